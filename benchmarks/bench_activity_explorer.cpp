@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/big_model.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
-#include "benchmarks/big_model.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/big_model.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/activity_list.h"
-#include "benchmarks/big_model.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"

@@ -15,14 +15,14 @@
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/heal.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/geometry/segstore.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/heal.h"
+#include "procdata/geometry/segstore.h"
 
 namespace {
 

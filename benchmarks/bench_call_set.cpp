@@ -314,7 +314,7 @@ void RawFetch(benchmark::State& state, Backend backend) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 
-#define BOTH(fn)                                                                   \
+#define BOTH(fn)                                                                  \
   BENCHMARK_CAPTURE(fn, SQLite, Backend::kSQLite)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(fn, PostgreSQL, Backend::kPostgreSQL)->Unit(benchmark::kMillisecond)
 

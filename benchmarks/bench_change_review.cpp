@@ -9,10 +9,10 @@
 
 #include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/change_reports.h"
-#include "repository/repochanges/user_filters.h"
 #include "repository/repochanges/tests/fake_layer.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repochanges/update_frame.h"
+#include "repository/repochanges/user_filters.h"
 
 namespace {
 

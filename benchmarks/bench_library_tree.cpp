@@ -43,11 +43,10 @@ std::vector<Row> MakeRows(int n, bool shuffle) {
 }
 
 HRTM MakeInput(const std::vector<Row>& rows) {
-  const char* const names[] = {"Object Id",    "Object Name",  "Class Id",   "Container Id",
-                               "Entity Count", "Object Count", "Created",    "Created By",
-                               "Updated",      "Updated By",   "Is Archive", "Description",
-                               "Model Type",   "Origin Id",    "Context Id", "Version",
-                               "Master Id",    "Is Template"};
+  const char* const names[] = {
+      "Object Id",  "Object Name", "Class Id",   "Container Id", "Entity Count", "Object Count",
+      "Created",    "Created By",  "Updated",    "Updated By",   "Is Archive",   "Description",
+      "Model Type", "Origin Id",   "Context Id", "Version",      "Master Id",    "Is Template"};
   const int types[] = {1, 2, 0, 1, 1, 1, 3, 2, 3, 2, 0, 2, 0, 4, 1, 1, 1, 1};
   const HRTM t = rtm_create("Catalogue", 20, 18);
   for (int c = 0; c < 18; ++c) {
@@ -69,8 +68,8 @@ HRTM MakeInput(const std::vector<Row>& rows) {
 void Scan(const std::vector<Row>& rows, LONG parent, LONG level, LONG parentRow,
           std::vector<std::vector<LONG>>& out) {
   for (const Row& r : rows) {
-    const bool child = (r.context != 0 && r.classId != kLib) ? r.context == parent
-                                                              : r.container == parent;
+    const bool child =
+        (r.context != 0 && r.classId != kLib) ? r.context == parent : r.container == parent;
     if (!child) continue;
     out.push_back({r.id, level + 1, parentRow});
     Scan(rows, r.id, level + 1, static_cast<LONG>(out.size() - 1), out);
@@ -122,7 +121,8 @@ void BM_TreeTableAppend(benchmark::State& state) {
     const HRTM t = pm::repocore::CreateLibraryTreeTable(false);
     for (int i = 0; i <= n; ++i) {
       const HRTMROW r = rtm_row_add(t);
-      for (int c : {0, 3, 4, 5, 6, 7, 16, 17, 19, 21, 22}) rtm_row_set(t, r, c, RtmValue::Number(i));
+      for (int c : {0, 3, 4, 5, 6, 7, 16, 17, 19, 21, 22})
+        rtm_row_set(t, r, c, RtmValue::Number(i));
       rtm_row_set(t, r, 1, RtmValue::Text("object"));
       rtm_row_set(t, r, 2, RtmValue::Text("Model"));
     }

@@ -53,11 +53,11 @@ Setup& Open() {
   if (!pm::bench::MakeLibraryBench(
           s, kModels,
           {"INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
-          "VALUES (2, 0, 'Library', 'Library', 1, 0, 1, 1, 0, 1, 0), "
-          "(3, 0, '002 Model', 'Model', 2, 1, 1, 1, 0, 1, 0)",
+           "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
+           "VALUES (2, 0, 'Library', 'Library', 1, 0, 1, 1, 0, 1, 0), "
+           "(3, 0, '002 Model', 'Model', 2, 1, 1, 1, 0, 1, 0)",
            "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-          "VALUES (10, 2, 'Big', 0, 0, 1), (11, 2, 'Aaa', 0, 0, 1)"},
+           "VALUES (10, 2, 'Big', 0, 0, 1), (11, 2, 'Aaa', 0, 0, 1)"},
           PM_QUERY_FILE))
     return s;
   s.app = std::make_unique<BenchApp>();

@@ -85,9 +85,9 @@ void ObjectsInOneTransaction(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = count;
-  state.counters["per_object"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(ObjectsInOneTransaction)
     ->ArgsProduct({{static_cast<int>(Backend::kSQLite), static_cast<int>(Backend::kPostgreSQL)},

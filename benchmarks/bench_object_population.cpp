@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -20,7 +21,6 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
 

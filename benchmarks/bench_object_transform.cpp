@@ -24,7 +24,8 @@ class Catalogue : public CQNRepository {
     m_hProperties = rtm_create("Properties", 0, 8);
     const char* const columns[] = {"PropertyId", "ClientId", "PropertyName", "IsString",
                                    "IsNumber",   "IsObject", "IsList",       "ValueObjectClassId"};
-    for (int c = 0; c < 8; ++c) rtm_col_add(m_hProperties, c == 2 ? RTM_COL_STRING : RTM_COL_LONG, columns[c]);
+    for (int c = 0; c < 8; ++c)
+      rtm_col_add(m_hProperties, c == 2 ? RTM_COL_STRING : RTM_COL_LONG, columns[c]);
     for (int p = 0; p < 10; ++p) {
       const HRTMROW row = rtm_row_add(m_hProperties);
       const std::string name = "Property " + std::to_string(p);

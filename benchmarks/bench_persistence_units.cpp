@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
@@ -23,7 +24,6 @@
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/tests/unit_tables.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -125,27 +125,25 @@ Setup& Open() {
   LONG user = 0;
   char login[] = "owner";
   CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero), 4, 0x0001,
-                        static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5,
-                        0x8001, static_cast<void*>(&user), 4);
+                        static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5, 0x8001,
+                        static_cast<void*>(&user), 4);
   s.proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1");
   s.proc->FlushResults();
   CQNObject::SetCurrentClassFactory(&s.factory);
   s.repository = new BenchRepository();
-  s.repository->Classes() = Table(
-      {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-       "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
-      {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
-       {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
-       {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
-       {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
-  s.repository->Properties() = Table(
-      {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-       "#IsList", "#ValueObjectClassId"},
-      {{"60", "0", "Note", "0", "0", "0", "0", "0"},
-       {"61", "0", "Count", "0", "1", "0", "0", "0"},
-       {"62", "0", "Target", "0", "0", "1", "0", "62"}});
-  s.repository->Queries() =
-      QueryCatalogue(PM_QUERY_FILE);  // the source tree's SQLite query file
+  s.repository->Classes() =
+      Table({"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
+             "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+            {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
+             {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
+             {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
+             {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
+  s.repository->Properties() = Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
+                                      "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
+                                     {{"60", "0", "Note", "0", "0", "0", "0", "0"},
+                                      {"61", "0", "Count", "0", "1", "0", "0", "0"},
+                                      {"62", "0", "Target", "0", "0", "1", "0", "62"}});
+  s.repository->Queries() = QueryCatalogue(PM_QUERY_FILE);  // the source tree's SQLite query file
   s.repository->BuildLookups();
   CQNRepository::m_nLibraryClass = kLibraryClass;
   CQNRepository::m_nDoCreate = 1;
@@ -191,9 +189,8 @@ void QueriesIntoTables(benchmark::State& state) {
     HRTM values = 0;
     CQNObject::ServerExecuteQuery("Delta-Archive Punit Get Objects", nullptr, &objects, 0,
                                   unit->GetHandle(), s.repository, nullptr, nullptr, nullptr, 0);
-    CQNObject::ServerExecuteQuery("Object Get Physical Properties Using Plus", nullptr, &values,
-                                  0, unit->GetHandle(), s.repository, nullptr, nullptr, nullptr,
-                                  1);
+    CQNObject::ServerExecuteQuery("Object Get Physical Properties Using Plus", nullptr, &values, 0,
+                                  unit->GetHandle(), s.repository, nullptr, nullptr, nullptr, 1);
     state.PauseTiming();
     if (rtm_get_nrows(objects) != kObjects + 1 || rtm_get_nrows(values) < 5u * kObjects)
       state.SkipWithError("rows");
@@ -301,8 +298,7 @@ void ResolverLink(benchmark::State& state) {
       objects.push_back(o);
       // Scattered contexts, or (second argument 1) one deep chain, each
       // object in the context of the one before it.
-      const DWORD context =
-          state.range(1) != 0 ? id - 1 : (id > 2 ? 2 + (id * 31) % (id - 2) : 1);
+      const DWORD context = state.range(1) != 0 ? id - 1 : (id > 2 ? 2 + (id * 31) % (id - 2) : 1);
       resolver->SetRefInfo(id, context, o);
     }
     state.ResumeTiming();

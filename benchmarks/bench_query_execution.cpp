@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
@@ -18,7 +19,6 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_execution.h"
 #include "repository/repocore/query_file.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ Setup& Database() {
   AppServerInfo* type = nullptr;
   for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
     AppServerInfo* t = ExtFindServerTypeByNdx(i);
-    if (t != nullptr && t->DbmsKind == pm::dbtest::DbmsKindOf(pm::dbtest::Backend::kSQLite)) type = t;
+    if (t != nullptr && t->DbmsKind == pm::dbtest::DbmsKindOf(pm::dbtest::Backend::kSQLite))
+      type = t;
   }
   s.proc = std::make_unique<CQNServerProc>(type);
   if (s.proc->Init(&Quiet, &Quiet) != 0 ||
@@ -137,8 +138,11 @@ const std::filesystem::path& ScriptFolder() {
 
 std::string TableBlock(int n) {
   const std::string t = "qnObject" + std::to_string(n);
-  return "-- " + t + ": the objects of one repository class\n"
-         "CREATE TABLE " + t + " (\n"
+  return "-- " + t +
+         ": the objects of one repository class\n"
+         "CREATE TABLE " +
+         t +
+         " (\n"
          "    ObjectId        INTEGER       NOT NULL,\n"
          "    ClassId         SMALLINT      NOT NULL,\n"
          "    Name            VARCHAR(254)  NULL,      /* the object's name */\n"
@@ -146,9 +150,13 @@ std::string TableBlock(int n) {
          ")\n"
          "go\n"
          "#IF DBMS == SQLSERVER\n"
-         "CREATE UNIQUE CLUSTERED INDEX " + t + "_PK ON " + t + " (ObjectId)\n"
+         "CREATE UNIQUE CLUSTERED INDEX " +
+         t + "_PK ON " + t +
+         " (ObjectId)\n"
          "#ELSE\n"
-         "CREATE UNIQUE INDEX " + t + "_PK ON " + t + " (ObjectId)\n"
+         "CREATE UNIQUE INDEX " +
+         t + "_PK ON " + t +
+         " (ObjectId)\n"
          "#ENDIF\n"
          "go\n";
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/profile.h"
-#include "platform/core/winfile.h"
 #include "platform/core/registry.h"
+#include "platform/core/winfile.h"
 
 namespace {
 

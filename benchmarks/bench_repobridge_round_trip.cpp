@@ -60,14 +60,16 @@ Setup& Open() {
   QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
   std::string why;
   const pm::dbtest::FreshDatabase* source = Template(Backend::kSQLite, &why);
-  if (source == nullptr || !pm::dbtest::MakeDatabaseFrom(Backend::kSQLite, *source, &g_setup.db, &why))
+  if (source == nullptr ||
+      !pm::dbtest::MakeDatabaseFrom(Backend::kSQLite, *source, &g_setup.db, &why))
     return g_setup;
   if (!OpenBridgeRepository(Backend::kSQLite, g_setup.db, g_setup.proc, g_setup.repository,
                             g_setup.library, 0)
            .empty())
     return g_setup;
-  g_setup.ok = Run("CREATE TABLE rawProperty (ObjectId INTEGER, PropertyId INTEGER, SequenceNumber "
-                   "INTEGER, StringValue VARCHAR(255), IntValue INTEGER, ValueObjectId INTEGER)");
+  g_setup.ok =
+      Run("CREATE TABLE rawProperty (ObjectId INTEGER, PropertyId INTEGER, SequenceNumber "
+          "INTEGER, StringValue VARCHAR(255), IntValue INTEGER, ValueObjectId INTEGER)");
   return g_setup;
 }
 
@@ -205,10 +207,12 @@ void RawSelect(benchmark::State& state) {
   const std::string sql =
       "SELECT p.ObjectId, p.PropertyId, p.SequenceNumber, p.StringValue, p.IntValue, "
       "p.ValueObjectId FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE "
-      "o.ContainerId = " + std::to_string(s.saved) + " OR o.ObjectId = " + std::to_string(s.saved);
+      "o.ContainerId = " +
+      std::to_string(s.saved) + " OR o.ObjectId = " + std::to_string(s.saved);
   for (auto _ : state) {
     HRTM table = 0;
-    CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr, 0);
+    CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr,
+                                      0);
     state.counters["rows"] = table != 0 ? static_cast<double>(rtm_get_nrows(table)) : 0;
     if (table != 0) rtm_delete(table);
   }

@@ -39,7 +39,8 @@ struct Model {
       objects.push_back(o);
       CGVFactoryContext context;
       context.SetObject(o);
-      wrappers.emplace_back(new bridge_test::TestWrapper(bridge_test::kItemClass, nullptr, &context));
+      wrappers.emplace_back(
+          new bridge_test::TestWrapper(bridge_test::kItemClass, nullptr, &context));
     }
   }
   GVObject* root = nullptr;

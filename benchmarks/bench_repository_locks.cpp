@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/odbc.h"
@@ -18,7 +19,6 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
 

@@ -30,8 +30,8 @@ pm::bench::LibraryBench& Open() {
   if (s.proc != nullptr) return s;
   if (!pm::bench::MakeLibraryBench(s, static_cast<int>(kRows - 3),
                                    {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, "
-                                   "ContainerId, ContextId, Version) VALUES (10, 2, 'Big', 0, 0, "
-                                   "1), (1000000, 2, 'Last', 0, 0, 1)"},
+                                    "ContainerId, ContextId, Version) VALUES (10, 2, 'Big', 0, 0, "
+                                    "1), (1000000, 2, 'Last', 0, 0, 1)"},
                                    PM_QUERY_FILE))
     return s;
   // "Library Trees" is the layer's own: a catalogue row without text.

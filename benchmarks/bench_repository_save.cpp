@@ -36,10 +36,10 @@
 #include "framework/procmeta/procmeta.h"
 #include "framework/proptypes/proptypes_app.h"
 #include "framework/registryif/registryif_reset.h"
-#include "platform/core/process.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/repository/xv_repository_ui.h"
+#include "platform/core/process.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -133,8 +133,9 @@ int Arrow(sModel* m, int d, int* arrows) {
 void Place(sModel* m, int d, int b, int actid) {
   sPage* p = m->dgrs[d].page;
   if (p->ndabs >= p->dabslots) {
-    p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots),
-                                              static_cast<DWORD>(p->dabslots + kFanout), sizeof(sDab)));
+    p->dabs =
+        static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots),
+                                        static_cast<DWORD>(p->dabslots + kFanout), sizeof(sDab)));
     p->dabslots += kFanout;
   }
   sDab& box = p->dabs[p->ndabs];
@@ -275,8 +276,8 @@ bool ChooseSales(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* mod
 TVRURC g_reviewAnswer = 0;
 struct AnsweringReview final : pm::repodialogs::ChangeManagerHost {
   TVRURC updateScripts(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
-                       void*, const char*, int, int, WORD, int, int, QNReviewWindowProc,
-                       void (*)(), void*) override {
+                       void*, const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(),
+                       void*) override {
     return g_reviewAnswer;
   }
 };
@@ -337,9 +338,10 @@ Setup* Open(Backend backend) {
   };
   static SalesChoice dialogs;
   pm::repository::SetRepositoryDialogHost(&dialogs);
-  s.ok = Run("CREATE TABLE rawObject AS SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-             "OriginId, Version FROM qnObject WHERE 1 = 0") &&
-         Run("CREATE TABLE rawProperty AS SELECT * FROM qnObjectProperty WHERE 1 = 0");
+  s.ok =
+      Run("CREATE TABLE rawObject AS SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+          "OriginId, Version FROM qnObject WHERE 1 = 0") &&
+      Run("CREATE TABLE rawProperty AS SELECT * FROM qnObjectProperty WHERE 1 = 0");
   if (!s.ok) s.why = "the raw tables were not made";
   return g_setup;
 }
@@ -356,7 +358,8 @@ void KeepRowsAfter(Setup& s, LONG after) {
   const std::string above = " WHERE ObjectId > " + std::to_string(after);
   auto each = [](const std::string& sql, auto&& take) {
     HRTM table = 0;
-    CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr, 0);
+    CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr,
+                                      0);
     for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) take(rtm_nth_row(table, r));
     if (table != 0) rtm_delete(table);
   };
@@ -366,35 +369,40 @@ void KeepRowsAfter(Setup& s, LONG after) {
   auto number = [](int c, HRTMROW row) {
     return rtm_is_null(c, row) ? 0L : static_cast<long>(rtm_row_val(c, row).AsLong());
   };
-  each("SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version FROM qnObject" +
-           above,
-       [&](HRTMROW row) {
-         ObjectRow o;
-         o.id = number(0, row);
-         o.classId = static_cast<SHORT>(number(1, row));
-         text(2, row, o.name, sizeof o.name);
-         o.container = number(3, row);
-         o.context = number(4, row);
-         text(5, row, o.origin, sizeof o.origin);
-         o.version = number(6, row);
-         s.objects.push_back(o);
-       });
-  each("SELECT ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, StringValue, "
-       "IntValue FROM qnObjectProperty" + above,
-       [&](HRTMROW row) {
-         PropertyRow p;
-         p.object = number(0, row);
-         p.property = number(1, row);
-         p.sequence = static_cast<SHORT>(number(2, row));
-         p.piece = static_cast<SHORT>(number(3, row));
-         p.valueObjectNull = rtm_is_null(4, row);
-         p.valueObject = number(4, row);
-         p.textNull = rtm_is_null(5, row);
-         text(5, row, p.text, sizeof p.text);
-         p.numberNull = rtm_is_null(6, row);
-         p.number = number(6, row);
-         s.properties.push_back(p);
-       });
+  each(
+      "SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version FROM "
+      "qnObject" +
+          above,
+      [&](HRTMROW row) {
+        ObjectRow o;
+        o.id = number(0, row);
+        o.classId = static_cast<SHORT>(number(1, row));
+        text(2, row, o.name, sizeof o.name);
+        o.container = number(3, row);
+        o.context = number(4, row);
+        text(5, row, o.origin, sizeof o.origin);
+        o.version = number(6, row);
+        s.objects.push_back(o);
+      });
+  each(
+      "SELECT ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, "
+      "StringValue, "
+      "IntValue FROM qnObjectProperty" +
+          above,
+      [&](HRTMROW row) {
+        PropertyRow p;
+        p.object = number(0, row);
+        p.property = number(1, row);
+        p.sequence = static_cast<SHORT>(number(2, row));
+        p.piece = static_cast<SHORT>(number(3, row));
+        p.valueObjectNull = rtm_is_null(4, row);
+        p.valueObject = number(4, row);
+        p.textNull = rtm_is_null(5, row);
+        text(5, row, p.text, sizeof p.text);
+        p.numberNull = rtm_is_null(6, row);
+        p.number = number(6, row);
+        s.properties.push_back(p);
+      });
 }
 
 // Frees the open models but the one the box-move saves work on.
@@ -472,8 +480,8 @@ void FirstSave(benchmark::State& state, Backend backend) {
     state.counters["rows"] = static_cast<double>(s.properties.size());
     state.ResumeTiming();
   }
-  state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["calls"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
 }
 
 // The rows the last first save wrote, bulk copied by hand through the same
@@ -558,7 +566,8 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
       const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
       slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - start).count());
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
       calls += count.calls;
     }
     state.PauseTiming();
@@ -571,8 +580,8 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
     FreeModelsBut(saved);
     state.ResumeTiming();
   }
-  state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["calls"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
   state.counters["slowest_ms"] = slowest;
 }
 
@@ -605,12 +614,18 @@ void SaveAmongOtherModels(benchmark::State& state, Backend backend) {
   bool made = true;
   for (int k = 0; k < kOtherModels && made; ++k) {
     const std::string shift = std::to_string(kOtherIdsFrom + k * kOtherIdsStep);
-    made = Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-               "Version, MasterId) SELECT ObjectId + " + shift + ", ClassId, ObjectName, "
-               "ContainerId + " + shift + ", ContextId + " + shift + ", Version, NULL" + rows);
+    made =
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "Version, MasterId) SELECT ObjectId + " +
+            shift +
+            ", ClassId, ObjectName, "
+            "ContainerId + " +
+            shift + ", ContextId + " + shift + ", Version, NULL" + rows);
   }
-  if (made) TimeBoxMoveSaves(state, s);
-  else state.SkipWithError("the other models' rows were not made");
+  if (made)
+    TimeBoxMoveSaves(state, s);
+  else
+    state.SkipWithError("the other models' rows were not made");
   Run("DELETE FROM qnObject WHERE ObjectId >= " + std::to_string(kOtherIdsFrom));
   state.counters["other_models"] = kOtherModels;
 }
@@ -641,16 +656,18 @@ bool MakeSqliteFloor(Setup& s, std::string* why) {
       "rows", &table, 10, nullptr, nullptr, nullptr, 0);
   for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
     std::string sql = rtm_row_val(0, rtm_nth_row(table, r)).AsText();
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"qnObjectProperty", "floorProperty"},
-                                   {"qnObject", "floorObject"}})
-      for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size()))
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"qnObjectProperty", "floorProperty"},
+          {"qnObject", "floorObject"}})
+      for (std::size_t at = sql.find(from); at != std::string::npos;
+           at = sql.find(from, at + to.size()))
         sql.replace(at, from.size(), to);
     schema += sql + ";\n";
   }
   if (table != 0) rtm_delete(table);
   const auto script = s.floorDir / "schema.sql";
-  if (!WriteFile(script, schema) ||
-      !Spawn("sqlite3", {"-bail", (s.floorDir / "floor.db").string(), ".read " + script.string()})) {
+  if (!WriteFile(script, schema) || !Spawn("sqlite3", {"-bail", (s.floorDir / "floor.db").string(),
+                                                       ".read " + script.string()})) {
     *why = "the floor's database was not made";
     return false;
   }
@@ -677,7 +694,8 @@ bool ExportRows(Setup& s, std::string* why) {
     return true;
   }
   const auto script = s.floorDir / "export.sql";
-  return WriteFile(script, kSearchPath + "\\copy (SELECT * FROM qnObject" + above + ") TO " + Quoted(objects) +
+  return WriteFile(script, kSearchPath + "\\copy (SELECT * FROM qnObject" + above + ") TO " +
+                               Quoted(objects) +
                                " WITH (FORMAT csv)\n\\copy (SELECT * FROM qnObjectProperty" +
                                above + ") TO " + Quoted(properties) + " WITH (FORMAT csv)\n") &&
          pm::dbtest::RunPsqlScript(s.db, script.string(), why);
@@ -691,7 +709,8 @@ bool LoadScripts(Setup& s, std::filesystem::path* load, std::filesystem::path* e
   *empty = s.floorDir / "empty.sql";
   if (s.backend == Backend::kSQLite)
     return WriteFile(*load, "BEGIN;\n.import --csv " + objects.string() + " floorObject\n" +
-                                ".import --csv " + properties.string() + " floorProperty\nCOMMIT;\n") &&
+                                ".import --csv " + properties.string() +
+                                " floorProperty\nCOMMIT;\n") &&
            WriteFile(*empty, "DELETE FROM floorObject;\nDELETE FROM floorProperty;\n");
   return WriteFile(*load, kSearchPath + "BEGIN;\n\\copy floorObject FROM " + Quoted(objects) +
                               " WITH (FORMAT csv)\n\\copy floorProperty FROM " +
@@ -700,7 +719,8 @@ bool LoadScripts(Setup& s, std::filesystem::path* load, std::filesystem::path* e
 }
 
 bool RunScript(Setup& s, const std::filesystem::path& script, std::string* why) {
-  if (s.backend == Backend::kPostgreSQL) return pm::dbtest::RunPsqlScript(s.db, script.string(), why);
+  if (s.backend == Backend::kPostgreSQL)
+    return pm::dbtest::RunPsqlScript(s.db, script.string(), why);
   if (Spawn("sqlite3", {"-bail", (s.floorDir / "floor.db").string(), ".read " + script.string()}))
     return true;
   *why = "sqlite3 failed on " + script.string();
@@ -722,11 +742,12 @@ void PlainSqlFloor(benchmark::State& state, Backend backend) {
     std::filesystem::create_directories(s.floorDir);
   }
   if (!s.floorMade) {
-    s.floorMade = backend == Backend::kSQLite
-                      ? MakeSqliteFloor(s, &why)
-                      : Run("CREATE TABLE floorObject (LIKE qnObject INCLUDING ALL)") &&
-                            Run("CREATE TABLE floorProperty (LIKE qnObjectProperty INCLUDING ALL)") &&
-                            (s.proc->Commit(), true);
+    s.floorMade =
+        backend == Backend::kSQLite
+            ? MakeSqliteFloor(s, &why)
+            : Run("CREATE TABLE floorObject (LIKE qnObject INCLUDING ALL)") &&
+                  Run("CREATE TABLE floorProperty (LIKE qnObjectProperty INCLUDING ALL)") &&
+                  (s.proc->Commit(), true);
     if (!s.floorMade) {
       state.SkipWithError(("no floor tables: " + why).c_str());
       return;
@@ -798,8 +819,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   FreeModelsBut(nullptr);
   s.stored = nullptr;
   g_saveAsName = "Versioned model " + std::to_string(++s.saves);
-  sModel* m = MakeModel(static_cast<int>(state.range(0)), g_saveAsName,
-                        static_cast<BYTE>(0x40 + s.saves));
+  sModel* m =
+      MakeModel(static_cast<int>(state.range(0)), g_saveAsName, static_cast<BYTE>(0x40 + s.saves));
   if (m != nullptr && m != gp_modelhead) {
     m->next = gp_modelhead;
     gp_modelhead = m;
@@ -809,7 +830,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   auto rows = [] {
     long n = 0;
     for (const char* table : {"qnObject", "qnObjectProperty"}) {
-      const auto r = repocore_test::QueryRows(std::string("SELECT CAST(COUNT(*) AS INTEGER) FROM ") + table);
+      const auto r =
+          repocore_test::QueryRows(std::string("SELECT CAST(COUNT(*) AS INTEGER) FROM ") + table);
       if (r.size() == 1 && r[0] != "-" && r[0] != "failed") n += std::stol(r[0]);
     }
     return n;
@@ -828,7 +850,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   if (state.max_iterations > 1) {
     MoveABox(model, ++s.saves);
     sModel* saved = nullptr;
-    if (pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0) != 0 || saved == nullptr) {
+    if (pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0) != 0 ||
+        saved == nullptr) {
       keepVersions(0);
       state.SkipWithError("the first versioned save failed");
       return;
@@ -851,7 +874,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
       const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0);
       slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - start).count());
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
       calls += count.calls;
     }
     state.PauseTiming();
@@ -864,12 +888,12 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
     FreeModelsBut(saved);
     state.ResumeTiming();
   }
-  state.counters["rows_added"] = benchmark::Counter(static_cast<double>(added),
-                                                    benchmark::Counter::kAvgIterations);
+  state.counters["rows_added"] =
+      benchmark::Counter(static_cast<double>(added), benchmark::Counter::kAvgIterations);
   state.counters["model_rows"] = static_cast<double>(modelRows);
   state.counters["slowest_ms"] = slowest;
-  state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["calls"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
   keepVersions(0);
   FreeModelsBut(nullptr);
 }
@@ -880,28 +904,30 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
 // steady state among other models, the first review (one run), the review
 // in steady state, the first save in a library that keeps versions (one
 // run), the same in steady state.
-#define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
-  BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
-      ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
-#define PM_SAVE_BENCHMARKS(backend, n)                                                         \
-  PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as, 1);                                        \
-  PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as_steady, 3);                                 \
-  PM_SAVE_BENCHMARK(PlainSqlFloor, backend, n, floor, 3);                                      \
-  PM_SAVE_BENCHMARK(RawBulkInsert, backend, n, our_bulk_copy, 1);                              \
-  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, first_after_save_as, 1);                    \
-  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, second_after_save_as, 1);                   \
-  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                                 \
-  PM_SAVE_BENCHMARK(SaveAmongOtherModels, backend, n, steady_among_other_models, 5);           \
-  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review_first, 1);                           \
-  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3);                                 \
-  PM_SAVE_BENCHMARK(VersionedSaveAfterABoxMove, backend, n, versioned_first, 1);               \
+#define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)          \
+  BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend) \
+      ->Arg(n)                                                 \
+      ->Iterations(runs)                                       \
+      ->UseRealTime()                                          \
+      ->Unit(benchmark::kMillisecond)
+#define PM_SAVE_BENCHMARKS(backend, n)                                               \
+  PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as, 1);                              \
+  PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as_steady, 3);                       \
+  PM_SAVE_BENCHMARK(PlainSqlFloor, backend, n, floor, 3);                            \
+  PM_SAVE_BENCHMARK(RawBulkInsert, backend, n, our_bulk_copy, 1);                    \
+  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, first_after_save_as, 1);          \
+  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, second_after_save_as, 1);         \
+  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                       \
+  PM_SAVE_BENCHMARK(SaveAmongOtherModels, backend, n, steady_among_other_models, 5); \
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review_first, 1);                 \
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3);                       \
+  PM_SAVE_BENCHMARK(VersionedSaveAfterABoxMove, backend, n, versioned_first, 1);     \
   PM_SAVE_BENCHMARK(VersionedSaveAfterABoxMove, backend, n, versioned_steady, 4)
 
 PM_SAVE_BENCHMARKS(SQLite, kSmall);
 PM_SAVE_BENCHMARKS(SQLite, kLarge);
 PM_SAVE_BENCHMARKS(PostgreSQL, kSmall);
 PM_SAVE_BENCHMARKS(PostgreSQL, kLarge);
-
 
 void TearDown() {
   if (g_setup == nullptr) return;

@@ -160,8 +160,8 @@ Quality Measure(Scene& s) {
       if (!segs[i].live) continue;
       for (int j = i + 1; j < n && fixed_of(segs[j]) == fixed_of(segs[i]); ++j) {
         if (!segs[j].live || segs[j].lnk == segs[i].lnk) continue;
-        const int over = std::min(hi_of(segs[i]), hi_of(segs[j])) -
-                         std::max(lo_of(segs[i]), lo_of(segs[j]));
+        const int over =
+            std::min(hi_of(segs[i]), hi_of(segs[j])) - std::max(lo_of(segs[i]), lo_of(segs[j]));
         if (over <= 0) continue;
         shared.insert(segs[i].lnk);
         shared.insert(segs[j].lnk);
@@ -225,7 +225,8 @@ void BM_GridSceneFloor(benchmark::State& state) {
       const int ty = (p->dabs[b].rect[1] + p->dabs[b].rect[3]) / 2;
       for (int k = 0; k < p->dabslots; ++k) {
         const sDab& d = p->dabs[k];
-        hits += (d.rect[1] - 5 <= sy && sy <= d.rect[3] + 5) + (d.rect[1] - 5 <= ty && ty <= d.rect[3] + 5);
+        hits += (d.rect[1] - 5 <= sy && sy <= d.rect[3] + 5) +
+                (d.rect[1] - 5 <= ty && ty <= d.rect[3] + 5);
       }
     }
     benchmark::DoNotOptimize(hits);

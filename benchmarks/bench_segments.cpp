@@ -20,11 +20,11 @@
 
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hittest.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {

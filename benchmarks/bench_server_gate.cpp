@@ -117,4 +117,3 @@ void BM_HostDirect(benchmark::State& state) {
 BENCHMARK(BM_HostDirect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-

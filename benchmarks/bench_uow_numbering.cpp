@@ -37,6 +37,9 @@ void BM_AdjustNextUowNumber(benchmark::State& state) {
   if (page->model->nextuow != n + 1) state.SkipWithError("wrong next number");
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_AdjustNextUowNumber)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_AdjustNextUowNumber)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace

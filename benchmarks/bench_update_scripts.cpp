@@ -99,9 +99,9 @@ void BM_GetEnglish(benchmark::State& state) {
     CQNUpdateScript::DeleteDisplay(displays);
     state.ResumeTiming();
   }
-  state.counters["us_per_record"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_record"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   CQNObject::SetCurrentClassFactory(nullptr);
 }
 

@@ -195,9 +195,9 @@ void BM_BoxToolAddsABox(benchmark::State& state) {
     state.ResumeTiming();
     // The press may track the mouse until the release comes: the release
     // waits in the queue.
-    QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at,
-                                                    widget->mapToGlobal(at), Qt::LeftButton,
-                                                    Qt::NoButton, Qt::NoModifier));
+    QApplication::postEvent(widget,
+                            new QMouseEvent(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at),
+                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -227,7 +227,9 @@ namespace {
 // event puts an image of its size onto it.
 class ImageWidget : public QWidget {
  public:
-  explicit ImageWidget(QImage::Format format) : image_(1600, 1000, format) { image_.fill(Qt::white); }
+  explicit ImageWidget(QImage::Format format) : image_(1600, 1000, format) {
+    image_.fill(Qt::white);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.drawImage(0, 0, image_);

@@ -54,9 +54,8 @@ inline bool MakeLibraryBench(LibraryBench& s, int models, const std::vector<std:
   CQNRepository::m_nRepositoryClass = 1;
   CQNRepository::m_nLibraryClass = 2;
   s.repository = new LibraryBenchRepository();
-  s.repository->UseClassTable(repocore_test::MakeClassTable({{1, "Quillon", 0, 1, 0, 0},
-                                                             {2, "Library", 1, 1, 1, 0},
-                                                             {3, "002 Model", 2, 1, 1, 1}}));
+  s.repository->UseClassTable(repocore_test::MakeClassTable(
+      {{1, "Quillon", 0, 1, 0, 0}, {2, "Library", 1, 1, 1, 0}, {3, "002 Model", 2, 1, 1, 1}}));
   s.repository->Queries() = unit_tables::QueryCatalogueOf(queryFile);
   CQNObject::SetCurrentRepository(s.repository);
   s.ok = true;

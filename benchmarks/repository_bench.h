@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_file.h"

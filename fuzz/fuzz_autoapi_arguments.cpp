@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VariantInit(&byRef);
   byRef.vt = VT_BYREF | VT_VARIANT;
   byRef.pvarVal = &value;
-  for (const VARIANT* v : {static_cast<const VARIANT*>(&value), static_cast<const VARIANT*>(&byRef)}) {
+  for (const VARIANT* v :
+       {static_cast<const VARIANT*>(&value), static_cast<const VARIANT*>(&byRef)}) {
     pm::com::Bstr s;
     if (Ulmec::VariantToBSTR(*v, s) && s.get()) {
       const UINT n = SysStringLen(s.get());

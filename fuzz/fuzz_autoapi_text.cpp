@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     pm::com::ComPtr<Ulmec::IULPropertyBag> bag;
     if (FAILED(pm::com::CreateInstance<Ulmec::ULPropertyBag>(Ulmec::IID_IULPropertyBag,
-                                                              bag.put_void())))
+                                                             bag.put_void())))
       std::abort();
     VARIANT_BOOL added = VARIANT_FALSE;
     pm::com::Variant value(text);

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A text of digits and upper-case letters comes back as it was.
     bool upper = true;
     for (long i = 0; i < read * 2; ++i)
-      upper = upper && std::strchr("0123456789ABCDEF", text[static_cast<std::size_t>(i)]) != nullptr;
+      upper =
+          upper && std::strchr("0123456789ABCDEF", text[static_cast<std::size_t>(i)]) != nullptr;
     if (upper && static_cast<std::size_t>(read) * 2 + 1 <= textSize &&
         std::memcmp(out.data(), text.data(), static_cast<std::size_t>(read) * 2) != 0)
       __builtin_trap();

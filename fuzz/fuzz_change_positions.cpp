@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::vector<long> numbers = pm::repochanges::SplitNumbers(text);
-  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1600, 1000}, std::pair{0, 0}}) {
+  for (const auto& [width, height] :
+       {std::pair{1024, 768}, std::pair{1600, 1000}, std::pair{0, 0}}) {
     RECT r{};
     if (!pm::repochanges::UsablePosition(text, width, height, &r)) continue;
     if (numbers.size() < 4) std::abort();

@@ -41,9 +41,10 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-const int kTableKinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_TIME, RTM_COL_BYTES};
-const DWORD kOutputFlags[] = {kParamInteger, kParamText,  kParamTime, kParamTime2,
-                              kParamBinary,  0x8,         kParamText2, 0};
+const int kTableKinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_TIME,
+                           RTM_COL_BYTES};
+const DWORD kOutputFlags[] = {kParamInteger, kParamText, kParamTime,  kParamTime2,
+                              kParamBinary,  0x8,        kParamText2, 0};
 
 HRTM Table(Input& in, int columns) {
   HRTM table = rtm_create("fuzz values", 8, columns);
@@ -83,8 +84,11 @@ void Dblib(Input& in) {
   for (int c = 0; c < columns; ++c) {
     int type = kTypes[in.Byte() % 10];
     set.columns.push_back({"c" + std::to_string(c), type});
-    std::size_t fixed = type == 48 ? 1 : type == 52 ? 2 : (type == 56 || type == 58) ? 4
-                                                         : (type == 61 || type == 62) ? 8 : 0;
+    std::size_t fixed = type == 48                   ? 1
+                        : type == 52                 ? 2
+                        : (type == 56 || type == 58) ? 4
+                        : (type == 61 || type == 62) ? 8
+                                                     : 0;
     if (in.Byte() % 6 == 0)
       row.emplace_back(std::nullopt);
     else
@@ -119,7 +123,8 @@ void Dblib(Input& in) {
         serverFreeString(text);
       }
       char* text = nullptr;
-      serverSetFromBoundString(conn, bound.data(), static_cast<int>(bound.size()), indicator, &text, 1);
+      serverSetFromBoundString(conn, bound.data(), static_cast<int>(bound.size()), indicator, &text,
+                               1);
       serverFreeString(text);
       rtm_delete(table);
     }
@@ -136,8 +141,9 @@ void Dblib(Input& in) {
 
 void Ctlib(Input& in) {
   namespace ct = pm::dbclient::ctlib;
-  static const LONG kTypes[] = {ct::kChar, ct::kBinary, ct::kText, ct::kTinyInt, ct::kSmallInt,
-                                ct::kInt, ct::kDateTime, ct::kDateTime4, 9};
+  static const LONG kTypes[] = {ct::kChar,     ct::kBinary,    ct::kText,
+                                ct::kTinyInt,  ct::kSmallInt,  ct::kInt,
+                                ct::kDateTime, ct::kDateTime4, 9};
   pm::dbtest::VirtualCtlib lib;
   lib.pieceSize = 1 + in.Byte() % 500;
   int columns = 1 + in.Byte() % 8;

@@ -37,9 +37,12 @@ std::string Dump(HRTM table) {
   for (int c = 0; c < cols; ++c) out += std::string(rtm_col_name(table, c)) + '\x01';
   for (HRTMROW row = rtm_nth_row(table, 0); row != 0; row = rtm_row_next(table, row))
     for (int c = 0; c < cols; ++c) {
-      if (rtm_is_null(c, row)) out += '\x02';
-      else if (rtm_col_type(table, c) == RTM_COL_STRING) out += rtm_row_val(c, row).AsText();
-      else out += std::to_string(rtm_row_val(c, row).AsLong());
+      if (rtm_is_null(c, row))
+        out += '\x02';
+      else if (rtm_col_type(table, c) == RTM_COL_STRING)
+        out += rtm_row_val(c, row).AsText();
+      else
+        out += std::to_string(rtm_row_val(c, row).AsLong());
       out += '\x01';
     }
   return out;

@@ -102,10 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         process = lib.processes.empty() ? nullptr : lib.processes[in.Byte() % lib.processes.size()];
         break;
       case 2:
-        process = reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(in.Number())));
+        process = reinterpret_cast<void*>(
+            static_cast<std::uintptr_t>(static_cast<std::uint32_t>(in.Number())));
         break;
       default:
-        process = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x42 + 0x10000 * (in.Byte() % 8)));
+        process =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x42 + 0x10000 * (in.Byte() % 8)));
         break;
     }
     if (pick & 4) {

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t->SetReportsFolder(path.parent_path().string() + "/");
   t->SetNameAndExtension("T", "jxr");
   if (!t->Load()) {
-    if (box.texts.empty() || box.texts.back() != kNotOpened) Fail("failed load without its message");
+    if (box.texts.empty() || box.texts.back() != kNotOpened)
+      Fail("failed load without its message");
     return 0;
   }
   // At most the one note of dropped sections.

@@ -20,13 +20,13 @@ namespace {
 using Input = pm::fuzz::ByteReader;
 
 const char* const kColumns[] = {
-    "Object Id",   "Object Name", "Class Id",   "Container Id", "Entity Count", "Object Count",
-    "Created",     "Created By",  "Updated",    "Updated By",   "Is Archive",   "Description",
-    "Model Type",  "Origin Id",   "Context Id", "Version",      "Master Id",    "Is Template"};
-const int kTypes[] = {RTM_COL_LONG, RTM_COL_STRING, RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_LONG,
-                      RTM_COL_LONG, RTM_COL_TIME,   RTM_COL_STRING, RTM_COL_TIME, RTM_COL_STRING,
-                      RTM_COL_SHORT, RTM_COL_STRING, RTM_COL_SHORT, RTM_COL_BYTES, RTM_COL_LONG,
-                      RTM_COL_LONG, RTM_COL_LONG,   RTM_COL_LONG};
+    "Object Id",  "Object Name", "Class Id",   "Container Id", "Entity Count", "Object Count",
+    "Created",    "Created By",  "Updated",    "Updated By",   "Is Archive",   "Description",
+    "Model Type", "Origin Id",   "Context Id", "Version",      "Master Id",    "Is Template"};
+const int kTypes[] = {RTM_COL_LONG,  RTM_COL_STRING, RTM_COL_SHORT,  RTM_COL_LONG,  RTM_COL_LONG,
+                      RTM_COL_LONG,  RTM_COL_TIME,   RTM_COL_STRING, RTM_COL_TIME,  RTM_COL_STRING,
+                      RTM_COL_SHORT, RTM_COL_STRING, RTM_COL_SHORT,  RTM_COL_BYTES, RTM_COL_LONG,
+                      RTM_COL_LONG,  RTM_COL_LONG,   RTM_COL_LONG};
 
 void Check(HRTM tree) {
   const int level = rtm_col_index(tree, "Level");

@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : MetadataFile::kAssociations;
       const std::size_t smallest = kind == 0 ? 42 : kind == 1 ? 29 : 16;
       auto make = [file] {
-        return file == MetadataFile::kClasses      ? CQNRepository::CreateClassRTM()
-               : file == MetadataFile::kProperties ? CQNRepository::CreateNewMetaPropertyRTM()
-                                                   : CQNRepository::CreateMetaPropertyAssociationRTM();
+        return file == MetadataFile::kClasses ? CQNRepository::CreateClassRTM()
+               : file == MetadataFile::kProperties
+                   ? CQNRepository::CreateNewMetaPropertyRTM()
+                   : CQNRepository::CreateMetaPropertyAssociationRTM();
       };
       const HRTM table = make();
       const long added = pm::repocore::ParseTableFileBytes(bytes, table, file);

@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (unsigned i = 0; i < rows; ++i) {
     pm::dbtest::Row row;
     row.push_back(std::to_string(i));
-    if (flags & 2) row.push_back(in.Byte() % 4 == 0 ? pm::dbtest::Cell() : pm::dbtest::Cell("t" + std::to_string(i)));
+    if (flags & 2)
+      row.push_back(in.Byte() % 4 == 0 ? pm::dbtest::Cell()
+                                       : pm::dbtest::Cell("t" + std::to_string(i)));
     client.rows.push_back(std::move(row));
     if (i >= 64 && !(flags & 1)) break;
   }
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const AppServerParam& first = conn->Params[0];
         if (first.Indicator > first.ArrayLink || first.Indicator < 1) __builtin_trap();
         if (first.ArrayLink > conn->BatchSize) __builtin_trap();
-        long value = width == 1 ? static_cast<std::int8_t>(number)
+        long value = width == 1   ? static_cast<std::int8_t>(number)
                      : width == 2 ? static_cast<std::int16_t>(number)
                                   : number;
         // Values past the width wrap; compare only while they fit.

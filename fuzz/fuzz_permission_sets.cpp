@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "repository/repocore/permission_set.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "repository/repocore/permission_set.h"
 
 namespace {
 

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = UseScratchQueryFolder();
   if (!ready) return 0;
   {
-    std::ofstream out(pm::fuzz::ScratchDir() / "Catalogue.SQL",
-                      std::ios::binary | std::ios::trunc);
+    std::ofstream out(pm::fuzz::ScratchDir() / "Catalogue.SQL", std::ios::binary | std::ios::trunc);
     if (!out) std::abort();
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }

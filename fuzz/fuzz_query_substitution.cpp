@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_next = 0;
   for (size_t at = cut; at != std::string::npos && at < input.size();) {
     const size_t end = input.find('\0', at + 1);
-    g_values.push_back(input.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+    g_values.push_back(
+        input.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
     at = end;
   }
   std::string sql, why;
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // commas, blanks and minus signs of number lists appear.
     const std::string before = Outside(text);
     for (char c : Outside(sql)) {
-      if (before.find(c) == std::string::npos && !(c >= '0' && c <= '9') && c != ',' &&
-          c != ' ' && c != '-')
+      if (before.find(c) == std::string::npos && !(c >= '0' && c <= '9') && c != ',' && c != ' ' &&
+          c != '-')
         __builtin_trap();
     }
     // Literals stay balanced as the query had them.

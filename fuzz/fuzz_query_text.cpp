@@ -83,9 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string sql;
   std::vector<std::string> aliases;
-  const TVRRC rc = pm::repocore::SubstituteKeywords("Fuzz", text, object, repository,
-                                                    (data[0] & 0x20) != 0 ? &Callback : nullptr,
-                                                    sql, aliases);
+  const TVRRC rc = pm::repocore::SubstituteKeywords(
+      "Fuzz", text, object, repository, (data[0] & 0x20) != 0 ? &Callback : nullptr, sql, aliases);
   if (rc != 0 && rc != 1 && rc != 20) std::abort();
   if (rc != 0 && !sql.empty()) std::abort();
   return 0;

@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CString object, serverName, library, model;
   DWORD libraryId = 0, modelId = 0, count = 0;
   DWORD* ids = nullptr;
-  const int answer = pm::repodialogs::ParseServerPathIn(fixed.index, text.c_str(), object,
-                                                        serverName, library, model, libraryId,
-                                                        modelId, &ids, count);
+  const int answer =
+      pm::repodialogs::ParseServerPathIn(fixed.index, text.c_str(), object, serverName, library,
+                                         model, libraryId, modelId, &ids, count);
   std::unique_ptr<DWORD[]> owned(ids);
   if (answer != 0 && answer != 1) std::abort();
   if (libraryId != 0 && fixed.ids.count(libraryId) == 0) std::abort();

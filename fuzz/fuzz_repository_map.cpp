@@ -20,13 +20,14 @@ namespace {
 using Input = pm::fuzz::ByteReader;
 
 const char* const kColumns[] = {
-    "Id",          "Name",          "Class",        "Class Id",    "Level",       "Parent Row Number",
-    "Container Id", "Accesses",     "Locked By",    "Entity Count", "Object Count", "Created",
-    "Created By",  "Updated",       "Updated By",   "Description", "Is Archive",  "Model Type",
-    "Origin Id",   "Context Id",    "Version",      "Master Id",   "Is Template"};
+    "Id",           "Name",       "Class",      "Class Id",     "Level",        "Parent Row Number",
+    "Container Id", "Accesses",   "Locked By",  "Entity Count", "Object Count", "Created",
+    "Created By",   "Updated",    "Updated By", "Description",  "Is Archive",   "Model Type",
+    "Origin Id",    "Context Id", "Version",    "Master Id",    "Is Template"};
 const int kTypes[] = {1, 2, 2, 0, 0, 1, 1, 0, 1, 1, 1, 3, 2, 3, 2, 2, 0, 0, 4, 1, 1, 1, 1};
-const char* const kTexts[] = {"Quillon", "Library",  "002 Model", "038 Subject Area",
-                              "XVModel", "DSM_Model", "NSM_Model", "m1", "M1", "", "library"};
+const char* const kTexts[] = {"Quillon", "Library",   "002 Model", "038 Subject Area",
+                              "XVModel", "DSM_Model", "NSM_Model", "m1",
+                              "M1",      "",          "library"};
 
 class FuzzMap : public CRepositoryMap {
  public:
@@ -152,26 +153,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text;
     BYTE origin[20];
     switch (in.Byte() % 20) {
-      case 0: map.Goto(key); break;
-      case 1: map.GoOver(key); break;
-      case 2: map.GoBack(key); break;
-      case 3: map.GoDown(key); break;
-      case 4: map.GoUp(key); break;
-      case 5: map.Next(); break;
-      case 6: map.Find(Number(in)); break;
-      case 7: map.Find(kTexts[in.Byte() % std::size(kTexts)], Number(in),
-                       static_cast<int>(in.Byte()) - 2); break;
+      case 0:
+        map.Goto(key);
+        break;
+      case 1:
+        map.GoOver(key);
+        break;
+      case 2:
+        map.GoBack(key);
+        break;
+      case 3:
+        map.GoDown(key);
+        break;
+      case 4:
+        map.GoUp(key);
+        break;
+      case 5:
+        map.Next();
+        break;
+      case 6:
+        map.Find(Number(in));
+        break;
+      case 7:
+        map.Find(kTexts[in.Byte() % std::size(kTexts)], Number(in),
+                 static_cast<int>(in.Byte()) - 2);
+        break;
       case 8: {
         for (BYTE& b : origin) b = in.Byte() % 3;
         map.FindModelObjectID(origin);
         break;
       }
-      case 9: map.InfoString(text, in.Byte() % 2, key); break;
-      case 10: map.Accesses(key); break;
-      case 11: map.LockIcon(key); map.Icon(key); map.FolderIconWidth(key); break;
-      case 12: map.ContainerType(key); map.Library(key); map.LockedBy(key); break;
-      case 13: map.RemoveItem(key); break;
-      case 14: map.Add(0, kTexts[in.Byte() % std::size(kTexts)], 3, "002 Model", Number(in)); break;
+      case 9:
+        map.InfoString(text, in.Byte() % 2, key);
+        break;
+      case 10:
+        map.Accesses(key);
+        break;
+      case 11:
+        map.LockIcon(key);
+        map.Icon(key);
+        map.FolderIconWidth(key);
+        break;
+      case 12:
+        map.ContainerType(key);
+        map.Library(key);
+        map.LockedBy(key);
+        break;
+      case 13:
+        map.RemoveItem(key);
+        break;
+      case 14:
+        map.Add(0, kTexts[in.Byte() % std::size(kTexts)], 3, "002 Model", Number(in));
+        break;
       case 15: {
         map.GetOriginId(origin, key);
         map.Name(key), map.Class(key), map.CreatedBy(key), map.UpdatedBy(key);
@@ -184,9 +217,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Walks(copy);
         break;
       }
-      case 17: map.SetName(kTexts[in.Byte() % std::size(kTexts)], key); break;
-      case 18: map.SetLockedBy(key, Number(in)); map.SetVersion(key, Number(in)); break;
-      default: Walks(map); break;
+      case 17:
+        map.SetName(kTexts[in.Byte() % std::size(kTexts)], key);
+        break;
+      case 18:
+        map.SetLockedBy(key, Number(in));
+        map.SetVersion(key, Number(in));
+        break;
+      default:
+        Walks(map);
+        break;
     }
   }
   Walks(map);

@@ -30,17 +30,23 @@ class FuzzObject : public CQNBaseObject {
     for (int r = 0; r < rows; ++r) {
       const HRTMROW row = rtm_row_add(t);
       rtm_row_set(t, row, rtm_col_index(t, "Item ID"), RtmValue::Number(in_->Byte() % 4));
-      if (in_->Byte() % 2) rtm_row_set(t, row, rtm_col_index(t, "Item Code"),
-                                       RtmValue::Number(in_->Byte() % 3));
+      if (in_->Byte() % 2)
+        rtm_row_set(t, row, rtm_col_index(t, "Item Code"), RtmValue::Number(in_->Byte() % 3));
       switch (in_->Byte() % 5) {
-        case 0: rtm_row_set(t, row, rtm_col_index(t, "String Value"), RtmValue::Text("s")); break;
-        case 1: rtm_row_set(t, row, rtm_col_index(t, "Text Value"), RtmValue::Text("t")); break;
+        case 0:
+          rtm_row_set(t, row, rtm_col_index(t, "String Value"), RtmValue::Text("s"));
+          break;
+        case 1:
+          rtm_row_set(t, row, rtm_col_index(t, "Text Value"), RtmValue::Text("t"));
+          break;
         case 2:
           rtm_row_set(t, row, rtm_col_index(t, "Object Value"), RtmValue::Number(Handle()));
           break;
-        case 3: rtm_row_set(t, row, rtm_col_index(t, "List Value"), RtmValue::Table(List()));
+        case 3:
+          rtm_row_set(t, row, rtm_col_index(t, "List Value"), RtmValue::Table(List()));
           break;
-        default: break;
+        default:
+          break;
       }
     }
     return t;

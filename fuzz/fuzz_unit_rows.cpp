@@ -81,11 +81,11 @@ class Factory : public CQNClassFactory {
   }
 };
 
-const char* const kNames[] = {"ObjectId",      "ClassId",        "MasterId",     "StartVersion",
-                              "ContextId",     "OriginId",       "EndVersion",   "PropertyId",
-                              "IntValue",      "+StringValue",   "ValueObjectId", "SequenceNumber",
-                              "Other",         "SubjectAreaId",  "Version",      "ObjectName",
-                              "MemberId",      "ContainerId",    "Created",      "Updated"};
+const char* const kNames[] = {"ObjectId",  "ClassId",       "MasterId",      "StartVersion",
+                              "ContextId", "OriginId",      "EndVersion",    "PropertyId",
+                              "IntValue",  "+StringValue",  "ValueObjectId", "SequenceNumber",
+                              "Other",     "SubjectAreaId", "Version",       "ObjectName",
+                              "MemberId",  "ContainerId",   "Created",       "Updated"};
 constexpr int kNameCount = 20;
 const int kKinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_BYTES, RTM_COL_TIME};
 

@@ -94,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* classed = new CQNBaseObject(77, "c", nullptr, 3);
     CQNDoCreate create(classed);
     CPtrList list;
-    CQNUpdateDisplay line(&list, classed->GetHandle(), 1, &create, TVR_UPDATE_STATUS{}, 0,
-                          nullptr);
+    CQNUpdateDisplay line(&list, classed->GetHandle(), 1, &create, TVR_UPDATE_STATUS{}, 0, nullptr);
     setup.emitter.text = parts[3];
     auto* repository = new CQNRepository("r", nullptr);
     CQNObject::SetCurrentRepository(repository);

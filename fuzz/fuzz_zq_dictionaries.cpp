@@ -36,7 +36,8 @@ using namespace pm::fuzz::zq;
 
 void Check(const sModel* m) {
   for (const RWBitVec* set : m->catsets)
-    if (set && m->udpcat_names && set->length() < static_cast<std::size_t>(m->udpcatslots)) std::abort();
+    if (set && m->udpcat_names && set->length() < static_cast<std::size_t>(m->udpcatslots))
+      std::abort();
   if (m->pal && m->npal != m->pal->palNumEntries) std::abort();
 }
 

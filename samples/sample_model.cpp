@@ -300,13 +300,14 @@ void AddEveryUdp(sModel* m, int actid) {
     const char* name;
     int keyword;
   };
-  const Def defs[] = {{XVUdpDataType::kText, "Owner", 0},       {XVUdpDataType::kParagraph, "Notes", -1},
-                      {XVUdpDataType::kInteger, "Staff", 0},    {XVUdpDataType::kCommand, "Tool", -1},
-                      {XVUdpDataType::kCharacter, "Grade", 1},  {XVUdpDataType::kDate, "Review", 1},
-                      {XVUdpDataType::kReal, "Hours", -1},      {XVUdpDataType::kTextList, "Channel", -1}};
+  const Def defs[] = {
+      {XVUdpDataType::kText, "Owner", 0},      {XVUdpDataType::kParagraph, "Notes", -1},
+      {XVUdpDataType::kInteger, "Staff", 0},   {XVUdpDataType::kCommand, "Tool", -1},
+      {XVUdpDataType::kCharacter, "Grade", 1}, {XVUdpDataType::kDate, "Review", 1},
+      {XVUdpDataType::kReal, "Hours", -1},     {XVUdpDataType::kTextList, "Channel", -1}};
   const int n = static_cast<int>(sizeof defs / sizeof defs[0]);
-  m->udfs = static_cast<sUdf*>(farzrecalloc(m->udfs, static_cast<DWORD>(m->udfslots),
-                                             static_cast<DWORD>(n), sizeof(sUdf)));
+  m->udfs = static_cast<sUdf*>(
+      farzrecalloc(m->udfs, static_cast<DWORD>(m->udfslots), static_cast<DWORD>(n), sizeof(sUdf)));
   m->udfslots = m->nudfs = n;
   for (int i = 0; i < n; ++i) {
     sUdf& u = m->udfs[i];
@@ -381,7 +382,8 @@ bool AddRolesAndChart(sModel* m, int actid) {
   t->nboxes = t->boxslots = 2;
   t->boxes = static_cast<sNbox*>(farzcalloc(2, sizeof(sNbox)));
   t->boxes[0] = sNbox{nullptr, static_cast<int>(top), -1, {200, 100, 400, 160}, 0, {255, 255, 255}};
-  t->boxes[1] = sNbox{nullptr, static_cast<int>(below), 0, {200, 260, 400, 320}, 1, {255, 255, 255}};
+  t->boxes[1] =
+      sNbox{nullptr, static_cast<int>(below), 0, {200, 260, 400, 320}, 1, {255, 255, 255}};
   t->nrows = t->rowslots = 2;
   t->rows = static_cast<sNrow*>(farzcalloc(2, sizeof(sNrow)));
   t->rows[0] = sNrow{nullptr, 0, 1, 4};
@@ -496,8 +498,9 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
   const int top = Activity(m, "Fulfil orders", 0);
   m->dgrs[0].actid = top;
   SetText(m->dgrs[0].title, "Fulfil orders");
-  const Rect a0 = Box(m, 0, top, Rect{at(width * 35 / 100), at(height * 35 / 100),
-                                      at(width * 60 / 100), at(height * 55 / 100)});
+  const Rect a0 = Box(m, 0, top,
+                      Rect{at(width * 35 / 100), at(height * 35 / 100), at(width * 60 / 100),
+                           at(height * 55 / 100)});
   H(m, 0, Arrow(m, 0, order), a0.MidY(), 20, a0.left, kBorder, End{kInput, top});
   H(m, 0, Arrow(m, 0, shipment), a0.MidY(), a0.right, right, End{kOutput, top}, kBorder);
   V(m, 0, Arrow(m, 0, policy), a0.MidX(), 20, a0.top, kBorder, End{kControl, top});
@@ -508,8 +511,8 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
   m->acts[receive].defn = pm::procdata::DupText("Takes the order and checks it.");
   m->acts[receive].source = pm::procdata::DupText("Sales handbook");
   m->acts[pick].defn = pm::procdata::DupText("Takes the goods from the shelves.");
-  Uow(m, receive, "Busiest on Mondays.", "Order form", "Forty orders a day", "A clerk reads the order",
-      "Same day");
+  Uow(m, receive, "Busiest on Mondays.", "Order form", "Forty orders a day",
+      "A clerk reads the order", "Same day");
   const int d0 = Decomposition(m, top, 0, kMethIdef0);
   ok = d0 >= 0;
   Rect boxes[3];
@@ -522,7 +525,8 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
       const int y = at(height * 18 / 100 + i * height * 22 / 100);
       boxes[i] = Box(m, d0, acts[i], Rect{x, y, x + bw, y + bh});
     }
-    H(m, d0, Arrow(m, d0, order), boxes[0].MidY(), 20, boxes[0].left, kBorder, End{kInput, receive});
+    H(m, d0, Arrow(m, d0, order), boxes[0].MidY(), 20, boxes[0].left, kBorder,
+      End{kInput, receive});
     V(m, d0, Arrow(m, d0, policy), boxes[1].MidX(), 20, boxes[1].top, kBorder, End{kControl, pick});
     V(m, d0, Arrow(m, d0, staff), boxes[2].MidX(), bottom, boxes[2].bottom, kBorder,
       End{kMechanism, ship});
@@ -543,25 +547,31 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
     Uow(m, check, "Done by the clerk.", "Order", "Most orders pass", "Credit and stock are checked",
         "Within one hour");
     const int bw = at(width * 14 / 100), bh = at(height * 10 / 100);
-    const Rect c = Box(m, d3, check, Rect{at(width / 10), at(height * 40 / 100),
-                                          at(width / 10) + bw, at(height * 40 / 100) + bh});
-    const Rect f = Box(m, d3, confirm, Rect{at(width * 60 / 100), at(height * 25 / 100),
-                                            at(width * 60 / 100) + bw, at(height * 25 / 100) + bh});
-    Box(m, d3, reject, Rect{at(width * 60 / 100), at(height * 55 / 100),
-                            at(width * 60 / 100) + bw, at(height * 55 / 100) + bh});
+    const Rect c = Box(m, d3, check,
+                       Rect{at(width / 10), at(height * 40 / 100), at(width / 10) + bw,
+                            at(height * 40 / 100) + bh});
+    const Rect f = Box(m, d3, confirm,
+                       Rect{at(width * 60 / 100), at(height * 25 / 100), at(width * 60 / 100) + bw,
+                            at(height * 25 / 100) + bh});
+    Box(m, d3, reject,
+        Rect{at(width * 60 / 100), at(height * 55 / 100), at(width * 60 / 100) + bw,
+             at(height * 55 / 100) + bh});
     const int xor_ = Record(m, "Pass or fail", 11, 9, 1);
     m->acts[xor_].defn = pm::procdata::DupText("Either the order passes or it does not.");
-    Uow(m, xor_, "Decided by the clerk.", "Check result", "One way only", "Exclusive choice", "None");
-    const Rect j = DataBox(m, d3, xor_, Rect{at(width * 40 / 100), at(height * 40 / 100),
-                                           at(width * 40 / 100) + 20, at(height * 40 / 100) + bh});
+    Uow(m, xor_, "Decided by the clerk.", "Check result", "One way only", "Exclusive choice",
+        "None");
+    const Rect j = DataBox(m, d3, xor_,
+                           Rect{at(width * 40 / 100), at(height * 40 / 100),
+                                at(width * 40 / 100) + 20, at(height * 40 / 100) + bh});
     H(m, d3, Arrow(m, d3, -1), c.MidY(), c.right, j.left, End{kOutput, check}, End{kInput, xor_});
     H(m, d3, Arrow(m, d3, -1), f.MidY(), j.right, f.left, End{kOutput, xor_}, End{kInput, confirm});
     const int ref = Record(m, nullptr, 6, 2, -1);
     m->acts[ref].name = m->icoms[order].name;  // borrowed: the arrow it stands for
     m->acts[ref].xref = order;
     m->acts[ref].defn = pm::procdata::DupText("The order being received.");
-    DataBox(m, d3, ref, Rect{at(width / 10), at(height * 15 / 100), at(width / 10) + bw,
-                             at(height * 15 / 100) + bh});
+    DataBox(m, d3, ref,
+            Rect{at(width / 10), at(height * 15 / 100), at(width / 10) + bw,
+                 at(height * 15 / 100) + bh});
   }
 
   // Picking as a data flow: two processes, the stock file shown twice, the
@@ -574,23 +584,28 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
     SetBoxType(&m->dgrs[dd], &m->acts[find], 1);
     SetBoxType(&m->dgrs[dd], &m->acts[reserve], 1);
     const int bw = at(width * 16 / 100), bh = at(height * 12 / 100);
-    const Rect fr = Box(m, dd, find, Rect{at(width / 10), at(height * 30 / 100), at(width / 10) + bw,
-                                          at(height * 30 / 100) + bh});
-    const Rect rr = Box(m, dd, reserve, Rect{at(width * 55 / 100), at(height * 30 / 100),
-                                             at(width * 55 / 100) + bw, at(height * 30 / 100) + bh});
+    const Rect fr = Box(m, dd, find,
+                        Rect{at(width / 10), at(height * 30 / 100), at(width / 10) + bw,
+                             at(height * 30 / 100) + bh});
+    const Rect rr = Box(m, dd, reserve,
+                        Rect{at(width * 55 / 100), at(height * 30 / 100), at(width * 55 / 100) + bw,
+                             at(height * 30 / 100) + bh});
     const int store = Record(m, "Stock file", 4, 4, 3);
     m->acts[store].defn = pm::procdata::DupText("What is on the shelves.");
     Uow(m, store, "Updated every night.", "Stock records", "Ten thousand items", "One row per item",
         "Never negative");
     const int again = Record(m, nullptr, 4, 4, 3, store);
-    DataBox(m, dd, store, Rect{at(width / 10), at(height * 65 / 100), at(width / 10) + bw,
-                               at(height * 65 / 100) + 30});
-    DataBox(m, dd, again, Rect{at(width * 55 / 100), at(height * 65 / 100),
-                               at(width * 55 / 100) + bw, at(height * 65 / 100) + 30});
+    DataBox(m, dd, store,
+            Rect{at(width / 10), at(height * 65 / 100), at(width / 10) + bw,
+                 at(height * 65 / 100) + 30});
+    DataBox(m, dd, again,
+            Rect{at(width * 55 / 100), at(height * 65 / 100), at(width * 55 / 100) + bw,
+                 at(height * 65 / 100) + 30});
     const int house = Record(m, "Warehouse", 5, 4, 3);
     m->acts[house].defn = pm::procdata::DupText("Where the goods are kept.");
-    DataBox(m, dd, house, Rect{at(width * 80 / 100), at(height * 10 / 100),
-                               at(width * 80 / 100) + bw, at(height * 10 / 100) + bh});
+    DataBox(m, dd, house,
+            Rect{at(width * 80 / 100), at(height * 10 / 100), at(width * 80 / 100) + bw,
+                 at(height * 10 / 100) + bh});
     H(m, dd, Arrow(m, dd, level), fr.MidY(), fr.right, rr.left, End{kOutput, find},
       End{kInput, reserve});
   }
@@ -615,7 +630,8 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
     // exchanged with the data-modelling product, as the entity editor makes
     // them by default: each has the exchanged (pending) mark, none the
     // local one (neither mark would say it came from a data model).
-    m->ents = static_cast<sEnt*>(farzrecalloc(m->ents, static_cast<DWORD>(m->entslots), 2, sizeof(sEnt)));
+    m->ents =
+        static_cast<sEnt*>(farzrecalloc(m->ents, static_cast<DWORD>(m->entslots), 2, sizeof(sEnt)));
     m->entslots = m->nents = 2;
     const char* entities[2] = {"Customer", "Order"};
     for (int i = 0; i < 2; ++i) {
@@ -625,7 +641,8 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
       m->ents[i].eflags = kEntityInUse;
       m->ents[i].generated = 1;
     }
-    m->atts = static_cast<sEA*>(farzrecalloc(m->atts, static_cast<DWORD>(m->attslots), 2, sizeof(sEA)));
+    m->atts =
+        static_cast<sEA*>(farzrecalloc(m->atts, static_cast<DWORD>(m->attslots), 2, sizeof(sEA)));
     m->att_ids = static_cast<PtUCObjectId**>(
         farzrecalloc(m->att_ids, static_cast<DWORD>(m->attslots), 2, sizeof(PtUCObjectId*)));
     m->attslots = m->natts = 2;
@@ -644,8 +661,8 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
     // shipment is an association that no entry covers.
     const auto grow = [](auto*& rows, PtUCObjectId**& ids, int& slots, int n) {
       using Row = std::remove_reference_t<decltype(*rows)>;
-      rows = static_cast<Row*>(farzrecalloc(rows, static_cast<DWORD>(slots), static_cast<DWORD>(n),
-                                            sizeof(Row)));
+      rows = static_cast<Row*>(
+          farzrecalloc(rows, static_cast<DWORD>(slots), static_cast<DWORD>(n), sizeof(Row)));
       ids = static_cast<PtUCObjectId**>(farzrecalloc(ids, static_cast<DWORD>(slots),
                                                      static_cast<DWORD>(n), sizeof(PtUCObjectId*)));
       slots = n;

@@ -343,7 +343,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       pm::xml::Node next = SkipBlank(child.Next());
       if (indexed && indexText == "0") {
         elements.push_back(child.Text());
-        for (; next && next.IsElement() && StripPrefix(next.Name()) == name; next = SkipBlank(next.Next())) {
+        for (; next && next.IsElement() && StripPrefix(next.Name()) == name;
+             next = SkipBlank(next.Next())) {
           std::string i;
           if (!next.Attribute(indexName, i) || i != std::to_string(elements.size())) break;
           elements.push_back(next.Text());
@@ -365,8 +366,7 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       if (FAILED(props->get_Item(Text(name), property.put()))) {
         SetErrorInfo(0, nullptr);
         if (emptyScalar) continue;
-        ShowMessage(Where(IDS_UNKNOWN_PROPERTY, current,
-                          StripPrefix(node.Parent().Name())));
+        ShowMessage(Where(IDS_UNKNOWN_PROPERTY, current, StripPrefix(node.Parent().Name())));
         m_failed = true;
         return;
       }
@@ -381,7 +381,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         // A null reference onto a property that holds none changes nothing;
         // written, it would be refused by objects that take no null (the
         // selected value of a UDP instance).
-        if (property && text == "0" && IsReferenceProperty(name) && HoldsNoReference(property.get()))
+        if (property && text == "0" && IsReferenceProperty(name) &&
+            HoldsNoReference(property.get()))
           continue;
         text = Translated(name, text);
         if (!property) continue;

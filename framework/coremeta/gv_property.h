@@ -167,8 +167,8 @@ class COREMETA_API GVPropertyAccessor : public KWTReference {
   // The store gets the edit flags; the notification carries the hint code
   // and object given.
   KWTBoolean ApplyEdit(GVProperty* property, GVObject* object, long editFlags, bool valueEqual,
-                       void (*store)(GVPropertyAccessor&, GVProperty&, long),
-                       long hintCode = 0, GVObject* hintObject = nullptr);
+                       void (*store)(GVPropertyAccessor&, GVProperty&, long), long hintCode = 0,
+                       GVObject* hintObject = nullptr);
   // The read protocol: the pre-fetch read semantics, then the flag word.
   KWTBoolean BeginRead(GVProperty* property, GVObject* object);
 
@@ -304,9 +304,9 @@ class GVSPropertyRawAccessorT : public GVPropertyAccessor {
     bool equal = typed->GetFlag(GVProperty::kNulled) != KWTTrue && typed->GetValue() == m_xValue;
     return ApplyEdit(property, object, editFlags, equal,
                      [](GVPropertyAccessor& a, GVProperty& p, long) {
-      static_cast<GVSPropertyT<T>&>(p).SetValue(
-          static_cast<GVSPropertyRawAccessorT<T>&>(a).m_xValue);
-    });
+                       static_cast<GVSPropertyT<T>&>(p).SetValue(
+                           static_cast<GVSPropertyRawAccessorT<T>&>(a).m_xValue);
+                     });
   }
 
  private:

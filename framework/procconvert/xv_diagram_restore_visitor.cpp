@@ -150,7 +150,8 @@ void xvDiagramRestoreVisitor::RestoreTunnelReference(GVObject* tunnel, sNlink& r
       return;
     }
   }
-  MessageBox(nullptr, LoadMsgStr(pm::uiresources::kStrBadOffPageReference), LoadMsgStr(pm::uiresources::kStrRestoreError), MB_OK);
+  MessageBox(nullptr, LoadMsgStr(pm::uiresources::kStrBadOffPageReference),
+             LoadMsgStr(pm::uiresources::kStrRestoreError), MB_OK);
   const int shift = end == 0 ? 1 : 3;
   labd = static_cast<BYTE>((labd & ~(0x03 << shift)) | (kSquareTunnel << shift));
   record.lkflags &= static_cast<BYTE>(~0x03);

@@ -654,7 +654,8 @@ void xvModelRestore::ReleaseFreeDefinitionSets() {
 }
 
 void xvModelRestore::ReportFailure(const xvRestoreException& error) const {
-  MessageBox(nullptr, error.GetMessage().data(), LoadMsgStr(pm::uiresources::kStrRestoreError), MB_OK);
+  MessageBox(nullptr, error.GetMessage().data(), LoadMsgStr(pm::uiresources::kStrRestoreError),
+             MB_OK);
   if (qn_get_dump_flag() == 0 || error.GetObject() == nullptr) return;
   pm::pconv::WriteRestoreDump(error.GetObject(), pm::pconv::RestoreDumpPath());
 }

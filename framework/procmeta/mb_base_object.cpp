@@ -1,5 +1,5 @@
-#include "framework/proptypes/log_palette.h"
 #include "framework/procmeta/mb_base_object.h"
+#include "framework/proptypes/log_palette.h"
 
 #include <algorithm>
 #include <climits>

@@ -10,7 +10,6 @@
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "platform/qt/qt_controls.h"
 
-
 class CXVArrowDataDlg : public CXVBaseDialog {
  public:
   enum {

@@ -193,7 +193,8 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
     }
   } else {
     if (pm::arrows::CurrentOffPageRefHost().hasOffpageRef(p, t.actid, g_icomid, g_editend)) {
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrOffPageReferenceAlready), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrOffPageReferenceAlready),
+                    MB_OK | MB_ICONEXCLAMATION);
       g_arrtyp = savedArrtyp;
       return;  // another diagram may be chosen
     }
@@ -210,8 +211,8 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
   if (d->hwnd) ::UpdateWindow(d->hwnd);
   const int current = m_pWorkspace->dgrid;
   if (d->sub == 0) {
-    pm::arrows::CurrentOffPageRefHost().addOffpageBorderStub(m_pModel, target, current, side,
-                                                             ratio, g_icomid);
+    pm::arrows::CurrentOffPageRefHost().addOffpageBorderStub(m_pModel, target, current, side, ratio,
+                                                             g_icomid);
   }
   dirty_cdgr();
   g_arrtyp = savedArrtyp;

@@ -62,8 +62,8 @@ class OffPageRefHost {
   virtual int hasOffpageRef(const sPage* page, int actid, int icom, int atEnd) = 0;
   // add_offpage_border_stub (model, target, source, side, fraction, ICOM):
   // the matching border arrow on the destination.
-  virtual void addOffpageBorderStub(sModel* model, int target, int source, int side,
-                                    double ratio, int icom) = 0;
+  virtual void addOffpageBorderStub(sModel* model, int target, int source, int side, double ratio,
+                                    int icom) = 0;
   // fill_dgr_listbox (dialog, control, model, filter, FEO flag, combo).
   virtual int fillDgrListbox(HWND dialog, int id, sModel* model, int filter, int includeFeo,
                              int combo) = 0;

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "modelstudio/diagramkinds/core/activity_node_tree.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
-#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
-#include "modelstudio/diagramkinds/method_trees_install.h"
 #include "modelstudio/diagramkinds/diagram_deletion.h"
+#include "modelstudio/diagramkinds/method_trees_install.h"
 #include "modelstudio/diagramkinds/new_diagram_dlg.h"
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
 #include "modelstudio/diagramkinds/role_assignment_page.h"
@@ -163,7 +163,6 @@ void InstallNewDiagramDialog() {
   static ModalNewDiagramDialog dialog;
   pm::shell::SetNewDiagramDialogHost(&dialog);
 }
-
 
 void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);

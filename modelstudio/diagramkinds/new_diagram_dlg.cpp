@@ -21,7 +21,6 @@
 
 namespace {
 
-
 sDiagr* DiagramOf(sModel* m, int index) {
   return m && m->dgrs && index >= 0 && index < m->dgrslots ? &m->dgrs[index] : nullptr;
 }

@@ -21,7 +21,6 @@ using pm::platform::ui::OnControlEntry;
 
 namespace {
 
-
 using pm::diagramkinds::AddRow;
 
 long DataOf(const CComboBox& box, int row) { return pm::diagramkinds::RowData(box, row); }

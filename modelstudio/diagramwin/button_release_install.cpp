@@ -22,7 +22,9 @@ class WindowReleaseDialogs final : public DefaultReleaseHost {
   }
   // Merging a finished arrow's labels is the clean-up of default-named
   // branch labels.
-  void mergeNetLabels(HWND window, int link) override { remove_unnamed_branch_labels(window, link); }
+  void mergeNetLabels(HWND window, int link) override {
+    remove_unnamed_branch_labels(window, link);
+  }
 };
 
 // Go to Child Diagram on the diagram window decomposes the box.

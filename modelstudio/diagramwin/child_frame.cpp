@@ -108,15 +108,15 @@ void CArdel2View::OnPaint() {
 
 const pm::platform::ui::MessageMap* CArdel2View::GetMessageMap() const {
   using namespace pm::platform::ui;
-  static const MessageMap map{CView::GetMessageMap(),
-                              {OnMessageEntry(WM_SETCURSOR, &CArdel2View::OnSetCursorMessage),
-                               OnMessageEntry(WM_MBUTTONDOWN, &CArdel2View::OnMButtonDownMessage),
-                               OnMessageEntry(WM_LBUTTONDOWN, &CArdel2View::OnLButtonDownMessage),
-                               OnMessageEntry(WM_MOUSEMOVE, &CArdel2View::OnMouseMoveMessage),
-                               OnMessageEntry(WM_LBUTTONUP, &CArdel2View::OnLButtonUpMessage),
-                               OnMessageEntry(WM_RBUTTONDOWN, &CArdel2View::OnRButtonDownMessage),
-                               OnMessageEntry(WM_LBUTTONDBLCLK,
-                                              &CArdel2View::OnLButtonDblClkMessage)}};
+  static const MessageMap map{
+      CView::GetMessageMap(),
+      {OnMessageEntry(WM_SETCURSOR, &CArdel2View::OnSetCursorMessage),
+       OnMessageEntry(WM_MBUTTONDOWN, &CArdel2View::OnMButtonDownMessage),
+       OnMessageEntry(WM_LBUTTONDOWN, &CArdel2View::OnLButtonDownMessage),
+       OnMessageEntry(WM_MOUSEMOVE, &CArdel2View::OnMouseMoveMessage),
+       OnMessageEntry(WM_LBUTTONUP, &CArdel2View::OnLButtonUpMessage),
+       OnMessageEntry(WM_RBUTTONDOWN, &CArdel2View::OnRButtonDownMessage),
+       OnMessageEntry(WM_LBUTTONDBLCLK, &CArdel2View::OnLButtonDblClkMessage)}};
   return &map;
 }
 
@@ -241,8 +241,8 @@ void CChildFrame::GetDabRect(RECT& rect, int index) {
   const sDab* dab = GetDab(index);
   _sCww* ww = m_pWorkspace;
   if (dab == nullptr || !dab->inuse || ww == nullptr) return;
-  if (const std::optional<RECT> painted =
-          pm::diagramwin::CurrentDiagramWindowHost().paintedDabRect(GetModel(), DiagramHwnd(), index)) {
+  if (const std::optional<RECT> painted = pm::diagramwin::CurrentDiagramWindowHost().paintedDabRect(
+          GetModel(), DiagramHwnd(), index)) {
     rect = *painted;
     return;
   }
@@ -523,7 +523,8 @@ void CChildFrame::OnMButtonDown(POINT point) {
   if (!ClientToModel(&point)) return;
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
     pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(DiagramHwnd());
-    g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_relink = -1, g_reslabd = 0, g_reklabd = 0;
+    g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_relink = -1,
+    g_reslabd = 0, g_reklabd = 0;
     g_relink_saved = -1, g_renetid = -1, g_svlabd = 0, g_lklabel = -1;
   }
 }

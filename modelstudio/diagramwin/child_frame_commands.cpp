@@ -8,11 +8,11 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
-#include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editing_utilities.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -54,8 +54,8 @@ using pm::diagramwin::CurrentBoxCountDialogHost;
 using pm::diagramwin::CurrentChartCommandHost;
 using pm::diagramwin::CurrentCostCenterEditorHost;
 using pm::diagramwin::CurrentDataUsageDialogHost;
-using pm::diagramwin::CurrentDictionaryEditorHost;
 using pm::diagramwin::CurrentDiagramWizardHost;
+using pm::diagramwin::CurrentDictionaryEditorHost;
 using pm::diagramwin::CurrentModelCommandHost;
 
 namespace {

@@ -49,8 +49,8 @@ bool DiagramPictureFiles::askSavePath(const std::string& folder, std::string* pa
   return AskSavePath(folder, path);
 }
 bool DiagramPictureFiles::openDocument(const std::string& path) {
-  lastLaunch_ = std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd
-                                                                    : nullptr);
+  lastLaunch_ =
+      std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr);
   return lastLaunch_->Launch(path) != FALSE;
 }
 void DiagramPictureFiles::reportOpenError(const std::string&) {
@@ -59,6 +59,5 @@ void DiagramPictureFiles::reportOpenError(const std::string&) {
 void DiagramPictureFiles::layoutNodeTree(_sCww* ww) {
   if (layout_) layout_(ww);
 }
-
 
 }  // namespace pm::diagramwin

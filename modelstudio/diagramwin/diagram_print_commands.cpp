@@ -35,7 +35,8 @@ pm::platform::ui::PrinterSettings DiagramPrinterSettings() {
   pm::platform::ui::PrinterSettings s;
   std::string driver, port;
   pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, s.printerName, port);
-  if (const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode)) s.landscape = dm->dmOrientation == 2;
+  if (const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode))
+    s.landscape = dm->dmOrientation == 2;
   return s;
 }
 
@@ -44,7 +45,6 @@ std::string DiagramPrinterPort() {
   pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, device, port);
   return port;
 }
-
 
 // The picture goes on the clipboard as SVG (its size from the extents in
 // hundredths of a millimetre) and as an image for programs without SVG.
@@ -138,6 +138,5 @@ char* WindowReportDiagrams::actDisplayName(sModel* model, int activity) {
 int ClipboardMetafiles::putOnClipboard(HWND window, METAFILEPICT* picture) {
   return PutPictureOnClipboard(window, picture);
 }
-
 
 }  // namespace pm::diagramwin

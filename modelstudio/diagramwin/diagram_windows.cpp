@@ -1,9 +1,9 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 
 #include "modelstudio/diagramwin/core/diagram_sorting.h"
-#include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/cut_paste_dialogs.h"
+#include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
 
@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/diagramwin/button_release_install.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -170,6 +170,5 @@ HWND ContextWindowNewModel::openContextWindow(sModel*) {
   CXVContextWnd* window = CXVContextWnd::Open();
   return window ? window->DiagramHwnd() : nullptr;
 }
-
 
 }  // namespace pm::diagramwin

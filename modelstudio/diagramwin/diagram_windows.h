@@ -4,8 +4,8 @@
 // constructed, with its own icon, and on MDI activation ends the edit of
 // the window being left, makes its workspace the current one, points the
 // model explorer at its diagram and adapts the palettes and zoom combo.
-#include "modelstudio/diagramwin/child_frame.h"
 #include <vector>
+#include "modelstudio/diagramwin/child_frame.h"
 
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/dictionaries/core/shared_names.h"

@@ -115,7 +115,6 @@ void InstallCutPasteDialogs() {
   });
 }
 
-
 void InstallPrintCommands() {
   pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
                                     [](UINT) { print_setup_command(_hWndFrame); });

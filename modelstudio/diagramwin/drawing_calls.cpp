@@ -10,8 +10,8 @@
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/main_frame.h"
-#include "procdata/core/globals.h"
 #include "platform/core/window_services.h"
+#include "procdata/core/globals.h"
 
 namespace pm::diagramwin {
 
@@ -54,6 +54,5 @@ void DiagramEditCleanupHost::refreshLanes(HWND) {
     ::refresh_swimlane_page(&g_cww->model->dgrs[g_cww->dgrid]);
 }
 void DiagramEditCleanupHost::updateWindow(HWND w) { ::UpdateWindow(w); }
-
 
 }  // namespace pm::diagramwin

@@ -1,11 +1,11 @@
 #include "modelstudio/diagramwin/editing_install.h"
 
+#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/diagram_sorting.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
-#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/dictionaries/core/reused_records.h"
 #include "modelstudio/drawing/core/arrow_styles.h"
 #include "modelstudio/drawing/core/invalidation.h"

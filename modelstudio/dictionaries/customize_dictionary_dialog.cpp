@@ -7,8 +7,7 @@
 #include "procdata/core/message_strings.h"
 #include "uiresources/string_ids.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 CCustomizeDictEdDlg::CCustomizeDictEdDlg(CXVColumnDescIter* columns, CWnd* parent)
     : CXVBaseDialog(IDD_CUSTOMIZE_DICTIONARY, parent), m_pColumns(columns) {}
@@ -59,7 +58,8 @@ BOOL CCustomizeDictEdDlg::OnInitDialog() {
     Enable(IDC_ADD, FALSE);
   else
     available->SetSel(0);
-  const char* caption = LoadMsgStr1(pm::uiresources::kStrCustomizeDictionary, m_pColumns->GetKindName().c_str());
+  const char* caption =
+      LoadMsgStr1(pm::uiresources::kStrCustomizeDictionary, m_pColumns->GetKindName().c_str());
   if (caption) SetWindowText(caption);
   m_nRowHeight = m_pColumns->GetRowHeight();
   SetDlgItemInt(IDC_ROW_HEIGHT, static_cast<UINT>(m_nRowHeight), FALSE);

@@ -299,7 +299,6 @@ void RegisterDictionaryViewClasses() {
 
 }  // namespace pm::dictionaries
 
-
 // --- the document ---
 
 BOOL CGridDocument::CanCloseFrame(CFrameWnd*) {
@@ -541,7 +540,8 @@ void CDictionaryView::OnExport() {
   if (core) core->LoadAllRowCells();
   Commit();
   g_helpid = 536;
-  if (core) pm::dictionaries::CurrentDictionaryExchangeHost().exportDictionary(*core, GetDictionaryType());
+  if (core)
+    pm::dictionaries::CurrentDictionaryExchangeHost().exportDictionary(*core, GetDictionaryType());
   g_helpid = 1;
 }
 

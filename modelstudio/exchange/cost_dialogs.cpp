@@ -141,7 +141,8 @@ void CCostCenterEditorDlg::OnDelete() {
 }
 
 void CCostCenterEditorDlg::OnExpand() {
-  pm::exchange::edit_text_field(this, IDC_DEFINITION, LoadMsgStr(pm::uiresources::kStrCostCenterDefinition));
+  pm::exchange::edit_text_field(this, IDC_DEFINITION,
+                                LoadMsgStr(pm::uiresources::kStrCostCenterDefinition));
 }
 
 void CCostCenterEditorDlg::OnCloseButton() { EndDialog(1); }
@@ -210,8 +211,9 @@ BOOL CExportNodeTreeDlg::OnInitDialog() {
   m_nOption = 0;
   CheckRadioButton(IDC_REPLACE, IDC_APPEND, IDC_REPLACE);
   CheckRadioButton(IDC_NONLEAF_CENTERS, IDC_DEFINITIONS, IDC_NONLEAF_CENTERS);
-  m_modelName.SetWindowText(m_pModel->name && *m_pModel->name ? m_pModel->name
-                                                              : LoadMsgStr(pm::uiresources::kStrUnnamed));
+  m_modelName.SetWindowText(m_pModel->name && *m_pModel->name
+                                ? m_pModel->name
+                                : LoadMsgStr(pm::uiresources::kStrUnnamed));
   {
     XVDecomposedDgrListIter iter(m_pModel, m_nCurrentDgr);
     FillComboBox(&iter, &m_startList);
@@ -232,7 +234,8 @@ void CExportNodeTreeDlg::OnOK() {
   }
   const int selected = m_startList.GetCurSel();
   if (selected < 0) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNo), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNo),
+                  MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   pm::exchange::export_abc_structure(GetSafeHwnd(), m_nReplace, m_nOption, m_nTopLevel,

@@ -411,10 +411,12 @@ BOOL CDelimiterGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   const std::string text = control->GetCurrentText();
   const bool on = IsRecordOn(row) != FALSE;
   if (!text.empty() && !on) {
-    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantEnable), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantEnable),
+                      MB_YESNO | MB_ICONQUESTION) == IDYES)
       SetRecordOn(row, true);
   } else if (text.empty() && on) {
-    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrSettingNameFieldEmpty), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrSettingNameFieldEmpty),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
       return FALSE;
     SetRecordOn(row, false);
   }

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 std::string Text(const char* s) { return s ? s : ""; }
 
 }  // namespace

@@ -47,7 +47,8 @@ void CImportUtility::Import(int kind) {
   storage->Prepare(kind);
   auto grid = std::make_unique<CImportIntoDataStructure>(storage, path);
   {
-    CImpExportPropertySheet sheet(LoadMsgStr(pm::uiresources::kStrImportWizard), grid.get(), 0, MainWindow());
+    CImpExportPropertySheet sheet(LoadMsgStr(pm::uiresources::kStrImportWizard), grid.get(), 0,
+                                  MainWindow());
     CImportDelimiterPPage delimiters(kind);
     CColumnNameImportPPAge columns;
     CImportRetryPPage retry;
@@ -67,7 +68,8 @@ void CImportUtility::Export(int kind) {
   storage->Prepare(kind);
   auto grid = std::make_unique<CExportInfoDataStrucure>(storage);
   {
-    CImpExportPropertySheet sheet(LoadMsgStr(pm::uiresources::kStrExportWizard), grid.get(), 1, MainWindow());
+    CImpExportPropertySheet sheet(LoadMsgStr(pm::uiresources::kStrExportWizard), grid.get(), 1,
+                                  MainWindow());
     CImportDelimiterPPage delimiters(kind);
     CExportColumnNamePPage columns;
     for (BaseImportWizardPPage* page :

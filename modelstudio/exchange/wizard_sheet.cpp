@@ -57,9 +57,10 @@ BOOL CImpExportPropertySheet::OnInitDialog() {
   // page's "First row contains column names").
   const LONG top = std::max<LONG>(H / 2 - 20, GetPageAreaRect().bottom + 4);
   m_gridWnd = std::make_unique<CGXGridWnd>(*m_pGrid);
-  m_gridWnd->Create("", kGridStyle,
-                    RECT{20, top, static_cast<LONG>(W - 20), std::max<LONG>(top + 4 * h, H - 4 * h)},
-                    this, kGridId);
+  m_gridWnd->Create(
+      "", kGridStyle,
+      RECT{20, top, static_cast<LONG>(W - 20), std::max<LONG>(top + 4 * h, H - 4 * h)}, this,
+      kGridId);
   if (auto* exportGrid = dynamic_cast<CExportInfoDataStrucure*>(m_pGrid))
     exportGrid->SetWindowCreated(true);
   m_pGrid->SetWindow(m_gridWnd.get());
@@ -438,7 +439,8 @@ void CImportRetryPPage::DoDataExchange(CDataExchange* dx) {
 
 void CImportRetryPPage::ShowCount() {
   const int added = Sheet() ? Sheet()->CountInsertedRows() : 0;
-  if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added));
+  if (CWnd* text = GetDlgItem(IDC_COUNT))
+    text->SetWindowText(LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added));
 }
 
 BOOL CImportRetryPPage::OnSetActive() {
@@ -458,7 +460,8 @@ void CImportRetryPPage::OnRetryClicked() {
   const bool retry = m_retry.GetCheck() != 0;
   CPropertySheet* ps = GetSheet();
   if (ps) ps->SetWizardButtons(retry ? PSWIZB_NEXT : PSWIZB_FINISH);
-  if (retry && Sheet()) Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(pm::uiresources::kStrRetry));
+  if (retry && Sheet())
+    Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(pm::uiresources::kStrRetry));
   m_generate.EnableWindow(retry);
   m_override.EnableWindow(retry);
   if (Sheet()) Sheet()->SetGridRetryMode(retry);

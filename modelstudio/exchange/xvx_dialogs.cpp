@@ -28,7 +28,6 @@ constexpr DWORD kExportHelp = 13002;
 constexpr DWORD kImportHelp = 13006;
 constexpr std::size_t kMaxFolder = 259;
 
-
 INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
   return pm::exchange::RunCountedDialog(dialog, help);
 }

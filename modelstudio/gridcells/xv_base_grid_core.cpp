@@ -327,8 +327,8 @@ XVUdpMultiValueList* CXVBaseGridCore::GetUdpListOfCell() {
   // current cell, while a store walks every row.
   CGXStyle style;
   ComposeStyleRowCol(m_nTargetRow, m_nTargetCol, &style);
-  if (!IsDictionaryGrid() && (style.GetControl() == kCtlMultiSelectUdp ||
-                              style.GetControl() == kCtlSingleSelectUdp))
+  if (!IsDictionaryGrid() &&
+      (style.GetControl() == kCtlMultiSelectUdp || style.GetControl() == kCtlSingleSelectUdp))
     return static_cast<XVUdpMultiValueList*>(style.GetItemDataPtr());
   CGXControl* control = GetControl(m_nTargetRow, m_nTargetCol);
   return control ? static_cast<XVUdpMultiValueList*>(control->GetDataPtr()) : nullptr;

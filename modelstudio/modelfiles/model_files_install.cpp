@@ -120,13 +120,13 @@ namespace {
 // highlights, numbers and footers, the dictionaries' name lookup.
 class ModelFileActivityExplorer : public pm::shell::ModelUtilityActivityExplorer {
  public:
-  void openDiagramWindow(sModel* model, int dgrid) override {
-    OpenDiagramWindowOf(model, dgrid);
-  }
+  void openDiagramWindow(sModel* model, int dgrid) override { OpenDiagramWindowOf(model, dgrid); }
   void unhiliteSelection() override {
     pm::drawing::unhilite_selection(pm::drawing::CurrentDiagramWindow());
   }
-  void unhiliteDabs() override { pm::drawing::unhilite_dabs(pm::drawing::CurrentDiagramWindow(), -1, 0); }
+  void unhiliteDabs() override {
+    pm::drawing::unhilite_dabs(pm::drawing::CurrentDiagramWindow(), -1, 0);
+  }
   void activateObject(HWND window, int objectKind, int actid) override {
     pm::diagramwin::ActivateObject(window, objectKind, actid);
   }

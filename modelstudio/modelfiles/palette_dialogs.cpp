@@ -72,7 +72,8 @@ int save_palette_dialog(sModel* model) {
 
 int open_palette_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile),
+                  MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   const std::string filter = LoadMsgStr(pm::uiresources::kStrPaletteXvpXvp);

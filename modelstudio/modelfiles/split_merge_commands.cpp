@@ -116,9 +116,7 @@ _sCww* WorkspaceOf(sModel* m, int d, _sCww& standIn) {
 
 void RefreshDataUsage(sModel* m) { pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(m); }
 
-void RefreshExplorer() {
-  pm::arrows::update_explorer_trees();
-}
+void RefreshExplorer() { pm::arrows::update_explorer_trees(); }
 
 void InvalidateBoxes(sModel* m, HWND window, const sPage* p) {
   pm::shell::BoxDisplayHost& boxes = pm::shell::CurrentBoxDisplayHost();
@@ -351,9 +349,9 @@ void DrawContextArrows(sModel* m, int d, int box, std::vector<BoxArrow> arrows) 
       const int at = across ? snap(b.rect[1] + k * (b.rect[3] - b.rect[1]) / (n + 1))
                             : snap(b.rect[0] + k * (b.rect[2] - b.rect[0]) / (n + 1));
       const bool out = side == kConnOutRight;
-      const int mid = across ? snap(out ? (b.rect[2] + right) / 2 : (left + b.rect[0]) / 2)
-                             : snap(side == kConnInTop ? (top + b.rect[1]) / 2
-                                                       : (b.rect[3] + bottom) / 2);
+      const int mid =
+          across ? snap(out ? (b.rect[2] + right) / 2 : (left + b.rect[0]) / 2)
+                 : snap(side == kConnInTop ? (top + b.rect[1]) / 2 : (b.rect[3] + bottom) / 2);
       if (across) {
         sHseg g{};
         g.y = at;
@@ -685,7 +683,8 @@ void OnMergeModel(CChildFrame* f) {
   if (HasEntities(t) && HasEntities(ref)) dataUsage = build_entity_merge_maps(t, ref, &maps);
   pm::platform::EndWaitCursor();
   if (dataUsage == 0 && t->extrecs_on <= 0 && ref->extrecs_on <= 0 &&
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrImportedTevroDataTwo), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrImportedTevroDataTwo),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   // The model merged from is only read: the data usage check runs on the
   // target, before the merge and again once the copy stands in its place.

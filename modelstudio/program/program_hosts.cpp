@@ -2,9 +2,9 @@
 
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/arrows/core/arrow_network.h"
-#include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/search_indexes.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
@@ -65,8 +65,8 @@ void PrintedDiagramExtras::objectReport(sModel* model, int diagram, int to_file,
 }
 bool PrintedDiagramExtras::joinReportsToJob(HDC dc) {
   std::string driver, device, port;
-  const bool toPdf = pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, device, port) &&
-                     !port.empty();
+  const bool toPdf =
+      pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, device, port) && !port.empty();
   pm::procdata::ui::LendReportJob(dc != nullptr && toPdf ? dc : nullptr);
   return pm::procdata::ui::LentReportJob() != nullptr;
 }
@@ -103,7 +103,8 @@ std::vector<int> ProgramDictionaryLists::sortedArrows(sModel* model) {
   CsIcomIndex index(model);
   for (LONG at = 0; at < index.GetCount(); ++at) {
     const LONG id = index.GetIdFromLoc(at);
-    if (id >= 0 && id < model->icomslots && model->icoms[id].inuse) out.push_back(static_cast<int>(id));
+    if (id >= 0 && id < model->icomslots && model->icoms[id].inuse)
+      out.push_back(static_cast<int>(id));
   }
   return out;
 }

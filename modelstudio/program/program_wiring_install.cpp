@@ -43,8 +43,6 @@ void WireDrawing() {
 
 }  // namespace
 
-void WireBuiltCalls() {
-  WireDrawing();
-}
+void WireBuiltCalls() { WireDrawing(); }
 
 }  // namespace pm::program

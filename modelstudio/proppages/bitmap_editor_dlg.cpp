@@ -14,11 +14,11 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
-#include "uiresources/string_ids.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -251,7 +251,8 @@ BOOL CBitmapGrid::DeleteBitmapRow(ROWCOL row, ROWCOL) {
     return FALSE;
   }
   if (IsBitmapInUse(static_cast<int>(index))) {
-    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrBitmapUseCannotDeleted, RowName(row).c_str()), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrBitmapUseCannotDeleted, RowName(row).c_str()),
+                  MB_ICONEXCLAMATION);
     return FALSE;
   }
   CGXStyle mark;
@@ -308,7 +309,8 @@ BOOL CBitmapGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
     return FALSE;
   }
   if (IsNameInRows(name, row)) {
-    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrNameAlreadyUse, typed.c_str()), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrNameAlreadyUse, typed.c_str()),
+                  MB_ICONEXCLAMATION);
     control->SetCurrentText(GetValueRowCol(row, col));
     return FALSE;
   }
@@ -410,7 +412,8 @@ void CXVBitmapEditorDlg::ImportFiles(const std::vector<std::string>& paths) {
     long found = -1;
     // The rename test: without regard to case, deleted rows included.
     if (m_pList->IsNameInList(name, found) || IsNameInGrid(name)) {
-      AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrCannotImportBitmapBitmap, name.c_str()), MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrCannotImportBitmapBitmap, name.c_str()),
+                    MB_ICONEXCLAMATION);
       continue;
     }
     // A file that gives no picture adds no row.

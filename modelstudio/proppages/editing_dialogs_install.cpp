@@ -64,9 +64,7 @@ namespace {
 // The data usage tree of the special diagram kinds in the Data Usage Editor.
 class CrudIrunTree : public pm::proppages::DataUsageTreeCtl {
  public:
-  void Attach(CWnd* dialog, UINT controlId) override {
-    tree_.SubclassDlgItem(controlId, dialog);
-  }
+  void Attach(CWnd* dialog, UINT controlId) override { tree_.SubclassDlgItem(controlId, dialog); }
   void Fill(sModel* model, LONG focus, BYTE usageKind) override {
     tree_.Fill(model, static_cast<int>(focus), usageKind);
   }

@@ -134,7 +134,8 @@ INT_PTR CALLBACK font_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPAR
     case 9:
       WinHelp(dialog, nullptr, 1, g_helpid);
       return TRUE;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
@@ -148,7 +149,8 @@ void prepare_font_dialog(sModel* m, int index, ModelFontRequest* r, LOGFONT* fon
   r->fixedPitchOnly = printer;
   mark_equal_fonts(m, index);
   r->font = *font;
-  if (r->pointSize > 0) r->font.lfHeight = -static_cast<LONG>(std::lround(r->pointSize * 96.0 / 720.0));
+  if (r->pointSize > 0)
+    r->font.lfHeight = -static_cast<LONG>(std::lround(r->pointSize * 96.0 / 720.0));
 }
 
 int choose_model_font(int index, DWORD help) {

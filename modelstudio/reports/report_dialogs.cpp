@@ -12,7 +12,6 @@
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/choices_dialog.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
-#include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/dde/dde_output.h"
 #include "modelstudio/reports/core/designer/designer_launch.h"
@@ -121,8 +120,8 @@ BOOL CPreviewDlg::OnInitDialog() {
     g_inrptfn = 2;
     g_catmaxflg = 0;
     std::vector<int> stops;
-    text = rpt_build_preview_text(request_->options, request_->table, request_->sort,
-                                  GetSafeHwnd(), &stops);
+    text = rpt_build_preview_text(request_->options, request_->table, request_->sort, GetSafeHwnd(),
+                                  &stops);
     request_->table = nullptr;
     g_inrptfn = kept;
     if (text && m_pEdit && !stops.empty())
@@ -185,12 +184,10 @@ int RunPreview(HWND parent, sRptPreview* request) {
 }
 
 bool ChooseSaveFileIn(const char* extension, const char* filter, const char* title,
-                      const char* name, const std::string& folder, HWND parent,
-                      std::string* path) {
-  CXVFileSaveDialog dialog(extension, name,
-                           OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP |
-                               OFN_PATHMUSTEXIST,
-                           filter, nullptr, 0, 0, CWnd::FromHandle(parent));
+                      const char* name, const std::string& folder, HWND parent, std::string* path) {
+  CXVFileSaveDialog dialog(
+      extension, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST,
+      filter, nullptr, 0, 0, CWnd::FromHandle(parent));
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.title = title ? title : "";
   dialog.m_ofn.initialDir = folder;
@@ -339,7 +336,6 @@ void ReportPrinterSetup(HWND owner) {
   g_helpid = help;
 }
 
-
 // The Report Builder item shows the recent report templates after itself,
 // as the commands from firstId on (AddJXRRollOver fills the entries).
 void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
@@ -349,7 +345,8 @@ void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
   std::vector<std::pair<UINT, std::string>> items;
   if (!entries.items.empty()) {
     std::string builder;
-    if (ui->m_pMenu == nullptr || ui->m_pMenu->GetMenuString(ui->m_nID, builder, MF_BYCOMMAND) <= 0) {
+    if (ui->m_pMenu == nullptr ||
+        ui->m_pMenu->GetMenuString(ui->m_nID, builder, MF_BYCOMMAND) <= 0) {
       builder = "&Report Builder...";
     }
     items.emplace_back(ui->m_nID, builder);
@@ -362,10 +359,12 @@ HDC ReportDialogWindows::printerContext() { return GetPrinterContext(); }
 int ReportDialogWindows::printString(int tabCount, int* tabStops, HWND parent, int ask) {
   return PrintString(tabCount, tabStops, parent, ask);
 }
-void ReportDialogWindows::wrapString(const char* text, int indent) { PrintWrapString(text, indent); }
+void ReportDialogWindows::wrapString(const char* text, int indent) {
+  PrintWrapString(text, indent);
+}
 bool ReportDialogWindows::chooseSaveFile(const char* extension, const char* filter,
-                                         const char* title, const std::string& folder,
-                                         HWND parent, std::string* path) {
+                                         const char* title, const std::string& folder, HWND parent,
+                                         std::string* path) {
   return ChooseSaveFile(extension, filter, title, folder, parent, path);
 }
 bool ReportDialogWindows::chooseNamedSaveFile(const char* extension, const char* filter,

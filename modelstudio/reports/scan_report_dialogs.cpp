@@ -2,11 +2,11 @@
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/udp_filter_dialog.h"
+#include "modelstudio/reports/core/activity_walk/object_rows.h"
+#include "modelstudio/reports/core/cost_report/cost_report.h"
 #include "modelstudio/reports/core/diagram_scans/arrow_report.h"
 #include "modelstudio/reports/core/diagram_scans/consistency_report.h"
 #include "modelstudio/reports/core/object_report/object_report.h"
-#include "modelstudio/reports/core/cost_report/cost_report.h"
-#include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/shell/commands.h"

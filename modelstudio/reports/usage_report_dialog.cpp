@@ -2,8 +2,8 @@
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/xvx_file.h"
-#include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/data_usage/usage_rows.h"

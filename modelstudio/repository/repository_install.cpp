@@ -5,8 +5,8 @@
 #include "platform/qt/qt_app.h"
 
 #include "modelstudio/repository/xv_model_block.h"
-#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_model_displayer.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/repository/xv_repository_ui.h"
@@ -64,7 +64,6 @@ bool RunModelBrowser(void** chosen) {
   return true;
 }
 
-
 bool OpenStoredArgument(const pm::shell::StoredModelArgument& a) {
   CQNBaseApp* app = QNGetBaseApp();
   if (app == nullptr) return false;
@@ -74,7 +73,8 @@ bool OpenStoredArgument(const pm::shell::StoredModelArgument& a) {
   std::copy(database.begin(), database.end(), masterDb);
   AppServerInfo* type = ExtFindServerTypeByName(a.serverType.c_str());
   if (type == nullptr) return false;
-  if (app->ConnectToQN(server.data(), a.windowsAuthentication, a.user.c_str(), "", masterDb, type) != 0)
+  if (app->ConnectToQN(server.data(), a.windowsAuthentication, a.user.c_str(), "", masterDb,
+                       type) != 0)
     return false;
   return pm::shell::OpenStoredModel(a.library, a.model) != 0;
 }
@@ -104,8 +104,8 @@ bool SaveAsDialog(HWND parent, DWORD repository, CQNFactoryContext* library,
 
 // The close dialog: its codes, with "close without saving" and the lock
 // kept as 8.
-int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD unit,
-                const char* name, int modified, HWND parent) {
+int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD unit, const char* name,
+                int modified, HWND parent) {
   CDispositionDlg dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
   dialog.m_hModel = unit;
   dialog.m_strFileName = name != nullptr ? name : "";

@@ -135,8 +135,7 @@ void XVBaseArrowLinkSem::LinkTunnelStyles(CGVBaseObject* object, CQNUpdate* upda
                         update, script);
 }
 
-void XVBaseArrowLinkSem::LinkParentLinkStyle(const XVArrowLinkEnds& ends,
-                                             std::int16_t endProperty,
+void XVBaseArrowLinkSem::LinkParentLinkStyle(const XVArrowLinkEnds& ends, std::int16_t endProperty,
                                              std::int16_t styleProperty, CQNUpdate* update,
                                              CQNUpdateScript* script) {
   XVParentlessPropUpdateFilter filter(styleProperty);
@@ -146,8 +145,7 @@ void XVBaseArrowLinkSem::LinkParentLinkStyle(const XVArrowLinkEnds& ends,
   Tie(script, update, PropertyUpdateOf(found, styleProperty));
 }
 
-void XVBaseArrowLinkSem::LinkChildLinkStyles(const XVArrowLinkEnds& ends,
-                                             std::int16_t endProperty,
+void XVBaseArrowLinkSem::LinkChildLinkStyles(const XVArrowLinkEnds& ends, std::int16_t endProperty,
                                              std::int16_t styleProperty, CQNUpdate* update,
                                              CQNUpdateScript* script) {
   GVObject* link = ends.GetLink();
@@ -180,20 +178,17 @@ void XVBaseArrowLinkSem::LinkCreateDelete(CGVBaseObject* object, CQNUpdate* upda
 }
 
 XVArrowLinkUpdateSem::~XVArrowLinkUpdateSem() = default;
-void XVArrowLinkUpdateSem::Fire(CGVBaseObject* object, CQNUpdate* update,
-                                CQNUpdateScript* script) {
+void XVArrowLinkUpdateSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   LinkUnderDiagramVersion(object, update, script);
 }
 
 XVArrowLinkCreateSem::~XVArrowLinkCreateSem() = default;
-void XVArrowLinkCreateSem::Fire(CGVBaseObject* object, CQNUpdate* update,
-                                CQNUpdateScript* script) {
+void XVArrowLinkCreateSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   LinkCreateDelete(object, update, script);
 }
 
 XVArrowLinkDeleteSem::~XVArrowLinkDeleteSem() = default;
-void XVArrowLinkDeleteSem::Fire(CGVBaseObject* object, CQNUpdate* update,
-                                CQNUpdateScript* script) {
+void XVArrowLinkDeleteSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   LinkCreateDelete(object, update, script);
 }
 

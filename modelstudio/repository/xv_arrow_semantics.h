@@ -61,11 +61,9 @@ class XVBaseArrowLinkSem : public CGVBaseLinkRelUpdateSem {
   // decomposition level under the update.
   void LinkTunnelStyles(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script);
   void LinkParentLinkStyle(const XVArrowLinkEnds& ends, std::int16_t endProperty,
-                           std::int16_t styleProperty, CQNUpdate* update,
-                           CQNUpdateScript* script);
+                           std::int16_t styleProperty, CQNUpdate* update, CQNUpdateScript* script);
   void LinkChildLinkStyles(const XVArrowLinkEnds& ends, std::int16_t endProperty,
-                           std::int16_t styleProperty, CQNUpdate* update,
-                           CQNUpdateScript* script);
+                           std::int16_t styleProperty, CQNUpdate* update, CQNUpdateScript* script);
   // Creation and deletion: a border stub goes under the parent diagram,
   // any other link under its own; then the tunnel styles.
   void LinkCreateDelete(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script);

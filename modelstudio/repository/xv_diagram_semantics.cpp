@@ -217,14 +217,12 @@ void XVTunnelArrowUpdateLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update,
 }
 
 AncestorPropertySem::~AncestorPropertySem() = default;
-void AncestorPropertySem::Fire(CGVBaseObject* object, CQNUpdate* update,
-                               CQNUpdateScript* script) {
+void AncestorPropertySem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   Tie(script, FindPropUpdateInAncestor(object, m_nType, m_nProperty), update);
 }
 
 XVCrudLinkCreateSem::~XVCrudLinkCreateSem() = default;
-void XVCrudLinkCreateSem::Fire(CGVBaseObject* object, CQNUpdate* update,
-                               CQNUpdateScript* script) {
+void XVCrudLinkCreateSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   PtUCObjectId id;
   if (!ReadId(CoreOf(object), id)) return;
   CQNObject* context = object->GetContext();

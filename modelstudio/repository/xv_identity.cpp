@@ -76,14 +76,13 @@ int XVFontIdent::CompareIdentity(CGVBaseObject* a, CGVBaseObject* b) const {
   if (a->GetFontPropertyValue(ZQProperty::kLogfont, fa) != KWTTrue ||
       b->GetFontPropertyValue(ZQProperty::kLogfont, fb) != KWTTrue)
     return 0;
-  const bool metrics =
-      fa.lfHeight == fb.lfHeight && fa.lfWidth == fb.lfWidth &&
-      fa.lfEscapement == fb.lfEscapement && fa.lfOrientation == fb.lfOrientation &&
-      fa.lfWeight == fb.lfWeight && fa.lfItalic == fb.lfItalic &&
-      fa.lfUnderline == fb.lfUnderline && fa.lfStrikeOut == fb.lfStrikeOut &&
-      fa.lfCharSet == fb.lfCharSet && fa.lfOutPrecision == fb.lfOutPrecision &&
-      fa.lfClipPrecision == fb.lfClipPrecision && fa.lfQuality == fb.lfQuality &&
-      fa.lfPitchAndFamily == fb.lfPitchAndFamily;
+  const bool metrics = fa.lfHeight == fb.lfHeight && fa.lfWidth == fb.lfWidth &&
+                       fa.lfEscapement == fb.lfEscapement && fa.lfOrientation == fb.lfOrientation &&
+                       fa.lfWeight == fb.lfWeight && fa.lfItalic == fb.lfItalic &&
+                       fa.lfUnderline == fb.lfUnderline && fa.lfStrikeOut == fb.lfStrikeOut &&
+                       fa.lfCharSet == fb.lfCharSet && fa.lfOutPrecision == fb.lfOutPrecision &&
+                       fa.lfClipPrecision == fb.lfClipPrecision && fa.lfQuality == fb.lfQuality &&
+                       fa.lfPitchAndFamily == fb.lfPitchAndFamily;
   if (!metrics) return 0;
   // Exact comparison of the face names, never past the field.
   const std::size_t n = sizeof(fa.lfFaceName);
@@ -96,8 +95,7 @@ int XVArrowNameScopeIdent::CompareIdentity(CGVBaseObject* a, CGVBaseObject* b) c
   if (a == nullptr || b == nullptr) return 0;
   GVObject* sa = a->GetCoreObject();
   GVObject* sb = b->GetCoreObject();
-  if (!xvread::IsA(sa, kArrowNameScope) || !xvread::IsA(sb, kArrowNameScope) ||
-      !SameContext(a, b))
+  if (!xvread::IsA(sa, kArrowNameScope) || !xvread::IsA(sb, kArrowNameScope) || !SameContext(a, b))
     return 0;
   GVObject* la = SingleOwnee(sa);
   GVObject* lb = SingleOwnee(sb);

@@ -115,15 +115,24 @@ long XVArrowLinkEnds::BorderSide(GVObject* border) {
 
 long XVArrowLinkEnds::CounterpartOf(long side) {
   switch (side) {
-    case 1: return 7;
-    case 7: return 1;
-    case 2: return 5;
-    case 5: return 2;
-    case 3: return 8;
-    case 8: return 3;
-    case 4: return 6;
-    case 6: return 4;
-    default: return 0;
+    case 1:
+      return 7;
+    case 7:
+      return 1;
+    case 2:
+      return 5;
+    case 5:
+      return 2;
+    case 3:
+      return 8;
+    case 8:
+      return 3;
+    case 4:
+      return 6;
+    case 6:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -146,6 +155,5 @@ long XVArrowLinkEnds::GetCounterpartSide(std::int16_t endProperty) const {
 
 bool XVArrowLinkEnds::IsBorderStub() const {
   const auto border = [](long side) { return side >= 5 && side <= 8; };
-  return (m_nSourceSide == 9 && border(m_nSinkSide)) ||
-         (m_nSinkSide == 9 && border(m_nSourceSide));
+  return (m_nSourceSide == 9 && border(m_nSinkSide)) || (m_nSinkSide == 9 && border(m_nSourceSide));
 }

@@ -44,8 +44,7 @@ XVParentLinkFinder::XVParentLinkFinder(std::int16_t endProperty, KWTFilter<GVObj
 
 bool XVParentLinkFinder::Qualifies(GVObject* object) {
   if (!xvread::IsA(object, kArrowLink)) return false;
-  if (m_nOppositeEnd == 0 || xvread::Ref(object, m_nOppositeEnd) != m_pxDecomposedBox)
-    return false;
+  if (m_nOppositeEnd == 0 || xvread::Ref(object, m_nOppositeEnd) != m_pxDecomposedBox) return false;
   if (xvread::DrawingStyle(object) != m_nDrawingStyle) return false;
   if (xvread::ArrowOfLink(object) != m_pxArrow) return false;
   return m_pxFilter->Test(object) == KWTTrue;
@@ -74,7 +73,8 @@ XVChildLinkFinder::XVChildLinkFinder(std::int16_t endProperty, KWTFilter<GVObjec
     case 8:
       borderRef = ZQProperty::kRightRef;
       break;
-    default: break;
+    default:
+      break;
   }
   GVObject* wantedBorder = borderRef != 0 ? xvread::Ref(m_pxChildDiagram, borderRef) : nullptr;
   if (m_nEndProperty == 0 || m_pxArrow == nullptr || wantedBorder == nullptr) return;

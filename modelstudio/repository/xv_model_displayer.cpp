@@ -69,7 +69,8 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
   sModel* model = m_pModel;
   if (model == nullptr || unit == nullptr || m_pIds == nullptr || m_bImageChanged) return false;
   auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
-  auto* core = bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
+  auto* core =
+      bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
   if (core == nullptr) return false;
   ZQIDHashMap& ids = *m_pIds;
   // The map leaves out the boxes and rows of organization charts.
@@ -134,7 +135,8 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
     if (CQNObject* object = unit->GetObjectA()) object->SetAccessMode(unit->AccessMode());
   }
   auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
-  MBModel* core = bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
+  MBModel* core =
+      bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
   if (core == nullptr) return;
   // Building the records makes the new model current for a while; a model
   // that is only listed leaves the current model as it was.
@@ -142,8 +144,10 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   xvModelRestore restore(core);
   const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
   if (settings != nullptr) {
-    restore.SetDefaultCurrencyPlacement(static_cast<int>(settings->GetDefaultSectProfileInt("currplace", 1)));
-    restore.SetDefaultCurrencySymbol(settings->GetDefaultSectProfileString("currsymb", "$").c_str());
+    restore.SetDefaultCurrencyPlacement(
+        static_cast<int>(settings->GetDefaultSectProfileInt("currplace", 1)));
+    restore.SetDefaultCurrencySymbol(
+        settings->GetDefaultSectProfileString("currsymb", "$").c_str());
     restore.SetDefaultCurrencyName(
         settings->GetDefaultSectProfileString("currency", fallbackCurrency.c_str()).c_str());
   } else {
@@ -195,7 +199,8 @@ void CModelDisplayer::ClearModel() {
   if (g_closemodel == 0) g_closemodel = 1;
   {
     const sDiagr* shown = pm::shell::WorkspaceDiagram(g_cww);
-    if (light_border) light_border(g_cww != nullptr && shown != nullptr ? shown->hwnd : nullptr, -1, nullptr);
+    if (light_border)
+      light_border(g_cww != nullptr && shown != nullptr ? shown->hwnd : nullptr, -1, nullptr);
   }
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
     if (!SlotOpen(model->dgrs[i])) continue;

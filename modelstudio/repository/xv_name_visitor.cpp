@@ -176,7 +176,8 @@ void CArdelNameVisitor::Visit(MBIRUN* object) {
 }
 
 void CArdelNameVisitor::Visit(MBTextBlock* object) {
-  GVObject* model = xvread::IsA(object, kModel) ? object : object->GetOwner(kModel, GVItem::inherit);
+  GVObject* model =
+      xvread::IsA(object, kModel) ? object : object->GetOwner(kModel, GVItem::inherit);
   KWTString text;
   long viewpoint = 0;
   long purpose = 0;
@@ -188,7 +189,8 @@ void CArdelNameVisitor::Visit(MBTextBlock* object) {
     GetStringProp(object, ZQProperty::kTextString, text);
   }
   std::string name = text.data();
-  if (name.size() > kTextBlockNameLength) name = name.substr(0, kTextBlockNameLength) + Msg(kEllipsis);
+  if (name.size() > kTextBlockNameLength)
+    name = name.substr(0, kTextBlockNameLength) + Msg(kEllipsis);
   SetName(name);
 }
 
@@ -207,8 +209,7 @@ void CArdelNameVisitor::Visit(MBUDPInstance* object) {
       NameOr(GetRefProp(object, ZQProperty::kDefinedByRef), Msg(kUnnamedDefinition));
   GVObject* owner = object->GetOwner();
   const bool ownerIsArrow = owner != nullptr && owner->GetType() == kArrow;
-  const std::string ownerName =
-      NameOr(owner, Msg(ownerIsArrow ? kUnnamedArrow : kUnnamedActivity));
+  const std::string ownerName = NameOr(owner, Msg(ownerIsArrow ? kUnnamedArrow : kUnnamedActivity));
   SetName(Bracketed(definition) + Msg(kOn) + Bracketed(ownerName));
 }
 

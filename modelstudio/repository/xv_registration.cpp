@@ -12,10 +12,10 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
-#include "procdata/core/globals.h"
-#include "procdata/core/message_strings.h"
 #include "platform/core/process.h"
 #include "platform/core/registry.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/repobridge.h"
 #include "repository/repocore/qn_object.h"
@@ -56,7 +56,11 @@ const std::vector<XVRegistrationRow>& RegistrationTable() {
     // The factory keeps comparisons as plain pointers and only asks them
     // (a const operation).
     const auto identity = [](std::int16_t type, const CGVAbstractCompareIdent* c) {
-      return R{R::kIdentityComparison, type, 0, nullptr, const_cast<CGVAbstractCompareIdent*>(c),
+      return R{R::kIdentityComparison,
+               type,
+               0,
+               nullptr,
+               const_cast<CGVAbstractCompareIdent*>(c),
                nullptr};
     };
     return std::vector<R>{

@@ -1,9 +1,9 @@
 #include "modelstudio/repository/xv_repository_commands.h"
 
 #include <cstdio>
+#include <memory>
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
-#include <memory>
 
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_model_displayer.h"
@@ -50,9 +50,11 @@ int open_model_by_name(const std::string& libraryName, const std::string& modelN
   CGVRepository* repository = CurrentBridgeRepository();
   CQNBaseApp* app = QNGetBaseApp();
   if (repository == nullptr || app == nullptr) return 0;
-  if (app->FindPunitByName(modelName.c_str(), libraryName.c_str(), &modelContext, &libraryContext) == 0)
+  if (app->FindPunitByName(modelName.c_str(), libraryName.c_str(), &modelContext,
+                           &libraryContext) == 0)
     return 0;
-  ShowStatus(LoadMsgStr2(pm::uiresources::kStrOpeningModelFromLibrary, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
+  ShowStatus(LoadMsgStr2(pm::uiresources::kStrOpeningModelFromLibrary,
+                         modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
   WaitCursorOn();
   CQNPersistenceUnit* unit = nullptr;
   repository->OpenPersistenceUnit(&libraryContext, &modelContext, 2, unit, 1);
@@ -136,7 +138,8 @@ std::string RepositoryServerText(const std::string& recent) {
 
 std::string repository_path_of_model(sModel* model) {
   CWinApp* app = AfxGetApp();
-  const std::string server = RepositoryServerText(app != nullptr ? app->GetProfileString("ujm", "qn1", "") : "");
+  const std::string server =
+      RepositoryServerText(app != nullptr ? app->GetProfileString("ujm", "qn1", "") : "");
   const XVQNModelBlock* block = ModelBlockOf(model);
   CQNLibrary* library = block != nullptr ? block->library : nullptr;
   CQNObject* unit = UnitObject(model);

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
-#include <string>
 
 #include "framework/procconvert/xv_data_extractor.h"
 #include "framework/procmeta/mb_model.h"
@@ -17,9 +17,9 @@
 #include "platform/core/private_file.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
-#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/objectapi/zq_property_ids.h"
@@ -35,9 +35,9 @@
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/qn_path.h"
+#include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_script.h"
-#include "repository/repomodels/quillon.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::repository {
@@ -70,7 +70,9 @@ bool ClearDuplicateIds(sModel* model, ZQIDHashMap& ids, bool* unique = nullptr) 
   const bool none = ids.VerifyNoDup_qnids() == 0;
   if (unique != nullptr) *unique = none;
   if (none) return true;
-  if (ShowBox(LoadMsgStr(pm::uiresources::kStrModelContainsDuplicateQuillon), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (ShowBox(LoadMsgStr(pm::uiresources::kStrModelContainsDuplicateQuillon),
+              MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
   del_all_qnids(model);
   return true;
 }
@@ -106,13 +108,12 @@ TVRURC WatchedReview(DWORD repository, void* displays1, void* displays2, void* s
                      void* script2, void* context, const char* title, int single, WORD cancelled,
                      int a, int b, void (*toggle)(void*, void*, void*, void*, void*),
                      void* configuration) {
-  const TVRURC answer = g_watchedReview(repository, displays1, displays2, script1, script2,
-                                        context, title, single, cancelled, a, b, toggle,
-                                        configuration);
+  const TVRURC answer = g_watchedReview(repository, displays1, displays2, script1, script2, context,
+                                        title, single, cancelled, a, b, toggle, configuration);
   if (g_reviewWatcher == nullptr) return answer;
   auto* script = static_cast<CQNUpdateScript*>(script1);
-  bool edited = script == nullptr || script2 != nullptr || cancelled != 0 ||
-                script->GetCancelCount() != 0;
+  bool edited =
+      script == nullptr || script2 != nullptr || cancelled != 0 || script->GetCancelCount() != 0;
   for (CPtrList* list : {static_cast<CPtrList*>(displays1), static_cast<CPtrList*>(displays2)})
     for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
       const auto* line = static_cast<CQNUpdateDisplay*>(list->GetNext(pos));
@@ -243,10 +244,10 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
         ShowBox("Version Missing", MB_OK | MB_ICONSTOP);
       else
         repository->SetVersion(version);
-      CQNPersistenceUnit* unit =
-          Quillon() != nullptr ? Quillon()->LoadPersistenceUnit(unitContext.MasterId(), kLoadOpenFlags,
-                                                                 library, version, 0, false)
-                               : nullptr;
+      CQNPersistenceUnit* unit = Quillon() != nullptr ? Quillon()->LoadPersistenceUnit(
+                                                            unitContext.MasterId(), kLoadOpenFlags,
+                                                            library, version, 0, false)
+                                                      : nullptr;
       if (unit == nullptr || unit->GetObjectA() == nullptr) {
         // Nothing to attach to: the model stays as it was.
         if (library != nullptr) {
@@ -277,7 +278,8 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   if (refresh)
     ShowStatus(LoadMsgStr1(pm::uiresources::kStrCheckingChangesModel, Text(model->name).c_str()));
   else
-    ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, Text(model->name).c_str(), library->GetName()));
+    ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon,
+                           Text(model->name).c_str(), library->GetName()));
   Cursor cursor;
   if (reattached) context.m_nClass = block->unit->GetObjectA()->GetClass();
   BuiltUnit built = BuildUnit(model, context, library, storedRevision, false, 0);
@@ -293,7 +295,8 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   const DWORD id = storedObject->Id();
   if (block->unit->MasterId() == 0) block->unit->SetMasterId(id);
   if (id != block->unit->MasterId() &&
-      ShowBox(LoadMsgStr(pm::uiresources::kStrYouAttemptingSaveOld), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+      ShowBox(LoadMsgStr(pm::uiresources::kStrYouAttemptingSaveOld),
+              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     CQNPersistenceUnit* current = nullptr;
     if (repository != nullptr &&
         repository->LoadCurrentVersion(block->unit, newUnit, false, ZQProperty::kName, current) &&
@@ -306,10 +309,9 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     images.m_pBaseImage = block->unit;
     images.m_pClientImage = newUnit;
     CQNObject* client = newUnit->GetObjectA();
-    result = repository != nullptr
-                 ? repository->ChangeControl(client, library, images, &displayer,
-                                             CQNPluginRepository::kRefreshClient)
-                 : 1;
+    result = repository != nullptr ? repository->ChangeControl(client, library, images, &displayer,
+                                                               CQNPluginRepository::kRefreshClient)
+                                   : 1;
     CQNLibrary* remembered = nullptr;
     if (result == 0 && images.m_pCurrentUnit != nullptr) {
       if (CQNObject* old = block->unit->GetObjectA()) {
@@ -409,9 +411,10 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
     farzfree(model->name);
     model->name = pm::procdata::DupText(modelContext.m_strName.c_str());
   }
-  ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
-  CQNLibrary* library = CGVClassFactory::GetInstance()->CreateLibrary(libraryContext.m_strName.c_str(),
-                                                                      repository, libraryId);
+  ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon,
+                         modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
+  CQNLibrary* library = CGVClassFactory::GetInstance()->CreateLibrary(
+      libraryContext.m_strName.c_str(), repository, libraryId);
   if (prepare_repository_save(model) == 0) {
     ShowReady();
     return 1;
@@ -449,7 +452,8 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
       ShowLockRefused(replaceId, kMsgModelBusy);
       return 1;
     }
-    ShowStatus(LoadMsgStr2(pm::uiresources::kStrDeletingModelFromLibrary, modelContext.m_strName.c_str(), library->GetName()));
+    ShowStatus(LoadMsgStr2(pm::uiresources::kStrDeletingModelFromLibrary,
+                           modelContext.m_strName.c_str(), library->GetName()));
     DWORD handle = 0;
     QNObjectAllocateClosed(replaceId, library->GetHandle(), &handle);
     const TVRRC deleted = handle != 0 ? QNObjectDelete(handle) : 1;
@@ -458,7 +462,8 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
     // The new model is stored either way; the user hears that the old one
     // was not replaced (the layer's own message, when it gave one, first).
     if (deleted != 0)
-      ShowBox(LoadMsgStr2(pm::uiresources::kStrModelLibraryReplacedModel, modelContext.m_strName.c_str(), library->GetName()),
+      ShowBox(LoadMsgStr2(pm::uiresources::kStrModelLibraryReplacedModel,
+                          modelContext.m_strName.c_str(), library->GetName()),
               MB_OK | MB_ICONEXCLAMATION);
   }
   return result;
@@ -510,7 +515,8 @@ void review_model_changes() {
   }
   ShowReady();
   if (client != nullptr && CQNObject::IsValidObject(client)) {
-    if (result == kTvrNothingToDo) ShowBox(LoadMsgStr1(pm::uiresources::kStrThereBeenNoChanges, client->GetName()), MB_OK);
+    if (result == kTvrNothingToDo)
+      ShowBox(LoadMsgStr1(pm::uiresources::kStrThereBeenNoChanges, client->GetName()), MB_OK);
     if (client->IsOpen()) client->Close(1);
     client->Drop();
   }

@@ -1,9 +1,9 @@
 #include "modelstudio/repository/xv_repository_ui.h"
 
-#include "platform/core/resources.h"
 #include "platform/core/messages.h"
-#include "platform/qt/qt_app.h"
+#include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "procdata/core/message_strings.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repodialogs/qn_base_app.h"
@@ -64,8 +64,9 @@ int ReviewSetting() {
   CQNBaseApp* app = QNGetBaseApp();
   const int fallback = app != nullptr ? app->m_bReviewChanges : 1;
   CWinApp* winApp = AfxGetApp();
-  return winApp != nullptr ? static_cast<int>(winApp->GetProfileInt("ujm", "confirm_changes", fallback))
-                           : fallback;
+  return winApp != nullptr
+             ? static_cast<int>(winApp->GetProfileInt("ujm", "confirm_changes", fallback))
+             : fallback;
 }
 
 DWORD CurrentRepositoryHandle() {

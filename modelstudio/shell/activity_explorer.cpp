@@ -527,8 +527,7 @@ std::string CActivityExplorer::ItemTipText(int item) {
     number = Take(g_host->idef3ActNo(model, dgrid, box));
   } else {
     int boxNo = box;
-    const bool stored =
-        d->meth == kMethDfd || g_host->persistentNumbers(model);
+    const bool stored = d->meth == kMethDfd || g_host->persistentNumbers(model);
     if (stored && box >= 0 && d->page != nullptr) boxNo = d->page->dabs[box].boxnum;
     number = Take(mk_actno(boxNo, d->kind, model->diaprefixflg, model->dianumconv + 1, 0,
                            model->actprefix, d->dgrno));

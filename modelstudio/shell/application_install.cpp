@@ -14,7 +14,8 @@ class FrameArrowTools final : public pm::propframework::WrapperApplicationHost {
  public:
   void arrowTypeTool(BYTE typeByte) override {
     CArdel2App* app = ArdelApp();
-    if (app != nullptr && app->MainFrame() != nullptr) app->MainFrame()->ShowArrowTypeButton(typeByte);
+    if (app != nullptr && app->MainFrame() != nullptr)
+      app->MainFrame()->ShowArrowTypeButton(typeByte);
   }
   void setAppArrowWidth(BYTE width) override {
     if (CArdel2App* app = ArdelApp()) app->m_nArrowWidth = width;

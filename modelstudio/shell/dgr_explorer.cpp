@@ -125,13 +125,9 @@ void CDgrExplorer::OpenItem(int item) {
   m_nCurItem = item;
 }
 
-void CDgrExplorer::ShowItemTip() {
-  g_interaction->showItemTip(*this);
-}
+void CDgrExplorer::ShowItemTip() { g_interaction->showItemTip(*this); }
 
-BOOL CDgrExplorer::EndLabelEdit() {
-  return g_interaction->endLabelEdit(*this);
-}
+BOOL CDgrExplorer::EndLabelEdit() { return g_interaction->endLabelEdit(*this); }
 
 void CDgrExplorer::ResetState() {
   EnableTips(TRUE);
@@ -143,9 +139,7 @@ char* CDgrExplorer::GetEditText(BOOL* supplied) {
   return g_interaction->getEditText(*this, supplied);
 }
 
-void CDgrExplorer::CommitLabelEdit() {
-  g_interaction->commitLabelEdit(*this);
-}
+void CDgrExplorer::CommitLabelEdit() { g_interaction->commitLabelEdit(*this); }
 
 BOOL CDgrExplorer::OnTreeEvent(const TreeEvent& event) {
   if (g_interaction->treeEvent(*this, event)) return TRUE;

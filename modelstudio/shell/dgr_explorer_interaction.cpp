@@ -17,12 +17,12 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 using pm::platform::ui::TreeEvent;
@@ -314,7 +314,7 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
       std::string title = Take(CopyStrPipeToCR(text.c_str()));
       CurrentModelScope scope(m);
       g_host->setDiagramTitle(static_cast<int>(key),
-                      title.empty() ? nullptr : pm::procdata::DupText(title.c_str()));
+                              title.empty() ? nullptr : pm::procdata::DupText(title.c_str()));
     } else if (const sDiagr* d = ExplorerDiagram(m, static_cast<int>(key))) {
       const int parent = d->actid;
       const std::string name = Take(CopyStrPipeToCR(text.c_str()));

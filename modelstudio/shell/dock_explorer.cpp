@@ -6,11 +6,11 @@
 
 #include "modelstudio/shell/activity_drag.h"
 #include "modelstudio/shell/activity_explorer.h"
-#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
 #include "platform/gdi/wingdi.h"
@@ -18,9 +18,9 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::shell;

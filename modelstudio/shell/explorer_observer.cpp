@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"

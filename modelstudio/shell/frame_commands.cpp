@@ -63,12 +63,8 @@ const DictionaryCommand kDictionaries[] = {
     {kCmdDictionaryRoleGroup, XVMetaTypes::RoleGroup, "CRoleTypeView", DictionaryCheck::FixRoles},
 };
 
-bool ExchangeLinkHolds(sModel* model) {
-  return g_dictionary->checkExchangeLink(model);
-}
-void FixRoles(sModel* model) {
-  g_dictionary->fixOrgchartRoles(model);
-}
+bool ExchangeLinkHolds(sModel* model) { return g_dictionary->checkExchangeLink(model); }
+void FixRoles(sModel* model) { g_dictionary->fixOrgchartRoles(model); }
 
 // Whether the dictionary may open for the current model (a refusal has
 // shown its message).

@@ -466,8 +466,9 @@ void CMainFrame::OnWindowArrange() { MDIIconArrange(); }
 
 void CMainFrame::OnExportSimulator() {
   // This export is no longer supported.
-  if (g_cww != nullptr) AfxMessageBox(LoadMsgStr(pm::uiresources::kStrExportXVSimulatorLongerSupported),
-                                  MB_ICONINFORMATION);
+  if (g_cww != nullptr)
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrExportXVSimulatorLongerSupported),
+                  MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnDebugDumps() {

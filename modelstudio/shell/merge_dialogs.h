@@ -2,8 +2,8 @@
 // Two dialogs that pick a source among models: the merge of another open
 // model's dictionaries into a target model (template 388) and the choice of
 // the data model an exchange export is written for (template 458).
-#include "modelstudio/shell/core/dictionary_merge.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
+#include "modelstudio/shell/core/dictionary_merge.h"
 
 struct sModel;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
+#include "modelstudio/shell/core/dictionary_purge.h"
 
 inline constexpr UINT IDD_PURGE = 412;
 inline constexpr int IDC_PURGE_LIST = 41200;

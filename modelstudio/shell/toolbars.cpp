@@ -43,11 +43,16 @@ const std::vector<ToolbarDef>& DefaultToolbars() {
 Palette PaletteFor(int methodology, bool tree) {
   if (tree && methodology >= 0 && methodology <= 3) return Palette::Tree;
   switch (methodology) {
-    case 1: return Palette::Dfd;
-    case 2: return Palette::Idef3;
-    case 3: return Palette::SwimLane;
-    case 4: return Palette::OrgChart;
-    default: return Palette::Idef0;
+    case 1:
+      return Palette::Dfd;
+    case 2:
+      return Palette::Idef3;
+    case 3:
+      return Palette::SwimLane;
+    case 4:
+      return Palette::OrgChart;
+    default:
+      return Palette::Idef0;
   }
 }
 
@@ -111,12 +116,18 @@ const std::vector<UINT>& PaletteButtons(Palette palette) {
   static const std::vector<UINT> tree{kCmdPointerTool, kCmdTextTool, kCmdDiagramDictionaryEditor,
                                       kCmdGoToSiblingDiagram};
   switch (palette) {
-    case Palette::Dfd: return dfd;
-    case Palette::Idef3: return idef3;
-    case Palette::SwimLane: return swim;
-    case Palette::OrgChart: return org;
-    case Palette::Tree: return tree;
-    default: return idef0;
+    case Palette::Dfd:
+      return dfd;
+    case Palette::Idef3:
+      return idef3;
+    case Palette::SwimLane:
+      return swim;
+    case Palette::OrgChart:
+      return org;
+    case Palette::Tree:
+      return tree;
+    default:
+      return idef0;
   }
 }
 
@@ -132,7 +143,8 @@ int ToolCursor(UINT id) {
   switch (ToolOf(id)) {
     case kCmdActivityBoxTool:
       return 305;
-    case kToolArrow: return 307;
+    case kToolArrow:
+      return 307;
     case kCmdTunnelTool:
       return 308;
     case kCmdSquiggleTool:
@@ -155,7 +167,8 @@ int ToolCursor(UINT id) {
       return 318;
     case kCmdGoToChildDiagram:
       return 311;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -6,8 +6,8 @@
 // diagram of the model.
 #include <string>
 
-#include "modelstudio/shell/core/zoom_rules.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
+#include "modelstudio/shell/core/zoom_rules.h"
 
 inline constexpr UINT IDD_ZOOM = 404;
 inline constexpr int IDC_ZOOM_LABEL = 40400;

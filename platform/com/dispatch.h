@@ -274,8 +274,8 @@ class InSlot {
 
  private:
   struct NoInterface {};
-  using Held = std::conditional_t<kIsDispatchInterfacePtr<V>, ComPtr<std::remove_pointer_t<V>>,
-                                  NoInterface>;
+  using Held =
+      std::conditional_t<kIsDispatchInterfacePtr<V>, ComPtr<std::remove_pointer_t<V>>, NoInterface>;
   Variant converted_;
   VARIANT shallow_{};
   [[no_unique_address]] Held interface_{};

@@ -126,8 +126,8 @@ class TypeLibrary : public Object<ITypeLib> {
     if (!ppTInfo) return E_INVALIDARG;
     *ppTInfo = nullptr;
     if (index >= description_.types.size()) return TYPE_E_ELEMENTNOTFOUND;
-    return pm::com::CreateInstance<TypeInfo>(IID_ITypeInfo, reinterpret_cast<void**>(ppTInfo),
-                                             this, index);
+    return pm::com::CreateInstance<TypeInfo>(IID_ITypeInfo, reinterpret_cast<void**>(ppTInfo), this,
+                                             index);
   }
   HRESULT GetTypeInfoType(UINT index, TYPEKIND* pTKind) override {
     if (!pTKind) return E_INVALIDARG;
@@ -159,8 +159,8 @@ class TypeLibrary : public Object<ITypeLib> {
     if (ppTComp) *ppTComp = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT GetDocumentation(INT index, BSTR* pBstrName, BSTR* pBstrDocString,
-                           DWORD* pdwHelpContext, BSTR* pBstrHelpFile) override {
+  HRESULT GetDocumentation(INT index, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
+                           BSTR* pBstrHelpFile) override {
     if (index == -1) {
       SetOut(pBstrName, description_.name);
       SetOut(pBstrDocString, description_.help);
@@ -432,9 +432,7 @@ HRESULT TypeInfo::GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) {
   return libraryRef_.CopyTo(ppTLib);
 }
 
-std::string LibraryKey(const TypeLibraryDescription& d) {
-  return "TypeLib\\" + GuidText(d.libid);
-}
+std::string LibraryKey(const TypeLibraryDescription& d) { return "TypeLib\\" + GuidText(d.libid); }
 
 bool SetNamedValue(const std::string& path, const char* name, const std::string& value) {
   HKEY key = nullptr;
@@ -451,8 +449,8 @@ bool IsAutomationInterface(const TypeDescription& t) {
 }
 
 HRESULT LoadFromModule(HMODULE module, ITypeLib** pptlib) {
-  auto entry = reinterpret_cast<GetTypeLibraryDescriptionFn>(
-      GetProcAddress(module, kTypeLibraryEntry));
+  auto entry =
+      reinterpret_cast<GetTypeLibraryDescriptionFn>(GetProcAddress(module, kTypeLibraryEntry));
   const TypeLibraryDescription* description = entry ? entry() : nullptr;
   if (!description) {
     FreeLibrary(module);
@@ -480,9 +478,8 @@ HRESULT RegisterTypeLibrary(const TypeLibraryDescription& description,
                             std::string_view modulePath) {
   const std::string version = LibraryKey(description) + "\\" + VersionText(description);
   std::string path(modulePath);
-  std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos
-                                          ? 0
-                                          : path.find_last_of('/'));
+  std::string folder =
+      path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
   std::string zero = "0";
   bool ok = detail::WriteClassesKey(version, &description.help) &&
             detail::WriteClassesKey(version + "\\FLAGS", &zero) &&
@@ -510,8 +507,8 @@ HRESULT UnregisterTypeLibrary(const TypeLibraryDescription& description) {
   if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &libKey) == ERROR_SUCCESS) {
     char name[kRegMaxKeyNameLength + 1];
     DWORD len = sizeof name;
-    bool empty = RegEnumKeyEx(libKey, 0, name, &len, nullptr, nullptr, nullptr, nullptr) !=
-                 ERROR_SUCCESS;
+    bool empty =
+        RegEnumKeyEx(libKey, 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS;
     RegCloseKey(libKey);
     if (empty) ok = detail::DeleteClassesTree(key) && ok;
   }

@@ -217,8 +217,8 @@ struct ITypeLib : IUnknown {
 // module cannot be loaded or carries none.
 PLATFORM_COM_API HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
 // The registered library of that id and version: the key
-// TypeLib\{libid}\<major>.<minor>\<lcid>\win32 of HKEY_CLASSES_ROOT names its module (the locale 0 is
-// tried when that lcid has no entry). TYPE_E_LIBNOTREGISTERED when neither.
+// TypeLib\{libid}\<major>.<minor>\<lcid>\win32 of HKEY_CLASSES_ROOT names its module (the locale 0
+// is tried when that lcid has no entry). TYPE_E_LIBNOTREGISTERED when neither.
 PLATFORM_COM_API HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid,
                                         ITypeLib** pptlib);
 
@@ -260,11 +260,11 @@ struct TypeDescription {
   GUID guid = GUID_NULL;
   WORD flags = 0;  // TYPEFLAG_*
   std::string help;
-  std::vector<TypeMemberDescription> members;         // interfaces
-  std::vector<TypeConstantDescription> constants;     // enumerations
-  std::vector<ImplementedInterface> interfaces;       // coclasses
-  VARTYPE aliasVt = VT_EMPTY;                         // aliases: VT_BSTR ... or VT_USERDEFINED
-  std::string aliasOf;                                // ... of this type
+  std::vector<TypeMemberDescription> members;      // interfaces
+  std::vector<TypeConstantDescription> constants;  // enumerations
+  std::vector<ImplementedInterface> interfaces;    // coclasses
+  VARTYPE aliasVt = VT_EMPTY;                      // aliases: VT_BSTR ... or VT_USERDEFINED
+  std::string aliasOf;                             // ... of this type
 };
 
 struct TypeLibraryDescription {

@@ -174,7 +174,8 @@ std::string ToLower(std::string_view bytes) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (kCase.upper[static_cast<unsigned char>(a[i])] != kCase.upper[static_cast<unsigned char>(b[i])])
+    if (kCase.upper[static_cast<unsigned char>(a[i])] !=
+        kCase.upper[static_cast<unsigned char>(b[i])])
       return false;
   }
   return true;
@@ -195,12 +196,14 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 LPSTR CharUpper(LPSTR text) {
   if (!text) return text;
-  for (char* p = text; *p; ++p) *p = static_cast<char>(pm::cp1252::ToUpper(static_cast<unsigned char>(*p)));
+  for (char* p = text; *p; ++p)
+    *p = static_cast<char>(pm::cp1252::ToUpper(static_cast<unsigned char>(*p)));
   return text;
 }
 
 LPSTR CharLower(LPSTR text) {
   if (!text) return text;
-  for (char* p = text; *p; ++p) *p = static_cast<char>(pm::cp1252::ToLower(static_cast<unsigned char>(*p)));
+  for (char* p = text; *p; ++p)
+    *p = static_cast<char>(pm::cp1252::ToLower(static_cast<unsigned char>(*p)));
   return text;
 }

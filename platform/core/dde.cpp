@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/core/process.h"
 #include "platform/core/codepage.h"
+#include "platform/core/process.h"
 
 namespace pm::platform {
 namespace {

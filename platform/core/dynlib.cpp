@@ -272,7 +272,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
       if (s != e->symbols->end() && s->second) return s->second;
     }
     // By export position: through the position table the library declares.
-    FARPROC byPosition = ProcByPosition(module, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName)));
+    FARPROC byPosition =
+        ProcByPosition(module, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName)));
     if (!byPosition) {
       Fail(ERROR_PROC_NOT_FOUND, "No function at position " +
                                      std::to_string(reinterpret_cast<ULONG_PTR>(procName)) +

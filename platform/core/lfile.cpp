@@ -60,23 +60,40 @@ HFILE Open(LPCSTR path, DWORD access, DWORD share, DWORD disposition) {
 HFILE _lopen(LPCSTR path, int mode) {
   DWORD access;
   switch (mode & 0x3) {
-    case OF_READ: access = GENERIC_READ; break;
-    case OF_WRITE: access = GENERIC_WRITE; break;
-    case OF_READWRITE: access = GENERIC_READ | GENERIC_WRITE; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return HFILE_ERROR;
+    case OF_READ:
+      access = GENERIC_READ;
+      break;
+    case OF_WRITE:
+      access = GENERIC_WRITE;
+      break;
+    case OF_READWRITE:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return HFILE_ERROR;
   }
   DWORD share;
   switch (mode & 0x70) {
-    case OF_SHARE_EXCLUSIVE: share = 0; break;
-    case OF_SHARE_DENY_WRITE: share = FILE_SHARE_READ; break;
-    case OF_SHARE_DENY_READ: share = FILE_SHARE_WRITE; break;
-    default: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
+    case OF_SHARE_EXCLUSIVE:
+      share = 0;
+      break;
+    case OF_SHARE_DENY_WRITE:
+      share = FILE_SHARE_READ;
+      break;
+    case OF_SHARE_DENY_READ:
+      share = FILE_SHARE_WRITE;
+      break;
+    default:
+      share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+      break;
   }
   return Open(path, access, share, OPEN_EXISTING);
 }
 
 HFILE _lcreat(LPCSTR path, int) {
-  return Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS);
+  return Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+              CREATE_ALWAYS);
 }
 
 UINT _lread(HFILE file, LPVOID buffer, UINT count) {

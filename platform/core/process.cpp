@@ -225,7 +225,8 @@ DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args
   }
   if (!folder.empty()) {
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return SetAndAnswer(ERROR_DIRECTORY);
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return SetAndAnswer(ERROR_DIRECTORY);
     if (posix_spawn_file_actions_addchdir_np(&setup.actions, folder.c_str()) != 0)
       return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
   }
@@ -365,15 +366,13 @@ PipeLine ReadPipeLine(int fd, std::size_t limit, std::string& line) {
 }
 
 DWORD SpawnProgramWithInput(std::string_view program, const std::vector<std::string>& args,
-                            std::string_view input, bool wait, DWORD* exitCode,
-                            DWORD* processId) {
+                            std::string_view input, bool wait, DWORD* exitCode, DWORD* processId) {
   const int fd = OpenInputPipe(input);
   if (fd < 0) return SetAndAnswer(ERROR_INVALID_PARAMETER);
   std::vector<std::string> hostArgs;
   hostArgs.reserve(args.size());
   for (const std::string& a : args) hostArgs.push_back(cp1252::ToUtf8(a));
-  const DWORD rc =
-      SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode, {}, fd, processId);
+  const DWORD rc = SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode, {}, fd, processId);
   close(fd);
   return SetAndAnswer(rc);
 }

@@ -188,7 +188,6 @@ BOOL Edit(LPCSTR file_name, const std::function<void(IniFile&)>& edit) {
 
 }  // namespace
 
-
 std::string ResolveIniPath(std::string_view file_name) {
   if (file_name.find_first_of("/\\") != std::string_view::npos) {
     std::string path(file_name);

@@ -735,7 +735,8 @@ LSTATUS RegFlushKey(HKEY hKey) {
 
 // The key behind an open handle, read from its tree, when the handle has the
 // access asked for. Called with the state locked.
-static DWORD ReadOpenKey(HKEY hKey, REGSAM access, OpenKey& t, CachedTree& tree, const RegKey*& key) {
+static DWORD ReadOpenKey(HKEY hKey, REGSAM access, OpenKey& t, CachedTree& tree,
+                         const RegKey*& key) {
   DWORD err = Target(hKey, t);
   if (err != ERROR_SUCCESS) return err;
   if (!(t.access & access)) return ERROR_ACCESS_DENIED;

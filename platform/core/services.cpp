@@ -479,8 +479,8 @@ int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
   MessageBoxCall call;
   // Without an override the text comes from the string tables, current
   // resource module first, then the program and the resource chain.
-  call.text = lookup ? lookup(stringId)
-                     : pm::platform::LoadResourceString(nullptr, stringId).value_or("");
+  call.text =
+      lookup ? lookup(stringId) : pm::platform::LoadResourceString(nullptr, stringId).value_or("");
   call.caption = pm::platform::AppName();
   call.requestedType = type;
   call.type = WithDefaultIcon(type);
@@ -544,8 +544,8 @@ HCURSOR LoadCursor(HINSTANCE module, LPCSTR name) {
   }
   {
     LPCSTR asked = d.resourceId ? MAKEINTRESOURCE(static_cast<WORD>(d.resourceId)) : name;
-    bool found = lookup ? lookup(module, asked)
-                        : FindResource(module, asked, RT_GROUP_CURSOR) != nullptr;
+    bool found =
+        lookup ? lookup(module, asked) : FindResource(module, asked, RT_GROUP_CURSOR) != nullptr;
     if (!found) {
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;

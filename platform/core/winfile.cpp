@@ -847,7 +847,8 @@ BOOL CopyFileMode(LPCSTR from, LPCSTR to) {
 BOOL IsSameFile(LPCSTR a, LPCSTR b) {
   if (!a || !b) return FALSE;
   struct stat sa, sb;
-  if (stat(ResolvePath(a).c_str(), &sa) != 0 || stat(ResolvePath(b).c_str(), &sb) != 0) return FALSE;
+  if (stat(ResolvePath(a).c_str(), &sa) != 0 || stat(ResolvePath(b).c_str(), &sb) != 0)
+    return FALSE;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? TRUE : FALSE;
 }
 

@@ -270,12 +270,13 @@ std::vector<std::uint8_t> EncodeTga(const Pixmap& px) {
   std::vector<std::uint8_t> v;
   if (px.width <= 0 || px.height <= 0 || px.width > 0xFFFF || px.height > 0xFFFF) return v;
   v.reserve(18 + size_t(px.width) * px.height * 3);
-  v.push_back(0);                              // no image id
-  v.push_back(0);                              // no colour map
-  v.push_back(2);                              // uncompressed true colour
-  for (int i = 0; i < 5; ++i) v.push_back(0);  // colour map fields (first entry, length, entry size)
-  Put16(v, 0);                                 // x origin
-  Put16(v, 0);                                 // y origin
+  v.push_back(0);  // no image id
+  v.push_back(0);  // no colour map
+  v.push_back(2);  // uncompressed true colour
+  for (int i = 0; i < 5; ++i)
+    v.push_back(0);  // colour map fields (first entry, length, entry size)
+  Put16(v, 0);       // x origin
+  Put16(v, 0);       // y origin
   Put16(v, std::uint32_t(px.width));
   Put16(v, std::uint32_t(px.height));
   v.push_back(24);

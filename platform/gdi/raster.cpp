@@ -416,14 +416,13 @@ class Raster final : public Device {
     // A copy shrunk in HALFTONE mode averages the source pixels each target
     // pixel covers, so thin lines and small text stay visible.
     if (src && code == 0xCC && !convert && !px_->mono && !mirrorX && !mirrorY &&
-        st.stretchMode == HALFTONE &&
-        (sw > w || sh > h)) {
+        st.stretchMode == HALFTONE && (sw > w || sh > h)) {
       ForSpans(area, st, [&](int dy, int x0, int x1) {
         std::uint32_t* row = px_->Row(dy);
         const long long ry = dy - y;
         const long long ya = std::max<long long>(sy + ry * sh / h, 0);
-        const long long yb =
-            std::min<long long>(std::max(sy + (ry + 1) * sh / h, sy + ry * sh / h + 1), src->height);
+        const long long yb = std::min<long long>(
+            std::max(sy + (ry + 1) * sh / h, sy + ry * sh / h + 1), src->height);
         for (int dx = x0; dx < x1; ++dx) {
           const long long rx = dx - x;
           const long long xa = std::max<long long>(sx + rx * sw / w, 0);

@@ -481,7 +481,7 @@ enum : std::uint32_t {
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kStockObjectBit = 0x80000000u;
 constexpr std::size_t kHeaderSize = 108;
-constexpr std::int32_t kHatchedStyle = 2;      // BS_HATCHED
+constexpr std::int32_t kHatchedStyle = 2;       // BS_HATCHED
 constexpr std::int32_t kBackDiagonalHatch = 3;  // HS_BDIAGONAL
 
 class EmfWriter {
@@ -514,9 +514,7 @@ class EmfWriter {
     std::memcpy(&v, &f, 4);
     U32(v);
   }
-  void Rect(const RECT& r) {
-    I32(r.left), I32(r.top), I32(r.right), I32(r.bottom);
-  }
+  void Rect(const RECT& r) { I32(r.left), I32(r.top), I32(r.right), I32(r.bottom); }
   void Put(std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
   }
@@ -585,10 +583,14 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
         case Kind::Brush:
           // A pattern brush (the box shadows' hatching) goes as a diagonal
           // hatch in the pattern's ink; the file carries no bitmaps.
-          w.Simple(kEmrCreateBrushIndirect,
-                   {slot, static_cast<std::int32_t>(d.pattern ? kHatchedStyle : static_cast<std::int32_t>(d.brush.lbStyle)),
-                    static_cast<std::int32_t>(d.pattern ? RGB(0, 0, 0) : d.brush.lbColor),
-                    static_cast<std::int32_t>(d.pattern ? kBackDiagonalHatch : static_cast<std::int32_t>(d.brush.lbHatch))});
+          w.Simple(
+              kEmrCreateBrushIndirect,
+              {slot,
+               static_cast<std::int32_t>(d.pattern ? kHatchedStyle
+                                                   : static_cast<std::int32_t>(d.brush.lbStyle)),
+               static_cast<std::int32_t>(d.pattern ? RGB(0, 0, 0) : d.brush.lbColor),
+               static_cast<std::int32_t>(d.pattern ? kBackDiagonalHatch
+                                                   : static_cast<std::int32_t>(d.brush.lbHatch))});
           break;
         case Kind::Font: {
           const std::size_t at = w.Begin(kEmrExtCreateFontIndirectW);
@@ -599,8 +601,8 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
           for (BYTE b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision,
                          f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily})
             w.out.push_back(b);
-          const std::u16string face =
-              pm::cp1252::ToUtf16(std::string_view(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)));
+          const std::u16string face = pm::cp1252::ToUtf16(
+              std::string_view(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)));
           for (int k = 0; k < LF_FACESIZE; ++k)
             w.U16(k < static_cast<int>(face.size()) && k < LF_FACESIZE - 1 ? face[k] : 0);
           w.End(at);
@@ -733,7 +735,8 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
         w.Simple(kEmrSaveDC, {});
         select(a[4]);
         w.Simple(kEmrSelectObject, {static_cast<std::int32_t>(kStockObjectBit | NULL_PEN)});
-        for (const RECT& part : parts) box(kEmrRectangle, {part.left, part.top, part.right + 1, part.bottom + 1});
+        for (const RECT& part : parts)
+          box(kEmrRectangle, {part.left, part.top, part.right + 1, part.bottom + 1});
         w.Simple(kEmrRestoreDC, {-1});
         break;
       }
@@ -746,7 +749,8 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
       case Op::ExtTextOut: {
         const int count = std::max(0, a[8]);
         if (blen < static_cast<std::size_t>(count)) break;
-        const std::u16string text = pm::cp1252::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(count)));
+        const std::u16string text =
+            pm::cp1252::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(count)));
         std::vector<int> dx;
         if (a[9] && blen >= std::size_t(count) * (1 + sizeof(int))) {
           dx.resize(static_cast<std::size_t>(count));
@@ -806,7 +810,9 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
   RECT bounds = w.bounds.right < w.bounds.left ? RECT{0, 0, 0, 0} : w.bounds;
   RECT fr = frame;
   if (fr.right <= fr.left || fr.bottom <= fr.top) {
-    auto hmm = [dpi](LONG v) { return static_cast<LONG>((static_cast<long long>(v) * 2540) / dpi); };
+    auto hmm = [dpi](LONG v) {
+      return static_cast<LONG>((static_cast<long long>(v) * 2540) / dpi);
+    };
     fr = RECT{hmm(bounds.left), hmm(bounds.top), hmm(bounds.right), hmm(bounds.bottom)};
   }
   std::vector<unsigned char> body = std::move(w.out);
@@ -827,8 +833,8 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
   // that makes the two agree, so that a player shows the frame whole.
   long long umX = static_cast<long long>(devW) * 25400 / dpi;
   long long umY = static_cast<long long>(devH) * 25400 / dpi;
-  if (frame.right > frame.left && frame.bottom > frame.top && windowExt.x > 0 &&
-      windowExt.y > 0 && !ownViewport) {
+  if (frame.right > frame.left && frame.bottom > frame.top && windowExt.x > 0 && windowExt.y > 0 &&
+      !ownViewport) {
     umX = static_cast<long long>(devW) * (frame.right - frame.left) * 10 / windowExt.x;
     umY = static_cast<long long>(devH) * (frame.bottom - frame.top) * 10 / windowExt.y;
   }

@@ -373,9 +373,9 @@ void CGXStyleFont::Release() {
 
 void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
   RECT r = rect;
-  HBRUSH back = CreateSolidBrush(style.GetIncludeInterior()  ? style.GetInterior()
-                                 : style.GetReadOnly() ? RGB(240, 240, 240)
-                                                       : RGB(255, 255, 255));
+  HBRUSH back = CreateSolidBrush(style.GetIncludeInterior() ? style.GetInterior()
+                                 : style.GetReadOnly()      ? RGB(240, 240, 240)
+                                                            : RGB(255, 255, 255));
   FillRect(dc, &r, back);
   DeleteObject(back);
   CGXStyleFont font(dc, style);
@@ -534,8 +534,7 @@ void CGXEditControl::GetSel(int& start, int& end) const {
   end = static_cast<int>(std::max(anchor_, caret_));
 }
 
-void CGXEditControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
-                          const CGXStyle& style) {
+void CGXEditControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
   if (IsActive() && row == GetRow() && col == GetCol()) {
     DrawEditing(dc, rect, row, col, style);
     return;
@@ -549,8 +548,8 @@ void CGXEditControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
 void CGXEditControl::DrawEditing(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
                                  const CGXStyle& style) {
   RECT r = rect;
-  HBRUSH back = CreateSolidBrush(style.GetIncludeInterior() ? style.GetInterior()
-                                                            : RGB(255, 255, 255));
+  HBRUSH back =
+      CreateSolidBrush(style.GetIncludeInterior() ? style.GetInterior() : RGB(255, 255, 255));
   FillRect(dc, &r, back);
   DeleteObject(back);
   CGXStyleFont font(dc, style);
@@ -563,7 +562,8 @@ void CGXEditControl::DrawEditing(HDC dc, const RECT& rect, ROWCOL row, ROWCOL co
   const std::size_t hi = std::max(std::min(anchor_, text.size()), caret);
   auto width = [&](std::size_t from, std::size_t to) {
     SIZE size{0, 0};
-    if (to > from) GetTextExtentPoint32(dc, text.c_str() + from, static_cast<int>(to - from), &size);
+    if (to > from)
+      GetTextExtentPoint32(dc, text.c_str() + from, static_cast<int>(to - from), &size);
     return static_cast<int>(size.cx);
   };
   SIZE one{0, 0};

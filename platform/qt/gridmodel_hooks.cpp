@@ -106,7 +106,8 @@ BOOL CGXGridCore::ReplayRowOrder(const UndoStep& step, bool backwards) {
   if (!TransferCurrentCell()) return FALSE;
   if (backwards) {
     std::vector<ROWCOL> inverse(step.order.size());
-    for (std::size_t i = 0; i < step.order.size(); ++i) inverse[step.order[i]] = static_cast<ROWCOL>(i);
+    for (std::size_t i = 0; i < step.order.size(); ++i)
+      inverse[step.order[i]] = static_cast<ROWCOL>(i);
     PermuteRows(step.from, inverse);
   } else {
     PermuteRows(step.from, step.order);

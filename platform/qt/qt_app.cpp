@@ -1,8 +1,8 @@
 #include "platform/qt/qt_app.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMessageBox>

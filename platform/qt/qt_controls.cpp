@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -20,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
@@ -98,7 +98,8 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // A list's horizontal extent widens its lines (the scroll range).
     int width = option.rect.width();
-    if (QObject* owner = parent()) width = std::max(width, owner->property(kExtentProperty).toInt());
+    if (QObject* owner = parent())
+      width = std::max(width, owner->property(kExtentProperty).toInt());
     if (!variable_ && fixedHeight_ > 0) return QSize(width, fixedHeight_);
     MEASUREITEMSTRUCT item;
     item.CtlType = type_;
@@ -231,7 +232,8 @@ class SimpleCombo : public QComboBox {
   // The list's selection is the box's current line.
   void Follow() {
     const QModelIndex current = model()->index(currentIndex(), modelColumn());
-    if (list_->currentIndex() == current && (current.isValid() || !list_->selectionModel()->hasSelection()))
+    if (list_->currentIndex() == current &&
+        (current.isValid() || !list_->selectionModel()->hasSelection()))
       return;
     const QSignalBlocker block(list_->selectionModel());
     if (current.isValid()) {
@@ -1152,7 +1154,8 @@ QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
   auto* e = new QLineEdit(ToQString(text), parent);
   if (style_ & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
   if (style_ & ES_NUMBER)
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   e->setReadOnly((style_ & ES_READONLY) != 0);
   QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
     Notify(EN_UPDATE);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/wintypes.h"
 #include "platform/core/resources.h"
+#include "platform/core/wintypes.h"
 #include "platform/qt/qt_window.h"
 #include "platform_ui_export.h"
 

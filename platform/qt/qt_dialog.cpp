@@ -192,8 +192,8 @@ void AddLabelMnemonics(const std::vector<CControlWnd*>& order, QWidget* dialog) 
     }
   }
   for (auto& [key, controls] : targets) {
-    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))),
-                                   dialog);
+    auto* shortcut = new QShortcut(
+        QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))), dialog);
     shortcut->setObjectName(QString::fromLatin1(kLabelMnemonicName));
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, dialog, [controls = controls] {
@@ -288,8 +288,8 @@ SIZE CDialog::TemplateClientSize() const {
       module_, templateName_.empty() ? MAKEINTRESOURCE(static_cast<WORD>(templateId_))
                                      : templateName_.c_str());
   if (!t) return SIZE{0, 0};
-  const RECT client =
-      pm::platform::ui::DialogUnitsToPixels(pm::platform::ui::DialogBaseUnits(*t), 0, 0, t->cx, t->cy);
+  const RECT client = pm::platform::ui::DialogUnitsToPixels(pm::platform::ui::DialogBaseUnits(*t),
+                                                            0, 0, t->cx, t->cy);
   return SIZE{client.right - client.left, client.bottom - client.top};
 }
 
@@ -417,7 +417,8 @@ class ModalIdleNotice : public QObject {
     if (!handled_ || queued_ || sending_ || Stack().back() != this) return;
     handled_ = false;
     queued_ = true;
-    QMetaObject::invokeMethod(this, [this] { Send(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Send(); }, Qt::QueuedConnection);
   }
   void Send() {
     queued_ = false;

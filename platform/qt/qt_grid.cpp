@@ -213,8 +213,7 @@ void GridView::CloseDropDown() {
     dropList_->hide();
     static_cast<DropDownPopup*>(dropList_.data())->closing = false;
   }
-  if (control && (header || control == grid_.GetCurrentCellControl()))
-    control->ShowDropDown(FALSE);
+  if (control && (header || control == grid_.GetCurrentCellControl())) control->ShowDropDown(FALSE);
   setFocus();
   update();
 }
@@ -704,7 +703,8 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (moveCol_ >= 0 && (event->buttons() & Qt::LeftButton)) {
-    if (!moving_ && std::abs(p.x() - movePressX_) >= QApplication::startDragDistance()) moving_ = true;
+    if (!moving_ && std::abs(p.x() - movePressX_) >= QApplication::startDragDistance())
+      moving_ = true;
     if (moving_) {
       // The data column under the mouse, whatever row it is over.
       ROWCOL r = 0, c = 0;
@@ -730,7 +730,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
     unsetCursor();
     // The dragged column goes where the column it was dropped on was; the
     // grid may refuse (and say why).
-      if (moved && to > 0 && to != from) {
+    if (moved && to > 0 && to != from) {
       grid_.MoveCols(static_cast<ROWCOL>(from), static_cast<ROWCOL>(from), static_cast<ROWCOL>(to));
       UpdateScrollBars();
     } else if (!moved) {

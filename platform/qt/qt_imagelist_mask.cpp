@@ -19,13 +19,13 @@ int CImageList::Add(HBITMAP bitmap, HBITMAP mask) {
     piece.fill(Qt::transparent);
     for (int y = 0; y < std::min(cy_, source.height()); ++y) {
       const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-      const auto* m = y < shape.height() ? reinterpret_cast<const QRgb*>(shape.constScanLine(y))
-                                         : nullptr;
+      const auto* m =
+          y < shape.height() ? reinterpret_cast<const QRgb*>(shape.constScanLine(y)) : nullptr;
       auto* out = reinterpret_cast<QRgb*>(piece.scanLine(y));
       for (int x = 0; x < cx_ && n * cx_ + x < source.width(); ++x) {
         const int sx = n * cx_ + x;
-        const bool clear = masked && m != nullptr && sx < shape.width() &&
-                           (m[sx] & 0xFFFFFFu) == 0xFFFFFFu;
+        const bool clear =
+            masked && m != nullptr && sx < shape.width() && (m[sx] & 0xFFFFFFu) == 0xFFFFFFu;
         out[x] = clear ? 0u : (in[sx] | 0xFF000000u);
       }
     }

@@ -73,8 +73,8 @@ class VectorDevice final : public Device {
     if ((page_.width() > page_.height()) == landscape) return true;
     if (painter_.isActive() && !docEnded_) return false;
     const QSizeF mm = pdf_->pageLayout().pageSize().size(QPageSize::Millimeter);
-    if (!pdf_->setPageSize(QPageSize(mm.transposed(), QPageSize::Millimeter, QString(),
-                                           QPageSize::ExactMatch)))
+    if (!pdf_->setPageSize(
+            QPageSize(mm.transposed(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch)))
       return false;
     page_ = page_.transposed();
     return true;
@@ -432,7 +432,8 @@ HDC CreateOwnedPrinterDC(std::unique_ptr<QPrinter> printer) {
 bool ResetPrinterDC(HDC dc, bool landscape) {
   auto* dev = dynamic_cast<VectorDevice*>(DeviceOf(dc));
   if (!dev || !dev->Printer()) return false;
-  const QPageLayout::Orientation wanted = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  const QPageLayout::Orientation wanted =
+      landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   if (!dev->Printer()->setPageOrientation(wanted)) return false;
   if (dev->Printer()->pageLayout().orientation() != wanted) return false;
   return dev->ReadPrinterPage();

@@ -1248,8 +1248,7 @@ class HiddenCapture : public QObject {
       const bool down = type == QEvent::KeyPress;
       if (ke->key() == Qt::Key_Control) mods.setFlag(Qt::ControlModifier, down);
       if (ke->key() == Qt::Key_Shift) mods.setFlag(Qt::ShiftModifier, down);
-      SetKeyModifiers(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
-                      mods & Qt::AltModifier);
+      SetKeyModifiers(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
       return false;
     }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&

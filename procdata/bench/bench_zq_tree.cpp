@@ -9,10 +9,10 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/message_strings.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/core/xvpp.h"
@@ -36,8 +36,9 @@ void Start() {
 // `segs` arrow segments, each its own link between two boxes.
 std::string ModelFile(int acts, int dgrs, int segs) {
   Start();
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("bench_zq_" + std::to_string(acts) + ".xv1")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("bench_zq_" + std::to_string(acts) + ".xv1"))
+          .string();
   new_base_model(1, kMethIdef0, 0);
   sModel* m = gp_cm;
   g_parentid = -1;
@@ -100,8 +101,9 @@ void Free() {
 }
 
 void BM_ReadModel(benchmark::State& state) {
-  const std::string path = ModelFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                     static_cast<int>(state.range(2)));
+  const std::string path =
+      ModelFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(Read(path));
     state.PauseTiming();
@@ -111,8 +113,9 @@ void BM_ReadModel(benchmark::State& state) {
 }
 
 void BM_GenerateTree(benchmark::State& state) {
-  const std::string path = ModelFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                     static_cast<int>(state.range(2)));
+  const std::string path =
+      ModelFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
   for (auto _ : state) {
     state.PauseTiming();
     sModel* m = Read(path);
@@ -129,8 +132,9 @@ void BM_GenerateTree(benchmark::State& state) {
 }
 
 void BM_CommitTree(benchmark::State& state) {
-  const std::string path = ModelFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                     static_cast<int>(state.range(2)));
+  const std::string path =
+      ModelFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
   for (auto _ : state) {
     state.PauseTiming();
     sModel* m = Read(path);
@@ -146,7 +150,8 @@ void BM_CommitTree(benchmark::State& state) {
   }
 }
 
-#define PM_ZQ_SIZES ->Args({1000, 100, 5000})->Args({10000, 1000, 50000})->Unit(benchmark::kMillisecond)
+#define PM_ZQ_SIZES \
+  ->Args({1000, 100, 5000})->Args({10000, 1000, 50000})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReadModel) PM_ZQ_SIZES;
 BENCHMARK(BM_GenerateTree) PM_ZQ_SIZES;
 BENCHMARK(BM_CommitTree) PM_ZQ_SIZES;

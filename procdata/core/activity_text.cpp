@@ -160,7 +160,8 @@ std::vector<std::pair<int, int>> ActivityHierarchyPairs(sModel* m) {
 std::string ActivityHierarchyLine(const sModel* m, int level, int actid) {
   const sActiv& a = m->acts[actid];
   std::string line = std::to_string(actid) + '\t' + std::to_string(level) + '\t';
-  AppendField(line, a.name && *a.name ? a.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid));
+  AppendField(
+      line, a.name && *a.name ? a.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid));
   AppendField(line, a.defn);
   AppendField(line, a.notes ? a.notes->note : nullptr);
   AppendField(line, a.status);

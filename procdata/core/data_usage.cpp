@@ -7,8 +7,8 @@
 #include "procdata/core/data_usage_index.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/page_ruler.h"
 
 using pm::procdata::DupText;
 

@@ -9,7 +9,6 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_events.h"
@@ -17,6 +16,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;

@@ -1045,7 +1045,6 @@ bool DiagramSection(In& in, sModel* m) {
   return true;
 }
 
-
 }  // namespace
 }  // namespace pm::procdata::mfile
 

@@ -5,8 +5,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace pm::procdata {
 namespace {
@@ -107,7 +107,8 @@ void del_all_qnids(sModel* m) {
   for (int i = 0; m->udfs && i < m->udfslots; ++i) {
     release_qnid(&m->udfs[i].qnid);
     if (sUdfList* l = m->udfs[i].list)
-      for (int v = 0; l->ids && v < (l->n > l->nstr ? l->n : l->nstr); ++v) release_qnid(&l->ids[v]);
+      for (int v = 0; l->ids && v < (l->n > l->nstr ? l->n : l->nstr); ++v)
+        release_qnid(&l->ids[v]);
   }
   for (int i = 0; m->ents && i < m->entslots; ++i)
     if (m->ents[i].eflags & kEntityInUse) release_qnid(&m->ents[i].qnid);
@@ -162,7 +163,8 @@ void null_all_qnids(sModel* m) {
   }
   for (int i = 0; m->ents && i < m->entslots; ++i) m->ents[i].qnid = nullptr;
   for (int i = 0; m->att_ids && i < m->attslots; ++i) m->att_ids[i] = nullptr;
-  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) m->extrecs[i].qnid = m->extrecs[i].apiid = nullptr;
+  for (int i = 0; m->extrecs && i < m->nextrecs; ++i)
+    m->extrecs[i].qnid = m->extrecs[i].apiid = nullptr;
   for (int i = 0; m->assoc_ids && i < m->assocslots; ++i) m->assoc_ids[i] = nullptr;
   for (int i = 0; m->crud_ids && i < m->crudslots; ++i) m->crud_ids[i] = nullptr;
   for (int i = 0; m->irun_ids && i < m->irunslots; ++i) m->irun_ids[i] = nullptr;

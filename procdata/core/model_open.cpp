@@ -4,10 +4,10 @@
 #include <string>
 
 #include "base/basicutil/string_functions.h"
+#include "platform/core/file_replace.h"
 #include "platform/core/process.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
-#include "platform/core/file_replace.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "platform/core/wintime.h"
@@ -152,7 +152,8 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
       const bool have_own_time = LastWrite(own, own_time);
       CloseHandle(own);
       if (have_copy_time && have_own_time && CompareFileTime(&copy_time, &own_time) > 0 &&
-          AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTemporaryAutoSaveFile), MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
+          AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTemporaryAutoSaveFile),
+                        MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
         chosen = autosave;
     }
   }
@@ -219,23 +220,27 @@ int RenameTempFile(const char* temp, const char* target) {
   const DWORD sync_error = GetLastError();
   CloseHandle(t);
   if (!synced) {
-    Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target, OsErrorText(sync_error).c_str()));
+    Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target,
+                     OsErrorText(sync_error).c_str()));
     return 0;
   }
   // The target is replaced by one rename, never deleted first: a crash
   // leaves either the old or the new file under its name.
   const DWORD attributes = GetFileAttributes(target);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target, OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target,
+                     OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
   // Written through: the folder holding the new name is synced too.
   if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
-      Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target, OsErrorText(error).c_str()));
+      Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target,
+                       OsErrorText(error).c_str()));
     else
-      Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target, OsErrorText(error).c_str()));
+      Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target,
+                       OsErrorText(error).c_str()));
     return 0;
   }
   return 1;

@@ -19,8 +19,6 @@
 #include "base/basicutil/file_strings.h"
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
-#include "procdata/core/old_records.h"
-#include "procdata/core/stored_fields.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/dgr_numbering.h"
@@ -31,6 +29,8 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/old_records.h"
+#include "procdata/core/stored_fields.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
@@ -1093,7 +1093,6 @@ bool DecodeOldModelFile(HANDLE file, sModel* model, short revision) {
   Reader in(file, revision);
   return in.ok() && Decode(in, model);
 }
-
 
 }  // namespace pm::procdata
 

@@ -100,33 +100,33 @@ PROCDATA_API int OldPageLayout(short revision);
 // record) into the model; words, when given, get the reference words.
 // convert_model_record_53 then applies the display defaults.
 PROCDATA_API void convert_model_record_53(sModel* model, const BYTE* buffer,
-                             pm::procdata::OldModelWords* words = nullptr);
+                                          pm::procdata::OldModelWords* words = nullptr);
 PROCDATA_API void convert_model_record_57(sModel* model, const BYTE* buffer,
-                             pm::procdata::OldModelWords* words = nullptr);
+                                          pm::procdata::OldModelWords* words = nullptr);
 PROCDATA_API void convert_model_record_59(sModel* model, const BYTE* buffer,
-                             pm::procdata::OldModelWords* words = nullptr);
+                                          pm::procdata::OldModelWords* words = nullptr);
 PROCDATA_API void convert_model_record_62(sModel* model, const BYTE* buffer,
-                             pm::procdata::OldModelWords* words = nullptr);
+                                          pm::procdata::OldModelWords* words = nullptr);
 // The display fields from the application's default settings section;
 // enforce-rules becomes 0.
 PROCDATA_API void apply_display_defaults(sModel* model);
 // Converts count stored 64-byte diagram records (revisions below 59) into
 // table; nothing when either is missing. words, when given, has count entries.
 PROCDATA_API void convert_old_diagrams(int count, sDiagr* table, const BYTE* block,
-                          pm::procdata::OldDiagramWords* words = nullptr);
+                                       pm::procdata::OldDiagramWords* words = nullptr);
 // One per stored page layout; nothing when page or buffer is missing.
 PROCDATA_API void convert_page_record_53(sPage* page, const BYTE* buffer,
-                            pm::procdata::OldPageWords* words = nullptr);
+                                         pm::procdata::OldPageWords* words = nullptr);
 PROCDATA_API void convert_page_record_54(sPage* page, const BYTE* buffer,
-                            pm::procdata::OldPageWords* words = nullptr);
+                                         pm::procdata::OldPageWords* words = nullptr);
 PROCDATA_API void convert_page_record_57(sPage* page, const BYTE* buffer,
-                            pm::procdata::OldPageWords* words = nullptr);
+                                         pm::procdata::OldPageWords* words = nullptr);
 PROCDATA_API void convert_page_record_58(sPage* page, const BYTE* buffer,
-                            pm::procdata::OldPageWords* words = nullptr);
+                                         pm::procdata::OldPageWords* words = nullptr);
 PROCDATA_API void convert_page_record_59(sPage* page, const BYTE* buffer,
-                            pm::procdata::OldPageWords* words = nullptr);
+                                         pm::procdata::OldPageWords* words = nullptr);
 PROCDATA_API void convert_page_record_61(sPage* page, const BYTE* buffer,
-                            pm::procdata::OldPageWords* words = nullptr);
+                                         pm::procdata::OldPageWords* words = nullptr);
 // Four signed 16-bit values (left, top, right, bottom) into dest.
 PROCDATA_API void widen_rect16(int* dest, const BYTE* stored);
 // The page's zoom from the screen size (g_scrnsx, g_scrnsy) and its extent;

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "platform/core/services.h"
-#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/segwalk.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/segwalk.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;

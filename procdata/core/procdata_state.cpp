@@ -1,14 +1,14 @@
 #include "base/basicutil/memory_hooks.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/state_internal.h"
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/hooks.h"
-#include "procdata/core/model_open.h"
-#include "procdata/core/heap.h"
 #include "procdata/geometry/ipc.h"
 #include "procdata/geometry/report_history.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/spell.h"
-#include "procdata/core/state_internal.h"
 #include "procdata/objectapi/zq_base.h"
 
 namespace pm::procdata {

@@ -69,8 +69,8 @@ int AddSeg(sDiagr* d, const typename T::Seg* rec, bool sorted) {
     const int old = slots;
     const int grown = old + kGrowStep;
     const std::size_t size = sizeof(typename T::Seg) * static_cast<std::size_t>(grown);
-    void* block = table ? CurrentHeapHost().reallocate(table, size)
-                        : farzmalloc(static_cast<DWORD>(size));
+    void* block =
+        table ? CurrentHeapHost().reallocate(table, size) : farzmalloc(static_cast<DWORD>(size));
     if (!block) {
       if (table) memout_warn();
       return -1;

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "platform/gdi/wingdi.h"
-#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/drawat.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"

@@ -1,15 +1,15 @@
 #include "procdata/geometry/border_arrows.h"
 
 #include "platform/core/services.h"
-#include "procdata/geometry/arrow_labels.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hittest.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/seg_internal.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/hittest.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/string_ids.h"
@@ -19,7 +19,6 @@ namespace {
 
 using seg::H;
 using seg::V;
-
 
 // The box of a page with an activity id, among its first ndabs slots; -1.
 int FindBox(const sPage* p, int actid) {
@@ -482,7 +481,8 @@ void mk_parent_icom(int side, float frac, int icom, int actid) {
   sPage* p = g_cww->page;
   const int box = FindBox(p, actid);
   if (box < 0) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotFindParent), MB_OK | MB_ICONEXCLAMATION, pm::uiresources::kStrCannotFindParent);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotFindParent), MB_OK | MB_ICONEXCLAMATION,
+                  pm::uiresources::kStrCannotFindParent);
     unlock_pwin();
     return;
   }

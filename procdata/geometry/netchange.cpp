@@ -1,15 +1,15 @@
 #include "procdata/geometry/netchange.h"
 
-#include "procdata/geometry/arrow_labels.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/state_internal.h"
+#include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/seg_view.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
-#include "procdata/core/state_internal.h"
 
 using namespace pm::procdata::segs;
 

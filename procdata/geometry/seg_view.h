@@ -2,8 +2,8 @@
 // One view over a horizontal or a vertical segment record, so that the
 // arrow edits that treat both alike are written once, and the row and column
 // scans of a sorted page. Internal to the library.
-#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/diagram.h"
+#include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::procdata::segs {

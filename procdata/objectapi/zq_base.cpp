@@ -207,7 +207,8 @@ int ZQBase::GetProperty(LONG id, uProp& value, DWORD& flags) {
       value.pszVal = CopyStr(record->value.pszVal);
       break;
     case DataType::DT_NewCString:
-      value.pStr = record->value.pStr ? new (std::nothrow) std::string(*record->value.pStr) : nullptr;
+      value.pStr =
+          record->value.pStr ? new (std::nothrow) std::string(*record->value.pStr) : nullptr;
       break;
     case DataType::DT_sPointArray:
       value.points = CopyArray(record->value.points);
@@ -564,7 +565,8 @@ void ClearTextProp(sProp& record, char** field) {
 
 int ZQNewDeferredDeletes() {
   ZQFreeDeferredDeletes();
-  g_deferred = static_cast<ZQDeferredDelete*>(farzcalloc(kDeferredGrowth, sizeof(ZQDeferredDelete)));
+  g_deferred =
+      static_cast<ZQDeferredDelete*>(farzcalloc(kDeferredGrowth, sizeof(ZQDeferredDelete)));
   if (!g_deferred) return 0;
   g_deferredAlloc = kDeferredGrowth;
   return 1;
@@ -713,8 +715,9 @@ int FormatPropertyValue(LONG id, LONG dataType, const uProp& v, std::string& tex
     case DataType::DT_sPointArray:
       text = Format("Point Array with %d members:\r\n", static_cast<int>(v.points.count));
       for (int i = 0; v.points.items && i < v.points.count; ++i)
-        text += Format("                  %d: (%d,%d)\r\n", i, static_cast<int>(v.points.items[i].x),
-                       static_cast<int>(v.points.items[i].y));
+        text +=
+            Format("                  %d: (%d,%d)\r\n", i, static_cast<int>(v.points.items[i].x),
+                   static_cast<int>(v.points.items[i].y));
       return 1;
     case DataType::DT_sRefArray:
       if (v.refs.count <= 0 || !v.refs.items) return 1;

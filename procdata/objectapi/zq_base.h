@@ -198,6 +198,5 @@ namespace pm::procdata {
 PROCDATA_API void ResetObjectApi();
 // The text of a value of the data type (what GetPropertyAsText formats);
 // 0 for DT_Invalid and codes above 26.
-PROCDATA_API int FormatPropertyValue(LONG id, LONG dataType, const uProp& value,
-                                     std::string& text);
+PROCDATA_API int FormatPropertyValue(LONG id, LONG dataType, const uProp& value, std::string& text);
 }  // namespace pm::procdata

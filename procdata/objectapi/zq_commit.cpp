@@ -232,9 +232,10 @@ bool ZQSortBoxesLeftToRight(_sCww* ww) {
   // Stable: boxes of equal centres keep their order.
   std::stable_sort(order.begin(), order.end(), before);
   bool moved = false;
-  for (int i = 0; i < count && !moved; ++i) moved = order[static_cast<std::size_t>(i)].qnid != p->dabs[i].qnid ||
-                                                    order[static_cast<std::size_t>(i)].actid != p->dabs[i].actid ||
-                                                    order[static_cast<std::size_t>(i)].boxnum != p->dabs[i].boxnum;
+  for (int i = 0; i < count && !moved; ++i)
+    moved = order[static_cast<std::size_t>(i)].qnid != p->dabs[i].qnid ||
+            order[static_cast<std::size_t>(i)].actid != p->dabs[i].actid ||
+            order[static_cast<std::size_t>(i)].boxnum != p->dabs[i].boxnum;
   if (!moved) return false;
   std::copy(order.begin(), order.end(), p->dabs);
   sModel* m = ww->model;
@@ -455,24 +456,60 @@ ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
   }
   ZQBase* made = nullptr;
   switch (classId) {
-    case 989: made = MakeUnder<ZQActivityCost, ZQActivity>(parent, copy); break;
-    case 990: made = MakeUnderModel<ZQArrow>(parent, copy); break;
-    case 991: made = MakeUnderClass<ZQArrowSegment>(parent, ZQArrowLabel::kClassId, copy); break;
-    case 992: made = MakeUnderClass<ZQArrowLabel>(parent, ZQDiagram::kClassId, copy); break;
-    case 993: made = MakeUnderClass<ZQAssociation>(parent, ZQArrow::kClassId, copy); break;
-    case 994: made = MakeUnderClass<ZQBorder>(parent, ZQDiagram::kClassId, copy); break;
-    case 995: made = MakeUnderClass<ZQBox>(parent, ZQDiagram::kClassId, copy); break;
-    case 996: made = MakeUnder<ZQColor, ZQPalette>(parent, copy); break;
-    case 997: made = MakeUnderModel<ZQCostCenter>(parent, copy); break;
-    case 998: made = MakeUnderClass<ZQCRUD>(parent, ZQAssociation::kClassId, copy); break;
-    case 999: made = MakeUnderModel<ZQDataStore>(parent, copy); break;
-    case 1000: made = MakeUnderModel<ZQDiagram>(parent, copy); break;
-    case 1001: made = MakeUnder<ZQTevroAttribute, ZQTevroEntity>(parent, copy); break;
-    case 1002: made = MakeUnderModel<ZQTevroEntity>(parent, copy); break;
-    case 1003: made = MakeUnderModel<ZQExternal>(parent, copy); break;
-    case 1004: made = MakeUnderModel<ZQFont>(parent, copy); break;
-    case 1005: made = MakeUnderModel<ZQActivity>(parent, copy); break;
-    case 1006: made = MakeUnderClass<ZQIRUN>(parent, ZQAssociation::kClassId, copy); break;
+    case 989:
+      made = MakeUnder<ZQActivityCost, ZQActivity>(parent, copy);
+      break;
+    case 990:
+      made = MakeUnderModel<ZQArrow>(parent, copy);
+      break;
+    case 991:
+      made = MakeUnderClass<ZQArrowSegment>(parent, ZQArrowLabel::kClassId, copy);
+      break;
+    case 992:
+      made = MakeUnderClass<ZQArrowLabel>(parent, ZQDiagram::kClassId, copy);
+      break;
+    case 993:
+      made = MakeUnderClass<ZQAssociation>(parent, ZQArrow::kClassId, copy);
+      break;
+    case 994:
+      made = MakeUnderClass<ZQBorder>(parent, ZQDiagram::kClassId, copy);
+      break;
+    case 995:
+      made = MakeUnderClass<ZQBox>(parent, ZQDiagram::kClassId, copy);
+      break;
+    case 996:
+      made = MakeUnder<ZQColor, ZQPalette>(parent, copy);
+      break;
+    case 997:
+      made = MakeUnderModel<ZQCostCenter>(parent, copy);
+      break;
+    case 998:
+      made = MakeUnderClass<ZQCRUD>(parent, ZQAssociation::kClassId, copy);
+      break;
+    case 999:
+      made = MakeUnderModel<ZQDataStore>(parent, copy);
+      break;
+    case 1000:
+      made = MakeUnderModel<ZQDiagram>(parent, copy);
+      break;
+    case 1001:
+      made = MakeUnder<ZQTevroAttribute, ZQTevroEntity>(parent, copy);
+      break;
+    case 1002:
+      made = MakeUnderModel<ZQTevroEntity>(parent, copy);
+      break;
+    case 1003:
+      made = MakeUnderModel<ZQExternal>(parent, copy);
+      break;
+    case 1004:
+      made = MakeUnderModel<ZQFont>(parent, copy);
+      break;
+    case 1005:
+      made = MakeUnderModel<ZQActivity>(parent, copy);
+      break;
+    case 1006:
+      made = MakeUnderClass<ZQIRUN>(parent, ZQAssociation::kClassId, copy);
+      break;
     case 1007: {
       // A model object without structures, whatever the parent.
       made = new (std::nothrow) ZQModel(nullptr);
@@ -487,11 +524,21 @@ ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
                              : MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy);
       delete copy;
       return made;
-    case 1009: made = MakeUnderModel<ZQNodeTree>(parent, copy); break;
-    case 1010: made = MakeUnderModel<ZQReferent>(parent, copy); break;
-    case 1011: made = MakeUnderClass<ZQTextBlock>(parent, ZQDiagram::kClassId, copy); break;
-    case 1013: made = MakeUnderModel<ZQUDPCategory>(parent, copy); break;
-    case 1014: made = MakeUnderModel<ZQUDPDefinition>(parent, copy); break;
+    case 1009:
+      made = MakeUnderModel<ZQNodeTree>(parent, copy);
+      break;
+    case 1010:
+      made = MakeUnderModel<ZQReferent>(parent, copy);
+      break;
+    case 1011:
+      made = MakeUnderClass<ZQTextBlock>(parent, ZQDiagram::kClassId, copy);
+      break;
+    case 1013:
+      made = MakeUnderModel<ZQUDPCategory>(parent, copy);
+      break;
+    case 1014:
+      made = MakeUnderModel<ZQUDPDefinition>(parent, copy);
+      break;
     case 1015:
       if (parent) made = new (std::nothrow) ZQUDPInstance(parent, -1, copy);
       break;
@@ -500,18 +547,41 @@ ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
                      parent->GetObjectType() == ZQUDPInstance::kClassId))
         made = new (std::nothrow) ZQUDPValue(parent, -1, copy);
       break;
-    case 1034: made = MakeUnderModel<ZQJunction>(parent, copy); break;
-    case 1062: made = MakeUnderModel<ZQPalette>(parent, copy); break;
-    case 1211: made = MakeUnderClass<ZQOrgChartRow>(parent, ZQNodeTree::kClassId, copy); break;
-    case 1212: made = MakeUnderClass<ZQOrgChartBox>(parent, ZQNodeTree::kClassId, copy); break;
-    case 1213: made = MakeUnderClass<ZQRuler>(parent, ZQDiagram::kClassId, copy); break;
-    case 1214: made = MakeUnderModel<ZQBitmap>(parent, copy); break;
-    case 1215: made = MakeUnderModel<ZQRoleGroup>(parent, copy); break;
-    case 1216: made = MakeUnderModel<ZQRole>(parent, copy); break;
-    case 1217: made = MakeUnderModel<ZQResource>(parent, copy); break;
-    case 1218: made = MakeUnderModel<ZQRRGAssociation>(parent, copy); break;
-    case 1301: made = MakeUnderModel<ZQTevroModel>(parent, copy); break;
-    default: break;
+    case 1034:
+      made = MakeUnderModel<ZQJunction>(parent, copy);
+      break;
+    case 1062:
+      made = MakeUnderModel<ZQPalette>(parent, copy);
+      break;
+    case 1211:
+      made = MakeUnderClass<ZQOrgChartRow>(parent, ZQNodeTree::kClassId, copy);
+      break;
+    case 1212:
+      made = MakeUnderClass<ZQOrgChartBox>(parent, ZQNodeTree::kClassId, copy);
+      break;
+    case 1213:
+      made = MakeUnderClass<ZQRuler>(parent, ZQDiagram::kClassId, copy);
+      break;
+    case 1214:
+      made = MakeUnderModel<ZQBitmap>(parent, copy);
+      break;
+    case 1215:
+      made = MakeUnderModel<ZQRoleGroup>(parent, copy);
+      break;
+    case 1216:
+      made = MakeUnderModel<ZQRole>(parent, copy);
+      break;
+    case 1217:
+      made = MakeUnderModel<ZQResource>(parent, copy);
+      break;
+    case 1218:
+      made = MakeUnderModel<ZQRRGAssociation>(parent, copy);
+      break;
+    case 1301:
+      made = MakeUnderModel<ZQTevroModel>(parent, copy);
+      break;
+    default:
+      break;
   }
   if (!made) delete copy;
   return made;

@@ -70,7 +70,9 @@ class CurrentModel {
 
 LRESULT SendFrameCommand(WPARAM command) { return SendMessage(_hWndFrame, WM_COMMAND, command, 0); }
 
-bool FileExists(const char* path) { return path && *path && GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const char* path) {
+  return path && *path && GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The platform's read-only attribute decides, so that it holds for a
 // process that may write anything (root).
@@ -81,7 +83,8 @@ bool FileIsReadOnly(const char* path) {
 
 // A window layer answers message boxes; the headless default does not.
 bool WindowsAnswer() {
-  return !dynamic_cast<pm::platform::HeadlessMessageBox*>(pm::platform::CurrentMessageBoxService().get());
+  return !dynamic_cast<pm::platform::HeadlessMessageBox*>(
+      pm::platform::CurrentMessageBoxService().get());
 }
 
 void RecreateModelFonts(sModel* m) {
@@ -105,7 +108,9 @@ ZQAPIConnection::~ZQAPIConnection() { delete m_pClassMap; }
 
 const LONG* ZQAPIConnection::GetValidObjectTypes() { return kValidObjectTypes; }
 
-LONG ZQAPIConnection::GetValidObjectCount() { return static_cast<LONG>(std::size(kValidObjectTypes)); }
+LONG ZQAPIConnection::GetValidObjectCount() {
+  return static_cast<LONG>(std::size(kValidObjectTypes));
+}
 
 int ZQAPIConnection::ZQMemoryInit() {
   if (!g_bAppRunning) {
@@ -345,10 +350,11 @@ ZQModel* ZQAPIConnection::NewModelNoApp(BYTE kind, const char* name, int empty) 
   // The zoom that shows the page on the screen.
   const int header = m->hdrfoot[0] == 1 ? 88 : m->hdrfoot[0] == 2 ? 22 : 0;
   const int footer = m->hdrfoot[1] == 1 ? 64 : m->hdrfoot[1] == 2 ? 22 : 0;
-  const float zx = p->skwdt ? static_cast<float>(g_scrnsx * 10) / static_cast<float>(p->skwdt) : 1.0f;
-  const float zy = (p->skhgt + header + footer)
-                       ? static_cast<float>(g_scrnsy * 10) / static_cast<float>(p->skhgt + header + footer)
-                       : 1.0f;
+  const float zx =
+      p->skwdt ? static_cast<float>(g_scrnsx * 10) / static_cast<float>(p->skwdt) : 1.0f;
+  const float zy = (p->skhgt + header + footer) ? static_cast<float>(g_scrnsy * 10) /
+                                                      static_cast<float>(p->skhgt + header + footer)
+                                                : 1.0f;
   const int zoom = std::max(1, static_cast<int>(std::min(zx, zy) * 10));
   p->zoom = zoom;
   ww->dispoff[0] = ww->dispoff[1] = 0;
@@ -356,7 +362,8 @@ ZQModel* ZQAPIConnection::NewModelNoApp(BYTE kind, const char* name, int empty) 
   ww->zoom = zoom;
   const int unit = std::max(1, ww->sclden ? (5 * ww->sclnum) / ww->sclden : 5);
   while (ww->dispoff[1] > -header) ww->dispoff[1] -= unit;
-  const int left = p->skoffx, top = p->skoffy, right = p->skoffx + p->skwdt, bottom = p->skoffy + p->skhgt;
+  const int left = p->skoffx, top = p->skoffy, right = p->skoffx + p->skwdt,
+            bottom = p->skoffy + p->skhgt;
   g_hscrollmin = ((-unit - left) / unit) * unit;
   g_hscrollmax = ((right - left + unit) / unit) * unit;
   g_vscrollmin = ((-unit - top) / unit) * unit;
@@ -371,7 +378,9 @@ ZQModel* ZQAPIConnection::NewModelNoApp(BYTE kind, const char* name, int empty) 
   return result;
 }
 
-ZQModel* ZQAPIConnection::OpenNewZQModelNoApp(BYTE kind, const char* name) { return NewModelNoApp(kind, name, 0); }
+ZQModel* ZQAPIConnection::OpenNewZQModelNoApp(BYTE kind, const char* name) {
+  return NewModelNoApp(kind, name, 0);
+}
 
 ZQModel* ZQAPIConnection::OpenNewEmptyZQModelNoApp(BYTE kind, const char* name) {
   return NewModelNoApp(kind, name, 1);
@@ -449,7 +458,8 @@ ZQModel* ZQAPIConnection::OpenZQModelInApp(const char* path) {
   for (sModel* m = gp_modelhead; m; m = m->next) {
     if (!m->filename || bstrcmpi(m->filename, path) != 0) continue;
     const std::string question = LoadMsgStr1(kStrFileAlreadyOpenDo, path);
-    if (MessageBox(_hWndFrame, question.c_str(), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return nullptr;
+    if (MessageBox(_hWndFrame, question.c_str(), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return nullptr;
     break;
   }
   farzfree(gs_newdiagname);
@@ -578,7 +588,9 @@ ZQModel* ZQAPIConnection::OpenNewEmptyZQModelInApp(BYTE kind, const char* name) 
   return result;
 }
 
-ZQModel* ZQAPIConnection::OpenZQModelFromCurrentInApp() { return gp_cm ? Wrap(gp_cm, true, true) : nullptr; }
+ZQModel* ZQAPIConnection::OpenZQModelFromCurrentInApp() {
+  return gp_cm ? Wrap(gp_cm, true, true) : nullptr;
+}
 
 ZQModel* ZQAPIConnection::OpenZQModelModelInApp(sModel* model) {
   // A model the user has open is only wrapped: its identity and file stay
@@ -622,25 +634,39 @@ ZQModel* ZQAPIConnection::RefreshZQModel(ZQModel* zq) { return ::RefreshZQModel(
 
 // ------------------------------------------------------ status texts
 
-char* ZQAPIConnection::GetWorkingStatusString() const { return Registered() ? Registered()->GetWorking() : nullptr; }
-char* ZQAPIConnection::GetDraftStatusString() const { return Registered() ? Registered()->GetDraft() : nullptr; }
+char* ZQAPIConnection::GetWorkingStatusString() const {
+  return Registered() ? Registered()->GetWorking() : nullptr;
+}
+char* ZQAPIConnection::GetDraftStatusString() const {
+  return Registered() ? Registered()->GetDraft() : nullptr;
+}
 char* ZQAPIConnection::GetRecommendedStatusString() const {
   return Registered() ? Registered()->GetRecommended() : nullptr;
 }
 char* ZQAPIConnection::GetPublicationStatusString() const {
   return Registered() ? Registered()->GetPublication() : nullptr;
 }
-char* ZQAPIConnection::GetUnknownStatusString() const { return Registered() ? Registered()->GetUnknown() : nullptr; }
-int ZQAPIConnection::GetWorkingStatusLength() const { return Registered() ? Registered()->GetWorkingLength() : 0; }
-int ZQAPIConnection::GetDraftStatusLength() const { return Registered() ? Registered()->GetDraftLength() : 0; }
+char* ZQAPIConnection::GetUnknownStatusString() const {
+  return Registered() ? Registered()->GetUnknown() : nullptr;
+}
+int ZQAPIConnection::GetWorkingStatusLength() const {
+  return Registered() ? Registered()->GetWorkingLength() : 0;
+}
+int ZQAPIConnection::GetDraftStatusLength() const {
+  return Registered() ? Registered()->GetDraftLength() : 0;
+}
 int ZQAPIConnection::GetRecommendedStatusLength() const {
   return Registered() ? Registered()->GetRecommendedLength() : 0;
 }
 int ZQAPIConnection::GetPublicationStatusLength() const {
   return Registered() ? Registered()->GetPublicationLength() : 0;
 }
-int ZQAPIConnection::GetUnknownStatusLength() const { return Registered() ? Registered()->GetUnknownLength() : 0; }
-char* ZQAPIConnection::GetStatusFromId(int id) const { return Registered() ? Registered()->GetStatusFromId(id) : nullptr; }
+int ZQAPIConnection::GetUnknownStatusLength() const {
+  return Registered() ? Registered()->GetUnknownLength() : 0;
+}
+char* ZQAPIConnection::GetStatusFromId(int id) const {
+  return Registered() ? Registered()->GetStatusFromId(id) : nullptr;
+}
 int ZQAPIConnection::GetStatusEditCode(const char* status) const {
   return Registered() ? Registered()->GetStatusEditCode(status) : 0;
 }

@@ -3,9 +3,9 @@
 // refreshes and closes models as API object trees, in the client's own
 // process (NoApp) or inside the running main program (InApp), and gives the
 // status texts and the developer dumps.
-#include <unordered_set>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "base/basicutil/status_strings.h"
 #include "procdata/objectapi/meta_model.h"

@@ -36,15 +36,19 @@ bool Line(std::FILE* f, int blanks, const std::string& text) {
   return std::fwrite(line.data(), 1, line.size(), f) == line.size();
 }
 
-bool Put(std::FILE* f, const std::string& text) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); }
+bool Put(std::FILE* f, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+}
 
 // The identifier line (empty indentation text).
 std::string IdLine(const PtUCId* id) {
   if (!id) return "  ------------{ NULL PTR }------------";
   const GUID& g = id->GetGuid();
-  return Format("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X} + %08X", static_cast<unsigned>(g.Data1),
-                static_cast<unsigned>(g.Data2), static_cast<unsigned>(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2],
-                g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7], static_cast<unsigned>(id->GetNumber()));
+  return Format("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X} + %08X",
+                static_cast<unsigned>(g.Data1), static_cast<unsigned>(g.Data2),
+                static_cast<unsigned>(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3],
+                g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7],
+                static_cast<unsigned>(id->GetNumber()));
 }
 
 std::FILE* CreateDump(const char* name) {
@@ -82,9 +86,10 @@ void ZQAPIConnection::APIDump(ZQModel* zq) {
     zq->GetZQID(scratch);
     VariantClear(&scratch);
     ok = Put(f, Format("Model: %.160s\r\n", Text(m->name))) &&
-         Put(f, Format("Created at: Build # %d   Data Rev. %d\r\n\r\n", static_cast<int>(m->ver >> 16),
-                       static_cast<int>(m->ver & 0xFFFF))) &&
-         Line(f, 0, "Model preqn:  " + IdLine(m->qnid2)) && Line(f, 0, "Model qn:  " + IdLine(zq->GetOriginId()));
+         Put(f, Format("Created at: Build # %d   Data Rev. %d\r\n\r\n",
+                       static_cast<int>(m->ver >> 16), static_cast<int>(m->ver & 0xFFFF))) &&
+         Line(f, 0, "Model preqn:  " + IdLine(m->qnid2)) &&
+         Line(f, 0, "Model qn:  " + IdLine(zq->GetOriginId()));
   } else {
     ok = Line(f, 0, "Model: New Model created in API");
   }
@@ -101,8 +106,10 @@ int ZQAPIConnection::APIDumpObject(std::FILE* f, ZQBase* object, int depth) {
   if (!f || !object) return 0;
   const int pad = 3 * depth;
   if (!Line(f, pad, "") ||
-      !Line(f, pad, Format("%s Object Ardel ID = %d", Text(ZQBase::GetObjectClassName(object->GetObjectType())),
-                           static_cast<int>(object->GetKey()))) ||
+      !Line(f, pad,
+            Format("%s Object Ardel ID = %d",
+                   Text(ZQBase::GetObjectClassName(object->GetObjectType())),
+                   static_cast<int>(object->GetKey()))) ||
       !Line(f, pad, "OriginId:  " + IdLine(object->GetOriginId())))
     return -1;
   const LONG* ids = object->GetValidPropertyTypes();
@@ -111,8 +118,11 @@ int ZQAPIConnection::APIDumpObject(std::FILE* f, ZQBase* object, int depth) {
     const LONG id = ids[i];
     std::string text;
     if (!object->GetPropertyAsText(id, text)) continue;
-    if (!Line(f, pad, Format("    Prop %4d %s (%s) = ", static_cast<int>(id), Text(ZQBase::GetPropertyName(id)),
-                             Text(ZQBase::GetPropertyDataTypeAsText(id))) + text))
+    if (!Line(
+            f, pad,
+            Format("    Prop %4d %s (%s) = ", static_cast<int>(id),
+                   Text(ZQBase::GetPropertyName(id)), Text(ZQBase::GetPropertyDataTypeAsText(id))) +
+                text))
       return -1;
     const DataType::DataType_e type = ZQBase::GetPropertyDataType(id);
     if (type != DataType::DT_ref && id != ZQProperty::kValueOfRefSet) continue;
@@ -157,13 +167,17 @@ int ZQAPIConnection::APIDumpMetaDataObj(std::FILE* f, LONG classId, int depth, i
   const char* object = Text(ZQBase::GetObjectName(classId));
   const char* cls = Text(ZQBase::GetObjectClassName(classId));
   if (withProperties) {
-    if (!Line(f, pad, "") || !Line(f, pad, Format("Object:  %s  (%d)  Class: %s", object, static_cast<int>(classId), cls)))
+    if (!Line(f, pad, "") ||
+        !Line(f, pad,
+              Format("Object:  %s  (%d)  Class: %s", object, static_cast<int>(classId), cls)))
       return -1;
     const LONG* props = ZQBase::GetValidPropertyTypes(classId);
     const LONG n = ZQBase::GetValidPropertyCount(classId);
     for (LONG i = 0; props && i < n; ++i)
-      if (!Line(f, pad, Format("      Property %4d %s (%s)", static_cast<int>(props[i]),
-                               Text(ZQBase::GetPropertyName(props[i])), Text(ZQBase::GetPropertyDataTypeAsText(props[i])))))
+      if (!Line(f, pad,
+                Format("      Property %4d %s (%s)", static_cast<int>(props[i]),
+                       Text(ZQBase::GetPropertyName(props[i])),
+                       Text(ZQBase::GetPropertyDataTypeAsText(props[i])))))
         return -1;
   } else if (!Line(f, pad, Format("%s  (%d)  Class: %s", object, static_cast<int>(classId), cls))) {
     return -1;
@@ -172,7 +186,9 @@ int ZQAPIConnection::APIDumpMetaDataObj(std::FILE* f, LONG classId, int depth, i
   const LONG* children = ZQBase::GetValidObjectTypes(classId, count);
   for (LONG i = 0; children && i < count; ++i)
     if (APIDumpMetaDataObj(f, children[i], depth + 1, withProperties) == -1) return -1;
-  if (withProperties && !Line(f, pad, Format("End Object:  %s  (%d)  Class: %s", object, static_cast<int>(classId), cls)))
+  if (withProperties &&
+      !Line(f, pad,
+            Format("End Object:  %s  (%d)  Class: %s", object, static_cast<int>(classId), cls)))
     return -1;
   return 0;
 }
@@ -193,15 +209,17 @@ void ZQAPIConnection::DumpMetaObjects() {
   std::fclose(f);
 }
 
-int ZQAPIConnection::APIDumpMetaObject(std::FILE* f, CObjectType* type, int depth, int withDetails) {
+int ZQAPIConnection::APIDumpMetaObject(std::FILE* f, CObjectType* type, int depth,
+                                       int withDetails) {
   if (!type) return 0;
   const int pad = 6 * depth;
   CMetaClass* meta = type->GetMetaClass();
   const std::string metaName = meta ? meta->GetClassNameA() : std::string();
   if (withDetails && !Line(f, pad, "")) return -1;
-  if (!Line(f, pad, Format("%s:  %s  (%d) - ", metaName.c_str(), type->GetObjectTypeName().c_str(),
-                           static_cast<int>(type->GetId())) +
-                        IdLine(meta ? &meta->GetClassId() : nullptr)))
+  if (!Line(f, pad,
+            Format("%s:  %s  (%d) - ", metaName.c_str(), type->GetObjectTypeName().c_str(),
+                   static_cast<int>(type->GetId())) +
+                IdLine(meta ? &meta->GetClassId() : nullptr)))
     return -1;
   if (withDetails) {
     if (!Line(f, pad, "  Meta-Properties:")) return -1;
@@ -213,7 +231,8 @@ int ZQAPIConnection::APIDumpMetaObject(std::FILE* f, CObjectType* type, int dept
       const std::string name = p->GetPropertyName();
       std::string text;
       if (kind == DataType::DT_long)
-        text = name == "Data Type" ? Text(ZQBase::GetDataTypeAsText(value.lVal)) : std::to_string(value.lVal);
+        text = name == "Data Type" ? Text(ZQBase::GetDataTypeAsText(value.lVal))
+                                   : std::to_string(value.lVal);
       else if (kind == DataType::DT_LPSTR || kind == DataType::DT_LPNewStr)
         text = Text(value.pszVal);
       else
@@ -225,12 +244,16 @@ int ZQAPIConnection::APIDumpMetaObject(std::FILE* f, CObjectType* type, int dept
   if (type->GetNumProperties() == 0) {
     if (!Line(f, pad, "  No Properties")) return -1;
   } else {
-    if (!Line(f, pad, Format("  Properties (count = %d):", static_cast<int>(type->GetNumProperties())))) return -1;
+    if (!Line(f, pad,
+              Format("  Properties (count = %d):", static_cast<int>(type->GetNumProperties()))))
+      return -1;
     for (LONG i = 0; i < type->GetNumProperties(); ++i)
       if (APIDumpMetaObject(f, type->GetPropertyList()[i], 1, withDetails) == -1) return -1;
   }
   if (type->GetNumChildren() == 0) return Line(f, pad, "  No child objects") ? 0 : -1;
-  if (!Line(f, pad, Format("  Child objects (count = %d):", static_cast<int>(type->GetNumChildren())))) return -1;
+  if (!Line(f, pad,
+            Format("  Child objects (count = %d):", static_cast<int>(type->GetNumChildren()))))
+    return -1;
   for (LONG i = 0; i < type->GetNumChildren(); ++i)
     if (APIDumpMetaObject(f, type->GetChildObjects()[i], depth + 1, withDetails) == -1) return -1;
   return 0;

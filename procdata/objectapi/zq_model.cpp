@@ -42,8 +42,18 @@ enum class Store {
 };
 
 // The accepted values of a property.
-enum class Rule { kAny, kNotNull, kByteRange, kLongRange, kNotNegative, kZeroOnly, kDate, kDrawStyle,
-                  kFontRef, kColorRef };
+enum class Rule {
+  kAny,
+  kNotNull,
+  kByteRange,
+  kLongRange,
+  kNotNegative,
+  kZeroOnly,
+  kDate,
+  kDrawStyle,
+  kFontRef,
+  kColorRef
+};
 
 struct Field {
   Store store = Store::kNone;
@@ -108,56 +118,102 @@ Field ModelField(sModel* m, LONG id) {
       f.rule = Rule::kNotNull;
       return f;
     }
-    case 914: return TextField(&m->project);
-    case 796: return TextField(&m->author);
-    case 797: return TextField(&m->initials);
-    case 915: return TextField(&m->purpose);
-    case 970: return TextField(&m->viewpoint);
-    case 840: return TextField(&m->descr);
-    case 924: return TextField(&m->scope);
-    case 943: return TextField(&m->source);
-    case 912: return TextField(&m->actprefix);
-    case 958: return TextField(&m->timeunits);
-    case 866: return TextField(&m->filename);
-    case 894: return TextField(&m->note);
+    case 914:
+      return TextField(&m->project);
+    case 796:
+      return TextField(&m->author);
+    case 797:
+      return TextField(&m->initials);
+    case 915:
+      return TextField(&m->purpose);
+    case 970:
+      return TextField(&m->viewpoint);
+    case 840:
+      return TextField(&m->descr);
+    case 924:
+      return TextField(&m->scope);
+    case 943:
+      return TextField(&m->source);
+    case 912:
+      return TextField(&m->actprefix);
+    case 958:
+      return TextField(&m->timeunits);
+    case 866:
+      return TextField(&m->filename);
+    case 894:
+      return TextField(&m->note);
     case ZQProperty::kDefaultNoteString:
       return TextField(&m->defnote);
-    case 810: return TextField(&m->xvxpath);
+    case 810:
+      return TextField(&m->xvxpath);
     case 947: {
       Field f = TextField(&m->status);
       f.store = Store::kStatus;
       return f;
     }
-    case 957: return ByteField(&m->timeframe, 0, 1);
-    case 1198: return ByteField(&m->enforcerules, 0, 1);
-    case 930: return ByteField(&m->actprefixflg, 0, 1);
-    case 933: return ByteField(&m->diaprefixflg, 0, 1);
-    case 932: return ByteField(&m->showarrnames, 0, 1);
-    case 934: return ByteField(&m->icomflg, 0, 1);
-    case 1184: return ByteField(&m->dispcolors, 0, 1);
-    case 928: return ByteField(&m->showactcosts, 0, 1);
-    case 939: return ByteField(&m->showtunnel, 0, 1);
-    case 1185: return ByteField(&m->boxshadows, 0, 1);
-    case 1186: return ByteField(&m->ping, 0, 1);
-    case 1187: return ByteField(&m->squiggles, 0, 1);
-    case 1194: return ByteField(&m->hiblock, 0, 1);
-    case 880: return ByteField(&m->lngdate, 0, 1);
-    case 1188: return ByteField(&m->movable, 0, 1);
-    case 1189: return ByteField(&m->growable, 0, 1);
-    case 1191: return ByteField(&m->autoadj, 0, 1);
-    case 1197: return ByteField(&m->sortarrows, 0, 1);
-    case 931: return ByteField(&m->icombreak, 0, 2);
-    case 936: return ByteField(&m->idefkit, 0, 2);
-    case 938: return ByteField(&m->ideftitle, 0, 2);
-    case 882: return ByteField(&m->meth, 0, 2);
-    case 1227: return ByteField(&m->pgshow, 0, 2);
-    case 1275: return ByteField(&m->tvsrctype, 0, 2);
-    case 1305: case 1306: case 1307: case 1308: case 1309: case 1310:
+    case 957:
+      return ByteField(&m->timeframe, 0, 1);
+    case 1198:
+      return ByteField(&m->enforcerules, 0, 1);
+    case 930:
+      return ByteField(&m->actprefixflg, 0, 1);
+    case 933:
+      return ByteField(&m->diaprefixflg, 0, 1);
+    case 932:
+      return ByteField(&m->showarrnames, 0, 1);
+    case 934:
+      return ByteField(&m->icomflg, 0, 1);
+    case 1184:
+      return ByteField(&m->dispcolors, 0, 1);
+    case 928:
+      return ByteField(&m->showactcosts, 0, 1);
+    case 939:
+      return ByteField(&m->showtunnel, 0, 1);
+    case 1185:
+      return ByteField(&m->boxshadows, 0, 1);
+    case 1186:
+      return ByteField(&m->ping, 0, 1);
+    case 1187:
+      return ByteField(&m->squiggles, 0, 1);
+    case 1194:
+      return ByteField(&m->hiblock, 0, 1);
+    case 880:
+      return ByteField(&m->lngdate, 0, 1);
+    case 1188:
+      return ByteField(&m->movable, 0, 1);
+    case 1189:
+      return ByteField(&m->growable, 0, 1);
+    case 1191:
+      return ByteField(&m->autoadj, 0, 1);
+    case 1197:
+      return ByteField(&m->sortarrows, 0, 1);
+    case 931:
+      return ByteField(&m->icombreak, 0, 2);
+    case 936:
+      return ByteField(&m->idefkit, 0, 2);
+    case 938:
+      return ByteField(&m->ideftitle, 0, 2);
+    case 882:
+      return ByteField(&m->meth, 0, 2);
+    case 1227:
+      return ByteField(&m->pgshow, 0, 2);
+    case 1275:
+      return ByteField(&m->tvsrctype, 0, 2);
+    case 1305:
+    case 1306:
+    case 1307:
+    case 1308:
+    case 1309:
+    case 1310:
       return ByteField(&m->hdrfoot[id - 1305], 0, 14);
-    case 824: return AnyByte(&m->costdps);
-    case 869: return AnyByte(&m->freqdps);
-    case 855: return AnyByte(&m->durdps);
-    case 918: return AnyByte(&m->magic);
+    case 824:
+      return AnyByte(&m->costdps);
+    case 869:
+      return AnyByte(&m->freqdps);
+    case 855:
+      return AnyByte(&m->durdps);
+    case 918:
+      return AnyByte(&m->magic);
     case 1226: {
       Field f = AnyByte(&m->pgflags);
       f.rule = Rule::kDrawStyle;
@@ -175,33 +231,60 @@ Field ModelField(sModel* m, LONG id) {
       f.rule = Rule::kLongRange;
       return f;
     }
-    case 787: return LongField(&m->actnumconv, Rule::kLongRange, 0, 2);
-    case 843: return LongField(&m->dianumconv, Rule::kLongRange, 0, 1);
-    case 1192: return LongField(&m->llcorner, Rule::kLongRange, 0, 2);
-    case 886: return LongField(&m->nextdstore, Rule::kNotNegative);
-    case 887: return LongField(&m->nextext, Rule::kNotNegative);
-    case 885: return LongField(&m->nextuow, Rule::kNotNegative);
-    case 888: return LongField(&m->nextnum, Rule::kNotNegative);
-    case 922: return LongField(&m->ctxno, Rule::kZeroOnly);
-    case 890: return Bit(Store::kOptionBit, kModelRenumberActs);
-    case 889: return Bit(Store::kOptionBit, kModelNoArrowMerge);
-    case 891: return Bit(Store::kOptionBit, kModelNoDataStoreMerge);
-    case 892: return Bit(Store::kOptionBit, kModelNoExternalMerge);
-    case 1205: return Bit(Store::kOptionBit, kModelMergeControl);
-    case 1206: return Bit(Store::kOptionBit, kModelMergeMaster);
-    case 1207: return Bit(Store::kOptionBit, kModelMergeSub);
-    case 929: return Bit(Store::kNumberingBit, 0x01);
-    case 973: return Bit(Store::kNumberingBit, 0x02);
-    case 974: return Bit(Store::kNumberingBit, 0x04);
-    case 975: return Bit(Store::kNumberingBit, 0x08);
-    case 976: return Bit(Store::kNumberingBit, 0x10);
-    case 827: return DateField(&m->created);
-    case 966: return DateField(&m->userrevised);
-    case 949: return DateField(&m->revised);
-    case 846: return PointField(&m->skwdt, &m->skhgt);
-    case 903: return PointField(&m->skoffx, &m->skoffy);
-    case 786: return PointField(&m->aawdt, &m->aahgt);
-    case 1249: return Field{Store::kDouble};
+    case 787:
+      return LongField(&m->actnumconv, Rule::kLongRange, 0, 2);
+    case 843:
+      return LongField(&m->dianumconv, Rule::kLongRange, 0, 1);
+    case 1192:
+      return LongField(&m->llcorner, Rule::kLongRange, 0, 2);
+    case 886:
+      return LongField(&m->nextdstore, Rule::kNotNegative);
+    case 887:
+      return LongField(&m->nextext, Rule::kNotNegative);
+    case 885:
+      return LongField(&m->nextuow, Rule::kNotNegative);
+    case 888:
+      return LongField(&m->nextnum, Rule::kNotNegative);
+    case 922:
+      return LongField(&m->ctxno, Rule::kZeroOnly);
+    case 890:
+      return Bit(Store::kOptionBit, kModelRenumberActs);
+    case 889:
+      return Bit(Store::kOptionBit, kModelNoArrowMerge);
+    case 891:
+      return Bit(Store::kOptionBit, kModelNoDataStoreMerge);
+    case 892:
+      return Bit(Store::kOptionBit, kModelNoExternalMerge);
+    case 1205:
+      return Bit(Store::kOptionBit, kModelMergeControl);
+    case 1206:
+      return Bit(Store::kOptionBit, kModelMergeMaster);
+    case 1207:
+      return Bit(Store::kOptionBit, kModelMergeSub);
+    case 929:
+      return Bit(Store::kNumberingBit, 0x01);
+    case 973:
+      return Bit(Store::kNumberingBit, 0x02);
+    case 974:
+      return Bit(Store::kNumberingBit, 0x04);
+    case 975:
+      return Bit(Store::kNumberingBit, 0x08);
+    case 976:
+      return Bit(Store::kNumberingBit, 0x10);
+    case 827:
+      return DateField(&m->created);
+    case 966:
+      return DateField(&m->userrevised);
+    case 949:
+      return DateField(&m->revised);
+    case 846:
+      return PointField(&m->skwdt, &m->skhgt);
+    case 903:
+      return PointField(&m->skoffx, &m->skoffy);
+    case 786:
+      return PointField(&m->aawdt, &m->aahgt);
+    case 1249:
+      return Field{Store::kDouble};
     case ZQProperty::kCostUnit:
     case ZQProperty::kCurrencySymbol:
       return Field{Store::kCurrency};
@@ -217,32 +300,58 @@ Field ModelField(sModel* m, LONG id) {
       f.number = m->dgrcnt_b;
       return f;
     }
-    case 1258: return Field{Store::kStrings};
-    case 1196: return Field{Store::kStampLow, Rule::kNotNegative};
-    case 1314: return Field{Store::kStampHigh, Rule::kNotNegative};
-    case 820: return FontField(&m->cda_fnt);
-    case 821: return FontField(&m->cdi_fnt);
-    case 831: return FontField(&m->dda_fnt);
-    case 832: return FontField(&m->ddi_fnt);
-    case 804: return FontField(&m->bds_fnt);
-    case 805: return FontField(&m->bdu_fnt);
-    case 845: return FontField(&m->dgrn_fnt);
-    case 841: return FontField(&m->dgrt_fnt);
-    case 893: return FontField(&m->nt_fnt);
-    case 952: return FontField(&m->tb_fnt);
-    case 917: return FontField(&m->rpt_fnt);
-    case 803: return FontField(&m->bds90_fnt);
-    case 1260: return FontField(&m->sw_fnt);
-    case 807: return ColorField(&m->actclr[1]);
-    case 954: return ColorField(&m->actclr[0]);
-    case 844: return ColorField(&m->actclr[2]);
-    case 793: return ColorField(&m->icomclr[0]);
-    case 791: return ColorField(&m->icomclr[1]);
-    case 951: return ColorField(&m->txtclr);
-    case 1221: return ColorField(&m->clrx[0]);
-    case 1261: return ColorField(&m->clrx[1]);
-    case 1262: return ColorField(&m->clrx[2]);
-    default: return Field{};
+    case 1258:
+      return Field{Store::kStrings};
+    case 1196:
+      return Field{Store::kStampLow, Rule::kNotNegative};
+    case 1314:
+      return Field{Store::kStampHigh, Rule::kNotNegative};
+    case 820:
+      return FontField(&m->cda_fnt);
+    case 821:
+      return FontField(&m->cdi_fnt);
+    case 831:
+      return FontField(&m->dda_fnt);
+    case 832:
+      return FontField(&m->ddi_fnt);
+    case 804:
+      return FontField(&m->bds_fnt);
+    case 805:
+      return FontField(&m->bdu_fnt);
+    case 845:
+      return FontField(&m->dgrn_fnt);
+    case 841:
+      return FontField(&m->dgrt_fnt);
+    case 893:
+      return FontField(&m->nt_fnt);
+    case 952:
+      return FontField(&m->tb_fnt);
+    case 917:
+      return FontField(&m->rpt_fnt);
+    case 803:
+      return FontField(&m->bds90_fnt);
+    case 1260:
+      return FontField(&m->sw_fnt);
+    case 807:
+      return ColorField(&m->actclr[1]);
+    case 954:
+      return ColorField(&m->actclr[0]);
+    case 844:
+      return ColorField(&m->actclr[2]);
+    case 793:
+      return ColorField(&m->icomclr[0]);
+    case 791:
+      return ColorField(&m->icomclr[1]);
+    case 951:
+      return ColorField(&m->txtclr);
+    case 1221:
+      return ColorField(&m->clrx[0]);
+    case 1261:
+      return ColorField(&m->clrx[1]);
+    case 1262:
+      return ColorField(&m->clrx[2]);
+    default:
+      return Field{};
   }
 }
 
@@ -252,16 +361,26 @@ int ModelValueIsValid(LONG id, const uProp& v) {
   const Field f = ModelField(&scratch, id);
   if (f.store == Store::kNone) return 0;
   switch (f.rule) {
-    case Rule::kAny: return 1;
-    case Rule::kNotNull: return v.pszVal != nullptr;
-    case Rule::kByteRange: return IsByteInRange(v, static_cast<BYTE>(f.lo), static_cast<BYTE>(f.hi));
-    case Rule::kLongRange: return IsLongInRange(v, f.lo, f.hi);
-    case Rule::kNotNegative: return v.lVal >= 0;
-    case Rule::kZeroOnly: return v.lVal == 0;
-    case Rule::kDate: return IsDateOrNoDate(v);
-    case Rule::kDrawStyle: return IsDrawStyleByte(v);
-    case Rule::kFontRef: return IsNullOrFontRef(v);
-    case Rule::kColorRef: return IsNullOrColorRef(v);
+    case Rule::kAny:
+      return 1;
+    case Rule::kNotNull:
+      return v.pszVal != nullptr;
+    case Rule::kByteRange:
+      return IsByteInRange(v, static_cast<BYTE>(f.lo), static_cast<BYTE>(f.hi));
+    case Rule::kLongRange:
+      return IsLongInRange(v, f.lo, f.hi);
+    case Rule::kNotNegative:
+      return v.lVal >= 0;
+    case Rule::kZeroOnly:
+      return v.lVal == 0;
+    case Rule::kDate:
+      return IsDateOrNoDate(v);
+    case Rule::kDrawStyle:
+      return IsDrawStyleByte(v);
+    case Rule::kFontRef:
+      return IsNullOrFontRef(v);
+    case Rule::kColorRef:
+      return IsNullOrColorRef(v);
   }
   return 0;
 }
@@ -272,17 +391,36 @@ int ReadModelProperty(sModel* m, ZQModel* zqModel, LONG id, uProp& v) {
   v = ZQNullValue();
   const Field f = ModelField(m, id);
   switch (f.store) {
-    case Store::kNone: return 0;
+    case Store::kNone:
+      return 0;
     case Store::kText:
-    case Store::kStatus: v.pszVal = *f.text; return 1;
-    case Store::kByte: v.byVal = *f.byte; return 1;
-    case Store::kByteAsLong: v.lVal = *f.byte; return 1;
-    case Store::kLong: v.lVal = *f.number; return 1;
-    case Store::kOptionBit: v.bVal = static_cast<BOOL>(m->mflags & f.mask); return 1;
-    case Store::kNumberingBit: v.bVal = static_cast<BOOL>(m->showactnums & f.mask); return 1;
-    case Store::kDate: v.date = ZQPackDate(f.date->year, f.date->month, f.date->day); return 1;
-    case Store::kPoint: v.pt = {*f.number, *f.y}; return 1;
-    case Store::kDouble: v.dVal = m->rval; return 1;
+    case Store::kStatus:
+      v.pszVal = *f.text;
+      return 1;
+    case Store::kByte:
+      v.byVal = *f.byte;
+      return 1;
+    case Store::kByteAsLong:
+      v.lVal = *f.byte;
+      return 1;
+    case Store::kLong:
+      v.lVal = *f.number;
+      return 1;
+    case Store::kOptionBit:
+      v.bVal = static_cast<BOOL>(m->mflags & f.mask);
+      return 1;
+    case Store::kNumberingBit:
+      v.bVal = static_cast<BOOL>(m->showactnums & f.mask);
+      return 1;
+    case Store::kDate:
+      v.date = ZQPackDate(f.date->year, f.date->month, f.date->day);
+      return 1;
+    case Store::kPoint:
+      v.pt = {*f.number, *f.y};
+      return 1;
+    case Store::kDouble:
+      v.dVal = m->rval;
+      return 1;
     case Store::kCurrency:
       if (id == ZQProperty::kCurrencyPlacement)
         v.lVal = m->currency ? static_cast<BYTE>(m->currency[0]) : 0;
@@ -290,12 +428,22 @@ int ReadModelProperty(sModel* m, ZQModel* zqModel, LONG id, uProp& v) {
         v.pszVal = m->currency +
                    (id == ZQProperty::kCostUnit ? kCurrencyNameOffset : kCurrencySymbolOffset);
       return 1;
-    case Store::kSlotArray: v.longs = {kModelSlotCount, f.number}; return 1;
-    case Store::kStrings: v.strs = {m->nstrtab, m->strtab}; return 1;
-    case Store::kStampLow: v.lVal = static_cast<LONG>(m->ver & 0xFFFFu); return 1;
-    case Store::kStampHigh: v.lVal = static_cast<LONG>((m->ver >> 16) & 0xFFFFu); return 1;
-    case Store::kFont: return zqModel ? zqModel->TransFontRef(*f.number, v) : 0;
-    case Store::kColor: return zqModel ? zqModel->TransColorRef(*f.byte, v) : 0;
+    case Store::kSlotArray:
+      v.longs = {kModelSlotCount, f.number};
+      return 1;
+    case Store::kStrings:
+      v.strs = {m->nstrtab, m->strtab};
+      return 1;
+    case Store::kStampLow:
+      v.lVal = static_cast<LONG>(m->ver & 0xFFFFu);
+      return 1;
+    case Store::kStampHigh:
+      v.lVal = static_cast<LONG>((m->ver >> 16) & 0xFFFFu);
+      return 1;
+    case Store::kFont:
+      return zqModel ? zqModel->TransFontRef(*f.number, v) : 0;
+    case Store::kColor:
+      return zqModel ? zqModel->TransColorRef(*f.byte, v) : 0;
   }
   return 0;
 }
@@ -324,14 +472,21 @@ void WriteModelProperty(sModel* m, sProp& record) {
       record.state = PROP_LOADED;
       if (m->status) m->status = ResolveModelStatus(m->status);
       return;
-    case Store::kByte: *f.byte = v.byVal; return;
-    case Store::kByteAsLong: *f.byte = static_cast<BYTE>(v.lVal); return;
-    case Store::kLong: *f.number = v.lVal; return;
+    case Store::kByte:
+      *f.byte = v.byVal;
+      return;
+    case Store::kByteAsLong:
+      *f.byte = static_cast<BYTE>(v.lVal);
+      return;
+    case Store::kLong:
+      *f.number = v.lVal;
+      return;
     case Store::kOptionBit:
       m->mflags = v.bVal ? (m->mflags | f.mask) : (m->mflags & ~f.mask);
       return;
     case Store::kNumberingBit:
-      m->showactnums = static_cast<BYTE>(v.bVal ? (m->showactnums | f.mask) : (m->showactnums & ~f.mask));
+      m->showactnums =
+          static_cast<BYTE>(v.bVal ? (m->showactnums | f.mask) : (m->showactnums & ~f.mask));
       return;
     case Store::kDate:
       *f.date = {ZQDateYear(v.date), ZQDateMonth(v.date), ZQDateDay(v.date)};
@@ -340,7 +495,9 @@ void WriteModelProperty(sModel* m, sProp& record) {
       *f.number = v.pt.x;
       *f.y = v.pt.y;
       return;
-    case Store::kDouble: m->rval = v.dVal; return;
+    case Store::kDouble:
+      m->rval = v.dVal;
+      return;
     case Store::kSlotArray:
       // The model's array is written from the start; at most 12 entries.
       if (v.longs.items && f.number != v.longs.items)
@@ -407,8 +564,8 @@ void WriteModelRecords(sModel* m, ZQBase& object, bool everyState) {
   sProp* records = const_cast<sProp*>(object.GetPropRecords());
   for (SHORT i = 0; records && i < object.GetPropAlloc(); ++i) {
     sProp& r = records[i];
-    const bool write = everyState ? r.state != PROP_FREE
-                                  : (r.state == PROP_ADDED || r.state == PROP_CHANGED);
+    const bool write =
+        everyState ? r.state != PROP_FREE : (r.state == PROP_ADDED || r.state == PROP_CHANGED);
     if (!write) continue;
     if (r.id == ZQProperty::kCostUnit) pending[0] = &r;
     if (r.id == ZQProperty::kCurrencySymbol) pending[1] = &r;
@@ -453,7 +610,8 @@ char* ZQResolveStatus(char* status) {
 ZQModel::ZQModel(sModel* model) : ZQBase(nullptr, -1, nullptr), m_pModel(model) {
   if (model) m_lKey = 0;
   m_originMap.max_load_factor(1.0f);
-  m_originMap.rehash(PrimeNotBelow(model ? static_cast<std::size_t>(SizeOriginIdMap()) * 6 / 5 : 1000));
+  m_originMap.rehash(
+      PrimeNotBelow(model ? static_cast<std::size_t>(SizeOriginIdMap()) * 6 / 5 : 1000));
   VARIANT scratch;
   VariantInit(&scratch);
   GetZQID(scratch);
@@ -585,24 +743,41 @@ int ZQModel::TransUdpCategoryRef(LONG index, uProp& value) {
   // (a category that has no object) reads as no object.
   if (!m_pModel || index < 0 || index >= m_pModel->udpcatslots) return 0;
   const std::vector<ZQBase*>& t = m_tables[kZQUdpCategories];
-  value.pRef = static_cast<std::size_t>(index) < t.size() ? t[static_cast<std::size_t>(index)] : nullptr;
+  value.pRef =
+      static_cast<std::size_t>(index) < t.size() ? t[static_cast<std::size_t>(index)] : nullptr;
   return 1;
 }
 
-int ZQModel::TransUdpDefRef(LONG index, uProp& value) { return Translate(kZQUdpDefinitions, index, value); }
+int ZQModel::TransUdpDefRef(LONG index, uProp& value) {
+  return Translate(kZQUdpDefinitions, index, value);
+}
 int ZQModel::TransColorRef(BYTE index, uProp& value) {
   return index == 255 ? 0 : Translate(kZQColors, index, value);
 }
 int ZQModel::TransFontRef(LONG index, uProp& value) { return Translate(kZQFonts, index, value); }
-int ZQModel::TransTVModelRef(LONG index, uProp& value) { return Translate(kZQTevroModels, index, value); }
-int ZQModel::TransEntityRef(LONG index, uProp& value) { return Translate(kZQEntities, index, value); }
-int ZQModel::TransAttributeRef(LONG index, uProp& value) { return Translate(kZQAttributes, index, value); }
+int ZQModel::TransTVModelRef(LONG index, uProp& value) {
+  return Translate(kZQTevroModels, index, value);
+}
+int ZQModel::TransEntityRef(LONG index, uProp& value) {
+  return Translate(kZQEntities, index, value);
+}
+int ZQModel::TransAttributeRef(LONG index, uProp& value) {
+  return Translate(kZQAttributes, index, value);
+}
 int ZQModel::TransArrowRef(LONG index, uProp& value) { return Translate(kZQArrows, index, value); }
-int ZQModel::TransDiagramRef(LONG index, uProp& value) { return Translate(kZQDiagrams, index, value); }
-int ZQModel::TransBitmapRef(LONG index, uProp& value) { return Translate(kZQBitmaps, index, value); }
-int ZQModel::TransRoleTypeRef(LONG index, uProp& value) { return Translate(kZQRoleGroups, index, value); }
+int ZQModel::TransDiagramRef(LONG index, uProp& value) {
+  return Translate(kZQDiagrams, index, value);
+}
+int ZQModel::TransBitmapRef(LONG index, uProp& value) {
+  return Translate(kZQBitmaps, index, value);
+}
+int ZQModel::TransRoleTypeRef(LONG index, uProp& value) {
+  return Translate(kZQRoleGroups, index, value);
+}
 int ZQModel::TransRoleRef(LONG index, uProp& value) { return Translate(kZQRoles, index, value); }
-int ZQModel::TransResourceRef(LONG index, uProp& value) { return Translate(kZQResources, index, value); }
+int ZQModel::TransResourceRef(LONG index, uProp& value) {
+  return Translate(kZQResources, index, value);
+}
 int ZQModel::TransRRGAssocRef(LONG index, uProp& value) {
   return Translate(kZQRRGAssociations, index, value);
 }
@@ -645,7 +820,9 @@ ZQNewModelDefaults::~ZQNewModelDefaults() {
   m_pOriginId = nullptr;
 }
 
-const LONG* ZQNewModelDefaults::GetSValidPropertyTypes() { return ZQVocabulary::kNewModelDefaultsProps; }
+const LONG* ZQNewModelDefaults::GetSValidPropertyTypes() {
+  return ZQVocabulary::kNewModelDefaultsProps;
+}
 
 LONG ZQNewModelDefaults::GetSValidPropertyCount() { return ZQVocabulary::kNewModelDefaultsPropCnt; }
 

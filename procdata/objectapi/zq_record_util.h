@@ -22,7 +22,8 @@ inline void Register(ZQBase* object) {
 inline void EnterIndex(ZQModel* zqModel, ZQIndexTable table, LONG key, ZQBase* object) {
   if (!zqModel || key < 0) return;
   std::vector<ZQBase*>& t = zqModel->GetIndexTable(table);
-  if (static_cast<std::size_t>(key) >= t.size()) t.resize(static_cast<std::size_t>(key) + 1, nullptr);
+  if (static_cast<std::size_t>(key) >= t.size())
+    t.resize(static_cast<std::size_t>(key) + 1, nullptr);
   t[static_cast<std::size_t>(key)] = object;
 }
 
@@ -73,7 +74,9 @@ inline uProp RefValueOf(ZQBase* object) {
   return v;
 }
 
-inline bool IsClassOf(ZQBase* object, LONG classId) { return object && object->GetObjectType() == classId; }
+inline bool IsClassOf(ZQBase* object, LONG classId) {
+  return object && object->GetObjectType() == classId;
+}
 
 // A reference property that GetProperty finds, not null, not marked for
 // deletion and of the class: the object, else null.
@@ -89,15 +92,23 @@ inline ZQBase* LiveRef(ZQBase* object, LONG id, LONG classId) {
 inline char** NoteSlot(sNotes* notes, LONG id) {
   if (!notes) return nullptr;
   switch (id) {
-    case 894: return &notes->note;
-    case 900: return &notes->objects;
-    case 865: return &notes->facts;
-    case 840: return &notes->descr;
-    case 819: return &notes->constraints;
-    default: return nullptr;
+    case 894:
+      return &notes->note;
+    case 900:
+      return &notes->objects;
+    case 865:
+      return &notes->facts;
+    case 840:
+      return &notes->descr;
+    case 819:
+      return &notes->constraints;
+    default:
+      return nullptr;
   }
 }
-inline bool IsNoteId(LONG id) { return id == 894 || id == 900 || id == 865 || id == 840 || id == 819; }
+inline bool IsNoteId(LONG id) {
+  return id == 894 || id == 900 || id == 865 || id == 840 || id == 819;
+}
 
 // A pending block text: a null value changes nothing; otherwise the block
 // is made when missing and the slot takes the text. 0 when the block cannot

@@ -20,7 +20,9 @@ sModel* XVModel(ZQBase* o) {
   return m ? m->GetXVModel() : nullptr;
 }
 
-CRDBitmapList* Bitmaps(sModel* m) { return m && m->role_dict ? m->role_dict->GetBitmapList() : nullptr; }
+CRDBitmapList* Bitmaps(sModel* m) {
+  return m && m->role_dict ? m->role_dict->GetBitmapList() : nullptr;
+}
 
 LONG RoundUp16(LONG n) { return (n + 15) / 16 * 16; }
 
@@ -41,8 +43,8 @@ void RealizePalette(sColr* pal, bool created, bool grown) {
   if (!pal->hpal) return;
   std::vector<PALETTEENTRY> entries(pal->palNumEntries);
   for (WORD i = 0; i < pal->palNumEntries; ++i)
-    entries[i] = {pal->palPalEntry[i].peRed, pal->palPalEntry[i].peGreen, pal->palPalEntry[i].peBlue,
-                  pal->palPalEntry[i].peFlags};
+    entries[i] = {pal->palPalEntry[i].peRed, pal->palPalEntry[i].peGreen,
+                  pal->palPalEntry[i].peBlue, pal->palPalEntry[i].peFlags};
   SetPaletteEntries(pal->hpal, 0, pal->palNumEntries, entries.data());
 }
 
@@ -126,7 +128,8 @@ int ZQFont::Commit(ZQModel* zqModel, sModel* m) {
 
 // --------------------------------------------------------------- ZQPalette
 
-ZQPalette::ZQPalette(ZQModel* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQPalette::ZQPalette(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -185,7 +188,8 @@ int ZQPalette::Commit(ZQModel* zqModel, sModel* m) {
   if (!m->pal) {
     auto* pal = static_cast<sColr*>(farzcalloc(1, sizeof(sColr)));
     auto* entries = static_cast<sPalEntry*>(farzcalloc(static_cast<DWORD>(n), sizeof(sPalEntry)));
-    auto* ids = static_cast<PtUCObjectId**>(farzcalloc(static_cast<DWORD>(n), sizeof(PtUCObjectId*)));
+    auto* ids =
+        static_cast<PtUCObjectId**>(farzcalloc(static_cast<DWORD>(n), sizeof(PtUCObjectId*)));
     if (!pal || !entries || !ids) {
       farzfree(pal);
       farzfree(entries);
@@ -266,7 +270,8 @@ int ZQPalette::Commit(ZQModel* zqModel, sModel* m) {
 
 // ----------------------------------------------------------------- ZQColor
 
-ZQColor::ZQColor(ZQPalette* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQColor::ZQColor(ZQPalette* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -292,7 +297,8 @@ int ZQColor::PValueIsValid(LONG id, uProp value) {
 int ZQColor::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (ZQBase::GetProperty(id, value, flags)) return 1;
   sModel* m = XVModel(this);
-  if (m_lKey < 0 || !m || !m->pal || !m->pal->palPalEntry || m_lKey >= m->pal->palNumEntries) return 0;
+  if (m_lKey < 0 || !m || !m->pal || !m->pal->palPalEntry || m_lKey >= m->pal->palNumEntries)
+    return 0;
   const sPalEntry& e = m->pal->palPalEntry[m_lKey];
   switch (id) {
     case ZQProperty::kSequenceNumber:
@@ -307,7 +313,8 @@ int ZQColor::GetProperty(LONG id, uProp& value, DWORD& flags) {
     case ZQProperty::kBlueIntensity:
       value.byVal = e.peBlue;
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -323,7 +330,8 @@ bool ZQColor::DeleteThisObject(int) { return false; }
 
 // ---------------------------------------------------------------- ZQBitmap
 
-ZQBitmap::ZQBitmap(ZQModel* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQBitmap::ZQBitmap(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -347,7 +355,8 @@ int ZQBitmap::GetZQID(VARIANT& id) {
 int ZQBitmap::PValueIsValid(LONG id, uProp value) {
   if (id == ZQProperty::kNameCopy) return value.pStr && !value.pStr->empty();
   if (id == ZQProperty::kBitmapData)
-    return value.pszVal && *value.pszVal && CRDBitmapImage::ConvertStringtoDIB(value.pszVal) != nullptr;
+    return value.pszVal && *value.pszVal &&
+           CRDBitmapImage::ConvertStringtoDIB(value.pszVal) != nullptr;
   return 0;
 }
 
@@ -367,7 +376,8 @@ int ZQBitmap::GetProperty(LONG id, uProp& value, DWORD& flags) {
 
 int ZQBitmap::IsValid() {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i)
-    if (m_pProps[i].state != PROP_FREE && !PValueIsValid(m_pProps[i].id, m_pProps[i].value)) return 0;
+    if (m_pProps[i].state != PROP_FREE && !PValueIsValid(m_pProps[i].id, m_pProps[i].value))
+      return 0;
   return 1;
 }
 

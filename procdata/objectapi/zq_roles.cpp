@@ -30,10 +30,14 @@ CRDRoleDictionary* Dict(ZQBase* o) {
 
 ZQIndexTable TableOf(BYTE kind) {
   switch (kind) {
-    case kRoleTypeKind: return kZQRoleGroups;
-    case kRoleKind: return kZQRoles;
-    case kResourceKind: return kZQResources;
-    default: return kZQRRGAssociations;
+    case kRoleTypeKind:
+      return kZQRoleGroups;
+    case kRoleKind:
+      return kZQRoles;
+    case kResourceKind:
+      return kZQResources;
+    default:
+      return kZQRRGAssociations;
   }
 }
 
@@ -97,7 +101,8 @@ void WriteNamed(Item* item, const sProp& r) {
     case ZQProperty::kImportance:
       item->SetImportance(static_cast<RoleImportance::Importance>(r.value.lVal));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -113,7 +118,8 @@ int NamedValueIsValid(LONG id, uProp v) {
       return IsLongInRange(v, 0, RDShapeTypes::kShapeCount - 1);
     case ZQProperty::kImportance:
       return IsLongInRange(v, RoleImportance::Low, RoleImportance::High);
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -149,13 +155,16 @@ int ZQRoleDictEntry::GetZQID(VARIANT& id) {
   if (d && m_lKey >= 0) {
     switch (m_kind) {
       case kRoleTypeKind:
-        if (d->GetRoleTypeList()->IsValidIndex(m_lKey)) item = ItemOriginId(this, d->GetRoleTypeList()->GetItemAt(m_lKey));
+        if (d->GetRoleTypeList()->IsValidIndex(m_lKey))
+          item = ItemOriginId(this, d->GetRoleTypeList()->GetItemAt(m_lKey));
         break;
       case kRoleKind:
-        if (d->GetRoleList()->IsValidIndex(m_lKey)) item = ItemOriginId(this, d->GetRoleList()->GetItemAt(m_lKey));
+        if (d->GetRoleList()->IsValidIndex(m_lKey))
+          item = ItemOriginId(this, d->GetRoleList()->GetItemAt(m_lKey));
         break;
       case kResourceKind:
-        if (d->GetResourceList()->IsValidIndex(m_lKey)) item = ItemOriginId(this, d->GetResourceList()->GetItemAt(m_lKey));
+        if (d->GetResourceList()->IsValidIndex(m_lKey))
+          item = ItemOriginId(this, d->GetResourceList()->GetItemAt(m_lKey));
         break;
       default:
         if (d->GetAssociationList()->IsValidIndex(m_lKey))
@@ -175,10 +184,12 @@ int ZQRoleDictEntry::GetProperty(LONG id, uProp& value, DWORD& flags) {
   int got = 0;
   switch (m_kind) {
     case kRoleTypeKind:
-      if (d->GetRoleTypeList()->IsValidIndex(m_lKey)) got = ReadNamed(zq, d->GetRoleTypeList()->GetItemAt(m_lKey), id, value);
+      if (d->GetRoleTypeList()->IsValidIndex(m_lKey))
+        got = ReadNamed(zq, d->GetRoleTypeList()->GetItemAt(m_lKey), id, value);
       break;
     case kRoleKind:
-      if (d->GetRoleList()->IsValidIndex(m_lKey)) got = ReadNamed(zq, d->GetRoleList()->GetItemAt(m_lKey), id, value);
+      if (d->GetRoleList()->IsValidIndex(m_lKey))
+        got = ReadNamed(zq, d->GetRoleList()->GetItemAt(m_lKey), id, value);
       break;
     case kResourceKind:
       if (d->GetResourceList()->IsValidIndex(m_lKey) &&
@@ -262,10 +273,12 @@ int ZQRoleDictEntry::Commit(ZQModel* zqModel, sModel* model) {
     if (!IsPending(r)) continue;
     switch (m_kind) {
       case kRoleTypeKind:
-        if (d->GetRoleTypeList()->IsValidIndex(m_lKey)) WriteNamed(d->GetRoleTypeList()->GetItemAt(m_lKey), r);
+        if (d->GetRoleTypeList()->IsValidIndex(m_lKey))
+          WriteNamed(d->GetRoleTypeList()->GetItemAt(m_lKey), r);
         break;
       case kRoleKind:
-        if (d->GetRoleList()->IsValidIndex(m_lKey)) WriteNamed(d->GetRoleList()->GetItemAt(m_lKey), r);
+        if (d->GetRoleList()->IsValidIndex(m_lKey))
+          WriteNamed(d->GetRoleList()->GetItemAt(m_lKey), r);
         break;
       case kResourceKind:
         if (d->GetResourceList()->IsValidIndex(m_lKey)) {
@@ -348,7 +361,8 @@ int ZQRRGAssociation::PValueIsValid(LONG id, uProp value) {
       return value.pRef && value.pRef->GetObjectType() == ZQRoleGroup::kClassId;
     case ZQProperty::kResourceRef:
       return !value.pRef || value.pRef->GetObjectType() == ZQResource::kClassId;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -365,11 +379,13 @@ std::vector<ZQDeferredDelete> ZQDeferredDeleteOrder() {
     if (kind >= kBitmapKind && kind <= kAssociationKind) return 2 + (kAssociationKind - kind);
     return 7;
   };
-  std::stable_sort(order.begin(), order.end(), [&](const ZQDeferredDelete& a, const ZQDeferredDelete& b) {
-    if (rank(a.kind) != rank(b.kind)) return rank(a.kind) < rank(b.kind);
-    if (a.kind == kUdpValueKind) return a.arg != b.arg ? a.arg < b.arg : a.key > b.key;
-    return a.key < b.key;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const ZQDeferredDelete& a, const ZQDeferredDelete& b) {
+                     if (rank(a.kind) != rank(b.kind)) return rank(a.kind) < rank(b.kind);
+                     if (a.kind == kUdpValueKind)
+                       return a.arg != b.arg ? a.arg < b.arg : a.key > b.key;
+                     return a.key < b.key;
+                   });
   return order;
 }
 

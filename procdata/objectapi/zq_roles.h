@@ -20,7 +20,9 @@ class PROCDATA_API ZQRoleDictEntry : public ZQBase {
   // Queues the entry's removal at the end of the commit.
   void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
-  const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(GetObjectType()); }
+  const LONG* GetValidPropertyTypes() override {
+    return ZQBase::GetValidPropertyTypes(GetObjectType());
+  }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(GetObjectType()); }
 
  protected:

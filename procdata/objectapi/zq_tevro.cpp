@@ -103,7 +103,8 @@ int ZQTevroModel::Commit(ZQModel* zqModel, sModel* m) {
     for (int i = 0; m->extrecs && i < m->nextrecs && at < 0; ++i)
       if (!m->extrecs[i].qnid && !m->extrecs[i].name) at = i;
     if (at < 0) {
-      if (!pm::procdata::GrowTable(m->extrecs, m->extrecs ? m->nextrecs : 0, m->nextrecs + 1)) return 0;
+      if (!pm::procdata::GrowTable(m->extrecs, m->extrecs ? m->nextrecs : 0, m->nextrecs + 1))
+        return 0;
       at = m->nextrecs++;
     }
     ++m->extrecs_on;
@@ -181,7 +182,8 @@ int ZQTevroEntity::PValueIsValid(LONG id, uProp v) {
       return 1;
     case ZQProperty::kTVModelRef:
       return !v.pRef || v.pRef->GetObjectType() == ZQTevroModel::kClassId;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -211,7 +213,8 @@ int ZQTevroEntity::GetProperty(LONG id, uProp& value, DWORD& flags) {
       ZQModel* zq = GetModel();
       return zq && e.tvsrc >= 0 ? zq->TransTVModelRef(e.tvsrc, value) : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -269,7 +272,8 @@ int ZQTevroEntity::Commit(ZQModel* zqModel, sModel* m) {
       case ZQProperty::kTVModelRef:
         e.tvsrc = p.value.pRef ? p.value.pRef->GetKey() : -1;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   ZQBase::Commit(zqModel, m);
@@ -322,7 +326,8 @@ int ZQTevroAttribute::PValueIsValid(LONG id, uProp v) {
     case ZQProperty::kArdelOnlyFlag:
     case ZQProperty::kArdelGeneratedFlag:
       return IsLongInRange(v, 0, 1);
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -365,7 +370,8 @@ int ZQTevroAttribute::GetProperty(LONG id, uProp& value, DWORD& flags) {
       value.lVal = entityOff ? 0 : a.generated;
       break;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -382,7 +388,8 @@ int ZQTevroAttribute::IsValid() {
 int ZQTevroAttribute::Commit(ZQModel* zqModel, sModel* m) {
   if (!IsDirty()) return 1;
   auto* entity = dynamic_cast<ZQTevroEntity*>(GetOwner());
-  if (!m || !entity || entity->GetKey() < 0 || !m->ents || entity->GetKey() >= m->entslots) return 0;
+  if (!m || !entity || entity->GetKey() < 0 || !m->ents || entity->GetKey() >= m->entslots)
+    return 0;
   const sEnt& owner = m->ents[entity->GetKey()];
   if (m_lKey < 0 || !m->atts || m_lKey >= m->attslots) {
     int at = FirstFreeSlot(m->atts, m->attslots);
@@ -393,7 +400,8 @@ int ZQTevroAttribute::Commit(ZQModel* zqModel, sModel* m) {
       at = m->attslots++;
     }
     if (!m->att_ids) {
-      m->att_ids = static_cast<PtUCObjectId**>(farzcalloc(static_cast<DWORD>(m->attslots), sizeof(PtUCObjectId*)));
+      m->att_ids = static_cast<PtUCObjectId**>(
+          farzcalloc(static_cast<DWORD>(m->attslots), sizeof(PtUCObjectId*)));
       if (!m->att_ids) return 0;
     }
     sEA& a = m->atts[at];
@@ -434,7 +442,8 @@ int ZQTevroAttribute::Commit(ZQModel* zqModel, sModel* m) {
       case ZQProperty::kTVDataType:
         CommitTextProp(p, &a.datatype);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   // An attribute with one name keeps it as its parent name.

@@ -54,7 +54,8 @@ T* Make(Args&&... args) {
 
 void Enter(ZQModel* zq, ZQIndexTable table, LONG index, ZQBase* object) {
   std::vector<ZQBase*>& t = zq->GetIndexTable(table);
-  if (index >= 0 && static_cast<std::size_t>(index) < t.size()) t[static_cast<std::size_t>(index)] = object;
+  if (index >= 0 && static_cast<std::size_t>(index) < t.size())
+    t[static_cast<std::size_t>(index)] = object;
 }
 
 void BuildInstances(ZQBase* owner, const sIudf* udis, int count) {
@@ -143,14 +144,25 @@ void GenerateZQModel(ZQModel* zq) {
   zq->ClearIdsGenerated();
   long counts[5] = {0, 0, 0, 0, 0};
   if (m) GetRoleDictCounts(m, &counts[0], &counts[1], &counts[2], &counts[3], &counts[4]);
-  const LONG sizes[kZQIndexTableCount] = {
-      m ? m->actslots : 0,     m ? m->costctrslots : 0, m ? m->udpcatslots : 0, m ? m->udfslots : 0,
-      256,                     m ? m->fontslots : 0,    m ? m->nextrecs : 0,    m ? m->entslots : 0,
-      m ? m->attslots : 0,     m ? m->icomslots : 0,    m ? m->dgrslots : 0,    static_cast<LONG>(counts[0]),
-      static_cast<LONG>(counts[1]), static_cast<LONG>(counts[2]), static_cast<LONG>(counts[3]),
-      static_cast<LONG>(counts[4])};
+  const LONG sizes[kZQIndexTableCount] = {m ? m->actslots : 0,
+                                          m ? m->costctrslots : 0,
+                                          m ? m->udpcatslots : 0,
+                                          m ? m->udfslots : 0,
+                                          256,
+                                          m ? m->fontslots : 0,
+                                          m ? m->nextrecs : 0,
+                                          m ? m->entslots : 0,
+                                          m ? m->attslots : 0,
+                                          m ? m->icomslots : 0,
+                                          m ? m->dgrslots : 0,
+                                          static_cast<LONG>(counts[0]),
+                                          static_cast<LONG>(counts[1]),
+                                          static_cast<LONG>(counts[2]),
+                                          static_cast<LONG>(counts[3]),
+                                          static_cast<LONG>(counts[4])};
   for (int t = 0; t < kZQIndexTableCount; ++t)
-    zq->GetIndexTable(static_cast<ZQIndexTable>(t)).assign(static_cast<std::size_t>(std::max<LONG>(0, sizes[t])), nullptr);
+    zq->GetIndexTable(static_cast<ZQIndexTable>(t))
+        .assign(static_cast<std::size_t>(std::max<LONG>(0, sizes[t])), nullptr);
   if (!m) {
     g_bGeneratingZQModel = 0;
     return;
@@ -172,7 +184,9 @@ void GenerateZQModel(ZQModel* zq) {
   const std::vector<ZQBase*>& entities = zq->GetIndexTable(kZQEntities);
   for (int i = 0; m->atts && i < m->attslots; ++i) {
     const sEA& a = m->atts[i];
-    if (!(a.eflags & kEntityInUse) || a.ent < 0 || static_cast<std::size_t>(a.ent) >= entities.size()) continue;
+    if (!(a.eflags & kEntityInUse) || a.ent < 0 ||
+        static_cast<std::size_t>(a.ent) >= entities.size())
+      continue;
     if (auto* entity = static_cast<ZQTevroEntity*>(entities[static_cast<std::size_t>(a.ent)]))
       Enter(zq, kZQAttributes, i, Make<ZQTevroAttribute>(entity, i));
   }
@@ -192,7 +206,8 @@ void GenerateZQModel(ZQModel* zq) {
     while (GetNextResource(m, &pos)) Enter(zq, kZQResources, pos, Make<ZQResource>(zq, pos));
   pos = -1;
   if (counts[4])
-    while (GetNextRRGAssoc(m, &pos)) Enter(zq, kZQRRGAssociations, pos, Make<ZQRRGAssociation>(zq, pos));
+    while (GetNextRRGAssoc(m, &pos))
+      Enter(zq, kZQRRGAssociations, pos, Make<ZQRRGAssociation>(zq, pos));
 
   for (int i = 0; m->udpcat_names && i < m->udpcatslots; ++i)
     if (m->udpcat_names[i]) Enter(zq, kZQUdpCategories, i, Make<ZQUDPCategory>(zq, i));
@@ -236,7 +251,8 @@ void GenerateZQModel(ZQModel* zq) {
     if (m->iruns[k].icom >= 0) irunOf[m->iruns[k].icom].push_back(k);
   for (int i = 0; m->assocs && i < m->assocslots; ++i) {
     const sAssoc& r = m->assocs[i];
-    if (r.icom < 0 || static_cast<std::size_t>(r.icom) >= arrows.size() || !arrows[static_cast<std::size_t>(r.icom)])
+    if (r.icom < 0 || static_cast<std::size_t>(r.icom) >= arrows.size() ||
+        !arrows[static_cast<std::size_t>(r.icom)])
       continue;
     auto* association = Make<ZQAssociation>(arrows[static_cast<std::size_t>(r.icom)], i);
     if (!association) continue;

@@ -60,27 +60,27 @@ union uProp {
   double dVal;
   BOOL bVal;
   BYTE byVal;
-  char* pszVal;                // DT_LPSTR, DT_LPNewStr
-  std::string* pStr;           // DT_CString, DT_NewCString
-  LOGFONT* pLogFont;           // DT_LPLOGFONT
-  ZQBase* pRef;                // DT_ref
-  PtUCObjectId* pId;           // DT_LPZQID
-  DWORD date;                  // DT_sDate: year bits 0-15, month 16-23, day 24-31
-  POINT pt;                    // DT_POINT
-  RECT rc;                     // DT_RECT
-  struct {                     // DT_sSelList; a count of 1 uses `single`
+  char* pszVal;       // DT_LPSTR, DT_LPNewStr
+  std::string* pStr;  // DT_CString, DT_NewCString
+  LOGFONT* pLogFont;  // DT_LPLOGFONT
+  ZQBase* pRef;       // DT_ref
+  PtUCObjectId* pId;  // DT_LPZQID
+  DWORD date;         // DT_sDate: year bits 0-15, month 16-23, day 24-31
+  POINT pt;           // DT_POINT
+  RECT rc;            // DT_RECT
+  struct {            // DT_sSelList; a count of 1 uses `single`
     SHORT* items;
     SHORT single;
     SHORT count;
   } sel;
-  ZQArray<CHAR> chars;         // DT_sCharArray
-  ZQArray<SHORT> shorts;       // DT_sShortArray
-  ZQArray<LONG> longs;         // DT_sLongArray
-  ZQArray<double> doubles;     // DT_sDoubleArray
-  ZQArray<char*> strs;         // DT_sStrArray: each text and the array owned
-  ZQArray<BYTE> bytes;         // DT_sByteArray
-  ZQArray<POINT> points;       // DT_sPointArray
-  ZQArray<ZQBase*> refs;       // DT_sRefArray: the array, not the objects
+  ZQArray<CHAR> chars;      // DT_sCharArray
+  ZQArray<SHORT> shorts;    // DT_sShortArray
+  ZQArray<LONG> longs;      // DT_sLongArray
+  ZQArray<double> doubles;  // DT_sDoubleArray
+  ZQArray<char*> strs;      // DT_sStrArray: each text and the array owned
+  ZQArray<BYTE> bytes;      // DT_sByteArray
+  ZQArray<POINT> points;    // DT_sPointArray
+  ZQArray<ZQBase*> refs;    // DT_sRefArray: the array, not the objects
 };
 static_assert(sizeof(uProp) == 16, "a property value is four 32-bit words or two pointers");
 

@@ -32,11 +32,16 @@ bool IsRealType(int t) { return t == 7 || t == 12; }
 std::size_t ValueWidth(int type) {
   switch (type) {
     case XVUdpDataType::kTextList:
-    case XVUdpDataType::kCommandList: return sizeof(char*);
-    case XVUdpDataType::kIntegerList: return sizeof(LONG);
-    case XVUdpDataType::kDateList: return sizeof(uDate);
-    case XVUdpDataType::kRealList: return sizeof(double);
-    default: return sizeof(BYTE);
+    case XVUdpDataType::kCommandList:
+      return sizeof(char*);
+    case XVUdpDataType::kIntegerList:
+      return sizeof(LONG);
+    case XVUdpDataType::kDateList:
+      return sizeof(uDate);
+    case XVUdpDataType::kRealList:
+      return sizeof(double);
+    default:
+      return sizeof(BYTE);
   }
 }
 
@@ -71,7 +76,8 @@ int ZQGrowUdpCategories(sModel* m, LONG capacity) {
   try {
     for (RWBitVec*& set : m->catsets) {
       if (!set) set = new RWBitVec(32);
-      if (set->length() < static_cast<std::size_t>(want)) set->resize(static_cast<std::size_t>(want));
+      if (set->length() < static_cast<std::size_t>(want))
+        set->resize(static_cast<std::size_t>(want));
     }
   } catch (const std::bad_alloc&) {
     return 0;
@@ -118,7 +124,8 @@ int ZQUDPDefinition::PValueIsValid(LONG id, uProp v) {
       return 1;
     case ZQProperty::kUDPMultiSelectFlag:
       return v.byVal == 0 || v.byVal == 0x80;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -168,7 +175,8 @@ int ZQUDPDefinition::GetProperty(LONG id, uProp& value, DWORD& flags) {
       value.refs = {found, items};
       break;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -210,7 +218,8 @@ int ZQUDPDefinition::Commit(ZQModel* zqModel, sModel* m) {
     ZQBase* previous = nullptr;
     if (zqModel) {
       const std::vector<ZQBase*>& table = zqModel->GetIndexTable(kZQUdpDefinitions);
-      if (static_cast<std::size_t>(at) < table.size()) previous = table[static_cast<std::size_t>(at)];
+      if (static_cast<std::size_t>(at) < table.size())
+        previous = table[static_cast<std::size_t>(at)];
     }
     if (previous && previous != this && previous->GetKey() == at)
       static_cast<ZQUDPDefinition*>(previous)->DetachRecord();
@@ -263,7 +272,8 @@ int ZQUDPDefinition::Commit(ZQModel* zqModel, sModel* m) {
         for (LONG e = 0; r.value.refs.items && e < r.value.refs.count; ++e) {
           const LONG n = CategorySlot(r.value.refs.items[e]);
           if (n < 0) continue;
-          if (u.catbits->length() < static_cast<std::size_t>(n) + 1) u.catbits->resize(static_cast<std::size_t>(n) + 1);
+          if (u.catbits->length() < static_cast<std::size_t>(n) + 1)
+            u.catbits->resize(static_cast<std::size_t>(n) + 1);
           u.catbits->setBit(static_cast<std::size_t>(n));
         }
         break;
@@ -374,8 +384,8 @@ int ZQUDPCategory::Commit(ZQModel* zqModel, sModel* m) {
     slot = seq->value.lVal;
   if (slot < 0) {
     slot = 0;
-    while (slot < m->udpcatslots && ((m->udpcat_ids && m->udpcat_ids[slot]) ||
-                                     (m->udpcat_names && m->udpcat_names[slot])))
+    while (slot < m->udpcatslots &&
+           ((m->udpcat_ids && m->udpcat_ids[slot]) || (m->udpcat_names && m->udpcat_names[slot])))
       ++slot;
   }
   if (slot > kZQMaxUdpSlot || !ZQGrowUdpCategories(m, slot + 1)) return 0;
@@ -431,9 +441,10 @@ void ZQFreeUdpValueRemovals() {
 
 void ZQRunUdpValueRemovals(sModel* model) {
   std::vector<ZQUdpValueRemoval> order(g_removals, g_removals + (g_removals ? g_removalCount : 0));
-  std::stable_sort(order.begin(), order.end(), [](const ZQUdpValueRemoval& a, const ZQUdpValueRemoval& b) {
-    return a.udf != b.udf ? a.udf < b.udf : a.value > b.value;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const ZQUdpValueRemoval& a, const ZQUdpValueRemoval& b) {
+                     return a.udf != b.udf ? a.udf < b.udf : a.value > b.value;
+                   });
   for (const ZQUdpValueRemoval& r : order)
     if (model) DelUdpValueFromDef(model, r.udf, r.value);
 }

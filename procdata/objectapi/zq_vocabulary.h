@@ -11,7 +11,7 @@ struct ZQClassInfo {
   const char* className;   // GetObjectClassName
   const char* objectName;  // GetObjectName
   LONG commitOrder;
-  const LONG* children;    // GetValidObjectTypes, in order
+  const LONG* children;  // GetValidObjectTypes, in order
   LONG childCount;
   const LONG* properties;  // the class's valid properties, in order
   LONG propertyCount;

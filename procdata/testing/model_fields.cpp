@@ -24,8 +24,7 @@ namespace {
 
 std::string Num(long long v) { return std::to_string(v); }
 template <typename T>
-  requires std::is_integral_v<T>
-std::string Num(T v) {
+requires std::is_integral_v<T> std::string Num(T v) {
   return std::to_string(static_cast<long long>(v));
 }
 std::string Num(double v) {
@@ -51,13 +50,13 @@ std::string Quote(std::string_view text) {
   }
   return out + "\"";
 }
-std::string Text(const char* text) { return Quote(text ? std::string_view(text) : std::string_view()); }
+std::string Text(const char* text) {
+  return Quote(text ? std::string_view(text) : std::string_view());
+}
 
 std::string Id(const PtUCId* id) { return id ? pm::procdata::FormatUCId(*id) : "(none)"; }
 
-std::string Date(const uDate& d) {
-  return Num(d.year) + "-" + Num(d.month) + "-" + Num(d.day);
-}
+std::string Date(const uDate& d) { return Num(d.year) + "-" + Num(d.month) + "-" + Num(d.day); }
 
 std::string Bits(const RWBitVec* bits) {
   if (!bits) return "(none)";
@@ -155,8 +154,9 @@ class Lister {
     for (int i = 0; m.dgrs && i < m.dgrslots; ++i) {
       const sDiagr& g = m.dgrs[i];
       if (!DiagSlotInUse(g)) continue;
-      Name("dgr", i, Num(g.kind) + "/" + Num(g.meth) + "/" + Num(g.sub) + " of " +
-                         (g.actid >= 0 ? ActKey(g.actid) : Num(g.actid)));
+      Name("dgr", i,
+           Num(g.kind) + "/" + Num(g.meth) + "/" + Num(g.sub) + " of " +
+               (g.actid >= 0 ? ActKey(g.actid) : Num(g.actid)));
     }
   }
   // The boxes, nets, links, segments and text blocks of a page by what
@@ -168,8 +168,9 @@ class Lister {
     for (int i = 0; p.nets && i < p.netslots; ++i) {
       const sNet& n = p.nets[i];
       if (!n.inuse) continue;
-      Name(at + "net", i, n.lane_udi ? "lane " + UdfKey(n.lane_udi->udf) + " = " + UdiValue(*n.lane_udi)
-                                     : IcomKey(n.icom));
+      Name(at + "net", i,
+           n.lane_udi ? "lane " + UdfKey(n.lane_udi->udf) + " = " + UdiValue(*n.lane_udi)
+                      : IcomKey(n.icom));
     }
     const auto netOf = [&](int link) {
       if (!p.links || link < 0 || link >= p.linkslots) return "(" + Num(link) + ")";
@@ -183,16 +184,19 @@ class Lister {
     const auto end = [&](int act) { return act >= 0 ? ActKey(act) : Num(act); };
     for (int i = 0; p.hsegs && i < p.nhsegs; ++i)
       Name(at + "hseg", i,
-           netOf(p.hsegs[i].lnk) + " " + end(p.hsegs[i].src_actid) + "," + end(p.hsegs[i].snk_actid));
+           netOf(p.hsegs[i].lnk) + " " + end(p.hsegs[i].src_actid) + "," +
+               end(p.hsegs[i].snk_actid));
     for (int i = 0; p.vsegs && i < p.nvsegs; ++i)
       Name(at + "vseg", i,
-           netOf(p.vsegs[i].lnk) + " " + end(p.vsegs[i].src_actid) + "," + end(p.vsegs[i].snk_actid));
+           netOf(p.vsegs[i].lnk) + " " + end(p.vsegs[i].src_actid) + "," +
+               end(p.vsegs[i].snk_actid));
     for (int i = 0; p.notes && i < p.noteslots; ++i) {
       const sTxt& t = p.notes[i];
       if (!SlotInUse(t)) continue;
-      Name(at + "note", i, t.text == kNoteViewpoint ? "(viewpoint)"
-                           : t.text == kNotePurpose ? "(purpose)"
-                                                    : Raw(t.text));
+      Name(at + "note", i,
+           t.text == kNoteViewpoint ? "(viewpoint)"
+           : t.text == kNotePurpose ? "(purpose)"
+                                    : Raw(t.text));
     }
   }
 
@@ -244,7 +248,8 @@ class Lister {
     return Key("costctr", m_.costctrs[i].qnid, i);
   }
   std::string DgrKey(int i) const {
-    if (i < 0 || i >= m_.dgrslots || !m_.dgrs || !DiagSlotInUse(m_.dgrs[i])) return "(" + Num(i) + ")";
+    if (i < 0 || i >= m_.dgrslots || !m_.dgrs || !DiagSlotInUse(m_.dgrs[i]))
+      return "(" + Num(i) + ")";
     const sPage* p = m_.dgrs[i].page;
     return Key("dgr", p ? p->qnid : nullptr, i);
   }
@@ -309,11 +314,11 @@ class Lister {
     Put(p + "revised", Date(m.revised));
     Put(p + "userrevised", Date(m.userrevised));
     const std::pair<const char*, const char*> texts[] = {
-        {"name", m.name},           {"defnote", m.defnote},     {"filename", m.filename},
-        {"xvxpath", m.xvxpath},     {"project", m.project},     {"descr", m.descr},
-        {"scope", m.scope},         {"source", m.source},       {"viewpoint", m.viewpoint},
-        {"purpose", m.purpose},     {"author", m.author},       {"note", m.note},
-        {"status", m.status},       {"initials", m.initials},   {"actprefix", m.actprefix},
+        {"name", m.name},          {"defnote", m.defnote},   {"filename", m.filename},
+        {"xvxpath", m.xvxpath},    {"project", m.project},   {"descr", m.descr},
+        {"scope", m.scope},        {"source", m.source},     {"viewpoint", m.viewpoint},
+        {"purpose", m.purpose},    {"author", m.author},     {"note", m.note},
+        {"status", m.status},      {"initials", m.initials}, {"actprefix", m.actprefix},
         {"timeunits", m.timeunits}};
     for (const auto& [name, text] : texts) PutT(p + name, text);
     if (m.currency) {
@@ -329,35 +334,76 @@ class Lister {
     }
     for (int i = 0; m.udpcat_names && i < m.udpcatslots; ++i) {
       if (!m.udpcat_names[i]) continue;
-      const std::string at =
-          Key("udpcat", m.udpcat_ids ? m.udpcat_ids[i] : nullptr, i);
+      const std::string at = Key("udpcat", m.udpcat_ids ? m.udpcat_ids[i] : nullptr, i);
       PutT(at + ".name", m.udpcat_names[i]);
     }
-    const std::pair<const char*, long long> numbers[] = {
-        {"nextuow", m.nextuow},       {"nextdstore", m.nextdstore}, {"nextext", m.nextext},
-        {"nextnum", m.nextnum},       {"nstrtab", m.nstrtab},       {"llcorner", m.llcorner},
-        {"mflags", m.mflags & ~kModelChanged},
-        {"actnumconv", m.actnumconv}, {"dianumconv", m.dianumconv}, {"ctxno", m.ctxno},
-        {"cda_fnt", m.cda_fnt},       {"cdi_fnt", m.cdi_fnt},       {"dda_fnt", m.dda_fnt},
-        {"ddi_fnt", m.ddi_fnt},       {"bdu_fnt", m.bdu_fnt},       {"bds_fnt", m.bds_fnt},
-        {"nt_fnt", m.nt_fnt},         {"tb_fnt", m.tb_fnt},         {"rpt_fnt", m.rpt_fnt},
-        {"dgrt_fnt", m.dgrt_fnt},     {"dgrn_fnt", m.dgrn_fnt},     {"bds90_fnt", m.bds90_fnt},
-        {"sw_fnt", m.sw_fnt},         {"xcells", m.xcells},         {"ycells", m.ycells},
-        {"skoffx", m.skoffx},         {"skoffy", m.skoffy},         {"skwdt", m.skwdt},
-        {"skhgt", m.skhgt},           {"aawdt", m.aawdt},           {"aahgt", m.aahgt},
-        {"extrecs_on", m.extrecs_on}, {"ver", m.ver},               {"pgflags", m.pgflags},
-        {"pgshow", m.pgshow},         {"pgflags4", m.pgflags4},     {"timeframe", m.timeframe},
-        {"magic", m.magic},           {"txtclr", m.txtclr},         {"diaprefixflg", m.diaprefixflg},
-        {"actprefixflg", m.actprefixflg}, {"icomflg", m.icomflg},   {"showarrnames", m.showarrnames},
-        {"showactnums", m.showactnums}, {"showactcosts", m.showactcosts},
-        {"showtunnel", m.showtunnel}, {"icombreak", m.icombreak},   {"idefkit", m.idefkit},
-        {"ideftitle", m.ideftitle},   {"costdps", m.costdps},       {"freqdps", m.freqdps},
-        {"durdps", m.durdps},         {"lngdate", m.lngdate},       {"meth", m.meth},
-        {"oprref", m.oprref},         {"dispcolors", m.dispcolors}, {"boxshadows", m.boxshadows},
-        {"ping", m.ping},             {"squiggles", m.squiggles},   {"movable", m.movable},
-        {"growable", m.growable},     {"acttextinbox", m.acttextinbox}, {"autoadj", m.autoadj},
-        {"hiblock", m.hiblock},       {"sortarrows", m.sortarrows}, {"enforcerules", m.enforcerules},
-        {"tvsrctype", m.tvsrctype}};
+    const std::pair<const char*, long long> numbers[] = {{"nextuow", m.nextuow},
+                                                         {"nextdstore", m.nextdstore},
+                                                         {"nextext", m.nextext},
+                                                         {"nextnum", m.nextnum},
+                                                         {"nstrtab", m.nstrtab},
+                                                         {"llcorner", m.llcorner},
+                                                         {"mflags", m.mflags & ~kModelChanged},
+                                                         {"actnumconv", m.actnumconv},
+                                                         {"dianumconv", m.dianumconv},
+                                                         {"ctxno", m.ctxno},
+                                                         {"cda_fnt", m.cda_fnt},
+                                                         {"cdi_fnt", m.cdi_fnt},
+                                                         {"dda_fnt", m.dda_fnt},
+                                                         {"ddi_fnt", m.ddi_fnt},
+                                                         {"bdu_fnt", m.bdu_fnt},
+                                                         {"bds_fnt", m.bds_fnt},
+                                                         {"nt_fnt", m.nt_fnt},
+                                                         {"tb_fnt", m.tb_fnt},
+                                                         {"rpt_fnt", m.rpt_fnt},
+                                                         {"dgrt_fnt", m.dgrt_fnt},
+                                                         {"dgrn_fnt", m.dgrn_fnt},
+                                                         {"bds90_fnt", m.bds90_fnt},
+                                                         {"sw_fnt", m.sw_fnt},
+                                                         {"xcells", m.xcells},
+                                                         {"ycells", m.ycells},
+                                                         {"skoffx", m.skoffx},
+                                                         {"skoffy", m.skoffy},
+                                                         {"skwdt", m.skwdt},
+                                                         {"skhgt", m.skhgt},
+                                                         {"aawdt", m.aawdt},
+                                                         {"aahgt", m.aahgt},
+                                                         {"extrecs_on", m.extrecs_on},
+                                                         {"ver", m.ver},
+                                                         {"pgflags", m.pgflags},
+                                                         {"pgshow", m.pgshow},
+                                                         {"pgflags4", m.pgflags4},
+                                                         {"timeframe", m.timeframe},
+                                                         {"magic", m.magic},
+                                                         {"txtclr", m.txtclr},
+                                                         {"diaprefixflg", m.diaprefixflg},
+                                                         {"actprefixflg", m.actprefixflg},
+                                                         {"icomflg", m.icomflg},
+                                                         {"showarrnames", m.showarrnames},
+                                                         {"showactnums", m.showactnums},
+                                                         {"showactcosts", m.showactcosts},
+                                                         {"showtunnel", m.showtunnel},
+                                                         {"icombreak", m.icombreak},
+                                                         {"idefkit", m.idefkit},
+                                                         {"ideftitle", m.ideftitle},
+                                                         {"costdps", m.costdps},
+                                                         {"freqdps", m.freqdps},
+                                                         {"durdps", m.durdps},
+                                                         {"lngdate", m.lngdate},
+                                                         {"meth", m.meth},
+                                                         {"oprref", m.oprref},
+                                                         {"dispcolors", m.dispcolors},
+                                                         {"boxshadows", m.boxshadows},
+                                                         {"ping", m.ping},
+                                                         {"squiggles", m.squiggles},
+                                                         {"movable", m.movable},
+                                                         {"growable", m.growable},
+                                                         {"acttextinbox", m.acttextinbox},
+                                                         {"autoadj", m.autoadj},
+                                                         {"hiblock", m.hiblock},
+                                                         {"sortarrows", m.sortarrows},
+                                                         {"enforcerules", m.enforcerules},
+                                                         {"tvsrctype", m.tvsrctype}};
     for (const auto& [name, v] : numbers) Put(p + name, v);
     for (int i = 0; i < 6; ++i) Put(p + "hdrfoot[" + Num(i) + "]", m.hdrfoot[i]);
     for (int i = 0; i < 3; ++i) Put(p + "actclr[" + Num(i) + "]", m.actclr[i]);
@@ -446,9 +492,7 @@ class Lister {
         Put(at + ".prior", a.num >= 0 ? ActKey(a.num) : Num(a.num));
       else
         Put(at + ".number", a.num);
-      Put(at + ".xref", a.kind == 2   ? IcomKey(a.xref)
-                        : a.kind == 3 ? EntKey(a.xref)
-                                      : Num(a.xref));
+      Put(at + ".xref", a.kind == 2 ? IcomKey(a.xref) : a.kind == 3 ? EntKey(a.xref) : Num(a.xref));
       std::string extra;
       for (int e = 0; a.extra && e < a.nextra; ++e) extra += " " + Num(a.extra[e]);
       Put(at + ".extra", extra);
@@ -519,8 +563,8 @@ class Lister {
     for (int i = 0; m_.assocs && i < m_.assocslots; ++i) {
       const sAssoc& a = m_.assocs[i];
       if (!SlotInUse(a)) continue;
-      const std::string at = "assoc(" + IcomKey(a.icom) + "," + EntKey(a.ent) + "," +
-                             AttKey(a.att) + ")";
+      const std::string at =
+          "assoc(" + IcomKey(a.icom) + "," + EntKey(a.ent) + "," + AttKey(a.att) + ")";
       Put(at + ".id", Id(m_.assoc_ids ? m_.assoc_ids[i] : nullptr));
       Put(at + ".aflags", a.aflags);
     }
@@ -648,8 +692,8 @@ class Lister {
                BYTE labd, BYTE live) {
     // The segment's ends name the activities of the boxes they touch.
     const auto act = [&](int i) { return i >= 0 ? ActKey(i) : Num(i); };
-    Put(at, Num(fixed) + ":" + Num(a) + ".." + Num(b) + " aux " + Num(aux) + " " + link +
-                " conn " + Num(src_conn) + "," + Num(snk_conn) + " box " + act(src_actid) + "," +
+    Put(at, Num(fixed) + ":" + Num(a) + ".." + Num(b) + " aux " + Num(aux) + " " + link + " conn " +
+                Num(src_conn) + "," + Num(snk_conn) + " box " + act(src_actid) + "," +
                 act(snk_actid) + " auxb " + Num(auxb[0]) + "," + Num(auxb[1]) + " flags " +
                 Num(labd & ~1) + " live " + Num(live));
     // Bit 0: the segment carries its arrow's label.
@@ -662,16 +706,33 @@ class Lister {
     Put(d + ".version", p.version);
     for (int i = 0; i < 4; ++i) Put(d + ".border[" + Num(i) + "]", Id(p.qnids[i]));
     PutT(d + ".scenario", p.scenario);
-    const std::pair<const char*, long long> numbers[] = {
-        {"pgword", p.pgword},     {"seq", p.seq},           {"xcells", p.xcells},
-        {"ycells", p.ycells},     {"skoffx", p.skoffx},     {"skoffy", p.skoffy},
-        {"skwdt", p.skwdt},       {"skhgt", p.skhgt},       {"aawdt", p.aawdt},
-        {"aahgt", p.aahgt},       {"pgstate", p.pgstate},   {"lab_fnt", p.lab_fnt},
-        {"box_fnt", p.box_fnt},   {"note_fnt", p.note_fnt}, {"bds_fnt", p.bds_fnt},
-        {"bdu_fnt", p.bdu_fnt},   {"dgrt_fnt", p.dgrt_fnt}, {"dgrn_fnt", p.dgrn_fnt},
-        {"zoom", p.zoom},         {"dispoff.x", p.dispoff[0]}, {"dispoff.y", p.dispoff[1]},
-        {"lane_udf", p.lane_udf}, {"pgflags", p.pgflags},   {"pgshow", p.pgshow},
-        {"idefkit", p.idefkit},   {"ideftitle", p.ideftitle}, {"lanes_by_udf", p.lanes_by_udf}};
+    const std::pair<const char*, long long> numbers[] = {{"pgword", p.pgword},
+                                                         {"seq", p.seq},
+                                                         {"xcells", p.xcells},
+                                                         {"ycells", p.ycells},
+                                                         {"skoffx", p.skoffx},
+                                                         {"skoffy", p.skoffy},
+                                                         {"skwdt", p.skwdt},
+                                                         {"skhgt", p.skhgt},
+                                                         {"aawdt", p.aawdt},
+                                                         {"aahgt", p.aahgt},
+                                                         {"pgstate", p.pgstate},
+                                                         {"lab_fnt", p.lab_fnt},
+                                                         {"box_fnt", p.box_fnt},
+                                                         {"note_fnt", p.note_fnt},
+                                                         {"bds_fnt", p.bds_fnt},
+                                                         {"bdu_fnt", p.bdu_fnt},
+                                                         {"dgrt_fnt", p.dgrt_fnt},
+                                                         {"dgrn_fnt", p.dgrn_fnt},
+                                                         {"zoom", p.zoom},
+                                                         {"dispoff.x", p.dispoff[0]},
+                                                         {"dispoff.y", p.dispoff[1]},
+                                                         {"lane_udf", p.lane_udf},
+                                                         {"pgflags", p.pgflags},
+                                                         {"pgshow", p.pgshow},
+                                                         {"idefkit", p.idefkit},
+                                                         {"ideftitle", p.ideftitle},
+                                                         {"lanes_by_udf", p.lanes_by_udf}};
     for (const auto& [name, v] : numbers) Put(d + "." + name, v);
     for (int i = 0; i < 6; ++i) Put(d + ".hdrfoot[" + Num(i) + "]", p.hdrfoot[i]);
 
@@ -709,14 +770,14 @@ class Lister {
     for (int i = 0; p.hsegs && i < p.nhsegs; ++i) {
       const sHseg& s = p.hsegs[i];
       Segment(d + "." + Named(d + ".hseg", i, "hseg[" + Num(i) + "]"), s.y, s.x1, s.x2, s.aux,
-              Named(d + ".link", s.lnk, "link " + Num(s.lnk)),
-              s.src_conn, s.snk_conn, s.src_actid, s.snk_actid, s.auxb, s.labd, s.live);
+              Named(d + ".link", s.lnk, "link " + Num(s.lnk)), s.src_conn, s.snk_conn, s.src_actid,
+              s.snk_actid, s.auxb, s.labd, s.live);
     }
     for (int i = 0; p.vsegs && i < p.nvsegs; ++i) {
       const sVseg& s = p.vsegs[i];
       Segment(d + "." + Named(d + ".vseg", i, "vseg[" + Num(i) + "]"), s.x, s.y1, s.y2, s.aux,
-              Named(d + ".link", s.lnk, "link " + Num(s.lnk)),
-              s.src_conn, s.snk_conn, s.src_actid, s.snk_actid, s.auxb, s.labd, s.live);
+              Named(d + ".link", s.lnk, "link " + Num(s.lnk)), s.src_conn, s.snk_conn, s.src_actid,
+              s.snk_actid, s.auxb, s.labd, s.live);
     }
     for (int i = 0; p.nets && i < p.netslots; ++i) {
       const sNet& n = p.nets[i];
@@ -724,11 +785,11 @@ class Lister {
       const std::string at = d + "." + nets[i];
       PutRect(at + ".label", n.lab_rect);
       Put(at + ".fnt", n.fnt);
-      Put(at + ".zag", Num(n.zag_tx) + "," + Num(n.zag_ty) + " " + Num(n.zag_ax) + "," +
-                           Num(n.zag_ay));
-      Put(at + ".icom", n.lane_udi ? "lane " + UdfKey(n.lane_udi->udf) + " = " +
-                                         UdiValue(*n.lane_udi)
-                                   : IcomKey(n.icom));
+      Put(at + ".zag",
+          Num(n.zag_tx) + "," + Num(n.zag_ty) + " " + Num(n.zag_ax) + "," + Num(n.zag_ay));
+      Put(at + ".icom", n.lane_udi
+                            ? "lane " + UdfKey(n.lane_udi->udf) + " = " + UdiValue(*n.lane_udi)
+                            : IcomKey(n.icom));
       Put(at + ".pnet", netKey(n.pnet));
       Put(at + ".netflags", n.netflags);
       Put(at + ".labflags", n.labflags);
@@ -813,9 +874,8 @@ class Lister {
       Put(at + ".userrevised", Date(g.userrevised));
       Put(at + ".revised", Date(g.revised));
       const std::pair<const char*, const char*> texts[] = {
-          {"cnumber", g.cnumber}, {"pageno", g.pageno}, {"usedat", g.usedat},
-          {"status", g.status},   {"title", g.title},   {"dgrno", g.dgrno},
-          {"text", g.text}};
+          {"cnumber", g.cnumber}, {"pageno", g.pageno}, {"usedat", g.usedat}, {"status", g.status},
+          {"title", g.title},     {"dgrno", g.dgrno},   {"text", g.text}};
       for (const auto& [name, text] : texts) PutT(at + "." + name, text);
       Put(at + ".kind", g.kind);
       Put(at + ".sub", g.sub);

@@ -82,7 +82,9 @@ TEST_F(ChainRepairTest, EveryDamageKindIsReportedAndOnRequestDeleted) {
       if (!c.damaged) {
         EXPECT_EQ(Report(), "");
         EXPECT_EQ(Page()->nhsegs + Page()->nvsegs, segs);
-        if (c.successors == 2) { EXPECT_EQ(Page()->hsegs[0].snk_conn, kConnNode); }
+        if (c.successors == 2) {
+          EXPECT_EQ(Page()->hsegs[0].snk_conn, kConnNode);
+        }
       } else if (del) {
         EXPECT_EQ(Page()->nhsegs + Page()->nvsegs, segs - 1);
       } else {

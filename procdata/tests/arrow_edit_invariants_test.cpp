@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "procdata/core/arrow_repair.h"
-#include "procdata/geometry/heal.h"
-#include "procdata/geometry/linkdel.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/heal.h"
+#include "procdata/geometry/linkdel.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/core/messages.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model_events.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/tests/diagram_fixture.h"
 
 namespace pm::test {
@@ -222,8 +222,8 @@ TEST_F(TitleTest, TitlesLongerThan255CharactersEndInAnEllipsis) {
   struct Case {
     std::size_t nameLength;
     bool whole;
-  } cases[] = {{10, true}, {255 - frame.size(), true}, {256 - frame.size(), false},
-               {10u << 20, false}};
+  } cases[] = {
+      {10, true}, {255 - frame.size(), true}, {256 - frame.size(), false}, {10u << 20, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nameLength);
     SetText(m->name, std::string(c.nameLength, 'n').c_str());

@@ -7,8 +7,8 @@
 
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
-#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/tests/procdata_fixture.h"
 

@@ -132,7 +132,9 @@ TEST_F(LoadRepairsTest, ModelNeedingNoRepairIsSavedUnchangedAtEveryRevision) {
     ASSERT_NE(repaired, nullptr);
     const std::string repaired_bytes = SaveBytes(repaired, "out_repaired.xv1");
     EXPECT_EQ(FirstDifference(repaired_bytes, SaveBytes(bare, "out_bare.xv1")), "");
-    if (r == 77) { EXPECT_EQ(FirstDifference(repaired_bytes, file), ""); }
+    if (r == 77) {
+      EXPECT_EQ(FirstDifference(repaired_bytes, file), "");
+    }
     EXPECT_EQ(g_cww, nullptr);
     EXPECT_EQ(gp_cww, nullptr);
     EXPECT_EQ(g_loadflg, 0);
@@ -447,7 +449,9 @@ TEST_F(LoadRepairsTest, DfdBorderLabelsMoveToTheirNewBit) {
     SCOPED_TRACE(c.name);
     const int at = x++;
     for (int s = 0; s < m->dgrs[1].page->nvsegs; ++s)
-      if (m->dgrs[1].page->vsegs[s].x == at) { EXPECT_EQ(m->dgrs[1].page->vsegs[s].labd, c.want); }
+      if (m->dgrs[1].page->vsegs[s].x == at) {
+        EXPECT_EQ(m->dgrs[1].page->vsegs[s].labd, c.want);
+      }
   }
   fix_dfd_labds(nullptr);
 }
@@ -572,7 +576,9 @@ TEST_F(LoadRepairsTest, DecliningTheOrphanDeletionStillOpensTheModel) {
   EXPECT_TRUE(DiagSlotInUse(main->dgrs[orphan]));
   // The steps after the orphan check ran: every diagram got its workspace.
   for (int i = 0; i < main->dgrslots; ++i)
-    if (DiagSlotInUse(main->dgrs[i])) { EXPECT_NE(main->dgrs[i].ww, nullptr) << i; }
+    if (DiagSlotInUse(main->dgrs[i])) {
+      EXPECT_NE(main->dgrs[i].ww, nullptr) << i;
+    }
   pr_free();
 }
 
@@ -656,7 +662,9 @@ TEST_F(LoadRepairsTest, FontRecordDroppedByPackingKeepsNoId) {
   ASSERT_NE(m, nullptr);
   EXPECT_LT(m->nfonts, before);
   for (int i = 0; i < m->fontslots; ++i)
-    if (!m->fonts[i].inuse) { EXPECT_EQ(m->fonts[i].qnid, nullptr); }
+    if (!m->fonts[i].inuse) {
+      EXPECT_EQ(m->fonts[i].qnid, nullptr);
+    }
 }
 
 }  // namespace

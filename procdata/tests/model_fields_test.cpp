@@ -47,10 +47,12 @@ TEST_F(ModelFieldsTest, ASavedModelListsEqualAndEachChangeNamesItsField) {
     std::string field;  // the start of the one line expected
   };
   const std::vector<Case> cases = {
-      {"the default note", [](sModel* x) {
+      {"the default note",
+       [](sModel* x) {
          farzfree(x->defnote);
          x->defnote = Text("other");
-       }, "model.defnote: "},
+       },
+       "model.defnote: "},
       {"an activity's own author dropped",
        [](sModel* x) {
          for (int i = 0; i < x->actslots; ++i)
@@ -61,11 +63,7 @@ TEST_F(ModelFieldsTest, ASavedModelListsEqualAndEachChangeNamesItsField) {
            }
        },
        ".author: "},
-      {"a branch-log entry without id",
-       [](sModel* x) {
-         x->nbrlog = 1;
-       },
-       "brlog[1]."},
+      {"a branch-log entry without id", [](sModel* x) { x->nbrlog = 1; }, "brlog[1]."},
       {"a diagram's title",
        [](sModel* x) {
          for (int i = 0; i < x->dgrslots; ++i)

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "procdata/core/diagram.h"
-#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace pm::test {
 

@@ -195,7 +195,9 @@ TEST_F(ModelFileFormatTest, BitmapEntryWithoutAPictureDoesNotStopTheSave) {
   CRDBitmapList* read = back->role_dict->GetBitmapList();
   EXPECT_EQ(read->IsValidIndex(id), 0);
   for (long i = 0; i < read->GetCount(); ++i)
-    if (read->IsValidIndex(i)) { EXPECT_NE(read->GetItemAt(i)->GethDib(), nullptr) << i; }
+    if (read->IsValidIndex(i)) {
+      EXPECT_NE(read->GetItemAt(i)->GethDib(), nullptr) << i;
+    }
 }
 
 TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {

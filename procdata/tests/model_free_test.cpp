@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/udp.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
-#include "procdata/core/udp.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {
@@ -117,8 +117,8 @@ class ModelFreeTest : public LifecycleTest {
     m->nassocs = m->ncruds = m->nirun = 1;
     m->ents[0] = {Id(), Id(), DupText("Customer"), DupText("d"), -1, kEntityInUse, 0, 0, 0};
     m->nents = 1;
-    m->atts[0] = {Id(), DupText("p"), DupText("n"), DupText("d"), DupText("t"), 0, kEntityInUse, 0,
-                  0, 0};
+    m->atts[0] = {
+        Id(), DupText("p"), DupText("n"), DupText("d"), DupText("t"), 0, kEntityInUse, 0, 0, 0};
     m->att_ids[0] = Id();
     m->natts = 1;
     m->costctrs[0] = {Id(), DupText("Centre"), DupText("d"), 1};

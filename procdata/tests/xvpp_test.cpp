@@ -107,7 +107,9 @@ TEST_F(XvppTest, LoadedModelIsCurrentHeadsTheListAndHasAWorkspacePerDiagram) {
     EXPECT_EQ(d.ww->dgrs, m->dgrs);
     EXPECT_EQ(d.ww->page, d.page);
     EXPECT_EQ(d.model, m);
-    if (d.page) { EXPECT_EQ(d.ww->zoom, d.page->zoom); }
+    if (d.page) {
+      EXPECT_EQ(d.ww->zoom, d.page->zoom);
+    }
   }
   ASSERT_GE(first, 0);
   // The scroll limits are those of the last diagram prepared, the first in use.

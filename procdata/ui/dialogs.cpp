@@ -15,8 +15,8 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;

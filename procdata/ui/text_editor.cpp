@@ -23,9 +23,9 @@
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/geometry/spell.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/ui/report_print.h"
 #include "uiresources/string_ids.h"
 
@@ -565,8 +565,8 @@ void XVTextFieldEditorDlg::SaveReport(const std::string& defaultExt, const std::
   }
   CXVFileSaveDialog dialog(
       defaultExt.c_str(), nullptr,
-      OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_SHOWHELP,
-      filter.c_str(), nullptr, 0, 0, this);
+      OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_SHOWHELP, filter.c_str(),
+      nullptr, 0, 0, this);
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.title = saveTitle;
   dialog.m_ofn.initialDir = folder;

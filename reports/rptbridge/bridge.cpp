@@ -85,7 +85,8 @@ ID_OBJECT* ColumnIdAt(std::vector<std::unique_ptr<ID_OBJECTLong>>& ids,
                       const CReportResultSet* results, int column) {
   if (results == nullptr) return nullptr;
   if (ids.empty()) {
-    for (int i = 0; i < results->GetColumnCount(); ++i) ids.push_back(ColumnIdOf(results->GetColumn(i)));
+    for (int i = 0; i < results->GetColumnCount(); ++i)
+      ids.push_back(ColumnIdOf(results->GetColumn(i)));
   }
   if (column < 0 || column >= static_cast<int>(ids.size())) return nullptr;
   return ids[static_cast<std::size_t>(column)].get();
@@ -147,8 +148,7 @@ CArchive& ID_OBJECTLong::Serialize(CArchive& ar) {
     m_name = name;
     m_kind = kind;
     if (kind != 0) {
-      const int found =
-          Table().locateUDP != nullptr ? Table().locateUDP(&m_name, kind, value) : -1;
+      const int found = Table().locateUDP != nullptr ? Table().locateUDP(&m_name, kind, value) : -1;
       value = found > 0 ? found : JXR_INVALID_ID;
     }
     SetValue(value);
@@ -402,7 +402,8 @@ CJXRRecord* CJXRArdelRecordSet::GetNextRecord() {
   }
   CReportResultRow* row = m_results->GetNextRow();
   if (row == nullptr) return nullptr;
-  CJXRRecord* record = (m_records[m_cursor] = std::make_unique<CJXRArdelRecord>(row, m_results)).get();
+  CJXRRecord* record =
+      (m_records[m_cursor] = std::make_unique<CJXRArdelRecord>(row, m_results)).get();
   ++m_cursor;
   return record;
 }
@@ -456,8 +457,7 @@ JXRValue CJXRArdelRecord::GetValue(int column) {
 }
 
 BOOL CJXRArdelRecord::IsNull(int column) {
-  if (m_results == nullptr || m_row == nullptr || column < 0 ||
-      column >= m_row->GetCellCount()) {
+  if (m_results == nullptr || m_row == nullptr || column < 0 || column >= m_row->GetCellCount()) {
     return TRUE;
   }
   const CReportResultCell* cell = m_row->GetCell(column);

@@ -37,18 +37,27 @@ template <typename Callback>
 using SetterFn = int (*)(Callback callback);
 
 // The setters in the order the program hands the callbacks over.
-inline constexpr const char* kSetterNames[21] = {
-    "SetCreateArdelMOPFnPtr",        "SetBuildReportResultsFnPtr",
-    "SetModelObjectsPtr",            "SetGetCurrentDiagAsMetaFile",
-    "SetGetCurrentDiagAsBitmap",     "SetGetCurrentDiagActivityIter",
-    "SetGetCurrentDiagArrowIter",    "SetGetCurrentDiagDataStoreIter",
-    "SetGetCurrentDiagExternalIter", "SetGetCurrentDiagReferentIter",
-    "SetGetCurrentDiagJunctionIter", "SetGetCurrentDiagRoleIter",
-    "SetGetDgrSelList",              "SetFreeDgrSelList",
-    "SetGetBitmapForDiagram",        "SetGetEnhMetaFileForDiagram",
-    "SetSetDiagramToCurrent",        "SetGetCurrentDiagramName",
-    "SetGetJXRDispStrs",             "SetLocateUDP",
-    "SetFindAppropriateIcon"};
+inline constexpr const char* kSetterNames[21] = {"SetCreateArdelMOPFnPtr",
+                                                 "SetBuildReportResultsFnPtr",
+                                                 "SetModelObjectsPtr",
+                                                 "SetGetCurrentDiagAsMetaFile",
+                                                 "SetGetCurrentDiagAsBitmap",
+                                                 "SetGetCurrentDiagActivityIter",
+                                                 "SetGetCurrentDiagArrowIter",
+                                                 "SetGetCurrentDiagDataStoreIter",
+                                                 "SetGetCurrentDiagExternalIter",
+                                                 "SetGetCurrentDiagReferentIter",
+                                                 "SetGetCurrentDiagJunctionIter",
+                                                 "SetGetCurrentDiagRoleIter",
+                                                 "SetGetDgrSelList",
+                                                 "SetFreeDgrSelList",
+                                                 "SetGetBitmapForDiagram",
+                                                 "SetGetEnhMetaFileForDiagram",
+                                                 "SetSetDiagramToCurrent",
+                                                 "SetGetCurrentDiagramName",
+                                                 "SetGetJXRDispStrs",
+                                                 "SetLocateUDP",
+                                                 "SetFindAppropriateIcon"};
 
 // Positions of the display strings the bridge reads.
 enum DispString {

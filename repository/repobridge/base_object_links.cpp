@@ -47,9 +47,14 @@ TVRCOMP CGVBaseObject::CompareObjectIdentity(CQNObject* other) {
   TVRCOMP verdict = kTvrCompUndetermined;
   if (wrapper != nullptr) {
     switch (factory->CompareBaseIdentity(this, wrapper)) {
-      case CGVAbstractBaseCompareIdent::kSame: verdict = kTvrCompSame; break;
-      case CGVAbstractBaseCompareIdent::kDifferent: verdict = kTvrCompDifferent; break;
-      default: break;
+      case CGVAbstractBaseCompareIdent::kSame:
+        verdict = kTvrCompSame;
+        break;
+      case CGVAbstractBaseCompareIdent::kDifferent:
+        verdict = kTvrCompDifferent;
+        break;
+      default:
+        break;
     }
   }
   if (verdict == kTvrCompUndetermined) verdict = CQNPluginObject::CompareIdentity(other);

@@ -35,9 +35,10 @@ CGVRepository::~CGVRepository() { m_pxFactory = nullptr; }
 // Action ids of the repository's action list (qnAction): 2 "Create",
 // 3 "Delete", 11 "Update", as the plug-in repository's own rows.
 const CQNPluginRepository::PermissionRows& CGVRepository::BridgePermissionTypeRows() {
-  static const CQNPluginRepository::PermissionRows rows = {{"2", "Library", "XVModel", "Create Model"},
-                                      {"3", "Library", "XVModel", "Delete Model"},
-                                      {"11", "Library", "XVModel", "Update Model"}};
+  static const CQNPluginRepository::PermissionRows rows = {
+      {"2", "Library", "XVModel", "Create Model"},
+      {"3", "Library", "XVModel", "Delete Model"},
+      {"11", "Library", "XVModel", "Update Model"}};
   return rows;
 }
 

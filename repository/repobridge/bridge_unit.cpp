@@ -12,18 +12,17 @@
 #include "framework/registryif/mil_settings.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
-#include "repository/repomodels/object_open.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_visitor_bases.h"
 #include "repository/repocore/iterator.h"
+#include "repository/repomodels/object_open.h"
 #include "repository/repomodels/ref_resolver.h"
 #include "uiresources/string_ids.h"
 
 int CGVPersistenceUnit::m_bUseHashRefs = 0;
 
 namespace {
-
 
 void ShowUnknownStoredType() {
   const std::string message = LoadMsgStr(static_cast<UINT>(kTvrUnknownStoredType));
@@ -120,8 +119,8 @@ void CGVPersistenceUnit::AddClonedObject(CGVBaseObject* clone) {
 CQNObject* CGVPersistenceUnit::Clone(CQNObject* parent) {
   CGVClassFactory* factory = CGVClassFactory::GetInstance();
   CGVFactoryContext empty;
-  auto* unit = dynamic_cast<CGVPersistenceUnit*>(
-      factory->CreatePersistenceUnit(GetClass(), &empty, parent));
+  auto* unit =
+      dynamic_cast<CGVPersistenceUnit*>(factory->CreatePersistenceUnit(GetClass(), &empty, parent));
   if (unit == nullptr) return nullptr;
   factory->AllocateZenthraObject(unit);
   AddClonedObject(unit);
@@ -198,12 +197,13 @@ int CGVPersistenceUnit::PostObjectLoad() {
   // model, and the next save would delete it from the repository.
   bool built = m_nUnmadeObjects == 0;
   if (!built) ShowUnknownStoredType();
-  if (built) ForEachObject([&](CQNObject* object) {
-    auto* wrapper = KWTKnownCast<CGVBaseObject>(object);
-    if (wrapper == nullptr || wrapper->GetCoreObject() != nullptr) return true;
-    built = factory->AllocateZenthraObject(wrapper) == KWTTrue;
-    return built;
-  });
+  if (built)
+    ForEachObject([&](CQNObject* object) {
+      auto* wrapper = KWTKnownCast<CGVBaseObject>(object);
+      if (wrapper == nullptr || wrapper->GetCoreObject() != nullptr) return true;
+      built = factory->AllocateZenthraObject(wrapper) == KWTTrue;
+      return built;
+    });
   m_nRestoreState = kRestoringProperties;
   m_bObjectLoadFailed = !built;
   return built ? 1 : 0;

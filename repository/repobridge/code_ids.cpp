@@ -56,8 +56,8 @@ Translations& KeptFor(const CQNRepository* repository) {
 // The id of a type code in one of the kept tables: the repository's id of
 // the code's registry name, asked of `idOfName` once.
 template <class IdOfName>
-unsigned short IdOfCode(CQNRepository& repository, Translations& kept,
-                        Answers Translations::*table, std::int16_t code, IdOfName&& idOfName) {
+unsigned short IdOfCode(CQNRepository& repository, Translations& kept, Answers Translations::*table,
+                        std::int16_t code, IdOfName&& idOfName) {
   if (code == 0) return 0;
   return static_cast<unsigned short>((kept.*table).Get(static_cast<std::uint16_t>(code), [&] {
     const KWTString name = GVFactoryRegistry::Lookup(code, KWTString());
@@ -107,10 +107,9 @@ unsigned short PropertyIdOfCode(std::int16_t code) {
 }
 
 std::int16_t PropertyCodeOfId(unsigned short propertyId) {
-  return CodeOfId(&Translations::propertyCodes, propertyId,
-                  [propertyId](CQNRepository& repository) {
-                    return PhysicalPropName(repository, propertyId);
-                  });
+  return CodeOfId(
+      &Translations::propertyCodes, propertyId,
+      [propertyId](CQNRepository& repository) { return PhysicalPropName(repository, propertyId); });
 }
 
 std::int16_t PropertyCodeOfCode(std::int16_t code) {

@@ -393,8 +393,16 @@ GVSubjectListIter* CGVBaseObject::GetSubjectIterator(KWTBoolean& owned) {
 KWTBoolean CGVCorePropertiesFilter::Test(GVProperty*& property) {
   if (property == nullptr) return KWTFalse;
   switch (property->GetType()) {
-    case 132: case 133: case 303: case 304: case 305: case 306: case 307:
-    case 582: case 583: case 1053:
+    case 132:
+    case 133:
+    case 303:
+    case 304:
+    case 305:
+    case 306:
+    case 307:
+    case 582:
+    case 583:
+    case 1053:
       return KWTFalse;
     default:
       return KWTTrue;

@@ -41,7 +41,8 @@ class tgt_target;
 // (object type code, property type code); hashed by the sum of the squares.
 struct REPOBRIDGE_API CGVTypeCodePair {
   CGVTypeCodePair() = default;
-  CGVTypeCodePair(std::int16_t type, std::int16_t property) : m_nType(type), m_nProperty(property) {}
+  CGVTypeCodePair(std::int16_t type, std::int16_t property)
+      : m_nType(type), m_nProperty(property) {}
   bool operator==(const CGVTypeCodePair& other) const {
     return m_nType == other.m_nType && m_nProperty == other.m_nProperty;
   }
@@ -69,7 +70,9 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
   KWTBoolean IsRootType(std::int16_t type) const;
   void SetPersistenceUnitName(const char* name);
   void SetPersistenceUnitName(KWTString name);
-  void SetPartialUpdateCallback(CGVPartialUpdateCallback* callback) { m_pxPartialUpdate = callback; }
+  void SetPartialUpdateCallback(CGVPartialUpdateCallback* callback) {
+    m_pxPartialUpdate = callback;
+  }
   CGVPartialUpdateCallback* GetPartialUpdateCallback() const { return m_pxPartialUpdate; }
   void AddCreateLink(std::int16_t type, CGVLinkRelUpdateSem* semantic);
   void AddDeleteLink(std::int16_t type, CGVLinkRelUpdateSem* semantic);
@@ -152,8 +155,7 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
  private:
   CGVClassFactory();
   CQNPersistenceUnit* AllocateZenthraPersistenceUnit(unsigned short classId,
-                                                     CQNFactoryContext* context,
-                                                     CQNObject* parent);
+                                                     CQNFactoryContext* context, CQNObject* parent);
   static unsigned HashObject(GVObject* const& object);
   static unsigned HashTypeCode(const std::int16_t& code);
 

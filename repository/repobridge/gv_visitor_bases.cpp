@@ -21,8 +21,7 @@ KWTBoolean CGVBaseNameVisitor::GetStringProp(GVObject* object, std::int16_t code
   return KWTTrue;
 }
 
-KWTBoolean CGVBaseNameVisitor::GetLongProp(GVObject* object, std::int16_t code,
-                                           long& value) const {
+KWTBoolean CGVBaseNameVisitor::GetLongProp(GVObject* object, std::int16_t code, long& value) const {
   if (object == nullptr) return KWTFalse;
   GVSPropertyAccessorT<long> accessor;
   if (object->GetProperty(code, accessor) != KWTTrue) return KWTFalse;

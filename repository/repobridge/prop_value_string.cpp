@@ -54,7 +54,8 @@ void CGVPropValStringVisitor::WriteTarget(GVObject* target) {
 
 void CGVPropValStringVisitor::VisitType(GVSRef* reference) {
   if (reference == nullptr) return;
-  GVObject* target = reference->GetFlag(GVProperty::kNulled) == KWTTrue ? nullptr : reference->GetValue();
+  GVObject* target =
+      reference->GetFlag(GVProperty::kNulled) == KWTTrue ? nullptr : reference->GetValue();
   if (target != nullptr)
     WriteTarget(target);
   else

@@ -1,9 +1,9 @@
 #include "repository/repobridge/repobridge.h"
 
 #include "framework/coremeta/gv_object.h"
+#include "framework/proptypes/graphic_values.h"
 #include "framework/registryif/mil_settings.h"
 #include "framework/registryif/mil_target_registry.h"
-#include "framework/proptypes/graphic_values.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repodialogs/qn_update_callback.h"
 

@@ -34,7 +34,9 @@ class Table {
     return c;
   }
   HRTMROW Row() { return m_row = rtm_row_add(m_table); }
-  void Number(int column, long value) { rtm_row_set(m_table, m_row, column, RtmValue::Number(value)); }
+  void Number(int column, long value) {
+    rtm_row_set(m_table, m_row, column, RtmValue::Number(value));
+  }
   void Text(int column, const std::string& text) {
     rtm_row_set(m_table, m_row, column, RtmValue::Text(text.c_str()));
   }
@@ -54,8 +56,8 @@ class Table {
 };
 
 bool Ask(ReportProgress progress, LONG_PTR connection, long count) {
-  return progress == nullptr ||
-         progress(reinterpret_cast<void*>(connection), nullptr, nullptr, static_cast<int>(count)) != 0;
+  return progress == nullptr || progress(reinterpret_cast<void*>(connection), nullptr, nullptr,
+                                         static_cast<int>(count)) != 0;
 }
 
 std::string OperationText(DWORD kind) { return KindText(static_cast<int>(kind)); }
@@ -109,7 +111,8 @@ HRTM NewReportList() {
   rtm_col_add(t, RTM_COL_STRING, "Name");
   rtm_col_add(t, RTM_COL_STRING, "Path");
   for (const char* name : {"Definition", "Can Edit Report", "Can Edit Object"}) {
-    const int c = rtm_col_add(t, std::strcmp(name, "Definition") == 0 ? RTM_COL_STRING : RTM_COL_SHORT, name);
+    const int c =
+        rtm_col_add(t, std::strcmp(name, "Definition") == 0 ? RTM_COL_STRING : RTM_COL_SHORT, name);
     rtm_col_init_null(t, c);
   }
   rtm_col_init_null(t, rtm_col_add(t, RTM_COL_LONG, "Help Context Id"));
@@ -138,8 +141,7 @@ int UpdateScriptReport(CUpdateScript& list, const std::string& heading, RowFilte
                        LONG_PTR connection, ReportProgress progress, HRTM* result) {
   *result = 0;
   if (progress != nullptr)
-    progress(reinterpret_cast<void*>(connection), "$Rename",
-             const_cast<char*>(heading.c_str()), 0);
+    progress(reinterpret_cast<void*>(connection), "$Rename", const_cast<char*>(heading.c_str()), 0);
   Table t("update script report", static_cast<DWORD>(std::max(list.m_nOperations, 1)), 9);
   const int cOp = t.Column(RTM_COL_STRING, "Operation");
   const int cClassId = t.Column(RTM_COL_SHORT, "~Class Id");
@@ -261,9 +263,9 @@ int MatchReport(DWORD target, LONG_PTR connection, ReportProgress progress, HRTM
     Side s{};
     s.classId = t.Column(RTM_COL_SHORT, std::string("~") + what + " Class Id");
     s.cls = t.Column(RTM_COL_STRING, std::string(what) + " Class");
-    s.id = withId ? t.Column(RTM_COL_LONG, std::string("~#") +
-                                              (std::strcmp(what, "Source") == 0 ? "Object Id"
-                                                                                : "Owner Object Id"))
+    s.id = withId ? t.Column(RTM_COL_LONG, std::string("~#") + (std::strcmp(what, "Source") == 0
+                                                                    ? "Object Id"
+                                                                    : "Owner Object Id"))
                   : -1;
     s.name = t.Column(RTM_COL_STRING, std::string("~#") + what + " Object Name");
     s.designation = t.Column(RTM_COL_STRING, std::string("?") + what + " Object");
@@ -296,13 +298,15 @@ int MatchReport(DWORD target, LONG_PTR connection, ReportProgress progress, HRTM
 }
 
 std::string ShortValue(const std::string& property, const std::string& value) {
-  static const char* const kLong[] = {"Definition", "Note",          "Att Def",      "Comment",
-                                      "PB Table Comment", "Report Options", "Template Code"};
+  static const char* const kLong[] = {
+      "Definition",       "Note",           "Att Def",      "Comment",
+      "PB Table Comment", "Report Options", "Template Code"};
   bool isLong = false;
   for (const char* name : kLong) {
     const size_t n = std::strlen(name);
     if (property.size() >= n && property.compare(property.size() - n, n, name) == 0 &&
-        (property.size() == n || !std::isalnum(static_cast<unsigned char>(property[property.size() - n - 1]))))
+        (property.size() == n ||
+         !std::isalnum(static_cast<unsigned char>(property[property.size() - n - 1]))))
       isLong = true;
   }
   std::string text = value;
@@ -495,7 +499,7 @@ void CStructuredReport::BuildMap() {
       auto filed = byTarget.find(t);
       auto known = ofTarget.find(t);
       const DWORD image = Layer().association(t, "Image");
-      Node* n = known != ofTarget.end() ? known->second
+      Node* n = known != ofTarget.end()                    ? known->second
                 : image != 0 && ofSource.count(image) != 0 ? ofSource[image]
                                                            : nullptr;
       if (n == nullptr) {

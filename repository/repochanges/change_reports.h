@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/core/ptr_list.h"
+#include "repochanges_export.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/shell/core/browser_types.h"
-#include "repochanges_export.h"
 #include "repository/repochanges/layer_calls.h"
 
 class CQNUpdateScript;

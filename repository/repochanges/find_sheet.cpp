@@ -57,7 +57,6 @@ class COpTypeList : public CListBox {
 
 }  // namespace
 
-
 // --- pages -------------------------------------------------------------------
 
 CFilterPage::CFilterPage(UINT templateId, int listId, CFilter* filter, CSelectionSheet* sheet)
@@ -96,9 +95,8 @@ void CFilterPage::Fill() {
   list.SetHorizontalExtent(widest + 2 * UpdateApp().m_nMargin);
   RECT client{};
   list.GetClientRect(&client);
-  const int rows = UpdateApp().m_nTextHeight > 0
-                       ? (client.bottom - client.top) / UpdateApp().m_nTextHeight
-                       : 0;
+  const int rows =
+      UpdateApp().m_nTextHeight > 0 ? (client.bottom - client.top) / UpdateApp().m_nTextHeight : 0;
   if (firstSelected > rows) list.SetTopIndex(firstSelected - 2);
 
   list.Invalidate();
@@ -214,9 +212,10 @@ BOOL CSelectionSheet::OnInitDialog() {
     int id;
     UINT text;
     DWORD style;
-  } controls[6] = {{kFindFirst, 3273, BS_PUSHBUTTON},      {kFindAll, 3274, BS_PUSHBUTTON},
-                   {kClearAll, 3275, BS_PUSHBUTTON},       {kFindCancel, 3276, BS_PUSHBUTTON},
-                   {kHideUnmatched, 3277, BS_AUTOCHECKBOX}, {kSelectMatched, 3278, BS_AUTOCHECKBOX}};
+  } controls[6] = {
+      {kFindFirst, 3273, BS_PUSHBUTTON},       {kFindAll, 3274, BS_PUSHBUTTON},
+      {kClearAll, 3275, BS_PUSHBUTTON},        {kFindCancel, 3276, BS_PUSHBUTTON},
+      {kHideUnmatched, 3277, BS_AUTOCHECKBOX}, {kSelectMatched, 3278, BS_AUTOCHECKBOX}};
   for (int i = 0; i < 6; ++i) {
     if (i == 2 || i == 4) y += 4;  // wider steps before the third and the fifth
     auto b = std::make_unique<CButton>();
@@ -326,8 +325,8 @@ void CEnglishFilter::DrawItem(DRAWITEMSTRUCT* item) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kWindowText);
   RECT textRect = rc;
-  const int width = DrawRichText(dc, m_rows[static_cast<size_t>(row)], &textRect,
-                                 UpdateApp().m_nMargin);
+  const int width =
+      DrawRichText(dc, m_rows[static_cast<size_t>(row)], &textRect, UpdateApp().m_nMargin);
   const int extent = width + 2 * UpdateApp().m_nMargin;
   if (extent > m_nExtent) {
     m_nExtent = extent;

@@ -22,7 +22,6 @@ namespace {
 
 DWORD Cell(Record r, int column) { return r != nullptr ? Layer().getProp(r, column) : 0; }
 
-
 // The pointer in the box: moves go to the box, clicks to the window as
 // line and x. While the box holds the mouse its events may come to the
 // list window itself, in that window's coordinates.
@@ -262,8 +261,7 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
   if (const DWORD id = layer.objectId(object); id != 0)
     AddInfoRow(list, row, ChangeString(8107), 0, 1, static_cast<long>(id), "", nullptr);
   {
-    const HRTM info =
-        layer.query(UpdateApp().m_nRepository, "Object Version Get Info", object);
+    const HRTM info = layer.query(UpdateApp().m_nRepository, "Object Version Get Info", object);
     if (info != 0) {
       if (rtm_get_nrows(info) > 0) {
         const HRTMROW first = rtm_nth_row(info, 0);
@@ -272,8 +270,7 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
           const char* t = rtm_row_val(rtm_col_index(info, column), first).AsText();
           return t != nullptr ? t : "";
         };
-        auto version = [&](const char* timeColumn, const char* byColumn, UINT label,
-                           UINT pattern) {
+        auto version = [&](const char* timeColumn, const char* byColumn, UINT label, UINT pattern) {
           if (!rtm_col_exists(info, timeColumn)) return;
           const RtmTime* t = rtm_row_val(rtm_col_index(info, timeColumn), first).AsTime();
           if (t == nullptr || t->tm_year == 0) return;
@@ -305,8 +302,8 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
       Record other = parents ? layer.parentRecord(list->Displays(), r, n)
                              : layer.childRecord(list->Displays(), r, n);
       if (other == nullptr) break;
-      const std::string text = "{\\u" + KindText(static_cast<int>(Cell(other, kOperation))) +
-                               " " + layer.designation(Cell(other, kObject), 256, 0) + "\\}";
+      const std::string text = "{\\u" + KindText(static_cast<int>(Cell(other, kOperation))) + " " +
+                               layer.designation(Cell(other, kObject), 256, 0) + "\\}";
       AddInfoRow(list, row, ChangeString(label), kInfoWraps, 2, 0, text, other);
     }
   };
@@ -322,10 +319,12 @@ void CObjectInfoDlg::AddStatistics(CUpdateScript* list, bool clear) {
   const struct {
     UINT label;
     int value;
-  } counts[] = {{8078, list->m_nOperations}, {8106, list->m_nTopLevel}, {8079, list->m_nVisible},
-                {8080, list->m_nCreates},    {8081, list->m_nDeletes},  {8082, list->m_nUpdates},
-                {8084, list->m_nGraphical},  {8085, list->m_nCancelled}, {8083, list->m_nConflicts}};
-  for (const auto& c : counts) AddInfoRow(list, -1, ChangeString(c.label), 0, 1, c.value, "", nullptr);
+  } counts[] = {
+      {8078, list->m_nOperations}, {8106, list->m_nTopLevel},  {8079, list->m_nVisible},
+      {8080, list->m_nCreates},    {8081, list->m_nDeletes},   {8082, list->m_nUpdates},
+      {8084, list->m_nGraphical},  {8085, list->m_nCancelled}, {8083, list->m_nConflicts}};
+  for (const auto& c : counts)
+    AddInfoRow(list, -1, ChangeString(c.label), 0, 1, c.value, "", nullptr);
   if (clear && list->Partner() != nullptr && SideOf(list->Partner()) >= 0)
     AddStatistics(list->Partner(), false);
   else
@@ -502,8 +501,9 @@ std::string CObjectInfoDlg::LineText(int line, int side) const {
   const int start = side == 0 ? l.startLeft : l.startRight;
   const int length = side == 0 ? l.lengthLeft : l.lengthRight;
   if (start >= static_cast<int>(row.stringValue.size())) return {};
-  return length < 0 ? row.stringValue.substr(static_cast<size_t>(start))
-                    : row.stringValue.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+  return length < 0
+             ? row.stringValue.substr(static_cast<size_t>(start))
+             : row.stringValue.substr(static_cast<size_t>(start), static_cast<size_t>(length));
 }
 
 void CObjectInfoDlg::ClickLine(int line, int x) {
@@ -552,8 +552,8 @@ void CObjectInfoDlg::OnCancel() {
   m_box.ReleaseHover();
   RECT r{};
   GetWindowRect(&r);
-  UpdateApp().WriteSetting("object info position",
-                           JoinNumbers({r.left, r.top, r.right, r.bottom, m_w0, m_w1, m_w1p, m_w2}));
+  UpdateApp().WriteSetting("object info position", JoinNumbers({r.left, r.top, r.right, r.bottom,
+                                                                m_w0, m_w1, m_w1p, m_w2}));
   if (m_pFrame != nullptr && !m_pFrame->m_helpContexts.empty() &&
       m_pFrame->m_helpContexts.back() == 32200)
     m_pFrame->m_helpContexts.pop_back();
@@ -663,10 +663,10 @@ void CObjectInfoBox::MouseMove(POINT p) {
   m_nEditSide = side;
   m_nEditRow = index;
   const int other = side == 0 ? l.right : l.left;
-  m_nOtherRow = other >= 0 && !m_pDialog->m_side[1 - side][static_cast<size_t>(other)]
-                                   .stringValue.empty()
-                    ? other
-                    : -1;
+  m_nOtherRow =
+      other >= 0 && !m_pDialog->m_side[1 - side][static_cast<size_t>(other)].stringValue.empty()
+          ? other
+          : -1;
   Take(false);
 }
 
@@ -699,13 +699,16 @@ void CObjectInfoBox::DrawItem(DRAWITEMSTRUCT* item) {
   const CInfoRow* left = l.left >= 0 ? &m_pDialog->m_side[0][static_cast<size_t>(l.left)] : nullptr;
   const CInfoRow* right =
       l.right >= 0 ? &m_pDialog->m_side[1][static_cast<size_t>(l.right)] : nullptr;
-  const std::string label = left != nullptr ? left->property : right != nullptr ? right->property : "";
+  const std::string label = left != nullptr    ? left->property
+                            : right != nullptr ? right->property
+                                               : "";
   SetBkMode(dc, TRANSPARENT);
   bool first = line == 0;
   if (!first) {
     const CInfoLine& p = lines[static_cast<size_t>(line - 1)];
     const CInfoRow* pl = p.left >= 0 ? &m_pDialog->m_side[0][static_cast<size_t>(p.left)] : nullptr;
-    const CInfoRow* pr = p.right >= 0 ? &m_pDialog->m_side[1][static_cast<size_t>(p.right)] : nullptr;
+    const CInfoRow* pr =
+        p.right >= 0 ? &m_pDialog->m_side[1][static_cast<size_t>(p.right)] : nullptr;
     const std::string previous = pl != nullptr ? pl->property : pr != nullptr ? pr->property : "";
     first = !((p.left == l.left && p.right == l.right) || previous == label);
   }
@@ -715,7 +718,8 @@ void CObjectInfoBox::DrawItem(DRAWITEMSTRUCT* item) {
     RECT labelRect{rc.left, rc.top, rc.left + w0, rc.bottom};
     DrawRichText(dc, label, &labelRect, app.m_nMargin);
   }
-  const int columns[3] = {w0, m_pDialog->Width(1), m_pDialog->IsParallel() ? m_pDialog->Width(2) : 0};
+  const int columns[3] = {w0, m_pDialog->Width(1),
+                          m_pDialog->IsParallel() ? m_pDialog->Width(2) : 0};
   int x = rc.left;
   HPEN pen = CreatePen(PS_SOLID, 1, kButtonFace);
   HGDIOBJ oldPen = SelectObject(dc, pen);

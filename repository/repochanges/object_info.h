@@ -11,8 +11,8 @@
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
-#include "reportdata/resulttable/resulttable.h"
 #include "repochanges_export.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/layer_calls.h"
 

@@ -1,10 +1,10 @@
 // The review frames, their script views and the list windows.
 #include "repository/repochanges/update_frame.h"
 
+#include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/change_reports.h"
 #include "repository/repochanges/find_sheet.h"
 #include "repository/repochanges/object_info.h"
-#include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/user_filters.h"
 
 #include <QAbstractItemView>
@@ -33,8 +33,8 @@
 #include "repository/repochanges/layer_calls.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_app.h"
-#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/plugin_repository.h"
 
 using namespace pm::repochanges;
@@ -1167,7 +1167,9 @@ void ScrollBox(CUpdateScriptListBox& box, int row) {
 }
 }  // namespace
 
-void CSingleScriptFrame::ScrollListTo(CUpdateScript&, int row) { ScrollBox(m_pView->ListBox(), row); }
+void CSingleScriptFrame::ScrollListTo(CUpdateScript&, int row) {
+  ScrollBox(m_pView->ListBox(), row);
+}
 
 void CParallelScriptFrame::ScrollListTo(CUpdateScript& list, int row) {
   ScrollBox(&list == &m_pLeft->List() ? m_pLeft->ListBox() : m_pRight->ListBox(), row);
@@ -1239,7 +1241,8 @@ void CUpdateFrame::EnterReportMode() {
   std::string folder;
   if (auto* plugin = dynamic_cast<CQNPluginRepository*>(CQNObject::m_pCurrentRepository))
     folder = plugin->GetAppDataDirectory().c_str();
-  if (KwBrowse(GetSafeHwnd(), &ReportSession, &ReportMessage, nullptr, 0, 16, folder.c_str()) != 0 &&
+  if (KwBrowse(GetSafeHwnd(), &ReportSession, &ReportMessage, nullptr, 0, 16, folder.c_str()) !=
+          0 &&
       KwBrowseRegisterReportServer(ChangeString(8099).c_str(), 0, "", 0, &ReportServer) != 0) {
     m_bReportMode = true;
     m_nReportTimer = SetTimer(1, 100, &ReportIdle);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/qt/qt_controls.h"
-#include "reportdata/resulttable/resulttable.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_modal_loop.h"
 #include "platform/qt/qt_splitter.h"
 #include "repochanges_export.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/heading_tips.h"

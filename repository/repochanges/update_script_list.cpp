@@ -67,7 +67,8 @@ std::vector<Record> CUpdateScript::TreeOrder(CPtrList* displays) {
         if (c == nullptr) break;
         if (placed.count(c) == 0) children.push_back(c);
       }
-      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, depth + 1});
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        stack.push_back({*it, depth + 1});
     }
   };
   pm::repochanges::ForEachRecord(displays, [&](Record r) {
@@ -370,8 +371,7 @@ Record CUpdateScript::FindNextMatch(bool* hidden) {
   const long count = static_cast<long>(m_order.size());
   for (long i = m_nSearchPos + 1; i < count; ++i) {
     Record r = m_order[static_cast<size_t>(i)];
-    const bool take = m_bWrapped ? IsFound(r)
-                                 : m_pSearch != nullptr && m_pSearch->Matches(this, r);
+    const bool take = m_bWrapped ? IsFound(r) : m_pSearch != nullptr && m_pSearch->Matches(this, r);
     if (!take) continue;
     Layer().setProp(r, col::kFound, 1);
     m_nFoundRow = RowOf(r);

@@ -313,7 +313,8 @@ CUserFilterList::CUserFilterList(CPtrList* displays1, CPtrList* displays2)
 
 CUserFilterList::~CUserFilterList() {
   for (CFilter* f : m_filters) delete f;
-  if (pm::repochanges::CurrentUserFilters() == this) pm::repochanges::SetCurrentUserFilters(nullptr);
+  if (pm::repochanges::CurrentUserFilters() == this)
+    pm::repochanges::SetCurrentUserFilters(nullptr);
 }
 
 bool CUserFilterList::Matches(CUpdateScript* list, Record record) const {

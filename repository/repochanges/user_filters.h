@@ -98,7 +98,7 @@ class REPOCHANGES_API CClassFilter : public CFilter {
   void SetWorkingSelection(const std::vector<DWORD>& values) override;
   // Whether the object page lists an object under this page's selection.
   bool Accepts(DWORD object) const;
-  std::set<int> m_candidates;  // ascending class ids
+  std::set<int> m_candidates;      // ascending class ids
   std::map<int, DWORD> m_samples;  // an object of each class
   std::vector<int> m_applied, m_working;
 };

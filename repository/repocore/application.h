@@ -47,8 +47,7 @@ class REPOOBJECTS_API CQNAbstractAppCallback {
   virtual void Clear(CQNPersistenceUnit* unit) = 0;
   virtual void Display(CQNPersistenceUnit* unit) = 0;
   // The base answers the layer's default toggle handler.
-  virtual QNToggleCallback GetToggleCallback(CQNPersistenceUnit* first,
-                                             CQNPersistenceUnit* second);
+  virtual QNToggleCallback GetToggleCallback(CQNPersistenceUnit* first, CQNPersistenceUnit* second);
   // A bound unit forgets its callback.
   virtual ~CQNAbstractAppCallback();
 

@@ -12,8 +12,7 @@ constexpr UINT kSeverityInternal = 12;
 
 }  // namespace
 
-CQNBaseObject::CQNBaseObject(unsigned short classId, const char* name, CQNObject* context,
-                             DWORD id)
+CQNBaseObject::CQNBaseObject(unsigned short classId, const char* name, CQNObject* context, DWORD id)
     : CQNObject(classId, name, context, id) {
   if (name != nullptr) m_Name = CQNSafeString(CQNName::kMaxLength, name);
 }
@@ -53,8 +52,7 @@ TVRRC CQNBaseObject::SetPhysicalProp(unsigned propertyId, const char* value, int
                                      int append) {
   return DFLTSetPhysicalProp(propertyId, value, valueIndex, append);
 }
-TVRRC CQNBaseObject::SetPhysicalProp(unsigned propertyId, DWORD value, int valueIndex,
-                                     int append) {
+TVRRC CQNBaseObject::SetPhysicalProp(unsigned propertyId, DWORD value, int valueIndex, int append) {
   return DFLTSetPhysicalProp(propertyId, value, valueIndex, append);
 }
 int CQNBaseObject::GetPhysicalPropCount() { return static_cast<int>(DFLTGetPhysicalPropCount()); }

@@ -43,14 +43,22 @@ bool CQNRepository::IsClassFlagSet(short classId, unsigned long flag, short) {
   if (!ClassRow(classId, row)) return false;
   auto on = [row](int column) { return RowNumber(column, row) == 1; };
   switch (flag) {
-    case 0x1: return on(c_nColIsPersistenceUnit);
-    case 0x2: return on(c_nColIsContainer);
-    case 0x4: return on(c_nColIsContainer) && on(c_nColIsPersistenceUnit);
-    case 0x8: return on(c_nColIsIgnoreDefault);
-    case 0x80: return on(c_nColIsLockable);
-    case 0x100: return on(c_nColIsPhysical);
-    case 0x200: return on(c_nColIsCountable);
-    default: return false;
+    case 0x1:
+      return on(c_nColIsPersistenceUnit);
+    case 0x2:
+      return on(c_nColIsContainer);
+    case 0x4:
+      return on(c_nColIsContainer) && on(c_nColIsPersistenceUnit);
+    case 0x8:
+      return on(c_nColIsIgnoreDefault);
+    case 0x80:
+      return on(c_nColIsLockable);
+    case 0x100:
+      return on(c_nColIsPhysical);
+    case 0x200:
+      return on(c_nColIsCountable);
+    default:
+      return false;
   }
 }
 
@@ -81,8 +89,7 @@ const char* CQNRepository::GetTraceEventName(unsigned short id) {
 }
 
 int CQNRepository::IsTextProperty(unsigned short propertyId) {
-  const HRTMROW row =
-      RowByNumber(m_hProperties, "PropertyId", static_cast<short>(propertyId));
+  const HRTMROW row = RowByNumber(m_hProperties, "PropertyId", static_cast<short>(propertyId));
   return static_cast<int>(RowNumber(Column(m_hProperties, "IsString"), row));
 }
 
@@ -108,13 +115,13 @@ unsigned short CQNRepository::GetPhysicalPropSystemId(unsigned propertyId) {
   return static_cast<unsigned short>(RowNumber(c_nColClientId, GetPhysicalPropRow(propertyId)));
 }
 
-int CQNRepository::GetPhysicalPropInfo(const char* name, int clientId,
-                                       unsigned short* propertyId, int* isNumber, int* isString,
-                                       int* isObject, unsigned short* valueObjectClassId,
-                                       unsigned short*) {
+int CQNRepository::GetPhysicalPropInfo(const char* name, int clientId, unsigned short* propertyId,
+                                       int* isNumber, int* isString, int* isObject,
+                                       unsigned short* valueObjectClassId, unsigned short*) {
   const HRTMROW row = GetPhysicalPropRow(name, clientId);
   if (row == 0) return 0;
-  if (propertyId != nullptr) *propertyId = static_cast<unsigned short>(RowNumber(c_nColPropertyId, row));
+  if (propertyId != nullptr)
+    *propertyId = static_cast<unsigned short>(RowNumber(c_nColPropertyId, row));
   if (isNumber != nullptr) *isNumber = static_cast<int>(RowNumber(c_nColIsNumber, row));
   if (isString != nullptr) *isString = static_cast<int>(RowNumber(c_nColIsString, row));
   if (isObject != nullptr) *isObject = static_cast<int>(RowNumber(c_nColIsObject, row));
@@ -143,9 +150,9 @@ int CQNRepository::GetPhysicalPropInfo(unsigned propertyId, const char** name,
 
 // The last value has no stored counterpart (the info lookups never fill
 // it), so only the four attributes are compared.
-int CQNRepository::IsPhysicalPropChanged(const char* name, int clientId, int isString,
-                                         int isNumber, int isObject,
-                                         unsigned short valueObjectClassId, unsigned short) {
+int CQNRepository::IsPhysicalPropChanged(const char* name, int clientId, int isString, int isNumber,
+                                         int isObject, unsigned short valueObjectClassId,
+                                         unsigned short) {
   unsigned short id = 0, valueClass = 0;
   int number = 0, string = 0, object = 0;
   if (GetPhysicalPropInfo(name, clientId, &id, &number, &string, &object, &valueClass) == 0) {

@@ -7,9 +7,9 @@
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/object_list.h"
+#include "repository/repocore/perm_profile.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
-#include "repository/repocore/perm_profile.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/report_def.h"
 
@@ -51,8 +51,8 @@ CQNLibraryIterator* CQNClassFactory::CreateLibraryIterator(CQNLibrary* library, 
                                                            LONG depth) {
   return new CQNLibraryIterator(library, order, depth);
 }
-CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectArea* area,
-                                                                   WORD order, LONG depth) {
+CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectArea* area, WORD order,
+                                                                   LONG depth) {
   return new CQNSubjectAreaIterator(area, order, depth);
 }
 CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, LONG depth) {

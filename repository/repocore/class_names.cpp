@@ -20,9 +20,7 @@ const std::string kModel = "002 Model";
 const std::string kSubjectArea = "038 Subject Area";
 const std::string kUser = "User";
 
-bool Same(const char* text, const std::string& name) {
-  return text != nullptr && name == text;
-}
+bool Same(const char* text, const std::string& name) { return text != nullptr && name == text; }
 
 SHORT LookUp(const std::string& name) {
   CQNRepository* repository = CQNObject::GetCurrentRepository();

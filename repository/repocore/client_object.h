@@ -62,8 +62,7 @@ class REPOOBJECTS_API CQNClientObject {
   virtual TVRRC WindowAddMember(HWND, CQNObject*) { return kTvrNotSupported; }
   virtual TVRRC WindowRemoveMember(HWND, CQNObject*) { return kTvrNotSupported; }
   // Not supported in a diagram: message 21502 (21503) is logged and shown.
-  virtual TVRRC WindowSetPhysicalProp(HWND window, unsigned propertyId, int valueIndex,
-                                      int value);
+  virtual TVRRC WindowSetPhysicalProp(HWND window, unsigned propertyId, int valueIndex, int value);
   virtual TVRRC WindowClearPhysicalProp(HWND window, unsigned propertyId, int valueIndex);
   // Nothing of a subject area is modified in the window: the changed count
   // is set to 0.

@@ -56,8 +56,9 @@ void WriteAll(FILE* file, const CString& text) {
 }
 
 CString LongIdLine(CQNObject* object) {
-  if (object == nullptr) return Printf("Address=0x%08x  Id=%lu  OriginId=%s", 0u, 0ul,
-                                        QNOLongId(false).DumpText().c_str());
+  if (object == nullptr)
+    return Printf("Address=0x%08x  Id=%lu  OriginId=%s", 0u, 0ul,
+                  QNOLongId(false).DumpText().c_str());
   return Printf("Address=0x%08llx  Id=%lu  OriginId=%s",
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(object)),
                 static_cast<unsigned long>(object->GetId()),
@@ -197,8 +198,8 @@ bool QNODebugDumpController::WriteText(const CString& key, const CString& text, 
   return Write(*channel, Printf("\n%s----\n%s%s", in.c_str(), in.c_str(), text.c_str()));
 }
 
-bool QNODebugDumpController::AddToAccumulator(const CString& key, const CString& name,
-                                              long seconds, long millis) {
+bool QNODebugDumpController::AddToAccumulator(const CString& key, const CString& name, long seconds,
+                                              long millis) {
   Channel* channel = Find(key);
   if (channel == nullptr) return false;
   auto it = channel->accumulators.find(name);
@@ -243,10 +244,10 @@ bool QNODebugDumpController::WriteAccumulator(const CString& key, const CString&
   auto it = channel->accumulators.find(name);
   if (it == channel->accumulators.end()) return false;
   CString in = IndentText(*channel, indent);
-  Write(*channel, Printf("\n%s----\n%s%s\n%sAccumulator-%s: %d seconds %d milliseconds",
-                         in.c_str(), in.c_str(), text.c_str(), in.c_str(), name.c_str(),
-                         static_cast<int>(it->second.seconds),
-                         static_cast<int>(it->second.millis)));
+  Write(*channel,
+        Printf("\n%s----\n%s%s\n%sAccumulator-%s: %d seconds %d milliseconds", in.c_str(),
+               in.c_str(), text.c_str(), in.c_str(), name.c_str(),
+               static_cast<int>(it->second.seconds), static_cast<int>(it->second.millis)));
   if (drop) SetAccumulator(key, name, false);
   return true;
 }
@@ -269,10 +270,9 @@ bool QNODebugDumpController::WriteElapsed(const CString& key, const CString& tex
   Channel* channel = Find(key);
   if (channel == nullptr) return false;
   CString in = IndentText(*channel, indent);
-  return Write(*channel,
-               Printf("\n%s----\n%s%s\n%sElapsed time: %d seconds %d milliseconds", in.c_str(),
-                      in.c_str(), text.c_str(), in.c_str(), static_cast<int>(seconds),
-                      static_cast<int>(millis)));
+  return Write(*channel, Printf("\n%s----\n%s%s\n%sElapsed time: %d seconds %d milliseconds",
+                                in.c_str(), in.c_str(), text.c_str(), in.c_str(),
+                                static_cast<int>(seconds), static_cast<int>(millis)));
 }
 
 bool QNODebugDumpController::WriteTimes(const CString& key, const CString& text, short indent) {
@@ -301,16 +301,35 @@ void QNODebugDumpController::SetDumpName(const char* name, bool load) {
   CString dump = load ? "LOAD-" : "SAVE-";
   for (const char* p = name != nullptr ? name : ""; *p != '\0'; ++p) {
     switch (*p) {
-      case '\\': dump += '['; break;
-      case '/': dump += ']'; break;
-      case ':': dump += ';'; break;
-      case '*': dump += '~'; break;
-      case '?': dump += '$'; break;
-      case '"': dump += '\''; break;
-      case '<': dump += '{'; break;
-      case '>': dump += '}'; break;
-      case '|': dump += '!'; break;
-      default: dump += *p;
+      case '\\':
+        dump += '[';
+        break;
+      case '/':
+        dump += ']';
+        break;
+      case ':':
+        dump += ';';
+        break;
+      case '*':
+        dump += '~';
+        break;
+      case '?':
+        dump += '$';
+        break;
+      case '"':
+        dump += '\'';
+        break;
+      case '<':
+        dump += '{';
+        break;
+      case '>':
+        dump += '}';
+        break;
+      case '|':
+        dump += '!';
+        break;
+      default:
+        dump += *p;
     }
   }
   g_DumpName = dump;
@@ -390,10 +409,17 @@ void QNODebugDumpController::DumpUpdateRecord(FILE* file, CQNUpdate* update, sho
   const char* className = object != nullptr ? object->GetClassName() : nullptr;
   if (className == nullptr) className = "";
   switch (update->GetOperation()) {
-    case kTvrUpdateCreate: text += Printf("\n%s\tCREATE: %s", ind, className); break;
-    case kTvrUpdateDelete: text += Printf("\n%s\tDELETE: %s", ind, className); break;
-    case kTvrUpdateOther: text += Printf("\n%s\tMODIFY: %s", ind, className); break;
-    default: break;
+    case kTvrUpdateCreate:
+      text += Printf("\n%s\tCREATE: %s", ind, className);
+      break;
+    case kTvrUpdateDelete:
+      text += Printf("\n%s\tDELETE: %s", ind, className);
+      break;
+    case kTvrUpdateOther:
+      text += Printf("\n%s\tMODIFY: %s", ind, className);
+      break;
+    default:
+      break;
   }
   const char* name = object != nullptr ? object->GetName() : nullptr;
   text += Printf("\n%s\tName: %s", ind, name != nullptr ? name : "");

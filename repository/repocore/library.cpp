@@ -90,7 +90,8 @@ TVRRC CQNLibrary::Close(WORD flags) {
   std::vector<CQNObject*> models;
   for (CQNObject* o = m_pChain; o != nullptr; o = o->GetNextInContext()) {
     if (!o->IsOpen()) continue;
-    if (CQNObject* model = pm::repocore::CurrentLibraryUnitHost().unitModelObject(o)) models.push_back(model);
+    if (CQNObject* model = pm::repocore::CurrentLibraryUnitHost().unitModelObject(o))
+      models.push_back(model);
   }
   for (CQNObject* model : models) {
     model->Close(1);
@@ -242,10 +243,10 @@ TVRRC CQNLibrary::ServerCreate() {
   origin.GetBuffer(value);
   const char* name = GetName() != nullptr ? GetName() : "";
   LONG id = static_cast<LONG>(GetId());
-  const TVRRC rc = ServerCall("qn_Library_New", nullptr, 3, kText, const_cast<char*>(name),
-                              static_cast<int>(std::strlen(name)), kLongId,
-                              static_cast<void*>(value), QNOLongId::kBufferBytes, kOutNumber,
-                              static_cast<void*>(&id), 4);
+  const TVRRC rc =
+      ServerCall("qn_Library_New", nullptr, 3, kText, const_cast<char*>(name),
+                 static_cast<int>(std::strlen(name)), kLongId, static_cast<void*>(value),
+                 QNOLongId::kBufferBytes, kOutNumber, static_cast<void*>(&id), 4);
   SetId(static_cast<DWORD>(id));
   if (rc == 0) {
     std::memcpy(GetOriginIdPtr(), value, QNOLongId::kBufferBytes);
@@ -277,8 +278,8 @@ TVRRC CQNLibrary::ServerDelete() {
 TVRRC CQNLibrary::ServerSetProperty(const char* propertyName) {
   CQNRepository* repository = GetCurrentRepository();
   if (repository == nullptr) return kTvrPermissionRefused;
-  const TVRRC permitted = ServerHasPermission(CQNRepository::m_nDoCreate,
-                                              static_cast<unsigned short>(GetClass()));
+  const TVRRC permitted =
+      ServerHasPermission(CQNRepository::m_nDoCreate, static_cast<unsigned short>(GetClass()));
   if (permitted == 0) {
     const unsigned short propertyId = repository->GetPropertyId(
         static_cast<unsigned short>(GetClass()), propertyName != nullptr ? propertyName : "");

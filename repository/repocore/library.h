@@ -118,8 +118,8 @@ class REPOOBJECTS_API CQNLibrary : public CQNBaseObject {
   WORD GetLibraryFlags() const { return m_wLibraryFlags; }
   int HasCancelledUpdates() const { return (m_wLibraryFlags & kLibCancelledUpdates) != 0; }
   void SetFiltered(bool on) {
-    m_wLibraryFlags = static_cast<WORD>(on ? m_wLibraryFlags | kLibFiltered
-                                           : m_wLibraryFlags & ~kLibFiltered);
+    m_wLibraryFlags =
+        static_cast<WORD>(on ? m_wLibraryFlags | kLibFiltered : m_wLibraryFlags & ~kLibFiltered);
   }
   int IsFiltered() const { return (m_wLibraryFlags & kLibFiltered) != 0; }
   // What a client layer keeps with the library (destroyed with it).

@@ -7,8 +7,8 @@
 // tree order from an earlier tree whose rows a caller changed.
 #include <string>
 
-#include "reportdata/resulttable/resulttable.h"
 #include "repoobjects_export.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "repository/repocore/qn_types.h"
 
 class CQNRepository;

@@ -22,22 +22,27 @@ struct Layout {
 };
 
 constexpr Field kClassFields[] = {
-    {"ClassId", false},           {"ClassName", true},   {"ContainerClassId", false},
-    {"IsContainer", false},       {"IsLockable", false}, {"IsPhysical", false},
-    {"ClassLabel", true},         {"IsPersistenceUnit", false}, {"OrderId", false},
-    {"IsCountable", false},       {"IsIgnoreDefault", false},   {"ClientId", false}};
-constexpr Field kPropertyFields[] = {
-    {"PropertyId", false}, {"ClientId", false}, {"PropertyName", true}, {"IsString", false},
-    {"IsNumber", false},   {"IsObject", false}, {"IsList", false},      {"ValueObjectClass", false}};
+    {"ClassId", false},     {"ClassName", true},          {"ContainerClassId", false},
+    {"IsContainer", false}, {"IsLockable", false},        {"IsPhysical", false},
+    {"ClassLabel", true},   {"IsPersistenceUnit", false}, {"OrderId", false},
+    {"IsCountable", false}, {"IsIgnoreDefault", false},   {"ClientId", false}};
+constexpr Field kPropertyFields[] = {{"PropertyId", false},  {"ClientId", false},
+                                     {"PropertyName", true}, {"IsString", false},
+                                     {"IsNumber", false},    {"IsObject", false},
+                                     {"IsList", false},      {"ValueObjectClass", false}};
 constexpr Field kAssociationFields[] = {
     {"ClassId", false}, {"PropertyId", false}, {"ClientId", false}, {"IsClientMaintained", false}};
 
 Layout LayoutOf(MetadataFile kind) {
   switch (kind) {
-    case MetadataFile::kClasses: return {kClassFields, 12};
-    case MetadataFile::kProperties: return {kPropertyFields, 8};
-    case MetadataFile::kAssociations: return {kAssociationFields, 4};
-    default: return {nullptr, 0};
+    case MetadataFile::kClasses:
+      return {kClassFields, 12};
+    case MetadataFile::kProperties:
+      return {kPropertyFields, 8};
+    case MetadataFile::kAssociations:
+      return {kAssociationFields, 4};
+    default:
+      return {nullptr, 0};
   }
 }
 
@@ -94,12 +99,24 @@ class Reader {
 std::string MetadataFileName(MetadataFile kind, int clientId) {
   const char* suffix = "O";
   switch (kind) {
-    case MetadataFile::kClasses: suffix = "O"; break;
-    case MetadataFile::kProperties: suffix = "P"; break;
-    case MetadataFile::kAssociations: suffix = "PA"; break;
-    case MetadataFile::kPermissionTypes: suffix = "PT"; break;
-    case MetadataFile::kPermissions: suffix = "PE"; break;
-    case MetadataFile::kVersion: suffix = "A"; break;
+    case MetadataFile::kClasses:
+      suffix = "O";
+      break;
+    case MetadataFile::kProperties:
+      suffix = "P";
+      break;
+    case MetadataFile::kAssociations:
+      suffix = "PA";
+      break;
+    case MetadataFile::kPermissionTypes:
+      suffix = "PT";
+      break;
+    case MetadataFile::kPermissions:
+      suffix = "PE";
+      break;
+    case MetadataFile::kVersion:
+      suffix = "A";
+      break;
   }
   char name[64];
   std::snprintf(name, sizeof name, "QNMD%d_%s.dat", clientId, suffix);
@@ -117,7 +134,8 @@ std::string MetadataWritePath(MetadataFile kind, int clientId) {
 }
 
 std::string MetadataReadPath(MetadataFile kind, int clientId) {
-  if (Folders().read.empty()) return QNOMetadataFileQualifier().Qualify(MetadataFileName(kind, clientId));
+  if (Folders().read.empty())
+    return QNOMetadataFileQualifier().Qualify(MetadataFileName(kind, clientId));
   return InFolder(Folders().read, MetadataFileName(kind, clientId));
 }
 

@@ -20,13 +20,19 @@
 #include <vector>
 
 #include "repoobjects_export.h"
-#include "repository/repocore/qn_types.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "repository/repocore/qn_types.h"
 
 namespace pm::repocore {
 
-enum class MetadataFile { kClasses, kProperties, kAssociations, kPermissionTypes, kPermissions,
-                          kVersion };
+enum class MetadataFile {
+  kClasses,
+  kProperties,
+  kAssociations,
+  kPermissionTypes,
+  kPermissions,
+  kVersion
+};
 
 // "QNMD%d_O.dat" and its siblings for the client.
 REPOOBJECTS_API std::string MetadataFileName(MetadataFile kind, int clientId);

@@ -41,8 +41,8 @@ TVRRC CQNRepository::LoadProfileMap(std::map<CString, DWORD>& profiles) {
   if (m_pQueryServer != nullptr) m_QueryServer = m_pQueryServer.get();
   HRTM table = 0;
   const std::string name = LayerText(kIdsPermissionProfilesQuery);
-  const TVRRC rc = ServerExecuteQuery(name.c_str(), nullptr, &table, 10, 0, this, nullptr, nullptr,
-                                      nullptr, 0);
+  const TVRRC rc =
+      ServerExecuteQuery(name.c_str(), nullptr, &table, 10, 0, this, nullptr, nullptr, nullptr, 0);
   m_QueryServer = was;
   if (rc == 0 && table != 0) {
     const int nameCol = rtm_col_index(table, "ProfileName");

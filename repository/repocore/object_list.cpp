@@ -187,7 +187,8 @@ TVRRC CQNList::ListPermProfiles() {
   if (it == nullptr) return rc;
   for (CQNObject* member = it->GetFirst(0); member != nullptr; member = it->GetNext()) {
     WORD flags = member->GetObjectFlags();
-    if (repository->IsPermissionContextClass(static_cast<unsigned short>(member->GetClass())) != 0) {
+    if (repository->IsPermissionContextClass(static_cast<unsigned short>(member->GetClass())) !=
+        0) {
       flags |= kQNFlagPermissionClass;
     } else {
       flags = static_cast<WORD>(flags & ~kQNFlagPermissionClass);

@@ -53,8 +53,8 @@ TVRRC CQNObject::LoadPermissions() {
   SetIsPermissionClass(r != nullptr &&
                        r->IsPermissionContextClass(static_cast<unsigned short>(GetClass())));
   LONG count = 0;
-  TVRRC rc = ServerExecuteIntegerQuery("Object Has Permissions", nullptr, &count, GetHandle(), r,
-                                       nullptr);
+  TVRRC rc =
+      ServerExecuteIntegerQuery("Object Has Permissions", nullptr, &count, GetHandle(), r, nullptr);
   SetHasProfile(rc == 0 && count >= 1);
   if (rc != 0) {
     // A failed question must not let the decision climb to a context that
@@ -64,9 +64,8 @@ TVRRC CQNObject::LoadPermissions() {
   }
   if (HasProfile()) {
     HRTM table = 0;
-    rc = ServerExecuteQuery("Object Get Permissions", nullptr, &table,
-                            static_cast<DWORD>(count), GetHandle(), r, nullptr, nullptr, nullptr,
-                            0);
+    rc = ServerExecuteQuery("Object Get Permissions", nullptr, &table, static_cast<DWORD>(count),
+                            GetHandle(), r, nullptr, nullptr, nullptr, 0);
     if (table != 0 && rtm_get_nrows(table) == 0) {
       rtm_delete(table);
       table = 0;
@@ -150,8 +149,8 @@ int CQNObject::GetPermission(unsigned short targetClass, unsigned short action) 
     const HRTMROW row = rtm_nth_row(t, i);
     if (static_cast<unsigned short>(Num(t, "TargetClassId", row)) != targetClass) continue;
     const auto rowAction = static_cast<unsigned short>(Num(t, "ActionId", row));
-    const bool matches = rowAction == action ||
-                         (r != nullptr && r->IsMetaAction(rowAction, action) != 0);
+    const bool matches =
+        rowAction == action || (r != nullptr && r->IsMetaAction(rowAction, action) != 0);
     if (matches) return Num(t, "Granted", row) != 0 ? 1 : 0;
   }
   return 0;
@@ -160,10 +159,9 @@ int CQNObject::GetPermission(unsigned short targetClass, unsigned short action) 
 HRTMROW CQNObject::FindPermission(const char* permissionTypeName, int* granted) {
   const HRTM t = GetPermissions();
   const int c = Col(t, "PermissionTypeName");
-  const HRTMROW row =
-      c >= 0 && permissionTypeName != nullptr
-          ? rtm_find_row(t, c, RtmValue::Text(permissionTypeName))
-          : 0;
+  const HRTMROW row = c >= 0 && permissionTypeName != nullptr
+                          ? rtm_find_row(t, c, RtmValue::Text(permissionTypeName))
+                          : 0;
   if (granted != nullptr) *granted = row != 0 ? static_cast<int>(Num(t, "Granted", row)) : 0;
   return row;
 }

@@ -278,8 +278,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   if (rc == 0) rc = saved;
   quiet.Lift();
   if (rc != 0) return transaction.End(rc);
-  repository->ShowTiming(timer, nullptr, LayerText(kIdsWritePhysicalProps).c_str(),
-                         1);
+  repository->ShowTiming(timer, nullptr, LayerText(kIdsWritePhysicalProps).c_str(), 1);
   return transaction.End(0);
 }
 
@@ -350,8 +349,9 @@ TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNSer
     areaId = static_cast<LONG>(area->GetId());
     for (int i = 0; i < area->GetMemberCount(); ++i) {
       CQNObject* member = area->GetMember(i);
-      memberId = static_cast<LONG>(container != nullptr ? container->GetReferenceId(member)
-                                                        : (member != nullptr ? member->GetId() : 0));
+      memberId =
+          static_cast<LONG>(container != nullptr ? container->GetReferenceId(member)
+                                                 : (member != nullptr ? member->GetId() : 0));
       rc = repository->BulkCopySendRow();
       if (rc != 0) {
         proc->BulkCopyDone();
@@ -360,9 +360,7 @@ TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNSer
     }
   }
   rc = repository->FlushBulkCopy();
-  if (rc == 0)
-    repository->ShowTiming(timer, nullptr, LayerText(kIdsWriteSubjectAreas).c_str(),
-                           1);
+  if (rc == 0) repository->ShowTiming(timer, nullptr, LayerText(kIdsWriteSubjectAreas).c_str(), 1);
   return rc;
 }
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 CQNTextPropHandler* TextProps(CQNObject* object) {
   return static_cast<CQNTextPropHandler*>(object->GetTextPropHandler());
 }
@@ -139,8 +138,8 @@ TVRRC CQNObject::GetProperty(const char* name, int type, WORD length, void* buff
     const char* own = GetName();
     const std::size_t size = own != nullptr ? std::strlen(own) : 0;
     if (type != kTvrTypeText) {
-      ShowThenLog(new CMessage("Bad value for '%s' property", kTvrBadDataType, kSeverityError,
-                               property));
+      ShowThenLog(
+          new CMessage("Bad value for '%s' property", kTvrBadDataType, kSeverityError, property));
       ClearBuffer(buffer, length);
       return kTvrBadDataType;
     }
@@ -263,7 +262,7 @@ void CQNObject::GetScriptName(CString& out, int bold, int withClass) {
     out += "\\}";
   }
   static const char* const kDrawingClasses[] = {
-      "100 Drawing Object Entity",   "101 Drawing Object Relationship",
+      "100 Drawing Object Entity",    "101 Drawing Object Relationship",
       "102 Drawing Object Rectangle", "103 Drawing Object Round Rectangle",
       "104 Drawing Object Ellipse",   "105 Drawing Object Line",
       "106 Drawing Object Polyline",  "107 Drawing Object Polygon",
@@ -326,16 +325,15 @@ HRTM CQNObject::GetObjectList() {
 
 // --- Physical property values by name ---
 
-TVRRC CQNObject::GetPhysPropValInfo(const char* propertyName, const char*,
-                                    unsigned short& clientId, unsigned& propertyId,
-                                    int& isNumber, int& isString, int& isObject,
-                                    unsigned short& valueClassId) {
+TVRRC CQNObject::GetPhysPropValInfo(const char* propertyName, const char*, unsigned short& clientId,
+                                    unsigned& propertyId, int& isNumber, int& isString,
+                                    int& isObject, unsigned short& valueClassId) {
   clientId = 0;
   CQNRepository* repository = GetCurrentRepository();
   unsigned short id = 0;
   if (repository == nullptr || propertyName == nullptr ||
-      repository->GetPhysicalPropInfo(propertyName, clientId, &id, &isNumber, &isString,
-                                      &isObject, &valueClassId) == 0) {
+      repository->GetPhysicalPropInfo(propertyName, clientId, &id, &isNumber, &isString, &isObject,
+                                      &valueClassId) == 0) {
     return kTvrFailure;
   }
   propertyId = id;

@@ -91,8 +91,8 @@ std::vector<Assignment> Assignments(HRTM table) {
   for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
     const HRTMROW row = rtm_nth_row(table, r);
     if (rtm_is_null(user, row)) continue;
-    rows.push_back({Cell(row, user), Cell(row, profile), Cell(row, userHandle),
-                    Cell(row, profileHandle)});
+    rows.push_back(
+        {Cell(row, user), Cell(row, profile), Cell(row, userHandle), Cell(row, profileHandle)});
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Assignment& a, const Assignment& b) { return a.user < b.user; });
@@ -275,9 +275,9 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
 }
 
 TVRRC CQNObject::RejectOperation(const char* operation, TVRRC code) {
-  auto* message = new CMessage(kIdsRejected, static_cast<DWORD>(code), kSeverityError,
-                               operation != nullptr ? operation : "", GetClassName(),
-                               Name().c_str());
+  auto* message =
+      new CMessage(kIdsRejected, static_cast<DWORD>(code), kSeverityError,
+                   operation != nullptr ? operation : "", GetClassName(), Name().c_str());
   message->Display(m_hWndClient);
   message->Log();
   return code;
@@ -286,10 +286,9 @@ TVRRC CQNObject::RejectOperation(const char* operation, TVRRC code) {
 // --- Copy and assignment ---
 
 CQNObject* CQNObject::Copy(CQNObject* context, DWORD flags) {
-  CQNObject* copy = AllocateSimilar(static_cast<unsigned short>(GetClass()),
-                                    static_cast<unsigned short>(GetSubclassId()), GetName(),
-                                    context, GetId(), static_cast<DWORD*>(GetSubmodelList()),
-                                    GetSubmodelCount());
+  CQNObject* copy = AllocateSimilar(
+      static_cast<unsigned short>(GetClass()), static_cast<unsigned short>(GetSubclassId()),
+      GetName(), context, GetId(), static_cast<DWORD*>(GetSubmodelList()), GetSubmodelCount());
   return PostCopy(copy, flags);
 }
 

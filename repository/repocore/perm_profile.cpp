@@ -96,7 +96,8 @@ TVRRC CQNPermProfile::TransformTo(CQNObject* other, const char* propertyName,
       rtm_iter_destroy(it);
       for (const std::string& name : revoked) {
         if (script != nullptr) {
-          if (factory != nullptr) factory->CreateDoSetPermission(this, nullptr, name.c_str(), 0, script);
+          if (factory != nullptr)
+            factory->CreateDoSetPermission(this, nullptr, name.c_str(), 0, script);
         } else {
           SetPermission(name.c_str(), 0);
         }
@@ -112,7 +113,8 @@ TVRRC CQNPermProfile::TransformTo(CQNObject* other, const char* propertyName,
       rtm_iter_destroy(it);
       for (const std::string& name : granted) {
         if (script != nullptr) {
-          if (factory != nullptr) factory->CreateDoSetPermission(this, other, name.c_str(), 1, script);
+          if (factory != nullptr)
+            factory->CreateDoSetPermission(this, other, name.c_str(), 1, script);
         } else {
           SetPermission(name.c_str(), 1);
         }
@@ -151,7 +153,8 @@ TVRRC CQNPermProfile::ServerCreate() {
   TVRRC rc = 0;
   if (Describing()) {
     if (CQNClassFactory* factory = GetCurrentClassFactory())
-      pm::repocore::AddToScript(reinterpret_cast<CQNUpdate*>(factory->CreateDoCreate(this, nullptr)));
+      pm::repocore::AddToScript(
+          reinterpret_cast<CQNUpdate*>(factory->CreateDoCreate(this, nullptr)));
     rc = ServerSetPermissions();
   } else {
     BeginServerCreate();
@@ -160,11 +163,11 @@ TVRRC CQNPermProfile::ServerCreate() {
     std::string description = m_strDescription;
     LONG parent = static_cast<LONG>(m_nParentProfileId);
     LONG id = 0;
-    rc = ServerCall("qn_Profile_New", nullptr, 5, kNumber, static_cast<void*>(&session), 4, kText,
-                    static_cast<void*>(name.data()), static_cast<int>(name.size()), kText,
-                    static_cast<void*>(description.data()), static_cast<int>(description.size()),
-                    kNumber, static_cast<void*>(&parent), 4, kOutNumber, static_cast<void*>(&id),
-                    4);
+    rc =
+        ServerCall("qn_Profile_New", nullptr, 5, kNumber, static_cast<void*>(&session), 4, kText,
+                   static_cast<void*>(name.data()), static_cast<int>(name.size()), kText,
+                   static_cast<void*>(description.data()), static_cast<int>(description.size()),
+                   kNumber, static_cast<void*>(&parent), 4, kOutNumber, static_cast<void*>(&id), 4);
     if (rc == 0) {
       SetId(static_cast<DWORD>(id));
       SetVersion(1);
@@ -179,7 +182,8 @@ TVRRC CQNPermProfile::ServerCreate() {
 TVRRC CQNPermProfile::ServerDelete() {
   if (Describing()) {
     if (CQNClassFactory* factory = GetCurrentClassFactory())
-      pm::repocore::AddToScript(reinterpret_cast<CQNUpdate*>(factory->CreateDoDelete(this, nullptr)));
+      pm::repocore::AddToScript(
+          reinterpret_cast<CQNUpdate*>(factory->CreateDoDelete(this, nullptr)));
     return 0;
   }
   LONG id = static_cast<LONG>(GetId());

@@ -54,9 +54,7 @@ unsigned short BuiltMetadataLookup::classId(CQNRepository* repository, const cha
   return metadata != nullptr ? metadata->ClassIdFromName(name) : 0;
 }
 
-void SetMetadataLookupHost(MetadataLookupHost* host) {
-  g_lookup = host ? host : &g_builtLookup;
-}
+void SetMetadataLookupHost(MetadataLookupHost* host) { g_lookup = host ? host : &g_builtLookup; }
 MetadataLookupHost& CurrentMetadataLookupHost() { return *g_lookup; }
 
 }  // namespace pm::repocore
@@ -117,8 +115,7 @@ bool CQNRepository::InsertPermissionTypes(const char** rows, short clientId) {
   } row{};
   row.clientId = client;
   BulkTable copy(GetServerProc(), repository);
-  if (copy.Init("qnPermissionType") != 0 ||
-      copy.Bind(&row.actionId, "ActionId", 1, 0x1, 2) != 0 ||
+  if (copy.Init("qnPermissionType") != 0 || copy.Bind(&row.actionId, "ActionId", 1, 0x1, 2) != 0 ||
       copy.Bind(&row.contextClassId, "ContextClassId", 2, 0x1, 2) != 0 ||
       copy.Bind(&row.targetClassId, "TargetClassId", 3, 0x1, 2) != 0 ||
       copy.Bind(row.name, "PermissionTypeName", 4, 0x2, sizeof row.name) != 0 ||
@@ -154,8 +151,7 @@ bool CQNRepository::InsertPermissions(const char** rows, short clientId) {
   } row{};
   row.clientId = client;
   BulkTable copy(GetServerProc(), repository);
-  if (copy.Init("qnPermission") != 0 ||
-      copy.Bind(&row.profileId, "ProfileId", 1, 0x1, 4) != 0 ||
+  if (copy.Init("qnPermission") != 0 || copy.Bind(&row.profileId, "ProfileId", 1, 0x1, 4) != 0 ||
       copy.Bind(&row.actionId, "ActionId", 2, 0x1, 2) != 0 ||
       copy.Bind(&row.contextClassId, "ContextClassId", 3, 0x1, 2) != 0 ||
       copy.Bind(&row.targetClassId, "TargetClassId", 4, 0x1, 2) != 0 ||

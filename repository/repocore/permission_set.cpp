@@ -23,8 +23,8 @@ constexpr int kPermissionColumns = 4;
 
 QNOPermissionSet::QNOPermissionSet(unsigned long user) : m_nUser(user) { Refresh(); }
 
-QNOPermissionSet::QNOPermissionSet(unsigned long user, HRTM containerContexts,
-                                   HRTM permissionTypes, HRTM permissions)
+QNOPermissionSet::QNOPermissionSet(unsigned long user, HRTM containerContexts, HRTM permissionTypes,
+                                   HRTM permissions)
     : m_nUser(user) {
   m_nContainerContextRows = Keep(m_hContainerContexts, containerContexts, kContextColumns);
   m_nPermissionTypeRows = Keep(m_hPermissionTypes, permissionTypes, kTypeColumns);

@@ -224,9 +224,9 @@ TVRRC CQNPhysicalProperty::CopyTo(CQNObject* target) {
           CString targetName, valueName;
           pm::repocore::ScriptNameOf(target, targetName, 0, 1);
           pm::repocore::ScriptNameOf(referenced, valueName, 0, 1);
-          auto* message = new CMessage(21504, kTvrFailure, kSeverityError,
-                                       name != nullptr ? name : "", targetName.c_str(),
-                                       valueName.c_str());
+          auto* message =
+              new CMessage(21504, kTvrFailure, kSeverityError, name != nullptr ? name : "",
+                           targetName.c_str(), valueName.c_str());
           message->Display(CQNObject::m_hWndClient);
           message->Log();
           break;
@@ -310,8 +310,7 @@ bool CQNDefaultPhysPropHandler::GetPhysicalPropTable(PHYSICAL_PROP_TABLE_HEADER*
   return true;
 }
 
-void CQNDefaultPhysPropHandler::AllocatePhysicalPropTable(DWORD propCapacity,
-                                                          DWORD valueCapacity) {
+void CQNDefaultPhysPropHandler::AllocatePhysicalPropTable(DWORD propCapacity, DWORD valueCapacity) {
   DFLTClearPhysicalProps();
   m_pTable = NewBlock(propCapacity, valueCapacity);
 }
@@ -323,7 +322,8 @@ void CQNDefaultPhysPropHandler::ReallocatePhysicalPropTable() {
   if (!GetPhysicalPropTable(old, oldProps, oldValues)) return;
   DWORD propCapacity = old->propCapacity;
   DWORD valueCapacity = old->valueCapacity;
-  if (old->propsInUse >= propCapacity) propCapacity = Grown(propCapacity, GetOverflowPhysicalProps());
+  if (old->propsInUse >= propCapacity)
+    propCapacity = Grown(propCapacity, GetOverflowPhysicalProps());
   if (old->valuesInUse >= valueCapacity)
     valueCapacity = Grown(valueCapacity, GetOverflowPhysicalPropValues());
   PHYSICAL_PROP_TABLE_HEADER* block = NewBlock(propCapacity, valueCapacity);
@@ -444,8 +444,7 @@ TVRRC CQNDefaultPhysPropHandler::DFLTSetPhysicalProp(unsigned propertyId, const 
 }
 
 TVRRC CQNDefaultPhysPropHandler::DFLTSetPhysicalProp(unsigned propertyId, CQNObject* value,
-                                                     int valueIndex, int append,
-                                                     int noReference) {
+                                                     int valueIndex, int append, int noReference) {
   if (append != 0) valueIndex = -1;
   PHYSICAL_PROP* entry = GetPhysicalPropEntry(propertyId, valueIndex);
   if (entry == nullptr) return kTvrFailure;
@@ -571,8 +570,8 @@ void CQNDefaultPhysPropHandler::GetPhysicalPropString(int number, CString& text,
         break;
       }
       case PHYSPROP_OBJECT: {
-        auto* object = static_cast<CQNObject*>(
-            const_cast<void*>(GetPhysicalPropValue(number, index).ptr));
+        auto* object =
+            static_cast<CQNObject*>(const_cast<void*>(GetPhysicalPropValue(number, index).ptr));
         if (object == nullptr) {
           text += "none";
         } else {

@@ -186,7 +186,8 @@ void CQNObject::ProfAssignmentUpdateHandles(CQNObject* profileContext, CQNObject
   const HRTM table = m_hProfileAssignments;
   if (table == 0) return;
   for (const char* name : {kProfileHandle, kUserHandle}) {
-    if (rtm_col_index(table, name) < 0) rtm_col_init_null(table, rtm_col_add(table, RTM_COL_LONG, name));
+    if (rtm_col_index(table, name) < 0)
+      rtm_col_init_null(table, rtm_col_add(table, RTM_COL_LONG, name));
   }
   for (DWORD i = 0; i < rtm_get_nrows(table); ++i) {
     const HRTMROW row = rtm_nth_row(table, i);
@@ -202,12 +203,11 @@ void CQNObject::ProfAssignmentUpdateHandles(CQNObject* profileContext, CQNObject
       if (CQNObject* u = Deref(static_cast<DWORD>(Cell(table, row, kUserHandle)), 0xFFFF))
         userName = u->GetName() != nullptr ? u->GetName() : "";
     }
-    const DWORD profile = ObjectFromIdOrName("Permission Profile", profileId,
-                                             profileName.empty() ? nullptr : profileName.c_str(),
-                                             profileContext);
-    const DWORD user = ObjectFromIdOrName("User", userId,
-                                          userName.empty() ? nullptr : userName.c_str(),
-                                          userContext);
+    const DWORD profile =
+        ObjectFromIdOrName("Permission Profile", profileId,
+                           profileName.empty() ? nullptr : profileName.c_str(), profileContext);
+    const DWORD user = ObjectFromIdOrName(
+        "User", userId, userName.empty() ? nullptr : userName.c_str(), userContext);
     SetCell(table, row, kProfileHandle, static_cast<LONG>(profile));
     SetCell(table, row, kUserHandle, static_cast<LONG>(user));
     if (profile == 0 || user == 0) rtm_set_null(table, row, rtm_col_index(table, kUserId));

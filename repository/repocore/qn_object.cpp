@@ -1,5 +1,5 @@
-#include "repository/repocore/permission_set.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/permission_set.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/subject_area.h"
 
@@ -676,12 +676,10 @@ TVRRC CQNObject::Close(WORD flags) {
 TVRRC CQNObject::UpdateVersion() {
   LONG id = static_cast<LONG>(m_nId);
   SHORT unused = 0;
-  return ServerCall("qn_Object_GetVersion", nullptr, 3, pm::repocore::kParamInteger,
-                    static_cast<void*>(&id), 4,
-                    pm::repocore::kParamInteger | pm::repocore::kParamOutput,
-                    static_cast<void*>(&m_nVersion), 4,
-                    pm::repocore::kParamInteger | pm::repocore::kParamOutput,
-                    static_cast<void*>(&unused), 2);
+  return ServerCall(
+      "qn_Object_GetVersion", nullptr, 3, pm::repocore::kParamInteger, static_cast<void*>(&id), 4,
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&m_nVersion), 4,
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&unused), 2);
 }
 
 TVRRC CQNObject::IncrementVersion(CQNObject*) {
@@ -751,8 +749,7 @@ TVRCOMP CQNObject::ComparePhysicalProps(CQNObject* other) {
     }
   };
   walk(mine, other, true);
-  if (result == kTvrCompSame && !countsEqual && theirCount > 0)
-    walk(theirs, this, false);
+  if (result == kTvrCompSame && !countsEqual && theirCount > 0) walk(theirs, this, false);
   delete mine;
   delete theirs;
   return result;

@@ -116,12 +116,12 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // Another object through the current repository's Allocate (no hint);
   // null on any failure (already reported).
   virtual CQNObject* AllocateSimilar(unsigned short classId, unsigned short subClassId,
-                                     const char* name, CQNObject* context, DWORD id,
-                                     DWORD* pointer, int editFlag);
+                                     const char* name, CQNObject* context, DWORD id, DWORD* pointer,
+                                     int editFlag);
   // The same with an allocation hint handed to the repository's Allocate.
   CQNObject* AllocateSimilarWithHint(unsigned short classId, unsigned short subClassId,
-                                     const char* name, CQNObject* context, DWORD id,
-                                     DWORD* pointer, int editFlag, void* hint);
+                                     const char* name, CQNObject* context, DWORD id, DWORD* pointer,
+                                     int editFlag, void* hint);
   // ServerOpen, then (unless flag 0x4) the physical properties are loaded.
   virtual TVRRC Open(WORD flags);
   // The physical properties through QueryPhysicalProps on a zeroed work
@@ -596,16 +596,50 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // --- Query parameters and query execution (query_params.cpp,
   // query_execution.cpp, select_list.cpp) ---
   enum QUERY_PARAMETER : int {
-    ObjectId = 1, Version = 2, RepositoryObjectId = 3, SessionId = 4, LibraryId = 5,
-    AccessId = 8, LibraryClass = 9, DiagramClass = 10, SubjectAreaClass = 12,
-    StoredDisplayClass = 13, UserId = 14, PermProfileClass = 15, UserClass = 16,
-    Independent = 18, Snapshot = 19, ClassId = 21, FullSubjectName = 22, SubjectAreaId = 23,
-    EntityClass = 24, RepositorySubjectAreaId = 26, RepositoryClassId = 27, ParentObjectId = 28,
-    ReportDefClass = 31, ReportDefName = 32, SubModelIds = 33, PersistenceUnitClasses = 34,
-    SubModelIdList = 35, ApplicationName = 39, AttributeClass = 46, KeyGroupClass = 47,
-    KeyMemberClass = 48, RelationshipClass = 49, DomainClass = 50, ModelSourceClass = 51,
-    UDPClass = 52, UserName = 53, ClientId = 54, ContainerClasses = 55, ArrayValue0 = 56,
-    ArrayValue1 = 57, ArrayValue2 = 58, ArrayValue3 = 59, ArrayValue4 = 60, ArrayValue5 = 61,
+    ObjectId = 1,
+    Version = 2,
+    RepositoryObjectId = 3,
+    SessionId = 4,
+    LibraryId = 5,
+    AccessId = 8,
+    LibraryClass = 9,
+    DiagramClass = 10,
+    SubjectAreaClass = 12,
+    StoredDisplayClass = 13,
+    UserId = 14,
+    PermProfileClass = 15,
+    UserClass = 16,
+    Independent = 18,
+    Snapshot = 19,
+    ClassId = 21,
+    FullSubjectName = 22,
+    SubjectAreaId = 23,
+    EntityClass = 24,
+    RepositorySubjectAreaId = 26,
+    RepositoryClassId = 27,
+    ParentObjectId = 28,
+    ReportDefClass = 31,
+    ReportDefName = 32,
+    SubModelIds = 33,
+    PersistenceUnitClasses = 34,
+    SubModelIdList = 35,
+    ApplicationName = 39,
+    AttributeClass = 46,
+    KeyGroupClass = 47,
+    KeyMemberClass = 48,
+    RelationshipClass = 49,
+    DomainClass = 50,
+    ModelSourceClass = 51,
+    UDPClass = 52,
+    UserName = 53,
+    ClientId = 54,
+    ContainerClasses = 55,
+    ArrayValue0 = 56,
+    ArrayValue1 = 57,
+    ArrayValue2 = 58,
+    ArrayValue3 = 59,
+    ArrayValue4 = 60,
+    ArrayValue5 = 61,
   };
   struct QUERY_KEYWORD {
     QUERY_PARAMETER parameter;
@@ -904,7 +938,6 @@ REPOOBJECTS_API void ResetRepositoryCore();
 // registered for the query folder, the query partners' defaults
 // (query_execution.cpp).
 REPOOBJECTS_API void ResetQueryState();
-
 
 // One parameter of a stored-procedure call: its kind bits (0x0001 integer,
 // 0x0002 text, 0x0004 date and time, 0x0040 binary, 0x8000 output), the

@@ -110,12 +110,11 @@ CQNRepository::InitProfile CQNRepository::m_InitProfiles[kInitProfileCount] = {
 void CQNRepository::ResetStatics() {
   for (const ClassIdName& c : c_ClassIdNames) *c.classId = 0;
   for (const ActionIdName& a : c_ActionIdNames) *a.actionId = 0;
-  for (int* column :
-       {&c_nColClassId, &c_nColContainerClassId, &c_nColClassName, &c_nColClassLabel,
-        &c_nColIsPersistenceUnit, &c_nColIsContainer, &c_nColIsLockable, &c_nColIsPhysical,
-        &c_nColIsCountable, &c_nColIsIgnoreDefault, &c_nColPropertyId, &c_nColClientId,
-        &c_nColPropertyName, &c_nColIsString, &c_nColIsNumber, &c_nColIsObject, &c_nColIsList,
-        &c_nColValueObjectClassId}) {
+  for (int* column : {&c_nColClassId, &c_nColContainerClassId, &c_nColClassName, &c_nColClassLabel,
+                      &c_nColIsPersistenceUnit, &c_nColIsContainer, &c_nColIsLockable,
+                      &c_nColIsPhysical, &c_nColIsCountable, &c_nColIsIgnoreDefault,
+                      &c_nColPropertyId, &c_nColClientId, &c_nColPropertyName, &c_nColIsString,
+                      &c_nColIsNumber, &c_nColIsObject, &c_nColIsList, &c_nColValueObjectClassId}) {
     *column = -1;
   }
   m_bMerging = false;
@@ -166,11 +165,10 @@ void CQNRepository::ClearRetrievalStats() {
 // --- Overrides --------------------------------------------------------------
 
 void CQNRepository::FreeCachedTables() {
-  for (HRTM* table :
-       {&m_hClassRTM, &m_hPhysicalProps, &m_hUsers, &m_hPermObjects, &m_hPermProfiles,
-        &m_hQueryList, &m_hMergeOptions, &m_hPermissionTypes, &m_hProperties,
-        &m_hMacroRelationships, &m_hTraceEvents, &m_hLockTypes, &m_hActions, &m_hMetaActions,
-        &m_hReportDefinitions}) {
+  for (HRTM* table : {&m_hClassRTM, &m_hPhysicalProps, &m_hUsers, &m_hPermObjects, &m_hPermProfiles,
+                      &m_hQueryList, &m_hMergeOptions, &m_hPermissionTypes, &m_hProperties,
+                      &m_hMacroRelationships, &m_hTraceEvents, &m_hLockTypes, &m_hActions,
+                      &m_hMetaActions, &m_hReportDefinitions}) {
     if (*table != 0) rtm_delete(*table);
     *table = 0;
   }
@@ -271,11 +269,16 @@ short CQNRepository::ClassContainerId(short classId) const {
 
 const char* CQNRepository::ClassName(short classId) const {
   switch (classId) {
-    case -4: return "Color";
-    case -3: return "Font";
-    case -2: return "Iterator";
-    case -1: return "List";
-    default: break;
+    case -4:
+      return "Color";
+    case -3:
+      return "Font";
+    case -2:
+      return "Iterator";
+    case -1:
+      return "List";
+    default:
+      break;
   }
   if (classId < 0) return "";
   HRTMROW row = 0;
@@ -284,4 +287,3 @@ const char* CQNRepository::ClassName(short classId) const {
   const char* name = rtm_row_val(c_nColClassName, row).AsText();
   return name != nullptr ? name : "";
 }
-

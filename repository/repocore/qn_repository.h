@@ -13,8 +13,8 @@
 // GetSystemDatatypes, GetBuiltinTemplateList, GetPhysPropList,
 // GetAppServerCmd, GetApplicationName, Open.
 #include <cstdint>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -237,9 +237,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // its translations); no two repositories and no two loads share a value.
   DWORD ClassTableGeneration() const { return m_nClassTableGeneration; }
   // Fills both maps from the table (client id column -1: none).
-  static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
-                                  CMapStringToRtmRow& nameMap, int idColumn, int nameColumn,
-                                  int clientIdColumn, unsigned hashSize);
+  static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap, CMapStringToRtmRow& nameMap,
+                                  int idColumn, int nameColumn, int clientIdColumn,
+                                  unsigned hashSize);
   // The row of a name of a client (-1 counts as 0); 0 when absent.
   static HRTMROW GetNameSysRow(HRTM table, const CMapStringToRtmRow& nameMap, const char* name,
                                int clientId);
@@ -259,12 +259,12 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   TVRRC ServerWriteQuery(CString& name, CString& text, CString& description, CString& author,
                          unsigned short classId, unsigned short outputClassId);
   // Deletes the query by name and writes it anew, both in one transaction.
-  TVRRC QueryUpdate(const char* name, const char* text, const char* description,
-                    const char* author, unsigned short classId, unsigned short outputClassId);
+  TVRRC QueryUpdate(const char* name, const char* text, const char* description, const char* author,
+                    unsigned short classId, unsigned short outputClassId);
   // Stores a query and keeps the in-memory catalogue in step (row 0: a new
   // row, returned through the pointer; no name: the row's query is removed).
-  TVRRC QueryListUpdate(HRTMROW* row, const char* name, const char* text,
-                        const char* description, const char* author);
+  TVRRC QueryListUpdate(HRTMROW* row, const char* name, const char* text, const char* description,
+                        const char* author);
   // --- Users, permission objects, profiles, report definitions
   // (repository_users.cpp); each load frees its table first ---
   // all: every user, else the logged-in user only.
@@ -321,9 +321,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   unsigned short GetPhysicalPropSystemId(unsigned propertyId);
   // Whether the row exists; its attributes go to the outputs given (none
   // is touched when it is absent). The last output is never filled.
-  int GetPhysicalPropInfo(const char* name, int clientId, unsigned short* propertyId,
-                          int* isNumber, int* isString, int* isObject,
-                          unsigned short* valueObjectClassId, unsigned short* = nullptr);
+  int GetPhysicalPropInfo(const char* name, int clientId, unsigned short* propertyId, int* isNumber,
+                          int* isString, int* isObject, unsigned short* valueObjectClassId,
+                          unsigned short* = nullptr);
   int GetPhysicalPropInfo(unsigned propertyId, const char** name, unsigned short* clientId,
                           int* isNumber, int* isString, int* isObject,
                           unsigned short* valueObjectClassId, unsigned short* = nullptr);
@@ -727,7 +727,6 @@ class REPOOBJECTS_API BuiltMetadataLookup : public MetadataLookupHost {
 // The host is not owned; null puts BuiltMetadataLookup back.
 REPOOBJECTS_API void SetMetadataLookupHost(MetadataLookupHost* host);
 REPOOBJECTS_API MetadataLookupHost& CurrentMetadataLookupHost();
-
 
 // The name of the repository's cache file in the folder: a hash of the
 // server type, the server, the database and the whole repository name,

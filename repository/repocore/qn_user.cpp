@@ -91,8 +91,8 @@ TVRRC CQNUser::PostAllocate() {
   m_strServerName = Text(users, serverNameCol, found);
   const DWORD rowId = static_cast<DWORD>(Number(users, idCol, found));
   if (GetId() != 0 && GetId() != rowId) {
-    ShowAndLog(new CMessage(kIdsUserTwoIds, 0, kSeverityError, GetName(),
-                            static_cast<long>(rowId), static_cast<long>(GetId())));
+    ShowAndLog(new CMessage(kIdsUserTwoIds, 0, kSeverityError, GetName(), static_cast<long>(rowId),
+                            static_cast<long>(GetId())));
     return kTvrFailure;
   }
   SetId(rowId);
@@ -101,9 +101,8 @@ TVRRC CQNUser::PostAllocate() {
                    static_cast<BYTE>(m_bNavigator)};
   const int out = static_cast<int>(0xFFFF8001u);
   const TVRRC rc = ServerCall("qn_User_GetType", nullptr, 4, 0x1, static_cast<void*>(&id), 4, out,
-                              static_cast<void*>(&flags[0]), 1, out,
-                              static_cast<void*>(&flags[1]), 1, out,
-                              static_cast<void*>(&flags[2]), 1);
+                              static_cast<void*>(&flags[0]), 1, out, static_cast<void*>(&flags[1]),
+                              1, out, static_cast<void*>(&flags[2]), 1);
   if (rc == 0) {
     m_bDbo = static_cast<signed char>(flags[0]);
     m_bAdmin = static_cast<signed char>(flags[1]);

@@ -45,18 +45,17 @@ TVRRC CQNRepository::ServerWriteQuery(CString& name, CString& text, CString& des
     return kTvrQueryLoad;
   }
   SHORT ids[2] = {static_cast<SHORT>(classId), static_cast<SHORT>(outputClassId)};
-  const bool bound =
-      proc->BulkCopyBind(name.data(), 1, "Name", 1, 0x2, static_cast<LONG>(name.size() + 1)) ==
-          kTvrOk &&
-      proc->BulkCopyBind(text.data(), 1, "Text", 2, 0x20, static_cast<LONG>(text.size() + 1)) ==
-          kTvrOk &&
-      proc->BulkCopyBind(description.data(), 1, "Description", 3, 0x2,
-                         static_cast<LONG>(description.size() + 1)) == kTvrOk &&
-      proc->BulkCopyBind(&ids[0], 0, "ClassId", 4, 0x1, 2) == kTvrOk &&
-      proc->BulkCopyBind(&ids[1], 0, "OutputClassId", 5, 0x1, 2) == kTvrOk &&
-      proc->BulkCopyBind(&isSystem, 0, "IsSystem", 6, 0x1, 1) == kTvrOk &&
-      proc->BulkCopyBind(author.data(), 1, "Author", 7, 0x2,
-                         static_cast<LONG>(author.size() + 1)) == kTvrOk;
+  const bool bound = proc->BulkCopyBind(name.data(), 1, "Name", 1, 0x2,
+                                        static_cast<LONG>(name.size() + 1)) == kTvrOk &&
+                     proc->BulkCopyBind(text.data(), 1, "Text", 2, 0x20,
+                                        static_cast<LONG>(text.size() + 1)) == kTvrOk &&
+                     proc->BulkCopyBind(description.data(), 1, "Description", 3, 0x2,
+                                        static_cast<LONG>(description.size() + 1)) == kTvrOk &&
+                     proc->BulkCopyBind(&ids[0], 0, "ClassId", 4, 0x1, 2) == kTvrOk &&
+                     proc->BulkCopyBind(&ids[1], 0, "OutputClassId", 5, 0x1, 2) == kTvrOk &&
+                     proc->BulkCopyBind(&isSystem, 0, "IsSystem", 6, 0x1, 1) == kTvrOk &&
+                     proc->BulkCopyBind(author.data(), 1, "Author", 7, 0x2,
+                                        static_cast<LONG>(author.size() + 1)) == kTvrOk;
   if (!bound) {
     if (own) proc->BulkCopyDone();
     ReportString(kIdsQueryBulkBind, kTvrQueryLoad, kSeverityError, repository);
@@ -94,8 +93,8 @@ TVRRC CQNRepository::QueryUpdate(const char* name, const char* text, const char*
     return kTvrQueryLoad;
   }
   int result = 0;
-  TVRRC rc = ServerCall("qn_Query_Delete", &result, 1, 0x2, n.data(),
-                        static_cast<int>(n.size() + 1));
+  TVRRC rc =
+      ServerCall("qn_Query_Delete", &result, 1, 0x2, n.data(), static_cast<int>(n.size() + 1));
   if (rc == 0) rc = ServerWriteQuery(n, t, d, a, classId, outputClassId);
   if (own) {
     if (rc == 0) {
@@ -175,7 +174,8 @@ int pm::repocore::ParseCatalogueSection(const std::string& section, CatalogueSec
   out.author = section.substr(bars[3] + 1, close - bars[3] - 1);
   if (out.name.empty()) return 0;
   const std::size_t end = section.find('[', close + 1);
-  out.text = section.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
+  out.text =
+      section.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
   return 1;
 }
 
@@ -232,8 +232,8 @@ TVRRC CQNRepository::ServerLoadQueries(const char* name) {
       const int header = pm::repocore::ParseCatalogueSection(section, parsed);
       if (header < 0) break;  // no "[": the load ends
       unsigned short id = 0, outputId = 0;
-      const bool ok = header > 0 && classId(parsed.className, id) &&
-                      classId(parsed.outputClassName, outputId);
+      const bool ok =
+          header > 0 && classId(parsed.className, id) && classId(parsed.outputClassName, outputId);
       if (!ok) {
         ReportString(kIdsQueryFileSyntax, kTvrQueryLoad, kSeverityError, GetName(),
                      file.GetFullPath(), static_cast<long>(file.GetNumLines()));

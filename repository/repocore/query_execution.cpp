@@ -182,9 +182,7 @@ unsigned short BuiltQueryPartners::macroRelationshipId(CQNRepository* repository
 
 CQNObject* BuiltQueryPartners::userObject(CQNUser* user) { return user; }
 
-void SetQueryPartnerHost(QueryPartnerHost* host) {
-  g_partners = host ? host : &g_builtPartners;
-}
+void SetQueryPartnerHost(QueryPartnerHost* host) { g_partners = host ? host : &g_builtPartners; }
 QueryPartnerHost& CurrentQueryPartnerHost() { return *g_partners; }
 
 void ResetQueryState() {
@@ -208,16 +206,17 @@ const CQNObject::RETRIEVE_FUNCTION CQNObject::m_RetrieveFunctionTable[] = {
     {"Archive Entries Chronological", "",
      "List contents of current Tevro log archive file in chronological order",
      "Quillon Log Reports", &LogArchive},
-    {"Archive Entries By User", "", "List contents of current Tevro log archive file organized by user",
-     "Quillon Log Reports", &LogArchive},
+    {"Archive Entries By User", "",
+     "List contents of current Tevro log archive file organized by user", "Quillon Log Reports",
+     &LogArchive},
     {"Archive Entries By Object", "",
      "List contents of current Tevro log archive file in organized by object",
      "Quillon Log Reports", &LogArchive},
-    {"Library Trees", "Repository Map To Diagrams", "List UJM diagrams depth-first within libraries",
-     "##internal", &LibraryTrees},
+    {"Library Trees", "Repository Map To Diagrams",
+     "List UJM diagrams depth-first within libraries", "##internal", &LibraryTrees},
 };
-const unsigned short CQNObject::m_nRetrieveFunctionCount = static_cast<unsigned short>(
-    sizeof m_RetrieveFunctionTable / sizeof m_RetrieveFunctionTable[0]);
+const unsigned short CQNObject::m_nRetrieveFunctionCount =
+    static_cast<unsigned short>(sizeof m_RetrieveFunctionTable / sizeof m_RetrieveFunctionTable[0]);
 
 TVRRC CQNObject::ServerExecuteQuery(const char* name, const char* text, HRTM* resultTable,
                                     DWORD rowHint, unsigned long object, CQNRepository* repository,
@@ -257,8 +256,8 @@ TVRRC CQNObject::ServerExecuteQuery(const char* name, const char* text, HRTM* re
     if (rtm_is_null(textColumn, row)) {
       for (unsigned short i = 0; i < m_nRetrieveFunctionCount; ++i) {
         if (std::strcmp(m_RetrieveFunctionTable[i].name, label) != 0) continue;
-        const TVRRC rc = m_RetrieveFunctionTable[i].function(i, object, rep, &table, callback, 0,
-                                                             filterContext);
+        const TVRRC rc =
+            m_RetrieveFunctionTable[i].function(i, object, rep, &table, callback, 0, filterContext);
         if (rc != 0 || resultTable == nullptr) {
           FreeTable(table);
           return rc;
@@ -303,8 +302,8 @@ TVRRC CQNObject::ServerExecuteIntegerQuery(const char* name, const char* text, L
                                            QNQueryCallback callback) {
   if (value != nullptr) *value = 0;
   HRTM table = 0;
-  TVRRC rc = ServerExecuteQuery(name, text, &table, 1, object, repository, callback, nullptr,
-                                nullptr, 0);
+  TVRRC rc =
+      ServerExecuteQuery(name, text, &table, 1, object, repository, callback, nullptr, nullptr, 0);
   if (rc == 0 && table != 0 && rtm_get_nrows(table) > 0) {
     const int type = rtm_col_type(table, 0);
     if (type == RTM_COL_SHORT || type == RTM_COL_LONG) {
@@ -323,8 +322,8 @@ TVRRC CQNObject::ServerExecuteStringQuery(const char* name, const char* text, CS
                                           QNQueryCallback callback) {
   if (value != nullptr) value->clear();
   HRTM table = 0;
-  const TVRRC rc = ServerExecuteQuery(name, text, &table, 1, object, repository, callback, nullptr,
-                                      nullptr, 0);
+  const TVRRC rc =
+      ServerExecuteQuery(name, text, &table, 1, object, repository, callback, nullptr, nullptr, 0);
   if (rc == 0 && table != 0 && rtm_get_nrows(table) > 0 && value != nullptr) {
     const HRTMROW row = rtm_nth_row(table, 0);
     // A first column that is no text gives the empty text.
@@ -414,10 +413,9 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       if (rc == 0) {
         HRTM fetched = 0;
         g_progressCallback = callback;
-        rc = server->CallRetrieveRTM(&fetched, sql.c_str(), name, rowHint,
-                                     callback != nullptr ? &Progress : nullptr, filter,
-                                     filterContext, &columnNames, &statistics,
-                                     static_cast<int>(expectedParts));
+        rc = server->CallRetrieveRTM(
+            &fetched, sql.c_str(), name, rowHint, callback != nullptr ? &Progress : nullptr, filter,
+            filterContext, &columnNames, &statistics, static_cast<int>(expectedParts));
         g_progressCallback = outer;
         if (fetched != 0) {
           FreeTable(*resultTable);

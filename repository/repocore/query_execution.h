@@ -63,8 +63,7 @@ class REPOOBJECTS_API QueryPartnerHost {
   // as (row, object, repository, table target, callback, 0, filter
   // context).
   virtual TVRRC serverLogReport(unsigned row, unsigned long object, CQNRepository* repository,
-                                HRTM* table, QNQueryCallback callback, int zero,
-                                void* context) = 0;
+                                HRTM* table, QNQueryCallback callback, int zero, void* context) = 0;
   virtual TVRRC logArchiveReport(unsigned row, unsigned long object, CQNRepository* repository,
                                  HRTM* table, QNQueryCallback callback, int zero,
                                  void* context) = 0;
@@ -83,10 +82,10 @@ class REPOOBJECTS_API BuiltQueryPartners : public QueryPartnerHost {
  public:
   TVRRC connectForQuery(CQNRepository* repository) override;
   TVRRC loadSystemTables(CQNRepository* repository) override;
-  TVRRC serverLogReport(unsigned row, unsigned long object, CQNRepository* repository,
-                        HRTM* table, QNQueryCallback callback, int zero, void* context) override;
-  TVRRC logArchiveReport(unsigned row, unsigned long object, CQNRepository* repository,
-                         HRTM* table, QNQueryCallback callback, int zero, void* context) override;
+  TVRRC serverLogReport(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
+                        QNQueryCallback callback, int zero, void* context) override;
+  TVRRC logArchiveReport(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
+                         QNQueryCallback callback, int zero, void* context) override;
   TVRRC libraryTrees(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
                      QNQueryCallback callback, int zero, void* context) override;
   unsigned short macroRelationshipId(CQNRepository* repository, const char* name) override;

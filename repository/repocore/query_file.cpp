@@ -46,7 +46,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // vertical tab, form feed.
 bool IsTrimSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-
 std::string_view TrimmedLeft(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && IsTrimSpace(s[i])) ++i;
@@ -113,9 +112,8 @@ bool QueryTextFile::ReadLineView(std::string_view& line, unsigned& seen) {
   for (int k = 0; k < 2; ++k) {
     std::size_t& next = next_[k];
     if (!nextValid_ || next < start) {
-      const void* at = watched_[k] == '\0'
-                           ? nullptr
-                           : std::memchr(base + start, watched_[k], end_ - start);
+      const void* at =
+          watched_[k] == '\0' ? nullptr : std::memchr(base + start, watched_[k], end_ - start);
       next = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - base) : end_;
     }
     if (next < stop) seen |= 1u << k;
@@ -442,8 +440,8 @@ void CQueryFile::Evaluate(int level, std::string_view condition) {
       static constexpr struct {
         std::string_view name;
         WORD kind;
-      } kinds[] = {{"SQLSERVER", kDbmsSqlServer}, {"SYBASE", kDbmsSybase},
-                   {"ORACLE", kDbmsOracle},       {"INFORMIX", kDbmsInformix},
+      } kinds[] = {{"SQLSERVER", kDbmsSqlServer},   {"SYBASE", kDbmsSybase},
+                   {"ORACLE", kDbmsOracle},         {"INFORMIX", kDbmsInformix},
                    {"POSTGRESQL", kDbmsPostgreSql}, {"SQLITE", kDbmsSqlite}};
       for (const auto& k : kinds) {
         if (value == k.name) {
@@ -459,10 +457,10 @@ void CQueryFile::Evaluate(int level, std::string_view condition) {
   auto holds = [&](WORD mine, WORD env, WORD equalBit, WORD notEqualBit) {
     return (mine == env && (state & equalBit) != 0) || (mine != env && (state & notEqualBit) != 0);
   };
-  const bool all = holds(m_BuildValues[level], m_BuildValues[0], kBuildEqual, kBuildNotEqual) &&
-                   holds(m_DbmsValues[level], m_DbmsValues[0], kDbmsEqual, kDbmsNotEqual) &&
-                   holds(m_VersionValues[level], m_VersionValues[0], kVersionEqual,
-                         kVersionNotEqual);
+  const bool all =
+      holds(m_BuildValues[level], m_BuildValues[0], kBuildEqual, kBuildNotEqual) &&
+      holds(m_DbmsValues[level], m_DbmsValues[0], kDbmsEqual, kDbmsNotEqual) &&
+      holds(m_VersionValues[level], m_VersionValues[0], kVersionEqual, kVersionNotEqual);
   if (all && (state & kChainTaken) == 0 && (enclosing & kBranchTaken) != 0) {
     state |= kBranchTaken;
   } else {

@@ -79,8 +79,7 @@ class REPOOBJECTS_API CQueryFile {
   // A catalogue file.
   explicit CQueryFile(const char* name);
   // A batch script for a server of that run command, DBMS kind and version.
-  CQueryFile(const char* name, const char* runCommand, unsigned short dbms,
-             unsigned short version);
+  CQueryFile(const char* name, const char* runCommand, unsigned short dbms, unsigned short version);
   CQueryFile(const CQueryFile&) = delete;
   CQueryFile& operator=(const CQueryFile&) = delete;
   virtual ~CQueryFile();

@@ -46,8 +46,8 @@ CQNObject* CQNObject::AllocateSimilarWithHint(unsigned short classId, unsigned s
   CQNRepository* repository = GetCurrentRepository();
   if (repository == nullptr) return nullptr;
   CQNObject* made = nullptr;
-  const TVRRC rc = repository->Allocate(classId, subClassId, name, context, id, pointer, editFlag,
-                                        made, hint);
+  const TVRRC rc =
+      repository->Allocate(classId, subClassId, name, context, id, pointer, editFlag, made, hint);
   if (rc == 0) return made;
   // Made but refused by its PostAllocate: nobody gets it, so an object that
   // no context holds would be lost.

@@ -112,11 +112,11 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
     const TVRRC status =
         GetRepositoryStatus(&userId, &loginId, loginName, userName, &first, &count, &second);
     if (status == 0 && userId == 0) {
-      const std::string login =
-          loginName[0] != '\0' ? std::string(loginName) : proc->GetUserName();
-      ShowAndLog(new CMessage("The login '%s' is not a user of the Quillon '%s'. Ask its "
-                              "administrator to add the login as a user.",
-                              kTvrPermissionRefused, kSeverityError, login.c_str(), GetName()));
+      const std::string login = loginName[0] != '\0' ? std::string(loginName) : proc->GetUserName();
+      ShowAndLog(
+          new CMessage("The login '%s' is not a user of the Quillon '%s'. Ask its "
+                       "administrator to add the login as a user.",
+                       kTvrPermissionRefused, kSeverityError, login.c_str(), GetName()));
       return kTvrPermissionRefused;
     }
     refusal.Show();

@@ -19,8 +19,17 @@ constexpr UINT kIdsCapacity = 21763;
 
 // The eleven retrieval values.
 enum Stat {
-  kOn, kQueries, kRows, kBytes, kCompute, kResults, kTotalRows, kTotalBytes, kTotalCompute,
-  kTotalResults, kRateTime
+  kOn,
+  kQueries,
+  kRows,
+  kBytes,
+  kCompute,
+  kResults,
+  kTotalRows,
+  kTotalBytes,
+  kTotalCompute,
+  kTotalResults,
+  kRateTime
 };
 
 // Logs a message of number 0 and severity 0 without showing it.
@@ -33,14 +42,15 @@ void LogOnly(UINT id, Args... args) {
 // false when the query fails.
 bool FirstLength(const char* sql, LONG* length) {
   HRTM table = 0;
-  const TVRRC rc = CQNObject::ServerExecuteQueryText(sql, "", &table, 1, nullptr, nullptr, nullptr, 0);
+  const TVRRC rc =
+      CQNObject::ServerExecuteQueryText(sql, "", &table, 1, nullptr, nullptr, nullptr, 0);
   if (length != nullptr) {
     *length = 0;
     if (rc == 0 && table != 0 && rtm_get_nrows(table) > 0) {
       const HRTMROW row = rtm_nth_row(table, 0);
       if (!rtm_is_null(0, row)) {
-        const char* text = rtm_col_type(table, 0) == RTM_COL_STRING ? rtm_row_val(0, row).AsText()
-                                                                    : nullptr;
+        const char* text =
+            rtm_col_type(table, 0) == RTM_COL_STRING ? rtm_row_val(0, row).AsText() : nullptr;
         *length = text != nullptr ? static_cast<LONG>(std::strlen(text))
                                   : static_cast<LONG>(rtm_row_val_size(0, row));
       }
@@ -147,8 +157,8 @@ int CQNRepository::ToggleTiming() {
   const DWORD time2 = timer.GetInterval();
   if (length2 == 0) return 1;
   if (time1 != 0 && time2 != 0 && time1 < time2) {
-    const long long capacity =
-        static_cast<long long>(kRuns) * 10 * (length2 - length1) / static_cast<long long>(time2 - time1);
+    const long long capacity = static_cast<long long>(kRuns) * 10 * (length2 - length1) /
+                               static_cast<long long>(time2 - time1);
     LogOnly(kIdsCapacity, static_cast<LONG>(capacity / 10), static_cast<LONG>(capacity % 10));
   }
   return 1;

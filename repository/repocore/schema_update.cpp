@@ -163,15 +163,13 @@ bool CQNRepository::IsInitNeeded(short clientId, CString& displayName, CString& 
   SHORT client = clientId;
   generation = 0;
   build = 0;
-  ServerCall("qn_Quillon_InitStatus", nullptr, 5, pm::repocore::kParamInteger,
-             static_cast<void*>(&client), 2, 0x2 | pm::repocore::kParamOutput,
-             static_cast<void*>(display), static_cast<int>(sizeof display - 1),
-             0x2 | pm::repocore::kParamOutput, static_cast<void*>(application),
-             static_cast<int>(sizeof application - 1),
-             pm::repocore::kParamInteger | pm::repocore::kParamOutput,
-             static_cast<void*>(&generation), 4,
-             pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&build),
-             4);
+  ServerCall(
+      "qn_Quillon_InitStatus", nullptr, 5, pm::repocore::kParamInteger, static_cast<void*>(&client),
+      2, 0x2 | pm::repocore::kParamOutput, static_cast<void*>(display),
+      static_cast<int>(sizeof display - 1), 0x2 | pm::repocore::kParamOutput,
+      static_cast<void*>(application), static_cast<int>(sizeof application - 1),
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&generation), 4,
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&build), 4);
   displayName = display;
   applicationName = application;
   schemaNeeded = generation < kSchemaGeneration;
@@ -218,8 +216,8 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
         rc = ServerExecuteBatchFile("QuillonMaintenance", m, "qnObject", "@@fetch_status",
                                     "deallocate");
     } else if (dbms == kDbmsSybase) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "o1", "@@sqlstatus",
-                                  "deallocate cursor");
+      rc =
+          ServerExecuteBatchFile("QuillonStoredProc1", m, "o1", "@@sqlstatus", "deallocate cursor");
       if (rc == 0)
         rc = ServerExecuteBatchFile("QuillonMaintenance", m, "o1", "@@sqlstatus",
                                     "deallocate cursor");
@@ -233,7 +231,8 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     // The procedure host keeps the security, library, unit and report (with
     // the build check and the user synchronisation) procedures in scripts of
     // their own, run with the others.
-    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
+    for (const char* own :
+         {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
       if (rc != 0 || (dbms != kDbmsPostgreSql && dbms != kDbmsSqlite)) break;
       if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
     }
@@ -285,8 +284,8 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
   ScriptArguments args{static_cast<WORD>(proc->GetDbmsType()), name, m_strIndexTablespace,
                        m_strRoleName, masterName != nullptr ? masterName : ""};
   const WORD dbms = args.dbms;
-  const bool known = dbms == kDbmsSqlServer || dbms == kDbmsSybase || args.OracleLike() ||
-                     dbms == kDbmsInformix;
+  const bool known =
+      dbms == kDbmsSqlServer || dbms == kDbmsSybase || args.OracleLike() || dbms == kDbmsInformix;
   TVRRC rc = 0;
   if (!create) {
     // An upgrade whose scripts this kind has none of would record a
@@ -310,8 +309,8 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     // 5b. The client: from the stored build up to the build the master
     // records (the client's own when the master records none).
     if (client) {
-      Status(pm::platform::FormatMessageTextF(LayerText(kIdsClientUpgrade).c_str(),
-                                              display.c_str()));
+      Status(
+          pm::platform::FormatMessageTextF(LayerText(kIdsClientUpgrade).c_str(), display.c_str()));
       if (!ScriptName(application, true)) {
         pm::repocore::ReportString(kIdsRefusedScriptName, kTvrProcedureFailed, kSeverityError,
                                    application.c_str());
@@ -345,8 +344,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     if ((rc = ServerExecuteBatchFile("QuillonMetaData")) != 0) return rc;
     const std::string post = "QuillonPostSchemaQN" + std::to_string(kSchemaGeneration);
     if (BatchFileExists(post) &&
-        (rc = ServerExecuteBatchFile(post.c_str(), args.master.c_str(), "", name.c_str(), "")) !=
-            0)
+        (rc = ServerExecuteBatchFile(post.c_str(), args.master.c_str(), "", name.c_str(), "")) != 0)
       return rc;
   }
   // The procedures and the queries.

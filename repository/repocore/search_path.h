@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "reportdata/resulttable/resulttable.h"
 #include "repoobjects_export.h"
+#include "reportdata/resulttable/resulttable.h"
 
 class CQNObject;
 class CQNBaseObject;

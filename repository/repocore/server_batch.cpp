@@ -107,8 +107,8 @@ namespace {
 
 // The program's own words that schema scripts receive as arguments.
 bool IsScriptKeyword(const char* argument) {
-  static const char* const kWords[] = {"@@FETCH_STATUS", "@@fetch_status", "@@SQLSTATUS",
-                                       "@@sqlstatus",    "DEALLOCATE",     "deallocate",
+  static const char* const kWords[] = {"@@FETCH_STATUS",    "@@fetch_status",    "@@SQLSTATUS",
+                                       "@@sqlstatus",       "DEALLOCATE",        "deallocate",
                                        "DEALLOCATE CURSOR", "deallocate cursor", "GETDATE()"};
   for (const char* word : kWords)
     if (std::strcmp(argument, word) == 0) return true;
@@ -189,8 +189,7 @@ TVRRC CQNObject::ServerExecuteBatchFile(const char* script, const char* arg1, co
   // (letters, digits, "_", "$") or one of the fixed words the schema
   // scripts take on SQL Server and Sybase, before anything runs.
   for (const char* a : args) {
-    if (a != nullptr && *a != '\0' && !pm::dbclient::IsPlainIdentifier(a) &&
-        !IsScriptKeyword(a)) {
+    if (a != nullptr && *a != '\0' && !pm::dbclient::IsPlainIdentifier(a) && !IsScriptKeyword(a)) {
       (new CMessage(kIdsRefusedName, kTvrProcedureFailed, kSeverityError, a,
                     script != nullptr ? script : ""))
           ->Log();
@@ -212,8 +211,8 @@ TVRRC CQNObject::ServerExecuteBatchFile(const char* script, const char* arg1, co
     more = file.Read(statement, false) != 0;
     m_pstrBatch = new CString(pm::repocore::SubstituteBatchArguments(statement, placeholder, args));
     if (length > 0) {
-      const long done = static_cast<long>(static_cast<unsigned long long>(file.GetBytesRead()) *
-                                          100ull / length);
+      const long done =
+          static_cast<long>(static_cast<unsigned long long>(file.GetBytesRead()) * 100ull / length);
       CMessage progress("%%%d", 0, 0, static_cast<int>(done));
     }
     const bool blank = m_pstrBatch->find_first_not_of(" \t\r\n") == CString::npos;

@@ -281,9 +281,9 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
     const std::size_t bracket = message.rfind(']');
     const std::string after = bracket == std::string::npos ? message : message.substr(bracket + 1);
     severity = state.compare(0, 2, "01") == 0 ? 0 : 16;
-    built = new CMessage(kIdsOdbcServerError, static_cast<DWORD>(number),
-                         static_cast<UINT>(severity), server.c_str(), static_cast<long>(number),
-                         state.c_str(), after.c_str());
+    built =
+        new CMessage(kIdsOdbcServerError, static_cast<DWORD>(number), static_cast<UINT>(severity),
+                     server.c_str(), static_cast<long>(number), state.c_str(), after.c_str());
   } else {
     built = new CMessage(kIdsServerError, static_cast<DWORD>(number), static_cast<UINT>(severity),
                          server.c_str(), static_cast<long>(number), static_cast<long>(severity),
@@ -315,10 +315,9 @@ int ServerErrorHandler(SqlStruct* sql, const char* text, LONG number, const char
       (number == 0 && severity == 0))
     return 0;
   const std::string server = ServerNameOf(conn);
-  CMessage* built = new CMessage(kIdsServerError, static_cast<DWORD>(number),
-                                 static_cast<UINT>(severity), server.c_str(),
-                                 static_cast<long>(number), static_cast<long>(severity),
-                                 text != nullptr ? text : "");
+  CMessage* built = new CMessage(
+      kIdsServerError, static_cast<DWORD>(number), static_cast<UINT>(severity), server.c_str(),
+      static_cast<long>(number), static_cast<long>(severity), text != nullptr ? text : "");
   if (!pm::repocore::HeldServerErrors::Take(text != nullptr ? text : "")) {
     built->Display(CQNObject::m_hWndClient);
   } else if (pm::repocore::HeldServerErrors::Unlogged()) {
@@ -395,8 +394,8 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
       serverName.find('/') != std::string::npos) {
     std::error_code ec;
     if (!std::filesystem::exists(serverName, ec)) {
-      ShowAndLog(new CMessage(kIdsNoRepositoryFile, kTvrNoDatabase, kSeverityError,
-                              serverName.c_str()));
+      ShowAndLog(
+          new CMessage(kIdsNoRepositoryFile, kTvrNoDatabase, kSeverityError, serverName.c_str()));
       return fail(kTvrNoDatabase);
     }
   }
@@ -500,9 +499,9 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
       pm::repocore::HeldRefusal refusal;
       rc = dbms == kDbmsPostgreSql && !ReadsRepositoryTables() ? kTvrProcedureFailed : 0;
       if (rc == 0)
-        rc = ServerCall("qn_User_HasProfile2", nullptr, 2, 0x2,
-                        const_cast<char*>(userName.c_str()), static_cast<int>(userName.size()),
-                        static_cast<int>(0xFFFF8001u), static_cast<void*>(&hasProfile), 2);
+        rc = ServerCall("qn_User_HasProfile2", nullptr, 2, 0x2, const_cast<char*>(userName.c_str()),
+                        static_cast<int>(userName.size()), static_cast<int>(0xFFFF8001u),
+                        static_cast<void*>(&hasProfile), 2);
       refusal.Release();
       if (rc != 0) {
         std::string login = conn->GetUserName();
@@ -513,8 +512,8 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
           ShowAndLog(new CMessage(kIdsRepositoryFileFailed, kTvrNoProfile, kSeverityError,
                                   serverName.c_str(), reason.c_str()));
         } else {
-          ShowAndLog(new CMessage(kIdsNoRepositoryAccess, kTvrNoProfile, kSeverityError,
-                                  login.c_str()));
+          ShowAndLog(
+              new CMessage(kIdsNoRepositoryAccess, kTvrNoProfile, kSeverityError, login.c_str()));
         }
         master.forgetServerName();
         return fail(kTvrNoProfile);
@@ -572,14 +571,12 @@ TVRRC CQNRepository::GetRepositoryStatus(LONG* userId, LONG* loginId, char* logi
   if (second != nullptr) std::memset(second, 0, 36);
   const bool older = !pm::repocore::CurrentMasterInfoHost().hasCurrentMasterRow();
   const int out = static_cast<int>(0xFFFF8000u);
-  const TVRRC rc = ServerCall(older ? "tvr_repository_status" : "qn_Repository_Status", nullptr, 7,
-                              out | 0x1, static_cast<void*>(&user), 4, out | 0x1,
-                              static_cast<void*>(&login), 4, out | 0x2,
-                              static_cast<void*>(names[0]), 32, out | 0x2,
-                              static_cast<void*>(names[1]), 32, out | 0x4,
-                              static_cast<void*>(&times[0]), 36, out | 0x1,
-                              static_cast<void*>(&number), 4, out | 0x4,
-                              static_cast<void*>(&times[1]), 36);
+  const TVRRC rc =
+      ServerCall(older ? "tvr_repository_status" : "qn_Repository_Status", nullptr, 7, out | 0x1,
+                 static_cast<void*>(&user), 4, out | 0x1, static_cast<void*>(&login), 4, out | 0x2,
+                 static_cast<void*>(names[0]), 32, out | 0x2, static_cast<void*>(names[1]), 32,
+                 out | 0x4, static_cast<void*>(&times[0]), 36, out | 0x1,
+                 static_cast<void*>(&number), 4, out | 0x4, static_cast<void*>(&times[1]), 36);
   names[0][31] = names[1][31] = '\0';
   if (userId != nullptr) *userId = user;
   if (loginId != nullptr) *loginId = login;

@@ -4,13 +4,13 @@
 // and output rules, the trace and timing texts, and one logged message for
 // any failure.
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
-#include <cstdlib>
-#include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,8 @@ std::string TraceValue(const ServerCallParam& p) {
   if (p.address == nullptr) return "NULL";
   const DWORD type = static_cast<DWORD>(p.kind) & 0xFF;
   if (type == 0x1) return std::to_string(ReadSigned(p.address, p.length));
-  if (type == 0x2 || type == 0x20) return "\"" + std::string(static_cast<const char*>(p.address)) + "\"";
+  if (type == 0x2 || type == 0x20)
+    return "\"" + std::string(static_cast<const char*>(p.address)) + "\"";
   return "?";
 }
 
@@ -371,9 +372,8 @@ TVRRC GateCallTable(const char* procedure, HRTM arguments) {
     if (flagsCol >= 0 && !rtm_is_null(flagsCol, row)) {
       flags = static_cast<DWORD>(rtm_row_val(flagsCol, row).AsLong());
     } else {
-      const LONG type = typeCol >= 0 && !rtm_is_null(typeCol, row)
-                            ? rtm_row_val(typeCol, row).AsLong()
-                            : -1;
+      const LONG type =
+          typeCol >= 0 && !rtm_is_null(typeCol, row) ? rtm_row_val(typeCol, row).AsLong() : -1;
       if (type == 0 || type == 1) {
         flags = 0x1;
       } else if (type == 2) {
@@ -382,7 +382,8 @@ TVRRC GateCallTable(const char* procedure, HRTM arguments) {
         bad = true;
         break;
       }
-      if (returnCol >= 0 && !rtm_is_null(returnCol, row) && rtm_row_val(returnCol, row).AsLong() != 0)
+      if (returnCol >= 0 && !rtm_is_null(returnCol, row) &&
+          rtm_row_val(returnCol, row).AsLong() != 0)
         flags |= kOutputBits;
     }
     ServerCallParam& p = params[r];
@@ -431,9 +432,11 @@ TVRRC GateCallTable(const char* procedure, HRTM arguments) {
     const HRTMROW row = rtm_nth_row(arguments, static_cast<DWORD>(i));
     const ServerCallParam& p = params[static_cast<std::size_t>(i)];
     if ((static_cast<DWORD>(p.kind) & 0xFF) == 0x1 && numbersCol >= 0) {
-      rtm_row_set(arguments, row, numbersCol, RtmValue::Number(numbers[static_cast<std::size_t>(i)]));
+      rtm_row_set(arguments, row, numbersCol,
+                  RtmValue::Number(numbers[static_cast<std::size_t>(i)]));
     } else if (stringsCol >= 0) {
-      rtm_row_set(arguments, row, stringsCol, RtmValue::Text(texts[static_cast<std::size_t>(i)].data()));
+      rtm_row_set(arguments, row, stringsCol,
+                  RtmValue::Text(texts[static_cast<std::size_t>(i)].data()));
     }
   };
   if (rc == 0) {

@@ -74,9 +74,8 @@ TVRRC CQNObject::ServerIsModified(int* modified) {
   LONG id = static_cast<LONG>(m_nId);
   LONG version = static_cast<LONG>(m_nVersion);
   SHORT flag = 0;
-  const TVRRC rc = ServerCall("qn_Object_GetVersion", nullptr, 3, kNumber,
-                              static_cast<void*>(&id), 4, kOutNumber,
-                              static_cast<void*>(&version), 4, kOutNumber,
+  const TVRRC rc = ServerCall("qn_Object_GetVersion", nullptr, 3, kNumber, static_cast<void*>(&id),
+                              4, kOutNumber, static_cast<void*>(&version), 4, kOutNumber,
                               static_cast<void*>(&flag), 2);
   if (modified != nullptr) *modified = flag;
   return rc;
@@ -99,8 +98,9 @@ TVRRC CQNObject::ServerSetProperty(const char* propertyName) {
     return kTvrInvalidProperty;
   }
   if (Describing()) {
-    return Factory() != nullptr ? Describe(Factory()->CreateDoSetProperty(this, this, name, nullptr))
-                                : 0;
+    return Factory() != nullptr
+               ? Describe(Factory()->CreateDoSetProperty(this, this, name, nullptr))
+               : 0;
   }
   std::string value;
   const char* text = nullptr;
@@ -120,8 +120,9 @@ TVRRC CQNObject::ServerSetProperty(const char* propertyName) {
 TVRRC CQNObject::ServerSetReferenceProp(CQNObject* target, const char* propertyName) {
   const char* name = propertyName != nullptr ? propertyName : "";
   if (Describing()) {
-    return Factory() != nullptr ? Describe(Factory()->CreateDoSetProperty(this, this, name, nullptr))
-                                : 0;
+    return Factory() != nullptr
+               ? Describe(Factory()->CreateDoSetProperty(this, this, name, nullptr))
+               : 0;
   }
   CQNRepository* repository = GetCurrentRepository();
   const unsigned short propertyId =
@@ -149,10 +150,9 @@ TVRRC CQNObject::ServerSetPhysicalProp(CQNProperty* property) {
   auto* physical = dynamic_cast<CQNPhysicalProperty*>(property);
   if (physical == nullptr) return 0;
   if (Describing()) {
-    return Factory() != nullptr
-               ? Describe(Factory()->CreateDoSetPhysicalProp(this, this, physical->GetPropId(),
-                                                             nullptr))
-               : 0;
+    return Factory() != nullptr ? Describe(Factory()->CreateDoSetPhysicalProp(
+                                      this, this, physical->GetPropId(), nullptr))
+                                : 0;
   }
   CQNPhysPropUpdate writer(nullptr, nullptr);
   return physical->Save(&writer);
@@ -192,9 +192,9 @@ TVRRC CQNObject::ServerClearPhysicalProp(CQNProperty* property) {
   LONG session = Session();
   LONG id = static_cast<LONG>(m_nId);
   SHORT property16 = static_cast<SHORT>(propertyId);
-  return ServerCall("qn_Property_Delete", nullptr, 3, kNumber, static_cast<void*>(&session),
-                    4, kNumber, static_cast<void*>(&id), 4, kNumber,
-                    static_cast<void*>(&property16), 2);
+  return ServerCall("qn_Property_Delete", nullptr, 3, kNumber, static_cast<void*>(&session), 4,
+                    kNumber, static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&property16),
+                    2);
 }
 
 TVRRC CQNObject::ServerClearPhysicalProp(unsigned propertyId) {
@@ -223,32 +223,30 @@ TVRRC CQNObject::ServerSetProfileAssignment(unsigned long userHandle, unsigned l
   CQNObject* user = Deref(static_cast<DWORD>(userHandle), 0xFFFF);
   CQNObject* profile = Deref(static_cast<DWORD>(profileHandle), 0xFFFF);
   if (Describing()) {
-    return Factory() != nullptr
-               ? Describe(Factory()->CreateDoSetProfileAssign(
-                     this, this, static_cast<DWORD>(userHandle), static_cast<DWORD>(profileHandle),
-                     nullptr))
-               : 0;
+    return Factory() != nullptr ? Describe(Factory()->CreateDoSetProfileAssign(
+                                      this, this, static_cast<DWORD>(userHandle),
+                                      static_cast<DWORD>(profileHandle), nullptr))
+                                : 0;
   }
   LONG object = user != nullptr ? static_cast<LONG>(m_nId) : 0;
   LONG userId = user != nullptr ? static_cast<LONG>(user->GetId()) : 0;
   LONG profileId = profile != nullptr ? static_cast<LONG>(profile->GetId()) : 0;
-  return ServerCall("qn_ProfileAssignment_Update", nullptr, 3, kNumber,
-                    static_cast<void*>(&object), 4, kNumber, static_cast<void*>(&userId), 4,
-                    kNumber, static_cast<void*>(&profileId), 4);
+  return ServerCall("qn_ProfileAssignment_Update", nullptr, 3, kNumber, static_cast<void*>(&object),
+                    4, kNumber, static_cast<void*>(&userId), 4, kNumber,
+                    static_cast<void*>(&profileId), 4);
 }
 
 TVRRC CQNObject::ServerClearProfileAssignment(unsigned long userHandle) {
   if (Describing()) {
-    return Factory() != nullptr
-               ? Describe(Factory()->CreateDoSetProfileAssign(
-                     this, nullptr, static_cast<DWORD>(userHandle), 0, nullptr))
-               : 0;
+    return Factory() != nullptr ? Describe(Factory()->CreateDoSetProfileAssign(
+                                      this, nullptr, static_cast<DWORD>(userHandle), 0, nullptr))
+                                : 0;
   }
   CQNObject* user = Deref(static_cast<DWORD>(userHandle), 0xFFFF);
   LONG object = static_cast<LONG>(m_nId);
   LONG userId = user != nullptr ? static_cast<LONG>(user->GetId()) : 0;
-  return ServerCall("qn_ProfileAssignment_Clear", nullptr, 2, kNumber,
-                    static_cast<void*>(&object), 4, kNumber, static_cast<void*>(&userId), 4);
+  return ServerCall("qn_ProfileAssignment_Clear", nullptr, 2, kNumber, static_cast<void*>(&object),
+                    4, kNumber, static_cast<void*>(&userId), 4);
 }
 
 TVRRC CQNObject::ServerSetPermissions() {
@@ -262,7 +260,8 @@ TVRRC CQNObject::ServerSetPermissions() {
     const HRTMROW row = rtm_nth_row(table, r);
     if (rtm_is_null(nameCol, row)) continue;
     const std::string type = rtm_row_val(nameCol, row).AsText();
-    const int granted = rtm_is_null(grantedCol, row) ? 0 : (rtm_row_val(grantedCol, row).AsLong() != 0);
+    const int granted =
+        rtm_is_null(grantedCol, row) ? 0 : (rtm_row_val(grantedCol, row).AsLong() != 0);
     rc = ServerSetPermission(type.c_str(), granted);
   }
   return rc;
@@ -270,34 +269,31 @@ TVRRC CQNObject::ServerSetPermissions() {
 
 TVRRC CQNObject::ServerSetPermission(const char* permissionType, int granted) {
   if (Describing()) {
-    return Factory() != nullptr
-               ? Describe(Factory()->CreateDoSetPermission(this, this, permissionType, granted,
-                                                           nullptr))
-               : 0;
+    return Factory() != nullptr ? Describe(Factory()->CreateDoSetPermission(
+                                      this, this, permissionType, granted, nullptr))
+                                : 0;
   }
   LONG session = Session();
   LONG id = static_cast<LONG>(m_nId);
   LONG grant = granted != 0 ? 1 : 0;
   const char* type = permissionType != nullptr ? permissionType : "";
-  return ServerCall("qn_Permission_Update", nullptr, 4, kNumber,
-                    static_cast<void*>(&session), 4, kNumber, static_cast<void*>(&id), 4,
-                    kText, const_cast<char*>(type), static_cast<int>(std::strlen(type)),
-                    kNumber, static_cast<void*>(&grant), 4);
+  return ServerCall("qn_Permission_Update", nullptr, 4, kNumber, static_cast<void*>(&session), 4,
+                    kNumber, static_cast<void*>(&id), 4, kText, const_cast<char*>(type),
+                    static_cast<int>(std::strlen(type)), kNumber, static_cast<void*>(&grant), 4);
 }
 
 TVRRC CQNObject::ServerClearPermission(const char* permissionType) {
   if (Describing()) {
-    return Factory() != nullptr
-               ? Describe(Factory()->CreateDoSetPermission(this, nullptr, permissionType, 0,
-                                                           nullptr))
-               : 0;
+    return Factory() != nullptr ? Describe(Factory()->CreateDoSetPermission(
+                                      this, nullptr, permissionType, 0, nullptr))
+                                : 0;
   }
   LONG session = Session();
   LONG id = static_cast<LONG>(m_nId);
   const char* type = permissionType != nullptr ? permissionType : "";
-  return ServerCall("qn_Permission_Clear", nullptr, 3, kNumber,
-                    static_cast<void*>(&session), 4, kNumber, static_cast<void*>(&id), 4,
-                    kText, const_cast<char*>(type), static_cast<int>(std::strlen(type)));
+  return ServerCall("qn_Permission_Clear", nullptr, 3, kNumber, static_cast<void*>(&session), 4,
+                    kNumber, static_cast<void*>(&id), 4, kText, const_cast<char*>(type),
+                    static_cast<int>(std::strlen(type)));
 }
 
 TVRRC CQNObject::ServerHasPermission(unsigned short action, unsigned short classId) {
@@ -306,11 +302,10 @@ TVRRC CQNObject::ServerHasPermission(unsigned short action, unsigned short class
   SHORT act = static_cast<SHORT>(action);
   SHORT cls = static_cast<SHORT>(classId);
   LONG granted = 0;
-  const TVRRC rc = ServerCall("qn_Permission_Check", nullptr, 5, kNumber,
-                              static_cast<void*>(&zero), 4, kNumber,
-                              static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&act),
-                              2, kNumber, static_cast<void*>(&cls), 2,
-                              kOutNumber, static_cast<void*>(&granted), 4);
+  const TVRRC rc =
+      ServerCall("qn_Permission_Check", nullptr, 5, kNumber, static_cast<void*>(&zero), 4, kNumber,
+                 static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&act), 2, kNumber,
+                 static_cast<void*>(&cls), 2, kOutNumber, static_cast<void*>(&granted), 4);
   if (rc != 0) return kTvrProcedureFailed;
   return granted != 0 ? 0 : 1;
 }
@@ -354,8 +349,8 @@ TVRRC CQNObject::SecureServerDelete(int checkOnly) {
 
 TVRRC CQNObject::SecureServerRename(const char* name, int checkOnly) {
   if (GetCurrentRepository() != nullptr) {
-    const TVRRC check = ServerHasPermission(CQNRepository::m_nDoSetProperty,
-                                            static_cast<unsigned short>(m_nClass));
+    const TVRRC check =
+        ServerHasPermission(CQNRepository::m_nDoSetProperty, static_cast<unsigned short>(m_nClass));
     if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
     if (check != 0) return Refuse(kIdsMayNotRename, GetClassName(), GetName());
   }
@@ -370,9 +365,9 @@ TVRRC CQNObject::ServerSetChild() {
   SHORT kind = static_cast<SHORT>(GetLinkKind());
   LONG version = static_cast<LONG>(m_nVersion);
   return ServerCall("qn_Link_ParentChild", nullptr, 5, kNumber, static_cast<void*>(&zero), 4,
-                    kNumber, static_cast<void*>(&parent), 4, kNumber,
-                    static_cast<void*>(&relation), 2, kNumber, static_cast<void*>(&kind), 2,
-                    kNumber, static_cast<void*>(&version), 4);
+                    kNumber, static_cast<void*>(&parent), 4, kNumber, static_cast<void*>(&relation),
+                    2, kNumber, static_cast<void*>(&kind), 2, kNumber, static_cast<void*>(&version),
+                    4);
 }
 
 TVRRC CQNObject::ServerCreate() { return ServerCreate(1); }
@@ -400,13 +395,13 @@ TVRRC CQNObject::ServerCreate(int withPhysicalProps) {
     if (!IsOriginIdNull()) QNOLongId(m_OriginId).GetBuffer(origin);
     LONG id = static_cast<LONG>(m_nId);
     LONG version = 0;
-    const TVRRC rc = ServerCall(
-        "qn_Object_New", nullptr, 8, kNumber, static_cast<void*>(&session), 4, kNumber,
-        static_cast<void*>(&container), 4, kNumber, static_cast<void*>(&classId), 2, kText,
-        const_cast<char*>(name.c_str()), static_cast<int>(name.size()), kNumber,
-        static_cast<void*>(&context), 4, kLongId, static_cast<void*>(origin),
-        QNOLongId::kBufferBytes, kOutNumber, static_cast<void*>(&id), 4,
-        kOutNumber, static_cast<void*>(&version), 4);
+    const TVRRC rc =
+        ServerCall("qn_Object_New", nullptr, 8, kNumber, static_cast<void*>(&session), 4, kNumber,
+                   static_cast<void*>(&container), 4, kNumber, static_cast<void*>(&classId), 2,
+                   kText, const_cast<char*>(name.c_str()), static_cast<int>(name.size()), kNumber,
+                   static_cast<void*>(&context), 4, kLongId, static_cast<void*>(origin),
+                   QNOLongId::kBufferBytes, kOutNumber, static_cast<void*>(&id), 4, kOutNumber,
+                   static_cast<void*>(&version), 4);
     SetId(static_cast<DWORD>(id));
     if (rc != 0) return rc;
     m_nVersion = static_cast<DWORD>(version);
@@ -428,10 +423,9 @@ TVRRC CQNObject::ServerDelete() {
   LONG session = Session();
   LONG id = static_cast<LONG>(m_nId);
   LONG one = 1;
-  const TVRRC rc = ServerCall("qn_Object_Delete", nullptr, 3, kNumber,
-                              static_cast<void*>(&session), 4, kNumber,
-                              static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&one),
-                              4);
+  const TVRRC rc =
+      ServerCall("qn_Object_Delete", nullptr, 3, kNumber, static_cast<void*>(&session), 4, kNumber,
+                 static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&one), 4);
   if (Factory() != nullptr && Factory()->IsPersistenceUnit(this)) Close(rc == 0 ? 1 : 0);
   return rc;
 }
@@ -497,8 +491,7 @@ TVRRC CQNRepository::ServerDelete() {
         conn->ExecuteCommand(("SET search_path TO " + schema).c_str(), 0, 0);
         conn->FlushResults();
       }
-      if (!plain ||
-          one("SELECT CAST(current_schema() AS VARCHAR(128)) AS \"schema\"") != schema) {
+      if (!plain || one("SELECT CAST(current_schema() AS VARCHAR(128)) AS \"schema\"") != schema) {
         ShowAndLog(new CMessage(kIdsDeleteWithoutMaster, kTvrFailure, kSeverityError, GetName()));
         return kTvrFailure;
       }
@@ -506,8 +499,8 @@ TVRRC CQNRepository::ServerDelete() {
   }
   const std::string second = master.masterRowValue();
   const char* masterDb = GetUJMMasterDB();
-  TVRRC rc = ServerExecuteBatchFile("QuillonDelete", masterDb != nullptr ? masterDb : "",
-                                    GetName(), second.c_str());
+  TVRRC rc = ServerExecuteBatchFile("QuillonDelete", masterDb != nullptr ? masterDb : "", GetName(),
+                                    second.c_str());
   // SQLite: the master forgets the repository once its tables are gone, by
   // its name as a bound value (on PostgreSQL the script forgets the row of
   // the schema it emptied).

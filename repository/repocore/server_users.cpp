@@ -21,7 +21,8 @@ TVRRC CQNUser::ServerCreate() {
   TVRRC rc = 0;
   if (m_pDisplayUpdateScript != nullptr) {
     if (CQNClassFactory* factory = GetCurrentClassFactory())
-      pm::repocore::AddToScript(reinterpret_cast<CQNUpdate*>(factory->CreateDoCreate(this, nullptr)));
+      pm::repocore::AddToScript(
+          reinterpret_cast<CQNUpdate*>(factory->CreateDoCreate(this, nullptr)));
   } else {
     BeginServerCreate();
     LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId());
@@ -47,9 +48,9 @@ TVRRC CQNUser::ServerSetProperty(const char* propertyName) {
 
 TVRRC CQNObject::RetrieveProfileAssignments() {
   HRTM table = 0;
-  const TVRRC rc = ServerExecuteQuery("Server Get Profile Assignments", nullptr, &table, 5,
-                                      GetHandle(), m_pCurrentRepository, nullptr, nullptr, nullptr,
-                                      0);
+  const TVRRC rc =
+      ServerExecuteQuery("Server Get Profile Assignments", nullptr, &table, 5, GetHandle(),
+                         m_pCurrentRepository, nullptr, nullptr, nullptr, 0);
   if (rc == 0) {
     SetProfileAssignments(table);
   } else if (table != 0) {

@@ -155,8 +155,7 @@ int CQNRepository::GetSystemTableFileName(CString& fileName) {
 }
 
 int CQNRepository::CreateSystemTableFile(HFILE& file, CString& fileName, CString& tempName,
-                                         const pm::platform::CalendarTime& stamp,
-                                         bool& fileError) {
+                                         const pm::platform::CalendarTime& stamp, bool& fileError) {
   fileError = false;
   file = HFILE_ERROR;
   const std::int32_t seconds = StampOf(stamp);
@@ -220,15 +219,24 @@ int CQNRepository::OpenSystemTableFile(HFILE& file, CString& fileName,
 
 HRTM& CQNRepository::SystemTable(int n) {
   switch (n) {
-    case 0: return m_hClassRTM;
-    case 1: return m_hPermissionTypes;
-    case 2: return m_hProperties;
-    case 3: return m_hMacroRelationships;
-    case 4: return m_hTraceEvents;
-    case 5: return m_hLockTypes;
-    case 6: return m_hActions;
-    case 7: return m_hMetaActions;
-    default: return m_hMergeOptions;
+    case 0:
+      return m_hClassRTM;
+    case 1:
+      return m_hPermissionTypes;
+    case 2:
+      return m_hProperties;
+    case 3:
+      return m_hMacroRelationships;
+    case 4:
+      return m_hTraceEvents;
+    case 5:
+      return m_hLockTypes;
+    case 6:
+      return m_hActions;
+    case 7:
+      return m_hMetaActions;
+    default:
+      return m_hMergeOptions;
   }
 }
 
@@ -260,8 +268,8 @@ TVRRC CQNRepository::SaveSystemTablesToFile(const pm::platform::CalendarTime& st
   }
   if (rc != 0 || fileError) DeleteFile(tempName.c_str());
   if (fileError) {
-    pm::repocore::ReportString(kIdsSystemTablesWriteError, kTvrCacheTableUnreadable,
-                               kSeverityError, fileName.c_str());
+    pm::repocore::ReportString(kIdsSystemTablesWriteError, kTvrCacheTableUnreadable, kSeverityError,
+                               fileName.c_str());
     return kTvrCacheTableUnreadable;
   }
   return rc;
@@ -298,8 +306,8 @@ TVRRC CQNRepository::LoadSystemTablesFromFile(const pm::platform::CalendarTime& 
   }
   if (file != HFILE_ERROR) _lclose(file);
   if (fileError) {
-    pm::repocore::ReportString(kIdsSystemTablesReadError, kTvrCacheTableUnreadable,
-                               kSeverityError, fileName.c_str());
+    pm::repocore::ReportString(kIdsSystemTablesReadError, kTvrCacheTableUnreadable, kSeverityError,
+                               fileName.c_str());
   }
   return rc;
 }

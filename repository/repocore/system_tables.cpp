@@ -52,8 +52,8 @@ const char* RowText(int column, HRTMROW row) {
 
 void CQNRepository::DeleteSystemTables() {
   for (HRTM* table : {&m_hQueryList, &m_hClassRTM, &m_hMergeOptions, &m_hPermissionTypes,
-                      &m_hProperties, &m_hMacroRelationships, &m_hTraceEvents,
-                      &m_hLockTypes, &m_hActions, &m_hMetaActions, &m_hUsers}) {
+                      &m_hProperties, &m_hMacroRelationships, &m_hTraceEvents, &m_hLockTypes,
+                      &m_hActions, &m_hMetaActions, &m_hUsers}) {
     DeleteTable(*table);
   }
   HRTM own = GetPermissions();
@@ -69,8 +69,7 @@ void CQNRepository::DeleteSystemTables() {
 }
 
 TVRRC CQNRepository::SystemTablesLoadError() {
-  pm::repocore::ReportString(kIdsSystemTableLoadError, kTvrSystemTableLoad,
-                             kSeverityError);
+  pm::repocore::ReportString(kIdsSystemTableLoadError, kTvrSystemTableLoad, kSeverityError);
   return kTvrSystemTableLoad;
 }
 
@@ -110,8 +109,7 @@ TVRRC CQNRepository::LoadSystemTables(int, int fromFileOnly) {
     m_strLoggedUserName.clear();
     pm::platform::CalendarTime stamp{};
     CQNServerProc* proc = GetServerProc();
-    const char* command =
-        proc != nullptr ? ExtGetAppServerCommand(proc->GetDbmsSql(), 9) : nullptr;
+    const char* command = proc != nullptr ? ExtGetAppServerCommand(proc->GetDbmsSql(), 9) : nullptr;
     if (command == nullptr) return SystemTablesLoadError();
     rc = ServerExecuteQueryText(command, "Query List", &m_hQueryList, 200, nullptr, nullptr,
                                 nullptr, 0);
@@ -152,8 +150,8 @@ void CQNRepository::BuildLookups() {
   m_nClassTableGeneration = NextCatalogueGeneration();
   CacheClassMetaData();
   CachePropertyMetaData();
-  BuildNameSysLookups(m_hClassRTM, m_ClassIdMap, m_ClassNameMap, c_nColClassId, c_nColClassName,
-                      -1, 211);
+  BuildNameSysLookups(m_hClassRTM, m_ClassIdMap, m_ClassNameMap, c_nColClassId, c_nColClassName, -1,
+                      211);
   BuildNameSysLookups(m_hProperties, m_PhysPropIdMap, m_PhysPropNameMap, c_nColPropertyId,
                       c_nColPropertyName, c_nColClientId, 1201);
   // GetPropertyId's answers of each property name, from its rows in table
@@ -226,8 +224,8 @@ unsigned short CQNRepository::GetActionId(const char* actionName) {
 }
 
 void CQNRepository::BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
-                                        CMapStringToRtmRow& nameMap, int idColumn,
-                                        int nameColumn, int clientIdColumn, unsigned hashSize) {
+                                        CMapStringToRtmRow& nameMap, int idColumn, int nameColumn,
+                                        int clientIdColumn, unsigned hashSize) {
   idMap.RemoveAll();
   nameMap.RemoveAll();
   if (table == 0) return;
@@ -235,7 +233,8 @@ void CQNRepository::BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
   nameMap.InitHashTable(hashSize);
   for (HRTMROW row = rtm_nth_row(table, 0); row != 0; row = rtm_row_next(table, row)) {
     const short id = static_cast<short>(RowNumber(idColumn, row));
-    const short client = clientIdColumn >= 0 ? static_cast<short>(RowNumber(clientIdColumn, row)) : 0;
+    const short client =
+        clientIdColumn >= 0 ? static_cast<short>(RowNumber(clientIdColumn, row)) : 0;
     idMap.AddRow(id, row);
     const char* name = RowText(nameColumn, row);
     nameMap.AddRow(client, name != nullptr ? name : "", row);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 
@@ -102,8 +102,7 @@ void CQNTextPropHandler::SetTextProp(WORD propertyId, TVR_DATATYPE type, WORD le
   }
 }
 
-int CQNTextPropHandler::GetTextProp(WORD propertyId, TVR_DATATYPE type, WORD length,
-                                    void* buffer) {
+int CQNTextPropHandler::GetTextProp(WORD propertyId, TVR_DATATYPE type, WORD length, void* buffer) {
   const int index = Find(propertyId);
   const bool found = index >= 0;
   if (!found || buffer == nullptr) {

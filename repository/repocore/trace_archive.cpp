@@ -98,7 +98,8 @@ class CQNArchiveWriteRow : public CKWAbstractQueryCallback {
       }
     }
     const std::uint32_t sequence =
-        rtm_is_null(sequence_, row) ? 0 : static_cast<std::uint32_t>(rtm_row_val(sequence_, row).low);
+        rtm_is_null(sequence_, row) ? 0
+                                    : static_cast<std::uint32_t>(rtm_row_val(sequence_, row).low);
     if (segment_.count == 0 && sequence <= fileHeader_.lastSequence) return 0;
     const std::int32_t time = TimeOf(time_, row);
     if (!started_) {
@@ -268,12 +269,12 @@ unsigned long CQNRepository::TraceArchive(const char* fileName) {
                                                       {RTM_COL_LONG, "ContainerId"},
                                                       {RTM_COL_STRING, "ObjectName"}});
     if (containers == 0)
-      containers = EmptyTable("Empty Trace Container RTM", {{RTM_COL_LONG, "ObjectId"},
-                                                            {RTM_COL_SHORT, "ClassId"},
-                                                            {RTM_COL_STRING, "ObjectName"}});
+      containers = EmptyTable(
+          "Empty Trace Container RTM",
+          {{RTM_COL_LONG, "ObjectId"}, {RTM_COL_SHORT, "ClassId"}, {RTM_COL_STRING, "ObjectName"}});
     ok = WriteHeaderAt(file, start, segment);
-    const HRTM tables[] = {ClassRTM(), GetUsers(), sessions, GetPropertyTable(),
-                           GetTraceEvents(), objects, containers};
+    const HRTM tables[] = {ClassRTM(),       GetUsers(), sessions,  GetPropertyTable(),
+                           GetTraceEvents(), objects,    containers};
     for (HRTM table : tables) {
       if (!ok) break;
       ok = rtm_write(file, table, 0, -1, -1, nullptr, nullptr) != 0;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
-#include "reportdata/resulttable/resulttable.h"
 #include "repoobjects_export.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "repository/repocore/qn_types.h"
 
 inline constexpr UINT kIdsArchiveOtherRepository = 21406;

@@ -49,7 +49,8 @@ std::string Text(HRTM table, HRTMROW row, const char* name) {
 CBitmap& SharedBitmap(UINT id) {
   static CBitmap library, fallback;
   CBitmap& bitmap = id == kBmpLibrary ? library : fallback;
-  if (bitmap.GetSafeHandle() == nullptr) bitmap.LoadBitmap(id, pm::repodialogs::RepoDialogsModule());
+  if (bitmap.GetSafeHandle() == nullptr)
+    bitmap.LoadBitmap(id, pm::repodialogs::RepoDialogsModule());
   return bitmap;
 }
 
@@ -113,10 +114,11 @@ void QNUIStdAttachDlg::LoadTree() {
   const DWORD rows = rtm_get_nrows(table);
   for (DWORD i = 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(table, i);
-    auto* node = new QNUILibraryModelTreeNode(
-        Label(Text(table, row, "Object Name")).c_str(), static_cast<int>(Number(table, row, "Class Id")),
-        static_cast<DWORD>(Number(table, row, "Container Id")),
-        static_cast<DWORD>(Number(table, row, "Object Id")));
+    auto* node =
+        new QNUILibraryModelTreeNode(Label(Text(table, row, "Object Name")).c_str(),
+                                     static_cast<int>(Number(table, row, "Class Id")),
+                                     static_cast<DWORD>(Number(table, row, "Container Id")),
+                                     static_cast<DWORD>(Number(table, row, "Object Id")));
     QNUILibraryModelTreeNode* library = nullptr;
     if (node->m_nContainerId != 0) {
       for (QNUILibraryModelTreeNode* n : m_aNodes) {

@@ -15,7 +15,10 @@ class QNUIStdAttachDlg;
 class REPODIALOGS_API QNUILibraryModelTreeNode : public CKWTreeNode {
  public:
   QNUILibraryModelTreeNode(const char* name, int classId, DWORD containerId, DWORD objectId)
-      : CKWTreeNode(name, 0, 1), m_nClassId(classId), m_nContainerId(containerId), m_nObjectId(objectId) {}
+      : CKWTreeNode(name, 0, 1),
+        m_nClassId(classId),
+        m_nContainerId(containerId),
+        m_nObjectId(objectId) {}
   // No picture for the placeholder, the library picture for libraries,
   // the default picture for the rest.
   HBITMAP GetBitmap() override;

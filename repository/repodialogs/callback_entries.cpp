@@ -84,10 +84,9 @@ int QNCllbckDoOpenDiagram(DWORD* repository, DWORD* library, DWORD* diagram, WOR
       app != nullptr ? app->OpenLibrary(QNFactoryContextGetObjectId(libraryContext.get()), 0) : 0;
   if (library != nullptr) *library = opened;
   if (opened == 0) return IDCANCEL;
-  const DWORD loaded = app->LoadDiagram(QNFactoryContextGetObjectId(modelContext.get()),
-                                        dialog.GetSubmodelIds(),
-                                        static_cast<int>(dialog.GetSubmodelCount()), opened,
-                                        dialog.m_nAccess, 1);
+  const DWORD loaded =
+      app->LoadDiagram(QNFactoryContextGetObjectId(modelContext.get()), dialog.GetSubmodelIds(),
+                       static_cast<int>(dialog.GetSubmodelCount()), opened, dialog.m_nAccess, 1);
   if (loaded == 0) {
     QNObjectClose(opened);
     QNObjectDrop(opened);
@@ -120,8 +119,7 @@ void QNCllbckDoInstallMetaData() {
     runManager = false;
   }
   if (runManager && QNCllbckDoRepositoryMgr(app->m_pMainWnd, 1) != 0) return;
-  const DWORD first =
-      app->m_hRepositoryList != 0 ? QNObjectSelect(app->m_hRepositoryList, 0) : 0;
+  const DWORD first = app->m_hRepositoryList != 0 ? QNObjectSelect(app->m_hRepositoryList, 0) : 0;
   if (first == 0) return;
   TVRRC changed = 0;
   if (app->GetCurrentRepository() == 0) changed = app->SetCurrentRepository(first, 0);
@@ -143,8 +141,8 @@ int QNCllbckConfirmSaveCallback(DWORD unit, CWnd* parent) {
   return QNCllbckDoConfirmSaveDlg(QNGetDiagramLibrary(unit), nullptr) == IDCANCEL ? 2 : 1;
 }
 
-INT_PTR QNCllbckDoSaveServerDgmAs(CWnd* parent, DWORD* repository, DWORD* libraryId,
-                                  CString* name, DWORD* modelId, int* templateFlag) {
+INT_PTR QNCllbckDoSaveServerDgmAs(CWnd* parent, DWORD* repository, DWORD* libraryId, CString* name,
+                                  DWORD* modelId, int* templateFlag) {
   EntryContext libraryContext;
   EntryContext modelContext;
   CQNSaveAsDlg dialog(parent, templateFlag != nullptr && *templateFlag != 0);

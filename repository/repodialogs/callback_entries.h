@@ -34,17 +34,16 @@ REPODIALOGS_API INT_PTR QNCllbckDoConfirmSaveDlg(DWORD object, CWnd* parent);
 REPODIALOGS_API int QNCllbckConfirmSaveCallback(DWORD unit, CWnd* parent);
 // The save-as dialog; repository, library id, name and template flag go in
 // and, with the model id (0 for a new model), come back whatever the result.
-REPODIALOGS_API INT_PTR QNCllbckDoSaveServerDgmAs(CWnd* parent, DWORD* repository,
-                                                  DWORD* libraryId, CString* name,
-                                                  DWORD* modelId, int* templateFlag);
+REPODIALOGS_API INT_PTR QNCllbckDoSaveServerDgmAs(CWnd* parent, DWORD* repository, DWORD* libraryId,
+                                                  CString* name, DWORD* modelId, int* templateFlag);
 // The disposition code a model closed without saving gets when its locks
 // are kept.
 inline constexpr WORD kQNDispositionCloseKeepLocks = 8;
 // What happens to a model that is closed: the disposition code and whether
 // the lock is kept; the dialog's result.
-REPODIALOGS_API INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock,
-                                              CString fileLabel, DWORD model, CString fileName,
-                                              int writableFile, int modified, CWnd* parent);
+REPODIALOGS_API INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock, CString fileLabel,
+                                              DWORD model, CString fileName, int writableFile,
+                                              int modified, CWnd* parent);
 // The security manager; the object name may be null.
 REPODIALOGS_API void QNCllbckDoPermissions(CWnd* parent, const char* objectName);
 // The version manager; the host's application call-back object as a 32-bit

@@ -13,9 +13,9 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_window.h"
 #include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application_profile.h"
-#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repodialogs/connect_history.h"
 #include "repository/repodialogs/master_db_dialog.h"
@@ -177,7 +177,8 @@ TVRRC CQNBaseApp::StartSession() {
   }
   bool openRows = false;
   if (rc == 0) {
-    const HRTM open = QNQueryExecute(repository, "Repository Get Open Sessions", nullptr, nullptr, 20);
+    const HRTM open =
+        QNQueryExecute(repository, "Repository Get Open Sessions", nullptr, nullptr, 20);
     if (open != 0 && rtm_get_nrows(open) > 0) {
       openRows = true;
       // Only the sessions whose connection is gone are offered to be ended:

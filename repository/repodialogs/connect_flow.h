@@ -15,4 +15,3 @@ REPODIALOGS_API void QNCllbckStatusCallback(const char* text);
 // was chosen and fits, 0 (the buffer as it was) otherwise.
 REPODIALOGS_API int QNGetMasterDBCallback(char* buffer, int size);
 }
-

@@ -13,8 +13,7 @@ constexpr const char* kSection = "ujm";
 std::string Key(int n) { return "qn" + std::to_string(n); }
 
 std::string Joined(const HistoryEntry& e, bool oracle) {
-  return oracle ? e.typeName + ";" + e.server + ";"
-                : e.typeName + ";" + e.server + ";" + e.master;
+  return oracle ? e.typeName + ";" + e.server + ";" : e.typeName + ";" + e.server + ";" + e.master;
 }
 
 }  // namespace

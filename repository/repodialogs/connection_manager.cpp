@@ -78,8 +78,8 @@ CComboBox* CQNServerConnectDlg::Combo(int id) const {
 BOOL CQNServerConnectDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr && app->m_fontNormal != nullptr) {
-    for (int id : {kIdServer, kIdLogin, kIdPassword, kIdMaster, kIdServerTypes, kIdStatus,
-                   kIdHistory})
+    for (int id :
+         {kIdServer, kIdLogin, kIdPassword, kIdMaster, kIdServerTypes, kIdStatus, kIdHistory})
       if (CWnd* w = GetDlgItem(id)) w->SetFont(app->m_fontNormal);
   }
   // Texts longer than the history and the connect call keep are never typed.
@@ -95,7 +95,8 @@ BOOL CQNServerConnectDlg::OnInitDialog() {
   CheckDlgButton(kIdWindowsAuth, windows ? 1 : 0);
   CheckDlgButton(kIdDatabaseAuth, windows ? 0 : 1);
   m_bStoredWindowsAuth = windows;
-  if (profile != nullptr) SetDlgItemText(kIdLogin, profile->GetProfileString("ujm", "user", "").c_str());
+  if (profile != nullptr)
+    SetDlgItemText(kIdLogin, profile->GetProfileString("ujm", "user", "").c_str());
   const std::string startup =
       profile != nullptr ? profile->GetProfileString("object manager", "connect on startup", "1")
                          : "1";
@@ -164,8 +165,9 @@ std::string CQNServerConnectDlg::TypeName() const {
 }
 
 void CQNServerConnectDlg::SetStatusLine(const std::string& typeName) {
-  SetDlgItemText(kIdStatus,
-                 pm::repodialogs::StatusLine(Text(kIdsStatusFormat), m_strServer, typeName).c_str());
+  SetDlgItemText(
+      kIdStatus,
+      pm::repodialogs::StatusLine(Text(kIdsStatusFormat), m_strServer, typeName).c_str());
 }
 
 void CQNServerConnectDlg::OnQuillonSelect() {
@@ -176,9 +178,8 @@ void CQNServerConnectDlg::OnQuillonSelect() {
   m_strUJMMaster = entry.master;
   SetDlgItemText(kIdMaster, entry.master.c_str());
   if (CComboBox* types = Combo(kIdServerTypes); types != nullptr && types->GetCount() > 0) {
-    const int match = entry.typeName.empty()
-                          ? -1
-                          : pm::repodialogs::FindPrefix(*types, entry.typeName);
+    const int match =
+        entry.typeName.empty() ? -1 : pm::repodialogs::FindPrefix(*types, entry.typeName);
     types->SetCurSel(match >= 0 ? match : 0);
   }
   OnServerTypeChange();

@@ -6,8 +6,8 @@
 
 #include "platform/qt/qt_controls.h"
 #include "repodialogs_export.h"
-#include "repository/repodialogs/qn_dialog.h"
 #include "repository/repodialogs/connect_history.h"
+#include "repository/repodialogs/qn_dialog.h"
 
 struct AppServerInfo;
 

@@ -90,8 +90,8 @@ BOOL CObjectListDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  if (HRTM table = QNGetClassRtm(repository); table != 0 && classes != nullptr &&
-                                                rtm_col_exists(table, "ClassName")) {
+  if (HRTM table = QNGetClassRtm(repository);
+      table != 0 && classes != nullptr && rtm_col_exists(table, "ClassName")) {
     const int column = rtm_col_index(table, "ClassName");
     const DWORD rows = rtm_get_nrows(table);
     for (DWORD i = 0; i < rows; ++i) {
@@ -281,11 +281,14 @@ BOOL CRtmListDlg::OnInitDialog() {
   const int name = column("Name"), count = column("Rows"), cached = column("Rows In Cache"),
             size = column("Size");
   auto number = [](int col, HRTMROW row) -> unsigned long {
-    return col >= 0 && !rtm_is_null(col, row) ? static_cast<unsigned long>(rtm_row_val(col, row).AsLong()) : 0;
+    return col >= 0 && !rtm_is_null(col, row)
+               ? static_cast<unsigned long>(rtm_row_val(col, row).AsLong())
+               : 0;
   };
   for (DWORD i = 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(m_hListing, i);
-    const char* text = name >= 0 && !rtm_is_null(name, row) ? rtm_row_val(name, row).AsText() : nullptr;
+    const char* text =
+        name >= 0 && !rtm_is_null(name, row) ? rtm_row_val(name, row).AsText() : nullptr;
     const std::string line = pm::platform::FormatPrintf(
         "%s:    %lu bytes, %u rows, %u in cache", ShownName(text != nullptr ? text : "").c_str(),
         number(size, row), static_cast<unsigned>(number(count, row)),

@@ -26,7 +26,9 @@ inline constexpr int kBitmapSize = 12;
 CQNBaseApp* App() { return QNGetBaseApp(); }
 HFONT RegularFont() { return App() != nullptr ? App()->m_fontNormal : nullptr; }
 int TextHeight() { return App() != nullptr ? App()->m_nTextHeight : 0; }
-int LineHeight() { return App() != nullptr && App()->m_nItemHeight > 0 ? App()->m_nItemHeight : 14; }
+int LineHeight() {
+  return App() != nullptr && App()->m_nItemHeight > 0 ? App()->m_nItemHeight : 14;
+}
 // The character height, internal leading included, of the font a line is
 // drawn with: the window's font when the drawing context carries it, the
 // context's own font otherwise; the larger of the two.
@@ -223,8 +225,10 @@ int CDiagramList_Mixin::Load(LONG libraryId) {
     const int line = m_pCombo != nullptr ? m_pCombo->AddString(name != nullptr ? name : "")
                                          : m_pList->AddString(name != nullptr ? name : "");
     if (line >= 0) {
-      if (m_pCombo != nullptr) m_pCombo->SetItemData(line, index);
-      else m_pList->SetItemData(line, index);
+      if (m_pCombo != nullptr)
+        m_pCombo->SetItemData(line, index);
+      else
+        m_pList->SetItemData(line, index);
     }
     if (m_pMap->LockedBy(row) != 0) m_bLockGlyphs = TRUE;
   }
@@ -253,7 +257,9 @@ int CDiagramList_Mixin::FindDiagramName(int start, const char* name) {
   const int count = DLMGetCount();
   for (int line = std::max(-1, start) + 1; line < count; ++line) {
     const char* rowName = m_pMap->Name(RowOf(line));
-    if (rowName != nullptr && _mbsicmp(reinterpret_cast<const unsigned char*>(rowName), reinterpret_cast<const unsigned char*>(name)) == 0) return line;
+    if (rowName != nullptr && _mbsicmp(reinterpret_cast<const unsigned char*>(rowName),
+                                       reinterpret_cast<const unsigned char*>(name)) == 0)
+      return line;
   }
   return -1;
 }
@@ -288,7 +294,7 @@ void CDiagramList_Mixin::DrawItem(DRAWITEMSTRUCT* item) {
   const bool selected = (item->itemState & ODS_SELECTED) != 0 && line >= 0;
   RECT rest{pictureEnd, r.top, r.right, r.bottom};
   Fill(dc, rest, KWSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const COLORREF text = m_bGray ? KWSysColor(COLOR_GRAYTEXT)
+  const COLORREF text = m_bGray    ? KWSysColor(COLOR_GRAYTEXT)
                         : selected ? KWSysColor(COLOR_HIGHLIGHTTEXT)
                                    : KWSysColor(COLOR_WINDOWTEXT);
   DrawName(dc, pictureEnd + 2, r, name != nullptr ? name : "", text);
@@ -386,8 +392,10 @@ void CDiagramList_Mixin::DLMClearAllSelections() {
   if (m_pCombo != nullptr) {
     m_pCombo->SetCurSel(-1);
   } else if (m_pList != nullptr) {
-    if (MultiSelect()) m_pList->SetSel(-1, FALSE);
-    else m_pList->SetCurSel(-1);
+    if (MultiSelect())
+      m_pList->SetSel(-1, FALSE);
+    else
+      m_pList->SetCurSel(-1);
   }
 }
 

@@ -129,9 +129,7 @@ class REPODIALOGS_API CDiagramList_Mixin {
 
   // The map row of a line, 0 when the line has none.
   HRTMROW RowOf(int line) const;
-  HRTMROW RowAtIndex(std::size_t index) const {
-    return index < m_rows.size() ? m_rows[index] : 0;
-  }
+  HRTMROW RowAtIndex(std::size_t index) const { return index < m_rows.size() ? m_rows[index] : 0; }
 
   // Selection on either window kind.
   int DLMGetCurSel() const;

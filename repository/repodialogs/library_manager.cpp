@@ -58,7 +58,9 @@ std::string Label(const char* className) {
   return label != nullptr ? label : (className != nullptr ? className : "");
 }
 
-int Ask(const std::string& text) { return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, 0); }
+int Ask(const std::string& text) {
+  return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, 0);
+}
 void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // Ends the long operation on every way out.
@@ -148,8 +150,9 @@ bool CQNLibraryMgrDlg::ReadOnly() {
 
 bool CQNLibraryMgrDlg::NameRefused() {
   if (m_strName.find_first_of(kForbiddenNameCharacters) == std::string::npos) return false;
-  AfxMessageBox(pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
-                MB_OK, 0);
+  AfxMessageBox(
+      pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
+      MB_OK, 0);
   return true;
 }
 
@@ -172,7 +175,8 @@ void CQNLibraryMgrDlg::OnSelectObject() {
       return;
     }
     int selected = m_tree.GetSelectedLine();
-    if (m_nEditedLine == 0 || (map.Class(row) != nullptr && std::strcmp(map.Class(row), kRootClass) == 0)) {
+    if (m_nEditedLine == 0 ||
+        (map.Class(row) != nullptr && std::strcmp(map.Class(row), kRootClass) == 0)) {
       CStdObjectTreeNode* now = m_tree.NodeAt(selected);
       if (now != nullptr && std::strcmp(m_strName.c_str(), now->m_strName.c_str()) < 0) ++selected;
       CreateLibraryObject(m_nEditedLine);
@@ -192,7 +196,8 @@ void CQNLibraryMgrDlg::OnSelectObject() {
     InitStatusFlags();
     RefreshControls(1);
   }
-  const bool root = row != 0 && map.Class(row) != nullptr && std::strcmp(map.Class(row), kRootClass) == 0;
+  const bool root =
+      row != 0 && map.Class(row) != nullptr && std::strcmp(map.Class(row), kRootClass) == 0;
   m_checkArchive.EnableWindow(root);
   if (root) {
     m_editDescription.EnableWindow(FALSE);
@@ -317,7 +322,8 @@ void CQNLibraryMgrDlg::CreateLibraryObject(int line) {
     return;
   }
   BOOL archive = m_checkArchive.GetCheck() != 0 ? TRUE : FALSE;
-  m_nNewLibrary = m_tree.CreateObject(m_strName.c_str(), m_strDescription.c_str(), kLibraryClass, archive);
+  m_nNewLibrary =
+      m_tree.CreateObject(m_strName.c_str(), m_strDescription.c_str(), kLibraryClass, archive);
   if (m_nNewLibrary != 0) m_bModified = 1;
   m_tree.SyncWithServer(-1);
 }

@@ -44,9 +44,8 @@ std::string ArchiveSizeText(std::uint32_t size) {
 
 std::string ArchiveFiguresText(const std::string& format, const ARCHIVE_HEADER& header,
                                const std::string& firstEntry, const std::string& lastEntry) {
-  return FillTexts(format,
-                   {ArchiveSizeText(header.length), std::to_string(header.count), firstEntry,
-                    lastEntry});
+  return FillTexts(format, {ArchiveSizeText(header.length), std::to_string(header.count),
+                            firstEntry, lastEntry});
 }
 
 std::string FillTexts(const std::string& format, std::initializer_list<std::string> texts) {

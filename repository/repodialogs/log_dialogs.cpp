@@ -139,7 +139,8 @@ BOOL CEventLogDlg::OnInitDialog() {
   }
   if (m_pMessages != nullptr)
     m_pMessages->SetText(pm::repodialogs::EventLogText(
-        m_nFirstSerial, m_nLastSerial, [](std::uint32_t serial) { return QNGetMessageText(serial); }));
+        m_nFirstSerial, m_nLastSerial,
+        [](std::uint32_t serial) { return QNGetMessageText(serial); }));
   return TRUE;
 }
 
@@ -150,8 +151,7 @@ void CEventLogDlg::Relayout() {
   GetClientRect(&client);
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
-  m_pMessages->MoveWindow(m_nLeftMargin, m_nTopMargin, w - 2 * m_nLeftMargin,
-                          h - m_nVerticalSpace);
+  m_pMessages->MoveWindow(m_nLeftMargin, m_nTopMargin, w - 2 * m_nLeftMargin, h - m_nVerticalSpace);
   RECT button{};
   ok->GetWindowRect(&button);
   const int bw = button.right - button.left;
@@ -328,7 +328,8 @@ CTimingDlg::CTimingDlg(CWnd* parent) : CQNDialog(kTimingTemplate, parent, 3) {
 BOOL CTimingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (CWnd* note = GetDlgItem(kIdNote)) note->SetFont(AppFont(&CKWBaseApp::m_fontFixed));
-  SetDlgItemText(kIdTimingState, Text(m_bStarted != 0 ? kIdsTimingStarted : kIdsTimingStopped).c_str());
+  SetDlgItemText(kIdTimingState,
+                 Text(m_bStarted != 0 ? kIdsTimingStarted : kIdsTimingStopped).c_str());
   return TRUE;
 }
 

@@ -48,8 +48,7 @@ BOOL CQNMasterDBDlg::OnInitDialog() {
     const HRTM databases = info.GetRTM();
     if (databases != 0 && rtm_col_exists(databases, "name")) {
       const int column = rtm_col_index(databases, "name");
-      for (HRTMROW row = rtm_nth_row(databases, 0); row != 0;
-           row = rtm_row_next(databases, row)) {
+      for (HRTMROW row = rtm_nth_row(databases, 0); row != 0; row = rtm_row_next(databases, row)) {
         if (rtm_is_null(column, row)) continue;
         const char* text = rtm_row_val(column, row).AsText();
         if (text != nullptr) m_pDatabases->AddString(text);

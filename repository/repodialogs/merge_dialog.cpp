@@ -39,10 +39,12 @@ BOOL CMergeDlg::OnInitDialog() {
       if (CWnd* w = GetDlgItem(id)) w->SetFont(app->m_fontNormal);
   }
   using pm::platform::FormatPrintf;
-  SetDlgItemText(kFileText, FormatPrintf(Raw(kIdsCreatedFrom).c_str(), FileNameOf(m_strFilePath).c_str(),
-                                         m_strModelClass.c_str()).c_str());
-  SetDlgItemText(kModelText, FormatPrintf("%s%s%s", m_strLibraryName.c_str(), "..",
-                                          m_strModelName.c_str()).c_str());
+  SetDlgItemText(kFileText, FormatPrintf(Raw(kIdsCreatedFrom).c_str(),
+                                         FileNameOf(m_strFilePath).c_str(), m_strModelClass.c_str())
+                                .c_str());
+  SetDlgItemText(
+      kModelText,
+      FormatPrintf("%s%s%s", m_strLibraryName.c_str(), "..", m_strModelName.c_str()).c_str());
   const std::string question =
       !m_strSnapshotName.empty()
           ? FormatPrintf(Raw(kIdsUsingSnapshot).c_str(), m_strSnapshotName.c_str(),
@@ -99,7 +101,8 @@ TVRRC CQNBaseApp::GetQNPunitMergeInfo(CWnd* parent, const char* filePath, DWORD 
   map.SetQuery("Repository Map To Punit Versions");
   if (repository == 0 || map.Attach(repository) == 0) return kTvrCancelled;
   const HRTMROW unitRow = map.Find(static_cast<LONG>(unitId));
-  if (unitRow == 0 || QNIsPersistenceUnit(repository, static_cast<SHORT>(map.ClassId(unitRow))) == 0)
+  if (unitRow == 0 ||
+      QNIsPersistenceUnit(repository, static_cast<SHORT>(map.ClassId(unitRow))) == 0)
     return kTvrNotApplicable;
   const std::string unitName = map.Name(unitRow) != nullptr ? map.Name(unitRow) : "";
   const std::string unitClass = map.Class(unitRow) != nullptr ? map.Class(unitRow) : "";
@@ -112,7 +115,8 @@ TVRRC CQNBaseApp::GetQNPunitMergeInfo(CWnd* parent, const char* filePath, DWORD 
   if (snapshotId != 0) {
     const HRTMROW row = map.Find(static_cast<LONG>(snapshotId));
     const HRTMROW parentRow = row != 0 ? map.Up(row) : 0;
-    if (parentRow != 0 && static_cast<DWORD>(map.Id(parentRow)) == unitId && map.Name(row) != nullptr)
+    if (parentRow != 0 && static_cast<DWORD>(map.Id(parentRow)) == unitId &&
+        map.Name(row) != nullptr)
       snapshotName = map.Name(row);
   }
   CMergeDlg dialog(parent);

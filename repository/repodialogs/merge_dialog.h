@@ -17,8 +17,8 @@
 class REPODIALOGS_API CMergeDlg : public CQNDialog {
  public:
   static constexpr UINT kTemplate = 20894, kBmpPicture = 20897;
-  static constexpr int kPicture = 30102, kFileText = 30103, kModelText = 30104,
-                       kQuestion = 30105, kSnapshots = 30116;
+  static constexpr int kPicture = 30102, kFileText = 30103, kModelText = 30104, kQuestion = 30105,
+                       kSnapshots = 30116;
 
   explicit CMergeDlg(CWnd* parent) : CQNDialog(kTemplate, parent, 3) {}
   BOOL OnInitDialog() override;

@@ -36,24 +36,42 @@ constexpr UINT kMsgReadOnlyAppend = 30200;
 
 // Column positions, in the order the browser keeps them.
 enum Column {
-  cObjectId, cObjectName, cClassId, cContainerId, cCreatedBy, cCreated, cUpdatedBy, cUpdated,
-  cEntityCount, cObjectCount, cModelType, cIsArchive, cOriginId, cIsTemplate, cModelGroup,
-  cModelGroupName, cDepth, cOwner, cLockType, cSessionId, cDescription, kColumnCount
+  cObjectId,
+  cObjectName,
+  cClassId,
+  cContainerId,
+  cCreatedBy,
+  cCreated,
+  cUpdatedBy,
+  cUpdated,
+  cEntityCount,
+  cObjectCount,
+  cModelType,
+  cIsArchive,
+  cOriginId,
+  cIsTemplate,
+  cModelGroup,
+  cModelGroupName,
+  cDepth,
+  cOwner,
+  cLockType,
+  cSessionId,
+  cDescription,
+  kColumnCount
 };
 const char* const kColumnNames[kColumnCount] = {
-    "Object Id",    "Object Name",  "Class Id",   "Container Id", "Created By", "Created",
-    "Updated By",   "Updated",      "Entity Count", "Object Count", "Model Type", "Is Archive",
-    "Origin Id",    "Is Template",  "Model Group", "Model Group Name", "depth",  "owner",
-    "Lock Type",    "Session Id",   "Description"};
+    "Object Id",  "Object Name", "Class Id",     "Container Id",     "Created By", "Created",
+    "Updated By", "Updated",     "Entity Count", "Object Count",     "Model Type", "Is Archive",
+    "Origin Id",  "Is Template", "Model Group",  "Model Group Name", "depth",      "owner",
+    "Lock Type",  "Session Id",  "Description"};
 
 // Bitmap and mask of each item image, in image-list order.
 struct Picture {
   UINT bitmap, mask;
 };
-constexpr Picture kItemPictures[12] = {{30199, 30258}, {30183, 30247}, {30184, 30249},
-                                       {30185, 30250}, {30186, 30251}, {30196, 30248},
-                                       {30197, 30256}, {30197, 30256}, {30198, 30257},
-                                       {30261, 30262}, {30263, 30264}, {30259, 30260}};
+constexpr Picture kItemPictures[12] = {
+    {30199, 30258}, {30183, 30247}, {30184, 30249}, {30185, 30250}, {30186, 30251}, {30196, 30248},
+    {30197, 30256}, {30197, 30256}, {30198, 30257}, {30261, 30262}, {30263, 30264}, {30259, 30260}};
 constexpr Picture kStatePictures[5] = {
     {30201, 30254}, {30205, 30253}, {30265, 30253}, {30204, 30255}, {30182, 30252}};
 
@@ -168,7 +186,8 @@ void CQNModelDialog::OnHelp() {
   if (CWinApp* app = AfxGetApp()) app->WinHelp(kTemplate, 1);
 }
 
-// --- Geometry helpers -----------------------------------------------------------------------------
+// --- Geometry helpers
+// -----------------------------------------------------------------------------
 
 RECT CQNModelDialog::ChildRect(CWnd& control) const {
   RECT r{};
@@ -183,7 +202,8 @@ void CQNModelDialog::Place(CWnd& control, const RECT& r) {
     control.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
-// --- Initialisation -------------------------------------------------------------------------------
+// --- Initialisation
+// -------------------------------------------------------------------------------
 
 BOOL CQNModelDialog::OnInitDialog() {
   CUIDialog::OnInitDialog();
@@ -220,8 +240,8 @@ BOOL CQNModelDialog::OnInitDialog() {
     m_ResizeInfo.RestoreColumnWidths("QNOpenSubArea", m_aSubmodelWidths);
     const UINT titles[5] = {30265, 30259, 30260, 30261, 30262};
     for (int c = 0; c < 5; ++c)
-      m_SubmodelList.InsertColumn(c, LoadText(titles[c]).c_str(), LVCFMT_LEFT,
-                                  m_aSubmodelWidths[c], c);
+      m_SubmodelList.InsertColumn(c, LoadText(titles[c]).c_str(), LVCFMT_LEFT, m_aSubmodelWidths[c],
+                                  c);
     m_SubmodelList.SetExtendedStyle(m_SubmodelList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_SubmodelList.SetViewType(m_bShowDetails ? LVS_REPORT : LVS_LIST);
   }
@@ -258,9 +278,8 @@ BOOL CQNModelDialog::OnInitDialog() {
                           tree.top + modelsHeight});
   models = ChildRect(m_ModelList);
   const int subTop = treeHeight > 0 ? modelsTop + modelsHeight + 4 : submodels.top;
-  Place(m_SubmodelList,
-        RECT{tree.right + 4, subTop, tree.right + 4 + (models.right - models.left),
-             subTop + subjectsHeight});
+  Place(m_SubmodelList, RECT{tree.right + 4, subTop, tree.right + 4 + (models.right - models.left),
+                             subTop + subjectsHeight});
 
   InitLayout();
 
@@ -311,7 +330,8 @@ void CQNModelDialog::SetControlDef(int slot, int id, DWORD topLeft, DWORD bottom
   d.inUse = 1;
 }
 
-// --- Resizing and splitters -----------------------------------------------------------------------
+// --- Resizing and splitters
+// -----------------------------------------------------------------------
 
 void CQNModelDialog::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
@@ -529,9 +549,9 @@ bool CQNModelDialog::GetModelSubmodelClasses() {
   m_nClientId = repository->ClientId();
   CArray<CString> parameters{CString(std::to_string(m_nClientId).c_str())};
   HRTM table = 0;
-  const TVRRC rc = CQNObject::ServerExecuteQuery(
-      "Get Model and Submodel Classes", nullptr, &table, 200,
-      reinterpret_cast<unsigned long>(&parameters), repository, nullptr, nullptr, nullptr, 0);
+  const TVRRC rc = CQNObject::ServerExecuteQuery("Get Model and Submodel Classes", nullptr, &table,
+                                                 200, reinterpret_cast<unsigned long>(&parameters),
+                                                 repository, nullptr, nullptr, nullptr, 0);
   if (table != 0) {
     const int unit = rtm_col_index(table, "IsPersistenceUnit");
     const int id = rtm_col_index(table, "ClassId");
@@ -597,11 +617,12 @@ bool CQNModelDialog::InitTree() {
   auto* repository = dynamic_cast<CQNRepository*>(object);
   if (m_hMapTable != 0) rtm_delete(m_hMapTable);
   m_hMapTable = 0;
-  const TVRRC rc = CQNObject::ServerExecuteQuery("Repository Map To Libraries", nullptr,
-                                                 &m_hMapTable, 200, 0, repository, nullptr,
-                                                 nullptr, nullptr, 0);
+  const TVRRC rc =
+      CQNObject::ServerExecuteQuery("Repository Map To Libraries", nullptr, &m_hMapTable, 200, 0,
+                                    repository, nullptr, nullptr, nullptr, 0);
   if (rc != 0 || m_hMapTable == 0) return false;
-  for (int c = 0; c < kColumnCount; ++c) m_aColumns[c] = rtm_col_index(m_hMapTable, kColumnNames[c]);
+  for (int c = 0; c < kColumnCount; ++c)
+    m_aColumns[c] = rtm_col_index(m_hMapTable, kColumnNames[c]);
   m_nMapRows = rtm_get_nrows(m_hMapTable);
   DWORD row = 0;
   CreateBranch(TVI_ROOT, 0, row);
@@ -631,7 +652,8 @@ void CQNModelDialog::CreateBranch(HTREEITEM parent, LONG ownerId, DWORD& row) {
   }
 }
 
-// --- Library contents -----------------------------------------------------------------------------
+// --- Library contents
+// -----------------------------------------------------------------------------
 
 void CQNModelDialog::ClearRecords() {
   for (ModelInfoItem* r : m_aRecords) delete r;
@@ -764,12 +786,12 @@ void CQNModelDialog::LoadLibrary() {
       const std::string objects = std::to_string(record->objectCount);
       const char* const columns[] = {record->createdBy.c_str(), record->created.c_str(),
                                      record->updatedBy.c_str(), record->updated.c_str(),
-                                     entities.c_str(), objects.c_str()};
+                                     entities.c_str(),          objects.c_str()};
       m_ModelList.InsertItem(&line, columns, 6);
     } else if (m_bShowSubmodels && haveFirst && record->containerId == firstModel) {
       const int line = m_SubmodelList.InsertItem(
-          LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, m_SubmodelList.GetItemCount(),
-          record->name.c_str(), 0, 0, m_aImages[5], reinterpret_cast<LPARAM>(record));
+          LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, m_SubmodelList.GetItemCount(), record->name.c_str(),
+          0, 0, m_aImages[5], reinterpret_cast<LPARAM>(record));
       PopulateListRow(*record, line);
     }
     m_aRecords.push_back(record);
@@ -801,15 +823,23 @@ int CQNModelDialog::ImagePosition(int clientId, const ModelInfoItem& r) {
   switch (clientId) {
     case 1:
       switch (r.modelType) {
-        case 1: return r.isTemplate ? 9 : 2;
-        case 2: return r.isTemplate ? 10 : 3;
-        case 3: return r.isTemplate ? 11 : 4;
-        default: return -1;
+        case 1:
+          return r.isTemplate ? 9 : 2;
+        case 2:
+          return r.isTemplate ? 10 : 3;
+        case 3:
+          return r.isTemplate ? 11 : 4;
+        default:
+          return -1;
       }
-    case 2: return 8;
-    case 3: return 6;
-    case 4: return 7;
-    default: return -1;
+    case 2:
+      return 8;
+    case 3:
+      return 6;
+    case 4:
+      return 7;
+    default:
+      return -1;
   }
 }
 
@@ -818,7 +848,8 @@ int CQNModelDialog::GetImageIndex(const ModelInfoItem& r) const {
   return position >= 0 ? m_aImages[position] : -1;
 }
 
-// --- Selections -----------------------------------------------------------------------------------
+// --- Selections
+// -----------------------------------------------------------------------------------
 
 void CQNModelDialog::OnSelectModel(NMHDR* header, LRESULT* result) {
   if (result != nullptr) *result = 0;
@@ -835,8 +866,7 @@ void CQNModelDialog::SelectModel() {
   m_nActiveList = 0;
   CWnd* open = GetDlgItem(IDOK);
   auto* record = reinterpret_cast<ModelInfoItem*>(m_ModelList.GetItemData(line));
-  if (record == nullptr ||
-      _mbsicmp(m_ModelList.GetItemText(line, 0).c_str(), kCorruptModel) == 0) {
+  if (record == nullptr || _mbsicmp(m_ModelList.GetItemText(line, 0).c_str(), kCorruptModel) == 0) {
     if (open != nullptr) open->EnableWindow(FALSE);
     if (m_bShowSubmodels) m_SubmodelList.DeleteAllItems();
     m_Unlocked.EnableWindow(FALSE);
@@ -859,8 +889,8 @@ void CQNModelDialog::SelectModel() {
     for (ModelInfoItem* r : m_aRecords) {
       if (!r->isSubmodel || r->containerId != record->objectId) continue;
       const int at = m_SubmodelList.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM,
-                                               m_SubmodelList.GetItemCount(), r->name.c_str(), 0,
-                                               0, m_aImages[5], reinterpret_cast<LPARAM>(r));
+                                               m_SubmodelList.GetItemCount(), r->name.c_str(), 0, 0,
+                                               m_aImages[5], reinterpret_cast<LPARAM>(r));
       PopulateListRow(*r, at);
     }
   }
@@ -887,22 +917,38 @@ ModelInfoItem* CQNModelDialog::GetSelectedModelInfo() const {
   return reinterpret_cast<ModelInfoItem*>(list.GetItemData(line));
 }
 
-// --- Sorting --------------------------------------------------------------------------------------
+// --- Sorting
+// --------------------------------------------------------------------------------------
 
-int CQNModelDialog::CompareModelInfoItems(const ModelInfoItem* a, const ModelInfoItem* b,
-                                          int key) {
+int CQNModelDialog::CompareModelInfoItems(const ModelInfoItem* a, const ModelInfoItem* b, int key) {
   // The corrupt-model row has no record: last in either direction.
   if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? 1 : -1);
   int result = 0;
   switch (key < 0 ? -key : key) {
-    case 1: result = Ascending(_mbsicmp(a->name.c_str(), b->name.c_str())); break;
-    case 2: result = Ascending(_mbsicmp(a->createdBy.c_str(), b->createdBy.c_str())); break;
-    case 3: result = CompareTimes(a->createdTime, b->createdTime); break;
-    case 4: result = Ascending(_mbsicmp(a->updatedBy.c_str(), b->updatedBy.c_str())); break;
-    case 5: result = CompareTimes(a->updatedTime, b->updatedTime); break;
-    case 6: result = a->entityCount == b->entityCount ? 0 : (a->entityCount > b->entityCount ? -1 : 1); break;
-    case 7: result = a->objectCount == b->objectCount ? 0 : (a->objectCount > b->objectCount ? -1 : 1); break;
-    default: result = 0; break;
+    case 1:
+      result = Ascending(_mbsicmp(a->name.c_str(), b->name.c_str()));
+      break;
+    case 2:
+      result = Ascending(_mbsicmp(a->createdBy.c_str(), b->createdBy.c_str()));
+      break;
+    case 3:
+      result = CompareTimes(a->createdTime, b->createdTime);
+      break;
+    case 4:
+      result = Ascending(_mbsicmp(a->updatedBy.c_str(), b->updatedBy.c_str()));
+      break;
+    case 5:
+      result = CompareTimes(a->updatedTime, b->updatedTime);
+      break;
+    case 6:
+      result = a->entityCount == b->entityCount ? 0 : (a->entityCount > b->entityCount ? -1 : 1);
+      break;
+    case 7:
+      result = a->objectCount == b->objectCount ? 0 : (a->objectCount > b->objectCount ? -1 : 1);
+      break;
+    default:
+      result = 0;
+      break;
   }
   return key < 0 ? -result : result;
 }
@@ -911,7 +957,8 @@ void CQNModelDialog::OnSortModels(NMHDR* header, LRESULT* result) {
   if (result != nullptr) *result = 0;
   const int c = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem + 1;
   m_nModelSortKey = m_nModelSortKey == c ? -c : c;
-  m_ModelList.SortItems(&CompareForList, static_cast<DWORD_PTR>(static_cast<LPARAM>(m_nModelSortKey)));
+  m_ModelList.SortItems(&CompareForList,
+                        static_cast<DWORD_PTR>(static_cast<LPARAM>(m_nModelSortKey)));
 }
 
 void CQNModelDialog::OnSortSAs(NMHDR* header, LRESULT* result) {
@@ -922,7 +969,8 @@ void CQNModelDialog::OnSortSAs(NMHDR* header, LRESULT* result) {
                            static_cast<DWORD_PTR>(static_cast<LPARAM>(m_nSubmodelSortKey)));
 }
 
-// --- Lock choice ----------------------------------------------------------------------------------
+// --- Lock choice
+// ----------------------------------------------------------------------------------
 
 void CQNModelDialog::SetLockChoice(const ModelInfoItem& r) {
   CQNBaseApp* app = QNGetBaseApp();
@@ -960,7 +1008,8 @@ void CQNModelDialog::SetLockChoice(const ModelInfoItem& r) {
   }
 }
 
-// --- Opening --------------------------------------------------------------------------------------
+// --- Opening
+// --------------------------------------------------------------------------------------
 
 void CQNModelDialog::OnOK() {
   if (OpenModel()) {
@@ -1059,10 +1108,10 @@ bool CQNModelDialog::OpenModel() {
     }
   }
   QNOQuillon* quillon = Quillon();
-  m_pPersistenceUnit =
-      quillon != nullptr ? quillon->LoadPersistenceUnit(unit, readOnly ? 1 : 2, nullptr, 0,
-                                                        submodel, m_bTemplateMode)
-                         : nullptr;
+  m_pPersistenceUnit = quillon != nullptr
+                           ? quillon->LoadPersistenceUnit(unit, readOnly ? 1 : 2, nullptr, 0,
+                                                          submodel, m_bTemplateMode)
+                           : nullptr;
   if (m_pPersistenceUnit == nullptr) {
     if (updateLock != 0) QNLockGroupUnlock(updateLock);
     return true;

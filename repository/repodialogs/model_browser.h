@@ -68,9 +68,8 @@ class REPODIALOGS_API CQNModelDialog : public CUIDialog {
   static constexpr UINT kTemplate = 30180;
   // Controls of the template.
   static constexpr int kTree = 30240, kModels = 30270, kSubmodels = 30243, kName = 30250,
-                       kDescription = 30283, kUnlocked = 30247, kLocked = 30248,
-                       kReadOnly = 30249, kDetailToggle = 30256, kListToggle = 30257,
-                       kLockGroup = 30254;
+                       kDescription = 30283, kUnlocked = 30247, kLocked = 30248, kReadOnly = 30249,
+                       kDetailToggle = 30256, kListToggle = 30257, kLockGroup = 30254;
   static constexpr int kControlSlots = 17;
   static constexpr const char* kCorruptModel = "Corrupt Model. Contact System Administrator";
 

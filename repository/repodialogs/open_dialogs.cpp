@@ -28,8 +28,7 @@ CQNBaseApp* App() { return QNGetBaseApp(); }
 
 }  // namespace
 
-CQNOpenDlg::CQNOpenDlg(CWnd* parent)
-    : CQNDialog(kTemplate, parent, 3), m_strQuery(kUnitsQuery) {
+CQNOpenDlg::CQNOpenDlg(CWnd* parent) : CQNDialog(kTemplate, parent, 3), m_strQuery(kUnitsQuery) {
   m_hRepository = App() != nullptr ? App()->GetCurrentRepository() : 0;
   m_pDiagramList = &m_DiagramCombo;
   m_pDiagramWindow = &m_DiagramCombo;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/wintypes.h"
 #include "platform/core/services.h"
+#include "platform/core/wintypes.h"
 #include "platform/qt/qt_dialog.h"
 #include "repodialogs_export.h"
 #include "repository/repodialogs/library_lists.h"

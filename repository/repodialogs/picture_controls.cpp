@@ -50,7 +50,8 @@ void CPictureButton::SetPicture(DWORD bitmapId, WORD state) {
   m_nState = state;
   m_bitmap.DeleteObject();
   m_nBitmapWidth = m_nBitmapHeight = 0;
-  if (bitmapId != 0 && m_bitmap.LoadBitmap(bitmapId & 0xFFFF, pm::repodialogs::RepoDialogsModule())) {
+  if (bitmapId != 0 &&
+      m_bitmap.LoadBitmap(bitmapId & 0xFFFF, pm::repodialogs::RepoDialogsModule())) {
     const SIZE size = m_bitmap.GetSize();
     m_nBitmapWidth = static_cast<DWORD>(size.cx);
     m_nBitmapHeight = static_cast<DWORD>(size.cy);
@@ -157,7 +158,8 @@ void CHeadingBar::SetEmpty() {
 }
 
 std::string CHeadingBar::GetHeading(int column) const {
-  return column >= 0 && static_cast<std::size_t>(column) < m_headings.size() ? m_headings[column] : "";
+  return column >= 0 && static_cast<std::size_t>(column) < m_headings.size() ? m_headings[column]
+                                                                             : "";
 }
 
 std::string CHeadingBar::ShownHeading(const std::string& heading) {
@@ -169,8 +171,10 @@ std::string CHeadingBar::ShownHeading(const std::string& heading) {
 void CHeadingBar::ComputePositions(int clientWidth) {
   int fixed = 0, shared = 0;
   for (DWORD w : m_widths) {
-    if (w == static_cast<DWORD>(-1)) ++shared;
-    else fixed += static_cast<int>(w);
+    if (w == static_cast<DWORD>(-1))
+      ++shared;
+    else
+      fixed += static_cast<int>(w);
   }
   const int share = shared > 0 ? std::max(0, clientWidth - fixed) / shared : 0;
   m_positions.assign(1, 0);
@@ -191,7 +195,8 @@ void CHeadingBar::Scroll(int position, int minimum, int maximum) {
     m_pBody->GetWindowRect(&bodyWindow);
     m_pBody->GetClientRect(&bodyClient);
     GetWindowRect(&ownWindow);
-    const int bodyFrame = (bodyWindow.right - bodyWindow.left) - (bodyClient.right - bodyClient.left);
+    const int bodyFrame =
+        (bodyWindow.right - bodyWindow.left) - (bodyClient.right - bodyClient.left);
     const int ownFrame = (ownWindow.right - ownWindow.left) - (client.right - client.left);
     total += bodyFrame - ownFrame;
   }
@@ -242,7 +247,9 @@ void CHeadingBar::OnPaint() {
   DeleteObject(shadow);
   SetBkMode(dc, TRANSPARENT);
   CQNBaseApp* app = App();
-  HGDIOBJ oldFont = app != nullptr && app->m_fontNormal != nullptr ? SelectObject(dc, app->m_fontNormal) : nullptr;
+  HGDIOBJ oldFont = app != nullptr && app->m_fontNormal != nullptr
+                        ? SelectObject(dc, app->m_fontNormal)
+                        : nullptr;
   SIZE blank{};
   GetTextExtentPoint32(dc, " ", 1, &blank);
   const int margin = 2 * blank.cx;
@@ -278,8 +285,10 @@ class CCheckBoxList::Filter : public QObject {
     QCoreApplication::sendEvent(object, event);
     passing_ = false;
     const POINT pt{static_cast<LONG>(me->position().x()), static_cast<LONG>(me->position().y())};
-    if (t == QEvent::MouseButtonPress) list_->OnLButtonDown(MK_LBUTTON, pt);
-    else list_->OnLButtonDblClk(MK_LBUTTON, pt);
+    if (t == QEvent::MouseButtonPress)
+      list_->OnLButtonDown(MK_LBUTTON, pt);
+    else
+      list_->OnLButtonDblClk(MK_LBUTTON, pt);
     return true;
   }
 
@@ -404,7 +413,9 @@ void CCheckBoxList::UpdateSetting(int line, int setting, WORD value) {
 
 void CCheckBoxList::SetChecked(int line, WORD value) { UpdateSetting(line, kChecked, value); }
 void CCheckBoxList::SetBold(int line, BOOL bold) { UpdateSetting(line, kBold, bold ? 1 : 0); }
-void CCheckBoxList::SetGrayed(int line, BOOL grayed) { UpdateSetting(line, kGrayed, grayed ? 1 : 0); }
+void CCheckBoxList::SetGrayed(int line, BOOL grayed) {
+  UpdateSetting(line, kGrayed, grayed ? 1 : 0);
+}
 
 int CCheckBoxList::IsChecked(int line, HRTM settings) const {
   const HRTM table = settings != 0 ? settings : m_hSettings;
@@ -416,7 +427,8 @@ int CCheckBoxList::IsChecked(int line, HRTM settings) const {
 WORD CCheckBoxList::GetSetting(int line, int setting) const {
   if (line < 0 || m_hSettings == 0 || setting < 1 || setting > 3) return static_cast<WORD>(-1);
   const HRTMROW row = SettingsRow(line);
-  return row != 0 ? static_cast<WORD>(rtm_row_val(setting - 1, row).AsLong()) : static_cast<WORD>(-1);
+  return row != 0 ? static_cast<WORD>(rtm_row_val(setting - 1, row).AsLong())
+                  : static_cast<WORD>(-1);
 }
 
 HRTM CCheckBoxList::RestoreSettings(HRTM settings) {
@@ -481,14 +493,17 @@ void CCheckBoxList::Toggle() {
   const int line = GetCurSel();
   if (line < 0) return;
   const WORD value = GetSetting(line, kChecked);
-  if (value == 0) SetChecked(line, 1);
-  else if (value == 1 || value == static_cast<WORD>(-1)) SetChecked(line, 0);
+  if (value == 0)
+    SetChecked(line, 1);
+  else if (value == 1 || value == static_cast<WORD>(-1))
+    SetChecked(line, 0);
   if (CWnd* parent = GetParent()) ::PostMessage(parent->GetSafeHwnd(), kToggled, 0, 0);
 }
 
 void CCheckBoxList::OnLButtonDown(UINT, POINT point) {
   const RECT box = CheckBoxRect(GetCurSel());
-  if (point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom) Toggle();
+  if (point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom)
+    Toggle();
 }
 
 void CCheckBoxList::OnLButtonDblClk(UINT flags, POINT point) { OnLButtonDown(flags, point); }
@@ -523,7 +538,8 @@ void CCheckBoxList::RepaintLine(int) {
 void CCheckBoxList::MeasureItem(MEASUREITEMSTRUCT* item) {
   Hook();
   CQNBaseApp* app = App();
-  if (item != nullptr) item->itemHeight = app != nullptr && app->m_nItemHeight > 0 ? app->m_nItemHeight : 16;
+  if (item != nullptr)
+    item->itemHeight = app != nullptr && app->m_nItemHeight > 0 ? app->m_nItemHeight : 16;
 }
 
 void CCheckBoxList::DrawItem(DRAWITEMSTRUCT* item) {
@@ -547,7 +563,8 @@ void CCheckBoxList::DrawItem(DRAWITEMSTRUCT* item) {
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
   const char* label = GetString(line);
   const std::string text = label != nullptr ? label : "";
-  TextOut(dc, rc.left + half + m_nBoxWidth + 2, rc.top, text.c_str(), static_cast<int>(text.size()));
+  TextOut(dc, rc.left + half + m_nBoxWidth + 2, rc.top, text.c_str(),
+          static_cast<int>(text.size()));
   if (old != nullptr) SelectObject(dc, old);
   if ((item->itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &rc);
 }

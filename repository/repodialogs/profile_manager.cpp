@@ -8,12 +8,12 @@
 #include "platform/core/services.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/long_id.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
-#include "repository/dbaccess/serverprocs/serverprocs.h"
 
 namespace {
 
@@ -91,13 +91,14 @@ void QNUIObjectClassTree::NodeSelected(int line, CKWTreeNode* node, BOOL selecte
 }
 
 LRESULT QNUIPermissionList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool input = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_KEYDOWN ||
-                     message == WM_CHAR;
+  const bool input = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                     message == WM_KEYDOWN || message == WM_CHAR;
   if (input && (m_pOwner == nullptr || !m_pOwner->CanEdit())) return 0;
   return CKWCheckList::WindowProc(message, wParam, lParam);
 }
 
-QNUIProfileNameDlg::QNUIProfileNameDlg(CWnd* parent, const std::string& name, const std::string& description)
+QNUIProfileNameDlg::QNUIProfileNameDlg(CWnd* parent, const std::string& name,
+                                       const std::string& description)
     : CDialog(kNameTemplate, parent), m_strName(name), m_strDescription(description) {
   module_ = pm::repodialogs::RepoDialogsModule();
 }
@@ -131,7 +132,8 @@ void QNUIProfileNameDlg::OnOK() {
 const pm::platform::ui::MessageMap* QNUIProfileNameDlg::GetMessageMap() const {
   using pm::platform::ui::OnControlEntry;
   static const pm::platform::ui::MessageMap map{
-      CDialog::GetMessageMap(), {OnControlEntry(kIdName, EN_CHANGE, &QNUIProfileNameDlg::OnNameChange)}};
+      CDialog::GetMessageMap(),
+      {OnControlEntry(kIdName, EN_CHANGE, &QNUIProfileNameDlg::OnNameChange)}};
   return &map;
 }
 
@@ -194,10 +196,11 @@ void QNUIProfilesDlg::LoadProfiles() {
   const UINT height = static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0));
   m_listProfiles.SetLineHeight(0, height);
   m_listProfiles.ResetContent();
-  const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0, "Get Profiles",
-                                    nullptr, nullptr, 25);
+  const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0,
+                                    "Get Profiles", nullptr, nullptr, 25);
   if (table == 0) return;
-  const int idColumn = rtm_col_index(table, "Profile Id"), nameColumn = rtm_col_index(table, "Name"),
+  const int idColumn = rtm_col_index(table, "Profile Id"),
+            nameColumn = rtm_col_index(table, "Name"),
             descriptionColumn = rtm_col_index(table, "Description");
   for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
     auto profile = std::make_unique<QNUIProfileData>();
@@ -219,18 +222,21 @@ void QNUIProfilesDlg::LoadPermissions() {
   m_pFirstClass = nullptr;
   CArray<CString> parameters{CString(std::to_string(m_nClientId).c_str())};
   CQNBaseApp* app = QNGetBaseApp();
-  const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0, "Get Permissions",
-                                    &parameters, nullptr, 0);
+  const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0,
+                                    "Get Permissions", &parameters, nullptr, 0);
   if (table == 0) {
     m_treeClasses.Update();
     return;
   }
   std::map<DWORD, QNUIProfileData*> byId;
   for (auto& profile : m_profiles) byId[profile->id] = profile.get();
-  const int cProfile = rtm_col_index(table, "Profile Id"), cName = rtm_col_index(table, "Permission Name"),
+  const int cProfile = rtm_col_index(table, "Profile Id"),
+            cName = rtm_col_index(table, "Permission Name"),
             cGranted = rtm_col_index(table, "Granted"), cAction = rtm_col_index(table, "Action Id"),
-            cContext = rtm_col_index(table, "Context Id"), cContextName = rtm_col_index(table, "Context Name"),
-            cParent = rtm_col_index(table, "Context Context Id"), cTarget = rtm_col_index(table, "Target Id"),
+            cContext = rtm_col_index(table, "Context Id"),
+            cContextName = rtm_col_index(table, "Context Name"),
+            cParent = rtm_col_index(table, "Context Context Id"),
+            cTarget = rtm_col_index(table, "Target Id"),
             cTargetName = rtm_col_index(table, "Target Name");
   std::map<DWORD, QNUIObjectClassTreeNode*> classes;
   for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
@@ -247,8 +253,8 @@ void QNUIProfilesDlg::LoadPermissions() {
     record->targetId = static_cast<DWORD>(NumberAt(table, r, cTarget));
     record->targetName = TextAt(table, r, cTargetName);
     if (classes.find(record->contextId) == classes.end())
-      classes[record->contextId] = new QNUIObjectClassTreeNode(Label(record->contextName).c_str(),
-                                                               record->contextId, record->contextContextId);
+      classes[record->contextId] = new QNUIObjectClassTreeNode(
+          Label(record->contextName).c_str(), record->contextId, record->contextContextId);
     m_permissionsByClass[record->contextId].push_back(record);
   }
   rtm_delete(table);
@@ -396,8 +402,8 @@ void QNUIProfilesDlg::OnEditProfile() {
   const int line = m_listProfiles.AddString(name.c_str());
   m_listProfiles.SetItemData(line, reinterpret_cast<DWORD_PTR>(profile));
   m_listProfiles.SetCurSel(line);
-  if (!profile->created &&
-      std::find(m_renamedProfiles.begin(), m_renamedProfiles.end(), profile) == m_renamedProfiles.end())
+  if (!profile->created && std::find(m_renamedProfiles.begin(), m_renamedProfiles.end(), profile) ==
+                               m_renamedProfiles.end())
     m_renamedProfiles.push_back(profile);
   m_bModified = true;
   UpdateControls();
@@ -406,22 +412,26 @@ void QNUIProfilesDlg::OnEditProfile() {
 void QNUIProfilesDlg::OnDelete() {
   QNUIProfileData* profile = SelectedProfile();
   if (profile == nullptr || !CanEdit()) return;
-  if (AfxMessageBox(pm::platform::FormatMessageTextF(Raw(kIdsConfirmDelete).c_str(), profile->name.c_str(), "")
+  if (AfxMessageBox(pm::platform::FormatMessageTextF(Raw(kIdsConfirmDelete).c_str(),
+                                                     profile->name.c_str(), "")
                         .c_str(),
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
     return;
   m_bModified = true;
   if (profile->created) {
-    m_newProfiles.erase(std::remove(m_newProfiles.begin(), m_newProfiles.end(), profile), m_newProfiles.end());
+    m_newProfiles.erase(std::remove(m_newProfiles.begin(), m_newProfiles.end(), profile),
+                        m_newProfiles.end());
   } else {
     m_deletedProfiles.push_back(profile);
-    m_renamedProfiles.erase(std::remove(m_renamedProfiles.begin(), m_renamedProfiles.end(), profile),
-                            m_renamedProfiles.end());
+    m_renamedProfiles.erase(
+        std::remove(m_renamedProfiles.begin(), m_renamedProfiles.end(), profile),
+        m_renamedProfiles.end());
   }
   // Its permission changes go with it.
-  m_changedPermissions.erase(std::remove_if(m_changedPermissions.begin(), m_changedPermissions.end(),
-                                            [profile](QNMGR_2* r) { return r->profile == profile; }),
-                             m_changedPermissions.end());
+  m_changedPermissions.erase(
+      std::remove_if(m_changedPermissions.begin(), m_changedPermissions.end(),
+                     [profile](QNMGR_2* r) { return r->profile == profile; }),
+      m_changedPermissions.end());
   m_listProfiles.DeleteString(static_cast<UINT>(m_listProfiles.GetCurSel()));
   if (m_listProfiles.GetCount() > 0) m_listProfiles.SetCurSel(0);
   FillPermissionList();
@@ -436,7 +446,8 @@ bool QNUIProfilesDlg::WriteChanges() {
   for (QNUIProfileData* profile : m_deletedProfiles) {
     if (!ok) break;
     LONG id = static_cast<LONG>(profile->id);
-    ok = CQNObject::ServerCall("qn_Profile_Delete2", nullptr, 1, 1, static_cast<void*>(&id), 4) == 0;
+    ok =
+        CQNObject::ServerCall("qn_Profile_Delete2", nullptr, 1, 1, static_cast<void*>(&id), 4) == 0;
   }
   // Server ids of the new profiles, kept apart until everything is written.
   std::map<QNUIProfileData*, DWORD> created;
@@ -447,10 +458,11 @@ bool QNUIProfilesDlg::WriteChanges() {
     QNOLongId(true).GetBuffer(buffer);
     LONG id = 0;
     std::string name = profile->name, description = profile->description;
-    ok = CQNObject::ServerCall("qn_Profile_New2", nullptr, 4, 2, static_cast<void*>(name.data()),
-                               static_cast<int>(name.size()), 2, static_cast<void*>(description.data()),
-                               static_cast<int>(description.size()), 0x40, static_cast<void*>(buffer),
-                               QNOLongId::kBufferBytes, 0x8001, static_cast<void*>(&id), 4) == 0 &&
+    ok = CQNObject::ServerCall(
+             "qn_Profile_New2", nullptr, 4, 2, static_cast<void*>(name.data()),
+             static_cast<int>(name.size()), 2, static_cast<void*>(description.data()),
+             static_cast<int>(description.size()), 0x40, static_cast<void*>(buffer),
+             QNOLongId::kBufferBytes, 0x8001, static_cast<void*>(&id), 4) == 0 &&
          id > 0;
     if (ok) created[profile] = static_cast<DWORD>(id);
   }
@@ -469,13 +481,14 @@ bool QNUIProfilesDlg::WriteChanges() {
     const bool isNew = record->profile->created;
     if (isNew && created.find(record->profile) == created.end()) continue;  // deleted again
     LONG id = static_cast<LONG>(isNew ? created[record->profile] : record->profile->id);
-    LONG action = static_cast<LONG>(record->actionId), context = static_cast<LONG>(record->contextId),
+    LONG action = static_cast<LONG>(record->actionId),
+         context = static_cast<LONG>(record->contextId),
          target = static_cast<LONG>(record->targetId), client = m_nClientId;
     SHORT granted = record->granted ? 1 : 0;
     ok = CQNObject::ServerCall("qn_Profile_Edit2", nullptr, 6, 1, static_cast<void*>(&id), 4, 1,
-                               static_cast<void*>(&action), 4, 1, static_cast<void*>(&context), 4, 1,
-                               static_cast<void*>(&target), 4, 1, static_cast<void*>(&granted), 2, 1,
-                               static_cast<void*>(&client), 4) == 0;
+                               static_cast<void*>(&action), 4, 1, static_cast<void*>(&context), 4,
+                               1, static_cast<void*>(&target), 4, 1, static_cast<void*>(&granted),
+                               2, 1, static_cast<void*>(&client), 4) == 0;
   }
   if (own) {
     if (ok) ok = proc->Commit() == 0;
@@ -506,10 +519,15 @@ void QNUIProfilesDlg::OnCancel() {
     EndDialog(IDCANCEL);
     return;
   }
-  switch (AfxMessageBox(Raw(kIdsUnsaved).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, 0)) {
-    case IDCANCEL: return;
-    case IDYES: OnOK(); return;
-    default: EndDialog(IDCANCEL);
+  switch (AfxMessageBox(Raw(kIdsUnsaved).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2,
+                        0)) {
+    case IDCANCEL:
+      return;
+    case IDYES:
+      OnOK();
+      return;
+    default:
+      EndDialog(IDCANCEL);
   }
 }
 

@@ -70,8 +70,7 @@ HRTM MakeReportList(CQNReportHandler* handler) {
 BOOL CQNDialog::OnInitDialog() {
   const BOOL result = CKWDialog::OnInitDialog();
   const std::string placeholder =
-      pm::platform::LoadResourceString(pm::repodialogs::RepoDialogsModule(),
-                                       kIdsDiagramPlaceholder)
+      pm::platform::LoadResourceString(pm::repodialogs::RepoDialogsModule(), kIdsDiagramPlaceholder)
           .value_or(kDiagramPlaceholder);
   const char* kind = QNGetCurrentPersistenceUnitName();
   const std::string kindName = kind != nullptr ? kind : "";
@@ -98,8 +97,8 @@ void CQNReportHandler::StartBrowsing(CQNReportHandler* handler) {
   CWnd* caller = handler->GetReportCaller();
   if (caller != nullptr) caller->EnableWindow(FALSE);
   handler->m_bBrowsing = TRUE;
-  handler->m_nTimerId = caller != nullptr ? caller->SetTimer(kIdleTimer, kIdlePeriod, &IdleTimerProc)
-                                          : 0;
+  handler->m_nTimerId =
+      caller != nullptr ? caller->SetTimer(kIdleTimer, kIdlePeriod, &IdleTimerProc) : 0;
 }
 
 void CQNReportHandler::StopBrowsing(CQNReportHandler* handler) {
@@ -114,8 +113,8 @@ void CQNReportHandler::StopBrowsing(CQNReportHandler* handler) {
   handler->m_bBrowsing = FALSE;
 }
 
-KWBRRC QNDialogReportCallback(LONG_PTR, LONG_PTR data, int message, LONG_PTR word1,
-                              LONG_PTR word2, LONG_PTR) {
+KWBRRC QNDialogReportCallback(LONG_PTR, LONG_PTR data, int message, LONG_PTR word1, LONG_PTR word2,
+                              LONG_PTR) {
   auto* handler = reinterpret_cast<CQNReportHandler*>(data);
   if (handler == nullptr) return KWBR_FAILED;
   switch (message) {

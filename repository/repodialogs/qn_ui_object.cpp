@@ -74,11 +74,10 @@ void QNUIChangeConsistencyDlg::OnContinue() {
 
 const pm::platform::ui::MessageMap* QNUIChangeConsistencyDlg::GetMessageMap() const {
   using namespace pm::platform::ui;
-  static const MessageMap map{
-      CDialog::GetMessageMap(),
-      {
-          OnControlEntry(IDC_QN_CONSISTENCY_CONTINUE, BN_CLICKED,
-                         &QNUIChangeConsistencyDlg::OnContinue),
-      }};
+  static const MessageMap map{CDialog::GetMessageMap(),
+                              {
+                                  OnControlEntry(IDC_QN_CONSISTENCY_CONTINUE, BN_CLICKED,
+                                                 &QNUIChangeConsistencyDlg::OnContinue),
+                              }};
   return &map;
 }

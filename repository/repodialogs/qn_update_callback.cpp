@@ -17,9 +17,8 @@ class ChangeManagerEntry final : public pm::repodialogs::ChangeManagerHost {
   TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object, const char* text,
                        const char* helpFile, void* texts1, void* texts2, void* script1,
                        void* script2, const char* caption, int one, int passedOn, WORD cancelled,
-                       int inUseCancelled, int duplicateCancelled,
-                       QNReviewWindowProc reviewWindow, void (*reviewHook)(),
-                       void* configuration) override {
+                       int inUseCancelled, int duplicateCancelled, QNReviewWindowProc reviewWindow,
+                       void (*reviewHook)(), void* configuration) override {
     return QN_UpdateScripts(parent, repository, value, object, text, helpFile, texts1, texts2,
                             script1, script2, caption, one, passedOn, cancelled, inUseCancelled,
                             duplicateCancelled, reviewWindow, reviewHook, configuration);

@@ -29,8 +29,7 @@ REPODIALOGS_API TVRURC QNCllbckUpdateCallback(DWORD object, void* texts1, void* 
                                               void* script1, void* script2, void* parent,
                                               const char* caption, int passedOn, WORD cancelled,
                                               int inUseCancelled, int duplicateCancelled,
-                                              QNReviewWindowProc reviewWindow,
-                                              void* configuration);
+                                              QNReviewWindowProc reviewWindow, void* configuration);
 static_assert(std::is_same_v<decltype(&QNCllbckUpdateCallback), QNUpdateCallback>,
               "registered with CQNClassFactory::SetUpdateCallback");
 
@@ -47,9 +46,9 @@ class ChangeManagerHost {
   // in-use and duplicate-name flags, the review window's call-back, the
   // review call-back hook, the script configuration) -> the review result.
   virtual TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object,
-                               const char* text, const char* helpFile, void* texts1,
-                               void* texts2, void* script1, void* script2, const char* caption,
-                               int one, int passedOn, WORD cancelled, int inUseCancelled,
+                               const char* text, const char* helpFile, void* texts1, void* texts2,
+                               void* script1, void* script2, const char* caption, int one,
+                               int passedOn, WORD cancelled, int inUseCancelled,
                                int duplicateCancelled, QNReviewWindowProc reviewWindow,
                                void (*reviewHook)(), void* configuration) = 0;
 };

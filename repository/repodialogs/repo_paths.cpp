@@ -41,8 +41,7 @@ OriginIndex IndexOriginIds(CRepositoryMap& map) {
   for (HRTMROW row = map.Start(); row != 0 && seen < rows + 1; ++seen) {
     map.GetOriginId(origin, row);
     if (std::memcmp(origin, kNone, sizeof origin) != 0)
-      index.emplace(QNOPath::GetHexStr(origin),
-                    static_cast<DWORD>(map.Id(row)));
+      index.emplace(QNOPath::GetHexStr(origin), static_cast<DWORD>(map.Id(row)));
     const HRTMROW next = map.Next();
     if (next == row) break;
     row = next;
@@ -60,9 +59,9 @@ DWORD Look(const OriginIndex& index, const CString& id) {
 
 }  // namespace
 
-int ParseServerPathIn(const OriginIndex& index, const char* path, CString& object,
-                      CString& server, CString& library, CString& model, DWORD& libraryId,
-                      DWORD& modelId, DWORD** submodelIds, DWORD& submodelCount) {
+int ParseServerPathIn(const OriginIndex& index, const char* path, CString& object, CString& server,
+                      CString& library, CString& model, DWORD& libraryId, DWORD& modelId,
+                      DWORD** submodelIds, DWORD& submodelCount) {
   const QNOPath parsed(CString(path != nullptr ? path : ""));
   object = parsed.Object();
   server = parsed.Server();
@@ -90,6 +89,6 @@ int ParseServerPath(const char* path, CString& object, CString& server, CString&
   CRepositoryMap map;
   pm::repodialogs::OriginIndex index;
   if (map.Attach(repository) != 0) index = pm::repodialogs::IndexOriginIds(map);
-  return pm::repodialogs::ParseServerPathIn(index, path, object, server, library, model,
-                                            libraryId, modelId, submodelIds, submodelCount);
+  return pm::repodialogs::ParseServerPathIn(index, path, object, server, library, model, libraryId,
+                                            modelId, submodelIds, submodelCount);
 }

@@ -1,8 +1,8 @@
 // The library's life in the process: its resources join the class library's
 // resource chain while it is loaded and leave it when it is unloaded.
+#include "repository/repodialogs/repodialogs_module.h"
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
-#include "repository/repodialogs/repodialogs_module.h"
 
 namespace pm::repodialogs {
 

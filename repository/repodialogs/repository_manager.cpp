@@ -29,11 +29,11 @@ constexpr UINT kTemplateOracle = 20853;
 constexpr int kDbmsOracle = 174;
 constexpr int kDbmsInformix = 179;
 
-constexpr int kIdDatabases = 30089, kIdDatabaseName = 30142, kIdTruncate = 30183,
-              kIdStatus = 30031, kIdProgress = 30185, kIdCreate = 30090, kIdDelete = 30091,
-              kIdAdvanced = 30167, kIdAdvancedLine = 30168, kIdConvert = 30166,
-              kIdMoveLibraries = 30163, kIdRemoveAfter = 30165, kIdRemoveOld = 30162,
-              kIdIndex = 30093, kIdIndexLabel = 30092, kIdRoles = 30094, kIdTableLabel = 30234;
+constexpr int kIdDatabases = 30089, kIdDatabaseName = 30142, kIdTruncate = 30183, kIdStatus = 30031,
+              kIdProgress = 30185, kIdCreate = 30090, kIdDelete = 30091, kIdAdvanced = 30167,
+              kIdAdvancedLine = 30168, kIdConvert = 30166, kIdMoveLibraries = 30163,
+              kIdRemoveAfter = 30165, kIdRemoveOld = 30162, kIdIndex = 30093, kIdIndexLabel = 30092,
+              kIdRoles = 30094, kIdTableLabel = 30234;
 
 constexpr int kCmdVersion = 4;
 constexpr int kCmdSessions = 7;
@@ -59,8 +59,7 @@ std::string Trim(const std::string& text) {
   return TrimRight(text.substr(start));
 }
 bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -124,7 +123,9 @@ class LayerServer : public CQNRepositoryServer {
     return autoResize_;
   }
   int DbmsKind() override { return QNGetDBMSType(); }
-  std::string DatabaseLabel() override { return Safe(QNGetAppServerDatabaseString(QNGetCurrentConnect())); }
+  std::string DatabaseLabel() override {
+    return Safe(QNGetAppServerDatabaseString(QNGetCurrentConnect()));
+  }
   std::string SizeLabel() override { return Safe(QNGetAppServerSizeString(QNGetCurrentConnect())); }
   std::string DefaultDatabase() override { return Safe(QNGetAppOdbcDefaultDB()); }
   std::string MasterDatabase() override { return Safe(QNGetUJMMasterDB()); }
@@ -179,10 +180,9 @@ class LayerServer : public CQNRepositoryServer {
     server.push_back('\0');
     std::vector<char> master(login_.master.begin(), login_.master.end());
     master.resize(std::max<std::size_t>(master.size() + 1, 256), '\0');
-    const TVRRC rc = app->ConnectToQN(server.data(), login_.windows,
-                                      login_.windows ? "" : login_.user.c_str(),
-                                      login_.windows ? "" : login_.password.c_str(), master.data(),
-                                      login_.type);
+    const TVRRC rc =
+        app->ConnectToQN(server.data(), login_.windows, login_.windows ? "" : login_.user.c_str(),
+                         login_.windows ? "" : login_.password.c_str(), master.data(), login_.type);
     if (rc != 0) return rc;
     Wipe(login_.password);
     login_.known = false;
@@ -215,7 +215,9 @@ class LayerServer : public CQNRepositoryServer {
   TVRRC ConvertTo40(bool moveLibraries, bool diagnostics) override {
     return QNServerConvertTo40(moveLibraries, diagnostics);
   }
-  TVRRC RemoveObsoleteTables(const char* master) override { return QNServerRemoveObsoleteTables(master); }
+  TVRRC RemoveObsoleteTables(const char* master) override {
+    return QNServerRemoveObsoleteTables(master);
+  }
   std::string Owner(DWORD repository) override {
     CQNRepository* r = Repository(repository);
     return r != nullptr ? std::string(r->ServerGetSchemaName()) : std::string();
@@ -235,7 +237,8 @@ class LayerServer : public CQNRepositoryServer {
   }
   bool MetadataFileExists(int index) override {
     QNOMetadataFileQualifier qualifier;
-    const CString name = qualifier.Qualify(CString(pm::platform::FormatPrintf("QNMD%d_A.dat", index).c_str()));
+    const CString name =
+        qualifier.Qualify(CString(pm::platform::FormatPrintf("QNMD%d_A.dat", index).c_str()));
     std::error_code error;
     return std::filesystem::exists(std::string(name), error);
   }
@@ -478,8 +481,8 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   }
   if (!m_strUnfinished.empty() && m_strDatabaseName == m_strUnfinished) m_hSelectedRepository = 0;
   bool update = false, convert = false, blocked = false;
-  const bool expanded =
-      m_pAdvanced != nullptr && m_pAdvanced->GetWindowText().substr(0, 15).find("<<") != std::string::npos;
+  const bool expanded = m_pAdvanced != nullptr &&
+                        m_pAdvanced->GetWindowText().substr(0, 15).find("<<") != std::string::npos;
   const bool autoExtensible = m_hAutoResize != 0 && IsDatabaseAutoExtensible();
   const std::string label = Lower(m_pServer->DatabaseLabel());
   std::string description;
@@ -488,11 +491,20 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   std::string status;
   if (m_hSelectedRepository != 0) {
     switch (m_pServer->InstallType()) {
-      case 1: update = true; break;
-      case 2: convert = true; break;
-      case 3: update = convert = true; break;
-      case 7: update = true; break;
-      default: break;
+      case 1:
+        update = true;
+        break;
+      case 2:
+        convert = true;
+        break;
+      case 3:
+        update = convert = true;
+        break;
+      case 7:
+        update = true;
+        break;
+      default:
+        break;
     }
     if (convert && m_bConversionBlocked != 0) {
       convert = false;
@@ -506,7 +518,8 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   } else if (!IsDatabaseTooSmall()) {
     status = Text(20765, description, label);
   } else if (selection) {
-    status = pm::platform::FormatPrintf(Raw(20767).c_str(), description.c_str(), kMinimumMB, label.c_str());
+    status = pm::platform::FormatPrintf(Raw(20767).c_str(), description.c_str(), kMinimumMB,
+                                        label.c_str());
     blocked = true;
   } else {
     status = Text(20764, label);
@@ -570,9 +583,11 @@ TVRRC CQNRepositoryMgrDlg::CreateRepository(BYTE* flags) {
 LONG CQNRepositoryMgrDlg::CountActiveSessions() {
   if (m_hSelectedRepository == 0) return 0;
   LONG count = 0;
-  if (HRTM table = m_pServer->RunCommand(kCmdSessions, m_pServer->RepositoryName(m_hSelectedRepository))) {
+  if (HRTM table =
+          m_pServer->RunCommand(kCmdSessions, m_pServer->RepositoryName(m_hSelectedRepository))) {
     const DWORD rows = rtm_get_nrows(table);
-    if (rows > 0) count = std::atol(Cell(table, rtm_nth_row(table, rows - 1), "num_sessions").c_str());
+    if (rows > 0)
+      count = std::atol(Cell(table, rtm_nth_row(table, rows - 1), "num_sessions").c_str());
     rtm_delete(table);
   }
   CQNBaseApp* app = QNGetBaseApp();
@@ -693,7 +708,8 @@ void CQNRepositoryMgrDlg::OnDeleteRepository() {
   }
   const std::string name = m_strDatabaseName;
   const LONG sessions = CountActiveSessions();
-  const std::string question = sessions != 0 ? Text(20721, "Quillon", name) : Text(20723, "Quillon", name);
+  const std::string question =
+      sessions != 0 ? Text(20721, "Quillon", name) : Text(20723, "Quillon", name);
   const UINT type = MB_YESNO | MB_ICONQUESTION | (sessions != 0 ? MB_DEFBUTTON2 : 0);
   if (Ask(question, type) != IDYES) return;
   CQNBaseApp* app = QNGetBaseApp();
@@ -794,8 +810,9 @@ void CQNOraRepositoryMgrDlg::AttachControls() {
 
 void CQNOraRepositoryMgrDlg::FillDatabaseList() {
   m_hSelectedRepository = m_pServer->FindRepository(m_pServer->CurrentDatabase());
-  m_strIndexTablespace =
-      m_hSelectedRepository != 0 ? m_pServer->IndexTablespace(m_hSelectedRepository) : std::string();
+  m_strIndexTablespace = m_hSelectedRepository != 0
+                             ? m_pServer->IndexTablespace(m_hSelectedRepository)
+                             : std::string();
   if (m_hDatabases == 0) m_hDatabases = m_pServer->Databases();
   m_hAutoResize = m_pServer->AutoResize();
   m_listIndex.Clear();
@@ -846,9 +863,10 @@ void CQNOraRepositoryMgrDlg::DescribeDatabase(std::string& text) {
   std::string base;
   CQNRepositoryMgrDlg::DescribeDatabase(base);
   if (!m_strIndexTablespace.empty()) {
-    text = pm::platform::FormatPrintf(Raw(20837).c_str(), base.c_str(), m_pServer->DatabaseLabel().c_str(),
-                                      m_strIndexTablespace.c_str(), m_pServer->SizeLabel().c_str(),
-                                      static_cast<long>(m_nIndexSize));
+    text =
+        pm::platform::FormatPrintf(Raw(20837).c_str(), base.c_str(),
+                                   m_pServer->DatabaseLabel().c_str(), m_strIndexTablespace.c_str(),
+                                   m_pServer->SizeLabel().c_str(), static_cast<long>(m_nIndexSize));
     if (m_nIndexSize < kMinimumMB) text += "*";
   } else {
     text = pm::platform::FormatPrintf(Raw(20838).c_str(), base.c_str(), base.c_str());
@@ -856,7 +874,8 @@ void CQNOraRepositoryMgrDlg::DescribeDatabase(std::string& text) {
 }
 
 bool CQNOraRepositoryMgrDlg::IsDatabaseTooSmall() {
-  return m_nDatabaseSize < kMinimumMB || (!m_strIndexTablespace.empty() && m_nIndexSize < kMinimumMB);
+  return m_nDatabaseSize < kMinimumMB ||
+         (!m_strIndexTablespace.empty() && m_nIndexSize < kMinimumMB);
 }
 
 bool CQNOraRepositoryMgrDlg::Grows(const std::string& name) {
@@ -876,7 +895,8 @@ bool CQNOraRepositoryMgrDlg::IsDatabaseAutoExtensible() {
 
 TVRRC CQNOraRepositoryMgrDlg::CreateRepository(BYTE* flags) {
   std::string index = m_strIndexTablespace;
-  if (index.empty() && m_hSelectedRepository != 0) index = m_pServer->IndexTablespace(m_hSelectedRepository);
+  if (index.empty() && m_hSelectedRepository != 0)
+    index = m_pServer->IndexTablespace(m_hSelectedRepository);
   if (index.empty()) index = m_strDatabaseName;
   std::string role;
   if (const int item = m_listRoles.GetCurSel(); item >= 0) m_listRoles.GetLBText(item, role);

@@ -141,16 +141,16 @@ class REPODIALOGS_API CQNRepositoryMgrDlg : public CQNDialog {
   HRTM m_hDatabases = 0;   // the server's, forgotten after actions
   HRTM m_hAutoResize = 0;  // the server's
   CDataBaseComboBox m_listDatabases;
-  CStatic* m_pDatabaseName = nullptr;  // 30142
-  CStatic* m_pStatus = nullptr;        // 30031
-  CButton* m_pCreate = nullptr;        // 30090
-  CButton* m_pDelete = nullptr;        // 30091
-  CButton* m_pRemoveOld = nullptr;     // 30162
-  CButton* m_pConvert = nullptr;       // 30166
-  CButton* m_pRemoveAfter = nullptr;   // 30165
-  CButton* m_pMoveLibraries = nullptr; // 30163
-  CButton* m_pAdvanced = nullptr;      // 30167
-  CButton* m_pTruncate = nullptr;      // 30183
+  CStatic* m_pDatabaseName = nullptr;   // 30142
+  CStatic* m_pStatus = nullptr;         // 30031
+  CButton* m_pCreate = nullptr;         // 30090
+  CButton* m_pDelete = nullptr;         // 30091
+  CButton* m_pRemoveOld = nullptr;      // 30162
+  CButton* m_pConvert = nullptr;        // 30166
+  CButton* m_pRemoveAfter = nullptr;    // 30165
+  CButton* m_pMoveLibraries = nullptr;  // 30163
+  CButton* m_pAdvanced = nullptr;       // 30167
+  CButton* m_pTruncate = nullptr;       // 30183
   CProgressCtrl* m_pProgress = nullptr;
   BYTE m_bConversionBlocked = 0;
   int m_nAdvancedHeight = 0;

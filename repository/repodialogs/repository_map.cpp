@@ -18,8 +18,8 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/long_id.h"
-#include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uikits/uicontrols/kw_helpers.h"
 #include "uikits/uikit/uibitmaps.h"
@@ -27,10 +27,10 @@
 namespace {
 
 const char* const kColumnNames[] = {
-    "Id",          "Name",          "Class",        "Class Id",    "Level",       "Parent Row Number",
-    "Container Id", "Accesses",     "Locked By",    "Entity Count", "Object Count", "Created",
-    "Created By",  "Updated",       "Updated By",   "Description", "Is Archive",  "Model Type",
-    "Origin Id",   "Context Id",    "Version",      "Master Id",   "Is Template"};
+    "Id",           "Name",       "Class",      "Class Id",     "Level",        "Parent Row Number",
+    "Container Id", "Accesses",   "Locked By",  "Entity Count", "Object Count", "Created",
+    "Created By",   "Updated",    "Updated By", "Description",  "Is Archive",   "Model Type",
+    "Origin Id",    "Context Id", "Version",    "Master Id",    "Is Template"};
 
 // Texts of the information string.
 constexpr UINT kIdsCreatedByOn = 20794;
@@ -247,9 +247,7 @@ const struct tm* CRepositoryMap::Time(Column column, HRTMROW row) const {
   return &out;
 }
 
-WORD CRepositoryMap::LevelOf(HRTMROW row) const {
-  return static_cast<WORD>(Number(kLevel, row));
-}
+WORD CRepositoryMap::LevelOf(HRTMROW row) const { return static_cast<WORD>(Number(kLevel, row)); }
 
 LONG CRepositoryMap::Id(HRTMROW row) const { return Number(kId, Resolve(row)); }
 LONG CRepositoryMap::Container(HRTMROW row) const { return Number(kContainerId, Resolve(row)); }
@@ -326,8 +324,7 @@ HRTMROW CRepositoryMap::FindModelObjectID(const BYTE* originId) {
     }
     // The server keeps the id as the hex text of its bytes.
     BYTE value[kOriginIdBytes];
-    if (OriginIdFromText(v.AsText(), value) &&
-        std::memcmp(value, originId, kOriginIdBytes) == 0)
+    if (OriginIdFromText(v.AsText(), value) && std::memcmp(value, originId, kOriginIdBytes) == 0)
       return m_nCurrent = row;
   }
   return 0;
@@ -629,9 +626,7 @@ int CRepositoryMap::InfoString(std::string& out, BOOL withDescription, HRTMROW r
 
 // --- Pictures ---------------------------------------------------------------------------------
 
-CBitmap* CRepositoryMap::Icon(HRTMROW row) const {
-  return HostIcon(ContainerType(row), false);
-}
+CBitmap* CRepositoryMap::Icon(HRTMROW row) const { return HostIcon(ContainerType(row), false); }
 
 CBitmap* CRepositoryMap::FolderIcon(HRTMROW row) const {
   return HostIcon(ContainerType(row), true);
@@ -647,9 +642,7 @@ CBitmap* CRepositoryMap::LockIcon(HRTMROW row) {
 }
 
 namespace {
-SIZE SizeOf(const CBitmap* bitmap) {
-  return bitmap != nullptr ? bitmap->GetSize() : SIZE{0, 0};
-}
+SIZE SizeOf(const CBitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSize() : SIZE{0, 0}; }
 }  // namespace
 
 int CRepositoryMap::IconWidth(HRTMROW row) const { return SizeOf(Icon(row)).cx; }
@@ -757,9 +750,8 @@ int CRepositoryMap::RebuildRepository() {
     // The same columns in the same order; their kinds are read again so
     // that no cell is read as what it is not.
     for (int c = 0; c < kColumnCount; ++c) {
-      m_aColumns[c] = rtm_col_exists(m_hTable, kColumnNames[c])
-                          ? rtm_col_index(m_hTable, kColumnNames[c])
-                          : -1;
+      m_aColumns[c] =
+          rtm_col_exists(m_hTable, kColumnNames[c]) ? rtm_col_index(m_hTable, kColumnNames[c]) : -1;
       m_aTypes[c] = m_aColumns[c] >= 0 ? rtm_col_type(m_hTable, m_aColumns[c]) : -1;
     }
     // The rebuilt table has rows of its own; the current row moves to the

@@ -157,8 +157,7 @@ class REPODIALOGS_API CRepositoryMap {
   void SetLockedBy(HRTMROW row = 0);
   // Appends a row below the row of `container` (the first argument is not
   // stored); answers the new row.
-  HRTMROW Add(int unused, const char* name, SHORT classId, const char* className,
-              LONG container);
+  HRTMROW Add(int unused, const char* name, SHORT classId, const char* className, LONG container);
   HRTMROW AddObjectToRepositoryMap(int unused, DWORD object, LONG container);
   // Nulls the row's id and marks it removed: walks and finds skip it, it
   // keeps its place and the count stays.
@@ -181,9 +180,29 @@ class REPODIALOGS_API CRepositoryMap {
  private:
   // The columns, in the order the positions are kept.
   enum Column {
-    kId, kName, kClass, kClassId, kLevel, kParentRow, kContainerId, kAccesses, kLockedBy,
-    kEntityCount, kObjectCount, kCreated, kCreatedBy, kUpdated, kUpdatedBy, kDescription,
-    kIsArchive, kModelType, kOriginId, kContextId, kVersion, kMasterId, kIsTemplate,
+    kId,
+    kName,
+    kClass,
+    kClassId,
+    kLevel,
+    kParentRow,
+    kContainerId,
+    kAccesses,
+    kLockedBy,
+    kEntityCount,
+    kObjectCount,
+    kCreated,
+    kCreatedBy,
+    kUpdated,
+    kUpdatedBy,
+    kDescription,
+    kIsArchive,
+    kModelType,
+    kOriginId,
+    kContextId,
+    kVersion,
+    kMasterId,
+    kIsTemplate,
     kColumnCount
   };
 

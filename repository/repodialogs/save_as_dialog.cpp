@@ -91,13 +91,15 @@ BOOL CQNSaveAsDlg::OnInitDialog() {
   m_DiagramCombo.SetSize();
   m_DiagramCombo.SetGray(TRUE);
 
-  const LONG library =
-      m_pLibraryContext != nullptr ? static_cast<LONG>(QNFactoryContextGetObjectId(m_pLibraryContext)) : 0;
+  const LONG library = m_pLibraryContext != nullptr
+                           ? static_cast<LONG>(QNFactoryContextGetObjectId(m_pLibraryContext))
+                           : 0;
   m_LibraryList.Init(this, &m_map, library);
   m_LibraryList.SetCurSel(0);
   OnLibrarySelect();
 
-  const char* proposed = m_pModelContext != nullptr ? QNFactoryContextGetName(m_pModelContext) : nullptr;
+  const char* proposed =
+      m_pModelContext != nullptr ? QNFactoryContextGetName(m_pModelContext) : nullptr;
   if (proposed != nullptr && proposed[0] != '\0') {
     const std::string name = pm::repodialogs::ProposedSaveName(proposed);
     m_DiagramCombo.SetWindowText(name.c_str());
@@ -165,8 +167,9 @@ void CQNSaveAsDlg::OnOk() {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   const std::string name = pm::repodialogs::TrimBlanks(m_strModelName);
   if (name.find_first_of(kForbiddenNameCharacters) != std::string::npos) {
-    AfxMessageBox(pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
-                  MB_OK, 0);
+    AfxMessageBox(
+        pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
+        MB_OK, 0);
     return;
   }
   const std::string library = m_LibraryList.GetLibraryName();

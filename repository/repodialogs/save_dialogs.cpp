@@ -48,8 +48,8 @@ void CQNConfirmServerSaveDlg::OnOk() {
 const pm::platform::ui::MessageMap* CQNConfirmServerSaveDlg::GetMessageMap() const {
   using pm::platform::ui::OnControlEntry;
   using D = CQNConfirmServerSaveDlg;
-  static const pm::platform::ui::MessageMap map{
-      CQNDialog::GetMessageMap(), {OnControlEntry(IDOK, BN_CLICKED, &D::OnOk)}};
+  static const pm::platform::ui::MessageMap map{CQNDialog::GetMessageMap(),
+                                                {OnControlEntry(IDOK, BN_CLICKED, &D::OnOk)}};
   return &map;
 }
 
@@ -68,8 +68,10 @@ BOOL CDispositionDlg::OnInitDialog() {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   if (m_strFileLabel.empty()) m_strFileLabel = Raw(kIdsDefaultFileLabel);
   if (CWnd* file = GetDlgItem(kFile))
-    file->SetWindowText(KWReplaceSubstring(file->GetWindowText(), "[FileExt]", m_strFileLabel).c_str());
-  if (m_hContext == 0 && m_hModel != 0) m_hContext = QNObjectAssociation(m_hModel, "Context", nullptr);
+    file->SetWindowText(
+        KWReplaceSubstring(file->GetWindowText(), "[FileExt]", m_strFileLabel).c_str());
+  if (m_hContext == 0 && m_hModel != 0)
+    m_hContext = QNObjectAssociation(m_hModel, "Context", nullptr);
   if (m_hModel != 0) {
     m_nAccessMode = QNObjectAccessMode(m_hModel) == 1 ? 1 : 2;
     m_nEffectiveAccess = m_nAccessMode;
@@ -96,7 +98,8 @@ BOOL CDispositionDlg::OnInitDialog() {
   if (model.empty()) model = Raw(kIdsUnnamed);
   SetDlgItemText(kModelName, model.c_str());
   CQNBaseApp* app = QNGetBaseApp();
-  if (CWnd* status = GetDlgItem(kStatus); status != nullptr && app != nullptr && app->m_fontNormal != nullptr)
+  if (CWnd* status = GetDlgItem(kStatus);
+      status != nullptr && app != nullptr && app->m_fontNormal != nullptr)
     status->SetFont(app->m_fontNormal);
   RefreshOptions();
   if (m_nDisposition == kDispositionNone) EndDialog(IDOK);
@@ -113,7 +116,8 @@ void CDispositionDlg::RefreshOptions() {
   if (m_hModel != 0) {
     status = Raw(kIdsFromServer);
     if (m_nAccessMode == 2)
-      status += Raw(QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1 ? kIdsLocked : kIdsUnlocked);
+      status +=
+          Raw(QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1 ? kIdsLocked : kIdsUnlocked);
     else if (m_nAccessMode == 1)
       status += Raw(kIdsReadOnly);
     if (m_nEffectiveAccess == 2 && m_bModified) {

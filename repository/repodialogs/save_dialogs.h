@@ -38,12 +38,12 @@ class REPODIALOGS_API CQNConfirmServerSaveDlg : public CQNDialog {
 
 // The disposition codes a closed model gets; the host interprets them.
 enum QNDisposition : WORD {
-  kDispositionNone = 0,             // nothing to decide
-  kDispositionSaveToRepository = 1, // a model of the repository, saved back
+  kDispositionNone = 0,                 // nothing to decide
+  kDispositionSaveToRepository = 1,     // a model of the repository, saved back
   kDispositionSaveNewToRepository = 2,  // a model not from the repository
-  kDispositionSaveToOwnFile = 3,    // saved to its own writable file
-  kDispositionSaveAsFile = 4,       // saved as a file otherwise
-  kDispositionDiscard = 6,          // closed without saving
+  kDispositionSaveToOwnFile = 3,        // saved to its own writable file
+  kDispositionSaveAsFile = 4,           // saved as a file otherwise
+  kDispositionDiscard = 6,              // closed without saving
 };
 
 class REPODIALOGS_API CDispositionDlg : public CQNDialog {

@@ -22,7 +22,8 @@ POINT PointOf(LPARAM point) {
 }
 
 HCURSOR DragCursor() {
-  HCURSOR cursor = LoadCursor(pm::repodialogs::RepoDialogsModule(), MAKEINTRESOURCE(kIdcDragCursor));
+  HCURSOR cursor =
+      LoadCursor(pm::repodialogs::RepoDialogsModule(), MAKEINTRESOURCE(kIdcDragCursor));
   return cursor != nullptr ? cursor : LoadCursor(nullptr, IDC_ARROW);
 }
 
@@ -44,7 +45,9 @@ QNUIUserList::~QNUIUserList() {
 
 HBITMAP QNUIUserList::GetBitmap(int line) {
   const int state = m_pOwner != nullptr ? m_pOwner->GetUserState(line) : 0;
-  CBitmap* bitmap = state == 1 ? m_pProfileBitmap : state == 2 ? m_pGuestBitmap : m_pNoProfileBitmap;
+  CBitmap* bitmap = state == 1   ? m_pProfileBitmap
+                    : state == 2 ? m_pGuestBitmap
+                                 : m_pNoProfileBitmap;
   return bitmap != nullptr ? bitmap->GetSafeHandle() : nullptr;
 }
 
@@ -63,7 +66,9 @@ CKWDragDropObject* QNUIDragUserList::GetDragObject(POINT&) {
   return &m_dragUser;
 }
 
-CKWDragDropObject* QNUIDragUserList::GetDropObject(POINT&, CKWDragDropObject*) { return &m_dragUser; }
+CKWDragDropObject* QNUIDragUserList::GetDropObject(POINT&, CKWDragDropObject*) {
+  return &m_dragUser;
+}
 
 void QNUIDragUserList::OnLButtonDown(UINT flags, POINT pt) {
   if (!ProcessLButtonDown(flags, pt)) CKWToolTipList::OnLButtonDown(flags, pt);
@@ -96,8 +101,8 @@ BOOL QNUIProfileTreeDragDropNode::Drop(CKWDragDropObject& dragged, BOOL test) {
   QNUIProfileTreeNode* line = QNUIProfileTree::Line(m_pNode);
   if (user == nullptr || line == nullptr) return FALSE;
   if (!test && m_pProfileTree->m_pOwner != nullptr)
-    m_pProfileTree->m_pOwner->AssignProfile(line->m_nId, user->m_nUserId, user->m_strUserName.c_str(),
-                                            line);
+    m_pProfileTree->m_pOwner->AssignProfile(line->m_nId, user->m_nUserId,
+                                            user->m_strUserName.c_str(), line);
   return TRUE;
 }
 

@@ -30,7 +30,9 @@ class REPODIALOGS_API QNUIDragUser : public CKWDragDropObject {
   BOOL Drag() override { return TRUE; }
   // Only a user line of the profile tree is taken; the tree line's own
   // completion clears the assignment.
-  BOOL Drop(CKWDragDropObject& dragged, BOOL) override { return dragged.GetType() == kDragProfileLine; }
+  BOOL Drop(CKWDragDropObject& dragged, BOOL) override {
+    return dragged.GetType() == kDragProfileLine;
+  }
   int GetItemId() override { return static_cast<int>(m_nUserId); }
 
   DWORD m_nUserId = 0;
@@ -105,7 +107,9 @@ class REPODIALOGS_API QNUIProfileTree : public CKWDragDropTree {
   LRESULT OnCapturedMouseMove(WPARAM keys, LPARAM point);
   LRESULT OnCapturedLButtonUp(WPARAM keys, LPARAM point);
   // The profile-tree line of a tree node, null for none.
-  static QNUIProfileTreeNode* Line(CKWTreeNode* node) { return dynamic_cast<QNUIProfileTreeNode*>(node); }
+  static QNUIProfileTreeNode* Line(CKWTreeNode* node) {
+    return dynamic_cast<QNUIProfileTreeNode*>(node);
+  }
 
   QNUIPermissionsDlg* m_pOwner;
   QNUIProfileTreeDragDropNode m_dropNode;

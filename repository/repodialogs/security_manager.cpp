@@ -10,6 +10,7 @@
 #include "platform/core/services.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/reportnav.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repodialogs/profile_manager.h"
@@ -17,7 +18,6 @@
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/plugin_repository.h"
-#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "uikits/uicontrols/kw_helpers.h"
 
 namespace {
@@ -118,8 +118,9 @@ QNUIPermissionsDlg::QNUIPermissionsDlg(CWnd* parent, const char* queryName)
     m_nClientId = CQNObject::m_pCurrentRepository->ClientId();
   CQNBaseApp* app = QNGetBaseApp();
   if (app != nullptr) m_hRepository = app->GetCurrentRepository();
-  m_bCanManage = app != nullptr && (app->IsUserAdmin() != 0 ||
-                                    (m_hRepository != 0 && QNIsUserQuillonAdministrator(m_hRepository) != 0));
+  m_bCanManage =
+      app != nullptr && (app->IsUserAdmin() != 0 ||
+                         (m_hRepository != 0 && QNIsUserQuillonAdministrator(m_hRepository) != 0));
   m_tree.Map().SetQuery(queryName != nullptr ? queryName : "Repository Map To Containers");
   if (!m_bCanManage) {
     m_profileTree.DisableDragDrop(TRUE);
@@ -148,7 +149,9 @@ INT_PTR QNUIPermissionsDlg::DoModal() {
 
 void QNUIPermissionsDlg::GetFolderPathString(std::string& path) { path = Raw(kIdsReportFolder); }
 void QNUIPermissionsDlg::GetReportString(std::string& name) { name = Raw(kIdsReportName); }
-void QNUIPermissionsDlg::GetDefString(std::string& definition) { definition = Raw(kIdsReportDefinition); }
+void QNUIPermissionsDlg::GetDefString(std::string& definition) {
+  definition = Raw(kIdsReportDefinition);
+}
 
 BOOL QNUIPermissionsDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
@@ -201,7 +204,8 @@ QNMGR_1* QNUIPermissionsDlg::AddAssignment(DWORD userId, DWORD profileId, DWORD 
 
 std::map<DWORD, std::vector<std::pair<DWORD, DWORD>>> QNUIPermissionsDlg::ServerAssignments() {
   CQNBaseApp* app = QNGetBaseApp();
-  Rows rows(Query(app != nullptr ? app->GetCurrentRepository() : 0, "Get Profile Assignments", 1000));
+  Rows rows(
+      Query(app != nullptr ? app->GetCurrentRepository() : 0, "Get Profile Assignments", 1000));
   const int profile = rows.Column("Profile Id"), user = rows.Column("User Id"),
             object = rows.Column("Object Id");
   std::map<DWORD, std::vector<std::pair<DWORD, DWORD>>> out;
@@ -230,7 +234,8 @@ void QNUIPermissionsDlg::LoadAssignments() {
 void QNUIPermissionsDlg::LoadProfiles() {
   CQNBaseApp* app = QNGetBaseApp();
   if (app != nullptr && app->m_fontNormal != nullptr) m_profileTree.SetFont(app->m_fontNormal);
-  if (app != nullptr && app->m_nTextHeight > 0) KWIntegralHeight(&m_profileTree, app->m_nTextHeight);
+  if (app != nullptr && app->m_nTextHeight > 0)
+    KWIntegralHeight(&m_profileTree, app->m_nTextHeight);
   const std::string guest = GuestName();
   m_profileTree.Reset(TRUE);
   m_profileLines.clear();
@@ -258,7 +263,8 @@ void QNUIPermissionsDlg::LoadUsers() {
   if (app != nullptr && app->m_fontNormal != nullptr) m_userList.SetFont(app->m_fontNormal);
   if (app != nullptr && app->m_nTextHeight > 0) KWIntegralHeight(&m_userList, app->m_nTextHeight);
   // Lines as high as the 16-pixel pictures and the text.
-  m_userList.SetLineHeight(0, static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0)));
+  m_userList.SetLineHeight(
+      0, static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0)));
   m_userList.ResetContent();
   Rows rows(Query(m_hRepository, "Repository Get Users", 1000));
   const int idColumn = rows.Column("UserId"), nameColumn = rows.Column("ObjectName");
@@ -289,7 +295,8 @@ void QNUIPermissionsDlg::RefreshForObject() {
         record->userLine = std::make_unique<QNUIProfileTreeNode>(
             record->userId, QNUIProfileTreeNode::kUser, record->userName.c_str());
       auto found = m_profileLines.find(record->profileId);
-      m_profileTree.Add(2, record->userLine.get(), found != m_profileLines.end() ? found->second : nullptr);
+      m_profileTree.Add(2, record->userLine.get(),
+                        found != m_profileLines.end() ? found->second : nullptr);
       break;
     }
   }
@@ -323,13 +330,15 @@ void QNUIPermissionsDlg::AssignProfile(DWORD profileId, DWORD userId, const char
       return;
     }
     if (hasOthers) {
-      if (Box(Raw(kIdsHasOtherProfiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+      if (Box(Raw(kIdsHasOtherProfiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
       RemoveAssignments(userId, 0, kAll);
     }
     if (isGuest) RemoveAssignments(userId, object, kByObject);
   }
   QNMGR_1* record = AddAssignment(userId, profileId, object, userName);
-  record->userLine = std::make_unique<QNUIProfileTreeNode>(userId, QNUIProfileTreeNode::kUser, userName);
+  record->userLine =
+      std::make_unique<QNUIProfileTreeNode>(userId, QNUIProfileTreeNode::kUser, userName);
   if (line != nullptr) m_profileTree.Add(2, record->userLine.get(), line);
   MarkUserModified(userId);
   m_profileTree.Update();
@@ -343,10 +352,18 @@ void QNUIPermissionsDlg::RemoveAssignments(DWORD userId, DWORD key, RemoveKind k
     if (record->removed) continue;
     bool match = false;
     switch (kind) {
-      case kAll: match = true; break;
-      case kByProfile: match = record->profileId == key; break;
-      case kByProfileOnObject: match = record->profileId == key && record->objectId == object; break;
-      case kByObject: match = record->objectId == key; break;
+      case kAll:
+        match = true;
+        break;
+      case kByProfile:
+        match = record->profileId == key;
+        break;
+      case kByProfileOnObject:
+        match = record->profileId == key && record->objectId == object;
+        break;
+      case kByObject:
+        match = record->objectId == key;
+        break;
     }
     if (!match) continue;
     record->removed = true;
@@ -389,12 +406,14 @@ std::vector<std::pair<DWORD, DWORD>> QNUIPermissionsDlg::ActiveAssignments(DWORD
 }
 
 void QNUIPermissionsDlg::OnAssign() {
-  QNUIProfileTreeNode* profile = QNUIProfileTree::Line(m_profileTree.GetNode(m_profileTree.GetCurSel()));
+  QNUIProfileTreeNode* profile =
+      QNUIProfileTree::Line(m_profileTree.GetNode(m_profileTree.GetCurSel()));
   const int user = m_userList.GetCurSel();
   if (profile == nullptr || profile->m_nKind == QNUIProfileTreeNode::kUser || user < 0) return;
   std::string name;
   m_userList.GetText(user, name);
-  AssignProfile(profile->m_nId, static_cast<DWORD>(m_userList.GetItemData(user)), name.c_str(), profile);
+  AssignProfile(profile->m_nId, static_cast<DWORD>(m_userList.GetItemData(user)), name.c_str(),
+                profile);
 }
 
 void QNUIPermissionsDlg::OnClear() {
@@ -420,7 +439,8 @@ void QNUIPermissionsDlg::ExpandUserProfiles() {
   for (auto& [id, profile] : m_profileLines) {
     if (profile->m_bOpen) continue;
     bool holds = false;
-    for (CKWTreeNode* child = profile->m_pFirstChild; child != nullptr && !holds; child = child->m_pNext)
+    for (CKWTreeNode* child = profile->m_pFirstChild; child != nullptr && !holds;
+         child = child->m_pNext)
       holds = child->m_strName == name;
     if (holds && profile->m_nListIndex >= 0) m_profileTree.ToggleBranch(profile->m_nListIndex);
   }
@@ -433,11 +453,13 @@ void QNUIPermissionsDlg::UpdateButtons() {
     m_btnClear.EnableWindow(FALSE);
     return;
   }
-  QNUIProfileTreeNode* line = ::IsWindow(m_profileTree.GetSafeHwnd())
-                                  ? QNUIProfileTree::Line(m_profileTree.GetNode(m_profileTree.GetCurSel()))
-                                  : nullptr;
+  QNUIProfileTreeNode* line =
+      ::IsWindow(m_profileTree.GetSafeHwnd())
+          ? QNUIProfileTree::Line(m_profileTree.GetNode(m_profileTree.GetCurSel()))
+          : nullptr;
   const bool userSelected = ::IsWindow(m_userList.GetSafeHwnd()) && m_userList.GetCurSel() >= 0;
-  m_btnAssign.EnableWindow(userSelected && line != nullptr && line->m_nKind != QNUIProfileTreeNode::kUser);
+  m_btnAssign.EnableWindow(userSelected && line != nullptr &&
+                           line->m_nKind != QNUIProfileTreeNode::kUser);
   m_btnClear.EnableWindow(line != nullptr && line->m_nKind == QNUIProfileTreeNode::kUser);
 }
 
@@ -480,7 +502,8 @@ void QNUIPermissionsDlg::OnProfiles() {
 
 void QNUIPermissionsDlg::OnReport() {
   std::string folder;
-  if (auto* plugin = dynamic_cast<CQNPluginRepository*>(CQNObject::m_pCurrentRepository); plugin != nullptr)
+  if (auto* plugin = dynamic_cast<CQNPluginRepository*>(CQNObject::m_pCurrentRepository);
+      plugin != nullptr)
     folder = plugin->GetAppDataDirectory();
   if (KwBrowse(GetSafeHwnd(), &QNDialogReportSession, &QNDialogReportMessage, nullptr, 0, 16,
                folder.c_str()) == 0)
@@ -514,7 +537,8 @@ bool QNUIPermissionsDlg::WriteAssignments() {
     auto now = server.find(user);
     auto then = m_loaded.find(user);
     const std::vector<std::pair<DWORD, DWORD>> empty;
-    if ((now != server.end() ? now->second : empty) != (then != m_loaded.end() ? then->second : empty)) {
+    if ((now != server.end() ? now->second : empty) !=
+        (then != m_loaded.end() ? then->second : empty)) {
       refused.push_back(user);
     } else {
       written.push_back(user);
@@ -527,12 +551,13 @@ bool QNUIPermissionsDlg::WriteAssignments() {
   for (DWORD user : written) {
     if (!ok) break;
     LONG id = static_cast<LONG>(user);
-    ok = CQNObject::ServerCall("qn_User_RemoveProfiles", nullptr, 1, 1, static_cast<void*>(&id), 4) == 0;
+    ok = CQNObject::ServerCall("qn_User_RemoveProfiles", nullptr, 1, 1, static_cast<void*>(&id),
+                               4) == 0;
     for (const auto& [object, profile] : ActiveAssignments(user)) {
       if (!ok) break;
       LONG o = static_cast<LONG>(object), p = static_cast<LONG>(profile);
-      ok = CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1, static_cast<void*>(&id), 4, 1,
-                                 static_cast<void*>(&o), 4, 1, static_cast<void*>(&p), 4) == 0;
+      ok = CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1, static_cast<void*>(&id), 4,
+                                 1, static_cast<void*>(&o), 4, 1, static_cast<void*>(&p), 4) == 0;
     }
   }
   if (own && proc != nullptr) {
@@ -583,9 +608,13 @@ void QNUIPermissionsDlg::OnCancel() {
     return;
   }
   switch (Box(Raw(kIdsUnsaved), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)) {
-    case IDCANCEL: return;
-    case IDYES: OnOK(); return;
-    default: EndDialog(IDCANCEL);
+    case IDCANCEL:
+      return;
+    case IDYES:
+      OnOK();
+      return;
+    default:
+      EndDialog(IDCANCEL);
   }
 }
 

@@ -63,7 +63,8 @@ class REPODIALOGS_API QNUIPermissionsDlg : public CQNDialog,
   void GetQueryString(std::string& query) override { query = "Security Report"; }
 
   // --- What the lists call.
-  void AssignProfile(DWORD profileId, DWORD userId, const char* userName, QNUIProfileTreeNode* line);
+  void AssignProfile(DWORD profileId, DWORD userId, const char* userName,
+                     QNUIProfileTreeNode* line);
   void RemoveAssignments(DWORD userId, DWORD key, RemoveKind kind);
   // 0 no profile, 1 a profile other than Guest, 2 Guest only.
   int GetUserState(int userLine);

@@ -147,7 +147,8 @@ void CSessionList::DrawItem(DRAWITEMSTRUCT* item) {
   const int half = app != nullptr ? app->m_nHalfCharWidth : 3;
   HDC dc = item->hDC;
   const RECT& rc = item->rcItem;
-  const bool own = app != nullptr && m_hRepository == app->GetCurrentRepository() && m_nOwnSession != 0;
+  const bool own =
+      app != nullptr && m_hRepository == app->GetCurrentRepository() && m_nOwnSession != 0;
   if ((own ? 1 : 0) != m_bOwnMarkShown) {
     if (::IsWindow(GetSafeHwnd())) Invalidate(FALSE);
     m_bOwnMarkShown = own ? 1 : 0;
@@ -160,7 +161,8 @@ void CSessionList::DrawItem(DRAWITEMSTRUCT* item) {
 
   const DWORD session = static_cast<DWORD>(NumberOf(m_hSessions, row, "Id"));
   const char* user = TextOf(m_hSessions, row, "UserName");
-  struct tm start {}, connect {};
+  struct tm start {
+  }, connect{};
   const bool started = TimeOf(m_hSessions, row, "SessionStart", &start);
   const bool connected = TimeOf(m_hSessions, row, "SessionConnect", &connect);
   int x = rc.left;
@@ -189,7 +191,8 @@ void CSessionList::DrawItem(DRAWITEMSTRUCT* item) {
     x += kLockColumn;
   }
   x += half;
-  const COLORREF textColour = pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+  const COLORREF textColour =
+      pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
   SetTextColor(dc, textColour);
   if (session == m_nOwnSession && m_nOwnSession != 0)
     ext.ExtOverlayBitmap(Handle(m_bmpOwnSession), Handle(m_bmpOwnSessionMask), x, rc.top + 1);
@@ -205,7 +208,8 @@ void CSessionList::DrawItem(DRAWITEMSTRUCT* item) {
   x += size.cx + 2 * half;
 
   if (connected) {
-    const RECT square{x, rc.top + m_nClockTop, x + m_nClockSize, rc.top + m_nClockTop + m_nClockSize};
+    const RECT square{x, rc.top + m_nClockTop, x + m_nClockSize,
+                      rc.top + m_nClockTop + m_nClockSize};
     const std::time_t now = m_nNow != 0 ? m_nNow : std::time(nullptr);
     struct tm nowTm {};
     localtime_r(&now, &nowTm);
@@ -269,11 +273,12 @@ void CStdSessionList::Load() {
   CQNBaseApp* app = QNGetBaseApp();
   if (IsObjectSessionList() == 0) {
     if (m_hRepository != 0)
-      m_hSessions = QNQueryExecute(m_hRepository, "Repository Get Active Sessions", nullptr, nullptr, 5);
+      m_hSessions =
+          QNQueryExecute(m_hRepository, "Repository Get Active Sessions", nullptr, nullptr, 5);
   } else if (m_nObjectId != 0 && app != nullptr && app->GetCurrentRepository() != 0) {
-    m_hSessions = QNQueryExecute(app->GetCurrentRepository(), "Object Get Active Sessions",
-                                 reinterpret_cast<CArray<CString>*>(static_cast<std::uintptr_t>(m_nObjectId)),
-                                 nullptr, 5);
+    m_hSessions = QNQueryExecute(
+        app->GetCurrentRepository(), "Object Get Active Sessions",
+        reinterpret_cast<CArray<CString>*>(static_cast<std::uintptr_t>(m_nObjectId)), nullptr, 5);
   }
   if (m_hSessions == 0 || !CStdControlBase::IsWindow()) return;
   const DWORD rows = rtm_get_nrows(m_hSessions);

@@ -71,7 +71,8 @@ void CAccessedModelList::Load(HRTM accessed) {
     if (container != library) {
       library = container;
       const HRTMROW lib = m_map.Find(container);
-      m_lines.push_back({lib != 0 && m_map.Name(lib) != nullptr ? m_map.Name(lib) : "", 0, container});
+      m_lines.push_back(
+          {lib != 0 && m_map.Name(lib) != nullptr ? m_map.Name(lib) : "", 0, container});
       m_map.Goto(row);
     }
     m_lines.push_back({m_map.Name(row) != nullptr ? m_map.Name(row) : "", 1, id});
@@ -95,7 +96,8 @@ void CAccessedModelList::DrawItem(DRAWITEMSTRUCT* item) {
   const Line& line = m_lines[item->itemData];
   CQNBaseApp* app = QNGetBaseApp();
   HDC dc = item->hDC;
-  if (CKWStdBrush::Brush.m_pWindow != nullptr) FillRect(dc, &item->rcItem, CKWStdBrush::Brush.m_pWindow);
+  if (CKWStdBrush::Brush.m_pWindow != nullptr)
+    FillRect(dc, &item->rcItem, CKWStdBrush::Brush.m_pWindow);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, pm::uicontrols::KWSysColor(COLOR_WINDOWTEXT));
   int x = item->rcItem.left + 2 + line.level * 16;
@@ -159,7 +161,8 @@ BOOL CSessionsDlg::OnInitDialog() {
   int select = m_listUsers.GetCount() > 0 ? 0 : -1;
   if (m_nOwnServerUserId != 0) {
     for (int line = 0; line < m_listUsers.GetCount(); ++line) {
-      const HRTMROW row = m_listUsers.GetItemDataValue(static_cast<INT_PTR>(m_listUsers.GetItemData(line)));
+      const HRTMROW row =
+          m_listUsers.GetItemDataValue(static_cast<INT_PTR>(m_listUsers.GetItemData(line)));
       if (static_cast<DWORD>(Number(m_hUsers, row, "ServerUserId")) == m_nOwnServerUserId) {
         select = line;
         break;
@@ -179,7 +182,8 @@ void CSessionsDlg::OnSelChangeUser() {
   m_strUserName.clear();
   const int line = m_listUsers.GetCurSel();
   if (line >= 0) {
-    const HRTMROW row = m_listUsers.GetItemDataValue(static_cast<INT_PTR>(m_listUsers.GetItemData(line)));
+    const HRTMROW row =
+        m_listUsers.GetItemDataValue(static_cast<INT_PTR>(m_listUsers.GetItemData(line)));
     m_nUserId = static_cast<DWORD>(Number(m_hUsers, row, "UserId"));
     m_strUserName = Text(m_hUsers, row, "ObjectName");
     if (m_nUserId != 0) {
@@ -211,8 +215,9 @@ void CSessionsDlg::OnTerminate() {
       // The host keeps models of the repository open: its sessions are
       // not ended under them.
       m_nTerminateResult = -1;
-      AfxMessageBox(pm::repodialogs::LibraryText(kIdsTerminateRefused, m_strUserName.c_str()).c_str(),
-                    MB_OK | MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(
+          pm::repodialogs::LibraryText(kIdsTerminateRefused, m_strUserName.c_str()).c_str(),
+          MB_OK | MB_ICONEXCLAMATION, 0);
       return;
     }
     m_nTerminateResult = QNEndAllSessions(m_hRepository, m_nUserId);

@@ -23,7 +23,8 @@ class REPODIALOGS_API CUserList : public CListBox, public CItemDataExtension {
 // The models a user has accessed, each under its library.
 class REPODIALOGS_API CAccessedModelList : public CListBox {
  public:
-  CAccessedModelList(DWORD& repository, CRepositoryMap& map) : m_repository(repository), m_map(map) {}
+  CAccessedModelList(DWORD& repository, CRepositoryMap& map)
+      : m_repository(repository), m_map(map) {}
   void Clear();
   // Lists the map's rows whose ids the result names, under their libraries.
   void Load(HRTM accessed);

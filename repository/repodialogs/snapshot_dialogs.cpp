@@ -78,7 +78,8 @@ BOOL CSnapshotDlg::OnInitDialog() {
 
   CWnd* edit = GetDlgItem(kName);
   CQNBaseApp* app = QNGetBaseApp();
-  if (edit != nullptr && app != nullptr && app->m_fontNormal != nullptr) edit->SetFont(app->m_fontNormal);
+  if (edit != nullptr && app != nullptr && app->m_fontNormal != nullptr)
+    edit->SetFont(app->m_fontNormal);
   if (auto* e = dynamic_cast<CEdit*>(edit)) e->SetLimitText(kNameLimit);
 
   const HRTM existing = GetExistingSnapshots();
@@ -90,7 +91,8 @@ BOOL CSnapshotDlg::OnInitDialog() {
                                                today.c_str());
   SetDlgItemText(kName, proposed.c_str());
   OnSnapshotNameChange();
-  SetDlgItemText(kPrompt, pm::platform::FormatPrintf(Raw(kIdsPrompt).c_str(), object.c_str()).c_str());
+  SetDlgItemText(kPrompt,
+                 pm::platform::FormatPrintf(Raw(kIdsPrompt).c_str(), object.c_str()).c_str());
   return TRUE;
 }
 

@@ -111,7 +111,8 @@ HBITMAP CStdObjectTreeNode::GetBitmap() {
   HBITMAP folder = m_pOwner != nullptr ? HandleOf(m_pOwner->Map().FolderIcon(m_nId)) : nullptr;
   // A row of a kind without a folder picture gets the default one.
   if (folder == nullptr)
-    if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr) folder = app->m_bmpMapFolderDefault.GetSafeHandle();
+    if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr)
+      folder = app->m_bmpMapFolderDefault.GetSafeHandle();
   return folder;
 }
 
@@ -136,7 +137,9 @@ void CStdObjectTree::Init(DWORD repository) {
   }
 }
 
-CStdObjectTreeNode* CStdObjectTree::MakeNode(HRTMROW row) { return new CStdObjectTreeNode(this, row); }
+CStdObjectTreeNode* CStdObjectTree::MakeNode(HRTMROW row) {
+  return new CStdObjectTreeNode(this, row);
+}
 
 CStdObjectTreeNode* CStdObjectTree::NodeAt(int line) {
   if (line < 0 || line >= GetLineCount()) return nullptr;
@@ -157,7 +160,8 @@ bool CStdObjectTree::Walk(F&& visit) {
       if (auto* own = dynamic_cast<CStdObjectTreeNode*>(node); own != nullptr && !visit(own))
         return false;
       std::vector<CKWTreeNode*> children;
-      for (CKWTreeNode* c = node->m_pFirstChild; c != nullptr; c = c->m_pNext) children.push_back(c);
+      for (CKWTreeNode* c = node->m_pFirstChild; c != nullptr; c = c->m_pNext)
+        children.push_back(c);
       for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
   }
@@ -288,8 +292,8 @@ DWORD CStdObjectTree::GetObjectA(int line, DWORD repository) {
   const LONG id = m_map.Id(row);
   if (id == 0) return 0;
   const char* className = m_map.Class(row);
-  if (DWORD found = QNObjectFind(className != nullptr ? className : "", static_cast<DWORD>(id),
-                                 repository);
+  if (DWORD found =
+          QNObjectFind(className != nullptr ? className : "", static_cast<DWORD>(id), repository);
       found != 0)
     return found;
   DWORD handle = 0;
@@ -298,8 +302,8 @@ DWORD CStdObjectTree::GetObjectA(int line, DWORD repository) {
   return handle;
 }
 
-LONG CStdObjectTree::CreateObject(const char* name, const char* description,
-                                  const char* className, BOOL& archive) {
+LONG CStdObjectTree::CreateObject(const char* name, const char* description, const char* className,
+                                  BOOL& archive) {
   pm::repodialogs::ScopedObjectLock lock;
   const DWORD parent = GetObjectA(0);
   if (parent == 0) return 0;
@@ -307,8 +311,8 @@ LONG CStdObjectTree::CreateObject(const char* name, const char* description,
   // as one transaction: a library without its option would keep no versions
   // unseen, and a connection lost half-way must leave nothing behind.
   CQNServerProc* server = CQNObject::m_CurrentServer;
-  const bool own = server != nullptr && server->isTransaction() == 0 &&
-                   server->StartTransaction() == 0;
+  const bool own =
+      server != nullptr && server->isTransaction() == 0 && server->StartTransaction() == 0;
   // Messages wait until the transaction has ended.
   HeldMessageBoxes boxes;
   if (own) boxes.Start();
@@ -368,9 +372,9 @@ TVRRC CStdObjectTree::WriteObjectDescription(DWORD objectHandle, const char* tex
   if (TVRRC rc = Permitted(object, CQNRepository::m_nDoSetProperty); rc != 0) return rc;
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   SHORT property = static_cast<SHORT>(
-      repository != nullptr
-          ? repository->GetPropertyId(static_cast<unsigned short>(object->GetClass()), "Description")
-          : 0);
+      repository != nullptr ? repository->GetPropertyId(
+                                  static_cast<unsigned short>(object->GetClass()), "Description")
+                            : 0);
   LONG session = repository != nullptr ? static_cast<LONG>(repository->GetSessionId()) : 0;
   LONG id = static_cast<LONG>(object->GetId());
   CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, 1, static_cast<void*>(&session), 4, 1,
@@ -378,11 +382,11 @@ TVRRC CStdObjectTree::WriteObjectDescription(DWORD objectHandle, const char* tex
   LONG zero = 0;
   SHORT zero16 = 0;
   const char* value = text != nullptr ? text : "";
-  return CQNObject::ServerCall(
-      "qn_Property_New", nullptr, 8, 1, static_cast<void*>(&session), 4, 1,
-      static_cast<void*>(&id), 4, 1, static_cast<void*>(&property), 2, 1,
-      static_cast<void*>(&zero), 4, 1, static_cast<void*>(&zero16), 2, 1, nullptr, 0, 1, nullptr,
-      0, 2, const_cast<char*>(value), static_cast<int>(std::strlen(value)));
+  return CQNObject::ServerCall("qn_Property_New", nullptr, 8, 1, static_cast<void*>(&session), 4, 1,
+                               static_cast<void*>(&id), 4, 1, static_cast<void*>(&property), 2, 1,
+                               static_cast<void*>(&zero), 4, 1, static_cast<void*>(&zero16), 2, 1,
+                               nullptr, 0, 1, nullptr, 0, 2, const_cast<char*>(value),
+                               static_cast<int>(std::strlen(value)));
 }
 
 TVRRC CStdObjectTree::SetObjectArchiveOption(DWORD objectHandle, BOOL archive) {
@@ -391,8 +395,8 @@ TVRRC CStdObjectTree::SetObjectArchiveOption(DWORD objectHandle, BOOL archive) {
   if (TVRRC rc = Permitted(object, CQNRepository::m_nDoUpdate); rc != 0) return rc;
   LONG id = static_cast<LONG>(object->GetId());
   char flag = archive != 0 ? 1 : 0;
-  return CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
-                               4, 1, static_cast<void*>(&flag), 1);
+  return CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id), 4,
+                               1, static_cast<void*>(&flag), 1);
 }
 
 int CStdObjectTree::DeleteObject(int line) {
@@ -401,8 +405,8 @@ int CStdObjectTree::DeleteObject(int line) {
   if (!FindItem(line, &node, &row)) return FALSE;
   if (m_map.Accesses(row) != 0) {
     const HRTMROW current = m_map.CurrentPos() != 0 ? m_map.CurrentPos() : row;
-    const std::string text =
-        pm::repodialogs::LibraryText(kIdsSessionsHaveItOpen, m_map.Class(current), m_map.Name(current));
+    const std::string text = pm::repodialogs::LibraryText(
+        kIdsSessionsHaveItOpen, m_map.Class(current), m_map.Name(current));
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
     return FALSE;
   }

@@ -3,9 +3,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
@@ -59,8 +59,9 @@ void QNUIDebugOptionsDlg::OnSQLLogging() {
 
 void QNUIDebugOptionsDlg::OnOK() {
   if (QNODebugDumpControllerI* controller = DebugDumpController()) {
-    for (const auto& [id, key] : {std::pair<int, const CString*>{kSaveTimings, &DDCSaveTimingKey()},
-                                  std::pair<int, const CString*>{kUpdateRecords, &DDCUpdateRecordKey()}}) {
+    for (const auto& [id, key] :
+         {std::pair<int, const CString*>{kSaveTimings, &DDCSaveTimingKey()},
+          std::pair<int, const CString*>{kUpdateRecords, &DDCUpdateRecordKey()}}) {
       const bool on = IsDlgButtonChecked(id) != 0;
       controller->SetChannel(*key, on, on);
     }
@@ -68,7 +69,8 @@ void QNUIDebugOptionsDlg::OnOK() {
       controller->SetSwitch(number, IsDlgButtonChecked(id) != 0 ? 1 : 0);
   }
   // The client's switch flips the log.
-  if ((IsDlgButtonChecked(kSqlLogging) != 0) != (_IsSQLLoggingActivated() != 0)) dbg_KWConnSetLogging(0);
+  if ((IsDlgButtonChecked(kSqlLogging) != 0) != (_IsSQLLoggingActivated() != 0))
+    dbg_KWConnSetLogging(0);
   CDialog::OnOK();
 }
 
@@ -96,7 +98,8 @@ BOOL QNUILabelVersionDlg::OnInitDialog() {
   if (auto* name = dynamic_cast<CEdit*>(GetDlgItem(kName))) name->SetLimitText(kNameLimit);
   if (auto* description = dynamic_cast<CEdit*>(GetDlgItem(kDescription)))
     description->SetLimitText(kDescriptionLimit);
-  const std::string base = m_pCatalogue != nullptr ? m_pCatalogue->ItemName(m_nItem) : std::string();
+  const std::string base =
+      m_pCatalogue != nullptr ? m_pCatalogue->ItemName(m_nItem) : std::string();
   SetDlgItemText(kName, ProposedName(m_pCatalogue, base).c_str());
   OnNameChange();
   return TRUE;

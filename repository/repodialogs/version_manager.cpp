@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "reportdata/labelmap/labelmap.h"
 #include "repository/repocore/class_names.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
-#include "reportdata/labelmap/labelmap.h"
-#include "repository/repocore/message.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_catalog.h"
 #include "repository/repodialogs/repodialogs_module.h"
@@ -81,16 +81,20 @@ void CDiffTree::UpdateSelection() {
     const HRTMROW row = rowOf(line);
     bool drop = row == 0 || IsRepositoryRow(map, row);
     if (!drop) {
-      if (anchor == 0) anchor = row;
-      else if (map.MasterId(row) != map.MasterId(anchor)) drop = true;
+      if (anchor == 0)
+        anchor = row;
+      else if (map.MasterId(row) != map.MasterId(anchor))
+        drop = true;
     }
     if (drop) {
       SetSel(line, FALSE);
       ++removed;
       continue;
     }
-    if (firstLine < 0) firstLine = line;
-    else if (secondLine < 0) secondLine = line;
+    if (firstLine < 0)
+      firstLine = line;
+    else if (secondLine < 0)
+      secondLine = line;
   }
   m_nSelected = static_cast<int>(lines.size()) - removed;
   QWORD first = firstLine >= 0 ? rowOf(firstLine) : 0;
@@ -177,7 +181,8 @@ void CQNSelectDiffDlg::RefreshControls() {
       const DWORD rows = rtm_get_nrows(table);
       for (DWORD i = 0; i < rows && UnitClass().empty(); ++i) {
         const HRTMROW row = rtm_nth_row(table, static_cast<int>(i));
-        const char* name = row != 0 && !rtm_is_null(0, row) ? rtm_row_val(0, row).AsText() : nullptr;
+        const char* name =
+            row != 0 && !rtm_is_null(0, row) ? rtm_row_val(0, row).AsText() : nullptr;
         if (name == nullptr || *name == '\0') continue;
         if (library != nullptr && std::strcmp(name, library) == 0) continue;
         UnitClass() = name;
@@ -286,8 +291,10 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
   const HRTMROW entry = static_cast<HRTMROW>(m_nSecond);
   const DWORD repository = Current();
   WORD access = 2;
-  if (ReadOnly()) access = 1;
-  else if (map.LockedBy(entry) == 0) access = app != nullptr ? app->m_nDefaultAccessMode : 0;
+  if (ReadOnly())
+    access = 1;
+  else if (map.LockedBy(entry) == 0)
+    access = app != nullptr ? app->m_nDefaultAccessMode : 0;
   const char* cls = map.Class(entry);
   DWORD unitId = 0, subObject = 0, libraryId = 0;
   if (cls != nullptr && QNClassNames::_SubjectArea() == cls) {
@@ -419,15 +426,17 @@ void CQNSelectDiffDlg::OnPurge() {
     HRTMROW row = 0;
     if (!m_tree.FindItem(m_tree.GetCaretIndex(), &node, &row)) return;
     const char* name = map.Name(row);
-    question = pm::repodialogs::LibraryText(map.IsArchive(row) != 0 ? kIdsPurgeOne : kIdsPurgeMarked,
-                                            name != nullptr ? name : "");
+    question = pm::repodialogs::LibraryText(
+        map.IsArchive(row) != 0 ? kIdsPurgeOne : kIdsPurgeMarked, name != nullptr ? name : "");
   } else {
     question = Raw(kIdsPurgeMany);
   }
-  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES) return;
+  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
+    return;
   const int selected = m_tree.GetSelCount();
   std::vector<int> lines(static_cast<std::size_t>(std::max(0, selected)));
-  if (selected > 0) lines.resize(static_cast<std::size_t>(std::max(0, m_tree.GetSelItems(selected, lines.data()))));
+  if (selected > 0)
+    lines.resize(static_cast<std::size_t>(std::max(0, m_tree.GetSelItems(selected, lines.data()))));
   const DWORD repository = Current();
   LONG session = static_cast<LONG>(repository != 0 ? QNSessionId(repository) : 0);
   std::string modelName;
@@ -449,8 +458,9 @@ void CQNSelectDiffDlg::OnPurge() {
       Reload(modelName);
       return;
     }
-    const TVRRC rc = CQNObject::ServerCall("qn_Version_Purge", nullptr, 2, 1, static_cast<void*>(&session),
-                                           4, 1, static_cast<void*>(&object), 4);
+    const TVRRC rc =
+        CQNObject::ServerCall("qn_Version_Purge", nullptr, 2, 1, static_cast<void*>(&session), 4, 1,
+                              static_cast<void*>(&object), 4);
     if (rc != 0) break;
   }
   lock.Release();

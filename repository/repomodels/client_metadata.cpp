@@ -245,10 +245,10 @@ TVRRC SetupPersistenceUnitsProperties(CQNRepository& repository, HRTM classes) {
     bool found = false;
     for (HRTMROW p = properties != 0 ? rtm_nth_row(properties, 0) : 0; p != 0 && !found;
          p = rtm_row_next(properties, p)) {
-      const char* text = pName >= 0 && !rtm_is_null(pName, p) ? rtm_row_val(pName, p).AsText()
-                                                              : nullptr;
-      found = cell(pClient, p) == classId && text != nullptr &&
-              std::strcmp(text, "Description") == 0;
+      const char* text =
+          pName >= 0 && !rtm_is_null(pName, p) ? rtm_row_val(pName, p).AsText() : nullptr;
+      found =
+          cell(pClient, p) == classId && text != nullptr && std::strcmp(text, "Description") == 0;
     }
     if (found) continue;
     row.propertyId = classId * 100;
@@ -279,8 +279,7 @@ int EvalClientClassParameter(CQNRepository& repository, int parameter, CString& 
     const LONG id = rtm_is_null(cId, r) ? 0 : rtm_row_val(cId, r).AsLong();
     bool take = false;
     if (units) {
-      take = factory != nullptr &&
-             factory->IsPersistenceUnit(&repository, static_cast<SHORT>(id));
+      take = factory != nullptr && factory->IsPersistenceUnit(&repository, static_cast<SHORT>(id));
     } else {
       take = cContainer >= 0 && !rtm_is_null(cContainer, r) &&
              rtm_row_val(cContainer, r).AsLong() != 0;

@@ -283,8 +283,8 @@ void AppendEntry(HRTM log, const LogCols& lc, HRTMROW entry, const EntryCols& ec
     SetNumber(log, row, lc.userId, user);
     // The log records the user's repository id; a users table of an older
     // archive that lacks that column is keyed by the login id.
-    const char* key = record->users != 0 && rtm_col_exists(record->users, "UserId") ? "UserId"
-                                                                                     : "ServerUserId";
+    const char* key =
+        record->users != 0 && rtm_col_exists(record->users, "UserId") ? "UserId" : "ServerUserId";
     SetText(log, row, lc.user, Lookup(record->users, key, user, "ObjectName"));
   }
   if (Present(ec.session, entry)) SetNumber(log, row, lc.session, Number(ec.session, entry));

@@ -20,12 +20,10 @@ constexpr DWORD kMissingColumns = 42;
 constexpr int kDataErrorCategory = 2;
 
 enum Column { kObjectId, kPropertyId, kIntValue, kStringValue, kValueObjectId, kSequence };
-const char* const kColumnNames[] = {"ObjectId",      "PropertyId",    "IntValue",
-                                    "+StringValue",  "ValueObjectId", "SequenceNumber"};
+const char* const kColumnNames[] = {"ObjectId",     "PropertyId",    "IntValue",
+                                    "+StringValue", "ValueObjectId", "SequenceNumber"};
 
-LONG Number(int column, HRTMROW row) {
-  return column >= 0 ? rtm_row_val(column, row).AsLong() : 0;
-}
+LONG Number(int column, HRTMROW row) { return column >= 0 ? rtm_row_val(column, row).AsLong() : 0; }
 
 bool Present(int column, HRTMROW row) { return column >= 0 && rtm_is_null(column, row) == 0; }
 
@@ -178,7 +176,8 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
       }
       const TVRRC rc = current->SetPhysicalProp(propertyId, target, sequence, 1, 0);
       if (dump != nullptr)
-        dump->DumpPrintf("#: %i%s\n", static_cast<int>(valueObjectId), rc != 0 ? " -- [FAILED!]" : "");
+        dump->DumpPrintf("#: %i%s\n", static_cast<int>(valueObjectId),
+                         rc != 0 ? " -- [FAILED!]" : "");
       if (rc != 0)
         LOG_ERROR(4, kDataErrorCategory, pm::repomodels::kDataErrorReferenceSet,
                   PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
@@ -238,7 +237,8 @@ void CQNPhysicalPropCallback::SetObjectName(CQNObject* object, unsigned short pr
                                             const char* text, DWORD number) {
   if (object == nullptr) return;
   auto known = m_propertyNames.find(propertyId);
-  if (known == m_propertyNames.end()) known = m_propertyNames.emplace(propertyId, PropertyName(propertyId)).first;
+  if (known == m_propertyNames.end())
+    known = m_propertyNames.emplace(propertyId, PropertyName(propertyId)).first;
   const std::string& property = known->second;
   if (property == "Name") {
     object->SetName(text != nullptr ? text : "");
@@ -296,12 +296,10 @@ TVRRC CQNObject::QueryPhysicalProps(OBJECT_OPEN_WORKAREA* area, const char* obje
   const OBJECT_OPEN_WORKAREA saved = *area;
   CQNTimer timer(1, 10);
   const bool isLibrary = GetClass() == CQNRepository::m_nLibraryClass;
-  const TVRRC rc =
-      ServerExecuteQuery(objectQuery, nullptr, nullptr, 0, GetHandle(),
-                         repository, nullptr, &callback, area, 0);
+  const TVRRC rc = ServerExecuteQuery(objectQuery, nullptr, nullptr, 0, GetHandle(), repository,
+                                      nullptr, &callback, area, 0);
   if (area->modeFlag == 0 && repository != nullptr)
-    repository->ShowTiming(timer, this, PhysPropsLap().c_str(),
-                           1, 0, 1);
+    repository->ShowTiming(timer, this, PhysPropsLap().c_str(), 1, 0, 1);
   if (isLibrary && repository != nullptr && repository->ClassRTM() != 0) {
     const HRTM classes = repository->ClassRTM();
     const DWORD rows = rtm_get_nrows(classes);
@@ -309,8 +307,8 @@ TVRRC CQNObject::QueryPhysicalProps(OBJECT_OPEN_WORKAREA* area, const char* obje
       *area = saved;
       const HRTMROW row = rtm_nth_row(classes, i);
       if (CQNRepository::c_nColClassId >= 0)
-        repository->SetCurrentClassId(static_cast<unsigned short>(
-            rtm_row_val(CQNRepository::c_nColClassId, row).AsLong()));
+        repository->SetCurrentClassId(
+            static_cast<unsigned short>(rtm_row_val(CQNRepository::c_nColClassId, row).AsLong()));
     }
   }
   return rc;

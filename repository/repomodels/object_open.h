@@ -4,8 +4,8 @@
 // query into one value on the right in-memory object. Rows that do not fit
 // the metadata are data errors in the outside error log (LOG_ERROR).
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/collections.h"
 #include "repoobjects_export.h"

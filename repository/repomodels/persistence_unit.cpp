@@ -283,9 +283,9 @@ TVRRC CQNPersistenceUnit::InitialSave() {
   CQNIterator* iterator = unitObject->GetIterator(32, -1);
   rc = UnitSave().populate(iterator);
   if (rc != 0) {
-    const UINT text = rc == kTvrBulkStartFailed               ? kIdsPopulateBulkFailed
-                      : rc == kTvrBindFailed ? kIdsPopulateFurtherFailure
-                                                      : kIdsPopulateFailed;
+    const UINT text = rc == kTvrBulkStartFailed ? kIdsPopulateBulkFailed
+                      : rc == kTvrBindFailed    ? kIdsPopulateFurtherFailure
+                                                : kIdsPopulateFailed;
     pm::repocore::ReportString(text, static_cast<DWORD>(rc), kSeverityError, NameOf(unitObject));
     CQNServerProc* server = CQNObject::GetServerProc();
     if (server != nullptr && server->GetDbmsType() != 174) {
@@ -300,8 +300,8 @@ TVRRC CQNPersistenceUnit::InitialSave() {
     long objects = 0;
     if (iterator != nullptr)
       for (CQNObject* o = iterator->GetFirst(0); o != nullptr; o = iterator->GetNext()) ++objects;
-    CMessage status(kIdsUnitSaved, 0, kSeverityInfo, unitObject->GetClassName(),
-                    NameOf(unitObject), NameOf(unitObject->GetContext()), objects, 0L);
+    CMessage status(kIdsUnitSaved, 0, kSeverityInfo, unitObject->GetClassName(), NameOf(unitObject),
+                    NameOf(unitObject->GetContext()), objects, 0L);
   }
   pm::repocore::DestroyIterator(iterator);
   if (repository != nullptr) ShowLap(timer, unitObject, kIdsSaveModel, 0, 1, 1);
@@ -446,7 +446,8 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
 
   // A kept version of a unit (its master is another object) reads the rows
   // its unit's versions share with the unit, not rows of its own alone.
-  const DWORD master = context != nullptr && context->MasterId() != 0 ? context->MasterId() : MasterId();
+  const DWORD master =
+      context != nullptr && context->MasterId() != 0 ? context->MasterId() : MasterId();
   const bool keptVersion = master != 0 && master != unitObject->GetId();
   TVRRC rc = 0;
   if (CQNObject* library = unitObject->GetContext()) rc = library->LoadPermissions();
@@ -468,12 +469,11 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
           "qnRefs(Oid,Ctx,pOid...) \n========  ========  ========  ========  ========  ========  "
           "==========================\n");
     }
-    const char* query = keptVersion                  ? "Version Punit Get Objects"
+    const char* query = keptVersion                 ? "Version Punit Get Objects"
                         : (openFlags & 0x1000) != 0 ? "Persistence Unit Get Objects Syncer"
                                                     : "Delta-Archive Punit Get Objects";
-    rc = CQNObject::ServerExecuteQuery(query, nullptr, nullptr, 0,
-                                       unitObject->GetHandle(), repository,
-                                       nullptr, callback, &area, 0);
+    rc = CQNObject::ServerExecuteQuery(query, nullptr, nullptr, 0, unitObject->GetHandle(),
+                                       repository, nullptr, callback, &area, 0);
     ShowLap(timer, unitObject, kIdsRetrieveLap, 1, 0, 1);
     delete callback;
   }
@@ -488,7 +488,7 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
       dump->DumpPrintf(
           "Loading pre-image properties:\nType   ObjectId  PropertyId  Sequence  Value\n====== "
           "========  ==========  ========  =====\n");
-    LONG masterId = keptVersion ? static_cast<LONG>(unitObject->GetId())
+    LONG masterId = keptVersion          ? static_cast<LONG>(unitObject->GetId())
                     : context != nullptr ? static_cast<LONG>(context->MasterId())
                                          : 0;
     LONG pieces = 0;
@@ -499,10 +499,8 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
     pieces = pieces > 0 ? pieces + 1 : 1;
     rc = CQNObject::ServerExecuteQuery(keptVersion ? "Version Get Physical Properties Using Plus"
                                                    : "Object Get Physical Properties Using Plus",
-                                       nullptr,
-                                       nullptr, 0, unitObject->GetHandle(),
-                                       repository, nullptr, &properties, &area,
-                                       static_cast<DWORD>(pieces));
+                                       nullptr, nullptr, 0, unitObject->GetHandle(), repository,
+                                       nullptr, &properties, &area, static_cast<DWORD>(pieces));
     if (repository != nullptr)
       repository->ShowTiming(timer, unitObject, "RetrieveFromServer Props: ", 1, 0, 1);
     if (rc == 0) unitObject->MarkOpen(flags);

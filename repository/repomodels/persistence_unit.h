@@ -48,8 +48,7 @@ class REPOOBJECTS_API CQNPersistenceUnit : public CQNTextPropHandler {
   virtual int PostRetrieveFromClient() { return 1; }
   virtual CQNObject* GetObjectA() = 0;
   virtual void NotifySaveAsPending() = 0;
-  virtual TVRRC RetrieveFromServer(unsigned long openFlags, int unused,
-                                   CQNFactoryContext* context);
+  virtual TVRRC RetrieveFromServer(unsigned long openFlags, int unused, CQNFactoryContext* context);
   virtual TVRRC InitialSave();
   virtual TVRRC Create();
   virtual bool FilterContainer(CQNObject*) { return false; }

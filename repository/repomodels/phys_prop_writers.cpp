@@ -95,8 +95,8 @@ CQNPhysPropBulkSave::CQNPhysPropBulkSave(CQNObject* object, TVRRC* result)
     };
     int index = 1;
     for (const Bind& b : binds) {
-      const TVRRC rc = conn->BulkCopyBind(b.value, b.terminator, b.column, index++, b.flags,
-                                          b.length);
+      const TVRRC rc =
+          conn->BulkCopyBind(b.value, b.terminator, b.column, index++, b.flags, b.length);
       if (rc != kTvrOk) {
         m_nResult = rc;
         break;
@@ -152,17 +152,16 @@ TVRRC CQNPhysPropBulkSave::SaveLong(CQNObject* owner, unsigned propertyId, unsig
   return Send(true, true, false);
 }
 
-TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject* owner, unsigned propertyId, CQNObject* referenced,
-                                         int index) {
+TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject* owner, unsigned propertyId,
+                                         CQNObject* referenced, int index) {
   if (m_nResult != 0) return m_nResult;
   m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
   m_Row.piece = 0;
-  m_Row.valueObjectId =
-      m_pObject != nullptr && referenced != nullptr
-          ? static_cast<LONG>(m_pObject->GetReferenceId(referenced))
-          : 0;
+  m_Row.valueObjectId = m_pObject != nullptr && referenced != nullptr
+                            ? static_cast<LONG>(m_pObject->GetReferenceId(referenced))
+                            : 0;
   m_Row.text[0] = '\0';
   m_Row.intValue = 0;
   return Send(false, true, true);
@@ -211,8 +210,8 @@ TVRRC PropertyNew(CQNObject* object, unsigned propertyId, int index, int piece,
   return CQNObject::ServerCall(
       "qn_Property_New", nullptr, 8, kNumber, static_cast<void*>(&session), 4, kNumber,
       static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&property), 4, kNumber,
-      static_cast<void*>(&sequence), 4, kNumber, static_cast<void*>(&pieceNumber), 2,
-      kNumber, valueObject != nullptr ? static_cast<void*>(&objectValue) : nullptr,
+      static_cast<void*>(&sequence), 4, kNumber, static_cast<void*>(&pieceNumber), 2, kNumber,
+      valueObject != nullptr ? static_cast<void*>(&objectValue) : nullptr,
       valueObject != nullptr ? 4 : 0, kNumber,
       number != nullptr ? static_cast<void*>(&intValue) : nullptr, number != nullptr ? 4 : 0, 0x2,
       textGiven ? const_cast<char*>(text) : nullptr,
@@ -235,7 +234,8 @@ TVRRC CQNPhysPropUpdate::SaveReference(CQNObject* object, unsigned propertyId,
 
 TVRRC CQNPhysPropUpdate::SaveString(CQNObject* object, unsigned propertyId, const char* text,
                                     int index) {
-  if (text == nullptr) return PropertyNew(object, propertyId, index, 0, nullptr, nullptr, nullptr, false);
+  if (text == nullptr)
+    return PropertyNew(object, propertyId, index, 0, nullptr, nullptr, nullptr, false);
   const std::size_t maximum = object != nullptr ? object->GetMaxStringArg() : 250;
   int piece = 0;
   for (const std::string& part : pm::repocore::ProcedurePieces(text, maximum)) {

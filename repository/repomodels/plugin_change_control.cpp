@@ -102,7 +102,8 @@ bool LosesConflicts(CQNUpdateScript* s) {
 // The review's words without their bold marks.
 std::string PlainLine(std::string text) {
   for (const char* mark : {"{\\b ", "{\\b", "\\}"})
-    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, std::strlen(mark));
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+      text.erase(at, std::strlen(mark));
   return text;
 }
 
@@ -112,7 +113,8 @@ void NameTheLostChanges(CQNUpdateScript* s) {
   CPtrList* displays = s->GetEnglish();
   std::string lines;
   int count = 0;
-  for (POSITION pos = displays != nullptr ? displays->GetHeadPosition() : nullptr; pos != nullptr;) {
+  for (POSITION pos = displays != nullptr ? displays->GetHeadPosition() : nullptr;
+       pos != nullptr;) {
     auto* d = static_cast<CQNUpdateDisplay*>(displays->GetNext(pos));
     CQNUpdate* r = d->GetUpdate();
     if (r == nullptr || d->GetInternalUpdate() != nullptr) continue;
@@ -136,8 +138,8 @@ void NameTheLostChanges(CQNUpdateScript* s) {
 }  // namespace
 
 TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
-                                              CQNPersistenceUnit* client, int review,
-                                              int refresh, CQNPersistenceUnit*& saved,
+                                              CQNPersistenceUnit* client, int review, int refresh,
+                                              CQNPersistenceUnit*& saved,
                                               CQNPersistenceUnit** resolved,
                                               QNOScriptConfiguration* configuration) {
   pm::platform::WaitCursor wait;
@@ -252,8 +254,8 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     rc = ApplyFullScript(s, current, client, saved);
   } else {
     CQNPersistenceUnit* clientResult = nullptr;
-    rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult,
-                            configuration, nullptr);
+    rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult, configuration,
+                            nullptr);
     if (configuration != nullptr) {
       checker = configuration->m_pConsistencyChecker;
       configuration->m_pConsistencyChecker = nullptr;
@@ -281,16 +283,14 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
 
 TVRRC CQNPluginRepository::ChangeControl(CQNObject* clientModel, CQNLibrary* library,
                                          QNOModelImagePackage& images,
-                                         CQNAbstractAppCallback* callback,
-                                         ChangeControlMode mode) {
+                                         CQNAbstractAppCallback* callback, ChangeControlMode mode) {
   QNOScriptConfiguration configuration;
   return ExecuteChangeControl(mode, clientModel, library, images, true, callback, &configuration);
 }
 
 TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObject* clientModel,
-                                                CQNLibrary* library,
-                                                QNOModelImagePackage& images, bool showReview,
-                                                CQNAbstractAppCallback*,
+                                                CQNLibrary* library, QNOModelImagePackage& images,
+                                                bool showReview, CQNAbstractAppCallback*,
                                                 QNOScriptConfiguration* configuration) {
   if (mode != kDisplayOnly && mode != kReviewChanges && mode != kRefreshClient) {
     const std::string text = LayerText(kIdsUnknownMode);
@@ -421,8 +421,8 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
       first = nullptr;
     }
     client->GetToggleConstraints(base, current, s, k, cancelled != 0);
-    const TVRURC answer = PluginReview(GetHandle(), displays, others, s, k, nullptr,
-                                       title.c_str(), 1, cancelled, toggle, configuration);
+    const TVRURC answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(),
+                                       1, cancelled, toggle, configuration);
     if (configuration != nullptr) {
       configuration->m_bReviewOnly = false;
       first = configuration->m_pConsistencyChecker;

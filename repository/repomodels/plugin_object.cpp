@@ -11,8 +11,7 @@ constexpr std::size_t kPluginNameChars = 127;
 CQNPluginObject::CQNPluginObject(unsigned short classId, CQNFactoryContext* context,
                                  const char* name, CQNObject* contextObject, DWORD id)
     : CQNBaseObject(classId, name, contextObject, id) {
-  if (context != nullptr)
-    SetParent(contextObject != nullptr ? contextObject->GetId() : 0, 0);
+  if (context != nullptr) SetParent(contextObject != nullptr ? contextObject->GetId() : 0, 0);
   AddObject(this, sizeof(CQNPluginObject));
 }
 

@@ -34,8 +34,7 @@ bool AlreadyOpen(CQNRepository* repository, CQNFactoryContext* unit) {
 
 }  // namespace
 
-TVRRC CQNPluginRepository::OpenPersistenceUnit(CQNFactoryContext* library,
-                                               CQNFactoryContext* unit,
+TVRRC CQNPluginRepository::OpenPersistenceUnit(CQNFactoryContext* library, CQNFactoryContext* unit,
                                                unsigned short accessMode,
                                                CQNPersistenceUnit*& result, int checkAccessed) {
   return pm::repomodels::OpenPersistenceUnit(this, library, unit, accessMode, result,
@@ -60,9 +59,8 @@ CQNPersistenceUnit* CQNPluginRepository::ConstructPersistenceUnitImage(CQNObject
   return pm::repomodels::ConstructPersistenceUnitImage(client, library);
 }
 
-bool CQNPluginRepository::LoadCurrentVersion(CQNPersistenceUnit* image,
-                                             CQNPersistenceUnit* client, bool keepVersion,
-                                             unsigned short namePropertyId,
+bool CQNPluginRepository::LoadCurrentVersion(CQNPersistenceUnit* image, CQNPersistenceUnit* client,
+                                             bool keepVersion, unsigned short namePropertyId,
                                              CQNPersistenceUnit*& current) {
   return pm::repomodels::LoadCurrentVersion(image, client, keepVersion, namePropertyId, current);
 }
@@ -152,14 +150,14 @@ TVRRC CQNPluginRepository::Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, in
     // Roll the toggled differences back in B and save B against the
     // version it was opened at.
     CQNPersistenceUnit* rollback = nullptr;
-    rc = OpenPersistenceUnitWithOpenFlags(libraryB, unitB, pm::repomodels::kOpenRollback,
-                                          rollback);
+    rc = OpenPersistenceUnitWithOpenFlags(libraryB, unitB, pm::repomodels::kOpenRollback, rollback);
     if (rc == 0) {
       b->CopyAccessInfo(rollback);
       CQNPersistenceUnit* saved = nullptr;
       CQNPersistenceUnit* clientResult = nullptr;
       rc = ApplyPartialScript(script, rollback, b, 1, 0, saved, clientResult, nullptr, nullptr);
-      if (clientResult != nullptr && clientResult != b) pm::repomodels::ReleaseUnitObject(clientResult, false);
+      if (clientResult != nullptr && clientResult != b)
+        pm::repomodels::ReleaseUnitObject(clientResult, false);
     }
     pm::repomodels::ReleaseUnitObject(rollback, true);
   }

@@ -189,7 +189,12 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
                           unsigned short namePropertyId, CQNPersistenceUnit*& current);
 
   // --- Change control (plugin_change_control.cpp) ---
-  enum ChangeControlMode : int { kInvalid = 0, kDisplayOnly = 1, kReviewChanges = 2, kRefreshClient = 3 };
+  enum ChangeControlMode : int {
+    kInvalid = 0,
+    kDisplayOnly = 1,
+    kReviewChanges = 2,
+    kRefreshClient = 3
+  };
   TVRRC ChangeControl(CQNObject* clientModel, CQNLibrary* library, QNOModelImagePackage& images,
                       CQNAbstractAppCallback* callback, ChangeControlMode mode);
 
@@ -216,8 +221,8 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   // top of the current version (or, with refresh, the others' into the
   // client).
   TVRRC ConflictResolution(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
-                           int refresh, CQNPersistenceUnit*& saved,
-                           CQNPersistenceUnit** resolved, QNOScriptConfiguration* configuration);
+                           int refresh, CQNPersistenceUnit*& saved, CQNPersistenceUnit** resolved,
+                           QNOScriptConfiguration* configuration);
   TVRRC ExecuteChangeControl(ChangeControlMode mode, CQNObject* clientModel, CQNLibrary* library,
                              QNOModelImagePackage& images, bool showReview,
                              CQNAbstractAppCallback* callback,

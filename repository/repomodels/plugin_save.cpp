@@ -145,9 +145,9 @@ TVRURC PluginReview(DWORD repository, void* displays1, void* displays2, void* sc
   if (callback == nullptr) return -1;
   // The callback keeps the toggle function as it was registered: a function
   // of four pointers.
-  return callback(repository, displays1, displays2, script1, script2, context, title, single,
-                  cancelled, 0, 0, reinterpret_cast<FiveToggle>(reinterpret_cast<void (*)()>(toggle)),
-                  configuration);
+  return callback(
+      repository, displays1, displays2, script1, script2, context, title, single, cancelled, 0, 0,
+      reinterpret_cast<FiveToggle>(reinterpret_cast<void (*)()>(toggle)), configuration);
 }
 
 // --- The mixin ---
@@ -249,7 +249,8 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
     // The profiles the repository holds now decide the save, not those read
     // when the unit was opened: a profile assigned meanwhile counts. The
     // stored root and its contexts (library, repository) are read again.
-    for (CQNObject* o = stored->GetObjectA(); o != nullptr; o = o->GetContext()) o->LoadPermissions();
+    for (CQNObject* o = stored->GetObjectA(); o != nullptr; o = o->GetContext())
+      o->LoadPermissions();
     int modified = 0;
     rc = stored->GetObjectA()->ServerIsModified(&modified);
     if (rc != 0) {
@@ -268,8 +269,7 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
         releaseClient = true;
       } else {
-        rc = ConflictResolution(stored, client, review, refresh, saved, &resolved,
-                                configuration);
+        rc = ConflictResolution(stored, client, review, refresh, saved, &resolved, configuration);
         if (rc == 0 && saved != nullptr) result = saved;
       }
     }
@@ -615,8 +615,8 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersis
 // --- Saving against a snapshot ---
 
 TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
-                                               CQNPersistenceUnit* client, int review,
-                                               int refresh, CQNAbstractAppCallback* callback) {
+                                               CQNPersistenceUnit* client, int review, int refresh,
+                                               CQNAbstractAppCallback* callback) {
   CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
   if (clientRoot == nullptr) return kTvrFailure;
   CQNFactoryContext built(clientRoot);

@@ -50,13 +50,12 @@ CString OriginTextOf(unsigned long objectId) {
   std::int16_t classId = 0, subClassId = 0, access = 0;
   LONG unused = 0;
   BYTE origin[kLongIdBytes] = {};
-  if (CQNObject::ServerCall("qn_Object_Info", nullptr, 7, kInteger, static_cast<void*>(&id), 4,
-                            kText | kOutput, static_cast<void*>(name), kNameBytes,
-                            kInteger | kOutput, static_cast<void*>(&classId), 2, kInteger | kOutput,
-                            static_cast<void*>(&subClassId), 2, kInteger | kOutput,
-                            static_cast<void*>(&unused), 4, kInteger | kOutput,
-                            static_cast<void*>(&access), 2, kBinary | kOutput,
-                            static_cast<void*>(origin), kLongIdBytes) != 0)
+  if (CQNObject::ServerCall(
+          "qn_Object_Info", nullptr, 7, kInteger, static_cast<void*>(&id), 4, kText | kOutput,
+          static_cast<void*>(name), kNameBytes, kInteger | kOutput, static_cast<void*>(&classId), 2,
+          kInteger | kOutput, static_cast<void*>(&subClassId), 2, kInteger | kOutput,
+          static_cast<void*>(&unused), 4, kInteger | kOutput, static_cast<void*>(&access), 2,
+          kBinary | kOutput, static_cast<void*>(origin), kLongIdBytes) != 0)
     return CString();
   return HexOf(origin);
 }
@@ -165,9 +164,8 @@ bool QNOQuillon::GetObjectInfo(unsigned long objectId, QNOQuillonObjectInfo& inf
   return true;
 }
 
-CQNPersistenceUnit* QNOQuillon::LoadPersistenceUnit(unsigned long objectId,
-                                                    unsigned long openFlags, CQNLibrary* library,
-                                                    unsigned long version,
+CQNPersistenceUnit* QNOQuillon::LoadPersistenceUnit(unsigned long objectId, unsigned long openFlags,
+                                                    CQNLibrary* library, unsigned long version,
                                                     unsigned long subObjectId, bool templateFlag) {
   if (version != 0) {
     LONG object = static_cast<LONG>(objectId);
@@ -285,9 +283,8 @@ unsigned long QNOQuillon::FillQNOPath(QNOPath& path, bool complete) {
   return model;
 }
 
-bool QNOQuillon::GetPersistenceUnitInfo(QNOPath path, QNOPath& outPath,
-                                        QNOQuillonObjectInfo& info, unsigned long flags,
-                                        long byLibrary) {
+bool QNOQuillon::GetPersistenceUnitInfo(QNOPath path, QNOPath& outPath, QNOQuillonObjectInfo& info,
+                                        unsigned long flags, long byLibrary) {
   outPath = path;
   unsigned long id = FillQNOPath(outPath, true);
   bool failed = false;
@@ -347,9 +344,9 @@ CString QNOQuillon::PersistenceUnitPath(CQNPersistenceUnit* unit) {
   }
   char version[16];
   std::snprintf(version, sizeof version, "%u", static_cast<unsigned>(object->GetVersion()));
-  const QNOPath path(serverName != nullptr ? serverName : "", libraryName != nullptr ? libraryName : "",
-                     modelName != nullptr ? modelName : "", libraryId, modelId, version,
-                     &submodels);
+  const QNOPath path(
+      serverName != nullptr ? serverName : "", libraryName != nullptr ? libraryName : "",
+      modelName != nullptr ? modelName : "", libraryId, modelId, version, &submodels);
   return path.EmitPath(0);
 }
 
@@ -370,12 +367,9 @@ QNOPermissionSetI* QNOQuillon::Permissions(unsigned long user) {
   return new QNOPermissionSet(user);
 }
 
-CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(CQNLibrary* library, const char* name,
-                                                    unsigned short subKind,
-                                                    CQNAbstractAppCallback* callback,
-                                                    unsigned char* originId,
-                                                    CQNPersistenceUnit* existing,
-                                                    unsigned long flags) {
+CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(
+    CQNLibrary* library, const char* name, unsigned short subKind, CQNAbstractAppCallback* callback,
+    unsigned char* originId, CQNPersistenceUnit* existing, unsigned long flags) {
   auto* repository = dynamic_cast<CQNPluginRepository*>(CQNObject::GetCurrentRepository());
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   if (library == nullptr || name == nullptr || repository == nullptr || factory == nullptr)
@@ -394,8 +388,8 @@ CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(CQNLibrary* library, const c
   if (context == nullptr) return nullptr;
   context->m_nWord = subKind;
   if (originId != nullptr) context->SetOriginId(originId);
-  CQNPersistenceUnit* created = factory->CreatePersistenceUnit(context->m_nClass, context.get(),
-                                                               library);
+  CQNPersistenceUnit* created =
+      factory->CreatePersistenceUnit(context->m_nClass, context.get(), library);
   context.reset();
   if (created == nullptr || created->GetObjectA() == nullptr) return nullptr;
   CQNPersistenceUnit* unit = created;

@@ -50,8 +50,7 @@ class REPOOBJECTS_API QNOQuillonI {
   virtual CQNPersistenceUnit* LoadPersistenceUnit(const CString& originIdText) = 0;
   virtual CQNPersistenceUnit* LoadPersistenceUnit(unsigned long objectId, unsigned long openFlags,
                                                   CQNLibrary* library, unsigned long version,
-                                                  unsigned long subObjectId,
-                                                  bool templateFlag) = 0;
+                                                  unsigned long subObjectId, bool templateFlag) = 0;
   virtual CQNPersistenceUnit* SavePersistenceUnit(CQNLibrary* library, const char* name,
                                                   unsigned short subKind,
                                                   CQNAbstractAppCallback* callback,

@@ -75,11 +75,10 @@ void QNOMetadata::Load(CQNRepository* repository) {
     m_ClientMaintained.reserve(m_nAssociationRows);
     for (DWORD r = 0; r < m_nAssociationRows; ++r) {
       const HRTMROW row = rtm_nth_row(associations, r);
-      m_ClientMaintained.emplace(
-          AssociationKey(static_cast<unsigned long>(Number(row, 0)),
-                         static_cast<unsigned short>(Number(row, 1)),
-                         static_cast<unsigned short>(Number(row, 2))),
-          Number(row, 3) != 0);
+      m_ClientMaintained.emplace(AssociationKey(static_cast<unsigned long>(Number(row, 0)),
+                                                static_cast<unsigned short>(Number(row, 1)),
+                                                static_cast<unsigned short>(Number(row, 2))),
+                                 Number(row, 3) != 0);
     }
     rtm_delete(associations);
   }

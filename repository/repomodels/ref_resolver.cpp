@@ -135,9 +135,9 @@ void CQNRefResolver::ResolveContexts(CQNObject* root) {
     const DWORD c = entry.key;
     while (j < n && byId[j].key < c) ++j;
     CQNObject* context = j < n && byId[j].key == c ? byId[j].ref->m_pObject : nullptr;
-    if (context != nullptr && (obj->GetContext() == nullptr ? tops.Encloses(obj, context)
-                                                             : obj->GetContext() != context &&
-                                                                   Encloses(obj, context)))
+    if (context != nullptr &&
+        (obj->GetContext() == nullptr ? tops.Encloses(obj, context)
+                                      : obj->GetContext() != context && Encloses(obj, context)))
       context = nullptr;
     if (obj != root && obj->GetContext() == nullptr) {
       if (context != nullptr) {

@@ -6,8 +6,8 @@
 // objects stay in registration order for id assignment and teardown, and a
 // map from each context to the objects it holds is kept.
 #include <memory>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "repoobjects_export.h"

@@ -76,7 +76,8 @@ void CQNUpdateLinkerBaseImpl::FindAndLinkRelatedUpdates(CQNUpdate* update,
                                                         CQNUpdateScript* script) {
   if (update == nullptr || script == nullptr || m_pObject == nullptr) return;
   const unsigned short kind = update->GetUpdateClass();
-  const bool createOrDelete = kind == CQNRepository::m_nDoCreate || kind == CQNRepository::m_nDoDelete;
+  const bool createOrDelete =
+      kind == CQNRepository::m_nDoCreate || kind == CQNRepository::m_nDoDelete;
   auto createDeleteOf = [script](CQNObject* object) -> CQNUpdate* {
     return object != nullptr ? object->FindCreateDeleteUpdate(script) : nullptr;
   };

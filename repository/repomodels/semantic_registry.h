@@ -28,9 +28,7 @@ class REPOOBJECTS_API QNDelayedSemanticRegistrationI {
  public:
   QNDelayedSemanticRegistrationI() = default;
   QNDelayedSemanticRegistrationI(const QNDelayedSemanticRegistrationI&) {}
-  QNDelayedSemanticRegistrationI& operator=(const QNDelayedSemanticRegistrationI&) {
-    return *this;
-  }
+  QNDelayedSemanticRegistrationI& operator=(const QNDelayedSemanticRegistrationI&) { return *this; }
   virtual void Register() = 0;
   virtual ~QNDelayedSemanticRegistrationI();
 };

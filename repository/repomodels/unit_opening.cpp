@@ -23,9 +23,9 @@ const CString kTimingKey = "Save Timing";
 bool AccessedInSession(CQNRepository* repository, DWORD objectId) {
   if (repository == nullptr) return false;
   HRTM table = 0;
-  const TVRRC rc = CQNObject::ServerExecuteQuery(
-      "Session Get Accessed", nullptr, &table, 10, repository->GetSessionId(), repository, nullptr,
-      nullptr, nullptr, 0);
+  const TVRRC rc = CQNObject::ServerExecuteQuery("Session Get Accessed", nullptr, &table, 10,
+                                                 repository->GetSessionId(), repository, nullptr,
+                                                 nullptr, nullptr, 0);
   bool found = false;
   if (rc == 0 && table != 0) {
     const int column = rtm_col_index(table, "Id");
@@ -53,10 +53,14 @@ namespace pm::repomodels {
 
 unsigned long OpenFlagsOfAccessMode(unsigned short accessMode) {
   switch (accessMode) {
-    case 1: return 0x0001;
-    case 2: return 0x0002;
-    case 6: return 0x2001;
-    default: return 0;
+    case 1:
+      return 0x0001;
+    case 2:
+      return 0x0002;
+    case 6:
+      return 0x2001;
+    default:
+      return 0;
   }
 }
 
@@ -79,7 +83,8 @@ TVRRC OpenPersistenceUnitWithOpenFlags(CQNRepository* repository, CQNFactoryCont
   result = nullptr;
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   if (factory == nullptr || library == nullptr || unit == nullptr) return kTvrFailure;
-  CQNLibrary* object = factory->CreateLibrary(library->m_strName.c_str(), repository, library->m_nId);
+  CQNLibrary* object =
+      factory->CreateLibrary(library->m_strName.c_str(), repository, library->m_nId);
   if (object == nullptr) return kTvrFailure;
   object->SetOriginId(library->OriginId());
   TVRRC rc = object->Open(static_cast<WORD>(kOpenLibrary));
@@ -154,8 +159,7 @@ bool LoadCurrentVersion(CQNPersistenceUnit* image, CQNPersistenceUnit* client, b
                               static_cast<void*>(name), 199) == 0) {
       name[199] = '\0';
       loaded->SetName(name);
-      if (client != nullptr && client->GetObjectA() != nullptr)
-        client->GetObjectA()->SetName(name);
+      if (client != nullptr && client->GetObjectA() != nullptr) client->GetObjectA()->SetName(name);
     }
   }
   current->CopyState(image);

@@ -161,7 +161,8 @@ bool IsCreateOrDelete(CQNUpdate* r) {
 // The identity data of a matched pair: ids and versions fill each other's
 // gaps, the client handle and permissions go to the old object / new one.
 void ExchangeIdentity(CQNObject* oldObject, CQNObject* newObject) {
-  if (oldObject->GetId() != 0 && newObject->GetId() == 0) newObject->SetId(oldObject->GetId());
+  if (oldObject->GetId() != 0 && newObject->GetId() == 0)
+    newObject->SetId(oldObject->GetId());
   else if (oldObject->GetId() == 0 && newObject->GetId() != 0)
     oldObject->SetId(newObject->GetId());
   if (oldObject->GetVersion() != 0 && newObject->GetVersion() == 0)
@@ -313,8 +314,10 @@ class IdentityIndex {
     m_At.emplace_back(reinterpret_cast<std::uintptr_t>(c), at);
     if (!c->IdentityFollowsKeys()) m_WalkAll = true;
     if (c->GetId() != 0) m_ById.emplace_back(c->GetId(), at);
-    if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
-    else m_ByOrigin.emplace_back(OriginKey(c->GetOriginIdPtr()), at);
+    if (c->IsOriginIdNull())
+      m_NoOrigin.push_back(at);
+    else
+      m_ByOrigin.emplace_back(OriginKey(c->GetOriginIdPtr()), at);
   }
   void Seal() {
     std::sort(m_At.begin(), m_At.end());
@@ -349,14 +352,16 @@ class IdentityPairing {
  public:
   // postObjects: the post-image's walk of every class (order 0x40).
   IdentityPairing(CQNObject* postImage, const std::vector<CQNObject*>& postObjects, int infoCopy)
-      : m_pPostImage(postImage), m_PostObjects(postObjects), m_nInfoCopy(infoCopy),
+      : m_pPostImage(postImage),
+        m_PostObjects(postObjects),
+        m_nInfoCopy(infoCopy),
         m_pSemantics(QNMatchSemanticRegistry::Instance()) {}
 
   void Pair(CQNObject* o) {
     o->SetImage(nullptr);
     CQNObject* context = o->GetContext();
-    CQNObject* pool = context != nullptr && context->GetImage() != nullptr ? context->GetImage()
-                                                                           : m_pPostImage;
+    CQNObject* pool =
+        context != nullptr && context->GetImage() != nullptr ? context->GetImage() : m_pPostImage;
     const unsigned short order = pool == m_pPostImage ? 0x40 : 0;
     const auto classId = static_cast<SHORT>(o->GetClass());
     TVRCOMP r = kTvrCompDifferent;
@@ -364,8 +369,10 @@ class IdentityPairing {
     // With a match semantic the verdict of the walk's last candidate
     // decides whether the semantic is asked: the walk gives it.
     const bool semantic = m_pSemantics->HasSemantics(CString(o->GetClassName()));
-    if (semantic) taken = WalkForPartner(o, pool, order, r);
-    else taken = IndexOf(pool, order, classId).Partner(o, r);
+    if (semantic)
+      taken = WalkForPartner(o, pool, order, r);
+    else
+      taken = IndexOf(pool, order, classId).Partner(o, r);
     if (taken == nullptr && semantic && r == kTvrCompDifferent) {
       ForEach(pool, order, classId, [&](CQNObject* c) {
         if (!m_pSemantics->Test(o, c)) return true;
@@ -413,8 +420,7 @@ class IdentityPairing {
   struct ByClass {
     std::vector<CQNObject*> objects;
     std::pair<CQNObject* const*, CQNObject* const*> Of(SHORT classId) const {
-      const auto range = std::equal_range(
-          objects.begin(), objects.end(), classId, ClassOrder{});
+      const auto range = std::equal_range(objects.begin(), objects.end(), classId, ClassOrder{});
       return {objects.data() + (range.first - objects.begin()),
               objects.data() + (range.second - objects.begin())};
     }
@@ -423,7 +429,9 @@ class IdentityPairing {
     static SHORT Of(const CQNObject* o) { return static_cast<SHORT>(o->GetClass()); }
     static SHORT Of(SHORT classId) { return classId; }
     template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const { return Of(a) < Of(b); }
+    bool operator()(const A& a, const B& b) const {
+      return Of(a) < Of(b);
+    }
   };
 
   // The pool's objects split by class from one walk of every class; null
@@ -502,8 +510,7 @@ CQNUpdate* CQNObject::FindPropUpdate(const char* propertyName) {
 
 CQNUpdate* CQNObject::FindPropUpdate(unsigned short propertyId) {
   for (CQNUpdate* r = GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain())
-    if (dynamic_cast<CQNDoSetProperty*>(r) != nullptr && r->GetPropertyId() == propertyId)
-      return r;
+    if (dynamic_cast<CQNDoSetProperty*>(r) != nullptr && r->GetPropertyId() == propertyId) return r;
   return nullptr;
 }
 
@@ -568,8 +575,10 @@ void CQNObject::CopyAccessInfo(CQNObject* other) {
   // through MarkOpen/MarkClosed, the other flags are copied.
   const WORD open = kQNFlagOpen;
   const WORD flags = static_cast<WORD>(other->GetObjectFlags() & ~open);
-  if (other->IsOpen()) MarkOpen(other->GetOpenFlags());
-  else MarkClosed();
+  if (other->IsOpen())
+    MarkOpen(other->GetOpenFlags());
+  else
+    MarkClosed();
   SetObjectFlags(static_cast<WORD>(flags | (GetObjectFlags() & open)));
 }
 
@@ -631,8 +640,7 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
         o->SetImage(m);
         if (m == nullptr) continue;
         const TVRCOMP r = m->Compare(o, 1);
-        if (infoCopy == 0 && (r == kTvrCompChanged || r == kTvrCompSame))
-          m->CopyAccessInfo(o);
+        if (infoCopy == 0 && (r == kTvrCompChanged || r == kTvrCompSame)) m->CopyAccessInfo(o);
         m->SetCompState(r);
         o->SetCompState(r);
         ExchangeIdentity(o, m);
@@ -647,10 +655,10 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
       Stage s("CQNUpdateScript::Build() - determining if submodeling");
       CQNObject* preOwn = preUnit->GetObjectA();
       CQNObject* postOwn = postUnit->GetObjectA();
-      submodeling = (flags == 2 || flags == 3) && preOwn != nullptr && postOwn != nullptr &&
-                    std::memcmp(preOwn->GetOriginIdPtr(), postOwn->GetOriginIdPtr(),
-                                kOriginIdBytes) != 0 &&
-                    preUnit->IsFilteredBySubmodel(preOwn);
+      submodeling =
+          (flags == 2 || flags == 3) && preOwn != nullptr && postOwn != nullptr &&
+          std::memcmp(preOwn->GetOriginIdPtr(), postOwn->GetOriginIdPtr(), kOriginIdBytes) != 0 &&
+          preUnit->IsFilteredBySubmodel(preOwn);
     }
     {
       Stage s("CQNUpdateScript::Build() - building creation records");
@@ -658,8 +666,8 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
       Visit(postObjects, [&](CQNObject* c) {
         if (c->GetImage() != nullptr) return;
         if (resetNewIds) c->SetId(0);
-        if (submodeling && ((modelClass != 0 && c->GetClass() == modelClass) ||
-                            HasDefaultObjectOnChain(c)))
+        if (submodeling &&
+            ((modelClass != 0 && c->GetClass() == modelClass) || HasDefaultObjectOnChain(c)))
           return;
         MakeCreate(c, this, 0);
       });

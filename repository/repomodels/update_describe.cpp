@@ -134,8 +134,7 @@ int EditableTextIndex(CQNObject* object, unsigned id, const CString& shown) {
   std::unique_ptr<CQNPhysicalProperty> property(object->FindProperty(id));
   if (property == nullptr) return -1;
   SavedValues saved;
-  if (property->Save(&saved) != 0 || saved.texts != 1 || saved.others != 0 ||
-      saved.text != shown)
+  if (property->Save(&saved) != 0 || saved.texts != 1 || saved.others != 0 || saved.text != shown)
     return -1;
   return saved.textIndex;
 }
@@ -216,21 +215,43 @@ CString CQNObject::GetTevroTypeInfo(unsigned short propertyId, const CString& va
   const bool number = !value.empty() && end != value.c_str() && *end == '\0';
   if (number && propertyId == pm::repocore::PropertyIdOf(this, "Type")) {
     switch (code) {
-      case 1: word = "Independent Entity"; break;
-      case 2: word = "Identifying Relationship"; break;
-      case 4: word = "Many To Many Relationship"; break;
-      case 6: word = "Dependent Entity"; break;
-      case 7: word = "Non Identifying Relationship"; break;
-      case 9: word = "Subcategory Relationship"; break;
-      case 17: word = "View"; break;
-      default: break;
+      case 1:
+        word = "Independent Entity";
+        break;
+      case 2:
+        word = "Identifying Relationship";
+        break;
+      case 4:
+        word = "Many To Many Relationship";
+        break;
+      case 6:
+        word = "Dependent Entity";
+        break;
+      case 7:
+        word = "Non Identifying Relationship";
+        break;
+      case 9:
+        word = "Subcategory Relationship";
+        break;
+      case 17:
+        word = "View";
+        break;
+      default:
+        break;
     }
   } else if (number && propertyId == pm::repocore::PropertyIdOf(this, "Cardinality")) {
     switch (code) {
-      case -1: word = "Zero or One"; break;
-      case -2: word = "One or More"; break;
-      case -3: word = "Zero, One or More"; break;
-      default: break;
+      case -1:
+        word = "Zero or One";
+        break;
+      case -2:
+        word = "One or More";
+        break;
+      case -3:
+        word = "Zero, One or More";
+        break;
+      default:
+        break;
     }
   }
   return word != nullptr ? CString(word) : value;
@@ -403,8 +424,7 @@ int CQNDoSetPhysicalProp::GetPopupInfo(HRTM& table) {
 int CQNDoSetPhysicalProp::ModifyValue(const char* text) {
   if (m_pTo == nullptr || text == nullptr) return 0;
   bool present = false;
-  const int index =
-      EditableTextIndex(m_pTo, m_nPropId, PhysicalValue(m_pTo, m_nPropId, &present));
+  const int index = EditableTextIndex(m_pTo, m_nPropId, PhysicalValue(m_pTo, m_nPropId, &present));
   if (index < 0) return 0;
   return m_pTo->SetPhysicalProp(m_nPropId, text, index, 0) == 0 ? 1 : 0;
 }

@@ -12,8 +12,8 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/reference_counted.h"
 
-using pm::repocore::HandleTable;
 using pm::repocore::Handles;
+using pm::repocore::HandleTable;
 
 namespace pm::repocore {
 bool LoadLayerString(UINT id, std::string& text);
@@ -76,7 +76,8 @@ int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CStr
     text.clear();
     return 0;
   }
-  if (text.size() > CQNTextPropHandler::kDisplayBytes) text.resize(CQNTextPropHandler::kDisplayBytes);
+  if (text.size() > CQNTextPropHandler::kDisplayBytes)
+    text.resize(CQNTextPropHandler::kDisplayBytes);
   return 1;
 }
 
@@ -209,7 +210,9 @@ void CQNUpdateDisplay::SetModifiedValue(const char* text) {
   }
 }
 
-CQNUpdate* CQNUpdateDisplay::GetUpdate() const { return CQNUpdate::FromHandle(m_aCells[kColRecord]); }
+CQNUpdate* CQNUpdateDisplay::GetUpdate() const {
+  return CQNUpdate::FromHandle(m_aCells[kColRecord]);
+}
 
 CQNUpdate* CQNUpdateDisplay::EffectiveUpdate() const {
   return m_pInternal != nullptr ? m_pInternal : GetUpdate();
@@ -235,7 +238,8 @@ CQNUpdateDisplay* CQNUpdateDisplay::Find(CPtrList* list, CQNUpdate* record) {
 std::size_t CQNUpdateDisplay::ShownChildCount() const {
   CQNUpdate* record = m_pInternal == nullptr ? GetUpdate() : nullptr;
   if (record == nullptr) return 0;
-  return m_bOwnChildren ? static_cast<std::size_t>(record->GetChildCount()) : m_aShownChildren.size();
+  return m_bOwnChildren ? static_cast<std::size_t>(record->GetChildCount())
+                        : m_aShownChildren.size();
 }
 
 DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
@@ -257,8 +261,8 @@ DWORD CQNUpdateDisplay::GetChild(CPtrList*, int i) {
   if (m_pInternal != nullptr || record == nullptr || i < 0) return 0;
   const int children = static_cast<int>(ShownChildCount());
   if (i < children) {
-    CQNUpdate* child = m_bOwnChildren ? record->GetChild(i)
-                                      : m_aShownChildren[static_cast<std::size_t>(i)];
+    CQNUpdate* child =
+        m_bOwnChildren ? record->GetChild(i) : m_aShownChildren[static_cast<std::size_t>(i)];
     CQNUpdateDisplay* line = child != nullptr ? child->GetDisplay() : nullptr;
     return line != nullptr ? line->GetHandle() : 0;
   }
@@ -359,8 +363,9 @@ bool QNOUpdateDescriptionEmitterRegistry::Emit(CQNUpdateDisplay* display, CStrin
     waiting.swap(m_delayed);
     CQNRepository* repository = CQNObject::GetCurrentRepository();
     for (const DelayedRegistration& d : waiting) {
-      const short classId =
-          repository != nullptr ? static_cast<short>(repository->GetClassId(d.className.c_str())) : 0;
+      const short classId = repository != nullptr
+                                ? static_cast<short>(repository->GetClassId(d.className.c_str()))
+                                : 0;
       Register(d.clientId, classId, d.emitter);
     }
   }

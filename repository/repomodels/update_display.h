@@ -100,8 +100,18 @@ class REPOOBJECTS_API QNOUpdateDescriptionEmitterI {
 class REPOOBJECTS_API QNOUpdateDescriptionEmitterRegistry {
  public:
   enum StringIds_e : int {
-    kEllipsis = 1, kFactCreate = 2, kCreate = 3, kFactDelete = 4, kDelete = 5, kFactPhysValue = 6,
-    kSetPhys = 7, kFactNoPhysValue = 8, kClearPhys = 9, kBoldOn = 10, kBoldOff = 11, kPid = 12,
+    kEllipsis = 1,
+    kFactCreate = 2,
+    kCreate = 3,
+    kFactDelete = 4,
+    kDelete = 5,
+    kFactPhysValue = 6,
+    kSetPhys = 7,
+    kFactNoPhysValue = 8,
+    kClearPhys = 9,
+    kBoldOn = 10,
+    kBoldOff = 11,
+    kPid = 12,
   };
 
   // Made on first use, never destroyed.

@@ -94,7 +94,8 @@ TVRRC CQNDoSetPhysicalProp::WindowExecute(HWND window, int) {
   if (dynamic_cast<CQNBaseObject*>(GetObjectA()) == nullptr) return 0;
   CQNClientObject* mine = ClientOf(GetObjectA());
   TVRRC rc = 0;
-  if (m_pTo == nullptr) return mine != nullptr ? mine->WindowClearPhysicalProp(window, m_nPropId, m_nClearArg) : 0;
+  if (m_pTo == nullptr)
+    return mine != nullptr ? mine->WindowClearPhysicalProp(window, m_nPropId, m_nClearArg) : 0;
   if (m_nClearArg != kNoArgument && m_nPropId != kSetOnlyPhysProp && mine != nullptr)
     rc = mine->WindowClearPhysicalProp(window, m_nPropId, m_nClearArg);
   CQNClientObject* theirs = ClientOf(m_pTo);
@@ -127,7 +128,8 @@ TVRRC CQNUpdateScript::WindowExecute(HWND window, int flag) {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
       CQNUpdate* r = GetNext(pos);
       if (r->GetOperation() != kTvrUpdateCreate || r->IsCancelled()) continue;
-      if (CQNClientObject* client = ClientOf(r->GetObjectA())) rc = client->PostWindowCreate(window);
+      if (CQNClientObject* client = ClientOf(r->GetObjectA()))
+        rc = client->PostWindowCreate(window);
       if (rc != 0) break;
       ++m_nExecuteCount;
     }
@@ -152,8 +154,10 @@ TVRRC CQNDoSetPhysicalProp::InverseExecute() {
   CQNObject* reference = object->GetImage();
   CQNUpdateScript* script = GetScript();
   if (reference == nullptr && script != nullptr) {
-    if (object == script->GetPreImage()) reference = script->GetPostImage();
-    else if (object == script->GetPostImage()) reference = script->GetPreImage();
+    if (object == script->GetPreImage())
+      reference = script->GetPostImage();
+    else if (object == script->GetPostImage())
+      reference = script->GetPreImage();
   }
   std::unique_ptr<CQNPhysicalProperty> mine(object->FindProperty(m_nPropId));
   if (m_pTo != nullptr && HasClient(m_pTo)) {
@@ -187,7 +191,8 @@ TVRRC CQNUpdateScript::InverseExecute() {
     incremental->BeginUpdate();
     for (CQNObject* o : ContainersFirst(cancelledOf(kTvrUpdateDelete, false))) {
       const std::string cls = o->GetClassName() != nullptr ? o->GetClassName() : "";
-      incremental->RecreateObject(o->GetOriginIdPtr(), o, CString(cls.size() > 4 ? cls.substr(4) : ""));
+      incremental->RecreateObject(o->GetOriginIdPtr(), o,
+                                  CString(cls.size() > 4 ? cls.substr(4) : ""));
     }
     for (CQNUpdate* r : backwards)
       if (r->IsCancelled() && IsPropertyRecord(r) && r->GetObjectA() != nullptr)
@@ -238,8 +243,9 @@ TVRRC CQNUpdateScript::UpdatePreImage() {
     switch (r->GetOperation()) {
       case kTvrUpdateCreate: {
         CQNObject* context = o->GetContext();
-        CQNObject* container =
-            context != nullptr && context->GetImage() != nullptr ? context->GetImage() : m_pPreImage;
+        CQNObject* container = context != nullptr && context->GetImage() != nullptr
+                                   ? context->GetImage()
+                                   : m_pPreImage;
         CQNObject* copy = o->Copy(container, 4);
         if (copy == nullptr) break;
         copy->SetImage(o);

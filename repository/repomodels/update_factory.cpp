@@ -3,10 +3,10 @@
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repomodels/repomodels_install.h"
+#include "repository/repomodels/semantic_registry.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
-#include "repository/repomodels/semantic_registry.h"
 
 namespace {
 
@@ -35,9 +35,8 @@ CQNSynchScript* CQNClassFactory::CreateSynchScript(CQNObject* object) {
 }
 
 CQNUpdateDisplay* CQNClassFactory::CreateUpdateDisplay(CPtrList* list, DWORD value, WORD flags,
-                                                       CQNUpdate* update,
-                                                       TVR_UPDATE_STATUS status, WORD moreFlags,
-                                                       CQNUpdate* internal) {
+                                                       CQNUpdate* update, TVR_UPDATE_STATUS status,
+                                                       WORD moreFlags, CQNUpdate* internal) {
   return new CQNUpdateDisplay(list, value, flags, update, status, moreFlags, internal);
 }
 
@@ -75,14 +74,12 @@ CQNDoSetProperty* CQNClassFactory::CreateDoSetProperty(CQNObject* object, CQNObj
                                                        CQNUpdateScript* script) {
   return Inserted(new CQNDoSetProperty(object, second, propertyName), script);
 }
-CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject* object,
-                                                               CQNObject* second,
+CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject* object, CQNObject* second,
                                                                unsigned propertyId, int a, int b,
                                                                CQNUpdateScript* script) {
   return Inserted(new CQNDoSetPhysicalProp(object, second, propertyId, a, b), script);
 }
-CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject* object,
-                                                               CQNObject* second,
+CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject* object, CQNObject* second,
                                                                unsigned propertyId,
                                                                CQNUpdateScript* script) {
   return Inserted(new CQNDoSetPhysicalProp(object, second, propertyId), script);

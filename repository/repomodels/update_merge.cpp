@@ -77,7 +77,8 @@ bool CQNUpdateScript::m_bConflictsFound = false;
 void CQNUpdateScript::FindConflicts(CQNUpdateScript* other) {
   if (other == nullptr) return;
   for (POSITION p = GetHeadPosition(); p != nullptr;) GetNext(p)->m_pConverse = nullptr;
-  for (POSITION p = other->GetHeadPosition(); p != nullptr;) other->GetNext(p)->m_pConverse = nullptr;
+  for (POSITION p = other->GetHeadPosition(); p != nullptr;)
+    other->GetNext(p)->m_pConverse = nullptr;
   const int n = GetCount();
   const long step = Step(n);
   int done = 0;
@@ -102,8 +103,10 @@ void CQNUpdateScript::ResolveConflict(CQNUpdateScript*, CQNUpdate* a, CQNUpdate*
   if (a == nullptr || b == nullptr) return;
   CQNUpdate* first = prefer ? b : a;
   CQNUpdate* second = prefer ? a : b;
-  if (first->CanBeCancelled()) first->AutoCancel();
-  else if (second->CanBeCancelled()) second->AutoCancel();
+  if (first->CanBeCancelled())
+    first->AutoCancel();
+  else if (second->CanBeCancelled())
+    second->AutoCancel();
 }
 
 void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
@@ -116,8 +119,10 @@ void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
     CQNUpdate* u = GetNext(p);
     CQNUpdate* partner = u->GetConverse();
     if (partner == nullptr) continue;
-    if (m_bHistorical) ResolveConflict(other, partner, u, prefer);
-    else ResolveConflict(other, u, partner, prefer);
+    if (m_bHistorical)
+      ResolveConflict(other, partner, u, prefer);
+    else
+      ResolveConflict(other, u, partner, prefer);
   }
 }
 
@@ -321,8 +326,7 @@ const char* CQNRepository::GetMergeOptionName(unsigned short id) {
   const int names = OptionalColumn(m_hMergeOptions, "MergeOptionName");
   const int ids = OptionalColumn(m_hMergeOptions, "MergeOptionId");
   if (names < 0 || ids < 0) return nullptr;
-  const HRTMROW row =
-      rtm_find_row(m_hMergeOptions, ids, RtmValue::Number(id == 0 ? m_nLink : id));
+  const HRTMROW row = rtm_find_row(m_hMergeOptions, ids, RtmValue::Number(id == 0 ? m_nLink : id));
   return row != 0 && !rtm_is_null(names, row) ? rtm_row_val(names, row).AsText() : nullptr;
 }
 

@@ -13,8 +13,8 @@
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_script.h"
 
-using pm::repocore::HandleTable;
 using pm::repocore::Handles;
+using pm::repocore::HandleTable;
 
 namespace pm::repomodels {
 
@@ -119,7 +119,8 @@ CQNUpdate::CQNUpdate(CQNObject* object) : m_pObject(object) {
 }
 
 CQNUpdate::~CQNUpdate() {
-  if (m_pConverse != nullptr && m_pConverse->m_pConverse == this) m_pConverse->m_pConverse = nullptr;
+  if (m_pConverse != nullptr && m_pConverse->m_pConverse == this)
+    m_pConverse->m_pConverse = nullptr;
   if (CQNObject::m_pCurrentUpdate == this) CQNObject::m_pCurrentUpdate = nullptr;
   // The display line belongs to its list (DeleteDisplay); it finds its
   // record through the handle, which answers nothing from here on.
@@ -133,7 +134,8 @@ CQNUpdate* CQNUpdate::FromHandle(DWORD handle) {
 
 void CQNUpdate::SetConverse(CQNUpdate* converse) {
   if (m_pConverse == converse) return;
-  if (m_pConverse != nullptr && m_pConverse->m_pConverse == this) m_pConverse->m_pConverse = nullptr;
+  if (m_pConverse != nullptr && m_pConverse->m_pConverse == this)
+    m_pConverse->m_pConverse = nullptr;
   m_pConverse = converse;
   if (converse != nullptr) {
     if (converse->m_pConverse != nullptr && converse->m_pConverse != this &&
@@ -185,8 +187,10 @@ TVRCOMP CQNUpdate::ConflictsWith(CQNUpdate* other) {
     if (partner == nullptr && theirs != nullptr) partner = theirs->GetImage();
     if (partner == nullptr && other->GetScript() != nullptr && theirs != nullptr) {
       CQNUpdateScript* s = other->GetScript();
-      if (theirs == s->GetPreImage()) partner = s->GetPostImage();
-      else if (theirs == s->GetPostImage()) partner = s->GetPreImage();
+      if (theirs == s->GetPreImage())
+        partner = s->GetPostImage();
+      else if (theirs == s->GetPostImage())
+        partner = s->GetPreImage();
     }
     if (partner != nullptr) {
       if (mine != partner) return kTvrCompDifferent;
@@ -204,7 +208,7 @@ TVRCOMP CQNUpdate::ConflictsWith(CQNUpdate* other) {
 
 TVRCOMP CQNUpdate::CompareOperation(CQNUpdate* other) {
   return other != nullptr && other->GetUpdateClass() == GetUpdateClass() ? kTvrCompSame
-                                                                          : kTvrCompDifferent;
+                                                                         : kTvrCompDifferent;
 }
 
 int CQNUpdate::IsUndo(CQNUpdateScript* script) {
@@ -558,8 +562,8 @@ TVRRC CQNDoSetProfileAssign::ServerExecute() {
 
 // --- Permission ---
 
-CQNDoSetPermission::CQNDoSetPermission(CQNObject* object, CQNObject* target,
-                                       const char* permission, int granted)
+CQNDoSetPermission::CQNDoSetPermission(CQNObject* object, CQNObject* target, const char* permission,
+                                       int granted)
     : CQNUpdate(object),
       m_pTarget(target),
       m_strPermission(permission != nullptr ? permission : ""),

@@ -74,6 +74,7 @@ class REPOOBJECTS_API CQNUpdate : public QNOChangeRecordI {
 
   // --- Cancelling (update_toggles.cpp) ---
   virtual void SecurityCancel();
+
  protected:
   virtual bool UserToggle(bool cancel);
 
@@ -493,7 +494,6 @@ REPOOBJECTS_API CQNUpdateMigrator* NewMigrator();
 REPOOBJECTS_API int IsModifiedBy(CQNObject* a, CQNObject* b,
                                  TVRCOMP (*compareProperties)(CQNObject* a, CQNObject* b),
                                  bool (*sameNames)(CQNObject* a, CQNObject* b) = nullptr);
-
 
 }  // namespace pm::repomodels
 

@@ -227,8 +227,7 @@ TVRRC CQNUpdateScript::Filter() {
     POSITION here = pos;
     CQNUpdate* r = GetPrev(pos);
     CQNObject* object = r->GetObjectA();
-    if (object != nullptr && (object->IsUpstream() || object->IsDownstream()) &&
-        r->IsLocalUpdate())
+    if (object != nullptr && (object->IsUpstream() || object->IsDownstream()) && r->IsLocalUpdate())
       Discard(here);
   }
   return 0;

@@ -95,8 +95,7 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // Flags 2 and 3 ask for the submodel test; an info-copy of 0 gives each
   // matched post-image object its partner's access information.
   virtual TVRRC Build(CQNObject* preImage, CQNObject* postImage, int noDeletes = 0,
-                      int historical = 0, int resetNewIds = 0, DWORD flags = 0,
-                      int infoCopy = 0);
+                      int historical = 0, int resetNewIds = 0, DWORD flags = 0, int infoCopy = 0);
   virtual void ApplyMergeOptions() {}
   virtual bool IsToBeDisplayed(CQNUpdate* record, int abbreviated);
   // Adds the record in key order; the record's script becomes this one.
@@ -151,8 +150,7 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // object whose image it is.
   CQNUpdate* Find(unsigned short updateClass, CQNObject* object);
   CQNUpdate* FindPropUpdate(CQNObject* object, const char* propertyName);
-  static CQNUpdateDisplay* FindInDisplay(CPtrList* displays, TVR_UPDATE_COLUMN column,
-                                         DWORD value);
+  static CQNUpdateDisplay* FindInDisplay(CPtrList* displays, TVR_UPDATE_COLUMN column, DWORD value);
 
   // --- Links ---
   void LinkParentChild(CQNUpdate* parent, CQNUpdate* child);
@@ -222,8 +220,7 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   DWORD GetCancelCount();
   CString UDPName(unsigned short id) const;
   // The review's toggle rule (update_script.cpp).
-  static void DefaultToggleCallback(void* displays1, void* script1, void* displays2,
-                                    void* script2);
+  static void DefaultToggleCallback(void* displays1, void* script1, void* displays2, void* script2);
 
   // --- Fields ---
   // The linked companion; without one this script itself when it is one.

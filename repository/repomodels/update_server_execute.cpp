@@ -107,10 +107,10 @@ TVRRC CQNUpdateScript::KeepChangedObjects(LONG unit, LONG session) {
     LONG object = static_cast<LONG>(o->GetId());
     LONG contents = op == kTvrUpdateDelete ? 1 : 0;
     SHORT kept = 0;
-    const TVRRC rc = CQNObject::ServerCall(
-        "qn_PU_KeepObject", nullptr, 5, kIn, static_cast<void*>(&s), 4, kIn,
-        static_cast<void*>(&u), 4, kIn, static_cast<void*>(&object), 4, kIn,
-        static_cast<void*>(&contents), 4, kOut, static_cast<void*>(&kept), 2);
+    const TVRRC rc =
+        CQNObject::ServerCall("qn_PU_KeepObject", nullptr, 5, kIn, static_cast<void*>(&s), 4, kIn,
+                              static_cast<void*>(&u), 4, kIn, static_cast<void*>(&object), 4, kIn,
+                              static_cast<void*>(&contents), 4, kOut, static_cast<void*>(&kept), 2);
     if (rc != 0) return rc;
     if (kept == 0) return 0;
   }

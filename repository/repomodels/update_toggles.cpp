@@ -99,7 +99,9 @@ int CQNDescentUpdateToggleInspector::Accept(CQNUpdate* record) {
 
 bool CQNUpdate::ToggleIncludesParents(bool) { return false; }
 
-bool CQNUpdate::UserToggle(bool cancel) { return ExecuteUserToggle(cancel, ToggleIncludesParents(cancel)); }
+bool CQNUpdate::UserToggle(bool cancel) {
+  return ExecuteUserToggle(cancel, ToggleIncludesParents(cancel));
+}
 
 bool CQNUpdate::ApplyUserDecision(bool cancel) {
   if (cancel ? IsCancelled() : IsRetained()) return false;
@@ -304,7 +306,6 @@ void CQNUpdate::PushChangesToParentAndRecur(WORD bits) {
     if (r->m_pConverse != nullptr) r->m_pConverse->ClearStatusBits(bits);
     for (auto it = r->m_aParents.rbegin(); it != r->m_aParents.rend(); ++it)
       if (!IsLibraryCreate(*it) && r->CancelCausesParentCancel(*it)) stack.push_back(*it);
-    for (auto it = r->m_aChildren.rbegin(); it != r->m_aChildren.rend(); ++it)
-      stack.push_back(*it);
+    for (auto it = r->m_aChildren.rbegin(); it != r->m_aChildren.rend(); ++it) stack.push_back(*it);
   }
 }

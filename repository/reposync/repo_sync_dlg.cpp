@@ -106,7 +106,8 @@ BOOL CRepoSyncDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // The platform's dialogs have no system menu: the About box is reached
   // with its button.
-  if (HICON icon = LoadIcon(pm::reposync::ResourceModule(), MAKEINTRESOURCE(pm::reposync::IDI_SYNC));
+  if (HICON icon =
+          LoadIcon(pm::reposync::ResourceModule(), MAKEINTRESOURCE(pm::reposync::IDI_SYNC));
       icon != nullptr && Dialog() != nullptr) {
     QIcon shown;
     for (int size : {16, 32})
@@ -147,7 +148,8 @@ void CRepoSyncDlg::Refresh() {
     auto* object = dynamic_cast<CQNRepository*>(CQNObject::Deref(repository, kAnyClass));
     CQNUser* user = object != nullptr ? object->GetLoggedInUser() : nullptr;
     if (user == nullptr || (user->IsDBO() == 0 && user->IsAdmin() == 0)) {
-      AfxMessageBox(pm::reposync::LoadSyncString(IDS_NO_RIGHTS).c_str(), MB_OK | MB_ICONINFORMATION);
+      AfxMessageBox(pm::reposync::LoadSyncString(IDS_NO_RIGHTS).c_str(),
+                    MB_OK | MB_ICONINFORMATION);
       // The program ends with exit code 1 once the dialog is gone.
       app->ExitInstance();
       app->SetExitCode(1);
@@ -156,8 +158,9 @@ void CRepoSyncDlg::Refresh() {
       return;
     }
   }
-  SetDlgItemText(kConnect,
-                 pm::reposync::LoadSyncString(m_bConnected != 0 ? IDS_DISCONNECT : IDS_CONNECT).c_str());
+  SetDlgItemText(
+      kConnect,
+      pm::reposync::LoadSyncString(m_bConnected != 0 ? IDS_DISCONNECT : IDS_CONNECT).c_str());
   bool reset = m_bConnected == 0;
   if (IsDlgButtonChecked(kUpdateProcess) == BST_CHECKED) {
     if (m_nMode != 2) reset = true;
@@ -183,8 +186,8 @@ void CRepoSyncDlg::Refresh() {
   if (CWnd* w = GetDlgItem(kBrowseTo)) w->EnableWindow(browse);
   // Without the run "&Sync Now!" stays disabled: nothing would be written.
   const bool runnable = pm::reposync::CurrentSyncRunHost().canRun();
-  const BOOL sync = runnable && m_bConnected != 0 && Chosen(m_FromLibrary) &&
-                    Chosen(m_FromModel) && Chosen(m_ToLibrary) && Chosen(m_ToModel);
+  const BOOL sync = runnable && m_bConnected != 0 && Chosen(m_FromLibrary) && Chosen(m_FromModel) &&
+                    Chosen(m_ToLibrary) && Chosen(m_ToModel);
   CWnd* syncButton = GetDlgItem(IDOK);
   if (syncButton != nullptr) syncButton->EnableWindow(sync);
   if (reset) {

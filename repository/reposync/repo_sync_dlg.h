@@ -33,9 +33,9 @@ class CSyncAboutDlg : public CDialog {
 class CRepoSyncDlg : public CDialog {
  public:
   static constexpr UINT kTemplate = 102;
-  static constexpr int kUpdateProcess = 1000, kUpdateData = 1001, kFromText = 1006,
-                       kToText = 1007, kBrowseFrom = 1004, kBrowseTo = 1005, kConnect = 1015,
-                       kAbout = 1017, kFromLabel = 1018, kToLabel = 1019;
+  static constexpr int kUpdateProcess = 1000, kUpdateData = 1001, kFromText = 1006, kToText = 1007,
+                       kBrowseFrom = 1004, kBrowseTo = 1005, kConnect = 1015, kAbout = 1017,
+                       kFromLabel = 1018, kToLabel = 1019;
 
   explicit CRepoSyncDlg(CWnd* parent = nullptr);
   ~CRepoSyncDlg() override;

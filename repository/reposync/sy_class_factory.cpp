@@ -24,8 +24,7 @@ int CSYPluginRepository::Eval(int parameter, CString& text, unsigned long argume
     text = "1,2";
     return 1;
   }
-  if (parameter != CQNObject::PersistenceUnitClasses &&
-      parameter != CQNObject::ContainerClasses)
+  if (parameter != CQNObject::PersistenceUnitClasses && parameter != CQNObject::ContainerClasses)
     return CQNPluginRepository::Eval(parameter, text, argument);
   text.clear();
   if (m_nClientFilter == kAllModels) return CQNPluginRepository::Eval(parameter, text, argument);
@@ -48,11 +47,11 @@ int CSYPluginRepository::Eval(int parameter, CString& text, unsigned long argume
 }
 
 CSYClassFactory::CSYClassFactory()
-    : m_aDataModelClasses{"002 Model", "005 Attribute", "003 Entity", "Library",
-                          "038 Subject Area", "039 Stored Display"},
-      m_aProcessModelClasses{"XVModel",       "XVTevroAttribute", "XVTevroEntity", "XVActivity",
-                             "XVCRUD",        "XVIRUN",           "XVAssociation", "XVDiagram",
-                             "XVBox",         "XVDatastore",      "XVExternal",    "XVJunctionBox"} {}
+    : m_aDataModelClasses{"002 Model", "005 Attribute",    "003 Entity",
+                          "Library",   "038 Subject Area", "039 Stored Display"},
+      m_aProcessModelClasses{"XVModel", "XVTevroAttribute", "XVTevroEntity", "XVActivity",
+                             "XVCRUD",  "XVIRUN",           "XVAssociation", "XVDiagram",
+                             "XVBox",   "XVDatastore",      "XVExternal",    "XVJunctionBox"} {}
 
 CSYClassFactory::~CSYClassFactory() = default;
 

@@ -7,7 +7,9 @@
 namespace pm::reposync {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -24,7 +26,8 @@ std::string_view Field(std::string_view text, int n) {
     start = comma + 1;
   }
   const std::size_t end = text.find(',', start);
-  return Trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return Trim(
+      text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 }  // namespace

@@ -86,9 +86,10 @@ ModelReads::ModelReads(long modelId, std::initializer_list<long> propertyIds)
   std::string properties;
   for (long p : propertyIds) properties += (properties.empty() ? "" : ", ") + std::to_string(p);
   for (std::size_t first = 0; first < ids.size(); first += kIdsPerQuery) {
-    std::string query = "SELECT mop.ObjectId, mop.PropertyId, mop.StringValue, mop.IntValue, "
-                        "mop.ValueObjectId FROM qnObjectProperty mop WHERE mop.PropertyId IN (" +
-                        properties + ") AND mop.ObjectId IN (";
+    std::string query =
+        "SELECT mop.ObjectId, mop.PropertyId, mop.StringValue, mop.IntValue, "
+        "mop.ValueObjectId FROM qnObjectProperty mop WHERE mop.PropertyId IN (" +
+        properties + ") AND mop.ObjectId IN (";
     const std::size_t end = std::min(ids.size(), first + kIdsPerQuery);
     for (std::size_t i = first; i < end; ++i)
       query += (i != first ? ", " : "") + std::to_string(ids[i]);

@@ -102,7 +102,8 @@ template <std::size_t N>
 TVRRC CallWithSlots(const char* procedure, const std::array<Slot, N>& slots) {
   return [&]<std::size_t... J>(std::index_sequence<J...>) {
     return CQNObject::ServerCall(procedure, nullptr, static_cast<WORD>(N), SlotPart<J>(slots)...);
-  }(std::make_index_sequence<3 * N>());
+  }
+  (std::make_index_sequence<3 * N>());
 }
 
 // Sends the queued deletions, twenty pairs a call (object, property; null
@@ -389,15 +390,17 @@ long ReadInteger(SyncSide side, long objectId, long propertyId) {
   Table t(Format(pattern, objectId, propertyId));
   for (DWORD i = 0; i < t.Rows(); ++i) {
     const HRTMROW row = rtm_nth_row(t.handle, i);
-    if (!rtm_is_null(0, row) && rtm_row_val(0, row).AsLong() != 0) return rtm_row_val(0, row).AsLong();
+    if (!rtm_is_null(0, row) && rtm_row_val(0, row).AsLong() != 0)
+      return rtm_row_val(0, row).AsLong();
   }
   return 0;
 }
 
 long ReadReference(long objectId, long propertyId) {
-  Table t(Format(" SELECT \t\tValueObjectId \tFROM \t\tqnObjectProperty  \tWHERE \t\tObjectId = %d "
-                 "and PropertyId=%d \t\tand ValueObjectId is NOT NULL  \t\tand ValueObjectId != 0",
-                 objectId, propertyId));
+  Table t(
+      Format(" SELECT \t\tValueObjectId \tFROM \t\tqnObjectProperty  \tWHERE \t\tObjectId = %d "
+             "and PropertyId=%d \t\tand ValueObjectId is NOT NULL  \t\tand ValueObjectId != 0",
+             objectId, propertyId));
   if (t.Rows() == 0) return 0;
   const HRTMROW row = rtm_nth_row(t.handle, 0);
   return rtm_is_null(0, row) ? 0 : rtm_row_val(0, row).AsLong();
@@ -405,9 +408,10 @@ long ReadReference(long objectId, long propertyId) {
 
 bool LoadOrigin(SyncerRecord& record) {
   if (record.objectId == 0) return false;
-  Table t(Format("SELECT mo.ObjectId,mo.OriginId \tFROM\tqnObject mo\tWHERE mo.MasterId=mo.ObjectId "
-                 "\tand (mo.EndVersion is NULL or mo.EndVersion =0) \tand mo.ObjectId=%d",
-                 record.objectId, 0));
+  Table t(
+      Format("SELECT mo.ObjectId,mo.OriginId \tFROM\tqnObject mo\tWHERE mo.MasterId=mo.ObjectId "
+             "\tand (mo.EndVersion is NULL or mo.EndVersion =0) \tand mo.ObjectId=%d",
+             record.objectId, 0));
   if (t.Rows() != 1) return false;
   BYTE value[20];
   if (!OriginOfCell(t.handle, 1, rtm_nth_row(t.handle, 0), value)) return false;
@@ -515,11 +519,11 @@ bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
     if (const TVRRC rc = SendDeletes()) return Stop(failure, "qn_Property_Delete", rc);
     return true;
   }
-  if (const long code = GateCode("qn_Property_Delete")) return Fail(failure, "qn_Property_Delete", code);
-  const TVRRC rc = CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, kNumberArg,
-                                         static_cast<void*>(&session), 4, kNumberArg,
-                                         static_cast<void*>(&object), 4, kNumberArg,
-                                         static_cast<void*>(&id), 4);
+  if (const long code = GateCode("qn_Property_Delete"))
+    return Fail(failure, "qn_Property_Delete", code);
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_Property_Delete", nullptr, 3, kNumberArg, static_cast<void*>(&session), 4, kNumberArg,
+      static_cast<void*>(&object), 4, kNumberArg, static_cast<void*>(&id), 4);
   return rc == 0 || Fail(failure, "qn_Property_Delete", rc);
 }
 
@@ -528,10 +532,9 @@ bool IncrementVersion(long modelId, SyncFailure& failure) {
   if (!FlushQueued(failure)) return false;
   if (const long code = GateCode("qn_PU_IncrementVersion"))
     return Fail(failure, "qn_PU_IncrementVersion", code);
-  const TVRRC rc = CQNObject::ServerCall("qn_PU_IncrementVersion", nullptr, 3, kNumberArg,
-                                         static_cast<void*>(&session), 4, kNumberArg,
-                                         static_cast<void*>(&model), 4, kNumberArg,
-                                         static_cast<void*>(&zero), 4);
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_PU_IncrementVersion", nullptr, 3, kNumberArg, static_cast<void*>(&session), 4, kNumberArg,
+      static_cast<void*>(&model), 4, kNumberArg, static_cast<void*>(&zero), 4);
   return rc == 0 || Fail(failure, "qn_PU_IncrementVersion", rc);
 }
 

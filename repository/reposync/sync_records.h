@@ -27,11 +27,18 @@ struct ProcessProperty {
   long id;
   const char* name;
 };
-inline constexpr ProcessProperty kProcessProperties[] = {
-    {147, "Name"},           {838, "XVDefinitionString"}, {858, "XVTVEntityId"},
-    {1303, "XVTVModelRef"},  {798, "XVArdelOnlyFlag"},    {799, "XVArdelGeneratedFlag"},
-    {856, "XVTVAttributeId"}, {859, "XVTVEntityType"},    {1312, "XVTVModelQNId"},
-    {861, "XVEntityRef"},    {795, "XVAttributeRef"},     {788, "XVActivityRef"}};
+inline constexpr ProcessProperty kProcessProperties[] = {{147, "Name"},
+                                                         {838, "XVDefinitionString"},
+                                                         {858, "XVTVEntityId"},
+                                                         {1303, "XVTVModelRef"},
+                                                         {798, "XVArdelOnlyFlag"},
+                                                         {799, "XVArdelGeneratedFlag"},
+                                                         {856, "XVTVAttributeId"},
+                                                         {859, "XVTVEntityType"},
+                                                         {1312, "XVTVModelQNId"},
+                                                         {861, "XVEntityRef"},
+                                                         {795, "XVAttributeRef"},
+                                                         {788, "XVActivityRef"}};
 // The counterpart of a property id in the other model, 0 when none.
 long CounterpartProperty(long propertyId);
 

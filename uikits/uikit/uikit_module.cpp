@@ -143,7 +143,8 @@ RECT WindowScreenRect(const CWnd* wnd) {
 void SetWindowScreenRect(CWnd* wnd, const RECT& rect) {
   QWidget* w = wnd ? wnd->GetWidget() : nullptr;
   if (w == nullptr) return;
-  const int width = std::max(0, rect.right - rect.left), height = std::max(0, rect.bottom - rect.top);
+  const int width = std::max(0, rect.right - rect.left),
+            height = std::max(0, rect.bottom - rect.top);
   if (w->isWindow()) {
     w->setGeometry(rect.left, rect.top, width, height);
     return;

@@ -306,7 +306,8 @@ std::map<std::string, UINT> Constants(const std::string& text) {
     while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
     if (digits == p || digits >= text.size() || (text[digits] != ';' && text[digits] != ','))
       continue;
-    out.emplace(text.substr(at, end - at), static_cast<UINT>(std::stoul(text.substr(p, digits - p))));
+    out.emplace(text.substr(at, end - at),
+                static_cast<UINT>(std::stoul(text.substr(p, digits - p))));
   }
   return out;
 }
@@ -331,7 +332,8 @@ std::vector<LoadedId> IdsTheCodeLoads() {
       if (!it->is_regular_file() || (file.extension() != ".cpp" && file.extension() != ".h"))
         continue;
       std::ifstream in(file, std::ios::binary);
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
       if (text.find("LoadMsgStr") == std::string::npos &&
           text.find("AfxMessageBox") == std::string::npos)
         continue;

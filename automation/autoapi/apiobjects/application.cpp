@@ -103,8 +103,8 @@ HRESULT ULApplicationEnvironment::FinalConstruct() {
       [&] { UlmecProxy::CreateApplicationEnvironmentProxy(m_spProxy); });
 }
 
-HRESULT ULApplicationEnvironment::get_PropertyBag(VARIANT Category, VARIANT Name,
-                                                  VARIANT AsString, IULPropertyBag** pVal) {
+HRESULT ULApplicationEnvironment::get_PropertyBag(VARIANT Category, VARIANT Name, VARIANT AsString,
+                                                  IULPropertyBag** pVal) {
   using T = ULApplicationEnvironment;
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"PropertyBag"});
   *pVal = nullptr;
@@ -124,28 +124,28 @@ HRESULT ULApplicationEnvironment::get_PropertyBag(VARIANT Category, VARIANT Name
   if (!IsMissing(AsString) && !VariantToBool(AsString, asString))
     return ReportError(ULMEC_E_INVALIDARG, 0, {"AsString"});
   UlmecProxy::PropertyList list;
-  HRESULT hr = ProxyCall<T>(
-      [&] { m_spProxy->GetPropertyBag(list, omitted, category, name, asString); });
+  HRESULT hr =
+      ProxyCall<T>([&] { m_spProxy->GetPropertyBag(list, omitted, category, name, asString); });
   if (FAILED(hr)) return hr;
   pm::com::ComPtr<IULPropertyBag> bag;
   hr = NewPropertyBag({}, bag.put());
   if (FAILED(hr) || !bag) return ReportError(ULMEC_E_CREATEFAILED, 1, {"PropertyBag"});
   hr = PropertyListToBag(bag.get(), list);
-  if (FAILED(hr))
-    return ReportError(ULMEC_E_CALLFAILED, 1, {"PropertyBag", static_cast<long>(hr)});
+  if (FAILED(hr)) return ReportError(ULMEC_E_CALLFAILED, 1, {"PropertyBag", static_cast<long>(hr)});
   *pVal = bag.Detach();
   return S_OK;
 }
 
-const pm::com::DispatchTable<ULApplicationEnvironment>& ULApplicationEnvironment::DispatchMembers() {
+const pm::com::DispatchTable<ULApplicationEnvironment>&
+ULApplicationEnvironment::DispatchMembers() {
   using pm::com::kOptional;
   using pm::com::kRetVal;
   using T = ULApplicationEnvironment;
   static const pm::com::DispatchTable<T> table = [] {
     pm::com::DispatchTable<T> t;
-    t.Get("PropertyBag", 0x60020001, &T::get_PropertyBag,
-          {{"Category", kOptional}, {"Name", kOptional}, {"AsString", kOptional},
-           {"pVal", kRetVal}});
+    t.Get(
+        "PropertyBag", 0x60020001, &T::get_PropertyBag,
+        {{"Category", kOptional}, {"Name", kOptional}, {"AsString", kOptional}, {"pVal", kRetVal}});
     return t;
   }();
   return table;

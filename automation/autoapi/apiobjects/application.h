@@ -2,9 +2,9 @@
 // The root object a script creates first ("Quorba.Ulmec"): the product's
 // name and versions and the top-level collections, each a new object on
 // every read; and the run-time environment's property bags.
+#include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
-#include "autoapi_export.h"
 
 namespace Ulmec {
 

@@ -78,8 +78,7 @@ bool VariantToUnknown(const VARIANT& v, pm::com::ComPtr<IUnknown>& out) {
       HRESULT hr = VariantChangeType(&copy, &v, 0, VT_DISPATCH);
       if (SUCCEEDED(hr) && copy.vt == VT_DISPATCH) {
         taken = copy.pdispVal;
-      } else if (hr == E_NOINTERFACE &&
-                 SUCCEEDED(VariantChangeType(&copy, &v, 0, VT_UNKNOWN)) &&
+      } else if (hr == E_NOINTERFACE && SUCCEEDED(VariantChangeType(&copy, &v, 0, VT_UNKNOWN)) &&
                  copy.vt == VT_UNKNOWN) {
         taken = copy.punkVal;
       } else {

@@ -22,7 +22,8 @@ template <class CollectionProxy, class IteratorProxy, class ItemClass, class Ite
           class Reporter>
 class CLazyVector {
  public:
-  using IteratorFactory = std::function<void(UlmecProxy::ProxyPtr<IteratorProxy>&, CollectionProxy*)>;
+  using IteratorFactory =
+      std::function<void(UlmecProxy::ProxyPtr<IteratorProxy>&, CollectionProxy*)>;
 
   // itemName: the insert of ULMEC_E_CREATEFAILED ("ModelObject").
   explicit CLazyVector(const char* itemName) : m_itemName(itemName) {}
@@ -82,8 +83,8 @@ class CLazyVector {
     ClearErrorInfo(1);
     std::unique_ptr<CProxyContext<CollectionProxy>> context;
     hr = ProxyCall<Reporter>([&] {
-      context = CProxyContext<CollectionProxy>::Make(m_provider.get(),
-                                                     m_iterator->GetCurrentContext());
+      context =
+          CProxyContext<CollectionProxy>::Make(m_provider.get(), m_iterator->GetCurrentContext());
     });
     if (FAILED(hr)) return hr;
     if (!context) return Reporter::ReportError(ULMEC_E_OUTOFMEMORY, 1);
@@ -110,7 +111,9 @@ class CLazyEnum : public pm::com::Object<IEnumVARIANT> {
  public:
   CLazyEnum(IUnknown* owner, Container* container, pm::com::ComPtr<ItemInterface> current,
             long position)
-      : m_owner(owner), m_container(container), m_current(std::move(current)),
+      : m_owner(owner),
+        m_container(container),
+        m_current(std::move(current)),
         m_position(position) {}
 
   // A new enumerator that begins a walk, answering riid into *ppv.

@@ -24,8 +24,8 @@ HRESULT ResolveRemoveSelector(const pm::com::ItemList<Item>& items, const VARIAN
     pm::com::ComPtr<_IULCollectionBridge> bridge;
     member = 0;
     id = 0;
-    if (!object ||
-        FAILED(object->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) || !bridge)
+    if (!object || FAILED(object->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) ||
+        !bridge)
       return false;
     member = bridge->IsMember();
     if (member) id = bridge->GetRegistrationId();

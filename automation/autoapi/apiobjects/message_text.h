@@ -13,12 +13,12 @@ namespace Ulmec {
 
 // One argument of a message: a narrow text or a 32-bit number.
 struct MessageArg {
-  MessageArg(const char* s) : isText(true), text(s ? s : "") {}  // NOLINT: printf-like
+  MessageArg(const char* s) : isText(true), text(s ? s : "") {}    // NOLINT: printf-like
   MessageArg(std::string s) : isText(true), text(std::move(s)) {}  // NOLINT
   MessageArg(std::string_view s) : isText(true), text(s) {}        // NOLINT
-  MessageArg(long n) : number(n) {}                                  // NOLINT
-  MessageArg(int n) : number(n) {}                                   // NOLINT
-  MessageArg(unsigned long n) : number(static_cast<long>(n)) {}      // NOLINT
+  MessageArg(long n) : number(n) {}                                // NOLINT
+  MessageArg(int n) : number(n) {}                                 // NOLINT
+  MessageArg(unsigned long n) : number(static_cast<long>(n)) {}    // NOLINT
   bool isText = false;
   std::string text;
   long number = 0;

@@ -4,9 +4,9 @@
 
 namespace Ulmec {
 
-using UlmecProxy::IModelObjectCollectionProxy;
 using pm::com::kOptional;
 using pm::com::kRetVal;
+using UlmecProxy::IModelObjectCollectionProxy;
 
 // --- ULModelObject --------------------------------------------------------------------------
 
@@ -14,9 +14,8 @@ HRESULT ULModelObject::FinalConstruct() {
   const auto* context = ContextAs<IModelObjectCollectionProxy>(m_context);
   if (!context) return E_UNEXPECTED;
   m_spCollection = context->provider();
-  HRESULT hr = ProxyCall<ULModelObject>([&] {
-    UlmecProxy::CreateModelObjectProxy(m_spProxy, context->provider(), context->item());
-  });
+  HRESULT hr = ProxyCall<ULModelObject>(
+      [&] { UlmecProxy::CreateModelObjectProxy(m_spProxy, context->provider(), context->item()); });
   if (FAILED(hr)) return hr;
   m_context.reset();
   return S_OK;
@@ -49,7 +48,7 @@ HRESULT ULModelObjectCollection::get_Count(LONG* pVal) {
 
 HRESULT ULModelObjectCollection::get__NewEnum(IUnknown** ppVal) {
   return CLazyEnum<CModelObjectVector, IULModelObject>::Create(Identity(), &m_coll, IID_IUnknown,
-                                                                reinterpret_cast<void**>(ppVal));
+                                                               reinterpret_cast<void**>(ppVal));
 }
 
 namespace {
@@ -57,8 +56,9 @@ namespace {
 // Binds an element's provider through its factory from the element's
 // construction context; the context is dropped once bound.
 template <class T, class Parent, class Provider, class Factory>
-HRESULT BindProvider(std::unique_ptr<IConstructorContext>& kept, UlmecProxy::ProxyPtr<Provider>& out,
-                     Factory factory, UlmecProxy::ProxyPtr<Parent>* parent = nullptr) {
+HRESULT BindProvider(std::unique_ptr<IConstructorContext>& kept,
+                     UlmecProxy::ProxyPtr<Provider>& out, Factory factory,
+                     UlmecProxy::ProxyPtr<Parent>* parent = nullptr) {
   const auto* context = ContextAs<Parent>(kept);
   if (!context) return E_UNEXPECTED;
   if (parent) *parent = context->provider();
@@ -116,8 +116,12 @@ const pm::com::DispatchTable<ULModelObjectCollection>& ULModelObjectCollection::
         .Get("MustBeOn", 0x60020006, &T::get_MustBeOn, {out})
         .Get("MustBeOff", 0x60020007, &T::get_MustBeOff, {out})
         .Method("Collect", 0x60020008, &T::Collect,
-                {{"Root"}, {"ClassId", kOptional}, {"Depth", kOptional}, {"MustBeOn", kOptional},
-                 {"MustBeOff", kOptional}, out})
+                {{"Root"},
+                 {"ClassId", kOptional},
+                 {"Depth", kOptional},
+                 {"MustBeOn", kOptional},
+                 {"MustBeOff", kOptional},
+                 out})
         .Method("Add", 0x60020009, &T::Add, {{"Class"}, {"ObjectId", kOptional}, out})
         .Method("Remove", 0x6002000A, &T::Remove, {{"Object"}, {"pVal", kRetVal, VT_BOOL}});
     return t;

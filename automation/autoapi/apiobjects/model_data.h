@@ -3,10 +3,10 @@
 // objects, properties and values with their collections. A collection walks
 // its provider lazily: each step of an enumeration makes a new element
 // object. Every member asks the provider anew; no model data is kept here.
+#include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/lazy_collection.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
-#include "autoapi_export.h"
 
 namespace Ulmec {
 
@@ -65,8 +65,7 @@ class AUTOAPI_API ULModelObjectCollection
   HRESULT get_Depth(LONG*) override;
   HRESULT get_MustBeOn(LONG*) override;
   HRESULT get_MustBeOff(LONG*) override;
-  HRESULT Collect(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT,
-                  IULModelObjectCollection**) override;
+  HRESULT Collect(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, IULModelObjectCollection**) override;
   HRESULT Add(VARIANT, VARIANT, IULModelObject**) override;
   HRESULT Remove(VARIANT, VARIANT_BOOL*) override;
 

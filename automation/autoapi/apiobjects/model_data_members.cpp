@@ -542,14 +542,12 @@ HRESULT ULModelObjectCollection::Remove(VARIANT Object, VARIANT_BOOL* pVal) {
     if (fromObject) return ReportError(ULMEC_E_INVALIDARG, 0, {"Object"});
     return ReportError(ULMEC_E_ARGRANGE, 0, {IdRangeText(text)});
   }
-  return ProxyCall<T>(
-      [&] { *pVal = m_spProxy->DeleteObject(id) ? VARIANT_TRUE : VARIANT_FALSE; });
+  return ProxyCall<T>([&] { *pVal = m_spProxy->DeleteObject(id) ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 // --- ULModelPropertyCollection --------------------------------------------------------------
 
-HRESULT ULModelPropertyCollection::ReadClass(const VARIANT& v, bool refuseEmpty,
-                                             PtUCClassId& id) {
+HRESULT ULModelPropertyCollection::ReadClass(const VARIANT& v, bool refuseEmpty, PtUCClassId& id) {
   std::string text;
   HRESULT hr = ClassText<ULModelPropertyCollection>(v, refuseEmpty, text);
   if (FAILED(hr)) return hr;
@@ -559,8 +557,7 @@ HRESULT ULModelPropertyCollection::ReadClass(const VARIANT& v, bool refuseEmpty,
 HRESULT ULModelPropertyCollection::MakeProperty(const PtUCClassId& classId,
                                                 IULModelProperty** out) {
   PtUCObjectId objectId;
-  HRESULT hr =
-      ProxyCall<ULModelPropertyCollection>([&] { objectId = m_spProxy->GetObjectId(); });
+  HRESULT hr = ProxyCall<ULModelPropertyCollection>([&] { objectId = m_spProxy->GetObjectId(); });
   if (FAILED(hr)) return hr;
   const IModelPropertyProxy::CModelPropertyProxyConstructorContext item(objectId, classId);
   return MakeChild<ULModelPropertyCollection, ULModelProperty>(m_spProxy.get(), item, out,
@@ -628,8 +625,8 @@ HRESULT ULModelPropertyCollection::get_MustBeOff(LONG* pVal) {
   return ProxyCall<ULModelPropertyCollection>([&] { *pVal = m_spProxy->GetMustBeOff(); });
 }
 
-HRESULT ULModelPropertyCollection::HasProperty(VARIANT ClassId, VARIANT MustBeOn,
-                                               VARIANT MustBeOff, VARIANT_BOOL* ppVal) {
+HRESULT ULModelPropertyCollection::HasProperty(VARIANT ClassId, VARIANT MustBeOn, VARIANT MustBeOff,
+                                               VARIANT_BOOL* ppVal) {
   using T = ULModelPropertyCollection;
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"HasProperty"});
   *ppVal = VARIANT_FALSE;
@@ -652,9 +649,8 @@ HRESULT ULModelPropertyCollection::HasProperty(VARIANT ClassId, VARIANT MustBeOn
   if (FAILED(hr)) return hr;
   hr = OptionalLong<T>(MustBeOff, "MustBeOff", off, off);
   if (FAILED(hr)) return hr;
-  hr = ProxyCall<T>([&] {
-    *ppVal = m_spProxy->HasProperty(classId, on, off) ? VARIANT_TRUE : VARIANT_FALSE;
-  });
+  hr = ProxyCall<T>(
+      [&] { *ppVal = m_spProxy->HasProperty(classId, on, off) ? VARIANT_TRUE : VARIANT_FALSE; });
   if (FAILED(hr)) return hr;
   return RecordCheck<T>();
 }
@@ -699,8 +695,8 @@ HRESULT ULModelPropertyCollection::Remove(VARIANT ClassId, VARIANT_BOOL* ppVal) 
 HRESULT ULModelPropertyCollection::RetrieveProperties(SAFEARRAY** ppVal) {
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Properties"});
   bool done = false;
-  HRESULT hr = ProxyCall<ULModelPropertyCollection>(
-      [&] { done = m_spProxy->RetrieveProperties(ppVal); });
+  HRESULT hr =
+      ProxyCall<ULModelPropertyCollection>([&] { done = m_spProxy->RetrieveProperties(ppVal); });
   if (FAILED(hr)) return hr;
   return done ? S_OK : S_FALSE;
 }
@@ -708,8 +704,8 @@ HRESULT ULModelPropertyCollection::RetrieveProperties(SAFEARRAY** ppVal) {
 HRESULT ULModelPropertyCollection::PopulateProperties(SAFEARRAY** ppVal) {
   if (!ppVal || !*ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Properties"});
   bool done = false;
-  HRESULT hr = ProxyCall<ULModelPropertyCollection>(
-      [&] { done = m_spProxy->PopulateProperties(*ppVal); });
+  HRESULT hr =
+      ProxyCall<ULModelPropertyCollection>([&] { done = m_spProxy->PopulateProperties(*ppVal); });
   if (FAILED(hr)) return hr;
   return done ? S_OK : S_FALSE;
 }
@@ -863,8 +859,8 @@ HRESULT ULPropertyValueCollection::get_Item(VARIANT ValueId, IULPropertyValue** 
     classId = m_spProxy->GetPropertyClassId();
   });
   if (FAILED(hr)) return hr;
-  const IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext item(
-      objectId, classId, ValueId);
+  const IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext item(objectId, classId,
+                                                                                  ValueId);
   return MakeChild<T, ULPropertyValue>(m_spProxy.get(), item, ppVal, "PropertyValue");
 }
 
@@ -930,8 +926,7 @@ HRESULT ULPropertyValue::GetSupportedValueIdTypes(SAFEARRAY** ppVal) {
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"GetSupportedValueIdTypes"});
   *ppVal = nullptr;
   std::vector<long> types;
-  HRESULT hr =
-      ProxyCall<ULPropertyValue>([&] { types = m_spProxy->GetSupportedValueIdTypes(); });
+  HRESULT hr = ProxyCall<ULPropertyValue>([&] { types = m_spProxy->GetSupportedValueIdTypes(); });
   return FAILED(hr) ? hr : LongArray<ULPropertyValue>(types, ppVal);
 }
 

@@ -53,8 +53,8 @@ HRESULT PropertyBagOf(P* provider, const VARIANT& List, const VARIANT& AsString,
   return S_OK;
 }
 
-HRESULT PutPropertyBag(IULPropertyBag* newVal, HRESULT (*report)(HRESULT, unsigned short,
-                                                                 const MessageArgs&)) {
+HRESULT PutPropertyBag(IULPropertyBag* newVal,
+                       HRESULT (*report)(HRESULT, unsigned short, const MessageArgs&)) {
   if (!newVal) return report(ULMEC_E_MISSINGARG, 0, {"Property Bag"});
   return E_NOTIMPL;
 }
@@ -263,8 +263,7 @@ const pm::com::DispatchTable<ULModelDirectory>& ULModelDirectory::DispatchMember
              {{"List", kOptional}, {"AsString", kOptional}, {"newVal", kOptional}})
         .Method("LocateDirectory", 0x60020005, &T::LocateDirectory,
                 {{"Locator"}, {"Filter", kOptional}, {"pVal", kRetVal}})
-        .Method("LocateDirectoryNext", 0x60020006, &T::LocateDirectoryNext,
-                {{"pVal", kRetVal}})
+        .Method("LocateDirectoryNext", 0x60020006, &T::LocateDirectoryNext, {{"pVal", kRetVal}})
         .Method("LocateDirectoryUnit", 0x60020007, &T::LocateDirectoryUnit,
                 {{"Locator"}, {"Filter", kOptional}, {"pVal", kRetVal}})
         .Method("LocateDirectoryUnitNext", 0x60020008, &T::LocateDirectoryUnitNext,
@@ -279,16 +278,18 @@ const pm::com::DispatchTable<ULModelDirectory>& ULModelDirectory::DispatchMember
                           Move{"MoveDirectory", 0x6002000B, &T::MoveDirectory},
                           Move{"MoveDirectoryUnit", 0x6002000C, &T::MoveDirectoryUnit}})
       t.Method(m.name, m.id, m.fn,
-               {{"Source"}, {"Destination"}, {"Disposition", kOptional},
-                {"Overwrite", kOptional}, boolOut});
+               {{"Source"},
+                {"Destination"},
+                {"Disposition", kOptional},
+                {"Overwrite", kOptional},
+                boolOut});
     t.Method("CreateDirectory", 0x6002000D, &T::CreateDirectory, {{"Name"}, boolOut})
         .Method("DeleteDirectory", 0x6002000E, &T::DeleteDirectory,
                 {{"Locator"}, {"Force", kOptional}, boolOut})
         .Method("DeleteDirectoryUnit", 0x6002000F, &T::DeleteDirectoryUnit,
                 {{"Locator"}, {"Force", kOptional}, boolOut})
         .Method("DirectoryExists", 0x60020010, &T::DirectoryExists, {{"Locator"}, boolOut})
-        .Method("DirectoryUnitExists", 0x60020011, &T::DirectoryUnitExists,
-                {{"Locator"}, boolOut})
+        .Method("DirectoryUnitExists", 0x60020011, &T::DirectoryUnitExists, {{"Locator"}, boolOut})
         .Method("IsOfType", 0x60020012, &T::IsOfType, {{"Directory"}, boolOut});
     return t;
   }();
@@ -369,8 +370,7 @@ const pm::com::DispatchTable<ULModelDirectoryUnit>& ULModelDirectoryUnit::Dispat
              {{"List", kOptional}, {"AsString", kOptional}, {"pVal", kRetVal}})
         .Put("PropertyBag", 0x60020004, &T::put_PropertyBag,
              {{"List", kOptional}, {"AsString", kOptional}, {"newVal", kOptional}})
-        .Method("IsOfType", 0x60020005, &T::IsOfType,
-                {{"Directory"}, {"pVal", kRetVal, VT_BOOL}});
+        .Method("IsOfType", 0x60020005, &T::IsOfType, {{"Directory"}, {"pVal", kRetVal, VT_BOOL}});
     return t;
   }();
   return table;
@@ -396,9 +396,8 @@ HRESULT ULModelDirectoryCollection::FinalConstruct() {
   HRESULT failure = S_OK;
   hr = ProxyCall<T>([&] {
     for (iterator->First(); !iterator->IsDone(); iterator->Next()) {
-      auto element =
-          CProxyContext<IModelDirectoryCollectionProxy>::Make(m_proxy.get(),
-                                                              iterator->GetCurrentContext());
+      auto element = CProxyContext<IModelDirectoryCollectionProxy>::Make(
+          m_proxy.get(), iterator->GetCurrentContext());
       if (!element) {
         failure = ReportError(ULMEC_E_OUTOFMEMORY);
         return;
@@ -497,9 +496,9 @@ HRESULT ULModelDirectoryCollection::Clear(VARIANT_BOOL* pVal) {
     VARIANT_BOOL removed = VARIANT_FALSE;
     HRESULT hr = Remove(selector, disconnect, &removed);
     if (FAILED(hr))
-      return ReportError(ULMEC_E_CALLFAILED, 1,
-                         {"Remove(CComVariant((*iter).m_T),vDisconnect, &bRet)",
-                          static_cast<long>(hr)});
+      return ReportError(
+          ULMEC_E_CALLFAILED, 1,
+          {"Remove(CComVariant((*iter).m_T),vDisconnect, &bRet)", static_cast<long>(hr)});
   }
   *pVal = VARIANT_TRUE;
   return S_OK;

@@ -4,11 +4,11 @@
 // sub-directories and units, and a directory unit. Every member forwards to
 // the object's provider; a directory or unit that got no provider (the
 // process-model provider supplies none) answers E_FAIL and calls nothing.
+#include "autoapi_export.h"
+#include "automation/autoapi/apiobjects/list_collection.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
-#include "autoapi_export.h"
 #include "platform/com/enumvariant.h"
-#include "automation/autoapi/apiobjects/list_collection.h"
 
 namespace Ulmec {
 
@@ -58,7 +58,8 @@ class AUTOAPI_API ULModelDirectory
   UlmecProxy::ProxyPtr<UlmecProxy::IModelDirectoryCollectionProxy> m_collectionProxy;
 };
 
-class AUTOAPI_API ULModelDirectoryUnit : public ApiObject<ULModelDirectoryUnit, IULModelDirectoryUnit> {
+class AUTOAPI_API ULModelDirectoryUnit
+    : public ApiObject<ULModelDirectoryUnit, IULModelDirectoryUnit> {
  public:
   static constexpr const char* kComponentName = "Model Directory Unit Component ";
   static constexpr const char* kErrorSource = "";

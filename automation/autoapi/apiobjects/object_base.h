@@ -10,11 +10,11 @@
 #include <string_view>
 #include <utility>
 
+#include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/type_library.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/proxy.h"
-#include "autoapi_export.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/unknown.h"
@@ -28,8 +28,8 @@ namespace Ulmec {
 // and the message ("Failed to prepare an error message" when the string
 // table has no text). With bit 0 of flags set, error information that the
 // thread already holds stays as it is. Answers code.
-AUTOAPI_API HRESULT ReportErrorAs(std::string_view component, std::string_view source,
-                                  HRESULT code, unsigned short flags, const MessageArgs& args);
+AUTOAPI_API HRESULT ReportErrorAs(std::string_view component, std::string_view source, HRESULT code,
+                                  unsigned short flags, const MessageArgs& args);
 // Reports a provider failure with its own code and text. Answers code.
 AUTOAPI_API HRESULT ReportProxyErrorAs(std::string_view component, std::string_view source,
                                        HRESULT code, std::string_view message);

@@ -105,8 +105,7 @@ HRESULT ULPersistenceUnit::get_PropertyBag(VARIANT List, VARIANT AsString, IULPr
   hr = NewPropertyBag({}, bag.put());
   if (FAILED(hr) || !bag) return ReportError(ULMEC_E_CREATEFAILED, 1, {"PropertyBag"});
   hr = PropertyListToBag(bag.get(), list);
-  if (FAILED(hr))
-    return ReportError(ULMEC_E_CALLFAILED, 1, {"PropertyBag", static_cast<long>(hr)});
+  if (FAILED(hr)) return ReportError(ULMEC_E_CALLFAILED, 1, {"PropertyBag", static_cast<long>(hr)});
   *pVal = bag.Detach();
   return S_OK;
 }

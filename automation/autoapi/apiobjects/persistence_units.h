@@ -3,9 +3,9 @@
 // the units open when it was made, changed only by its own Add, Create,
 // Remove and Clear) and the persistence unit, which names the model, saves
 // it and hands sessions its tag.
+#include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
-#include "autoapi_export.h"
 #include "platform/com/enumvariant.h"
 
 namespace Ulmec {
@@ -53,8 +53,7 @@ class AUTOAPI_API ULPersistenceUnitCollection
   HRESULT Add(VARIANT Locator, VARIANT Disposition, IULPersistenceUnit** pVal) override;
   HRESULT Remove(VARIANT Selector, VARIANT Save, VARIANT_BOOL* pVal) override;
   HRESULT Clear(VARIANT_BOOL* pVal) override;
-  HRESULT Create(IULPropertyBag* PropertyBag, VARIANT ObjectId,
-                 IULPersistenceUnit** pVal) override;
+  HRESULT Create(IULPropertyBag* PropertyBag, VARIANT ObjectId, IULPersistenceUnit** pVal) override;
 
   static const pm::com::DispatchTable<ULPersistenceUnitCollection>& DispatchMembers();
 

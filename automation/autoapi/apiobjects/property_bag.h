@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
-#include "autoapi_export.h"
 
 namespace Ulmec {
 

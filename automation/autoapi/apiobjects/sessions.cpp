@@ -17,9 +17,8 @@ using UlmecProxy::ISessionProxy;
 HRESULT ULSession::FinalConstruct() {
   const auto* context = ContextAs<ISessionCollectionProxy>(m_context);
   if (!context) return E_UNEXPECTED;
-  HRESULT hr = ProxyCall<ULSession>([&] {
-    UlmecProxy::CreateSessionProxy(m_spProxy, context->provider(), context->item());
-  });
+  HRESULT hr = ProxyCall<ULSession>(
+      [&] { UlmecProxy::CreateSessionProxy(m_spProxy, context->provider(), context->item()); });
   if (FAILED(hr)) return hr;
   m_context.reset();
   // A context whose provider session is no longer registered leaves the
@@ -124,7 +123,8 @@ HRESULT ULSession::Open(IULPersistenceUnit* Unit, VARIANT Level, VARIANT Flags,
   VARIANT_BOOL open = VARIANT_FALSE;
   if (FAILED(IsOpen(&open)) || open) return ReportError(ULMEC_E_SS_OPEN);
   pm::com::ComPtr<_IULSessionBridge> bridge;
-  if (Unit && (FAILED(Unit->QueryInterface(_IULSessionBridge::Iid(), bridge.put_void())) || !bridge))
+  if (Unit &&
+      (FAILED(Unit->QueryInterface(_IULSessionBridge::Iid(), bridge.put_void())) || !bridge))
     return ReportError(ULMEC_E_INVALIDARG, 0, {"Unit"});
   LONG level = 0;
   if (!IsMissing(Level)) {
@@ -153,8 +153,7 @@ HRESULT ULSession::IsOpen(VARIANT_BOOL* ppVal) {
   if (ppVal) *ppVal = VARIANT_FALSE;
   HRESULT hr = Gate(ppVal, "IsOpen", true, false);
   if (FAILED(hr)) return hr;
-  return ProxyCall<ULSession>(
-      [&] { *ppVal = m_spProxy->IsOpen() ? VARIANT_TRUE : VARIANT_FALSE; });
+  return ProxyCall<ULSession>([&] { *ppVal = m_spProxy->IsOpen() ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT ULSession::ChangeAccess(LONG Flags, VARIANT_BOOL* ppVal) {
@@ -354,8 +353,7 @@ HRESULT ULSessionCollection::Remove(VARIANT SessionId, VARIANT_BOOL* pVal) {
   if (FAILED(hr))
     return ReportError(ULMEC_E_CALLFAILED, 1,
                        {"xSessionElement->Close(pVal)", static_cast<long>(hr)});
-  hr = ProxyCall<T>(
-      [&] { m_spProxy->RemoveSession(static_cast<std::uint32_t>(registrationId)); });
+  hr = ProxyCall<T>([&] { m_spProxy->RemoveSession(static_cast<std::uint32_t>(registrationId)); });
   if (FAILED(hr)) return hr;
   m_coll.items().erase(m_coll.items().begin() + static_cast<std::ptrdiff_t>(position));
   *pVal = VARIANT_TRUE;
@@ -399,8 +397,8 @@ const pm::com::DispatchTable<ULSessionCollection>& ULSessionCollection::Dispatch
 
 HRESULT NewSessionCollection(IULSessionCollection** out) {
   CProxyContext<UlmecProxy::IApplicationProxy> context(nullptr, nullptr);
-  return CreateObject<ULSessionCollection>(IID_IULSessionCollection,
-                                           reinterpret_cast<void**>(out), context);
+  return CreateObject<ULSessionCollection>(IID_IULSessionCollection, reinterpret_cast<void**>(out),
+                                           context);
 }
 
 }  // namespace Ulmec

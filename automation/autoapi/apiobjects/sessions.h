@@ -3,9 +3,9 @@
 // registered when the collection was made, and what it adds itself) and the
 // session, a thin face over one provider session that checks arguments and
 // turns provider failures into errors.
+#include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
-#include "autoapi_export.h"
 #include "platform/com/enumvariant.h"
 
 namespace Ulmec {
@@ -53,7 +53,8 @@ class AUTOAPI_API ULSession
   UlmecProxy::ProxyPtr<UlmecProxy::ISessionProxy> m_spProxy;
 };
 
-class AUTOAPI_API ULSessionCollection : public ApiObject<ULSessionCollection, IULSessionCollection> {
+class AUTOAPI_API ULSessionCollection
+    : public ApiObject<ULSessionCollection, IULSessionCollection> {
  public:
   static constexpr const char* kComponentName = "Sessions Component ";
   static constexpr const char* kErrorSource = "";

@@ -281,10 +281,10 @@ TypeLibraryDescription Build() {
                {"ULD_MPF_NULL_OK", 128, ""}});
   {
     std::vector<TypeConstantDescription> values;
-    const char* names[] = {"NULL",  "I2",       "I4",        "UI1",       "R4",   "R8",
-                           "BOOLEAN", "CURRENCY", "IUNKNOWN", "IDISPATCH", "DATE", "BSTR",
-                           "UI2",   "UI4",      "GUID",      "OBJID",     "BLOB", "DEFAULT",
-                           "I1",    "INT",      "UINT",      "RECT",      "POINT", "BRANCH_LOG"};
+    const char* names[] = {"NULL",    "I2",       "I4",       "UI1",       "R4",    "R8",
+                           "BOOLEAN", "CURRENCY", "IUNKNOWN", "IDISPATCH", "DATE",  "BSTR",
+                           "UI2",     "UI4",      "GUID",     "OBJID",     "BLOB",  "DEFAULT",
+                           "I1",      "INT",      "UINT",     "RECT",      "POINT", "BRANCH_LOG"};
     for (LONG i = 0; i < 24; ++i) values.push_back({std::string("ULVT_") + names[i], i, ""});
     Enumeration(types, "UL_ValueTypes",
                 "Constants used by the IULModelProperty interface. Value types", values);
@@ -303,40 +303,36 @@ TypeLibraryDescription Build() {
                {"ULD_SL_MD0", 3, ""},
                {"ULD_SL_QNU", 4, ""},
                {"ULD_SL_MAX", 5, ""}});
-  Enumeration(types, "UL_SessionFlags", "",
-              {{"ULD_SF_NONE", 0, ""}, {"ULD_SF_EXCLUSIVE", 1, ""}});
+  Enumeration(types, "UL_SessionFlags", "", {{"ULD_SF_NONE", 0, ""}, {"ULD_SF_EXCLUSIVE", 1, ""}});
   Enumeration(types, "errorUlmec", "Ulmec Error Codes", ErrorUlmecCodes());
   Enumeration(types, "errorTevro", "Tevro Error Codes", ErrorTevroCodes());
 
   // --- Interfaces -------------------------------------------------------------------
-  types.push_back(Dual("IULApplication", IID_IULApplication,
-                       {Get("Name", 0, {Ret(VT_BSTR)}, "Modeling Application Title"),
-                        Get("Version", 0x60020001, {Ret(VT_BSTR)}, "Modeling Application Version"),
-                        Get("ApiVersion", 0x60020002, {Ret(VT_BSTR)}, "The API version"),
-                        Get("ApplicationEnvironment", 0x60020003,
-                            {RetType("IULApplicationEnvironment")},
-                            "Reports attributes of run-time environment and available features, "
-                            "such as add-in mode, UI visibility, etc."),
-                        Get("ApplicationServices", 0x60020004,
-                            {RetType("IULApplicationServiceCollection")},
-                            "Provides access to the variety of application services, such as "
-                            "re-engineering, complete compare, etc."),
-                        Get("ModelDirectories", 0x60020005, {RetType("IULModelDirectoryCollection")},
-                            "Collects model directories accessible from this machine"),
-                        Get("PersistenceUnits", 0x60020006,
-                            {RetType("IULPersistenceUnitCollection")},
-                            "Returns a collection of all persistence units loaded in the "
-                            "application"),
-                        Get("Sessions", 0x60020007, {RetType("IULSessionCollection")},
-                            "Returns a collection of sessions created within the application")}));
-  types.push_back(Dual("IULApplicationEnvironment", IID_IULApplicationEnvironment,
-                       {Get("PropertyBag", 0x60020001,
-                            {Opt("Category"), Opt("Name"), Opt("AsString"),
-                             RetType("IULPropertyBag")},
-                            " Populates a property bag with one or more property values as "
-                            "indicated by Category and Name.")}));
   types.push_back(
-      Dual("IULApplicationServiceCollection", IID_IULApplicationServiceCollection, {}));
+      Dual("IULApplication", IID_IULApplication,
+           {Get("Name", 0, {Ret(VT_BSTR)}, "Modeling Application Title"),
+            Get("Version", 0x60020001, {Ret(VT_BSTR)}, "Modeling Application Version"),
+            Get("ApiVersion", 0x60020002, {Ret(VT_BSTR)}, "The API version"),
+            Get("ApplicationEnvironment", 0x60020003, {RetType("IULApplicationEnvironment")},
+                "Reports attributes of run-time environment and available features, "
+                "such as add-in mode, UI visibility, etc."),
+            Get("ApplicationServices", 0x60020004, {RetType("IULApplicationServiceCollection")},
+                "Provides access to the variety of application services, such as "
+                "re-engineering, complete compare, etc."),
+            Get("ModelDirectories", 0x60020005, {RetType("IULModelDirectoryCollection")},
+                "Collects model directories accessible from this machine"),
+            Get("PersistenceUnits", 0x60020006, {RetType("IULPersistenceUnitCollection")},
+                "Returns a collection of all persistence units loaded in the "
+                "application"),
+            Get("Sessions", 0x60020007, {RetType("IULSessionCollection")},
+                "Returns a collection of sessions created within the application")}));
+  types.push_back(
+      Dual("IULApplicationEnvironment", IID_IULApplicationEnvironment,
+           {Get("PropertyBag", 0x60020001,
+                {Opt("Category"), Opt("Name"), Opt("AsString"), RetType("IULPropertyBag")},
+                " Populates a property bag with one or more property values as "
+                "indicated by Category and Name.")}));
+  types.push_back(Dual("IULApplicationServiceCollection", IID_IULApplicationServiceCollection, {}));
   types.push_back(Dual("IULApplicationService", IID_IULApplicationService, {}));
   types.push_back(Dual(
       "IULModelDirectoryCollection", IID_IULModelDirectoryCollection,
@@ -406,24 +402,24 @@ TypeLibraryDescription Build() {
                 "Returns true if Directory has the same type of connection as self.")},
         "IULModelDirectoriesCollection Interface"));
   }
-  types.push_back(Dual(
-      "IULPersistenceUnitCollection", IID_IULPersistenceUnitCollection,
-      {Get("Item", 0, {In("nIndex", VT_VARIANT), RetType("IULPersistenceUnit", "ppVal")},
-           "Passes back an IUnknown pointer for PersistenceUnit component identified by its "
-           "ordered position"),
-       Get("Count", 0x60020001, {Ret(VT_I4)}, "Number of persistence units in the collection"),
-       Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")},
-           "Constructs an instance of unit enumerator object"),
-       Method("Add", 0x60020002,
-              {In("Locator", VT_VARIANT), Opt("Disposition"), RetType("IULPersistenceUnit")},
-              "Adds a new persistence unit to the unit collection"),
-       Method("Remove", 0x60020003, {In("Selector", VT_VARIANT), Opt("Save"), Ret(VT_BOOL)},
-              "Removes a persistence unit from the collection"),
-       Method("Clear", 0x60020004, {Ret(VT_BOOL)}, "Purges all units from the collection"),
-       Method("Create", 0x60020005,
-              {InType("PropertyBag", "IULPropertyBag"), Opt("ObjectId"),
-               RetType("IULPersistenceUnit")},
-              "Creates a new unit, registers the unit with the collection")}));
+  types.push_back(
+      Dual("IULPersistenceUnitCollection", IID_IULPersistenceUnitCollection,
+           {Get("Item", 0, {In("nIndex", VT_VARIANT), RetType("IULPersistenceUnit", "ppVal")},
+                "Passes back an IUnknown pointer for PersistenceUnit component identified by its "
+                "ordered position"),
+            Get("Count", 0x60020001, {Ret(VT_I4)}, "Number of persistence units in the collection"),
+            Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")},
+                "Constructs an instance of unit enumerator object"),
+            Method("Add", 0x60020002,
+                   {In("Locator", VT_VARIANT), Opt("Disposition"), RetType("IULPersistenceUnit")},
+                   "Adds a new persistence unit to the unit collection"),
+            Method("Remove", 0x60020003, {In("Selector", VT_VARIANT), Opt("Save"), Ret(VT_BOOL)},
+                   "Removes a persistence unit from the collection"),
+            Method("Clear", 0x60020004, {Ret(VT_BOOL)}, "Purges all units from the collection"),
+            Method("Create", 0x60020005,
+                   {InType("PropertyBag", "IULPropertyBag"), Opt("ObjectId"),
+                    RetType("IULPersistenceUnit")},
+                   "Creates a new unit, registers the unit with the collection")}));
   types.push_back(Dual(
       "IULPersistenceUnit", IID_IULPersistenceUnit,
       {Get("Name", 0, {Ret(VT_BSTR)}, "Passes back a persistence unit name"),
@@ -441,19 +437,19 @@ TypeLibraryDescription Build() {
        Method("HasSession", 0x60020005, {Ret(VT_BOOL)},
               "Returns true if a unit has one or more sessions connected"),
        Method("IsValid", 0x60020006, {Ret(VT_BOOL)}, "Returns true if self is valid")}));
-  types.push_back(Dual(
-      "IULSessionCollection", IID_IULSessionCollection,
-      {Get("Item", 0, {In("nIndex", VT_I4), RetType("IULSession", "ppVal")},
-           "Passes back a session identified by its ordered position"),
-       Get("Count", 0x60020001, {Ret(VT_I4)}, "Number of sessions in the collection"),
-       Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")},
-           "Constructs an instance of session enumerator object"),
-       Method("Add", 0x60020002, {RetType("IULSession")},
-              "Construct a new, closed Session object, and adds it to the collection"),
-       Method("Remove", 0x60020003, {In("SessionId", VT_VARIANT), Ret(VT_BOOL)},
-              "Removes a Session object from the collection"),
-       Method("Clear", 0x60020004, {Ret(VT_BOOL)},
-              "Removes all Session objects from the collection")}));
+  types.push_back(
+      Dual("IULSessionCollection", IID_IULSessionCollection,
+           {Get("Item", 0, {In("nIndex", VT_I4), RetType("IULSession", "ppVal")},
+                "Passes back a session identified by its ordered position"),
+            Get("Count", 0x60020001, {Ret(VT_I4)}, "Number of sessions in the collection"),
+            Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")},
+                "Constructs an instance of session enumerator object"),
+            Method("Add", 0x60020002, {RetType("IULSession")},
+                   "Construct a new, closed Session object, and adds it to the collection"),
+            Method("Remove", 0x60020003, {In("SessionId", VT_VARIANT), Ret(VT_BOOL)},
+                   "Removes a Session object from the collection"),
+            Method("Clear", 0x60020004, {Ret(VT_BOOL)},
+                   "Removes all Session objects from the collection")}));
   types.push_back(Dual(
       "IULSession", IID_IULSession,
       {Get("Name", 0, {Ret(VT_BSTR, "ppVal")}, "Name of the associated persistence unit"),
@@ -494,30 +490,29 @@ TypeLibraryDescription Build() {
        Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")}),
        Get("Root", 0x60020002, {RetType("IULModelObject")}),
        Get("ClassIds", 0x60020003, {Ret(VT_SAFEARRAY)}),
-       Get("ClassNames", 0x60020004, {Ret(VT_SAFEARRAY)}),
-       Get("Depth", 0x60020005, {Ret(VT_I4)}),
+       Get("ClassNames", 0x60020004, {Ret(VT_SAFEARRAY)}), Get("Depth", 0x60020005, {Ret(VT_I4)}),
        Get("MustBeOn", 0x60020006, {RetType("UL_ModelObjectFlags")}),
        Get("MustBeOff", 0x60020007, {RetType("UL_ModelObjectFlags")}),
        Method("Collect", 0x60020008,
               {In("Root", VT_VARIANT), Opt("ClassId"), Opt("Depth"), Opt("MustBeOn"),
                Opt("MustBeOff"), RetType("IULModelObjectCollection")}),
-       Method("Add", 0x60020009, {In("Class", VT_VARIANT), Opt("ObjectId"),
-                                  RetType("IULModelObject")}),
+       Method("Add", 0x60020009,
+              {In("Class", VT_VARIANT), Opt("ObjectId"), RetType("IULModelObject")}),
        Method("Remove", 0x6002000A, {In("Object", VT_VARIANT), Ret(VT_BOOL)})}));
-  types.push_back(Dual(
-      "IULModelObject", IID_IULModelObject,
-      {Get("ClassName", 0, {Ret(VT_BSTR, "ppVal")}),
-       Get("ObjectId", 0x60020001, {RetType("UL_OBJID", "ppVal")}),
-       Get("Name", 0x60020002, {Ret(VT_BSTR, "ppVal")}),
-       Get("ClassId", 0x60020003, {RetType("UL_CLSID", "ppVal")}),
-       Get("Context", 0x60020004, {RetType("IULModelObject", "ppVal")}),
-       Get("Flags", 0x60020005, {RetType("UL_ModelObjectFlags", "ppVal")}),
-       Get("Properties", 0x60020006, {RetType("IULModelPropertyCollection", "ppVal")}),
-       Method("CollectProperties", 0x60020007,
-              {Opt("ClassIds"), Opt("MustBeOn"), Opt("MustBeOff"),
-               RetType("IULModelPropertyCollection", "ppVal")}),
-       Method("IsInstanceOf", 0x60020008, {In("ClassId", VT_VARIANT), Ret(VT_BOOL, "ppVal")}),
-       Method("IsValid", 0x60020009, {Ret(VT_BOOL, "ppVal")})}));
+  types.push_back(
+      Dual("IULModelObject", IID_IULModelObject,
+           {Get("ClassName", 0, {Ret(VT_BSTR, "ppVal")}),
+            Get("ObjectId", 0x60020001, {RetType("UL_OBJID", "ppVal")}),
+            Get("Name", 0x60020002, {Ret(VT_BSTR, "ppVal")}),
+            Get("ClassId", 0x60020003, {RetType("UL_CLSID", "ppVal")}),
+            Get("Context", 0x60020004, {RetType("IULModelObject", "ppVal")}),
+            Get("Flags", 0x60020005, {RetType("UL_ModelObjectFlags", "ppVal")}),
+            Get("Properties", 0x60020006, {RetType("IULModelPropertyCollection", "ppVal")}),
+            Method("CollectProperties", 0x60020007,
+                   {Opt("ClassIds"), Opt("MustBeOn"), Opt("MustBeOff"),
+                    RetType("IULModelPropertyCollection", "ppVal")}),
+            Method("IsInstanceOf", 0x60020008, {In("ClassId", VT_VARIANT), Ret(VT_BOOL, "ppVal")}),
+            Method("IsValid", 0x60020009, {Ret(VT_BOOL, "ppVal")})}));
   types.push_back(Dual(
       "IULModelPropertyCollection", IID_IULModelPropertyCollection,
       {Get("Item", 0, {In("Class", VT_VARIANT), RetType("IULModelProperty", "ppVal")}),
@@ -527,51 +522,52 @@ TypeLibraryDescription Build() {
        Get("ClassNames", 0x60020003, {Ret(VT_SAFEARRAY)}),
        Get("MustBeOn", 0x60020004, {RetType("UL_ModelPropertyFlags")}),
        Get("MustBeOff", 0x60020005, {RetType("UL_ModelPropertyFlags")}),
-       Method("HasProperty", 0x60020006,
-              {In("ClassId", VT_VARIANT), Opt("MustBeOn"), Opt("MustBeOff"), Ret(VT_BOOL, "ppVal")}),
+       Method(
+           "HasProperty", 0x60020006,
+           {In("ClassId", VT_VARIANT), Opt("MustBeOn"), Opt("MustBeOff"), Ret(VT_BOOL, "ppVal")}),
        Method("Add", 0x60020007, {In("ClassId", VT_VARIANT), RetType("IULModelProperty", "ppVal")}),
        Method("Remove", 0x60020008, {In("ClassId", VT_VARIANT), Ret(VT_BOOL, "ppVal")})}));
-  types.push_back(Dual(
-      "IULModelProperty", IID_IULModelProperty,
-      {Get("ClassName", 0, {Ret(VT_BSTR, "ppVal")}),
-       Get("ClassId", 0x60020001, {RetType("UL_CLSID", "ppVal")}),
-       Get("Count", 0x60020002, {Ret(VT_I4, "ppVal")}),
-       Get("Flags", 0x60020003, {RetType("UL_ModelPropertyFlags", "ppVal")}),
-       Get("PropertyValues", 0x60020004, {RetType("IULPropertyValueCollection", "ppVal")}),
-       Get("Value", 0x60020005, {Opt("ValueId"), Opt("ValueType"), Ret(VT_VARIANT, "ppVal")}),
-       Put("Value", 0x60020005, {Opt("ValueId"), Opt("ValueType"), In("value", VT_VARIANT)}),
-       Get("DataType", 0x60020006, {Opt("ValueId"), RetType("UL_ValueTypes")}),
-       Method("FormatAsString", 0x60020007, {Ret(VT_BSTR)}),
-       Method("RemoveValue", 0x60020008, {Opt("ValueId"), Ret(VT_BOOL)}),
-       Method("RemoveAllValues", 0x60020009, {Ret(VT_BOOL)}),
-       Method("IsValid", 0x6002000A, {Ret(VT_BOOL)})}));
-  types.push_back(Dual(
-      "IULPropertyValueCollection", IID_IULPropertyValueCollection,
-      {Get("Item", 0, {In("ValueId", VT_VARIANT), RetType("IULPropertyValue", "ppVal")}),
-       Get("Count", 0x60020001, {Ret(VT_I4)}),
-       Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")})}));
-  types.push_back(Dual(
-      "IULPropertyValue", IID_IULPropertyValue,
-      {Get("ValueId", 0, {Opt("ValueType"), Ret(VT_VARIANT, "ppVal")}),
-       Get("PropertyClassId", 0x60020001, {RetType("UL_CLSID", "ppVal")}),
-       Get("PropertyClassName", 0x60020002, {Ret(VT_BSTR, "ppVal")}),
-       Get("Value", 0x60020003, {Opt("ValueType"), Ret(VT_VARIANT, "ppVal")}),
-       Get("ValueType", 0x60020004, {RetType("UL_ValueTypes", "ppVal")}),
-       Get("ValueIdType", 0x60020005, {RetType("UL_ValueTypes", "ppVal")}),
-       Method("GetSupportedValueTypes", 0x60020006, {Ret(VT_SAFEARRAY, "ppVal")}),
-       Method("GetSupportedValueIdTypes", 0x60020007, {Ret(VT_SAFEARRAY, "ppVal")})}));
-  types.push_back(Dual(
-      "IULPropertyBag", IID_IULPropertyBag,
-      {Get("Count", 0, {Ret(VT_I4)}, "Returns the number of properties"),
-       Get("Value", 0x60020001, {In("Property", VT_VARIANT), Ret(VT_VARIANT)},
-           "Retrieves the indicated property in the bag"),
-       Put("Value", 0x60020001, {In("Property", VT_VARIANT), In("newVal", VT_VARIANT)},
-           "Populates the indicated property in the bag"),
-       Get("Name", 0x60020002, {In("PropertyIdx", VT_I4), Ret(VT_BSTR)},
-           "Retrieves the indicated property name in the bag"),
-       Method("ClearAll", 0x60020003, {}, "Removes all properties from the bag"),
-       Method("Add", 0x60020004, {In("Name", VT_BSTR), In("Value", VT_VARIANT), Ret(VT_BOOL)},
-              "Adds a new property to the bag")}));
+  types.push_back(
+      Dual("IULModelProperty", IID_IULModelProperty,
+           {Get("ClassName", 0, {Ret(VT_BSTR, "ppVal")}),
+            Get("ClassId", 0x60020001, {RetType("UL_CLSID", "ppVal")}),
+            Get("Count", 0x60020002, {Ret(VT_I4, "ppVal")}),
+            Get("Flags", 0x60020003, {RetType("UL_ModelPropertyFlags", "ppVal")}),
+            Get("PropertyValues", 0x60020004, {RetType("IULPropertyValueCollection", "ppVal")}),
+            Get("Value", 0x60020005, {Opt("ValueId"), Opt("ValueType"), Ret(VT_VARIANT, "ppVal")}),
+            Put("Value", 0x60020005, {Opt("ValueId"), Opt("ValueType"), In("value", VT_VARIANT)}),
+            Get("DataType", 0x60020006, {Opt("ValueId"), RetType("UL_ValueTypes")}),
+            Method("FormatAsString", 0x60020007, {Ret(VT_BSTR)}),
+            Method("RemoveValue", 0x60020008, {Opt("ValueId"), Ret(VT_BOOL)}),
+            Method("RemoveAllValues", 0x60020009, {Ret(VT_BOOL)}),
+            Method("IsValid", 0x6002000A, {Ret(VT_BOOL)})}));
+  types.push_back(
+      Dual("IULPropertyValueCollection", IID_IULPropertyValueCollection,
+           {Get("Item", 0, {In("ValueId", VT_VARIANT), RetType("IULPropertyValue", "ppVal")}),
+            Get("Count", 0x60020001, {Ret(VT_I4)}),
+            Get("_NewEnum", DISPID_NEWENUM, {Ret(VT_UNKNOWN, "ppVal")})}));
+  types.push_back(
+      Dual("IULPropertyValue", IID_IULPropertyValue,
+           {Get("ValueId", 0, {Opt("ValueType"), Ret(VT_VARIANT, "ppVal")}),
+            Get("PropertyClassId", 0x60020001, {RetType("UL_CLSID", "ppVal")}),
+            Get("PropertyClassName", 0x60020002, {Ret(VT_BSTR, "ppVal")}),
+            Get("Value", 0x60020003, {Opt("ValueType"), Ret(VT_VARIANT, "ppVal")}),
+            Get("ValueType", 0x60020004, {RetType("UL_ValueTypes", "ppVal")}),
+            Get("ValueIdType", 0x60020005, {RetType("UL_ValueTypes", "ppVal")}),
+            Method("GetSupportedValueTypes", 0x60020006, {Ret(VT_SAFEARRAY, "ppVal")}),
+            Method("GetSupportedValueIdTypes", 0x60020007, {Ret(VT_SAFEARRAY, "ppVal")})}));
+  types.push_back(
+      Dual("IULPropertyBag", IID_IULPropertyBag,
+           {Get("Count", 0, {Ret(VT_I4)}, "Returns the number of properties"),
+            Get("Value", 0x60020001, {In("Property", VT_VARIANT), Ret(VT_VARIANT)},
+                "Retrieves the indicated property in the bag"),
+            Put("Value", 0x60020001, {In("Property", VT_VARIANT), In("newVal", VT_VARIANT)},
+                "Populates the indicated property in the bag"),
+            Get("Name", 0x60020002, {In("PropertyIdx", VT_I4), Ret(VT_BSTR)},
+                "Retrieves the indicated property name in the bag"),
+            Method("ClearAll", 0x60020003, {}, "Removes all properties from the bag"),
+            Method("Add", 0x60020004, {In("Name", VT_BSTR), In("Value", VT_VARIANT), Ret(VT_BOOL)},
+                   "Adds a new property to the bag")}));
   types.push_back(Dual(
       "IULModelDirectoryUnit", IID_IULModelDirectoryUnit,
       {Get("Name", 0, {Ret(VT_BSTR)}, "Model Directory unit name."),
@@ -588,17 +584,16 @@ TypeLibraryDescription Build() {
               "Returns true if Directory has the same type of connection as self.")},
       "IULMOdelDirectoryUnit Interface"));
   const WORD hiddenRestricted = TYPEFLAG_FHIDDEN | TYPEFLAG_FRESTRICTED;
-  types.push_back(Custom("_IULCollectionBridge", IID__IULCollectionBridge, hiddenRestricted,
-                         {Method("IsMember", 0x60010000, {}),
-                          Method("GetRegistrationId", 0x60010001, {})},
-                         "_IULCollectionBridge Interface."));
+  types.push_back(
+      Custom("_IULCollectionBridge", IID__IULCollectionBridge, hiddenRestricted,
+             {Method("IsMember", 0x60010000, {}), Method("GetRegistrationId", 0x60010001, {})},
+             "_IULCollectionBridge Interface."));
   types.push_back(Custom("_IULSessionBridge", IID__IULSessionBridge, hiddenRestricted,
                          {Method("GetPersistenceUnitTag", 0x60010000, {RetType("UL_OBJID")})}));
-  types.push_back(Custom("_IULModelPropertyCollectionEx", IID__IULModelPropertyCollectionEx,
-                         hiddenRestricted,
-                         {Method("RetrieveProperties", 0x60010000, {InOut("ppVal", VT_SAFEARRAY)}),
-                          Method("PopulateProperties", 0x60010001,
-                                 {InOut("ppVal", VT_SAFEARRAY)})}));
+  types.push_back(
+      Custom("_IULModelPropertyCollectionEx", IID__IULModelPropertyCollectionEx, hiddenRestricted,
+             {Method("RetrieveProperties", 0x60010000, {InOut("ppVal", VT_SAFEARRAY)}),
+              Method("PopulateProperties", 0x60010001, {InOut("ppVal", VT_SAFEARRAY)})}));
   types.push_back(Custom("IULSessionTransactionErrors", IID_IULSessionTransactionErrors,
                          TYPEFLAG_FHIDDEN,
                          {Method("Count", 0x60010000, {Ret(VT_I4)}),
@@ -631,20 +626,19 @@ TypeLibraryDescription Build() {
                           "A collection contains the active connections between the API client "
                           "and the application",
                           {{"IULSessionCollection", dflt}}));
-  types.push_back(CoClass("Session", CLSID_Session, false,
-                          "Connects an API client to a persistence unit in the application",
-                          {{"IULSession", dflt},
-                           {"IULSessionTransactionErrors", 0},
-                           {"_IULCollectionBridge", 0}}));
+  types.push_back(CoClass(
+      "Session", CLSID_Session, false,
+      "Connects an API client to a persistence unit in the application",
+      {{"IULSession", dflt}, {"IULSessionTransactionErrors", 0}, {"_IULCollectionBridge", 0}}));
   types.push_back(CoClass("ModelObjects", CLSID_ModelObjects, false,
                           "A collection of ModelObject instances",
                           {{"IULModelObjectCollection", dflt}}));
   types.push_back(CoClass("ModelObject", CLSID_ModelObject, false,
                           "Represents a single object in a model", {{"IULModelObject", dflt}}));
-  types.push_back(CoClass("ModelProperties", CLSID_ModelProperties, false,
-                          "A collection of properties that associated with a model object",
-                          {{"IULModelPropertyCollection", dflt},
-                           {"_IULModelPropertyCollectionEx", 0}}));
+  types.push_back(
+      CoClass("ModelProperties", CLSID_ModelProperties, false,
+              "A collection of properties that associated with a model object",
+              {{"IULModelPropertyCollection", dflt}, {"_IULModelPropertyCollectionEx", 0}}));
   types.push_back(CoClass("ModelProperty", CLSID_ModelProperty, false,
                           "Represents a single property on a given object",
                           {{"IULModelProperty", dflt}}));

@@ -106,7 +106,10 @@ void BM_ScriptReadsEveryProperty(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ScriptReadsEveryProperty)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)
+BENCHMARK(BM_ScriptReadsEveryProperty)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DirectReadsEveryProperty(benchmark::State& state) {
@@ -128,7 +131,10 @@ void BM_DirectReadsEveryProperty(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DirectReadsEveryProperty)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)
+BENCHMARK(BM_DirectReadsEveryProperty)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@ struct ModelDirectoryFactories {
 
 // Puts factories in place (empty members: this provider's, which make
 // nothing) and answers the ones they replace.
-AUTOAPI_API ModelDirectoryFactories InstallModelDirectoryFactories(ModelDirectoryFactories factories);
+AUTOAPI_API ModelDirectoryFactories
+InstallModelDirectoryFactories(ModelDirectoryFactories factories);
 
 }  // namespace UlmecProxy

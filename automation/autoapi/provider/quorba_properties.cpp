@@ -327,9 +327,8 @@ namespace UlmecProxy {
 void CreateModelPropertyCollectionProxy(ProxyPtr<IModelPropertyCollectionProxy>& out,
                                         IModelObjectProxy* object,
                                         const IProxyConstructorContext* item) {
-  auto* c =
-      dynamic_cast<const IModelPropertyCollectionProxy::CModelPropertyCollectionProxyConstructorContext*>(
-          item);
+  auto* c = dynamic_cast<
+      const IModelPropertyCollectionProxy::CModelPropertyCollectionProxyConstructorContext*>(item);
   if (!dynamic_cast<QuorbaProxy::CQuorbaModelObjectImpl*>(object)) {
     ProxyPtr<QuorbaProxy::CQuorbaMetaPropertyCollectionImpl> collection(
         MakeProxy<QuorbaProxy::CQuorbaMetaPropertyCollectionImpl>(object));

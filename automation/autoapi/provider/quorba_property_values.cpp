@@ -129,8 +129,7 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
     return false;
   }
   ZQBase* object = Find();
-  if (object && Listed(object) &&
-      CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
+  if (object && Listed(object) && CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
     return true;
   BSTR id = Ulmec::ObjectIdToText(m_objectId);
   const char* name = ZQBase::GetPropertyName(PropertyId());

@@ -838,8 +838,7 @@ class AUTOAPI_API CQuorbaMetaPropertyCollectionImpl
   std::vector<PtUCClassId> m_classIds;
 };
 
-class AUTOAPI_API CQuorbaMetaPropertyIteratorImpl
-    : public UlmecProxy::IModelPropertyIteratorProxy {
+class AUTOAPI_API CQuorbaMetaPropertyIteratorImpl : public UlmecProxy::IModelPropertyIteratorProxy {
  public:
   using Context = UlmecProxy::IModelPropertyProxy::CModelPropertyProxyConstructorContext;
   class __Context : public Context {

@@ -112,7 +112,8 @@ bool ArrayNumbers(const VARIANT& value, std::vector<double>& out) {
   std::size_t n = 1;
   for (UINT d = 1; d <= SafeArrayGetDim(a); ++d) {
     LONG lo = 0, hi = -1;
-    if (FAILED(SafeArrayGetLBound(a, d, &lo)) || FAILED(SafeArrayGetUBound(a, d, &hi))) return false;
+    if (FAILED(SafeArrayGetLBound(a, d, &lo)) || FAILED(SafeArrayGetUBound(a, d, &hi)))
+      return false;
     n *= hi >= lo ? static_cast<std::size_t>(hi - lo + 1) : 0;
   }
   void* data = nullptr;
@@ -303,8 +304,7 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
   return true;
 }
 
-bool FontRule(const VARIANT& value, const VARIANT& valueId, const LOGFONT* current,
-              LOGFONT*& out) {
+bool FontRule(const VARIANT& value, const VARIANT& valueId, const LOGFONT* current, LOGFONT*& out) {
   if (valueId.vt == VT_EMPTY) return false;
   long member = -1;
   if (IsMemberId(valueId)) {
@@ -318,9 +318,9 @@ bool FontRule(const VARIANT& value, const VARIANT& valueId, const LOGFONT* curre
     if (!LongChain(value, n)) return false;
     LONG* longs[5] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,
                       &font.lfWeight};
-    BYTE* bytes[8] = {&font.lfItalic,    &font.lfUnderline,     &font.lfStrikeOut,
-                      &font.lfCharSet,   &font.lfOutPrecision,  &font.lfClipPrecision,
-                      &font.lfQuality,   &font.lfPitchAndFamily};
+    BYTE* bytes[8] = {&font.lfItalic,  &font.lfUnderline,     &font.lfStrikeOut,
+                      &font.lfCharSet, &font.lfOutPrecision,  &font.lfClipPrecision,
+                      &font.lfQuality, &font.lfPitchAndFamily};
     if (member < 5)
       *longs[member] = n;
     else
@@ -346,7 +346,6 @@ struct Element {
   POINT pt{};         // DT_sPointArray
   ZQBase* ref = nullptr;
 };
-
 
 std::vector<Element> ReadElements(long t, const uProp& v) {
   const long n = VectorCount(t, v);
@@ -418,7 +417,8 @@ bool StoreElements(long t, const std::vector<Element>& items, SHORT middle, uPro
       return true;
     }
     case DT::DT_sCharArray:
-      return Store(out.chars, items, [&](const Element& e) { return static_cast<CHAR>(longOf(e)); });
+      return Store(out.chars, items,
+                   [&](const Element& e) { return static_cast<CHAR>(longOf(e)); });
     case DT::DT_sShortArray:
       return Store(out.shorts, items,
                    [&](const Element& e) { return static_cast<SHORT>(longOf(e)); });
@@ -427,7 +427,8 @@ bool StoreElements(long t, const std::vector<Element>& items, SHORT middle, uPro
     case DT::DT_sDoubleArray:
       return Store(out.doubles, items, [](const Element& e) { return e.number; });
     case DT::DT_sByteArray:
-      return Store(out.bytes, items, [&](const Element& e) { return static_cast<BYTE>(longOf(e)); });
+      return Store(out.bytes, items,
+                   [&](const Element& e) { return static_cast<BYTE>(longOf(e)); });
     case DT::DT_sPointArray:
       return Store(out.points, items, [](const Element& e) { return e.pt; });
     case DT::DT_sRefArray:
@@ -491,8 +492,10 @@ bool ElementFromValue(ZQBase* object, long t, const VARIANT& value, bool replaci
     case DT::DT_sStrArray:
       // Without text a replaced element keeps its text, an appended one is
       // the empty text.
-      if (hasText) e.text = text;
-      else if (!replacing) e.text.clear();
+      if (hasText)
+        e.text = text;
+      else if (!replacing)
+        e.text.clear();
       return true;
     case DT::DT_sPointArray: {
       VARIANT none;
@@ -505,10 +508,10 @@ bool ElementFromValue(ZQBase* object, long t, const VARIANT& value, bool replaci
       e.number = hasText ? DecimalDouble(text) : IsInteger(value) ? IntegerOf(value) : 0;
       return true;
     case DT::DT_sByteArray:
-      e.number = hasText                                      ? DecimalLong(text)
-                 : value.vt == VT_UI1                         ? value.bVal
-                 : value.vt == VT_I2                          ? value.iVal
-                                                              : 0;
+      e.number = hasText              ? DecimalLong(text)
+                 : value.vt == VT_UI1 ? value.bVal
+                 : value.vt == VT_I2  ? value.iVal
+                                      : 0;
       return true;
     default:
       e.number = hasText ? DecimalLong(text) : IsInteger(value) ? IntegerOf(value) : 0;
@@ -748,8 +751,8 @@ std::string CQuorbaProxy::NextListItem(std::string& rest) {
   return item;
 }
 
-bool CQuorbaProxy::BuildValue(ZQBase* object, long t, const uProp& current,
-                              const VARIANT& valueId, const VARIANT& value, uProp& out) {
+bool CQuorbaProxy::BuildValue(ZQBase* object, long t, const uProp& current, const VARIANT& valueId,
+                              const VARIANT& value, uProp& out) {
   out = ZQNullValue();
   bool ok = false;
   switch (t) {

@@ -96,7 +96,8 @@ TEST_F(ErrorTest, FormattingFollowsPrintfForTheConversionsMessagesUse) {
     MessageArgs args;
     const char* expected;
   } cases[] = {
-      {"Call %s failed with 0x%x result.", {"Remove", static_cast<long>(0x800403EEu)},
+      {"Call %s failed with 0x%x result.",
+       {"Remove", static_cast<long>(0x800403EEu)},
        "Call Remove failed with 0x800403ee result."},
       {"%d of %d", {-5, 12}, "-5 of 12"},
       {"%08lX|%5s|%-5s|%.2s", {42, "ab", "cd", "xyz"}, "0000002A|   ab|cd   |xy"},
@@ -152,8 +153,8 @@ TEST_F(ErrorTest, EveryCodeOfTheLibraryHasItsTextInTheStringTable) {
     for (const auto& code : type.constants) {
       SCOPED_TRACE(code.name);
       ++codes;
-      bool textless = code.name == "ULMEC_TEVRO_PROPERTY_RETIRED" ||
-                      code.name == "ULMEC_TEVRO_SAFEARRAY";
+      bool textless =
+          code.name == "ULMEC_TEVRO_PROPERTY_RETIRED" || code.name == "ULMEC_TEVRO_SAFEARRAY";
       EXPECT_EQ(LoadModuleString(static_cast<unsigned>(code.value) & 0xFFFF).empty(), textless);
       EXPECT_EQ(HRESULT_FACILITY(code.value), FACILITY_ITF);
       EXPECT_EQ(FAILED(code.value), code.name != "ULMEC_TEVRO_PROPERTY_RETIRED");

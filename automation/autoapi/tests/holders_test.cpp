@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "automation/autoapi/apiobjects/arguments.h"
-#include "automation/autoapi/apiobjects/safearray_holder.h"
 #include "automation/autoapi/apiobjects/property_bag.h"
+#include "automation/autoapi/apiobjects/safearray_holder.h"
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 

@@ -78,9 +78,9 @@ TEST_F(DirectoryTest, DirectoryWithoutAProviderAnswersEFailAndCallsNothing) {
   LONG type = 9;
   EXPECT_EQ(directory->get_Type(&type), E_FAIL);
   ComPtr<IULPropertyBag> bag;
-  EXPECT_EQ(directory->get_PropertyBag(pm::com::MissingArgument(), pm::com::MissingArgument(),
-                                       bag.put()),
-            E_FAIL);
+  EXPECT_EQ(
+      directory->get_PropertyBag(pm::com::MissingArgument(), pm::com::MissingArgument(), bag.put()),
+      E_FAIL);
   ComPtr<IULModelDirectory> sub;
   EXPECT_EQ(directory->LocateDirectory(Bstr("x").get(), pm::com::MissingArgument(), sub.put()),
             E_FAIL);
@@ -103,8 +103,8 @@ TEST_F(DirectoryTest, ItemCountsFromOneAndClampsLowIndexes) {
     LONG index;
     HRESULT hr;
     const char* name;
-  } cases[] = {{0, S_OK, "Directory 1"},  {1, S_OK, "Directory 1"}, {-5, S_OK, "Directory 1"},
-               {2, S_OK, "Directory 2"},  {3, S_OK, "Directory 3"}, {4, E_FAIL, "<none>"}};
+  } cases[] = {{0, S_OK, "Directory 1"}, {1, S_OK, "Directory 1"}, {-5, S_OK, "Directory 1"},
+               {2, S_OK, "Directory 2"}, {3, S_OK, "Directory 3"}, {4, E_FAIL, "<none>"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     IULModelDirectory* raw = reinterpret_cast<IULModelDirectory*>(0x1);
@@ -251,8 +251,10 @@ TEST_F(DirectoryTest, RemoveResolvesItsSelector) {
   ComPtr<IULPropertyBag> bag;
   ASSERT_EQ(pm::com::CreateInstance<ULPropertyBag>(IID_IULPropertyBag, bag.put_void()), S_OK);
   std::vector<Case> cases;
-  cases.push_back({"count", Variant(LONG{1}), ULMEC_E_INDEXARG, "Index argument Selector is out of range."});
-  cases.push_back({"negative", Variant(LONG{-1}), ULMEC_E_INDEXARG, "Index argument Selector is out of range."});
+  cases.push_back(
+      {"count", Variant(LONG{1}), ULMEC_E_INDEXARG, "Index argument Selector is out of range."});
+  cases.push_back({"negative", Variant(LONG{-1}), ULMEC_E_INDEXARG,
+                   "Index argument Selector is out of range."});
   cases.push_back({"text", Variant(std::string_view("first")), ULMEC_E_INVALIDARG,
                    "Selector argument of the call has wrong type"});
   cases.push_back({"missing", pm::com::MissingArgument(), ULMEC_E_MISSINGARG,
@@ -345,10 +347,11 @@ TEST_F(DirectoryTest, PropertyBagAsksForTheListedNames) {
             ULMEC_E_INVALIDARG);
   EXPECT_EQ(calls.bagNames.size(), 3u) << "refused arguments reach no provider";
 
-  EXPECT_EQ(directory->put_PropertyBag(pm::com::MissingArgument(), pm::com::MissingArgument(),
-                                       nullptr),
-            ULMEC_E_MISSINGARG);
-  EXPECT_EQ(TakeError().description, "Model Directory Component ! Property Bag argument is not optional");
+  EXPECT_EQ(
+      directory->put_PropertyBag(pm::com::MissingArgument(), pm::com::MissingArgument(), nullptr),
+      ULMEC_E_MISSINGARG);
+  EXPECT_EQ(TakeError().description,
+            "Model Directory Component ! Property Bag argument is not optional");
   ComPtr<IULPropertyBag> given;
   ASSERT_EQ(pm::com::CreateInstance<ULPropertyBag>(IID_IULPropertyBag, given.put_void()), S_OK);
   EXPECT_EQ(directory->put_PropertyBag(pm::com::MissingArgument(), pm::com::MissingArgument(),
@@ -420,9 +423,9 @@ TEST_F(DirectoryTest, UnitsComeFromTheirDirectoryAndForwardToTheirProvider) {
   ComPtr<IULModelDirectory> directory;
   ASSERT_EQ(collection->get_Item(1, directory.put()), S_OK);
   ComPtr<IULModelDirectoryUnit> unit, none;
-  ASSERT_EQ(directory->LocateDirectoryUnit(Bstr("units").get(), pm::com::MissingArgument(),
-                                           unit.put()),
-            S_OK);
+  ASSERT_EQ(
+      directory->LocateDirectoryUnit(Bstr("units").get(), pm::com::MissingArgument(), unit.put()),
+      S_OK);
   ASSERT_TRUE(unit);
   ASSERT_EQ(directory->LocateDirectoryUnitNext(none.put()), S_OK);
   EXPECT_FALSE(none);

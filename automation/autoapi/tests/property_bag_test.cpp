@@ -78,10 +78,10 @@ TEST_F(PropertyBagTest, NameRule) {
     bool accepted;
     const char* stored;
   } cases[] = {
-      {"  Name", true, "Name"},       {"Name  ", true, "Name  "}, {"a-b", true, "a-b"},
-      {"x2", true, "x2"},             {"\tTab", true, "Tab"},     {"1st", false, ""},
-      {"+a", false, ""},              {"-x", false, ""},          {"", false, ""},
-      {"   ", false, ""},             {"  9", false, ""},
+      {"  Name", true, "Name"}, {"Name  ", true, "Name  "}, {"a-b", true, "a-b"},
+      {"x2", true, "x2"},       {"\tTab", true, "Tab"},     {"1st", false, ""},
+      {"+a", false, ""},        {"-x", false, ""},          {"", false, ""},
+      {"   ", false, ""},       {"  9", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,10 +174,11 @@ TEST_F(PropertyBagTest, LateBoundCallsReachTheMembers) {
   ComPtr<IDispatch> dispatch;
   ASSERT_EQ(bag.As(dispatch), S_OK);
   Variant added;
-  ASSERT_EQ(pm::com::InvokeByName(dispatch.get(), "Add", DISPATCH_METHOD,
-                                  {Variant(std::string_view("Name")), Variant(std::string_view("A"))},
-                                  &added, nullptr),
-            S_OK);
+  ASSERT_EQ(
+      pm::com::InvokeByName(dispatch.get(), "Add", DISPATCH_METHOD,
+                            {Variant(std::string_view("Name")), Variant(std::string_view("A"))},
+                            &added, nullptr),
+      S_OK);
   EXPECT_EQ(added.vt, VT_BOOL);
   EXPECT_EQ(added.boolVal, VARIANT_TRUE);
   Variant value;
@@ -211,10 +212,10 @@ TEST_F(PropertyBagTest, LateBoundCallsReachTheMembers) {
 
   // A member's failure arrives as an exception with the bag's description.
   EXCEPINFO info{};
-  EXPECT_EQ(pm::com::InvokeByName(dispatch.get(), "Add", DISPATCH_METHOD,
-                                  {Variant(std::string_view("1st")), Variant(LONG{1})}, nullptr,
-                                  &info),
-            DISP_E_EXCEPTION);
+  EXPECT_EQ(
+      pm::com::InvokeByName(dispatch.get(), "Add", DISPATCH_METHOD,
+                            {Variant(std::string_view("1st")), Variant(LONG{1})}, nullptr, &info),
+      DISP_E_EXCEPTION);
   EXPECT_EQ(info.scode, ULMEC_E_ARGRANGE);
   EXPECT_EQ(pm::com::BstrToText(info.bstrDescription),
             "Property Bag Component ! Name argument is out of range.");

@@ -135,7 +135,9 @@ class ProviderTest : public ::testing::Test {
   std::string Sample(const std::string& name = "sample.xv1") {
     const std::string path = (pm::test::TempDir() / name).string();
     const bool own = !library_ && !Root().IsStarted();
-    if (own) { EXPECT_EQ(NGInit1(), 1); }
+    if (own) {
+      EXPECT_EQ(NGInit1(), 1);
+    }
     EXPECT_TRUE(pm::samples::WriteSampleModel(path));
     if (own) NGUnInit1();
     gp_cm = nullptr;

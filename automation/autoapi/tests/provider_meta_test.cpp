@@ -55,7 +55,8 @@ class MetaTest : public ProviderTest {
     ProviderTest::TearDown();
   }
 
-  ProxyPtr<IModelObjectCollectionProxy> Collection(long depth, std::vector<PtUCClassId> classes = {},
+  ProxyPtr<IModelObjectCollectionProxy> Collection(long depth,
+                                                   std::vector<PtUCClassId> classes = {},
                                                    long root = kModelType) {
     ProxyPtr<IModelObjectCollectionProxy> c;
     const IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext ctx(
@@ -84,7 +85,8 @@ class MetaTest : public ProviderTest {
     UlmecProxy::CreateModelObjectProxy(o, c.get(), &ctx);
     return o;
   }
-  ProxyPtr<IModelPropertyCollectionProxy> Properties(long type, std::vector<PtUCClassId> filter = {},
+  ProxyPtr<IModelPropertyCollectionProxy> Properties(long type,
+                                                     std::vector<PtUCClassId> filter = {},
                                                      long on = 0, long off = 1) {
     auto o = Object(type);
     ProxyPtr<IModelPropertyCollectionProxy> pc;
@@ -132,7 +134,9 @@ class MetaTest : public ProviderTest {
     }
     return out;
   }
-  static CObjectType* Type(long id) { return QuorbaProxy::CQuorbaProxy::Instance().FindObjectType(id); }
+  static CObjectType* Type(long id) {
+    return QuorbaProxy::CQuorbaProxy::Instance().FindObjectType(id);
+  }
   // The first property type of the meta model with that data type.
   static long PropertyOfType(long dataType) {
     for (long id = 0; id < 2000; ++id)
@@ -283,13 +287,18 @@ TEST_F(MetaTest, MetaPropertyValuesReadAndNothingWrites) {
     long type;
     long vt;
     std::string text;
-  } reads[] = {{kDefault, VT_I4, ""}, {kI4, VT_I4, ""}, {kBstr, VT_BSTR, "1007"}, {kI2, VT_ERROR, ""}};
+  } reads[] = {
+      {kDefault, VT_I4, ""}, {kI4, VT_I4, ""}, {kBstr, VT_BSTR, "1007"}, {kI2, VT_ERROR, ""}};
   for (const auto& r : reads) {
     Variant v, none;
     id->GetValue(r.type, none, &v);
     EXPECT_EQ(v.vt, r.vt) << r.type;
-    if (v.vt == VT_I4) { EXPECT_EQ(v.lVal, kModelType); }
-    if (!r.text.empty()) { EXPECT_EQ(Text(v), r.text); }
+    if (v.vt == VT_I4) {
+      EXPECT_EQ(v.lVal, kModelType);
+    }
+    if (!r.text.empty()) {
+      EXPECT_EQ(Text(v), r.text);
+    }
   }
   auto font = Property(kFontProperty, kDataType);
   EXPECT_EQ(font->GetCount(), 14);

@@ -180,7 +180,9 @@ TEST_F(ObjectsTest, ClassIdsAndNamesTranslateWhileTheRootExists) {
         NameCase{"NoSuchClass", false}, NameCase{"", false}}) {
     const PtUCClassId id = c->GetClassIdByName(n.name);
     EXPECT_EQ(id != PtUCClassId(), n.found) << n.name;
-    if (n.found) { EXPECT_EQ(c->GetClassName(id), n.name); }
+    if (n.found) {
+      EXPECT_EQ(c->GetClassName(id), n.name);
+    }
   }
 
   struct IdCase {
@@ -356,7 +358,8 @@ TEST_F(ObjectsTest, AnActivityAddedToABlankModelIsSavedAndOpensAgain) {
   ASSERT_NE(back, nullptr) << "the saved model opens again";
   std::vector<std::string> names;
   for (ZQBase* child : back->GetChildArray())
-    if (child && child->GetObjectType() == kActivity) names.push_back(CQuorbaProxy::ReadName(child));
+    if (child && child->GetObjectType() == kActivity)
+      names.push_back(CQuorbaProxy::ReadName(child));
   EXPECT_EQ(names, std::vector<std::string>{"Only activity"});
 }
 
@@ -479,7 +482,9 @@ TEST_F(ObjectsTest, AWalkEndsWhenItsModelIsReplacedAndFirstStartsAfresh) {
   it->Next();
   EXPECT_TRUE(it->IsDone());
   it->First();  // from the root id again, over the new tree
-  if (Root().FindObject(tag_, SessionCollection()->GetRoot())) { EXPECT_FALSE(it->IsDone()); }
+  if (Root().FindObject(tag_, SessionCollection()->GetRoot())) {
+    EXPECT_FALSE(it->IsDone());
+  }
 
   it->First();
   ASSERT_FALSE(it->IsDone());
@@ -513,7 +518,9 @@ TEST_F(ObjectsTest, ModelObjectsReportClassFlagsNameAndOwnerOrEmptyWhenAbsent) {
     EXPECT_EQ(ClassIdToTypeCode(o->GetClassId()), type);
     EXPECT_EQ(o->GetClassName(), ZQBase::GetObjectClassName(type));
     EXPECT_EQ(o->GetFlags(), k.flags) << type;
-    if (!k.name.empty()) { EXPECT_EQ(o->GetName(), k.name); }
+    if (!k.name.empty()) {
+      EXPECT_EQ(o->GetName(), k.name);
+    }
     EXPECT_TRUE(o->IsValid());
     EXPECT_EQ(o->GetContext(), k.owner ? OriginIdOf(k.owner) : PtUCObjectId());
     EXPECT_EQ(static_cast<QuorbaProxy::CQuorbaModelObjectImpl*>(o.get())->GetSessionId(),

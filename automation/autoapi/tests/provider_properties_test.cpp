@@ -187,9 +187,12 @@ void ExpectLayout(ZQBase* object, SAFEARRAY* array, long& used) {
       pm::com::Variant expected;
       QuorbaProxy::CQuorbaProxy::ReadProperty(object, id, index, &expected);
       EXPECT_EQ(data[at].vt, expected.vt) << id;
-      if (expected.vt == VT_I4) { EXPECT_EQ(data[at].lVal, expected.lVal); }
+      if (expected.vt == VT_I4) {
+        EXPECT_EQ(data[at].lVal, expected.lVal);
+      }
       if (expected.vt == VT_BSTR) {
-        EXPECT_EQ(pm::com::BstrToText(data[at].bstrVal), pm::com::BstrToText(expected.bstrVal)); }
+        EXPECT_EQ(pm::com::BstrToText(data[at].bstrVal), pm::com::BstrToText(expected.bstrVal));
+      }
       ++at;
     }
   }

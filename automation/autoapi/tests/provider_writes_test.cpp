@@ -108,8 +108,9 @@ std::string Render(const VARIANT& v) {
     }
     e.vt = v.vt & VT_TYPEMASK;
     LONG at = i;
-    SafeArrayGetElement(v.parray, &at, e.vt == VT_BSTR ? static_cast<void*>(&e.bstrVal)
-                                                      : static_cast<void*>(&e.lVal));
+    SafeArrayGetElement(
+        v.parray, &at,
+        e.vt == VT_BSTR ? static_cast<void*>(&e.bstrVal) : static_cast<void*>(&e.lVal));
     out += e.vt == VT_BSTR ? "\"" + Render(e) + "\"" : Render(e);
   }
   return out + "]";
@@ -360,12 +361,12 @@ TEST_F(WritesTest, CharactersAndPointArraysBuildTheirValues) {
       CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1 2)"), out));
   EXPECT_EQ(points(out), "(1,0)") << "one item, the list of one point";
   uProp two;
-  ASSERT_TRUE(CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, out, I4(1), I4s({5, 6}),
-                                       two));
+  ASSERT_TRUE(
+      CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, out, I4(1), I4s({5, 6}), two));
   EXPECT_EQ(points(two), "(1,0)(5,6)");
   uProp replaced;
-  ASSERT_TRUE(CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, two, I4(0), S("(7, 8)"),
-                                       replaced));
+  ASSERT_TRUE(
+      CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, two, I4(0), S("(7, 8)"), replaced));
   EXPECT_EQ(points(replaced), "(7,8)(5,6)");
   uProp refused;
   EXPECT_FALSE(CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, two, I4(0),
@@ -412,7 +413,8 @@ TEST_F(WritesTest, VectorsWithoutPropertiesBuildTheirValuesAlike) {
   CQuorbaProxy::FreeValue(two, DataType::DT_sSelList);
   CQuorbaProxy::FreeValue(one, DataType::DT_sSelList);
 
-  ASSERT_TRUE(CQuorbaProxy::BuildValue(model, DataType::DT_sCharArray, none, empty, S("x, yz"), out));
+  ASSERT_TRUE(
+      CQuorbaProxy::BuildValue(model, DataType::DT_sCharArray, none, empty, S("x, yz"), out));
   ASSERT_EQ(out.chars.count, 2);
   EXPECT_EQ(out.chars.items[1], 'y');
   CQuorbaProxy::FreeValue(out, DataType::DT_sCharArray);

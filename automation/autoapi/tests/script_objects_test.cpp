@@ -273,8 +273,7 @@ TEST_F(ScriptObjectsTest, UnitsAreFoundByPositionAndIdAndAddedByLocator) {
   }
   EXPECT_EQ(TextOf(Call(Call(fresh.pdispVal, "Item", {Text(order[1])}).object(), "ObjectId")),
             order[1]);
-  EXPECT_EQ(TextOf(Call(Call(fresh.pdispVal, "Item", {Text("1")}).object(), "ObjectId")),
-            order[1]);
+  EXPECT_EQ(TextOf(Call(Call(fresh.pdispVal, "Item", {Text("1")}).object(), "ObjectId")), order[1]);
   const std::string unknown = "{12345678-1234-1234-1234-123456789ABC}+00000001";
   Result missing = Call(fresh.pdispVal, "Item", {Text(unknown)});
   EXPECT_EQ(missing.hr, ULMEC_E_UC_NOTINCOLLECTION);
@@ -451,8 +450,7 @@ TEST_F(ScriptObjectsTest, CollectReadsItsArgumentsAsTheScriptGivesThem) {
   EXPECT_EQ(Call(wrongCase.object(), "Count").value.lVal, 0);
 
   // A collection without a root.
-  Result rootless =
-      Call(all.pdispVal, "Collect", {Text("{00000000-0000-0000-0000-000000000000}")});
+  Result rootless = Call(all.pdispVal, "Collect", {Text("{00000000-0000-0000-0000-000000000000}")});
   ASSERT_EQ(rootless.hr, S_OK);
   Result none = Call(rootless.object(), "Root");
   EXPECT_EQ(none.hr, S_OK);
@@ -642,8 +640,7 @@ TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
   std::vector<Variant> multiValued = Each(multi.object());
   EXPECT_EQ(static_cast<int>(multiValued.size()), static_cast<int>(all.size()) - scalars);
   EXPECT_GT(scalars, 0);
-  for (const Variant& p : multiValued)
-    EXPECT_EQ(Call(p.pdispVal, "Flags").value.lVal & 4, 0);
+  for (const Variant& p : multiValued) EXPECT_EQ(Call(p.pdispVal, "Flags").value.lVal & 4, 0);
 
   // A property class of another object class: one the model has and the
   // activity has not.
@@ -664,8 +661,7 @@ TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
   EXPECT_NE(foreign.error.find(other), std::string::npos) << foreign.error;
   Result foreignItem = Call(properties.object(), "Item", {Text(other)});
   EXPECT_EQ(foreignItem.hr, static_cast<HRESULT>(0x800404B0u));
-  EXPECT_EQ(Call(properties.object(), "HasProperty", {Text("Nmae")}).value.boolVal,
-            VARIANT_FALSE);
+  EXPECT_EQ(Call(properties.object(), "HasProperty", {Text("Nmae")}).value.boolVal, VARIANT_FALSE);
   EXPECT_EQ(Call(properties.object(), "HasProperty", {Text("Nmae")}).hr, S_OK);
 
   // A property without a value has no values; Value gives the native one.
@@ -695,9 +691,9 @@ TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
   EXPECT_EQ(Call(v, "Value").value.vt, VT_I4);
 
   ComPtr<_IULModelPropertyCollectionEx> ex;
-  ASSERT_EQ(properties.object()->QueryInterface(_IULModelPropertyCollectionEx::Iid(),
-                                                ex.put_void()),
-            S_OK);
+  ASSERT_EQ(
+      properties.object()->QueryInterface(_IULModelPropertyCollectionEx::Iid(), ex.put_void()),
+      S_OK);
   SAFEARRAY* nothing = nullptr;
   EXPECT_EQ(ex->PopulateProperties(&nothing), ULMEC_E_POINTER);
   EXPECT_EQ(TakeError().description,
@@ -812,8 +808,7 @@ TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
   Result name = Call(Call(activity, "Properties").object(), "Item", {Text("Name")});
   Result noTx = Put(name.object(), "Value", {Text("Renamed")});
   EXPECT_EQ(noTx.hr, ULMEC_E_SS_TRANSACTION);
-  EXPECT_NE(noTx.error.find("There is no transaction activated"), std::string::npos)
-      << noTx.error;
+  EXPECT_NE(noTx.error.find("There is no transaction activated"), std::string::npos) << noTx.error;
   Variant tx = Begin();
   // A value that does not convert to the integer of an integer property.
   IDispatch* integer = nullptr;

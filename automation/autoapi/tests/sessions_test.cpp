@@ -30,9 +30,9 @@ class SessionsTest : public ProviderTest {
     ASSERT_EQ(CreateObject<ULPersistenceUnitCollection>(IID_IULPersistenceUnitCollection,
                                                         unitCollection_.put_void(), context),
               S_OK);
-    ASSERT_EQ(unitCollection_->Add(Variant(std::string_view(Sample())), Variant(),
-                                   unitObject_.put()),
-              S_OK);
+    ASSERT_EQ(
+        unitCollection_->Add(Variant(std::string_view(Sample())), Variant(), unitObject_.put()),
+        S_OK);
     ComPtr<_IULSessionBridge> bridge;
     ASSERT_EQ(unitObject_->QueryInterface(_IULSessionBridge::Iid(), bridge.put_void()), S_OK);
     Bstr tag;
@@ -107,7 +107,8 @@ TEST_F(SessionsTest, CollectionsListWhatWasRegisteredAndRemoveByPositionTextOrOb
 
   VARIANT_BOOL removed = VARIANT_FALSE;
   EXPECT_EQ(first->Remove(Variant(LONG{2}), &removed), ULMEC_E_INDEXARG);
-  EXPECT_EQ(TakeError().description, "Sessions Component ! Index argument SessionId is out of range.");
+  EXPECT_EQ(TakeError().description,
+            "Sessions Component ! Index argument SessionId is out of range.");
   EXPECT_EQ(first->Remove(Variant(std::string_view("one")), &removed), ULMEC_E_INVALIDARG);
   EXPECT_EQ(TakeError().description,
             "Sessions Component ! SessionId argument of the call has wrong type");
@@ -161,7 +162,8 @@ TEST_F(SessionsTest, OpenChecksItsArgumentsAndTheProviderItsLevel) {
     EXPECT_EQ(TakeError().description, "Session Component ! Level argument is out of range.");
   }
   EXPECT_EQ(s->Open(Unit(), Variant(std::string_view("high")), Variant(), &ok), ULMEC_E_INVALIDARG);
-  EXPECT_EQ(TakeError().description, "Session Component ! Level argument of the call has wrong type");
+  EXPECT_EQ(TakeError().description,
+            "Session Component ! Level argument of the call has wrong type");
   EXPECT_EQ(s->Open(nullptr, Variant(), Variant(), &ok), ULMEC_TEVRO_LEVEL);
   EXPECT_NE(TakeError().description.find("does not support requested level"), std::string::npos);
   EXPECT_FALSE(Open(s.get()));
@@ -311,13 +313,14 @@ class ModelDataTest : public SessionsTest {
   }
   UlmecProxy::IModelObjectCollectionProxy* Root() { return provider_->GetModelObjects(); }
   ComPtr<IULModelObjectCollection> Objects(long depth) {
-    using C = UlmecProxy::IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext;
+    using C =
+        UlmecProxy::IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext;
     const C item(Root()->GetRoot(), depth, {}, 0, 0);
     auto context = CProxyContext<UlmecProxy::IModelObjectCollectionProxy>::Make(Root(), &item);
     ComPtr<IULModelObjectCollection> c;
-    EXPECT_EQ(CreateObject<ULModelObjectCollection>(IID_IULModelObjectCollection, c.put_void(),
-                                                    *context),
-              S_OK);
+    EXPECT_EQ(
+        CreateObject<ULModelObjectCollection>(IID_IULModelObjectCollection, c.put_void(), *context),
+        S_OK);
     return c;
   }
   // The value collection of the first listed DT_POINT property (two values).
@@ -427,7 +430,7 @@ TEST_F(ModelDataTest, CreationErrorsIdentityAndClassIds) {
   EXPECT_EQ(a.get(), c.get());
 
   EXPECT_EQ(ULModelObjectCollection::ClassId(), CLSID_ModelObjects);
-  const GUID ids[] = {ULModelObjectCollection::ClassId(), ULModelObject::ClassId(),
+  const GUID ids[] = {ULModelObjectCollection::ClassId(),   ULModelObject::ClassId(),
                       ULModelPropertyCollection::ClassId(), ULModelProperty::ClassId(),
                       ULPropertyValueCollection::ClassId(), ULPropertyValue::ClassId()};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ids[i].Data1, 0x490B97F6u + 2u * i) << i;
@@ -571,9 +574,9 @@ TEST_F(SessionsTest, AScriptAddsOpensAndWalksThroughIDispatch) {
             S_OK);
   ASSERT_EQ(session.vt, VT_DISPATCH);
   Variant count;
-  ASSERT_EQ(pm::com::InvokeByName(collection.get(), "Count", DISPATCH_PROPERTYGET, {}, &count,
-                                  nullptr),
-            S_OK);
+  ASSERT_EQ(
+      pm::com::InvokeByName(collection.get(), "Count", DISPATCH_PROPERTYGET, {}, &count, nullptr),
+      S_OK);
   EXPECT_EQ(count.lVal, 1);
   // The persistence unit object is not built yet: the script opens the
   // meta level, which needs none.
@@ -586,9 +589,9 @@ TEST_F(SessionsTest, AScriptAddsOpensAndWalksThroughIDispatch) {
             S_OK);
   EXPECT_EQ(opened.boolVal, VARIANT_TRUE);
   Variant level;
-  ASSERT_EQ(pm::com::InvokeByName(session.pdispVal, "Level", DISPATCH_PROPERTYGET, {}, &level,
-                                  nullptr),
-            S_OK);
+  ASSERT_EQ(
+      pm::com::InvokeByName(session.pdispVal, "Level", DISPATCH_PROPERTYGET, {}, &level, nullptr),
+      S_OK);
   EXPECT_EQ(level.lVal, 1);
   Variant objects;
   ASSERT_EQ(pm::com::InvokeByName(session.pdispVal, "ModelObjects", DISPATCH_PROPERTYGET, {},

@@ -112,8 +112,8 @@ TEST_F(TypeLibraryTest, ClassesInterfacesAndTheirFlags) {
       EXPECT_EQ(t.flags, dual);
     } else if (t.kind == TKIND_INTERFACE) {
       ++interfaces;
-      EXPECT_EQ(t.flags, t.name[0] == '_' ? TYPEFLAG_FHIDDEN | TYPEFLAG_FRESTRICTED
-                                          : TYPEFLAG_FHIDDEN);
+      EXPECT_EQ(t.flags,
+                t.name[0] == '_' ? TYPEFLAG_FHIDDEN | TYPEFLAG_FRESTRICTED : TYPEFLAG_FHIDDEN);
     }
   }
   EXPECT_EQ(classes, 18);
@@ -284,9 +284,9 @@ TEST_F(TypeLibraryTest, DispatchTablesAgreeWithTheLibrary) {
             S_OK);
   CProxyContext<UlmecProxy::IModelDirectoryProxy> unitContext(nullptr, nullptr);
   ComPtr<IULModelDirectoryUnit> unit;
-  ASSERT_EQ(CreateObject<ULModelDirectoryUnit>(IID_IULModelDirectoryUnit, unit.put_void(),
-                                               unitContext),
-            S_OK);
+  ASSERT_EQ(
+      CreateObject<ULModelDirectoryUnit>(IID_IULModelDirectoryUnit, unit.put_void(), unitContext),
+      S_OK);
   struct Class {
     const char* interfaceName;
     IDispatch* object;
@@ -340,10 +340,10 @@ TEST_F(TypeLibraryTest, RegisteredLibraryIsFoundByItsId) {
             ERROR_SUCCESS);
   EXPECT_EQ(value, pm::platform::LibraryFile("autoapi"));
   size = sizeof value;
-  ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT,
-                          "Interface\\{490B9801-FCB8-11D2-90A1-0010A4F2AD9E}\\TypeLib", value,
-                          &size),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegQueryValue(HKEY_CLASSES_ROOT, "Interface\\{490B9801-FCB8-11D2-90A1-0010A4F2AD9E}\\TypeLib",
+                    value, &size),
+      ERROR_SUCCESS);
   EXPECT_STREQ(value, "{EDCC1B58-24AD-4710-8377-D7386FB57247}");
 
   ComPtr<ITypeLib> loaded;
@@ -361,8 +361,8 @@ TEST_F(TypeLibraryTest, RegisteredLibraryIsFoundByItsId) {
   EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, "TypeLib\\{EDCC1B58-24AD-4710-8377-D7386FB57247}", 0,
                          KEY_READ, &gone),
             ERROR_SUCCESS);
-  EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, "Interface\\{490B9801-FCB8-11D2-90A1-0010A4F2AD9E}",
-                         0, KEY_READ, &gone),
+  EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, "Interface\\{490B9801-FCB8-11D2-90A1-0010A4F2AD9E}", 0,
+                         KEY_READ, &gone),
             ERROR_SUCCESS);
   EXPECT_EQ(LoadRegTypeLib(LIBID_Ulmec, 4, 1, 1033, loaded.put()), TYPE_E_LIBNOTREGISTERED);
   FreeLibrary(lib);

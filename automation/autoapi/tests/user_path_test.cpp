@@ -201,7 +201,8 @@ bool ProgramSave(const std::string& from, const std::string& to) {
   if (NGInit1() != 1) return false;
   std::string path = from;
   sModel* m = pm::procdata::LoadModelFile(path.data(), 1);
-  const bool saved = m && pm::procdata::SaveModelFile(m, to.c_str(), pm::procdata::kSaveOrdinary, 1);
+  const bool saved =
+      m && pm::procdata::SaveModelFile(m, to.c_str(), pm::procdata::kSaveOrdinary, 1);
   if (m) free_model(m);
   gp_cm = nullptr;
   NGUnInit1();
@@ -212,7 +213,8 @@ bool ProgramSave(const std::string& from, const std::string& to) {
 // activity has a value of is refused with an error, and the saved file
 // holds every field as before; a save after a commit that changes nothing
 // writes the bytes the program's own save writes.
-TEST_F(UserPathTest, ASecondValueForOneDefinitionIsRefusedAndAnUnchangedSaveWritesTheProgramsBytes) {
+TEST_F(UserPathTest,
+       ASecondValueForOneDefinitionIsRefusedAndAnUnchangedSaveWritesTheProgramsBytes) {
   ASSERT_EQ(CallEntry("DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
   const std::string rich = (pm::test::TempDir() / "rich.xv1").string();
   ASSERT_EQ(NGInit1(), 1);
@@ -380,7 +382,8 @@ TEST_F(UserPathTest, RemovingAnActivityTakesItsBoxesArrowsAndDecompositionAlong)
     EXPECT_EQ(diagrams, b.diagrams);
     for (int a = 0; a < gp_cm->actslots; ++a)
       if (gp_cm->acts[a].inuse && gp_cm->acts[a].name) {
-        for (const std::string& other : b.gone) EXPECT_NE(other, gp_cm->acts[a].name); }
+        for (const std::string& other : b.gone) EXPECT_NE(other, gp_cm->acts[a].name);
+      }
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     NGUnInit1();

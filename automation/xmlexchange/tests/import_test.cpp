@@ -120,7 +120,8 @@ TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdGetsANewOne) {
   ASSERT_EQ(fresh.size(), 2u);
   EXPECT_NE(fresh.at("First").first, kFirst);
   // The instance's reference follows the definition to its new id.
-  ASSERT_EQ(ExportFile(Temp("new.xv1"), Temp("new.xml")), 1) << ::testing::PrintToString(Messages());
+  ASSERT_EQ(ExportFile(Temp("new.xv1"), Temp("new.xml")), 1)
+      << ::testing::PrintToString(Messages());
   const std::string back = pm::test::ReadFile(Temp("new.xml"));
   const std::string definition = ElementId(back, "ZQUDPDefinition");
   EXPECT_NE(definition, kDefinition);
@@ -154,9 +155,10 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
     return s;
   }();
   // A line break inside a tag adds a line and no text node.
-  const std::string unknownProperty = "<Quorba " + std::string(kNs) + "><ZQModel id=\"" + kModelId +
-                                      "\" Name=\"m\"\n><ZQModelProps><ZQNoSuchThing>1</ZQNoSuchThing>"
-                                      "</ZQModelProps></ZQModel></Quorba>";
+  const std::string unknownProperty =
+      "<Quorba " + std::string(kNs) + "><ZQModel id=\"" + kModelId +
+      "\" Name=\"m\"\n><ZQModelProps><ZQNoSuchThing>1</ZQNoSuchThing>"
+      "</ZQModelProps></ZQModel></Quorba>";
   struct Case {
     const char* what;
     std::string bytes;
@@ -165,7 +167,9 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
   } cases[] = {
       {"not well-formed", good.substr(0, good.size() / 2), true, {}},
       {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true, {}},
-      {"an external entity", "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good, true,
+      {"an external entity",
+       "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good,
+       true,
        {}},
       {"text among the objects", strayText, false,
        "Text where an element belongs, inside <ZQModel> at line 1."},
@@ -176,7 +180,9 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       {"an unknown property", unknownProperty, false,
        "The element <ZQNoSuchThing> at line 2 names no property of ZQModel."},
       {"an unknown reference",
-       Document("", kSecond, "{99999999-2222-3333-4444-555555555555}+00000000"), false, {}},
+       Document("", kSecond, "{99999999-2222-3333-4444-555555555555}+00000000"),
+       false,
+       {}},
       {"missing", "", true, {}},
   };
   int n = 0;
@@ -205,8 +211,9 @@ TEST_F(ImportTest, AnIndentedDocumentGivesTheObjectsOfThePlainOne) {
   const std::string handIndented = [&] {
     std::string s = Document("ZQ:");
     const std::string close = "</ZQ:ZQActivityProps>";
-    for (const char* before : {"<ZQ:ZQModel ", "<ZQ:ZQModelProps>", "<ZQ:ZQUDPDefinition_Groups>",
-                               "<ZQ:ZQValueType>", "<ZQ:ZQActivity_Groups>", "<ZQ:ZQParentActivityRef>"})
+    for (const char* before :
+         {"<ZQ:ZQModel ", "<ZQ:ZQModelProps>", "<ZQ:ZQUDPDefinition_Groups>", "<ZQ:ZQValueType>",
+          "<ZQ:ZQActivity_Groups>", "<ZQ:ZQParentActivityRef>"})
       for (std::size_t at = 0; (at = s.find(before, at)) != std::string::npos; at += 8)
         s.insert(at, "\r\n\t  ");
     s.insert(s.find(close), "\n");
@@ -232,8 +239,10 @@ TEST_F(ImportTest, AnIndentedDocumentGivesTheObjectsOfThePlainOne) {
   const std::string pretty = pm::test::WriteTempFile("pretty.xml", formatted).string();
   std::string out;
   EXPECT_EQ(Xmllint("--noout --relaxng '" + Schema() + "' '" + pretty + "'", &out), 0) << out;
-  ASSERT_EQ(ImportFile(exported, 1, Temp("from_plain.xv1")), 1) << ::testing::PrintToString(Messages());
-  ASSERT_EQ(ImportFile(pretty, 1, Temp("from_pretty.xv1")), 1) << ::testing::PrintToString(Messages());
+  ASSERT_EQ(ImportFile(exported, 1, Temp("from_plain.xv1")), 1)
+      << ::testing::PrintToString(Messages());
+  ASSERT_EQ(ImportFile(pretty, 1, Temp("from_pretty.xv1")), 1)
+      << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
   const auto a = Snapshot(Temp("from_plain.xv1"));
   const auto b = Snapshot(Temp("from_pretty.xv1"));

@@ -3,8 +3,8 @@
 // documents agree but for what the save renews, every object arrives with
 // its id, class and property texts, and xmllint accepts both files.
 #include <algorithm>
-#include <regex>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -75,7 +75,9 @@ class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterfa
   std::string Generated(const std::string& name, bool (*write)(const std::string&)) {
     const std::string path = Temp(name);
     const bool own = !library_ && !Root().IsStarted();
-    if (own) { EXPECT_EQ(NGInit1(), 1); }
+    if (own) {
+      EXPECT_EQ(NGInit1(), 1);
+    }
     EXPECT_TRUE(write(path));
     if (own) NGUnInit1();
     gp_cm = nullptr;
@@ -138,15 +140,19 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   EXPECT_GT(before.size(), minObjects);
   EXPECT_EQ(before.size(), after.size());
   const auto isModel = [](const std::string& text) { return text.rfind("ZQModel ", 0) == 0; };
-  const auto isDataModel = [](const std::string& text) { return text.rfind("ZQTevroModel ", 0) == 0; };
+  const auto isDataModel = [](const std::string& text) {
+    return text.rfind("ZQTevroModel ", 0) == 0;
+  };
   for (const auto& [id, text] : before) {
     auto found = after.find(id);
     // The model object's id is the new unit's own; a referenced data model
     // is found by its texts, its id being given at each open.
     if (isModel(text))
-      found = std::find_if(after.begin(), after.end(), [&](const auto& e) { return isModel(e.second); });
+      found = std::find_if(after.begin(), after.end(),
+                           [&](const auto& e) { return isModel(e.second); });
     if (isDataModel(text))
-      found = std::find_if(after.begin(), after.end(), [&](const auto& e) { return e.second == text; });
+      found =
+          std::find_if(after.begin(), after.end(), [&](const auto& e) { return e.second == text; });
     if (found == after.end()) {
       ADD_FAILURE() << "missing " << id << " " << text.substr(0, 60);
       continue;
@@ -185,9 +191,9 @@ TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
 TEST_P(RoundTripTest, TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
   std::set<std::string> classes;
   RoundTrip(RichSample(), 100, &classes);
-  for (const char* name : {"ZQJunction", "ZQReferent", "ZQDataStore", "ZQExternal", "ZQCostCenter",
-                           "ZQActivityCost", "ZQTevroEntity", "ZQTevroAttribute", "ZQUDPDefinition",
-                           "ZQUDPInstance", "ZQUDPValue"})
+  for (const char* name :
+       {"ZQJunction", "ZQReferent", "ZQDataStore", "ZQExternal", "ZQCostCenter", "ZQActivityCost",
+        "ZQTevroEntity", "ZQTevroAttribute", "ZQUDPDefinition", "ZQUDPInstance", "ZQUDPValue"})
     EXPECT_TRUE(classes.count(name)) << name << " not in " << ::testing::PrintToString(classes);
 }
 
@@ -202,13 +208,15 @@ TEST_P(RoundTripTest, AModelOfEveryClassComesBackWithEveryObjectAndTheSameDocume
   for (std::sregex_iterator it(schema.begin(), schema.end(), named), end; it != end; ++it) {
     const std::string name = (*it)[1].str();
     const auto endsWith = [&](const std::string& tail) {
-      return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+      return name.size() > tail.size() &&
+             name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
     };
     if (!endsWith("Props") && !endsWith("_Groups")) all.insert(name);
   }
   EXPECT_EQ(all.size(), 39u) << ::testing::PrintToString(all);
   std::vector<std::string> missing;
-  std::set_difference(all.begin(), all.end(), classes.begin(), classes.end(), std::back_inserter(missing));
+  std::set_difference(all.begin(), all.end(), classes.begin(), classes.end(),
+                      std::back_inserter(missing));
   EXPECT_TRUE(missing.empty()) << "not in the document: " << ::testing::PrintToString(missing);
 }
 

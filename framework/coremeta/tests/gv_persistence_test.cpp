@@ -372,7 +372,8 @@ TEST_F(PersistenceTest, SectionRestoreMapsStoredCodes) {
     for (int i = 0; i < c.registeredBefore; ++i)
       R::RegisterUDP(KWTString(("Other " + std::to_string(i)).c_str()), 87, nullptr, KWTFalse);
     if (c.costCodeKnown) {
-      ASSERT_EQ(R::RegisterUDP(KWTString("Cost code"), 91, nullptr, KWTTrue), -3); }
+      ASSERT_EQ(R::RegisterUDP(KWTString("Cost code"), 91, nullptr, KWTTrue), -3);
+    }
     std::stringstream in(Unhex(kSectionHex).substr(1));
     GVStream stream(in, KWTStream::binary);
     GVUDPMap map;

@@ -249,11 +249,21 @@ TEST_F(StreamTest, DamagedRecordsFailWithoutStoring) {
     if (auto* integer = dynamic_cast<GVSPropertyT<long>*>(p)) integer->SetValue(3);
     p->RestoreFrom(in);
     EXPECT_NE(in.fail(), 0);
-    if (auto* integer = dynamic_cast<GVSPropertyT<long>*>(p)) { EXPECT_EQ(integer->GetValue(), 3); }
-    if (auto* s = dynamic_cast<GVSPropertyT<KWTString>*>(p)) { EXPECT_STREQ(s->GetValue().data(), ""); }
-    if (auto* l = dynamic_cast<GVVPropertyT<long>*>(p)) { EXPECT_EQ(l->GetCount(), 0); }
-    if (auto* r = dynamic_cast<GVVRef*>(p)) { EXPECT_TRUE(r->GetStoredIds().empty()); }
-    if (c.bytes.size() < 2) { EXPECT_EQ(p->GetFlags(), flags); }
+    if (auto* integer = dynamic_cast<GVSPropertyT<long>*>(p)) {
+      EXPECT_EQ(integer->GetValue(), 3);
+    }
+    if (auto* s = dynamic_cast<GVSPropertyT<KWTString>*>(p)) {
+      EXPECT_STREQ(s->GetValue().data(), "");
+    }
+    if (auto* l = dynamic_cast<GVVPropertyT<long>*>(p)) {
+      EXPECT_EQ(l->GetCount(), 0);
+    }
+    if (auto* r = dynamic_cast<GVVRef*>(p)) {
+      EXPECT_TRUE(r->GetStoredIds().empty());
+    }
+    if (c.bytes.size() < 2) {
+      EXPECT_EQ(p->GetFlags(), flags);
+    }
   }
 }
 

@@ -73,7 +73,9 @@ TEST_F(VisitorTest, ASecondAgentOnAHeldVisitorOrWalkerInvalidatesTheFirst) {
     first->Execute();
     EXPECT_TRUE(visitor.visited.empty());
     // The second runs although the first is still recorded as holder.
-    if (shareVisitor) { EXPECT_EQ(visitor.GetUser(), static_cast<GVVisitorUser*>(first)); }
+    if (shareVisitor) {
+      EXPECT_EQ(visitor.GetUser(), static_cast<GVVisitorUser*>(first));
+    }
     second.Execute();
     EXPECT_EQ((shareVisitor ? visitor : otherVisitor).visited.size(), 2u);
     delete first;

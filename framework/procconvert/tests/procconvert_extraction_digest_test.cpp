@@ -61,8 +61,7 @@ std::string Written(GVObject* root) {
   std::ostringstream out;
   for (std::size_t k = 0; k < all.size(); ++k) {
     GVObject* o = all[k];
-    out << "#" << k << " type " << o->GetType() << " owner " << at(o->GetOwner())
-        << "\n";
+    out << "#" << k << " type " << o->GetType() << " owner " << at(o->GetOwner()) << "\n";
     for (GVProperty* p : o->GetPropertySet().GetProperties()) {
       out << "  " << p->GetType() << " flags " << p->GetFlags() << " ";
       if (p->GetType() == ZQProperty::kId) {

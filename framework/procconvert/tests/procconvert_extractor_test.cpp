@@ -671,7 +671,8 @@ TEST_F(DiagramTest, AListDefinitionMakesOneValuePerSlotOfTheLargerCount) {
   // The list positions, once the value semantics take them from the context.
   for (std::size_t i = 0; i < charValues.size(); ++i)
     if (HasProperty(charValues[i], 927)) {
-      EXPECT_EQ(IntegerOf(charValues[i], 927), static_cast<long>(i)); }
+      EXPECT_EQ(IntegerOf(charValues[i], 927), static_cast<long>(i));
+    }
 }
 
 TEST_F(DiagramTest, BoxesWithoutBitmapTakeBitmap0InTheirRecordAndReferToIt) {

@@ -794,7 +794,8 @@ TEST_F(RoundTripTest, AGeneratedModelOfEveryRecordKindComesBackWholeAndSavesAsAM
     SCOPED_TRACE(id);
     for (int i = 0; i < restored->actslots; ++i)
       if (restored->acts[i].inuse && Id(restored->act_ids[i]) == id) {
-        EXPECT_EQ(ActivityId(restored, restored->acts[i].orig), ActivityId(m, parent)); }
+        EXPECT_EQ(ActivityId(restored, restored->acts[i].orig), ActivityId(m, parent));
+      }
   }
   // Normalisation: the node where the nets meet is one object, so every
   // link end at it carries the id of the first link that reached it.

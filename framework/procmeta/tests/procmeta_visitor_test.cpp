@@ -110,9 +110,8 @@ TEST_F(ProcmetaTest, VisitorsOfOtherClassesTakingTurnsEachGetTheirOwnVisit) {
     RootGuard guard(object);
     for (GVVisitor* visitor : turns) object->AcceptVisitor(visitor);
   }
-  const Log expected = {{"activity", 1005},          {"activity", 1005},
-                        {"abstract activity", 999},  {"abstract activity", 999},
-                        {"object", 1000},            {"object", 1000}};
+  const Log expected = {{"activity", 1005},         {"activity", 1005}, {"abstract activity", 999},
+                        {"abstract activity", 999}, {"object", 1000},   {"object", 1000}};
   EXPECT_EQ(activities.log, expected);
   EXPECT_EQ(shifted.log, expected);
   EXPECT_EQ(bases.log.count("process"), 6u);

@@ -419,9 +419,7 @@ NetworkView ViewArrowNetwork() {
   return v;
 }
 
-void ResetArrowNetworkState() {
-  g_network.reset();
-}
+void ResetArrowNetworkState() { g_network.reset(); }
 
 }  // namespace pm::arrows
 

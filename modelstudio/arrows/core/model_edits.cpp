@@ -317,7 +317,10 @@ int find_or_add_tvmodel(sModel* m, PtUCObjectId id, char* name, int warn) {
       const sTVSource& e = m->extrecs[i];
       if (!e.qnid || !e.name || !name || std::strcmp(e.name, name) != 0) continue;
       if (!warn) return -1;
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTevroModelNameConflictsPreviouslyImportedTevroModelPleaseRenameModel2), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(
+          LoadMsgStr(pm::uiresources::
+                         kStrTevroModelNameConflictsPreviouslyImportedTevroModelPleaseRenameModel2),
+          MB_OK | MB_ICONEXCLAMATION);
     }
   }
   if (!m->extrecs || m->nextrecs <= 0) {

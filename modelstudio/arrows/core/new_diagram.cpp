@@ -76,8 +76,8 @@ Layout FitStairLayout(sDiagr* diagram, sPage* p, int n, int count) {
   const int columns = (aawdt + 9) / 5, rows = (aahgt + 9) / 5;
   p->vcol = static_cast<int*>(farzrecalloc(p->vcol, static_cast<DWORD>(p->xcells),
                                            static_cast<DWORD>(columns), sizeof(int)));
-  p->hrow = static_cast<int*>(farzrecalloc(p->hrow, static_cast<DWORD>(p->ycells),
-                                           static_cast<DWORD>(rows), sizeof(int)));
+  p->hrow = static_cast<int*>(
+      farzrecalloc(p->hrow, static_cast<DWORD>(p->ycells), static_cast<DWORD>(rows), sizeof(int)));
   p->xcells = columns;
   p->ycells = rows;
   set_border_extents(diagram);

@@ -25,7 +25,6 @@ int s_sinky = 0;
 namespace pm::arrows {
 namespace {
 
-
 bool IsSegment(int kind) { return kind == 1 || kind == 2; }
 bool IsBorderState(int state) { return state >= 23 && state <= 26; }
 
@@ -406,8 +405,7 @@ int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snk
     const bool fresh = SegmentsOf(link) == 0;
     const int r = BoxToBox(kind, srcside, snkside, srcorder, sinkorder, srcbox, snkbox, link);
     if (r != -2) link = r;
-    if (fresh && g_borderlink == -1 && srcside >= 3 && srcside <= 6 && snkside >= 3 &&
-        snkside <= 6)
+    if (fresh && g_borderlink == -1 && srcside >= 3 && srcside <= 6 && snkside >= 3 && snkside <= 6)
       link = ClearOfBoxes(kind, link, srcside, snkside, srcorder, sinkorder);
   } else {
     const int r = WithSegmentOrBorder(kind, srckind, srcside, snkkind, snkside, srcorder, sinkorder,
@@ -426,7 +424,8 @@ int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snk
                           snkkind, snkside, sinkorder, snkbox, sidechoice))
       return Fail();
     if (!g_made) {
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrLastChanceRouterFailure), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrLastChanceRouterFailure),
+                    MB_OK | MB_ICONEXCLAMATION);
       return Fail();
     }
   }

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
 constexpr int kWindowMargin = 400;
-constexpr int kRetries = 4;  // searches again round crowded channels
+constexpr int kRetries = 4;       // searches again round crowded channels
 constexpr int kCrowdedPrice = 4;  // extra price per unit in a crowded channel, each time found
 
 // A box grown by 5, closed: a path may touch none of its points.
@@ -130,7 +130,8 @@ void BuildGraph(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, int 
     // A step between neighbouring points is blocked when the box reaches
     // into it, even when both points lie outside the box.
     for (int j = j0; j < j1; ++j) {
-      for (int i = std::max(0, i0 - 1); i <= std::min(nx - 2, i1 - 1); ++i) t.east_blocked[at(i, j)] = 1;
+      for (int i = std::max(0, i0 - 1); i <= std::min(nx - 2, i1 - 1); ++i)
+        t.east_blocked[at(i, j)] = 1;
       for (int i = i0; i < i1; ++i) t.node_blocked[at(i, j)] = 1;
     }
     for (int i = i0; i < i1; ++i)
@@ -291,8 +292,10 @@ void MarkCrowded(bool vertical, int lo_fixed, int hi_fixed, int lo, int hi) {
   Tables& t = Shared();
   const std::vector<int>& across = vertical ? t.xs : t.ys;
   const std::vector<int>& along = vertical ? t.ys : t.xs;
-  const int a0 = static_cast<int>(std::lower_bound(across.begin(), across.end(), lo_fixed) - across.begin());
-  const int a1 = static_cast<int>(std::upper_bound(across.begin(), across.end(), hi_fixed) - across.begin());
+  const int a0 =
+      static_cast<int>(std::lower_bound(across.begin(), across.end(), lo_fixed) - across.begin());
+  const int a1 =
+      static_cast<int>(std::upper_bound(across.begin(), across.end(), hi_fixed) - across.begin());
   const int b0 = static_cast<int>(std::lower_bound(along.begin(), along.end(), lo) - along.begin());
   const int b1 = static_cast<int>(std::upper_bound(along.begin(), along.end(), hi) - along.begin());
   for (int a = a0; a < a1; ++a)
@@ -305,7 +308,7 @@ void MarkCrowded(bool vertical, int lo_fixed, int hi_fixed, int lo, int hi) {
 }
 
 // Prices of the lane walk of a leg, in units of length.
-constexpr long long kSharePrice = 1;    // per unit shared with another segment
+constexpr long long kSharePrice = 1;     // per unit shared with another segment
 constexpr long long kAcrossPrice = 400;  // a move across to another lane
 constexpr long long kShareEntry = 500;   // each stretch shared at all
 constexpr long long kStayShared = 4000;  // staying shared past a split point
@@ -325,8 +328,8 @@ long long SharePrice(int held) { return held > 0 ? kShareEntry + kSharePrice * h
 // the pieces (lane, where the piece ends) and answers the longest stretch
 // shared on one lane.
 template <typename EndsHeld>
-int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
-                EndsHeld ends_held, std::vector<std::pair<int, int>>* pieces) {
+int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes, EndsHeld ends_held,
+                std::vector<std::pair<int, int>>* pieces) {
   const sPage* p = Page();
   const bool horizontal_lines = !vertical;
   const int lo = std::min(from, to), hi = std::max(from, to);
@@ -382,9 +385,14 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
   }
   for (int l = 0; l < nl; ++l)
     for (int i = 1; i <= ne; ++i)
-      cover[static_cast<std::size_t>(l) * (ne + 1) + i] += cover[static_cast<std::size_t>(l) * (ne + 1) + i - 1];
-  auto is_held = [&](int l, int i) { return cover[static_cast<std::size_t>(l) * (ne + 1) + i] > 0; };
-  auto is_split = [&](int i) { return (std::abs(ev[i] - lo)) % kShareSplit == 0 && ev[i] != lo && ev[i] != hi; };
+      cover[static_cast<std::size_t>(l) * (ne + 1) + i] +=
+          cover[static_cast<std::size_t>(l) * (ne + 1) + i - 1];
+  auto is_held = [&](int l, int i) {
+    return cover[static_cast<std::size_t>(l) * (ne + 1) + i] > 0;
+  };
+  auto is_split = [&](int i) {
+    return (std::abs(ev[i] - lo)) % kShareSplit == 0 && ev[i] != lo && ev[i] != hi;
+  };
   // States per event: lane and whether the stretch before was shared.
   constexpr long long kInf = LLONG_MAX / 4;
   const std::size_t states = static_cast<std::size_t>(nl) * 2;
@@ -418,7 +426,8 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
         if (c >= cost[S(i + 1, l, nh)]) return;
         cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
         const int st = 2 * l + nh;
-        if (c < reached_min || (c == reached_min && st < reached_at)) reached_min = c, reached_at = st;
+        if (c < reached_min || (c == reached_min && st < reached_at))
+          reached_min = c, reached_at = st;
       };
       for (int h = 0; h < 2; ++h) {
         const long long c = cost[S(i, l, h)];
@@ -494,8 +503,10 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
       if (ahi < lo || alo > hi) continue;
       const int xlo = (vertical ? d.rect[0] : d.rect[1]) - 5;
       const int xhi = (vertical ? d.rect[2] : d.rect[3]) + 5;
-      if (xhi < at) clo = std::max(clo, xhi + 5);
-      else if (xlo > at) chi = std::min(chi, xlo - 5);
+      if (xhi < at)
+        clo = std::max(clo, xhi + 5);
+      else if (xlo > at)
+        chi = std::min(chi, xlo - 5);
     }
     // The legs before and after keep their direction.
     for (const int other : {fixed[k - 1], fixed[k + 2]}) {
@@ -519,8 +530,8 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
       if (first_piece)
         held = LongestHeld(vertical, from, std::min(fixed[k - 1], c), std::max(fixed[k - 1], c));
       if (last_piece && k + 2 == last)
-        held = std::max(held, LongestHeld(vertical, to, std::min(fixed[last], c),
-                                          std::max(fixed[last], c)));
+        held = std::max(
+            held, LongestHeld(vertical, to, std::min(fixed[last], c), std::max(fixed[last], c)));
       return held;
     };
     const int leg_held = AssignLanes(vertical, from, to, lanes, ends_held, &pieces);
@@ -532,8 +543,10 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
       add_fixed.push_back(pieces[i + 1].first);
       add_along.push_back(pieces[i].second);
     }
-    fixed.insert(fixed.begin() + static_cast<std::ptrdiff_t>(k + 1), add_fixed.begin(), add_fixed.end());
-    along.insert(along.begin() + static_cast<std::ptrdiff_t>(k + 1), add_along.begin(), add_along.end());
+    fixed.insert(fixed.begin() + static_cast<std::ptrdiff_t>(k + 1), add_fixed.begin(),
+                 add_fixed.end());
+    along.insert(along.begin() + static_cast<std::ptrdiff_t>(k + 1), add_along.begin(),
+                 add_along.end());
     k += add_fixed.size();
     fixed[k + 1] = pieces.back().first;
     if (leg_held > 0) MarkCrowded(vertical, clo, chi, lo, hi);

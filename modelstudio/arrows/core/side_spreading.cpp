@@ -16,7 +16,6 @@
 
 namespace {
 
-
 struct SideConn {
   int seg;
   int key;

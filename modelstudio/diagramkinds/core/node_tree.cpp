@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "modelstudio/diagramkinds/core/activity_node_tree.h"
-#include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
+#include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/shell/core/scroll_range.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"

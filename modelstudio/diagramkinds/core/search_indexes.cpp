@@ -17,7 +17,6 @@ namespace pm::diagramkinds {
 
 namespace {
 
-
 // The key of a search and the index it searches; binsertloc's comparison
 // takes no context, so the index travels with the key.
 struct SearchKey {

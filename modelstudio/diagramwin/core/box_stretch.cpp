@@ -138,7 +138,8 @@ void reroute_arrows_under_box(HWND window, int box, bool skip_own) {
     if (s != 0) return;
     const int lo = std::min(a, b), hi = std::max(a, b);
     const int along_lo = (horizontal ? r[0] : r[1]) - 5, along_hi = (horizontal ? r[2] : r[3]) + 5;
-    const int across_lo = (horizontal ? r[1] : r[0]) - 5, across_hi = (horizontal ? r[3] : r[2]) + 5;
+    const int across_lo = (horizontal ? r[1] : r[0]) - 5,
+              across_hi = (horizontal ? r[3] : r[2]) + 5;
     if (across_lo <= fixed && fixed <= across_hi && lo <= along_hi && along_lo <= hi) {
       s = 2;
       under.push_back(link);

@@ -155,7 +155,8 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
   int kind = -1;
   const int hit = get_hit(0, p.x, p.y, 0, 1, 1, 1, 0, 0, &kind, nullptr);
   sNet* n = kind == kHitLabel ? Net(hit) : nullptr;
-  if (n == nullptr || (g_substate != pm::procdata::kSubNetLabel && g_substate != pm::procdata::kSubLabelWidth)) {
+  if (n == nullptr ||
+      (g_substate != pm::procdata::kSubNetLabel && g_substate != pm::procdata::kSubLabelWidth)) {
     // Only the squiggle drawn away from a label and a text block move
     // finish here; anything else in progress ends with the release.
     return g_substate == pm::procdata::kSubLabelWidth || g_substate == pm::procdata::kSubTextBlock;
@@ -261,7 +262,8 @@ void FinishRelease(MouseWindow& w, UINT flags, POINT exact, POINT p, int kind) {
     case kJunctionTool:
       g_activid = -1;
       g_atyp = 0;
-      if (g_substate != pm::procdata::kSubIdle || (kind != kMethIdef3 && kind != kMethSwimLane)) break;
+      if (g_substate != pm::procdata::kSubIdle || (kind != kMethIdef3 && kind != kMethSwimLane))
+        break;
       if (EditableType(d)) JunctionTool(w, p);
       return;
     case kToolText:

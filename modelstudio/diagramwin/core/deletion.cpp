@@ -10,8 +10,8 @@
 #include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
-#include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/shell/core/activity_move.h"
@@ -159,8 +159,9 @@ bool OfferCut(_sCww* ww, int box, int mode, int nsel, bool ask, bool* cut) {
   if (d >= 0) {
     int answer = IDYES;
     if (ask)
-      answer =
-          Ask(LoadMsgStr2(pm::uiresources::kStrDecompositionSelectedActivityDecompositions, Without(act.name, '\r').c_str(), m->name), MB_YESNOCANCEL);
+      answer = Ask(LoadMsgStr2(pm::uiresources::kStrDecompositionSelectedActivityDecompositions,
+                               Without(act.name, '\r').c_str(), m->name),
+                   MB_YESNOCANCEL);
     if (answer == IDCANCEL) return false;
     if (answer != IDYES) return true;
     sDiagr& dd = m->dgrs[d];
@@ -190,7 +191,9 @@ bool OfferCut(_sCww* ww, int box, int mode, int nsel, bool ask, bool* cut) {
   }
   if (!ask) {
     g_cutpaste = a;
-  } else if (act.name && *act.name && Ask(LoadMsgStr1(pm::uiresources::kStrMayPreservedPASTINGVia, act.name), MB_YESNO) == IDYES) {
+  } else if (act.name && *act.name &&
+             Ask(LoadMsgStr1(pm::uiresources::kStrMayPreservedPASTINGVia, act.name), MB_YESNO) ==
+                 IDYES) {
     g_cutpaste = a;
   }
   (void)cur;
@@ -265,7 +268,8 @@ bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
   auto askOnce = [&] {
     if (!*pending) return true;
     *pending = false;
-    return Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) == IDYES;
+    return Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) ==
+           IDYES;
   };
   for (;;) {
     int h = -1;
@@ -336,12 +340,15 @@ bool DeleteNets(HWND window, _sCww* ww, bool* pending, bool* freed) {
     }
     if (*pending) {
       *pending = false;
-      if (Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) != IDYES) return false;
+      if (Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) !=
+          IDYES)
+        return false;
     }
     const int r = find_replacement_label(n);
     if (r < 0) {
       if (!feo) {
-        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotDeleteLastLabel), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotDeleteLastLabel),
+                      MB_OK | MB_ICONEXCLAMATION);
         p->nets[n].inuse = 1;
         continue;
       }
@@ -376,7 +383,9 @@ bool DeleteTexts(HWND window, _sCww* ww, bool* pending) {
     if (n.inuse != kSelected) continue;
     if (*pending) {
       *pending = false;
-      if (Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) != IDYES) return false;
+      if (Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) !=
+          IDYES)
+        return false;
     }
     invalid_txt(window, t);
     if (!NoteShowsModelText(n.text)) farzfree(n.text);
@@ -427,7 +436,8 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
   sModel* m = ww->model;
   sPage* p = ww->page;
   sDiagr* cur = &ww->dgrs[ww->dgrid];
-  bool ask = g_substate != pm::procdata::kSubRelinkStart && g_substate != pm::procdata::kSubRelinkEnd && quiet == 0;
+  bool ask = g_substate != pm::procdata::kSubRelinkStart &&
+             g_substate != pm::procdata::kSubRelinkEnd && quiet == 0;
   if (g_substate == pm::procdata::kSubRerouting) {
     ask = false;
     g_substate = pm::procdata::kSubIdle;
@@ -462,17 +472,21 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
   const bool cutName = nsel == 1 && g_cutpaste >= 0 && g_cutpaste == p->dabs[first].actid;
   if (nsel > 0 && !silent && !cut && !cutName) {
     const char* model = m->name ? m->name : "";
-    bool yes = Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) == IDYES;
+    bool yes = Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects),
+                   MB_YESNO) == IDYES;
     if (yes) {
       const char* text;
       if (nsel == 1) {
         const int a = p->dabs[first].actid;
         const bool own = a >= 0 && a < m->actslots && m->acts[a].kind == 0;
         const std::string kn = KindedActDisplayName(m, a);
-        text =
-            LoadMsgStr2(cur->sub == 0 && own ? pm::uiresources::kStrSelectedAnyDecompositionsIf : pm::uiresources::kStrSelectedDeletedFromModel, kn.c_str(), model);
+        text = LoadMsgStr2(cur->sub == 0 && own ? pm::uiresources::kStrSelectedAnyDecompositionsIf
+                                                : pm::uiresources::kStrSelectedDeletedFromModel,
+                           kn.c_str(), model);
       } else {
-        text = LoadMsgStrds(cur->sub == 0 ? pm::uiresources::kStrSelectedObjectsTheirActivity : pm::uiresources::kStrSelectedObjectsDeletedFrom, nsel, model);
+        text = LoadMsgStrds(cur->sub == 0 ? pm::uiresources::kStrSelectedObjectsTheirActivity
+                                          : pm::uiresources::kStrSelectedObjectsDeletedFrom,
+                            nsel, model);
       }
       yes = Ask(text, MB_YESNO) == IDYES;
     }
@@ -566,6 +580,5 @@ void park_cut_marks(sDiagr* diagrams, int count) {
       diagrams[i].kind = -8;
   }
 }
-
 
 }  // namespace pm::diagramwin

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "modelstudio/arrows/core/upkeep_calls.h"
-#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"

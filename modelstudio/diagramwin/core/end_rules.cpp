@@ -112,7 +112,8 @@ int dab_side_at_point(int box, int* x, int* y) {
   const int side = dab_side_toward(box, *x, *y);
   int px = *x, py = *y;
 
-  if (current_drawing_tool() != kArrowTool && g_substate != pm::procdata::kSubRelinkStart && g_substate != pm::procdata::kSubRelinkEnd) {
+  if (current_drawing_tool() != kArrowTool && g_substate != pm::procdata::kSubRelinkStart &&
+      g_substate != pm::procdata::kSubRelinkEnd) {
     if (side == kLeft || side == kRight) {
       g_substate = pm::procdata::kSubBoxResizeSide;
       return 9;
@@ -134,7 +135,8 @@ int dab_side_at_point(int box, int* x, int* y) {
         if (!idef0 && g_sinkstate != kBottomBorder) result = kTop, py = T;
         break;
       case kBottom:
-        if (!(g_substate == pm::procdata::kSubRelinkStart && (idef0 || g_sinkstate == kTopBorder))) result = kBottom, py = B;
+        if (!(g_substate == pm::procdata::kSubRelinkStart && (idef0 || g_sinkstate == kTopBorder)))
+          result = kBottom, py = B;
         break;
       default:
         if (g_sinkstate != kLeftBorder) result = kRight, px = R;

@@ -92,7 +92,8 @@ void ZoomToRectangle(MouseWindow& w, MouseTracker& tracker, POINT client) {
 
 void RubberBandSelection(MouseWindow& w, MouseTracker& tracker, UINT tool, UINT flags, POINT client,
                          const sDiagr& entry) {
-  if (tool != kToolPointer || g_substate != pm::procdata::kSubIdle || entry.kind == kDiagNodeTree) return;
+  if (tool != kToolPointer || g_substate != pm::procdata::kSubIdle || entry.kind == kDiagNodeTree)
+    return;
   const HWND window = w.Handle();
   if (!(flags & (kMouseShift | kMouseControl))) {
     pm::drawing::unhilite_selection(window);
@@ -181,12 +182,15 @@ void BoxPress(MouseWindow& w, MouseTracker& tracker, int box, UINT flags, POINT 
     if (m->growable == 0) return;
     int sx = x, sy = y;
     dab_side_at_point(box, &sx, &sy);
-    if (g_substate == pm::procdata::kSubBoxResizeSide || g_substate == pm::procdata::kSubBoxResizeTopBottom) {
+    if (g_substate == pm::procdata::kSubBoxResizeSide ||
+        g_substate == pm::procdata::kSubBoxResizeTopBottom) {
       pm::drawing::get_dab_rect(m, w.Handle(), box, &g_ir);
       handle = dab_edge_handle_at(&b, x, y, nullptr);
     }
   }
-  if (g_substate != pm::procdata::kSubBox && g_substate != pm::procdata::kSubBoxResizeSide && g_substate != pm::procdata::kSubBoxResizeTopBottom) return;
+  if (g_substate != pm::procdata::kSubBox && g_substate != pm::procdata::kSubBoxResizeSide &&
+      g_substate != pm::procdata::kSubBoxResizeTopBottom)
+    return;
   g_editidx = box;
   g_edittype = 0;
   g_svdab = b;
@@ -346,7 +350,9 @@ void SquigglePress(MouseWindow& w, POINT p0, POINT p) {
 }  // namespace
 
 void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT client) {
-  if (g_substate == pm::procdata::kSubBoxResizeSide || g_substate == pm::procdata::kSubBoxResizeTopBottom) return;
+  if (g_substate == pm::procdata::kSubBoxResizeSide ||
+      g_substate == pm::procdata::kSubBoxResizeTopBottom)
+    return;
   const UINT tool = current_drawing_tool();
   if (gp_cm == nullptr)
     AfxMessageBox(LoadMsgStr(kStrNoModelCurrentlyActive), MB_OK | MB_ICONEXCLAMATION);
@@ -367,7 +373,8 @@ void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT clie
     if (tool == kToolSquiggle) SquigglePress(w, p0, p);
     return;
   }
-  if (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) return;
+  if (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd)
+    return;
   int kind = -1;
   const int hit = get_hit(0, p.x, p.y, 1, 1, 1, 1, 1, 1, &kind, nullptr);
   const HWND window = w.Handle();

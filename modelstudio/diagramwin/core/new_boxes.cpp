@@ -157,7 +157,8 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
     return -1;
   }
   if (mp == 0 && k != kMethIdef3 && dg->kind == kDiagContext && c > 0) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrContextDiagramMayOnly), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrContextDiagramMayOnly),
+                  MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
 

@@ -40,7 +40,8 @@ bool Merge(sModel* target, sModel* source, int target_diagram, PasteSearch* r) {
   if (HoldsDataModels(target) && HoldsDataModels(source))
     matched = calls.buildEntityMaps(target, source, &maps);
   if (matched == 0 && target->extrecs_on <= 0 && source->extrecs_on <= 0 &&
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrImportedTevroDataTwo), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrImportedTevroDataTwo),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
   const int d = calls.mergeModel(target, source, r->activity, matched, &maps);
   sDiagr* dg = target->dgrs;

@@ -115,7 +115,8 @@ void GoToReferencedDiagram(int link) {
   const int target = act == -1 ? -1 : get_dgr_of_actid(act);
   sModel* m = Model();
   if (target < 0 || m == nullptr || target >= m->dgrslots) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrReferencedDiagramDoesExist), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrReferencedDiagramDoesExist),
+                  MB_OK | MB_ICONINFORMATION);
     return;
   }
   const sDiagr& d = m->dgrs[target];

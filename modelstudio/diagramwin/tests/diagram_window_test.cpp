@@ -25,8 +25,8 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/zoom_rules.h"
@@ -86,8 +86,8 @@ class DiagramWindowTest : public StartedProgramTest {
   // fresh white of its buffer where the diagram's background is another
   // colour (the diagram itself may draw white).
   static int UnpaintedPixels(CChildFrame* f) {
-    const QImage view = f->GetView()->GetWidget()->grab().toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage view =
+        f->GetView()->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb white = qRgb(255, 255, 255);
     if (qRgb(GetRValue(g_drbkcolor), GetGValue(g_drbkcolor), GetBValue(g_drbkcolor)) == white)
       return -1;

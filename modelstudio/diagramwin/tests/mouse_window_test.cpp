@@ -14,8 +14,8 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/qt/qt_menu.h"
@@ -148,7 +148,8 @@ TEST_F(MouseWindowTest, AFastDoubleClickOnTheBackgroundDispatchesWithoutTheBands
   });
   const QPoint at(6, 6);
   auto post = [&](QEvent::Type type) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QApplication::postEvent(view, new QMouseEvent(type, QPointF(at), view->mapToGlobal(QPointF(at)),
                                                   Qt::LeftButton, held, Qt::NoModifier));
   };

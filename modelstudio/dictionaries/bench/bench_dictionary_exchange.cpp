@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
-#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"
 

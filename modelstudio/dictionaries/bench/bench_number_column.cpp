@@ -6,8 +6,8 @@
 #include <string>
 
 #include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
-#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/number_strategies.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"

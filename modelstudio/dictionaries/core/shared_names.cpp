@@ -546,4 +546,3 @@ void mark_assoc_icoms(sModel* m) {
     if (SlotInUse(m->assocs[i]) && LiveIcom(m, icom)) m->icoms[icom].inuse |= 0x08;
   }
 }
-

@@ -117,5 +117,3 @@ DictionaryListHost& CurrentDictionaryListHost();
 void DeleteActivity(sModel* model, int actid);
 
 }  // namespace pm::dictionaries
-
-

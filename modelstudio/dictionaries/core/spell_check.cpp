@@ -17,9 +17,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/geometry/spell.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
-#include "modelstudio/dictionaries/dictionary_row_source.h"
-#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
 #include "modelstudio/gridcells/core/udp_dt_wrapper.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/propframework/core/property_interfaces.h"

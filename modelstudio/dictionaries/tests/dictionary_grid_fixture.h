@@ -11,8 +11,8 @@
 
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/dictionaries/column_strategies.h"
-#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/propframework/core/property_interfaces.h"

@@ -33,9 +33,10 @@ class DictionaryScrollTest : public UdpGridTest {
   // The last row and column show whole in the view.
   static bool ShowsWhole(const GridView& view, ROWCOL r, ROWCOL c) {
     const RECT rc = view.CellRect(r, c);
-    const int w = view.width() - (view.VerticalBar()->isVisibleTo(&view) ? view.VerticalBar()->width() : 0);
-    const int h =
-        view.height() - (view.HorizontalBar()->isVisibleTo(&view) ? view.HorizontalBar()->height() : 0);
+    const int w =
+        view.width() - (view.VerticalBar()->isVisibleTo(&view) ? view.VerticalBar()->width() : 0);
+    const int h = view.height() -
+                  (view.HorizontalBar()->isVisibleTo(&view) ? view.HorizontalBar()->height() : 0);
     return rc.right > rc.left && rc.top >= 0 && rc.right <= w && rc.bottom <= h;
   }
   static constexpr int kActivities = 3000;
@@ -69,8 +70,8 @@ TEST_F(DictionaryScrollTest, CtrlEndPageDownTheWheelAndTheScrollBarReachTheLastR
   view.VerticalBar()->setValue(1);
   const QPointF at(100, 100);
   for (int i = 0; i < kActivities / 3 + 10; ++i) {
-    QWheelEvent e(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &e);
   }
   view.grab();

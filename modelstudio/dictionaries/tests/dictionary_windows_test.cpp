@@ -363,8 +363,8 @@ void Press(CDictionaryView* view, Qt::MouseButton button, QPoint p) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), grid->mapToGlobal(QPointF(p)), button,
                     button, Qt::NoModifier);
   QApplication::sendEvent(grid, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), grid->mapToGlobal(QPointF(p)),
-                      button, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), grid->mapToGlobal(QPointF(p)), button,
+                      Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(grid, &release);
   QApplication::processEvents();
 }
@@ -471,7 +471,8 @@ TEST_F(DictionaryWindowTest, AColumnWidthDraggedByItsHeaderBorderIsBackAfterReop
 // the focus and its first cell is current; View > Customize > OK keeps the
 // current cell; a column heading dragged onto another column moves it
 // there, and onto the name column is refused with the grid's message.
-TEST_F(DictionaryWindowTest, AnOpenedGridTakesKeysKeepsItsCellThroughCustomizeAndMovesDraggedColumns) {
+TEST_F(DictionaryWindowTest,
+       AnOpenedGridTakesKeysKeepsItsCellThroughCustomizeAndMovesDraggedColumns) {
   ASSERT_TRUE(started_);
   for (int i = 0; i < 40; ++i) {
     const int a = new_activ(model_);

@@ -23,9 +23,7 @@ namespace {
 
 class WrapperGridTest : public DictionaryGridTest {
  protected:
-  WrapperGridTest() {
-    pm::propframework::SetWrapperUdpHost(&iterators_);
-  }
+  WrapperGridTest() { pm::propframework::SetWrapperUdpHost(&iterators_); }
   ~WrapperGridTest() override {
     core.reset();
     pm::propframework::ResetWrapperHosts();
@@ -87,7 +85,9 @@ TEST_F(WrapperGridTest, ActivityDictionaryEditsNamesDeletesAndCreatesAndKeepsEdi
   EXPECT_EQ(g.GetRowRecord(2)->GetState(), CDictionaryRecord::kDeletionApplied);
   EXPECT_EQ(g.GetRowRecord(2)->GetId(), drill);
   for (int a = 0; a < model->actslots; ++a)
-    if (model->acts[a].inuse && model->acts[a].name) { EXPECT_STRNE(model->acts[a].name, "Drill"); }
+    if (model->acts[a].inuse && model->acts[a].name) {
+      EXPECT_STRNE(model->acts[a].name, "Drill");
+    }
   const long bore = g.GetRowRecord(4)->GetId();
   ASSERT_GE(bore, 0);
   EXPECT_STREQ(model->acts[bore].name, "Bore");

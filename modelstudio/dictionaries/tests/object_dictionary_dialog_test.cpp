@@ -267,7 +267,9 @@ TEST_F(ObjectDictionaryTest, LoadingFitsTheFormToTheObject) {
       EXPECT_EQ(Visible(d, 12025), c.refnum);
       EXPECT_EQ(Visible(d, 859), c.refnum);
       EXPECT_EQ(TextOf(d, 634), c.listLabel);
-      if (c.actid == shown) { EXPECT_EQ(TextOf(d, 544), "Orders"); }
+      if (c.actid == shown) {
+        EXPECT_EQ(TextOf(d, 544), "Orders");
+      }
       Click(d, 2);
     });
     m_->mflags = 0;

@@ -207,7 +207,9 @@ TEST_F(TextColumnsTest, TheExchangeBoxShowsTheOppositeOfTheProgramOnlyFlag) {
     g.ComposeStyleRowCol(c.row, col, &style);
     EXPECT_EQ(style.GetValue(), c.value);
     EXPECT_EQ(style.GetEnabled() != FALSE, c.enabled);
-    if (!c.enabled) { EXPECT_EQ(style.GetInterior(), GXGetSysColor(GX_COLOR_BTNSHADOW)); }
+    if (!c.enabled) {
+      EXPECT_EQ(style.GetInterior(), GXGetSysColor(GX_COLOR_BTNSHADOW));
+    }
   }
   core.reset();
   // Unchecking the box of an entity and saving keeps it in this program.

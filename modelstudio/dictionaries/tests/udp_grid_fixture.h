@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/dictionaries/tests/dialog_driving.h"
@@ -19,6 +18,7 @@
 #include "modelstudio/dictionaries/udp_strategies.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
 #include "modelstudio/gridcells/core/udp_dt_wrapper.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/gridcells/udp_list_editor_dlg.h"
 #include "modelstudio/gridcells/xv_udp_list_push_btn.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"

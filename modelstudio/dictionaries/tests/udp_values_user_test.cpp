@@ -66,9 +66,7 @@ void SetValue(sModel* m, int activity, const char* udp, const char* text) {
 
 class UdpValuesUserTest : public UdpGridTest {
  protected:
-  UdpValuesUserTest() {
-    pm::platform::ui::InstallQtGdi();
-  }
+  UdpValuesUserTest() { pm::platform::ui::InstallQtGdi(); }
   ~UdpValuesUserTest() override {
     pm::gridcells::ResetGridcellsCalls();
     pm::proppages::ResetPageFactory();
@@ -229,8 +227,8 @@ TEST_F(UdpValuesUserTest, AListCellsDropDownChoosesTheActivitysValueByClicks) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text;
     const QPoint p = list->visualItemRect(found[0]).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, list->viewport()->mapToGlobal(p),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, list->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, p, list->viewport()->mapToGlobal(p),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -77,9 +77,7 @@ void DefaultWorkspaceHost::activateCww() {
   gp_cm = gp_cww->model;
 }
 void DefaultWorkspaceHost::clearCww() { g_cww = nullptr; }
-void SetWorkspaceHost(WorkspaceHost* host) {
-  g_workspace = host ? host : &g_defaultWorkspace;
-}
+void SetWorkspaceHost(WorkspaceHost* host) { g_workspace = host ? host : &g_defaultWorkspace; }
 
 WorkspaceHost& CurrentWorkspaceHost() { return *g_workspace; }
 

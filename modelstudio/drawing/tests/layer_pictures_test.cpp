@@ -12,8 +12,8 @@
 
 #include "modelstudio/drawing/core/diagram_painting.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/layer_parts.h"
 #include "modelstudio/drawing/core/layer_calls.h"
+#include "modelstudio/drawing/core/layer_parts.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "platform/qt/qt_gdi.h"

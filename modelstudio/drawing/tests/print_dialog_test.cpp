@@ -27,8 +27,8 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/tests/print_fixture.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
-#include "platform/qt/qt_commondlg.h"
 #include "modelstudio/shell/commands.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_gdi.h"
 #include "procdata/core/message_strings.h"
@@ -209,10 +209,14 @@ TEST_F(PrintDialogTest, TemplateControlsShowAsTheModeAsks) {
     auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("1075"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->isVisible(), c.group != nullptr);
-    if (c.group) { EXPECT_EQ(group->title().toStdString(), c.group); }
+    if (c.group) {
+      EXPECT_EQ(group->title().toStdString(), c.group);
+    }
     // The print range is never offered.
     for (auto* box : dialog.findChildren<QGroupBox*>())
-      if (box->title() == QStringLiteral("Print range")) { EXPECT_FALSE(box->isVisible()); }
+      if (box->title() == QStringLiteral("Print range")) {
+        EXPECT_FALSE(box->isVisible());
+      }
     // The tree fills the template's place below the job line.
     const QRect tree = dialog.Tree()->geometry();
     EXPECT_GT(tree.width(), dialog.width() / 2);
@@ -226,7 +230,6 @@ TEST_F(PrintDialogTest, TemplateControlsShowAsTheModeAsks) {
   }
 }
 
-
 // The PDF printer without a file named: OK asks once for the file, for a
 // job per diagram as for a single job, and every chosen diagram is printed
 // into that file.
@@ -237,11 +240,11 @@ TEST_F(PrintDialogTest, PerDiagramToThePdfPrinterAsksForTheFileOnceAndKeepsEvery
   std::filesystem::create_directories(dir);
   auto press = [](QWidget* w) {
     const QPoint p = w->rect().center();
-    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
     QApplication::sendEvent(w, &up);
   };
   int pages[2] = {0, 0};

@@ -1,8 +1,8 @@
 #include "modelstudio/exchange/core/abc_files.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -152,8 +152,8 @@ int MakeAbcUdf(sModel* m) {
   if (category >= 0) {
     RWBitVec bits(static_cast<std::size_t>(std::max(m->udpcatslots, 0)));
     bits.setBit(static_cast<std::size_t>(category));
-    udf =
-        insert_udf(-1, LoadMsgStr(pm::uiresources::kStrABCRefID), XVUdpDataType::kText, 2, &bits, nullptr, nullptr);
+    udf = insert_udf(-1, LoadMsgStr(pm::uiresources::kStrABCRefID), XVUdpDataType::kText, 2, &bits,
+                     nullptr, nullptr);
   }
   gp_cm = saved;
   return udf;
@@ -312,7 +312,9 @@ int split_fields(int mode, char* line, char* fields[6]) {
   return count;
 }
 
-int find_abc_udf(sModel* model) { return find_udf_by_name(model, LoadMsgStr(pm::uiresources::kStrABCRefID)); }
+int find_abc_udf(sModel* model) {
+  return find_udf_by_name(model, LoadMsgStr(pm::uiresources::kStrABCRefID));
+}
 
 const char* abc_ref_id(sModel* model, int activity, int udf) {
   if (udf < 0 || !model || activity < 0 || activity >= model->actslots) return nullptr;

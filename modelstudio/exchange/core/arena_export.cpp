@@ -391,8 +391,8 @@ bool CArenaBEExp::CheckDiagram(_sCww* ww) {
 void CArenaBEExp::ExportDiagram(_sCww* ww) {
   const sPage* page = ww ? ww->page : nullptr;
   if (!page || !model_) return;
-  if (!CheckDiagram(ww) &&
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantExport), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (!CheckDiagram(ww) && AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantExport),
+                                         MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   ArenaModelDispatch d;
   const HRESULT hr = d.CreateDispatch();

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
   std::vector<std::string> parts;
   if (text.empty()) return parts;

@@ -136,7 +136,8 @@ int new_ccent(sModel* model, char* name, char* definition) {
       for (int i = 0; i < model->costctrslots && slot < 0; ++i)
         if (!model->costctrs[i].inuse) slot = i;
       if (slot < 0) {
-        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCorrectingBadActivityCount), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCorrectingBadActivityCount),
+                      MB_OK | MB_ICONEXCLAMATION);
         model->ncostctrs = model->costctrslots;
       }
     }
@@ -277,8 +278,7 @@ double RolledUpBoxFigures::activityCost(sModel* model, int activity, int* overri
                                         CActidToDgridIdx* index) {
   return calc_act_total_cost(model, activity, override_flag, index);
 }
-double RolledUpBoxFigures::activityDuration(sModel* model, int activity,
-                                            CActidToDgridIdx* index) {
+double RolledUpBoxFigures::activityDuration(sModel* model, int activity, CActidToDgridIdx* index) {
   return calc_act_duration(model, activity, index);
 }
 

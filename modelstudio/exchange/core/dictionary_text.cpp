@@ -79,7 +79,8 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     for (int a = 0; m->acts && a < m->actslots; ++a) {
       const sActiv& r = m->acts[a];
       if (!r.inuse || r.kind != 0) continue;
-      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, a), a});
+      entries.push_back(
+          {r.name && *r.name ? r.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, a), a});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
       return skipwhitecmpi(x.name.c_str(), y.name.c_str()) < 0;
@@ -88,7 +89,8 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     for (int i = 0; m->icoms && i < m->icomslots; ++i) {
       const sIcom& r = m->icoms[i];
       if (!r.inuse) continue;
-      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, i), i});
+      entries.push_back(
+          {r.name && *r.name ? r.name : LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, i), i});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
       return bstrcmpi(x.name.c_str(), y.name.c_str()) < 0;
@@ -97,7 +99,8 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
   const std::string path = CurrentAbcHost().saveFile(parent, m, title, kStrAllFiles);
   if (path.empty()) return 0;
   std::vector<std::string> parts;
-  parts.push_back(LoadMsgStr(kind == 0 ? pm::uiresources::kStrNameDefinitionNoteStatusAuthorSource : pm::uiresources::kStrNameDefinitionNoteStatusAuthor));
+  parts.push_back(LoadMsgStr(kind == 0 ? pm::uiresources::kStrNameDefinitionNoteStatusAuthorSource
+                                       : pm::uiresources::kStrNameDefinitionNoteStatusAuthor));
   for (const Entry& e : entries) {
     std::string line;
     append_field(line, e.name.c_str());

@@ -37,9 +37,7 @@ constexpr int kLowResourcePercent = 5;
 // Tool revisions before this one keep no box types of their own.
 constexpr short kFirstRevisionWithBoxTypes = 69;
 
-bool ExplorerExists() {
-  return CurrentPageWindowHost().explorerExists();
-}
+bool ExplorerExists() { return CurrentPageWindowHost().explorerExists(); }
 
 bool IsIdlName(const char* path) {
   const std::size_t n = std::strlen(path);

@@ -769,7 +769,8 @@ void IdlParser::OrderLinksByNumber(sPage* p) {
   // Link byNumber[k] moves to slots[k].
   std::vector<int> linkTo(static_cast<std::size_t>(p->linkslots));
   for (int l = 0; l < p->linkslots; ++l) linkTo[static_cast<std::size_t>(l)] = l;
-  for (std::size_t k = 0; k < slots.size(); ++k) linkTo[static_cast<std::size_t>(byNumber[k])] = slots[k];
+  for (std::size_t k = 0; k < slots.size(); ++k)
+    linkTo[static_cast<std::size_t>(byNumber[k])] = slots[k];
   const auto moveLink = [&](int& lnk) {
     if (lnk >= 0 && lnk < p->linkslots) lnk = linkTo[static_cast<std::size_t>(lnk)];
   };
@@ -778,7 +779,8 @@ void IdlParser::OrderLinksByNumber(sPage* p) {
   for (int i = 0; p->vsegs && i < p->vsegslots; ++i)
     if (p->vsegs[i].live) moveLink(p->vsegs[i].lnk);
   std::vector<sNlink> links(p->links, p->links + p->linkslots);
-  for (int l = 0; l < p->linkslots; ++l) p->links[linkTo[static_cast<std::size_t>(l)]] = links[static_cast<std::size_t>(l)];
+  for (int l = 0; l < p->linkslots; ++l)
+    p->links[linkTo[static_cast<std::size_t>(l)]] = links[static_cast<std::size_t>(l)];
   // The nets the links refer to, in the order of their first link, take
   // the slots those nets held, in ascending order.
   std::vector<int> netOrder;
@@ -790,7 +792,8 @@ void IdlParser::OrderLinksByNumber(sPage* p) {
   std::vector<int> netSlots(seen.begin(), seen.end());
   std::vector<int> netTo(static_cast<std::size_t>(p->netslots));
   for (int n = 0; n < p->netslots; ++n) netTo[static_cast<std::size_t>(n)] = n;
-  for (std::size_t k = 0; k < netOrder.size(); ++k) netTo[static_cast<std::size_t>(netOrder[k])] = netSlots[k];
+  for (std::size_t k = 0; k < netOrder.size(); ++k)
+    netTo[static_cast<std::size_t>(netOrder[k])] = netSlots[k];
   const auto moveNet = [&](int& n) {
     if (n >= 0 && n < p->netslots) n = netTo[static_cast<std::size_t>(n)];
   };

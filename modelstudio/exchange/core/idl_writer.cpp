@@ -1148,7 +1148,8 @@ char* idl_escape_text(const char* text) {
   std::string out;
   for (const char* p = text; *p; ++p) {
     if (*p == '\r') {
-      if (p[1] != '\n') AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCRNoFollowingLF), MB_OK | MB_ICONEXCLAMATION);
+      if (p[1] != '\n')
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCRNoFollowingLF), MB_OK | MB_ICONEXCLAMATION);
       out += "<CR>";
       if (p[1]) ++p;  // the LF, or the character after a lone CR
     } else if (*p == '<') {
@@ -1183,7 +1184,9 @@ int save_idl_file(sModel* model, const char* path) {
   }
   int style = 1;
   if (MostBoxes(model) > 9) {
-    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDiagramSModelMore), MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDiagramSModelMore),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return 1;
     style = 2;
   }
   s_style = style;
@@ -1196,7 +1199,8 @@ int save_idl_file(sModel* model, const char* path) {
   gp_cm = model;
   pm::exchange::CrLfFile file;
   if (!file.Open(temp)) {
-    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()),
+                  MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   pack_fonts(model);

@@ -129,7 +129,8 @@ TEST_F(DictionaryGridsTest, RecordToggleAsksForANameOnlyWhenThereIsANameColumn) 
     EXPECT_EQ(grid->IsRecordOn(c.row) != FALSE, c.on);
     EXPECT_EQ(box->Calls().size() - before, c.boxes);
     if (c.boxes) {
-      EXPECT_NE(box->Calls().back().text.find("Name field cannot be empty."), std::string::npos); }
+      EXPECT_NE(box->Calls().back().text.find("Name field cannot be empty."), std::string::npos);
+    }
   }
 }
 

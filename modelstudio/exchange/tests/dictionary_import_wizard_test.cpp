@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/basicutil/status_strings.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/tests/dictionary_grid_fixture.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"
@@ -25,13 +26,12 @@
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/registry.h"
+#include "platform/core/resources.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
-#include "procdata/core/udp.h"
 #include "procdata/core/model_free.h"
-#include "base/basicutil/status_strings.h"
-#include "platform/core/resources.h"
+#include "procdata/core/udp.h"
 
 namespace pm::test {
 namespace {

@@ -81,7 +81,8 @@ class DictionaryWindowImportTest : public ::testing::Test {
 TEST_F(DictionaryWindowImportTest, TheWindowsImportCommandImportsAHandWrittenTabFile) {
   ASSERT_TRUE(started_);
   const std::string file =
-      WriteTempFile("window_two.txt", "Name\tDefinition\r\nDrill\tMakes holes\r\nPaint\tColours\r\n")
+      WriteTempFile("window_two.txt",
+                    "Name\tDefinition\r\nDrill\tMakes holes\r\nPaint\tColours\r\n")
           .string();
   CDictionaryView* view = Open(25260);
   ASSERT_NE(view, nullptr);

@@ -12,10 +12,10 @@
 
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
-#include "modelstudio/exchange/core/exchange_install.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/exchange/core/exchange_calls.h"
+#include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/exchange/core/idl_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/modelfiles/model_files_install.h"

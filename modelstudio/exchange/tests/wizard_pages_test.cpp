@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/metaregistry/metadata.h"
-#include "platform/core/services.h"
 #include "modelstudio/exchange/wizard_pages.h"
 #include "platform/core/resources.h"
+#include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/gridcells/core/udp_dt_wrapper.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/gridcells/udp_category_dlg.h"
 #include "modelstudio/proppages/bench/offscreen_bench.h"
 #include "platform/core/resources.h"

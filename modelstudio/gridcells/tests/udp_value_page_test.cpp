@@ -15,8 +15,8 @@
 #include <string>
 
 #include "modelstudio/gridcells/core/tests/gridcells_fixture.h"
-#include "modelstudio/gridcells/tests/profile_settings_stub.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
+#include "modelstudio/gridcells/tests/profile_settings_stub.h"
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
 #include "modelstudio/proppages/base/page_factory.h"
@@ -40,9 +40,7 @@ using namespace pm::gridcells;
 using pm::platform::ScopedService;
 using pm::platform::ScriptedMessageBox;
 
-std::map<std::string, std::string>& Settings() {
-  return pm::test::InMemoryProfileSettings::Map();
-}
+std::map<std::string, std::string>& Settings() { return pm::test::InMemoryProfileSettings::Map(); }
 
 // The dialog with what it is sent recorded.
 class RecordingDialog : public CXVUdpValueDialog {

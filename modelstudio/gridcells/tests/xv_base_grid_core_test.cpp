@@ -57,7 +57,9 @@ TEST_F(GridCoreTest, TargetUpToTheCountIsAccepted) {
     ROWCOL r = 0, c = 0;
     EXPECT_EQ(grid.GetSavedCurrentRow(r), k.rowOk);
     EXPECT_EQ(grid.GetSavedCurrentCol(c), k.colOk);
-    if (k.rowOk) { EXPECT_EQ(r, k.row); }
+    if (k.rowOk) {
+      EXPECT_EQ(r, k.row);
+    }
   }
 }
 

@@ -315,9 +315,7 @@ void DataUsageReportDefaults::appendAttributeDisplayName(sModel* model, int attr
   if (model->atts && attribute < model->attslots && model->atts[attribute].name)
     pr_append(model->atts[attribute].name);
 }
-void SetDataUsageReportHost(DataUsageReportHost* host) {
-  g_reportHost = host ? host : &g_defaults;
-}
+void SetDataUsageReportHost(DataUsageReportHost* host) { g_reportHost = host ? host : &g_defaults; }
 DataUsageReportHost& CurrentDataUsageReportHost() { return *g_reportHost; }
 
 void ResetAssocChangeReport() {

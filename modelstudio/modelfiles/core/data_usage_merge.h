@@ -19,8 +19,7 @@ class DataUsageReportHost {
   // show_report_preview with the report's title, extra text, extension,
   // filter and prompt.
   virtual void showReportPreview(const char* text, const char* title, const char* extra,
-                                 const char* extension, const char* filter,
-                                 const char* prompt) = 0;
+                                 const char* extension, const char* filter, const char* prompt) = 0;
   // append_attribute_display_name (model, attribute): the attribute's
   // display name appended to the print text.
   virtual void appendAttributeDisplayName(sModel* model, int attribute) = 0;

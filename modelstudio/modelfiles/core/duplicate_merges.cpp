@@ -20,7 +20,6 @@
 
 namespace {
 
-
 template <typename Row>
 void MoveIcom(Row* rows, int slots, int from, int to) {
   for (int i = 0; rows && i < slots; ++i)
@@ -135,10 +134,12 @@ void merge_duplicate_arrows(sModel* m) {
 
 void remove_duplicate_cruds(sModel* m) {
   if (m && JoinEqualRows(m->cruds, m->crudslots, m->ncruds, m->crud_ids) > 0)
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDuplicateCRUDValuesDetected), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDuplicateCRUDValuesDetected),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void remove_duplicate_iruns(sModel* m) {
   if (m && JoinEqualRows(m->iruns, m->irunslots, m->nirun, m->irun_ids) > 0)
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDuplicateIRUNValuesDetected), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDuplicateIRUNValuesDetected),
+                  MB_OK | MB_ICONEXCLAMATION);
 }

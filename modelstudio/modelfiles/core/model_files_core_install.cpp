@@ -36,9 +36,7 @@ class LoadedModelFiles final : public pm::shell::ModelFileOpenHost {
 // File Open and "-m" of an ".xml" file read it through the XML server.
 class XmlServerImport final : public pm::shell::XmlOpenHost {
  public:
-  bool openXml(const std::string& path) override {
-    return open_xml_model_file(path.c_str()) != 0;
-  }
+  bool openXml(const std::string& path) override { return open_xml_model_file(path.c_str()) != 0; }
 };
 
 // Save As of an ".xml" name exports the model through the XML server.

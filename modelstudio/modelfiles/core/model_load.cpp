@@ -54,9 +54,7 @@ pm::modelfiles::XvxFileReader g_xvxReader = nullptr;
 
 void Warn(UINT message) { AfxMessageBox(LoadMsgStr(message), MB_OK | MB_ICONEXCLAMATION); }
 
-bool ExplorerExists() {
-  return CurrentPageWindowHost().explorerExists();
-}
+bool ExplorerExists() { return CurrentPageWindowHost().explorerExists(); }
 void ResumeExplorer() {
   if (ExplorerExists()) CurrentPageWindowHost().resumeExplorer();
 }
@@ -121,7 +119,9 @@ void OnPage(sDiagr& d, Step step) {
 
 void DeleteDamagedArrows(sModel* m) {
   if (!pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) return;
-  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsNow), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsNow),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
     if (DiagSlotInUse(d) && d.kind != kDiagNodeTree) OnPage(d, [&] { fix_dangling_links(&d, 1); });

@@ -27,7 +27,6 @@ constexpr char kSignature[6] = {'X', 'V', 'p', 'a', 'l', '\0'};
 constexpr short kRevLongBlock = 51;  // the 4n+18 block and the colour words
 constexpr short kRevIds = 71;        // id records instead of words
 
-
 void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // Reads the file and releases what it read when it goes.

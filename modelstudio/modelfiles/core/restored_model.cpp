@@ -49,9 +49,7 @@ constexpr int kCutDiagram = -5;
 pm::modelfiles::UnpackedCostCentres g_unpacked;
 pm::modelfiles::RepositorySaveHost* g_saveHost = &g_unpacked;
 
-bool ExplorerExists() {
-  return CurrentPageWindowHost().explorerExists();
-}
+bool ExplorerExists() { return CurrentPageWindowHost().explorerExists(); }
 
 void Clip(BYTE& colour, BYTE n) {
   if (colour >= n) colour = kNoColour;
@@ -258,7 +256,9 @@ void offer_synchronizer_run(sModel* m) {
   for (int i = 0; i < m->entslots && !orphan; ++i)
     orphan = m->ents[i].xvonly == 0 && m->ents[i].generated == 0;
   if (!orphan) return;
-  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelConvertedFromQuillon), MB_YESNO) == IDYES && _hWndFrame)
+  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelConvertedFromQuillon), MB_YESNO) ==
+          IDYES &&
+      _hWndFrame)
     SendMessage(_hWndFrame, WM_COMMAND, kSynchronizerCommand, 0);
 }
 
@@ -299,7 +299,9 @@ int prepare_repository_save(sModel* m) {
   if (!m) return 0;
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
     if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kCutDiagram) {
-      if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelContainsCutDiagrams), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+      if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelContainsCutDiagrams),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
       break;
     }
   g_saveHost->packCostCentres(m);
@@ -349,7 +351,9 @@ int prepare_repository_save(sModel* m) {
   g_cww = current;
   gp_cww = pending;
   if (pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) {
-    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsContinue), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsContinue),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return 0;
     for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
       sDiagr& d = m->dgrs[i];
       if (!DiagSlotInUse(d) || d.kind == kDiagNodeTree || !d.ww) continue;

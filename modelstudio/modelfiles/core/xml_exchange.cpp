@@ -20,9 +20,9 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/model_create.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/ucid.h"
 #include "procdata/objectapi/zq_workspace.h"
@@ -59,7 +59,8 @@ int CallServer(const char* progId, const char* method, const char* path,
   if (FAILED(hr)) {
     server->Release();
     if (namedMessage)
-      AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrComponentDoesMethod, progId, method), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrComponentDoesMethod, progId, method),
+                    MB_OK | MB_ICONEXCLAMATION);
     else
       ShowSystemText(hr);
     return 0;

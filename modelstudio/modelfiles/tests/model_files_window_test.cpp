@@ -204,7 +204,6 @@ TEST_F(ModelFilesWindowTest, AutosaveWritesTheCopyFromTheDiagramWindowByTimerAnd
   g_autosave = 0;
 }
 
-
 // A model of every page kind: the generated model (IDEF0 context and
 // decomposition with costs, UDP values and notes, IDEF3, a swim lane page by
 // role type with a ruler, an organization chart and a node tree) and a swim

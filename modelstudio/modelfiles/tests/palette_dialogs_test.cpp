@@ -11,8 +11,8 @@
 
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/shell/commands.h"

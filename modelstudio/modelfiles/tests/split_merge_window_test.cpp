@@ -650,7 +650,6 @@ TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {
   EXPECT_EQ(texts[1], dir.string() + "/xvd2.txt");
 }
 
-
 // The rich sample's "Receive order" split off by its box's Split Model and
 // merged back by Merge Model on the call arrow, as a user gives both, with
 // "Copy entire dictionaries" and, when asked, "Enable Merge/Overwrite
@@ -879,7 +878,8 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
               1u);
     EXPECT_EQ(fromBefore.at("crud(icom<Order>,act<Receive order>).key3"), "ent<Order>");
     EXPECT_EQ(fromBefore.at("crud(icom<Confirmed order>,act<Receive order>).key3"), "ent<Order>");
-    EXPECT_EQ(fromBefore.at("irun(icom<Order>,act<Receive order>).key3"), "att<Order.Order number>");
+    EXPECT_EQ(fromBefore.at("irun(icom<Order>,act<Receive order>).key3"),
+              "att<Order.Order number>");
   }
 };
 

@@ -38,8 +38,7 @@ TEST_F(BoxRecordHostsTest, TheProgramInstallsTheExplorerTreesRenameAndWrapHosts)
   EXPECT_EQ(dynamic_cast<pm::shell::NoActivityRenames*>(&pm::shell::CurrentActivityNameHost()),
             nullptr)
       << "renames go through the model utilities";
-  EXPECT_EQ(dynamic_cast<pm::shell::NoBoxTextWrap*>(&pm::shell::CurrentBoxTextWrapHost()),
-            nullptr)
+  EXPECT_EQ(dynamic_cast<pm::shell::NoBoxTextWrap*>(&pm::shell::CurrentBoxTextWrapHost()), nullptr)
       << "box names are wrapped by the text exchange";
 }
 

@@ -22,8 +22,7 @@ TEST_F(NavigationAndMoveHostsTest, TheProgramInstallsTheNavigationHosts) {
       << "a diagram without a window gets one from the model load";
   EXPECT_FALSE(IsDefault<pm::shell::NoChildDiagram>(pm::shell::CurrentChildDiagramHost()))
       << "Go to Child Diagram decomposes the box";
-  EXPECT_FALSE(
-      IsDefault<pm::shell::NoNewDiagramDialog>(pm::shell::CurrentNewDiagramDialogHost()))
+  EXPECT_FALSE(IsDefault<pm::shell::NoNewDiagramDialog>(pm::shell::CurrentNewDiagramDialogHost()))
       << "Add FEO and Add Scenario run the new-diagram dialog";
 }
 

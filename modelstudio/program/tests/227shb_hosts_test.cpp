@@ -4,9 +4,9 @@
 // not the defaults of a shell alone.
 #include <gtest/gtest.h>
 
+#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/program/shell_hosts_install.h"
 #include "modelstudio/program/tests/started_program.h"
-#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -26,8 +26,9 @@ TEST_F(ApplicationHostsTest, TheProgramInstallsTheStartupFrameCloseAndRepository
   ASSERT_TRUE(started_);
   EXPECT_NE(dynamic_cast<pm::program::ProgramStartup*>(&pm::shell::CurrentStartupHost()), nullptr)
       << "the methodologies, drawing hooks and connection dialog of the program";
-  EXPECT_NE(dynamic_cast<pm::program::ProgramFrameShutdown*>(&pm::shell::CurrentFrameShutdownHost()),
-            nullptr)
+  EXPECT_NE(
+      dynamic_cast<pm::program::ProgramFrameShutdown*>(&pm::shell::CurrentFrameShutdownHost()),
+      nullptr)
       << "the reports' and repository's frees at the frame's close";
   EXPECT_FALSE(pm::shell::CurrentFrameShutdownHost().gridDiscardsNcActivate())
       << "no grid list is open";
@@ -47,9 +48,9 @@ TEST_F(ApplicationHostsTest, TheProgramInstallsTheRepositoryCommandPurgeMergeAnd
   EXPECT_NE(dynamic_cast<pm::dictionaries::DictionaryPurge*>(&pm::shell::CurrentPurgeHost()),
             nullptr)
       << "the purge deletes through the arrow data code and tests arrows with icom_in_use";
-  EXPECT_NE(dynamic_cast<pm::program::ProgramDictionaryMerge*>(
-                &pm::shell::CurrentDictionaryMergeHost()),
-            nullptr)
+  EXPECT_NE(
+      dynamic_cast<pm::program::ProgramDictionaryMerge*>(&pm::shell::CurrentDictionaryMergeHost()),
+      nullptr)
       << "the merge engine, then the method tree refreshed";
   EXPECT_NE(dynamic_cast<pm::shell::ChainedPrinterOrientations*>(
                 &pm::shell::CurrentPrinterOrientationHost()),

@@ -18,8 +18,8 @@ class DiagramHostsTest : public ProgramTest {};
 TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   ASSERT_TRUE(started_);
   ASSERT_NE(frame_, nullptr);
-  auto* editor = dynamic_cast<pm::diagramwin::DiagramEditorHost*>(
-      &pm::diagramwin::CurrentEditorHost());
+  auto* editor =
+      dynamic_cast<pm::diagramwin::DiagramEditorHost*>(&pm::diagramwin::CurrentEditorHost());
   ASSERT_NE(editor, nullptr);
   // The end rules see the main frame's tool, not the default pointer.
   frame_->SelectTool(25902);
@@ -39,9 +39,9 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   // New models take the application's status texts.
   EXPECT_EQ(pm::arrows::CurrentModelEditHost().statusStrings(), &app_.m_statusStrings);
   // The off-page reference dialog uses the dictionary editors' routines.
-  EXPECT_NE(dynamic_cast<pm::proppages::DictionaryOffPageRefs*>(
-                &pm::arrows::CurrentOffPageRefHost()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<pm::proppages::DictionaryOffPageRefs*>(&pm::arrows::CurrentOffPageRefHost()),
+      nullptr);
 }
 
 // A saved picture whose file the desktop cannot open: the pictures' host

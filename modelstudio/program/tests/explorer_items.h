@@ -15,8 +15,8 @@ std::vector<std::string> Items(const Tree* tree) {
   for (int i = 0; tree && i < tree->GetCount(); ++i) {
     const int level = tree->GetItemLevel(i);
     out.push_back(std::to_string(level) + " " +
-                  (level > 0 ? std::to_string(tree->GetItemData(i)) : std::string("model")) +
-                  " " + tree->GetItemText(i) + " " +
+                  (level > 0 ? std::to_string(tree->GetItemData(i)) : std::string("model")) + " " +
+                  tree->GetItemText(i) + " " +
                   std::to_string(reinterpret_cast<std::uintptr_t>(tree->GetItemPicture(i))));
   }
   return out;

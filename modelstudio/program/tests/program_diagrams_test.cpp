@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdint>
@@ -36,9 +36,6 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/dictionaries/core/object_dictionary.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
-#include "procdata/ui/spell_dialog.h"
-#include "procdata/geometry/startup.h"
-#include "procdata/geometry/spell.h"
 #include "modelstudio/dictionaries/spell_check_dialogs.h"
 #include "modelstudio/program/tests/explorer_items.h"
 #include "modelstudio/program/tests/started_program.h"
@@ -59,6 +56,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
+#include "procdata/geometry/spell.h"
+#include "procdata/geometry/startup.h"
+#include "procdata/ui/spell_dialog.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -204,10 +204,10 @@ class ProgramDiagramsTest : public ProgramTest {
 
 struct MenuCase {
   const char* what;
-  int key;          // the item's mnemonic in the Diagram menu
-  BYTE meth;        // the methodology of the diagram made
-  int kind;         // its window kind
-  const char* name; // typed into an empty name field, when there is one
+  int key;           // the item's mnemonic in the Diagram menu
+  BYTE meth;         // the methodology of the diagram made
+  int kind;          // its window kind
+  const char* name;  // typed into an empty name field, when there is one
 };
 
 // Each of the diagram menu's wizards and dialogs makes its diagram, opens
@@ -338,12 +338,18 @@ TEST_F(ProgramDiagramsTest, ASpellingChangeOfANameRepaintsTheDiagramShowingIt) {
   ASSERT_EQ(SSCE_SetRegTreeName("SOFTWARE\\Halvane\\Norvex Quorba\\4.1\\SSCE"), 0);
   pm::dictionaries::InstallSpellCheck();
   // Spelling Options: only the activity names are checked.
-  for (const auto& [key, select] : std::vector<std::pair<const char*, const char*>>{
-           {"ModelSpellSelect", "7 nnnnnnn"}, {"DgrSpellSelect", "8 nnnnnnnn"},
-           {"ActivSpellSelect", "9 ynnnnnnnn"}, {"ArrowSpellSelect", "8 nnnnnnnn"},
-           {"EntSpellSelect", "2 nn"}, {"EASpellSelect", "2 nn"}, {"CCSpellSelect", "2 nn"},
-           {"UDPSpellSelect", "2 nn"}, {"RoleSpellSelect", "2 nn"},
-           {"RoleTypeSpellSelect", "2 nn"}, {"ResourceSpellSelect", "2 nn"}})
+  for (const auto& [key, select] :
+       std::vector<std::pair<const char*, const char*>>{{"ModelSpellSelect", "7 nnnnnnn"},
+                                                        {"DgrSpellSelect", "8 nnnnnnnn"},
+                                                        {"ActivSpellSelect", "9 ynnnnnnnn"},
+                                                        {"ArrowSpellSelect", "8 nnnnnnnn"},
+                                                        {"EntSpellSelect", "2 nn"},
+                                                        {"EASpellSelect", "2 nn"},
+                                                        {"CCSpellSelect", "2 nn"},
+                                                        {"UDPSpellSelect", "2 nn"},
+                                                        {"RoleSpellSelect", "2 nn"},
+                                                        {"RoleTypeSpellSelect", "2 nn"},
+                                                        {"ResourceSpellSelect", "2 nn"}})
     WriteDefaultSectProfileString(key, select);
   // The sample opened as "-m" opens it: its context diagram in a window,
   // whose box's activity gets the misspelt name.
@@ -354,7 +360,8 @@ TEST_F(ProgramDiagramsTest, ASpellingChangeOfANameRepaintsTheDiagramShowingIt) {
   ASSERT_NE(shown->hwnd, nullptr);
   int actid = -1;
   for (int b = 0; b < shown->page->dabslots && actid < 0; ++b)
-    if (shown->page->dabs[b].inuse && shown->page->dabs[b].actid >= 0) actid = shown->page->dabs[b].actid;
+    if (shown->page->dabs[b].inuse && shown->page->dabs[b].actid >= 0)
+      actid = shown->page->dabs[b].actid;
   ASSERT_GE(actid, 0);
   for (int a = 0; a < model->actslots; ++a) {
     if (!model->acts[a].inuse) continue;
@@ -498,7 +505,7 @@ TEST_F(ProgramDiagramsTest, ASpellingCheckWithNamesTickedAsksAboutMisspeltActivi
     }
     d.reject();
   });
-  (*boxes_)->Answer(IDOK);  // "The spelling check is complete."
+  (*boxes_)->Answer(IDOK);                    // "The spelling check is complete."
   frame_->SendMessage(WM_COMMAND, 25377, 0);  // Tools > Spelling Options...
   EXPECT_EQ(GetDefaultSectProfileString("ActivSpellSelect", ""), "9 yyynyyyyy");
   auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
@@ -612,8 +619,7 @@ TEST_F(ProgramDiagramsTest, ABoxToolBoxOnTheFlowDiagramTakesAFreeUnitOfWorkNumbe
   const QPointF at(view->width() / 2.0, view->height() * 0.85);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                  Qt::NoModifier);
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &e);
     QApplication::processEvents();
   }
@@ -662,8 +668,7 @@ TEST_F(ProgramDiagramsTest, AddSubordinatesRepaintsTheChartWhereTheSelectedBoxWa
                    ((r[1] + r[3]) / 2 - ww->dispoff[1]) * ww->sclnum / ww->sclden);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                  Qt::NoModifier);
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &e);
     QApplication::processEvents();
   }
@@ -822,7 +827,8 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   for (int b = 0; b < page->ndabs && box < 0; ++b) {
     bool decomposed = false;
     for (int i : Diagrams(m))
-      decomposed = decomposed || (m->dgrs[i].parent == a0 && m->dgrs[i].actid == page->dabs[b].actid);
+      decomposed =
+          decomposed || (m->dgrs[i].parent == a0 && m->dgrs[i].actid == page->dabs[b].actid);
     if (!decomposed) box = b;
   }
   ASSERT_GE(box, 0);
@@ -1030,7 +1036,8 @@ void ExpectBoxToolKeepsTheExplorer(CMainFrame* frame, CDockExplorer* dock, sMode
   }
   const int c0 = (page->dabs[0].rect[0] + page->dabs[0].rect[2]) / 2;
   const int c1 = (page->dabs[1].rect[0] + page->dabs[1].rect[2]) / 2;
-  const int xs[] = {left - 60 > 80 ? left - 60 : 80, (c0 + c1) / 2, right + 100, (c0 + c1) / 2 + 20};
+  const int xs[] = {left - 60 > 80 ? left - 60 : 80, (c0 + c1) / 2, right + 100,
+                    (c0 + c1) / 2 + 20};
   CActivityExplorer* acts = dock->GetActivityExplorer();
   CDgrExplorer* dgrs = dock->GetDiagramExplorer();
   int row = 0;
@@ -1047,9 +1054,9 @@ void ExpectBoxToolKeepsTheExplorer(CMainFrame* frame, CDockExplorer* dock, sMode
     const int boxes = page->ndabs;
     const unsigned revision = acts->Model().Revision();
     // The press may track the mouse until the release: it waits in the queue.
-    QApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, at,
-                                                  view->mapToGlobal(at), Qt::LeftButton,
-                                                  Qt::NoButton, Qt::NoModifier));
+    QApplication::postEvent(
+        view, new QMouseEvent(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier));
     QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &press);
@@ -1205,10 +1212,15 @@ TEST_F(ProgramDiagramsTest, AModelWithAMegabyteNameOpensWithAShortTitle) {
   const std::string big(1u << 20, 'n');
   const std::string idl =
       "KIT ;\r\n  IDL VERSION 1.2.8 ;\r\n  TITLE 'Make Parts' ;\r\n  AUTHOR 'Kim' ;\r\n"
-      "  CREATION DATE 7/3/2004 ;\r\n  PROJECT NAME 'Plant' ;\r\n\r\n  MODEL '" + big +
+      "  CREATION DATE 7/3/2004 ;\r\n  PROJECT NAME 'Plant' ;\r\n\r\n  MODEL '" +
+      big +
       "'\r\n ;\r\n    AUTHOR 'Kim' ;\r\n    PROJECT NAME 'Plant' ;\r\n\r\n"
-      "    DIAGRAM GRAPHIC A-0 ;\r\n      TITLE '" + big + "' ;\r\n\r\n      BOX 0 ;\r\n"
-      "        NAME '" + big + "' ;\r\n"
+      "    DIAGRAM GRAPHIC A-0 ;\r\n      TITLE '" +
+      big +
+      "' ;\r\n\r\n      BOX 0 ;\r\n"
+      "        NAME '" +
+      big +
+      "' ;\r\n"
       "        BOX COORDINATES (0.25000,0.60000) (0.75000,0.40000)  ;\r\n      ENDBOX ;\r\n\r\n"
       "    ENDDIAGRAM ;\r\n  ENDMODEL ;\r\n\r\nENDKIT ;\r\n";
   const std::string path = (TempDir() / "long_names.idl").string();
@@ -1258,10 +1270,16 @@ TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
       if (!a.name) continue;
       std::string name = a.name;
       const std::size_t space = name.find(' ');
-      if (space == std::string::npos) name += "\r\nstep"; else name.replace(space, 1, "\r\n");
+      if (space == std::string::npos)
+        name += "\r\nstep";
+      else
+        name.replace(space, 1, "\r\n");
       ++n;
-      Fields f{name, "Definition " + std::to_string(n), "Author " + std::to_string(n),
-               "Note " + std::to_string(n), "Source " + std::to_string(n),
+      Fields f{name,
+               "Definition " + std::to_string(n),
+               "Author " + std::to_string(n),
+               "Note " + std::to_string(n),
+               "Source " + std::to_string(n),
                "Status " + std::to_string(n)};
       const int actid = dg.page->dabs[b].actid;
       pm::shell::set_activity_name(actid, pm::procdata::DupText(f.name.c_str()));

@@ -38,9 +38,6 @@
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
-#include "procdata/core/text_output.h"
-#include "procdata/geometry/role_dict.h"
-#include "procdata/geometry/role_lists.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
@@ -50,6 +47,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/text_output.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_lists.h"
 #include "procdata/ui/report_print.h"
 #include "samples/sample_model.h"
 
@@ -203,9 +203,9 @@ TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
   ASSERT_NE(m, nullptr);
   sRptOpts* o = rptopt_new(0);
   for (int id : {12148, 12157, 12159, 12164, 12169, 12124, 12129, 12136, 12100, 12106})
-    rptopt_set_choice(o, id, 1,
-                      pm::reports::kDiagramReportOptionTable[pm::reports::DiagramReportOptionIndex(id)].group,
-                      0);
+    rptopt_set_choice(
+        o, id, 1,
+        pm::reports::kDiagramReportOptionTable[pm::reports::DiagramReportOptionIndex(id)].group, 0);
   std::string dfd, idef3;
   for (int d = 0; d < m->dgrslots; ++d) {
     if (!DiagSlotInUse(m->dgrs[d]) || !m->dgrs[d].page) continue;
@@ -223,12 +223,14 @@ TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
     if (m->dgrs[d].meth == kMethIdef3) idef3 = text;
   }
   rptopt_free(o);
-  EXPECT_NE(dfd.find("Data Store Name: Stock file\r\nData Store Number: D3"), std::string::npos) << dfd;
+  EXPECT_NE(dfd.find("Data Store Name: Stock file\r\nData Store Number: D3"), std::string::npos)
+      << dfd;
   EXPECT_EQ(dfd.find("Data Store Name: Stock file"), dfd.rfind("Data Store Name: Stock file"));
   EXPECT_NE(dfd.find("External Name: Warehouse\r\nExternal Type: Other\r\nExternal Number: E3"),
             std::string::npos)
       << dfd;
-  EXPECT_NE(idef3.find("Junction Name: Pass or fail\r\nObject Type: XOR"), std::string::npos) << idef3;
+  EXPECT_NE(idef3.find("Junction Name: Pass or fail\r\nObject Type: XOR"), std::string::npos)
+      << idef3;
   EXPECT_NE(idef3.find("Referent Name: Order"), std::string::npos) << idef3;
   EXPECT_NE(idef3.find("Activity Objects: Order"), std::string::npos) << idef3;
   // Its role dictionary and organization chart came back too.
@@ -265,10 +267,11 @@ TEST_F(ProgramReportsTest, ModelReportWrittenToAReportFile) {
   });
   ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_M));
   const std::string text = ReadFile(file);
-  EXPECT_EQ(text.rfind("\r\nAuthor Name: Process modeller samples\r\nModel Name: Order fulfilment\r\n"
-                       "Time Frame: (AS-IS)\r\nDefinition: Every kind of object a report lists.\r\n",
-                       0),
-            0u)
+  EXPECT_EQ(
+      text.rfind("\r\nAuthor Name: Process modeller samples\r\nModel Name: Order fulfilment\r\n"
+                 "Time Frame: (AS-IS)\r\nDefinition: Every kind of object a report lists.\r\n",
+                 0),
+      0u)
       << text;
 }
 
@@ -281,8 +284,8 @@ TEST_F(ProgramReportsTest, AnAmpersandInTheModelsNameShowsAsWrittenInTheReportDi
   farzfree(m->name);
   m->name = pm::procdata::DupText("R&D Orders");
   for (const auto& [title, key] : {std::pair<QString, int>{"Model Report", Qt::Key_M},
-                                  std::pair<QString, int>{"Diagram Object Report", Qt::Key_O},
-                                  std::pair<QString, int>{"Data Usage Report", Qt::Key_U}}) {
+                                   std::pair<QString, int>{"Diagram Object Report", Qt::Key_O},
+                                   std::pair<QString, int>{"Data Usage Report", Qt::Key_U}}) {
     std::string shown;
     bool plain = false;
     pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
@@ -315,8 +318,8 @@ TEST_F(ProgramReportsTest, AFreshProfileWithoutAPrinterPrintsReportsToThePdfTheS
   sModel* m = OpenRichSample();
   ASSERT_NE(m, nullptr);
   ASSERT_NE(g_cww, nullptr);
-  const std::string expected = (std::filesystem::path(std::getenv("HOME")) / "Documents" /
-                                "report.pdf").string();
+  const std::string expected =
+      (std::filesystem::path(std::getenv("HOME")) / "Documents" / "report.pdf").string();
   std::string driver, device, port;
   ASSERT_TRUE(pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, device, port));
   EXPECT_EQ(port, expected);
@@ -326,7 +329,8 @@ TEST_F(ProgramReportsTest, AFreshProfileWithoutAPrinterPrintsReportsToThePdfTheS
   pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
     if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
     for (QComboBox* c : dialog.findChildren<QComboBox*>())
-      if (c->isVisible() && c->currentText().contains("PDF")) shownPrinter = c->currentText().toStdString();
+      if (c->isVisible() && c->currentText().contains("PDF"))
+        shownPrinter = c->currentText().toStdString();
     for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
       if (e->objectName() == "filename") shownFile = e->text().toStdString();
     dialog.grab().save(QString::fromStdString(ShotPath("report-printer-setup-fresh.png")));
@@ -423,7 +427,8 @@ TEST_F(ProgramReportsTest, AFreshProfileWithoutAPrinterPrintsReportsToThePdfTheS
     } else {
       EXPECT_EQ(reportPages(pdf), 0) << text;
     }
-    Shell("pdftoppm -r 40 -png '" + pdf + "' '" + ShotPath(reports ? "print-with" : "print-without") + "'");
+    Shell("pdftoppm -r 40 -png '" + pdf + "' '" +
+          ShotPath(reports ? "print-with" : "print-without") + "'");
   }
   EXPECT_EQ(boxTexts().find("Unable to print"), std::string::npos) << boxTexts();
 }

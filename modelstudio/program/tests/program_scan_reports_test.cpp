@@ -92,7 +92,8 @@ TEST_F(ProgramScanReportsTest, ConsistencyPreviewAndArrowReportPrintedToAPdfFile
   for (int i = 0; i < m->icomslots; ++i)
     if (m->icoms[i].name && std::string(m->icoms[i].name) == "Picked goods") picked = i;
   for (int i = 0; i < m->actslots; ++i)
-    if (m->acts[i].inuse && m->acts[i].name && std::string(m->acts[i].name) == "Pick goods") pick = i;
+    if (m->acts[i].inuse && m->acts[i].name && std::string(m->acts[i].name) == "Pick goods")
+      pick = i;
   ASSERT_GE(picked, 0);
   ASSERT_GE(pick, 0);
   m->icoms[picked].name[0] = '\0';
@@ -133,8 +134,9 @@ TEST_F(ProgramScanReportsTest, ConsistencyPreviewAndArrowReportPrintedToAPdfFile
   // The renamed arrow is listed by its number.
   EXPECT_NE(text.find("Arrow Name: Unnamed Arrow / " + std::to_string(picked)), std::string::npos)
       << text;
-  EXPECT_NE(text.find("Arrow Name: Stock level\nArrow Source: Find stock\nArrow Dest.: Reserve stock"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("Arrow Name: Stock level\nArrow Source: Find stock\nArrow Dest.: Reserve stock"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("Arrow Source: { Border }"), std::string::npos) << text;
   Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("arrow-report-page") + "'");

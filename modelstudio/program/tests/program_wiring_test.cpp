@@ -109,9 +109,9 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapHost",
-                               "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost",
-                               "pm::repocore::UpdateDisplayHost"})
+  for (const char* expected :
+       {"pm::shell::StartupHost", "pm::procdata::HeapHost", "pm::modelfiles::MergeStageHost",
+        "pm::diagramwin::PageWindowHost", "pm::repocore::UpdateDisplayHost"})
     EXPECT_TRUE(types.count(expected)) << expected;
 }
 
@@ -190,7 +190,6 @@ TEST_F(ProgramWiringTest, TheStartUpRegistersTheCommonScriptRules) {
 
 }  // namespace
 
-
 namespace {
 
 // Every page the hit handlers' sheets ask the page factory for by template
@@ -199,9 +198,8 @@ TEST_F(ProgramWiringTest, ThePageFactoryMakesEveryPageTheSheetsAskFor) {
   ASSERT_TRUE(started_);
   const pm::proppages::PageFactory factory = pm::proppages::CurrentPageFactory();
   ASSERT_TRUE(factory);
-  const UINT templates[] = {503, 505, 506, 508, 512, 514, 515, 520, 521, 523, 524, 526, 541,
-                            542, 543, 544, 545, 546, 547, 548, 554, 557, 560, 563, 564, 567,
-                            459, 565};
+  const UINT templates[] = {503, 505, 506, 508, 512, 514, 515, 520, 521, 523, 524, 526, 541, 542,
+                            543, 544, 545, 546, 547, 548, 554, 557, 560, 563, 564, 567, 459, 565};
   std::string missing;
   for (UINT id : templates)
     if (!factory(id, 0, 0)) missing += " " + std::to_string(id);
@@ -227,18 +225,19 @@ TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
   const std::filesystem::path data(pm::test::kTestDataDir);
   const std::filesystem::path out = pm::test::TempDir() / "found_tables.cpp";
   DWORD code = 1;
-  ASSERT_EQ(pm::platform::SpawnProgram("bash",
-                                       {(data.parent_path() / "scan_call_tables.sh").string(),
-                                        (data / "scan").string(), out.string(), "a_tables.h",
-                                        "b_aliases.h"},
-                                       true, &code),
+  ASSERT_EQ(pm::platform::SpawnProgram(
+                "bash",
+                {(data.parent_path() / "scan_call_tables.sh").string(), (data / "scan").string(),
+                 out.string(), "a_tables.h", "b_aliases.h"},
+                true, &code),
             0u);
   ASSERT_EQ(code, 0u);
   const std::string text = pm::test::ReadFile(out);
   for (const char* expected :
        {"{\"demo::ShownCalls\", \"a_tables.h\", 4, [] {",
         "const demo::ShownCalls t = demo::CurrentShownCalls();",
-        "if (!t.plain) unset.push_back(\"plain\"); if (!t.multiLine) unset.push_back(\"multiLine\"); "
+        "if (!t.plain) unset.push_back(\"plain\"); if (!t.multiLine) "
+        "unset.push_back(\"multiLine\"); "
         "if (!t.braced) unset.push_back(\"braced\"); if (!t.aliased) unset.push_back(\"aliased\");",
         "const demo::SwappedCalls t = demo::SetSwappedCalls(demo::SwappedCalls{}); "
         "demo::SetSwappedCalls(t);",

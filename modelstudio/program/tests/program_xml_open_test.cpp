@@ -301,7 +301,8 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
       EXPECT_EQ(g_cww, shown) << "the window shown before is the current one again";
       EXPECT_EQ(gp_cww, shown);
       if (CComboBox* combo = frame_->ZoomCombo(); combo && shown->page) {
-        EXPECT_EQ(combo->GetText(), std::to_string(shown->page->zoom) + "%") << "the zoom box"; }
+        EXPECT_EQ(combo->GetText(), std::to_string(shown->page->zoom) + "%") << "the zoom box";
+      }
       EXPECT_EQ(ReadFile(model), bytes);
       EXPECT_EQ(shown->zoom, zoom);
       EXPECT_EQ(shown->dispoff[0], x);

@@ -188,7 +188,9 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
   Tool(kCmdPointerTool);
   ASSERT_EQ(Links(ww->page), 2);
   for (int k = 0; k < ww->page->linkslots; ++k)
-    if (ww->page->links[k].inuse) { EXPECT_EQ(link_crosses_box(ww->page, k), 0) << k; }
+    if (ww->page->links[k].inuse) {
+      EXPECT_EQ(link_crosses_box(ww->page, k), 0) << k;
+    }
   {
     const char* shots = std::getenv("PM_SCREENSHOT_DIR");
     view->grab().save(

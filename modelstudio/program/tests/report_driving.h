@@ -137,8 +137,8 @@ class ReportProgramTest : public ProgramTest {
       QMenu* menu = a->menu();
       menu->popup(main->mapToGlobal(QPoint(40, 20)));
       QApplication::processEvents();
-      for (int i = 0; i < 40 && (!menu->activeAction() || Plain(menu->activeAction()->text()) != item);
-           ++i)
+      for (int i = 0;
+           i < 40 && (!menu->activeAction() || Plain(menu->activeAction()->text()) != item); ++i)
         PressKey(menu, Qt::Key_Down);
       if (!menu->activeAction() || !menu->activeAction()->menu()) return false;
       QMenu* sub = menu->activeAction()->menu();

@@ -26,7 +26,7 @@ using namespace pm::uiresources;
 namespace pm::propframework {
 
 namespace {
-constexpr UINT kNameLabel = 13077;       // "Name:"
+constexpr UINT kNameLabel = 13077;  // "Name:"
 constexpr BYTE kNoColor = 255;
 }  // namespace
 
@@ -287,7 +287,8 @@ BOOL BaseActivityDTWrapper::CanDelete() {
 BOOL BaseActivityDTWrapper::ConfirmDelete(BOOL report) {
   if (CanDelete()) return TRUE;
   if (report && GetActivityRecord())
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrActivityNameAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrActivityNameAlreadyUse),
+                  MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 

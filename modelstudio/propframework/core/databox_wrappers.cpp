@@ -13,7 +13,6 @@
 
 namespace {
 
-
 constexpr int kReferentArrow = 2;
 constexpr int kReferentEntity = 3;
 constexpr int kReferentOther = 4;
@@ -41,7 +40,8 @@ std::string DataBoxName(sModel* m, int kind, int target, const char* own, int ac
     const char* name = m->ents[target].name;
     return name ? name : "";
   }
-  if (kind == kReferentOther) return own && *own ? own : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid);
+  if (kind == kReferentOther)
+    return own && *own ? own : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid);
   return {};
 }
 
@@ -233,7 +233,8 @@ void DataBoxPSWrapper::GetName(std::string& name) {
 
 BOOL DataBoxPSWrapper::ValidateName(std::string name, pm::propframework::PropertySheet*) {
   if (!name.empty()) return TRUE;
-  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrPleaseSpecifyValidName), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrPleaseSpecifyValidName),
+                MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 
@@ -390,7 +391,8 @@ BOOL DataBoxReferencePSWrapper::IsNumberAvailable(int number) {
   if (!a) return FALSE;
   if (!valid_dsext_num(0, m_pBaseModel, a->boxtype, number, m_nActivityId)) return FALSE;
   if (number < 1) {
-    AfxMessageBox(LoadMsgStr2d(pm::uiresources::kStrPleaseEnterNumberBetween, 1, INT_MAX), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr2d(pm::uiresources::kStrPleaseEnterNumberBetween, 1, INT_MAX),
+                  MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_bBound = TRUE;

@@ -171,7 +171,8 @@ void XVAllInOneActivitiesListIter::Advance() {
     const BYTE box = m_pModel->acts[id].boxtype;
     if (box < m_nLow || box > m_nHigh) continue;
     std::string name = WithoutCRs(m_index.IndexName(id));
-    if (name.empty()) name = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, static_cast<int>(id));
+    if (name.empty())
+      name = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, static_cast<int>(id));
     SetCurrent(name.c_str(), static_cast<DWORD>(id));
     return;
   }
@@ -240,7 +241,8 @@ void XVModelListIter::Advance() {
   if (!m_pAt) return;
   m_pNext = m_pAt->next;
   if (m_pAt == m_pCurrent) m_nRemembered = m_nCount;
-  const char* name = m_pAt->name && *m_pAt->name ? m_pAt->name : LoadMsgStr(pm::uiresources::kStrUnnamed);
+  const char* name =
+      m_pAt->name && *m_pAt->name ? m_pAt->name : LoadMsgStr(pm::uiresources::kStrUnnamed);
   SetCurrent(name, static_cast<DWORD>(m_nCount));
   ++m_nCount;
 }

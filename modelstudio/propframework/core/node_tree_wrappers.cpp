@@ -199,7 +199,8 @@ BOOL XVNodeTreeWrapper::SetName(std::string name) {
   if (!m_pBaseModel || !m_pDiagram || !m_pBaseModel->dgrs) return FALSE;
   if (name.empty()) {
     if (m_nRootDiagram < 0) {
-      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNode), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNode),
+                    MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }
     name = RootName();
@@ -235,7 +236,8 @@ void XVNodeTreeWrapper::SetLevelCount(int levels) {
 
 BOOL XVNodeTreeWrapper::ValidateLevelCount(int levels) {
   if (levels >= kMinLevels && levels <= kMaxLevels) return TRUE;
-  AfxMessageBox(LoadMsgStr2d(pm::uiresources::kStrPleaseEnterNumberBetween, kMinLevels, kMaxLevels), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr2d(pm::uiresources::kStrPleaseEnterNumberBetween, kMinLevels, kMaxLevels),
+                MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 
@@ -416,7 +418,8 @@ void XVNewNodeTreeWrapper::SetLevelCount(int levels) {
 BOOL XVNewNodeTreeWrapper::SetName(std::string name) {
   if (!m_pBaseModel) return FALSE;
   if (m_nRootDiagram < 0) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNode), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNode),
+                  MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   if (!m_pBaseModel->dgrs) return FALSE;

@@ -158,7 +158,8 @@ void XVTextBlockWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF, 
   FillRect(dc, &rect, background);
   DeleteObject(background);
   const COLORREF oldBack = SetBkColor(dc, g_drbkcolor);
-  DrawText(dc, LoadMsgStr(pm::uiresources::kStrTEXT), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawText(dc, LoadMsgStr(pm::uiresources::kStrTEXT), -1, &rect,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
 }

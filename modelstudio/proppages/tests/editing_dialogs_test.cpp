@@ -522,9 +522,7 @@ class BoxCountTest : public EditingDialogsTest {
   class Recorder : public pm::proppages::BuiltDecompositionTargets {
    public:
     explicit Recorder(BoxCountTest& test) : test_(test) {}
-    void openDecompositionWindow() override {
-      test_.opened_.push_back({g_newdiagboxes, g_extype});
-    }
+    void openDecompositionWindow() override { test_.opened_.push_back({g_newdiagboxes, g_extype}); }
     void setChildBoxCount(long box, int count) override {
       test_.children_.push_back({static_cast<int>(box), count});
     }

@@ -395,7 +395,9 @@ TEST_F(StylePagesTest, FontListMarksTrueTypeAndDeviceFacesAndIndentsEveryName) {
     const std::vector<COLORREF> mark = picture(13053);
     const COLORREF highlight = pm::uicontrols::KWSysColor(COLOR_HIGHLIGHT);
     for (size_t i = 0; i < mark.size(); ++i) {
-      if (mark[i] == RGB(255, 255, 255)) { EXPECT_EQ(chosen.mark[i], highlight) << i; }
+      if (mark[i] == RGB(255, 255, 255)) {
+        EXPECT_EQ(chosen.mark[i], highlight) << i;
+      }
     }
   });
 }
@@ -485,8 +487,12 @@ TEST_F(StylePagesTest, EachFontPageVariantShowsItsRowOfTheTable) {
       EXPECT_EQ(Visible(p, FontPage::IDC_SCOPE_GROUP), c.scope);
       EXPECT_EQ(Visible(p, FontPage::IDC_NAME), c.name);
       EXPECT_EQ(Visible(p, FontPage::IDC_NAME_LABEL), c.name);
-      if (c.diagramText) { EXPECT_EQ(ShownText(p, FontPage::IDC_IN_DIAGRAM), c.diagramText); }
-      if (c.modelText) { EXPECT_EQ(ShownText(p, FontPage::IDC_IN_MODEL), c.modelText); }
+      if (c.diagramText) {
+        EXPECT_EQ(ShownText(p, FontPage::IDC_IN_DIAGRAM), c.diagramText);
+      }
+      if (c.modelText) {
+        EXPECT_EQ(ShownText(p, FontPage::IDC_IN_MODEL), c.modelText);
+      }
     });
     EXPECT_EQ(TakeLog().size(), 0u) << "nothing changed, nothing stored";
   }

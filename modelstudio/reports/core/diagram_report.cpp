@@ -137,12 +137,18 @@ char* AuthorOf(const char* own) { return Copy(own ? own : g_reportModel->author)
 char* UowText(const sNotes* n, int field) {
   if (!n) return nullptr;
   switch (field) {
-    case kFieldNote: return Copy(n->note);
-    case kFieldObjects: return Copy(n->objects);
-    case kFieldFacts: return Copy(n->facts);
-    case kFieldDescriptions: return Copy(n->descr);
-    case kFieldConstraints: return Copy(n->constraints);
-    default: return nullptr;
+    case kFieldNote:
+      return Copy(n->note);
+    case kFieldObjects:
+      return Copy(n->objects);
+    case kFieldFacts:
+      return Copy(n->facts);
+    case kFieldDescriptions:
+      return Copy(n->descr);
+    case kFieldConstraints:
+      return Copy(n->constraints);
+    default:
+      return nullptr;
   }
 }
 
@@ -170,7 +176,9 @@ char* ActivityNumber(int record, int diagram) {
 }
 
 // The referred arrow or entity of a box record: its own index, else the master's.
-int Referred(const sActiv& own, const sActiv& master) { return own.xref != -1 ? own.xref : master.xref; }
+int Referred(const sActiv& own, const sActiv& master) {
+  return own.xref != -1 ? own.xref : master.xref;
+}
 
 // Name, Definition ... of a referent, data store or external box record.
 char* SharedBoxValue(int record, int field, int group) {
@@ -194,10 +202,14 @@ char* SharedBoxValue(int record, int field, int group) {
       }
       return NameOrUnnamed(name);
     }
-    case kFieldDefinition: return group == kGroupReferent ? OneLine(master.defn) : Copy(master.defn);
-    case kFieldSource: return Copy(master.source);
-    case kFieldStatus: return Copy(get_act_status_str(m, mi));
-    case kFieldAuthor: return AuthorOf(master.author);
+    case kFieldDefinition:
+      return group == kGroupReferent ? OneLine(master.defn) : Copy(master.defn);
+    case kFieldSource:
+      return Copy(master.source);
+    case kFieldStatus:
+      return Copy(get_act_status_str(m, mi));
+    case kFieldAuthor:
+      return AuthorOf(master.author);
     case kFieldObjectType:
       if (group != kGroupExternal) return nullptr;
       switch (RecordSubtype(master)) {
@@ -207,7 +219,8 @@ char* SharedBoxValue(int record, int field, int group) {
           return Msg(kStrEntity2);
         case 4:
           return Msg(kStrOther);
-        default: return nullptr;
+        default:
+          return nullptr;
       }
     case kFieldNumber: {
       if (group == kGroupReferent) return nullptr;
@@ -221,7 +234,8 @@ char* SharedBoxValue(int record, int field, int group) {
       }
       return Copy(text);
     }
-    default: return UowText(master.notes, field);
+    default:
+      return UowText(master.notes, field);
   }
 }
 
@@ -422,7 +436,8 @@ bool DiagramReportCommand(ReportControls& d, int id) {
     case 9:
       CurrentReportWindowHost().help(g_helpid);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -459,11 +474,16 @@ char* get_activity_report_value(int record, int control, int diagram) {
   const int field = FieldOf(control, kGroupActivity);
   if (!a || field < 0) return nullptr;
   switch (field) {
-    case kFieldName: return NameOrUnnamed(OneLine(a->name));
-    case kFieldDefinition: return Copy(a->defn);
-    case kFieldSource: return Copy(a->source);
-    case kFieldStatus: return Copy(get_act_status_str(g_reportModel, record));
-    case kFieldAuthor: return AuthorOf(a->author);
+    case kFieldName:
+      return NameOrUnnamed(OneLine(a->name));
+    case kFieldDefinition:
+      return Copy(a->defn);
+    case kFieldSource:
+      return Copy(a->source);
+    case kFieldStatus:
+      return Copy(get_act_status_str(g_reportModel, record));
+    case kFieldAuthor:
+      return AuthorOf(a->author);
     case kFieldObjectType: {
       const int kind = RecordKind(*a);
       if (kind <= 3) return Msg(kStrActivity2);
@@ -473,8 +493,10 @@ char* get_activity_report_value(int record, int control, int diagram) {
       if (kind <= 11) return Msg(kStrJunction2);
       return nullptr;
     }
-    case kFieldNumber: return ActivityNumber(record, diagram);
-    default: return UowText(a->notes, field);
+    case kFieldNumber:
+      return ActivityNumber(record, diagram);
+    default:
+      return UowText(a->notes, field);
   }
 }
 
@@ -484,11 +506,16 @@ char* get_link_report_value(int arrow, int control) {
   if (!m || arrow < 0 || arrow >= m->icomslots || field < 0) return nullptr;
   const sIcom& c = m->icoms[arrow];
   switch (field) {
-    case kFieldName: return NameOrUnnamed(OneLine(c.name));
-    case kFieldDefinition: return Copy(c.defn);
-    case kFieldStatus: return Copy(get_icom_status_str(m, arrow));
-    case kFieldAuthor: return c.author ? OneLine(c.author) : Copy(m->author);
-    default: return UowText(c.notes, field);
+    case kFieldName:
+      return NameOrUnnamed(OneLine(c.name));
+    case kFieldDefinition:
+      return Copy(c.defn);
+    case kFieldStatus:
+      return Copy(get_icom_status_str(m, arrow));
+    case kFieldAuthor:
+      return c.author ? OneLine(c.author) : Copy(m->author);
+    default:
+      return UowText(c.notes, field);
   }
 }
 
@@ -497,11 +524,16 @@ char* get_junction_report_value(int record, int control) {
   const int field = FieldOf(control, kGroupJunction);
   if (!a || field < 0) return nullptr;
   switch (field) {
-    case kFieldName: return NameOrUnnamed(OneLine(a->name));
-    case kFieldDefinition: return OneLine(a->defn);
-    case kFieldSource: return Copy(a->source);
-    case kFieldStatus: return Copy(get_act_status_str(g_reportModel, record));
-    case kFieldAuthor: return AuthorOf(a->author);
+    case kFieldName:
+      return NameOrUnnamed(OneLine(a->name));
+    case kFieldDefinition:
+      return OneLine(a->defn);
+    case kFieldSource:
+      return Copy(a->source);
+    case kFieldStatus:
+      return Copy(get_act_status_str(g_reportModel, record));
+    case kFieldAuthor:
+      return AuthorOf(a->author);
     case kFieldObjectType: {
       const int sub = RecordSubtype(*a);
       return sub >= 5 && sub <= 9 ? Msg(static_cast<UINT>(10890 + sub)) : nullptr;
@@ -511,7 +543,8 @@ char* get_junction_report_value(int record, int control) {
       std::snprintf(text, sizeof text, "%d", a->num);
       return Copy(text);
     }
-    default: return UowText(a->notes, field);
+    default:
+      return UowText(a->notes, field);
   }
 }
 
@@ -555,8 +588,8 @@ void dgr_rpt_seq_toggle(ReportControls& d, bool on, int control) {
   }
   const int k = DiagramReportOptionIndex(control);
   if (k < 0) return;
-  g_dgrrptseqlast = rpt_seq_toggle(d, on, control, g_dgrrptseq, k, g_dgrrptseqlast,
-                                   kDiagramReportOptions, 0);
+  g_dgrrptseqlast =
+      rpt_seq_toggle(d, on, control, g_dgrrptseq, k, g_dgrrptseqlast, kDiagramReportOptions, 0);
 }
 
 void print_diagram_report(sModel* model, int diagram, int toFile, int askForFile) {
@@ -564,7 +597,8 @@ void print_diagram_report(sModel* model, int diagram, int toFile, int askForFile
   if (!o || !rptopt_any_choice(o)) return;
   sRptTable* table = BuildDiagramReportTable(model, diagram, o, false);
   g_in_dgr_rpt = 1;
-  g_dgr_of_rpt = model && diagram >= 0 && diagram < model->dgrslots ? &model->dgrs[diagram] : nullptr;
+  g_dgr_of_rpt =
+      model && diagram >= 0 && diagram < model->dgrslots ? &model->dgrs[diagram] : nullptr;
   if (!toFile) {
     g_bFileCR = 0;
     rpt_print(o, table, 0, nullptr, 0);

@@ -16,11 +16,28 @@ inline constexpr int kDgrPreview = 678;
 inline constexpr int kDgrPrint = 679;
 inline constexpr int kDgrReport = 680;
 
-enum DiagramReportGroup { kGroupActivity = 1, kGroupLink, kGroupJunction, kGroupReferent,
-                          kGroupDataStore, kGroupExternal };
-enum DiagramReportField { kFieldName, kFieldDefinition, kFieldSource, kFieldStatus, kFieldAuthor,
-                          kFieldObjectType, kFieldObjects, kFieldFacts, kFieldDescriptions,
-                          kFieldConstraints, kFieldNumber, kFieldNote };
+enum DiagramReportGroup {
+  kGroupActivity = 1,
+  kGroupLink,
+  kGroupJunction,
+  kGroupReferent,
+  kGroupDataStore,
+  kGroupExternal
+};
+enum DiagramReportField {
+  kFieldName,
+  kFieldDefinition,
+  kFieldSource,
+  kFieldStatus,
+  kFieldAuthor,
+  kFieldObjectType,
+  kFieldObjects,
+  kFieldFacts,
+  kFieldDescriptions,
+  kFieldConstraints,
+  kFieldNumber,
+  kFieldNote
+};
 
 struct DiagramReportOption {
   int control;

@@ -33,8 +33,8 @@ void mark_equal_fonts(sModel* m, int index) {
   const bool valid = index >= 0 && index < m->fontslots && (m->fonts[index].inuse & 0x01);
   for (int i = 0; i < m->fontslots; ++i) {
     sTparms& e = m->fonts[i];
-    const bool equal = valid && (e.inuse & 0x01) &&
-                       cmp_logfonts(e.logfont, m->fonts[index].logfont) == 0;
+    const bool equal =
+        valid && (e.inuse & 0x01) && cmp_logfonts(e.logfont, m->fonts[index].logfont) == 0;
     e.inuse = static_cast<BYTE>(equal ? (e.inuse | kEqualMark) : (e.inuse & ~kEqualMark));
   }
 }
@@ -65,9 +65,9 @@ int find_or_add_model_font(sModel* m, const LOGFONT& font, int size, int escapem
   if (equal >= 0) return equal;
   int slot = freeEntry;
   if (slot < 0) {
-    auto* grown = static_cast<sTparms*>(farzrecalloc(m->fonts, static_cast<DWORD>(m->fontslots),
-                                                     static_cast<DWORD>(m->fontslots + 2),
-                                                     sizeof(sTparms)));
+    auto* grown =
+        static_cast<sTparms*>(farzrecalloc(m->fonts, static_cast<DWORD>(m->fontslots),
+                                           static_cast<DWORD>(m->fontslots + 2), sizeof(sTparms)));
     if (!grown) return -1;
     m->fonts = grown;
     m->nfonts = std::max(m->nfonts, m->fontslots);

@@ -132,7 +132,8 @@ bool ModelReportCommand(ReportControls& d, int id) {
     case 9:
       CurrentReportWindowHost().help(g_helpid);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -152,23 +153,34 @@ char* date_text_or_empty(const uDate& date) {
 char* get_model_report_value(sModel* m, int control) {
   if (!m) return nullptr;
   switch (control) {
-    case 599: return m->name;
-    case 600: return m->defnote;
-    case 601: return m->scope;
-    case 602: return m->viewpoint;
+    case 599:
+      return m->name;
+    case 600:
+      return m->defnote;
+    case 601:
+      return m->scope;
+    case 602:
+      return m->viewpoint;
     case 603:
       return Copy(LoadMsgStr(m->timeframe == 0 ? kStrAS : kStrTOBE));
-    case 604: return m->status;
-    case 605: return m->purpose;
-    case 606: return m->source;
-    case 607: return m->author;
-    case 608: return m->created.year ? date_text_or_empty(m->created) : EmptyString();
-    case 631: return m->revised.year ? date_text_or_empty(m->revised) : EmptyString();
+    case 604:
+      return m->status;
+    case 605:
+      return m->purpose;
+    case 606:
+      return m->source;
+    case 607:
+      return m->author;
+    case 608:
+      return m->created.year ? date_text_or_empty(m->created) : EmptyString();
+    case 631:
+      return m->revised.year ? date_text_or_empty(m->revised) : EmptyString();
     case 609: {
       const uDate& d = m->userrevised.year ? m->userrevised : m->revised;
       return d.year ? date_text_or_empty(d) : EmptyString();
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -28,8 +28,7 @@ class ReportWindowHost {
                               const std::string& folder, HWND parent, std::string* path) = 0;
   // The same with a proposed file name (the report writer's data file).
   virtual bool chooseNamedSaveFile(const char* extension, const char* filter, const char* name,
-                                   const std::string& folder, HWND parent,
-                                   std::string* path) = 0;
+                                   const std::string& folder, HWND parent, std::string* path) = 0;
   // run_report_preview's window: runs the preview of the request, which
   // it takes over the table of.
   virtual int runPreview(HWND parent, sRptPreview* request) = 0;

@@ -115,17 +115,28 @@ void rptopt_check_choices(const sRptOpts* o, ReportControls& d) {
     if (o->choices[i].id < kUdpList) d.SetCheck(static_cast<int>(o->choices[i].id), true);
 }
 
-void rptopt_check_format_radio(const sRptOpts* o, ReportControls& d, int def, int fixed,
-                               int comma, int tab, int dde, int writer) {
+void rptopt_check_format_radio(const sRptOpts* o, ReportControls& d, int def, int fixed, int comma,
+                               int tab, int dde, int writer) {
   if (!o) return;
   int chosen = def;
   switch (o->format) {
-    case kRptFixedColumn: chosen = fixed ? fixed : def; break;
-    case kRptComma: chosen = comma ? comma : def; break;
-    case kRptTab: chosen = tab ? tab : def; break;
-    case kRptDde: chosen = dde ? dde : def; break;
-    case kRptWriter: chosen = writer ? writer : def; break;
-    default: break;
+    case kRptFixedColumn:
+      chosen = fixed ? fixed : def;
+      break;
+    case kRptComma:
+      chosen = comma ? comma : def;
+      break;
+    case kRptTab:
+      chosen = tab ? tab : def;
+      break;
+    case kRptDde:
+      chosen = dde ? dde : def;
+      break;
+    case kRptWriter:
+      chosen = writer ? writer : def;
+      break;
+    default:
+      break;
   }
   for (int id : {def, fixed, comma, tab, dde, writer})
     if (id) d.SetCheck(id, id == chosen);
@@ -253,8 +264,8 @@ void rptdef_add(ReportControls& d, const char* prefix, sRpts* entry) {
   for (int i = 0; i < g_rptcnt && slot < 0; ++i)
     if (!g_rpttab[i].name) slot = i;
   if (slot < 0) {
-    auto* grown = static_cast<sRpts*>(farzrecalloc(g_rpttab, static_cast<DWORD>(g_rptcnt),
-                                                   static_cast<DWORD>(g_rptcnt + 1), sizeof(sRpts)));
+    auto* grown = static_cast<sRpts*>(farzrecalloc(
+        g_rpttab, static_cast<DWORD>(g_rptcnt), static_cast<DWORD>(g_rptcnt + 1), sizeof(sRpts)));
     if (!grown) return;
     g_rpttab = grown;
     slot = g_rptcnt++;
@@ -388,8 +399,8 @@ char* rptdef_format_text_431(ReportControls& d) {
   auto c = [&](int id) { return d.IsChecked(id) ? 1 : 0; };
   std::snprintf(text, sizeof text, "D %d R 3 %d %d %d K 8 %d %d %d %d %d %d %d %d",
                 first_checked_radio(d, 667, 672), first_checked_radio(d, 673, 675),
-                first_checked_radio(d, 617, 619), first_checked_radio(d, 620, 621), c(676),
-                c(677), c(833), c(41900), c(41901), c(41902), c(41903), c(41904));
+                first_checked_radio(d, 617, 619), first_checked_radio(d, 620, 621), c(676), c(677),
+                c(833), c(41900), c(41901), c(41902), c(41903), c(41904));
   return HeapCopy(text);
 }
 
@@ -398,8 +409,8 @@ char* rptdef_format_text_444(ReportControls& d) {
   auto c = [&](int id) { return d.IsChecked(id) ? 1 : 0; };
   std::snprintf(text, sizeof text, "D %d R 3 %d %d %d K 5 %d %d %d %d %d",
                 first_checked_radio(d, 667, 672), first_checked_radio(d, 673, 675),
-                first_checked_radio(d, 617, 619), first_checked_radio(d, 793, 795), c(676),
-                c(677), c(641), c(642), c(833));
+                first_checked_radio(d, 617, 619), first_checked_radio(d, 793, 795), c(676), c(677),
+                c(641), c(642), c(833));
   return HeapCopy(text);
 }
 
@@ -501,7 +512,8 @@ int rpt_seq_toggle(ReportControls& d, bool on, int id, LONG* seq, int k, int las
     for (int i = 0; i < nChoices; ++i)
       d.SetText(kFirstSequenceStatic + i, seq[i] > 0 ? std::to_string(seq[i]) : std::string());
   }
-  if (firstListStatic > 0 && d.ListCount(udpList) > 0) udp_list_show_seq(d, udpList, firstListStatic);
+  if (firstListStatic > 0 && d.ListCount(udpList) > 0)
+    udp_list_show_seq(d, udpList, firstListStatic);
   return last;
 }
 
@@ -554,19 +566,44 @@ void udp_list_sync(ReportControls& d, sModel* m, void (*order)(ReportControls&, 
 bool rptopt_format_command(ReportControls& d, sRptOpts* o, int id, int preview, int print,
                            int report) {
   switch (id) {
-    case 667: rptopt_set_format(o, kRptLabeled); break;
-    case 668: rptopt_set_format(o, kRptFixedColumn); break;
-    case 669: rptopt_set_format(o, kRptTab); break;
-    case 670: rptopt_set_format(o, kRptComma); break;
-    case 671: rptopt_set_format(o, kRptDde); break;
-    case 672: rptopt_set_format(o, kRptWriter); break;
-    case 673: rptopt_set_multivalue(o, kRptRepeatingGroup), d.Enable(676, false); return true;
-    case 674: rptopt_set_multivalue(o, kRptFilled), d.Enable(676, false); return true;
-    case 675: rptopt_set_multivalue(o, kRptHeader), d.Enable(676, true); return true;
-    case 676: rptopt_set_merge(o, d.IsChecked(id) ? 1 : 0); return true;
-    case 677: rptopt_set_strip(o, d.IsChecked(id) ? 1 : 0); return true;
-    case pm::reports::kHeadingsBox: g_keepcolhdrs = d.IsChecked(id) ? 1 : 0; return true;
-    default: return false;
+    case 667:
+      rptopt_set_format(o, kRptLabeled);
+      break;
+    case 668:
+      rptopt_set_format(o, kRptFixedColumn);
+      break;
+    case 669:
+      rptopt_set_format(o, kRptTab);
+      break;
+    case 670:
+      rptopt_set_format(o, kRptComma);
+      break;
+    case 671:
+      rptopt_set_format(o, kRptDde);
+      break;
+    case 672:
+      rptopt_set_format(o, kRptWriter);
+      break;
+    case 673:
+      rptopt_set_multivalue(o, kRptRepeatingGroup), d.Enable(676, false);
+      return true;
+    case 674:
+      rptopt_set_multivalue(o, kRptFilled), d.Enable(676, false);
+      return true;
+    case 675:
+      rptopt_set_multivalue(o, kRptHeader), d.Enable(676, true);
+      return true;
+    case 676:
+      rptopt_set_merge(o, d.IsChecked(id) ? 1 : 0);
+      return true;
+    case 677:
+      rptopt_set_strip(o, d.IsChecked(id) ? 1 : 0);
+      return true;
+    case pm::reports::kHeadingsBox:
+      g_keepcolhdrs = d.IsChecked(id) ? 1 : 0;
+      return true;
+    default:
+      return false;
   }
   rptopt_enable_buttons(o, d, preview, print, report);
   return true;

@@ -34,7 +34,7 @@ inline constexpr int kActReportChoices[22] = {616, 681, 600, 604, 615, 606, 607,
                                               691, 591, 835, 834, 836, 837};
 // Its option controls (first button of each radio group, then the check
 // boxes) and the spans of the radio groups.
-inline constexpr int kActReportOptionControls[11] = {673, 617, 620, 676, 677, 833,
+inline constexpr int kActReportOptionControls[11] = {673,   617,   620,   676,   677,  833,
                                                      41900, 41901, 41902, 41903, 41904};
 inline constexpr int kActReportSpans[3] = {2, 2, 1};
 // The activity cost report (dialog 444).

@@ -45,9 +45,7 @@ char* HeapCopyN(const char* text, size_t n) {
   return copy;
 }
 
-void PrintWrapped(const char* text) {
-  CurrentReportWindowHost().wrapString(text, 1);
-}
+void PrintWrapped(const char* text) { CurrentReportWindowHost().wrapString(text, 1); }
 
 bool White(char c) { return (c >= 7 && c <= 10) || c == 13 || c == ' '; }
 
@@ -65,8 +63,8 @@ int CompareSlots(const void* a, const void* b) {
     if (!col) continue;
     const sRptCell x = rpt_get_cell(c, ra);
     const sRptCell y = rpt_get_cell(c, rb);
-    const int r = col->comparefn ? col->comparefn(x, y, 0, 0)
-                                 : rpt_compare_cells(col->type, x, y, col);
+    const int r =
+        col->comparefn ? col->comparefn(x, y, 0, 0) : rpt_compare_cells(col->type, x, y, col);
     if (r != 0) return r;
   }
   return 0;
@@ -274,11 +272,15 @@ void rpt_define_columns(sRptTable* t, int count, const sRptColumnSpec* specs,
 
 const char* rpt_separator(int mode) {
   switch (mode) {
-    case kRptModeComma: return ",";
+    case kRptModeComma:
+      return ",";
     case kRptModeTab:
-    case kRptModeTab4: return "\t";
-    case kRptModeLabeled: return g_bFileCR ? "\n" : "\r\n";
-    default: return " ";
+    case kRptModeTab4:
+      return "\t";
+    case kRptModeLabeled:
+      return g_bFileCR ? "\n" : "\r\n";
+    default:
+      return " ";
   }
 }
 
@@ -328,9 +330,9 @@ void qsort_elements(void* base, long first, long last, size_t size,
       if (shi - slo > lhi - llo) std::swap(slo, llo), std::swap(shi, lhi);
       if (llo < lhi) {
         if (stack && top + 2 > capacity) {
-          auto* grown = static_cast<long*>(farzrealloc(
-              stack, sizeof(long) * static_cast<DWORD>(capacity),
-              sizeof(long) * static_cast<DWORD>(capacity + 50)));
+          auto* grown =
+              static_cast<long*>(farzrealloc(stack, sizeof(long) * static_cast<DWORD>(capacity),
+                                             sizeof(long) * static_cast<DWORD>(capacity + 50)));
           if (grown) {
             stack = grown;
             capacity += 50;

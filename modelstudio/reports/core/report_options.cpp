@@ -88,9 +88,9 @@ void rptopt_set_choice(sRptOpts* o, int id, int selected, int group, int value) 
     return;
   }
   if (found >= 0) return;
-  auto* grown = static_cast<sRptChoice*>(farzrecalloc(
-      o->choices, static_cast<DWORD>(o->nchoices), static_cast<DWORD>(o->nchoices + 1),
-      sizeof(sRptChoice)));
+  auto* grown = static_cast<sRptChoice*>(farzrecalloc(o->choices, static_cast<DWORD>(o->nchoices),
+                                                      static_cast<DWORD>(o->nchoices + 1),
+                                                      sizeof(sRptChoice)));
   if (!grown) return;
   o->choices = grown;
   LONG at = o->nchoices;
@@ -132,10 +132,17 @@ bool rptopt_column_list(const sRptOpts* o, int** list, int** widths) {
 char* rptopt_format_caption(const sRptOpts* o) {
   UINT caption = 10482;
   switch (rptopt_get_format(o)) {
-    case kRptComma: caption = 10484; break;
-    case kRptTab: caption = 10485; break;
-    case kRptFixedColumn: caption = 10483; break;
-    default: break;
+    case kRptComma:
+      caption = 10484;
+      break;
+    case kRptTab:
+      caption = 10485;
+      break;
+    case kRptFixedColumn:
+      caption = 10483;
+      break;
+    default:
+      break;
   }
   const std::string name = LoadMsgStr(caption);
   return HeapCopy(LoadMsgStr1(kStrReportFormat, name.c_str()));
@@ -149,11 +156,15 @@ const char* rptopt_value_joiner(const sRptOpts* o) {
 const char* rptopt_special_chars(const sRptOpts* o) {
   const bool strip = rptopt_get_strip(o) != 0;
   switch (rptopt_get_format(o)) {
-    case kRptComma: return strip ? ",\n\r" : (g_bFileCR ? ",\r" : ",");
-    case kRptTab: return strip ? "\t\n\r" : (g_bFileCR ? "\t\r" : "\t");
+    case kRptComma:
+      return strip ? ",\n\r" : (g_bFileCR ? ",\r" : ",");
+    case kRptTab:
+      return strip ? "\t\n\r" : (g_bFileCR ? "\t\r" : "\t");
     case kRptFixedColumn:
-    case kRptDde: return strip ? "\n\t\r" : "\r";
-    default: return strip ? "\n\r" : (g_bFileCR ? "\r" : nullptr);
+    case kRptDde:
+      return strip ? "\n\t\r" : "\r";
+    default:
+      return strip ? "\n\r" : (g_bFileCR ? "\r" : nullptr);
   }
 }
 
@@ -168,8 +179,9 @@ sRptTable* rpt_begin_table(sRptOpts* o) {
     bool known = false;
     for (LONG k = 0; k < o->ngroups && !known; ++k) known = o->groups[k] == g;
     if (known) continue;
-    auto* grown = static_cast<LONG*>(farzrecalloc(o->groups, static_cast<DWORD>(o->ngroups),
-                                                  static_cast<DWORD>(o->ngroups + 1), sizeof(LONG)));
+    auto* grown =
+        static_cast<LONG*>(farzrecalloc(o->groups, static_cast<DWORD>(o->ngroups),
+                                        static_cast<DWORD>(o->ngroups + 1), sizeof(LONG)));
     if (!grown) break;
     o->groups = grown;
     o->groups[o->ngroups++] = g;

@@ -32,9 +32,7 @@ void Message(UINT id, UINT icon = MB_ICONEXCLAMATION) {
 bool HasRowSlots(const sRptTable* t) { return t && t->nrows > 0; }
 
 // The report printer's context, null when none.
-HDC PrinterContext() {
-  return CurrentReportWindowHost().printerContext();
-}
+HDC PrinterContext() { return CurrentReportWindowHost().printerContext(); }
 
 int PrintBuffer(int tabs, int* stops, HWND parent, int ask) {
   return CurrentReportWindowHost().printString(tabs, stops, parent, ask);
@@ -166,7 +164,8 @@ int rpt_build_preview_text(sRptOpts* o, sRptTable* t, int sort, HWND dialog,
   int built = 0;
   const int format = rptopt_get_format(o);
   if (format >= kRptComma && format <= kRptLabeled) {
-    if (pr_init() == 0) built = rpt_output_delimited(t, list, nullptr, nullptr, 1, format, dialog, 0);
+    if (pr_init() == 0)
+      built = rpt_output_delimited(t, list, nullptr, nullptr, 1, format, dialog, 0);
   } else if (format == kRptFixedColumn) {
     if (pr_init() == 0) built = rpt_output_columns(t, list, nullptr, 1);
     if (tabStops) {

@@ -46,8 +46,8 @@ void rpt_send_dde(sRptOpts* options, sRptTable* table, int sort, HWND parent);
 // The preview of a built table (null: nothing to show; the caller says
 // so) with the texts of the given message numbers: title, Save's default
 // extension, filter and save title; the caption is the format's.
-void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT title,
-                       UINT extension, UINT filter, UINT saveTitle);
+void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT title, UINT extension,
+                       UINT filter, UINT saveTitle);
 // Asks for the report file (extension, filter, title by message number)
 // and, when the user confirms, builds the table and writes it.
 void rpt_report_to_chosen_file(HWND parent, sRptOpts* options, sRptTable* (*build)(),

@@ -186,7 +186,8 @@ TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchO
   auto read = [&](QDialog& d) {
     faces.clear();
     auto* list = qobject_cast<QComboBox*>(ItemOf(d, 1136).GetWidget());
-    for (int i = 0; list && i < list->count(); ++i) faces.push_back(list->itemText(i).toStdString());
+    for (int i = 0; list && i < list->count(); ++i)
+      faces.push_back(list->itemText(i).toStdString());
     changeAllShown = ItemOf(d, 639).GetWidget()->isVisibleTo(&d);
     caption = d.windowTitle().toStdString();
   };
@@ -232,8 +233,9 @@ TEST_F(ReportWindowsTest, TheChoicesDialogListsTheServersAndAnswersTheChosenOne)
   request.caption = "Ardel";
   request.label = "DDE Servers";
   request.hasPrompt = true;
-  request.prompt = "Unable to establish connection to a\nsupported server.  Would you like to\n"
-                   "start one of the following servers:\n";
+  request.prompt =
+      "Unable to establish connection to a\nsupported server.  Would you like to\n"
+      "start one of the following servers:\n";
   request.cancel = -1;
   const char* labels[] = {"MS Word", "Excel", "Ami Pro", "WordPerfect", "WordPerfect 6.0"};
   for (LONG i = 0; i < 5; ++i) request.entries.push_back({labels[i], i});

@@ -12,15 +12,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <tuple>
-#include <functional>
-#include <set>
-#include <string>
 
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
@@ -36,23 +36,22 @@
 #include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
-#include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
-#include "repository/repocore/tests/peer_process.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
 #include "repository/repochanges/update_script_list.h"
 #include "repository/repocore/iterator.h"
-#include "repository/repomodels/quillon.h"
-#include "repository/repomodels/unit_opening.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
 
 namespace xvflow {
 namespace {
@@ -123,14 +122,15 @@ class CommandFlowTest : public StoredFlowTest {
   }
   std::unique_ptr<repocore_test::PeerProcess> Peer() {
     auto peer = std::make_unique<repocore_test::PeerProcess>(std::vector<std::string>{
-        std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
-        db_.password, GetParam() == Backend::kSQLite ? "main" : "Rep"});
+        std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user, db_.password,
+        GetParam() == Backend::kSQLite ? "main" : "Rep"});
     EXPECT_TRUE(peer->Started());
     EXPECT_EQ(peer->Ask("session").rfind("session ", 0), 0u);
     return peer;
   }
   std::string Locks(DWORD id) {
-    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id));
+    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " +
+               std::to_string(id));
   }
   _sCww window_{};
   // The save-as answered with g_choice, the close dialog with g_close.
@@ -159,7 +159,8 @@ std::vector<int> ChildrenRunning(const std::string& path) {
     std::string state, parent;
     rest >> state >> parent;
     if (parent != self) continue;
-    if (std::filesystem::canonical(entry.path() / "exe", ec) == std::filesystem::canonical(path, ec))
+    if (std::filesystem::canonical(entry.path() / "exe", ec) ==
+        std::filesystem::canonical(path, ec))
       found.push_back(std::stoi(pid));
   }
   return found;
@@ -200,18 +201,23 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
   std::string shown;
   for (int pid : ChildrenRunning(PM_REPOSYNC_PATH)) {
     std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
-    shown += std::string((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>()) + " ";
+    shown +=
+        std::string((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>()) +
+        " ";
   }
   std::string all;
-  for (const std::string& r : Rows("SELECT SessionId, Application, SessionEnd FROM qnSession")) all += r + "; ";
+  for (const std::string& r : Rows("SELECT SessionId, Application, SessionEnd FROM qnSession"))
+    all += r + "; ";
   EXPECT_TRUE(connected) << "the synchronizer's session is open: " << shown << " | " << all;
   if (!db_.password.empty()) {
     for (int pid : ChildrenRunning(PM_REPOSYNC_PATH)) {
       std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
-      const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+      const std::string args((std::istreambuf_iterator<char>(cmdline)),
+                             std::istreambuf_iterator<char>());
       EXPECT_EQ(args.find(db_.password), std::string::npos) << "no password on its command line";
       std::ifstream environment("/proc/" + std::to_string(pid) + "/environ");
-      const std::string env((std::istreambuf_iterator<char>(environment)), std::istreambuf_iterator<char>());
+      const std::string env((std::istreambuf_iterator<char>(environment)),
+                            std::istreambuf_iterator<char>());
       EXPECT_EQ(env.find(db_.password), std::string::npos) << "nor in its environment";
     }
   }
@@ -234,7 +240,8 @@ TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
   EXPECT_EQ(ModelBlockOf(m)->unit, before.unit);
   EXPECT_EQ(ModelBlockOf(m)->library, before.library);
   ASSERT_EQ(BoxTexts().size(), 1u);
-  EXPECT_EQ(BoxTexts()[0], "There have been no changes to model 'Order handling' since it was checked out.");
+  EXPECT_EQ(BoxTexts()[0],
+            "There have been no changes to model 'Order handling' since it was checked out.");
   ASSERT_FALSE(app_.status.empty());
   EXPECT_EQ(app_.status.back(), "Ready");
 }
@@ -278,7 +285,8 @@ bool MoveFirstBox(sModel* m) {
 std::vector<std::string> PaneRows(CUpdateScript& list) {
   std::vector<std::string> rows;
   for (int i = 0; i < list.RowCount(); ++i)
-    if (const std::string text = list.RowText(i); text.find_first_not_of("\t ") != std::string::npos)
+    if (const std::string text = list.RowText(i);
+        text.find_first_not_of("\t ") != std::string::npos)
       rows.push_back(text);
   return rows;
 }
@@ -310,7 +318,8 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   pm::repochanges::SetReviewDriverForTests(nullptr);
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_TRUE(parallel) << caption;
-  EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << ::testing::PrintToString(server);
+  EXPECT_EQ(client, std::vector<std::string>{})
+      << "server pane: " << ::testing::PrintToString(server);
   EXPECT_NE(std::find_if(server.begin(), server.end(),
                          [](const std::string& row) {
                            return row.find("XVBox") != std::string::npos &&
@@ -320,7 +329,6 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
       << ::testing::PrintToString(server);
   for (const std::string& row : server) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
-
 
 // Every box of a model as its rectangle, sorted: activity numbers and diagram
 // slots are given anew by a restore, the places of the boxes are not.
@@ -338,8 +346,9 @@ std::multiset<std::tuple<int, int, int, int>> BoxRects(const sModel* m) {
 }
 
 // The rectangles of `a` that `b` does not have.
-std::vector<std::tuple<int, int, int, int>> RectsOnlyIn(const std::multiset<std::tuple<int, int, int, int>>& a,
-                                                        const std::multiset<std::tuple<int, int, int, int>>& b) {
+std::vector<std::tuple<int, int, int, int>> RectsOnlyIn(
+    const std::multiset<std::tuple<int, int, int, int>>& a,
+    const std::multiset<std::tuple<int, int, int, int>>& b) {
   std::vector<std::tuple<int, int, int, int>> only;
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
   return only;
@@ -419,7 +428,6 @@ TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
 }
 
-
 // The model's author as Model Properties sets it.
 void SetAuthor(sModel* m, const char* author) {
   farzfree(m->author);
@@ -440,9 +448,7 @@ TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWha
     sModel* m = nullptr;
     g_choice.model = withReview ? "Order handling" : "Order handling 2";
     ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
-    {
-      std::ofstream(SecondProcessFolder() / "model") << g_choice.model << "\n";
-    }
+    { std::ofstream(SecondProcessFolder() / "model") << g_choice.model << "\n"; }
     std::string output;
     ASSERT_EQ(RunSecondProcess("AnotherProcessSetsTheAuthorAndSaves", &output), 0) << output;
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
@@ -450,7 +456,8 @@ TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWha
     const std::string author =
         "SELECT DISTINCT p.StringValue FROM qnObjectProperty p JOIN qnProperty d ON "
         "d.PropertyId = p.PropertyId WHERE d.PropertyName = 'XVAuthor'";
-    const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+    const std::string version =
+        One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
     app_.m_bReviewChanges = 0;
     SetAuthor(m, "B3");
     Show(m);
@@ -502,7 +509,9 @@ TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWha
       EXPECT_TRUE(named(client, "B3")) << ::testing::PrintToString(client);
       EXPECT_TRUE(named(server, "A3")) << ::testing::PrintToString(server);
       for (const std::string& row : client)
-        if (row.find("'XVAuthor'") != std::string::npos) { EXPECT_EQ(row[0], 'X') << row << ": cancelled"; }
+        if (row.find("'XVAuthor'") != std::string::npos) {
+          EXPECT_EQ(row[0], 'X') << row << ": cancelled";
+        }
     } else {
       ASSERT_EQ(BoxTexts().size(), boxes + 1) << LastLogged();
       const std::string said = BoxTexts().back();
@@ -669,16 +678,17 @@ void DriveVersionManager(const std::function<void(CQNSelectDiffDlg&)>& body,
 TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareInTheManager) {
   LONG library = static_cast<LONG>(sales_->GetId());
   char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&keep), 1),
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                  static_cast<void*>(&library), 4, 1, static_cast<void*>(&keep), 1),
             0)
       << LastLogged();
   sModel* m = SavedSample();
   ASSERT_NE(m, nullptr);
   const DWORD id = StoredId("Order handling");
   // The unit's own objects (its versions are rows it contains too).
-  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE COALESCE(MasterId, 0) <> " +
-                              std::to_string(id) + " AND ContainerId = ";
+  const std::string objects =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE COALESCE(MasterId, 0) <> " +
+      std::to_string(id) + " AND ContainerId = ";
   std::vector<std::string> counts{One(objects + std::to_string(id))};
   auto save = [&] {
     ASSERT_TRUE(MoveFirstBox(m));
@@ -692,9 +702,9 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     save();
   }
   EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), "4");
-  const std::string versions = "SELECT ObjectName, Version, ContainerId FROM qnObject WHERE MasterId = " +
-                               std::to_string(id) + " AND ObjectId <> " + std::to_string(id) +
-                               " ORDER BY Version";
+  const std::string versions =
+      "SELECT ObjectName, Version, ContainerId FROM qnObject WHERE MasterId = " +
+      std::to_string(id) + " AND ObjectId <> " + std::to_string(id) + " ORDER BY Version";
   EXPECT_EQ(Rows(versions), (std::vector<std::string>{"Version 1|1|" + std::to_string(id),
                                                       "Version 2|2|" + std::to_string(id),
                                                       "Version 3|3|" + std::to_string(id)}));
@@ -731,7 +741,8 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     rtm_delete(map);
     EXPECT_EQ(listed.count(version2), 0u) << query;
     EXPECT_EQ(listed.count(std::to_string(id)), 1u) << query;
-    const std::vector<std::string> inside = Rows("SELECT ObjectId FROM qnObject WHERE ContainerId = " + version2);
+    const std::vector<std::string> inside =
+        Rows("SELECT ObjectId FROM qnObject WHERE ContainerId = " + version2);
     ASSERT_FALSE(inside.empty());
     EXPECT_EQ(listed.count(inside.front()), 0u) << query;
   }
@@ -740,7 +751,8 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
   // stood 40 further left at version 2 than now (two moves since).
   {
     const int now = FirstBoxLeft(m);
-    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n" << now - 80 << "\n"
+    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n"
+                                                      << now - 80 << "\n"
                                                       << Census(m) << "\n";
   }
   std::string output;
@@ -824,10 +836,13 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
             server.end())
       << listed;
   EXPECT_NE(std::find_if(server.begin(), server.end(),
-                         [](const std::string& row) { return row.find("'XVVersion'") != std::string::npos; }),
+                         [](const std::string& row) {
+                           return row.find("'XVVersion'") != std::string::npos;
+                         }),
             server.end())
       << "the page's revision went up: " << listed;
-  for (const std::string& row : marked) EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+  for (const std::string& row : marked)
+    EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
 }
 
 // Quillon > Versions..., a kept version compared with the model: the
@@ -886,9 +901,9 @@ TEST_P(CommandFlowTest, VersionDifferencesShowTheMovedBoxAtTheTopLevel) {
                          }),
             rows.end())
       << listed;
-  for (const std::string& row : marked) EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+  for (const std::string& row : marked)
+    EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
 }
-
 
 // The second process of the test above: the version manager of another
 // process of the program on the versions the first one's saves kept.
@@ -932,7 +947,8 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   std::string seen;
   for (sModel* open = gp_modelhead; open != nullptr; open = open->next) {
     const XVQNModelBlock* block = ModelBlockOf(open);
-    if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr) continue;
+    if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr)
+      continue;
     seen += std::to_string(block->unit->GetObjectA()->Id()) + " ";
     if (std::to_string(block->unit->GetObjectA()->Id()) == version2) opened = open;
   }
@@ -977,7 +993,8 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
       });
   ASSERT_EQ(BoxTexts().size(), 2u);
   EXPECT_EQ(BoxTexts()[1],
-            "You have selected a version for purging.\n\nAre you sure you want to purge version 'Version 1'?");
+            "You have selected a version for purging.\n\nAre you sure you want to purge version "
+            "'Version 1'?");
 }
 
 TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) {
@@ -1104,7 +1121,8 @@ TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShows30193) {
     const DWORD old = StoredId(c.name);
     ASSERT_NE(old, 0u);
     const std::string oldRows =
-        "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
+        "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId "
+        "= " +
         std::to_string(old) + " ORDER BY 1, 2, 3, 4";
     const std::vector<std::string> before = Rows(oldRows);
     const long lock = peer->Value("lock " + std::to_string(old) + " " + c.lock);
@@ -1118,9 +1136,12 @@ TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShows30193) {
     ASSERT_EQ(box->Calls().size(), shown + 1);
     const std::string text = box->Calls().back().text;
     EXPECT_EQ(text.rfind("The requested action cannot be performed as the model is being "
-                         "accessed by another user.", 0), 0u)
+                         "accessed by another user.",
+                         0),
+              0u)
         << text;
-    EXPECT_EQ(text.find("has been locked by user '" + holder + "'") != std::string::npos, c.named) << text;
+    EXPECT_EQ(text.find("has been locked by user '" + holder + "'") != std::string::npos, c.named)
+        << text;
     // The new model is stored and open; the caller closes it as after any
     // stored save.
     ASSERT_NE(saved, nullptr);
@@ -1143,15 +1164,18 @@ TEST_P(CommandFlowTest, ALockOfAKilledSessionGoesOnceTheLayerHasSweptIt) {
   Show(m);
   CQNPersistenceUnit* unit = ModelBlockOf(m)->unit;
   const DWORD model = unit->GetObjectA()->Id();
-  const std::vector<std::string> before =
-      Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4");
+  const std::vector<std::string> before = Rows(
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4");
   auto peer = Peer();
   ASSERT_GT(peer->Value("lock " + std::to_string(model) + " U"), 0);
   ExpectBoxes(1);
   pm::repository::toggle_model_lock();
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0].rfind("The requested action cannot be performed as the model is being "
-                                "accessed by another user.", 0), 0u);
+                                "accessed by another user.",
+                                0),
+            0u);
   EXPECT_EQ(pm::repository::is_unit_locked_in_session(unit), 0);
   peer->Kill();
   // The dead session's locks go with the sweep before the next lock; the
@@ -1166,7 +1190,8 @@ TEST_P(CommandFlowTest, ALockOfAKilledSessionGoesOnceTheLayerHasSweptIt) {
   // A refusal while the server still counts the session shows 30193 again.
   for (std::size_t i = 1; i < BoxTexts().size(); ++i)
     EXPECT_EQ(BoxTexts()[i].rfind("The requested action cannot be performed as the model", 0), 0u);
-  EXPECT_EQ(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"),
+  EXPECT_EQ(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER "
+                 "BY 1, 2, 3, 4"),
             before)
       << "the stored model is as it was";
 }
@@ -1207,8 +1232,8 @@ TEST_P(CommandFlowTest, RightAfterASaveAsASecondProcessSeesEveryObjectTheModelFi
 TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPurged) {
   LONG library = static_cast<LONG>(sales_->GetId());
   char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&keep), 1),
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                  static_cast<void*>(&library), 4, 1, static_cast<void*>(&keep), 1),
             0);
   sModel* m = SavedSample();
   ASSERT_NE(m, nullptr);
@@ -1224,7 +1249,8 @@ TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPur
   }
   int renamed = -1;
   for (int i = 0; i < m->actslots && renamed < 0; ++i)
-    if (m->acts[i].inuse && m->acts[i].name != nullptr && std::string(m->acts[i].name) == "Take order")
+    if (m->acts[i].inuse && m->acts[i].name != nullptr &&
+        std::string(m->acts[i].name) == "Take order")
       renamed = i;
   ASSERT_GE(renamed, 0);
   farzfree(m->acts[renamed].name);
@@ -1232,21 +1258,26 @@ TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPur
   save();
   // The objects the rename renamed, by their ids.
   std::set<DWORD> activity;
-  for (const std::string& row : Rows("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Accept order' AND "
-                                     "ContainerId = " + std::to_string(id)))
+  for (const std::string& row :
+       Rows("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Accept order' AND "
+            "ContainerId = " +
+            std::to_string(id)))
     activity.insert(static_cast<DWORD>(std::stoul(row)));
   ASSERT_FALSE(activity.empty());
   auto versionId = [&](int v) {
-    return static_cast<DWORD>(std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
-                                             std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
+    return static_cast<DWORD>(
+        std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                       std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
   };
   LONG session = static_cast<LONG>(repo_->GetSessionId());
   LONG third = static_cast<LONG>(versionId(3));
-  ASSERT_EQ(CQNObject::ServerCall("qn_Version_Purge", nullptr, 2, 1, static_cast<void*>(&session), 4, 1,
-                                  static_cast<void*>(&third), 4),
+  ASSERT_EQ(CQNObject::ServerCall("qn_Version_Purge", nullptr, 2, 1, static_cast<void*>(&session),
+                                  4, 1, static_cast<void*>(&third), 4),
             0)
       << LastLogged();
-  ASSERT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(third)), "0");
+  ASSERT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " +
+                std::to_string(third)),
+            "0");
 
   // Each read as the program opens a stored model: its objects, and the
   // name of the activity (by its master id).
@@ -1261,7 +1292,8 @@ TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPur
     EXPECT_NE(unit, nullptr) << unitId << LastLogged();
     if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
     CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
+         o = it->GetNext()) {
       ++r.objects;
       if (activity.count(o->GetMasterId()) != 0 || activity.count(o->GetId()) != 0)
         r.names.insert(o->GetName() != nullptr ? o->GetName() : "");
@@ -1288,13 +1320,14 @@ TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPur
 TEST_P(CommandFlowTest, TheHolderOfTheUpdateLockSavesWhileAnotherProcessHasTheModelOpen) {
   LONG library = static_cast<LONG>(sales_->GetId());
   char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&keep), 1),
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                  static_cast<void*>(&library), 4, 1, static_cast<void*>(&keep), 1),
             0);
   sModel* m = SavedSample();
   ASSERT_NE(m, nullptr);
   Show(m);
-  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 1) pm::repository::toggle_model_lock();
+  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 1)
+    pm::repository::toggle_model_lock();
   ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 0);
   const DWORD id = StoredId("Order handling");
   ASSERT_NE(Locks(id), "0") << "the model is open here";
@@ -1304,8 +1337,8 @@ TEST_P(CommandFlowTest, TheHolderOfTheUpdateLockSavesWhileAnotherProcessHasTheMo
   EXPECT_EQ(RunSecondProcess("LockModelMovesABoxAndSaves", &output), 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   EXPECT_EQ(std::stoi(One(version)), std::stoi(before) + 1);
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE MasterId = " + std::to_string(id) +
-                " AND ObjectId <> " + std::to_string(id)),
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE MasterId = " +
+                std::to_string(id) + " AND ObjectId <> " + std::to_string(id)),
             "1")
       << "the save kept a version";
 }
@@ -1319,8 +1352,10 @@ TEST_P(CommandFlowTest, DISABLED_LockModelMovesABoxAndSaves) {
   sModel* m = gp_modelhead;
   ASSERT_NE(m, nullptr);
   Show(m);
-  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 0) pm::repository::toggle_model_lock();
-  ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 1) << BoxTexts().back();
+  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 0)
+    pm::repository::toggle_model_lock();
+  ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 1)
+      << BoxTexts().back();
   ASSERT_TRUE(MoveFirstBox(m));
   const std::size_t shown = BoxTexts().size();
   sModel* saved = nullptr;

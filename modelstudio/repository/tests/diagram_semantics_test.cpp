@@ -68,8 +68,12 @@ TEST_F(DiagramSemanticsTest, OriginOffsetAndActiveAreaPreferTheDimensionThenTheO
     CQNUpdate* rect = Prop(box, ZQProperty::kBoxCoordinates);
     Fire(diagram, fired);
     const std::string expected = r.expected;
-    if (expected == "dimension") { EXPECT_EQ(Parents(fired), Ups{dimension}); }
-    if (expected == "offset") { EXPECT_EQ(Parents(fired), Ups{offset}); }
+    if (expected == "dimension") {
+      EXPECT_EQ(Parents(fired), Ups{dimension});
+    }
+    if (expected == "offset") {
+      EXPECT_EQ(Parents(fired), Ups{offset});
+    }
     if (expected == "collects") {
       EXPECT_TRUE(Parents(fired).empty());
       EXPECT_EQ(Parents(rect), Ups{fired});
@@ -124,8 +128,8 @@ TEST_F(DiagramSemanticsTest, ACreatedFeoDiagramGoesUnderTheBoxsOrdinaryDecomposi
   ProcessTest::Diagram lonelyFeo = MakeDiagram(lonely);
   lonelyFeo.diagram->PostCreateSetInteger(ZQProperty::kFEOFlag, 1);
   ProcessTest::Diagram plain = MakeDiagram();
-  WrapAll({root.diagram, box, lonely, ordinary.diagram, feo.diagram, lonelyFeo.diagram,
-           plain.diagram});
+  WrapAll(
+      {root.diagram, box, lonely, ordinary.diagram, feo.diagram, lonelyFeo.diagram, plain.diagram});
   CQNUpdate* methodology = Prop(ordinary.diagram, ZQProperty::kMethodologyCode);
   CQNUpdate* first = Created(feo.diagram);
   Fire(feo.diagram, first);

@@ -43,7 +43,8 @@ class DisplayerTest : public FlowTest {
   }
   // A unit of the library Sales around a framework model of its own.
   CGVPersistenceUnit* UnitOfNewModel() {
-    GVObject* core = dynamic_cast<GVObject*>(GVFactoryRegistry::CreateItem(1007, nullptr, nullptr, nullptr));
+    GVObject* core =
+        dynamic_cast<GVObject*>(GVFactoryRegistry::CreateItem(1007, nullptr, nullptr, nullptr));
     if (core == nullptr) return nullptr;
     return dynamic_cast<CGVPersistenceUnit*>(
         CGVClassFactory::GetInstance()->CreateZenthraPersistenceUnit(core, sales_));
@@ -87,9 +88,8 @@ TEST_P(DisplayerTest, AFailedRestoreLeavesTheListAndDestroysTheUnitsModel) {
   ASSERT_NE(other, nullptr);
   CGVPersistenceUnit* unit = UnitOfNewModel();
   ASSERT_NE(unit, nullptr);
-  pm::pconv::SetModelRecordsFill([](xvModelRestore&, MBModel* model) {
-    throw xvRestoreException("R99: test", 0, model);
-  });
+  pm::pconv::SetModelRecordsFill(
+      [](xvModelRestore&, MBModel* model) { throw xvRestoreException("R99: test", 0, model); });
   ExpectBoxes(1);  // the restore reports its failure
   CModelDisplayer displayer(nullptr, 1, 0);
   displayer.Display(unit);
@@ -116,11 +116,14 @@ TEST_P(DisplayerTest, TogglingAcrossMoreThanOneVersionIsRefused) {
     const QNToggleCallback handler = displayer.GetToggleCallback(a, b);
     EXPECT_EQ(handler == &pm::repository::RefuseToggleAcrossVersions, c.refused)
         << c.first << " " << c.second;
-    if (!c.refused) { EXPECT_EQ(handler, &pm::repocore::DefaultToggleHandler); }
+    if (!c.refused) {
+      EXPECT_EQ(handler, &pm::repocore::DefaultToggleHandler);
+    }
   }
   ExpectBoxes(1);
   pm::repository::RefuseToggleAcrossVersions(nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(LastBoxText(), "Cannot selectively rollback changes across\nmore than one version of model.");
+  EXPECT_EQ(LastBoxText(),
+            "Cannot selectively rollback changes across\nmore than one version of model.");
   EXPECT_EQ(box->Calls().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
   a->GetObjectA()->Drop();
   b->GetObjectA()->Drop();

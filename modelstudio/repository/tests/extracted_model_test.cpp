@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/coremeta/gv_walker.h"
-#include "framework/procmeta/mb_model.h"
 #include "framework/procconvert/tests/procconvert_fixture.h"
+#include "framework/procmeta/mb_model.h"
 #include "modelstudio/repository/xv_name_visitor.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/uiresources.h"
@@ -58,8 +58,8 @@ TEST_F(ExtractedModelTest, ObjectsOfAnExtractedModelAreNamed) {
   EXPECT_EQ(names[995], std::vector<std::string>{"Ship"}) << "the box";
   std::vector<std::string> borders = names[994];
   std::sort(borders.begin(), borders.end());
-  EXPECT_EQ(borders, (std::vector<std::string>{"Bottom", "Bottom", "Left", "Left", "Right",
-                                               "Right", "Top", "Top"}))
+  EXPECT_EQ(borders, (std::vector<std::string>{"Bottom", "Bottom", "Left", "Left", "Right", "Right",
+                                               "Top", "Top"}))
       << "four named borders on each diagram";
   std::vector<std::string> diagrams = names[1000];
   std::sort(diagrams.begin(), diagrams.end());

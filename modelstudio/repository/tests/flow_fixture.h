@@ -21,6 +21,7 @@
 #include "framework/registryif/registryif_reset.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_registration.h"
+#include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
@@ -36,7 +37,6 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/bridge3_repository.h"
 #include "repository/repocore/tests/repocore_fixture.h"
-#include "modelstudio/repository/xv_repository_save.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repodialogs/tests/bare_base_app.h"
@@ -135,7 +135,9 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     const std::filesystem::path folder = SecondProcessFolder();
     {
       std::ofstream out(folder / "connection");
-      out << db_.dataSource << "\n" << db_.user << "\n" << db_.password << "\n"
+      out << db_.dataSource << "\n"
+          << db_.user << "\n"
+          << db_.password << "\n"
           << libId_ << " " << sales_->GetId() << "\n";
     }
     setenv(kSecondProcessFolder, folder.c_str(), 1);
@@ -186,7 +188,8 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !shared_) {
       std::error_code ec;
       // A copy of the repository, closed, for trying the program by hand.
-      if (const char* keep = std::getenv("PM_KEEP_FLOW_REPOSITORY"); keep != nullptr && *keep != '\0')
+      if (const char* keep = std::getenv("PM_KEEP_FLOW_REPOSITORY");
+          keep != nullptr && *keep != '\0')
         std::filesystem::copy_file(db_.dataSource, keep,
                                    std::filesystem::copy_options::overwrite_existing, ec);
       std::filesystem::remove(db_.dataSource, ec);
@@ -279,7 +282,8 @@ struct SaveAsChoice {
   bool ok = true;
 };
 inline SaveAsChoice g_choice;
-inline bool ChooseInSaveAs(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* model, const char*) {
+inline bool ChooseInSaveAs(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* model,
+                           const char*) {
   library->m_strName = g_choice.library;
   library->m_nId = g_choice.libraryId;
   model->m_strName = g_choice.model;

@@ -36,7 +36,7 @@ class IdentityTest : public BridgeProcessTest {
 
 TEST_F(IdentityTest, BordersMatchOnlyByTheSameBorderProperty) {
   Image one = MakeImage(0x10);
-  Image two = MakeImage(0x10);   // the same diagram in the other image
+  Image two = MakeImage(0x10);    // the same diagram in the other image
   Image other = MakeImage(0x20);  // another diagram
   const XVBorderIdent& ident = XVBorderIdent::Instance();
   CGVBaseObject* left1 = Wrap(one.d.left, one.wrapper);

@@ -42,8 +42,7 @@ TEST_F(LinkEndsTest, SidesOfEndsTable) {
       {"kind 3 counts as 0", true, nullptr, {200, 70, 300, 70, 0, 3}, 0, 9},
       {"unconnected to the left border", false, d.left, {0, 70, 10, 70, 0, 2}, 9, 7},
       {"unconnected to the top border", false, d.top, {0, 70, 10, 70, 0, 2}, 9, 5},
-      {"no source value, complete list, sink on the box", false, box,
-       {0, 70, 100, 70, 0, 2}, 9, 1},
+      {"no source value, complete list, sink on the box", false, box, {0, 70, 100, 70, 0, 2}, 9, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -93,8 +92,7 @@ TEST_F(LinkEndsTest, VertexListsOfEveryLengthReadNoFurtherThanTheList) {
       {"first record without kind", {100, 70, 50, 70, 0}, 100, 70, 0, 50, 70, 0},
       {"one segment", {100, 70, 50, 70, 0, 2}, 100, 70, 2, 50, 70, 2},
       {"two segments", {100, 70, 50, 70, 0, 2, 50, 10, 0, 1}, 100, 70, 2, 50, 10, 1},
-      {"a cut second record is dropped", {100, 70, 50, 70, 0, 2, 50, 10, 0},
-       100, 70, 2, 50, 70, 2},
+      {"a cut second record is dropped", {100, 70, 50, 70, 0, 2, 50, 10, 0}, 100, 70, 2, 50, 70, 2},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -40,10 +40,16 @@ class LinkFinderTest : public ProcessTest {
     childScope = Scope(child.diagram, arrow);
   }
   // Links of the parent diagram ending at the box's left or top edge.
-  MBArrowLink* IntoLeft(GVObject* scope) { return Link(scope, nullptr, box, {0, 70, 100, 70, 0, 2}); }
-  MBArrowLink* IntoTop(GVObject* scope) { return Link(scope, nullptr, box, {150, 0, 150, 40, 0, 1}); }
+  MBArrowLink* IntoLeft(GVObject* scope) {
+    return Link(scope, nullptr, box, {0, 70, 100, 70, 0, 2});
+  }
+  MBArrowLink* IntoTop(GVObject* scope) {
+    return Link(scope, nullptr, box, {150, 0, 150, 40, 0, 1});
+  }
   // A stub of the child diagram leaving its left border.
-  MBArrowLink* FromLeftBorder() { return Link(childScope, child.left, nullptr, {0, 70, 50, 70, 0, 2}); }
+  MBArrowLink* FromLeftBorder() {
+    return Link(childScope, child.left, nullptr, {0, 70, 50, 70, 0, 2});
+  }
 
   // Whether the walk below the start reaches a before b.
   static bool WalkedBefore(GVObject* start, GVObject* a, GVObject* b) {
@@ -76,8 +82,9 @@ class LinkFinderTest : public ProcessTest {
 TEST_F(LinkFinderTest, ParentSearchPrefersTheWantedSideAndKeepsAnEarlierCandidate) {
   MBArrowLink* top = nullptr;
   MBArrowLink* left = nullptr;
-  MakeInWalkOrder(parent.diagram, [&] { return IntoTop(parentScope); },
-                  [&] { return IntoLeft(parentScope); }, top, left);
+  MakeInWalkOrder(
+      parent.diagram, [&] { return IntoTop(parentScope); }, [&] { return IntoLeft(parentScope); },
+      top, left);
   const XVArrowLinkEnds stub(FromLeftBorder());
   RecordingFilter filter;
   XVParentLinkFinder finder(ZQProperty::kSourceConnectionRef, filter, stub);
@@ -94,8 +101,9 @@ TEST_F(LinkFinderTest, ParentSearchPrefersTheWantedSideAndKeepsAnEarlierCandidat
 TEST_F(LinkFinderTest, ParentSearchStopsAtTheExactMatch) {
   MBArrowLink* left = nullptr;
   MBArrowLink* top = nullptr;
-  MakeInWalkOrder(parent.diagram, [&] { return IntoLeft(parentScope); },
-                  [&] { return IntoTop(parentScope); }, left, top);
+  MakeInWalkOrder(
+      parent.diagram, [&] { return IntoLeft(parentScope); }, [&] { return IntoTop(parentScope); },
+      left, top);
   const XVArrowLinkEnds stub(FromLeftBorder());
   RecordingFilter filter;
   XVParentLinkFinder finder(ZQProperty::kSourceConnectionRef, filter, stub);
@@ -143,9 +151,12 @@ TEST_F(LinkFinderTest, ParentSearchNeedsParentDiagramAndDecomposedBox) {
 TEST_F(LinkFinderTest, ChildSearchFindsTheLinkAtTheCorrespondingBorder) {
   MBArrowLink* fromTop = nullptr;
   MBArrowLink* fromLeft = nullptr;
-  MakeInWalkOrder(child.diagram,
-                  [&] { return Link(childScope, child.top, nullptr, {50, 0, 50, 30, 0, 1}); },
-                  [&] { return FromLeftBorder(); }, fromTop, fromLeft);
+  MakeInWalkOrder(
+      child.diagram,
+      [&] {
+        return Link(childScope, child.top, nullptr, {50, 0, 50, 30, 0, 1});
+      },
+      [&] { return FromLeftBorder(); }, fromTop, fromLeft);
   MBArrowLink* fromBox =
       Link(childScope, Box(child.diagram, RECT{10, 10, 20, 20}), nullptr, {20, 15, 40, 15, 0, 2});
   const XVArrowLinkEnds into(IntoLeft(parentScope));

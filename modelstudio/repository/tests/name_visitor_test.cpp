@@ -31,8 +31,8 @@ TEST_F(NameVisitorTest, NamesByClass) {
     std::string expected;
   };
   const std::vector<Row> rows = {
-      {"cost without centre on an unnamed activity",
-       [&] { return Make(989, Make(1005, model)); }, "[Unnamed Cost] on [Unnamed Activity]"},
+      {"cost without centre on an unnamed activity", [&] { return Make(989, Make(1005, model)); },
+       "[Unnamed Cost] on [Unnamed Activity]"},
       {"cost with centre on a named activity",
        [&] {
          MBBaseObject* cost = Make(989, Named(1005, model, "Ship"));
@@ -100,7 +100,9 @@ TEST_F(NameVisitorTest, NamesByClass) {
        },
        "Ship"},
       {"link and scope named after the arrow",
-       [&] { return Link(Scope(Make(kDiagram, model), Named(kArrow, model, "Order")), nullptr, nullptr); },
+       [&] {
+         return Link(Scope(Make(kDiagram, model), Named(kArrow, model, "Order")), nullptr, nullptr);
+       },
        "Order"},
   };
   for (const Row& r : rows) {
@@ -129,9 +131,12 @@ TEST_F(NameVisitorTest, DataUsageRowsJoinEntityUsageAndActivity) {
     const char* type;  // null: no type
     std::string expected;
   };
-  const std::vector<Row> rows = {{"I", "[E] Input to [A]"},   {"C", "[E] Control to [A]"},
-                                 {"O", "[E] Output from [A]"}, {"M", "[E] Mechanism to [A]"},
-                                 {"i", "[E]i[A]"},             {nullptr, "[E][A]"}};
+  const std::vector<Row> rows = {{"I", "[E] Input to [A]"},
+                                 {"C", "[E] Control to [A]"},
+                                 {"O", "[E] Output from [A]"},
+                                 {"M", "[E] Mechanism to [A]"},
+                                 {"i", "[E]i[A]"},
+                                 {nullptr, "[E][A]"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.type != nullptr ? r.type : "none");
     MBBaseObject* crud = Make(998, association);

@@ -40,7 +40,8 @@ class ProcessTest : public ::testing::Test {
   }
 
   MBBaseObject* Make(std::int16_t type, GVObject* owner) {
-    auto* o = dynamic_cast<MBBaseObject*>(GVFactoryRegistry::CreateItem(type, owner, nullptr, nullptr));
+    auto* o =
+        dynamic_cast<MBBaseObject*>(GVFactoryRegistry::CreateItem(type, owner, nullptr, nullptr));
     if (o != nullptr && owner == nullptr) roots.push_back(o);
     return o;
   }

@@ -18,9 +18,9 @@
 #include "modelstudio/shell/core/repository_side.h"
 #include "platform/core/registry.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/model_free.h"
-#include "procdata/core/model_create.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repobridge/repobridge.h"
 #include "repository/repocore/library.h"
@@ -109,12 +109,23 @@ InForce Fold() {
   InForce f;
   for (const XVRegistrationRow& r : RegistrationTable()) {
     switch (r.operation) {
-      case XVRegistrationRow::kPropUpdateLink: f.props[{r.type, r.property}] = r.semantic; break;
-      case XVRegistrationRow::kCreateLink: f.creates[r.type] = r.semantic; break;
-      case XVRegistrationRow::kDeleteLink: f.deletes[r.type] = r.semantic; break;
-      case XVRegistrationRow::kAllPropUpdateLink: f.allProps[r.property] = r.semantic; break;
-      case XVRegistrationRow::kIdentityComparison: f.identities[r.type] = r.comparison; break;
-      case XVRegistrationRow::kPreferredProperty: break;
+      case XVRegistrationRow::kPropUpdateLink:
+        f.props[{r.type, r.property}] = r.semantic;
+        break;
+      case XVRegistrationRow::kCreateLink:
+        f.creates[r.type] = r.semantic;
+        break;
+      case XVRegistrationRow::kDeleteLink:
+        f.deletes[r.type] = r.semantic;
+        break;
+      case XVRegistrationRow::kAllPropUpdateLink:
+        f.allProps[r.property] = r.semantic;
+        break;
+      case XVRegistrationRow::kIdentityComparison:
+        f.identities[r.type] = r.comparison;
+        break;
+      case XVRegistrationRow::kPreferredProperty:
+        break;
     }
   }
   return f;
@@ -133,12 +144,9 @@ TEST(RegistrationTableTest, LaterRowsReplaceEarlierOnesAndTheInstancesCarryTheir
       {991, 1056, &o.arrowLinkDrawingStyle},  // row 66 over row 2
       {992, 875, &o.scopeDiagram},            // row 14 over row 10
       {992, 925, &o.scopeConnect},            // rows 18 and 20
-      {991, 969, &o.arrowLinkUpdate},
-      {991, 1203, &o.lineWidth},
-      {1000, 147, &o.diagramName},
-      {1000, 903, &o.subDimensionA},
-      {1009, 786, &o.subDimensionB},
-      {1014, 911, &o.intraValueType},
+      {991, 969, &o.arrowLinkUpdate},        {991, 1203, &o.lineWidth},
+      {1000, 147, &o.diagramName},           {1000, 903, &o.subDimensionA},
+      {1009, 786, &o.subDimensionB},         {1014, 911, &o.intraValueType},
       {1212, 1234, &o.underVersion},
   };
   for (const Row& r : rows) {
@@ -217,8 +225,8 @@ TEST_F(RealRegistrationTest, ASecondShutDownOfEitherLibraryDoesNothing) {
 
 std::string TargetFolderSetting() {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Halvane\\Norvex Quorba\\4.1\\Target", 0,
-                   KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Halvane\\Norvex Quorba\\4.1\\Target", 0, KEY_READ,
+                   &key) != ERROR_SUCCESS)
     return "(none)";
   char value[512] = {};
   DWORD type = 0, size = sizeof value - 1;
@@ -233,8 +241,8 @@ TEST(TargetFolderTest, TheProgramsFolderIsNamedUnlessOneIsNamedAlready) {
   EXPECT_EQ(TargetFolderSetting(), ProgramTargetFolder());
   EXPECT_EQ(ProgramTargetFolder().substr(ProgramTargetFolder().size() - 8), "/targets");
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Halvane\\Norvex Quorba\\4.1\\Target",
-                           0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Halvane\\Norvex Quorba\\4.1\\Target", 0,
+                           nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const char kept[] = "/opt/targets";
   RegSetValueEx(key, "Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(kept), sizeof kept);

@@ -17,8 +17,8 @@
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "procdata/core/model_create.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/model_create.h"
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_items.h"
@@ -200,15 +200,17 @@ void AsAnotherWriterLeavesIt(sModel* m) {
 void ADataUsageRowTwice(sModel* m) {
   int row = -1;
   for (int i = 0; m->cruds && i < m->crudslots && row < 0; ++i)
-    if (SlotInUse(m->cruds[i]) && m->cruds[i].icom >= 0 && m->icoms[m->cruds[i].icom].name != nullptr &&
+    if (SlotInUse(m->cruds[i]) && m->cruds[i].icom >= 0 &&
+        m->icoms[m->cruds[i].icom].name != nullptr &&
         std::string(m->icoms[m->cruds[i].icom].name) == "Shipment")
       row = i;
   ASSERT_GE(row, 0);
   const int slots = m->crudslots;
   m->cruds = static_cast<sCrud*>(farzrecalloc(m->cruds, static_cast<DWORD>(slots),
                                               static_cast<DWORD>(slots + 1), sizeof(sCrud)));
-  m->crud_ids = static_cast<PtUCObjectId**>(farzrecalloc(
-      m->crud_ids, static_cast<DWORD>(slots), static_cast<DWORD>(slots + 1), sizeof(PtUCObjectId*)));
+  m->crud_ids = static_cast<PtUCObjectId**>(farzrecalloc(m->crud_ids, static_cast<DWORD>(slots),
+                                                         static_cast<DWORD>(slots + 1),
+                                                         sizeof(PtUCObjectId*)));
   m->crudslots = slots + 1;
   m->cruds[slots] = m->cruds[row];
   const BYTE guid[16] = {0x7D, 3, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -242,17 +244,20 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     const std::size_t repairsBefore = BoxTexts().size();
     if (!repairs.empty()) ExpectBoxes(static_cast<int>(repairs.size()));
     sModel* saved = nullptr;
-    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0)
+        << LastLogged();
     ASSERT_NE(saved, nullptr);
     {
       const std::vector<std::string> shown = BoxTexts();
-      EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(repairsBefore), shown.end()),
+      EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(repairsBefore),
+                                         shown.end()),
                 repairs);
     }
     EXPECT_EQ(saved->mflags & kModelChanged, 0u) << "stored, the model has no unsaved changes";
     // The model browser's object count, from the catalogue row of the
     // model, is the number of objects the save stored.
-    const long stored = std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject")) - rowsBefore;
+    const long stored =
+        std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject")) - rowsBefore;
     EXPECT_GT(stored, 100);
     EXPECT_EQ(One("SELECT CAST(ObjectCount AS INTEGER) FROM qnLibrary WHERE ObjectId = " +
                   std::to_string(StoredId(name))),
@@ -322,7 +327,8 @@ class RepositoryRoundTripTest : public StoredFlowTest {
       std::map<std::string, std::string> out;
       std::smatch match;
       for (const auto& [path, value] : fields)
-        if (std::regex_match(path, match, font)) out[match[1].str()] += match[2].str() + "=" + value + " ";
+        if (std::regex_match(path, match, font))
+          out[match[1].str()] += match[2].str() + "=" + value + " ";
       return out;
     };
     const auto fontsBefore = byFont(before), fontsAfter = byFont(after);
@@ -342,12 +348,11 @@ class RepositoryRoundTripTest : public StoredFlowTest {
       };
       EXPECT_EQ(font(fontsBefore, value), font(fontsAfter, other->second)) << path;
     }
-    const std::vector<std::string> differences =
-        pm::testing::FieldDifferences(before, after, [&] {
-          std::vector<pm::testing::FieldAllowance> allowed = Renewed();
-          allowed.insert(allowed.end(), further.begin(), further.end());
-          return allowed;
-        }());
+    const std::vector<std::string> differences = pm::testing::FieldDifferences(before, after, [&] {
+      std::vector<pm::testing::FieldAllowance> allowed = Renewed();
+      allowed.insert(allowed.end(), further.begin(), further.end());
+      return allowed;
+    }());
     std::string text;
     for (const std::string& d : differences) text += d + "\n";
     EXPECT_TRUE(differences.empty()) << differences.size() << " fields differ:\n" << text;
@@ -382,10 +387,11 @@ TEST_P(RepositoryRoundTripTest, ADataUsageRowWrittenTwiceComesBackOnceAndTheSave
   RoundTrip(source, pm::samples::kRichSampleModelName, &ADataUsageRowTwice, &direct, &through,
             {"Duplicate CRUD values were detected and eliminated."});
   if (HasFatalFailure()) return;
-  ExpectSameFields(direct, through, {{R"(crud\(.*\)\.(arrtype|cflags|id|key3)#2)",
-                                      "the restore's repairs eliminate a data usage row that "
-                                      "repeats another (message 11187)",
-                                      R"(.* -> \(absent\))"}});
+  ExpectSameFields(direct, through,
+                   {{R"(crud\(.*\)\.(arrtype|cflags|id|key3)#2)",
+                     "the restore's repairs eliminate a data usage row that "
+                     "repeats another (message 11187)",
+                     R"(.* -> \(absent\))"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryRoundTripTest,

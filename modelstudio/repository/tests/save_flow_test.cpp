@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
+#include "modelstudio/shell/core/repository_commands.h"
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
@@ -33,20 +35,18 @@
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/linkdel.h"
 #include "procdata/testing/model_fields.h"
-#include "samples/sample_model.h"
+#include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_frame.h"
+#include "repository/repochanges/update_script_list.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/unit_opening.h"
-#include "repository/repocore/iterator.h"
-#include "repository/repocore/server_road.h"
-#include "repository/repocore/tests/peer_process.h"
-#include "repository/repocore/message.h"
-#include "repository/repochanges/review_driver.h"
-#include "repository/repochanges/update_frame.h"
-#include "repository/repochanges/update_script_list.h"
-#include "modelstudio/shell/core/repository_commands.h"
-#include "modelstudio/repository/repository_install.h"
+#include "samples/sample_model.h"
 
 namespace xvflow {
 namespace {
@@ -194,7 +194,8 @@ TEST_P(SaveFlowTest, ARoundTripKeepsTheEntityFlagsAndTheModelsCurrency) {
     const std::string wanted = currencyOf(m);
     g_choice.model = "Rich " + std::to_string(round++);
     sModel* saved = nullptr;
-    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0)
+        << LastLogged();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(flagsOf(saved), before);
     EXPECT_EQ(currencyOf(saved), wanted);
@@ -312,8 +313,11 @@ TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   const DWORD id = StoredId("Order handling");
-  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
-  const std::vector<std::string> before = Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4");
+  const std::string version =
+      One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::vector<std::string> before = Rows(
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4");
   ASSERT_NE(MoveABox(stored), nullptr);
   app_.m_bReviewChanges = 1;
   app_.status.clear();
@@ -327,7 +331,9 @@ TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
   ASSERT_NE(block, nullptr);
   ASSERT_NE(block->unit, nullptr);
   EXPECT_STREQ(block->library->GetName(), "Sales");
-  EXPECT_NE(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"), before)
+  EXPECT_NE(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER "
+                 "BY 1, 2, 3, 4"),
+            before)
       << "the move is stored";
   EXPECT_NE(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
   ASSERT_GE(app_.status.size(), 2u);
@@ -438,10 +444,14 @@ void WriteFields(const pm::testing::ModelFields& fields, const std::filesystem::
   for (const auto& [path, value] : fields) {
     std::string escaped;
     for (char c : value) {
-      if (c == '\\') escaped += "\\\\";
-      else if (c == '\t') escaped += "\\t";
-      else if (c == '\n') escaped += "\\n";
-      else escaped += c;
+      if (c == '\\')
+        escaped += "\\\\";
+      else if (c == '\t')
+        escaped += "\\t";
+      else if (c == '\n')
+        escaped += "\\n";
+      else
+        escaped += c;
     }
     out << path << '\t' << escaped << '\n';
   }
@@ -555,7 +565,9 @@ TEST_P(SaveFlowTest, TheModelIsRestoredWhereTheStoredImageIsNotTheModels) {
        },
        [](const sModel& m, const PtUCObjectId&, const int*) {
          for (int i = 0; i < m.fontslots; ++i)
-           if (m.fonts[i].inuse) { EXPECT_NE(m.fonts[i].qnid, nullptr) << "font " << i; }
+           if (m.fonts[i].inuse) {
+             EXPECT_NE(m.fonts[i].qnid, nullptr) << "font " << i;
+           }
        }},
       {"the Viewer's cancelled move",
        [](SaveFlowTest& t, sModel*) {
@@ -680,7 +692,8 @@ TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile);
     const std::string profile = One(std::string("SELECT ProfileId FROM qnPermissionProfile "
-                                                "WHERE ProfileName = '") + c.profile + "'");
+                                                "WHERE ProfileName = '") +
+                                    c.profile + "'");
     ASSERT_NE(profile, "none") << "a new repository has the profile";
     run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
     run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
@@ -695,7 +708,9 @@ TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved)
     EXPECT_EQ(g_reviews, 1);
     EXPECT_EQ(g_cancelled == 0, c.granted) << "cancelled " << g_cancelled;
     // The property changes are what a refused save cancels.
-    if (!c.granted) { EXPECT_NE(g_cancelled & 0x4, 0); }
+    if (!c.granted) {
+      EXPECT_NE(g_cancelled & 0x4, 0);
+    }
     ASSERT_NE(saved, nullptr) << LastLogged();
     model = saved;
   }
@@ -707,7 +722,8 @@ TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved)
 // does not grant and stores none of them.
 TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
   const std::string values =
-      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4";
   struct Outcome {
     WORD cancelled = 0;
     bool stored = false;
@@ -722,9 +738,12 @@ TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
     Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
     Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
         std::to_string(repo_->GetId()) +
-        ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM qnUser");
+        ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM "
+        "qnUser");
     // As for a model opened after the assignment: the profile read first.
-    if (readAgainFirst) { EXPECT_EQ(repo_->LoadPermissions(), 0) << LastLogged(); }
+    if (readAgainFirst) {
+      EXPECT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+    }
     const std::vector<std::string> before = Rows(values);
     EXPECT_NE(MoveABox(model), nullptr);
     app_.m_bReviewChanges = 1;
@@ -734,7 +753,8 @@ TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
     save_model_to_repository(nullptr, model, &saved, 0, 0);
     out.cancelled = g_cancelled;
     out.stored = Rows(values) != before;
-    for (std::size_t i = shown; i < box->Calls().size(); ++i) out.boxes.push_back(box->Calls()[i].text);
+    for (std::size_t i = shown; i < box->Calls().size(); ++i)
+      out.boxes.push_back(box->Calls()[i].text);
     // Back to the owner for the next case.
     Run("UPDATE qnUser SET IsDBO = 1");
     Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
@@ -760,13 +780,14 @@ TEST_P(SaveFlowTest, ASaveUnderAnEndedSessionShowsOneMessage) {
   ASSERT_NE(model, nullptr);
   LONG session = static_cast<LONG>(repo_->GetSessionId());
   ASSERT_NE(session, 0);
-  ASSERT_EQ(CQNObject::ServerCall("qn_Session_Close", nullptr, 1, 0x1, static_cast<void*>(&session),
-                                  4),
-            0)
+  ASSERT_EQ(
+      CQNObject::ServerCall("qn_Session_Close", nullptr, 1, 0x1, static_cast<void*>(&session), 4),
+      0)
       << LastLogged();
   proc_->Commit();
   const std::string values =
-      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4";
   const std::vector<std::string> before = Rows(values);
   EXPECT_NE(MoveABox(model), nullptr);
   const std::size_t shown = box->Calls().size();
@@ -885,7 +906,8 @@ TEST_P(SaveFlowTest, ReleaseUnitClosesKeepingLocksForAnyNonzeroArgumentAndOnlyOn
   XVQNModelBlock* block = ModelBlockOf(stored);
   ASSERT_NE(block, nullptr);
   const DWORD id = block->unit->GetObjectA()->Id();
-  const std::string locks = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id);
+  const std::string locks =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id);
   ASSERT_NE(One(locks), "0") << "the save as leaves the model locked";
   block->ReleaseUnit(5);
   EXPECT_EQ(block->unit, nullptr);
@@ -947,9 +969,13 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelDeletesItOnlyOnceTheNewOneIsStored) {
   ASSERT_NE(saved, nullptr);
   const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
   EXPECT_NE(made, old);
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)), "0")
+  EXPECT_EQ(
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
+      "0")
       << "the replaced model is deleted";
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(made)), "1")
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " +
+                std::to_string(made)),
+            "1")
       << "the new model is stored";
   EXPECT_STREQ(ModelBlockOf(saved)->unit->GetObjectA()->GetName(), "Order handling");
   ASSERT_FALSE(app_.status.empty());
@@ -963,7 +989,9 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelDeletesItOnlyOnceTheNewOneIsStored) {
 TEST_P(SaveFlowTest, SaveAsOverAStoredModelThatFailsKeepsTheStoredOne) {
   ASSERT_NE(SavedSample(), nullptr);
   const DWORD old = StoredId("Order handling");
-  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::string rows =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4";
   const std::vector<std::string> before = Rows(rows);
   const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
   sModel* second = Sample(0x6B);
@@ -985,14 +1013,14 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelThatFailsKeepsTheStoredOne) {
   EXPECT_EQ(saved, nullptr);
   EXPECT_EQ(gp_modelhead, second) << "the model stays open";
   EXPECT_EQ(ModelBlockOf(second) != nullptr && ModelBlockOf(second)->unit != nullptr, false);
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects) << "nothing new is stored";
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects)
+      << "nothing new is stored";
   EXPECT_EQ(StoredId("Order handling"), old);
   EXPECT_EQ(Rows(rows), before) << "the replaced model is kept";
   EXPECT_EQ(std::find_if(app_.status.begin(), app_.status.end(),
                          [](const std::string& t) { return t.rfind("Deleting model", 0) == 0; }),
             app_.status.end());
 }
-
 
 // Save As of a stored, open model under a new name: the new model holds the
 // process's lock, the old one is left unlocked, so a second Save As back
@@ -1016,8 +1044,9 @@ TEST_P(SaveFlowTest, SaveAsUnderANewNameReleasesTheOldModelsLock) {
   sModel* back = nullptr;
   EXPECT_EQ(save_model_to_repository_as(copy, &back, 0, nullptr), 0) << LastLogged();
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
-            "0")
+  EXPECT_EQ(
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
+      "0")
       << "the old model is replaced";
   EXPECT_EQ(One(locks + std::to_string(made)), "0");
   ASSERT_NE(back, nullptr);
@@ -1049,14 +1078,16 @@ TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSave
     ASSERT_EQ(save_model_to_repository(nullptr, first, &kept, 0, 0), 0) << LastLogged();
     first = kept;
   }
-  const std::string versionRow = One("SELECT ObjectId FROM qnObject WHERE MasterId = " + std::to_string(old) +
-                                  " AND ObjectId <> " + std::to_string(old));
+  const std::string versionRow =
+      One("SELECT ObjectId FROM qnObject WHERE MasterId = " + std::to_string(old) +
+          " AND ObjectId <> " + std::to_string(old));
   ASSERT_NE(versionRow, "none");
   const std::string leftOf = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId IN (" +
                              std::to_string(old) + ", " + versionRow + ") OR ContainerId IN (" +
                              std::to_string(old) + ", " + versionRow + ")";
-  const std::string catalogueOf = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLibrary WHERE ObjectId IN (" +
-                                  std::to_string(old) + ", " + versionRow + ")";
+  const std::string catalogueOf =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLibrary WHERE ObjectId IN (" + std::to_string(old) +
+      ", " + versionRow + ")";
   ASSERT_NE(One(leftOf), "0");
   ASSERT_EQ(One(catalogueOf), "2");
   // Closed as the program closes a model.
@@ -1081,29 +1112,37 @@ TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSave
   const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
   EXPECT_EQ(One(leftOf), "0") << "the old model and its version are gone";
   EXPECT_EQ(One(catalogueOf), "0") << "with their catalogue rows";
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Order handling'"), "1");
+  EXPECT_EQ(
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Order handling'"),
+      "1");
   // The objects of the new model carry their names, as a later save
   // writes them: the renamed activity among them.
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Overwritten contents' "
-                "AND ContainerId = " + std::to_string(made)),
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Overwritten "
+                "contents' "
+                "AND ContainerId = " +
+                std::to_string(made)),
             "1");
-  EXPECT_GT(std::stoi(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName <> '' AND "
-                          "ContainerId = " + std::to_string(made))),
-            5);
+  EXPECT_GT(
+      std::stoi(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName <> '' AND "
+                    "ContainerId = " +
+                    std::to_string(made))),
+      5);
   EXPECT_EQ(proc_->isTransaction(), 0) << "no transaction is left open";
   EXPECT_EQ(One(locks + " WHERE ObjectId <> " + std::to_string(made)), "0")
       << "only the new model stays locked";
   {
     // Another process sees the new model stored and the old one gone.
-    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource,
-                                     db_.user, db_.password, GetParam() == Backend::kSQLite ? "main" : "Rep"});
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                     db_.dataSource, db_.user, db_.password,
+                                     GetParam() == Backend::kSQLite ? "main" : "Rep"});
     ASSERT_TRUE(peer.Started());
     EXPECT_EQ(peer.Ask("version " + std::to_string(made)), "version 1");
     EXPECT_EQ(peer.Ask("version " + std::to_string(old)), "version -1");
   }
 
   // The process goes on: a box move of the new model is stored.
-  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
+  const std::string version =
+      "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
   const std::string before = One(version);
   ASSERT_NE(MoveABox(saved), nullptr);
   sModel* again = nullptr;
@@ -1121,13 +1160,14 @@ TEST_P(SaveFlowTest, SaveAsOverAModelTheServerWillNotDeleteSaysSoAndSavesOn) {
   const DWORD old = StoredId("Order handling");
   pm::repository::release_repository_objects(first, 0);
   gp_modelhead = free_model(first);
-  const std::string oldRows = "SELECT PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
-                              std::to_string(old) + " ORDER BY 1, 2, 3";
+  const std::string oldRows =
+      "SELECT PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
+      std::to_string(old) + " ORDER BY 1, 2, 3";
   const std::vector<std::string> before = Rows(oldRows);
   // The server refuses to delete that model's row.
   if (GetParam() == Backend::kSQLite) {
-    Run("CREATE TRIGGER keep_model BEFORE DELETE ON qnObject WHEN OLD.ObjectId = " + std::to_string(old) +
-        " BEGIN SELECT RAISE(ABORT, 'the model is kept'); END");
+    Run("CREATE TRIGGER keep_model BEFORE DELETE ON qnObject WHEN OLD.ObjectId = " +
+        std::to_string(old) + " BEGIN SELECT RAISE(ABORT, 'the model is kept'); END");
   } else {
     Run("CREATE FUNCTION keep_model() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
         "RAISE EXCEPTION 'the model is kept'; END $$");
@@ -1146,16 +1186,20 @@ TEST_P(SaveFlowTest, SaveAsOverAModelTheServerWillNotDeleteSaysSoAndSavesOn) {
   EXPECT_EQ(rc, 0) << "the new model is stored";
   ASSERT_NE(saved, nullptr);
   const std::vector<std::string> texts = BoxTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(),
-                      "The model 'Order handling' of library 'Sales' could not be replaced: the model "
-                      "saved now is stored beside it."),
-            texts.end());
+  EXPECT_NE(
+      std::find(texts.begin(), texts.end(),
+                "The model 'Order handling' of library 'Sales' could not be replaced: the model "
+                "saved now is stored beside it."),
+      texts.end());
   EXPECT_EQ(Rows(oldRows), before) << "the old model is as it was";
   EXPECT_EQ(proc_->isTransaction(), 0);
   EXPECT_EQ(app_.status.back(), "Ready");
   const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId <> " + std::to_string(made)), "0");
-  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
+  EXPECT_EQ(
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId <> " + std::to_string(made)),
+      "0");
+  const std::string version =
+      "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
   const std::string was = One(version);
   ASSERT_NE(MoveABox(saved), nullptr);
   sModel* again = nullptr;
@@ -1171,9 +1215,12 @@ TEST_P(SaveFlowTest, ARefusedSaveShowsTheRepositorysReasonAndStoresNothing) {
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   const DWORD id = StoredId("Order handling");
-  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::string rows =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4";
   const std::vector<std::string> before = Rows(rows);
-  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string version =
+      One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
   ASSERT_NE(MoveABox(stored), nullptr);
   // Another session stores the model while this one reviews its save (the
   // version goes up as a save of theirs makes it go).
@@ -1208,8 +1255,11 @@ TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenMode
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   const DWORD id = StoredId("Order handling");
-  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
-  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::string version =
+      One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string rows =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4";
   const std::vector<std::string> before = Rows(rows);
   CQNPersistenceUnit* unit = ModelBlockOf(stored)->unit;
   sDab* box = MoveABox(stored);
@@ -1238,10 +1288,14 @@ TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenMode
   ASSERT_NE(ModelBlockOf(stored), nullptr);
   EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
   EXPECT_EQ(box->rect[0], moved) << "with the user's change";
-  if (GetParam() == Backend::kPostgreSQL) { ASSERT_TRUE(pm::dbtest::ResumeCluster()); }
+  if (GetParam() == Backend::kPostgreSQL) {
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  }
   std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
   ASSERT_NE(look, nullptr);
-  if (GetParam() == Backend::kPostgreSQL) { ASSERT_EQ(look->OpenDatabase("Rep"), 0); }
+  if (GetParam() == Backend::kPostgreSQL) {
+    ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  }
   CQNServerProc* own = proc_.get();
   CQNObject::m_CurrentServer = look.get();
   EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
@@ -1254,14 +1308,18 @@ TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel)
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   const DWORD id = StoredId("Order handling");
-  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
-  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::string version =
+      One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string rows =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, "
+      "4";
   const std::vector<std::string> before = Rows(rows);
   CQNPersistenceUnit* unit = ModelBlockOf(stored)->unit;
   // A change large enough to need new pages: every box moved and renamed.
   for (int i = 0; i < stored->dgrslots; ++i) {
     sPage* page = stored->dgrs[i].page;
-    for (int b = 0; page != nullptr && b < page->ndabs; ++b) page->dabs[b].rect[0] += 40, page->dabs[b].rect[2] += 40;
+    for (int b = 0; page != nullptr && b < page->ndabs; ++b)
+      page->dabs[b].rect[0] += 40, page->dabs[b].rect[2] += 40;
   }
   for (int a = 0; a < stored->actslots; ++a)
     if (stored->acts[a].inuse) {
@@ -1284,7 +1342,8 @@ TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel)
   g_duringReview = nullptr;
   if (GetParam() == Backend::kPostgreSQL) {
     EXPECT_GT(std::stoi(One("SELECT CAST(last_value AS INTEGER) FROM disk_rows")), 3)
-        << "the server refused a row: " << LastLogged(); }
+        << "the server refused a row: " << LastLogged();
+  }
   EXPECT_NE(rc, 0) << "a full disk is no success";
   EXPECT_EQ(saved, nullptr);
   EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
@@ -1488,7 +1547,8 @@ struct PageEdit {
       // A slot out of use keeps its ids, which the model's free passes by.
       if (!link.inuse)
         for (PtUCObjectId*& id : link.qnids) delete std::exchange(id, nullptr);
-      if (net >= 0 && !page()->nets[net].inuse) delete std::exchange(page()->nets[net].qnid, nullptr);
+      if (net >= 0 && !page()->nets[net].inuse)
+        delete std::exchange(page()->nets[net].qnid, nullptr);
     }
   }
   // Deleting a box takes its activity's decomposition with it; the boxes
@@ -1602,10 +1662,10 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   const auto box = std::find(details.begin(), details.end(), "D\tDelete XVBox Bill customer");
   ASSERT_NE(box, details.end()) << all;
   const std::vector<std::string> under(box + 1, std::min(box + 7, details.end()));
-  EXPECT_EQ(under, (std::vector<std::string>{"D\tDelete XVActivity Bill customer",
-                                             "D\tDelete XVDiagram Bill customer",
-                                             "D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
-                                             "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
+  EXPECT_EQ(under, (std::vector<std::string>{
+                       "D\tDelete XVActivity Bill customer", "D\tDelete XVDiagram Bill customer",
+                       "D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
+                       "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
       << all;
   // The rename's record of the stored name property hangs under the
   // rename, shown with Details only.
@@ -1626,8 +1686,6 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Packing list'"),
             "0");
 }
-
-
 
 // The rows of the review's primary list and the rows that carry the marker
 // of changes under them.
@@ -1710,7 +1768,8 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
       tip = action->toolTip().toStdString();
     pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_top.png");
     const int row = top.Row(kBox);
-    if (view == nullptr || row < 0) return pm::repochanges::ReviewClick(frame, kCancelReview), void();
+    if (view == nullptr || row < 0)
+      return pm::repochanges::ReviewClick(frame, kCancelReview), void();
     // A click on the box row's marker.
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     const QPoint marker(box.MarkerLeft(row) + 4 - view->horizontalScrollBar()->value(),
@@ -1762,8 +1821,11 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   bool revision = false;
   for (const std::string& row : top.rows) {
     revision = revision || row.find("'XVVersion'") != std::string::npos;
-    for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
-      if (row.find(kept) != std::string::npos) { EXPECT_FALSE(top.Marked(row)) << row; }
+    for (const char* kept :
+         {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
+      if (row.find(kept) != std::string::npos) {
+        EXPECT_FALSE(top.Marked(row)) << row;
+      }
     EXPECT_FALSE(NamesNoObject(row)) << row;
   }
   EXPECT_TRUE(revision) << "the drawing changed, so A0's revision goes up: " << listed;
@@ -1795,7 +1857,9 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   for (const std::string& other : {kRename, kArrow, std::string("D\tDelete XVArrowLink Goods")})
     EXPECT_GE(kept.Row(other), 0) << other << " stays in " << ::testing::PrintToString(kept.rows);
   for (const std::string& row : kept.rows)
-    if (row.find("'XVVersion'") != std::string::npos) { EXPECT_EQ(row[0], 'U') << row; }
+    if (row.find("'XVVersion'") != std::string::npos) {
+      EXPECT_EQ(row[0], 'U') << row;
+    }
   // The window says it stores nothing, and so does its green tick.
   EXPECT_NE(caption.find("Review Changes"), std::string::npos) << caption;
   EXPECT_NE(caption.find("nothing is stored here"), std::string::npos) << caption;
@@ -1804,7 +1868,8 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   // The tick undoes in the model what the user cancelled and stores
   // nothing: the rename toggled off, the model shown afterwards has the old
   // name and the repository the version it had.
-  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'");
+  const std::string version =
+      One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'");
   const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
   g_cww = &window;
   bool toggled = false;
@@ -1861,11 +1926,13 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
   };
   auto read = [&](DWORD unitId) {
     Read r;
-    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    CQNPersistenceUnit* unit =
+        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
     EXPECT_NE(unit, nullptr) << unitId << LastLogged();
     if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
     CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
+         o = it->GetNext()) {
       ++r.objects;
       if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
     }
@@ -1907,7 +1974,8 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
   EXPECT_EQ(now.names.count("Ship the goods"), 1u);
   EXPECT_LT(now.objects, before.objects);
   const Read version = read(static_cast<DWORD>(std::stoul(
-      One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 1' AND MasterId = " + std::to_string(id)))));
+      One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 1' AND MasterId = " +
+          std::to_string(id)))));
   EXPECT_EQ(version.objects, before.objects);
   EXPECT_EQ(version.names, before.names);
 }
@@ -1963,8 +2031,8 @@ UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
 DELETE FROM qnVersionMap WHERE SessionId = :session;
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = :object)";
   std::string script = kWholeCopy;
-  for (const auto& [name, value] : {std::pair<std::string, std::string>{":session", "4242"},
-                                    {":object", std::to_string(id)}})
+  for (const auto& [name, value] :
+       {std::pair<std::string, std::string>{":session", "4242"}, {":object", std::to_string(id)}})
     for (std::size_t at = script.find(name); at != std::string::npos; at = script.find(name, at))
       script.replace(at, name.size(), value);
   for (std::size_t from = 0; from < script.size();) {
@@ -1990,11 +2058,13 @@ UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = :object)";
   };
   auto read = [&](DWORD unitId) {
     Read r;
-    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    CQNPersistenceUnit* unit =
+        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
     EXPECT_NE(unit, nullptr) << unitId << LastLogged();
     if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
     CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
+         o = it->GetNext()) {
       ++r.objects;
       if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
     }
@@ -2003,15 +2073,18 @@ UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = :object)";
     return r;
   };
   auto versionId = [&](int v) {
-    return static_cast<DWORD>(std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
-                                             std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
+    return static_cast<DWORD>(
+        std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                       std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
   };
   const Read now = read(id);
   ASSERT_GT(now.objects, 20);
-  const std::string whole = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE EndVersion IS NULL AND ContainerId = ";
+  const std::string whole =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE EndVersion IS NULL AND ContainerId = ";
   EXPECT_EQ(std::stoi(One(whole + std::to_string(versionId(1)))), now.objects)
       << "version 1 holds a whole copy";
-  EXPECT_EQ(One(whole + std::to_string(versionId(2))), "0") << "version 2 holds copies of what changed";
+  EXPECT_EQ(One(whole + std::to_string(versionId(2))), "0")
+      << "version 2 holds copies of what changed";
   for (int v : {1, 2}) {
     SCOPED_TRACE("version " + std::to_string(v));
     const Read old = read(versionId(v));

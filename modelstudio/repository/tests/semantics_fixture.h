@@ -23,8 +23,8 @@ class PropertyCatalogue : public repocore_test::TestRepository {
  public:
   explicit PropertyCatalogue(const std::vector<std::int16_t>& codes) {
     m_hClassRTM = unit_tables::Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"60", "XVDiagram", "2", "0", "0", "0", "Diagram", "0", "0", "0"}});
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -32,8 +32,7 @@ class PropertyCatalogue : public repocore_test::TestRepository {
       rows.push_back({std::to_string(400 + i), "2", name.data(), "0", "1", "0", "0", "0"});
     }
     m_hProperties = unit_tables::Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
-                                        "#IsNumber", "#IsObject", "#IsList",
-                                        "#ValueObjectClassId"},
+                                        "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
                                        rows);
     BuildLookups();
   }

@@ -22,13 +22,12 @@ class Catalogue : public repocore_test::TestRepository {
  public:
   Catalogue() {
     m_hClassRTM = unit_tables::Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"60", "XVDiagram", "2", "0", "0", "0", "Diagram", "0", "0", "0"}});
-    m_hProperties = unit_tables::Table(
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"301", "2", "XVFEOFlag", "0", "1", "0", "1", "0"}});
+    m_hProperties = unit_tables::Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
+                                        "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
+                                       {{"301", "2", "XVFEOFlag", "0", "1", "0", "1", "0"}});
     BuildLookups();
   }
 };
@@ -55,8 +54,8 @@ class UpdateFilterTest : public BridgeProcessTest {
     GVObject* d = Make(kDiagram, model);
     CGVBaseObject* w = Wrap(d);
     if (withUpdate) {
-      CQNUpdate* r = CGVClassFactory::GetInstance()->CreateDoSetPhysicalProp(
-          w, w, kFeoProperty, script.get());
+      CQNUpdate* r =
+          CGVClassFactory::GetInstance()->CreateDoSetPhysicalProp(w, w, kFeoProperty, script.get());
       w->AddToObjectUpdateChain(r);
       if (update != nullptr) *update = r;
     }
@@ -148,8 +147,7 @@ TEST_F(UpdateFilterTest, PartialUpdateCallbackRunsTheFixUpAndKeepsTheList) {
   dynamic_cast<MBBaseObject*>(child.diagram)->PostCreateSetInteger(ZQProperty::kFEOFlag, 0);
   dynamic_cast<MBBaseObject*>(parent.diagram)->PostCreateSetInteger(ZQProperty::kFEOFlag, 0);
   MBBox* inner = Box(child.diagram, RECT{40, 60, 80, 100});
-  MBArrowLink* link =
-      Link(Scope(child.diagram, arrow), child.left, inner, {0, 80, 40, 80, 0, 2});
+  MBArrowLink* link = Link(Scope(child.diagram, arrow), child.left, inner, {0, 80, 40, 80, 0, 2});
   GVObject* other = Make(1005, model);
   KWTSList<GVObject*> updated;
   updated.append(link);

@@ -52,8 +52,8 @@ std::string Describe(CQNUpdate* update) {
   return label + " " + std::to_string(code);
 }
 
-TVRURC ReadTiesAndStop(DWORD, void*, void*, void* script, void*, void*, const char*, int, WORD,
-                       int, int, void (*)(void*, void*, void*, void*, void*), void*) {
+TVRURC ReadTiesAndStop(DWORD, void*, void*, void* script, void*, void*, const char*, int, WORD, int,
+                       int, void (*)(void*, void*, void*, void*, void*), void*) {
   ++g_reviews;
   auto* built = static_cast<CQNUpdateScript*>(script);
   for (POSITION pos = built->GetHeadPosition(); pos != nullptr;) {
@@ -121,7 +121,8 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
   T* Labelled(T* object, const char* label) {
     const int n = static_cast<int>(labels.size()) + 0x40;
     labels[n] = label;
-    Identify(dynamic_cast<MBBaseObject*>(static_cast<GVObject*>(object)), static_cast<unsigned char>(n));
+    Identify(dynamic_cast<MBBaseObject*>(static_cast<GVObject*>(object)),
+             static_cast<unsigned char>(n));
     return object;
   }
   CGVPersistenceUnit* UnitOfModel() {
@@ -143,8 +144,9 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
   TVRRC ReviewedSave(DWORD id) {
     CQNFactoryContext made(static_cast<SHORT>(repo_->GetClassId("XVModel")), "Model", id);
     made.SetMasterId(id);
-    auto* base = dynamic_cast<CGVPersistenceUnit*>(CGVClassFactory::GetInstance()->CreatePersistenceUnit(
-        static_cast<SHORT>(repo_->GetClassId("XVModel")), &made, library_));
+    auto* base =
+        dynamic_cast<CGVPersistenceUnit*>(CGVClassFactory::GetInstance()->CreatePersistenceUnit(
+            static_cast<SHORT>(repo_->GetClassId("XVModel")), &made, library_));
     if (base == nullptr) return -1;
     base->RetrieveFromServer(0, 0, &made);
     base->UpdateVersion();

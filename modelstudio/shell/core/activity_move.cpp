@@ -41,9 +41,7 @@ void Activate(sModel* m, int d) { g_windows->activateDiagram(m, d); }
 
 bool Confirm(const CutPasteConfirm& c) { return g_confirm->confirm(c); }
 
-bool CanPaste(sModel* m, int d, int mode, int code) {
-  return g_paste->canPaste(m, d, mode, code);
-}
+bool CanPaste(sModel* m, int d, int mode, int code) { return g_paste->canPaste(m, d, mode, code); }
 
 int Paste(sModel* m, int d, POINT at, int mode, int code, int number) {
   return g_paste->paste(m, d, at, mode, code, number);
@@ -152,9 +150,7 @@ int EmptySourceBox(sModel* m, int d, int box, int actid) {
 
 }  // namespace
 
-void SetCutPasteConfirmHost(CutPasteConfirmHost* host) {
-  g_confirm = host ? host : &g_noConfirm;
-}
+void SetCutPasteConfirmHost(CutPasteConfirmHost* host) { g_confirm = host ? host : &g_noConfirm; }
 CutPasteConfirmHost& CurrentCutPasteConfirmHost() { return *g_confirm; }
 void SetMovePasteHost(MovePasteHost* host) { g_paste = host ? host : &g_noPaste; }
 MovePasteHost& CurrentMovePasteHost() { return *g_paste; }

@@ -54,8 +54,7 @@ class MovePasteHost {
   // can give a box.
   virtual bool canPaste(sModel* target, int dgrid, int mode, int methodCode) = 0;
   // The paste at a logical point: the new box, -1 none.
-  virtual int paste(sModel* target, int dgrid, POINT at, int mode, int methodCode,
-                    int number) = 0;
+  virtual int paste(sModel* target, int dgrid, POINT at, int mode, int methodCode, int number) = 0;
   // tunnel_border_arrows of a decomposition.
   virtual void tunnelBorderArrows(sModel* model, int dgrid) = 0;
 };

@@ -421,8 +421,8 @@ void RenameActivityRecord(sModel* m, sDiagr* d, int record, const char* name) {
         if (d->page->dabs[b].inuse && d->page->dabs[b].actid == record) last = b;
       if (last >= 0) {
         char* plain = CopyStringStripCRs(a.name);
-        char* wrapped = g_wrap->wrapTextToBox(plain, d->page->dabs[last].rect,
-                                              d->page->dabs[last].fnt);
+        char* wrapped =
+            g_wrap->wrapTextToBox(plain, d->page->dabs[last].rect, d->page->dabs[last].fnt);
         farzfree(plain);
         if (wrapped) StoreActivityName(m, target, wrapped);
       }

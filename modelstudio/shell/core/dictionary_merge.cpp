@@ -25,7 +25,9 @@ void SetBit(DWORD& word, DWORD bit, bool on) {
 
 }  // namespace
 
-void SetDictionaryMergeHost(DictionaryMergeHost* host) { g_calls = host != nullptr ? host : &g_none; }
+void SetDictionaryMergeHost(DictionaryMergeHost* host) {
+  g_calls = host != nullptr ? host : &g_none;
+}
 DictionaryMergeHost& CurrentDictionaryMergeHost() { return *g_calls; }
 
 DictionaryMergeOptions MergeOptionsOf(const sModel* target) {

@@ -37,7 +37,9 @@ const char* DisplayName(const sModel* m, const sActiv& a) {
 
 void ModelOnlyPurge::delActiv(sModel* model, int actid) { zq_del_activ(model, actid); }
 void ModelOnlyPurge::freeIcom(sModel* model, int icom) { zq_free_icom(model, icom); }
-bool ModelOnlyPurge::icomInUse(const sModel* model, int icom) { return ArrowUsedInModel(model, icom); }
+bool ModelOnlyPurge::icomInUse(const sModel* model, int icom) {
+  return ArrowUsedInModel(model, icom);
+}
 
 void SetPurgeHost(PurgeHost* host) { g_purge = host != nullptr ? host : &g_modelOnly; }
 PurgeHost& CurrentPurgeHost() { return *g_purge; }

@@ -9,10 +9,10 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/text_output.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_iters.h"
 #include "procdata/geometry/role_lists.h"
-#include "procdata/core/text_output.h"
 
 namespace {
 

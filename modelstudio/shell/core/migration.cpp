@@ -279,10 +279,10 @@ BOOL ReadInstallValue(std::string& value, LPCSTR name, LPCSTR keyPath) {
 std::string UserReportsFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  std::filesystem::path folder = data != nullptr && *data != '\0'
-                                     ? std::filesystem::path(data)
-                                     : std::filesystem::path(home != nullptr ? home : "") /
-                                           ".local" / "share";
+  std::filesystem::path folder =
+      data != nullptr && *data != '\0'
+          ? std::filesystem::path(data)
+          : std::filesystem::path(home != nullptr ? home : "") / ".local" / "share";
   folder /= "processmodeller";
   folder /= "Reports";
   std::error_code error;

@@ -14,8 +14,8 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
-#include "procdata/geometry/startup.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/startup.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -72,7 +72,8 @@ bool IsModelFileOpen(const std::string& path) {
   // path through a link, are the same model file.
   const std::string wanted = pm::platform::CanonicalPath(path);
   for (const sModel* m = gp_modelhead; m; m = m->next) {
-    if (m->filename && bstrcmpi(pm::platform::CanonicalPath(m->filename).c_str(), wanted.c_str()) == 0)
+    if (m->filename &&
+        bstrcmpi(pm::platform::CanonicalPath(m->filename).c_str(), wanted.c_str()) == 0)
       return true;
   }
   return false;
@@ -151,9 +152,7 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
   return 0;
 }
 
-void SetIdlFileWriterHost(IdlFileWriterHost* host) {
-  g_idlWriter = host ? host : &g_noIdlWriter;
-}
+void SetIdlFileWriterHost(IdlFileWriterHost* host) { g_idlWriter = host ? host : &g_noIdlWriter; }
 IdlFileWriterHost& CurrentIdlFileWriterHost() { return *g_idlWriter; }
 void SetXmlExportHost(XmlExportHost* host) { g_xmlExport = host ? host : &g_noXmlExport; }
 XmlExportHost& CurrentXmlExportHost() { return *g_xmlExport; }

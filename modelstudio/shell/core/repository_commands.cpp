@@ -34,9 +34,7 @@ constexpr const char* kUserRecordBusy =
 
 sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
 bool Connected(const RepositoryFlags& f) { return f.available && f.connected; }
-bool Stored(const sModel* m) {
-  return m != nullptr && g_calls->isStoredModel(m);
-}
+bool Stored(const sModel* m) { return m != nullptr && g_calls->isStoredModel(m); }
 
 void OpenFromRepository(const RepositoryUi& ui) {
   const int user = g_calls->currentUserId();

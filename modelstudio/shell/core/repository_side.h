@@ -85,5 +85,4 @@ bool StatusTextShown(const std::string& text);
 // ("100%"); any other text as it is.
 std::string StatusPaneText(const std::string& text);
 
-
 }  // namespace pm::shell

@@ -35,8 +35,8 @@
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/merge_dialogs.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_dialog.h"
 #include "modelstudio/shell/startup_calls.h"
+#include "modelstudio/shell/startup_dialog.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
@@ -46,11 +46,11 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 
 namespace {

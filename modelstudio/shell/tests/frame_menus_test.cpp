@@ -28,8 +28,8 @@
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_calls.h"
-#include "modelstudio/shell/toolbars.h"
 #include "modelstudio/shell/tests/program_fixture.h"
+#include "modelstudio/shell/toolbars.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
@@ -38,8 +38,8 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
+#include "procdata/geometry/hooks.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,23 +37,23 @@
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"
-#include "platform/qt/qt_commondlg.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/window_class.h"
 #include "platform/core/winerror.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 
 namespace {
@@ -199,11 +199,15 @@ TEST_F(FrameTest, FourToolbarsWithTheirButtonsAndTheDictionaryBarHidden) {
     bool visible;
     std::vector<UINT> buttons;
   } bars[] = {
-      {59407, true,
+      {59407,
+       true,
        {25900, 25901, 25903, 25904, 25905, 25906, 25907, 25909, 25910, 25912, 25911, 25913, 25914}},
-      {59408, true, {25200, 25201, 25203, 0, 25206, 0, 25780, 0, 25753, 0, 25751, 25752, 0, 25376,
-                     0, 25313, 0, 25775}},
-      {59409, true,
+      {59408,
+       true,
+       {25200, 25201, 25203, 0, 25206, 0, 25780, 0, 25753, 0, 25751, 25752, 0, 25376, 0, 25313, 0,
+        25775}},
+      {59409,
+       true,
        {25240, 25242, 0, 25244, 0, 25248, 0, 25247, 25246, 25245, 0, 25250, 25252, 0, 25253}},
       {59410, false, {25706, 25703, 25704, 25701, 25702, 25712}},
   };
@@ -434,39 +438,66 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
     DWORD help;
     const char* enabled;
   } commands[] = {
-      {25201, 25201, "-", 0, ""},          {25202, 25202, "WM", 0, ""},
-      {25203, 25203, "WM", 0, "0011111"},  {25204, 25204, "WM", 0, ""},
-      {25205, 25205, "-", 0, ""},          {25207, 25207, "-", 0, ""},
-      {25210, 25210, "W", 0, "0001001"},   {25211, 25211, "W", 13000, ""},
-      {25212, 25212, "W", 13001, "0001111"}, {25213, 25213, "C", 452, ""},
-      {25214, 25214, "W", 0, "0001111"},   {25215, 25215, "W", 0, ""},
-      {25217, 25217, "W", 13004, ""},      {25218, 25218, "W", 13005, ""},
-      {25219, 25219, "C", 454, ""},        {25220, 25220, "C", 453, ""},
-      {25221, 25221, "W", 0, "0001111"},   {25223, 25224, "W", 0, ""},
-      {25226, 25227, "-", 0, ""},          {25228, 25228, "W", 0, ""},
-      {27000, 27001, "-", 0, ""},          {25286, 25286, "x", 0, "0000000"},
-      {25287, 25287, "x", 0, "0000000"},   {25291, 25291, "x", 0, "0000000"},
-      {25288, 25288, "C", 387, ""},        {25289, 25290, "C", 465, ""},
-      {25330, 25330, "C", 465, ""},        {25912, 25912, "C", 465, ""},
-      {25260, 25270, "M", 0, ""},          {25292, 25292, "M", 0, ""},
-      {25294, 25294, "M", 0, ""},          {25293, 25293, "-", 0, ""},
-      {25295, 25295, "-", 0, ""},          {25275, 25275, "W", 0, ""},
-      {25277, 25277, "C", 383, ""},        {25378, 25378, "-", 0, ""},
-      {25780, 25790, "W", 0, ""},          {25360, 25366, "W", 0, ""},
-      {25367, 25367, "-", 25367, ""},      {25370, 25370, "-", 382, ""},
-      {25376, 25376, "WM", 392, "0011111"}, {25377, 25377, "-", 393, ""},
-      {25379, 25379, "W", 568, ""},        {25371, 25371, "-", 455, "0011111"},
-      {25240, 25253, "-", 0, ""},          {25800, 25899, "-", 0, ""},
-      {25422, 25432, "-", 0, ""},          {25368, 25368, "-", 0, ""},
-      {25933, 25937, "-", 0, ""},          {25911, 25911, "-", 0, ""},
-      {25913, 25914, "-", 0, ""},          {25341, 25341, "-", 0, ""},
+      {25201, 25201, "-", 0, ""},
+      {25202, 25202, "WM", 0, ""},
+      {25203, 25203, "WM", 0, "0011111"},
+      {25204, 25204, "WM", 0, ""},
+      {25205, 25205, "-", 0, ""},
+      {25207, 25207, "-", 0, ""},
+      {25210, 25210, "W", 0, "0001001"},
+      {25211, 25211, "W", 13000, ""},
+      {25212, 25212, "W", 13001, "0001111"},
+      {25213, 25213, "C", 452, ""},
+      {25214, 25214, "W", 0, "0001111"},
+      {25215, 25215, "W", 0, ""},
+      {25217, 25217, "W", 13004, ""},
+      {25218, 25218, "W", 13005, ""},
+      {25219, 25219, "C", 454, ""},
+      {25220, 25220, "C", 453, ""},
+      {25221, 25221, "W", 0, "0001111"},
+      {25223, 25224, "W", 0, ""},
+      {25226, 25227, "-", 0, ""},
+      {25228, 25228, "W", 0, ""},
+      {27000, 27001, "-", 0, ""},
+      {25286, 25286, "x", 0, "0000000"},
+      {25287, 25287, "x", 0, "0000000"},
+      {25291, 25291, "x", 0, "0000000"},
+      {25288, 25288, "C", 387, ""},
+      {25289, 25290, "C", 465, ""},
+      {25330, 25330, "C", 465, ""},
+      {25912, 25912, "C", 465, ""},
+      {25260, 25270, "M", 0, ""},
+      {25292, 25292, "M", 0, ""},
+      {25294, 25294, "M", 0, ""},
+      {25293, 25293, "-", 0, ""},
+      {25295, 25295, "-", 0, ""},
+      {25275, 25275, "W", 0, ""},
+      {25277, 25277, "C", 383, ""},
+      {25378, 25378, "-", 0, ""},
+      {25780, 25790, "W", 0, ""},
+      {25360, 25366, "W", 0, ""},
+      {25367, 25367, "-", 25367, ""},
+      {25370, 25370, "-", 382, ""},
+      {25376, 25376, "WM", 392, "0011111"},
+      {25377, 25377, "-", 393, ""},
+      {25379, 25379, "W", 568, ""},
+      {25371, 25371, "-", 455, "0011111"},
+      {25240, 25253, "-", 0, ""},
+      {25800, 25899, "-", 0, ""},
+      {25422, 25432, "-", 0, ""},
+      {25368, 25368, "-", 0, ""},
+      {25933, 25937, "-", 0, ""},
+      {25911, 25911, "-", 0, ""},
+      {25913, 25914, "-", 0, ""},
+      {25341, 25341, "-", 0, ""},
       {25344, 25344, "-", 0, ""},
   };
   // Nothing in the frame's table that is not listed here.
   for (const FrameCommand& c : FrameCommands()) {
     for (UINT id = c.first; id <= c.last; ++id) {
-      const bool listed = std::any_of(std::begin(commands), std::end(commands),
-                                      [id](const auto& e) { return id >= e.first && id <= e.last; });
+      const bool listed =
+          std::any_of(std::begin(commands), std::end(commands),
+                      [id](const auto& e) { return id >= e.first && id <= e.last; });
       EXPECT_TRUE(listed) << id << " is in the frame's table but not expected";
     }
   }
@@ -503,7 +534,9 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
           EXPECT_TRUE(Calls().empty());
         }
         SetFrameCommandHandler(id, nullptr);
-        if (*c.enabled != '\0') { EXPECT_EQ(Enabled(id), c.enabled[si] == '1'); }
+        if (*c.enabled != '\0') {
+          EXPECT_EQ(Enabled(id), c.enabled[si] == '1');
+        }
       }
     }
   }

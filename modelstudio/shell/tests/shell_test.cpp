@@ -31,8 +31,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
-#include "platform/core/winfile.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/winfile.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -435,9 +435,15 @@ TEST_F(AppTest, StatusTextsOfTheRepositoryReachTheFrameButNotPercentZero) {
   EXPECT_EQ(app.MainFrame()->StatusText(), "Connecting");
   // The layer's progress texts show as the percent they stand for; other
   // texts that start with "%" stay as they are.
-  for (const auto& [sent, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"%100", "100%"}, {"%5", "5%"}, {"%42", "42%"}, {"%", "%"}, {"%abc", "%abc"},
-           {"%10 done", "%10 done"}, {"%12345", "%12345"}, {"Ready", "Ready"}}) {
+  for (const auto& [sent, shown] :
+       std::vector<std::pair<std::string, std::string>>{{"%100", "100%"},
+                                                        {"%5", "5%"},
+                                                        {"%42", "42%"},
+                                                        {"%", "%"},
+                                                        {"%abc", "%abc"},
+                                                        {"%10 done", "%10 done"},
+                                                        {"%12345", "%12345"},
+                                                        {"Ready", "Ready"}}) {
     app.DisplayStatus(sent);
     EXPECT_EQ(app.MainFrame()->StatusText(), shown) << sent;
   }

@@ -14,7 +14,8 @@ namespace {
 // {8F0A3B12-5C6D-4E7F-8091-A2B3C4D5E6F7}
 constexpr GUID kLibId{0x8F0A3B12, 0x5C6D, 0x4E7F, {0x80, 0x91, 0xA2, 0xB3, 0xC4, 0xD5, 0xE6, 0xF7}};
 // {8F0A3B13-5C6D-4E7F-8091-A2B3C4D5E6F7}
-constexpr IID kThingIid{0x8F0A3B13, 0x5C6D, 0x4E7F, {0x80, 0x91, 0xA2, 0xB3, 0xC4, 0xD5, 0xE6, 0xF7}};
+constexpr IID kThingIid{
+    0x8F0A3B13, 0x5C6D, 0x4E7F, {0x80, 0x91, 0xA2, 0xB3, 0xC4, 0xD5, 0xE6, 0xF7}};
 // {8F0A3B14-5C6D-4E7F-8091-A2B3C4D5E6F7}
 constexpr CLSID kThingClsid{
     0x8F0A3B14, 0x5C6D, 0x4E7F, {0x80, 0x91, 0xA2, 0xB3, 0xC4, 0xD5, 0xE6, 0xF7}};
@@ -40,9 +41,14 @@ const TypeLibraryDescription& Description() {
     thing.flags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
     thing.help = "IThing Interface";
     thing.members = {
-        {"Count", 0, INVOKE_PROPERTYGET, {{"pVal", VT_I4, "", PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}},
+        {"Count",
+         0,
+         INVOKE_PROPERTYGET,
+         {{"pVal", VT_I4, "", PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}},
          "How many"},
-        {"Scale", 0x60020001, INVOKE_FUNC,
+        {"Scale",
+         0x60020001,
+         INVOKE_FUNC,
          {{"Factor", VT_R8, "", PARAMFLAG_FIN},
           {"Offset", VT_VARIANT, "", PARAMFLAG_FIN | PARAMFLAG_FOPT},
           {"Kind", VT_USERDEFINED, "_Kinds", PARAMFLAG_FIN},
@@ -167,8 +173,8 @@ TEST_F(TypeLibTest, ModulesCarryTheirLibraryAndRegistrationFindsIt) {
   char value[256] = {};
   LONG size = sizeof value;
   ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT,
-                          "TypeLib\\{8F0A3B12-5C6D-4E7F-8091-A2B3C4D5E6F7}\\2.5\\409\\win32",
-                          value, &size),
+                          "TypeLib\\{8F0A3B12-5C6D-4E7F-8091-A2B3C4D5E6F7}\\2.5\\409\\win32", value,
+                          &size),
             ERROR_SUCCESS);
   EXPECT_STREQ(value, "things");
   ASSERT_EQ(LoadRegTypeLib(kLibId, 2, 5, 1033, lib.put()), S_OK);
@@ -190,8 +196,8 @@ TEST_F(TypeLibTest, ModulesCarryTheirLibraryAndRegistrationFindsIt) {
   EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, "TypeLib\\{8F0A3B12-5C6D-4E7F-8091-A2B3C4D5E6F7}", 0,
                          KEY_READ, &key),
             ERROR_SUCCESS);
-  EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, "Interface\\{8F0A3B13-5C6D-4E7F-8091-A2B3C4D5E6F7}",
-                         0, KEY_READ, &key),
+  EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, "Interface\\{8F0A3B13-5C6D-4E7F-8091-A2B3C4D5E6F7}", 0,
+                         KEY_READ, &key),
             ERROR_SUCCESS);
 }
 

@@ -11,12 +11,11 @@
 // child crashes, exits or outlives --test-timeout fails with the output it
 // left; the child then starts again with the tests not yet run, so one crash
 // costs no other test its result. --shards splits the tests into <n> parts
-// of consecutive tests that run side by side, a process each. With --results each test's record goes to
-// <dir>/<name>.result and the process as a whole (exit status, sanitizer
-// reports outside any test) to <dir>/.process.result; without --strict "run"
-// fails only when it cannot run the binary at all, with --strict it fails
-// when any test or the process failed. "report" prints one record and exits
-// 0 (passed), 1 (failed) or 77 (skipped), so that CTest lists every test.
+// of consecutive tests that run side by side, a process each. With --results each test's record
+// goes to <dir>/<name>.result and the process as a whole (exit status, sanitizer reports outside
+// any test) to <dir>/.process.result; without --strict "run" fails only when it cannot run the
+// binary at all, with --strict it fails when any test or the process failed. "report" prints one
+// record and exits 0 (passed), 1 (failed) or 77 (skipped), so that CTest lists every test.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -76,9 +75,12 @@ std::string RecordFile(const std::string& name) {
 
 const char* OutcomeWord(Outcome o) {
   switch (o) {
-    case Outcome::kPassed: return "passed";
-    case Outcome::kSkipped: return "skipped";
-    case Outcome::kFailed: break;
+    case Outcome::kPassed:
+      return "passed";
+    case Outcome::kSkipped:
+      return "skipped";
+    case Outcome::kFailed:
+      break;
   }
   return "failed";
 }
@@ -178,7 +180,8 @@ std::optional<std::vector<std::string>> ListTests(const std::string& binary,
     if (line[0] != ' ') {
       // "Suite." or "Prefix/Suite."; anything else is no suite.
       suite = !name.empty() && name.back() == '.' && name.find(' ') == std::string::npos
-                  ? name : std::string();
+                  ? name
+                  : std::string();
       continue;
     }
     if (line.compare(0, 2, "  ") != 0 || line.size() < 3 || line[2] == ' ' || suite.empty()) {
@@ -348,8 +351,8 @@ bool RunChild(const std::string& binary, const std::vector<std::string>& extra,
       r.output += "pm_test_runner: the test ran longer than " +
                   std::to_string(static_cast<long>(test_timeout)) + " s and was stopped\n";
     } else {
-      r.output += "pm_test_runner: the test process " + DescribeStatus(status) +
-                  " during this test\n";
+      r.output +=
+          "pm_test_runner: the test process " + DescribeStatus(status) + " during this test\n";
     }
     r.outcome = Outcome::kFailed;
     state->results[current] = std::move(r);
@@ -360,8 +363,8 @@ bool RunChild(const std::string& binary, const std::vector<std::string>& extra,
   // The child ended between tests: its status and its output outside tests
   // belong to the process as a whole. GoogleTest exits with 1 when a test
   // failed; any other ending is the process's own failure.
-  const bool expected = WIFEXITED(status) && (WEXITSTATUS(status) == 0 ||
-                                              (WEXITSTATUS(status) == 1 && any_failed));
+  const bool expected =
+      WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (WEXITSTATUS(status) == 1 && any_failed));
   if (!expected || HasSanitizerReport(outside)) {
     state->process_failed = true;
     outside += "pm_test_runner: the test process " + DescribeStatus(status) + "\n";
@@ -379,8 +382,8 @@ RunState RunPart(const std::string& binary, const std::vector<std::string>& extr
   std::set<std::string> pending(tests.begin(), tests.end());
   bool first = true;
   while (!pending.empty()) {
-    const bool progress = RunChild(binary, extra, first && !part ? nullptr : &pending,
-                                   test_timeout, flagfile, &state);
+    const bool progress = RunChild(binary, extra, first && !part ? nullptr : &pending, test_timeout,
+                                   flagfile, &state);
     first = false;
     const std::size_t before = pending.size();
     for (const auto& [name, record] : state.results) pending.erase(name);
@@ -536,8 +539,8 @@ int Report(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[3];
-  const std::filesystem::path file = std::filesystem::path(argv[2]) /
-                                     (name == ".process" ? ".process.result" : RecordFile(name));
+  const std::filesystem::path file =
+      std::filesystem::path(argv[2]) / (name == ".process" ? ".process.result" : RecordFile(name));
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::cout << "pm_test_runner: no result for " << name << " in " << argv[2]
@@ -561,7 +564,8 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return Run(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "report") == 0) return Report(argc, argv);
-  std::cerr << "usage: pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] [--strict] "
+  std::cerr << "usage: pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] "
+               "[--strict] "
                "<binary> [args...]\n"
                "       pm_test_runner report <results dir> <test name>\n";
   return 2;

@@ -33,7 +33,10 @@ TEST(Cp1252, UnmappableAndMalformedInputBecomesQuestionMarkAndIsReported) {
     std::string expect;
   };
   const Case cases[] = {
-      {"cjk", "a\xE4\xB8\xAD" "b", "a?b"},
+      {"cjk",
+       "a\xE4\xB8\xAD"
+       "b",
+       "a?b"},
       {"emoji", "\xF0\x9F\x98\x80", "?"},
       {"overlong", "\xC0\x80", "??"},
       {"truncated", "x\xE2\x82", "x??"},

@@ -153,8 +153,8 @@ TEST_F(DynLib, VirtualLibraryStandsInWithoutAFile) {
 }
 
 TEST_F(DynLib, VirtualLibraryAnswersExportPositionsItLists) {
-  RegisterVirtualLibrary("bynumber.dll", {{"#58", AsFarProc(&FakeAdd)},
-                                          {"DynTestAdd", AsFarProc(&FakeRunAddInMgr)}});
+  RegisterVirtualLibrary(
+      "bynumber.dll", {{"#58", AsFarProc(&FakeAdd)}, {"DynTestAdd", AsFarProc(&FakeRunAddInMgr)}});
   HMODULE h = LoadLibrary("BYNUMBER.DLL");
   ASSERT_NE(h, nullptr);
   auto add = reinterpret_cast<AddFn>(GetProcAddress(h, MAKEINTRESOURCE(58)));

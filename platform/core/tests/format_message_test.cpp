@@ -11,8 +11,8 @@ TEST(FormatMessageText, NumberedInsertsWithTheirConversions) {
                                "%2!d!.",
                                "Modeller", 1207),
             "No update is necessary.  This Quillon is current for Modeller Build 1207.");
-  EXPECT_EQ(FormatMessageTextF("%1 Build %2!d! (Quillon Build %3!d!). %4 Build %5!d! (%6!d!)",
-                               "A", 12, 4415, "B", 11, 4415),
+  EXPECT_EQ(FormatMessageTextF("%1 Build %2!d! (Quillon Build %3!d!). %4 Build %5!d! (%6!d!)", "A",
+                               12, 4415, "B", 11, 4415),
             "A Build 12 (Quillon Build 4415). B Build 11 (4415)");
   EXPECT_EQ(FormatMessageTextF("%2!d! %1", "a", 5), "5 a");
   EXPECT_EQ(FormatMessageTextF("a%nb%tc%%d%0ignored"), "a\r\nb\tc%d");

@@ -134,7 +134,8 @@ TEST_F(Spawn, InputBeyondWhatAPipeHoldsStartsNothing) {
   const std::string huge(64u << 20, 'x');
   EXPECT_EQ(SpawnProgramWithInput(PM_ARGDUMP_PATH, {}, huge, true), ERROR_INVALID_PARAMETER);
   EXPECT_FALSE(fs::exists(out_));
-  EXPECT_EQ(SpawnProgramWithInput((pm::test::TempDir() / "missing" / "prog").string(), {}, "x"), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(SpawnProgramWithInput((pm::test::TempDir() / "missing" / "prog").string(), {}, "x"),
+            ERROR_PATH_NOT_FOUND);
 }
 
 TEST(PipeLine, OneLineIsTakenFromAPipeWithinItsLimitAndNothingFromAFile) {

@@ -48,8 +48,8 @@ inline EmfFile ReadEmf(const unsigned char* data, std::size_t n) {
       const std::uint32_t chars = EmfU32(data + at + 44), off = EmfU32(data + at + 48);
       if (off <= r.size && chars <= (r.size - off) / 2)
         for (std::uint32_t c = 0; c < chars; ++c)
-          r.text.push_back(static_cast<char16_t>(data[at + off + 2 * c] |
-                                                 data[at + off + 2 * c + 1] << 8));
+          r.text.push_back(
+              static_cast<char16_t>(data[at + off + 2 * c] | data[at + off + 2 * c + 1] << 8));
     }
     if (f.list.empty()) {
       if (r.type != 1 || r.size < 88) return f;

@@ -113,11 +113,21 @@ TEST(MetaFile, EnhancedMetafileBitsHoldTheRecordsOfTheDrawing) {
       drawing.push_back(r.type);
   EXPECT_EQ(drawing, (std::vector<std::uint32_t>{38, 39, 82, 27, 54, 4, 43, 42, 3, 84}));
   for (const pm::test::EmfRecord& r : f.list) {
-    if (r.type == 38) { EXPECT_EQ(r.values, (std::vector<int>{1, PS_SOLID, 2, 0, int(RGB(0, 0, 255))})); }
-    if (r.type == 43) { EXPECT_EQ(r.values, (std::vector<int>{20, 50, 80, 90})); }
-    if (r.type == 4) { EXPECT_EQ(r.values, (std::vector<int>{10, 20, 110, 40, 3, 10, 20, 60, 40, 110, 20})); }
-    if (r.type == 84) { EXPECT_EQ(r.text, u"Caf\u00e9 A1"); }
-    if (r.type == 82) { EXPECT_EQ(r.size, 104u); }
+    if (r.type == 38) {
+      EXPECT_EQ(r.values, (std::vector<int>{1, PS_SOLID, 2, 0, int(RGB(0, 0, 255))}));
+    }
+    if (r.type == 43) {
+      EXPECT_EQ(r.values, (std::vector<int>{20, 50, 80, 90}));
+    }
+    if (r.type == 4) {
+      EXPECT_EQ(r.values, (std::vector<int>{10, 20, 110, 40, 3, 10, 20, 60, 40, 110, 20}));
+    }
+    if (r.type == 84) {
+      EXPECT_EQ(r.text, u"Caf\u00e9 A1");
+    }
+    if (r.type == 82) {
+      EXPECT_EQ(r.size, 104u);
+    }
   }
   EXPECT_EQ(f.list.back().type, 14u);
   // Only a window extent recorded: the file maps a logical unit to a

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -230,7 +230,6 @@ TEST_F(GridPreview, ThePreviewRecordsEveryPageShowsOneAtATimeAndClosesOnItsComma
   EXPECT_FALSE(preview->IsOpen());
   EXPECT_FALSE(shown->isVisible());
 }
-
 
 TEST_F(GridPreview, PrintAsksForThePagesAndPrintsTheChosenOnesEachOnAPageOfItsOwn) {
   const std::string pdf = (std::filesystem::path(pm::test::TempDir()) / "view.pdf").string();

@@ -456,8 +456,8 @@ TEST_F(ControlsTest, CheckBoxesAndRadioButtonsTakeAClickAnywhereInTheirRectangle
   EXPECT_EQ(radio.GetCheck(), BST_CHECKED);
   EXPECT_EQ(check.GetCheck(), BST_CHECKED);
   EXPECT_EQ(plainRadio.GetCheck(), BST_UNCHECKED);  // changes only by the program
-  const std::vector<std::pair<UINT, WORD>> clicked{{90, BN_CLICKED}, {91, BN_CLICKED},
-                                                   {92, BN_CLICKED}};
+  const std::vector<std::pair<UINT, WORD>> clicked{
+      {90, BN_CLICKED}, {91, BN_CLICKED}, {92, BN_CLICKED}};
   EXPECT_EQ(parent_.commands, clicked);
   // Outside the rectangle nothing is clicked.
   ClickAt(check.GetWidget(), QPoint(250, 10));

@@ -15,10 +15,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QTimer>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -270,10 +270,9 @@ TEST_F(Dialog, EditTellsItsParentWhenTheFocusComesAndGoes) {
   struct FocusDialog : SettingsDialog {
     std::vector<std::string> heard;
     const MessageMap* GetMessageMap() const override {
-      static const MessageMap map{
-          SettingsDialog::GetMessageMap(),
-          {OnControlEntry(IDC_NAME, EN_SETFOCUS, &FocusDialog::OnIn),
-           OnControlEntry(IDC_NAME, EN_KILLFOCUS, &FocusDialog::OnOut)}};
+      static const MessageMap map{SettingsDialog::GetMessageMap(),
+                                  {OnControlEntry(IDC_NAME, EN_SETFOCUS, &FocusDialog::OnIn),
+                                   OnControlEntry(IDC_NAME, EN_KILLFOCUS, &FocusDialog::OnOut)}};
       return &map;
     }
     void OnIn() { heard.push_back("in"); }
@@ -365,7 +364,8 @@ TEST_F(Dialog, DropDownComboIsOneLineHighWithItsListExtentForTheDropDown) {
   ASSERT_NE(list, nullptr);
   const QRect box = combo->GetWidget()->geometry();
   EXPECT_EQ(box.height(), combo->GetWidget()->sizeHint().height());
-  EXPECT_LE(box.bottom(), list->GetWidget()->geometry().top()) << "the closed box stays above the list";
+  EXPECT_LE(box.bottom(), list->GetWidget()->geometry().top())
+      << "the closed box stays above the list";
   auto* q = qobject_cast<QComboBox*>(combo->GetWidget());
   ASSERT_NE(q, nullptr);
   EXPECT_GE(q->maxVisibleItems(), 2) << "the rest of the template height is the open list";
@@ -454,9 +454,9 @@ TEST_F(Dialog, SortedListPutsEqualLinesAfterTheOnesItHasIgnoringCase) {
   ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
   CListBox list;
   ASSERT_TRUE(list.Create(nullptr, 0x10000000 | LBS_SORT, RECT{10, 20, 110, 80}, &dlg, 2001));
-  const std::pair<const char*, int> added[] = {{"pear", 0},  {"Apple", 0},  {"banana", 1},
-                                               {"apple", 1}, {"Pear", 4},   {"cherry", 3},
-                                               {"b", 2},     {"zebra", 7},  {"", 0}};
+  const std::pair<const char*, int> added[] = {{"pear", 0},  {"Apple", 0}, {"banana", 1},
+                                               {"apple", 1}, {"Pear", 4},  {"cherry", 3},
+                                               {"b", 2},     {"zebra", 7}, {"", 0}};
   for (const auto& [text, at] : added) {
     SCOPED_TRACE(text);
     EXPECT_EQ(list.AddString(text), at);

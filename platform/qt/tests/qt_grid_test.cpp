@@ -238,9 +238,10 @@ ROWCOL CurrentCol(const CGXGridCore& g) {
 // The cell shows whole inside the view, left of and above the scroll bars.
 bool ShowsWhole(const GridView& view, ROWCOL r, ROWCOL c) {
   const RECT rc = view.CellRect(r, c);
-  const int w = view.width() - (view.VerticalBar()->isVisibleTo(&view) ? view.VerticalBar()->width() : 0);
-  const int h =
-      view.height() - (view.HorizontalBar()->isVisibleTo(&view) ? view.HorizontalBar()->height() : 0);
+  const int w =
+      view.width() - (view.VerticalBar()->isVisibleTo(&view) ? view.VerticalBar()->width() : 0);
+  const int h = view.height() -
+                (view.HorizontalBar()->isVisibleTo(&view) ? view.HorizontalBar()->height() : 0);
   return rc.right > rc.left && rc.left >= 0 && rc.top >= 0 && rc.right <= w && rc.bottom <= h;
 }
 
@@ -265,8 +266,8 @@ TEST_F(QtGridTest, TypingOverACellReplacesItAndTheCaretKeysEditInsideTheText) {
   Key(Qt::Key_Left);
   Key(Qt::Key_Left, {}, Qt::ShiftModifier);
   Key(Qt::Key_Left, {}, Qt::ShiftModifier);  // "ALees": "ee" selected
-  Type(*view, "-");      // "AL-s", the caret after the "-"
-  Key(Qt::Key_Delete);  // the character after the caret
+  Type(*view, "-");                          // "AL-s", the caret after the "-"
+  Key(Qt::Key_Delete);                       // the character after the caret
   Key(Qt::Key_Return);
   EXPECT_EQ(grid.GetValueRowCol(2, 1), "AL-");
   // Ctrl+A selects all of it; a click in the edited text puts the caret there.
@@ -393,8 +394,8 @@ TEST_F(GridScrollTest, WheelAndScrollBarsScrollWithoutMovingTheCurrentCell) {
   ClickCell(*view, 2, 2);
   const QPointF at(100, 100);
   auto wheel = [&](QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWheelEvent e(at, view->mapToGlobal(at), QPoint(), delta, Qt::NoButton, mods,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, view->mapToGlobal(at), QPoint(), delta, Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(view.get(), &e);
   };
   wheel(QPoint(0, -120));
@@ -448,8 +449,6 @@ TEST_F(GridScrollTest, DraggingAHeaderBorderSetsTheColumnsWidth) {
   Mouse(*view, QEvent::MouseButtonRelease, QPoint(again.left - 50, y), Qt::NoButton);
   EXPECT_EQ(grid.GetColWidth(2), 1);
 }
-
-
 
 // The drop-down list of a combo or check-list cell is a pop-up under the
 // cell: opened by the cell's arrow button, Alt+Down or F4; a click or Enter

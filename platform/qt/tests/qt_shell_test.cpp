@@ -346,8 +346,7 @@ TEST_F(ShellTest, F1InADialogOfADialogProcedureReachesTheMessageFilterHook) {
     QApplication::sendEvent(focus, &f1);
     d.reject();  // Escape
   });
-  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), frame_.m_hWnd, &PlainProc),
-            IDCANCEL);
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), frame_.m_hWnd, &PlainProc), IDCANCEL);
   SetDialogDriver(previous);
   EXPECT_EQ(g_hookTakes, 1);
   EXPECT_TRUE(UnhookWindowsHookEx(g_hook));

@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 using namespace pm::platform::ui;

@@ -1,8 +1,8 @@
 #include "procdata/geometry/linkdel.h"
 
+#include "procdata/core/segrecords.h"
 #include "procdata/geometry/netchange.h"
 #include "procdata/geometry/netwalk.h"
-#include "procdata/core/segrecords.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/tests/arrow_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_dict.h"
-#include "procdata/tests/procdata_fixture.h"
 #include "procdata/geometry/tests/role_test_util.h"
+#include "procdata/tests/procdata_fixture.h"
 #include "uiresources/uiresources.h"
 
 namespace {

@@ -173,8 +173,12 @@ TEST_F(ZQArrowTest, ATunnelNeedsExactlyOneOfAnOffPageActivityAndAnExternal) {
        {Case{act, ext, 0}, Case{nullptr, ext, 1}, Case{act, nullptr, 1}, Case{nullptr, nullptr, 0},
         Case{ext, nullptr, 0}, Case{nullptr, act, 0}, Case{nullptr, gone, 0}}) {
     auto* t = new ZQTunnel(diagram, 7);
-    if (c.offpage) { EXPECT_GE(t->SetProperty(901, RefValue(c.offpage)), 0); }
-    if (c.external) { EXPECT_GE(t->SetProperty(863, RefValue(c.external)), 0); }
+    if (c.offpage) {
+      EXPECT_GE(t->SetProperty(901, RefValue(c.offpage)), 0);
+    }
+    if (c.external) {
+      EXPECT_GE(t->SetProperty(863, RefValue(c.external)), 0);
+    }
     EXPECT_EQ(t->IsValid(), c.valid) << (c.offpage != nullptr) << (c.external != nullptr);
   }
   auto* t = new ZQTunnel(diagram);

@@ -96,8 +96,8 @@ TEST_F(ZQStoreTest, ASetWhileGeneratingLeavesTheTreeCleanAndTheRecordLoaded) {
   EXPECT_EQ(child->SetProperty(kProject, TextValue("generated")), 0);
   g_bGeneratingZQModel = 0;
   EXPECT_EQ(child->GetPropRecords()[0].state, DWORD{PROP_LOADED});
-  for (ZQBase* o : {static_cast<ZQBase*>(&zq), static_cast<ZQBase*>(parent),
-                    static_cast<ZQBase*>(child)})
+  for (ZQBase* o :
+       {static_cast<ZQBase*>(&zq), static_cast<ZQBase*>(parent), static_cast<ZQBase*>(child)})
     EXPECT_FALSE(o->IsDirty());
   // Outside generation a client's object is dirty from birth.
   ZQPlainObject* fresh = new ZQPlainObject(parent, 995);
@@ -188,28 +188,45 @@ TEST_F(ZQStoreTest, TextFormsOfEachDataType) {
   const TextCase cases[] = {
       {"bool", 890, DataType::DT_BOOL, v([](uProp& u) { u.bVal = 2; }), "", "TRUE", 1},
       {"bool false", 890, DataType::DT_BOOL, ZQNullValue(), "", "FALSE", 1},
-      {"rect", 1102, DataType::DT_RECT, v([](uProp& u) { u.rc = {1, 2, 3, 4}; }), "", "(1,2,3,4)", 1},
-      {"point", 846, DataType::DT_POINT, v([](uProp& u) { u.pt = {-5, 6}; }), "", "(-5,6)", 1},
+      {"rect", 1102, DataType::DT_RECT, v([](uProp& u) {
+         u.rc = {1, 2, 3, 4};
+       }),
+       "", "(1,2,3,4)", 1},
+      {"point", 846, DataType::DT_POINT, v([](uProp& u) {
+         u.pt = {-5, 6};
+       }),
+       "", "(-5,6)", 1},
       {"id", 1312, DataType::DT_LPZQID, v([&](uProp& u) { u.pId = &some; }), "",
        "{12345678-9ABC-DEF0-0123-456789ABCDEF} + 0000001A", 1},
       {"null guid", 1312, DataType::DT_LPZQID, v([&](uProp& u) { u.pId = &id; }), "",
        "{00000000-0000-0000-0000-000000000000} + 0000001A", 1},
       {"byte", 824, DataType::DT_Byte, v([](uProp& u) { u.byVal = 0x2C; }), "", "0x2c", 1},
       {"long", 922, DataType::DT_long, LongValue(-12), "", "-12", 1},
-      {"ref", 820, DataType::DT_ref, v([&](uProp& u) { u.pRef = &font; }), "", "XVFont Reference", 1},
+      {"ref", 820, DataType::DT_ref, v([&](uProp& u) { u.pRef = &font; }), "", "XVFont Reference",
+       1},
       {"null ref", 820, DataType::DT_ref, ZQNullValue(), "", "NULL Reference", 1},
-      {"points", 969, DataType::DT_sPointArray, v([](uProp& u) { u.points = {2, points}; }), "",
+      {"points", 969, DataType::DT_sPointArray, v([](uProp& u) {
+         u.points = {2, points};
+       }),
+       "",
        "Point Array with 2 members:\r\n                  0: (10,20)\r\n"
        "                  1: (30,40)\r\n",
        1},
-      {"longs", 1246, DataType::DT_sLongArray, v([](uProp& u) { u.longs = {2, longs}; }), "old",
-       "\r\n***** Long Array header structure 1246 *****\r\n     0: 7\r\n     1: -8\r\n", 1},
-      {"refs", 813, DataType::DT_sRefArray, v([&](uProp& u) { u.refs = {2, refs}; }), "",
+      {"longs", 1246, DataType::DT_sLongArray, v([](uProp& u) {
+         u.longs = {2, longs};
+       }),
+       "old", "\r\n***** Long Array header structure 1246 *****\r\n     0: 7\r\n     1: -8\r\n", 1},
+      {"refs", 813, DataType::DT_sRefArray, v([&](uProp& u) {
+         u.refs = {2, refs};
+       }),
+       "",
        "\r\n***** Ref Array header structure 813 cnt = 2 *****\r\n     ref 0: NULL Reference\r\n"
        "     1: XVFont Reference\r\n",
        1},
-      {"empty refs", 813, DataType::DT_sRefArray, v([](uProp& u) { u.refs = {0, noRefs}; }), "kept",
-       "kept", 1},
+      {"empty refs", 813, DataType::DT_sRefArray, v([](uProp& u) {
+         u.refs = {0, noRefs};
+       }),
+       "kept", "kept", 1},
       {"invalid", 1199, DataType::DT_Invalid, ZQNullValue(), "old",
        "\r\n***** Invalid Data Type 1199 *****", 0},
       {"above 26", 1199, 27, ZQNullValue(), "old", "\r\n***** Invalid Data Type 1199 *****", 0},
@@ -300,8 +317,8 @@ TEST_F(ZQStoreTest, CheckDeletesRemovesMarkedChildrenLastFirstAndDeepestFirst) {
   EXPECT_TRUE(grand->ToDelete());  // the mark covers the subtree
 
   zq.CheckDeletes(zq.GetXVModel());
-  const std::vector<std::string> expected = {"grand3b", "grand3a", "child3", "great1", "grand1",
-                                             "child1"};
+  const std::vector<std::string> expected = {"grand3b", "grand3a", "child3",
+                                             "great1",  "grand1",  "child1"};
   EXPECT_EQ(removed, expected);
   ASSERT_EQ(parent->GetChildCount(), 2);
   EXPECT_EQ(parent->GetChildArray()[0], child[0]);
@@ -473,9 +490,12 @@ TEST_F(ZQStoreTest, TheVirtualOperationsKeepTheirSlotOrder) {
       Slot(&ZQBase::ClearValidFlags),
       Slot(static_cast<bool (ZQModel::*)()>(&ZQModel::DeleteThisObject)),
   };
-  for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i], 2 + static_cast<std::ptrdiff_t>(i)) << i;
+  for (std::size_t i = 0; i < std::size(slots); ++i)
+    EXPECT_EQ(slots[i], 2 + static_cast<std::ptrdiff_t>(i)) << i;
   const std::ptrdiff_t last = 2 + static_cast<std::ptrdiff_t>(std::size(slots)) - 1;
-  EXPECT_EQ(Slot(static_cast<bool (ZQNewModelDefaults::*)()>(&ZQNewModelDefaults::DeleteThisObject)), last);
+  EXPECT_EQ(
+      Slot(static_cast<bool (ZQNewModelDefaults::*)()>(&ZQNewModelDefaults::DeleteThisObject)),
+      last);
   EXPECT_EQ(Slot(static_cast<bool (ZQApplication::*)()>(&ZQApplication::DeleteThisObject)), last);
   EXPECT_EQ(Slot(&ZQApplication::GetNewModelDefaultObject), last + 1);
 }

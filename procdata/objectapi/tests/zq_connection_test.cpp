@@ -8,8 +8,8 @@
 #include <iterator>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_create.h"
-#include "procdata/objectapi/zq_workspace.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/xvpp.h"
 #include "procdata/geometry/startup.h"
@@ -25,6 +24,7 @@
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_connection.h"
 #include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_workspace.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -46,29 +46,34 @@ int ModelCount() {
 std::string Canonical(const sModel* m) {
   std::ostringstream o;
   auto s = [](const char* t) { return std::string(t ? t : "<null>"); };
-  o << s(m->name) << '|' << int(m->meth) << '|' << (m->mflags & ~0x400u) << '|' << s(m->author) << '\n';
+  o << s(m->name) << '|' << int(m->meth) << '|' << (m->mflags & ~0x400u) << '|' << s(m->author)
+    << '\n';
   for (int i = 0; i < m->actslots; ++i)
     if (m->acts[i].inuse)
-      o << "A" << i << ' ' << s(m->acts[i].name) << ' ' << int(m->acts[i].kind) << ' ' << int(m->acts[i].boxtype)
-        << ' ' << m->acts[i].num << ' ' << m->acts[i].orig << ' ' << m->acts[i].ncosts << ' ' << m->acts[i].nudis
-        << '\n';
+      o << "A" << i << ' ' << s(m->acts[i].name) << ' ' << int(m->acts[i].kind) << ' '
+        << int(m->acts[i].boxtype) << ' ' << m->acts[i].num << ' ' << m->acts[i].orig << ' '
+        << m->acts[i].ncosts << ' ' << m->acts[i].nudis << '\n';
   for (int i = 0; i < m->icomslots; ++i)
-    if (m->icoms[i].inuse) o << "I" << i << ' ' << s(m->icoms[i].name) << ' ' << m->icoms[i].nudis << '\n';
+    if (m->icoms[i].inuse)
+      o << "I" << i << ' ' << s(m->icoms[i].name) << ' ' << m->icoms[i].nudis << '\n';
   for (int i = 0; i < m->dgrslots; ++i) {
     const sDiagr& d = m->dgrs[i];
     if (!DiagSlotInUse(d)) continue;
-    o << "D" << i << ' ' << d.kind << ' ' << s(d.title) << ' ' << s(d.dgrno) << ' ' << d.actid << ' ' << d.parent;
+    o << "D" << i << ' ' << d.kind << ' ' << s(d.title) << ' ' << s(d.dgrno) << ' ' << d.actid
+      << ' ' << d.parent;
     if (const sPage* p = d.page) {
-      o << ' ' << p->ndabs << ' ' << p->nlinks << ' ' << p->nnets << ' ' << p->nhsegs << ' ' << p->nvsegs;
+      o << ' ' << p->ndabs << ' ' << p->nlinks << ' ' << p->nnets << ' ' << p->nhsegs << ' '
+        << p->nvsegs;
       for (int b = 0; b < p->dabslots; ++b)
         if (p->dabs[b].inuse)
-          o << " [" << p->dabs[b].actid << ' ' << p->dabs[b].boxnum << ' ' << p->dabs[b].rect[0] << ','
-            << p->dabs[b].rect[1] << ',' << p->dabs[b].rect[2] << ',' << p->dabs[b].rect[3] << ']';
+          o << " [" << p->dabs[b].actid << ' ' << p->dabs[b].boxnum << ' ' << p->dabs[b].rect[0]
+            << ',' << p->dabs[b].rect[1] << ',' << p->dabs[b].rect[2] << ',' << p->dabs[b].rect[3]
+            << ']';
     }
     o << '\n';
   }
-  o << m->ncruds << ' ' << m->nirun << ' ' << m->nassocs << ' ' << m->nents << ' ' << m->natts << ' ' << m->nudfs
-    << '\n';
+  o << m->ncruds << ' ' << m->nirun << ' ' << m->nassocs << ' ' << m->nents << ' ' << m->natts
+    << ' ' << m->nudfs << '\n';
   return o.str();
 }
 
@@ -422,15 +427,20 @@ TEST_F(ZQConnectionTest, DumpsHaveCrLfLinesAndIdentifierLines) {
     const std::string text = ReadFile((dir / name).string());
     ASSERT_FALSE(text.empty()) << name;
     for (std::size_t i = 0; i < text.size(); ++i)
-      if (text[i] == '\n') { ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i; }
+      if (text[i] == '\n') {
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i;
+      }
   }
   const std::string dump = ReadFile((dir / "ZQAPIdump.txt").string());
-  EXPECT_NE(dump.find("Model: " + std::string(pm::samples::kSampleModelName) + "\r\n"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(dump, std::regex("OriginId:  \\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
-                                                 "[0-9A-F]{12}\\} \\+ [0-9A-F]{8}\r\n")));
+  EXPECT_NE(dump.find("Model: " + std::string(pm::samples::kSampleModelName) + "\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(std::regex_search(
+      dump, std::regex("OriginId:  \\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
+                       "[0-9A-F]{12}\\} \\+ [0-9A-F]{8}\r\n")));
   EXPECT_NE(dump.find("  ------------{ NULL PTR }------------\r\n"), std::string::npos);
   // A decomposition's parent diagram is not dumped again.
-  EXPECT_NE(dump.find("    Can't step into parent or we'll loop infinitely\r\n"), std::string::npos);
+  EXPECT_NE(dump.find("    Can't step into parent or we'll loop infinitely\r\n"),
+            std::string::npos);
   const std::string meta = ReadFile((dir / "ZQAPIMetaDump.txt").string());
   EXPECT_NE(meta.find("Object:  "), std::string::npos);
   const std::string objects = ReadFile((dir / "ZQAPIMetaObjDump2.txt").string());
@@ -478,7 +488,8 @@ class ZQInAppTest : public ZQTest {
           ww->dgrid = at;
           ww->page = gp_cm->dgrs[at].page;
           gp_cm->dgrs[at].ww = ww;
-          gp_cm->dgrs[at].hwnd = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+          gp_cm->dgrs[at].hwnd =
+              pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
           g_cww = gp_cww = ww;
           return 1;
         }
@@ -491,10 +502,11 @@ class ZQInAppTest : public ZQTest {
           return 0;
       }
     });
-    _hWndMDIClient = pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
-      if (msg == 0x0221) destroyed.push_back(reinterpret_cast<HWND>(w));
-      return 0;
-    });
+    _hWndMDIClient =
+        pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+          if (msg == 0x0221) destroyed.push_back(reinterpret_cast<HWND>(w));
+          return 0;
+        });
   }
   void TearDown() override {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
@@ -622,7 +634,9 @@ TEST_F(ZQConnectionTest, ABlankModelSavedOnceOpensWithoutNewIds) {
     EXPECT_EQ(classes[ZQPalette::kClassId], 1);
     EXPECT_GT(classes[ZQFont::kClassId], 0);
     EXPECT_EQ(classes[ZQBitmap::kClassId], 1);
-    if (open == 0) { ASSERT_NE(api.SaveZQModelNoApp(zq, path.c_str()), 0); }
+    if (open == 0) {
+      ASSERT_NE(api.SaveZQModelNoApp(zq, path.c_str()), 0);
+    }
     api.CloseZQModelNoApp(zq);
   }
   EXPECT_EQ(Asked(14582), 0);

@@ -164,7 +164,7 @@ TEST_F(ZQDiagramTest, ValuesADiagramAccepts) {
   };
   for (const Case& c :
        {Case{1202, 10, 1}, Case{1202, 800, 1}, Case{1202, 9, 0},  Case{1202, 801, 0},
-        Case{789, 6, 1},   Case{789, 0, 1},    Case{789, -1, 0},   Case{1226, 4, 1},
+        Case{789, 6, 1},   Case{789, 0, 1},    Case{789, -1, 0},  Case{1226, 4, 1},
         Case{1226, 12, 1}, Case{1226, 5, 0},   Case{1226, 13, 0}, Case{1315, 0, 1},
         Case{1315, 16, 1}, Case{1315, 1, 0},   Case{1315, 17, 0}, Case{882, 4, 1},
         Case{882, 5, 0},   Case{1305, 15, 1},  Case{1310, 16, 0}, Case{864, 1, 1},

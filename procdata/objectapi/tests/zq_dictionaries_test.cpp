@@ -202,10 +202,9 @@ TEST_F(ZQPaletteTest, ValuesTheClassesAccept) {
   };
   for (const Case& c : {Case{pal, 1061, 768, 1}, Case{pal, 1061, 767, 0}, Case{pal, 1061, 0, 0},
                         Case{pal, 926, 1, 0}, Case{color, 926, 239, 1}, Case{color, 926, 240, 0},
-                        Case{color, 926, -1, 0}, Case{color, 1057, 255, 1}, Case{color, 1061, 768, 0},
-                        Case{font, 1161, 1, 1}, Case{font, 1161, 0, 1}, Case{font, 1161, -1, 0},
-                        Case{font, 878, 0, 0},
-                        Case{bitmap, 1276, 0, 0}})
+                        Case{color, 926, -1, 0}, Case{color, 1057, 255, 1},
+                        Case{color, 1061, 768, 0}, Case{font, 1161, 1, 1}, Case{font, 1161, 0, 1},
+                        Case{font, 1161, -1, 0}, Case{font, 878, 0, 0}, Case{bitmap, 1276, 0, 0}})
     EXPECT_EQ(c.object->PValueIsValid(c.id, LongValue(c.value)), c.ok) << c.id << " " << c.value;
   EXPECT_EQ(color->SetProperty(926, LongValue(240)), -1);
   EXPECT_GE(color->SetProperty(926, LongValue(239)), 0);
@@ -247,7 +246,8 @@ TEST_F(ZQPaletteTest, OneChangedColorRewritesItsEntryOnlyAndAColorIsNeverDeleted
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(m->pal->ids[i], ids[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(m->pal->palPalEntry[i].peGreen, before[static_cast<std::size_t>(i)].peGreen) << i;
-    EXPECT_EQ(m->pal->palPalEntry[i].peRed, i == 3 ? 77 : before[static_cast<std::size_t>(i)].peRed) << i;
+    EXPECT_EQ(m->pal->palPalEntry[i].peRed, i == 3 ? 77 : before[static_cast<std::size_t>(i)].peRed)
+        << i;
   }
   EXPECT_EQ(m->pal->palNumEntries, 16);
   // A second commit without changes writes nothing.
@@ -393,15 +393,19 @@ TEST_F(ZQRoleTest, ValuesTheClassesAccept) {
     int ok;
   };
   const Case cases[] = {
-      {role, 1225, LongValue(45), 0},  {role, 1225, LongValue(44), 1},   {role, 1225, LongValue(-1), 0},
-      {role, 1278, LongValue(3), 0},   {role, 1278, LongValue(2), 1},    {group, 1225, LongValue(45), 0},
-      {group, 1278, LongValue(2), 1},  {role, 1224, RefValue(bitmap), 1}, {role, 1224, RefValue(role), 0},
-      {role, 1224, RefValue(nullptr), 1}, {assoc, 1254, RefValue(role), 1}, {assoc, 1254, RefValue(nullptr), 0},
-      {assoc, 1280, RefValue(group), 1}, {assoc, 1280, RefValue(role), 0}, {assoc, 1304, RefValue(nullptr), 1},
-      {assoc, 1304, RefValue(resource), 1}, {assoc, 1304, RefValue(role), 0}, {resource, 1225, LongValue(1), 0},
+      {role, 1225, LongValue(45), 0},      {role, 1225, LongValue(44), 1},
+      {role, 1225, LongValue(-1), 0},      {role, 1278, LongValue(3), 0},
+      {role, 1278, LongValue(2), 1},       {group, 1225, LongValue(45), 0},
+      {group, 1278, LongValue(2), 1},      {role, 1224, RefValue(bitmap), 1},
+      {role, 1224, RefValue(role), 0},     {role, 1224, RefValue(nullptr), 1},
+      {assoc, 1254, RefValue(role), 1},    {assoc, 1254, RefValue(nullptr), 0},
+      {assoc, 1280, RefValue(group), 1},   {assoc, 1280, RefValue(role), 0},
+      {assoc, 1304, RefValue(nullptr), 1}, {assoc, 1304, RefValue(resource), 1},
+      {assoc, 1304, RefValue(role), 0},    {resource, 1225, LongValue(1), 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.object->PValueIsValid(c.id, c.value), c.ok) << c.object->GetObjectType() << " " << c.id;
+    EXPECT_EQ(c.object->PValueIsValid(c.id, c.value), c.ok)
+        << c.object->GetObjectType() << " " << c.id;
   uProp empty = StrValue("");
   EXPECT_EQ(role->PValueIsValid(148, empty), 0);
   EXPECT_EQ(resource->PValueIsValid(148, empty), 0);
@@ -512,7 +516,7 @@ TEST_F(ZQRoleTest, DeferredDeletionsRunInKindAndKeyOrderAndSkipStaleKeys) {
   AddDeferredDelete(8, 8, 0, -1);
   std::vector<std::pair<int, LONG>> order;
   for (const ZQDeferredDelete& e : ZQDeferredDeleteOrder()) order.emplace_back(e.kind, e.key);
-  const std::vector<std::pair<int, LONG>> expected = {{7, 5}, {7, 2}, {8, 0}, {3, 3},
+  const std::vector<std::pair<int, LONG>> expected = {{7, 5}, {7, 2}, {8, 0},  {3, 3},
                                                       {3, 7}, {3, 7}, {3, 99}, {2, g}};
   EXPECT_EQ(order, expected);
   ZQRunDeferredDeletes(m);
@@ -814,7 +818,7 @@ TEST_F(ZQUdpTest, ListValueChildrenGrowTheListAndRemovedOnesAreNamedByTheirIndex
   ASSERT_EQ(count, 1);
   EXPECT_EQ(removals[0].udf, list->GetKey());
   EXPECT_EQ(removals[0].value, 4);  // its own index, not the zeroed number
-  EXPECT_EQ(l->n, 4);  // grown to count + new values
+  EXPECT_EQ(l->n, 4);               // grown to count + new values
   EXPECT_STREQ(m->udfs[list->GetKey()].descr, "The colours");
 }
 
@@ -966,14 +970,15 @@ TEST_F(ZQTevroTest, ValuesTheClassesAccept) {
     int ok;
   };
   const Case cases[] = {
-      {dm, 147, ZQNullValue(), 1},   {dm, 838, ZQNullValue(), 0},   {e, 147, ZQNullValue(), 0},
-      {e, 798, LongValue(1), 1},     {e, 798, LongValue(2), 0},     {e, 799, LongValue(-1), 0},
-      {e, 1303, RefValue(dm), 1},    {e, 1303, RefValue(e), 0},     {e, 1303, RefValue(nullptr), 1},
-      {a, 147, ZQNullValue(), 0},    {a, 799, LongValue(1), 1},     {a, 799, LongValue(2), 0},
-      {a, 1303, RefValue(dm), 0},    {a, 801, ZQNullValue(), 1},
+      {dm, 147, ZQNullValue(), 1}, {dm, 838, ZQNullValue(), 0}, {e, 147, ZQNullValue(), 0},
+      {e, 798, LongValue(1), 1},   {e, 798, LongValue(2), 0},   {e, 799, LongValue(-1), 0},
+      {e, 1303, RefValue(dm), 1},  {e, 1303, RefValue(e), 0},   {e, 1303, RefValue(nullptr), 1},
+      {a, 147, ZQNullValue(), 0},  {a, 799, LongValue(1), 1},   {a, 799, LongValue(2), 0},
+      {a, 1303, RefValue(dm), 0},  {a, 801, ZQNullValue(), 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.object->PValueIsValid(c.id, c.value), c.ok) << c.object->GetObjectType() << " " << c.id;
+    EXPECT_EQ(c.object->PValueIsValid(c.id, c.value), c.ok)
+        << c.object->GetObjectType() << " " << c.id;
   EXPECT_EQ(e->SetProperty(147, TextValue("")), -1);  // an empty text is stored as none
 }
 

@@ -103,7 +103,8 @@ inline uProp RefsValue(std::vector<ZQBase*> refs) {
   uProp v = ZQNullValue();
   v.refs.count = static_cast<LONG>(refs.size());
   if (!refs.empty()) {
-    v.refs.items = static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(refs.size()), sizeof(ZQBase*)));
+    v.refs.items =
+        static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(refs.size()), sizeof(ZQBase*)));
     for (std::size_t i = 0; i < refs.size(); ++i) v.refs.items[i] = refs[i];
   }
   return v;

@@ -215,8 +215,8 @@ TEST_F(ZQModelTest, EveryModelPropertyReadsFromTheModel) {
 TEST_F(ZQModelTest, BitsReadBackMaskedAndValuesCommitIntoTheModel) {
   sModel* m = NewModel();
   ZQModel zq(m);
-  ASSERT_GE(zq.SetProperty(890, Bool(1)), 0);   // ZQNoAutoRenumberFlag
-  ASSERT_GE(zq.SetProperty(975, Bool(1)), 0);   // ZQShowDatastorePrefixFlag
+  ASSERT_GE(zq.SetProperty(890, Bool(1)), 0);  // ZQNoAutoRenumberFlag
+  ASSERT_GE(zq.SetProperty(975, Bool(1)), 0);  // ZQShowDatastorePrefixFlag
   ASSERT_GE(zq.SetProperty(1196, LongValue(0x1234)), 0);
   ASSERT_GE(zq.SetProperty(914, TextValue("project")), 0);
   m->ver = 0xABCD0000u;
@@ -245,21 +245,32 @@ struct RuleCase {
 TEST_F(ZQModelTest, AcceptedValues) {
   ZQModel zq(NewModel());
   const RuleCase cases[] = {
-      {922, 0, true},     {922, 1, false},    {922, -1, false},  // ZQRootActivityNumber
-      {787, 2, true},     {787, 3, false},                       // convention 0 to 2
-      {885, 0, true},     {885, -1, false},                      // next box number
-      {1210, 4, true},    {1210, 5, false},                      // placement 0 to 4
-      {957, 1, true},     {957, 2, false},   {957, 0x101, true},  // byte: low byte only
-      {1305, 14, true},   {1305, 15, false},                     // header kinds 0 to 14
-      {1226, 0x0C, true}, {1226, 0x0D, false},                   // draw style
-      {1196, 0, true},    {1196, -1, false},
+      {922, 0, true},
+      {922, 1, false},
+      {922, -1, false},  // ZQRootActivityNumber
+      {787, 2, true},
+      {787, 3, false},  // convention 0 to 2
+      {885, 0, true},
+      {885, -1, false},  // next box number
+      {1210, 4, true},
+      {1210, 5, false},  // placement 0 to 4
+      {957, 1, true},
+      {957, 2, false},
+      {957, 0x101, true},  // byte: low byte only
+      {1305, 14, true},
+      {1305, 15, false},  // header kinds 0 to 14
+      {1226, 0x0C, true},
+      {1226, 0x0D, false},  // draw style
+      {1196, 0, true},
+      {1196, -1, false},
       {827, static_cast<LONG>(ZQPackDate(2024, 2, 29)), true},
       {827, static_cast<LONG>(ZQPackDate(2023, 2, 29)), false},
       {827, static_cast<LONG>(ZQPackDate(2023, 0, 0)), true},  // a year alone
       {827, 0, true},
   };
   for (const RuleCase& c : cases)
-    EXPECT_EQ(zq.PValueIsValid(c.id, LongValue(c.value)) != 0, c.accepted) << c.id << " " << c.value;
+    EXPECT_EQ(zq.PValueIsValid(c.id, LongValue(c.value)) != 0, c.accepted)
+        << c.id << " " << c.value;
   EXPECT_EQ(zq.PValueIsValid(147, ZQNullValue()), 0);  // a model needs a name
   ZQPlainObject font(nullptr, 1004), color(nullptr, 996);
   EXPECT_EQ(zq.PValueIsValid(820, RefValue(&font)), 1);

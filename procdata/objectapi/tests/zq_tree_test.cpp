@@ -9,8 +9,8 @@
 
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/startup.h"
 #include "procdata/core/xvpp.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_arrow.h"
@@ -84,7 +84,8 @@ TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
   // Every activity-like object is in the activities table at its key.
   for (ZQBase* child : zq->GetChildArray())
     if (IsActivityLikeClass(child->GetObjectType())) {
-      EXPECT_EQ(zq->GetIndexTable(kZQActivities)[static_cast<std::size_t>(child->GetKey())], child); }
+      EXPECT_EQ(zq->GetIndexTable(kZQActivities)[static_cast<std::size_t>(child->GetKey())], child);
+    }
   // Every label's segments are its own links; leading labels come first.
   for (ZQBase* child : zq->GetChildArray()) {
     auto* d = dynamic_cast<ZQDiagram*>(child);
@@ -96,8 +97,10 @@ TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
       if (c->GetObjectType() != ZQArrowLabel::kClassId) continue;
       segments += static_cast<ZQArrowLabel*>(c)->GetChildCount();
       const sNet& net = p->nets[c->GetKey()];
-      if (net.pnet != c->GetKey()) continuing = true;
-      else EXPECT_FALSE(continuing) << "a leading label after a continuing one";
+      if (net.pnet != c->GetKey())
+        continuing = true;
+      else
+        EXPECT_FALSE(continuing) << "a leading label after a continuing one";
       for (ZQBase* s : static_cast<ZQArrowLabel*>(c)->GetChildArray())
         EXPECT_EQ(p->links[s->GetKey()].net, c->GetKey());
     }
@@ -134,9 +137,9 @@ TEST_F(ZQWholeTreeTest, BoxTypesSelectTheClasses) {
   }
   ZQModel* zq = Generate(m);
   const std::vector<ZQBase*>& table = zq->GetIndexTable(kZQActivities);
-  const std::map<int, LONG> expected = {{0, 1005}, {1, 1005}, {2, 1005}, {3, 1005}, {4, 999},
-                                        {5, 1003}, {6, 1010}, {7, 1034}, {8, 1034}, {9, 1034},
-                                        {10, 1034}, {11, 1034}};
+  const std::map<int, LONG> expected = {{0, 1005}, {1, 1005}, {2, 1005},  {3, 1005},
+                                        {4, 999},  {5, 1003}, {6, 1010},  {7, 1034},
+                                        {8, 1034}, {9, 1034}, {10, 1034}, {11, 1034}};
   for (auto [type, a] : recordOf) {
     ZQBase* object = table[static_cast<std::size_t>(a)];
     if (type > 11) {
@@ -204,15 +207,16 @@ TEST_F(ZQWholeTreeTest, CommitKeepsDataStoresExternalsReferentsAndJunctions) {
   std::map<LONG, int> before, after, reread;
   ZQModel* zq = Generate(m);
   CountClasses(zq, before);
-  for (LONG classId : {ZQDataStore::kClassId, ZQExternal::kClassId, ZQReferent::kClassId,
-                       ZQJunction::kClassId})
+  for (LONG classId :
+       {ZQDataStore::kClassId, ZQExternal::kClassId, ZQReferent::kClassId, ZQJunction::kClassId})
     ASSERT_GT(before[classId], 0) << classId;
   std::map<int, std::string> numbers;
   for (int d = 0; d < m->dgrslots; ++d)
     if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].dgrno) numbers[d] = m->dgrs[d].dgrno;
   std::map<int, int> masters;  // record -> orig of the data stores, externals and referents
   for (int a = 0; a < m->actslots; ++a)
-    if (m->acts[a].inuse && m->acts[a].boxtype >= 4 && m->acts[a].boxtype <= 6) masters[a] = m->acts[a].orig;
+    if (m->acts[a].inuse && m->acts[a].boxtype >= 4 && m->acts[a].boxtype <= 6)
+      masters[a] = m->acts[a].orig;
   tree = nullptr;
   zq = CommitZQModel(zq);
   ASSERT_NE(zq, nullptr);
@@ -376,7 +380,8 @@ TEST_F(ZQWholeTreeTest, EmptyValueListAndContinuingLabels) {
     sPage* p = m->dgrs[d].page;
     if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p) continue;
     for (int k = 0; k < p->linkslots && moved < 0; ++k)
-      if (p->links[k].inuse && p->links[k].net >= 0 && p->nets[p->links[k].net].pnet == p->links[k].net) {
+      if (p->links[k].inuse && p->links[k].net >= 0 &&
+          p->nets[p->links[k].net].pnet == p->links[k].net) {
         diagram = &m->dgrs[d];
         lead = p->links[k].net;
         moved = k;
@@ -390,16 +395,19 @@ TEST_F(ZQWholeTreeTest, EmptyValueListAndContinuingLabels) {
   p->links[moved].net = continuing;
 
   ZQModel* zq = Generate(m);
-  auto* definition = dynamic_cast<ZQChildren*>(zq->GetIndexTable(kZQUdpDefinitions)[static_cast<std::size_t>(list)]);
+  auto* definition = dynamic_cast<ZQChildren*>(
+      zq->GetIndexTable(kZQUdpDefinitions)[static_cast<std::size_t>(list)]);
   ASSERT_NE(definition, nullptr);
   EXPECT_EQ(definition->GetChildCount(), 0);
-  auto* d = static_cast<ZQDiagram*>(zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
+  auto* d = static_cast<ZQDiagram*>(
+      zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
   ASSERT_NE(d, nullptr);
   std::vector<ZQBase*> labels;
   for (ZQBase* c : d->GetChildArray())
     if (c->GetObjectType() == ZQArrowLabel::kClassId) labels.push_back(c);
   ASSERT_FALSE(labels.empty());
-  EXPECT_EQ(labels.back()->GetKey(), continuing) << "continuing labels come after every leading one";
+  EXPECT_EQ(labels.back()->GetKey(), continuing)
+      << "continuing labels come after every leading one";
   auto* own = static_cast<ZQArrowLabel*>(labels.back());
   ASSERT_EQ(own->GetChildCount(), 1);
   EXPECT_EQ(own->GetChildArray()[0]->GetKey(), moved);
@@ -419,7 +427,8 @@ TEST_F(ZQWholeTreeTest, EveryDrawnLinkHasItsLabelWhateverItsNetsMarks) {
     if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p) continue;
     links.clear();
     for (int k = 0; k < p->linkslots; ++k)
-      if (p->links[k].inuse && p->links[k].net >= 0 && p->nets[p->links[k].net].pnet == p->links[k].net)
+      if (p->links[k].inuse && p->links[k].net >= 0 &&
+          p->nets[p->links[k].net].pnet == p->links[k].net)
         links.push_back(k);
     if (links.size() >= 2) diagram = &m->dgrs[d];
   }
@@ -432,17 +441,19 @@ TEST_F(ZQWholeTreeTest, EveryDrawnLinkHasItsLabelWhateverItsNetsMarks) {
   p = diagram->page;
   p->nets[spare].inuse = 0;
   const int freed = p->links[links[0]].net;
-  p->nets[freed].inuse = 0;  // the net under a drawn link marked free
+  p->nets[freed].inuse = 0;      // the net under a drawn link marked free
   p->nets[orphan].pnet = spare;  // its parent net is free and has no link
   p->links[links[1]].net = orphan;
 
   ZQModel* zq = Generate(m);
-  auto* d = static_cast<ZQDiagram*>(zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
+  auto* d = static_cast<ZQDiagram*>(
+      zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
   ASSERT_NE(d, nullptr);
   std::map<LONG, std::vector<LONG>> labels;  // net -> its links
   for (ZQBase* c : d->GetChildArray())
     if (c->GetObjectType() == ZQArrowLabel::kClassId)
-      for (ZQBase* s : static_cast<ZQArrowLabel*>(c)->GetChildArray()) labels[c->GetKey()].push_back(s->GetKey());
+      for (ZQBase* s : static_cast<ZQArrowLabel*>(c)->GetChildArray())
+        labels[c->GetKey()].push_back(s->GetKey());
   EXPECT_EQ(labels[freed], std::vector<LONG>{links[0]});
   EXPECT_EQ(labels[orphan], std::vector<LONG>{links[1]});
   EXPECT_EQ(labels.count(spare), 0u) << "a free net without links is no label";
@@ -468,7 +479,8 @@ TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
   std::map<int, std::vector<int>> others;    // page -> the records after the activity boxes
   for (int d = 0; d < m->dgrslots; ++d) {
     sPage* p = m->dgrs[d].page;
-    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p || p->ndabs < 2) continue;
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p || p->ndabs < 2)
+      continue;
     for (int b = 0; b < p->dabslots; ++b) {
       sDab& box = p->dabs[b];
       if (!box.inuse) continue;
@@ -513,7 +525,9 @@ TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
   for (ZQBase* c : tree->GetChildArray())
     if (auto* d = dynamic_cast<ZQDiagram*>(c))
       for (std::size_t b = 0; b < d->GetBoxTable().size(); ++b)
-        if (d->GetBoxTable()[b]) { EXPECT_EQ(d->GetBoxTable()[b]->GetKey(), static_cast<LONG>(b)); }
+        if (d->GetBoxTable()[b]) {
+          EXPECT_EQ(d->GetBoxTable()[b]->GetKey(), static_cast<LONG>(b));
+        }
 }
 
 }  // namespace

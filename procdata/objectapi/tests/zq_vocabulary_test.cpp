@@ -86,10 +86,10 @@ TEST_F(ZQVocabularyTest, ClassTablesChildrenAndProperties) {
   EXPECT_EQ(ZQBase::GetValidPropertyCount(1000), 51);
   EXPECT_EQ(ZQBase::GetValidPropertyCount(1009), 54);
   // The diagram's list starts with the 44 of the base diagram.
-  EXPECT_EQ(std::vector<LONG>(ZQBase::GetValidPropertyTypes(1000),
-                              ZQBase::GetValidPropertyTypes(1000) + 44),
-            std::vector<LONG>(ZQVocabulary::kBaseDiagramProps,
-                              ZQVocabulary::kBaseDiagramProps + 44));
+  EXPECT_EQ(
+      std::vector<LONG>(ZQBase::GetValidPropertyTypes(1000),
+                        ZQBase::GetValidPropertyTypes(1000) + 44),
+      std::vector<LONG>(ZQVocabulary::kBaseDiagramProps, ZQVocabulary::kBaseDiagramProps + 44));
   const LONG* junction = ZQBase::GetValidPropertyTypes(1034);
   EXPECT_EQ(junction[15], 1033);
   EXPECT_EQ(junction[16], 1055);

@@ -4,20 +4,20 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <fstream>
 #include <iterator>
-#include <QPlainTextEdit>
 
+#include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
-#include "procdata/core/orphans.h"
-#include "procdata/geometry/report_history.h"
-#include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_controls.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/orphans.h"
+#include "procdata/geometry/report_history.h"
 #include "procdata/geometry/spell.h"
 #include "procdata/objectapi/zq_connection.h"
 #include "procdata/ui/dialogs.h"

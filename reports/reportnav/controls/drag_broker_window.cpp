@@ -103,9 +103,9 @@ BOOL CreateBrokerWindow(CWnd* parent) {
     }
     Held()->SetWindowText("Drag-Drop Broker");
   }
-  for (UINT cursor : {kCurNoDrop, kCurFolderMove, kCurFolderCopy, kCurReportMove, kCurReportCopy,
-                      kCurShow, kCurArchive, kCurLocate, kCurRun, kCurIcon, kCurElementMove,
-                      kCurElementCopy, kCurArrow})
+  for (UINT cursor :
+       {kCurNoDrop, kCurFolderMove, kCurFolderCopy, kCurReportMove, kCurReportCopy, kCurShow,
+        kCurArchive, kCurLocate, kCurRun, kCurIcon, kCurElementMove, kCurElementCopy, kCurArrow})
     BrokerCursor(cursor);
   if (!Broker().HasWindowing()) Broker().SetWindowing(Services());
   return TRUE;
@@ -128,9 +128,8 @@ HCURSOR BrokerCursor(UINT cursor) {
   static auto* loaded = new std::map<UINT, HCURSOR>();  // loaded once, kept for the process
   const auto it = loaded->find(cursor);
   if (it != loaded->end()) return it->second;
-  const HCURSOR shape = cursor == kCurArrow
-                            ? LoadCursor(nullptr, IDC_ARROW)
-                            : LoadCursor(BrowserModule(), MAKEINTRESOURCE(cursor));
+  const HCURSOR shape = cursor == kCurArrow ? LoadCursor(nullptr, IDC_ARROW)
+                                            : LoadCursor(BrowserModule(), MAKEINTRESOURCE(cursor));
   if (shape != nullptr) (*loaded)[cursor] = shape;
   return shape;
 }

@@ -426,7 +426,8 @@ void CFolderTree::OnRButtonDown(UINT flags, POINT point) {
   CBrowseNode* node = NodeAt(row);
   if (node == nullptr) return;
   CBrowseNode* candidate = Renaming().candidate;
-  if (candidate != nullptr && (candidate->Flags() & (kNodeLabelClicked | kNodeRenamePending | kNodeEditing))) {
+  if (candidate != nullptr &&
+      (candidate->Flags() & (kNodeLabelClicked | kNodeRenamePending | kNodeEditing))) {
     CommitRename();
     Renaming().candidate = nullptr;
   }
@@ -439,7 +440,8 @@ void CFolderTree::ShowNodeMenu(const std::vector<NodeMenuItem>& items, int x, in
   if (frame == nullptr || frame->m_hWnd == nullptr) return;
   CMenu menu;
   menu.CreatePopupMenu();
-  for (const NodeMenuItem& item : items) menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+  for (const NodeMenuItem& item : items)
+    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
   const POINT at = ToScreen(POINT{x, y});
   menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, frame);
 }

@@ -69,7 +69,8 @@ BOOL CLogFilterDlg::OnInitDialog() {
   }
   m_categories.SubclassDlgItem(IDC_LOG_CATEGORIES, this);
   for (UINT category : kLogCategories) {
-    const int item = m_categories.AddItem(LoadBrowserString(category).c_str(), static_cast<LONG>(category));
+    const int item =
+        m_categories.AddItem(LoadBrowserString(category).c_str(), static_cast<LONG>(category));
     if (SelectionCount(*m_pBlock->selection, category) != 0) m_categories.SetCheck(item, 1);
   }
   return TRUE;
@@ -136,7 +137,8 @@ void CLogFilterDlg::OnCategoryChange() {
   for (const LogValue& v : values) {
     const int at = list->AddString(v.text.c_str());
     list->SetItemData(at, v.id);
-    if (all || std::find(chosen.begin(), chosen.end(), v.id) != chosen.end()) list->SetSel(at, TRUE);
+    if (all || std::find(chosen.begin(), chosen.end(), v.id) != chosen.end())
+      list->SetSel(at, TRUE);
   }
   list->Invalidate(FALSE);
 }

@@ -134,15 +134,16 @@ void RegisterReportPane(frame::CQueryOutputList& grid) {
   if (controls::BrokerWindow() == nullptr && grid.GetWidget() != nullptr)
     controls::CreateBrokerWindow(CWnd::FromWidget(grid.GetWidget()->window()));
   frame::CQueryOutputList* list = &grid;
-  controls::Broker().RegisterClient(
-      grid.m_hWnd, "Report Pane", [list](controls::CDragDropClient& client, int code) -> BOOL {
-        if (code != controls::kClientBegin) return TRUE;
-        if (!list->CanAcceptDrop() || list->Report() == nullptr) return FALSE;
-        BOOL offered = FALSE;
-        for (DragItem& item : DraggedItems())
-          if (list->AddDropAreas(&client, &item)) offered = TRUE;
-        return offered;
-      });
+  controls::Broker().RegisterClient(grid.m_hWnd, "Report Pane",
+                                    [list](controls::CDragDropClient& client, int code) -> BOOL {
+                                      if (code != controls::kClientBegin) return TRUE;
+                                      if (!list->CanAcceptDrop() || list->Report() == nullptr)
+                                        return FALSE;
+                                      BOOL offered = FALSE;
+                                      for (DragItem& item : DraggedItems())
+                                        if (list->AddDropAreas(&client, &item)) offered = TRUE;
+                                      return offered;
+                                    });
 }
 
 }  // namespace pm::reportnav

@@ -13,9 +13,9 @@
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_menu.h"
-#include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
 namespace pm::reportnav::frame {
@@ -71,7 +71,8 @@ GridGeometry CQueryOutputList::Geometry() const {
   g.lineHeight = LineHeight();
   RECT client{};
   if (m_hWnd != nullptr) GetClientRect(&client);
-  g.clientWidth = client.right - (m_pScrollBar && m_pScrollBar->isVisible() ? m_pScrollBar->width() : 0);
+  g.clientWidth =
+      client.right - (m_pScrollBar && m_pScrollBar->isVisible() ? m_pScrollBar->width() : 0);
   g.clientHeight = client.bottom;
   return g;
 }
@@ -107,7 +108,8 @@ void CQueryOutputList::FillList() {
   }
   const QWORD editing = m_pActiveEditor != nullptr ? m_armedLine : kNoLineId;
   const int noted = m_lines.Fill();
-  if (m_pActiveEditor != nullptr && editing != kNoLineId && m_lines.FindLine(editing) < 0) EndEdit();
+  if (m_pActiveEditor != nullptr && editing != kNoLineId && m_lines.FindLine(editing) < 0)
+    EndEdit();
   m_top = noted >= 0 ? noted : 0;
   SyncScrollBar();
   Invalidate(FALSE);
@@ -160,7 +162,8 @@ BOOL CQueryOutputList::GetRowRect(const CReportRow& row, RECT* rect, int* first,
     }
   }
   if (found < 0) return FALSE;
-  *rect = RECT{0, (found - m_top) * g.lineHeight, g.clientWidth, (found - m_top + n) * g.lineHeight};
+  *rect =
+      RECT{0, (found - m_top) * g.lineHeight, g.clientWidth, (found - m_top + n) * g.lineHeight};
   if (first) *first = found;
   if (visible) *visible = n;
   return TRUE;
@@ -347,7 +350,7 @@ void CQueryOutputList::OnLButtonDblClk(WPARAM keys, POINT point) {
   if (!HitTest(point.x, point.y, &item, &x, &id, &column) || !IsDataLine(id)) return;
   CReportRowCursor row(m_pReport, id);
   GridServers().serverCellEvent(m_pReport, m_pReport->RowSet()->Table(),
-                              static_cast<DWORD>(row.Handle()), column);
+                                static_cast<DWORD>(row.Handle()), column);
   // Each click of a double click on a tree button toggles the group, so the
   // group ends as it was: the toolkit delivers the second press before the
   // double click (the platform's list turned that press into the double
@@ -684,8 +687,9 @@ SIZE CQueryOutputList::CellTextSize(LONG column, int x) const {
       text.empty())
     return SIZE{0, 0};
   HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, report::Graphics().normal ? static_cast<HGDIOBJ>(report::Graphics().normal)
-                                                           : GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ old =
+      SelectObject(dc, report::Graphics().normal ? static_cast<HGDIOBJ>(report::Graphics().normal)
+                                                 : GetStockObject(DEFAULT_GUI_FONT));
   SIZE s{};
   GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &s);
   TEXTMETRIC tm{};
@@ -740,7 +744,8 @@ BOOL CQueryOutputList::AddDropAreas(void* drag, void* item) {
   const int margin = m_pReport->ShowsFindMarks() ? report::FindMarkColumnWidth() : 0;
   RECT content{};
   GetContentRect(&content);
-  const RECT lines{margin, 0, std::min<LONG>(g.clientWidth, margin + content.right), content.bottom};
+  const RECT lines{margin, 0, std::min<LONG>(g.clientWidth, margin + content.right),
+                   content.bottom};
   return GridDrags().addDropAreas(drag, item, lines) ? TRUE : FALSE;
 }
 

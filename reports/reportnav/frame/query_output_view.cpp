@@ -27,8 +27,8 @@ int Gap() { return report::Graphics().gap > 0 ? report::Graphics().gap : 3; }
 // A memory context with the font selected, for measuring.
 struct MeasureDC {
   explicit MeasureDC(HFONT font) : dc(CreateCompatibleDC(nullptr)) {
-    old = SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font)
-                                           : GetStockObject(DEFAULT_GUI_FONT));
+    old = SelectObject(
+        dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   }
   ~MeasureDC() {
     SelectObject(dc, old);
@@ -39,7 +39,8 @@ struct MeasureDC {
 };
 }  // namespace
 
-CQueryOutputView::CQueryOutputView() : m_bar(TRUE, TRUE, &CQueryOutputView::OnHeadingResized, this) {}
+CQueryOutputView::CQueryOutputView()
+    : m_bar(TRUE, TRUE, &CQueryOutputView::OnHeadingResized, this) {}
 
 CQueryOutputView::~CQueryOutputView() {
   if (ShownView() == this) ShownView() = nullptr;
@@ -148,9 +149,8 @@ void CQueryOutputView::FinishLayout() {
 }
 
 void CQueryOutputView::UpdateFindMargin() {
-  m_bar.SetFirstColumnOffset(m_pReport != nullptr && m_pReport->ShowsFindMarks()
-                                 ? report::FindMarkColumnWidth()
-                                 : 0);
+  m_bar.SetFirstColumnOffset(
+      m_pReport != nullptr && m_pReport->ShowsFindMarks() ? report::FindMarkColumnWidth() : 0);
 }
 
 LRESULT CQueryOutputView::OnSortClick(WPARAM position, LPARAM) {

@@ -20,8 +20,8 @@ constexpr const char* kLibraryTrees = "Library Trees";
 struct State {
   std::unique_ptr<CQNServerProc> proc;
   Connection connection;
-  HRTM queries = 0;                               // the named queries (lent to the browser)
-  std::map<std::string, std::string> fileQueries; // the query file's sections by name
+  HRTM queries = 0;                                // the named queries (lent to the browser)
+  std::map<std::string, std::string> fileQueries;  // the query file's sections by name
   std::vector<std::string> messages;
 };
 
@@ -72,8 +72,9 @@ bool IsNumberList(const std::string& value) {
 }
 
 void LoadQueryFile(const std::string& folder, Backend backend) {
-  const std::filesystem::path file = std::filesystem::path(folder) /
-                                     (backend == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS");
+  const std::filesystem::path file =
+      std::filesystem::path(folder) /
+      (backend == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS");
   std::ifstream in(file);
   if (!in) return;
   std::vector<std::string> sections;
@@ -110,9 +111,9 @@ HRTM RunText(const char* title, const std::string& sql, KWQUERYPARAMPROC callbac
   const char* name = (title != nullptr && *title != '\0') ? title : "Query";
   g_progress = callback;
   g_progressSession = session;
-  const TVRRC rc = server->CallRetrieveRTM(&table, name, nullptr, 100,
-                                           callback != nullptr ? &Progress : nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, 0);
+  const TVRRC rc =
+      server->CallRetrieveRTM(&table, name, nullptr, 100, callback != nullptr ? &Progress : nullptr,
+                              nullptr, nullptr, nullptr, nullptr, 0);
   g_progress = nullptr;
   server->FlushResults();
   if (rc != kTvrOk) {
@@ -131,7 +132,8 @@ HRTM QueryList(LONG_PTR) {
   State& s = S();
   if (s.queries != 0 || s.proc == nullptr) return s.queries;
   s.queries = RunQueryTextOnCurrentConnection(
-      "Queries", "SELECT Name AS \"Name\", Text AS \"Text\", Description AS \"Description\", "
+      "Queries",
+      "SELECT Name AS \"Name\", Text AS \"Text\", Description AS \"Description\", "
       "Author AS \"Author\", IsSystem AS \"IsSystem\" FROM qnQuery ORDER BY Name");
   return s.queries;
 }
@@ -188,7 +190,8 @@ HRTMROW QueryListUpdate(LONG_PTR, HRTMROW row, const char* name, const char* sql
     if (column == "Text") rtm_row_set(list, row, c, RtmValue::Text(sql != nullptr ? sql : ""));
     if (column == "Description")
       rtm_row_set(list, row, c, RtmValue::Text(description != nullptr ? description : ""));
-    if (column == "Author") rtm_row_set(list, row, c, RtmValue::Text(author != nullptr ? author : ""));
+    if (column == "Author")
+      rtm_row_set(list, row, c, RtmValue::Text(author != nullptr ? author : ""));
   }
   return row;
 }
@@ -204,9 +207,11 @@ bool QueryText(const std::string& name, std::string& text) {
     }
     for (DWORD i = 0; nameColumn >= 0 && textColumn >= 0 && i < rtm_get_nrows(list); ++i) {
       const HRTMROW row = rtm_nth_row(list, i);
-      const char* n = rtm_is_null(nameColumn, row) ? nullptr : rtm_row_val(nameColumn, row).AsText();
+      const char* n =
+          rtm_is_null(nameColumn, row) ? nullptr : rtm_row_val(nameColumn, row).AsText();
       if (n == nullptr || name != n) continue;
-      const char* t = rtm_is_null(textColumn, row) ? nullptr : rtm_row_val(textColumn, row).AsText();
+      const char* t =
+          rtm_is_null(textColumn, row) ? nullptr : rtm_row_val(textColumn, row).AsText();
       text = t != nullptr ? t : "";
       return true;
     }
@@ -230,7 +235,8 @@ HRTM QueryExecute(LONG_PTR session, const char* name, const char* argument,
   }
   if (argument != nullptr && std::string(name) != kLibraryTrees) {
     // The object id of an object's query comes as the argument.
-    for (size_t at = text.find("%ObjectId"); at != std::string::npos; at = text.find("%ObjectId", at))
+    for (size_t at = text.find("%ObjectId"); at != std::string::npos;
+         at = text.find("%ObjectId", at))
       text.replace(at, 9, IsNumberList(argument) ? argument : "0");
   }
   std::string sql, why;
@@ -261,7 +267,7 @@ LONG NextMessageSerial() { return static_cast<LONG>(S().messages.size()); }
 std::string MessageText(LONG serial) {
   const std::vector<std::string>& m = S().messages;
   return serial >= 0 && static_cast<size_t>(serial) < m.size() ? m[static_cast<size_t>(serial)]
-                                                                : std::string();
+                                                               : std::string();
 }
 
 bool SubstituteParameters(const std::string& text, LONG_PTR session, KWQUERYPARAMPROC callback,

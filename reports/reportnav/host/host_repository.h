@@ -19,9 +19,9 @@ struct Connection {
   Backend backend = Backend::kSQLite;
   std::string dataSource;  // the file, or the data source name
   std::string user;
-  std::string password;    // never logged
-  std::string name;        // the repository's name (the root shows it)
-  std::string queryFolder; // the repository's query files (QuillonQuery.SQ3/.PGS)
+  std::string password;     // never logged
+  std::string name;         // the repository's name (the root shows it)
+  std::string queryFolder;  // the repository's query files (QuillonQuery.SQ3/.PGS)
 };
 
 // The session handle the browser gets while connected.

@@ -147,8 +147,7 @@ std::string LayerRepositoryName() {
   return name != nullptr ? name : "";
 }
 
-bool CreateLayerRepository(LayerConnection& connection, const std::string& name,
-                           std::string* why) {
+bool CreateLayerRepository(LayerConnection& connection, const std::string& name, std::string* why) {
   DisconnectLayer();
   QNSetIsInstalling(1);
   if (!Start(connection, why)) {

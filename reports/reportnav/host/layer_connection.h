@@ -17,8 +17,8 @@ struct LayerConnection {
   LayerBackend backend = LayerBackend::kSQLite;
   std::string dataSource;  // the file, or the data source name
   std::string user;
-  std::string password;    // never logged, wiped once connected
-  std::string master;      // the master database (schema); empty: "main" or "public"
+  std::string password;  // never logged, wiped once connected
+  std::string master;    // the master database (schema); empty: "main" or "public"
 };
 
 // Starts the layer, opens the first repository of the server and starts a
@@ -36,8 +36,7 @@ std::string LayerRepositoryName();
 // layer, as an installation makes one (the server's schema, metadata,
 // procedures and queries), and shuts the layer down again. False with the
 // reason.
-bool CreateLayerRepository(LayerConnection& connection, const std::string& name,
-                           std::string* why);
+bool CreateLayerRepository(LayerConnection& connection, const std::string& name, std::string* why);
 
 // The repository's object name (the root's name) is the one given.
 void InstallGivenRepositoryName(std::string name);

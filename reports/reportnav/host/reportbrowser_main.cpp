@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         nullptr, "Repository Login",
         QString("Password of %1 on %2:")
             .arg(QString::fromStdString(connection.user.empty() ? std::string("the default user")
-                                                                 : connection.user),
+                                                                : connection.user),
                  QString::fromStdString(connection.dataSource)),
         QLineEdit::Password, QString(), &ok);
     if (!ok) return 1;
@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
   if (named) host::InstallGivenRepositoryName(g_name);
 
   if (data.empty()) {
-    data = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            "/reportbrowser")
-               .toStdString();
+    data =
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/reportbrowser")
+            .toStdString();
   }
   QDir().mkpath(QString::fromStdString(data));
   InstallDefaultDataFiles(data);

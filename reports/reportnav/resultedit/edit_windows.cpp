@@ -11,9 +11,9 @@
 #include "reports/reportnav/frame/query_output_list.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/report_parts.h"
-#include "reports/reportnav/resultedit/edit_windows.h"
 #include "reports/reportnav/resultedit/core/edit_operation.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
+#include "reports/reportnav/resultedit/edit_windows.h"
 #include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/resultedit/update_dialog.h"
 

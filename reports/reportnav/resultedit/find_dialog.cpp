@@ -108,14 +108,15 @@ void CFilterList::DrawItem(DRAWITEMSTRUCT* d) {
     DeleteObject(hl);
   }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, SysColor(selected                               ? COLOR_HIGHLIGHTTEXT
-                               : !m_pReport->IsColumnVisible(column) ? COLOR_GRAYTEXT
-                                                                     : COLOR_WINDOWTEXT));
+  SetTextColor(dc, SysColor(selected                              ? COLOR_HIGHLIGHTTEXT
+                            : !m_pReport->IsColumnVisible(column) ? COLOR_GRAYTEXT
+                                                                  : COLOR_WINDOWTEXT));
   TextOut(dc, band.left + 2, d->rcItem.top + (h - size.cy) / 2, title,
           static_cast<int>(std::strlen(title)));
   SelectObject(dc, old);
   if (d->itemState & ODS_FOCUS) DrawFocusRect(dc, &band);
-  SetItemTipInfo(static_cast<int>(d->itemID), 0, static_cast<WORD>(band.right), static_cast<WORD>(h));
+  SetItemTipInfo(static_cast<int>(d->itemID), 0, static_cast<WORD>(band.right),
+                 static_cast<WORD>(h));
 }
 
 // --- the base dialog ------------------------------------------------------------------

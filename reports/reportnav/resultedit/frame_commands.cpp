@@ -3,10 +3,10 @@
 // continue its search, "&Import..." opens the import dialog, "&Save
 // Changes" commits the grid's edit.
 
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
 #include "reports/reportnav/frame/queryframe/part_commands.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
-#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/resultedit/edit_windows.h"
 #include "reports/reportnav/resultedit/import_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -71,10 +71,10 @@ void SaveChanges(CQueryFrame* frame) {
 struct FrameCommands {
   FrameCommands() {
     queryframe::RegisterPartCommand({queryframe::ID_FIND, &HasResult, &Find});
-    queryframe::RegisterPartCommand(
-        {queryframe::ID_FIND_NEXT, &HasResult, [](CQueryFrame* frame) {
-           if (CReport* report = frame->CurrentReport()) report->FindNext();
-         }});
+    queryframe::RegisterPartCommand({queryframe::ID_FIND_NEXT, &HasResult, [](CQueryFrame* frame) {
+                                       if (CReport* report = frame->CurrentReport())
+                                         report->FindNext();
+                                     }});
     queryframe::RegisterPartCommand(
         {queryframe::ID_FIND_PREVIOUS, &HasResult, [](CQueryFrame* frame) {
            if (CReport* report = frame->CurrentReport()) report->FindPrevious();

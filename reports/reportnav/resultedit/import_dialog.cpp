@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/core/lfile.h"
 #include "platform/core/services.h"

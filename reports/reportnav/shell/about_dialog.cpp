@@ -6,7 +6,8 @@ namespace pm::reportnav {
 
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (m_picture.SubclassDlgItem(IDC_BROWSER_PICTURE, this)) m_picture.SetBitmap(IDB_BROWSER_PICTURE);
+  if (m_picture.SubclassDlgItem(IDC_BROWSER_PICTURE, this))
+    m_picture.SetBitmap(IDB_BROWSER_PICTURE);
   return TRUE;
 }
 

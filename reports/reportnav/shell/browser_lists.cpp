@@ -4,13 +4,13 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_controls.h"
-#include "uikits/uicontrols/kw_syscolors.h"
 #include "platform/qt/qt_window.h"
 #include "reports/reportnav/controls/control_metrics.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "uikits/uicontrols/kw_helpers.h"
+#include "uikits/uicontrols/kw_syscolors.h"
 
 namespace pm::reportnav {
 
@@ -43,7 +43,8 @@ int DrawPictureListItem(const DRAWITEMSTRUCT& d, HBITMAP bitmap, int textGap,
   const int margin = report::Graphics().gap > 0 ? report::Graphics().gap : 2;
   int x = d.rcItem.left + margin;
   if (bitmap != nullptr) {
-    DrawTransparentBitmap(d.hDC, bitmap, POINT{x, d.rcItem.top + 1}, report::Graphics().transparent);
+    DrawTransparentBitmap(d.hDC, bitmap, POINT{x, d.rcItem.top + 1},
+                          report::Graphics().transparent);
     BITMAP info{};
     if (GetObject(bitmap, sizeof info, &info) != 0) x += info.bmWidth;
   }

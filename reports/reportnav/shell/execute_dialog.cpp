@@ -43,7 +43,8 @@ BOOL CExecuteDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(IDC_EXECUTE_TITLE, m_title.c_str());
   if (CWnd* title = GetDlgItem(IDC_EXECUTE_TITLE)) title->SetFont(controls::BoldFont());
-  if (m_picture.SubclassDlgItem(IDC_BROWSER_PICTURE, this)) m_picture.SetBitmap(IDB_BROWSER_PICTURE);
+  if (m_picture.SubclassDlgItem(IDC_BROWSER_PICTURE, this))
+    m_picture.SetBitmap(IDB_BROWSER_PICTURE);
   // A stored left and top move the dialog, keeping its size, when valid.
   std::vector<DWORD> values;
   KWIntArrayFromString(values, BrowserApp().GetProfileString(kPositionKey).c_str());

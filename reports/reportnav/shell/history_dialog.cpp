@@ -4,8 +4,8 @@
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/shell/browser_lists.h"
-#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "uikits/uicontrols/kw_helpers.h"
 

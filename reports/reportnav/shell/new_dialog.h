@@ -5,8 +5,8 @@
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
-#include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
 
 namespace pm::reportnav {
 

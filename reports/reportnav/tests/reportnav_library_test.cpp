@@ -28,7 +28,8 @@ TEST(ReportNavLibraryTest, KwBrowseOpensTheFrameAndClearDllClosesIt) {
   // The browser keeps its folder script in its data folder: a scratch one, so
   // nothing is left in the test's working folder.
   std::random_device random;
-  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() /
       ("reportnav-library-" + std::to_string(random()) + "-" + std::to_string(random()));
   ASSERT_TRUE(std::filesystem::create_directory(data));
   KwBrowseInitDll(nullptr);

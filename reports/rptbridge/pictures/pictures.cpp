@@ -14,10 +14,10 @@ constexpr int kKinds = 7;
 
 // One diagram while its picture is made.
 struct DiagInfo {
-  int entry = 0;          // position in the chosen list; 0 for the current diagram
+  int entry = 0;  // position in the chosen list; 0 for the current diagram
   HENHMETAFILE metafile = nullptr;
-  int bitmap = 0;         // non-zero: the bitmap was written
-  int number = 0;         // the number the bitmap was written under
+  int bitmap = 0;  // non-zero: the bitmap was written
+  int number = 0;  // the number the bitmap was written under
   std::string name;
   int scale = 100;
   bool HasPicture(int kind) const { return kind == 1 ? metafile != nullptr : bitmap != 0; }
@@ -144,7 +144,10 @@ SPictureList* build_pictures(CJXRModelObjectInterface* model, CJXRModelObjectPro
     picture->pPicture = MakePicture(kind, d);
     for (int k = 0; k < kKinds; ++k) {
       if (!selected[k]) continue;
-      AddHotSpots(picture->pPicture, c.iterators[k], k == 0 ? activityStart : k == 1 ? -2 : -1,
+      AddHotSpots(picture->pPicture, c.iterators[k],
+                  k == 0   ? activityStart
+                  : k == 1 ? -2
+                           : -1,
                   k <= 1, top->KindNode(k)->GetId());
     }
     pictures.push_back(picture);

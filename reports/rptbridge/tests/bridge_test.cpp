@@ -18,8 +18,8 @@ namespace {
 
 using pm::rptbridge::CJXRArdelModelObjectProperty;
 
-const char* g_strings[6] = {"Type", "Current", "Specify at Run Time", "Picture", "Ardel",
-                            "Graphical"};
+const char* g_strings[6] = {"Type",    "Current", "Specify at Run Time",
+                            "Picture", "Ardel",   "Graphical"};
 const char* g_emptyStrings[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 int g_dispCalls = 0;
 const char** HostStrings() {
@@ -239,9 +239,9 @@ TEST_F(BridgeTest, IdsStoreAndLoad) {
     int hostCalls;
   };
   const Case cases[] = {
-      {1404, "", 0, 1404, 0},             // plain ids never ask the host
-      {20001, "Owner", 3, 20004, 1},      // a UDP found again
-      {20001, "Renamed", 3, -1000000, 1}, // its definition is gone
+      {1404, "", 0, 1404, 0},              // plain ids never ask the host
+      {20001, "Owner", 3, 20004, 1},       // a UDP found again
+      {20001, "Renamed", 3, -1000000, 1},  // its definition is gone
   };
   for (const Case& c : cases) {
     CArchive out;
@@ -265,9 +265,15 @@ TEST_F(BridgeTest, PicturePaths) {
     BOOL accepted;
   };
   const Case cases[] = {
-      {{-1000}, TRUE},          {{-11, -1000}, TRUE},      {{-12, -11, -1000}, TRUE},
-      {{-13, -11, -1000}, TRUE}, {{7, -12, -11, -1000}, TRUE}, {{-12, -1000}, FALSE},
-      {{-14, -11, -1000}, FALSE}, {{-1000, 5}, FALSE},    {{}, FALSE},
+      {{-1000}, TRUE},
+      {{-11, -1000}, TRUE},
+      {{-12, -11, -1000}, TRUE},
+      {{-13, -11, -1000}, TRUE},
+      {{7, -12, -11, -1000}, TRUE},
+      {{-12, -1000}, FALSE},
+      {{-14, -11, -1000}, FALSE},
+      {{-1000, 5}, FALSE},
+      {{}, FALSE},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<pm::rptbridge::ID_OBJECTLong>> ids;

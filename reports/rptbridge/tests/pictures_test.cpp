@@ -21,8 +21,8 @@ namespace {
 
 using pm::rptbridge::CJXRTopPictModelObjectProperty;
 
-const char* g_strings[6] = {"Type", "Current", "Specify at Run Time", "Picture", "Ardel",
-                            "Graphical"};
+const char* g_strings[6] = {"Type",    "Current", "Specify at Run Time",
+                            "Picture", "Ardel",   "Graphical"};
 const char** HostStrings() { return g_strings; }
 
 // The host: diagrams 1 to 3 can be chosen, the current one is 0.
@@ -48,8 +48,7 @@ CArdelTree* HostTree(const ID_OBJECT* object) {
 
 // Results titled with the kind and the diagram current when they are made.
 CReportResultSet* HostResults(CArdelTreeNode* root) {
-  const std::string title =
-      std::to_string(root->GetData().m_nId) + "@" + std::to_string(g_current);
+  const std::string title = std::to_string(root->GetData().m_nId) + "@" + std::to_string(g_current);
   Call("results " + title);
   auto* r = new CReportResultSet(title.c_str());
   r->AddColumn(std::make_unique<CReportResultColumn>("101", CReportResultColumn::kOwnedText));
@@ -167,9 +166,9 @@ class PicturesTest : public ::testing::Test {
   static std::vector<std::string> Spots(const SDiagramPicture* p) {
     std::vector<std::string> out;
     for (const SPictureDetails* s : p->pPicture->m_details)
-      out.push_back(s->sName + " " + std::to_string(s->rect.left) + "," +
-                    std::to_string(s->rect.top) + " " +
-                    std::to_string(dynamic_cast<const ::ID_OBJECTLong*>(s->pCategoryId)->GetValue()));
+      out.push_back(
+          s->sName + " " + std::to_string(s->rect.left) + "," + std::to_string(s->rect.top) + " " +
+          std::to_string(dynamic_cast<const ::ID_OBJECTLong*>(s->pCategoryId)->GetValue()));
     return out;
   }
   std::vector<std::string> Calls(const std::string& prefix) const {
@@ -187,7 +186,9 @@ TEST_F(PicturesTest, TheTreeHasTheTypeNodeAndSevenKindsPreselected) {
   std::vector<int> ids;
   for (CJXRModelObjectProperty* c = top_->GetFirstChild(); c; c = top_->GetNextChild()) {
     ids.push_back(dynamic_cast<::ID_OBJECTLong*>(c->GetId())->GetValue());
-    if (ids.size() > 1) { EXPECT_TRUE(c->IsSelected()); }
+    if (ids.size() > 1) {
+      EXPECT_TRUE(c->IsSelected());
+    }
   }
   EXPECT_EQ(ids, (std::vector<int>{-11, 51, 52, 56, 58, 61, 59, 67}));
   EXPECT_TRUE(top_->IsSelected());
@@ -215,10 +216,10 @@ TEST_F(PicturesTest, TheCurrentDiagramAsAJpegFile) {
   EXPECT_EQ(Calls("bitmap"), (std::vector<std::string>{"bitmap /out 0"}));
   // Depth First is the activity order's second choice: the walk starts at
   // -3; arrows at -2, the others at -1; only the first two end with -1.
-  EXPECT_EQ(Calls("walk"), (std::vector<std::string>{"walk 0 -3", "walk 0 0", "walk 0 -1",
-                                                     "walk 1 -2", "walk 1 0", "walk 1 -1",
-                                                     "walk 2 -1", "walk 3 -1", "walk 4 -1",
-                                                     "walk 5 -1", "walk 6 -1"}));
+  EXPECT_EQ(Calls("walk"),
+            (std::vector<std::string>{"walk 0 -3", "walk 0 0", "walk 0 -1", "walk 1 -2", "walk 1 0",
+                                      "walk 1 -1", "walk 2 -1", "walk 3 -1", "walk 4 -1",
+                                      "walk 5 -1", "walk 6 -1"}));
   EXPECT_EQ(Spots(p), (std::vector<std::string>{"0/0 0,0 51", "1/0 1,0 52"}));
   ASSERT_EQ(p->recordSets.size(), 7u);
   ASSERT_EQ(p->categoryIds.size(), 7u);
@@ -271,7 +272,9 @@ TEST_F(PicturesTest, MetafileBytesParseBackToTheDiagramsRecords) {
     bool rectangle = false;
     for (const pm::test::EmfRecord& r : f.list) {
       if (r.type == 43) rectangle = r.values == std::vector<int>{10 + shift, 20, 110 + shift, 80};
-      if (r.type == 84) { EXPECT_EQ(r.text, u"Plan"); }
+      if (r.type == 84) {
+        EXPECT_EQ(r.text, u"Plan");
+      }
     }
     EXPECT_TRUE(rectangle);
   }

@@ -32,8 +32,7 @@ std::string OwnLibraryFolder() {
 }
 
 void ShowSystemError(DWORD error) {
-  MessageBox(nullptr, ::ErrorText(error).c_str(), "System Error",
-             MB_OK | MB_ICONINFORMATION);
+  MessageBox(nullptr, ::ErrorText(error).c_str(), "System Error", MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ DesignerWindowHost* SetDesignerWindowHost(DesignerWindowHost* host) {
   return previous;
 }
 
-DesignerWindowHost& DesignerWindows() {
-  return Installed() != nullptr ? *Installed() : Default();
-}
+DesignerWindowHost& DesignerWindows() { return Installed() != nullptr ? *Installed() : Default(); }
 
 }  // namespace pm::rptdesigner

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/mtree.h"
-#include "reports/rptdesigner/core/query_info.h"
 #include "reports/rptdesigner/core/jxr_interface.h"
+#include "reports/rptdesigner/core/query_info.h"
 #include "rptdesigner_core_export.h"
 
 // The fixed ids, process-wide, made on first use.

@@ -8,10 +8,10 @@
 #include "platform/core/collections.h"
 #include "platform/core/text_stream.h"
 #include "platform/core/wintypes.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/core/query_info.h"
 #include "reports/rptdesigner/core/run_data.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
-#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 // Output types of a template.

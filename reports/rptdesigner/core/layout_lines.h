@@ -34,10 +34,10 @@ RPTDESIGNER_CORE_API CIdPath* BuildLinePath(const CJXRLayoutLines& lines, int li
 
 // What dropping the source line on the target line does.
 enum class JXRDrop {
-  kRefused,     // not allowed: nothing moves
-  kStays,       // allowed, but nothing moves (no line, the source, the line after it)
-  kMoveElement, // a section moved before another section
-  kMoveNode,    // a node moved to a sibling position or to the end of its element
+  kRefused,      // not allowed: nothing moves
+  kStays,        // allowed, but nothing moves (no line, the source, the line after it)
+  kMoveElement,  // a section moved before another section
+  kMoveNode,     // a node moved to a sibling position or to the end of its element
 };
 // Lines of kind 1 to 3 (and no line) cannot be dragged.
 RPTDESIGNER_CORE_API bool CanDragLine(const CJXRLayoutLines& lines, int line);

@@ -3,8 +3,8 @@
 // Report Layout list and the Properties sheet in step with the template.
 // The list and the sheet are the window layer's; the core reaches them
 // through the two small interfaces below.
-#include "reports/rptdesigner/core/template.h"
 #include "reports/rptdesigner/core/jxr_interface.h"
+#include "reports/rptdesigner/core/template.h"
 #include "rptdesigner_core_export.h"
 
 // Element kinds.

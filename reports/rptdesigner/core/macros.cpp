@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "reports/rptdesigner/core/designer_strings.h"
-#include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/jxr_interface.h"
+#include "reports/rptdesigner/core/preferences.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/core/collections.h"
-#include "reports/rptdesigner/core/formats.h"
 #include "platform/core/mtree.h"
+#include "reports/rptdesigner/core/formats.h"
 #include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 

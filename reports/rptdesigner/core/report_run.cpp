@@ -8,10 +8,10 @@
 #include "platform/core/services.h"
 #include "reports/rptdesigner/core/designer_strings.h"
 #include "reports/rptdesigner/core/gen_target.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/core/run_data.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
 #include "reports/rptdesigner/core/template.h"
-#include "reports/rptdesigner/core/jxr_interface.h"
 
 namespace {
 

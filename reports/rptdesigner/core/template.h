@@ -9,8 +9,8 @@
 #include "platform/core/archive.h"
 #include "platform/core/collections.h"
 #include "reports/rptdesigner/core/formats.h"
-#include "reports/rptdesigner/core/query_info.h"
 #include "reports/rptdesigner/core/jxr_interface.h"
+#include "reports/rptdesigner/core/query_info.h"
 #include "rptdesigner_core_export.h"
 
 // A path names a query-tree node leaf first, up to and including the root.

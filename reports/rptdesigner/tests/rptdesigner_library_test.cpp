@@ -11,9 +11,9 @@
 #include "reports/rptdesigner/core/designer_strings.h"
 #include "reports/rptdesigner/core/designer_windows.h"
 #include "reports/rptdesigner/core/gen_target.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
-#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/ui/editor/entry_points.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "reports/rptdesigner/core/designer_folders.h"
 #include "reports/rptdesigner/core/doc_property_tree.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/core/layout_manager.h"
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/template.h"
-#include "reports/rptdesigner/core/jxr_interface.h"
 
 int main() {
   // Folders longer than a short string's inline room, so they live on the heap.

@@ -63,7 +63,8 @@ BOOL CJXRDocTitle::OnSetActive() {
   m_group.m_preview.SetText(m_sText);
   pm::rptdesigner::ui::FillMacroList(m_macros);
   m_bShowing = false;
-  m_group.UpdateButtons(m_pFormat != nullptr ? m_pFormat->GetTitleColor() : m_group.m_foreground, 0);
+  m_group.UpdateButtons(m_pFormat != nullptr ? m_pFormat->GetTitleColor() : m_group.m_foreground,
+                        0);
   return TRUE;
 }
 
@@ -102,8 +103,8 @@ BOOL CJXRDocTitle::OnCommand(WPARAM wParam, LPARAM lParam) {
 template <bool Footer>
 CJXRDocNotePage<Footer>::CJXRDocNotePage()
     : CPropertyPage(Footer ? IDD_JXR_DOC_FOOTER : IDD_JXR_DOC_HEADER),
-      m_group(kDocumentFontIds, Footer ? IDC_FOOTER_TEXT : IDC_HEADER_TEXT,
-              PreviewBackground::None, true) {
+      m_group(kDocumentFontIds, Footer ? IDC_FOOTER_TEXT : IDC_HEADER_TEXT, PreviewBackground::None,
+              true) {
   module_ = pm::rptdesigner::DesignerModule();
   m_group.changed = [this](CJXRFontGroup::Change what) { Changed(what); };
 }

@@ -17,8 +17,7 @@ using pm::rptdesigner::JXR_DELIMIT_TAB;
 namespace {
 
 // The ids of the TEXT and of the HTML settings of the element page.
-constexpr int kTextIds[] = {1106, 1107, 1108, 1109, 1110, 1111, 1113, 1114,
-                            1115, 1116, 1118, 1119};
+constexpr int kTextIds[] = {1106, 1107, 1108, 1109, 1110, 1111, 1113, 1114, 1115, 1116, 1118, 1119};
 constexpr int kHtmlIds[] = {1123, 1124, 1125, 1126, 1129, 1130, 1131, 1132};
 
 void FillTypes(CComboBox& list, int type) { FillChoices(list, {"HTML", "RTF", "TEXT"}, type - 1); }
@@ -182,9 +181,8 @@ void CJXRDocExportProp::Refresh() {
   UpdateFileName();
   // Each choice runs as the user's click: showing the page writes the
   // values into the record again and marks the template modified.
-  m_text.SelectWorkingDelimiter([this](int button) {
-    OnCommand(MAKEWPARAM(static_cast<WORD>(button), BN_CLICKED), 0);
-  });
+  m_text.SelectWorkingDelimiter(
+      [this](int button) { OnCommand(MAKEWPARAM(static_cast<WORD>(button), BN_CLICKED), 0); });
 }
 
 BOOL CJXRDocExportProp::OnSetActive() {

@@ -37,7 +37,8 @@ int AddFace(const ENUMLOGFONTEX* font, const NEWTEXTMETRICEX*, DWORD, LPARAM dat
   auto* scan = reinterpret_cast<FaceScan*>(data);
   const LOGFONT& lf = font->elfLogFont;
   if (lf.lfCharSet == SYMBOL_CHARSET) return 1;
-  if (scan->list->FindStringExact(-1, lf.lfFaceName) == CB_ERR) scan->list->AddString(lf.lfFaceName);
+  if (scan->list->FindStringExact(-1, lf.lfFaceName) == CB_ERR)
+    scan->list->AddString(lf.lfFaceName);
   return 1;
 }
 

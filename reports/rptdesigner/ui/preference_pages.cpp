@@ -5,8 +5,8 @@
 #include <QPixmap>
 
 #include "platform/core/resources.h"
-#include "platform/core/winpath.h"
 #include "platform/core/services.h"
+#include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/rptdesigner/core/designer_strings.h"
 #include "reports/rptdesigner/core/formats.h"
@@ -47,109 +47,165 @@ using V = CJXRLookValues;
 
 }  // namespace
 
-const CJXRLookKind kTitlePrefKind{
-    IDD_JXR_DOC_TITLE_PREF, kDocumentFontIds, 1020, PreviewBackground::White, 0, false, 0, 32829,
-    nullptr, JXR_SCOPE_TITLE, false,
-    [](const P& p, V& v) {
-      v.font = p.GetTitleFont();
-      v.foreground = p.GetTitleColor();
-    },
-    [](const V& v, P& p) {
-      p.SetTitleFont(v.font);
-      p.SetTitleColor(v.foreground);
-    }};
+const CJXRLookKind kTitlePrefKind{IDD_JXR_DOC_TITLE_PREF,
+                                  kDocumentFontIds,
+                                  1020,
+                                  PreviewBackground::White,
+                                  0,
+                                  false,
+                                  0,
+                                  32829,
+                                  nullptr,
+                                  JXR_SCOPE_TITLE,
+                                  false,
+                                  [](const P& p, V& v) {
+                                    v.font = p.GetTitleFont();
+                                    v.foreground = p.GetTitleColor();
+                                  },
+                                  [](const V& v, P& p) {
+                                    p.SetTitleFont(v.font);
+                                    p.SetTitleColor(v.foreground);
+                                  }};
 
-const CJXRLookKind kHeaderPrefKind{
-    IDD_JXR_DOC_HEADER_PREF, kDocumentFontIds, 1047, PreviewBackground::White, 1023, false, 0, 0,
-    "Sample Header Text", JXR_SCOPE_HEADER, false,
-    [](const P& p, V& v) {
-      v.font = p.GetHeaderFont();
-      v.foreground = p.GetHeaderColor();
-      v.alignment = p.GetHeaderAlignment();
-    },
-    [](const V& v, P& p) {
-      p.SetHeaderFont(v.font);
-      p.SetHeaderColor(v.foreground);
-      p.SetHeaderAlignment(v.alignment);
-    }};
+const CJXRLookKind kHeaderPrefKind{IDD_JXR_DOC_HEADER_PREF,
+                                   kDocumentFontIds,
+                                   1047,
+                                   PreviewBackground::White,
+                                   1023,
+                                   false,
+                                   0,
+                                   0,
+                                   "Sample Header Text",
+                                   JXR_SCOPE_HEADER,
+                                   false,
+                                   [](const P& p, V& v) {
+                                     v.font = p.GetHeaderFont();
+                                     v.foreground = p.GetHeaderColor();
+                                     v.alignment = p.GetHeaderAlignment();
+                                   },
+                                   [](const V& v, P& p) {
+                                     p.SetHeaderFont(v.font);
+                                     p.SetHeaderColor(v.foreground);
+                                     p.SetHeaderAlignment(v.alignment);
+                                   }};
 
-const CJXRLookKind kFooterPrefKind{
-    IDD_JXR_DOC_FOOTER_PREF, kDocumentFontIds, 1050, PreviewBackground::White, 1051, false, 0, 0,
-    "Sample Footer Text", JXR_SCOPE_FOOTER, false,
-    [](const P& p, V& v) {
-      v.font = p.GetFooterFont();
-      v.foreground = p.GetFooterColor();
-      v.alignment = p.GetFooterAlignment();
-    },
-    [](const V& v, P& p) {
-      p.SetFooterFont(v.font);
-      p.SetFooterColor(v.foreground);
-      p.SetFooterAlignment(v.alignment);
-    }};
+const CJXRLookKind kFooterPrefKind{IDD_JXR_DOC_FOOTER_PREF,
+                                   kDocumentFontIds,
+                                   1050,
+                                   PreviewBackground::White,
+                                   1051,
+                                   false,
+                                   0,
+                                   0,
+                                   "Sample Footer Text",
+                                   JXR_SCOPE_FOOTER,
+                                   false,
+                                   [](const P& p, V& v) {
+                                     v.font = p.GetFooterFont();
+                                     v.foreground = p.GetFooterColor();
+                                     v.alignment = p.GetFooterAlignment();
+                                   },
+                                   [](const V& v, P& p) {
+                                     p.SetFooterFont(v.font);
+                                     p.SetFooterColor(v.foreground);
+                                     p.SetFooterAlignment(v.alignment);
+                                   }};
 
-const CJXRLookKind kSectionPrefKind{
-    IDD_JXR_SECTION_PREF, kBlockFontIds, 1054, PreviewBackground::Own, 1055, false, 1060, 32863,
-    nullptr, JXR_SCOPE_SECTIONS, true,
-    [](const P& p, V& v) {
-      v.font = p.GetSectionFont();
-      v.foreground = p.GetSectionColor();
-      v.background = p.GetSectionBkColor();
-      v.alignment = p.GetSectionAlignment();
-      v.layout = p.GetSectionLayout();
-    },
-    [](const V& v, P& p) {
-      p.SetSectionFont(v.font);
-      p.SetSectionColor(v.foreground);
-      p.SetSectionBkColor(v.background);
-      p.SetSectionAlignment(v.alignment);
-      p.SetSectionLayout(v.layout);
-    }};
+const CJXRLookKind kSectionPrefKind{IDD_JXR_SECTION_PREF,
+                                    kBlockFontIds,
+                                    1054,
+                                    PreviewBackground::Own,
+                                    1055,
+                                    false,
+                                    1060,
+                                    32863,
+                                    nullptr,
+                                    JXR_SCOPE_SECTIONS,
+                                    true,
+                                    [](const P& p, V& v) {
+                                      v.font = p.GetSectionFont();
+                                      v.foreground = p.GetSectionColor();
+                                      v.background = p.GetSectionBkColor();
+                                      v.alignment = p.GetSectionAlignment();
+                                      v.layout = p.GetSectionLayout();
+                                    },
+                                    [](const V& v, P& p) {
+                                      p.SetSectionFont(v.font);
+                                      p.SetSectionColor(v.foreground);
+                                      p.SetSectionBkColor(v.background);
+                                      p.SetSectionAlignment(v.alignment);
+                                      p.SetSectionLayout(v.layout);
+                                    }};
 
-const CJXRLookKind kTablePrefKind{
-    IDD_JXR_TABLE_PREF, kBlockFontIds, 1059, PreviewBackground::Own, 1060, false, 0, 32866,
-    nullptr, JXR_SCOPE_TABLES, true,
-    [](const P& p, V& v) {
-      v.font = p.GetTableFont();
-      v.foreground = p.GetTableColor();
-      v.background = p.GetTableBkColor();
-      v.alignment = p.GetTableAlignment();
-    },
-    [](const V& v, P& p) {
-      p.SetTableFont(v.font);
-      p.SetTableColor(v.foreground);
-      p.SetTableBkColor(v.background);
-      p.SetTableAlignment(v.alignment);
-    }};
+const CJXRLookKind kTablePrefKind{IDD_JXR_TABLE_PREF,
+                                  kBlockFontIds,
+                                  1059,
+                                  PreviewBackground::Own,
+                                  1060,
+                                  false,
+                                  0,
+                                  32866,
+                                  nullptr,
+                                  JXR_SCOPE_TABLES,
+                                  true,
+                                  [](const P& p, V& v) {
+                                    v.font = p.GetTableFont();
+                                    v.foreground = p.GetTableColor();
+                                    v.background = p.GetTableBkColor();
+                                    v.alignment = p.GetTableAlignment();
+                                  },
+                                  [](const V& v, P& p) {
+                                    p.SetTableFont(v.font);
+                                    p.SetTableColor(v.foreground);
+                                    p.SetTableBkColor(v.background);
+                                    p.SetTableAlignment(v.alignment);
+                                  }};
 
-const CJXRLookKind kColumnHeaderPrefKind{
-    IDD_JXR_COLUMN_HEADER_PREF, kColumnHeaderFontIds, 1064, PreviewBackground::Own, 1068, true, 0,
-    0, "Sample Text", JXR_SCOPE_COLUMN_HEADERS, false,
-    [](const P& p, V& v) {
-      v.font = p.GetColumnHeaderFont();
-      v.foreground = p.GetColumnHeaderColor();
-      v.background = p.GetColumnHeaderBkColor();
-      v.alignment = p.GetColumnAlignment();
-    },
-    [](const V& v, P& p) {
-      p.SetColumnHeaderFont(v.font);
-      p.SetColumnHeaderColor(v.foreground);
-      p.SetColumnHeaderBkColor(v.background);
-      p.SetColumnAlignment(v.alignment);
-    }};
+const CJXRLookKind kColumnHeaderPrefKind{IDD_JXR_COLUMN_HEADER_PREF,
+                                         kColumnHeaderFontIds,
+                                         1064,
+                                         PreviewBackground::Own,
+                                         1068,
+                                         true,
+                                         0,
+                                         0,
+                                         "Sample Text",
+                                         JXR_SCOPE_COLUMN_HEADERS,
+                                         false,
+                                         [](const P& p, V& v) {
+                                           v.font = p.GetColumnHeaderFont();
+                                           v.foreground = p.GetColumnHeaderColor();
+                                           v.background = p.GetColumnHeaderBkColor();
+                                           v.alignment = p.GetColumnAlignment();
+                                         },
+                                         [](const V& v, P& p) {
+                                           p.SetColumnHeaderFont(v.font);
+                                           p.SetColumnHeaderColor(v.foreground);
+                                           p.SetColumnHeaderBkColor(v.background);
+                                           p.SetColumnAlignment(v.alignment);
+                                         }};
 
-const CJXRLookKind kColumnCellPrefKind{
-    IDD_JXR_COLUMN_CELL_PREF, kColumnCellFontIds, 1072, PreviewBackground::Own, 0, false, 0, 0,
-    "Sample Text", JXR_SCOPE_COLUMN_CELLS, false,
-    [](const P& p, V& v) {
-      v.font = p.GetColumnCellFont();
-      v.foreground = p.GetColumnCellColor();
-      v.background = p.GetColumnCellBkColor();
-    },
-    [](const V& v, P& p) {
-      p.SetColumnCellFont(v.font);
-      p.SetColumnCellColor(v.foreground);
-      p.SetColumnCellBkColor(v.background);
-    }};
+const CJXRLookKind kColumnCellPrefKind{IDD_JXR_COLUMN_CELL_PREF,
+                                       kColumnCellFontIds,
+                                       1072,
+                                       PreviewBackground::Own,
+                                       0,
+                                       false,
+                                       0,
+                                       0,
+                                       "Sample Text",
+                                       JXR_SCOPE_COLUMN_CELLS,
+                                       false,
+                                       [](const P& p, V& v) {
+                                         v.font = p.GetColumnCellFont();
+                                         v.foreground = p.GetColumnCellColor();
+                                         v.background = p.GetColumnCellBkColor();
+                                       },
+                                       [](const V& v, P& p) {
+                                         p.SetColumnCellFont(v.font);
+                                         p.SetColumnCellColor(v.foreground);
+                                         p.SetColumnCellBkColor(v.background);
+                                       }};
 
 }  // namespace pm::rptdesigner::ui
 
@@ -281,8 +337,7 @@ void CJXRGeneralPref::ShowInternalLogo() {
   const auto bytes = pm::platform::LoadBitmapFile(pm::rptdesigner::DesignerModule(),
                                                   MAKEINTRESOURCE(IDB_JXR_LOGO));
   QImage image;
-  if (bytes.empty() ||
-      !image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) {
+  if (bytes.empty() || !image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) {
     ShowPreviewText(kPreviewUnavailable);
     return;
   }
@@ -296,7 +351,9 @@ int CJXRGeneralPref::ShowPictureFile(const CString& path) {
     AfxMessageBox(kNotAnImage, MB_OK);
     return 0;
   }
-  const char* format = kind == LogoImageKind::Jpeg ? "JPEG" : kind == LogoImageKind::Bmp ? "BMP" : "GIF";
+  const char* format = kind == LogoImageKind::Jpeg  ? "JPEG"
+                       : kind == LogoImageKind::Bmp ? "BMP"
+                                                    : "GIF";
   QImage image;
   if (!image.load(QString::fromLocal8Bit(pm::platform::ResolvePath(path).c_str()), format)) {
     ShowPreviewText(kPreviewUnavailable);
@@ -439,7 +496,7 @@ void CJXRPreferencesSheet::AddPages() {
 }
 
 BOOL CJXRPreferencesSheet::StoreAll() {
-  CJXRPreferencePage* pages[] = {&m_title,   &m_header,       &m_footer,     &m_section, &m_table,
+  CJXRPreferencePage* pages[] = {&m_title,        &m_header,     &m_footer, &m_section, &m_table,
                                  &m_columnHeader, &m_columnCell, &m_export, &m_general};
   for (CJXRPreferencePage* p : pages) p->StorePreferences();
   return GetJXRPreferences()->Save(m_sPath);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
-#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -26,7 +26,9 @@ bool IsFileType(const SqlStruct* conn) {
 }
 
 // DB-Library connections to Microsoft SQL Server copy natively.
-bool NativeBulkCopy(const SqlStruct* conn) { return conn->ServerType == 9 && conn->DbmsKind != 173; }
+bool NativeBulkCopy(const SqlStruct* conn) {
+  return conn->ServerType == 9 && conn->DbmsKind != 173;
+}
 
 bool RowByRow(const SqlStruct* conn) {
   return conn->DbmsKind == 179 || conn->DbmsKind == 200 || conn->DbmsKind == 201;
@@ -180,7 +182,8 @@ int SendOneRow(SqlStruct* conn) {
   }
   int rc = 0;
   bool bind = true;
-  if (own && pattern == conn->LastBulkStatement && conn->StatementGeneration == conn->BulkGeneration) {
+  if (own && pattern == conn->LastBulkStatement &&
+      conn->StatementGeneration == conn->BulkGeneration) {
     // Texts longer than their bound size are bound again.
     bind = false;
     for (int i = 0; i < conn->ParamCount && !bind; ++i) {
@@ -468,9 +471,9 @@ int BindOracleArrays(SqlStruct* conn) {
   for (int i = 0; i < conn->ParamCount; ++i) {
     AppServerParam& p = conn->Params[i];
     if (p.Number == 0 || !p.DataArray) continue;
-    int rc = serverBindArrayParam(conn, p.DataArray, p.Position, p.Length,
-                                  static_cast<int>(p.Flags), p.IndicatorArray, conn->BatchRows,
-                                  nullptr, "A");
+    int rc =
+        serverBindArrayParam(conn, p.DataArray, p.Position, p.Length, static_cast<int>(p.Flags),
+                             p.IndicatorArray, conn->BatchRows, nullptr, "A");
     if (rc != 0) return rc;
   }
   return 0;
@@ -675,7 +678,10 @@ int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* co
   p.Value = value;
   p.Flags = flags;
   p.BindLength = length;
-  p.Length = length ? length : (value && IsTextFlags(flags) ? static_cast<LONG>(std::strlen(static_cast<const char*>(value))) : 0);
+  p.Length = length ? length
+                    : (value && IsTextFlags(flags)
+                           ? static_cast<LONG>(std::strlen(static_cast<const char*>(value)))
+                           : 0);
   if (conn->DbmsKind == 174 && conn->BulkMode == 0) {
     p.Position = p.Number;
   } else if (RowByRow(conn)) {

@@ -158,8 +158,10 @@ int BindSlot(SqlStruct* conn, AppServerParam& p) {
                                 nullptr, static_cast<int>(p.ArrayLink), nullptr, "A");
   }
   if (!text && (p.Flags & kParamInteger)) {
-    if (p.Length == 1) return serverBindTinyParam(conn, static_cast<BYTE*>(value), p.Position, &p.Indicator);
-    if (p.Length == 4) return serverBindIntParam(conn, static_cast<LONG*>(value), p.Position, &p.Indicator);
+    if (p.Length == 1)
+      return serverBindTinyParam(conn, static_cast<BYTE*>(value), p.Position, &p.Indicator);
+    if (p.Length == 4)
+      return serverBindIntParam(conn, static_cast<LONG*>(value), p.Position, &p.Indicator);
     return serverBindShortParam(conn, static_cast<SHORT*>(value), p.Position, &p.Indicator);
   }
   if (!text && IsTimeFlags(p.Flags)) {
@@ -582,8 +584,7 @@ int ServerModule::RowBind(SqlStruct* conn) const {
   return serverExec(conn);
 }
 
-int FileServerModule::ConnectCall(SqlStruct*, BYTE, const char*, const char*,
-                                  const char*) const {
+int FileServerModule::ConnectCall(SqlStruct*, BYTE, const char*, const char*, const char*) const {
   return 2;
 }
 int FileServerModule::RowBind(SqlStruct*) const { return 0; }
@@ -654,9 +655,7 @@ int AppServerCallEnd(HSQL conn) {
   return rc;
 }
 
-int AppResetColmCount(HSQL conn) {
-  return conn ? ModuleOf(conn).ResetColumns(conn) : 0;
-}
+int AppResetColmCount(HSQL conn) { return conn ? ModuleOf(conn).ResetColumns(conn) : 0; }
 
 int AppServerBeginTransaction(HSQL conn) {
   if (!conn) return 2;
@@ -670,7 +669,8 @@ int AppServerBeginTransaction(HSQL conn) {
 
 int AppServerSetReadIsolation(HSQL conn) {
   if (!conn) return 2;
-  if (conn->DbmsKind == 179) return ExecuteAppServerCommand(conn, "SET ISOLATION TO DIRTY READ;", 0);
+  if (conn->DbmsKind == 179)
+    return ExecuteAppServerCommand(conn, "SET ISOLATION TO DIRTY READ;", 0);
   return 0;
 }
 

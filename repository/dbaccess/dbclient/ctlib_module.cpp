@@ -148,7 +148,8 @@ std::string BoundedText(const char* text, LONG length, std::size_t room) {
 LONG ClientMessageProc(CsContext context, CsConnection, ClientMessage* message) {
   if (!message) return kSucceed;
   SqlStruct* conn = HandlerConnection(context);
-  std::string text = BoundedText(message->msgstring, message->msgstringlen, sizeof message->msgstring);
+  std::string text =
+      BoundedText(message->msgstring, message->msgstringlen, sizeof message->msgstring);
   SqlErrorProc proc = conn ? conn->ErrorProc : nullptr;
   if (proc) {
     CallErrorProc(proc, conn, text.c_str(), message->msgnumber,
@@ -167,7 +168,8 @@ LONG ServerMessageProc(CsContext context, CsConnection, ServerMessage* message) 
   const LONG length = message->textlen;
   if (!conn || !conn->IsAppServer) {
     // Messages a host program does not want to see.
-    if (n == 515 && state == 3 && severity == 16 && (length == 150 || length == 109)) return kSucceed;
+    if (n == 515 && state == 3 && severity == 16 && (length == 150 || length == 109))
+      return kSucceed;
     if (n == 3621 && state == 0 && severity == 10 && length == 26) return kSucceed;
     if (n == 2409 || n == 2411 || n == 5701) return kSucceed;
   }
@@ -295,7 +297,8 @@ int Open(SqlStruct* conn, const char* database, const char* user, const char* pa
       return 2;
     }
     bool ok = true;
-    if (user && CALL(m, ct_con_props)(handle, kSet, kUserName, user, kNullTerm, nullptr) != kSucceed) {
+    if (user &&
+        CALL(m, ct_con_props)(handle, kSet, kUserName, user, kNullTerm, nullptr) != kSucceed) {
       Complain(conn, "ct_con_props(username)");
       ok = false;
     }
@@ -401,7 +404,8 @@ int Results(SqlStruct* conn, SHORT* hasRows) {
         SHORT bound = 0, value = 0;
         SqlIndicator indicator = 0;
         serverBindInt(conn, &bound, 1, &indicator);
-        while (serverFetchRow(conn) == 0) serverSetFromBoundInt(conn, bound, indicator, &value, 0, 1);
+        while (serverFetchRow(conn) == 0)
+          serverSetFromBoundInt(conn, bound, indicator, &value, 0, 1);
         m->indicators.clear();  // the indicator above lives no longer
         if (value != 0) m->status = 2;
         if (hasRows) *hasRows = 0;
@@ -557,7 +561,8 @@ int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG size) {
   } else if (flags & kParamTime) {
     pm::platform::CalendarTime t;
     Crack(m, c.copied == 8 ? kDateTime : kDateTime4, c.buffer, &t);
-    if (size > 0) std::memcpy(out, &t, std::min<std::size_t>(sizeof t, static_cast<std::size_t>(size)));
+    if (size > 0)
+      std::memcpy(out, &t, std::min<std::size_t>(sizeof t, static_cast<std::size_t>(size)));
   } else if (flags & (0x8 | kParamBinary | kParamTime2)) {
     if (size > 0) std::memcpy(out, c.buffer, std::min(have, static_cast<std::size_t>(size)));
   }
@@ -625,8 +630,9 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
     case kChar:
     case kText:
       if (length != 0) {
-        std::string text(reinterpret_cast<const char*>(c.buffer),
-                         strnlen(reinterpret_cast<const char*>(c.buffer), static_cast<std::size_t>(length)));
+        std::string text(
+            reinterpret_cast<const char*>(c.buffer),
+            strnlen(reinterpret_cast<const char*>(c.buffer), static_cast<std::size_t>(length)));
         TrimTrailingBlanks(&text);
         StoreCell(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       }
@@ -728,8 +734,7 @@ class CtLibServerModule final : public ServerModule {
   bool InsertsValuesAsText() const override { return true; }
   int IsConnected(SqlStruct* conn) const override { return ctlib::IsConnected(conn); }
   int Cancel(SqlStruct* conn) const override { return ctlib::Cancel(conn); }
-  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer,
-               LONG length) const override {
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG length) const override {
     return ctlib::SPReturn(conn, index, flags, buffer, length);
   }
   // Procedures are remote procedure commands of the library's own.

@@ -83,30 +83,30 @@ using ServerMessageHandler = LONG (*)(CsContext, CsConnection, ServerMessage*);
 
 // Entries: library (0 LIBCT, 1 LIBCS), call-set connections only, name,
 // result, arguments.
-#define PM_CTLIB_ENTRIES(X)                                                                   \
-  X(0, 0, ct_bind, LONG, (CsCommand, LONG, DataFormat*, void*, LONG*, SHORT*))              \
-  X(0, 0, ct_callback, LONG, (CsContext, CsConnection, LONG, LONG, void*))                  \
-  X(0, 0, ct_cancel, LONG, (CsConnection, CsCommand, LONG))                                 \
-  X(0, 0, ct_close, LONG, (CsConnection, LONG))                                             \
-  X(0, 0, ct_cmd_alloc, LONG, (CsConnection, CsCommand*))                                   \
-  X(0, 0, ct_cmd_drop, LONG, (CsCommand))                                                   \
-  X(0, 0, ct_command, LONG, (CsCommand, LONG, const char*, LONG, LONG))                     \
-  X(0, 0, ct_con_alloc, LONG, (CsContext, CsConnection*))                                   \
-  X(0, 0, ct_con_drop, LONG, (CsConnection))                                                \
-  X(0, 0, ct_con_props, LONG, (CsConnection, LONG, LONG, const void*, LONG, LONG*))         \
-  X(0, 0, ct_connect, LONG, (CsConnection, const char*, LONG))                              \
-  X(0, 0, ct_exit, LONG, (CsContext, LONG))                                                 \
-  X(0, 0, ct_fetch, LONG, (CsCommand, LONG, LONG, LONG, LONG*))                             \
-  X(0, 0, ct_init, LONG, (CsContext, LONG))                                                 \
-  X(0, 0, ct_results, LONG, (CsCommand, LONG*))                                             \
-  X(0, 0, ct_send, LONG, (CsCommand))                                                       \
-  X(0, 0, ct_get_data, LONG, (CsCommand, LONG, void*, LONG, LONG*))                         \
-  X(1, 0, cs_ctx_alloc, LONG, (LONG, CsContext*))                                           \
-  X(1, 0, cs_ctx_drop, LONG, (CsContext))                                                   \
-  X(0, 1, ct_param, LONG, (CsCommand, DataFormat*, const void*, LONG, SHORT))               \
-  X(0, 1, ct_describe, LONG, (CsCommand, LONG, DataFormat*))                                \
-  X(0, 1, ct_res_info, LONG, (CsCommand, LONG, void*, LONG, LONG*))                         \
-  X(0, 1, ct_data_info, LONG, (CsCommand, LONG, LONG, void*))                               \
+#define PM_CTLIB_ENTRIES(X)                                                         \
+  X(0, 0, ct_bind, LONG, (CsCommand, LONG, DataFormat*, void*, LONG*, SHORT*))      \
+  X(0, 0, ct_callback, LONG, (CsContext, CsConnection, LONG, LONG, void*))          \
+  X(0, 0, ct_cancel, LONG, (CsConnection, CsCommand, LONG))                         \
+  X(0, 0, ct_close, LONG, (CsConnection, LONG))                                     \
+  X(0, 0, ct_cmd_alloc, LONG, (CsConnection, CsCommand*))                           \
+  X(0, 0, ct_cmd_drop, LONG, (CsCommand))                                           \
+  X(0, 0, ct_command, LONG, (CsCommand, LONG, const char*, LONG, LONG))             \
+  X(0, 0, ct_con_alloc, LONG, (CsContext, CsConnection*))                           \
+  X(0, 0, ct_con_drop, LONG, (CsConnection))                                        \
+  X(0, 0, ct_con_props, LONG, (CsConnection, LONG, LONG, const void*, LONG, LONG*)) \
+  X(0, 0, ct_connect, LONG, (CsConnection, const char*, LONG))                      \
+  X(0, 0, ct_exit, LONG, (CsContext, LONG))                                         \
+  X(0, 0, ct_fetch, LONG, (CsCommand, LONG, LONG, LONG, LONG*))                     \
+  X(0, 0, ct_init, LONG, (CsContext, LONG))                                         \
+  X(0, 0, ct_results, LONG, (CsCommand, LONG*))                                     \
+  X(0, 0, ct_send, LONG, (CsCommand))                                               \
+  X(0, 0, ct_get_data, LONG, (CsCommand, LONG, void*, LONG, LONG*))                 \
+  X(1, 0, cs_ctx_alloc, LONG, (LONG, CsContext*))                                   \
+  X(1, 0, cs_ctx_drop, LONG, (CsContext))                                           \
+  X(0, 1, ct_param, LONG, (CsCommand, DataFormat*, const void*, LONG, SHORT))       \
+  X(0, 1, ct_describe, LONG, (CsCommand, LONG, DataFormat*))                        \
+  X(0, 1, ct_res_info, LONG, (CsCommand, LONG, void*, LONG, LONG*))                 \
+  X(0, 1, ct_data_info, LONG, (CsCommand, LONG, LONG, void*))                       \
   X(1, 1, cs_dt_crack, LONG, (CsContext, LONG, const void*, DateRec*))
 
 #define PM_CTLIB_TYPE(library, appServer, name, result, args) using name##_fn = result(*) args;

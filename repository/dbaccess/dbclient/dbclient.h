@@ -240,8 +240,7 @@ DBCLIENT_API int ODBCGetDBTables(HSQL conn, SHORT includeSystem, const char* pat
                                  const char* owner, SHORT includeViews, SHORT excludeTables);
 DBCLIENT_API int ODBC_PKInfoProc(HSQL conn, const char* table, const char* owner);
 DBCLIENT_API int odbc_get_fk_info(const char* fkTable, const char* fkOwner, LONG_PTR unused,
-                                  HSQL conn, SHORT swap, const char* pkTable,
-                                  const char* pkOwner);
+                                  HSQL conn, SHORT swap, const char* pkTable, const char* pkOwner);
 DBCLIENT_API int odbc_get_index_info(HSQL conn, const char* table, const char* owner);
 DBCLIENT_API int ODBCGetDBTableCols(HSQL conn, const char* table, LONG_PTR unused,
                                     const char* owner, const char* pattern);

@@ -17,14 +17,14 @@ struct AppServerParam {
   void* Value = nullptr;
   DWORD Flags = 0;  // bits from 0x8000 up: an output
   LONG Length = 0;
-  SqlIndicator Indicator = 0;  // handed to the binder
+  SqlIndicator Indicator = 0;       // handed to the binder
   alignas(8) BYTE Buffer[40] = {};  // the slot's own date-time value
   LONG ArrayLink = 0;
   SHORT NullIndicator = 0;
   SHORT* IndicatorArray = nullptr;
   BYTE* DataArray = nullptr;
   LONG BindLength = 0;
-  char* HexValue = nullptr;  // long ids sent as lower-case hexadecimal text
+  char* HexValue = nullptr;    // long ids sent as lower-case hexadecimal text
   SqlIndicator BoundSize = 0;  // size a text was bound with
 };
 
@@ -32,7 +32,7 @@ namespace pm::dbclient {
 struct ProcedureHostCall;
 struct HostDefinitionCache;
 class ServerModule;
-}
+}  // namespace pm::dbclient
 
 struct SqlStruct {
   // The client module serving the connection, given when the record is
@@ -89,8 +89,8 @@ struct SqlStruct {
   std::size_t TemplateArgAt = std::string::npos;
   std::string TemplateText;
   std::string ProcedureName;
-  std::string LastBulkStatement;  // null pattern of the prepared row statement
-  std::string BulkBuffer;         // collected INSERT texts of a batch
+  std::string LastBulkStatement;          // null pattern of the prepared row statement
+  std::string BulkBuffer;                 // collected INSERT texts of a batch
   unsigned long StatementGeneration = 0;  // bumped by every prepare or free
   // Bumped by every begin and end of a transaction.
   unsigned long TransactionSerial = 0;

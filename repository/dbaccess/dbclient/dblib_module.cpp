@@ -135,8 +135,8 @@ void CrackLongDate(const DblibModule* m, const SqlStruct* conn, const BYTE* valu
     // Weekday and day of year in the record's own counting become Sunday =
     // 0 and 1 January = 0, computed from the date itself.
     if (r.month >= 0 && r.month < 12 && r.day >= 1 && r.day <= 31) {
-      long days = DaysFromCivil(r.year, static_cast<unsigned>(r.month + 1),
-                                static_cast<unsigned>(r.day));
+      long days =
+          DaysFromCivil(r.year, static_cast<unsigned>(r.month + 1), static_cast<unsigned>(r.day));
       long jan1 = DaysFromCivil(r.year, 1, 1);
       out->tm_wday = static_cast<std::int32_t>(((days % 7) + 11) % 7);
       out->tm_yday = static_cast<std::int32_t>(days - jan1);
@@ -497,8 +497,8 @@ int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG size) {
   } else if (IsTextFlags(flags)) {
     // At most what the caller's buffer holds, with the terminating zero.
     if (size <= 0) return 0;
-    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length),
-                                          static_cast<std::size_t>(size) - 1);
+    std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(length), static_cast<std::size_t>(size) - 1);
     std::memcpy(out, data, n);
     out[n] = 0;
   } else if (flags & kParamTime) {
@@ -557,8 +557,9 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
         StoreCell(table, row, column, RTM_COL_STRING, RtmValue::Text(nullptr));
         break;
       }
-      std::string text(reinterpret_cast<const char*>(data),
-                       strnlen(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
+      std::string text(
+          reinterpret_cast<const char*>(data),
+          strnlen(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
       if (data[length - 1] == ' ') TrimTrailingBlanks(&text);
       StoreCell(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       break;
@@ -748,8 +749,7 @@ class DbLibServerModule final : public ServerModule {
   bool InsertsValuesAsText() const override { return true; }
   int IsConnected(SqlStruct* conn) const override { return dblib::IsConnected(conn); }
   int Cancel(SqlStruct* conn) const override { return dblib::Cancel(conn); }
-  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer,
-               LONG length) const override {
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG length) const override {
     return dblib::SPReturn(conn, index, flags, buffer, length);
   }
   // Procedures are remote procedure calls of the library's own.

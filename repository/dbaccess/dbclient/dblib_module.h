@@ -35,48 +35,48 @@ inline constexpr int kRegRow = -1;
 
 // The entries in lookup order: name, ordinal (0: none), required kind
 // (0 required, 1 optional, 2 Sybase 4+ only), result, arguments.
-#define PM_DBLIB_ENTRIES(X)                                                                   \
-  X(dbopen, 58, 0, DbProcess, (LoginRec, const char*))                                      \
-  X(dblogin, 48, 0, LoginRec, ())                                                           \
-  X(dberrhandle, 31, 0, ErrorHandler, (ErrorHandler))                                       \
-  X(dbmsghandle, 51, 0, MessageHandler, (MessageHandler))                                   \
-  X(dbinit, 43, 0, const char*, ())                                                         \
-  X(dbwinexit, 95, 0, void, ())                                                             \
-  X(dbsetlname, 71, 0, int, (LoginRec, const char*, int))                                   \
-  X(dbfreelogin, 36, 0, void, (LoginRec))                                                   \
-  X(dbresults, 66, 0, int, (DbProcess))                                                     \
-  X(dbnextrow, 53, 0, int, (DbProcess))                                                     \
-  X(dbclose, 14, 0, void, (DbProcess))                                                      \
-  X(dbcmd, 17, 0, int, (DbProcess, const char*))                                            \
-  X(dbsqlexec, 76, 0, int, (DbProcess))                                                     \
-  X(dbcancel, 11, 0, int, (DbProcess))                                                      \
-  X(dbdatlen, 29, 0, LONG, (DbProcess, int))                                                \
-  X(dbuse, 93, 0, int, (DbProcess, const char*))                                            \
-  X(dbbind, 9, 0, int, (DbProcess, int, int, LONG, BYTE*))                                  \
-  X(dbdata, 28, 0, BYTE*, (DbProcess, int))                                                 \
-  X(dblocklib, 47, 0, void, ())                                                             \
-  X(dbunlocklib, 92, 0, void, ())                                                           \
-  X(bcp_setl, 110, 0, int, (LoginRec, int))                                                 \
-  X(dbretstatus, 0, 1, LONG, (DbProcess))                                                   \
-  X(dbhasretstat, 0, 1, int, (DbProcess))                                                   \
-  X(dbsetlbool, 0, 2, int, (LoginRec, int, int))                                            \
-  X(dbrpcinit, 0, 0, int, (DbProcess, const char*, int))                                    \
-  X(dbrpcparam, 0, 0, int, (DbProcess, const char*, BYTE, int, LONG, LONG, const BYTE*))    \
-  X(dbrpcexec, 0, 0, int, (DbProcess))                                                      \
-  X(dbsqlok, 0, 0, int, (DbProcess))                                                        \
-  X(dbretdata, 0, 0, BYTE*, (DbProcess, int))                                               \
-  X(dbretlen, 0, 0, LONG, (DbProcess, int))                                                 \
-  X(dbcolname, 0, 0, const char*, (DbProcess, int))                                         \
-  X(dbcoltype, 0, 0, int, (DbProcess, int))                                                 \
-  X(dbnumcols, 0, 0, int, (DbProcess))                                                      \
-  X(dbdatecrack, 0, 0, int, (DbProcess, void*, const void*))                                \
-  X(bcp_init, 0, 0, int, (DbProcess, const char*, const char*, const char*, int))           \
-  X(bcp_bind, 0, 0, int, (DbProcess, const BYTE*, int, LONG, const BYTE*, int, int, int))   \
-  X(bcp_sendrow, 0, 0, int, (DbProcess))                                                    \
-  X(bcp_done, 0, 0, LONG, (DbProcess))                                                      \
-  X(bcp_batch, 0, 0, LONG, (DbProcess))                                                     \
-  X(dbsetuserdata, 0, 0, void, (DbProcess, void*))                                          \
-  X(dbgetuserdata, 0, 0, void*, (DbProcess))                                                \
+#define PM_DBLIB_ENTRIES(X)                                                               \
+  X(dbopen, 58, 0, DbProcess, (LoginRec, const char*))                                    \
+  X(dblogin, 48, 0, LoginRec, ())                                                         \
+  X(dberrhandle, 31, 0, ErrorHandler, (ErrorHandler))                                     \
+  X(dbmsghandle, 51, 0, MessageHandler, (MessageHandler))                                 \
+  X(dbinit, 43, 0, const char*, ())                                                       \
+  X(dbwinexit, 95, 0, void, ())                                                           \
+  X(dbsetlname, 71, 0, int, (LoginRec, const char*, int))                                 \
+  X(dbfreelogin, 36, 0, void, (LoginRec))                                                 \
+  X(dbresults, 66, 0, int, (DbProcess))                                                   \
+  X(dbnextrow, 53, 0, int, (DbProcess))                                                   \
+  X(dbclose, 14, 0, void, (DbProcess))                                                    \
+  X(dbcmd, 17, 0, int, (DbProcess, const char*))                                          \
+  X(dbsqlexec, 76, 0, int, (DbProcess))                                                   \
+  X(dbcancel, 11, 0, int, (DbProcess))                                                    \
+  X(dbdatlen, 29, 0, LONG, (DbProcess, int))                                              \
+  X(dbuse, 93, 0, int, (DbProcess, const char*))                                          \
+  X(dbbind, 9, 0, int, (DbProcess, int, int, LONG, BYTE*))                                \
+  X(dbdata, 28, 0, BYTE*, (DbProcess, int))                                               \
+  X(dblocklib, 47, 0, void, ())                                                           \
+  X(dbunlocklib, 92, 0, void, ())                                                         \
+  X(bcp_setl, 110, 0, int, (LoginRec, int))                                               \
+  X(dbretstatus, 0, 1, LONG, (DbProcess))                                                 \
+  X(dbhasretstat, 0, 1, int, (DbProcess))                                                 \
+  X(dbsetlbool, 0, 2, int, (LoginRec, int, int))                                          \
+  X(dbrpcinit, 0, 0, int, (DbProcess, const char*, int))                                  \
+  X(dbrpcparam, 0, 0, int, (DbProcess, const char*, BYTE, int, LONG, LONG, const BYTE*))  \
+  X(dbrpcexec, 0, 0, int, (DbProcess))                                                    \
+  X(dbsqlok, 0, 0, int, (DbProcess))                                                      \
+  X(dbretdata, 0, 0, BYTE*, (DbProcess, int))                                             \
+  X(dbretlen, 0, 0, LONG, (DbProcess, int))                                               \
+  X(dbcolname, 0, 0, const char*, (DbProcess, int))                                       \
+  X(dbcoltype, 0, 0, int, (DbProcess, int))                                               \
+  X(dbnumcols, 0, 0, int, (DbProcess))                                                    \
+  X(dbdatecrack, 0, 0, int, (DbProcess, void*, const void*))                              \
+  X(bcp_init, 0, 0, int, (DbProcess, const char*, const char*, const char*, int))         \
+  X(bcp_bind, 0, 0, int, (DbProcess, const BYTE*, int, LONG, const BYTE*, int, int, int)) \
+  X(bcp_sendrow, 0, 0, int, (DbProcess))                                                  \
+  X(bcp_done, 0, 0, LONG, (DbProcess))                                                    \
+  X(bcp_batch, 0, 0, LONG, (DbProcess))                                                   \
+  X(dbsetuserdata, 0, 0, void, (DbProcess, void*))                                        \
+  X(dbgetuserdata, 0, 0, void*, (DbProcess))                                              \
   X(dbsetopt, 0, 0, int, (DbProcess, int, const char*))
 
 #define PM_DBLIB_TYPE(name, ordinal, kind, result, args) using name##_fn = result(*) args;

@@ -274,9 +274,9 @@ int serverBindString(HSQL conn, char* buffer, int size, int column, SqlIndicator
 
 int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT* variable,
                           SHORT defaultValue, int column) {
-  int result =
-      conn ? ModuleOf(conn).SetFromBoundInt(conn, {bound, indicator, variable, defaultValue, column})
-           : 2;
+  int result = conn ? ModuleOf(conn).SetFromBoundInt(
+                          conn, {bound, indicator, variable, defaultValue, column})
+                    : 2;
   LogCall(conn, "serverSetFromBoundInt", nullptr, result, column);
   return result;
 }
@@ -352,10 +352,10 @@ int serverBindTinyParam(HSQL conn, BYTE* value, int index, SqlIndicator* indicat
 
 int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flags,
                          SHORT* indicators, int count, USHORT* lengths, const char* prefix) {
-  int result = conn ? ModuleOf(conn).BindArrayParam(
-                          conn, {value, index, length, static_cast<DWORD>(flags), indicators, count,
-                                 lengths, prefix})
-                    : 2;
+  int result =
+      conn ? ModuleOf(conn).BindArrayParam(conn, {value, index, length, static_cast<DWORD>(flags),
+                                                  indicators, count, lengths, prefix})
+           : 2;
   LogCall(conn, "serverBindArrayParam", nullptr, result, index);
   return result;
 }

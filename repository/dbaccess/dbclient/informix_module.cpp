@@ -34,9 +34,9 @@ enum Entry {
   kGetColData
 };
 const char* const kEntryNames[kInfxEntries] = {
-    "TvrInf50Start",   "TvrInf50Exit",      "TvrInf50Open",       "TvrInf50Close",
-    "TvrInf50Command", "TvrInf50ExecSelect", "TvrInf50Exec",      "TvrInf50Results",
-    "TvrInf50FetchRow", "TvrInf50CommandEnd", "TvrInf50Bind",     "TvrInf50BindParam",
+    "TvrInf50Start",     "TvrInf50Exit",       "TvrInf50Open", "TvrInf50Close",
+    "TvrInf50Command",   "TvrInf50ExecSelect", "TvrInf50Exec", "TvrInf50Results",
+    "TvrInf50FetchRow",  "TvrInf50CommandEnd", "TvrInf50Bind", "TvrInf50BindParam",
     "TvrInf50GetColLen", "TvrInf50GetColData"};
 
 int g_connections = 0;
@@ -218,15 +218,15 @@ int RetrieveText(SqlStruct* conn, char** text) {
 int BindStringParam(SqlStruct* conn, char* value, int position) {
   infx_module* m = State(conn);
   if (!m || !m->Entries[kBindParam]) return 2;
-  return Checked(conn, m,
-                 EntryOf<BindParam_t>(m, kBindParam)(m, 109, 0, value, static_cast<SHORT>(position)));
+  return Checked(
+      conn, m, EntryOf<BindParam_t>(m, kBindParam)(m, 109, 0, value, static_cast<SHORT>(position)));
 }
 
 int BindIntParam(SqlStruct* conn, LONG* value, int position) {
   infx_module* m = State(conn);
   if (!m || !m->Entries[kBindParam]) return 2;
-  return Checked(conn, m,
-                 EntryOf<BindParam_t>(m, kBindParam)(m, 103, 4, value, static_cast<SHORT>(position)));
+  return Checked(
+      conn, m, EntryOf<BindParam_t>(m, kBindParam)(m, 103, 4, value, static_cast<SHORT>(position)));
 }
 
 int BindTextParam(SqlStruct* conn, char* text, int position) {
@@ -235,9 +235,9 @@ int BindTextParam(SqlStruct* conn, char* text, int position) {
   g_locator.Type = 1;
   g_locator.Buffer = text;
   g_locator.Size = text ? static_cast<LONG>(std::strlen(text)) + 1 : 0;
-  return Checked(conn, m,
-                 EntryOf<BindParam_t>(m, kBindParam)(m, 113, 62, &g_locator,
-                                                     static_cast<SHORT>(position)));
+  return Checked(
+      conn, m,
+      EntryOf<BindParam_t>(m, kBindParam)(m, 113, 62, &g_locator, static_cast<SHORT>(position)));
 }
 
 }  // namespace infx

@@ -180,7 +180,8 @@ bool SlotsHoldArrays(const SqlStruct* conn) {
 void TakeRows(SqlStruct* conn, Module* m, bool end) {
   AppServerParam& first = conn->Params[0];
   DWORD processed = m->cursor->RowsProcessed;
-  first.ArrayLink = processed >= m->processedBefore ? static_cast<LONG>(processed - m->processedBefore) : 0;
+  first.ArrayLink =
+      processed >= m->processedBefore ? static_cast<LONG>(processed - m->processedBefore) : 0;
   m->processedBefore = processed;
   first.Indicator = 0;
   if (end) first.NullIndicator = 1;
@@ -286,7 +287,8 @@ int Init(SqlStruct* conn) {
   conn->UseOci8 = 0;
   if (!conn->ClientLibrary && conn->DbmsVersion > 7)
     conn->ClientLibrary = LoadClientLibrary("oci.dll", LoadReport::kSilent);
-  if (!conn->ClientLibrary) conn->ClientLibrary = LoadClientLibrary("ociw32.dll", LoadReport::kSilent);
+  if (!conn->ClientLibrary)
+    conn->ClientLibrary = LoadClientLibrary("ociw32.dll", LoadReport::kSilent);
   if (!conn->ClientLibrary)
     conn->ClientLibrary = LoadClientLibrary("ora7nt.dll", LoadReport::kAppCaption);
   if (!conn->ClientLibrary) return 2;
@@ -476,7 +478,8 @@ int DefineColumn(SqlStruct* conn, int position, void* variable, int elementLengt
   const auto rows = static_cast<std::size_t>(conn->BatchSize);
   p.Value = variable;
   p.Length = elementLength;
-  p.DataArray = new (std::nothrow) BYTE[std::max<std::size_t>(rows * static_cast<std::size_t>(elementLength), 1)]();
+  p.DataArray = new (std::nothrow)
+      BYTE[std::max<std::size_t>(rows * static_cast<std::size_t>(elementLength), 1)]();
   p.IndicatorArray = new (std::nothrow) SHORT[rows]();
   BoundArrays a{new (std::nothrow) USHORT[rows](), new (std::nothrow) USHORT[rows](), indicator};
   std::memcpy(p.Buffer, &a, sizeof a);
@@ -517,7 +520,8 @@ int BindParam(SqlStruct* conn, int position, void* value, LONG length, int type)
     length = slot.Length;
     type = 23;
   }
-  if (m->e.obndrn(m->cursor, position, value, length, type, -1, &slot.NullIndicator, nullptr, -1, -1) != 0) {
+  if (m->e.obndrn(m->cursor, position, value, length, type, -1, &slot.NullIndicator, nullptr, -1,
+                  -1) != 0) {
     Report(conn, m);
     return 2;
   }
@@ -689,8 +693,9 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       if (d.Size == 0) break;
       std::string text;
       if (!isNull)
-        text.assign(reinterpret_cast<const char*>(d.Buffer),
-                    strnlen(reinterpret_cast<const char*>(d.Buffer), static_cast<std::size_t>(d.Size)));
+        text.assign(
+            reinterpret_cast<const char*>(d.Buffer),
+            strnlen(reinterpret_cast<const char*>(d.Buffer), static_cast<std::size_t>(d.Size)));
       std::size_t end = text.find_last_not_of(' ');
       text.erase(end == std::string::npos ? 0 : end + 1);
       OracleStore(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));

@@ -143,7 +143,8 @@ void Report(Impl* m) {
       m->lastErrorCode = code;
     }
   }
-  if (!first.empty() || m->lastErrorCode != 0) OracleReport(m->connection, first.c_str(), m->lastErrorCode);
+  if (!first.empty() || m->lastErrorCode != 0)
+    OracleReport(m->connection, first.c_str(), m->lastErrorCode);
 }
 
 // The code of the first error record without reporting it.
@@ -265,8 +266,7 @@ int Init(SqlStruct* conn) {
   bool ok = m->e.OCIEnvCreate(&m->environment, 72, nullptr, nullptr, nullptr, nullptr, 0,
                               nullptr) == kSuccess;
   ok = ok && m->e.OCIHandleAlloc(m->environment, &m->error, kHtypeError, 0, nullptr) == kSuccess;
-  ok = ok &&
-       m->e.OCIHandleAlloc(m->environment, &m->statement, kHtypeStmt, 0, nullptr) == kSuccess;
+  ok = ok && m->e.OCIHandleAlloc(m->environment, &m->statement, kHtypeStmt, 0, nullptr) == kSuccess;
   ub4 prefetchRows = 500, prefetchMemory = 32767;
   ok = ok && m->e.OCIAttrSet(m->statement, kHtypeStmt, &prefetchRows, 0, kAttrPrefetchRows,
                              m->error) == kSuccess;
@@ -313,16 +313,16 @@ int Open(SqlStruct* conn, const char* database, const char* user, const char* pa
                  kSuccess;
   ok = ok && m->e.OCIAttrSet(m->serviceContext, kHtypeSvcCtx, m->server, 0, kAttrServer,
                              m->error) == kSuccess;
-  ok = ok &&
-       m->e.OCIHandleAlloc(m->environment, &m->session, kHtypeSession, 0, nullptr) == kSuccess;
+  ok =
+      ok && m->e.OCIHandleAlloc(m->environment, &m->session, kHtypeSession, 0, nullptr) == kSuccess;
   if (ok && integrated) {
     ok = m->e.OCISessionBegin(m->serviceContext, m->error, m->session, 2, 0) == kSuccess;
   } else if (ok) {
     ok = m->e.OCIAttrSet(m->session, kHtypeSession, const_cast<char*>(u),
                          static_cast<ub4>(std::strlen(u)), kAttrUsername, m->error) == kSuccess;
-    ok = ok && m->e.OCIAttrSet(m->session, kHtypeSession, const_cast<char*>(pw),
-                               static_cast<ub4>(std::strlen(pw)), kAttrPassword,
-                               m->error) == kSuccess;
+    ok = ok &&
+         m->e.OCIAttrSet(m->session, kHtypeSession, const_cast<char*>(pw),
+                         static_cast<ub4>(std::strlen(pw)), kAttrPassword, m->error) == kSuccess;
     ok = ok && m->e.OCISessionBegin(m->serviceContext, m->error, m->session, 1, 0) == kSuccess;
   }
   ok = ok && m->e.OCIAttrSet(m->serviceContext, kHtypeSvcCtx, m->session, 0, kAttrSession,
@@ -679,9 +679,9 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       if (rec.Size == 0) break;
       std::string text;
       if (!isNull && rec.Buffer)
-        text.assign(reinterpret_cast<const char*>(rec.Buffer),
-                    strnlen(reinterpret_cast<const char*>(rec.Buffer),
-                            static_cast<std::size_t>(rec.Size)));
+        text.assign(
+            reinterpret_cast<const char*>(rec.Buffer),
+            strnlen(reinterpret_cast<const char*>(rec.Buffer), static_cast<std::size_t>(rec.Size)));
       std::size_t end = text.find_last_not_of(' ');
       text.erase(end == std::string::npos ? 0 : end + 1);
       OracleStore(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));

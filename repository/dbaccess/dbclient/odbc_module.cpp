@@ -378,8 +378,8 @@ bool AfterConnect(SqlStruct* conn, OdbcModule* m) {
                               "CREATE TEMP TABLE IF NOT EXISTS qnConnLogin (Login VARCHAR(128))") &&
               RunOwnStatement(conn, m, "DELETE FROM temp.qnConnLogin");
     const std::string login = SystemLogin();
-    return ok && RunOwnStatement(conn, m, "INSERT INTO temp.qnConnLogin (Login) VALUES (?)",
-                                 &login);
+    return ok &&
+           RunOwnStatement(conn, m, "INSERT INTO temp.qnConnLogin (Login) VALUES (?)", &login);
   }
   return true;
 }
@@ -850,8 +850,8 @@ bool DirectReady(SqlStruct* conn, const std::string& sql, std::size_t markers) {
     // Only changing statements without the driver's escapes.
     std::size_t start = sql.find_first_not_of(" \t\r\n");
     std::string word;
-    for (std::size_t i = start;
-         i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    for (std::size_t i = start; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]));
+         ++i)
       word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
     if ((word != "INSERT" && word != "UPDATE" && word != "DELETE") ||
         sql.find('{') != std::string::npos)
@@ -1265,7 +1265,8 @@ bool GetCellLong(SqlStruct* conn, int column, LONG* value, bool* isNull) {
   if (!m || !m->statement) return false;
   SQLLEN ind = 0;
   *value = 0;
-  SQLRETURN rc = m->e.SQLGetData(m->statement, static_cast<SQLUSMALLINT>(column), 4, value, 4, &ind);
+  SQLRETURN rc =
+      m->e.SQLGetData(m->statement, static_cast<SQLUSMALLINT>(column), 4, value, 4, &ind);
   if (rc != kSuccess && rc != kSuccessWithInfo) {
     Report(conn, m);
     return false;
@@ -1418,10 +1419,9 @@ int odbc_get_fk_info(const char* fkTable, const char* fkOwner, LONG_PTR, HSQL co
   }
   const char* po = dbo::Owner(m, pkOwner);
   const char* fo = dbo::Owner(m, fkOwner);
-  SQLRETURN rc = m->e.SQLForeignKeys(m->statement, nullptr, 0, dbo::Text(po), dbo::Len(po),
-                                     dbo::Text(pkTable), dbo::Len(pkTable), nullptr, 0,
-                                     dbo::Text(fo), dbo::Len(fo), dbo::Text(fkTable),
-                                     dbo::Len(fkTable));
+  SQLRETURN rc = m->e.SQLForeignKeys(
+      m->statement, nullptr, 0, dbo::Text(po), dbo::Len(po), dbo::Text(pkTable), dbo::Len(pkTable),
+      nullptr, 0, dbo::Text(fo), dbo::Len(fo), dbo::Text(fkTable), dbo::Len(fkTable));
   return dbo::Finish(conn, m, rc);
 }
 
@@ -1439,9 +1439,9 @@ int ODBCGetDBTableCols(HSQL conn, const char* table, LONG_PTR, const char* owner
   OdbcModule* m = dbo::State(conn);
   if (!m || !dbo::CatalogueStatement(conn, m)) return 2;
   const char* o = dbo::Owner(m, owner);
-  SQLRETURN rc = m->e.SQLColumns(m->statement, nullptr, 0, dbo::Text(o), dbo::Len(o),
-                                 dbo::Text(table), dbo::Len(table), dbo::Text(pattern),
-                                 dbo::Len(pattern));
+  SQLRETURN rc =
+      m->e.SQLColumns(m->statement, nullptr, 0, dbo::Text(o), dbo::Len(o), dbo::Text(table),
+                      dbo::Len(table), dbo::Text(pattern), dbo::Len(pattern));
   return dbo::Finish(conn, m, rc);
 }
 
@@ -1502,7 +1502,17 @@ LONG* ODBCGetMaxLenStruct(HSQL conn) {
 int ODBCListDataSources(HSQL conn, void (*add)(const char* name, void* context), void* context) {
   if (conn == nullptr || add == nullptr) return 2;
   switch (conn->ServerType) {
-    case 1: case 2: case 3: case 4: case 5: case 9: case 10: case 13: case 16: case 17: case 27:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+    case 13:
+    case 16:
+    case 17:
+    case 27:
       return 2;
     default:
       break;
@@ -1513,8 +1523,8 @@ int ODBCListDataSources(HSQL conn, void (*add)(const char* name, void* context),
   SQLCHAR description[300];
   SQLSMALLINT nameLength = 0, descriptionLength = 0;
   int added = 0;
-  while (dbo::Ok(m->e.SQLDataSources(m->environment, 1, name, sizeof name, &nameLength,
-                                     description, sizeof description, &descriptionLength))) {
+  while (dbo::Ok(m->e.SQLDataSources(m->environment, 1, name, sizeof name, &nameLength, description,
+                                     sizeof description, &descriptionLength))) {
     name[32] = 0;
     add(reinterpret_cast<const char*>(name), context);
     ++added;

@@ -222,7 +222,8 @@ int BindColumn(SqlStruct* conn, Kind kind, void* variable, int size, int column,
 }
 
 int RetrieveText(SqlStruct* conn, int column, char** text) {
-  return Oci8(conn) ? oci8::RetrieveText(conn, column, text) : oci7::RetrieveText(conn, column, text);
+  return Oci8(conn) ? oci8::RetrieveText(conn, column, text)
+                    : oci7::RetrieveText(conn, column, text);
 }
 
 int BindParam(SqlStruct* conn, ParamKind kind, void* value, int size, int index) {

@@ -89,8 +89,8 @@ inline constexpr ub4 kModeDynamicFetch = 2;
 
 using OCIAttrGet_t = sword (*)(const void* handle, ub4 type, void* attribute, ub4* size,
                                ub4 attributeType, void* error);
-using OCIAttrSet_t = sword (*)(void* handle, ub4 type, void* attribute, ub4 size,
-                               ub4 attributeType, void* error);
+using OCIAttrSet_t = sword (*)(void* handle, ub4 type, void* attribute, ub4 size, ub4 attributeType,
+                               void* error);
 using OCIBindByName_t = sword (*)(void* statement, void** bind, void* error, const char* name,
                                   sb4 nameLength, void* value, sb4 size, ub2 type, void* indicator,
                                   ub2* lengths, ub2* returnCodes, ub4 maxArray, ub4* current,
@@ -121,8 +121,7 @@ using OCISessionBegin_t = sword (*)(void* service, void* error, void* session, u
 using OCISessionEnd_t = sword (*)(void* service, void* error, void* session, ub4 mode);
 using OCIStmtExecute_t = sword (*)(void* service, void* statement, void* error, ub4 iterations,
                                    ub4 offset, const void* snapIn, void* snapOut, ub4 mode);
-using OCIStmtFetch_t = sword (*)(void* statement, void* error, ub4 rows, ub2 orientation,
-                                 ub4 mode);
+using OCIStmtFetch_t = sword (*)(void* statement, void* error, ub4 rows, ub2 orientation, ub4 mode);
 using OCIStmtGetPieceInfo_t = sword (*)(void* statement, void* error, void** handle, ub4* type,
                                         ub1* direction, ub4* iteration, ub4* index, ub1* piece);
 using OCIStmtPrepare_t = sword (*)(void* statement, void* error, const char* text, ub4 length,
@@ -193,13 +192,12 @@ using oerhms_t = int (*)(void* logon, SHORT code, char* buffer, int size);
 using olon_t = int (*)(void* logon, const char* user, int userLength, const char* password,
                        int passwordLength, int audit);
 using osql3_t = int (*)(Cursor* cursor, const char* sql, int length);
-using obndrn_t = int (*)(Cursor* cursor, int position, void* value, int length, int type,
-                         int scale, SHORT* indicator, const char* format, int formatLength,
-                         int formatType);
+using obndrn_t = int (*)(Cursor* cursor, int position, void* value, int length, int type, int scale,
+                         SHORT* indicator, const char* format, int formatLength, int formatType);
 using ocof_t = int (*)(void* logon);
 using orol_t = int (*)(void* logon);
-using obndrv_t = int (*)(Cursor* cursor, const char* name, int nameLength, void* value,
-                         int length, int type, int scale, SHORT* indicator, const char* format,
+using obndrv_t = int (*)(Cursor* cursor, const char* name, int nameLength, void* value, int length,
+                         int type, int scale, SHORT* indicator, const char* format,
                          int formatLength, int formatType);
 using ofen_t = int (*)(Cursor* cursor, int rows);
 using oflng_t = int (*)(Cursor* cursor, int position, void* buffer, long size, int type,
@@ -210,11 +208,10 @@ using obreak_t = int (*)(void* logon);
 using odescr_t = int (*)(Cursor* cursor, int position, int* size, SHORT* type, char* name,
                          int* nameLength, int* displaySize, SHORT* precision, SHORT* scale,
                          SHORT* nullable);
-using obndra_t = int (*)(Cursor* cursor, const char* name, int nameLength, void* value,
-                         int length, int type, int scale, SHORT* indicators,
-                         USHORT* lengths, USHORT* returnCodes, unsigned maxSize,
-                         unsigned* currentSize, const char* format, int formatLength,
-                         int formatType);
+using obndra_t = int (*)(Cursor* cursor, const char* name, int nameLength, void* value, int length,
+                         int type, int scale, SHORT* indicators, USHORT* lengths,
+                         USHORT* returnCodes, unsigned maxSize, unsigned* currentSize,
+                         const char* format, int formatLength, int formatType);
 using oexn_t = int (*)(Cursor* cursor, int iterations, int offset);
 using oexfet_t = int (*)(Cursor* cursor, unsigned rows, int cancel, int exact);
 

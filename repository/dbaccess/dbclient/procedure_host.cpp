@@ -268,9 +268,10 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
       }
     }
     if (words.size() != 3 && words.size() != 5) {
-      *why = "HOST SWEEP takes a sessions table, its token and end columns, optionally a "
-             "locks table and its token column, and optionally FOR, a lock column and a "
-             "parameter";
+      *why =
+          "HOST SWEEP takes a sessions table, its token and end columns, optionally a "
+          "locks table and its token column, and optionally FOR, a lock column and a "
+          "parameter";
       return false;
     }
     for (const std::string& word : words) {
@@ -386,8 +387,7 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
     result += c;
   }
   out->sql = Trim(result);
-  out->plainSelect =
-      !out->refusal && out->into.empty() && Lower(out->sql).rfind("select", 0) == 0;
+  out->plainSelect = !out->refusal && out->into.empty() && Lower(out->sql).rfind("select", 0) == 0;
   if (out->refusal && !out->into.empty()) {
     *why = "a refusal's SELECT takes no INTO";
     return false;
@@ -469,19 +469,24 @@ bool BuiltInDefinition(const std::string& procedure, std::string* paramsText, st
     return true;
   }
   *paramsText = "name text\nversion int4\ngeneration int4\n";
-  *body = "HOST SCHEMA :name;\n"
-          "CREATE TABLE IF NOT EXISTS " + master +
-          " (RepositoryName VARCHAR(128) NOT NULL, SchemaName VARCHAR(128), Version INTEGER, "
-          "Generation INTEGER, ClientBuild INTEGER);\n"
-          "INSERT INTO " + master +
-          " (RepositoryName, SchemaName, Version, Generation, ClientBuild)"
-          " SELECT CAST(:name AS VARCHAR(128)), LOWER(CAST(:name AS VARCHAR(128))),"
-          " CAST(:version AS INTEGER), CAST(:generation AS INTEGER), 0"
-          " WHERE NOT EXISTS (SELECT 1 FROM " + master +
-          " WHERE RepositoryName = CAST(:name AS VARCHAR(128)));\n"
-          "UPDATE " + master +
-          " SET Version = CAST(:version AS INTEGER), Generation = CAST(:generation AS INTEGER)"
-          " WHERE RepositoryName = CAST(:name AS VARCHAR(128))";
+  *body =
+      "HOST SCHEMA :name;\n"
+      "CREATE TABLE IF NOT EXISTS " +
+      master +
+      " (RepositoryName VARCHAR(128) NOT NULL, SchemaName VARCHAR(128), Version INTEGER, "
+      "Generation INTEGER, ClientBuild INTEGER);\n"
+      "INSERT INTO " +
+      master +
+      " (RepositoryName, SchemaName, Version, Generation, ClientBuild)"
+      " SELECT CAST(:name AS VARCHAR(128)), LOWER(CAST(:name AS VARCHAR(128))),"
+      " CAST(:version AS INTEGER), CAST(:generation AS INTEGER), 0"
+      " WHERE NOT EXISTS (SELECT 1 FROM " +
+      master +
+      " WHERE RepositoryName = CAST(:name AS VARCHAR(128)));\n"
+      "UPDATE " +
+      master +
+      " SET Version = CAST(:version AS INTEGER), Generation = CAST(:generation AS INTEGER)"
+      " WHERE RepositoryName = CAST(:name AS VARCHAR(128))";
   *family = "qnMaster";
   return true;
 }
@@ -572,8 +577,8 @@ std::string MakeSqliteToken(SqlStruct* conn) {
   std::string unique = std::to_string(rd()) + std::to_string(rd());
   int slot = 0;
   std::string token;
-  int handle = pm::platform::TakeLivenessSlot(file + "-qnlive", &SqliteTokenOf, &unique, &slot,
-                                              &token);
+  int handle =
+      pm::platform::TakeLivenessSlot(file + "-qnlive", &SqliteTokenOf, &unique, &slot, &token);
   if (handle < 0) return {};
   conn->HostLockFd = handle;
   return token;
@@ -713,7 +718,8 @@ bool DecodeHex(const std::string& text, BYTE* out, std::size_t room) {
 int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st,
                  bool keepResult) {
   if (st.sweep) return Sweep(conn, call, st);
-  if (st.schemaParam >= 0) return MakeSchema(conn, call->values[static_cast<std::size_t>(st.schemaParam)]);
+  if (st.schemaParam >= 0)
+    return MakeSchema(conn, call->values[static_cast<std::size_t>(st.schemaParam)]);
   // The built-in values are read first: reading them uses the statement.
   std::vector<SqlIndicator> indicators(st.markers.size(), 0);
   std::vector<std::string> texts(st.markers.size());
@@ -963,7 +969,8 @@ int HostExecute(SqlStruct* conn) {
   int rc = 0;
   const bool finalSelect = statements.back().plainSelect;
   std::size_t last = finalSelect ? statements.size() - 1 : statements.size();
-  for (std::size_t i = 0; i < last && rc == 0; ++i) rc = RunStatement(conn, call, statements[i], false);
+  for (std::size_t i = 0; i < last && rc == 0; ++i)
+    rc = RunStatement(conn, call, statements[i], false);
   if (rc == 0 && own) {
     rc = serverCommit(conn);
   } else if (rc != 0 && own) {

@@ -177,11 +177,10 @@ class DBCLIENT_API ServerModule {
   // login on the connection (SetLogin) and logs in; FlushResults drops what is
   // left of a call's results (0 by default); CommitCall is the call set's
   // commit (serverCommit by default).
-  virtual int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user,
-                          const char* password, const char* server) const;
+  virtual int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user, const char* password,
+                          const char* server) const;
   virtual int InitCall(SqlStruct* conn, const char* procedure) const;
-  virtual int SetCallParam(SqlStruct* conn, int index, DWORD flags, void* value,
-                           LONG length) const;
+  virtual int SetCallParam(SqlStruct* conn, int index, DWORD flags, void* value, LONG length) const;
   virtual int CallExecute(SqlStruct* conn) const;
   virtual int RowBind(SqlStruct* conn) const;
   virtual int FlushResults(SqlStruct* conn) const;
@@ -194,8 +193,7 @@ class DBCLIENT_API ServerModule {
 
  protected:
   // The login names kept on the connection before it logs in.
-  static void SetLogin(SqlStruct* conn, const char* user, const char* password,
-                       const char* server);
+  static void SetLogin(SqlStruct* conn, const char* user, const char* password, const char* server);
   // The login of the servers reached by name, with or without the
   // system's own authentication (the remote-procedure clients).
   static int LogInToServer(SqlStruct* conn, BYTE windowsAuth, const char* user,

@@ -11,25 +11,25 @@ namespace pm::dbclient::sqlbase {
 using Cursor = SHORT;
 using YieldProc = int (*)();
 
-#define PM_SQLBASE_ENTRIES(X)                                                   \
-  X(sqlini, (YieldProc))                                                        \
-  X(sqldon, ())                                                                 \
-  X(sqlcnc, (Cursor*, const char*, SHORT))                                      \
-  X(sqlerr, (SHORT, char*))                                                     \
-  X(sqldis, (Cursor))                                                           \
-  X(sqlcom, (Cursor, const char*, SHORT))                                       \
-  X(sqlfet, (Cursor))                                                           \
-  X(sqlexe, (Cursor))                                                           \
-  X(sqlssb, (Cursor, SHORT, SHORT, void*, SHORT, SHORT, SHORT*, SHORT*))        \
-  X(sqlset, (Cursor, SHORT, LONG, SHORT))                                       \
-  X(sqlbnn, (Cursor, SHORT, const void*, SHORT, SHORT, SHORT))                  \
-  X(sqlnsi, (Cursor, SHORT*))                                                   \
-  X(sqlgfi, (Cursor, SHORT, SHORT*, SHORT*))                                    \
-  X(sqlrlo, (Cursor, SHORT, char*, SHORT, SHORT*))                              \
-  X(sqlelo, (Cursor))                                                           \
-  X(sqlcmt, (Cursor))                                                           \
-  X(sqlrbk, (Cursor))                                                           \
-  X(sqlsto, (Cursor, const char*, SHORT, const char*, SHORT))                   \
+#define PM_SQLBASE_ENTRIES(X)                                            \
+  X(sqlini, (YieldProc))                                                 \
+  X(sqldon, ())                                                          \
+  X(sqlcnc, (Cursor*, const char*, SHORT))                               \
+  X(sqlerr, (SHORT, char*))                                              \
+  X(sqldis, (Cursor))                                                    \
+  X(sqlcom, (Cursor, const char*, SHORT))                                \
+  X(sqlfet, (Cursor))                                                    \
+  X(sqlexe, (Cursor))                                                    \
+  X(sqlssb, (Cursor, SHORT, SHORT, void*, SHORT, SHORT, SHORT*, SHORT*)) \
+  X(sqlset, (Cursor, SHORT, LONG, SHORT))                                \
+  X(sqlbnn, (Cursor, SHORT, const void*, SHORT, SHORT, SHORT))           \
+  X(sqlnsi, (Cursor, SHORT*))                                            \
+  X(sqlgfi, (Cursor, SHORT, SHORT*, SHORT*))                             \
+  X(sqlrlo, (Cursor, SHORT, char*, SHORT, SHORT*))                       \
+  X(sqlelo, (Cursor))                                                    \
+  X(sqlcmt, (Cursor))                                                    \
+  X(sqlrbk, (Cursor))                                                    \
+  X(sqlsto, (Cursor, const char*, SHORT, const char*, SHORT))            \
   X(sqldst, (Cursor, const char*, SHORT))
 
 #define PM_SQLBASE_TYPE(name, args) using name##_fn = SHORT(*) args;

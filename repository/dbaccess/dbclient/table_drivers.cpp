@@ -160,7 +160,9 @@ AsciiApi* Ascii(bool report) {
   return &a;
 }
 
-bool IsXbase(const SqlStruct* conn) { return conn && conn->ServerType >= 1 && conn->ServerType <= 4; }
+bool IsXbase(const SqlStruct* conn) {
+  return conn && conn->ServerType >= 1 && conn->ServerType <= 4;
+}
 bool IsAscii(const SqlStruct* conn) { return conn && conn->ServerType == 5; }
 
 HGLOBAL XbaseState(const SqlStruct* conn) { return static_cast<HGLOBAL>(conn->ModuleData); }

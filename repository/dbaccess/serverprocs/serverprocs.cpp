@@ -75,8 +75,8 @@ struct MergeColumns {
 // "+" and "-" ones reach the callback as one row with their "+" texts
 // joined. Answers whether the new row stays in the result table.
 
-LONG Merge(CKWAbstractQueryCallback* callback, HRTM table, HRTMROW row, void* context,
-           HRTM scratch, const MergeColumns& columns) {
+LONG Merge(CKWAbstractQueryCallback* callback, HRTM table, HRTMROW row, void* context, HRTM scratch,
+           const MergeColumns& columns) {
   if (!table) return CallFilter(callback, row, context);
   const int text = columns.text;
   const int ignored = columns.ignored;
@@ -112,7 +112,8 @@ LONG Merge(CKWAbstractQueryCallback* callback, HRTM table, HRTMROW row, void* co
 bool SameNoCase(const char* a, const char* b) {
   if (!a || !b) return false;
   for (; *a && *b; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
       return false;
   }
   return *a == *b;
@@ -172,8 +173,8 @@ char* ShortenName(const char* source, char* target, int limit, char separator, u
     const std::string after = src.substr(word.start + word.length);  // from the break on
     if ((mode & 1u) != 0) {
       // Vowels after the first letter go, one at a time, until the rest fits.
-      for (std::size_t i = 1; i < text.size() &&
-                              static_cast<int>(text.size() + after.size()) > budget;) {
+      for (std::size_t i = 1;
+           i < text.size() && static_cast<int>(text.size() + after.size()) > budget;) {
         if (IsVowel(text[i])) {
           text.erase(i, 1);
         } else {
@@ -198,8 +199,8 @@ char* ShortenName(const char* source, char* target, int limit, char separator, u
       out += text.substr(static_cast<std::size_t>(length - tail));
     } else {
       if (take + static_cast<int>(after.size()) <= budget) {
-        out += text.substr(0, static_cast<std::size_t>(
-                                  std::min(length, budget - static_cast<int>(after.size()))));
+        out += text.substr(
+            0, static_cast<std::size_t>(std::min(length, budget - static_cast<int>(after.size()))));
         out += after;
         break;
       }
@@ -282,7 +283,8 @@ TVRRC CQNServerProc::Connect(BYTE windowsAuth, const char* user, const char* pas
 
 TVRRC CQNServerProc::OpenDatabase(const char* name) {
   if (!IsConnected() || !name) return kTvrNoDatabase;
-  if (m_pRecorder) return m_pRecorder->Step(this, "OpenDatabase", name) == 0 ? kTvrOk : kTvrNoDatabase;
+  if (m_pRecorder)
+    return m_pRecorder->Step(this, "OpenDatabase", name) == 0 ? kTvrOk : kTvrNoDatabase;
   return OpenAppServerDatabase(m_pConnection, name) == 0 ? kTvrOk : kTvrNoDatabase;
 }
 
@@ -435,7 +437,8 @@ TVRRC CQNServerProc::CallRetrieveRTM(HRTM* handle, const char* name, const char*
   const bool informix = GetDbmsType() == 179;
   for (int c = 1; c <= n; ++c) {
     int type = AppServerRetColType(m_pConnection, c);
-    std::string columnName = AppServerRetColName(m_pConnection, c) ? AppServerRetColName(m_pConnection, c) : "";
+    std::string columnName =
+        AppServerRetColName(m_pConnection, c) ? AppServerRetColName(m_pConnection, c) : "";
     if (informix && columnNames && static_cast<int>(columnNames->size()) >= c) {
       const std::string& given = (*columnNames)[static_cast<std::size_t>(c - 1)];
       const std::string& test = given.empty() ? columnName : given;
@@ -528,7 +531,7 @@ TVRRC CQNServerProc::CallRetrieveValue(int index, DWORD flags, void* buffer, LON
   if (flags <= 0x7FFF) return kTvrOk;
   if (m_pRecorder) return m_pRecorder->RetrieveValue(this, index, flags, buffer, length);
   return AppServerSPReturn(m_pConnection, index, flags, buffer, length) == 0 ? kTvrOk
-                                                                            : kTvrCallFailed;
+                                                                             : kTvrCallFailed;
 }
 
 TVRRC CQNServerProc::CallEnd() {
@@ -559,8 +562,8 @@ TVRRC CQNServerProc::BulkCopyBind(void* value, int terminator, const char* colum
                                   DWORD flags, LONG length) {
   m_nLastServerError = 0;
   std::string name = Short(column);
-  int rc = AppServerBulkCopyBind(m_pConnection, value, terminator, name.c_str(), index, flags,
-                                 length);
+  int rc =
+      AppServerBulkCopyBind(m_pConnection, value, terminator, name.c_str(), index, flags, length);
   TVRRC answer = rc != 0 || m_nLastServerError ? kTvrCallFailed : kTvrOk;
   m_nLastServerError = 0;
   return answer;
@@ -594,7 +597,8 @@ LONG CQNServerProc::BulkCopyBatch() {
     const char* statement = AppServerStatementText(m_pConnection);
     if (m_nLastServerError == 2402 && std::strlen(statement) < 256) {
       std::string text =
-          std::string("Following SQL Statement failed to execute due to character set mismatch \n") +
+          std::string(
+              "Following SQL Statement failed to execute due to character set mismatch \n") +
           statement;
       ::MessageBox(nullptr, text.c_str(), "Client & Server Character Set Mismatch", MB_OK);
     }

@@ -42,8 +42,7 @@ class SERVERPROCS_API ServerProcRecorder {
   // its text argument; answers the step's code.
   virtual TVRRC Step(CQNServerProc* proc, const char* name, const std::string& argument) = 0;
   virtual TVRRC Init(CQNServerProc* proc, SqlErrorProc messageProc, SqlErrorProc errorProc) = 0;
-  virtual TVRRC SetParam(CQNServerProc* proc, int index, DWORD flags, void* value,
-                         LONG length) = 0;
+  virtual TVRRC SetParam(CQNServerProc* proc, int index, DWORD flags, void* value, LONG length) = 0;
   virtual TVRRC RetrieveValue(CQNServerProc* proc, int index, DWORD flags, void* buffer,
                               LONG length) = 0;
   // The rows of the pending result as a new table (0 rows: none).

@@ -232,9 +232,9 @@ bool AllowOperatingSystemLogin(std::string* role, std::string* why) {
   if (c.osRole.empty()) {
     const std::string name = pm::test::SystemUserName();
     // Written into a statement and the server's configuration: a plain name only.
-    const bool plain = !name.empty() && name.size() < 64 &&
-                       name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
-                           std::string::npos;
+    const bool plain =
+        !name.empty() && name.size() < 64 &&
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
     if (!plain || name == kAdmin) {
       if (why) *why = "the operating-system user's name cannot be a login role: " + name;
       return false;

@@ -39,7 +39,8 @@ TVRRC RecordingConnection::Step(CQNServerProc* proc, const char* name,
     for (const RecordedMessage& m : list) {
       SqlErrorProc handler = m.toErrorHandler ? errorProc : messageProc;
       std::string detail = m.state.empty() ? std::to_string(m.severity) : m.state;
-      if (handler != nullptr) handler(proc->m_pConnection, m.text.c_str(), m.number, detail.c_str());
+      if (handler != nullptr)
+        handler(proc->m_pConnection, m.text.c_str(), m.number, detail.c_str());
     }
   }
   const std::string step = name;
@@ -74,8 +75,8 @@ TVRRC RecordingConnection::SetParam(CQNServerProc*, int index, DWORD flags, void
   return kTvrOk;
 }
 
-TVRRC RecordingConnection::RetrieveValue(CQNServerProc* proc, int index, DWORD flags,
-                                         void* buffer, LONG length) {
+TVRRC RecordingConnection::RetrieveValue(CQNServerProc* proc, int index, DWORD flags, void* buffer,
+                                         LONG length) {
   TVRRC rc = Step(proc, "RetrieveValue", std::to_string(index));
   if (rc != 0) return rc;
   auto it = outputs.find(index);
@@ -130,7 +131,8 @@ int RecordingConnection::Count(const std::string& call) const {
 
 std::string RecordingConnection::Number(long value, int size) {
   std::string bytes(static_cast<std::size_t>(size), '\0');
-  for (int i = 0; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < size; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
   return bytes;
 }
 

@@ -36,7 +36,9 @@ struct Command {
 std::map<void*, Command> commands;
 int handles = 0;
 
-void* NewHandle() { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5000 + 16 * ++handles)); }
+void* NewHandle() {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5000 + 16 * ++handles));
+}
 
 bool Fails(const char* name) { return g->failing.count(name) != 0; }
 
@@ -46,7 +48,8 @@ LONG Answer(const char* name, const std::string& arguments = "") {
 }
 
 const CtColumn* Column(const Command& c, LONG item) {
-  if (!c.result || item < 1 || static_cast<std::size_t>(item) > c.result->columns.size()) return nullptr;
+  if (!c.result || item < 1 || static_cast<std::size_t>(item) > c.result->columns.size())
+    return nullptr;
   return &c.result->columns[static_cast<std::size_t>(item - 1)];
 }
 
@@ -111,7 +114,9 @@ LONG v_ct_callback(CsContext, CsConnection, LONG action, LONG type, void* functi
     g->serverHandler = reinterpret_cast<ServerMessageHandler>(function);
   return rc;
 }
-LONG v_ct_cancel(CsConnection, CsCommand, LONG type) { return Answer("ct_cancel", std::to_string(type)); }
+LONG v_ct_cancel(CsConnection, CsCommand, LONG type) {
+  return Answer("ct_cancel", std::to_string(type));
+}
 LONG v_ct_close(CsConnection, LONG option) { return Answer("ct_close", std::to_string(option)); }
 LONG v_ct_cmd_alloc(CsConnection, CsCommand* command) {
   LONG rc = Answer("ct_cmd_alloc");
@@ -146,7 +151,8 @@ LONG v_ct_con_props(CsConnection, LONG action, LONG property, const void* buffer
   return Answer("ct_con_props", std::to_string(action) + "," + name + "=" + value);
 }
 LONG v_ct_connect(CsConnection, const char* server, LONG length) {
-  return Answer("ct_connect", std::string(server ? server : "(null)") + "," + std::to_string(length));
+  return Answer("ct_connect",
+                std::string(server ? server : "(null)") + "," + std::to_string(length));
 }
 LONG v_ct_exit(CsContext, LONG option) { return Answer("ct_exit", std::to_string(option)); }
 LONG v_ct_fetch(CsCommand command, LONG, LONG, LONG, LONG*) {
@@ -196,8 +202,8 @@ LONG v_ct_get_data(CsCommand command, LONG item, void* buffer, LONG size, LONG* 
   }
   static const std::string kNone;
   const std::string& v = cell && *cell ? **cell : kNone;
-  std::size_t n = std::min<std::size_t>({v.size() - std::min(v.size(), c.dataOffset), g->pieceSize,
-                                         static_cast<std::size_t>(size)});
+  std::size_t n = std::min<std::size_t>(
+      {v.size() - std::min(v.size(), c.dataOffset), g->pieceSize, static_cast<std::size_t>(size)});
   std::memcpy(buffer, v.data() + c.dataOffset, n);
   c.dataOffset += n;
   if (length) *length = static_cast<LONG>(n);
@@ -274,8 +280,8 @@ LONG v_cs_dt_crack(CsContext, LONG type, const void* value, DateRec* r) {
 
 pm::platform::VirtualSymbols Table(int library) {
   pm::platform::VirtualSymbols table;
-#define PM_CTLIB_ADD(lib, appServer, name, result, args)          \
-  if (lib == library && !g->missing.count(#name))                 \
+#define PM_CTLIB_ADD(lib, appServer, name, result, args) \
+  if (lib == library && !g->missing.count(#name))        \
     table[#name] = pm::platform::AsFarProc(static_cast<name##_fn>(&v_##name));
   PM_CTLIB_ENTRIES(PM_CTLIB_ADD)
 #undef PM_CTLIB_ADD

@@ -37,15 +37,15 @@ struct CtMessage {
 };
 
 struct VirtualCtlib {
-  std::set<std::string> missing;       // entries left out of either library
-  std::set<std::string> failing;       // entries that answer failure
-  std::vector<CtResult> results;       // what every sent command answers
-  std::vector<CtMessage> messagesOnSend;  // server messages ct_send delivers
-  std::size_t pieceSize = 500;         // ct_get_data hands out at most this much
+  std::set<std::string> missing;                     // entries left out of either library
+  std::set<std::string> failing;                     // entries that answer failure
+  std::vector<CtResult> results;                     // what every sent command answers
+  std::vector<CtMessage> messagesOnSend;             // server messages ct_send delivers
+  std::size_t pieceSize = 500;                       // ct_get_data hands out at most this much
   LONG lastGetData = pm::dbclient::ctlib::kEndItem;  // ct_get_data's answer at the end
-  std::vector<std::string> calls;      // "name" or "name:arguments"
-  int fetched = 0;                      // rows ct_fetch handed out
-  int contextsAlive = 0;                // allocated and not dropped
+  std::vector<std::string> calls;                    // "name" or "name:arguments"
+  int fetched = 0;                                   // rows ct_fetch handed out
+  int contextsAlive = 0;                             // allocated and not dropped
   pm::dbclient::ctlib::ClientMessageHandler clientHandler = nullptr;
   pm::dbclient::ctlib::ServerMessageHandler serverHandler = nullptr;
   void* lastContext = nullptr;

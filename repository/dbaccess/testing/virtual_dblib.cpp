@@ -129,13 +129,15 @@ namespace {
 DbProcess v_dbopen(LoginRec, const char* server) {
   Record(std::string("dbopen:") + (server ? server : ""));
   if (g->openFails) return nullptr;
-  void* p = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x10000 * (g->processes.size() + 1) + 0x42));
+  void* p = reinterpret_cast<void*>(
+      static_cast<std::uintptr_t>(0x10000 * (g->processes.size() + 1) + 0x42));
   g->processes.push_back(p);
   return p;
 }
 LoginRec v_dblogin() {
   Record("dblogin");
-  return g->loginFails ? nullptr : reinterpret_cast<LoginRec>(static_cast<std::uintptr_t>(++s.loginCount));
+  return g->loginFails ? nullptr
+                       : reinterpret_cast<LoginRec>(static_cast<std::uintptr_t>(++s.loginCount));
 }
 ErrorHandler v_dberrhandle(ErrorHandler h) {
   Record("dberrhandle");
@@ -244,10 +246,11 @@ int v_dbrpcinit(DbProcess, const char* name, int options) {
 int v_dbrpcparam(DbProcess, const char* name, BYTE status, int type, LONG maxLength,
                  LONG dataLength, const BYTE* value) {
   std::string shown;
-  if (value && type == 39 && dataLength > 0) shown = std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(dataLength));
+  if (value && type == 39 && dataLength > 0)
+    shown = std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(dataLength));
   Record("dbrpcparam:" + std::string(name ? name : "") + "," + std::to_string(status) + "," +
-         std::to_string(type) + "," + std::to_string(maxLength) + "," +
-         std::to_string(dataLength) + (shown.empty() ? "" : "," + shown));
+         std::to_string(type) + "," + std::to_string(maxLength) + "," + std::to_string(dataLength) +
+         (shown.empty() ? "" : "," + shown));
   return kSucceed;
 }
 int v_dbrpcexec(DbProcess) {
@@ -270,7 +273,8 @@ LONG v_dbretlen(DbProcess, int n) {
   return c ? static_cast<LONG>(c->size()) : -1;
 }
 const char* v_dbcolname(DbProcess, int column) {
-  if (!s.set || column < 1 || static_cast<std::size_t>(column) > s.set->columns.size()) return nullptr;
+  if (!s.set || column < 1 || static_cast<std::size_t>(column) > s.set->columns.size())
+    return nullptr;
   return s.set->columns[static_cast<std::size_t>(column - 1)].name.c_str();
 }
 int v_dbcoltype(DbProcess, int column) { return ColumnType(column); }
@@ -288,14 +292,16 @@ int v_dbdatecrack(DbProcess, void* record, const void* value) {
     r.year = y, r.month = m - 1, r.day = d, r.dayofyear = yday + 1;
     r.weekday = (wday + 6) % 7;  // Monday = 0 in this record
     r.hour = static_cast<int>(seconds / 3600), r.minute = static_cast<int>(seconds / 60 % 60);
-    r.second = static_cast<int>(seconds % 60), r.millisecond = static_cast<int>(ticks % 300 * 10 / 3);
+    r.second = static_cast<int>(seconds % 60),
+    r.millisecond = static_cast<int>(ticks % 300 * 10 / 3);
     std::memcpy(record, &r, sizeof r);
   } else {
     MsDateRec r{};
     r.year = y, r.quarter = (m - 1) / 3 + 1, r.month = m, r.dayofyear = yday + 1, r.day = d;
     r.week = yday / 7 + 1, r.weekday = wday == 0 ? 7 : wday;  // 1-7 from Monday
     r.hour = static_cast<int>(seconds / 3600), r.minute = static_cast<int>(seconds / 60 % 60);
-    r.second = static_cast<int>(seconds % 60), r.millisecond = static_cast<int>(ticks % 300 * 10 / 3);
+    r.second = static_cast<int>(seconds % 60),
+    r.millisecond = static_cast<int>(ticks % 300 * 10 / 3);
     std::memcpy(record, &r, sizeof r);
   }
   return kSucceed;

@@ -47,9 +47,9 @@ struct VirtualDblib {
   std::vector<DblibResultSet> sets;
   std::optional<long> returnStatus;  // reported by dbhasretstat / dbretstatus
   std::vector<DblibCell> outputs;    // values of dbretdata, from 1
-  int batchShortfall = 0;  // bcp_batch answers this many rows fewer than were sent
-  int doneShortfall = 0;   // bcp_done likewise
-  std::string bcpFails;    // "bcp_init", "bcp_bind" or "bcp_sendrow" answers failure
+  int batchShortfall = 0;            // bcp_batch answers this many rows fewer than were sent
+  int doneShortfall = 0;             // bcp_done likewise
+  std::string bcpFails;              // "bcp_init", "bcp_bind" or "bcp_sendrow" answers failure
   std::vector<DblibMessage> messagesOnExec;  // sent to the message handler by dbsqlexec
   bool messagesWithoutProcess = false;       // ... with a null process handle
   // What the module did: one text per call, "name" or "name:arguments".

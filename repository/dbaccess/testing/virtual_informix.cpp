@@ -86,8 +86,9 @@ int FetchRow(infx_module* m) {
   }
   const auto& row = g_rows[g_next++];
   for (auto& [column, b] : g_bindings) {
-    const std::optional<std::string>* cell =
-        column >= 1 && column <= static_cast<int>(row.size()) ? &row[static_cast<std::size_t>(column - 1)] : nullptr;
+    const std::optional<std::string>* cell = column >= 1 && column <= static_cast<int>(row.size())
+                                                 ? &row[static_cast<std::size_t>(column - 1)]
+                                                 : nullptr;
     if (b.indicator) *b.indicator = cell && *cell ? 0 : -1;
     if (!cell || !*cell || !b.variable) continue;
     const std::string& v = **cell;
@@ -106,7 +107,8 @@ int FetchRow(infx_module* m) {
         *static_cast<char*>(b.variable) = v.empty() ? 0 : v[0];
         break;
       default: {
-        std::size_t n = std::min<std::size_t>(v.size(), b.length > 0 ? static_cast<std::size_t>(b.length - 1) : 0);
+        std::size_t n = std::min<std::size_t>(
+            v.size(), b.length > 0 ? static_cast<std::size_t>(b.length - 1) : 0);
         std::memcpy(b.variable, v.data(), n);
         static_cast<char*>(b.variable)[n] = 0;
         break;
@@ -122,8 +124,8 @@ int Bind(infx_module* m, void* variable, SHORT length, SHORT column, SqlIndicato
   return 0;
 }
 int BindParam(infx_module* m, SHORT hostType, SHORT length, void*, SHORT position) {
-  g->calls.push_back("BindParam " + std::to_string(hostType) + " " + std::to_string(length) +
-                     " " + std::to_string(position));
+  g->calls.push_back("BindParam " + std::to_string(hostType) + " " + std::to_string(length) + " " +
+                     std::to_string(position));
   m->ErrorCode = 0;
   return 0;
 }
@@ -139,20 +141,13 @@ void InstallVirtualInformix(VirtualInformix* state) {
   g_next = 0;
   using pm::platform::AsFarProc;
   pm::platform::VirtualSymbols s = {
-      {"TvrInf50Start", AsFarProc(&Start)},
-      {"TvrInf50Exit", AsFarProc(&Exit)},
-      {"TvrInf50Open", AsFarProc(&Open)},
-      {"TvrInf50Close", AsFarProc(&Close)},
-      {"TvrInf50Command", AsFarProc(&Command)},
-      {"TvrInf50ExecSelect", AsFarProc(&ExecSelect)},
-      {"TvrInf50Exec", AsFarProc(&Exec)},
-      {"TvrInf50Results", AsFarProc(&Results)},
-      {"TvrInf50FetchRow", AsFarProc(&FetchRow)},
-      {"TvrInf50CommandEnd", AsFarProc(&CommandEnd)},
-      {"TvrInf50Bind", AsFarProc(&Bind)},
-      {"TvrInf50BindParam", AsFarProc(&BindParam)},
-      {"TvrInf50GetColLen", AsFarProc(&GetColLen)},
-      {"TvrInf50GetColData", AsFarProc(&GetColData)},
+      {"TvrInf50Start", AsFarProc(&Start)},         {"TvrInf50Exit", AsFarProc(&Exit)},
+      {"TvrInf50Open", AsFarProc(&Open)},           {"TvrInf50Close", AsFarProc(&Close)},
+      {"TvrInf50Command", AsFarProc(&Command)},     {"TvrInf50ExecSelect", AsFarProc(&ExecSelect)},
+      {"TvrInf50Exec", AsFarProc(&Exec)},           {"TvrInf50Results", AsFarProc(&Results)},
+      {"TvrInf50FetchRow", AsFarProc(&FetchRow)},   {"TvrInf50CommandEnd", AsFarProc(&CommandEnd)},
+      {"TvrInf50Bind", AsFarProc(&Bind)},           {"TvrInf50BindParam", AsFarProc(&BindParam)},
+      {"TvrInf50GetColLen", AsFarProc(&GetColLen)}, {"TvrInf50GetColData", AsFarProc(&GetColData)},
   };
   for (const std::string& name : state->missing) s.erase(name);
   pm::platform::RegisterVirtualLibrary("infxbridge.DLL", std::move(s));

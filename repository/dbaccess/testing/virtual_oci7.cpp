@@ -46,9 +46,17 @@ std::string ValueText(const Bound& b, unsigned i) {
   const char* at = static_cast<const char*>(b.value) + static_cast<std::size_t>(b.length) * i;
   if (b.type == 3) {
     long v = 0;
-    if (b.length == 1) v = *reinterpret_cast<const std::int8_t*>(at);
-    else if (b.length == 2) { std::int16_t x; std::memcpy(&x, at, 2); v = x; }
-    else { std::int32_t x; std::memcpy(&x, at, 4); v = x; }
+    if (b.length == 1)
+      v = *reinterpret_cast<const std::int8_t*>(at);
+    else if (b.length == 2) {
+      std::int16_t x;
+      std::memcpy(&x, at, 2);
+      v = x;
+    } else {
+      std::int32_t x;
+      std::memcpy(&x, at, 4);
+      v = x;
+    }
     return std::to_string(v);
   }
   return std::string(at, strnlen(at, static_cast<std::size_t>(b.length)));
@@ -69,7 +77,9 @@ int FetchArray(Cursor* c, unsigned n) {
   while (got < n && g_next < g->rows.size()) {
     const Row& row = g->rows[g_next];
     for (auto& [position, d] : g_defines) {
-      const Cell* cell = position <= static_cast<int>(row.size()) ? &row[static_cast<std::size_t>(position - 1)] : nullptr;
+      const Cell* cell = position <= static_cast<int>(row.size())
+                             ? &row[static_cast<std::size_t>(position - 1)]
+                             : nullptr;
       char* at = d.buffer + static_cast<std::size_t>(d.length) * got;
       std::memset(at, 0, static_cast<std::size_t>(d.length));
       d.indicators[got] = 0;
@@ -83,13 +93,21 @@ int FetchArray(Cursor* c, unsigned n) {
       const std::string& v = **cell;
       if (d.type == 3) {
         long x = std::atol(v.c_str());
-        if (d.length == 1) { auto y = static_cast<std::int8_t>(x); std::memcpy(at, &y, 1); }
-        else if (d.length == 2) { auto y = static_cast<std::int16_t>(x); std::memcpy(at, &y, 2); }
-        else { auto y = static_cast<std::int32_t>(x); std::memcpy(at, &y, 4); }
+        if (d.length == 1) {
+          auto y = static_cast<std::int8_t>(x);
+          std::memcpy(at, &y, 1);
+        } else if (d.length == 2) {
+          auto y = static_cast<std::int16_t>(x);
+          std::memcpy(at, &y, 2);
+        } else {
+          auto y = static_cast<std::int32_t>(x);
+          std::memcpy(at, &y, 4);
+        }
       } else if (d.type == 8) {
         // Long columns are read with oflng.
       } else {
-        std::size_t m = std::min(v.size(), static_cast<std::size_t>(d.type == 5 ? std::max(d.length - 1, 0) : d.length));
+        std::size_t m = std::min(
+            v.size(), static_cast<std::size_t>(d.type == 5 ? std::max(d.length - 1, 0) : d.length));
         std::memcpy(at, v.data(), m);
         d.lengths[got] = static_cast<USHORT>(m);
       }
@@ -165,7 +183,8 @@ void Record(unsigned iterations) {
   e.statement = g_statement;
   e.iterations = iterations;
   for (const auto& [name, b] : g_binds)
-    for (unsigned i = 0; i < std::max(iterations, 1u); ++i) e.values[name].push_back(ValueText(b, i));
+    for (unsigned i = 0; i < std::max(iterations, 1u); ++i)
+      e.values[name].push_back(ValueText(b, i));
   g->executions.push_back(e);
 }
 int oexec(Cursor* c) {
@@ -199,7 +218,8 @@ int odefin(Cursor* c, int position, void* buffer, int length, int type, int, SHO
            const char*, int, int, USHORT* lengths, USHORT* codes) {
   g->calls.push_back("odefin " + std::to_string(position) + " " + std::to_string(type) + " " +
                      std::to_string(length));
-  g_defines[position] = Define{static_cast<char*>(buffer), length, type, indicators, lengths, codes};
+  g_defines[position] =
+      Define{static_cast<char*>(buffer), length, type, indicators, lengths, codes};
   return Done(c, 0);
 }
 int odescr(Cursor* c, int position, int* size, SHORT* type, char* name, int* nameLength, int*,

@@ -101,9 +101,17 @@ std::string ValueText(const Bind& b, unsigned i) {
   switch (b.type) {
     case 3: {
       long v = 0;
-      if (b.size == 1) v = *reinterpret_cast<const std::int8_t*>(at);
-      else if (b.size == 2) { std::int16_t x; std::memcpy(&x, at, 2); v = x; }
-      else { std::int32_t x; std::memcpy(&x, at, 4); v = x; }
+      if (b.size == 1)
+        v = *reinterpret_cast<const std::int8_t*>(at);
+      else if (b.size == 2) {
+        std::int16_t x;
+        std::memcpy(&x, at, 2);
+        v = x;
+      } else {
+        std::int32_t x;
+        std::memcpy(&x, at, 4);
+        v = x;
+      }
       return std::to_string(v);
     }
     case 12:
@@ -232,7 +240,8 @@ sword StmtExecute(void*, void*, void*, ub4 iterations, ub4, const void*, void*, 
   for (const auto& [name, b] : g_binds) {
     auto out = g->outputs.find(name);
     if (out != g->outputs.end() && b.value) PutInteger(b.value, b.size, out->second);
-    for (unsigned i = 0; i < std::max(iterations, 1u); ++i) e.values[name].push_back(ValueText(b, i));
+    for (unsigned i = 0; i < std::max(iterations, 1u); ++i)
+      e.values[name].push_back(ValueText(b, i));
   }
   g->executions.push_back(e);
   g_executed = true;
@@ -262,8 +271,8 @@ sword DefineByPos(void*, void** define, void*, ub4 position, void* value, sb4 si
   return kSuccess;
 }
 
-sword BindByName(void*, void** bind, void*, const char* name, sb4 nameLength, void* value,
-                 sb4 size, ub2 type, void* indicator, ub2*, ub2*, ub4 maxArray, ub4*, ub4) {
+sword BindByName(void*, void** bind, void*, const char* name, sb4 nameLength, void* value, sb4 size,
+                 ub2 type, void* indicator, ub2*, ub2*, ub4 maxArray, ub4*, ub4) {
   Clear();
   std::string n(name, static_cast<std::size_t>(nameLength));
   g->calls.push_back("OCIBindByName " + n);
@@ -335,7 +344,8 @@ sword StmtFetch(void*, void*, ub4, ub2, ub4) {
     const Cell* cell = CellAt(g_longColumn);
     std::string text = cell && cell->has_value() ? **cell : std::string();
     if (g_pieceIndicator) *g_pieceIndicator = cell && cell->has_value() ? 0 : -1;
-    std::size_t n = std::min<std::size_t>(*g_pieceLength, text.size() - std::min(text.size(), g_longOffset));
+    std::size_t n =
+        std::min<std::size_t>(*g_pieceLength, text.size() - std::min(text.size(), g_longOffset));
     std::memcpy(g_pieceBuffer, text.data() + g_longOffset, n);
     *g_pieceLength = static_cast<ub4>(n);
     g_longOffset += n;

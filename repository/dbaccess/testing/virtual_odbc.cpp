@@ -166,9 +166,8 @@ SQLRETURN Error(SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR* state, SQLINTEGER* native, 
     *length = static_cast<SQLSMALLINT>(std::min<std::size_t>(g_state->errorText.size(), 32767));
   return kSuccess;
 }
-SQLRETURN BindParameter(SQLHSTMT, SQLUSMALLINT position, SQLSMALLINT, SQLSMALLINT type,
-                        SQLSMALLINT, SQLULEN, SQLSMALLINT, SQLPOINTER value, SQLLEN,
-                        SQLLEN* indicator) {
+SQLRETURN BindParameter(SQLHSTMT, SQLUSMALLINT position, SQLSMALLINT, SQLSMALLINT type, SQLSMALLINT,
+                        SQLULEN, SQLSMALLINT, SQLPOINTER value, SQLLEN, SQLLEN* indicator) {
   std::string text;
   if (indicator && *indicator == -1) {
     text = "NULL";

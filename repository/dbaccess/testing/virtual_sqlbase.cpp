@@ -36,12 +36,15 @@ std::string Text(const char* text, SHORT length) {
 void Fill(const std::vector<std::optional<std::string>>& row) {
   for (auto& [column, b] : binds) {
     const std::optional<std::string>* cell =
-        column >= 1 && static_cast<std::size_t>(column) <= row.size() ? &row[static_cast<std::size_t>(column - 1)] : nullptr;
+        column >= 1 && static_cast<std::size_t>(column) <= row.size()
+            ? &row[static_cast<std::size_t>(column - 1)]
+            : nullptr;
     if (b.status) *b.status = cell && *cell ? 0 : 7;  // 7: a null value
     if (!b.variable || !cell || !*cell) continue;
     const std::string& v = **cell;
     if (b.type == 2) {
-      std::size_t n = std::min<std::size_t>(v.size(), static_cast<std::size_t>(std::max<SHORT>(b.length, 1)) - 1);
+      std::size_t n = std::min<std::size_t>(
+          v.size(), static_cast<std::size_t>(std::max<SHORT>(b.length, 1)) - 1);
       std::memcpy(b.variable, v.data(), n);
       static_cast<char*>(b.variable)[n] = 0;
       if (n < v.size() && b.status) *b.status = 1;  // truncated
@@ -86,8 +89,8 @@ SHORT v_sqlfet(Cursor) {
   return 0;
 }
 SHORT v_sqlexe(Cursor) { return Answer("sqlexe"); }
-SHORT v_sqlssb(Cursor, SHORT column, SHORT type, void* variable, SHORT length, SHORT scale,
-               SHORT*, SHORT* status) {
+SHORT v_sqlssb(Cursor, SHORT column, SHORT type, void* variable, SHORT length, SHORT scale, SHORT*,
+               SHORT* status) {
   SHORT rc = Answer("sqlssb", std::to_string(column) + "," + std::to_string(type) + "," +
                                   std::to_string(length) + "," + std::to_string(scale));
   if (rc == 0) binds[column] = {type, variable, length, status};
@@ -99,7 +102,8 @@ SHORT v_sqlset(Cursor cursor, SHORT parameter, LONG value, SHORT length) {
 }
 SHORT v_sqlbnn(Cursor, SHORT position, const void* value, SHORT length, SHORT scale, SHORT type) {
   std::string shown = type == 2 && value ? static_cast<const char*>(value)
-                                          : value ? std::to_string(*static_cast<const LONG*>(value)) : "";
+                      : value            ? std::to_string(*static_cast<const LONG*>(value))
+                                         : "";
   return Answer("sqlbnn", std::to_string(position) + "," + shown + "," + std::to_string(length) +
                               "," + std::to_string(scale) + "," + std::to_string(type));
 }
@@ -116,8 +120,9 @@ SHORT v_sqlgfi(Cursor, SHORT item, SHORT* length, SHORT* status) {
 }
 SHORT v_sqlrlo(Cursor, SHORT, char* buffer, SHORT size, SHORT* length) {
   if (g->failing.count("sqlrlo")) return g->errorCode;
-  std::size_t n = std::min<std::size_t>(g->longValue.size() - std::min(longOffset, g->longValue.size()),
-                                        static_cast<std::size_t>(size));
+  std::size_t n =
+      std::min<std::size_t>(g->longValue.size() - std::min(longOffset, g->longValue.size()),
+                            static_cast<std::size_t>(size));
   std::memcpy(buffer, g->longValue.data() + longOffset, n);
   longOffset += n;
   *length = static_cast<SHORT>(n);
@@ -129,7 +134,9 @@ SHORT v_sqlrbk(Cursor) { return Answer("sqlrbk"); }
 SHORT v_sqlsto(Cursor, const char* name, SHORT nameLength, const char* text, SHORT textLength) {
   return Answer("sqlsto", Text(name, nameLength) + "|" + Text(text, textLength));
 }
-SHORT v_sqldst(Cursor, const char* name, SHORT length) { return Answer("sqldst", Text(name, length)); }
+SHORT v_sqldst(Cursor, const char* name, SHORT length) {
+  return Answer("sqldst", Text(name, length));
+}
 
 }  // namespace
 
@@ -151,7 +158,8 @@ void InstallVirtualSqlbase(VirtualSqlbase* state) {
   longOffset = 0;
   pm::platform::VirtualSymbols table;
 #define PM_SQLBASE_ADD(name, args) \
-  if (!g->missing.count(#name)) table[#name] = pm::platform::AsFarProc(static_cast<name##_fn>(&v_##name));
+  if (!g->missing.count(#name))    \
+    table[#name] = pm::platform::AsFarProc(static_cast<name##_fn>(&v_##name));
   PM_SQLBASE_ENTRIES(PM_SQLBASE_ADD)
 #undef PM_SQLBASE_ADD
   pm::platform::RegisterVirtualLibrary("sqlwntm.dll", table);

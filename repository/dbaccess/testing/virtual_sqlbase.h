@@ -18,9 +18,9 @@ struct VirtualSqlbase {
   std::set<std::string> failing;  // entries that answer errorCode
   SHORT errorCode = 401;
   std::map<SHORT, std::string> errorTexts;  // sqlerr; others "error <code>"
-  SHORT selectItems = 1;                     // what sqlnsi answers
+  SHORT selectItems = 1;                    // what sqlnsi answers
   std::vector<std::vector<std::optional<std::string>>> rows;
-  std::deque<SHORT> fetchAnswers;  // answered by sqlfet before the rows
+  std::deque<SHORT> fetchAnswers;   // answered by sqlfet before the rows
   std::vector<SHORT> itemStatuses;  // sqlgfi, from item 1
   std::string longValue;            // what sqlrlo reads
   std::vector<std::string> calls;   // "name" or "name:arguments"

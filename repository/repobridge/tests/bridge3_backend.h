@@ -137,8 +137,9 @@ class BridgeBackendTest : public BridgeTest, public ::testing::WithParamInterfac
   CGVPersistenceUnit* Stored(DWORD id, const char* name, TVRRC* rc = nullptr) {
     CQNFactoryContext made(static_cast<SHORT>(ClassOf("XVModel")), name, id);
     made.SetMasterId(id);
-    auto* unit = dynamic_cast<CGVPersistenceUnit*>(CGVClassFactory::GetInstance()->CreatePersistenceUnit(
-        static_cast<SHORT>(ClassOf("XVModel")), &made, library_));
+    auto* unit =
+        dynamic_cast<CGVPersistenceUnit*>(CGVClassFactory::GetInstance()->CreatePersistenceUnit(
+            static_cast<SHORT>(ClassOf("XVModel")), &made, library_));
     if (unit == nullptr) return nullptr;
     const TVRRC result = unit->RetrieveFromServer(0, 0, &made);
     if (rc != nullptr) *rc = result;

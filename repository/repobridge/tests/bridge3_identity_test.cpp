@@ -172,7 +172,7 @@ TEST_F(IdentityTest, TheReadyMadeComparisonsDecideByNameIntegerContextAndReferen
 TEST_F(IdentityTest, BaseComparisonsComeBeforeOriginIdsAndNoRuleMeansDifferent) {
   CGVClassFactory* f = CGVClassFactory::GetInstance();
   TestWrapper* a = Named("A", 1);
-  TestWrapper* b = Named("B", 2);    // another origin id
+  TestWrapper* b = Named("B", 2);     // another origin id
   TestWrapper* twin = Named("C", 1);  // the same origin id as a
   TestWrapper* bare = Named("D", 0);
   TestWrapper* bare2 = Named("E", 0);

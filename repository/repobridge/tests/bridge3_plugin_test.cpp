@@ -20,43 +20,48 @@ TEST_P(PluginBackendTest, TheServersTablesHoldTheClientsClassesPropertiesAndPerm
   const std::string library = std::to_string(ClassOf("Library"));
   ASSERT_NE(model, "0");
   // Only the root type is a container, a persistence unit and lockable.
-  EXPECT_EQ(Rows("SELECT ClassName, IsContainer, IsPersistenceUnit, IsLockable, IsPhysical FROM "
-                 "qnClass WHERE ClientId = 2 ORDER BY ClassName"),
-            (std::vector<std::string>{"AddInHook|0|0|0|0", "GenericObject|0|0|0|0",
-                                      "NameSpace|0|0|0|0", "StringInfo|0|0|0|0",
-                                      "TestContainer|0|0|0|0", "TestItem|0|0|0|0",
-                                      "TestModel|0|0|0|0", "XVModel|1|1|1|0"}));
+  EXPECT_EQ(
+      Rows("SELECT ClassName, IsContainer, IsPersistenceUnit, IsLockable, IsPhysical FROM "
+           "qnClass WHERE ClientId = 2 ORDER BY ClassName"),
+      (std::vector<std::string>{"AddInHook|0|0|0|0", "GenericObject|0|0|0|0", "NameSpace|0|0|0|0",
+                                "StringInfo|0|0|0|0", "TestContainer|0|0|0|0", "TestItem|0|0|0|0",
+                                "TestModel|0|0|0|0", "XVModel|1|1|1|0"}));
   // Every framework property type: a list property of client 2, no kind.
   EXPECT_EQ(Rows("SELECT PropertyName, IsString, IsNumber, IsObject, IsList FROM qnProperty "
                  "WHERE PropertyId IN (147, 2101, 2103, 2126)  ORDER BY PropertyId"),
             (std::vector<std::string>{"Name|0|0|0|1", "Count|0|0|0|1", "Target|0|0|0|1",
                                       "Typeface|0|0|0|1"}));
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnProperty WHERE ClientId = 2 AND IsList = 1"),
-            One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnProperty WHERE ClientId = 2"));
+  EXPECT_EQ(
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnProperty WHERE ClientId = 2 AND IsList = 1"),
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnProperty WHERE ClientId = 2"));
   EXPECT_EQ(Rows("SELECT ActionId, ContextClassId, TargetClassId, PermissionTypeName FROM "
-                 "qnPermissionType WHERE TargetClassId = " + model + " ORDER BY ActionId"),
+                 "qnPermissionType WHERE TargetClassId = " +
+                 model + " ORDER BY ActionId"),
             (std::vector<std::string>{"2|" + library + "|" + model + "|Create Model",
                                       "3|" + library + "|" + model + "|Delete Model",
                                       "11|" + library + "|" + model + "|Update Model"}));
   // The bridge's types name the actions of the shipped types of the same
   // name ("Create Model" is Create, "Delete Model" Delete).
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType WHERE PermissionTypeName IN "
-                "('Create Model', 'Delete Model') AND ClassId <> " + model),
-            "2");
+  EXPECT_EQ(
+      One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType WHERE PermissionTypeName IN "
+          "('Create Model', 'Delete Model') AND ClassId <> " +
+          model),
+      "2");
   EXPECT_EQ(Rows("SELECT PermissionTypeName FROM qnPermissionType GROUP BY PermissionTypeName "
                  "HAVING COUNT(DISTINCT ActionId) > 1"),
             std::vector<std::string>{});
   // The grants of the initial profiles 0, 1 and 2 land on the server's
   // Administrator, Architect and Modeler.
-  EXPECT_EQ(Rows("SELECT p.ProfileName, g.ActionId, g.ContextClassId, g.Granted FROM qnPermission g "
-                 "JOIN qnPermissionProfile p ON p.ProfileId = g.ProfileId WHERE g.TargetClassId = " +
-                 model + " ORDER BY g.ProfileId, g.ActionId"),
-            (std::vector<std::string>{
-                "Administrator|2|" + library + "|1", "Administrator|3|" + library + "|1",
-                "Administrator|11|" + library + "|1", "Architect|2|" + library + "|1",
-                "Architect|3|" + library + "|1", "Architect|11|" + library + "|1",
-                "Modeler|2|" + library + "|1", "Modeler|3|" + library + "|1",
-                "Modeler|11|" + library + "|1"}));
+  EXPECT_EQ(
+      Rows("SELECT p.ProfileName, g.ActionId, g.ContextClassId, g.Granted FROM qnPermission g "
+           "JOIN qnPermissionProfile p ON p.ProfileId = g.ProfileId WHERE g.TargetClassId = " +
+           model + " ORDER BY g.ProfileId, g.ActionId"),
+      (std::vector<std::string>{"Administrator|2|" + library + "|1",
+                                "Administrator|3|" + library + "|1",
+                                "Administrator|11|" + library + "|1",
+                                "Architect|2|" + library + "|1", "Architect|3|" + library + "|1",
+                                "Architect|11|" + library + "|1", "Modeler|2|" + library + "|1",
+                                "Modeler|3|" + library + "|1", "Modeler|11|" + library + "|1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PluginBackendTest,
@@ -90,9 +95,12 @@ class PluginRowsTest : public BridgeTest {
       std::string line;
       for (int c = 0; c < rtm_get_ncols(table); ++c) {
         if (c != 0) line += "|";
-        if (rtm_is_null(c, row)) line += "-";
-        else if (rtm_col_type(table, c) == RTM_COL_STRING) line += rtm_row_val(c, row).AsText();
-        else line += std::to_string(rtm_row_val(c, row).AsLong());
+        if (rtm_is_null(c, row))
+          line += "-";
+        else if (rtm_col_type(table, c) == RTM_COL_STRING)
+          line += rtm_row_val(c, row).AsText();
+        else
+          line += std::to_string(rtm_row_val(c, row).AsLong());
       }
       out.push_back(line);
     }
@@ -105,19 +113,19 @@ class PluginRowsTest : public BridgeTest {
     HRTM table = CQNRepository::CreateClassRTM();
     repository->PopulateClientObjectTypes(table);
     std::vector<std::string> out;
-    const int columns[] = {rtm_col_index(table, "ClassId"), rtm_col_index(table, "ClassName"),
-                           rtm_col_index(table, "ContainerClassId"),
-                           rtm_col_index(table, "IsContainer"),
-                           rtm_col_index(table, "IsPersistenceUnit"),
-                           rtm_col_index(table, "IsLockable"), rtm_col_index(table, "IsPhysical"),
-                           rtm_col_index(table, "ClassLabel")};
+    const int columns[] = {
+        rtm_col_index(table, "ClassId"),           rtm_col_index(table, "ClassName"),
+        rtm_col_index(table, "ContainerClassId"),  rtm_col_index(table, "IsContainer"),
+        rtm_col_index(table, "IsPersistenceUnit"), rtm_col_index(table, "IsLockable"),
+        rtm_col_index(table, "IsPhysical"),        rtm_col_index(table, "ClassLabel")};
     for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
       const HRTMROW row = rtm_nth_row(table, r);
       std::string line;
       for (int c : columns) {
         if (!line.empty()) line += "|";
-        line += rtm_col_type(table, c) == RTM_COL_STRING ? std::string(rtm_row_val(c, row).AsText())
-                                                         : std::to_string(rtm_row_val(c, row).AsLong());
+        line += rtm_col_type(table, c) == RTM_COL_STRING
+                    ? std::string(rtm_row_val(c, row).AsText())
+                    : std::to_string(rtm_row_val(c, row).AsLong());
       }
       out.push_back(line);
     }
@@ -156,7 +164,8 @@ TEST_F(PluginRowsTest, EveryPropertyTypeIsAListPropertyOfClientTwoAndTheGrantsCo
   for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
     const HRTMROW row = rtm_nth_row(table, r);
     const auto code = static_cast<std::int16_t>(rtm_row_val(id, row).AsLong());
-    EXPECT_STREQ(rtm_row_val(name, row).AsText(), GVFactoryRegistry::Lookup(code, KWTString()).data());
+    EXPECT_STREQ(rtm_row_val(name, row).AsText(),
+                 GVFactoryRegistry::Lookup(code, KWTString()).data());
     for (const char* column : {"IsString", "IsNumber", "IsObject"})
       EXPECT_EQ(rtm_row_val(rtm_col_index(table, column), row).AsLong(), 0) << column;
     EXPECT_EQ(rtm_row_val(rtm_col_index(table, "IsList"), row).AsLong(), 1);
@@ -237,9 +246,11 @@ TEST_F(PluginRowsTest, APropertyHoldsThePermissionOnlyWhenEveryTargetGrantsIt) {
   EXPECT_EQ(firstLacks.GetGoOn(), 0);
   EXPECT_TRUE(made[2]->asked.empty());
   // Through the property handle of the wrapper.
-  std::unique_ptr<CQNPhysicalProperty> members(made[0]->FindProperty(
-      static_cast<unsigned>(made[0]->GetQuillonPropCode(kMembers))));
-  if (members != nullptr) { EXPECT_EQ(members->HasPermission(11), 0); }
+  std::unique_ptr<CQNPhysicalProperty> members(
+      made[0]->FindProperty(static_cast<unsigned>(made[0]->GetQuillonPropCode(kMembers))));
+  if (members != nullptr) {
+    EXPECT_EQ(members->HasPermission(11), 0);
+  }
   made[1]->granted = true;
   made[2]->granted = false;
   CGVPermissionVisitor single(2);

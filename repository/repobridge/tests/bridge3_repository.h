@@ -6,10 +6,10 @@
 // opening on a copy.
 #include <chrono>
 #include <cstdlib>
-#include <random>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +34,8 @@ using pm::dbtest::Backend;
 
 // The model root of the round trip and its further value types.
 constexpr std::int16_t kXVModelType = 2000;
-constexpr std::int16_t kRatio = 2120, kWeight = 2121, kSpot = 2122, kNumbers = 2123,
-                       kWords = 2124, kBox = 2125, kTypeface = 2126, kComputed = 2127;
+constexpr std::int16_t kRatio = 2120, kWeight = 2121, kSpot = 2122, kNumbers = 2123, kWords = 2124,
+                       kBox = 2125, kTypeface = 2126, kComputed = 2127;
 
 // The model root: a persistence unit of the framework.
 class UnitModel : public TestObject<kXVModelType> {
@@ -50,8 +50,8 @@ class UnitModel : public TestObject<kXVModelType> {
 inline void RegisterRoundTripTypes() {
   using R = GVFactoryRegistry;
   if (R::Lookup(ZQProperty::kRect, KWTString()).length() == 0) CproptypesApp::RegisterTypes();
-  new GVObjectFactoryT<UnitModel, GVObject>(kXVModelType, KWTString("XVModel"), 1,
-                                                           0, 1, 0, KWTTrue, KWTFalse);
+  new GVObjectFactoryT<UnitModel, GVObject>(kXVModelType, KWTString("XVModel"), 1, 0, 1, 0, KWTTrue,
+                                            KWTFalse);
   R::AddOwnerType(kContainerType, kXVModelType);
   R::AddOwnerType(kItemType, kXVModelType);
   const KWTBoolean T = KWTTrue, F = KWTFalse;
@@ -67,8 +67,9 @@ inline void RegisterRoundTripTypes() {
 
 // A number no other process of the machine is likely to pick.
 inline std::string Unique() {
-  static const std::string text = std::to_string(std::random_device{}()) + "-" +
-                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  static const std::string text =
+      std::to_string(std::random_device{}()) + "-" +
+      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   return text;
 }
 
@@ -107,7 +108,8 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   if (backend == Backend::kSQLite) {
     // The files outlive each test's own folder.
     static std::vector<std::filesystem::path> files;
-    if (files.empty()) std::atexit([] {
+    if (files.empty())
+      std::atexit([] {
         for (const auto& f : files) std::filesystem::remove(f);
       });
     files.push_back(std::filesystem::path("/tmp") /
@@ -120,8 +122,8 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   CQNObject::m_CurrentServer = proc.get();
   CQNObject::SetUJMMasterDB(MasterOf(backend));
   AppInfo()->SetClientBuildNumber(1207);
-  const std::filesystem::path files = std::filesystem::temp_directory_path() /
-                                      ("repobridge-metadata-" + Unique());
+  const std::filesystem::path files =
+      std::filesystem::temp_directory_path() / ("repobridge-metadata-" + Unique());
   std::filesystem::create_directories(files);
   pm::repocore::SetMetadataFolders({files.string(), files.string()});
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
@@ -131,7 +133,8 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   CQNObject::m_DisplayStatus = [](const char* text) {
     if (status != nullptr && text != nullptr) *status += std::string(text) + "\n";
   };
-  auto* repo = static_cast<CGVRepository*>(CGVClassFactory::GetInstance()->CreateRepository("Rep", nullptr));
+  auto* repo =
+      static_cast<CGVRepository*>(CGVClassFactory::GetInstance()->CreateRepository("Rep", nullptr));
   repo->SetNoQueryConnection(true);
   const TVRRC rc = repo->ServerCreate();
   CQNObject::m_DisplayStatus = nullptr;
@@ -169,7 +172,8 @@ inline std::string OpenBridgeRepository(Backend backend, const pm::dbtest::Fresh
   CQNObject::m_CurrentServer = proc.get();
   CQNObject::SetUJMMasterDB(MasterOf(backend));
   if (backend == Backend::kPostgreSQL && proc->OpenDatabase("Rep") != 0) return "no schema";
-  repo = static_cast<CGVRepository*>(CGVClassFactory::GetInstance()->CreateRepository("Rep", nullptr));
+  repo =
+      static_cast<CGVRepository*>(CGVClassFactory::GetInstance()->CreateRepository("Rep", nullptr));
   repo->SetNoQueryConnection(true);
   if (repo->Open(2, false, nullptr, nullptr, nullptr, nullptr, MasterOf(backend)) != 0)
     return "the repository did not open";

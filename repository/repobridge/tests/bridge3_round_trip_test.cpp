@@ -63,8 +63,8 @@ std::string Dump(GVObject* root) {
         // A computed value is never stored: only its flag word comes back.
         value = pm::repobridge::PropertyValueText(o, p->GetType()).data();
       }
-      lines[p->GetType()] = std::to_string(p->GetType()) + "/" + std::to_string(p->GetFlags()) +
-                            "=" + value;
+      lines[p->GetType()] =
+          std::to_string(p->GetType()) + "/" + std::to_string(p->GetFlags()) + "=" + value;
     }
     for (const auto& [type, line] : lines) out << " " << line;
     out << "\n";
@@ -242,8 +242,7 @@ TEST_P(RoundTripTest, AModelSavedHereOpensInAnotherProcessAsItWas) {
     // read back.
     SemanticCounts counts;
     EditWatch edits(counts.log);
-    coremeta_test::RecordingObjectSem calculations(counts.log, "calc",
-                                                   GVObjectSem::kCalculateData);
+    coremeta_test::RecordingObjectSem calculations(counts.log, "calc", GVObjectSem::kCalculateData);
     for (std::int16_t type : {kXVModelType, kContainerType, kItemType}) {
       for (std::int16_t property : {kName, kCount, kLabel, kTarget, kMembers, kRatio, kWeight,
                                     kSpot, kNumbers, kWords, kBox, kTypeface, kComputed})
@@ -280,7 +279,8 @@ TEST_P(RoundTripTest, AModelSavedHereOpensInAnotherProcessAsItWas) {
   std::ifstream in(dump);
   std::stringstream opened;
   opened << in.rdbuf();
-  EXPECT_EQ(opened.str(), before + "mismatched origin ids: 0\nedits: 0\ncalculations: 9\nstate: 0\n");
+  EXPECT_EQ(opened.str(),
+            before + "mismatched origin ids: 0\nedits: 0\ncalculations: 9\nstate: 0\n");
 }
 
 TEST_P(RoundTripTest, ASecondSaveWritesOnlyTheChangeAndAnUnchangedModelNothing) {
@@ -382,19 +382,37 @@ TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesCompari
       {"a text", items[4], [&] { SetText(items[4], kLabel, "relabelled"); }},
       {"a float", items[0], [&] { Single(items[0], kRatio, 0.75f); }},
       {"a double", items[0], [&] { Single(items[0], kWeight, -1.5); }},
-      {"a point", items[0], [&] { Single(items[0], kSpot, POINT{9, 9}); }},
-      {"a rectangle", items[0], [&] { Single(items[0], kBox, RECT{0, 0, 1, 1}); }},
+      {"a point", items[0],
+       [&] {
+         Single(items[0], kSpot, POINT{9, 9});
+       }},
+      {"a rectangle", items[0],
+       [&] {
+         Single(items[0], kBox, RECT{0, 0, 1, 1});
+       }},
       {"a font", items[0], [&] { Single(items[0], kTypeface, font); }},
-      {"a long list", items[0], [&] { List<long>(items[0], kNumbers, {3, -1}); }},
+      {"a long list", items[0],
+       [&] {
+         List<long>(items[0], kNumbers, {3, -1});
+       }},
       {"a text list", items[0],
-       [&] { List<KWTString>(items[0], kWords, {KWTString("two words"), KWTString("one")}); }},
-      {"a reference to another stored object", items[1], [&] { SetRef(items[1], kTarget, items[5]); }},
+       [&] {
+         List<KWTString>(items[0], kWords, {KWTString("two words"), KWTString("one")});
+       }},
+      {"a reference to another stored object", items[1],
+       [&] { SetRef(items[1], kTarget, items[5]); }},
       {"a reference to an unstored object", items[5], [&] { SetRef(items[5], kTarget, unstored); }},
-      {"a reference to an unwrapped object", items[6], [&] { SetRef(items[6], kTarget, unwrapped); }},
-      {"a list reordered", nullptr, [&] { SetRefs(items[2], kMembers, {items[1], items[0]}); }},
+      {"a reference to an unwrapped object", items[6],
+       [&] { SetRef(items[6], kTarget, unwrapped); }},
+      {"a list reordered", nullptr,
+       [&] {
+         SetRefs(items[2], kMembers, {items[1], items[0]});
+       }},
       {"a list shortened", items[2], [&] { SetRefs(items[2], kMembers, {items[1]}); }},
       {"a list with an unstored object", items[7],
-       [&] { SetRefs(items[7], kMembers, {items[0], unstored}); }},
+       [&] {
+         SetRefs(items[7], kMembers, {items[0], unstored});
+       }},
       {"a reference nulled", items[1], [&] { nullIt(items[1], kTarget); }},
       {"a text nulled", items[6], [&] { nullIt(items[6], kLabel); }},
       {"a nulled property valued", items[7], [&] { SetLong(items[7], kUnstored, 9); }},
@@ -639,10 +657,14 @@ TEST_P(RoundTripTest, AServerStoppedDuringASaveLeavesBothModelsAsTheyWere) {
   Reviews() = {};
   CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
   EXPECT_EQ(Dump(model.root), client) << "the client's model is as the user left it";
-  if (GetParam() == Backend::kPostgreSQL) { ASSERT_TRUE(pm::dbtest::ResumeCluster()); }
+  if (GetParam() == Backend::kPostgreSQL) {
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  }
   std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
   ASSERT_NE(look, nullptr);
-  if (GetParam() == Backend::kPostgreSQL) { ASSERT_EQ(look->OpenDatabase("Rep"), 0); }
+  if (GetParam() == Backend::kPostgreSQL) {
+    ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  }
   CQNServerProc* own = proc_.get();
   CQNObject::m_CurrentServer = look.get();
   EXPECT_EQ(Snapshot(), stored) << "the stored model is as it was";

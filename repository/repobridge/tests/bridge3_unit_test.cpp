@@ -18,15 +18,14 @@ class UnitCatalogue : public repocore_test::TestRepository {
  public:
   UnitCatalogue() {
     m_hClassRTM = unit_tables::Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"59", "XVModel", "2", "1", "1", "0", "Model", "1", "0", "0"},
          {"61", "TestContainer", "59", "1", "0", "0", "Container", "0", "0", "0"},
          {"62", "TestItem", "61", "0", "0", "0", "Item", "0", "0", "0"}});
-    m_hProperties = unit_tables::Table(
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"205", "2", "Name", "1", "0", "0", "1", "0"}});
+    m_hProperties = unit_tables::Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
+                                        "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
+                                       {{"205", "2", "Name", "1", "0", "0", "1", "0"}});
     BuildLookups();
   }
 };
@@ -163,7 +162,9 @@ TEST_F(UnitTest, TheStreamSaveAndRestoreGuardTheirUnitsAndARestoredUnitIsFoundAs
   while (walk.Traverse() == KWTTrue) {
     CGVBaseObject* w = factory->FindWrapperFor(walk.GetValue());
     ASSERT_NE(w, nullptr);
-    if (walk.GetValue() != model) { EXPECT_NE(w, restored); }
+    if (walk.GetValue() != model) {
+      EXPECT_NE(w, restored);
+    }
     ++wrapped;
   }
   EXPECT_EQ(wrapped, 4) << "the model, its container and two items";

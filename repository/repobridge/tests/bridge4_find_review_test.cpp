@@ -124,8 +124,8 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
       typed = review::ReviewTypedText(frame, nameRow);
       valuesAfter = review::ReviewRowValues(frame, nameRow);
     }
-    reportRan = review::ReviewReport(frame, "1^Script Reports^2^Script with Details",
-                                     &reportEnded, kGrabs);
+    reportRan =
+        review::ReviewReport(frame, "1^Script Reports^2^Script with Details", &reportEnded, kGrabs);
     // The browser's windows go before the review frame that parents them.
     KwBrowseClearDll();
     review::ReviewCommand(frame, kCmdCancel);

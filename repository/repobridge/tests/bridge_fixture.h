@@ -47,21 +47,20 @@ class CatalogueRepository : public repocore_test::TestRepository {
  public:
   CatalogueRepository() {
     m_hClassRTM = unit_tables::Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"60", "TestModel", "2", "1", "0", "0", "Model", "1", "0", "0"},
          {"61", "TestContainer", "60", "1", "0", "0", "Container", "0", "0", "0"},
          {"62", "TestItem", "61", "0", "0", "0", "Item", "0", "0", "0"},
          {"70", "Stranger", "60", "0", "0", "0", "Stranger", "0", "0", "0"}});
-    m_hProperties = unit_tables::Table(
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"201", "2", "Count", "0", "1", "0", "1", "0"},
-         {"202", "2", "Label", "1", "0", "0", "1", "0"},
-         {"203", "2", "Target", "0", "0", "1", "1", "0"},
-         {"204", "2", "Members", "0", "0", "1", "1", "0"},
-         {"205", "2", "Name", "1", "0", "0", "1", "0"},
-         {"206", "2", "QuillonId", "0", "0", "0", "1", "0"}});
+    m_hProperties = unit_tables::Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
+                                        "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
+                                       {{"201", "2", "Count", "0", "1", "0", "1", "0"},
+                                        {"202", "2", "Label", "1", "0", "0", "1", "0"},
+                                        {"203", "2", "Target", "0", "0", "1", "1", "0"},
+                                        {"204", "2", "Members", "0", "0", "1", "1", "0"},
+                                        {"205", "2", "Name", "1", "0", "0", "1", "0"},
+                                        {"206", "2", "QuillonId", "0", "0", "0", "1", "0"}});
     BuildLookups();
   }
 };

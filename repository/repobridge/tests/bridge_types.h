@@ -23,8 +23,8 @@ constexpr std::int16_t kName = 147, kQuillonId = 1053;
 
 constexpr unsigned short kModelClass = 60, kContainerClass = 61, kItemClass = 62,
                          kStrangerClass = 70;
-constexpr unsigned kCountId = 201, kLabelId = 202, kTargetId = 203, kMembersId = 204,
-                   kNameId = 205, kQuillonIdId = 206, kOtherClientCountId = 301;
+constexpr unsigned kCountId = 201, kLabelId = 202, kTargetId = 203, kMembersId = 204, kNameId = 205,
+                   kQuillonIdId = 206, kOtherClientCountId = 301;
 
 template <std::int16_t Code>
 class TestObject : public GVObject {

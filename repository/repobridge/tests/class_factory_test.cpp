@@ -22,7 +22,8 @@ TEST_F(ClassFactoryTest, CodesAndIdsTranslateBothWaysByName) {
   struct Type {
     std::int16_t code;
     unsigned short classId;
-  } types[] = {{kModelType, kModelClass}, {kContainerType, kContainerClass}, {kItemType, kItemClass}};
+  } types[] = {
+      {kModelType, kModelClass}, {kContainerType, kContainerClass}, {kItemType, kItemClass}};
   for (const Type& t : types) {
     SCOPED_TRACE(t.code);
     EXPECT_EQ(f->GetQuillonClassCode(t.code), t.classId);
@@ -35,8 +36,8 @@ TEST_F(ClassFactoryTest, CodesAndIdsTranslateBothWaysByName) {
   struct Property {
     std::int16_t code;
     unsigned id;
-  } properties[] = {{kCount, kCountId}, {kLabel, kLabelId}, {kTarget, kTargetId},
-                    {kMembers, kMembersId}, {kName, kNameId}, {kQuillonId, kQuillonIdId}};
+  } properties[] = {{kCount, kCountId},     {kLabel, kLabelId}, {kTarget, kTargetId},
+                    {kMembers, kMembersId}, {kName, kNameId},   {kQuillonId, kQuillonIdId}};
   TestWrapper* w = Wrap(container, kContainerClass);
   for (const Property& p : properties) {
     SCOPED_TRACE(p.code);
@@ -169,8 +170,8 @@ TEST_F(ClassFactoryTest, UnitsIteratorsAndRepositoriesComeFromTheBridgesClasses)
   UseCatalogue();
   CGVClassFactory* f = CGVClassFactory::GetInstance();
   GVObject* model = Make(kModelType);
-  GVSPropertyAccessorT<PtUCObjectId> id(PtUCId::FromBytes(
-      reinterpret_cast<const BYTE*>("twenty bytes of id..")));
+  GVSPropertyAccessorT<PtUCObjectId> id(
+      PtUCId::FromBytes(reinterpret_cast<const BYTE*>("twenty bytes of id..")));
   ASSERT_EQ(model->SetProperty(kQuillonId, id, 1), KWTTrue);
   std::vector<std::string> asked;
   bridge_test::ScriptedBridgeClasses calls;
@@ -183,7 +184,8 @@ TEST_F(ClassFactoryTest, UnitsIteratorsAndRepositoriesComeFromTheBridgesClasses)
     TestWrapper* w = Keep(new TestWrapper(classId, nullptr, context));
     if (made != nullptr) {
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(made->OriginId()), 20),
-                "twenty bytes of id.."); }
+                "twenty bytes of id..");
+    }
     return pm::repobridge::UnitParts{nullptr, w};
   };
   calls.onCreatePropertyIterator = [&](CQNObject*, CGVClassFactory*) {

@@ -4,10 +4,10 @@
 // in place of the layer's flat functions.
 #include <deque>
 #include <functional>
-#include <vector>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/ptr_list.h"
 #include "repository/repochanges/layer_calls.h"

@@ -70,8 +70,11 @@ class FindWindowTest : public ChangeTest {
     const struct {
       DWORD op, object;
       const char* text;
-    } rows[] = {{3, 1, "update order"}, {1, 2, "create order activity"},
-                {1, 3, "create invoice"}, {2, 3, "delete invoice"}, {3, 3, "update invoice"}};
+    } rows[] = {{3, 1, "update order"},
+                {1, 2, "create order activity"},
+                {1, 3, "create invoice"},
+                {2, 3, "delete invoice"},
+                {3, 3, "update invoice"}};
     for (const auto& r : rows) layer.Add(1, r.op, r.text).cells[0] = r.object;
   }
   void TearDown() override {
@@ -111,8 +114,8 @@ TEST_F(FindWindowTest, TheSheetsButtonsFollowThePagesAndFindAllHidesUnmatchedRow
     // The Object page lists one entry for both orders; a class chosen on
     // the Class page leaves only that class's objects there.
     ClickTab(sheet, 2);
-    EXPECT_EQ(Texts(sheet.Page(2)->List()), (std::vector<std::string>{"Order [Process]",
-                                                                      "Invoice [Entity]"}));
+    EXPECT_EQ(Texts(sheet.Page(2)->List()),
+              (std::vector<std::string>{"Order [Process]", "Invoice [Entity]"}));
     ClickTab(sheet, 1);
     ASSERT_EQ(Texts(sheet.Page(1)->List()), (std::vector<std::string>{"Process", "Entity"}));
     ClickItem(sheet.Page(1)->List(), 0);
@@ -178,8 +181,7 @@ TEST_F(FindWindowTest, FindFirstThenFindNextWalksTheMatchesAndWraps) {
       selections.push_back(frame.GetPrimaryList().SelectedRows());
     }
     // Rows 2, 3, 4 match; after the last the walk ends once, then wraps.
-    EXPECT_EQ(selections,
-              (std::vector<std::vector<int>>{{2}, {3}, {4}, {}, {2}}));
+    EXPECT_EQ(selections, (std::vector<std::vector<int>>{{2}, {3}, {4}, {}, {2}}));
     frame.RunCommand(kCmdCancel);
   });
   ASSERT_TRUE(frameOpened);

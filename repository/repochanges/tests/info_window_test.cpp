@@ -136,7 +136,8 @@ TEST_F(InfoWindowTest, TheWindowShowsARowOnceEditsItsValueAndKeepsItsPlace) {
     QRect cell = box->visualRect(box->model()->index(editable, 0));
     QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(info->Width(0) + 10, cell.center().y()));
-    const CInfoRow& value = info->Side(0)[static_cast<size_t>(lines0[static_cast<size_t>(editable)].left)];
+    const CInfoRow& value =
+        info->Side(0)[static_cast<size_t>(lines0[static_cast<size_t>(editable)].left)];
     edited = value.stringValue;
     editedFlags = value.flags;
     lines = Lines(*info);
@@ -171,9 +172,9 @@ TEST_F(InfoWindowTest, BothSidesStandPropertyAgainstPropertyAndOnlyTheLeftIsEdit
   info.AddInfoRow(&right, 0, "Parents", 1, 2, 0, "q2", nullptr);
   info.AddInfoRow(&right, 0, "Parents", 1, 2, 0, "q3", nullptr);
   info.BuildLines();
-  EXPECT_EQ(Lines(info), (std::vector<std::string>{"Object: Order | Order", "Parents: p1 | q1",
-                                                   "Parents:  | q2", "Parents:  | q3",
-                                                   "Only right:  | r"}));
+  EXPECT_EQ(Lines(info),
+            (std::vector<std::string>{"Object: Order | Order", "Parents: p1 | q1", "Parents:  | q2",
+                                      "Parents:  | q3", "Only right:  | r"}));
   EXPECT_EQ(info.Side(1)[0].flags & kInfoEditable, 0);
   EXPECT_EQ(info.Side(0)[0].propertyId, info.Side(1)[0].propertyId);
 }
@@ -207,8 +208,8 @@ TEST_F(InfoWindowTest, EditingALeftValueOffersBothTextsAndALinkShowsAHiddenRecor
   info.ClickLine(0, info.Width(0) + 5);
   pm::platform::ui::SetDialogDriver(previous);
   // Qt shows the line ends of the platform's text as one line feed each.
-  EXPECT_TRUE(offered == "mine\r\n-----------\r\ntheirs" || offered == "mine\n-----------\ntheirs" ||
-              offered == "mine\n\n-----------\n\ntheirs")
+  EXPECT_TRUE(offered == "mine\r\n-----------\r\ntheirs" ||
+              offered == "mine\n-----------\ntheirs" || offered == "mine\n\n-----------\n\ntheirs")
       << offered;
   EXPECT_EQ(info.Side(0)[0].flags & kInfoEdited, 0) << "cancelled";
   // A link to a record without a row inserts it and selects it.
@@ -268,8 +269,7 @@ TEST_F(InfoWindowTest, TheRowsPopupMenuSelectsTheRowAndOpensTheWindowOverIt) {
       for (QAction* a : menu->actions()) items.push_back(a->text().toStdString());
       toggleEnabled = menu->actions()[0]->isEnabled();
       QAction* more = menu->actions()[1];
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                        menu->actionGeometry(more).center());
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(more).center());
     });
     poll.start();
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
@@ -333,7 +333,9 @@ TEST_F(InfoWindowTest, LinksAndEditableValuesTakeTheMouseAndTheHeadingSizesTheCo
       }
       return -1;
     };
-    auto middle = [&](int line) { return box->visualRect(box->model()->index(line, 0)).center().y(); };
+    auto middle = [&](int line) {
+      return box->visualRect(box->model()->index(line, 0)).center().y();
+    };
     const int parents = lineOf("Parents");
     const int value = lineOf("new Name");
     ASSERT_GE(parents, 0);

@@ -104,8 +104,8 @@ TEST_F(PictureTest, RecordsTheToggleInspectorMarksShowTheAlternatePictures) {
     const char* name;
     DWORD operation;
     bool topLevel, marked;
-    COLORREF colour;      // the picture's colour at (5, 5)
-    bool yellowCorner;    // the alternate picture's mark at (9, 9)
+    COLORREF colour;    // the picture's colour at (5, 5)
+    bool yellowCorner;  // the alternate picture's mark at (9, 9)
   };
   const Case cases[] = {
       {"marked create", 1, true, true, 0x009600, true},
@@ -207,9 +207,9 @@ TEST(RowIconTest, TheKindPicksTheMaskAndPicture) {
     UINT mask, picture;
   };
   const Marked marked[] = {
-      {0, 1, true, 1, 9016, 9015},  {0, 3, true, 3, 9014, 9013},  {0, 3, true, 2, 9014, 9013},
-      {0, 1, true, 3, 2141, 2138},  {0, 3, true, 1, 2139, 2140},  {0, 1, false, 1, 2141, 2046},
-      {0, 3, false, 3, 2139, 2047}, {0, 2, true, 2, 2142, 2136},  {1, 3, true, 3, 2148, 2147},
+      {0, 1, true, 1, 9016, 9015},  {0, 3, true, 3, 9014, 9013}, {0, 3, true, 2, 9014, 9013},
+      {0, 1, true, 3, 2141, 2138},  {0, 3, true, 1, 2139, 2140}, {0, 1, false, 1, 2141, 2046},
+      {0, 3, false, 3, 2139, 2047}, {0, 2, true, 2, 2142, 2136}, {1, 3, true, 3, 2148, 2147},
       {2, 1, true, 1, 2173, 2172},
   };
   for (const Marked& c : marked) {

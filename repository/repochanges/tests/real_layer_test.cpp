@@ -45,11 +45,12 @@ TEST_F(RealLayerTest, AChangeToggledFromTheToolbarIsCancelledInTheLayerAndShowsX
     QTest::mouseClick(bar.Bar()->widgetForAction(bar.ButtonAction(bar.CommandToIndex(kCmdApply))),
                       Qt::LeftButton);
   });
-  const int answer = QN_UpdateScripts(nullptr, 0, 0, object->GetHandle(), "", "", &list, nullptr,
-                                      nullptr, nullptr, "Save", 1, 0, 0, 0, 0,
-                                      reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(
-                                          reinterpret_cast<void (*)()>(&pm::repocore::DefaultToggleHandler)),
-                                      nullptr, nullptr);
+  const int answer =
+      QN_UpdateScripts(nullptr, 0, 0, object->GetHandle(), "", "", &list, nullptr, nullptr, nullptr,
+                       "Save", 1, 0, 0, 0, 0,
+                       reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(
+                           reinterpret_cast<void (*)()>(&pm::repocore::DefaultToggleHandler)),
+                       nullptr, nullptr);
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(rows, 1);
   EXPECT_TRUE(update->IsCancelled());

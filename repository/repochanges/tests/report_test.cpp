@@ -54,7 +54,8 @@ class ScratchWorkingFolder {
  public:
   ScratchWorkingFolder() {
     std::random_device random;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
         ("report-test-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::error_code ec;
     if (std::filesystem::create_directory(dir, ec)) {
@@ -104,9 +105,9 @@ TEST_F(ReportTest, ASingleReviewServesThreeReportsAndAnswersTheBrowsersMessages)
     answers.push_back(ReportServer(0, 0, 1, reinterpret_cast<LONG_PTR>(&list), 0, 0));
     ASSERT_NE(list, 0u);
     names = ReportNames(list);
-    EXPECT_EQ(Columns(list), (std::vector<std::string>{"Name", "Path", "Definition",
-                                                       "Can Edit Report", "Can Edit Object",
-                                                       "Help Context Id"}));
+    EXPECT_EQ(Columns(list),
+              (std::vector<std::string>{"Name", "Path", "Definition", "Can Edit Report",
+                                        "Can Edit Object", "Help Context Id"}));
     rtm_delete(list);
     answers.push_back(ReportServer(0, 0, 3, 0, 0, 0));
     answers.push_back(ReportServer(0, 0, 13, 0, 0, 0));
@@ -190,22 +191,24 @@ TEST_F(ReportTest, AParallelReviewAddsConflictsAndMatches) {
   layer.Pair(mine, theirs);
   std::vector<std::string> names;
   long matches = 0;
-  Review([&](CUpdateFrame& frame) {
-    HRTM list = NewReportList();
-    frame.FillReportList(list);
-    for (DWORD i = 0; i < rtm_get_nrows(list); ++i) names.push_back(CellText(list, i, "Name"));
-    rtm_delete(list);
-    HRTM table = 0;
-    ASSERT_EQ(frame.RunReport(&table, "Conflicts", 0, nullptr), 0);
-    EXPECT_EQ(CellText(table, 0, "File Operation"), "Update");
-    EXPECT_EQ(CellText(table, 0, "Server Operation"), "Update");
-    rtm_delete(table);
-    ASSERT_EQ(frame.RunReport(&table, "Matches", 0, nullptr), 0);
-    matches = static_cast<long>(rtm_get_nrows(table));
-    EXPECT_EQ(Columns(table).size(), 18u);
-    rtm_delete(table);
-    frame.RunCommand(kCmdCancel);
-  }, 0, 0, 0, nullptr, true, "");
+  Review(
+      [&](CUpdateFrame& frame) {
+        HRTM list = NewReportList();
+        frame.FillReportList(list);
+        for (DWORD i = 0; i < rtm_get_nrows(list); ++i) names.push_back(CellText(list, i, "Name"));
+        rtm_delete(list);
+        HRTM table = 0;
+        ASSERT_EQ(frame.RunReport(&table, "Conflicts", 0, nullptr), 0);
+        EXPECT_EQ(CellText(table, 0, "File Operation"), "Update");
+        EXPECT_EQ(CellText(table, 0, "Server Operation"), "Update");
+        rtm_delete(table);
+        ASSERT_EQ(frame.RunReport(&table, "Matches", 0, nullptr), 0);
+        matches = static_cast<long>(rtm_get_nrows(table));
+        EXPECT_EQ(Columns(table).size(), 18u);
+        rtm_delete(table);
+        frame.RunCommand(kCmdCancel);
+      },
+      0, 0, 0, nullptr, true, "");
   ASSERT_TRUE(frameOpened);
   EXPECT_NE(std::find(names.begin(), names.end(), "Conflicts"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Matches"), names.end());

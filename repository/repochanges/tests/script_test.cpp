@@ -81,7 +81,9 @@ TEST_F(ScriptTest, ARowOpenedShowsTheChangesUnderItInTreeOrderAndClosedHidesThem
   link(box, activity);
   link(box, diagram);
   link(diagram, border);
-  auto rec = [](FakeRecord& r) { return static_cast<Record>(static_cast<QNOChangeRecordDisplayI*>(&r)); };
+  auto rec = [](FakeRecord& r) {
+    return static_cast<Record>(static_cast<QNOChangeRecordDisplayI*>(&r));
+  };
   QNUPChangeManagerFilters filters;
   CUpdateScript list;
   list.Attach(&layer.list1, layer.Script(1));

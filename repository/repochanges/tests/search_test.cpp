@@ -49,18 +49,24 @@ TEST_F(SearchTest, TheFiltersMatchByTheirSelectionsAndTheListAsksOnlyThoseWithOn
   const std::vector<Case> cases = {
       {"nothing selected matches nothing", [](CUserFilterList&) {}, {false, false, false, false}},
       {"create and delete",
-       [](CUserFilterList& l) { l.Operations().m_working = {kOpCreate, kOpDelete}; },
+       [](CUserFilterList& l) {
+         l.Operations().m_working = {kOpCreate, kOpDelete};
+       },
        {true, false, true, false}},
-      {"cancelled", [](CUserFilterList& l) { l.Operations().m_working = {kOpCancelled}; },
+      {"cancelled",
+       [](CUserFilterList& l) { l.Operations().m_working = {kOpCancelled}; },
        {false, false, true, false}},
-      {"one class", [](CUserFilterList& l) { l.Classes().m_working = {40}; },
+      {"one class",
+       [](CUserFilterList& l) { l.Classes().m_working = {40}; },
        {false, false, true, true}},
       {"one object entry stands for both designations",
        [](CUserFilterList& l) { l.Objects().m_working = {1}; },
        {true, true, false, false}},
-      {"the partner's object matches", [](CUserFilterList& l) { l.Objects().m_working = {3}; },
+      {"the partner's object matches",
+       [](CUserFilterList& l) { l.Objects().m_working = {3}; },
        {false, false, true, true}},
-      {"a property text", [](CUserFilterList& l) { l.Properties().m_working = {"Order Name"}; },
+      {"a property text",
+       [](CUserFilterList& l) { l.Properties().m_working = {"Order Name"}; },
        {false, true, false, false}},
       {"two filters must both match",
        [](CUserFilterList& l) {
@@ -86,7 +92,8 @@ TEST_F(SearchTest, TheFiltersMatchByTheirSelectionsAndTheListAsksOnlyThoseWithOn
     c.pick(list);
     for (int i = 0; i < list.Count(); ++i) list.Filter(i)->Apply();
     std::vector<bool> got;
-    for (FakeRecord* r : {create, update, remove, server}) got.push_back(list.Matches(nullptr, R(*r)));
+    for (FakeRecord* r : {create, update, remove, server})
+      got.push_back(list.Matches(nullptr, R(*r)));
     EXPECT_EQ(got, c.expected) << c.name;
   }
 }
@@ -132,8 +139,8 @@ TEST_F(SearchTest, TheSearchReadsAsBoldHeadingsAndValuesJoinedByOr) {
   list.Properties().m_bPageNonMatches = 1;
   for (int i = 0; i < list.Count(); ++i) list.Filter(i)->Apply();
   EXPECT_EQ(list.DescribeLines(),
-            (std::vector<std::string>{"{\\bOperation\\} = Create OR Delete", "{\\bClass\\} = Entity",
-                                      "{\\bProperty\\} NE Order Name"}));
+            (std::vector<std::string>{"{\\bOperation\\} = Create OR Delete",
+                                      "{\\bClass\\} = Entity", "{\\bProperty\\} NE Order Name"}));
   std::string text;
   list.Operations().m_bPageNonMatches = 1;
   list.Operations().Apply();
@@ -166,8 +173,8 @@ TEST_F(SearchTest, FindNextWrapsToTheFoundRecordsWithoutTestingAgain) {
     Record r = script.FindNextMatch();
     seen.push_back(r ? Layer().description(r) : "end");
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"create order", "delete invoice", "end",
-                                            "create order", "delete invoice", "end"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"create order", "delete invoice", "end", "create order",
+                                            "delete invoice", "end"}));
   script.ClearFound();
   EXPECT_EQ(script.FindNextMatch(), nullptr);
   EXPECT_EQ(create->cells[12], 0u);

@@ -182,7 +182,8 @@ TEST_F(FilterTest, BaseObjectsPassTheGraphicDontToggleAndInternalFilters) {
     const std::string name = f->Name();
     if (name == kFilterGraphicObjects || name == kFilterGraphicProperties ||
         name == kFilterDontDisplay || name == kFilterInternal) {
-      EXPECT_TRUE(f->Passes(&r)) << name; }
+      EXPECT_TRUE(f->Passes(&r)) << name;
+    }
   }
   auto* graphical = new FakeObject;
   graphical->graphical = true;

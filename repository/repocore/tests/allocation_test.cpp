@@ -261,8 +261,8 @@ TEST_F(AllocationTest, ALibraryArchiveAllocatesWithItsHint) {
   auto* hints = new HintRepository;
   RepositoryPtr owner(hints);
   HintRepository& hinted = *hints;
-  hinted.UseClassTable(MakeClassTable({{kLibrary, "Library", 1, 1, 1, 1},
-                                       {kEntity, "Entity", kLibrary, 0, 0, 0}}));
+  hinted.UseClassTable(
+      MakeClassTable({{kLibrary, "Library", 1, 1, 1, 1}, {kEntity, "Entity", kLibrary, 0, 0, 0}}));
   CQNObject::SetCurrentRepository(&hinted);
   std::vector<CQNObject*> made;
   CQNLibraryArchive* archive = factory_.CreateLibraryArchive("Archive", nullptr, 60);

@@ -278,9 +278,9 @@ TEST_F(RepositoryTimingTest, ShowTimingPicksItsLineByTheLastQuery) {
   EXPECT_EQ(repository_->GetRetrievalStats()[2], 0u);  // the last query's values are cleared
   repository_->SaveRetrievalStats({4, 1000, 60, 40});
   repository_->ShowTiming(timer, nullptr, "Save", 1);
-  EXPECT_TRUE(std::regex_match(LastLogged(),
-                               std::regex(R"(Save: \d+\.\d{3} secs, 4 rows, 1000 bytes, compute )"
-                                          R"(time 60 ms,  results time 40 ms, effective rate 10\.0 KBps)")))
+  EXPECT_TRUE(std::regex_match(
+      LastLogged(), std::regex(R"(Save: \d+\.\d{3} secs, 4 rows, 1000 bytes, compute )"
+                               R"(time 60 ms,  results time 40 ms, effective rate 10\.0 KBps)")))
       << LastLogged();
   EXPECT_TRUE(box->Calls().empty());
 }

@@ -97,7 +97,8 @@ TEST_F(DebugDumpTest, TransitDumpWritesOnlyWhileSwitchedOn) {
   // Owner-only file in an owner-only folder.
   EXPECT_EQ(fs::status(File(name)).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(fs::status(state_ / "modelstudio").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(state_ / "modelstudio").permissions() & fs::perms::all,
+            fs::perms::owner_all);
 
   ddc->SetDumpName("x/y:z", false);
   EXPECT_EQ(static_cast<QNODebugDumpController*>(ddc)->DumpFileName(), "QNDbgSAVE-x]y;z.txt");

@@ -167,7 +167,8 @@ TEST_F(HandlesTest, LivenessFollowsEveryAddAndRetireInAnyOrder) {
     }
     if (round % 997 == 0 || round == 19999) {
       for (std::uintptr_t m = 0x10000; m < 0x10000 + 3000 * 16; m += 16)
-        ASSERT_EQ(table.IsLive(address(m)), live.count(m) != 0) << round << " " << m; }
+        ASSERT_EQ(table.IsLive(address(m)), live.count(m) != 0) << round << " " << m;
+    }
   }
   for (const auto& [n, handle] : live) EXPECT_TRUE(table.IsLive(address(n)));
   EXPECT_EQ(table.Count(), live.size());

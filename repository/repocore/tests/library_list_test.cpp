@@ -357,8 +357,9 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
     repository_->UseQuery("Object Get Permissions",
                           "SELECT PermissionTypeName, Granted FROM qnPermission WHERE ObjectId = "
                           "%ObjectId");
-    repository_->UseQuery("Repository Get Default Permissions",
-                          "SELECT PermissionTypeName, Granted FROM qnPermission WHERE ObjectId = 0");
+    repository_->UseQuery(
+        "Repository Get Default Permissions",
+        "SELECT PermissionTypeName, Granted FROM qnPermission WHERE ObjectId = 0");
   }
   void TearDown() override {
     CQNObject::SetCurrentRepository(nullptr);
@@ -454,8 +455,10 @@ TEST_P(LibraryServerTest, ALibraryIsCreatedRefusedAPropertyAndDeletedWithItsRows
   ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContextId) VALUES (" +
                   child + ", 3, 'm', " + id + ")"));
   ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (" + child + ", 700, 0, 0, NULL, 'x', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
-                  "VALUES (" + id + ", 1, 'Read', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
+          "VALUES (" +
+          id + ", 1, 'Read', 1)"));
   ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (" + child +
                   ", 1, 1)"));
   ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (1, " +
@@ -517,17 +520,22 @@ TEST_P(LibraryServerTest, UserListsListEveryUserOnlyWhenNamedUsers) {
 TEST_P(LibraryServerTest, AProfileListLoadsEveryProfileWithItsPermissions) {
   // The catalogue's own profile queries.
   ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
-  ASSERT_TRUE(Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (21, 'Readers')"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (22, 'Writers')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (21, 'Readers')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (22, 'Writers')"));
   for (int id : {21, 22})
     ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName) VALUES (" +
                     std::to_string(id) + ", 5, 'p')"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
-                  "VALUES (0, 21, 'Read', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
-                  "VALUES (0, 22, 'Read', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
-                  "VALUES (0, 22, 'Write', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
+          "VALUES (0, 21, 'Read', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
+          "VALUES (0, 22, 'Read', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, ProfileId, PermissionTypeName, Granted) "
+          "VALUES (0, 22, 'Write', 1)"));
   CQNList* list = factory.CreateList("Permission Profile", "Profiles", nullptr);
   ASSERT_EQ(list->Open(0), 0);
   ASSERT_EQ(Sorted(list), (std::vector<std::string>{"Readers", "Writers"}));
@@ -551,8 +559,9 @@ TEST_P(LibraryServerTest, ARepositoryListNeedsANameInTheMasterInformation) {
   EXPECT_EQ(list->GetSize(), 0);
   EXPECT_FALSE(list->IsOpen());
   // The master's repository.
-  ASSERT_TRUE(Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
-                  "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
+  ASSERT_TRUE(
+      Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+          "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
   ASSERT_TRUE(Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
   CQNObject::ServerClearMasterInfo();
   const char* master = GetParam() == Backend::kSQLite ? "main" : "public";
@@ -578,8 +587,9 @@ TEST_P(LibraryServerTest, MasterInformationSeesTheMasterTableAfterRefresh) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->GetInstallType() & 1, 0);
   EXPECT_TRUE(info->GetRepositoryName().empty());
-  ASSERT_TRUE(Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
-                  "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
+  ASSERT_TRUE(
+      Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+          "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
   ASSERT_TRUE(Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
   info->Refresh();
   EXPECT_EQ(info->GetRepositoryName(), "Rep") << "install type " << info->GetInstallType();
@@ -601,8 +611,8 @@ TEST_P(LibraryServerTest, AnObjectMadeOnTheServerIsLoggedAsCreated) {
             1);
   HRTM info = 0;
   ASSERT_EQ(CQNObject::ServerExecuteQuery("Object Version Get Info", nullptr, &info, 1,
-                                          object->GetHandle(), repository_.get(), nullptr,
-                                          nullptr, nullptr, 0),
+                                          object->GetHandle(), repository_.get(), nullptr, nullptr,
+                                          nullptr, 0),
             0)
       << LastLogged();
   ASSERT_NE(info, 0u);
@@ -623,9 +633,10 @@ TEST_P(LibraryServerTest, TheCataloguesQueriesBuildTheTreeAndArchiveTheTraceLog)
   auto* library = factory.CreateLibrary("Models", repository_.get(), 0);
   ASSERT_EQ(library->ServerCreate(), 0);
   const std::string id = std::to_string(library->GetId());
-  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId) "
-                  "VALUES (" + std::to_string(library->GetId() + 1) + ", 3, 'model', " + id +
-                  ", 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId) "
+          "VALUES (" +
+          std::to_string(library->GetId() + 1) + ", 3, 'model', " + id + ", 0)"));
   ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (1, " + id +
                   ", 7, 'X')"));
   HRTM tree = 0;
@@ -674,8 +685,8 @@ class ModelFactory : public CQNClassFactory {
   ModelFactory() { CQNObject::SetCurrentClassFactory(this); }
   ~ModelFactory() override { CQNObject::SetCurrentClassFactory(nullptr); }
   CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* made) override {
-    return new CQNBaseObject(static_cast<unsigned short>(classId), made->m_strName.c_str(),
-                             context, made->m_nId);
+    return new CQNBaseObject(static_cast<unsigned short>(classId), made->m_strName.c_str(), context,
+                             made->m_nId);
   }
 };
 
@@ -700,7 +711,8 @@ TEST_P(LibraryServerTest, AnObjectListHangsEachObjectBelowItsContainer) {
   for (const char* row : {"100, 2, 'Models', 0", "101, 2, 'Other', 0", "102, 6, 'model', 100",
                           "103, 6, 'inner', 102"})
     ASSERT_TRUE(Run(std::string("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, "
-                                "ContainerId) VALUES (") + row + ")"));
+                                "ContainerId) VALUES (") +
+                    row + ")"));
   HRTM table = rtm_create("Objects", 0, 5);
   for (const char* column : {"ClassId", "ObjectId", "ContainerId"})
     rtm_col_add(table, RTM_COL_LONG, column);
@@ -709,11 +721,8 @@ TEST_P(LibraryServerTest, AnObjectListHangsEachObjectBelowItsContainer) {
   // The libraries first, as the catalogue's map queries give them (a
   // library row keeps an attach id already set); 104 names a container
   // that is not listed.
-  for (const std::vector<LONG>& r : std::vector<std::vector<LONG>>{{2, 100, 0, 3},
-                                                                   {2, 101, 0, 2},
-                                                                   {6, 102, 100, 1},
-                                                                   {6, 103, 102, 4},
-                                                                   {6, 104, 99, 1}}) {
+  for (const std::vector<LONG>& r : std::vector<std::vector<LONG>>{
+           {2, 100, 0, 3}, {2, 101, 0, 2}, {6, 102, 100, 1}, {6, 103, 102, 4}, {6, 104, 99, 1}}) {
     const HRTMROW row = rtm_row_add(table);
     rtm_row_set(table, row, 0, RtmValue::Number(r[0]));
     rtm_row_set(table, row, 1, RtmValue::Number(r[1]));
@@ -732,7 +741,9 @@ TEST_P(LibraryServerTest, AnObjectListHangsEachObjectBelowItsContainer) {
     tree.push_back(std::string(o->GetName()) + " " + std::to_string(o->GetId()) + " d" +
                    std::to_string(o->GetWord()) + " p" + std::to_string(o->GetParentId()) + " a" +
                    std::to_string(o->GetAccessMode()));
-    if (i != list->GetSize() - 1) { EXPECT_TRUE(o->IsOpen()) << o->GetName(); }
+    if (i != list->GetSize() - 1) {
+      EXPECT_TRUE(o->IsOpen()) << o->GetName();
+    }
   }
   const char* root = GetParam() == Backend::kSQLite ? "main" : "public";
   EXPECT_EQ(tree, (std::vector<std::string>{std::string(root) + " 0 d0 p0 a0",

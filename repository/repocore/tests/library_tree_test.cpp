@@ -23,14 +23,13 @@ constexpr LONG kRepo = 1, kLib = 2, kModel = 3, kDiagram = 4;
 
 // The catalogue query's columns.
 const char* const kInputColumns[] = {
-    "Object Id",   "Object Name", "Class Id",  "Container Id", "Entity Count", "Object Count",
-    "Created",     "Created By",  "Updated",   "Updated By",   "Is Archive",   "Description",
-    "Model Type",  "Origin Id",   "Context Id", "Version",     "Master Id",    "Is Template"};
-const int kInputTypes[] = {RTM_COL_LONG,   RTM_COL_STRING, RTM_COL_SHORT, RTM_COL_LONG,
-                           RTM_COL_LONG,   RTM_COL_LONG,   RTM_COL_TIME,  RTM_COL_STRING,
-                           RTM_COL_TIME,   RTM_COL_STRING, RTM_COL_SHORT, RTM_COL_STRING,
-                           RTM_COL_SHORT,  RTM_COL_BYTES,  RTM_COL_LONG,  RTM_COL_LONG,
-                           RTM_COL_LONG,   RTM_COL_LONG};
+    "Object Id",  "Object Name", "Class Id",   "Container Id", "Entity Count", "Object Count",
+    "Created",    "Created By",  "Updated",    "Updated By",   "Is Archive",   "Description",
+    "Model Type", "Origin Id",   "Context Id", "Version",      "Master Id",    "Is Template"};
+const int kInputTypes[] = {
+    RTM_COL_LONG,  RTM_COL_STRING, RTM_COL_SHORT, RTM_COL_LONG,   RTM_COL_LONG,  RTM_COL_LONG,
+    RTM_COL_TIME,  RTM_COL_STRING, RTM_COL_TIME,  RTM_COL_STRING, RTM_COL_SHORT, RTM_COL_STRING,
+    RTM_COL_SHORT, RTM_COL_BYTES,  RTM_COL_LONG,  RTM_COL_LONG,   RTM_COL_LONG,  RTM_COL_LONG};
 
 struct Obj {
   LONG id;  // 0: a null id
@@ -122,12 +121,14 @@ class LibraryTreeTest : public RepoCoreTest {
 TEST_F(LibraryTreeTest, TheTableHasItsColumnsAndAnEmptyInputGivesTheRootOnly) {
   HRTM tree = Keep(pm::repocore::BuildLibraryTree(repository.get(), Keep(Input({})), 0));
   const std::vector<std::pair<const char*, int>> columns = {
-      {"Id", 1},           {"Name", 2},         {"Class", 2},        {"Class Id", 0},
-      {"Level", 0},        {"Parent Row Number", 1}, {"Container Id", 1}, {"Accesses", 0},
-      {"Locked By", 1},    {"Entity Count", 1}, {"Object Count", 1}, {"Created", 3},
-      {"Created By", 2},   {"Updated", 3},      {"Updated By", 2},   {"Description", 2},
-      {"Is Archive", 0},   {"Model Type", 0},   {"Origin Id", 4},    {"Context Id", 1},
-      {"Version", 1},      {"Master Id", 1},    {"Is Template", 1}};
+      {"Id", 1},           {"Name", 2},         {"Class", 2},
+      {"Class Id", 0},     {"Level", 0},        {"Parent Row Number", 1},
+      {"Container Id", 1}, {"Accesses", 0},     {"Locked By", 1},
+      {"Entity Count", 1}, {"Object Count", 1}, {"Created", 3},
+      {"Created By", 2},   {"Updated", 3},      {"Updated By", 2},
+      {"Description", 2},  {"Is Archive", 0},   {"Model Type", 0},
+      {"Origin Id", 4},    {"Context Id", 1},   {"Version", 1},
+      {"Master Id", 1},    {"Is Template", 1}};
   ASSERT_EQ(rtm_get_ncols(tree), 23);
   EXPECT_STREQ(rtm_name(tree), "Library Trees");
   for (int c = 0; c < 23; ++c) {
@@ -165,9 +166,9 @@ TEST_F(LibraryTreeTest, ObjectsFollowTheirParentsWithAccessesAndLibrariesGoByThe
                            {61, "orphan2", kModel, 60, 0}}));
   HRTM accesses = Keep(Accesses({{20, 5, -99}, {30, 6, 0}, {20, 77, 2}, {20, 78, 3}}));
   HRTM tree = Keep(pm::repocore::BuildLibraryTree(repository.get(), input, accesses));
-  EXPECT_EQ(Rows(tree), (std::vector<std::string>{"Models/0/-/0/-", "L1/1/0/0/-", "M1/2/1/3/77",
-                                                  "D1/2/1/1/-", "L2/1/0/0/-", "C/1/0/0/-",
-                                                  "D/2/5/0/-"}));
+  EXPECT_EQ(Rows(tree),
+            (std::vector<std::string>{"Models/0/-/0/-", "L1/1/0/0/-", "M1/2/1/3/77", "D1/2/1/1/-",
+                                      "L2/1/0/0/-", "C/1/0/0/-", "D/2/5/0/-"}));
   HRTMROW d1 = rtm_nth_row(tree, 3);
   EXPECT_STREQ(rtm_row_val(rtm_col_index(tree, "Class"), d1).AsText(), "Diagram");
   EXPECT_EQ(rtm_row_val(rtm_col_index(tree, "Context Id"), d1).AsLong(), 10);
@@ -319,15 +320,17 @@ class LibraryTreeQueryTest : public LibraryTreeTest {
     for (const char* sql :
          {"CREATE TABLE obj (Id INTEGER, Name VARCHAR(40), ClassId INTEGER, ContainerId INTEGER, "
           "ContextId INTEGER)",
-          "INSERT INTO obj VALUES (10, 'L1', 2, 0, 0)", "INSERT INTO obj VALUES (20, 'M1', 3, 10, 0)",
+          "INSERT INTO obj VALUES (10, 'L1', 2, 0, 0)",
+          "INSERT INTO obj VALUES (20, 'M1', 3, 10, 0)",
           "INSERT INTO obj VALUES (30, 'M2', 3, 10, 0)",
           "CREATE TABLE acc (ObjectId INTEGER, SessionId INTEGER, LockTypeId INTEGER)",
           "INSERT INTO acc VALUES (30, 4, NULL)", "INSERT INTO acc VALUES (30, 5, 2)"}) {
       ASSERT_EQ(proc_->ExecuteCommand(sql, 0, 0), kTvrOk) << sql;
       proc_->FlushResults();
     }
-    std::string select = "SELECT Id AS \"Object Id\", Name AS \"Object Name\", ClassId AS \"Class "
-                         "Id\", ContainerId AS \"Container Id\", ContextId AS \"Context Id\"";
+    std::string select =
+        "SELECT Id AS \"Object Id\", Name AS \"Object Name\", ClassId AS \"Class "
+        "Id\", ContainerId AS \"Container Id\", ContextId AS \"Context Id\"";
     for (const char* c : {"Entity Count", "Object Count", "Created", "Created By", "Updated",
                           "Updated By", "Is Archive", "Description", "Model Type", "Origin Id",
                           "Version", "Master Id", "Is Template"})
@@ -346,14 +349,15 @@ class LibraryTreeQueryTest : public LibraryTreeTest {
   std::unique_ptr<CQNServerProc> proc_;
 };
 
-TEST_F(LibraryTreeQueryTest, TheRetrieveFunctionBuildsFromTheQueriesAndAFailingAccessQueryDiscards) {
+TEST_F(LibraryTreeQueryTest,
+       TheRetrieveFunctionBuildsFromTheQueriesAndAFailingAccessQueryDiscards) {
   repository->UseQuery("Repository Get Accesses",
                        "SELECT ObjectId, SessionId, LockTypeId FROM acc ORDER BY SessionId");
   HRTM tree = 0;
   ASSERT_EQ(LibraryTreesBuild("Repository Map To Diagrams", repository.get(), &tree), 0);
   Keep(tree);
-  EXPECT_EQ(Rows(tree), (std::vector<std::string>{"Models/0/-/0/-", "L1/1/0/0/-", "M1/2/1/0/-",
-                                                  "M2/2/1/2/5"}));
+  EXPECT_EQ(Rows(tree),
+            (std::vector<std::string>{"Models/0/-/0/-", "L1/1/0/0/-", "M1/2/1/0/-", "M2/2/1/2/5"}));
   // The "Library Trees" row of the retrieve table runs the same.
   HRTM viaCatalogue = 0;
   const CQNObject::RETRIEVE_FUNCTION& row = CQNObject::m_RetrieveFunctionTable[6];
@@ -386,9 +390,9 @@ TEST_F(LibraryTreeQueryTest, TheLibraryTreesRowBuildsFromTheQueryItIsGiven) {
     std::vector<const char*> texts;
     std::vector<std::string> rows;
   };
-  for (const Case& c : {Case{{"Empty Map"}, rootOnly}, Case{{}, full},
-                        Case{{"Repository Map To Diagrams"}, full}, Case{{"Library Trees"}, full},
-                        Case{{""}, full}}) {
+  for (const Case& c :
+       {Case{{"Empty Map"}, rootOnly}, Case{{}, full}, Case{{"Repository Map To Diagrams"}, full},
+        Case{{"Library Trees"}, full}, Case{{""}, full}}) {
     CArray<CString> texts;
     for (const char* t : c.texts) texts.push_back(t);
     const std::string label = c.texts.empty() ? "(none)" : c.texts[0];

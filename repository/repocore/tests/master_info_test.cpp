@@ -242,7 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Backends, MasterInfoTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
-
 // Oracle and Informix, on a recording connection: the commands each sends
 // for the master information, and the row it reads. The one scripted row
 // answers both the master-table question and the master row.

@@ -77,7 +77,8 @@ TEST_F(MetadataDoublesTest, EachBulkCopyFailureEndsTheCopyAndAnswers57) {
     // The copy was ended before the message (none after an init failure).
     const auto done = std::find(lib_.calls.begin(), lib_.calls.end(), "bcp_done");
     EXPECT_EQ(done != lib_.calls.end(), std::string(c.fails) != "bcp_init") << c.fails;
-    EXPECT_EQ(lib_.Starting("bcp_init").size(), 1u) << "the first table's failure stops the population";
+    EXPECT_EQ(lib_.Starting("bcp_init").size(), 1u)
+        << "the first table's failure stops the population";
     proc_->Close();
     proc_.reset();
   }

@@ -126,23 +126,23 @@ TEST_P(MetadataRowsTest, AssociationsAndPermissionTextsTakeTheClientIdAsAsked) {
   ASSERT_EQ(repo_->PopulateMetaPropertyAssociations(t, -1), 0);
   EXPECT_EQ(Column("SELECT ClientId FROM qnPropertyAssociation WHERE PropertyId > 1005 AND "
                    "ClientId > 3 ORDER BY ClientId"),
-            "7,8") << "-1: each row's own";
+            "7,8")
+      << "-1: each row's own";
   rtm_delete(t);
   // Sixteen texts are four permission types; a partial fifth row is
   // dropped.
-  const char* types[] = {"2", "Library", "TC Box", "P1", "3",       "Library", "TC Box", "P2",
-                         "6", "Library", "TC Box", "P3", "9",       "Quillon", "Nothing", "P4",
-                         "7", "Library", nullptr};
+  const char* types[] = {"2",       "Library", "TC Box",  "P1",      "3",    "Library", "TC Box",
+                         "P2",      "6",       "Library", "TC Box",  "P3",   "9",       "Quillon",
+                         "Nothing", "P4",      "7",       "Library", nullptr};
   ASSERT_TRUE(repo_->InsertPermissionTypes(types, 3));
   EXPECT_EQ(Column("SELECT ActionId || ':' || ContextClassId || ':' || TargetClassId || ':' || "
                    "ClientId FROM qnPermissionType WHERE PermissionTypeName LIKE 'P_' ORDER BY "
                    "PermissionTypeName"),
             "2:2:9:3,3:2:9:3,6:2:9:3,9:1:0:3");
   // A profile index outside 0 to 4 is logged and its row skipped.
-  const char* permissions[] = {"0", "2", "Library", "TC Box", "1",
-                               "5", "2", "Library", "TC Box", "1",
-                               "x", "2", "Library", "TC Box", "1",
-                               "4", "3", "Library", "TC Box", "0", nullptr};
+  const char* permissions[] = {
+      "0", "2",       "Library", "TC Box", "1", "5", "2",       "Library", "TC Box", "1",    "x",
+      "2", "Library", "TC Box",  "1",      "4", "3", "Library", "TC Box",  "0",      nullptr};
   CMessage::ClearEventLog();
   ASSERT_TRUE(repo_->InsertPermissions(permissions, -1));
   const std::string admin = std::to_string(CQNRepository::m_InitProfiles[0].profileId);
@@ -197,8 +197,9 @@ TEST_P(MetadataRowsTest, AMarkedClientIsClearedRecordedAndLoadedFromItsFiles) {
     two->Drop();
   }
   // A stale row of client 3 that the clearing removes.
-  ASSERT_TRUE(Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
-                  "IsObject, IsList, ValueObjectClassId) VALUES (3999, 3, 'Stale', 1, 0, 0, 0, 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+          "IsObject, IsList, ValueObjectClassId) VALUES (3999, 3, 'Stale', 1, 0, 0, 0, 0)"));
   // Without creation info nothing of client 3 is touched.
   ASSERT_EQ(repo_->ServerPopulateMetadata(false, true), 0);
   EXPECT_EQ(Column("SELECT PropertyId FROM qnProperty WHERE ClientId = 3"), "3999");
@@ -227,12 +228,14 @@ TEST_P(MetadataRowsTest, ARefusedPermissionRowStopsThePopulationAndLeavesNoneOfI
     return repo_->InsertPermissionTypes(rows, -1);
   };
   if (GetParam() == Backend::kSQLite) {
-    ASSERT_TRUE(Run("CREATE TRIGGER qnRefuseAll BEFORE INSERT ON qnPermissionType "
-                    "WHEN NEW.PermissionTypeName = 'Refused Later' BEGIN SELECT RAISE(ABORT, "
-                    "'refused'); END"));
+    ASSERT_TRUE(
+        Run("CREATE TRIGGER qnRefuseAll BEFORE INSERT ON qnPermissionType "
+            "WHEN NEW.PermissionTypeName = 'Refused Later' BEGIN SELECT RAISE(ABORT, "
+            "'refused'); END"));
   } else {
-    ASSERT_TRUE(Run("ALTER TABLE qnPermissionType ADD CONSTRAINT qnRefuseAll CHECK "
-                    "(PermissionTypeName <> 'Refused Later')"));
+    ASSERT_TRUE(
+        Run("ALTER TABLE qnPermissionType ADD CONSTRAINT qnRefuseAll CHECK "
+            "(PermissionTypeName <> 'Refused Later')"));
   }
   CMessage::ClearEventLog();
   ASSERT_TRUE(Run("DELETE FROM qnProperty WHERE ClientId = 1"));
@@ -243,9 +246,10 @@ TEST_P(MetadataRowsTest, ARefusedPermissionRowStopsThePopulationAndLeavesNoneOfI
 }
 
 TEST_P(MetadataRowsTest, ContainerClassesWithoutADescriptionGetOne) {
-  ASSERT_TRUE(Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
-                  "IsObject, IsList, ValueObjectClassId) VALUES (1300, 13, 'Description', 2, 1, 0, "
-                  "0, 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+          "IsObject, IsList, ValueObjectClassId) VALUES (1300, 13, 'Description', 2, 1, 0, "
+          "0, 0)"));
   ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
   const HRTM t = CQNRepository::CreateClassRTM();
   for (const auto& [id, container] : {std::pair<LONG, LONG>{12, 1}, {2, 1}, {13, 1}, {14, 0}}) {

@@ -97,9 +97,9 @@ class ObjectIdsTest : public RepoCoreTest, public ::testing::WithParamInterface<
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
     CQNObject::SetCurrentClassFactory(&factory_);
-    for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1",
-                               "QuillonStoredProc", "QuillonSecurity", "QuillonUnits",
-                               "QuillonReports", "QuillonLibrary"})
+    for (const char* script :
+         {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc",
+          "QuillonSecurity", "QuillonUnits", "QuillonReports", "QuillonLibrary"})
       ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
     repo_ = new TestRepository("Rep");
     repo_->SetId(1);
@@ -176,18 +176,32 @@ TEST_P(ObjectIdsTest, EveryMakerTakesTheNextIdOfOneNumberingPastBlocksAndExplici
                                       I(kSubjectAreaClass), I(kStoredDisplayClass), I(0)})
                  .rc != 0)
            return -1L;
-         const std::vector<std::string> rows = QueryRows(
-             "SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ClassId = " +
-             std::to_string(kDrawingEntityClass));
+         const std::vector<std::string> rows =
+             QueryRows("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ClassId = " +
+                       std::to_string(kDrawingEntityClass));
          return rows.size() == 1 && rows[0] != "failed" ? std::stol(rows[0]) : -1L;
        },
        5},
-      {"a report definition", [&] { return Call("qn_ReportDef_New", {T("R"), L(), Out()}).Id(); },
+      {"a report definition",
+       [&] {
+         return Call("qn_ReportDef_New", {T("R"), L(), Out()}).Id();
+       },
        6},
-      {"a library", [&] { return Call("qn_Library_New", {T("Lib"), L(), Out()}).Id(); }, 7},
-      {"a profile", [&] { return Call("qn_Profile_New2", {T("P"), T("d"), L(), Out()}).Id(); }, 8},
-      {"a block of three reserved", [&] { return Call("qn_Object_GetId", {I(3), Out()}).Id(); }, 9,
-       false},
+      {"a library",
+       [&] {
+         return Call("qn_Library_New", {T("Lib"), L(), Out()}).Id();
+       },
+       7},
+      {"a profile",
+       [&] {
+         return Call("qn_Profile_New2", {T("P"), T("d"), L(), Out()}).Id();
+       },
+       8},
+      {"a block of three reserved",
+       [&] {
+         return Call("qn_Object_GetId", {I(3), Out()}).Id();
+       },
+       9, false},
   };
   const std::vector<Step> later = {
       {"the object after the block", [&] { return NewObject(); }, 12},
@@ -204,9 +218,8 @@ TEST_P(ObjectIdsTest, EveryMakerTakesTheNextIdOfOneNumberingPastBlocksAndExplici
     }
   };
   run(steps);
-  EXPECT_EQ(Count("qnObject WHERE ObjectId = 4 AND ClassId = " +
-                  std::to_string(kStoredDisplayClass)),
-            1);
+  EXPECT_EQ(
+      Count("qnObject WHERE ObjectId = 4 AND ClassId = " + std::to_string(kStoredDisplayClass)), 1);
   // The same entity again, the last id reserved and not made: no second
   // drawing object, and no reserved id taken.
   EXPECT_EQ(Call("qn_SA_AddEntity", {I(kDataModel), I(area), I(1), L(), I(kDrawingEntityClass),
@@ -232,27 +245,43 @@ TEST_P(ObjectIdsTest, TheHighestIdDeletedIsNeverHandedOutAgain) {
   };
   const std::vector<Case> cases = {
       {"an object", [&] { return NewObject(); },
-       [](LONG id) { return Call("qn_Object_Delete", {I(1), I(id), I(1)}).rc; }},
+       [](LONG id) {
+         return Call("qn_Object_Delete", {I(1), I(id), I(1)}).rc;
+       }},
       {"an object with its context: the highest of them",
        [&] {
          const LONG parent = NewObject();
          NewObject(parent);
          return NewObject(parent);
        },
-       [](LONG top) { return Call("qn_Object_Delete", {I(1), I(top - 2), I(1)}).rc; }},
+       [](LONG top) {
+         return Call("qn_Object_Delete", {I(1), I(top - 2), I(1)}).rc;
+       }},
       {"a version purged",
        [&] {
          const LONG id = NewObject();
-         return Run("UPDATE qnObject SET MasterId = 1 WHERE ObjectId = " + std::to_string(id))
-                    ? id
-                    : -1;
+         return Run("UPDATE qnObject SET MasterId = 1 WHERE ObjectId = " + std::to_string(id)) ? id
+                                                                                               : -1;
        },
-       [](LONG id) { return Call("qn_Version_Purge", {I(1), I(id)}).rc; }},
-      {"a report definition", [] { return Call("qn_ReportDef_New", {T("R"), L(), Out()}).Id(); },
+       [](LONG id) {
+         return Call("qn_Version_Purge", {I(1), I(id)}).rc;
+       }},
+      {"a report definition",
+       [] {
+         return Call("qn_ReportDef_New", {T("R"), L(), Out()}).Id();
+       },
        [](LONG id) { return Call("qn_ReportDef_Delete", {I(id)}).rc; }},
-      {"a profile", [] { return Call("qn_Profile_New2", {T("P1"), T("d"), L(), Out()}).Id(); },
-       [](LONG id) { return Call("qn_Profile_Delete", {I(id), T("P1")}).rc; }},
-      {"a profile by id", [] { return Call("qn_Profile_New2", {T("P2"), T("d"), L(), Out()}).Id(); },
+      {"a profile",
+       [] {
+         return Call("qn_Profile_New2", {T("P1"), T("d"), L(), Out()}).Id();
+       },
+       [](LONG id) {
+         return Call("qn_Profile_Delete", {I(id), T("P1")}).rc;
+       }},
+      {"a profile by id",
+       [] {
+         return Call("qn_Profile_New2", {T("P2"), T("d"), L(), Out()}).Id();
+       },
        [](LONG id) { return Call("qn_Profile_Delete2", {I(id)}).rc; }},
       {"a subject area",
        [&] {
@@ -261,7 +290,9 @@ TEST_P(ObjectIdsTest, TheHighestIdDeletedIsNeverHandedOutAgain) {
                     ? id
                     : -1;
        },
-       [](LONG id) { return Call("tvr_subject_area_delete", {I(0), I(id), I(0)}).rc; }},
+       [](LONG id) {
+         return Call("tvr_subject_area_delete", {I(0), I(id), I(0)}).rc;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -33,7 +33,8 @@ HRTM MakeTable(const char* name, const std::vector<std::string>& columns,
                const std::vector<std::vector<std::string>>& rows) {
   const HRTM t = rtm_create(name, 0, static_cast<int>(columns.size()));
   for (const std::string& c : columns)
-    rtm_col_add(t, c[0] == '#' ? RTM_COL_LONG : RTM_COL_STRING, c[0] == '#' ? c.c_str() + 1 : c.c_str());
+    rtm_col_add(t, c[0] == '#' ? RTM_COL_LONG : RTM_COL_STRING,
+                c[0] == '#' ? c.c_str() + 1 : c.c_str());
   for (const auto& values : rows) {
     const HRTMROW row = rtm_row_add(t);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -83,8 +84,7 @@ class ImageFactory : public update_test::Factory {
     return Made(Factory::CreateDoSetPhysicalProp(o, s, id, script));
   }
   CQNDoSetProfileAssign* CreateDoSetProfileAssign(CQNObject* o, CQNObject* s, DWORD user,
-                                                  DWORD profile,
-                                                  CQNUpdateScript* script) override {
+                                                  DWORD profile, CQNUpdateScript* script) override {
     return Made(Factory::CreateDoSetProfileAssign(o, s, user, profile, script));
   }
   template <class T>
@@ -102,32 +102,32 @@ class ImageTest : public update_test::UpdateTest {
     CQNObject::SetCurrentClassFactory(&imageFactory);
     repo = new CatalogueRepository();
     repo->Classes() = MakeTable(
-        "Classes", {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-                    "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable",
-                    "#IsIgnoreDefault"},
+        "Classes",
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"1", "Quillon", "0", "1", "0", "0", "Repository", "1", "0", "0"},
          {"10", "Thing", "1", "0", "0", "0", "Thing", "0", "0", "0"},
          {"20", "Entity", "1", "0", "0", "0", "Entity", "0", "0", "0"},
          {"39", "039 Stored Display", "1", "1", "0", "0", "Stored Display", "0", "0", "0"},
          {"45", "040 Relationship", "1", "0", "0", "0", "Relationship", "0", "0", "0"},
          {"100", "100 Drawing Object Entity", "39", "0", "0", "0", "Drawing", "0", "0", "0"}});
-    repo->Properties() = MakeTable(
-        "Properties",
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"781", "0", "Description", "1", "0", "0", "0", "0"},
-         {"782", "0", "Comment", "1", "0", "0", "0", "0"},
-         {"30", "0", "Hide in Logical", "0", "0", "0", "0", "0"},
-         {"31", "0", "Physical Name", "0", "0", "0", "0", "0"},
-         {"32", "0", "Physical Only", "0", "1", "0", "0", "0"},
-         {"33", "0", "Type", "0", "1", "0", "0", "0"},
-         {"34", "0", "DO Reference Object", "0", "0", "1", "0", "10"},
-         {"35", "0", "Relationship Child Entity", "0", "0", "1", "0", "20"},
-         {"36", "0", "Relationship Parent Entity", "0", "0", "1", "0", "20"},
-         {"37", "0", "Width", "0", "1", "0", "0", "0"},
-         {"38", "0", "Size Text", "0", "0", "0", "0", "0"},
-         {"850", "0", "Client Kept", "0", "1", "0", "0", "0"},
-         {"868", "0", "Client Kept Too", "0", "1", "0", "0", "0"}});
+    repo->Properties() =
+        MakeTable("Properties",
+                  {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber",
+                   "#IsObject", "#IsList", "#ValueObjectClassId"},
+                  {{"781", "0", "Description", "1", "0", "0", "0", "0"},
+                   {"782", "0", "Comment", "1", "0", "0", "0", "0"},
+                   {"30", "0", "Hide in Logical", "0", "0", "0", "0", "0"},
+                   {"31", "0", "Physical Name", "0", "0", "0", "0", "0"},
+                   {"32", "0", "Physical Only", "0", "1", "0", "0", "0"},
+                   {"33", "0", "Type", "0", "1", "0", "0", "0"},
+                   {"34", "0", "DO Reference Object", "0", "0", "1", "0", "10"},
+                   {"35", "0", "Relationship Child Entity", "0", "0", "1", "0", "20"},
+                   {"36", "0", "Relationship Parent Entity", "0", "0", "1", "0", "20"},
+                   {"37", "0", "Width", "0", "1", "0", "0", "0"},
+                   {"38", "0", "Size Text", "0", "0", "0", "0", "0"},
+                   {"850", "0", "Client Kept", "0", "1", "0", "0", "0"},
+                   {"868", "0", "Client Kept Too", "0", "1", "0", "0", "0"}});
     // Text-kind columns: "IsString" marks text properties, so the physical
     // string properties are kept out of it and read as texts here.
     repo->BuildLookups();
@@ -152,7 +152,8 @@ class ImageTest : public update_test::UpdateTest {
   std::vector<std::string> Records() {
     std::vector<std::string> out;
     for (CQNUpdate* u : imageFactory.made) {
-      std::string s = std::to_string(u->GetUpdateClass()) + ":" + std::to_string(u->GetPropertyId());
+      std::string s =
+          std::to_string(u->GetUpdateClass()) + ":" + std::to_string(u->GetPropertyId());
       s += u->Get2ndObject() != nullptr ? "+src" : "";
       out.push_back(s);
     }
@@ -301,8 +302,8 @@ TEST_F(ImageTest, InfoListHasElevenTypedColumnsAndTheObjectRow) {
   const HRTM t = o.GetInfoList(1);
   EXPECT_STREQ(rtm_name(t), "object info");
   const std::vector<std::pair<const char*, int>> columns = {
-      {"Property Name", 2}, {"String Value", 2}, {"Number Value", 1}, {"Object Value", 1},
-      {"Text Value", 2},    {"List Value", 5},   {"Item ID", 0},      {"Item Code", 0},
+      {"Property Name", 2}, {"String Value", 2},  {"Number Value", 1}, {"Object Value", 1},
+      {"Text Value", 2},    {"List Value", 5},    {"Item ID", 0},      {"Item Code", 0},
       {"Defect", 0},        {"Sort Column 1", 0}, {"Sort Column 2", 0}};
   ASSERT_EQ(rtm_get_ncols(t), 11);
   for (int c = 0; c < 11; ++c) {
@@ -476,10 +477,10 @@ TEST_F(ImageTest, PhysicalPropertiesOnOneSideAndTheNameFilter) {
   SetText(&b, kComment, "c");
   EXPECT_EQ(a.TransformTo(&b, nullptr, &script), 0);
   const std::vector<std::string> all = Records();
-  EXPECT_EQ(all, (std::vector<std::string>{"6:37", "6:33+src", "6:999+src", "5:781+src",
-                                           "5:782+src"}))
+  EXPECT_EQ(all,
+            (std::vector<std::string>{"6:37", "6:33+src", "6:999+src", "5:781+src", "5:782+src"}))
       << ::testing::PrintToString(all);
- CQNUpdateScript filtered{nullptr};
+  CQNUpdateScript filtered{nullptr};
   EXPECT_EQ(a.TransformTo(&b, "Description", &filtered), 0);
   EXPECT_EQ(Records(), (std::vector<std::string>{"6:999+src", "5:781+src"}));
 }
@@ -587,7 +588,8 @@ TEST_F(ImageTest, CopyWithAndWithoutContents) {
   EXPECT_EQ(full->GetParentId(), 70u);
   EXPECT_EQ(full->GetParentRelId(), 2);
   bare->Drop();
-  EXPECT_EQ(static_cast<CQNTextPropHandler*>(full->GetTextPropHandler())->CompareTextProps(&source), 3);
+  EXPECT_EQ(static_cast<CQNTextPropHandler*>(full->GetTextPropHandler())->CompareTextProps(&source),
+            3);
   full->Drop();
 }
 
@@ -733,7 +735,7 @@ TEST_F(ImageTest, DefaultObjectsAndTheCurrentUser) {
   Obj o("o", 1, kThing);
   EXPECT_EQ(o.IsDefaultObject(), 0u);
   BYTE origin[20] = {0x35, 0x6A, 0x14, 0x39, 0x13, 0xA7, 0xAA, 0x4C, 0x9F, 0xBF,
-                     0x9A, 0xA5, 0x75, 0xFA, 0x9F, 0x44, 7, 0, 0, 0};
+                     0x9A, 0xA5, 0x75, 0xFA, 0x9F, 0x44, 7,    0,    0,    0};
   o.SetOriginId(origin);
   EXPECT_EQ(o.IsDefaultObject(), 7u);
   EXPECT_EQ(CQNObject::GetCurrentUserId(), 0u);
@@ -761,9 +763,9 @@ TEST_F(ImageTest, ClassNameIdsAreLookedUpOnce) {
   // A class table loaded later leaves the ids that were looked up.
   rtm_delete(repo->Classes());
   repo->Classes() = MakeTable(
-      "Classes", {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-                  "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable",
-                  "#IsIgnoreDefault"},
+      "Classes",
+      {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+       "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
       {{"2", "Quillon", "0", "1", "0", "0", "Repository", "1", "0", "0"}});
   repo->BuildLookups();
   EXPECT_EQ(CQNObject::GetClassId("Quillon"), 2);

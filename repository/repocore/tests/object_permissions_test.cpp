@@ -51,9 +51,9 @@ class PermissionTest : public RepoCoreTest {
     rtm_col_add(types, RTM_COL_LONG, "ContextClassId");
     rtm_col_add(types, RTM_COL_LONG, "TargetClassId");
     rtm_col_add(types, RTM_COL_STRING, "PermissionTypeName");
-    for (auto [action, context, target, name] :
-         {std::tuple{kCreate, 1, 2, "Create Library"}, std::tuple{kSetProperty, 2, 2, "Edit Library"},
-          std::tuple{kManage, 1, 1, "Manage Repository"}}) {
+    for (auto [action, context, target, name] : {std::tuple{kCreate, 1, 2, "Create Library"},
+                                                 std::tuple{kSetProperty, 2, 2, "Edit Library"},
+                                                 std::tuple{kManage, 1, 1, "Manage Repository"}}) {
       const HRTMROW row = rtm_row_add(types);
       rtm_row_set(types, row, 0, RtmValue::Number(action));
       rtm_row_set(types, row, 1, RtmValue::Number(context));

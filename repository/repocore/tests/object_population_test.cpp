@@ -125,8 +125,7 @@ TEST_F(PopulationTest, IdsAreReservedInBlocksOf1024AndGivenOutInIterationOrder) 
   auto it = Iterator();
   ASSERT_EQ(CQNObject::ServerAssignIds(it.get()), 0);
   EXPECT_EQ(ids_.blocks, (std::vector<LONG>{1024, 1024, 452}));
-  for (std::size_t i = 0; i < objects_.size(); ++i)
-    ASSERT_EQ(objects_[i]->GetId(), 1000u + i) << i;
+  for (std::size_t i = 0; i < objects_.size(); ++i) ASSERT_EQ(objects_[i]->GetId(), 1000u + i) << i;
   // One id for one object.
   CQNObject* single = Add("single");
   ASSERT_EQ(CQNObject::ServerAssignId(single), 0);
@@ -291,9 +290,9 @@ TEST_P(PopulationBackendTest, TenThousandObjectsWithFivePropertiesEachReadBackEq
                    std::to_string(i * 10 + 3) + "," + std::to_string(i * 10 + 4) + ",text " +
                    std::to_string(i);
   }
-  const std::vector<std::string> rows =
-      Rows("SELECT ObjectId, PropertyId, IntValue, StringValue FROM qnObjectProperty "
-           "WHERE ObjectId <> 900000 ORDER BY ObjectId, PropertyId");
+  const std::vector<std::string> rows = Rows(
+      "SELECT ObjectId, PropertyId, IntValue, StringValue FROM qnObjectProperty "
+      "WHERE ObjectId <> 900000 ORDER BY ObjectId, PropertyId");
   ASSERT_EQ(rows.size(), 50000u);
   std::map<LONG, std::string> got;
   for (const std::string& r : rows) {
@@ -341,9 +340,9 @@ TEST_P(PopulationBackendTest, SubjectAreasAndTheirMembersAreWritten) {
   repository_->StartBulkCopy(0);
   ASSERT_EQ(CQNSubjectArea::ServerPopulate(it.get()), 0);
   EXPECT_EQ(repository_->EndBulkCopy(), 0);
-  EXPECT_EQ(Rows("SELECT SubjectAreaId FROM qnSubjectArea ORDER BY SubjectAreaId"),
-            (std::vector<std::string>{std::to_string(area->GetId()),
-                                      std::to_string(empty->GetId())}));
+  EXPECT_EQ(
+      Rows("SELECT SubjectAreaId FROM qnSubjectArea ORDER BY SubjectAreaId"),
+      (std::vector<std::string>{std::to_string(area->GetId()), std::to_string(empty->GetId())}));
   const std::string s = std::to_string(area->GetId());
   EXPECT_EQ(Rows("SELECT SubjectAreaId, MemberId FROM tvr_Subject_Area_Member ORDER BY MemberId"),
             (std::vector<std::string>{s + "|" + std::to_string(a->GetId()),

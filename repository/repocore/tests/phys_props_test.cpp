@@ -197,9 +197,8 @@ TEST_F(PhysPropsTest, ObjectValuesTakeAReferenceThroughTheOwnersContext) {
   EXPECT_EQ(keeper->log, (std::vector<std::string>{"set first by owner"}));
   // Replaced: the old object's reference goes back, the object lives on.
   ASSERT_EQ(owner->SetPhysicalProp(20, second, 0, 0, 0), 0);
-  EXPECT_EQ(keeper->log,
-            (std::vector<std::string>{"set first by owner", "drop first by owner",
-                                      "set second by owner"}));
+  EXPECT_EQ(keeper->log, (std::vector<std::string>{"set first by owner", "drop first by owner",
+                                                   "set second by owner"}));
   EXPECT_TRUE(CQNObject::IsValidObject(first));
   EXPECT_EQ(first->GetUseCount(), 1u);
   EXPECT_EQ(owner->GetPhysicalPropValue(0, 0).ptr, second);

@@ -19,9 +19,7 @@ class ListIterator : public CQNIterator {
     next_ = 0;
   }
   using CQNIterator::Get;
-  CQNObject* Get() override {
-    return next_ < objects_.size() ? objects_[next_++] : nullptr;
-  }
+  CQNObject* Get() override { return next_ < objects_.size() ? objects_[next_++] : nullptr; }
 
  private:
   std::vector<CQNObject*> objects_;

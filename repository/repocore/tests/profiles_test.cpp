@@ -49,8 +49,8 @@ class ProfileTest : public update_test::UpdateTest {
     CQNRepository::m_nUserClass = kUserClass;
     CQNRepository::m_nPermProfileClass = kProfileClass;
     repo_.reset(new ProfileRepository());
-    repo_->UseClassTable(MakeClassTable({{kUserClass, "User", 1, 0, 0, 0},
-                                         {kProfileClass, "Permission Profile", 1, 0, 0, 0}}));
+    repo_->UseClassTable(MakeClassTable(
+        {{kUserClass, "User", 1, 0, 0, 0}, {kProfileClass, "Permission Profile", 1, 0, 0, 0}}));
     HRTM types = rtm_create("Permission Types", 0, 4);
     rtm_col_add(types, RTM_COL_LONG, "ActionId");
     rtm_col_add(types, RTM_COL_LONG, "ContextClassId");
@@ -183,8 +183,8 @@ TEST_F(ProfileTest, TransformingRevokesFirstThenGrants) {
   noting_.made.clear();
   CQNPermProfile* empty = Profile("P");
   ASSERT_EQ(empty->TransformTo(d, nullptr, &script), 0);
-  EXPECT_EQ(noting_.made, (std::vector<std::pair<std::string, int>>{{"Create Library", 1},
-                                                                    {"Read", 1}}));
+  EXPECT_EQ(noting_.made,
+            (std::vector<std::pair<std::string, int>>{{"Create Library", 1}, {"Read", 1}}));
 }
 
 TEST_F(ProfileTest, PermissionsArePropertiesOfIntegersAndRefreshReopens) {

@@ -178,8 +178,8 @@ TEST_P(QueryBackendTest, IntegerAndStringQueries) {
   EXPECT_EQ(value, 3);
   ExpectBoxes(1);
   value = -1;
-  EXPECT_EQ(CQNObject::ServerExecuteIntegerQuery(nullptr, "SELECT Name FROM t WHERE Id = 1",
-                                                 &value, 0, nullptr, nullptr),
+  EXPECT_EQ(CQNObject::ServerExecuteIntegerQuery(nullptr, "SELECT Name FROM t WHERE Id = 1", &value,
+                                                 0, nullptr, nullptr),
             2);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(LastBoxText(), "Internal error. Integer query returned non-numeric value");
@@ -215,8 +215,8 @@ TEST_P(QueryBackendTest, TheQueryConnectionIsClearedAfterEveryRun) {
   rtm_delete(table);
   CQNObject::m_QueryServer = proc_.get();
   table = 0;
-  EXPECT_NE(CQNObject::ServerExecuteQueryText("SELECT Nothing FROM nowhere", "", &table, 0,
-                                              nullptr, nullptr, nullptr, 0),
+  EXPECT_NE(CQNObject::ServerExecuteQueryText("SELECT Nothing FROM nowhere", "", &table, 0, nullptr,
+                                              nullptr, nullptr, 0),
             0);
   EXPECT_EQ(CQNObject::m_QueryServer, nullptr);
   EXPECT_EQ(table, 0u);
@@ -289,9 +289,9 @@ class QueryDblibTest : public RepoCoreTest {
 TEST_F(QueryDblibTest, OverSeveralResultSetsTheLastTableIsKept) {
   lib_.sets = {Set({1}), Set({2, 3}), Set({})};
   HRTM table = 0;
-  ASSERT_EQ(CQNObject::ServerExecuteQueryText("exec many", "", &table, 0, nullptr, nullptr,
-                                              nullptr, 0),
-            0);
+  ASSERT_EQ(
+      CQNObject::ServerExecuteQueryText("exec many", "", &table, 0, nullptr, nullptr, nullptr, 0),
+      0);
   // The empty third set makes no table: the second one stays.
   EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"2", "3"}));
   rtm_delete(table);
@@ -306,12 +306,14 @@ TEST(SelectListRewriting, ItemsWithColumnNamesGetPlainAliases) {
     std::vector<std::string> names;
   } cases[] = {
       {"SELECT Id, Name 'Title' FROM t", "SELECT Id,Name C1 FROM t", {"", "Title"}},
-      {"select distinct a x , b FROM t where a = 'p q'", "SELECT DISTINCT a C0,b FROM t where a = 'p q'",
+      {"select distinct a x , b FROM t where a = 'p q'",
+       "SELECT DISTINCT a C0,b FROM t where a = 'p q'",
        {"x", ""}},
       {"SELECT a -- the id\n, b {note} FROM t", "SELECT a,b FROM t", {"", ""}},
       {"SELECT count(*), Name FROM t", "SELECT count(*),Name FROM t", {"", ""}},
       {"SELECT count ( a, 'x)' ) n, b FROM t", "SELECT count( a, 'x)' ) C0,b FROM t", {"n", ""}},
-      {"SELECT CASE WHEN a = 1 THEN 'x' END k FROM t", "SELECT CASE WHEN a = 1 THEN 'x' END C0 FROM t",
+      {"SELECT CASE WHEN a = 1 THEN 'x' END k FROM t",
+       "SELECT CASE WHEN a = 1 THEN 'x' END C0 FROM t",
        {"k"}},
       {"UPDATE t  SET a = 1 {gone", "UPDATE t SET a = 1", {}},
       {"SELECT a \"Long Name\" FROM t", "SELECT a C0 FROM t", {"Long Name"}},
@@ -433,8 +435,8 @@ TEST_F(QueryPartnersTest, TheBuiltPartnersAnswerAndAnInstalledHostIsUsed) {
             20);
   EXPECT_NE(LastBoxText().find("Repository Map To Diagrams"), std::string::npos) << LastBoxText();
   struct Trees : pm::repocore::BuiltQueryPartners {
-    TVRRC libraryTrees(unsigned row, unsigned long, CQNRepository*, HRTM* target,
-                       QNQueryCallback, int, void*) override {
+    TVRRC libraryTrees(unsigned row, unsigned long, CQNRepository*, HRTM* target, QNQueryCallback,
+                       int, void*) override {
       seenRow = row;
       *target = MakeNamedTable("Trees", "Id", "Name", 2, "t");
       return 0;

@@ -42,8 +42,7 @@ class QueryParamsTest : public RepoCoreTest {
   TVRRC Substitute(const std::string& text, unsigned long object, std::string& sql,
                    QNQueryCallback callback = nullptr) {
     std::vector<std::string> aliases;
-    return pm::repocore::SubstituteKeywords("Q", text, object, repository_, callback, sql,
-                                            aliases);
+    return pm::repocore::SubstituteKeywords("Q", text, object, repository_, callback, sql, aliases);
   }
   ParamRepository* repository_ = nullptr;
 };
@@ -102,8 +101,8 @@ TEST_F(QueryParamsTest, ObjectsAndTheRepositorySupplyTheirParameters) {
   EXPECT_EQ(repository_->Eval(CQNObject::ApplicationName, text, 0), 1);
   EXPECT_EQ(text, "Quillon");
   CQNName name("O'Hara");
-  EXPECT_EQ(repository_->Eval(CQNObject::ReportDefName, text, reinterpret_cast<unsigned long>(&name)),
-            1);
+  EXPECT_EQ(
+      repository_->Eval(CQNObject::ReportDefName, text, reinterpret_cast<unsigned long>(&name)), 1);
   EXPECT_EQ(text, "'O''Hara'");  // one literal: the apostrophe doubled
   EXPECT_EQ(repository_->Eval(CQNObject::FullSubjectName, text, 0), 1);
   EXPECT_EQ(text, "'<Main Subject Area>'");
@@ -136,8 +135,8 @@ TEST_F(QueryParamsTest, SubstitutionReplacesKeywordsAndAliases) {
   ASSERT_EQ(Substitute("WHERE Id = %ObjectId", 0, sql), 0);
   EXPECT_EQ(sql, "WHERE Id = 0");
   std::vector<std::string> aliases;
-  ASSERT_EQ(pm::repocore::SubstituteKeywords("Q", "SELECT a %$2Title$, 5 % 2, %$x", 0,
-                                             repository_, nullptr, sql, aliases),
+  ASSERT_EQ(pm::repocore::SubstituteKeywords("Q", "SELECT a %$2Title$, 5 % 2, %$x", 0, repository_,
+                                             nullptr, sql, aliases),
             0);
   EXPECT_EQ(sql, "SELECT a c2, 5 % 2, x");
   EXPECT_EQ(aliases, (std::vector<std::string>{"2Title"}));

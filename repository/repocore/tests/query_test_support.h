@@ -120,7 +120,7 @@ inline int QuietServerMessage(SqlStruct*, const char* text, LONG, const char*) {
 // A connection to the fresh database of a backend, its database opened;
 // null when it cannot be made.
 inline std::unique_ptr<CQNServerProc> ConnectBackend(pm::dbtest::Backend backend,
-                                                    const pm::dbtest::FreshDatabase& db) {
+                                                     const pm::dbtest::FreshDatabase& db) {
   auto proc = std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(backend)));
   if (proc->Init(&QuietServerMessage, &QuietServerMessage) != kTvrOk ||
       proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != kTvrOk ||

@@ -127,14 +127,17 @@ class ShippedRepository {
   static std::string Cell(HRTM t, int c, HRTMROW row) {
     if (rtm_is_null(c, row)) return "null";
     switch (rtm_col_type(t, c)) {
-      case RTM_COL_STRING: return rtm_row_val(c, row).AsText();
+      case RTM_COL_STRING:
+        return rtm_row_val(c, row).AsText();
       case RTM_COL_TIME: {
         const RtmTime* time = rtm_row_val(c, row).AsTime();
         return time != nullptr && time->tm_year != 0 ? "time" : "zerotime";
       }
       case RTM_COL_SHORT:
-      case RTM_COL_LONG: return std::to_string(rtm_row_val(c, row).AsLong());
-      default: return "type" + std::to_string(rtm_col_type(t, c));
+      case RTM_COL_LONG:
+        return std::to_string(rtm_row_val(c, row).AsLong());
+      default:
+        return "type" + std::to_string(rtm_col_type(t, c));
     }
   }
 
@@ -164,7 +167,9 @@ class ShippedRepository {
           texts[i].resize(a.out ? 256 : a.text.size() + 1, '\0');
           p = {0x2 | out, texts[i].data(), a.out ? 256 : static_cast<int>(a.text.size())};
           break;
-        case 'd': p = {0x4 | out, &times[i], static_cast<int>(sizeof times[i])}; break;
+        case 'd':
+          p = {0x4 | out, &times[i], static_cast<int>(sizeof times[i])};
+          break;
         case 'l':
           // An input id given as hexadecimal digits (else zeros).
           for (std::size_t b = 0; b < 21 && 2 * b + 1 < a.text.size(); ++b)
@@ -179,10 +184,18 @@ class ShippedRepository {
     for (std::size_t i = 0; i < args.size(); ++i) {
       if (!args[i].out) continue;
       switch (args[i].kind) {
-        case 'i': line += " " + std::to_string(n32[i]); break;
-        case 'h': line += " " + std::to_string(n16[i]); break;
-        case 't': line += " '" + Masked(texts[i].data()) + "'"; break;
-        case 'd': line += times[i].tm_year != 0 ? " time" : " notime"; break;
+        case 'i':
+          line += " " + std::to_string(n32[i]);
+          break;
+        case 'h':
+          line += " " + std::to_string(n16[i]);
+          break;
+        case 't':
+          line += " '" + Masked(texts[i].data()) + "'";
+          break;
+        case 'd':
+          line += times[i].tm_year != 0 ? " time" : " notime";
+          break;
         case 'l': {
           bool zero = true;
           for (BYTE b : ids[i]) zero = zero && b == 0;
@@ -315,24 +328,27 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Call("qn_Quillon_ClearForUpdate", {In16(9)}));
     add(r.Call("qn_Quillon_ClearForUpdate", {In16(0)}));
     add(r.Query("Class List"));
-    for (const char* name : {"Permission Type List", "Physical Property List", "Trace Event List",
-                             "Lock Type List", "Action List", "Action Grouping",
-                             "Repository Get Users", "Repository Get Current User",
-                             "Repository Get Sessions", "Repository Get Default Permissions"})
+    for (const char* name :
+         {"Permission Type List", "Physical Property List", "Trace Event List", "Lock Type List",
+          "Action List", "Action Grouping", "Repository Get Users", "Repository Get Current User",
+          "Repository Get Sessions", "Repository Get Default Permissions"})
       add(r.Query(name));
     r.Run("UPDATE qnUser SET IsDBO = 1");
     add(r.Query("Repository Get Default Permissions"));
     r.Run("UPDATE qnUser SET IsDBO = 0");
     // A profile granting "Edit Library" assigned to the login's user on the
     // library; a report definition of two pieces.
-    r.Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-          "VALUES (20, 4, 'Editors', 0, 0, 1)");
+    r.Run(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (20, 4, 'Editors', 0, 0, 1)");
     r.Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (20, 'Editors')");
-    r.Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) "
-          "VALUES (20, 'Edit Library', 1)");
+    r.Run(
+        "INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) "
+        "VALUES (20, 'Edit Library', 1)");
     r.Run("INSERT INTO qnProfileAssignment VALUES (1, 1, 20)");
-    r.Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-          "VALUES (21, 5, 'Report', 0, 0, 1)");
+    r.Run(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (21, 5, 'Report', 0, 0, 1)");
     r.Run("INSERT INTO qnObjectProperty VALUES (21, 4, 2, 1, NULL, 'second', NULL)");
     r.Run("INSERT INTO qnObjectProperty VALUES (21, 4, 1, 1, NULL, 'first ', NULL)");
     r.Run("INSERT INTO qnObjectProperty VALUES (1, 1, 1, 1, NULL, 'Lib', NULL)");
@@ -348,14 +364,17 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Query("Object Get Info", {{"%ObjectId", "5"}}));
     // The model's creation, two new versions and its description; the
     // library has neither.
-    r.Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, ObjectId, Login) VALUES "
-          "(900, CURRENT_TIMESTAMP, 4, 5, 'ann'), (901, CURRENT_TIMESTAMP, 6, 5, 'bob'), "
-          "(902, CURRENT_TIMESTAMP, 6, 5, 'cy')");
-    r.Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
-          "IsObject, IsList) SELECT 950, 0, 'Description', 1, 0, 0, 0 WHERE NOT EXISTS "
-          "(SELECT 1 FROM qnProperty WHERE PropertyName = 'Description')");
-    r.Run("INSERT INTO qnObjectProperty SELECT 5, MIN(PropertyId), 1, 1, NULL, 'The model', NULL "
-          "FROM qnProperty WHERE PropertyName = 'Description'");
+    r.Run(
+        "INSERT INTO qnTrace (Sequence, TraceTime, EventId, ObjectId, Login) VALUES "
+        "(900, CURRENT_TIMESTAMP, 4, 5, 'ann'), (901, CURRENT_TIMESTAMP, 6, 5, 'bob'), "
+        "(902, CURRENT_TIMESTAMP, 6, 5, 'cy')");
+    r.Run(
+        "INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+        "IsObject, IsList) SELECT 950, 0, 'Description', 1, 0, 0, 0 WHERE NOT EXISTS "
+        "(SELECT 1 FROM qnProperty WHERE PropertyName = 'Description')");
+    r.Run(
+        "INSERT INTO qnObjectProperty SELECT 5, MIN(PropertyId), 1, 1, NULL, 'The model', NULL "
+        "FROM qnProperty WHERE PropertyName = 'Description'");
     add(r.Query("Object Version Get Info", {{"%ObjectId", "5"}}));
     add(r.Query("Object Version Get Info", {{"%ObjectId", "1"}}));
     r.Run("DELETE FROM qnTrace WHERE Sequence >= 900");
@@ -373,36 +392,43 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Query("Action List"));
     // The columns the metadata bulk copies name, and the clearing of a
     // client's associations, permission types and permissions.
-    r.Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
-          "OrderId) VALUES (901, 9, 'C9', 'C9', 2, 1, 1, 1, 0, 1, 0, 3)");
-    r.Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
-          "IsObject, IsList) VALUES (9001, 9, 'P9', 2, 1, 0, 0)");
-    r.Run("INSERT INTO qnPropertyAssociation (ClassId, PropertyId, ClientId, IsClientMaintained) "
-          "VALUES (901, 9001, 9, 1)");
-    r.Run("INSERT INTO qnPermissionType (ActionId, ContextClassId, TargetClassId, "
-          "PermissionTypeName, ClientId) VALUES (2, 2, 901, 'Create C9', 9)");
-    r.Run("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted, "
-          "ClientId) VALUES (1, 2, 2, 901, 1, 9)");
+    r.Run(
+        "INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+        "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
+        "OrderId) VALUES (901, 9, 'C9', 'C9', 2, 1, 1, 1, 0, 1, 0, 3)");
+    r.Run(
+        "INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+        "IsObject, IsList) VALUES (9001, 9, 'P9', 2, 1, 0, 0)");
+    r.Run(
+        "INSERT INTO qnPropertyAssociation (ClassId, PropertyId, ClientId, IsClientMaintained) "
+        "VALUES (901, 9001, 9, 1)");
+    r.Run(
+        "INSERT INTO qnPermissionType (ActionId, ContextClassId, TargetClassId, "
+        "PermissionTypeName, ClientId) VALUES (2, 2, 901, 'Create C9', 9)");
+    r.Run(
+        "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted, "
+        "ClientId) VALUES (1, 2, 2, 901, 1, 9)");
     auto counts = [&r] {
       return "counts " +
-             r.Text("SELECT CAST((SELECT COUNT(*) FROM qnPropertyAssociation) AS VARCHAR(10)) || '|' "
-                    "|| CAST((SELECT COUNT(*) FROM qnPermissionType WHERE ClientId = 9) AS "
-                    "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermission WHERE "
-                    "ClientId = 9) AS VARCHAR(10)) || '|' || (SELECT CAST(ClassId AS VARCHAR(10)) "
-                    "FROM qnPermissionType WHERE ClientId = 9) || '|' || (SELECT "
-                    "CAST(ValueObjectClassId AS VARCHAR(10)) FROM qnProperty WHERE PropertyId = "
-                    "9001)");
+             r.Text(
+                 "SELECT CAST((SELECT COUNT(*) FROM qnPropertyAssociation) AS VARCHAR(10)) || '|' "
+                 "|| CAST((SELECT COUNT(*) FROM qnPermissionType WHERE ClientId = 9) AS "
+                 "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermission WHERE "
+                 "ClientId = 9) AS VARCHAR(10)) || '|' || (SELECT CAST(ClassId AS VARCHAR(10)) "
+                 "FROM qnPermissionType WHERE ClientId = 9) || '|' || (SELECT "
+                 "CAST(ValueObjectClassId AS VARCHAR(10)) FROM qnProperty WHERE PropertyId = "
+                 "9001)");
     };
     lines.push_back(counts());
     add(r.Call("qn_Quillon_ClearForUpdate2", {In(0)}));
     lines.push_back(counts());
     add(r.Call("qn_Quillon_ClearForUpdate2", {In(9)}));
     r.Run("DELETE FROM qnProperty WHERE ClientId = 9");
-    lines.push_back(r.Text("SELECT CAST((SELECT COUNT(*) FROM qnPropertyAssociation) AS "
-                           "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermissionType "
-                           "WHERE ClientId = 9) AS VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) "
-                           "FROM qnPermission WHERE ClientId = 9) AS VARCHAR(10))"));
+    lines.push_back(
+        r.Text("SELECT CAST((SELECT COUNT(*) FROM qnPropertyAssociation) AS "
+               "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermissionType "
+               "WHERE ClientId = 9) AS VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) "
+               "FROM qnPermission WHERE ClientId = 9) AS VARCHAR(10))"));
     // The security dialogs' procedures and queries: an administrator
     // assigns, creates, renames, grants and deletes; a modeller is refused.
     r.Run("UPDATE qnUser SET IsDBO = 1");
@@ -410,17 +436,22 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Call("qn_User_AssignProfile", {In(1), In(0), In(20)}));
     add(r.Call("qn_User_AssignProfile", {In(1), In(0), In(999)}));
     add(r.Query("Get Profile Assignments"));
-    add(r.Call("qn_Profile_New2", {InText("Reviewers"), InText("They review"),
-                                   LongIdOf("00112233445566778899aabbccddeeff00000000ff"), OutN()}));
-    const LONG reviewers = r.Number("SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Reviewers'");
-    lines.push_back(r.Text("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(reviewers)));
+    add(r.Call("qn_Profile_New2",
+               {InText("Reviewers"), InText("They review"),
+                LongIdOf("00112233445566778899aabbccddeeff00000000ff"), OutN()}));
+    const LONG reviewers =
+        r.Number("SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Reviewers'");
+    lines.push_back(
+        r.Text("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(reviewers)));
     add(r.Call("qn_Profile_New2", {InText("REVIEWERS"), InText(""), LongId(), OutN()}));
     add(r.Call("qn_Profile_Rename2", {In(reviewers), InText("editors"), InText("")}));
     add(r.Call("qn_Profile_Rename2", {In(reviewers), InText("Readers"), InText("They read")}));
     add(r.Call("qn_Profile_Edit2", {In(reviewers), In(2), In(1), In(2), In16(1), In(0)}));
     add(r.Call("qn_Profile_Edit2", {In(reviewers), In(2), In(1), In(2), In16(0), In(0)}));
-    lines.push_back(r.Text("SELECT CAST(COUNT(*) AS VARCHAR(10)) || '|' || CAST(MAX(Granted) AS VARCHAR(10)) "
-                           "FROM qnPermission WHERE ProfileId = " + std::to_string(reviewers)));
+    lines.push_back(
+        r.Text("SELECT CAST(COUNT(*) AS VARCHAR(10)) || '|' || CAST(MAX(Granted) AS VARCHAR(10)) "
+               "FROM qnPermission WHERE ProfileId = " +
+               std::to_string(reviewers)));
     add(r.Query("Get Profiles"));
     add(r.Query("Security Report"));
     add(r.Call("qn_Profile_Delete2", {In(reviewers)}));
@@ -480,11 +511,11 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
       "qn_Object_Info 0 '' 0 0 0 0 zeros",
       "qn_Object_Lock 0 1 1 5",
       "Object Get All Locks 0: Locked Object Id/1 Session Id/1 Lock Group/1 Lock "
-       "Type/2 Isolation Level/2\n"
-       " 5|1|1|U|C",
+      "Type/2 Isolation Level/2\n"
+      " 5|1|1|U|C",
       "Retrieve Session Information 0: Id/1 UserName/2 UserId/1 Application/2 "
-       "SessionStart/3 SessionEnd/3\n"
-       " 1|<login>|1|Conf|time|zerotime",
+      "SessionStart/3 SessionEnd/3\n"
+      " 1|<login>|1|Conf|time|zerotime",
       "qn_Object_Unlock 0 1",
       "Object Get All Locks 0: no table",
       "qn_Quillon_InitStatus 0 'Quillon' 'Quillon' 0 0",
@@ -493,143 +524,143 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
       "qn_Quillon_InitStatus 0 'Quillon' 'Quillon' 4415 1300",
       "qn_Quillon_InitStatus 0 '' '' 0 0",
       "Class List 0: ClassId/0 ClientId/0 ClassName/2 ClassLabel/2 ContainerClassId/0 "
-       "IsPersistenceUnit/0 IsContainer/0 IsLockable/0 IsPhysical/0 IsCountable/0 "
-       "IsIgnoreDefault/0\n"
-       " 1|0|Quillon|Quillon|0|0|1|1|0|0|0\n"
-       " 2|0|Library|Library|1|1|1|1|0|1|0\n"
-       " 3|0|User|User|1|0|0|1|0|1|0\n"
-       " 4|0|Permission Profile|Permission Profile|1|0|0|1|0|1|0\n"
-       " 5|0|Report Definition|Report Definition|1|0|0|1|0|1|0\n"
-       " 6|0|002 Model|Model|2|1|1|1|0|1|0\n"
-       " 7|0|038 Subject Area|Subject Area|6|0|1|0|0|1|0\n"
-       " 900|9|Client Class|C|1|0|0|0|0|0|0",
+      "IsPersistenceUnit/0 IsContainer/0 IsLockable/0 IsPhysical/0 IsCountable/0 "
+      "IsIgnoreDefault/0\n"
+      " 1|0|Quillon|Quillon|0|0|1|1|0|0|0\n"
+      " 2|0|Library|Library|1|1|1|1|0|1|0\n"
+      " 3|0|User|User|1|0|0|1|0|1|0\n"
+      " 4|0|Permission Profile|Permission Profile|1|0|0|1|0|1|0\n"
+      " 5|0|Report Definition|Report Definition|1|0|0|1|0|1|0\n"
+      " 6|0|002 Model|Model|2|1|1|1|0|1|0\n"
+      " 7|0|038 Subject Area|Subject Area|6|0|1|0|0|1|0\n"
+      " 900|9|Client Class|C|1|0|0|0|0|0|0",
       "qn_Quillon_ClearForUpdate 0",
       "qn_Quillon_ClearForUpdate 0",
       "Class List 0: ClassId/0 ClientId/0 ClassName/2 ClassLabel/2 ContainerClassId/0 "
-       "IsPersistenceUnit/0 IsContainer/0 IsLockable/0 IsPhysical/0 IsCountable/0 "
-       "IsIgnoreDefault/0\n"
-       " 1|0|Quillon|Quillon|0|0|1|1|0|0|0\n"
-       " 2|0|Library|Library|1|1|1|1|0|1|0\n"
-       " 3|0|User|User|1|0|0|1|0|1|0\n"
-       " 4|0|Permission Profile|Permission Profile|1|0|0|1|0|1|0\n"
-       " 5|0|Report Definition|Report Definition|1|0|0|1|0|1|0\n"
-       " 6|0|002 Model|Model|2|1|1|1|0|1|0\n"
-       " 7|0|038 Subject Area|Subject Area|6|0|1|0|0|1|0",
+      "IsPersistenceUnit/0 IsContainer/0 IsLockable/0 IsPhysical/0 IsCountable/0 "
+      "IsIgnoreDefault/0\n"
+      " 1|0|Quillon|Quillon|0|0|1|1|0|0|0\n"
+      " 2|0|Library|Library|1|1|1|1|0|1|0\n"
+      " 3|0|User|User|1|0|0|1|0|1|0\n"
+      " 4|0|Permission Profile|Permission Profile|1|0|0|1|0|1|0\n"
+      " 5|0|Report Definition|Report Definition|1|0|0|1|0|1|0\n"
+      " 6|0|002 Model|Model|2|1|1|1|0|1|0\n"
+      " 7|0|038 Subject Area|Subject Area|6|0|1|0|0|1|0",
       "Permission Type List 0: PermissionTypeName/2 ActionId/0 ActionName/2 "
-       "ContextClassId/0 ContextClassName/2 TargetClassId/0 TargetClassName/2\n"
-       " Create Library|2|Create|1|Quillon|2|Library\n"
-       " Create Model|2|Create|2|Library|6|002 Model\n"
-       " Delete Library|3|Delete|1|Quillon|2|Library\n"
-       " Delete Model|3|Delete|2|Library|6|002 Model\n"
-       " Edit Library|6|Set Property|2|Library|2|Library\n"
-       " Edit Model|6|Set Property|2|Library|6|002 Model\n"
-       " Manage Library|12|Manage|2|Library|2|Library\n"
-       " Manage Quillon|12|Manage|1|Quillon|1|Quillon\n"
-       " Set Permission|9|Set Permission|1|Quillon|4|Permission Profile\n"
-       " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User\n"
-       " Update Library|11|Update|1|Quillon|2|Library",
+      "ContextClassId/0 ContextClassName/2 TargetClassId/0 TargetClassName/2\n"
+      " Create Library|2|Create|1|Quillon|2|Library\n"
+      " Create Model|2|Create|2|Library|6|002 Model\n"
+      " Delete Library|3|Delete|1|Quillon|2|Library\n"
+      " Delete Model|3|Delete|2|Library|6|002 Model\n"
+      " Edit Library|6|Set Property|2|Library|2|Library\n"
+      " Edit Model|6|Set Property|2|Library|6|002 Model\n"
+      " Manage Library|12|Manage|2|Library|2|Library\n"
+      " Manage Quillon|12|Manage|1|Quillon|1|Quillon\n"
+      " Set Permission|9|Set Permission|1|Quillon|4|Permission Profile\n"
+      " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User\n"
+      " Update Library|11|Update|1|Quillon|2|Library",
       "Physical Property List 0: PropertyId/1 ClientId/0 PropertyName/2 IsString/0 "
-       "IsNumber/0 IsObject/0 IsList/0 ValueObjectClassId/0\n"
-       " 1|0|Name|1|0|0|0|0\n"
-       " 2|0|Description|1|0|0|0|0\n"
-       " 3|0|Type|0|1|0|0|0\n"
-       " 4|0|Definition|1|0|0|0|0",
+      "IsNumber/0 IsObject/0 IsList/0 ValueObjectClassId/0\n"
+      " 1|0|Name|1|0|0|0|0\n"
+      " 2|0|Description|1|0|0|0|0\n"
+      " 3|0|Type|0|1|0|0|0\n"
+      " 4|0|Definition|1|0|0|0|0",
       "Trace Event List 0: EventId/0 EventName/2\n"
-       " 1|Open Repository\n"
-       " 2|Close Repository\n"
-       " 3|Close Session\n"
-       " 4|Create Object\n"
-       " 5|Delete Object\n"
-       " 6|New Version",
+      " 1|Open Repository\n"
+      " 2|Close Repository\n"
+      " 3|Close Session\n"
+      " 4|Create Object\n"
+      " 5|Delete Object\n"
+      " 6|New Version",
       "Lock Type List 0: LockTypeId/0 LockTypeName/2\n"
-       " 1|E\n"
-       " 2|S\n"
-       " 3|U\n"
-       " 4|X",
+      " 1|E\n"
+      " 2|S\n"
+      " 3|U\n"
+      " 4|X",
       "Action List 0: ActionId/0 ActionName/2\n"
-       " 1|Nothing\n"
-       " 2|Create\n"
-       " 3|Delete\n"
-       " 4|Add Member\n"
-       " 5|Remove Member\n"
-       " 6|Set Property\n"
-       " 7|Set Physical Property\n"
-       " 8|Set Feature\n"
-       " 9|Set Permission\n"
-       " 10|Set Profile Assignment\n"
-       " 11|Update\n"
-       " 12|Manage",
+      " 1|Nothing\n"
+      " 2|Create\n"
+      " 3|Delete\n"
+      " 4|Add Member\n"
+      " 5|Remove Member\n"
+      " 6|Set Property\n"
+      " 7|Set Physical Property\n"
+      " 8|Set Feature\n"
+      " 9|Set Permission\n"
+      " 10|Set Profile Assignment\n"
+      " 11|Update\n"
+      " 12|Manage",
       "Action Grouping 0: MetaActionId/0 ActionId/0\n"
-       " 11|2\n"
-       " 11|3\n"
-       " 11|4\n"
-       " 11|5\n"
-       " 11|6\n"
-       " 11|7\n"
-       " 11|8\n"
-       " 12|9\n"
-       " 12|10",
+      " 11|2\n"
+      " 11|3\n"
+      " 11|4\n"
+      " 11|5\n"
+      " 11|6\n"
+      " 11|7\n"
+      " 11|8\n"
+      " 12|9\n"
+      " 12|10",
       "Repository Get Users 0: UserId/1 ObjectName/2 ServerUserId/1 ServerName/2 "
-       "IsDBO/0 IsAdministrator/0 IsNavigator/0\n"
-       " 1|<login>|70|<login>|0|0|0",
+      "IsDBO/0 IsAdministrator/0 IsNavigator/0\n"
+      " 1|<login>|70|<login>|0|0|0",
       "Repository Get Current User 0: UserId/1 ObjectName/2 ServerUserId/1 "
-       "ServerName/2 IsDBO/0 IsAdministrator/0 IsNavigator/0\n"
-       " 1|<login>|70|<login>|0|0|0",
+      "ServerName/2 IsDBO/0 IsAdministrator/0 IsNavigator/0\n"
+      " 1|<login>|70|<login>|0|0|0",
       "Repository Get Sessions 0: Id/1 UserId/1 UserName/2 Application/2 "
-       "SessionStart/3 SessionEnd/3\n"
-       " 1|1|<login>|Conf|time|zerotime",
+      "SessionStart/3 SessionEnd/3\n"
+      " 1|1|<login>|Conf|time|zerotime",
       "Repository Get Default Permissions 0: no table",
       "Repository Get Default Permissions 0: ActionId/0 ContextClassId/0 "
-       "TargetClassId/0 Granted/1 ActionName/2 PermissionTypeName/2 ContextClassName/2 "
-       "TargetClassName/2\n"
-       " 2|1|2|1|Create|Create Library|Quillon|Library\n"
-       " 2|2|6|1|Create|Create Model|Library|002 Model\n"
-       " 3|1|2|1|Delete|Delete Library|Quillon|Library\n"
-       " 3|2|6|1|Delete|Delete Model|Library|002 Model\n"
-       " 6|2|2|1|Set Property|Edit Library|Library|Library\n"
-       " 6|2|6|1|Set Property|Edit Model|Library|002 Model\n"
-       " 12|2|2|1|Manage|Manage Library|Library|Library\n"
-       " 12|1|1|1|Manage|Manage Quillon|Quillon|Quillon\n"
-       " 9|1|4|1|Set Permission|Set Permission|Quillon|Permission Profile\n"
-       " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User\n"
-       " 11|1|2|1|Update|Update Library|Quillon|Library",
+      "TargetClassId/0 Granted/1 ActionName/2 PermissionTypeName/2 ContextClassName/2 "
+      "TargetClassName/2\n"
+      " 2|1|2|1|Create|Create Library|Quillon|Library\n"
+      " 2|2|6|1|Create|Create Model|Library|002 Model\n"
+      " 3|1|2|1|Delete|Delete Library|Quillon|Library\n"
+      " 3|2|6|1|Delete|Delete Model|Library|002 Model\n"
+      " 6|2|2|1|Set Property|Edit Library|Library|Library\n"
+      " 6|2|6|1|Set Property|Edit Model|Library|002 Model\n"
+      " 12|2|2|1|Manage|Manage Library|Library|Library\n"
+      " 12|1|1|1|Manage|Manage Quillon|Quillon|Quillon\n"
+      " 9|1|4|1|Set Permission|Set Permission|Quillon|Permission Profile\n"
+      " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User\n"
+      " 11|1|2|1|Update|Update Library|Quillon|Library",
       "Object Has Permissions 0: Count/1\n"
-       " 1",
+      " 1",
       "Object Get Permissions 0: ActionId/0 ContextClassId/0 TargetClassId/0 Granted/1 "
-       "ActionName/2 PermissionTypeName/2 ContextClassName/2 TargetClassName/2\n"
-       " 6|2|2|1|Set Property|Edit Library|Library|Library",
+      "ActionName/2 PermissionTypeName/2 ContextClassName/2 TargetClassName/2\n"
+      " 6|2|2|1|Set Property|Edit Library|Library|Library",
       "Object Has Permissions 0: Count/1\n"
-       " 0",
+      " 0",
       "Server Get Permission Profiles 0: ProfileId/1 ProfileName/2 ProfileDescription/2 "
       "ParentProfileId/1\n"
-       " 20|Editors|null|0",
+      " 20|Editors|null|0",
       "Server Get Permission Objects 0: ObjectId/1 ClassId/0 ObjectName/2\n"
-       " 1|2|Lib",
+      " 1|2|Lib",
       "Get Report Definitions 0: ObjectId/1 ObjectName/2 +Value/2\n"
-       " 21|Report|first second",
+      " 21|Report|first second",
       "Repository Get Libraries 0: Id/1 Name/2\n"
-       " 1|Lib",
+      " 1|Lib",
       "Library List Diagrams 0: Id/1 Name/2\n"
-       " 5|Model",
+      " 5|Model",
       "Object Get Info 0: Id/1 Class Id/0 Container/1\n"
-       " 5|6|1",
+      " 5|6|1",
       "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
-       " time|<login>|time|cy|The model",
+      " time|<login>|time|cy|The model",
       // Made by qn_Object_New: its create entry gives the time.
       "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
-       " time|<login>|zerotime|null|null",
+      " time|<login>|zerotime|null|null",
       "Repository Map To Real Subject Areas 0: Id/1 Name/2 Class Id/0 Container/1 "
-       "Object Id/1 Object Name/2 Container Id/1\n"
-       " 1|Lib|2|0|1|Lib|0\n"
-       " 5|Model|6|1|5|Model|1",
+      "Object Id/1 Object Name/2 Container Id/1\n"
+      " 1|Lib|2|0|1|Lib|0\n"
+      " 5|Model|6|1|5|Model|1",
       "qn_Session_CloseAllForApp 0",
       "qn_Session_GetStatus 0 1 time notime 0 0 0",
       "qn_Repository_Open 0 2",
       "qn_Session_Close 0",
       "Repository Get Sessions 0: Id/1 UserId/1 UserName/2 Application/2 "
-       "SessionStart/3 SessionEnd/3\n"
-       " 1|1|<login>|Conf|time|time\n"
-       " 2|1|<login>|Conf|time|time",
+      "SessionStart/3 SessionEnd/3\n"
+      " 1|1|<login>|Conf|time|time\n"
+      " 2|1|<login>|Conf|time|time",
       "qn_Repository_Close 0",
       "qn_Query_Delete 0",
       "Action List missing",
@@ -642,8 +673,8 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
       "qn_User_AssignProfile 0",
       "qn_User_AssignProfile 19",
       "Get Profile Assignments 0: Profile Id/1 User Id/1 Object Id/1 User Name/2\n"
-       " 20|1|0|<login>\n"
-       " 20|1|1|<login>",
+      " 20|1|0|<login>\n"
+      " 20|1|1|<login>",
       "qn_Profile_New2 0 22",
       "00112233445566778899aabbccddeeff00000000ff",
       "qn_Profile_New2 19 0",
@@ -653,25 +684,25 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
       "qn_Profile_Edit2 0",
       "1|0",
       "Get Profiles 0: Profile Id/1 Name/2 Description/2\n"
-       " 20|Editors|null\n"
-       " 22|Readers|They read",
+      " 20|Editors|null\n"
+      " 22|Readers|They read",
       "Security Report 0: User/2 Object/2 Profile/2 Description/2\n"
-       " <login>|Quillon|Editors|null\n"
-       " <login>|Lib|Editors|null",
+      " <login>|Quillon|Editors|null\n"
+      " <login>|Lib|Editors|null",
       "qn_Profile_Delete2 0",
       "Get Permissions 0: Profile Id/1 Permission Name/2 Granted/1 Action Id/0 Context Id/0 "
-       "Context Name/2 Context Context Id/0 Target Id/0 Target Name/2\n"
-       " 20|Create Library|0|2|1|Quillon|0|2|Library\n"
-       " 20|Delete Library|0|3|1|Quillon|0|2|Library\n"
-       " 20|Set Permission|0|9|1|Quillon|0|4|Permission Profile\n"
-       " 20|Set Profile Assignment|0|10|1|Quillon|0|3|User\n"
-       " 20|Update Library|0|11|1|Quillon|0|2|Library\n"
-       " 20|Manage Quillon|0|12|1|Quillon|0|1|Quillon\n"
-       " 20|Create Model|0|2|2|Library|1|6|002 Model\n"
-       " 20|Delete Model|0|3|2|Library|1|6|002 Model\n"
-       " 20|Edit Library|0|6|2|Library|1|2|Library\n"
-       " 20|Edit Model|0|6|2|Library|1|6|002 Model\n"
-       " 20|Manage Library|0|12|2|Library|1|2|Library",
+      "Context Name/2 Context Context Id/0 Target Id/0 Target Name/2\n"
+      " 20|Create Library|0|2|1|Quillon|0|2|Library\n"
+      " 20|Delete Library|0|3|1|Quillon|0|2|Library\n"
+      " 20|Set Permission|0|9|1|Quillon|0|4|Permission Profile\n"
+      " 20|Set Profile Assignment|0|10|1|Quillon|0|3|User\n"
+      " 20|Update Library|0|11|1|Quillon|0|2|Library\n"
+      " 20|Manage Quillon|0|12|1|Quillon|0|1|Quillon\n"
+      " 20|Create Model|0|2|2|Library|1|6|002 Model\n"
+      " 20|Delete Model|0|3|2|Library|1|6|002 Model\n"
+      " 20|Edit Library|0|6|2|Library|1|2|Library\n"
+      " 20|Edit Model|0|6|2|Library|1|6|002 Model\n"
+      " 20|Manage Library|0|12|2|Library|1|2|Library",
       "qn_User_RemoveProfiles 47",
       "qn_User_AssignProfile 47",
       "qn_Profile_New2 47 0",
@@ -684,7 +715,6 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;
 }
 
-
 // The shipped repository on one backend, its login's user made.
 class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
  protected:
@@ -694,10 +724,9 @@ class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamIn
         std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     pm::dbtest::UsePrivateOdbcConfiguration();
     folder_ = std::make_unique<ScopedQueryFolder>();
-    for (const char* name :
-         {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-          "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS",
-          "QuillonDeleteObsolete.SQL", "QuillonGrants.SQL"})
+    for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+                             "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonQuery.SQ3",
+                             "QuillonQuery.PGS", "QuillonDeleteObsolete.SQL", "QuillonGrants.SQL"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     CQNObject::SetCurrentClassFactory(&factory_);
     r_ = std::make_unique<ShippedRepository>();
@@ -764,8 +793,9 @@ TEST_P(ShippedRepositoryTest, ATypedUserNameNeverBecomesTheLogin) {
   // Another name ends the connection (the layer frees it) and makes a new
   // one, which the test then owns.
   // The server checks that the login's user holds a profile.
-  ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
-                      "VALUES (30, 4, 'Users', 1)"));
+  ASSERT_TRUE(
+      r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
+              "VALUES (30, 4, 'Users', 1)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (0, 1, 30)"));
   CQNServerProc* given = r_->proc_.release();
   const TVRRC rc = Repo().Open(2, false, "somebody-else", "", given->GetDbmsSql(),
@@ -802,8 +832,9 @@ TEST_P(ShippedRepositoryTest, AnIdBlockReachesTheCallerAsConsecutiveIds) {
 }
 
 TEST_P(ShippedRepositoryTest, AnotherLoginsSessionAnswersOnlyToManage) {
-  ASSERT_TRUE(r_->Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
-                      "VALUES (50, 9, 'other', 'App', CURRENT_TIMESTAMP)"));
+  ASSERT_TRUE(
+      r_->Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+              "VALUES (50, 9, 'other', 'App', CURRENT_TIMESTAMP)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (500, 9, 50, 'X', 'C', NULL)"));
   const auto status = [this] {
     return r_->Call("qn_Session_GetStatus",
@@ -822,10 +853,12 @@ TEST_P(ShippedRepositoryTest, AnotherLoginsSessionAnswersOnlyToManage) {
   EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0");
   // A profile granting "Manage Quillon" to the login's user: the next
   // session may manage.
-  ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
-                      "VALUES (30, 4, 'Admins', 1)"));
-  ASSERT_TRUE(r_->Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) "
-                      "VALUES (30, 'Manage Quillon', 1)"));
+  ASSERT_TRUE(
+      r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
+              "VALUES (30, 4, 'Admins', 1)"));
+  ASSERT_TRUE(
+      r_->Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) "
+              "VALUES (30, 'Manage Quillon', 1)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (0, 1, 30)"));
   EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0");
   ASSERT_EQ(r_->Call("qn_Repository_Open", {InText("App"), OutN()}), "qn_Repository_Open 0 52");
@@ -912,12 +945,12 @@ TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
   {
     std::string named = role, master = "public";
     char grantee[129] = {};
-    ASSERT_EQ(CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
-                                    static_cast<void*>(named.data()), static_cast<int>(named.size()),
-                                    0x2, static_cast<void*>(master.data()),
-                                    static_cast<int>(master.size()), static_cast<int>(0xFFFF8002u),
-                                    static_cast<void*>(grantee), 128),
-              0);
+    ASSERT_EQ(
+        CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
+                              static_cast<void*>(named.data()), static_cast<int>(named.size()), 0x2,
+                              static_cast<void*>(master.data()), static_cast<int>(master.size()),
+                              static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128),
+        0);
     EXPECT_EQ(std::string(grantee), role);
   }
   auto other = std::make_unique<CQNServerProc>(ServerTypeOfKind(200));
@@ -982,17 +1015,17 @@ TEST_P(ShippedRepositoryTest, TheHostsOwnDefinitionRegistersARepositoryInTheMast
     LONG version = 400, generation = 4415;
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
     return CQNObject::ServerCall(procedure.c_str(), nullptr, 3, 0x2, static_cast<void*>(text),
-                                 static_cast<int>(std::strlen(text)),
-                                 pm::repocore::kParamInteger, static_cast<void*>(&version), 4,
-                                 pm::repocore::kParamInteger, static_cast<void*>(&generation), 4);
+                                 static_cast<int>(std::strlen(text)), pm::repocore::kParamInteger,
+                                 static_cast<void*>(&version), 4, pm::repocore::kParamInteger,
+                                 static_cast<void*>(&generation), 4);
   };
   const std::string master = std::string(r_->Master()) + ".qnMaster";
   ASSERT_EQ(create("Second"), 0);
   ASSERT_EQ(create("Second"), 0) << "a second call makes no second row";
   EXPECT_EQ(r_->Text("SELECT RepositoryName || '|' || SchemaName || '|' || CAST(Version AS "
                      "VARCHAR(10)) || '|' || CAST(Generation AS VARCHAR(10)) || '|' || "
-                     "CAST(ClientBuild AS VARCHAR(10)) FROM " + master +
-                     " WHERE RepositoryName = 'Second'"),
+                     "CAST(ClientBuild AS VARCHAR(10)) FROM " +
+                     master + " WHERE RepositoryName = 'Second'"),
             "Second|second|400|4415|0");
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM " + master), 2);
   EXPECT_EQ(create("bad'name"), 19) << "only a plain name";
@@ -1066,12 +1099,15 @@ TEST_P(ShippedRepositoryTest, ThePermissionCheckGrantsWhatAProfileHoldsAndItsMet
         "VALUES (42, 2, 'Plans', 0, 0, 1)",
         "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
         "VALUES (43, 6, 'Other', 42, 42, 1)",
-        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Admins', 1)"})
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Admins', "
+        "1)"})
     ASSERT_TRUE(r_->Run(sql)) << sql;
   ASSERT_EQ(r_->Number("SELECT IsDBO FROM qnUser WHERE UserId = 1"), 0);
-  const std::string byName = "INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (30, ";
+  const std::string byName =
+      "INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (30, ";
   const std::string byAction =
-      "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted) VALUES (30, ";
+      "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted) "
+      "VALUES (30, ";
   struct Case {
     const char* what;
     std::string permission;
@@ -1080,7 +1116,8 @@ TEST_P(ShippedRepositoryTest, ThePermissionCheckGrantsWhatAProfileHoldsAndItsMet
   };
   const Case cases[] = {
       {"no permission", "", 1, 1, 40, 11, 2, "0"},
-      {"Update Library on the repository, a library", byName + "'Update Library', 1)", 1, 1, 40, 11, 2, "1"},
+      {"Update Library on the repository, a library", byName + "'Update Library', 1)", 1, 1, 40, 11,
+       2, "1"},
       {"Update stands for Create", byName + "'Update Library', 1)", 1, 1, 1, 2, 2, "1"},
       {"Update stands for Set Property", byName + "'Update Library', 1)", 1, 1, 40, 6, 2, "1"},
       {"Update is not Manage", byName + "'Update Library', 1)", 1, 1, 40, 12, 2, "0"},
@@ -1088,17 +1125,20 @@ TEST_P(ShippedRepositoryTest, ThePermissionCheckGrantsWhatAProfileHoldsAndItsMet
       {"another user's profile", byName + "'Update Library', 1)", 2, 1, 40, 11, 2, "0"},
       {"Update by action and classes", byAction + "11, 1, 2, 1)", 1, 1, 40, 11, 2, "1"},
       {"by action and classes, another class", byAction + "11, 1, 6, 1)", 1, 1, 40, 11, 2, "0"},
-      {"a grouped action is not its meta action", byName + "'Edit Library', 1)", 1, 1, 40, 11, 2, "0"},
+      {"a grouped action is not its meta action", byName + "'Edit Library', 1)", 1, 1, 40, 11, 2,
+       "0"},
       {"Manage stands for Set Permission", byName + "'Manage Library', 1)", 1, 40, 40, 9, 2, "1"},
       {"Edit Model on a library, its model", byName + "'Edit Model', 1)", 1, 40, 41, 6, 6, "1"},
-      {"Edit Model on a library, another library's model", byName + "'Edit Model', 1)", 1, 40, 43, 6, 6,
-       "0"},
+      {"Edit Model on a library, another library's model", byName + "'Edit Model', 1)", 1, 40, 43,
+       6, 6, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(r_->Run("DELETE FROM qnPermission"));
     ASSERT_TRUE(r_->Run("DELETE FROM qnProfileAssignment"));
-    if (!c.permission.empty()) { ASSERT_TRUE(r_->Run(c.permission)); }
+    if (!c.permission.empty()) {
+      ASSERT_TRUE(r_->Run(c.permission));
+    }
     ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (" + std::to_string(c.assignedOn) +
                         ", " + std::to_string(c.assignedUser) + ", 30)"));
     EXPECT_EQ(r_->Call("qn_Permission_Check",
@@ -1111,30 +1151,32 @@ TEST_P(ShippedRepositoryTest, ThePermissionCheckGrantsWhatAProfileHoldsAndItsMet
 // use, over a library, a model with an older version and a lock.
 TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike) {
   const std::string lib(40, 'a'), model = std::string(38, 'b') + "01";
-  for (const std::string& row :
-       {"(40, 2, 'Lib', 0, 0, '" + lib + "ff', 1, 1, NULL, 40)",
-        "(41, 6, 'Model', 40, 0, '" + model + "ff', 3, 1, NULL, 41)",
-        "(42, 6, 'Model', 40, 0, '" + model + "ff', 2, 1, 2, 41)",
-        "(43, 6, 'Model', 40, 0, '" + model + "ff', 1, 1, 1, 41)",
-        std::string("(44, 6, 'Other', 40, 0, NULL, 1, 1, NULL, 44)")})
-    ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
-                        "ContextId, OriginId, Version, StartVersion, EndVersion, MasterId) "
-                        "VALUES " + row));
+  for (const std::string& row : {"(40, 2, 'Lib', 0, 0, '" + lib + "ff', 1, 1, NULL, 40)",
+                                 "(41, 6, 'Model', 40, 0, '" + model + "ff', 3, 1, NULL, 41)",
+                                 "(42, 6, 'Model', 40, 0, '" + model + "ff', 2, 1, 2, 41)",
+                                 "(43, 6, 'Model', 40, 0, '" + model + "ff', 1, 1, 1, 41)",
+                                 std::string("(44, 6, 'Other', 40, 0, NULL, 1, 1, NULL, 44)")})
+    ASSERT_TRUE(
+        r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
+                "ContextId, OriginId, Version, StartVersion, EndVersion, MasterId) "
+                "VALUES " +
+                row));
   ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (1, 44, 7, 'U', 'C', NULL)"));
   // A user record: 50 alone, 41 also names an object (the object is told).
   ASSERT_TRUE(r_->Run("INSERT INTO qnUser VALUES (50, 'carol', 80, 'carol', 0, 0, 0)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnUser VALUES (41, 'dave', 81, 'dave', 0, 0, 0)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (2, 50, 9, 'U', 'C', NULL)"));
-  ASSERT_TRUE(r_->Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, ObjectId) "
-                      "VALUES (90, CURRENT_TIMESTAMP, 6, 7, 41)"));
+  ASSERT_TRUE(
+      r_->Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, ObjectId) "
+              "VALUES (90, CURRENT_TIMESTAMP, 6, 7, 41)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnClassHierarchy VALUES (6, 2)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnPropertyAssociation VALUES (6, 1, 0, 1)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnPropertyAssociation VALUES (2, 1, 0, 0)"));
   std::vector<std::string> lines;
   auto info = [&](LONG id) {
-    return r_->Call("qn_Object_Info2", {In(id), OutN(), OutN(), OutN16(), OutN16(), OutN(), OutN(),
-                                        OutN(), OutText(), OutLongId(), OutN16(), OutN16(),
-                                        OutN16()});
+    return r_->Call("qn_Object_Info2",
+                    {In(id), OutN(), OutN(), OutN16(), OutN16(), OutN(), OutN(), OutN(), OutText(),
+                     OutLongId(), OutN16(), OutN16(), OutN16()});
   };
   for (LONG id : {41, 42, 44, 99, 50}) lines.push_back(info(id));
   for (const std::string& id : {lib, model, std::string(40, 'c')})
@@ -1153,8 +1195,8 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
   lines.push_back(r_->Query("Get MetaProperty Associations"));
   const std::string metadata = r_->Query("Get Metadata");
   // Read by position as numbers: SQLite types the superclass as a long.
-  EXPECT_EQ(metadata.rfind("Get Metadata 0: ClassId/" + std::to_string(RTM_COL_SHORT) +
-                               " SuperClassId/", 0),
+  EXPECT_EQ(metadata.rfind(
+                "Get Metadata 0: ClassId/" + std::to_string(RTM_COL_SHORT) + " SuperClassId/", 0),
             0u)
       << metadata;
   EXPECT_NE(metadata.find(" ClassName/" + std::to_string(RTM_COL_STRING) + "\n"),
@@ -1185,10 +1227,9 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
       "qn_PU_GetMasterName 19 ''",
       "Session Get Accessed 0: Id/" + std::to_string(RTM_COL_LONG) + "\n 41\n 44",
       "Session Get Accessed 0: no table",
-      "Get MetaProperty Associations 0: ClassId/" + std::to_string(RTM_COL_LONG) +
-          " PropertyId/" + std::to_string(RTM_COL_LONG) + " ClientId/" +
-          std::to_string(RTM_COL_SHORT) + " IsClientMaintained/" + std::to_string(RTM_COL_SHORT) +
-          "\n 2|1|0|0\n 6|1|0|1",
+      "Get MetaProperty Associations 0: ClassId/" + std::to_string(RTM_COL_LONG) + " PropertyId/" +
+          std::to_string(RTM_COL_LONG) + " ClientId/" + std::to_string(RTM_COL_SHORT) +
+          " IsClientMaintained/" + std::to_string(RTM_COL_SHORT) + "\n 2|1|0|0\n 6|1|0|1",
   };
   EXPECT_EQ(lines, expected);
 }
@@ -1196,7 +1237,6 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
 INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
-
 
 // A master that has nothing yet: the host's own definition makes its table
 // and the row that the master information then reads.
@@ -1246,7 +1286,8 @@ class SaveConformanceTest : public ConformanceTest {
     const std::filesystem::path shipped =
         std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     ConformanceTest::SetUp();
-    std::filesystem::copy_file(shipped / "QuillonUnits.SQL", folder_->Folder() / "QuillonUnits.SQL");
+    std::filesystem::copy_file(shipped / "QuillonUnits.SQL",
+                               folder_->Folder() / "QuillonUnits.SQL");
   }
   std::vector<std::string> SaveTranscript(ShippedRepository& r) {
     std::vector<std::string> lines;
@@ -1415,20 +1456,23 @@ TEST_F(SaveConformanceTest, TheRepositoryMapQueriesAnswerAlikeOnBothBackends) {
     // The repository's row, a library, a model with an earlier version, a
     // marked version and a subject area, a user; the library archived, the
     // model and the marked version described.
-    for (const char* row : {"(1, 1, 'Rep', 0, 0, 1)", "(2, 2, 'Lib', 1, 0, 2)",
-                            "(5, 6, 'Model', 2, 2, 5)", "(6, 6, 'Model v1', 5, 5, 5)",
-                            "(7, 6, 'Marked', 5, 5, 5)", "(8, 7, 'Area', 5, 5, NULL)",
-                            "(9, 3, 'ann', 1, 0, NULL)"})
+    for (const char* row :
+         {"(1, 1, 'Rep', 0, 0, 1)", "(2, 2, 'Lib', 1, 0, 2)", "(5, 6, 'Model', 2, 2, 5)",
+          "(6, 6, 'Model v1', 5, 5, 5)", "(7, 6, 'Marked', 5, 5, 5)", "(8, 7, 'Area', 5, 5, NULL)",
+          "(9, 3, 'ann', 1, 0, NULL)"})
       ASSERT_TRUE(r.Run(std::string("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, "
-                                    "ContainerId, ContextId, MasterId) VALUES ") + row));
-    ASSERT_TRUE(r.Run("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES "
-                      "(2, 'Lib', 1), (7, 'Marked', 0)"));
+                                    "ContainerId, ContextId, MasterId) VALUES ") +
+                        row));
+    ASSERT_TRUE(
+        r.Run("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES "
+              "(2, 'Lib', 1), (7, 'Marked', 0)"));
     ASSERT_TRUE(r.Run("INSERT INTO qnObjectProperty VALUES (5, 2, 0, 0, NULL, 'The model', NULL)"));
     ASSERT_TRUE(r.Run("INSERT INTO qnObjectProperty VALUES (7, 2, 1, 1, NULL, 'First cut', NULL)"));
     ASSERT_TRUE(r.Run("INSERT INTO qnObjectProperty VALUES (7, 2, 2, 1, NULL, 'later', NULL)"));
     std::vector<std::string>& lines = transcripts[backend];
     for (const char* name : kQueries) {
-      std::string text = r.Text(std::string("SELECT Text FROM qnQuery WHERE Name = '") + name + "'");
+      std::string text =
+          r.Text(std::string("SELECT Text FROM qnQuery WHERE Name = '") + name + "'");
       ASSERT_NE(text, "<none>") << name;
       HRTM t = 0;
       ASSERT_EQ(CQNObject::ServerExecuteQueryText(text.c_str(), name, &t, 0, nullptr, nullptr,
@@ -1440,8 +1484,8 @@ TEST_F(SaveConformanceTest, TheRepositoryMapQueriesAnswerAlikeOnBothBackends) {
       for (DWORD i = 0; i < rtm_get_nrows(t); ++i) {
         const HRTMROW row = rtm_nth_row(t, i);
         out += "\n";
-        for (const char* column : {"Object Id", "Container Id", "Master Id", "Is Archive",
-                                   "Description"}) {
+        for (const char* column :
+             {"Object Id", "Container Id", "Master Id", "Is Archive", "Description"}) {
           const int c = rtm_col_index(t, column);
           ASSERT_GE(c, 0) << name << " " << column;
           out += (std::strcmp(column, "Object Id") != 0 ? "|" : "") +

@@ -219,9 +219,8 @@ class ServerSideOpenTest : public RepoCoreTest, public ::testing::WithParamInter
     char login[] = "ignored";
     ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
                                     static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
-                                    static_cast<void*>(&loginId), 4, 0x2,
-                                    static_cast<void*>(login), 7,
-                                    pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                                    static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(login),
+                                    7, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                                     static_cast<void*>(&userId), 4),
               0);
     ASSERT_GT(userId, 0);
@@ -324,7 +323,8 @@ TEST_P(ServerSideOpenTest, OpenAndCloseRunTheServersOwnProcedures) {
   ASSERT_GT(session, 0u);
   const std::string id = std::to_string(session);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL "
-                   "AND SessionId = " + id),
+                   "AND SessionId = " +
+                   id),
             1)
       << "the session is registered";
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock"), 0)
@@ -350,7 +350,8 @@ TEST_P(ServerSideOpenTest, OpenAndCloseRunTheServersOwnProcedures) {
   EXPECT_EQ(repo_->Close(0), 0);
   EXPECT_EQ(repo_->GetSessionId(), 0u);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NOT NULL "
-                   "AND SessionId = " + id),
+                   "AND SessionId = " +
+                   id),
             1)
       << "the session has its end time";
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE SessionId = " + id), 0);

@@ -166,8 +166,8 @@ class SchemaBackendTest : public RepoCoreTest, public ::testing::WithParamInterf
     return rc == kTvrOk;
   }
   std::string State() {
-    const std::vector<std::string> rows = Rows(
-        "SELECT SchemaGeneration, ClientBuild FROM qnClientInfo WHERE ClientId = 1");
+    const std::vector<std::string> rows =
+        Rows("SELECT SchemaGeneration, ClientBuild FROM qnClientInfo WHERE ClientId = 1");
     return rows.size() == 1 ? rows[0] : "none";
   }
   bool Saw(const std::string& text) const {

@@ -55,7 +55,8 @@ TEST_P(SchemaBackendTest, ACreatedRepositoryHoldsTheClientsMetadataAndOpens) {
   for (int index : {0, 1}) {
     const std::string id = std::to_string(CQNRepository::m_InitProfiles[index].profileId);
     EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermission WHERE ClientId = 0 AND "
-                   "ProfileId = " + id),
+                   "ProfileId = " +
+                   id),
               std::vector<std::string>{index == 0 ? "4" : "3"})
         << index;
   }
@@ -68,15 +69,18 @@ TEST_P(SchemaBackendTest, ACreatedRepositoryHoldsTheClientsMetadataAndOpens) {
                  "ContextClassId = 2 ORDER BY ActionId"),
             (std::vector<std::string>{"Create TC Model", "Delete TC Model", "Update TC Model"}));
   repo_->LoadSystemTables(0, 0);
-  const std::vector<std::string> before = Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType");
+  const std::vector<std::string> before =
+      Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType");
   ASSERT_EQ(repo_->PopulateDynamicClassPermissions(), 0);
-  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType"), before) << "a second run sends nothing";
+  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType"), before)
+      << "a second run sends nothing";
 }
 
 TEST_P(SchemaBackendTest, AnUpgradeRunsTheClientScriptAndRecordsTheBuildAndAgainChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(Create());
-  ASSERT_TRUE(Run("UPDATE qnClientInfo SET DisplayName = 'Test Client', ApplicationName = "
-                  "'TestClient', ClientBuild = 1205 WHERE ClientId = 1"));
+  ASSERT_TRUE(
+      Run("UPDATE qnClientInfo SET DisplayName = 'Test Client', ApplicationName = "
+          "'TestClient', ClientBuild = 1205 WHERE ClientId = 1"));
   folder_->Write("QuillonUpdateTestClient1206.SQL",
                  "CREATE TABLE IF NOT EXISTS tcExtra (Id INTEGER)\ngo\n"
                  "INSERT INTO tcExtra (Id) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM tcExtra)\n"
@@ -104,13 +108,15 @@ TEST_P(SchemaBackendTest, AnUpgradeRunsTheClientScriptAndRecordsTheBuildAndAgain
   EXPECT_EQ(repo_->ServerUpdate(), 0);
   EXPECT_TRUE(Saw("Modifying existing schema and data for Quillon."));
   EXPECT_EQ(State(), "4415|1207");
-  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPropertyAssociation"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPropertyAssociation"),
+            std::vector<std::string>{"1"});
 }
 
 TEST_P(SchemaBackendTest, ANewerRepositoryStopsTheUpgradeWith76) {
   ASSERT_NO_FATAL_FAILURE(Create());
-  ASSERT_TRUE(Run("UPDATE qnClientInfo SET DisplayName = 'Test Client', ClientBuild = 1300 "
-                  "WHERE ClientId = 1"));
+  ASSERT_TRUE(
+      Run("UPDATE qnClientInfo SET DisplayName = 'Test Client', ClientBuild = 1300 "
+          "WHERE ClientId = 1"));
   CMessage::ClearEventLog();
   EXPECT_EQ(repo_->ServerUpdate(), 76) << "also with a current schema";
   EXPECT_EQ(LastLogged(),
@@ -151,9 +157,9 @@ TEST_P(SchemaBackendTest, ARefusedNameStopsBeforeTheFirstScriptAndRecordsNothing
     const char* repository;
     const char* master;
   } const cases[] = {
-      {"Re'p", nullptr},       {"Rep;ts'x", nullptr}, {"Rep;ts;ro--le", nullptr},
-      {"Rep;ts/*x", nullptr},  {"Rep;;ro\nle", nullptr}, {"Rep", "ma;in"},
-      {"Rep", "main--x"},      {"Rep name", nullptr},
+      {"Re'p", nullptr},      {"Rep;ts'x", nullptr},    {"Rep;ts;ro--le", nullptr},
+      {"Rep;ts/*x", nullptr}, {"Rep;;ro\nle", nullptr}, {"Rep", "ma;in"},
+      {"Rep", "main--x"},     {"Rep name", nullptr},
   };
   for (const Case& c : cases) {
     if (c.master != nullptr) CQNObject::SetUJMMasterDB(c.master);
@@ -165,7 +171,8 @@ TEST_P(SchemaBackendTest, ARefusedNameStopsBeforeTheFirstScriptAndRecordsNothing
     EXPECT_EQ(r->populations, 0);
     r->Drop();
     CQNObject::SetUJMMasterDB(Master());
-    EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass"), std::vector<std::string>{"failed"})
+    EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass"),
+              std::vector<std::string>{"failed"})
         << "no script ran: " << c.repository;
     EXPECT_EQ(Rows(std::string("SELECT CAST(COUNT(*) AS INTEGER) FROM ") + Master() + ".qnMaster"),
               std::vector<std::string>{"failed"})

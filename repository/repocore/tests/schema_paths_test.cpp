@@ -26,9 +26,9 @@ using pm::dbtest::RecordingConnection;
 
 class SchemaRepository : public TestRepository {
  public:
-  using TestRepository::TestRepository;
   using CQNRepository::InsertPermissions;
   using CQNRepository::InsertPermissionTypes;
+  using TestRepository::TestRepository;
 };
 
 class SchemaPathsTest : public RepoCoreTest {
@@ -86,7 +86,8 @@ class SchemaPathsTest : public RepoCoreTest {
     const char* m = proc_->GetDbmsType() == kDbmsOracle ? "&" : "%";
     const std::string args = std::string(" ") + m + "1 " + m + "2 " + m + "3 " + m + "4";
     const char* run = ExtGetAppServerRunCommand(proc_->GetDbmsSql());
-    folder_->Write(stem + ".SQL", "RUN " + stem + args + "\n" + (run != nullptr ? run : "go") + "\n");
+    folder_->Write(stem + ".SQL",
+                   "RUN " + stem + args + "\n" + (run != nullptr ? run : "go") + "\n");
   }
   // The scripts the connection ran, in order, and the calls of procedures.
   std::vector<std::string> Ran() const {
@@ -116,7 +117,8 @@ class SchemaPathsTest : public RepoCoreTest {
 
 TEST_F(SchemaPathsTest, ACurrentRepositoryRunsNothing) {
   ASSERT_NO_FATAL_FAILURE(Connect(kDbmsSqlServer));
-  for (const char* s : {"QuillonUpdateQN4415", "QuillonStoredProc1", "QuillonStoredProc"}) Script(s);
+  for (const char* s : {"QuillonUpdateQN4415", "QuillonStoredProc1", "QuillonStoredProc"})
+    Script(s);
   Stored(4415, 1207);
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   ExpectBoxes(1);
@@ -129,9 +131,9 @@ TEST_F(SchemaPathsTest, ACurrentRepositoryRunsNothing) {
 
 TEST_F(SchemaPathsTest, SqlServerLooksForEveryGenerationFromTheStoredOne) {
   ASSERT_NO_FATAL_FAILURE(Connect(kDbmsSqlServer));
-  for (const char* s : {"QuillonUpdateQN4409", "QuillonUpdateQN4410", "QuillonUpdateQN4412",
-                        "QuillonUpdateQN4415", "QuillonStoredProc1", "QuillonMaintenance",
-                        "QuillonStoredProc"})
+  for (const char* s :
+       {"QuillonUpdateQN4409", "QuillonUpdateQN4410", "QuillonUpdateQN4412", "QuillonUpdateQN4415",
+        "QuillonStoredProc1", "QuillonMaintenance", "QuillonStoredProc"})
     Script(s);
   Stored(4410, 1207);
   repo_->ServerUpdate();
@@ -147,8 +149,8 @@ TEST_F(SchemaPathsTest, SqlServerLooksForEveryGenerationFromTheStoredOne) {
 
 TEST_F(SchemaPathsTest, SybaseTakesItsOwnCursorWords) {
   ASSERT_NO_FATAL_FAILURE(Connect(kDbmsSybase));
-  for (const char* s : {"QuillonUpdateQN4415", "QuillonStoredProc1", "QuillonMaintenance",
-                        "QuillonStoredProc"})
+  for (const char* s :
+       {"QuillonUpdateQN4415", "QuillonStoredProc1", "QuillonMaintenance", "QuillonStoredProc"})
     Script(s);
   Stored(4414, 1207);
   repo_->ServerUpdate();

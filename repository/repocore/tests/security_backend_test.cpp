@@ -20,12 +20,12 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/perm_profile.h"
 #include "repository/repocore/permission_set.h"
-#include "repository/repomodels/plugin_repository.h"
-#include "repository/repomodels/quillon.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/plugin_repository.h"
+#include "repository/repomodels/quillon.h"
 
 namespace repocore_test {
 namespace {
@@ -121,9 +121,10 @@ class SecurityBackendTest : public RepoCoreTest, public ::testing::WithParamInte
   void LoginIsOwner(int owner) {
     const std::string login = repo_->ServerGetLoggedUserName();
     ASSERT_TRUE(Run("DELETE FROM qnUser"));
-    ASSERT_TRUE(Run("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
-                    "IsAdministrator, IsNavigator) VALUES (1, '" + login + "', 1, '" + login +
-                    "', " + std::to_string(owner) + ", 0, 0)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+            "IsAdministrator, IsNavigator) VALUES (1, '" +
+            login + "', 1, '" + login + "', " + std::to_string(owner) + ", 0, 0)"));
   }
 
   pm::dbtest::FreshDatabase db_;
@@ -144,16 +145,17 @@ TEST_P(SecurityBackendTest, ANewRepositoryGetsFiveProfilesAndTheGuestAssignmentO
       EXPECT_EQ(ids[i], ids[i - 1] + 1) << "one block of five";
     }
   }
-  EXPECT_EQ(Rows("SELECT ProfileName, ProfileDescription, ParentProfileId FROM "
-                 "qnPermissionProfile ORDER BY ProfileId"),
-            (std::vector<std::string>{
-                "Administrator|Administrator profile.  This profile cannot be edited.|0",
-                "Architect|Architect profile|0", "Modeler|Modeler profile|0",
-                "Viewer|Viewer profile|0",
-                "Guest|Guest profile.  This profile cannot be edited.|0"}));
+  EXPECT_EQ(
+      Rows("SELECT ProfileName, ProfileDescription, ParentProfileId FROM "
+           "qnPermissionProfile ORDER BY ProfileId"),
+      (std::vector<std::string>{
+          "Administrator|Administrator profile.  This profile cannot be edited.|0",
+          "Architect|Architect profile|0", "Modeler|Modeler profile|0", "Viewer|Viewer profile|0",
+          "Guest|Guest profile.  This profile cannot be edited.|0"}));
   const std::string first = std::to_string(ids[0]);
   EXPECT_EQ(Rows("SELECT ObjectId, MasterId, ContainerId, ClassId, StartVersion, EndVersion "
-                 "FROM qnObject WHERE ObjectId = " + first),
+                 "FROM qnObject WHERE ObjectId = " +
+                 first),
             std::vector<std::string>{first + "|" + first + "|1|4|1|-"})
       << "the server's defaults give the version";
   EXPECT_EQ(Rows("SELECT ProfileId, UserId, ObjectId FROM qnProfileAssignment"),
@@ -189,8 +191,9 @@ TEST_P(SecurityBackendTest, ANewRepositoryGetsFiveProfilesAndTheGuestAssignmentO
 }
 
 TEST_P(SecurityBackendTest, OnlyGuestPresentGivesFourProfilesAndNoAssignment) {
-  ASSERT_TRUE(Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName, ProfileDescription, "
-                  "ParentProfileId) VALUES (500, 'Guest', 'g', 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName, ProfileDescription, "
+          "ParentProfileId) VALUES (500, 'Guest', 'g', 0)"));
   ASSERT_EQ(repo_->ServerPopulateMetadata(true, true), 0);
   const std::vector<DWORD> ids = InitIds();
   EXPECT_EQ(ids[4], 0u);
@@ -241,20 +244,22 @@ TEST_P(SecurityBackendTest, ProfilesAreMadeAndDeletedByTheServersProcedures) {
   EXPECT_GT(reviewer->GetId(), ids[4]);
   EXPECT_EQ(reviewer->GetVersion(), 1u);
   EXPECT_EQ(Rows("SELECT ProfileName, ProfileDescription, ParentProfileId FROM qnPermissionProfile "
-                 "WHERE ProfileId = " + id),
+                 "WHERE ProfileId = " +
+                 id),
             std::vector<std::string>{"Reviewer|Reads models|0"});
   EXPECT_EQ(Rows("SELECT ClassId, ContainerId FROM qnObject WHERE ObjectId = " + id),
             std::vector<std::string>{"4|1"});
   // The profile's permissions as the catalogue reads them.
   HRTM read = 0;
-  ASSERT_EQ(CQNObject::ServerExecuteQuery("Server Get Profile Permissions", nullptr, &read, 2,
-                                          reviewer->GetHandle(), repo_, nullptr, nullptr, nullptr,
-                                          0),
-            0);
+  ASSERT_EQ(
+      CQNObject::ServerExecuteQuery("Server Get Profile Permissions", nullptr, &read, 2,
+                                    reviewer->GetHandle(), repo_, nullptr, nullptr, nullptr, 0),
+      0);
   ASSERT_NE(read, 0u);
   ASSERT_EQ(rtm_get_nrows(read), 1u);
-  EXPECT_STREQ(rtm_row_val(rtm_col_index(read, "PermissionTypeName"), rtm_nth_row(read, 0)).AsText(),
-               "Read Model");
+  EXPECT_STREQ(
+      rtm_row_val(rtm_col_index(read, "PermissionTypeName"), rtm_nth_row(read, 0)).AsText(),
+      "Read Model");
   rtm_delete(read);
   // A second profile of the same name is refused.
   auto* twin = new CQNPermProfile("Reviewer", repo_, 0);
@@ -292,24 +297,31 @@ TEST_P(SecurityBackendTest, PermissionSetsDecideFromTheThreeTables) {
   repo_->UseQuery("Get Metadata", "SELECT ClassId, ParentClassId FROM tMeta");
   for (const char* row : {"'Create Model', 2, 10", "'Read Model', 3, 10", "'Open Below', 5, 10"})
     ASSERT_TRUE(Run(std::string("INSERT INTO qnPermissionType (PermissionTypeName, ActionId, "
-                                "ClassId) VALUES (") + row + ")"));
+                                "ClassId) VALUES (") +
+                    row + ")"));
   // Objects: library 100 in the repository 1, model 200 and 150 in it,
   // 300 in 200, 400 in nothing.
   for (const char* row : {"100, 2, 1, NULL", "200, 10, 100, NULL", "150, 10, 100, 0",
                           "300, 10, 100, 200", "400, 10, NULL, NULL"})
     ASSERT_TRUE(Run(std::string("INSERT INTO qnObject (ObjectId, ClassId, ContainerId, ContextId, "
-                                "Version) VALUES (") + row + ", 1)"));
+                                "Version) VALUES (") +
+                    row + ", 1)"));
   // Profile 31 grants by name; profile 32 denies by action and class.
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES "
-                  "(31, 'Create Model', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES "
-                  "(31, 'Open Below', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, "
-                  "Granted) VALUES (32, 3, 2, 10, 0)"));
-  ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
-                  "(100, 5, 31)"));
-  ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
-                  "(200, 5, 32)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES "
+          "(31, 'Create Model', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES "
+          "(31, 'Open Below', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, "
+          "Granted) VALUES (32, 3, 2, 10, 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
+          "(100, 5, 31)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
+          "(200, 5, 32)"));
   using A = QNOPermissionSetI::Action;
   QNOPermissionSetI* set = QNOQuillon::Instance()->Permissions(5);
   EXPECT_EQ(set->User(), 5u);
@@ -319,14 +331,14 @@ TEST_P(SecurityBackendTest, PermissionSetsDecideFromTheThreeTables) {
     unsigned short classId;
     bool expected;
   } const cases[] = {
-      {2, 100, 10, true},    // the library's own row
-      {2, 150, 10, true},    // no rows: the container decides
-      {2, 200, 10, false},   // rows for the class, none for the action
-      {3, 200, 10, false},   // denied
-      {2, 300, 10, false},   // its context 200 has rows, none for the action
-      {2, 400, 10, false},   // outside every chain
-      {9, 150, 11, true},    // the parent class decides with action 5
-      {2, 150, 12, false},   // no target above
+      {2, 100, 10, true},   // the library's own row
+      {2, 150, 10, true},   // no rows: the container decides
+      {2, 200, 10, false},  // rows for the class, none for the action
+      {3, 200, 10, false},  // denied
+      {2, 300, 10, false},  // its context 200 has rows, none for the action
+      {2, 400, 10, false},  // outside every chain
+      {9, 150, 11, true},   // the parent class decides with action 5
+      {2, 150, 12, false},  // no target above
   };
   for (const Case& c : cases)
     EXPECT_EQ(set->IsPermissible(static_cast<A>(c.action), c.object, c.classId), c.expected)
@@ -348,10 +360,12 @@ TEST_P(SecurityBackendTest, PermissionSetsDecideFromTheThreeTables) {
 }
 
 TEST_P(SecurityBackendTest, AssignmentsDescriptionsAndTheClientBuildAreReadFromTheServer) {
-  ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
-                  "(100, 7, 31)"));
-  ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
-                  "(100, 5, 32)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
+          "(100, 7, 31)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
+          "(100, 5, 32)"));
   auto* library = new CQNBaseObject(2, "Lib", nullptr, 100);
   ASSERT_EQ(library->RetrieveProfileAssignments(), 0);
   const HRTM table = library->GetProfileAssignments();
@@ -360,14 +374,18 @@ TEST_P(SecurityBackendTest, AssignmentsDescriptionsAndTheClientBuildAreReadFromT
   EXPECT_EQ(rtm_row_val(rtm_col_index(table, "UserId"), rtm_nth_row(table, 0)).AsLong(), 5);
   EXPECT_EQ(rtm_row_val(rtm_col_index(table, "ProfileId"), rtm_nth_row(table, 0)).AsLong(), 32);
 
-  ASSERT_TRUE(Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, "
-                  "IsNumber, IsObject, IsList, ValueObjectClassId) "
-                  "VALUES (77, 0, 'Description', 1, 0, 0, 0, 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, "
+          "IsNumber, IsObject, IsList, ValueObjectClassId) "
+          "VALUES (77, 0, 'Description', 1, 0, 0, 0, 0)"));
   const std::string piece(250, 'a');
-  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
-                  "ValueSequenceCount, StringValue) VALUES (100, 77, 0, 1, 'tail')"));
-  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
-                  "ValueSequenceCount, StringValue) VALUES (100, 77, 0, 0, '" + piece + "')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+          "ValueSequenceCount, StringValue) VALUES (100, 77, 0, 1, 'tail')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+          "ValueSequenceCount, StringValue) VALUES (100, 77, 0, 0, '" +
+          piece + "')"));
   char buffer[300] = {};
   EXPECT_EQ(library->ServerGetDescription(buffer, sizeof buffer), buffer);
   EXPECT_EQ(std::string(buffer), piece + "tail");
@@ -389,15 +407,15 @@ TEST_P(SecurityBackendTest, TwoProcessesReservingIdsAtOnceGetDisjointIds) {
   ASSERT_TRUE(Run("CREATE TABLE qnPeerIds (Id INTEGER)"));
   ASSERT_TRUE(Run("CREATE TABLE qnOwnIds (Id INTEGER)"));
   PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
-               db_.password, GetParam() == Backend::kSQLite ? "main" : "public"});
+                    db_.password, GetParam() == Backend::kSQLite ? "main" : "public"});
   ASSERT_TRUE(peer.Started());
   peer.Send("ids qnPeerIds 5000");
   for (int i = 0; i < 5000; ++i) {
     LONG count = 1, id = 0;
-    ASSERT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001,
-                                    static_cast<void*>(&count), 4, 0xA001, static_cast<void*>(&id),
-                                    4),
-              0);
+    ASSERT_EQ(
+        CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count), 4,
+                              0xA001, static_cast<void*>(&id), 4),
+        0);
     ASSERT_GT(id, 0);
     ASSERT_TRUE(Run("INSERT INTO qnOwnIds VALUES (" + std::to_string(id) + ")"));
   }
@@ -487,10 +505,12 @@ TEST_P(BuiltinRightsBackendTest, TheBuiltInAdministratorManagesAndDeletesLibrari
             std::vector<std::string>{});
   // The repository, a library in it, and the login as an ordinary user.
   ASSERT_TRUE(Run("DELETE FROM qnObject WHERE ObjectId IN (1, 40)"));
-  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
-                  "VALUES (1, 1, 'Rep', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                  "Version) VALUES (40, 2, 'Orders', 0, 0, 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
+          "VALUES (1, 1, 'Rep', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+          "Version) VALUES (40, 2, 'Orders', 0, 0, 1)"));
   LoginIsOwner(0);
   constexpr SHORT kRepositoryClass = 1, kLibraryClass = 2;
   struct Case {
@@ -507,8 +527,9 @@ TEST_P(BuiltinRightsBackendTest, TheBuiltInAdministratorManagesAndDeletesLibrari
     SCOPED_TRACE(c.who);
     ASSERT_TRUE(Run("DELETE FROM qnProfileAssignment WHERE UserId = 1"));
     if (c.profileIndex >= 0) {
-      ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, 1, " +
-                      std::to_string(profiles[static_cast<std::size_t>(c.profileIndex)]) + ")"));
+      ASSERT_TRUE(
+          Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, 1, " +
+              std::to_string(profiles[static_cast<std::size_t>(c.profileIndex)]) + ")"));
     }
     EXPECT_EQ(Check(1, "Manage", kRepositoryClass), c.manage);
     EXPECT_EQ(Check(40, "Delete", kLibraryClass), c.remove);
@@ -520,7 +541,6 @@ TEST_P(BuiltinRightsBackendTest, TheBuiltInAdministratorManagesAndDeletesLibrari
 INSTANTIATE_TEST_SUITE_P(Backends, BuiltinRightsBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
-
 
 }  // namespace
 }  // namespace repocore_test

@@ -15,12 +15,12 @@
 
 #include "platform/core/dynlib.h"
 #include "platform/core/registry.h"
+#include "reportdata/labelmap/labelmap.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/base_object.h"
-#include "repository/repomodels/update_records.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
@@ -30,7 +30,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/phys_prop_writers.h"
-#include "reportdata/labelmap/labelmap.h"
+#include "repository/repomodels/update_records.h"
 
 namespace repocore_test {
 namespace {
@@ -68,7 +68,8 @@ class ConnectionTest : public RepoCoreTest, public ::testing::WithParamInterface
     profile_.WriteProfileString("ujm", nullptr, nullptr);
     // The repository's tables and procedures, made on a connection of their
     // own; the connected user becomes a repository user without a profile.
-    auto setup = std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+    auto setup =
+        std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
     ASSERT_EQ(setup->Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
     ASSERT_EQ(setup->Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()),
               kTvrOk);
@@ -96,8 +97,9 @@ class ConnectionTest : public RepoCoreTest, public ::testing::WithParamInterface
                                  ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())), nullptr);
   }
   void GiveProfile() {
-    const std::string sql = "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, " +
-                            std::to_string(userId_) + ", 9)";
+    const std::string sql =
+        "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, " +
+        std::to_string(userId_) + ", 9)";
     ASSERT_EQ(CQNObject::m_CurrentServer->ExecuteCommand(sql.c_str(), 0, 0), kTvrOk);
     CQNObject::m_CurrentServer->FlushResults();
     CQNObject::m_CurrentServer->Commit();
@@ -132,10 +134,10 @@ TEST_P(ConnectionTest, AProfileAssignedToEveryUserLetsAnyUserConnect) {
     ASSERT_EQ(setup.Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
     ASSERT_EQ(setup.Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()),
               kTvrOk);
-    ASSERT_EQ(setup.ExecuteCommand(
-                  "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, 0, 5)",
-                  0, 0),
-              kTvrOk);
+    ASSERT_EQ(
+        setup.ExecuteCommand(
+            "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, 0, 5)", 0, 0),
+        kTvrOk);
     setup.FlushResults();
     setup.Commit();
     setup.Close();
@@ -153,7 +155,8 @@ TEST_P(ConnectionTest, TheProfileSuppliesServerAndUserAndKeepsNoPassword) {
   CQNServerProc* kept = nullptr;
   {
     ASSERT_EQ(CQNObject::m_CurrentServer, nullptr);
-    auto proc = std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+    auto proc =
+        std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
     ASSERT_EQ(proc->Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
     ASSERT_EQ(proc->Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()),
               kTvrOk);
@@ -206,7 +209,8 @@ TEST_P(ConnectionTest, AWrongPasswordGives7AndLeavesNoConnection) {
     found = found || (text.find("The log on to server " + db_.dataSource + " failed") == 0 &&
                       text.find("password authentication failed") != std::string::npos);
   EXPECT_TRUE(found) << ::testing::PrintToString(Logged());
-  for (const std::string& text : Logged()) EXPECT_EQ(text.find("wrong password"), std::string::npos);
+  for (const std::string& text : Logged())
+    EXPECT_EQ(text.find("wrong password"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConnectionTest,
@@ -315,7 +319,8 @@ TEST_F(DecisionTest, RefusedCheckedOperationsNameTheClassAndTheObject) {
   rec_.answers["CallExecute"] = {69};
   CMessage::ClearEventLog();
   EXPECT_EQ(o->SecureServerDelete(0), 19);
-  EXPECT_EQ(Logged(), (std::vector<std::string>{"Error executing stored procedure 'qn_Permission_Check'"}));
+  EXPECT_EQ(Logged(),
+            (std::vector<std::string>{"Error executing stored procedure 'qn_Permission_Check'"}));
 }
 
 TEST_F(DecisionTest, DescribingModeSendsNothingButTheCheckTheRenameAndTheLink) {

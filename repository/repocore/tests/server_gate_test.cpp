@@ -151,9 +151,8 @@ TEST_F(GateTest, ANullLongIdGoesAsNullAndWithoutArraysTheArrayBitsGo) {
   BYTE some[21] = {};
   some[3] = 7;
   LONG rows = 2;
-  EXPECT_EQ(CQNObject::ServerCall("p", nullptr, 3, 0x40, zero, 21, 0x40, some, 21, 0x1001, &rows,
-                                  4),
-            0);
+  EXPECT_EQ(
+      CQNObject::ServerCall("p", nullptr, 3, 0x40, zero, 21, 0x40, some, 21, 0x1001, &rows, 4), 0);
   EXPECT_EQ(rec_.Starting("SetParam:0,0x240,21").size(), 1u);
   EXPECT_EQ(rec_.Starting("SetParam:1,0x40,21").size(), 1u);
   EXPECT_EQ(rec_.Starting("SetParam:2,0x1,4,2").size(), 1u);
@@ -162,8 +161,8 @@ TEST_F(GateTest, ANullLongIdGoesAsNullAndWithoutArraysTheArrayBitsGo) {
 TEST_F(GateTest, InformixShortensTheNameAndWrapsTheCallInItsOwnTransaction) {
   Use(kDbmsInformix);
   LONG a = 1, b = 2, c = 3;
-  EXPECT_EQ(CQNObject::ServerCall("qn_ProfileAssignment_Update", nullptr, 3, 0x1, &a, 4, 0x1, &b,
-                                  4, 0x1, &c, 4),
+  EXPECT_EQ(CQNObject::ServerCall("qn_ProfileAssignment_Update", nullptr, 3, 0x1, &a, 4, 0x1, &b, 4,
+                                  0x1, &c, 4),
             0);
   const std::vector<std::string> steps = {rec_.calls.begin(), rec_.calls.end()};
   ASSERT_GE(steps.size(), 3u);
@@ -185,7 +184,8 @@ TEST_F(GateTest, InformixShortensTheNameAndWrapsTheCallInItsOwnTransaction) {
 
 TEST_F(GateTest, InformixOutputsComeFromTheResultTableAndANullCellZeroesTheBuffer) {
   Use(kDbmsInformix);
-  rec_.tableRow = {{RTM_COL_STRING, std::nullopt}, {RTM_COL_STRING, std::string("text")},
+  rec_.tableRow = {{RTM_COL_STRING, std::nullopt},
+                   {RTM_COL_STRING, std::string("text")},
                    {RTM_COL_LONG, std::string("-3")}};
   char cleared[8];
   std::memset(cleared, 'x', sizeof cleared);
@@ -374,7 +374,8 @@ TEST_F(GateTest, DropErrorsAreSuppressedPerServerAndSomeStaySuppressed) {
     }
     CQNObject::UnsuppressDropError();
     for (LONG n : c.keptAfter) EXPECT_TRUE(CQNServerProc::IsSuppressed(n, 0)) << c.dbms << " " << n;
-    for (LONG n : c.liftedAfter) EXPECT_FALSE(CQNServerProc::IsSuppressed(n, 0)) << c.dbms << " " << n;
+    for (LONG n : c.liftedAfter)
+      EXPECT_FALSE(CQNServerProc::IsSuppressed(n, 0)) << c.dbms << " " << n;
     EXPECT_FALSE(CQNServerProc::IsSuppressed(955, 1));
   }
 }
@@ -428,11 +429,21 @@ TEST_F(GateTest, TheHandlersDecideWhatIsShownLoggedOrIgnored) {
       {kDbmsSqlServer, false, {"info", 0, 0}, false, false, "", 0},
       {kDbmsSqlServer, false, {"quiet", 5701, 16}, false, false, "", 0},
       {kDbmsSqlServer, false, {"%s%n", 60, 16}, true, true, "%s%n", 60},
-      {kDbmsOracle, false, {"ORA-20100: own text\nORA-06512: at line 1", 20100, 0}, true, true,
-       "own text\n", 20100},
+      {kDbmsOracle,
+       false,
+       {"ORA-20100: own text\nORA-06512: at line 1", 20100, 0},
+       true,
+       true,
+       "own text\n",
+       20100},
       {kDbmsOracle, false, {"ORA-20100: whole rest", 20100, 0}, true, true, "whole rest", 20100},
-      {kDbmsOracle, false,
-       {"ORA-20100: Internal message: total progress: 40", 20100, 0}, false, true, "40", 0},
+      {kDbmsOracle,
+       false,
+       {"ORA-20100: Internal message: total progress: 40", 20100, 0},
+       false,
+       true,
+       "40",
+       0},
       {kDbmsSqlServer, true, {"ignored", 10007, 5}, false, false, "", 0},
       {kDbmsSqlServer, true, {"ignored", 20018, 5}, false, false, "", 0},
       {kDbmsSqlServer, true, {"ignored", 1068, 4}, false, false, "", 0},
@@ -456,7 +467,8 @@ TEST_F(GateTest, TheHandlersDecideWhatIsShownLoggedOrIgnored) {
     }
     std::vector<std::string> logged = Logged();
     // A failed call adds its own 21475; the handler's entry comes first.
-    if (!logged.empty() && logged.back() == "Error executing stored procedure 'p'") logged.pop_back();
+    if (!logged.empty() && logged.back() == "Error executing stored procedure 'p'")
+      logged.pop_back();
     EXPECT_EQ(!logged.empty(), c.logged) << c.message.text;
     if (c.logged && !logged.empty()) {
       EXPECT_NE(logged[0].find(c.text), std::string::npos) << logged[0];
@@ -468,8 +480,7 @@ TEST_F(GateTest, TheHandlersDecideWhatIsShownLoggedOrIgnored) {
 TEST_F(GateTest, TheProgressTextOfAnOwnProcedureGoesToTheStatusOnly) {
   Use(kDbmsOracle);
   StatusTexts().clear();
-  rec_.messages["CallExecute"] = {
-      {"ORA-20100: Internal message: total progress: 40", 20100, 16}};
+  rec_.messages["CallExecute"] = {{"ORA-20100: Internal message: total progress: 40", 20100, 16}};
   EXPECT_EQ(CQNObject::ServerCall("p", nullptr, 0), 0);
   EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"40"}));
   EXPECT_TRUE(box->Calls().empty());

@@ -86,8 +86,8 @@ class ServerRoadTest : public RepoCoreTest, public ::testing::WithParamInterface
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     folder_ = std::make_unique<ScopedQueryFolder>();
-    for (const char* name : {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonDelete.PGS",
-                             "QuillonDelete.SQ3"}) {
+    for (const char* name :
+         {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonDelete.PGS", "QuillonDelete.SQ3"}) {
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     }
     proc_ = Connect();
@@ -116,9 +116,11 @@ class ServerRoadTest : public RepoCoreTest, public ::testing::WithParamInterface
     RepoCoreTest::TearDown();
   }
   std::unique_ptr<CQNServerProc> Connect() {
-    auto proc = std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+    auto proc =
+        std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
     if (proc->Init(&ServerMessageHandler, &ServerErrorHandler) != kTvrOk ||
-        proc->Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()) != kTvrOk ||
+        proc->Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()) !=
+            kTvrOk ||
         proc->OpenDatabase(GetParam() == Backend::kSQLite ? "main" : "public") != kTvrOk) {
       return nullptr;
     }
@@ -219,11 +221,12 @@ TEST_P(ServerRoadTest, EveryKindOfValueRoundTripsInBothForms) {
            : "SELECT CAST(:a AS INTEGER), CAST(:b AS INTEGER), CAST(:c AS INTEGER), "
              "CAST(:t AS VARCHAR(200)), CAST(:d1 AS TIMESTAMP), CAST(:d2 AS TIMESTAMP), "
              "CAST(:l AS CHAR(42)) INTO :ao, :bo, :co, :tout, :d1o, :d2o, :lo";
-  ASSERT_TRUE(Run("INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Test_Echo', "
-                  "NULL, 'a int4\nb int2\nc int1\nt text\nd1 datetime\nd2 datetime\nl longid\n"
-                  "ao int4 out\nbo int2 out\nco int1 out\ntout text out\nd1o datetime out\n"
-                  "d2o datetime out\nlo longid out', '" +
-                  body + "')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Test_Echo', "
+          "NULL, 'a int4\nb int2\nc int1\nt text\nd1 datetime\nd2 datetime\nl longid\n"
+          "ao int4 out\nbo int2 out\nco int1 out\ntout text out\nd1o datetime out\n"
+          "d2o datetime out\nlo longid out', '" +
+          body + "')"));
   LONG a = -123456789, ao = 0;
   SHORT b = -31000, bo = 0;
   signed char c = -100, co = 0;
@@ -266,12 +269,13 @@ TEST_P(ServerRoadTest, EveryKindOfValueRoundTripsInBothForms) {
   EXPECT_EQ(std::vector<BYTE>(lo, lo + 21), std::vector<BYTE>(l, l + 21));
 
   // The result-table form: numbers and texts, outputs written back.
-  ASSERT_TRUE(Run(std::string("INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES "
-                              "('qn_Test_Echo2', NULL, 'a int4\nt text\nao int4 out\ntout text "
-                              "out', '") +
-                  (lite ? "SELECT :a + 1, :t INTO :ao, :tout"
-                        : "SELECT CAST(:a AS INTEGER) + 1, CAST(:t AS VARCHAR(200)) INTO :ao, :tout") +
-                  "')"));
+  ASSERT_TRUE(
+      Run(std::string("INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES "
+                      "('qn_Test_Echo2', NULL, 'a int4\nt text\nao int4 out\ntout text "
+                      "out', '") +
+          (lite ? "SELECT :a + 1, :t INTO :ao, :tout"
+                : "SELECT CAST(:a AS INTEGER) + 1, CAST(:t AS VARCHAR(200)) INTO :ao, :tout") +
+          "')"));
   HRTM t = rtm_create("Arguments", 4, 3);
   rtm_col_add(t, RTM_COL_LONG, "Flags");
   rtm_col_add(t, RTM_COL_STRING, "Strings");
@@ -318,20 +322,20 @@ TEST_P(ServerRoadTest, ObjectsAreCreatedChangedAndDeletedWithTheirContents) {
 
   // Scalar and physical properties.
   EXPECT_EQ(a->ServerSetProperty("Name"), 0);
-  EXPECT_EQ(Texts("SELECT StringValue FROM qnObjectProperty WHERE PropertyId = 0 AND ObjectId = " +
-                  ida),
-            (std::vector<std::string>{"renamed"}));
+  EXPECT_EQ(
+      Texts("SELECT StringValue FROM qnObjectProperty WHERE PropertyId = 0 AND ObjectId = " + ida),
+      (std::vector<std::string>{"renamed"}));
   ASSERT_EQ(a->SetPhysicalProp(700, static_cast<DWORD>(17), 0, 1), 0);
   ASSERT_EQ(a->SetPhysicalProp(700, static_cast<DWORD>(18), 1, 1), 0);
   ASSERT_EQ(a->SetPhysicalProp(701, "text value", 0, 1), 0);
   ASSERT_EQ(a->SetPhysicalProp(702, static_cast<CQNObject*>(b), 0, 1, 0), 0);
   EXPECT_EQ(a->ServerSetPhysicalProps(), 0);
-  EXPECT_EQ(Texts("SELECT PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, "
-                  "StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " + ida +
-                  " AND PropertyId >= 700 ORDER BY PropertyId, SequenceNumber"),
-            (std::vector<std::string>{"700|0|0|NULL|NULL|17", "700|1|0|NULL|NULL|18",
-                                      "701|0|0|NULL|text value|NULL",
-                                      "702|0|0|" + idb + "|NULL|NULL"}));
+  EXPECT_EQ(
+      Texts("SELECT PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, "
+            "StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
+            ida + " AND PropertyId >= 700 ORDER BY PropertyId, SequenceNumber"),
+      (std::vector<std::string>{"700|0|0|NULL|NULL|17", "700|1|0|NULL|NULL|18",
+                                "701|0|0|NULL|text value|NULL", "702|0|0|" + idb + "|NULL|NULL"}));
   EXPECT_EQ(a->ServerClearPhysicalProp(701u), 0);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE PropertyId = 701"),
             0);
@@ -396,12 +400,15 @@ TEST_P(ServerRoadTest, PermissionAndProfileChangesNeedTheRightOnTheObject) {
   // A profile that grants "Set Permission" and the action, assigned to the
   // user on the object, lets the user set permissions and pass the check.
   const LONG user = Number("SELECT UserId FROM qnUser");
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (900, "
-                  "'Set Permission', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (900, "
-                  "'Delete Things', 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnPermissionType (PermissionTypeName, ActionId, ClassId) VALUES "
-                  "('Delete Things', 2, 5)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (900, "
+          "'Set Permission', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (900, "
+          "'Delete Things', 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnPermissionType (PermissionTypeName, ActionId, ClassId) VALUES "
+          "('Delete Things', 2, 5)"));
   ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (" + ida +
                   ", " + std::to_string(user) + ", 900)"));
   EXPECT_EQ(a->ServerSetPermission("Read", 1), 0);
@@ -454,7 +461,8 @@ TEST_P(ServerRoadTest, BatchFilesPreferTheServersVariantAndTakeOnlyPlainArgument
   EXPECT_NE(LastBoxText().find("Missing.SQL'"), std::string::npos);
 
   // An empty statement ends the file with the result so far.
-  folder_->Write("E.SQL", "CREATE TABLE te (a INTEGER)\ngo\n%3\ngo\nCREATE TABLE tf (a INTEGER)\ngo\n");
+  folder_->Write("E.SQL",
+                 "CREATE TABLE te (a INTEGER)\ngo\n%3\ngo\nCREATE TABLE tf (a INTEGER)\ngo\n");
   EXPECT_EQ(CQNObject::ServerExecuteBatchFile("E", "x", "y", ""), 0);
   EXPECT_TRUE(Texts("SELECT a FROM te").empty());
   // A placeholder without its text stays as it is, and the statement fails
@@ -508,7 +516,8 @@ TEST_P(ServerRoadTest, UsersFillThemselvesFromTheTableAndTheServer) {
   ExpectBoxes(1);
   EXPECT_EQ(alice->GetProperty("Server Name", 2, 11, exact), 29);
   EXPECT_EQ(std::string(exact, 11), std::string(11, '\0'));
-  EXPECT_NE(LastLogged().find("Buffer too small to hold value for 'Server Name'"), std::string::npos);
+  EXPECT_NE(LastLogged().find("Buffer too small to hold value for 'Server Name'"),
+            std::string::npos);
   char roomy[12];
   EXPECT_EQ(alice->GetProperty("Server Name", 2, 12, roomy), 0);
   EXPECT_STREQ(roomy, "alice_login");
@@ -586,15 +595,16 @@ TEST_P(ServerRoadTest, OnlyTheCreatorOfANewRepositoryBecomesItsOwner) {
   for (const auto& c : cases) {
     ASSERT_TRUE(Run("DELETE FROM qnUser"));
     if (c.otherUser) {
-      ASSERT_TRUE(Run("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
-                      "IsAdministrator, IsNavigator) VALUES (50, 'other', 7, 'other', 0, 0, 0)"));
+      ASSERT_TRUE(
+          Run("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+              "IsAdministrator, IsNavigator) VALUES (50, 'other', 7, 'other', 0, 0, 0)"));
     }
     LONG session = c.session, login = 42, userId = 0;
     char name[] = "someone typed";
-    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, &session, 4, 0x1, &login, 4,
-                                    0x2, name, static_cast<int>(std::strlen(name)), kOut | 0x1,
-                                    &userId, 4),
-              0)
+    ASSERT_EQ(
+        CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, &session, 4, 0x1, &login, 4, 0x2,
+                              name, static_cast<int>(std::strlen(name)), kOut | 0x1, &userId, 4),
+        0)
         << c.what;
     EXPECT_EQ(Number("SELECT CAST(IsDBO AS INTEGER) FROM qnUser WHERE UserId = " +
                      std::to_string(userId)),
@@ -667,8 +677,9 @@ TEST_P(ServerRoadTest, TheBulkSaveCutsLongTextsAndReadsBackEveryValue) {
   repository->EndBulkCopy();
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = 13"),
             10000);
-  EXPECT_EQ(Number("SELECT CAST(SUM(IntValue) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = 13"),
-            49995000);
+  EXPECT_EQ(
+      Number("SELECT CAST(SUM(IntValue) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = 13"),
+      49995000);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = 13 AND "
                    "IntValue <> (PropertyId - 100) + 50 * SequenceNumber"),
             0);
@@ -811,51 +822,122 @@ TEST_P(ServerRoadTest, TheProceduresConformOnBothBackends) {
       {"qn_Object_GetVersion",
        {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (50, 5, 'o', 3)"},
        {{1, 50, ""}, {kOutNumber, 3, ""}, {kOutNumber, 0, ""}},
-       {"3", "0"}, "", {}},
-      {"qn_Object_GetVersion", {}, {{1, 50, ""}, {kOutNumber, 2, ""}, {kOutNumber, 0, ""}},
-       {"3", "1"}, "", {}},
-      {"qn_Property_New", {},
-       {{1, 0, ""}, {1, 50, ""}, {1, 1, ""}, {1, 0, ""}, {1, 0, ""}, {1, 0, ""}, {1, 7, ""},
+       {"3", "0"},
+       "",
+       {}},
+      {"qn_Object_GetVersion",
+       {},
+       {{1, 50, ""}, {kOutNumber, 2, ""}, {kOutNumber, 0, ""}},
+       {"3", "1"},
+       "",
+       {}},
+      {"qn_Property_New",
+       {},
+       {{1, 0, ""},
+        {1, 50, ""},
+        {1, 1, ""},
+        {1, 0, ""},
+        {1, 0, ""},
+        {1, 0, ""},
+        {1, 7, ""},
         {2, 0, "new name"}},
-       {}, "SELECT ObjectName FROM qnObject WHERE ObjectId = 50", {"new name"}},
-      {"qn_Property_New", {},
-       {{1, 0, ""}, {1, 50, ""}, {1, 9, ""}, {1, 2, ""}, {1, 0, ""}, {1, 51, ""}, {1, 8, ""},
+       {},
+       "SELECT ObjectName FROM qnObject WHERE ObjectId = 50",
+       {"new name"}},
+      {"qn_Property_New",
+       {},
+       {{1, 0, ""},
+        {1, 50, ""},
+        {1, 9, ""},
+        {1, 2, ""},
+        {1, 0, ""},
+        {1, 51, ""},
+        {1, 8, ""},
         {2, 0, "v"}},
-       {}, "SELECT PropertyId, SequenceNumber, ValueObjectId, IntValue, StringValue FROM "
-           "qnObjectProperty WHERE PropertyId = 9",
+       {},
+       "SELECT PropertyId, SequenceNumber, ValueObjectId, IntValue, StringValue FROM "
+       "qnObjectProperty WHERE PropertyId = 9",
        {"9|2|51|8|v"}},
-      {"qn_Property_Delete", {}, {{1, 0, ""}, {1, 50, ""}, {1, 9, ""}}, {},
-       "SELECT PropertyId FROM qnObjectProperty WHERE PropertyId = 9", {}},
-      {"qn_ProfileAssignment_Update", {}, {{1, 50, ""}, {1, user, ""}, {1, 600, ""}}, {},
-       "SELECT ObjectId, ProfileId FROM qnProfileAssignment", {"50|600"}},
-      {"qn_ProfileAssignment_Update", {}, {{1, 50, ""}, {1, user, ""}, {1, 601, ""}}, {},
-       "SELECT ObjectId, ProfileId FROM qnProfileAssignment", {"50|601"}},
+      {"qn_Property_Delete",
+       {},
+       {{1, 0, ""}, {1, 50, ""}, {1, 9, ""}},
+       {},
+       "SELECT PropertyId FROM qnObjectProperty WHERE PropertyId = 9",
+       {}},
+      {"qn_ProfileAssignment_Update",
+       {},
+       {{1, 50, ""}, {1, user, ""}, {1, 600, ""}},
+       {},
+       "SELECT ObjectId, ProfileId FROM qnProfileAssignment",
+       {"50|600"}},
+      {"qn_ProfileAssignment_Update",
+       {},
+       {{1, 50, ""}, {1, user, ""}, {1, 601, ""}},
+       {},
+       "SELECT ObjectId, ProfileId FROM qnProfileAssignment",
+       {"50|601"}},
       {"qn_User_HasProfile2", {}, {{2, 0, "typed"}, {kOutNumber, 0, ""}}, {"1"}, "", {}},
-      {"qn_ProfileAssignment_Clear", {}, {{1, 50, ""}, {1, user, ""}}, {},
-       "SELECT ObjectId FROM qnProfileAssignment", {}},
+      {"qn_ProfileAssignment_Clear",
+       {},
+       {{1, 50, ""}, {1, user, ""}},
+       {},
+       "SELECT ObjectId FROM qnProfileAssignment",
+       {}},
       {"qn_User_HasProfile2", {}, {{2, 0, "typed"}, {kOutNumber, 9, ""}}, {"0"}, "", {}},
-      {"qn_Permission_Update", {}, {{1, 0, ""}, {1, 601, ""}, {2, 0, "Edit"}, {1, 1, ""}}, {},
-       "SELECT ObjectId, PermissionTypeName, Granted FROM qnPermission", {"601|Edit|1"}},
-      {"qn_Permission_Check", {}, {{1, 0, ""}, {1, 50, ""}, {1, 3, ""}, {1, 5, ""}, {kOutNumber, 0, ""}},
-       {"1"}, "", {}},
-      {"qn_Permission_Clear", {}, {{1, 0, ""}, {1, 601, ""}, {2, 0, "Edit"}}, {},
-       "SELECT Granted FROM qnPermission", {}},
-      {"qn_Link_ParentChild", {}, {{1, 0, ""}, {1, 50, ""}, {1, 2, ""}, {1, 1, ""}, {1, 4, ""}}, {},
-       "SELECT ParentId, ParentRelId, LinkKind, Version FROM qnLink", {"50|2|1|4"}},
-      {"qn_User_GetType", {"UPDATE qnUser SET IsAdministrator = 1"},
-       {{1, user, ""}, {static_cast<LONG>(0xFFFF8001u), 0, ""}, {kOutNumber, 0, ""},
+      {"qn_Permission_Update",
+       {},
+       {{1, 0, ""}, {1, 601, ""}, {2, 0, "Edit"}, {1, 1, ""}},
+       {},
+       "SELECT ObjectId, PermissionTypeName, Granted FROM qnPermission",
+       {"601|Edit|1"}},
+      {"qn_Permission_Check",
+       {},
+       {{1, 0, ""}, {1, 50, ""}, {1, 3, ""}, {1, 5, ""}, {kOutNumber, 0, ""}},
+       {"1"},
+       "",
+       {}},
+      {"qn_Permission_Clear",
+       {},
+       {{1, 0, ""}, {1, 601, ""}, {2, 0, "Edit"}},
+       {},
+       "SELECT Granted FROM qnPermission",
+       {}},
+      {"qn_Link_ParentChild",
+       {},
+       {{1, 0, ""}, {1, 50, ""}, {1, 2, ""}, {1, 1, ""}, {1, 4, ""}},
+       {},
+       "SELECT ParentId, ParentRelId, LinkKind, Version FROM qnLink",
+       {"50|2|1|4"}},
+      {"qn_User_GetType",
+       {"UPDATE qnUser SET IsAdministrator = 1"},
+       {{1, user, ""},
+        {static_cast<LONG>(0xFFFF8001u), 0, ""},
+        {kOutNumber, 0, ""},
         {kOutNumber, 0, ""}},
-       {"1", "1", "0"}, "", {}},
-      {"qn_User_New", {}, {{1, 0, ""}, {1, 42, ""}, {2, 0, "typed"}, {kOutNumber, 0, ""}},
-       {u}, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser", {"1"}},
-      {"qn_Query_Delete", {"INSERT INTO qnQuery (Name) VALUES ('q')"}, {{2, 0, "q"}}, {},
-       "SELECT Name FROM qnQuery", {}},
+       {"1", "1", "0"},
+       "",
+       {}},
+      {"qn_User_New",
+       {},
+       {{1, 0, ""}, {1, 42, ""}, {2, 0, "typed"}, {kOutNumber, 0, ""}},
+       {u},
+       "SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser",
+       {"1"}},
+      {"qn_Query_Delete",
+       {"INSERT INTO qnQuery (Name) VALUES ('q')"},
+       {{2, 0, "q"}},
+       {},
+       "SELECT Name FROM qnQuery",
+       {}},
       {"qn_Object_Delete",
        {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContextId, Version) VALUES (52, 5, "
         "'c', 50, 1)",
         "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContextId, Version) VALUES (53, 5, "
         "'d', 52, 1)"},
-       {{1, 0, ""}, {1, 50, ""}, {1, 1, ""}}, {}, "SELECT ObjectId FROM qnObject", {}},
+       {{1, 0, ""}, {1, 50, ""}, {1, 1, ""}},
+       {},
+       "SELECT ObjectId FROM qnObject",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.procedure);
@@ -870,13 +952,15 @@ TEST_P(ServerRoadTest, TheProceduresConformOnBothBackends) {
       rtm_row_set(t, row, 1, RtmValue::Text(a.text));
       rtm_row_set(t, row, 2, RtmValue::Number(a.number));
     }
-    EXPECT_EQ(CQNObject::ServerCall(c.procedure, t), 0) << (Logged().empty() ? "" : Logged().back());
+    EXPECT_EQ(CQNObject::ServerCall(c.procedure, t), 0)
+        << (Logged().empty() ? "" : Logged().back());
     std::vector<std::string> outputs;
     for (std::size_t i = 0; i < c.args.size(); ++i) {
       if ((static_cast<DWORD>(c.args[i].flags) & 0xFFFF8000u) == 0) continue;
       const HRTMROW row = rtm_nth_row(t, static_cast<DWORD>(i));
-      outputs.push_back((c.args[i].flags & 0xFF) == 2 ? std::string(rtm_row_val(1, row).AsText())
-                                                       : std::to_string(rtm_row_val(2, row).AsLong()));
+      outputs.push_back((c.args[i].flags & 0xFF) == 2
+                            ? std::string(rtm_row_val(1, row).AsText())
+                            : std::to_string(rtm_row_val(2, row).AsLong()));
     }
     EXPECT_EQ(outputs, c.outputs);
     if (!c.check.empty()) {

@@ -293,8 +293,8 @@ TEST_F(SharedLoginsTest, TheUsersRightsDecideTheirRoles) {
   EXPECT_EQ(Roles(c_), "group");
   // An administrator who does not own the repository does the same work
   // through the program's procedures.
-  ASSERT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" +
-                                         c_ + "'"));
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" + c_ + "'"));
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
   EXPECT_EQ(Call(c_conn_.get(), "qn_User_RemoveProfiles", {UserId(b_)}), 0) << g_said;

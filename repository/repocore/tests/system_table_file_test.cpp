@@ -20,9 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kTableNames[CQNRepository::kSystemTableCount] = {
-    "Classes",          "Permission Type List", "Physical Property List",
-    "Macro Relationships", "Trace Event List",  "Lock Type List",
-    "Action List",      "Action Grouping",      "Merge Options",
+    "Classes",
+    "Permission Type List",
+    "Physical Property List",
+    "Macro Relationships",
+    "Trace Event List",
+    "Lock Type List",
+    "Action List",
+    "Action Grouping",
+    "Merge Options",
 };
 
 pm::platform::CalendarTime Stamp(int second = 30) {
@@ -74,9 +80,8 @@ class SystemTableFileTest : public RepoCoreTest {
  protected:
   // Nine tables with rows of their own, a null cell and a 16-bit column.
   void FillTables(const RepositoryPtr& repository, int lockTypeRows = 4) {
-    repository->UseClassTable(MakeClassTable({{1, "Quillon", 0, 1, 0, 0},
-                                             {3, "Library", 0, 1, 1, 0},
-                                             {12, "002 Model", 3, 1, 1, 1}}));
+    repository->UseClassTable(MakeClassTable(
+        {{1, "Quillon", 0, 1, 0, 0}, {3, "Library", 0, 1, 1, 0}, {12, "002 Model", 3, 1, 1, 1}}));
     for (int n = 1; n < CQNRepository::kSystemTableCount; ++n) {
       const int rows = n == 5 ? lockTypeRows : n + 1;
       HRTM t = MakeNamedTable(kTableNames[n], "Id", "Name", rows, std::to_string(n) + "-");
@@ -236,8 +241,8 @@ TEST_F(SystemTableFileTest, RepositoriesAndServersEachHaveTheirOwnFile) {
     const char* repository;
     CQNServerProc* server;
     LONG classId;
-  } slots[] = {{"Development", &first, 101}, {"Developers", &first, 102},
-               {"Development", &second, 103}};
+  } slots[] = {
+      {"Development", &first, 101}, {"Developers", &first, 102}, {"Development", &second, 103}};
   std::vector<std::string> names;
   for (const Slot& s : slots) {
     CQNObject::m_CurrentServer = s.server;
@@ -261,8 +266,10 @@ TEST_F(SystemTableFileTest, RepositoriesAndServersEachHaveTheirOwnFile) {
 
   // The fields of the name cannot run into each other.
   using pm::repocore::SystemTableFileName;
-  EXPECT_NE(SystemTableFileName("/f", "", "ab", "c", "R"), SystemTableFileName("/f", "", "a", "bc", "R"));
-  EXPECT_EQ(SystemTableFileName("/f", "T", "S", "D", "R"), SystemTableFileName("/f/", "T", "S", "D", "R"));
+  EXPECT_NE(SystemTableFileName("/f", "", "ab", "c", "R"),
+            SystemTableFileName("/f", "", "a", "bc", "R"));
+  EXPECT_EQ(SystemTableFileName("/f", "T", "S", "D", "R"),
+            SystemTableFileName("/f/", "T", "S", "D", "R"));
 }
 
 TEST_F(SystemTableFileTest, AFileWrittenAfterAServerLoadIsCompleteAndReadsBack) {
@@ -282,7 +289,8 @@ TEST_F(SystemTableFileTest, AFileWrittenAfterAServerLoadIsCompleteAndReadsBack) 
     const char* name;
     std::vector<std::string> columns;
   } absent[] = {
-      {1, "Permission Types",
+      {1,
+       "Permission Types",
        {"ActionId", "ContextClassId", "TargetClassId", "PermissionTypeName", "ClientId"}},
       {3, "Macro Relationships", {"MacroRelationshipId", "MacroRelationshipName"}},
       {8, "Merge Options", {"MergeOptionId", "MergeOptionName"}},

@@ -77,7 +77,7 @@ struct DropMeta {
 using MetaPtr = std::unique_ptr<MetaRepository, DropMeta>;
 
 const std::vector<std::string> kClassColumns = {
-    "#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
+    "#ClassId",    "ClassName",  "#ContainerClassId",  "#IsContainer", "#IsLockable",
     "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"};
 const std::vector<std::vector<std::string>> kClassRows = {
     {"1", "Quillon", "0", "1", "0", "0", "Repository", "1", "0", "0"},
@@ -86,9 +86,9 @@ const std::vector<std::vector<std::string>> kClassRows = {
     {"4", "Permission Profile", "1", "0", "0", "0", "Profile", "0", "0", "0"},
     {"38", "038 Subject Area", "2", "1", "0", "0", "Subject Area", "0", "0", "0"},
 };
-const std::vector<std::string> kPropertyColumns = {"#PropertyId", "#ClientId", "PropertyName",
-                                                   "#IsString", "#IsNumber", "#IsObject",
-                                                   "#IsList", "#ValueObjectClassId"};
+const std::vector<std::string> kPropertyColumns = {
+    "#PropertyId", "#ClientId", "PropertyName", "#IsString",
+    "#IsNumber",   "#IsObject", "#IsList",      "#ValueObjectClassId"};
 
 class LookupTest : public RepoCoreTest {
  protected:
@@ -96,21 +96,23 @@ class LookupTest : public RepoCoreTest {
     RepoCoreTest::SetUp();
     repo_.reset(new MetaRepository());
     repo_->Classes() = MakeTable("Classes", kClassColumns, kClassRows);
-    repo_->Properties() = MakeTable(
-        "Properties", kPropertyColumns,
-        {{"781", "0", "Description", "1", "0", "0", "0", "0"},
-         {"10", "0", "Width", "0", "1", "0", "0", "0"},
-         {"11", "5", "Width", "0", "1", "0", "0", "0"},
-         {"12", "5", "Width", "1", "0", "1", "0", "3"},  // same key as the row before
-         {"790", "0", "Description", "1", "0", "0", "0", "0"},
-         {"-2", "0", "Negative", "1", "0", "0", "0", "0"}});
+    repo_->Properties() =
+        MakeTable("Properties", kPropertyColumns,
+                  {{"781", "0", "Description", "1", "0", "0", "0", "0"},
+                   {"10", "0", "Width", "0", "1", "0", "0", "0"},
+                   {"11", "5", "Width", "0", "1", "0", "0", "0"},
+                   {"12", "5", "Width", "1", "0", "1", "0", "3"},  // same key as the row before
+                   {"790", "0", "Description", "1", "0", "0", "0", "0"},
+                   {"-2", "0", "Negative", "1", "0", "0", "0", "0"}});
     repo_->LockTypes() = MakeTable("Lock Types", {"#LockTypeId", "LockTypeName"},
                                    {{"1", "Shared"}, {"2", "Exclusive"}});
-    repo_->TraceEvents() = MakeTable("Trace Events", {"#EventId", "EventName"},
-                                     {{"7", "Login"}});
+    repo_->TraceEvents() = MakeTable("Trace Events", {"#EventId", "EventName"}, {{"7", "Login"}});
     repo_->Actions() = MakeTable("Actions", {"#ActionId", "ActionName"},
-                                 {{"1", "Nothing"}, {"2", "Create"}, {"3", "Delete"},
-                                  {"9", "Set Property"}, {"14", "Update"}});
+                                 {{"1", "Nothing"},
+                                  {"2", "Create"},
+                                  {"3", "Delete"},
+                                  {"9", "Set Property"},
+                                  {"14", "Update"}});
     repo_->BuildLookups();
   }
   void TearDown() override {
@@ -141,10 +143,9 @@ TEST_F(LookupTest, ClassesAreFoundByExactNameAndTheirFlagsReadByTheTable) {
     unsigned long flag;
     bool expected;
   } cases[] = {
-      {2, 1, true},     {2, 2, true},      {2, 4, true},     {38, 2, true},
-      {38, 4, false},   {3, 8, true},      {2, 8, false},    {2, 0x80, true},
-      {3, 0x80, false}, {2, 0x100, true},  {2, 0x200, true}, {3, 0x200, false},
-      {2, 0x10, false}, {99, 1, false},
+      {2, 1, true},     {2, 2, true},      {2, 4, true},     {38, 2, true},    {38, 4, false},
+      {3, 8, true},     {2, 8, false},     {2, 0x80, true},  {3, 0x80, false}, {2, 0x100, true},
+      {2, 0x200, true}, {3, 0x200, false}, {2, 0x10, false}, {99, 1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(repo_->IsClassFlagSet(c.classId, c.flag), c.expected)
@@ -158,9 +159,9 @@ TEST_F(LookupTest, PropertiesByNameClientAndId) {
   EXPECT_EQ(repo_->GetPhysicalPropId("Width", 0), 10u);
   EXPECT_EQ(repo_->GetPhysicalPropId("Width", -1), 10u);  // -1 counts as 0
   EXPECT_EQ(repo_->GetPhysicalPropId("width", 0), 0u);
-  EXPECT_EQ(CQNRepository::GetNameSysRow(repo_->Properties(), repo_->PropertyNameMap(),
-                                         "Width", -1),
-            rtm_nth_row(repo_->Properties(), 1));
+  EXPECT_EQ(
+      CQNRepository::GetNameSysRow(repo_->Properties(), repo_->PropertyNameMap(), "Width", -1),
+      rtm_nth_row(repo_->Properties(), 1));
   EXPECT_STREQ(repo_->GetPhysicalPropName(11), "Width");
   EXPECT_EQ(repo_->GetPhysicalPropName(4711), nullptr);
   EXPECT_EQ(repo_->GetPhysicalPropSystemId(12), 5);
@@ -171,9 +172,8 @@ TEST_F(LookupTest, PropertiesByNameClientAndId) {
 
   unsigned short id = 77, valueClass = 77;
   int isNumber = 77, isString = 77, isObject = 77;
-  ASSERT_EQ(repo_->GetPhysicalPropInfo("Width", 5, &id, &isNumber, &isString, &isObject,
-                                       &valueClass),
-            1);
+  ASSERT_EQ(
+      repo_->GetPhysicalPropInfo("Width", 5, &id, &isNumber, &isString, &isObject, &valueClass), 1);
   EXPECT_EQ(id, 12);
   EXPECT_EQ(isNumber, 0);
   EXPECT_EQ(isString, 1);
@@ -184,9 +184,8 @@ TEST_F(LookupTest, PropertiesByNameClientAndId) {
   // Absent rows leave the outputs unchanged.
   id = valueClass = 77;
   isNumber = isString = isObject = 77;
-  EXPECT_EQ(repo_->GetPhysicalPropInfo("Width", 6, &id, &isNumber, &isString, &isObject,
-                                       &valueClass),
-            0);
+  EXPECT_EQ(
+      repo_->GetPhysicalPropInfo("Width", 6, &id, &isNumber, &isString, &isObject, &valueClass), 0);
   const char* name = "unchanged";
   unsigned short client = 77;
   EXPECT_EQ(repo_->GetPhysicalPropInfo(4711u, &name, &client, &isNumber, &isString, &isObject,
@@ -195,9 +194,9 @@ TEST_F(LookupTest, PropertiesByNameClientAndId) {
   EXPECT_STREQ(name, "unchanged");
   EXPECT_EQ(client, 77);
   EXPECT_EQ(id + valueClass + isNumber + isString + isObject, 5 * 77);
-  ASSERT_EQ(repo_->GetPhysicalPropInfo(10u, &name, &client, &isNumber, &isString, &isObject,
-                                       &valueClass),
-            1);
+  ASSERT_EQ(
+      repo_->GetPhysicalPropInfo(10u, &name, &client, &isNumber, &isString, &isObject, &valueClass),
+      1);
   EXPECT_STREQ(name, "Width");
   EXPECT_EQ(isNumber, 1);
 }
@@ -227,9 +226,9 @@ TEST_F(LookupTest, LockTypesTraceEventsAndMacroRelationships) {
   // Macro relationships come only from the cache file.
   EXPECT_EQ(repo_->GetMacroRelationshipId("Independent"), 0);
   EXPECT_EQ(repo_->GetMacroRelationshipName(1), nullptr);
-  repo_->MacroRelationships() = MakeTable(
-      "Macro Relationships", {"#MacroRelationshipId", "MacroRelationshipName"},
-      {{"4", "Independent"}, {"5", "Snapshot"}, {"6", "Independent"}});
+  repo_->MacroRelationships() =
+      MakeTable("Macro Relationships", {"#MacroRelationshipId", "MacroRelationshipName"},
+                {{"4", "Independent"}, {"5", "Snapshot"}, {"6", "Independent"}});
   EXPECT_EQ(repo_->GetMacroRelationshipId("Independent"), 4);
   EXPECT_STREQ(repo_->GetMacroRelationshipName(5), "Snapshot");
 }
@@ -240,14 +239,32 @@ TEST_F(LookupTest, WorkTablesHaveTheirNamesColumnsAndTypes) {
     const char* name;
     std::vector<std::pair<const char*, int>> columns;
   } tables[] = {
-      {CQNRepository::CreateClassRTM(), "Classes",
-       {{"ClassId", 1}, {"ClassName", 2}, {"ContainerClassId", 1}, {"IsContainer", 1},
-        {"IsLockable", 1}, {"IsPhysical", 1}, {"ClassLabel", 2}, {"IsPersistenceUnit", 1},
-        {"OrderId", 1}, {"IsCountable", 1}, {"IsIgnoreDefault", 1}, {"ClientId", 1}}},
-      {CQNRepository::CreateNewMetaPropertyRTM(), "Properties",
-       {{"PropertyId", 1}, {"ClientId", 1}, {"PropertyName", 2}, {"IsString", 0},
-        {"IsNumber", 0}, {"IsObject", 0}, {"IsList", 0}, {"ValueObjectClass", 1}}},
-      {CQNRepository::CreateClassPropertyRTM(), "ClassProperties",
+      {CQNRepository::CreateClassRTM(),
+       "Classes",
+       {{"ClassId", 1},
+        {"ClassName", 2},
+        {"ContainerClassId", 1},
+        {"IsContainer", 1},
+        {"IsLockable", 1},
+        {"IsPhysical", 1},
+        {"ClassLabel", 2},
+        {"IsPersistenceUnit", 1},
+        {"OrderId", 1},
+        {"IsCountable", 1},
+        {"IsIgnoreDefault", 1},
+        {"ClientId", 1}}},
+      {CQNRepository::CreateNewMetaPropertyRTM(),
+       "Properties",
+       {{"PropertyId", 1},
+        {"ClientId", 1},
+        {"PropertyName", 2},
+        {"IsString", 0},
+        {"IsNumber", 0},
+        {"IsObject", 0},
+        {"IsList", 0},
+        {"ValueObjectClass", 1}}},
+      {CQNRepository::CreateClassPropertyRTM(),
+       "ClassProperties",
        {{"ClassName", 2}, {"PropertyName", 2}, {"ApplicationName", 2}}},
   };
   for (const Expected& e : tables) {
@@ -294,12 +311,15 @@ class SystemTableLoadTest : public RepoCoreTest, public ::testing::WithParamInte
     repo_.reset(new MetaRepository());
     CQNObject::SetCurrentRepository(repo_.get());
     CQNObject::m_bInstalling = true;  // no cache file for these loads
-    ASSERT_TRUE(Run("CREATE TABLE qnQuery (Name VARCHAR(60), Text VARCHAR(400), "
-                    "Description VARCHAR(60), Author VARCHAR(60), IsSystem INTEGER)"));
-    ASSERT_TRUE(Run("CREATE TABLE qnClass (ClassId INTEGER, ClassName VARCHAR(60), "
-                    "ContainerClassId INTEGER, IsContainer INTEGER, IsPersistenceUnit INTEGER)"));
-    ASSERT_TRUE(Run("CREATE TABLE qnProperty (PropertyId INTEGER, ClientId INTEGER, "
-                    "PropertyName VARCHAR(60), IsString INTEGER)"));
+    ASSERT_TRUE(
+        Run("CREATE TABLE qnQuery (Name VARCHAR(60), Text VARCHAR(400), "
+            "Description VARCHAR(60), Author VARCHAR(60), IsSystem INTEGER)"));
+    ASSERT_TRUE(
+        Run("CREATE TABLE qnClass (ClassId INTEGER, ClassName VARCHAR(60), "
+            "ContainerClassId INTEGER, IsContainer INTEGER, IsPersistenceUnit INTEGER)"));
+    ASSERT_TRUE(
+        Run("CREATE TABLE qnProperty (PropertyId INTEGER, ClientId INTEGER, "
+            "PropertyName VARCHAR(60), IsString INTEGER)"));
     ASSERT_TRUE(Run("CREATE TABLE qnAction (ActionId INTEGER, ActionName VARCHAR(60))"));
     ASSERT_TRUE(Run("INSERT INTO qnClass VALUES (1, 'Quillon', 0, 1, 1)"));
     ASSERT_TRUE(Run("INSERT INTO qnClass VALUES (65539, 'User', 1, 0, 0)"));
@@ -365,15 +385,17 @@ TEST_P(SystemTableLoadTest, ALoadRunsTheCatalogueAndTheSevenQueries) {
   EXPECT_EQ(repo_->GetMaxClassId(), 3);
   // A named query finds the loaded catalogue.
   LONG count = 0;
-  ASSERT_EQ(CQNObject::ServerExecuteIntegerQuery(nullptr, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass", &count,
-                                                 0, nullptr, nullptr),
-            0);
+  ASSERT_EQ(
+      CQNObject::ServerExecuteIntegerQuery(nullptr, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass",
+                                           &count, 0, nullptr, nullptr),
+      0);
   EXPECT_EQ(count, 2);
 }
 
 TEST_P(SystemTableLoadTest, AMissingTraceEventTableStopsTheLoad) {
-  ASSERT_TRUE(Run("UPDATE qnQuery SET Text = 'DELETE FROM qnAction WHERE ActionId < 0' "
-                  "WHERE Name = 'Trace Event List'"));
+  ASSERT_TRUE(
+      Run("UPDATE qnQuery SET Text = 'DELETE FROM qnAction WHERE ActionId < 0' "
+          "WHERE Name = 'Trace Event List'"));
   ExpectBoxes(1);
   EXPECT_EQ(repo_->LoadSystemTables(0, 0), 26);
   EXPECT_EQ(repo_->GetStateFlags() & kRepSystemTablesLoaded, 0);
@@ -386,14 +408,13 @@ TEST_P(SystemTableLoadTest, AMissingTraceEventTableStopsTheLoad) {
 
 TEST_P(SystemTableLoadTest, ANamedQueryWithoutCatalogueLoadsTheSystemTablesFirst) {
   LONG count = 0;
-  ASSERT_EQ(CQNObject::ServerExecuteIntegerQuery("Lock Type List", nullptr, &count, 0, nullptr,
-                                                 nullptr),
-            0);
+  ASSERT_EQ(
+      CQNObject::ServerExecuteIntegerQuery("Lock Type List", nullptr, &count, 0, nullptr, nullptr),
+      0);
   EXPECT_EQ(count, 1);
   EXPECT_NE(repo_->Catalogue(), 0u);
   EXPECT_EQ(CQNRepository::m_nRepositoryClass, 1);
 }
-
 
 TEST_P(SystemTableLoadTest, UsersProfilesAndReportDefinitionsLoadOnDemand) {
   AddQuery("Repository Get Users", "SELECT ClassName AS UserName FROM qnClass");
@@ -440,7 +461,6 @@ TEST_P(SystemTableLoadTest, UsersProfilesAndReportDefinitionsLoadOnDemand) {
   EXPECT_EQ(repo_->GetPermObjects(), 0u);
 }
 
-
 // The result tables alive now (their handles are reused once freed).
 int LiveResultTables() {
   int live = 0;
@@ -469,8 +489,9 @@ TEST_P(SystemTableLoadTest, TheRepositorysPermissionsAreLoadedByTheirQueries) {
   EXPECT_EQ(LiveResultTables(), live);
   EXPECT_EQ(repo_->GetPermission(3, 2), 1);
   // Neither own nor default permissions: an empty table that denies.
-  ASSERT_TRUE(Run("UPDATE qnQuery SET Text = 'SELECT CAST(0 AS INTEGER)' "
-                  "WHERE Name = 'Object Has Permissions'"));
+  ASSERT_TRUE(
+      Run("UPDATE qnQuery SET Text = 'SELECT CAST(0 AS INTEGER)' "
+          "WHERE Name = 'Object Has Permissions'"));
   ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
   ASSERT_EQ(repo_->LoadPermissions(), 0);
   EXPECT_FALSE(repo_->HasProfile());
@@ -486,7 +507,6 @@ TEST_P(SystemTableLoadTest, TheRepositorysPermissionsAreLoadedByTheirQueries) {
 INSTANTIATE_TEST_SUITE_P(Backends, SystemTableLoadTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
-
 
 // --- The catalogue file loaded into qnQuery --------------------------------
 

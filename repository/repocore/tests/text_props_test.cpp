@@ -79,7 +79,7 @@ TEST_F(TextPropsTest, IntegersAreStoredAsTheirDecimalText) {
     std::int8_t v1 = static_cast<std::int8_t>(c.value);
     std::int16_t v2 = static_cast<std::int16_t>(c.value);
     std::int32_t v4 = static_cast<std::int32_t>(c.value);
-    const void* value = c.length == 1 ? static_cast<const void*>(&v1)
+    const void* value = c.length == 1   ? static_cast<const void*>(&v1)
                         : c.length == 2 ? static_cast<const void*>(&v2)
                                         : static_cast<const void*>(&v4);
     object->SetTextProp(10, kTvrTypeInteger, c.length, value);

@@ -107,14 +107,14 @@ TEST_F(TraceArchiveTest, ShortOrForeignFilesAreRefused) {
   otherMagic[3] = '#';
   BYTE o[ARCHIVE_HEADER::kSize];
   ARCHIVE_HEADER::Make(1, "Other").Encode(o);
-  const std::vector<Case> cases = {
-      {good.substr(0, 288), 66, "Invalid log archive file " + file},
-      {"", 66, "Invalid log archive file " + file},
-      {otherMagic, 66, "Invalid log archive file " + file},
-      {std::string(reinterpret_cast<char*>(o), sizeof o), 65,
-       "Archive file '" + file + "' contains log entries for repository Other, not current "
-                                 "repository Models\n"},
-      {good + "tail", 0, ""}};
+  const std::vector<Case> cases = {{good.substr(0, 288), 66, "Invalid log archive file " + file},
+                                   {"", 66, "Invalid log archive file " + file},
+                                   {otherMagic, 66, "Invalid log archive file " + file},
+                                   {std::string(reinterpret_cast<char*>(o), sizeof o), 65,
+                                    "Archive file '" + file +
+                                        "' contains log entries for repository Other, not current "
+                                        "repository Models\n"},
+                                   {good + "tail", 0, ""}};
   for (const Case& c : cases) {
     pm::test::WriteTempFile("trace.arc", c.bytes);
     if (c.rc != 0) ExpectBoxes(1);
@@ -303,8 +303,9 @@ TEST_F(TraceArchiveRunTest, DISABLED_ARunFailingInsideItsSegmentInChild) {
   ASSERT_LT(first.size(), 8000u);
   Log(3, 40);
   // Each entry carries 4000 bytes that the database does not hold.
-  SetTraceQuery("SELECT Sequence, TraceTime, EventId, Note, "
-                "replace(hex(zeroblob(2000)), '0', 'x') AS Padding FROM trace ORDER BY Sequence");
+  SetTraceQuery(
+      "SELECT Sequence, TraceTime, EventId, Note, "
+      "replace(hex(zeroblob(2000)), '0', 'x') AS Padding FROM trace ORDER BY Sequence");
   EXPECT_EQ(repository->TraceArchive(file.c_str()), 0u);
   EXPECT_TRUE(ReadAll(file) == first) << "the recorded length stays, the partial segment goes";
   SetTraceQuery(kTraceQuery);
@@ -321,9 +322,10 @@ TEST_F(TraceArchiveRunTest, DISABLED_ARunFailingInsideItsSegmentInChild) {
 
 TEST_F(TraceArchiveRunTest, ARunFailingInsideItsSegmentLeavesTheRecordedLength) {
   std::string output;
-  EXPECT_EQ(pm::test::RunTestInChild("TraceArchiveRunTest.DISABLED_ARunFailingInsideItsSegmentInChild",
-                                     96 * 1024, &output),
-            0)
+  EXPECT_EQ(
+      pm::test::RunTestInChild("TraceArchiveRunTest.DISABLED_ARunFailingInsideItsSegmentInChild",
+                               96 * 1024, &output),
+      0)
       << output;
 }
 

@@ -49,9 +49,9 @@ class TraceNumberingTest : public RepoCoreTest, public ::testing::WithParamInter
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
     CQNObject::SetCurrentClassFactory(&factory_);
-    for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1",
-                               "QuillonStoredProc", "QuillonSecurity", "QuillonUnits",
-                               "QuillonLibrary"})
+    for (const char* script :
+         {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc",
+          "QuillonSecurity", "QuillonUnits", "QuillonLibrary"})
       ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
     ASSERT_TRUE(MakeLoginAUser());
     repo_ = new TestRepository("Rep");
@@ -89,12 +89,10 @@ class TraceNumberingTest : public RepoCoreTest, public ::testing::WithParamInter
   static LONG NewObject() {
     LONG model = 0, context = 0, classId = 3, flags = 0, id = 0;
     BYTE origin[21] = {};
-    std::vector<ServerCallParam> params = {{kParamInteger, &model, 4},
-                                           {kParamInteger, &context, 4},
-                                           {kParamInteger, &classId, 4},
-                                           {kParamInteger, &flags, 4},
-                                           {0x40, origin, 21},
-                                           {kParamInteger | kParamOutput, &id, 4}};
+    std::vector<ServerCallParam> params = {
+        {kParamInteger, &model, 4},   {kParamInteger, &context, 4},
+        {kParamInteger, &classId, 4}, {kParamInteger, &flags, 4},
+        {0x40, origin, 21},           {kParamInteger | kParamOutput, &id, 4}};
     return pm::repocore::GateCall("qn_Object_New_i", params) == 0 ? id : 0;
   }
   static LONG NewLibrary(const std::string& name) {
@@ -110,8 +108,8 @@ class TraceNumberingTest : public RepoCoreTest, public ::testing::WithParamInter
 
   std::unique_ptr<PeerProcess> StartPeer() {
     return std::make_unique<PeerProcess>(std::vector<std::string>{
-        std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
-        db_.password, GetParam() == Backend::kSQLite ? "main" : "public"});
+        std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user, db_.password,
+        GetParam() == Backend::kSQLite ? "main" : "public"});
   }
   // Until another connection of this database waits on a lock (PostgreSQL,
   // at most ten seconds); SQLite shows no waiter, so a pause there.

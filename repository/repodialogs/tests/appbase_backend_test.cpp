@@ -69,8 +69,10 @@ TEST_P(AppBaseBackendTest, NumberParametersReachTheQueryBySizeAndOverlongTextsAr
   const unsigned char full = 255;
   const int seven = 7, big = -123456;
   const QNQueryParameter parameters[] = {
-      {"%A", kQNParamNumber, &minusOne, 2}, {"%B", kQNParamNumber, &full, 1},
-      {"%C", kQNParamNumber, &seven, 3},    {"%D", kQNParamNumber, &big, 4},
+      {"%A", kQNParamNumber, &minusOne, 2},
+      {"%B", kQNParamNumber, &full, 1},
+      {"%C", kQNParamNumber, &seven, 3},
+      {"%D", kQNParamNumber, &big, 4},
       // As the user typed it: the layer keeps it one literal.
       {"%E", kQNParamText, "it's", 0},
   };

@@ -103,9 +103,9 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
     if (!repository_.empty() && GetParam() == Backend::kPostgreSQL &&
         (!Run("CREATE SCHEMA " + repository_) || setup_->OpenDatabase(repository_.c_str()) != 0))
       return "schema";
-    for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
-                               "QuillonStoredProc1", "QuillonSecurity", "QuillonUnits",
-                               "QuillonReports"})
+    for (const char* script :
+         {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc", "QuillonStoredProc1",
+          "QuillonSecurity", "QuillonUnits", "QuillonReports"})
       if (CQNObject::ServerExecuteBatchFile(script) != 0) return std::string("script ") + script;
     auto* loader = new repocore_test::TestRepository("Rep");
     loader->SetNoQueryConnection(true);
@@ -129,12 +129,15 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
       if (!Run("INSERT INTO qnValidBuild VALUES (" + std::to_string(code) +
                ", 'Test', 4415, 4415, 1207, 1207)"))
         return "builds";
-    if (!Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Users', 1)") ||
+    if (!Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, "
+             "'Users', 1)") ||
         !Run("INSERT INTO qnProfileAssignment VALUES (0, " + std::to_string(user) + ", 30)") ||
-        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-             "VALUES (40, 2, 'L', 0, 0, 1)") ||
-        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-             "VALUES (41, 6, 'M', 40, 40, 1)") ||
+        !Run(
+            "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+            "VALUES (40, 2, 'L', 0, 0, 1)") ||
+        !Run(
+            "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+            "VALUES (41, 6, 'M', 40, 40, 1)") ||
         !Run("INSERT INTO qnObjectProperty VALUES (40, 1, 1, 1, NULL, 'L', NULL)") ||
         !Run("INSERT INTO qnObjectProperty VALUES (41, 1, 1, 1, NULL, 'M', NULL)"))
       return "rows";
@@ -231,12 +234,13 @@ TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
   if (GetParam() == Backend::kPostgreSQL) {
     ASSERT_TRUE(Run("CREATE ROLE " + stranger + " LOGIN PASSWORD 'stranger-pw'"));
     ASSERT_TRUE(Run("CREATE ROLE " + member + " LOGIN PASSWORD 'member-pw'"));
-    ASSERT_TRUE(Run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " +
-                    member));
+    ASSERT_TRUE(
+        Run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + member));
     cases.push_back({"stranger", stranger, "stranger-pw", "has no access to this Quillon"});
     cases.push_back({"member without a user row", member, "member-pw",
                      "has no profile assigned to it in Quillon"});
-    cases.push_back({"wrong password", db_.user, "not-the-password", "password authentication failed"});
+    cases.push_back(
+        {"wrong password", db_.user, "not-the-password", "password authentication failed"});
     cases.push_back({"unknown login", "pmnobody" + tag, "pw", "pmnobody" + tag});
     cases.push_back({"stopped server", db_.user, db_.password, "The log on to server", true});
   } else {
@@ -247,7 +251,9 @@ TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.halt) { ASSERT_TRUE(pm::dbtest::HaltCluster()); }
+    if (c.halt) {
+      ASSERT_TRUE(pm::dbtest::HaltCluster());
+    }
     std::string server_name = db_.dataSource;
     if (c.damage) {
       // A copy of the repository file whose pages after the header are garbage.
@@ -384,7 +390,8 @@ class OwnSchemaConnectTest : public ConnectFlowTest {
 TEST_P(OwnSchemaConnectTest, ConnectStartsASessionAndRunsCatalogueQueriesInTheRepositorysSchema) {
   if (GetParam() == Backend::kPostgreSQL) {
     ASSERT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_db_role_setting"), "0")
-        << "no default search path was set"; }
+        << "no default search path was set";
+  }
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
   const DWORD repository = app_.GetCurrentRepository();
   ASSERT_NE(repository, 0u);
@@ -408,8 +415,9 @@ TEST_P(OwnSchemaConnectTest, ConnectStartsASessionAndRunsCatalogueQueriesInTheRe
 // that would end the statement and start another changes nothing.
 TEST_P(OwnSchemaConnectTest, ASchemaNameIsNeverRunAsSql) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "no schemas in an SQLite file";
-  ASSERT_TRUE(Run("UPDATE public.qnMaster SET SchemaName = 'rep, public; "
-                  "DROP TABLE public.qnMaster; --'"));
+  ASSERT_TRUE(
+      Run("UPDATE public.qnMaster SET SchemaName = 'rep, public; "
+          "DROP TABLE public.qnMaster; --'"));
   CMessage::ClearEventLog();
   EXPECT_NE(Connect(db_.dataSource), 0) << "no schema of that name";
   EXPECT_NE(LastLogged().find("has no access to this Quillon"), std::string::npos) << LastLogged();
@@ -422,10 +430,12 @@ TEST_P(OwnSchemaConnectTest, ASchemaNameIsNeverRunAsSql) {
 class DeadPeerTest : public ConnectFlowTest {
  protected:
   void KillPeerHoldingTheModel() {
-    ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
-                    "VALUES (90, 9, 'other', 'Quillon', CURRENT_TIMESTAMP)"));
-    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
-                    "IsolationLevel) VALUES (900, 40, 90, 'S', 'C')"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+            "VALUES (90, 9, 'other', 'Quillon', CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+            "IsolationLevel) VALUES (900, 40, 90, 'S', 'C')"));
     repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
                                      db_.dataSource, db_.user, db_.password, Master()});
     ASSERT_TRUE(peer.Started());
@@ -489,9 +499,8 @@ TEST_P(DeadPeerTest, NoInTheConnectionManagerKeepsItOpenAndSavesNothing) {
   INT_PTR result = 0;
   bool open = false;
   repodialogs_test::HostCommands().push_back(
-      {40101, "Connect", [&](CWnd* parent) {
-         result = pm::repodialogs::RunConnectionManager(parent, 1);
-       }});
+      {40101, "Connect",
+       [&](CWnd* parent) { result = pm::repodialogs::RunConnectionManager(parent, 1); }});
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
     auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
     ASSERT_NE(dialog, nullptr);
@@ -524,11 +533,15 @@ TEST_P(DeadPeerTest, NoInTheConnectionManagerKeepsItOpenAndSavesNothing) {
 class PreviousSessionTest : public ConnectFlowTest {
  protected:
   void LeaveSessionLocking(LONG object) {
-    ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
-                    "SessionEnd) VALUES (70, " + std::to_string(user_) + ", '" + login_ +
-                    "', 'Quillon', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"));
-    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
-                    "IsolationLevel) VALUES (700, " + std::to_string(object) + ", 70, 'U', 'C')"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
+            "SessionEnd) VALUES (70, " +
+            std::to_string(user_) + ", '" + login_ +
+            "', 'Quillon', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+            "IsolationLevel) VALUES (700, " +
+            std::to_string(object) + ", 70, 'U', 'C')"));
   }
   LONG Count(const std::string& where) {
     return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
@@ -540,9 +553,9 @@ TEST_P(PreviousSessionTest, ASessionWithoutDiagramsIsResumedWithoutAQuestion) {
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(app_.resumed, 70u);
-  EXPECT_NE(std::find(app_.statuses.begin(), app_.statuses.end(),
-                      "Resuming previous Quillon session"),
-            app_.statuses.end());
+  EXPECT_NE(
+      std::find(app_.statuses.begin(), app_.statuses.end(), "Resuming previous Quillon session"),
+      app_.statuses.end());
 }
 
 // The question each answer meets (one connect per test).
@@ -694,9 +707,8 @@ TEST_P(ConnectFlowTest, TheHostsConnectItemConnectsOnReturnAndDisconnects) {
   ASSERT_NE(frame, nullptr);
   INT_PTR result = 0;
   repodialogs_test::HostCommands().push_back(
-      {40101, "Connect", [&](CWnd* parent) {
-         result = pm::repodialogs::RunConnectionManager(parent, 1);
-       }});
+      {40101, "Connect",
+       [&](CWnd* parent) { result = pm::repodialogs::RunConnectionManager(parent, 1); }});
   const bool sqlite = GetParam() == Backend::kSQLite;
   std::vector<std::string> history;
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
@@ -788,8 +800,8 @@ TEST_P(ConnectFlowTest, AStoppedServerKeepsTheDialogOpenAndARestartedOneConnects
     Click(*dialog, 30067);
     connected.push_back(QNIsConnected() != 0);
     ASSERT_EQ(box->Calls().size(), from + 1);
-    EXPECT_EQ(box->Calls()[from].text.rfind("The log on to server " + db_.dataSource + " failed", 0),
-              0u)
+    EXPECT_EQ(
+        box->Calls()[from].text.rfind("The log on to server " + db_.dataSource + " failed", 0), 0u)
         << box->Calls()[from].text;
     Grab(dialog, "connect_refused");
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
@@ -850,8 +862,8 @@ TEST_P(ConnectFlowTest, AServerLostWhileConnectedIsReportedAndTheDisconnectFrees
   const std::string reported = LastLogged();
   // A catalogue query of the repository, on its own query connection.
   CMessage::ClearEventLog();
-  HRTM users = QNQueryExecute(app_.GetCurrentRepository(), "Repository Get Users", nullptr,
-                              nullptr, 1000);
+  HRTM users =
+      QNQueryExecute(app_.GetCurrentRepository(), "Repository Get Users", nullptr, nullptr, 1000);
   if (users != 0) rtm_delete(users);
   const std::string reportedByQuery = LastLogged();
   ASSERT_TRUE(pm::dbtest::ResumeCluster());
@@ -894,8 +906,8 @@ TEST_P(DeadPeerTest, ALiveSessionOfTheSameLoginIsLeftAloneAndADeadOneOffered) {
   const DWORD own = QNSessionId(app_.GetCurrentRepository());
   EXPECT_NE(own, 0u);
   EXPECT_NE(own, static_cast<DWORD>(session));
-  const std::string peerSession = "qnSession WHERE SessionEnd IS NULL AND SessionId = " +
-                                  std::to_string(session);
+  const std::string peerSession =
+      "qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(session);
   EXPECT_EQ(Count(peerSession), 1) << "the peer's session stays open";
   EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 1) << "and keeps its lock";
   // Both work: the peer takes another lock, this program's lock on M waits
@@ -907,8 +919,7 @@ TEST_P(DeadPeerTest, ALiveSessionOfTheSameLoginIsLeftAloneAndADeadOneOffered) {
   box->Answer(IDYES);
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
   ASSERT_EQ(Boxes().size(), 1u) << "the dead session is offered to be ended";
-  EXPECT_EQ(Boxes()[0].text.rfind("You have the following diagrams open from an improperly", 0),
-            0u)
+  EXPECT_EQ(Boxes()[0].text.rfind("You have the following diagrams open from an improperly", 0), 0u)
       << Boxes()[0].text;
   EXPECT_EQ(Count(peerSession), 0);
   EXPECT_EQ(Count("qnLock WHERE SessionId = " + std::to_string(session)), 0)

@@ -61,7 +61,8 @@ std::vector<HistoryCase> Cases() {
        {"new", "mn", "TN"},
        false,
        {{"qn1", "TN;new;mn"}, {"qn2", "TO;old;mo"}}},
-      {"ReconnectingToKeyThreeRewritesOneToThreeOnly", kSeven,
+      {"ReconnectingToKeyThreeRewritesOneToThreeOnly",
+       kSeven,
        {"m1 on s1 [T1]", "m2 on s2 [T2]", "m3 on s3 [T3]", "m4 on s4 [T4]", "m5 on s5 [T5]",
         "m6 on s6 [T6]", "m7 on s7 [T7]"},
        {"s3", "m3", "T3"},
@@ -73,7 +74,8 @@ std::vector<HistoryCase> Cases() {
        {"s1", "m1", "T1"},
        false,
        {{"qn1", "T1;s1;m1"}, {"qn2", "T2;s2;m2"}, {"qn3", "T3;s3;m3"}}},
-      {"EighthConnectionDropsTheOldestAndNeverWritesKeyEight", eight,
+      {"EighthConnectionDropsTheOldestAndNeverWritesKeyEight",
+       eight,
        {"m1 on s1 [T1]", "m2 on s2 [T2]", "m3 on s3 [T3]", "m4 on s4 [T4]", "m5 on s5 [T5]",
         "m6 on s6 [T6]", "m7 on s7 [T7]", "m8 on s8 [T8]"},
        {"new", "mn", "TN"},
@@ -116,9 +118,13 @@ TEST(ConnectTexts, StatusLineAndSizesAndFiguresFillTheirFormats) {
             "DBMS connection:\t'srv'\nHost DBMS:\t\t'SQLite 3 embedded (using ODBC)'");
   // A format with more directives than texts never reads past them.
   EXPECT_EQ(pm::repodialogs::StatusLine("%s %s %s %n %d%%", "a", "b"), "a b  %n %");
-  const std::pair<std::uint32_t, const char*> sizes[] = {
-      {0, "0"},        {9999, "9999"},     {10000, "10.0KB"},   {123456, "123.5KB"},
-      {999999, "1000.0KB"}, {1000000, "1.00MB"}, {4294967295u, "4294.97MB"}};
+  const std::pair<std::uint32_t, const char*> sizes[] = {{0, "0"},
+                                                         {9999, "9999"},
+                                                         {10000, "10.0KB"},
+                                                         {123456, "123.5KB"},
+                                                         {999999, "1000.0KB"},
+                                                         {1000000, "1.00MB"},
+                                                         {4294967295u, "4294.97MB"}};
   for (const auto& [size, text] : sizes) EXPECT_EQ(pm::repodialogs::ArchiveSizeText(size), text);
   ARCHIVE_HEADER h;
   h.count = 12;

@@ -15,11 +15,11 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/message.h"
-#include "repository/repodialogs/connect_history.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/connect_flow.h"
+#include "repository/repodialogs/connect_history.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
 
 namespace connect_test {
@@ -106,7 +106,9 @@ TEST_F(RecordedConnectTest, SybaseTurnsCharacterConversionOffRightAfterTheConnec
       return call.find("qnmaster..qnMaster") != std::string::npos;
     });
     EXPECT_NE(list, after.end());
-    if (sybase) { EXPECT_NE(list, after.begin()); }
+    if (sybase) {
+      EXPECT_NE(list, after.begin());
+    }
     if (QNIsConnected()) QNShutdown();
   }
   EXPECT_GE(tried, 2) << "a Sybase and an SQL Server type";

@@ -53,8 +53,7 @@ TEST_F(DialogBaseTest, ResultsShowTwoDescriptionsAndContinueAcknowledgesThem) {
     shown = edit->GetText();
     readOnly = (edit->GetStyle() & ES_READONLY) != 0;
     Grab(dialog, "dialogbase_consistency");
-    QTest::mouseClick(dialog->GetDlgItem(IDC_QN_CONSISTENCY_CONTINUE)->GetWidget(),
-                      Qt::LeftButton);
+    QTest::mouseClick(dialog->GetDlgItem(IDC_QN_CONSISTENCY_CONTINUE)->GetWidget(), Qt::LeftButton);
   });
   // As the layer calls it.
   UserInterface()->ShowConsistencyResults(&checker);
@@ -72,9 +71,8 @@ TEST_F(DialogBaseTest, ContinueEndsWithOneAndEscapeAcknowledgesNothing) {
   checker.results = {&only};
   {
     QNUIChangeConsistencyDlg dialog(&checker);
-    pm::platform::ui::SetDialogDriver([&](QDialog&) {
-      QTest::keyClick(dialog.m_btnContinue.GetWidget(), Qt::Key_Space);
-    });
+    pm::platform::ui::SetDialogDriver(
+        [&](QDialog&) { QTest::keyClick(dialog.m_btnContinue.GetWidget(), Qt::Key_Space); });
     EXPECT_EQ(dialog.DoModal(), 1);
   }
   EXPECT_EQ(only.acknowledged.size(), 1u);
@@ -113,8 +111,7 @@ TEST_F(DialogBaseTest, TheHostsMenuShowsTheResultsOverNoParent) {
     ASSERT_NE(dialog, nullptr);
     parent = dialog->GetParent();
     shown = dialog->GetDlgItem(IDC_QN_CONSISTENCY_TEXT)->GetWindowText();
-    QTest::mouseClick(dialog->GetDlgItem(IDC_QN_CONSISTENCY_CONTINUE)->GetWidget(),
-                      Qt::LeftButton);
+    QTest::mouseClick(dialog->GetDlgItem(IDC_QN_CONSISTENCY_CONTINUE)->GetWidget(), Qt::LeftButton);
   });
   // Dialogs > Model Consistency Results.
   frame->SendMessage(WM_COMMAND, 40301, 0);

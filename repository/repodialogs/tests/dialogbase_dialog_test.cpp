@@ -19,8 +19,12 @@ namespace {
 // dialogs are.
 class SaveDialog : public CQNDialog {
  public:
-  SaveDialog() : CQNDialog(900, nullptr, 3), m_name(this), m_description(this), m_ok(this, 1),
-                 m_open(this, 0) {}
+  SaveDialog()
+      : CQNDialog(900, nullptr, 3),
+        m_name(this),
+        m_description(this),
+        m_ok(this, 1),
+        m_open(this, 0) {}
   BOOL OnInitDialog() override {
     const BOOL result = CQNDialog::OnInitDialog();
     m_name.Init();
@@ -134,10 +138,10 @@ TEST_F(DialogBaseTest, StandardControlsKeepTheirIdsAndFlags) {
   CStdVersionButton version(&parent);
   CStdRepositoryButton repository(&parent);
   CStdDiffButton diff(&parent);
-  const Case cases[] = {{&name, 30001, 0},      {&description, 30012, 0}, {&details, 30011, 0},
-                        {&create, 30002, 0},    {&rename, 30003, 0},      {&update, 30004, 0},
-                        {&remove, 30005, 0},    {&ok, 1, 7},              {&open, 30006, 5},
-                        {&version, 30007, 0},   {&repository, 30008, 1},  {&diff, 30009, 1}};
+  const Case cases[] = {
+      {&name, 30001, 0},   {&description, 30012, 0}, {&details, 30011, 0},    {&create, 30002, 0},
+      {&rename, 30003, 0}, {&update, 30004, 0},      {&remove, 30005, 0},     {&ok, 1, 7},
+      {&open, 30006, 5},   {&version, 30007, 0},     {&repository, 30008, 1}, {&diff, 30009, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(c.control->GetResId(), c.id);

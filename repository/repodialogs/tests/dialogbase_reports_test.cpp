@@ -2,8 +2,8 @@
 // the report-server callback by code, the report list it hands over, the
 // dialog disabled while the browser is open and given back when the
 // browser's frame closes, and the session record the browser asks for.
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -54,8 +54,8 @@ TEST_F(ReportsTest, CallbackAnswersByCode) {
     int code;
     KWBRRC answer;
   };
-  const Case cases[] = {{0, 3},  {3, 8},  {4, 8},  {5, 8},  {6, 8},  {7, 8},  {8, 8},
-                        {9, 8},  {10, 8}, {11, 0}, {12, 8}, {14, 3}, {15, 3}, {-1, 3}};
+  const Case cases[] = {{0, 3}, {3, 8},  {4, 8},  {5, 8},  {6, 8},  {7, 8},  {8, 8},
+                        {9, 8}, {10, 8}, {11, 0}, {12, 8}, {14, 3}, {15, 3}, {-1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(QNDialogReportCallback(0, Data(&dialog), c.code, 0, 0, 0), c.answer);
@@ -212,9 +212,9 @@ TEST_F(ReportsTest, DestroyingTheHandlerUnregistersItsServer) {
             1);
   auto* handler = new WindowlessHandler;
   const LONG_PTR cookie = Data(handler);
-  ASSERT_EQ(KwBrowseRegisterReportServer("Security Reports", 0, nullptr, cookie,
-                                         &QNDialogReportCallback),
-            1);
+  ASSERT_EQ(
+      KwBrowseRegisterReportServer("Security Reports", 0, nullptr, cookie, &QNDialogReportCallback),
+      1);
   EXPECT_TRUE(handler->IsBrowsing()) << "the list was asked for";
   EXPECT_EQ(handler->GetTimerId(), 0u) << "no window, no timer";
   delete handler;

@@ -42,8 +42,9 @@ class DialogReportRepositoryTest : public RepoMapFixture,
 };
 
 TEST_P(DialogReportRepositoryTest, ReportQueryRunsOnTheCurrentRepository) {
-  ASSERT_TRUE(Run("INSERT INTO qnUser (UserId, ObjectName, IsDBO, IsAdministrator, IsNavigator) "
-                  "VALUES (7, 'O''Brien', 0, 0, 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnUser (UserId, ObjectName, IsDBO, IsAdministrator, IsNavigator) "
+          "VALUES (7, 'O''Brien', 0, 0, 0)"));
   app_->UseRepository(Repo());
   QueryHandler users("Repository Get Users");
   HRTM table = 0;

@@ -30,13 +30,13 @@ struct Review {
 std::vector<Review> g_reviews;
 
 TVRURC RecordReview(HWND parent, DWORD repository, DWORD value, DWORD object, const char* text,
-                    const char* helpFile, void* texts1, void* texts2, void* script1,
-                    void* script2, const char* caption, int one, int passedOn, WORD cancelled,
-                    int inUse, int duplicates, QNReviewWindowProc reviewWindow,
-                    void (*hook)(), void* configuration) {
+                    const char* helpFile, void* texts1, void* texts2, void* script1, void* script2,
+                    const char* caption, int one, int passedOn, WORD cancelled, int inUse,
+                    int duplicates, QNReviewWindowProc reviewWindow, void (*hook)(),
+                    void* configuration) {
   g_reviews.push_back({parent, repository, value, object, text, helpFile, texts1, texts2, script1,
-                       script2, caption, one, passedOn, cancelled, inUse, duplicates,
-                       reviewWindow, hook, configuration});
+                       script2, caption, one, passedOn, cancelled, inUse, duplicates, reviewWindow,
+                       hook, configuration});
   return 6;
 }
 
@@ -47,11 +47,11 @@ struct RecordingReview final : pm::repodialogs::ChangeManagerHost {
   TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object, const char* text,
                        const char* helpFile, void* texts1, void* texts2, void* script1,
                        void* script2, const char* caption, int one, int passedOn, WORD cancelled,
-                       int inUse, int duplicates, QNReviewWindowProc reviewWindow,
-                       void (*hook)(), void* configuration) override {
+                       int inUse, int duplicates, QNReviewWindowProc reviewWindow, void (*hook)(),
+                       void* configuration) override {
     return RecordReview(parent, repository, value, object, text, helpFile, texts1, texts2, script1,
-                        script2, caption, one, passedOn, cancelled, inUse, duplicates,
-                        reviewWindow, hook, configuration);
+                        script2, caption, one, passedOn, cancelled, inUse, duplicates, reviewWindow,
+                        hook, configuration);
   }
 };
 
@@ -148,7 +148,8 @@ TEST_F(UpdateCallbackTest, ChangeManagerGetsTheNineteenArgumentsInOrder) {
   EXPECT_EQ(r.configuration, &configuration);
   ASSERT_NE(r.hook, nullptr);
   r.hook();
-  EXPECT_EQ(app.Count("ReviewCallbackHook"), 1) << "the hook is the application's ReviewCallbackHook";
+  EXPECT_EQ(app.Count("ReviewCallbackHook"), 1)
+      << "the hook is the application's ReviewCallbackHook";
   EXPECT_EQ(g_reviews[1].parent, owner.GetSafeHwnd()) << "the parent's window";
   EXPECT_EQ(g_reviews[2].parent, main.GetSafeHwnd()) << "a parent without a window";
 }
@@ -160,9 +161,8 @@ TEST_F(UpdateCallbackTest, TheLayerReachesItThroughTheRegisteredCallback) {
   registry.SetUpdateCallback(&QNCllbckUpdateCallback);
   CQNObject::SetCurrentClassFactory(&registry);
   int displays = 0, script = 0;
-  const TVRURC answer =
-      PluginReview(0x61, &displays, nullptr, &script, nullptr, nullptr, "Save", 1, 0, nullptr,
-                   nullptr);
+  const TVRURC answer = PluginReview(0x61, &displays, nullptr, &script, nullptr, nullptr, "Save", 1,
+                                     0, nullptr, nullptr);
   CQNObject::SetCurrentClassFactory(&factory);
   EXPECT_EQ(answer, 6);
   ASSERT_EQ(g_reviews.size(), 1u);
@@ -179,8 +179,8 @@ TEST_F(UpdateCallbackTest, WithoutCallsOfItsOwnTheCallbackRunsTheChangeManager) 
   app.m_bReviewChanges = 1;
   // Nothing to show: the change manager answers 0 without a window or box.
   CPtrList none1, none2;
-  EXPECT_EQ(QNCllbckUpdateCallback(0x51, &none1, &none2, nullptr, nullptr, nullptr, "Save", 1, 0,
-                                   0, 0, nullptr, nullptr),
+  EXPECT_EQ(QNCllbckUpdateCallback(0x51, &none1, &none2, nullptr, nullptr, nullptr, "Save", 1, 0, 0,
+                                   0, nullptr, nullptr),
             0);
   EXPECT_TRUE(box->Calls().empty());
   EXPECT_TRUE(g_reviews.empty());

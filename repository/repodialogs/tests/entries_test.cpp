@@ -65,7 +65,8 @@ TEST_F(EntriesTest, RepositoryManagerClosedWithCancelAnswersOneAfterWork) {
   EXPECT_EQ(QNCllbckDoRepositoryMgr(nullptr, 1), 1);
 }
 
-TEST_F(EntriesTest, InstallationStartUpRunsOnlyInInstallationModeAndSkipsSecurityWithoutARepository) {
+TEST_F(EntriesTest,
+       InstallationStartUpRunsOnlyInInstallationModeAndSkipsSecurityWithoutARepository) {
   // Not installing: nothing, not even the layer's switch.
   QNSetIsInstalling(0);
   EndEveryDialogWith(IDCANCEL);
@@ -150,7 +151,8 @@ TEST_P(EntriesBackendTest, SaveAsCancelledStillWritesTheDialogsValuesBack) {
   Drive([](CDialog& d) { Click(d, IDCANCEL); });
   // The repository's library, as the host passes it in.
   // The repository's library "Lib", the one the dialog starts on.
-  const std::vector<std::string> libraries = Rows("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Lib'");
+  const std::vector<std::string> libraries =
+      Rows("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Lib'");
   ASSERT_EQ(libraries.size(), 1u);
   const DWORD libraryId = static_cast<DWORD>(std::stoul(libraries[0]));
   DWORD repository = repo->GetHandle(), library = libraryId, model = 777;

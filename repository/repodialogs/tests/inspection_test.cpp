@@ -113,8 +113,7 @@ TEST_P(InspectionTest, TheObjectListComesBackWhereItWasClosed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, InspectionTest,
-                         ::testing::Values(pm::dbtest::Backend::kSQLite),
+INSTANTIATE_TEST_SUITE_P(Backends, InspectionTest, ::testing::Values(pm::dbtest::Backend::kSQLite),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 }  // namespace

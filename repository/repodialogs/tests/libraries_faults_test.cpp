@@ -31,8 +31,9 @@ class CreateFaultsTest : public LibrariesTest {
     CMessage::ClearEventLog();
   }
   std::vector<std::string> Objects() {
-    return Rows("SELECT ObjectName FROM qnObject WHERE EndVersion IS NULL AND ObjectId >= 100 "
-                "ORDER BY ObjectName");
+    return Rows(
+        "SELECT ObjectName FROM qnObject WHERE EndVersion IS NULL AND ObjectId >= 100 "
+        "ORDER BY ObjectName");
   }
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
 };
@@ -48,8 +49,8 @@ TEST_P(CreateFaultsTest, ALibraryWhoseOptionFailsGoesAloneAndTheOthersStay) {
     BOOL archive = TRUE;
     EXPECT_EQ(tree.CreateObject("Sales", "the description", "Library", archive), 0) << missing;
     EXPECT_EQ(Objects(), (std::vector<std::string>{"Kept", "Model"})) << missing;
-    EXPECT_TRUE(Rows("SELECT ObjectId FROM qnObjectProperty WHERE StringValue = 'the description'")
-                    .empty())
+    EXPECT_TRUE(
+        Rows("SELECT ObjectId FROM qnObjectProperty WHERE StringValue = 'the description'").empty())
         << missing;
   }
 }
@@ -78,11 +79,15 @@ TEST_P(CreateFaultsTest, AServerStoppedBetweenCreateAndDescriptionLeavesNoHalfMa
   const std::filesystem::path flag =
       std::filesystem::path("/tmp") / ("repodialogs-halt-" + std::to_string(::getpid()));
   std::filesystem::remove(flag);
-  ASSERT_TRUE(Sql("CREATE FUNCTION halt_here() RETURNS trigger AS $$ BEGIN "
-                  "EXECUTE 'COPY (SELECT 1) TO ''" + flag.string() + "'''; "
-                  "PERFORM pg_sleep(20); RETURN NULL; END $$ LANGUAGE plpgsql"));
-  ASSERT_TRUE(Sql("CREATE TRIGGER halt_here AFTER DELETE ON qnObjectProperty "
-                  "FOR EACH STATEMENT EXECUTE FUNCTION halt_here()"));
+  ASSERT_TRUE(
+      Sql("CREATE FUNCTION halt_here() RETURNS trigger AS $$ BEGIN "
+          "EXECUTE 'COPY (SELECT 1) TO ''" +
+          flag.string() +
+          "'''; "
+          "PERFORM pg_sleep(20); RETURN NULL; END $$ LANGUAGE plpgsql"));
+  ASSERT_TRUE(
+      Sql("CREATE TRIGGER halt_here AFTER DELETE ON qnObjectProperty "
+          "FOR EACH STATEMENT EXECUTE FUNCTION halt_here()"));
   std::atomic<bool> halted{false};
   std::thread stopper([&] {
     for (int i = 0; i < 300 && !std::filesystem::exists(flag); ++i)

@@ -110,7 +110,7 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
 }
 
 class LibrariesTest : public repocore_test::RepoCoreTest,
-                           public ::testing::WithParamInterface<Backend> {
+                      public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
@@ -156,7 +156,8 @@ class LibrariesTest : public repocore_test::RepoCoreTest,
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty()) {
       std::error_code ec;
       // A copy of the repository, closed, for trying the programs by hand.
-      if (const char* keep = std::getenv("PM_KEEP_LIBRARIES_REPOSITORY"); keep != nullptr && *keep != '\0')
+      if (const char* keep = std::getenv("PM_KEEP_LIBRARIES_REPOSITORY");
+          keep != nullptr && *keep != '\0')
         std::filesystem::copy_file(db_.dataSource, keep,
                                    std::filesystem::copy_options::overwrite_existing, ec);
       std::filesystem::remove(db_.dataSource, ec);
@@ -201,7 +202,6 @@ class LibrariesTest : public repocore_test::RepoCoreTest,
   std::unique_ptr<CTestHostApp> app_;
   SHORT libraryClass_ = 0, modelClass_ = 0;
 };
-
 
 // Finding, clicking and typing into the controls of a dialog, as the
 // connect tests do.

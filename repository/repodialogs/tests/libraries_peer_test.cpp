@@ -10,8 +10,7 @@
 namespace libraries_test {
 namespace {
 
-constexpr int kName = 30001, kCreate = 30002, kUpdate = 30004, kDelete = 30005,
-              kTerminate = 30026;
+constexpr int kName = 30001, kCreate = 30002, kUpdate = 30004, kDelete = 30005, kTerminate = 30026;
 constexpr const char* kUserBusy =
     "Cannot perform requested action as the current user information is being modified by "
     "another user, please try again later.";
@@ -41,8 +40,8 @@ class PeerDialogsTest : public LibrariesTest {
   void StartPeer() {
     const char* master = GetParam() == Backend::kSQLite ? "main" : "Rep";
     peer_ = std::make_unique<repocore_test::PeerProcess>(
-        std::vector<std::string>{std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
-                                 db_.dataSource, db_.user, db_.password, master});
+        std::vector<std::string>{std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource,
+                                 db_.user, db_.password, master});
     ASSERT_TRUE(peer_->Started());
     peerSession_ = static_cast<DWORD>(peer_->Value("session"));
     ASSERT_GT(peerSession_, 0u);
@@ -51,8 +50,9 @@ class PeerDialogsTest : public LibrariesTest {
   // The peer's session belongs to a second user, "peer".
   void PeerIsAnotherUser() {
     CQNObject::m_nLoginId = 70;
-    ASSERT_TRUE(Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
-                    "IsAdministrator, IsNavigator) VALUES (50, 'peer', 71, 'peer', 0, 0, 0)"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+            "IsAdministrator, IsNavigator) VALUES (50, 'peer', 71, 'peer', 0, 0, 0)"));
     ASSERT_TRUE(Sql("UPDATE qnSession SET UserId = 50, Login = 'peer' WHERE SessionId = " +
                     std::to_string(peerSession_)));
   }
@@ -90,7 +90,8 @@ class PeerDialogsTest : public LibrariesTest {
   int LineOfLibrary(CQNLibraryMgrDlg& d, const std::string& name) {
     d.m_tree.OpenAll();
     for (int line = 0; line < d.m_tree.GetLineCount(); ++line)
-      if (d.m_tree.GetNode(line) != nullptr && d.m_tree.GetNode(line)->m_strName == name) return line;
+      if (d.m_tree.GetNode(line) != nullptr && d.m_tree.GetNode(line)->m_strName == name)
+        return line;
     return -1;
   }
   int LineOfUser(CSessionsDlg& d, const std::string& name) {
@@ -136,14 +137,26 @@ TEST_P(PeerDialogsTest, APeerHoldingTheUserRefusesCreateUpdateAndDelete) {
     std::size_t boxes;
   };
   const Case cases[] = {
-      {"create", [](CQNLibraryMgrDlg& d) { Type(d, kName, "Sales"); Click(d, kCreate); }, 1},
-      {"update", [this](CQNLibraryMgrDlg& d) {
+      {"create",
+       [](CQNLibraryMgrDlg& d) {
+         Type(d, kName, "Sales");
+         Click(d, kCreate);
+       },
+       1},
+      {"update",
+       [this](CQNLibraryMgrDlg& d) {
          Select(d, "Lib");
          d.SetDlgItemText(kName, "");
          Type(d, kName, "Renamed");
          Click(d, kUpdate);
-       }, 2},
-      {"delete", [this](CQNLibraryMgrDlg& d) { Select(d, "Lib"); Click(d, kDelete); }, 1},
+       },
+       2},
+      {"delete",
+       [this](CQNLibraryMgrDlg& d) {
+         Select(d, "Lib");
+         Click(d, kDelete);
+       },
+       1},
   };
   for (const Case& c : cases) {
     const std::size_t first = box->Calls().size();
@@ -173,14 +186,16 @@ TEST_P(PeerDialogsTest, APeerHoldingTheLibraryRefusesUpdateAndDelete) {
     std::function<void(CQNLibraryMgrDlg&)> act;
   };
   const Case cases[] = {
-      {"update", [&](CQNLibraryMgrDlg& d) {
+      {"update",
+       [&](CQNLibraryMgrDlg& d) {
          Select(d, "Lib");
          d.SetDlgItemText(kName, "");
          Type(d, kName, "Renamed");
          peerTakesLib();
          Click(d, kUpdate);
        }},
-      {"delete", [&](CQNLibraryMgrDlg& d) {
+      {"delete",
+       [&](CQNLibraryMgrDlg& d) {
          Select(d, "Lib");
          peerTakesLib();
          Click(d, kDelete);
@@ -194,8 +209,10 @@ TEST_P(PeerDialogsTest, APeerHoldingTheLibraryRefusesUpdateAndDelete) {
     Run<CQNLibraryMgrDlg>(dialog, c.act);
     const std::vector<std::string> shown = Boxes(first);
     ASSERT_EQ(shown.size(), 2u) << c.what << ": " << (shown.empty() ? "" : shown.back());
-    EXPECT_EQ(shown[1], std::string(kObjectBusy) + "\nThe Library object 'Lib' has been locked by "
-                                                   "user '" + Login() + "'.")
+    EXPECT_EQ(shown[1], std::string(kObjectBusy) +
+                            "\nThe Library object 'Lib' has been locked by "
+                            "user '" +
+                            Login() + "'.")
         << c.what;
     EXPECT_EQ(Libraries(), std::vector<std::string>{"Lib"}) << c.what;
     EXPECT_EQ(peer_->Ask("unlock " + std::to_string(lock)), "unlock 1");
@@ -227,8 +244,9 @@ TEST_P(PeerDialogsTest, ALibraryThePeerMadeSinceTheDialogOpenedIsNotMadeTwice) {
       Click(d, kCreate);
     }
   });
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Library Sales already exists. Select another name.",
-                                               "Library sales already exists. Select another name."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Library Sales already exists. Select another name.",
+                                      "Library sales already exists. Select another name."}));
   EXPECT_EQ(Libraries(), (std::vector<std::string>{"Lib", "Sales"}));
   EXPECT_EQ(Rows("SELECT l.IsArchive FROM qnLibrary l JOIN qnObject o ON o.ObjectId = l.ObjectId "
                  "WHERE o.ObjectName = 'Sales'"),
@@ -260,7 +278,8 @@ TEST_P(PeerDialogsTest, AnAdministratorEndsALivePeersSessionsAndItsLocksGo) {
                          "Are you sure you would like to terminate all locks held by peer?"});
   EXPECT_TRUE(CanTakeExclusively(101)) << "the peer's lock is gone";
   EXPECT_TRUE(Rows("SELECT SessionId FROM qnSession WHERE SessionEnd IS NULL AND SessionId = " +
-                   std::to_string(peerSession_)).empty());
+                   std::to_string(peerSession_))
+                  .empty());
   // The peer goes on: its next call is answered, not a crash.
   const std::string reply = peer_->Ask("lock 100 S");
   EXPECT_EQ(reply.rfind("lock ", 0), 0u) << reply;
@@ -285,8 +304,8 @@ TEST_P(PeerDialogsTest, AKilledPeerShowsUntilItsSessionsAreEnded) {
     EXPECT_TRUE(d.m_listModels.m_lines.empty());
   });
   EXPECT_TRUE(CanTakeExclusively(101)) << "the dead peer's lock is cleaned";
-  EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " +
-                   std::to_string(peerSession_)).empty());
+  EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peerSession_))
+                  .empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PeerDialogsTest,

@@ -41,13 +41,16 @@ class LibraryRightsTest : public LibrariesTest {
     ASSERT_EQ(app_->QNInitInstance(), 1);
     // The login's user owns nothing; its profile on the repository decides.
     ASSERT_TRUE(Sql("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0"));
-    ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version) "
-                    "VALUES (30, 4, 'Profile', 1, 1)"));
-    ASSERT_TRUE(Sql("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, 1, 30)"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version) "
+            "VALUES (30, 4, 'Profile', 1, 1)"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, 1, 30)"));
     // The object numbering, which a create reads under its procedures'
     // lock.
-    ASSERT_TRUE(Sql("INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1000 WHERE NOT EXISTS "
-                    "(SELECT 1 FROM qnNextId WHERE Kind = 'object')"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1000 WHERE NOT EXISTS "
+            "(SELECT 1 FROM qnNextId WHERE Kind = 'object')"));
   }
   void TearDown() override {
     pm::platform::ui::SetDialogDriver(nullptr);
@@ -82,8 +85,8 @@ class LibraryRightsTest : public LibrariesTest {
   bool OtherWrites() {
     const char* sql = "UPDATE qnNextId SET NextId = NextId WHERE Kind = 'object'";
     if (GetParam() == Backend::kSQLite) {
-      const std::string command = "sqlite3 -cmd '.timeout 300' '" + db_.dataSource + "' \"" + sql +
-                                  "\" >/dev/null 2>&1";
+      const std::string command =
+          "sqlite3 -cmd '.timeout 300' '" + db_.dataSource + "' \"" + sql + "\" >/dev/null 2>&1";
       return std::system(command.c_str()) == 0;
     }
     // Objects are made under an advisory lock of their procedures' family,
@@ -103,8 +106,9 @@ std::string ByName(const std::string& type) {
 // As a new repository's initial profiles hold them: by action and classes.
 std::string ByAction(int action, int context, int target) {
   return "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted) "
-         "VALUES (30, " + std::to_string(action) + ", " + std::to_string(context) + ", " +
-         std::to_string(target) + ", 1)";
+         "VALUES (30, " +
+         std::to_string(action) + ", " + std::to_string(context) + ", " + std::to_string(target) +
+         ", 1)";
 }
 
 TEST_P(LibraryRightsTest, WhatTheProfileGrantsDecidesWhetherTheManagerCreatesALibrary) {
@@ -115,10 +119,13 @@ TEST_P(LibraryRightsTest, WhatTheProfileGrantsDecidesWhetherTheManagerCreatesALi
   };
   const std::vector<Case> cases = {
       {"administrator: Update on libraries, by action and classes",
-       {ByAction(12, 1, 1), ByAction(11, 1, 2)}, true},
+       {ByAction(12, 1, 1), ByAction(11, 1, 2)},
+       true},
       {"Create, Edit and Update Library by name",
-       {ByName("Create Library"), ByName("Edit Library"), ByName("Update Library")}, true},
-      {"Create and Edit Library without Update", {ByName("Create Library"), ByName("Edit Library")},
+       {ByName("Create Library"), ByName("Edit Library"), ByName("Update Library")},
+       true},
+      {"Create and Edit Library without Update",
+       {ByName("Create Library"), ByName("Edit Library")},
        false},
       {"no permission", {}, false},
   };
@@ -142,7 +149,8 @@ TEST_P(LibraryRightsTest, WhatTheProfileGrantsDecidesWhetherTheManagerCreatesALi
     });
     dialog.DoModal();
     pm::platform::ui::SetDialogDriver(nullptr);
-    EXPECT_EQ(Libraries(), c.made ? std::vector<std::string>{"Orders"} : std::vector<std::string>{});
+    EXPECT_EQ(Libraries(),
+              c.made ? std::vector<std::string>{"Orders"} : std::vector<std::string>{});
     if (c.made) {
       EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
       EXPECT_EQ(Rows("SELECT l.IsArchive FROM qnLibrary l JOIN qnObject o ON o.ObjectId = "
@@ -197,7 +205,8 @@ TEST_P(LibraryRightsTest, AFailedCreateEndsItsTransactionBeforeItsMessageIsShown
       EXPECT_TRUE(box->writes[i]) << "box " << i << ": " << box->Calls()[i].text;
     if (*c.shown != '\0') {
       EXPECT_NE(box->Calls().front().text.find(c.shown), std::string::npos)
-          << box->Calls().front().text; }
+          << box->Calls().front().text;
+    }
     EXPECT_EQ(Libraries(), before) << "nothing is made";
     DropOther();
   }
@@ -218,8 +227,9 @@ TEST_P(LibraryRightsTest, TheCreatorsUserIsTheOneTheSessionManagerSelects) {
   EXPECT_EQ(Rows("SELECT ServerUserId FROM qnUser"),
             (std::vector<std::string>{std::to_string(CQNObject::m_nLoginId)}));
   // A user whose name sorts first, and one with a login id of its own.
-  ASSERT_TRUE(Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
-                  "IsAdministrator, IsNavigator) VALUES (50, 'aaa', 71, 'aaa', 0, 0, 0)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+          "IsAdministrator, IsNavigator) VALUES (50, 'aaa', 71, 'aaa', 0, 0, 0)"));
   const std::vector<std::string> own = Rows("SELECT ObjectName FROM qnUser WHERE UserId <> 50");
   ASSERT_EQ(own.size(), 1u);
   // Asked again, the status answers the row's own id.

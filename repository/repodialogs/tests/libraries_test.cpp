@@ -65,7 +65,8 @@ class LibraryDialogsTest : public LibrariesTest {
   int LineOf(CQNLibraryMgrDlg& d, const std::string& name) {
     d.m_tree.OpenAll();
     for (int line = 0; line < d.m_tree.GetLineCount(); ++line)
-      if (d.m_tree.GetNode(line) != nullptr && d.m_tree.GetNode(line)->m_strName == name) return line;
+      if (d.m_tree.GetNode(line) != nullptr && d.m_tree.GetNode(line)->m_strName == name)
+        return line;
     return -1;
   }
 
@@ -161,8 +162,10 @@ TEST_P(LibraryDialogsTest, AnObjectThatASessionHoldsIsNotDeleted) {
   const DWORD other = Session() + 1000;
   ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application) VALUES (" +
                   std::to_string(other) + ", 1, 'peer', 'Other')"));
-  ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                  "VALUES (90000, 101, " + std::to_string(other) + ", 'U', 'L')"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (90000, 101, " +
+          std::to_string(other) + ", 'U', 'L')"));
   NoContainer container;
   CStdObjectTree tree(nullptr, container, 0);
   tree.Load(repo_->GetHandle());
@@ -192,8 +195,8 @@ TEST_P(LibraryDialogsTest, ALibraryWhoseOptionCannotBeWrittenIsTakenOffTheServer
   BOOL archive = TRUE;
   EXPECT_EQ(tree.CreateObject("Sales", "the description", "Library", archive), 0);
   EXPECT_TRUE(Libraries().empty()) << "no library is left without its versions option";
-  EXPECT_TRUE(Rows("SELECT ObjectId FROM qnObjectProperty WHERE StringValue = 'the description'")
-                  .empty());
+  EXPECT_TRUE(
+      Rows("SELECT ObjectId FROM qnObjectProperty WHERE StringValue = 'the description'").empty());
 }
 
 // --- The library manager ---
@@ -295,10 +298,10 @@ TEST_P(LibraryDialogsTest, ALibraryAnotherUserMadeSinceOpeningIsNotMadeTwice) {
   char name[] = "SALES";
   BYTE origin[21] = {};
   LONG id = 0;
-  EXPECT_NE(CQNObject::ServerCall("qn_Library_New", nullptr, 3, 2, static_cast<void*>(name), 5,
-                                  0x40, static_cast<void*>(origin), 21, 0x8001,
-                                  static_cast<void*>(&id), 4),
-            0);
+  EXPECT_NE(
+      CQNObject::ServerCall("qn_Library_New", nullptr, 3, 2, static_cast<void*>(name), 5, 0x40,
+                            static_cast<void*>(origin), 21, 0x8001, static_cast<void*>(&id), 4),
+      0);
   EXPECT_EQ(Libraries(), (std::vector<std::string>{"Sales"}));
 }
 
@@ -339,10 +342,11 @@ TEST_P(LibraryDialogsTest, RenamingOntoAnotherModelsNameIsRefusedAndARenameMakes
 TEST_P(LibraryDialogsTest, ALibraryOfTwoApplicationsListsTheirCountsBeforeItIsDeleted) {
   AddObject(100, libraryClass_, "Lib", 0);
   // A persistence-unit class of a second application.
-  ASSERT_TRUE(Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-                  "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, "
-                  "IsIgnoreDefault, OrderId) VALUES (950, 2, 'Standards', 'Standards', 2, 1, 1, 1, "
-                  "0, 1, 0, 9)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, "
+          "IsIgnoreDefault, OrderId) VALUES (950, 2, 'Standards', 'Standards', 2, 1, 1, 1, "
+          "0, 1, 0, 9)"));
   AddObject(101, modelClass_, "M1", 100);
   AddObject(102, modelClass_, "M2", 100);
   AddObject(103, 950, "S1", 100);
@@ -415,15 +419,18 @@ TEST_P(LibraryDialogsTest, ALibraryHeldByAnotherSessionCannotBeDeleted) {
     // Another user takes the library after the dialog read the repository.
     ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application) VALUES (" +
                     std::to_string(other) + ", 1, 'peer', 'Other')"));
-    ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                    "VALUES (90000, 100, " + std::to_string(other) + ", 'U', 'L')"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+            "VALUES (90000, 100, " +
+            std::to_string(other) + ", 'U', 'L')"));
     box->Answer(IDYES);
     box->Answer(IDOK);
     Click(d, kDelete);
   });
   ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(Boxes()[1].rfind("The requested action cannot be performed as the object is being "
-                             "accessed by another user.", 0),
+                             "accessed by another user.",
+                             0),
             0u);
   EXPECT_EQ(Libraries(), (std::vector<std::string>{"Lib"}));
 }
@@ -432,10 +439,14 @@ TEST_P(LibraryDialogsTest, TheDetailedModeShowsWhoHoldsTheModel) {
   AddObject(100, libraryClass_, "Lib", 0);
   AddObject(101, modelClass_, "Held", 100);
   const DWORD peer = Session() + 1000;
-  ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
-                  "VALUES (" + std::to_string(peer) + ", 1, 'peer', 'Other', CURRENT_TIMESTAMP)"));
-  ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                  "VALUES (90000, 101, " + std::to_string(peer) + ", 'S', 'L')"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+          "VALUES (" +
+          std::to_string(peer) + ", 1, 'peer', 'Other', CURRENT_TIMESTAMP)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (90000, 101, " +
+          std::to_string(peer) + ", 'S', 'L')"));
   CQNLibraryMgrDlg dialog(nullptr);
   Run<CQNLibraryMgrDlg>(dialog, [&](CQNLibraryMgrDlg& d) {
     Click(d, 20003);
@@ -457,8 +468,12 @@ TEST_P(LibraryDialogsTest, TheLibraryAndSessionQueriesAnswerTheirColumns) {
   };
   const Case cases[] = {
       {"Diagram Count By Library", {"Object Id", "Object Name", "Object Count"}, 1},
-      {"Plugin Library Manager Report", {"Library", "Model", "Class", "Created By", "Description"}, 1},
-      {"Repository Get Active Sessions", {"Id", "UserId", "UserName", "SessionStart", "SessionConnect"}, 1},
+      {"Plugin Library Manager Report",
+       {"Library", "Model", "Class", "Created By", "Description"},
+       1},
+      {"Repository Get Active Sessions",
+       {"Id", "UserId", "UserName", "SessionStart", "SessionConnect"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -470,22 +485,24 @@ TEST_P(LibraryDialogsTest, TheLibraryAndSessionQueriesAnswerTheirColumns) {
   }
   // The count of models per application and the versions option.
   LONG library = 100, counts[4] = {9, 9, 9, 9};
-  ASSERT_EQ(CQNObject::ServerCall("qn_CountModelType", nullptr, 5, 1, static_cast<void*>(&library), 4,
-                                  0x8001, static_cast<void*>(&counts[0]), 4, 0x8001,
+  ASSERT_EQ(CQNObject::ServerCall("qn_CountModelType", nullptr, 5, 1, static_cast<void*>(&library),
+                                  4, 0x8001, static_cast<void*>(&counts[0]), 4, 0x8001,
                                   static_cast<void*>(&counts[1]), 4, 0x8001,
                                   static_cast<void*>(&counts[2]), 4, 0x8001,
                                   static_cast<void*>(&counts[3]), 4),
             0);
   EXPECT_EQ(std::vector<LONG>(counts, counts + 4), (std::vector<LONG>{1, 0, 0, 0}));
   char on = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&on), 1),
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                  static_cast<void*>(&library), 4, 1, static_cast<void*>(&on), 1),
             0);
-  EXPECT_EQ(Rows("SELECT IsArchive FROM qnLibrary WHERE ObjectId = 100"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Rows("SELECT IsArchive FROM qnLibrary WHERE ObjectId = 100"),
+            (std::vector<std::string>{"1"}));
   LONG model = 101;
-  EXPECT_NE(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&model),
-                                  4, 1, static_cast<void*>(&on), 1),
-            0) << "only a library has the option";
+  EXPECT_NE(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                  static_cast<void*>(&model), 4, 1, static_cast<void*>(&on), 1),
+            0)
+      << "only a library has the option";
 }
 
 // --- Session lists ---
@@ -496,8 +513,8 @@ TEST(SessionClock, TheHourHandMeetsTheEdgeOfTheSquare) {
     int hour, minute;
     LONG x, y;
   };
-  const Case cases[] = {{3, 0, 21, 25}, {12, 0, 15, 20}, {0, 0, 15, 20}, {6, 0, 15, 31},
-                        {9, 0, 10, 25}, {15, 0, 21, 25}};
+  const Case cases[] = {{3, 0, 21, 25}, {12, 0, 15, 20}, {0, 0, 15, 20},
+                        {6, 0, 15, 31}, {9, 0, 10, 25},  {15, 0, 21, 25}};
   for (const Case& c : cases) {
     struct tm t {};
     t.tm_hour = c.hour;
@@ -516,17 +533,24 @@ TEST_P(LibraryDialogsTest, ObjectSessionLinesShowTheirPadlocksClocksAndConnected
   DWORD lock = 0;
   ASSERT_EQ(QNObjectLock(101, &lock, 3, 1), 1);
   for (DWORD s : {other, reader})
-    ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
-                    "VALUES (" + std::to_string(s) + ", 1, 'peer', 'Other', CURRENT_TIMESTAMP)"));
-  ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                  "VALUES (90000, 101, " + std::to_string(other) + ", 'X', 'L')"));
-  ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                  "VALUES (90001, 101, " + std::to_string(reader) + ", 'E', 'L')"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+            "VALUES (" +
+            std::to_string(s) + ", 1, 'peer', 'Other', CURRENT_TIMESTAMP)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (90000, 101, " +
+          std::to_string(other) + ", 'X', 'L')"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (90001, 101, " +
+          std::to_string(reader) + ", 'E', 'L')"));
   CStdSessionList list(nullptr, 1);
   // A list without a window: rows are read, lines drawn by hand.
   list.m_nObjectId = 101;
-  list.m_hSessions = QNQueryExecute(repo_->GetHandle(), "Object Get Active Sessions",
-                                    reinterpret_cast<CArray<CString>*>(std::uintptr_t{101}), nullptr, 5);
+  list.m_hSessions =
+      QNQueryExecute(repo_->GetHandle(), "Object Get Active Sessions",
+                     reinterpret_cast<CArray<CString>*>(std::uintptr_t{101}), nullptr, 5);
   ASSERT_NE(list.m_hSessions, 0u);
   ASSERT_EQ(rtm_get_nrows(list.m_hSessions), 3u);
   HDC dc = pm::platform::gdi::CreateRecordingDC(nullptr);
@@ -590,7 +614,6 @@ TEST_P(LibraryDialogsTest, OkOnALibraryOrOnNothingKeepsTheDialogAndAModelGivesIt
   EXPECT_EQ(dialog.m_strPath.substr(dialog.m_strPath.size() - 17), "/Standards/Naming");
 }
 
-
 // --- The session manager ---
 
 class SessionManagerTest : public LibraryDialogsTest {
@@ -602,18 +625,22 @@ class SessionManagerTest : public LibraryDialogsTest {
     CQNObject::m_nLoginId = 70;
     AddObject(100, libraryClass_, "Lib", 0);
     AddObject(101, modelClass_, "Held", 100);
-    ASSERT_TRUE(Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
-                    "IsAdministrator, IsNavigator) VALUES (50, 'peer', 71, 'peer', 0, 0, 0)"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+            "IsAdministrator, IsNavigator) VALUES (50, 'peer', 71, 'peer', 0, 0, 0)"));
     peer_ = Session() + 1000;
-    ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
-                    "VALUES (" + std::to_string(peer_) + ", 50, 'peer', '" + Application() +
-                    "', CURRENT_TIMESTAMP)"));
-    ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                    "VALUES (90000, 101, " + std::to_string(peer_) + ", 'U', 'L')"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+            "VALUES (" +
+            std::to_string(peer_) + ", 50, 'peer', '" + Application() + "', CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+            "VALUES (90000, 101, " +
+            std::to_string(peer_) + ", 'U', 'L')"));
   }
   std::string Application() {
-    const std::vector<std::string> rows = Rows(
-        "SELECT Application FROM qnSession WHERE SessionId = " + std::to_string(Session()));
+    const std::vector<std::string> rows =
+        Rows("SELECT Application FROM qnSession WHERE SessionId = " + std::to_string(Session()));
     return rows.empty() ? "" : rows[0];
   }
   int LineOfUser(CSessionsDlg& d, const std::string& name) {
@@ -655,9 +682,12 @@ TEST_P(SessionManagerTest, AnAdministratorEndsThePeersSessionsAndItsLocksGo) {
   });
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], "Are you sure you would like to terminate all locks held by peer?");
-  EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peer_)).empty());
+  EXPECT_TRUE(
+      Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peer_)).empty());
   EXPECT_EQ(Rows("SELECT SessionId FROM qnSession WHERE SessionEnd IS NULL AND SessionId = " +
-                 std::to_string(peer_)).size(), 0u);
+                 std::to_string(peer_))
+                .size(),
+            0u);
 }
 
 TEST_P(SessionManagerTest, AModellerCannotTerminateAndTheServerRefusesAnotherUsersSessions) {
@@ -689,9 +719,12 @@ TEST_P(SessionManagerTest, EndingTheOwnSessionsDetachesAndReattachesTheCurrentRe
   EXPECT_EQ(dialog.m_nTerminateResult, 0);
   EXPECT_EQ(app_->GetCurrentRepository(), repo_->GetHandle()) << "current again";
   EXPECT_EQ(Rows("SELECT SessionId FROM qnSession WHERE SessionEnd IS NULL AND SessionId = " +
-                 std::to_string(before)).size(), 0u);
+                 std::to_string(before))
+                .size(),
+            0u);
   EXPECT_EQ(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peer_)).size(),
-            1u) << "the peer's locks stay";
+            1u)
+      << "the peer's locks stay";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionManagerTest,

@@ -58,7 +58,8 @@ class MergeTest : public SavingTest {
 
 TEST_P(MergeTest, AnswersTextsAndContexts) {
   EXPECT_EQ(app_->GetQNPunitMergeInfo(nullptr, "c:\\m.tv1", 0, 0, model_, snapshot_, library_), 1);
-  EXPECT_EQ(app_->GetQNPunitMergeInfo(nullptr, "c:\\m.tv1", 8012, 0, model_, snapshot_, library_), 36)
+  EXPECT_EQ(app_->GetQNPunitMergeInfo(nullptr, "c:\\m.tv1", 8012, 0, model_, snapshot_, library_),
+            36)
       << "a unit whose container is no library";
 
   Seen seen;
@@ -67,7 +68,8 @@ TEST_P(MergeTest, AnswersTextsAndContexts) {
   EXPECT_EQ(seen.model, "Lib..Orders");
   EXPECT_EQ(seen.chosen, "Snap B");
   EXPECT_EQ(seen.lines, 4) << "<None> and every child row of the unit's class";
-  EXPECT_EQ(seen.question, "Using Snapshot:\nSnap B\nApply Changes to Quillon Process Model:\nLib..Orders?\n");
+  EXPECT_EQ(seen.question,
+            "Using Snapshot:\nSnap B\nApply Changes to Quillon Process Model:\nLib..Orders?\n");
 
   // A snapshot of another unit gives no snapshot name; a path without a
   // backslash is shown whole.

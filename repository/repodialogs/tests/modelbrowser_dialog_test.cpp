@@ -22,8 +22,9 @@ void Press(CDialog& d, POINT p) {
   QTest::mousePress(d.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
 }
 void MoveTo(CDialog& d, POINT p) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y), d.GetWidget()->mapToGlobal(QPointF(p.x, p.y)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y),
+                   d.GetWidget()->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(d.GetWidget(), &move);
 }
 void Release(CDialog& d, POINT p) {

@@ -1,8 +1,8 @@
 // The model browser's Open when the layer gives no unit back: the update
 // lock Open took and the user's shared lock are gone from the repository;
 // and a release the repository refuses is reported as failed.
-#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repodialogs/tests/modelbrowser_fixture.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace modelbrowser_test {
 namespace {
@@ -12,12 +12,12 @@ class FailedLoadTest : public BrowserTest {
   // The session as an open makes it: held by the connection's own login
   // (the server's user on PostgreSQL, the system login on SQLite).
   void OwnLogin() {
-    const std::string login = One(GetParam() == Backend::kSQLite
-                                      ? "SELECT Login FROM temp.qnConnLogin"
-                                      : "SELECT CAST(current_user AS VARCHAR(128))");
+    const std::string login =
+        One(GetParam() == Backend::kSQLite ? "SELECT Login FROM temp.qnConnLogin"
+                                           : "SELECT CAST(current_user AS VARCHAR(128))");
     ASSERT_NE(login, "none");
-    ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + login + "' WHERE SessionId = " +
-                    std::to_string(session)));
+    ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + login +
+                    "' WHERE SessionId = " + std::to_string(session)));
   }
 };
 

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,9 +83,11 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
          {"40, " + client + ", 'Library', 'Library', 1, 0, 1, 1, 0, 1, 0",
           "60, " + client + ", 'Process Model', 'Model', 40, 1, 1, 1, 0, 1, 0",
           "63, " + client + ", '038 Subject Area', 'Subject Area', 60, 0, 1, 0, 0, 1, 0"})
-      ASSERT_TRUE(Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
-                      "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
-                      "IsCountable, IsIgnoreDefault) VALUES (" + row + ")"));
+      ASSERT_TRUE(
+          Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
+              "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
+              "IsCountable, IsIgnoreDefault) VALUES (" +
+              row + ")"));
     ASSERT_TRUE(AddRow(kLibrary, 40, "Lib", 0));
     userId_ = static_cast<DWORD>(std::atol(One("SELECT MIN(UserId) FROM qnUser").c_str()));
     user_ = new CQNUser("owner", repo, userId_);
@@ -137,11 +139,12 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
   bool AddRow(DWORD id, int classId, const std::string& name, DWORD container,
               const char* createdBy = nullptr) {
     const std::string by = createdBy != nullptr ? "'" + std::string(createdBy) + "'" : "NULL";
-    return Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-               "Version, CreatedBy, MasterId) VALUES (" +
-               std::to_string(id) + ", " + std::to_string(classId) + ", '" + name + "', " +
-               std::to_string(container) + ", " + std::to_string(container) + ", 1, " + by +
-               ", " + std::to_string(id) + ")");
+    return Sql(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+        "Version, CreatedBy, MasterId) VALUES (" +
+        std::to_string(id) + ", " + std::to_string(classId) + ", '" + name + "', " +
+        std::to_string(container) + ", " + std::to_string(container) + ", 1, " + by + ", " +
+        std::to_string(id) + ")");
   }
   // A model saved through the layer into the library "Lib"; its id.
   DWORD SaveModel(const char* name) { return FirstSave(name, Model(2)); }
@@ -150,7 +153,8 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     return Sql("INSERT INTO qnSession (SessionId, UserId, Login, SessionStart) VALUES (" +
                std::to_string(group) + ", 9, 'other', CURRENT_TIMESTAMP)") &&
            Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-               "VALUES (" + std::to_string(group) + ", " + std::to_string(object) + ", " +
+               "VALUES (" +
+               std::to_string(group) + ", " + std::to_string(object) + ", " +
                std::to_string(group) + ", '" + type + "', 'C')");
   }
   // The locks held on an object, "session type isolation" each.
@@ -158,9 +162,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     return Rows("SELECT SessionId, LockType, IsolationLevel FROM qnLock WHERE ObjectId = " +
                 std::to_string(object) + " ORDER BY LockGroup");
   }
-  std::string Mine(const char* type) {
-    return std::to_string(session) + "|" + type + "|C";
-  }
+  std::string Mine(const char* type) { return std::to_string(session) + "|" + type + "|C"; }
 
   // Runs the browser; `drive` acts once it is up and may end it. The
   // unit it opened is released at the end of the test.
@@ -187,6 +189,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     }
     return nullptr;
   }
+
  protected:
   // A click in the middle of a control of the dialog.
   static void Click(CDialog& d, int id) {

@@ -141,9 +141,12 @@ TEST_P(ListsTest, AStoredModelShowsItsCreationDateAndObjectCount) {
   ASSERT_NE(plain, 0u);
   HRTM table = 0;
   const std::string count = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ContainerId = " +
-                            std::to_string(plain) + " AND EndVersion IS NULL AND COALESCE(MasterId, 0) <> " +
+                            std::to_string(plain) +
+                            " AND EndVersion IS NULL AND COALESCE(MasterId, 0) <> " +
                             std::to_string(plain);
-  ASSERT_EQ(CQNObject::ServerExecuteQueryText(count.c_str(), "count", &table, 10, nullptr, nullptr, nullptr, 0), 0);
+  ASSERT_EQ(CQNObject::ServerExecuteQueryText(count.c_str(), "count", &table, 10, nullptr, nullptr,
+                                              nullptr, 0),
+            0);
   ASSERT_NE(table, 0u);
   const long objects = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
   rtm_delete(table);
@@ -193,10 +196,10 @@ TEST(ModelBrowserPictures, ImagePositionsByClientAndModelType) {
     bool isTemplate;
     int position;
   };
-  for (const Case& c : {Case{1, 1, false, 2}, Case{1, 2, false, 3}, Case{1, 3, false, 4},
-                        Case{1, 4, false, -1}, Case{1, 2, true, 10}, Case{1, 3, true, 11},
-                        Case{2, 7, false, 8}, Case{3, 0, false, 6}, Case{4, 0, false, 7},
-                        Case{5, 1, false, -1}}) {
+  for (const Case& c :
+       {Case{1, 1, false, 2}, Case{1, 2, false, 3}, Case{1, 3, false, 4}, Case{1, 4, false, -1},
+        Case{1, 2, true, 10}, Case{1, 3, true, 11}, Case{2, 7, false, 8}, Case{3, 0, false, 6},
+        Case{4, 0, false, 7}, Case{5, 1, false, -1}}) {
     ModelInfoItem r;
     r.modelType = c.type;
     r.isTemplate = c.isTemplate;

@@ -5,8 +5,8 @@
 // the update lock this session holds already, a user without an id, a
 // model the host has open, a submodel row and an empty library.
 #include "repository/repocore/tests/peer_process.h"
-#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repodialogs/tests/modelbrowser_fixture.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace modelbrowser_test {
 namespace {
@@ -56,11 +56,9 @@ TEST_P(OpenTest, TheLockChoiceOfEachRule) {
   long peerLock = 0;
   const std::vector<Case> cases = {
       {"none", [] {}, [] {}, "111 U"},
-      {"read-only client",
-       [&] { app_->Script("IsReadOnlyClient", 1); },
+      {"read-only client", [&] { app_->Script("IsReadOnlyClient", 1); },
        [&] { app_->answers.clear(); }, "000 R"},
-      {"read-only session",
-       [&] { app_->Script("IsReadOnlySession", 1); },
+      {"read-only session", [&] { app_->Script("IsReadOnlySession", 1); },
        [&] { app_->answers.clear(); }, "000 R"},
       {"client 3",
        [&] {
@@ -82,11 +80,13 @@ TEST_P(OpenTest, TheLockChoiceOfEachRule) {
          repo->*ClientAccess::kClient = 0;
        },
        "000 L"},
-      {"own update lock",
-       [&] { ASSERT_EQ(QNObjectLock(model, &ownLock, kLockU, kIsolationC), 1); },
+      {"own update lock", [&] { ASSERT_EQ(QNObjectLock(model, &ownLock, kLockU, kIsolationC), 1); },
        [&] { QNLockGroupUnlock(ownLock); }, "010 L"},
       {"another session's update lock",
-       [&] { peerLock = peer->Value("lock " + std::to_string(model) + " U"); ASSERT_GT(peerLock, 0); },
+       [&] {
+         peerLock = peer->Value("lock " + std::to_string(model) + " U");
+         ASSERT_GT(peerLock, 0);
+       },
        [&] { peer->Ask("unlock " + std::to_string(peerLock)); }, "101 U"},
       {"open here read-only",
        [&] {
@@ -98,8 +98,7 @@ TEST_P(OpenTest, TheLockChoiceOfEachRule) {
          QNLockGroupUnlock(ownLock);
        },
        "001 R"},
-      {"open here for update",
-       [&] { app_->openModels.insert(static_cast<long>(model)); },
+      {"open here for update", [&] { app_->openModels.insert(static_cast<long>(model)); },
        [&] { app_->openModels.clear(); }, "100 U"},
   };
   for (const Case& c : cases) {

@@ -239,12 +239,12 @@ TEST_P(OpenDlgTest, AModelThisSessionLocksProposesLockedOnly) {
   // repository reads it as open and answers its id. That login is the
   // server's user on PostgreSQL and the system login the connection noted
   // on SQLite (which has no users).
-  const std::string login = One(GetParam() == Backend::kSQLite
-                                    ? "SELECT Login FROM temp.qnConnLogin"
-                                    : "SELECT CAST(current_user AS VARCHAR(128))");
+  const std::string login =
+      One(GetParam() == Backend::kSQLite ? "SELECT Login FROM temp.qnConnLogin"
+                                         : "SELECT CAST(current_user AS VARCHAR(128))");
   ASSERT_NE(login, "none");
-  ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + login + "' WHERE SessionId = " +
-                  std::to_string(session)));
+  ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + login +
+                  "' WHERE SessionId = " + std::to_string(session)));
   ASSERT_EQ(static_cast<DWORD>(QNSessionId(repo->GetHandle())), session);
   DWORD ownLock = 0;
   ASSERT_EQ(QNObjectLock(model, &ownLock, kLockU, 2), 1);
@@ -313,8 +313,8 @@ TEST_P(OpenDlgTest, TemplatesOnlyHidesTheAccessButtonsAndNothingSelectedDisables
   dialog.SetForTemplatesOnly(1);
   EXPECT_EQ(dialog.IsForTemplatesOnly(), 1);
   RunOpen(dialog, [&](CQNOpenDlg& d) {
-    for (int id : {CQNOpenDlg::kReadOnly, CQNOpenDlg::kUnlock, CQNOpenDlg::kLock,
-                   CQNOpenDlg::kLockGroup})
+    for (int id :
+         {CQNOpenDlg::kReadOnly, CQNOpenDlg::kUnlock, CQNOpenDlg::kLock, CQNOpenDlg::kLockGroup})
       EXPECT_FALSE(d.GetDlgItem(id)->GetWidget()->isVisible()) << id;
     EXPECT_FALSE(Enabled(d, IDOK)) << "no library chosen yet";
     ClickLine(d, CQNOpenDlg::kLibraries, 0);
@@ -356,8 +356,8 @@ TEST_P(OpenDlgTest, SelectDialogAnswersThePathOfTheChosenModelAndBeepsWithoutOne
   const std::string server = QNObjectName(repo->GetHandle());
   BYTE none[20] = {};
   const CArray<CString> subs;
-  const QNOPath expected(server, "Lib", "Alpha", QNOPath::GetHexStr(none),
-                         QNOPath::GetHexStr(none), "", &subs);
+  const QNOPath expected(server, "Lib", "Alpha", QNOPath::GetHexStr(none), QNOPath::GetHexStr(none),
+                         "", &subs);
   EXPECT_EQ(dialog.m_strResultPath, expected.EmitPath(0));
   EXPECT_NE(dialog.m_strResultPath.find("Alpha"), std::string::npos);
   EXPECT_EQ(dialog.m_nOpenMode, 0);
@@ -376,8 +376,7 @@ TEST_P(OpenDlgTest, SessionListShowsLibrariesWithTheirSelectedContentsOnly) {
     CRepositoryMap map;
     map.SetQuery(CQNOpenDlg::kContainersQuery);
     CDiagramList list;
-    ASSERT_TRUE(list.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED |
-                                    LBS_HASSTRINGS,
+    ASSERT_TRUE(list.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
                             RECT{5, 5, 150, 120}, &d, 31000));
     list.SetMap(&map);
     list.SetRepository(repo->GetHandle());

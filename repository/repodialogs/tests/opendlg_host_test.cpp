@@ -65,8 +65,8 @@ TEST_P(OpenHostTest, TheThreeOpenDialogsFromTheHostsMenu) {
     std::string name;
     d->GetDiagramList()->DLMGetText(d->GetDiagramList()->DLMGetCurSel(), name);
     EXPECT_EQ(name, "Beta");
-    QTest::mouseClick(d->GetDlgItem(CQNOpenDlg::kLock)->GetWidget(), Qt::LeftButton,
-                      Qt::NoModifier, QPoint(4, 4));
+    QTest::mouseClick(d->GetDlgItem(CQNOpenDlg::kLock)->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(4, 4));
     Grab(d, "opendlg_host_single");
     QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
   });
@@ -75,7 +75,9 @@ TEST_P(OpenHostTest, TheThreeOpenDialogsFromTheHostsMenu) {
   EXPECT_EQ(app_->lastOpenResult, IDOK);
   ASSERT_EQ(app_->Count("LoadDiagram("), 1);
   for (const std::string& c : app_->calls)
-    if (c.rfind("LoadDiagram(", 0) == 0) { EXPECT_EQ(c.rfind("LoadDiagram(8101,[],0,7,2,", 0), 0u) << c; }
+    if (c.rfind("LoadDiagram(", 0) == 0) {
+      EXPECT_EQ(c.rfind("LoadDiagram(8101,[],0,7,2,", 0), 0u) << c;
+    }
 
   // Subject areas: a click on the first, Ctrl+click on the second, OK.
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
@@ -94,7 +96,8 @@ TEST_P(OpenHostTest, TheThreeOpenDialogsFromTheHostsMenu) {
   EXPECT_EQ(app_->lastOpenResult, IDOK);
   for (const std::string& c : app_->calls)
     if (c.rfind("LoadDiagram(", 0) == 0) {
-      EXPECT_EQ(c.rfind("LoadDiagram(8100,[8500 8501],2,7,1,", 0), 0u) << c; }
+      EXPECT_EQ(c.rfind("LoadDiagram(8100,[8500 8501],2,7,1,", 0), 0u) << c;
+    }
   EXPECT_EQ(app_->Count("LoadDiagram("), 1);
 
   // Select: a double click on Alpha answers its path.

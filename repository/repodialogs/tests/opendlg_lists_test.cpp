@@ -58,13 +58,15 @@ class OpenDlgListsTest : public BrowserTest {
                             : nullptr;
   }
   static std::string Stored(BYTE first) {
-    BYTE value[QNOLongId::kValueBytes] = {first, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    BYTE value[QNOLongId::kValueBytes] = {first, 2,  3,  4,  5,  6,  7,  8,
+                                          9,     10, 11, 12, 13, 14, 15, 16};
     std::string text;
     QNOLongId(value).ConvertToStorageFormat(0, text);
     return text;
   }
   static std::string Hex(BYTE first) {
-    BYTE value[QNOLongId::kValueBytes] = {first, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    BYTE value[QNOLongId::kValueBytes] = {first, 2,  3,  4,  5,  6,  7,  8,
+                                          9,     10, 11, 12, 13, 14, 15, 16};
     return QNOPath::GetHexStr(value);
   }
   CQNFactoryContext* library_ = nullptr;
@@ -77,9 +79,9 @@ TEST_P(OpenDlgListsTest, TheModelListIsShownUnderItsFieldAndAClickInItChooses) {
   ASSERT_TRUE(AddRow(8300, 60, "Gamma", kLibrary));
   CQNOpenDlg dialog;
   RunOpen(dialog, [&](CQNOpenDlg& d) {
-    QTest::mouseClick(qobject_cast<QListWidget*>(d.GetDlgItem(CQNOpenDlg::kLibraries)->GetWidget())
-                          ->viewport(),
-                      Qt::LeftButton, {}, QPoint(20, 6));
+    QTest::mouseClick(
+        qobject_cast<QListWidget*>(d.GetDlgItem(CQNOpenDlg::kLibraries)->GetWidget())->viewport(),
+        Qt::LeftButton, {}, QPoint(20, 6));
     QComboBox* combo = Combo(d);
     ASSERT_NE(combo, nullptr);
     QListView* list = ShownList(d);
@@ -152,9 +154,9 @@ TEST_P(OpenDlgListsTest, AModelOpenAlreadyIsActivatedAndTheDialogEndsAsCancel) {
   dialog.m_pLibraryContext = library_;
   dialog.m_pModelContext = model_;
   const INT_PTR result = RunOpen(dialog, [&](CQNOpenDlg& d) {
-    QTest::mouseClick(qobject_cast<QListWidget*>(d.GetDlgItem(CQNOpenDlg::kLibraries)->GetWidget())
-                          ->viewport(),
-                      Qt::LeftButton, {}, QPoint(20, 6));
+    QTest::mouseClick(
+        qobject_cast<QListWidget*>(d.GetDlgItem(CQNOpenDlg::kLibraries)->GetWidget())->viewport(),
+        Qt::LeftButton, {}, QPoint(20, 6));
     ASSERT_EQ(d.GetDiagramList()->DLMGetCurSel(), 0);
     Click(d, IDOK);
   });
@@ -179,9 +181,9 @@ TEST_P(OpenDlgListsTest, TheLibraryDropDownShowsNoneAndTheTypeListSixDecodedType
     struct OwnCombo : CLibraryCombo {
       BOOL BindItem(CWnd*) override { return TRUE; }
     } libraries;
-    ASSERT_TRUE(libraries.Create("", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST |
-                                          CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                                 RECT{5, 5, 150, 120}, &d, 31001));
+    ASSERT_TRUE(libraries.Create(
+        "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+        RECT{5, 5, 150, 120}, &d, 31001));
     libraries.Init(&d, &map, 0);
     EXPECT_EQ(libraries.GetCount(), 2);
     EXPECT_EQ(libraries.GetCurLine(), -1);
@@ -199,9 +201,9 @@ TEST_P(OpenDlgListsTest, TheLibraryDropDownShowsNoneAndTheTypeListSixDecodedType
     EXPECT_EQ(libraries.GetLibraryId(), 8010);
 
     CDiagramTypeCombo types;
-    ASSERT_TRUE(types.Create("", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
-                                     CBS_HASSTRINGS,
-                             RECT{5, 130, 150, 240}, &d, 31002));
+    ASSERT_TRUE(types.Create(
+        "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+        RECT{5, 130, 150, 240}, &d, 31002));
     types.Load();
     ASSERT_EQ(types.GetCount(), 6);
     EXPECT_EQ(types.GetType(), "") << "nothing chosen";

@@ -8,9 +8,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/qt/qt_dialog.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "repository/repodialogs/picture_controls.h"
 #include "repository/repodialogs/tests/dialogbase_fixture.h"
-#include "reportdata/resulttable/resulttable.h"
 
 namespace {
 

@@ -32,9 +32,10 @@ inline void FillMap(FixedMap& map, bool asText = false) {
     LONG level;
     BYTE origin;
   };
-  const Row rows[] = {{0, "Quillon", "Quillon", 0, 0},      {7, "Lib", "Library", 1, 0x11},
-                      {12, "M", "002 Model", 2, 0x22},       {13, "SA1", "038 Subject Area", 3, 0x33},
-                      {14, "SA2", "038 Subject Area", 3, 0x44}, {15, "Other", "002 Model", 2, 0}};
+  const Row rows[] = {
+      {0, "Quillon", "Quillon", 0, 0},          {7, "Lib", "Library", 1, 0x11},
+      {12, "M", "002 Model", 2, 0x22},          {13, "SA1", "038 Subject Area", 3, 0x33},
+      {14, "SA2", "038 Subject Area", 3, 0x44}, {15, "Other", "002 Model", 2, 0}};
   const HRTM table = rtm_create("Library Trees", 0, 5);
   const int id = rtm_col_add(table, RTM_COL_LONG, "Id");
   const int name = rtm_col_add(table, RTM_COL_STRING, "Name");

@@ -16,9 +16,9 @@ TEST(RepoPaths, IsValidIdentifier) {
     const char* text;
     int valid;
   };
-  for (const Case& c : {Case{"_a1", 1}, Case{"a$b", 1}, Case{"$a", 0}, Case{"1abc", 0},
-                        Case{"a-b", 0}, Case{"", 0}, Case{"\xe5\x90\x8d\xe5\x89\x8d", 1},
-                        Case{"a b", 0}, Case{"Z9_", 1}, Case{"_", 1}})
+  for (const Case& c :
+       {Case{"_a1", 1}, Case{"a$b", 1}, Case{"$a", 0}, Case{"1abc", 0}, Case{"a-b", 0}, Case{"", 0},
+        Case{"\xe5\x90\x8d\xe5\x89\x8d", 1}, Case{"a b", 0}, Case{"Z9_", 1}, Case{"_", 1}})
     EXPECT_EQ(IsValidIdentifier(c.text), c.valid) << c.text;
   EXPECT_EQ(IsValidIdentifier(nullptr), 0);
 }
@@ -46,9 +46,9 @@ class ParseTest : public ::testing::Test {
   Result Parse(const std::string& path) {
     Result r;
     DWORD* ids = nullptr;
-    r.answer = pm::repodialogs::ParseServerPathIn(index_, path.c_str(), r.object, r.server,
-                                                  r.library, r.model, r.libraryId, r.modelId,
-                                                  &ids, r.count);
+    r.answer =
+        pm::repodialogs::ParseServerPathIn(index_, path.c_str(), r.object, r.server, r.library,
+                                           r.model, r.libraryId, r.modelId, &ids, r.count);
     r.submodels.reset(ids);
     return r;
   }
@@ -64,7 +64,8 @@ class ParseTest : public ::testing::Test {
 TEST_F(ParseTest, APathOfAModelWithTwoSubjectAreasGivesTheirIds) {
   // Rows without an origin id are not in the index; the first of equal ones wins.
   EXPECT_EQ(index_.size(), 4u);
-  const Result r = Parse(Path(OriginText(0x11), OriginText(0x22), {OriginText(0x33), OriginText(0x44)}));
+  const Result r =
+      Parse(Path(OriginText(0x11), OriginText(0x22), {OriginText(0x33), OriginText(0x44)}));
   EXPECT_EQ(r.answer, 1);
   EXPECT_EQ(r.library, "Lib");
   EXPECT_EQ(r.model, "M");

@@ -17,7 +17,8 @@ class RepositoryMapOriginTest : public LibrariesTest {
  protected:
   // A 20-byte origin id (GUID then number) and the text the server stores.
   static QNOLongId Origin(BYTE first, DWORD number) {
-    BYTE value[QNOLongId::kValueBytes] = {first, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    BYTE value[QNOLongId::kValueBytes] = {first, 2,  3,  4,  5,  6,  7,  8,
+                                          9,     10, 11, 12, 13, 14, 15, 16};
     std::memcpy(value + 16, &number, sizeof number);
     return QNOLongId(value);
   }
@@ -27,8 +28,8 @@ class RepositoryMapOriginTest : public LibrariesTest {
     return text;
   }
   void SetOrigin(DWORD object, const std::string& text) {
-    ASSERT_TRUE(Sql("UPDATE qnObject SET OriginId = '" + text + "' WHERE ObjectId = " +
-                    std::to_string(object)));
+    ASSERT_TRUE(Sql("UPDATE qnObject SET OriginId = '" + text +
+                    "' WHERE ObjectId = " + std::to_string(object)));
   }
 };
 
@@ -80,14 +81,13 @@ TEST_P(RepositoryMapOriginTest, AStoredModelIsFoundByItsOriginIdInBothMapQueries
   libraryId.GetValue(libraryValue);
   modelId.GetValue(modelValue);
   const std::string path = QNOPath("srv", "Lib", "Model", QNOPath::GetHexStr(libraryValue),
-                                    QNOPath::GetHexStr(modelValue), "", nullptr)
-                                .EmitPath(0);
+                                   QNOPath::GetHexStr(modelValue), "", nullptr)
+                               .EmitPath(0);
   CString object, server, libraryName, modelName, fifth;
   DWORD foundLibrary = 0, foundModel = 0, submodels = 0;
   DWORD* submodelIds = nullptr;
   EXPECT_EQ(ParseServerPath(path.c_str(), object, server, libraryName, modelName, fifth,
-                            foundLibrary, foundModel, &submodelIds, submodels,
-                            repo_->GetHandle()),
+                            foundLibrary, foundModel, &submodelIds, submodels, repo_->GetHandle()),
             1);
   delete[] submodelIds;
   EXPECT_EQ(foundLibrary, library);

@@ -59,10 +59,10 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(backend, &db_, &why)) GTEST_SKIP() << why;
-    // The layer's own folder holds the shipped schema script; loading the
-    // layer by name lets its folder be read without probing the process.
-    // The loader keeps the dependency list it makes at the first load of
-    // a library the program already links; that is the loader's, not ours.
+      // The layer's own folder holds the shipped schema script; loading the
+      // layer by name lets its folder be read without probing the process.
+      // The loader keeps the dependency list it makes at the first load of
+      // a library the program already links; that is the loader's, not ours.
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
 #endif
@@ -92,13 +92,13 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
         {kSubjectAreaClass, "038 Subject Area", kModelClass, 1, 0, 0}};
     repository_->UseClassTable(repocore_test::MakeClassTable(classes));
     for (const repocore_test::ClassRowSpec& c : classes)
-      ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
-                      "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
-                      "IsCountable, IsIgnoreDefault) VALUES (" +
-                      std::to_string(c.id) + ", 0, '" + c.name + "', '" + c.name + "', " +
-                      std::to_string(c.container) + ", " + std::to_string(c.isUnit) + ", " +
-                      std::to_string(c.isContainer) + ", " + std::to_string(c.isLockable) +
-                      ", 0, 1, 0)"));
+      ASSERT_TRUE(
+          Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
+              "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
+              "IsCountable, IsIgnoreDefault) VALUES (" +
+              std::to_string(c.id) + ", 0, '" + c.name + "', '" + c.name + "', " +
+              std::to_string(c.container) + ", " + std::to_string(c.isUnit) + ", " +
+              std::to_string(c.isContainer) + ", " + std::to_string(c.isLockable) + ", 0, 1, 0)"));
     LoadCatalogue();
   }
   void TearDown() override {
@@ -157,11 +157,12 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
                  LONG master = 0, const char* createdBy = nullptr) {
     const std::string by = createdBy != nullptr ? "'" + std::string(createdBy) + "'" : "NULL";
     const std::string masterText = master != 0 ? std::to_string(master) : "NULL";
-    return Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-               "Version, CreatedBy, MasterId) VALUES (" +
-               std::to_string(id) + ", " + std::to_string(classId) + ", '" + name + "', " +
-               std::to_string(container) + ", " + std::to_string(context) + ", 1, " + by + ", " +
-               masterText + ")");
+    return Run(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+        "Version, CreatedBy, MasterId) VALUES (" +
+        std::to_string(id) + ", " + std::to_string(classId) + ", '" + name + "', " +
+        std::to_string(container) + ", " + std::to_string(context) + ", 1, " + by + ", " +
+        masterText + ")");
   }
   // An update lock of the session on the object, the session held by the login.
   bool Lock(LONG lockGroup, LONG object, LONG session, const char* login) {

@@ -38,8 +38,9 @@ class RepoMapTreeTest : public RepoMapFixture, public ::testing::WithParamInterf
     ASSERT_TRUE(AddObject(22, kModelClass, "x2", 12, 12, 22));
     ASSERT_TRUE(AddObject(30, kSubjectAreaClass, "Area", 20, 20));
     ASSERT_TRUE(Lock(1, 13, 7, "ann"));
-    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
-                    "IsolationLevel) VALUES (2, 22, 7, 'U', 'L')"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+            "IsolationLevel) VALUES (2, 22, 7, 'U', 'L')"));
     // The subject area is a container: the query of the open dialogs lists it.
     map_.SetQuery("Repository Map To Containers");
     ASSERT_EQ(map_.Attach(Repo()), 1);
@@ -60,7 +61,7 @@ class RepoMapTreeTest : public RepoMapFixture, public ::testing::WithParamInterf
 };
 
 TEST_P(RepoMapTreeTest, TheLayersTreeIsReadInOrderWithLevelsParentsAndKinds) {
-  const std::vector<std::string> names = {"Models", "Sales", "M1", "Inner",
+  const std::vector<std::string> names = {"Models", "Sales", "M1",    "Inner",
                                           "m1",     "Area",  "Other", "x2"};
   const std::vector<WORD> levels = {0, 1, 2, 2, 3, 4, 1, 2};
   for (DWORD i = 0; i < 8; ++i) {
@@ -117,15 +118,15 @@ TEST_P(RepoMapTreeTest, FindByNameTakesCaseLevelAndTheWholeSubtreeOfAContainer) 
     int row;  // -1: none
   };
   const Case cases[] = {
-      {"m1", 0, -1, 4},    // exact: "M1" before it does not match
-      {"M1", 0, -1, 2},    {"mM1", 0, -1, -1},
-      {"m1", 0, 2, 2},     // level 2, case ignored: "M1"
-      {"m1", 0, 3, 4},     {"m1", 0, 1, -1},
-      {"AREA", 10, -1, 5}, // in the subtree of Sales, two levels down
-      {"x2", 10, -1, -1},  // outside it
-      {"m1", 10, 3, 4},    // level 3 only: passes "M1"
+      {"m1", 0, -1, 4},  // exact: "M1" before it does not match
+      {"M1", 0, -1, 2},      {"mM1", 0, -1, -1},
+      {"m1", 0, 2, 2},  // level 2, case ignored: "M1"
+      {"m1", 0, 3, 4},       {"m1", 0, 1, -1},
+      {"AREA", 10, -1, 5},    // in the subtree of Sales, two levels down
+      {"x2", 10, -1, -1},     // outside it
+      {"m1", 10, 3, 4},       // level 3 only: passes "M1"
       {"Sales", 10, -1, -1},  // the container itself is not in its subtree
-      {"x2", 99, -1, -1},  // no such container
+      {"x2", 99, -1, -1},     // no such container
       {"X2", 12, -1, 7},
   };
   for (const Case& c : cases) {
@@ -183,8 +184,8 @@ TEST_P(RepoMapTreeTest, TheInformationTextHasTheCountsLineAndTheCreator) {
   KWPrintTime(stamp, map_.CreateTime(rows_[3]), 0);
   ASSERT_NE(stamp[0], '\0');
   map_.InfoString(text, TRUE, rows_[3]);
-  EXPECT_EQ(text, std::string("Inner\r\nCreated on ") + stamp +
-                      ".\r\nNever Updated\r\n\"Inner work\"");
+  EXPECT_EQ(text,
+            std::string("Inner\r\nCreated on ") + stamp + ".\r\nNever Updated\r\n\"Inner work\"");
   map_.InfoString(text, FALSE, rows_[3]);
   EXPECT_EQ(text, std::string("Inner\r\nCreated on ") + stamp + ".\r\nNever Updated");
 
@@ -221,7 +222,8 @@ TEST_P(RepoMapTreeTest, TheTreeHoldsTheRowsOfTheQueryTheMapNames) {
       {CRepositoryMap::kDefaultQuery, {"Models", "Sales", "M1", "Inner", "m1", "Other", "x2"}},
       {"Repository Map To Containers",
        {"Models", "Sales", "M1", "Inner", "m1", "Area", "Other", "x2"}},
-      {"Repository Map To Diagrams", {"Models", "Sales", "M1", "Inner", "m1", "Area", "Other", "x2"}},
+      {"Repository Map To Diagrams",
+       {"Models", "Sales", "M1", "Inner", "m1", "Area", "Other", "x2"}},
       {"Diagram Count By Library", {"Models", "Sales", "Inner", "Other"}},
   };
   for (const Case& c : cases) {
@@ -311,14 +313,22 @@ TEST_P(RepoMapTreeTest, ContainerKindsFollowClassModelTypeTemplateAndContext) {
     QNContainerType type;
   };
   const Case cases[] = {
-      {"002 Model", 3, 0, 14, 0, ctModelType3},   {"002 Model", 2, 0, 14, 0, ctModelType2},
-      {"002 Model", 1, 0, 14, 0, ctModelType1},   {"002 Model", 4, 0, 14, 0, ctUnknown},
-      {"002 Model", 1, 1, 14, 0, ctTemplateType1}, {"002 Model", 2, 1, 14, 0, ctTemplateType2},
-      {"002 Model", 3, 1, 14, 0, ctTemplateType3}, {"002 Model", 3, 0, 20, 1, ctContextUnitArchived},
-      {"002 Model", 3, 0, 20, 0, ctContextUnit},  {"XVModel", 0, 0, 14, 0, ctProcessModel},
-      {"XVModel", 0, 0, 20, 1, ctContextUnitArchived}, {"DSM_Model", 0, 0, 14, 0, ctDsmModel},
-      {"NSM_Model", 0, 0, 14, 0, ctNsmModel},     {"Library", 0, 0, 14, 0, ctLibrary},
-      {"library", 0, 0, 14, 0, ctUnknown},        {"Quillon", 0, 0, 14, 0, ctRepository},
+      {"002 Model", 3, 0, 14, 0, ctModelType3},
+      {"002 Model", 2, 0, 14, 0, ctModelType2},
+      {"002 Model", 1, 0, 14, 0, ctModelType1},
+      {"002 Model", 4, 0, 14, 0, ctUnknown},
+      {"002 Model", 1, 1, 14, 0, ctTemplateType1},
+      {"002 Model", 2, 1, 14, 0, ctTemplateType2},
+      {"002 Model", 3, 1, 14, 0, ctTemplateType3},
+      {"002 Model", 3, 0, 20, 1, ctContextUnitArchived},
+      {"002 Model", 3, 0, 20, 0, ctContextUnit},
+      {"XVModel", 0, 0, 14, 0, ctProcessModel},
+      {"XVModel", 0, 0, 20, 1, ctContextUnitArchived},
+      {"DSM_Model", 0, 0, 14, 0, ctDsmModel},
+      {"NSM_Model", 0, 0, 14, 0, ctNsmModel},
+      {"Library", 0, 0, 14, 0, ctLibrary},
+      {"library", 0, 0, 14, 0, ctUnknown},
+      {"Quillon", 0, 0, 14, 0, ctRepository},
   };
   const HRTM t = map_.GetLibraryTreesHandle();
   const HRTMROW row = rows_[4];
@@ -395,7 +405,8 @@ TEST_P(RepoMapTreeTest, RebuildAddAndTheFactoryContextOfARow) {
   EXPECT_EQ(std::memcmp(context.OriginId(), origin, 20), 0);
   BYTE read[20];
   map_.GetOriginId(read, rows_[2]);
-  EXPECT_EQ(std::count(std::begin(read), std::end(read), 0), 20) << "a null origin id reads as zeros";
+  EXPECT_EQ(std::count(std::begin(read), std::end(read), 0), 20)
+      << "a null origin id reads as zeros";
 
   // A rebuilt tree replaces the table; the current row keeps its number.
   map_.Goto(rows_[4]);

@@ -15,13 +15,13 @@
 
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_repository.h"
-#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -159,8 +159,7 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
     for (const char* sql :
          {"INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT 0, UserId, "
           "(SELECT MIN(ProfileId) FROM qnPermissionProfile) FROM qnUser",
-          "UPDATE qnUser SET IsDBO = 1",
-          "DELETE FROM qnValidBuild",
+          "UPDATE qnUser SET IsDBO = 1", "DELETE FROM qnValidBuild",
           "INSERT INTO qnValidBuild VALUES (0, 'Test', 4415, 4415, 1207, 1207)",
           "INSERT INTO qnValidBuild VALUES (1, 'Test', 4415, 4415, 1207, 1207)"}) {
       EXPECT_EQ(setup->ExecuteCommand(sql, 0, 0), 0) << sql;
@@ -179,8 +178,8 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
 
   // Connected, the standards model entry opens its dialog under the
   // caption of the kind; Cancel writes nothing.
-  for (const auto& [kind, caption] : {std::pair<unsigned long, const char*>{4, "Attach NSM Model"},
-                                      {1, "Attach DSM Model"}}) {
+  for (const auto& [kind, caption] :
+       {std::pair<unsigned long, const char*>{4, "Attach NSM Model"}, {1, "Attach DSM Model"}}) {
     std::string shown;
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
       shown = q.windowTitle().toStdString();
@@ -206,12 +205,14 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
     EXPECT_EQ(d.GetDlgItemText(30090), "&Create");
   });
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text.rfind("There appear to be active sessions in this Quillon.", 0), 0u)
+  EXPECT_EQ(box->Calls()[0].text.rfind("There appear to be active sessions in this Quillon.", 0),
+            0u)
       << box->Calls()[0].text;
   EXPECT_EQ(box->Calls()[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
   const std::string label = GetParam() == Backend::kSQLite ? "Database" : "Schema";
-  EXPECT_EQ(deleted, "Quillon " + chosen + " was successfully deleted.\n\nSelect a 32 MB or larger " +
-                         label + " in which to create the Quillon.")
+  EXPECT_EQ(deleted, "Quillon " + chosen +
+                         " was successfully deleted.\n\nSelect a 32 MB or larger " + label +
+                         " in which to create the Quillon.")
       << why;
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
@@ -219,7 +220,8 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
 // The installation start-up on an empty server: the manager creates the
 // repository, then the security manager opens on it for its creator, who
 // may administer it: the assignment made there reaches the server.
-TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpLetsTheCreatorAdministerTheNewRepository) {
+TEST_P(RepositoryManagerBackendTest,
+       TheInstallationStartUpLetsTheCreatorAdministerTheNewRepository) {
   app_.m_bInstalling = 1;
   QNSetIsInstalling(1);
   ASSERT_EQ(Connect(), 0);
@@ -353,9 +355,9 @@ TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpKeepsTheManagerFromAN
     bool manages = true;
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
       CWnd* w = CWnd::FromWidget(&q);
-      shown.push_back(dynamic_cast<CQNRepositoryMgrDlg*>(w) != nullptr   ? "manager"
+      shown.push_back(dynamic_cast<CQNRepositoryMgrDlg*>(w) != nullptr  ? "manager"
                       : dynamic_cast<QNUIPermissionsDlg*>(w) != nullptr ? "security"
-                                                                         : "other");
+                                                                        : "other");
       if (auto* p = dynamic_cast<QNUIPermissionsDlg*>(w)) manages = p->CanManage();
       if (auto* d = dynamic_cast<CDialog*>(w)) d->EndDialog(IDCANCEL);
     });
@@ -424,7 +426,8 @@ TEST_P(RepositoryManagerBackendTest, AStoppedServerFailsTheCreateAndARestartedOn
     EXPECT_EQ(down.lines, before);
     // Stopped as the tables are being made.
     app_.onStatus = [&](const std::string& text) {
-      if (!halted && text.rfind("Creating Quillon tables", 0) == 0) halted = pm::dbtest::HaltCluster();
+      if (!halted && text.rfind("Creating Quillon tables", 0) == 0)
+        halted = pm::dbtest::HaltCluster();
     };
     click(during);
     app_.onStatus = nullptr;
@@ -465,8 +468,9 @@ TEST_P(RepositoryManagerBackendTest, DeletingOneSchemasRepositoryLeavesTheOther)
   }
   app_.RefreshRepositoryList();
   auto tables = [](const char* schema) {
-    const std::string sql = std::string("SELECT CAST(count(*) AS INTEGER) AS \"n\" FROM "
-                                        "information_schema.tables WHERE table_schema = '") +
+    const std::string sql = std::string(
+                                "SELECT CAST(count(*) AS INTEGER) AS \"n\" FROM "
+                                "information_schema.tables WHERE table_schema = '") +
                             schema + "'";
     const HRTM t = QNQueryExecuteText(0, "Tables", sql.c_str(), nullptr);
     LONG n = -1;
@@ -538,10 +542,10 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
     return ok;
   };
   auto rows = [&](const std::string& sql) { return repocore_test::QueryRows(sql); };
-  const std::string where = " FROM information_schema.role_table_grants WHERE table_schema = '" +
-                            schema + "'";
-  const std::vector<std::string> group = rows("SELECT CAST(RoleName AS VARCHAR(128)) FROM " +
-                                              schema + ".qnAccessRole");
+  const std::string where =
+      " FROM information_schema.role_table_grants WHERE table_schema = '" + schema + "'";
+  const std::vector<std::string> group =
+      rows("SELECT CAST(RoleName AS VARCHAR(128)) FROM " + schema + ".qnAccessRole");
   ASSERT_EQ(group.size(), 1u);
   const std::string grp = group[0];
   EXPECT_EQ(grp.rfind("qn_", 0), 0u) << grp;
@@ -600,7 +604,8 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
        {"SELECT ObjectName FROM " + schema + ".qnObject",
         "UPDATE " + schema + ".qnObjectProperty SET StringValue = 'changed'",
         "DELETE FROM " + schema + ".qnUser", "SELECT Body FROM " + schema + ".qnProcedure",
-        "INSERT INTO " + schema + ".qnUser (UserId, ObjectName, ServerName) VALUES (9, 'x', 'x')"}) {
+        "INSERT INTO " + schema +
+            ".qnUser (UserId, ObjectName, ServerName) VALUES (9, 'x', 'x')"}) {
     SCOPED_TRACE(sql);
     EXPECT_NE(as(stranger, "stranger-pw", sql).find("permission denied"), std::string::npos);
   }
@@ -613,13 +618,14 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
 
   // An earlier repository: its tables granted to PUBLIC, one more user.
   ASSERT_TRUE(run("GRANT USAGE ON SCHEMA " + schema + " TO PUBLIC"));
-  ASSERT_TRUE(run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
-                  " TO PUBLIC"));
+  ASSERT_TRUE(
+      run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema + " TO PUBLIC"));
   const std::string later = "pmlater" + tag;
   ASSERT_TRUE(run("CREATE ROLE " + later + " LOGIN PASSWORD 'later-pw'"));
-  ASSERT_TRUE(run("INSERT INTO " + schema + ".qnUser (UserId, ObjectName, ServerName, IsDBO, "
-                  "IsAdministrator, IsNavigator) VALUES (77, '" + later + "', '" + later +
-                  "', 0, 0, 0)"));
+  ASSERT_TRUE(run("INSERT INTO " + schema +
+                  ".qnUser (UserId, ObjectName, ServerName, IsDBO, "
+                  "IsAdministrator, IsNavigator) VALUES (77, '" +
+                  later + "', '" + later + "', 0, 0, 0)"));
   ASSERT_TRUE(run("UPDATE " + schema + ".qnClientInfo SET SchemaGeneration = 4414"));
   EXPECT_EQ(as(stranger, "stranger-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran")
       << "the earlier grants reach everybody";
@@ -647,12 +653,13 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
   // A repository at the current build: the update finds nothing to do, and
   // makes the grants again all the same.
   ASSERT_TRUE(run("GRANT USAGE ON SCHEMA " + schema + " TO PUBLIC"));
-  ASSERT_TRUE(run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
-                  " TO PUBLIC"));
+  ASSERT_TRUE(
+      run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema + " TO PUBLIC"));
   EXPECT_EQ(as(stranger, "stranger-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran");
-  const std::string builds = "SELECT CAST(ClientId AS VARCHAR(5)) || ':' || CAST(SchemaGeneration "
-                             "AS VARCHAR(9)) || ':' || CAST(ClientBuild AS VARCHAR(9)) FROM " +
-                             schema + ".qnClientInfo ORDER BY ClientId";
+  const std::string builds =
+      "SELECT CAST(ClientId AS VARCHAR(5)) || ':' || CAST(SchemaGeneration "
+      "AS VARCHAR(9)) || ':' || CAST(ClientBuild AS VARCHAR(9)) FROM " +
+      schema + ".qnClientInfo ORDER BY ClientId";
   const std::vector<std::string> current = rows(builds);
   CQNObject::m_CurrentServer = was;
   Manager([&](CQNRepositoryMgrDlg& d) { Click(d, 30090); });

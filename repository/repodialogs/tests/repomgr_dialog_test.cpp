@@ -9,8 +9,7 @@ namespace repomgr_test {
 namespace {
 
 constexpr int kCreate = 30090, kDelete = 30091, kConvert = 30166, kAdvanced = 30167,
-              kDatabases = 30089, kName = 30142, kRemoveOld = 30162, kRoles = 30094,
-              kIndex = 30093;
+              kDatabases = 30089, kName = 30142, kRemoveOld = 30162, kRoles = 30094, kIndex = 30093;
 
 bool Visible(CDialog& d, int id) {
   CWnd* w = d.GetDlgItem(id);
@@ -29,8 +28,8 @@ TEST_F(RepositoryManagerTest, EachStateOfTheServerOffersItsButtonAndStatus) {
     const char* previous;
     LONG build;
     std::vector<std::pair<std::string, std::string>> databases;
-    bool growing;      // an auto-resize table where every database grows
-    const char* choose;  // a database the user picks, or null
+    bool growing;         // an auto-resize table where every database grows
+    const char* choose;   // a database the user picks, or null
     const char* message;  // the box at set-up, or null
     const char* button;
     bool buttonEnabled;
@@ -39,27 +38,120 @@ TEST_F(RepositoryManagerTest, EachStateOfTheServerOffersItsButtonAndStatus) {
     const char* status;
   };
   const Case cases[] = {
-      {"an empty master on a growing database", 0, "", "", 0, {{"QNDB", "5 MB"}}, true, "QNDB",
-       nullptr, "&Create", true, false, false, false, "&Advanced >>",
-       "Database: QNDB Size: 5 MB*\n\nClick Create to create a Quillon in the selected AutoExtensible database."},
-      {"a current repository", 1, "QNDB", "", 0, {{"QNDB", "50 MB"}}, false, nullptr, nullptr,
-       "&Update", true, false, false, false, "&Advanced >>",
+      {"an empty master on a growing database",
+       0,
+       "",
+       "",
+       0,
+       {{"QNDB", "5 MB"}},
+       true,
+       "QNDB",
+       nullptr,
+       "&Create",
+       true,
+       false,
+       false,
+       false,
+       "&Advanced >>",
+       "Database: QNDB Size: 5 MB*\n\nClick Create to create a Quillon in the selected "
+       "AutoExtensible database."},
+      {"a current repository",
+       1,
+       "QNDB",
+       "",
+       0,
+       {{"QNDB", "50 MB"}},
+       false,
+       nullptr,
+       nullptr,
+       "&Update",
+       true,
+       false,
+       false,
+       false,
+       "&Advanced >>",
        "Quillon: QNDB\n\nClick Update to update the Quillon or Delete to delete the Quillon."},
-      {"both generations with build 435", 3, "QN41", "QN30", 435,
-       {{"QN30", "50 MB"}, {"QN41", "50 MB"}}, false, nullptr, "Detected Quillon build 435",
-       "&Update", false, false, false, true, "&Advanced >>", nullptr},
-      {"a converted repository", 7, "QN41", "", 0, {{"QN41", "50 MB"}}, false, nullptr,
-       "Quillon is already converted.", "&Update", true, false, false, false, "&Advanced >>",
+      {"both generations with build 435",
+       3,
+       "QN41",
+       "QN30",
+       435,
+       {{"QN30", "50 MB"}, {"QN41", "50 MB"}},
+       false,
+       nullptr,
+       "Detected Quillon build 435",
+       "&Update",
+       false,
+       false,
+       false,
+       true,
+       "&Advanced >>",
+       nullptr},
+      {"a converted repository",
+       7,
+       "QN41",
+       "",
+       0,
+       {{"QN41", "50 MB"}},
+       false,
+       nullptr,
+       "Quillon is already converted.",
+       "&Update",
+       true,
+       false,
+       false,
+       false,
+       "&Advanced >>",
        "Quillon: QN41\n\nClick Update to update the Quillon or Delete to delete the Quillon."},
-      {"only the previous generation", 2, "", "QN30", 500, {{"QN30", "50 MB"}}, false, nullptr,
-       nullptr, "&Convert", true, true, true, true, "&Advanced <<",
+      {"only the previous generation",
+       2,
+       "",
+       "QN30",
+       500,
+       {{"QN30", "50 MB"}},
+       false,
+       nullptr,
+       nullptr,
+       "&Convert",
+       true,
+       true,
+       true,
+       true,
+       "&Advanced <<",
        "Quillon: QN30\n\nClick Convert to convert the Quillon or Delete to delete the Quillon."},
-      {"a 20 MB database without growth", 0, "", "", 0, {{"SMALL", "20 MB"}}, false, "SMALL",
-       nullptr, "&Create", false, false, false, false, "&Advanced >>",
-       "Database: SMALL Size: 20 MB*\n\n* Must select a 32 MB or greater database in order to create a Quillon *"},
-      {"another database holds the repository", 1, "QNDB", "", 0,
-       {{"OTHER", "50 MB"}, {"QNDB", "50 MB"}}, false, "OTHER", nullptr, "&Create", false, false,
-       false, false, "&Advanced >>", "Database: OTHER Size: 50 MB\n\n* A Quillon already exists *."},
+      {"a 20 MB database without growth",
+       0,
+       "",
+       "",
+       0,
+       {{"SMALL", "20 MB"}},
+       false,
+       "SMALL",
+       nullptr,
+       "&Create",
+       false,
+       false,
+       false,
+       false,
+       "&Advanced >>",
+       "Database: SMALL Size: 20 MB*\n\n* Must select a 32 MB or greater database in order to "
+       "create a Quillon *"},
+      {"another database holds the repository",
+       1,
+       "QNDB",
+       "",
+       0,
+       {{"OTHER", "50 MB"}, {"QNDB", "50 MB"}},
+       false,
+       "OTHER",
+       nullptr,
+       "&Create",
+       false,
+       false,
+       false,
+       false,
+       "&Advanced >>",
+       "Database: OTHER Size: 50 MB\n\n* A Quillon already exists *."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,7 +164,8 @@ TEST_F(RepositoryManagerTest, EachStateOfTheServerOffersItsButtonAndStatus) {
     state->autoResizeTable = c.growing;
     for (const auto& [name, size] : c.databases) {
       state->growing.push_back(name);
-      if (name == c.current || name == c.previous) state->repositories[name] = 0x1000 + state->repositories.size();
+      if (name == c.current || name == c.previous)
+        state->repositories[name] = 0x1000 + state->repositories.size();
     }
     const std::size_t before = box->Calls().size();
     if (c.message != nullptr) box->Answer(IDOK);
@@ -87,10 +180,13 @@ TEST_F(RepositoryManagerTest, EachStateOfTheServerOffersItsButtonAndStatus) {
       EXPECT_EQ(Checked(d, kConvert), c.convertChecked);
       EXPECT_EQ(Enabled(d, kAdvanced), c.advancedEnabled);
       EXPECT_EQ(d.GetDlgItemText(kAdvanced), c.advancedText);
-      if (c.status != nullptr) { EXPECT_EQ(Status(d), c.status); }
+      if (c.status != nullptr) {
+        EXPECT_EQ(Status(d), c.status);
+      }
       EXPECT_TRUE(Visible(d, kDatabases));
       EXPECT_FALSE(Visible(d, kName));
-      connect_test::Grab(&d, std::string("repomgr_") + std::to_string(c.type) + "_" + c.databases[0].first);
+      connect_test::Grab(
+          &d, std::string("repomgr_") + std::to_string(c.type) + "_" + c.databases[0].first);
     });
     const auto& calls = box->Calls();
     if (c.message != nullptr) {
@@ -142,7 +238,8 @@ TEST_F(RepositoryManagerTest, AnUpdateEndsWithOkOrAfterAFailureWithCancelAndItsM
 // not listed as holding a repository and Create runs the create again. A
 // server that went away is connected again first; while that fails,
 // nothing is asked of it and the dialog stays.
-TEST_F(RepositoryManagerTest, AFailedCreatesLeftoversAreNoRepositoryAndAGoneServerIsConnectedAgain) {
+TEST_F(RepositoryManagerTest,
+       AFailedCreatesLeftoversAreNoRepositoryAndAGoneServerIsConnectedAgain) {
   state->databases = {{"QNDB", "64 MB"}};
   state->createRc = 19;
   state->leavesEntry = true;
@@ -235,9 +332,10 @@ TEST_F(RepositoryManagerTest, DeleteAsksWithNoAsDefaultWhenOthersAreConnectedAnd
   box->Answer(IDNO);
   Run([&](CQNRepositoryMgrDlg& d) { Click(d, kDelete); });
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text,
-            "There appear to be active sessions in this Quillon.  Continuing with the delete "
-            "operation may result in loss of data for connected users.\n\nOK to delete Quillon 'QNDB'?");
+  EXPECT_EQ(
+      box->Calls()[0].text,
+      "There appear to be active sessions in this Quillon.  Continuing with the delete "
+      "operation may result in loss of data for connected users.\n\nOK to delete Quillon 'QNDB'?");
   EXPECT_EQ(box->Calls()[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
   EXPECT_FALSE(Has(state->calls, "Delete QNDB"));
 
@@ -250,8 +348,9 @@ TEST_F(RepositoryManagerTest, DeleteAsksWithNoAsDefaultWhenOthersAreConnectedAnd
   });
   EXPECT_TRUE(Has(state->calls, "Delete QNDB"));
   EXPECT_EQ(app.changes.front(), 0u) << "the current repository was left first";
-  EXPECT_EQ(status, "Quillon QNDB was successfully deleted.\n\n"
-                    "Select a 32 MB or larger Database in which to create the Quillon.");
+  EXPECT_EQ(status,
+            "Quillon QNDB was successfully deleted.\n\n"
+            "Select a 32 MB or larger Database in which to create the Quillon.");
 }
 
 TEST_F(RepositoryManagerTest, DeleteAndRemovalStopWhenTheHostKeepsTheRepository) {
@@ -318,11 +417,13 @@ TEST_F(OracleManagerTest, TheIndexTablespaceShapesTheDescriptionSizeAndName) {
     Choose(d, kDatabases, "TBL");
     std::string description;
     d.DescribeDatabase(description);
-    EXPECT_EQ(description, "Table Tablespace: TBL Size: 100 MB\nIndex Tablespace: TBL Size: 100 MB");
+    EXPECT_EQ(description,
+              "Table Tablespace: TBL Size: 100 MB\nIndex Tablespace: TBL Size: 100 MB");
     EXPECT_FALSE(d.IsDatabaseTooSmall());
     Choose(d, kIndex, "IDX");
     d.DescribeDatabase(description);
-    EXPECT_EQ(description, "Table Tablespace: TBL Size: 100 MB*\nIndex Tablespace: IDX Size: 10 MB*");
+    EXPECT_EQ(description,
+              "Table Tablespace: TBL Size: 100 MB*\nIndex Tablespace: IDX Size: 10 MB*");
     EXPECT_TRUE(d.IsDatabaseTooSmall());
     EXPECT_FALSE(Enabled(d, kCreate));
   });
@@ -343,8 +444,9 @@ TEST_F(OracleManagerTest, OnlyTheOwnerUpdatesAndAUserWithoutDbaIsAsked) {
   box->Answer(IDOK);
   Run([&](CQNRepositoryMgrDlg& d) { Click(d, kCreate); });
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], "User 'SCOTT' cannot update this Quillon.  Only User 'QNOWNER', the Quillon "
-                        "owner, is allowed to update.  User 'SCOTT' can delete and re-create.");
+  EXPECT_EQ(Boxes()[0],
+            "User 'SCOTT' cannot update this Quillon.  Only User 'QNOWNER', the Quillon "
+            "owner, is allowed to update.  User 'SCOTT' can delete and re-create.");
   EXPECT_FALSE(Has(state->calls, "Update TBL"));
   EXPECT_FALSE(Has(state->calls, "Role ADMINS"));
 

@@ -24,8 +24,8 @@ struct ServerState {
   DWORD installType = 0;
   std::string current, previous;
   LONG previousBuild = 500;
-  int kind = 7;  // SQLite
-  std::string defaultDatabase;  // of the connection (Informix)
+  int kind = 7;                                                // SQLite
+  std::string defaultDatabase;                                 // of the connection (Informix)
   std::vector<std::pair<std::string, std::string>> databases;  // name, "<n> MB"
   bool autoResizeTable = false;
   std::vector<std::string> growing;
@@ -83,7 +83,8 @@ class FakeServer : public CQNRepositoryServer {
       const HRTMROW row = rtm_row_add(autoResize_);
       const std::string padded = " " + name + " ";
       rtm_row_set(autoResize_, row, 0, RtmValue::Text(padded.c_str()));
-      const bool grows = std::find(s_->growing.begin(), s_->growing.end(), name) != s_->growing.end();
+      const bool grows =
+          std::find(s_->growing.begin(), s_->growing.end(), name) != s_->growing.end();
       rtm_row_set(autoResize_, row, 1, RtmValue::Number(grows ? 1 : 0));
     }
     return autoResize_;

@@ -2,8 +2,8 @@
 // next start, Cancel) and the disposition of a closed model: the options
 // each state offers and checks, the keep-lock box, the file label, and the
 // model's locks after OK and Cancel, which a second process then meets.
-#include "repository/repocore/lock_manager.h"
 #include "repository/repodialogs/save_dialogs.h"
+#include "repository/repocore/lock_manager.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
 
 namespace saving_test {
@@ -90,7 +90,9 @@ TEST_P(SaveDialogsTest, OptionsOfEachState) {
     std::string file;
     RunDialog<CDispositionDlg>(dialog, [&](CDispositionDlg& d) {
       EXPECT_EQ(Options(d), c.options) << c.name;
-      if (c.status != nullptr) { EXPECT_EQ(Text(d, CDispositionDlg::kStatus), c.status) << c.name; }
+      if (c.status != nullptr) {
+        EXPECT_EQ(Text(d, CDispositionDlg::kStatus), c.status) << c.name;
+      }
       Click(d, CDispositionDlg::kFile);
       file = std::to_string(d.m_nDisposition);
     });

@@ -10,9 +10,9 @@ namespace {
 
 TEST(SaveAsName, ProposedNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"model.TV1", "model"}, {"x.xml.tv1", "x"},   {".xml", ".xml"},     {"a.b", "a.b"},
-      {"Lib/Orders", "Orders"}, {"/Orders", "/Orders"}, {"m.tvt", "m"},   {"Lib/a.Xml", "a"},
-      {"", ""},
+      {"model.TV1", "model"}, {"x.xml.tv1", "x"},       {".xml", ".xml"},
+      {"a.b", "a.b"},         {"Lib/Orders", "Orders"}, {"/Orders", "/Orders"},
+      {"m.tvt", "m"},         {"Lib/a.Xml", "a"},       {"", ""},
   };
   for (const auto& [given, proposed] : cases)
     EXPECT_EQ(pm::repodialogs::ProposedSaveName(given), proposed) << given;
@@ -77,14 +77,17 @@ TEST_P(SaveAsTest, NamesTypedRefusedAndOverwritten) {
       EXPECT_EQ(Result(), c.result) << c.typed;
     }
     if (std::string(c.typed) == "a.b") {
-      EXPECT_EQ(boxes[0], "The Name entered contains some invalid characters like /?:&#.|*\\<>. "
-                          "Please re-enter correctly");
+      EXPECT_EQ(boxes[0],
+                "The Name entered contains some invalid characters like /?:&#.|*\\<>. "
+                "Please re-enter correctly");
       EXPECT_STREQ(QNFactoryContextGetName(model_), "Lib/Draft.xml.TV1") << "nothing changed";
     }
     if (!c.answers.empty() && std::string(c.typed) == "Orders") {
-      EXPECT_EQ(boxes[0], "A model named 'Orders' already exists in library 'Lib'. You need both "
-                          "create and delete permissions to overwrite this model. Do you still "
-                          "want to overwrite it?"); }
+      EXPECT_EQ(boxes[0],
+                "A model named 'Orders' already exists in library 'Lib'. You need both "
+                "create and delete permissions to overwrite this model. Do you still "
+                "want to overwrite it?");
+    }
   }
 }
 
@@ -150,9 +153,12 @@ TEST_P(SaveAsTest, AModelInUseIsRefusedAtOk) {
   };
   long lock = 0;
   const std::vector<Case> cases = {
-      {"peer locks", [&] { lock = peer->Value("lock " + id + " U"); }, [&] { peer->Ask("unlock " + std::to_string(lock)); }},
-      {"peer opens", [&] { lock = peer->Value("lock " + id + " E"); }, [&] { peer->Ask("unlock " + std::to_string(lock)); }},
-      {"peer accesses", [&] { lock = peer->Value("lock " + id + " S"); }, [&] { peer->Ask("unlock " + std::to_string(lock)); }},
+      {"peer locks", [&] { lock = peer->Value("lock " + id + " U"); },
+       [&] { peer->Ask("unlock " + std::to_string(lock)); }},
+      {"peer opens", [&] { lock = peer->Value("lock " + id + " E"); },
+       [&] { peer->Ask("unlock " + std::to_string(lock)); }},
+      {"peer accesses", [&] { lock = peer->Value("lock " + id + " S"); },
+       [&] { peer->Ask("unlock " + std::to_string(lock)); }},
       {"host has it open", [&] { app_->openModels.insert(static_cast<long>(orders)); },
        [&] { app_->openModels.clear(); }},
   };

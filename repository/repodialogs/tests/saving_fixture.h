@@ -28,7 +28,8 @@ class SavingTest : public modelbrowser_test::BrowserTest {
     const std::filesystem::path server =
         pm::test::DataFile("x").parent_path().parent_path().parent_path().parent_path() /
         "repocore" / "server";
-    std::filesystem::copy_file(server / "QuillonLibrary.SQL", folder->Folder() / "QuillonLibrary.SQL",
+    std::filesystem::copy_file(server / "QuillonLibrary.SQL",
+                               folder->Folder() / "QuillonLibrary.SQL",
                                std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonLibrary"), 0) << LastLogged();
   }

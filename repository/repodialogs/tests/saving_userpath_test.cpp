@@ -12,24 +12,26 @@
 #include "platform/core/resources.h"
 #include "repository/repodialogs/save_as_dialog.h"
 #include "repository/repodialogs/save_dialogs.h"
-#include "repository/repodialogs/version_dialogs.h"
-#include "repository/repodialogs/version_manager.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
 #include "repository/repodialogs/tests/test_host.h"
+#include "repository/repodialogs/version_dialogs.h"
+#include "repository/repodialogs/version_manager.h"
 
 namespace saving_test {
 namespace {
 
 // Every access key of the host's menu bar and of each of its menus names
 // one item only, so Alt and a letter always reach the item it shows.
-void ExpectUniqueAccessKeys(const std::vector<pm::platform::MenuItem>& items, const std::string& menu) {
+void ExpectUniqueAccessKeys(const std::vector<pm::platform::MenuItem>& items,
+                            const std::string& menu) {
   std::map<char, std::string> keys;
   for (const pm::platform::MenuItem& item : items) {
     if ((item.flags & MF_SEPARATOR) != 0 || item.text.empty()) continue;
     const std::size_t amp = item.text.find('&');
     ASSERT_NE(amp, std::string::npos) << menu << ": " << item.text << " has no access key";
     ASSERT_LT(amp + 1, item.text.size()) << item.text;
-    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(item.text[amp + 1])));
+    const char key =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(item.text[amp + 1])));
     const auto [at, added] = keys.emplace(key, item.text);
     EXPECT_TRUE(added) << menu << ": " << item.text << " and " << at->second << " share " << key;
     if ((item.flags & MF_POPUP) != 0) ExpectUniqueAccessKeys(item.items, item.text);
@@ -39,7 +41,8 @@ void ExpectUniqueAccessKeys(const std::vector<pm::platform::MenuItem>& items, co
 TEST(HostMenu, EachAccessKeyNamesOneItemOfItsMenu) {
   const HINSTANCE module = pm::platform::FindModule("repodialogs_test");
   ASSERT_NE(module, nullptr);
-  const auto menu = pm::platform::LoadMenuTemplate(module, MAKEINTRESOURCE(repodialogs_test::kHostMenu));
+  const auto menu =
+      pm::platform::LoadMenuTemplate(module, MAKEINTRESOURCE(repodialogs_test::kHostMenu));
   ASSERT_TRUE(menu.has_value());
   ASSERT_GE(menu->items.size(), 2u);
   ExpectUniqueAccessKeys(menu->items, "menu bar");
@@ -131,18 +134,21 @@ TEST_P(SavingUserPathTest, SaveConfirmCloseThenMarkAndPurge) {
     EXPECT_EQ(dialog.m_nDisposition, kDispositionDiscard);
     EXPECT_EQ(dialog.m_nKeepLock, 1u);
   }
-  EXPECT_FALSE(Rows("SELECT LockType FROM qnLock WHERE ObjectId = " + std::to_string(orders)).empty())
+  EXPECT_FALSE(
+      Rows("SELECT LockType FROM qnLock WHERE ObjectId = " + std::to_string(orders)).empty())
       << "the lock is kept";
   QNLockGroupUnlock(lock);
 
   // Two earlier versions of the model, then the version manager from the
   // menu: mark the later one, purge the earlier one.
-  for (const auto& [id, name] : {std::pair<DWORD, const char*>{9101, "Orders 1"}, {9102, "Orders 2"}}) {
-    ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                    "Version, MasterId) VALUES (" + std::to_string(id) + ", " +
-                    std::to_string(object->GetClass()) + ", '" + name + "', " +
-                    std::to_string(orders) + ", " + std::to_string(orders) + ", 1, " +
-                    std::to_string(orders) + ")"));
+  for (const auto& [id, name] :
+       {std::pair<DWORD, const char*>{9101, "Orders 1"}, {9102, "Orders 2"}}) {
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "Version, MasterId) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(object->GetClass()) + ", '" + name + "', " +
+            std::to_string(orders) + ", " + std::to_string(orders) + ", 1, " +
+            std::to_string(orders) + ")"));
     ASSERT_TRUE(Sql("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" +
                     std::to_string(id) + ", '" + name + "', 1)"));
   }
@@ -189,8 +195,9 @@ TEST_P(SavingUserPathTest, SaveConfirmCloseThenMarkAndPurge) {
   });
   frame->SendMessage(WM_COMMAND, 40504, 0);
   EXPECT_EQ(step, 1);
-  EXPECT_EQ(Rows("SELECT ObjectName FROM qnObject WHERE ObjectId IN (9101, 9102) ORDER BY ObjectId"),
-            (std::vector<std::string>{"MS1: Orders 2"}));
+  EXPECT_EQ(
+      Rows("SELECT ObjectName FROM qnObject WHERE ObjectId IN (9101, 9102) ORDER BY ObjectId"),
+      (std::vector<std::string>{"MS1: Orders 2"}));
   boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("You have selected a version for purging.", 0), 0u) << boxes[0];

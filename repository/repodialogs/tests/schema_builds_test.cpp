@@ -30,8 +30,9 @@ TEST_P(CreatedBuildsTest, TheCreatingClientIsAcceptedAndOthersAreRefused) {
   const Case cases[] = {
       {1, 1207, 0, ""},
       // Older than the oldest accepted: the client must be upgraded.
-      {1, 1206, 95, "This application is  Build 1206 (Quillon Build 4415).  The installation of "
-                    "Quillon to which you are connecting was initialized with  Build 1207"},
+      {1, 1206, 95,
+       "This application is  Build 1206 (Quillon Build 4415).  The installation of "
+       "Quillon to which you are connecting was initialized with  Build 1207"},
       // Newer than the repository: the repository must be upgraded.
       {1, 1208, 95, "This application is  Build 1208"},
       {2, 1115, 95, "This application is  Build 1115 (Quillon Build 4415)."},
@@ -52,8 +53,8 @@ TEST_P(CreatedBuildsTest, ASecondInitialisationKeepsTheMinimumAndRaisesTheInitia
   LONG id = 1, generation = 0, build = 1210;
   ASSERT_EQ(CQNObject::ServerCall("qn_Quillon_SetInitInfo", nullptr, 3, pm::repocore::kParamInteger,
                                   static_cast<void*>(&id), 2, pm::repocore::kParamInteger,
-                                  static_cast<void*>(&generation), 4,
-                                  pm::repocore::kParamInteger, static_cast<void*>(&build), 4),
+                                  static_cast<void*>(&generation), 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&build), 4),
             0);
   EXPECT_EQ(Rows("SELECT MinLayerBuild, InitLayerBuild, MinApplicationBuild, InitApplicationBuild "
                  "FROM qnValidBuild WHERE ApplicationCode = 1"),

@@ -11,9 +11,9 @@
 
 #include "platform/qt/qt_commondlg.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/profile_manager.h"
 #include "repository/repodialogs/security_manager.h"
-#include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/tests/libraries_fixture.h"
 #include "uikits/uicontrols/kw_dragdrop.h"
 
@@ -66,8 +66,11 @@ class SecurityTest : public LibrariesTest {
   void SetUp() override {
     LibrariesTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const auto& [id, name] : std::vector<std::pair<DWORD, std::string>>{
-             {kAdmin, "Administrator"}, {kGuest, "Guest"}, {kModeler, "Modeler"}, {kViewer, "Viewer"}})
+    for (const auto& [id, name] :
+         std::vector<std::pair<DWORD, std::string>>{{kAdmin, "Administrator"},
+                                                    {kGuest, "Guest"},
+                                                    {kModeler, "Modeler"},
+                                                    {kViewer, "Viewer"}})
       ASSERT_TRUE(AddProfile(id, name));
     ASSERT_TRUE(Sql("INSERT INTO qnUser VALUES (2, 'alice', 71, 'alice', 0, 0, 0)"));
     ASSERT_TRUE(Sql("INSERT INTO qnUser VALUES (3, 'bob', 72, 'bob', 0, 0, 0)"));
@@ -79,7 +82,8 @@ class SecurityTest : public LibrariesTest {
         "CAST(:userid AS VARCHAR(10)) || ',' || CAST(:objectid AS VARCHAR(10)) || ',' || "
         "CAST(:profileid AS VARCHAR(10))");
     Spy("qn_Profile_New2", "CAST(:name AS VARCHAR(128)) || ',' || CAST(:id AS VARCHAR(10))");
-    Spy("qn_Profile_Rename2", "CAST(:profile AS VARCHAR(10)) || ',' || CAST(:name AS VARCHAR(128))");
+    Spy("qn_Profile_Rename2",
+        "CAST(:profile AS VARCHAR(10)) || ',' || CAST(:name AS VARCHAR(128))");
     Spy("qn_Profile_Delete2", "CAST(:profile AS VARCHAR(10))");
     Spy("qn_Profile_Edit2",
         "CAST(:profile AS VARCHAR(10)) || ',' || CAST(:action AS VARCHAR(10)) || ',' || "
@@ -98,13 +102,16 @@ class SecurityTest : public LibrariesTest {
 
   bool AddProfile(DWORD id, const std::string& name) {
     const std::string n = std::to_string(id);
-    return Sql("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (" + n + ", '" + name + "')");
+    return Sql("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (" + n + ", '" +
+               name + "')");
   }
   // The procedure notes each call that took effect in tCalls.
   void Spy(const std::string& procedure, const std::string& arguments) {
-    ASSERT_TRUE(Sql("UPDATE qnProcedure SET Body = Body || ';\nINSERT INTO tCalls (Seq, Line) SELECT "
-                    "COALESCE(MAX(Seq), 0) + 1, ''" + procedure + " '' || " + Doubled(arguments) +
-                    " FROM tCalls' WHERE Name = '" + procedure + "'"));
+    ASSERT_TRUE(
+        Sql("UPDATE qnProcedure SET Body = Body || ';\nINSERT INTO tCalls (Seq, Line) SELECT "
+            "COALESCE(MAX(Seq), 0) + 1, ''" +
+            procedure + " '' || " + Doubled(arguments) + " FROM tCalls' WHERE Name = '" +
+            procedure + "'"));
   }
   static std::string Doubled(const std::string& text) {
     std::string out;
@@ -118,8 +125,10 @@ class SecurityTest : public LibrariesTest {
   }
   // The assignment table as "user:object:profile" lines.
   std::vector<std::string> Table() {
-    return Rows("SELECT CAST(UserId AS VARCHAR(10)) || ':' || CAST(ObjectId AS VARCHAR(10)) || ':' || "
-                "CAST(ProfileId AS VARCHAR(10)) FROM qnProfileAssignment ORDER BY UserId, ObjectId, ProfileId");
+    return Rows(
+        "SELECT CAST(UserId AS VARCHAR(10)) || ':' || CAST(ObjectId AS VARCHAR(10)) || ':' || "
+        "CAST(ProfileId AS VARCHAR(10)) FROM qnProfileAssignment ORDER BY UserId, ObjectId, "
+        "ProfileId");
   }
   // The login's user without management rights, as the layer reads it.
   void BecomeModeller() {
@@ -177,7 +186,8 @@ class SecurityTest : public LibrariesTest {
   static std::vector<std::string> UnderProfile(QNUIPermissionsDlg& d, DWORD id) {
     std::vector<std::string> names;
     QNUIProfileTreeNode* line = ProfileLine(d, id);
-    for (CKWTreeNode* c = line != nullptr ? line->m_pFirstChild : nullptr; c != nullptr; c = c->m_pNext)
+    for (CKWTreeNode* c = line != nullptr ? line->m_pFirstChild : nullptr; c != nullptr;
+         c = c->m_pNext)
       names.push_back(c->m_strName);
     return names;
   }
@@ -197,7 +207,9 @@ class SecurityTest : public LibrariesTest {
     list.GetItemRect(line, &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  static POINT TreePoint(CKWTree& tree, CKWTreeNode* node) { return ListPoint(tree, node->m_nListIndex); }
+  static POINT TreePoint(CKWTree& tree, CKWTreeNode* node) {
+    return ListPoint(tree, node->m_nListIndex);
+  }
   static void DragUserOntoProfile(QNUIPermissionsDlg& d, const std::string& user, DWORD profile) {
     const int line = UserLine(d, user);
     ASSERT_GE(line, 0) << user;
@@ -230,27 +242,31 @@ TEST_P(SecurityTest, APeerHoldingAUserStopsTheWriteUntilItLetsGo) {
   ASSERT_EQ(held.rfind("lock ", 0), 0u);
   ASSERT_NE(held, "lock 0");
   // The login of the peer's session, as the server records it.
-  const std::vector<std::string> holder =
-      Rows("SELECT s.Login FROM qnSession s JOIN qnLock l ON l.SessionId = s.SessionId "
-           "WHERE l.ObjectId = " + std::to_string(kBob));
+  const std::vector<std::string> holder = Rows(
+      "SELECT s.Login FROM qnSession s JOIN qnLock l ON l.SessionId = s.SessionId "
+      "WHERE l.ObjectId = " +
+      std::to_string(kBob));
   ASSERT_EQ(holder.size(), 1u);
   ASSERT_FALSE(holder[0].empty());
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    SelectObject(dialog, 0);
-    DragUserOntoProfile(dialog, "alice", kModeler);
-    DragUserOntoProfile(dialog, "bob", kModeler);
-    box->Answer(IDOK);
-    Click(dialog, IDOK);
-    EXPECT_TRUE(Calls().empty());
-    EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(Session())).empty())
-        << "every lock group taken so far is released";
-    EXPECT_EQ(peer->Ask("unlock " + held.substr(5)), "unlock 1");
-    Click(dialog, IDOK);
-  }});
+                               SelectObject(dialog, 0);
+                               DragUserOntoProfile(dialog, "alice", kModeler);
+                               DragUserOntoProfile(dialog, "bob", kModeler);
+                               box->Answer(IDOK);
+                               Click(dialog, IDOK);
+                               EXPECT_TRUE(Calls().empty());
+                               EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " +
+                                                std::to_string(Session()))
+                                               .empty())
+                                   << "every lock group taken so far is released";
+                               EXPECT_EQ(peer->Ask("unlock " + held.substr(5)), "unlock 1");
+                               Click(dialog, IDOK);
+                             }});
   EXPECT_EQ(result, IDOK);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0), 0u);
+  EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0),
+            0u);
   // The peer's session is named as the holder of bob's record.
   EXPECT_NE(Boxes()[0].find("\nThe User object 'bob' has been locked by user '" + holder[0] + "'."),
             std::string::npos)
@@ -278,82 +294,88 @@ TEST_P(SecurityTest, AModellersPeerIsRefusedByTheProcedures) {
 
 TEST_P(SecurityTest, AUserDraggedOntoAProfileIsWrittenOnceAsItsOnlyRow) {
   QNUIPermissionsDlg dialog(nullptr, nullptr);
-  const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    SelectObject(dialog, 0);
-    EXPECT_EQ(dialog.GetUserState(UserLine(dialog, "alice")), 0);
-    DragUserOntoProfile(dialog, "alice", kModeler);
-    EXPECT_EQ(UnderProfile(dialog, kModeler), std::vector<std::string>{"alice"});
-    EXPECT_EQ(dialog.GetUserState(UserLine(dialog, "alice")), 1) << "the picture of a user with a profile";
-    // Reassigned on the same object: the line moves, the user counts once.
-    DragUserOntoProfile(dialog, "alice", kViewer);
-    EXPECT_TRUE(UnderProfile(dialog, kModeler).empty());
-    EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"alice"});
-    EXPECT_EQ(dialog.ModifiedUsers(), std::vector<DWORD>{kAlice});
-    // Dropped on a user line or the user list itself: nothing.
-    DragUserOntoProfile(dialog, "bob", kViewer);  // bob gets Viewer
-    const int bob = UserLine(dialog, "bob");
-    dialog.m_userList.SetCurSel(bob);
-    Drag(dialog.m_userList, dialog.m_userList, ListPoint(dialog.m_userList, bob), dialog.m_userList,
-         ListPoint(dialog.m_userList, UserLine(dialog, "alice")));
-    EXPECT_EQ(UnderProfile(dialog, kViewer).size(), 2u);
-    // bob's line dragged back to the user list clears it.
-    CKWTreeNode* bobLine = dialog.m_profileTree.Find("bob", ProfileLine(dialog, kViewer), FALSE);
-    ASSERT_NE(bobLine, nullptr);
-    Drag(dialog.m_profileTree, dialog.m_profileTree, TreePoint(dialog.m_profileTree, bobLine),
-         dialog.m_userList, ListPoint(dialog.m_userList, 0));
-    EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"alice"});
-    Grab(&dialog, "security_assigned");
-    Click(dialog, IDOK);
-  }});
+  const INT_PTR result = Run(
+      dialog, {[&](QDialog&) {
+        SelectObject(dialog, 0);
+        EXPECT_EQ(dialog.GetUserState(UserLine(dialog, "alice")), 0);
+        DragUserOntoProfile(dialog, "alice", kModeler);
+        EXPECT_EQ(UnderProfile(dialog, kModeler), std::vector<std::string>{"alice"});
+        EXPECT_EQ(dialog.GetUserState(UserLine(dialog, "alice")), 1)
+            << "the picture of a user with a profile";
+        // Reassigned on the same object: the line moves, the user counts once.
+        DragUserOntoProfile(dialog, "alice", kViewer);
+        EXPECT_TRUE(UnderProfile(dialog, kModeler).empty());
+        EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"alice"});
+        EXPECT_EQ(dialog.ModifiedUsers(), std::vector<DWORD>{kAlice});
+        // Dropped on a user line or the user list itself: nothing.
+        DragUserOntoProfile(dialog, "bob", kViewer);  // bob gets Viewer
+        const int bob = UserLine(dialog, "bob");
+        dialog.m_userList.SetCurSel(bob);
+        Drag(dialog.m_userList, dialog.m_userList, ListPoint(dialog.m_userList, bob),
+             dialog.m_userList, ListPoint(dialog.m_userList, UserLine(dialog, "alice")));
+        EXPECT_EQ(UnderProfile(dialog, kViewer).size(), 2u);
+        // bob's line dragged back to the user list clears it.
+        CKWTreeNode* bobLine =
+            dialog.m_profileTree.Find("bob", ProfileLine(dialog, kViewer), FALSE);
+        ASSERT_NE(bobLine, nullptr);
+        Drag(dialog.m_profileTree, dialog.m_profileTree, TreePoint(dialog.m_profileTree, bobLine),
+             dialog.m_userList, ListPoint(dialog.m_userList, 0));
+        EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"alice"});
+        Grab(&dialog, "security_assigned");
+        Click(dialog, IDOK);
+      }});
   EXPECT_EQ(result, IDOK);
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"qn_User_RemoveProfiles 2", "qn_User_AssignProfile 2,0,4",
-                                               "qn_User_RemoveProfiles 3"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"qn_User_RemoveProfiles 2", "qn_User_AssignProfile 2,0,4",
+                                      "qn_User_RemoveProfiles 3"}));
   EXPECT_EQ(Table(), std::vector<std::string>{"2:0:4"});
 }
 
 TEST_P(SecurityTest, ADragThatHoldsTheMouseEndsThroughTheListsOwnMessages) {
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   Run(dialog, {[&](QDialog&) {
-    SelectObject(dialog, 0);
-    const int line = UserLine(dialog, "bob");
-    dialog.m_userList.SetCurSel(line);
-    QNUIProfileTreeNode* target = ProfileLine(dialog, kViewer);
-    ASSERT_NE(target, nullptr);
-    ListsEnvironment environment({&dialog.m_userList, &dialog.m_profileTree});
-    const POINT at = ListPoint(dialog.m_userList, line);
-    dialog.m_userList.ProcessLButtonDown(MK_LBUTTON, at);
-    dialog.m_userList.ProcessMouseMove(MK_LBUTTON, POINT{at.x, at.y + 8});
-    ASSERT_TRUE(dialog.m_userList.IsDragging());
-    // The held mouse reports to the list window itself, as messages.
-    const POINT drop = TreePoint(dialog.m_profileTree, target);
-    const QPoint global = dialog.m_profileTree.GetWidget()->mapToGlobal(QPoint(drop.x, drop.y));
-    const QPoint local = dialog.m_userList.GetWidget()->mapFromGlobal(global);
-    const LPARAM point = MAKELPARAM(local.x(), local.y());
-    ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, point);
-    ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_LBUTTONUP, 0, point);
-    EXPECT_FALSE(dialog.m_userList.IsDragging());
-    EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"bob"});
-  }});
+        SelectObject(dialog, 0);
+        const int line = UserLine(dialog, "bob");
+        dialog.m_userList.SetCurSel(line);
+        QNUIProfileTreeNode* target = ProfileLine(dialog, kViewer);
+        ASSERT_NE(target, nullptr);
+        ListsEnvironment environment({&dialog.m_userList, &dialog.m_profileTree});
+        const POINT at = ListPoint(dialog.m_userList, line);
+        dialog.m_userList.ProcessLButtonDown(MK_LBUTTON, at);
+        dialog.m_userList.ProcessMouseMove(MK_LBUTTON, POINT{at.x, at.y + 8});
+        ASSERT_TRUE(dialog.m_userList.IsDragging());
+        // The held mouse reports to the list window itself, as messages.
+        const POINT drop = TreePoint(dialog.m_profileTree, target);
+        const QPoint global = dialog.m_profileTree.GetWidget()->mapToGlobal(QPoint(drop.x, drop.y));
+        const QPoint local = dialog.m_userList.GetWidget()->mapFromGlobal(global);
+        const LPARAM point = MAKELPARAM(local.x(), local.y());
+        ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, point);
+        ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_LBUTTONUP, 0, point);
+        EXPECT_FALSE(dialog.m_userList.IsDragging());
+        EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"bob"});
+      }});
 }
 
 TEST_P(SecurityTest, AClearedAssignmentAsksBeforeCancelAndNoWritesNothing) {
   Assign(kAlice, 0, kModeler);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    SelectObject(dialog, 0);
-    CKWTreeNode* line = dialog.m_profileTree.Find("alice", ProfileLine(dialog, kModeler), FALSE);
-    ASSERT_NE(line, nullptr);
-    dialog.m_profileTree.SelectNode(line);
-    dialog.UpdateButtons();
-    EXPECT_TRUE(Enabled(dialog, kClear));
-    Click(dialog, kClear);
-    EXPECT_TRUE(UnderProfile(dialog, kModeler).empty());
-    box->Answer(IDNO);
-    Click(dialog, IDCANCEL);
-  }});
+                               SelectObject(dialog, 0);
+                               CKWTreeNode* line = dialog.m_profileTree.Find(
+                                   "alice", ProfileLine(dialog, kModeler), FALSE);
+                               ASSERT_NE(line, nullptr);
+                               dialog.m_profileTree.SelectNode(line);
+                               dialog.UpdateButtons();
+                               EXPECT_TRUE(Enabled(dialog, kClear));
+                               Click(dialog, kClear);
+                               EXPECT_TRUE(UnderProfile(dialog, kModeler).empty());
+                               box->Answer(IDNO);
+                               Click(dialog, IDCANCEL);
+                             }});
   EXPECT_EQ(result, IDCANCEL);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"There are unsaved changes.\n\nDo you want to save them before exiting?"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{
+                         "There are unsaved changes.\n\nDo you want to save them before exiting?"});
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(Table(), std::vector<std::string>{"2:0:3"});
 }
@@ -364,31 +386,33 @@ TEST_P(SecurityTest, GuestRules) {
   Assign(kBob, 0, kGuest);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   Run(dialog, {[&](QDialog&) {
-    EXPECT_EQ(dialog.GuestProfileId(), kGuest);
-    // Guest below the repository: 30153, the button goes off, nothing changes.
-    SelectObject(dialog, kLibrary);
-    for (int line = 0; line < dialog.m_userList.GetCount(); ++line)
-      if (dialog.m_userList.GetItemData(line) == kOwner) dialog.m_userList.SetCurSel(line);
-    dialog.m_profileTree.SelectNode(ProfileLine(dialog, kGuest));
-    dialog.UpdateButtons();
-    ASSERT_TRUE(Enabled(dialog, kAssign));
-    box->Answer(IDOK);
-    Click(dialog, kAssign);
-    EXPECT_FALSE(Enabled(dialog, kAssign));
-    EXPECT_TRUE(dialog.ModifiedUsers().empty());
-    // Guest for alice (profiles on two objects): 30159, Yes leaves the Guest record only.
-    SelectObject(dialog, 0);
-    box->Answer(IDYES);
-    DragUserOntoProfile(dialog, "alice", kGuest);
-    EXPECT_EQ(dialog.ActiveAssignments(kAlice), (std::vector<std::pair<DWORD, DWORD>>{{0, kGuest}}));
-    EXPECT_EQ(dialog.GetUserState(UserLine(dialog, "alice")), 2);
-    // Another profile for the guest bob: 30160, No changes nothing and marks nobody else.
-    box->Answer(IDNO);
-    DragUserOntoProfile(dialog, "bob", kModeler);
-    EXPECT_EQ(dialog.ActiveAssignments(kBob), (std::vector<std::pair<DWORD, DWORD>>{{0, kGuest}}));
-    EXPECT_EQ(dialog.ModifiedUsers(), std::vector<DWORD>{kAlice});
-    Click(dialog, IDOK);
-  }});
+        EXPECT_EQ(dialog.GuestProfileId(), kGuest);
+        // Guest below the repository: 30153, the button goes off, nothing changes.
+        SelectObject(dialog, kLibrary);
+        for (int line = 0; line < dialog.m_userList.GetCount(); ++line)
+          if (dialog.m_userList.GetItemData(line) == kOwner) dialog.m_userList.SetCurSel(line);
+        dialog.m_profileTree.SelectNode(ProfileLine(dialog, kGuest));
+        dialog.UpdateButtons();
+        ASSERT_TRUE(Enabled(dialog, kAssign));
+        box->Answer(IDOK);
+        Click(dialog, kAssign);
+        EXPECT_FALSE(Enabled(dialog, kAssign));
+        EXPECT_TRUE(dialog.ModifiedUsers().empty());
+        // Guest for alice (profiles on two objects): 30159, Yes leaves the Guest record only.
+        SelectObject(dialog, 0);
+        box->Answer(IDYES);
+        DragUserOntoProfile(dialog, "alice", kGuest);
+        EXPECT_EQ(dialog.ActiveAssignments(kAlice),
+                  (std::vector<std::pair<DWORD, DWORD>>{{0, kGuest}}));
+        EXPECT_EQ(dialog.GetUserState(UserLine(dialog, "alice")), 2);
+        // Another profile for the guest bob: 30160, No changes nothing and marks nobody else.
+        box->Answer(IDNO);
+        DragUserOntoProfile(dialog, "bob", kModeler);
+        EXPECT_EQ(dialog.ActiveAssignments(kBob),
+                  (std::vector<std::pair<DWORD, DWORD>>{{0, kGuest}}));
+        EXPECT_EQ(dialog.ModifiedUsers(), std::vector<DWORD>{kAlice});
+        Click(dialog, IDOK);
+      }});
   const std::vector<std::string> texts = Boxes();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], "Guest profile can only be assigned at Quillon level");
@@ -402,11 +426,11 @@ TEST_P(SecurityTest, WithoutAGuestProfileEveryProfileIsAnOrdinaryOne) {
   Assign(kAlice, 0, kModeler);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   Run(dialog, {[&](QDialog&) {
-    EXPECT_EQ(dialog.GuestProfileId(), 0u);
-    SelectObject(dialog, kLibrary);
-    DragUserOntoProfile(dialog, "alice", kGuest);  // "Visitor": no question, on a library
-    Click(dialog, IDOK);
-  }});
+        EXPECT_EQ(dialog.GuestProfileId(), 0u);
+        SelectObject(dialog, kLibrary);
+        DragUserOntoProfile(dialog, "alice", kGuest);  // "Visitor": no question, on a library
+        Click(dialog, IDOK);
+      }});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:2"}));
 }
@@ -422,11 +446,10 @@ TEST_P(SecurityTest, ALoginLetIntoTheDatabaseBecomesAUserAndAMember) {
   {
     std::string named, master = "public";
     char grantee[129] = {};
-    ASSERT_EQ(CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
-                                    static_cast<void*>(named.data()), 0, 0x2,
-                                    static_cast<void*>(master.data()),
-                                    static_cast<int>(master.size()),
-                                    static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128),
+    ASSERT_EQ(CQNObject::ServerCall(
+                  "qn_Repository_Grant", nullptr, 3, 0x2, static_cast<void*>(named.data()), 0, 0x2,
+                  static_cast<void*>(master.data()), static_cast<int>(master.size()),
+                  static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128),
               0);
   }
   const std::vector<std::string> group = Rows("SELECT RoleName FROM qnAccessRole");
@@ -435,12 +458,15 @@ TEST_P(SecurityTest, ALoginLetIntoTheDatabaseBecomesAUserAndAMember) {
   ASSERT_TRUE(Sql("CREATE ROLE " + login + " LOGIN PASSWORD 'carol-pw'"));
   ASSERT_TRUE(Sql("GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + login));
   // The modellers' profile lets its holders edit models.
-  ASSERT_TRUE(Sql("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, "
-                  "Granted, ClientId) VALUES (" + std::to_string(kModeler) + ", 6, 2, 6, 1, 0)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, "
+          "Granted, ClientId) VALUES (" +
+          std::to_string(kModeler) + ", 6, 2, 6, 1, 0)"));
   auto roleOf = [&] {
-    const std::vector<std::string> held =
-        Rows("SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN "
-             "pg_roles r ON r.oid = m.member WHERE r.rolname = '" + login + "'");
+    const std::vector<std::string> held = Rows(
+        "SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN "
+        "pg_roles r ON r.oid = m.member WHERE r.rolname = '" +
+        login + "'");
     return held.size() == 1 ? held[0] : std::to_string(held.size()) + " roles";
   };
   auto opens = [&] {
@@ -465,14 +491,15 @@ TEST_P(SecurityTest, ALoginLetIntoTheDatabaseBecomesAUserAndAMember) {
   EXPECT_EQ(opens(), "refused") << "not a user yet";
   EXPECT_EQ(roleOf(), "0 roles");
   QNUIPermissionsDlg dialog(nullptr, nullptr);
-  const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    ASSERT_GE(UserLine(dialog, login), 0) << "the login is a user now";
-    SelectObject(dialog, 0);
-    DragUserOntoProfile(dialog, login, kModeler);
-    EXPECT_EQ(UnderProfile(dialog, kModeler), std::vector<std::string>{login});
-    Grab(&dialog, "security_login_brought_in");
-    Click(dialog, IDOK);
-  }});
+  const INT_PTR result =
+      Run(dialog, {[&](QDialog&) {
+            ASSERT_GE(UserLine(dialog, login), 0) << "the login is a user now";
+            SelectObject(dialog, 0);
+            DragUserOntoProfile(dialog, login, kModeler);
+            EXPECT_EQ(UnderProfile(dialog, kModeler), std::vector<std::string>{login});
+            Grab(&dialog, "security_login_brought_in");
+            Click(dialog, IDOK);
+          }});
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(roleOf(), group[0] + "_write");
   EXPECT_EQ(opens(), "session");
@@ -488,29 +515,32 @@ TEST_P(SecurityTest, AUserWhoCannotManageOnlyLooks) {
   BecomeModeller();
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   Run(dialog, {[&](QDialog&) {
-    EXPECT_FALSE(dialog.CanManage());
-    CWnd* notice = dialog.GetDlgItem(kNotice);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->GetWindowText().rfind("You do not have Quillon management permissions", 0), 0u);
-    EXPECT_EQ(notice->GetWidget()->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x40));
-    dialog.m_userList.SetCurSel(UserLine(dialog, "alice"));
-    dialog.m_profileTree.SelectNode(ProfileLine(dialog, kModeler));
-    dialog.UpdateButtons();
-    EXPECT_FALSE(Enabled(dialog, kAssign));
-    EXPECT_FALSE(Enabled(dialog, kClear));
-    EXPECT_TRUE(dialog.m_userList.IsDragDropDisabled());
-    DragUserOntoProfile(dialog, "bob", kViewer);
-    EXPECT_TRUE(dialog.ModifiedUsers().empty());
-    // Selecting alice opens every closed profile she stands under.
-    SelectObject(dialog, 0);
-    for (auto& [id, line] : dialog.m_profileLines) line->m_bOpen = FALSE;
-    dialog.m_profileTree.Update();
-    dialog.m_userList.Choose(UserLine(dialog, "alice"));
-    EXPECT_TRUE(ProfileLine(dialog, kModeler)->m_bOpen);
-    EXPECT_FALSE(ProfileLine(dialog, kViewer)->m_bOpen) << "alice holds Viewer on the library only";
-    Grab(&dialog, "security_read_only");
-    Click(dialog, IDOK);
-  }});
+        EXPECT_FALSE(dialog.CanManage());
+        CWnd* notice = dialog.GetDlgItem(kNotice);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(
+            notice->GetWindowText().rfind("You do not have Quillon management permissions", 0), 0u);
+        EXPECT_EQ(notice->GetWidget()->palette().color(QPalette::WindowText),
+                  QColor(0x80, 0x00, 0x40));
+        dialog.m_userList.SetCurSel(UserLine(dialog, "alice"));
+        dialog.m_profileTree.SelectNode(ProfileLine(dialog, kModeler));
+        dialog.UpdateButtons();
+        EXPECT_FALSE(Enabled(dialog, kAssign));
+        EXPECT_FALSE(Enabled(dialog, kClear));
+        EXPECT_TRUE(dialog.m_userList.IsDragDropDisabled());
+        DragUserOntoProfile(dialog, "bob", kViewer);
+        EXPECT_TRUE(dialog.ModifiedUsers().empty());
+        // Selecting alice opens every closed profile she stands under.
+        SelectObject(dialog, 0);
+        for (auto& [id, line] : dialog.m_profileLines) line->m_bOpen = FALSE;
+        dialog.m_profileTree.Update();
+        dialog.m_userList.Choose(UserLine(dialog, "alice"));
+        EXPECT_TRUE(ProfileLine(dialog, kModeler)->m_bOpen);
+        EXPECT_FALSE(ProfileLine(dialog, kViewer)->m_bOpen)
+            << "alice holds Viewer on the library only";
+        Grab(&dialog, "security_read_only");
+        Click(dialog, IDOK);
+      }});
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:4", "3:0:3"}));
 }
@@ -519,47 +549,55 @@ TEST_P(SecurityTest, ALockedUserStopsTheWriteAndASecondOkWritesOnceItIsFree) {
   const DWORD other = Session() + 1000;
   ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application) VALUES (" +
                   std::to_string(other) + ", 3, 'peer', 'Other')"));
-  ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) VALUES "
-                  "(90000, 3, " + std::to_string(other) + ", 'U', 'C')"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) VALUES "
+          "(90000, 3, " +
+          std::to_string(other) + ", 'U', 'C')"));
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    SelectObject(dialog, 0);
-    DragUserOntoProfile(dialog, "alice", kModeler);
-    DragUserOntoProfile(dialog, "bob", kModeler);
-    box->Answer(IDOK);
-    Click(dialog, IDOK);
-    EXPECT_TRUE(Calls().empty());
-    EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(Session())).empty())
-        << "alice's lock is released again";
-    ASSERT_TRUE(Sql("DELETE FROM qnLock WHERE LockGroup = 90000"));
-    Click(dialog, IDOK);
-  }});
+                               SelectObject(dialog, 0);
+                               DragUserOntoProfile(dialog, "alice", kModeler);
+                               DragUserOntoProfile(dialog, "bob", kModeler);
+                               box->Answer(IDOK);
+                               Click(dialog, IDOK);
+                               EXPECT_TRUE(Calls().empty());
+                               EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " +
+                                                std::to_string(Session()))
+                                               .empty())
+                                   << "alice's lock is released again";
+                               ASSERT_TRUE(Sql("DELETE FROM qnLock WHERE LockGroup = 90000"));
+                               Click(dialog, IDOK);
+                             }});
   EXPECT_EQ(result, IDOK);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0), 0u);
+  EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0),
+            0u);
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "3:0:3"}));
 }
 
 TEST_P(SecurityTest, AUserAnotherAdministratorChangedIsNotOverwritten) {
   Assign(kAlice, 0, kModeler);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
-  const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    SelectObject(dialog, 0);
-    DragUserOntoProfile(dialog, "alice", kViewer);
-    DragUserOntoProfile(dialog, "bob", kModeler);
-    // The other administrator's OK meanwhile.
-    ASSERT_TRUE(Sql("DELETE FROM qnProfileAssignment WHERE UserId = 2"));
-    Assign(kAlice, kLibrary, kModeler);
-    box->Answer(IDOK);
-    Click(dialog, IDOK);
-    EXPECT_TRUE(dialog.ModifiedUsers().empty()) << "read again";
-    EXPECT_EQ(dialog.ActiveAssignments(kAlice), (std::vector<std::pair<DWORD, DWORD>>{{kLibrary, kModeler}}));
-    Click(dialog, IDOK);
-  }});
+  const INT_PTR result =
+      Run(dialog, {[&](QDialog&) {
+            SelectObject(dialog, 0);
+            DragUserOntoProfile(dialog, "alice", kViewer);
+            DragUserOntoProfile(dialog, "bob", kModeler);
+            // The other administrator's OK meanwhile.
+            ASSERT_TRUE(Sql("DELETE FROM qnProfileAssignment WHERE UserId = 2"));
+            Assign(kAlice, kLibrary, kModeler);
+            box->Answer(IDOK);
+            Click(dialog, IDOK);
+            EXPECT_TRUE(dialog.ModifiedUsers().empty()) << "read again";
+            EXPECT_EQ(dialog.ActiveAssignments(kAlice),
+                      (std::vector<std::pair<DWORD, DWORD>>{{kLibrary, kModeler}}));
+            Click(dialog, IDOK);
+          }});
   EXPECT_EQ(result, IDOK);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].rfind("The assignments of alice were changed by another user", 0), 0u);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"qn_User_RemoveProfiles 3", "qn_User_AssignProfile 3,0,3"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"qn_User_RemoveProfiles 3", "qn_User_AssignProfile 3,0,3"}));
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:100:3", "3:0:3"}));
 }
 
@@ -568,19 +606,21 @@ TEST_P(SecurityTest, AFailingAssignmentLeavesTheOldAssignmentsAndTheDialogOpen) 
   Assign(kAlice, kLibrary, kViewer);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   int shown = 0;
-  const INT_PTR result = Run(dialog, {[&](QDialog& q) {
-    SelectObject(dialog, 0);
-    DragUserOntoProfile(dialog, "alice", kViewer);
-    DragUserOntoProfile(dialog, "bob", kModeler);
-    // The server goes between the first user's removal and its assignments.
-    ASSERT_TRUE(Sql("UPDATE qnProcedure SET Body = 'SELECT 1 FROM qnNoSuchTable' WHERE Name = "
+  const INT_PTR result =
+      Run(dialog, {[&](QDialog& q) {
+            SelectObject(dialog, 0);
+            DragUserOntoProfile(dialog, "alice", kViewer);
+            DragUserOntoProfile(dialog, "bob", kModeler);
+            // The server goes between the first user's removal and its assignments.
+            ASSERT_TRUE(
+                Sql("UPDATE qnProcedure SET Body = 'SELECT 1 FROM qnNoSuchTable' WHERE Name = "
                     "'qn_User_AssignProfile'"));
-    box->Answer(IDOK);
-    box->Answer(IDOK);
-    box->Answer(IDOK);
-    Click(dialog, IDOK);
-    shown = q.isVisible() ? 1 : 0;
-  }});
+            box->Answer(IDOK);
+            box->Answer(IDOK);
+            box->Answer(IDOK);
+            Click(dialog, IDOK);
+            shown = q.isVisible() ? 1 : 0;
+          }});
   EXPECT_EQ(shown, 1) << "the dialog stays open";
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_NE(std::find(Boxes().begin(), Boxes().end(),
@@ -592,21 +632,23 @@ TEST_P(SecurityTest, AFailingAssignmentLeavesTheOldAssignmentsAndTheDialogOpen) 
 }
 
 TEST_P(SecurityTest, AServerThatDropsTheConnectionMidWriteLeavesTheOldAssignments) {
-  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "the server ends its own side of the connection";
+  if (GetParam() != Backend::kPostgreSQL)
+    GTEST_SKIP() << "the server ends its own side of the connection";
   Assign(kAlice, 0, kModeler);
   Assign(kAlice, kLibrary, kViewer);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   bool open = false;
   Run(dialog, {[&](QDialog& q) {
-    SelectObject(dialog, 0);
-    DragUserOntoProfile(dialog, "alice", kViewer);
-    // After the removal the server ends the session, as a stopped server does.
-    ASSERT_TRUE(Sql("UPDATE qnProcedure SET Body = 'SELECT pg_terminate_backend(pg_backend_pid())' "
-                    "WHERE Name = 'qn_User_AssignProfile'"));
-    for (int i = 0; i < 12; ++i) box->Answer(IDOK);
-    Click(dialog, IDOK);
-    open = q.isVisible();
-  }});
+        SelectObject(dialog, 0);
+        DragUserOntoProfile(dialog, "alice", kViewer);
+        // After the removal the server ends the session, as a stopped server does.
+        ASSERT_TRUE(
+            Sql("UPDATE qnProcedure SET Body = 'SELECT pg_terminate_backend(pg_backend_pid())' "
+                "WHERE Name = 'qn_User_AssignProfile'"));
+        for (int i = 0; i < 12; ++i) box->Answer(IDOK);
+        Click(dialog, IDOK);
+        open = q.isVisible();
+      }});
   EXPECT_TRUE(open) << "the dialog stays open";
   EXPECT_NE(std::find(Boxes().begin(), Boxes().end(),
                       "The security assignments could not be written; nothing was changed. The "
@@ -631,23 +673,30 @@ TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManageWith47) {
   char name[] = "Sneaky";
   BYTE origin[21] = {};
   for (int i = 0; i < 6; ++i) box->Answer(IDOK);
-  EXPECT_EQ(CQNObject::ServerCall("qn_User_RemoveProfiles", nullptr, 1, 1, static_cast<void*>(&alice), 4), 47);
-  EXPECT_EQ(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1, static_cast<void*>(&alice), 4, 1,
-                                  static_cast<void*>(&zero), 4, 1, static_cast<void*>(&modeler), 4),
-            47);
+  EXPECT_EQ(
+      CQNObject::ServerCall("qn_User_RemoveProfiles", nullptr, 1, 1, static_cast<void*>(&alice), 4),
+      47);
+  EXPECT_EQ(
+      CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1, static_cast<void*>(&alice), 4,
+                            1, static_cast<void*>(&zero), 4, 1, static_cast<void*>(&modeler), 4),
+      47);
   EXPECT_EQ(CQNObject::ServerCall("qn_Profile_New2", nullptr, 4, 2, static_cast<void*>(name), 6, 2,
-                                  static_cast<void*>(name), 6, 0x40, static_cast<void*>(origin), 21, 0x8001,
-                                  static_cast<void*>(&id), 4),
+                                  static_cast<void*>(name), 6, 0x40, static_cast<void*>(origin), 21,
+                                  0x8001, static_cast<void*>(&id), 4),
             47);
-  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_Rename2", nullptr, 3, 1, static_cast<void*>(&modeler), 4, 2,
-                                  static_cast<void*>(name), 6, 2, static_cast<void*>(name), 6),
-            47);
-  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_Edit2", nullptr, 6, 1, static_cast<void*>(&modeler), 4, 1,
-                                  static_cast<void*>(&action), 4, 1, static_cast<void*>(&context), 4, 1,
-                                  static_cast<void*>(&target), 4, 1, static_cast<void*>(&granted), 2, 1,
-                                  static_cast<void*>(&client), 4),
-            47);
-  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_Delete2", nullptr, 1, 1, static_cast<void*>(&modeler), 4), 47);
+  EXPECT_EQ(
+      CQNObject::ServerCall("qn_Profile_Rename2", nullptr, 3, 1, static_cast<void*>(&modeler), 4, 2,
+                            static_cast<void*>(name), 6, 2, static_cast<void*>(name), 6),
+      47);
+  EXPECT_EQ(
+      CQNObject::ServerCall("qn_Profile_Edit2", nullptr, 6, 1, static_cast<void*>(&modeler), 4, 1,
+                            static_cast<void*>(&action), 4, 1, static_cast<void*>(&context), 4, 1,
+                            static_cast<void*>(&target), 4, 1, static_cast<void*>(&granted), 2, 1,
+                            static_cast<void*>(&client), 4),
+      47);
+  EXPECT_EQ(
+      CQNObject::ServerCall("qn_Profile_Delete2", nullptr, 1, 1, static_cast<void*>(&modeler), 4),
+      47);
   EXPECT_EQ(Table(), std::vector<std::string>{"2:0:3"});
   EXPECT_EQ(Rows("SELECT ProfileName FROM qnPermissionProfile ORDER BY ProfileId"),
             (std::vector<std::string>{"Administrator", "Guest", "Modeler", "Viewer"}));
@@ -689,7 +738,8 @@ class ProfileManagerTest : public SecurityTest {
   static void ClickPermission(QNUIProfilesDlg& d, int line) {
     auto* list = qobject_cast<QListWidget*>(d.m_listPermissions.GetWidget());
     ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(line)).center());
   }
   // The name editor's step: the name typed, then OK.
   static Step Named(const std::string& name) {
@@ -703,26 +753,27 @@ class ProfileManagerTest : public SecurityTest {
 };
 
 TEST_P(ProfileManagerTest, FixedProfilesShowTheirChecksButCannotBeEdited) {
-  ASSERT_TRUE(Sql("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted, "
-                  "ClientId) VALUES (2, 2, 1, 2, 1, 0)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted, "
+          "ClientId) VALUES (2, 2, 1, 2, 1, 0)"));
   QNUIProfilesDlg dialog(nullptr, 0, true);
   Run(dialog, {[&](QDialog&) {
-    SelectClass(dialog, 1);
-    SelectProfile(dialog, "Guest");
-    EXPECT_FALSE(Enabled(dialog, kEdit));
-    EXPECT_FALSE(Enabled(dialog, kDelete));
-    EXPECT_TRUE(Enabled(dialog, kNew));
-    const std::vector<std::string> before = Permissions(dialog);
-    ASSERT_FALSE(before.empty());
-    EXPECT_NE(std::find(before.begin(), before.end(), "Create Library [x]"), before.end());
-    ClickPermission(dialog, 0);
-    EXPECT_EQ(Permissions(dialog), before) << "a click changes nothing";
-    SelectProfile(dialog, "Administrator");
-    EXPECT_FALSE(Enabled(dialog, kDelete));
-    SelectProfile(dialog, "Modeler");
-    EXPECT_TRUE(Enabled(dialog, kEdit));
-    Grab(&dialog, "profiles_fixed");
-  }});
+        SelectClass(dialog, 1);
+        SelectProfile(dialog, "Guest");
+        EXPECT_FALSE(Enabled(dialog, kEdit));
+        EXPECT_FALSE(Enabled(dialog, kDelete));
+        EXPECT_TRUE(Enabled(dialog, kNew));
+        const std::vector<std::string> before = Permissions(dialog);
+        ASSERT_FALSE(before.empty());
+        EXPECT_NE(std::find(before.begin(), before.end(), "Create Library [x]"), before.end());
+        ClickPermission(dialog, 0);
+        EXPECT_EQ(Permissions(dialog), before) << "a click changes nothing";
+        SelectProfile(dialog, "Administrator");
+        EXPECT_FALSE(Enabled(dialog, kDelete));
+        SelectProfile(dialog, "Modeler");
+        EXPECT_TRUE(Enabled(dialog, kEdit));
+        Grab(&dialog, "profiles_fixed");
+      }});
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -730,14 +781,14 @@ TEST_P(ProfileManagerTest, NamesAreUniqueWhateverTheirCase) {
   ASSERT_TRUE(AddProfile(5, "admin2"));
   QNUIProfilesDlg dialog(nullptr, 0, true);
   Run(dialog, {[&](QDialog&) {
-     box->Answer(IDOK);
-     Click(dialog, kNew);  // "ADMIN2" beside "admin2"
-     SelectProfile(dialog, "admin2");
-     box->Answer(IDOK);
-     Click(dialog, kEdit);  // "Admin2": another case of its own name
-     Click(dialog, kEdit);  // exactly its own name: accepted
-     Click(dialog, kNew);   // blanks only: 20740, the editor stays, then Cancel
-   },
+                 box->Answer(IDOK);
+                 Click(dialog, kNew);  // "ADMIN2" beside "admin2"
+                 SelectProfile(dialog, "admin2");
+                 box->Answer(IDOK);
+                 Click(dialog, kEdit);  // "Admin2": another case of its own name
+                 Click(dialog, kEdit);  // exactly its own name: accepted
+                 Click(dialog, kNew);   // blanks only: 20740, the editor stays, then Cancel
+               },
                Named("ADMIN2"), Named("Admin2"), Named("admin2"),
                [&](QDialog& q) {
                  auto* editor = static_cast<CDialog*>(CWnd::FromWidget(&q));
@@ -749,8 +800,10 @@ TEST_P(ProfileManagerTest, NamesAreUniqueWhateverTheirCase) {
                }});
   const std::vector<std::string> texts = Boxes();
   ASSERT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts[0], "The profile 'ADMIN2' already exists.  Please choose a unique name for the profile.");
-  EXPECT_EQ(texts[1], "The profile 'Admin2' already exists.  Please choose a unique name for the profile.");
+  EXPECT_EQ(texts[0],
+            "The profile 'ADMIN2' already exists.  Please choose a unique name for the profile.");
+  EXPECT_EQ(texts[1],
+            "The profile 'Admin2' already exists.  Please choose a unique name for the profile.");
   EXPECT_EQ(texts[2], "The Profile name entered is invalid");
 }
 
@@ -758,29 +811,32 @@ TEST_P(ProfileManagerTest, ANewProfileWithTwoGrantsIsCreatedUnderItsServerId) {
   QNUIProfilesDlg dialog(nullptr, 0, true);
   DWORD newId = 0;
   std::string newName;
-  const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    Click(dialog, kNew);
-    SelectClass(dialog, 1);
-    const std::vector<std::string> copied = Permissions(dialog);
-    ASSERT_GE(copied.size(), 2u);
-    for (const std::string& line : copied) EXPECT_EQ(line.substr(line.size() - 3), "[ ]") << line;
-    ClickPermission(dialog, 0);
-    ClickPermission(dialog, 1);
-    ClickPermission(dialog, 1);
-    ClickPermission(dialog, 1);  // toggled three times: sent once, granted
-    // Loaded profile id 1 (Administrator is fixed; Modeler is 3) edited too.
-    SelectProfile(dialog, "Modeler");
-    ClickPermission(dialog, 0);
-    ClickPermission(dialog, 0);  // back to where it was: sent once, not granted
-    Click(dialog, IDOK);
-  },
-                                      Named("Reviewer")});
+  const INT_PTR result =
+      Run(dialog, {[&](QDialog&) {
+                     Click(dialog, kNew);
+                     SelectClass(dialog, 1);
+                     const std::vector<std::string> copied = Permissions(dialog);
+                     ASSERT_GE(copied.size(), 2u);
+                     for (const std::string& line : copied)
+                       EXPECT_EQ(line.substr(line.size() - 3), "[ ]") << line;
+                     ClickPermission(dialog, 0);
+                     ClickPermission(dialog, 1);
+                     ClickPermission(dialog, 1);
+                     ClickPermission(dialog, 1);  // toggled three times: sent once, granted
+                     // Loaded profile id 1 (Administrator is fixed; Modeler is 3) edited too.
+                     SelectProfile(dialog, "Modeler");
+                     ClickPermission(dialog, 0);
+                     ClickPermission(dialog, 0);  // back to where it was: sent once, not granted
+                     Click(dialog, IDOK);
+                   },
+                   Named("Reviewer")});
   EXPECT_EQ(result, IDOK);
   dialog.BeginChanges();
   ASSERT_TRUE(dialog.NextNewProfile(newId, newName));
   EXPECT_EQ(newName, "Reviewer");
-  const std::vector<std::string> rows =
-      Rows("SELECT CAST(ProfileId AS VARCHAR(10)) FROM qnPermissionProfile WHERE ProfileName = 'Reviewer'");
+  const std::vector<std::string> rows = Rows(
+      "SELECT CAST(ProfileId AS VARCHAR(10)) FROM qnPermissionProfile WHERE ProfileName = "
+      "'Reviewer'");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::to_string(newId), rows[0]);
   const std::vector<std::string> calls = Calls();
@@ -799,7 +855,8 @@ TEST_P(ProfileManagerTest, ANewProfileWithTwoGrantsIsCreatedUnderItsServerId) {
   ASSERT_EQ(origin[0].size(), 42u);
   EXPECT_EQ(origin[0].substr(32), "00000000ff");
   EXPECT_NE(origin[0].substr(0, 32), std::string(32, '0'));
-  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS VARCHAR(10)) FROM qnPermission WHERE Granted = 1 AND ProfileId = " +
+  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS VARCHAR(10)) FROM qnPermission WHERE Granted = 1 AND "
+                 "ProfileId = " +
                  rows[0]),
             std::vector<std::string>{"2"});
   EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS VARCHAR(10)) FROM qnPermission WHERE ProfileId = 1"),
@@ -809,22 +866,23 @@ TEST_P(ProfileManagerTest, ANewProfileWithTwoGrantsIsCreatedUnderItsServerId) {
 
 TEST_P(ProfileManagerTest, CreatedRenamedDeletedAndEditedProfilesSendOnlyWhatRemains) {
   QNUIProfilesDlg dialog(nullptr, 0, true);
-  const INT_PTR result = Run(dialog, {[&](QDialog&) {
-    Click(dialog, kNew);  // "Temp", renamed "Kept"
-    SelectProfile(dialog, "Temp");
-    Click(dialog, kEdit);
-    Click(dialog, kNew);  // "Gone", deleted again
-    SelectProfile(dialog, "Gone");
-    box->Answer(IDYES);
-    Click(dialog, kDelete);
-    SelectProfile(dialog, "Viewer");  // a loaded profile edited then deleted
-    Click(dialog, kEdit);
-    SelectProfile(dialog, "Seen");
-    box->Answer(IDYES);
-    Click(dialog, kDelete);
-    Click(dialog, IDOK);
-  },
-                                      Named("Temp"), Named("Kept"), Named("Gone"), Named("Seen")});
+  const INT_PTR result =
+      Run(dialog, {[&](QDialog&) {
+                     Click(dialog, kNew);  // "Temp", renamed "Kept"
+                     SelectProfile(dialog, "Temp");
+                     Click(dialog, kEdit);
+                     Click(dialog, kNew);  // "Gone", deleted again
+                     SelectProfile(dialog, "Gone");
+                     box->Answer(IDYES);
+                     Click(dialog, kDelete);
+                     SelectProfile(dialog, "Viewer");  // a loaded profile edited then deleted
+                     Click(dialog, kEdit);
+                     SelectProfile(dialog, "Seen");
+                     box->Answer(IDYES);
+                     Click(dialog, kDelete);
+                     Click(dialog, IDOK);
+                   },
+                   Named("Temp"), Named("Kept"), Named("Gone"), Named("Seen")});
   EXPECT_EQ(result, IDOK);
   const std::vector<std::string> calls = Calls();
   ASSERT_EQ(calls.size(), 2u);
@@ -848,17 +906,17 @@ TEST_P(ProfileManagerTest, ARefusedCreateWritesNothingAndKeepsTheDialogOpen) {
   QNUIProfilesDlg dialog(nullptr, 0, true);
   bool open = false;
   Run(dialog, {[&](QDialog& q) {
-    Click(dialog, kNew);
-    SelectClass(dialog, 1);
-    ClickPermission(dialog, 0);
-    SelectProfile(dialog, "Modeler");
-    Click(dialog, kEdit);
-    // Another administrator takes the name meanwhile.
-    ASSERT_TRUE(AddProfile(9, "NEWCOMER"));
-    for (int i = 0; i < 3; ++i) box->Answer(IDOK);
-    Click(dialog, IDOK);
-    open = q.isVisible();
-  },
+                 Click(dialog, kNew);
+                 SelectClass(dialog, 1);
+                 ClickPermission(dialog, 0);
+                 SelectProfile(dialog, "Modeler");
+                 Click(dialog, kEdit);
+                 // Another administrator takes the name meanwhile.
+                 ASSERT_TRUE(AddProfile(9, "NEWCOMER"));
+                 for (int i = 0; i < 3; ++i) box->Answer(IDOK);
+                 Click(dialog, IDOK);
+                 open = q.isVisible();
+               },
                Named("Newcomer"), Named("Makers")});
   EXPECT_TRUE(open);
   EXPECT_TRUE(Calls().empty());
@@ -868,29 +926,34 @@ TEST_P(ProfileManagerTest, ARefusedCreateWritesNothingAndKeepsTheDialogOpen) {
 }
 
 TEST_P(ProfileManagerTest, AClassWithoutItsParentGives58112OnceAfterTheTopClasses) {
-  ASSERT_TRUE(Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-                  "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
-                  "OrderId) VALUES (950, 0, 'Stray', 'Stray', 949, 0, 0, 0, 0, 0, 0, 9)"));
-  ASSERT_TRUE(Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-                  "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
-                  "OrderId) VALUES (951, 0, 'Top2', 'Top2', 0, 0, 0, 0, 0, 0, 0, 9)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
+          "OrderId) VALUES (950, 0, 'Stray', 'Stray', 949, 0, 0, 0, 0, 0, 0, 9)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
+          "OrderId) VALUES (951, 0, 'Top2', 'Top2', 0, 0, 0, 0, 0, 0, 0, 9)"));
   for (DWORD cls : {950u, 951u})
-    ASSERT_TRUE(Sql("INSERT INTO qnPermissionType (PermissionTypeName, ActionId, ClassId, ContextClassId, "
-                    "TargetClassId, ClientId) VALUES ('P" + std::to_string(cls) + "', 2, " +
-                    std::to_string(cls) + ", " + std::to_string(cls) + ", " + std::to_string(cls) + ", 0)"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnPermissionType (PermissionTypeName, ActionId, ClassId, ContextClassId, "
+            "TargetClassId, ClientId) VALUES ('P" +
+            std::to_string(cls) + "', 2, " + std::to_string(cls) + ", " + std::to_string(cls) +
+            ", " + std::to_string(cls) + ", 0)"));
   box->Answer(IDOK);
   QNUIProfilesDlg dialog(nullptr, 0, true);
   Run(dialog, {[&](QDialog&) {
-    std::vector<std::string> lines;
-    for (int line = 0; line < dialog.m_treeClasses.GetLineCount(); ++line)
-      lines.push_back(dialog.m_treeClasses.GetNode(line)->m_strName);
-    std::string all;
-    for (const auto& l : lines) all += l + "|";
-    EXPECT_EQ(lines.size(), 3u) << "Quillon, its Library, Top2: " << all << dialog.m_treeClasses.GetNodeCount();
-    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Stray"), lines.end());
-  }});
-  EXPECT_EQ(Boxes(), std::vector<std::string>{
-                         "The structure of the permissions defined is invalid.  \n\nPlease contact Technical Support."});
+        std::vector<std::string> lines;
+        for (int line = 0; line < dialog.m_treeClasses.GetLineCount(); ++line)
+          lines.push_back(dialog.m_treeClasses.GetNode(line)->m_strName);
+        std::string all;
+        for (const auto& l : lines) all += l + "|";
+        EXPECT_EQ(lines.size(), 3u)
+            << "Quillon, its Library, Top2: " << all << dialog.m_treeClasses.GetNodeCount();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "Stray"), lines.end());
+      }});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"The structure of the permissions defined is "
+                                              "invalid.  \n\nPlease contact Technical Support."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SecurityTest,

@@ -72,8 +72,9 @@ TEST_P(SnapshotTest, ProposedNamesAndAnEmptyName) {
 TEST_P(SnapshotTest, EveryUnitVersionIsStoredWithTheAutomaticDescription) {
   // The repository's own "Description" property (id 2 of client 0), on the
   // server and in the catalogue the layer reads.
-  ASSERT_TRUE(Sql("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
-                  "IsObject, IsList, ValueObjectClassId) VALUES (2, 0, 'Description', 1, 0, 0, 0, 0)"));
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+          "IsObject, IsList, ValueObjectClassId) VALUES (2, 0, 'Description', 1, 0, 0, 0, 0)"));
   const HRTM properties = repo->Properties();
   const HRTMROW row = rtm_row_add(properties);
   rtm_row_set(properties, row, 0, RtmValue::Number(2));
@@ -112,8 +113,9 @@ TEST_P(SnapshotTest, EveryUnitVersionIsStoredWithTheAutomaticDescription) {
                  "WHERE o.ObjectName LIKE 'Orders%' ORDER BY o.ObjectId"),
             (std::vector<std::string>{"Orders|-", "Orders v2|<automatic snapshot>",
                                       "Orders v3|<automatic snapshot>"}));
-  EXPECT_EQ(Rows("SELECT ObjectName FROM qnLibrary WHERE ObjectName LIKE 'Orders%' ORDER BY ObjectId"),
-            (std::vector<std::string>{"Orders", "Orders v2", "Orders v3"}));
+  EXPECT_EQ(
+      Rows("SELECT ObjectName FROM qnLibrary WHERE ObjectName LIKE 'Orders%' ORDER BY ObjectId"),
+      (std::vector<std::string>{"Orders", "Orders v2", "Orders v3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SnapshotTest,

@@ -4,8 +4,8 @@
 #include "platform/core/resources.h"
 #include "platform/qt/qt_app.h"
 #include "repository/repodialogs/open_dialogs.h"
-#include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
 
 namespace repodialogs_test {
 
@@ -42,7 +42,8 @@ std::vector<HostCommand>& HostCommands() {
   // The model browser is the host's own Open: the unit it hands over shows
   // itself before the dialog goes, and the host keeps it.
   static std::vector<HostCommand> commands{
-      {kOpenModelCommand, "Open Model", [](CWnd* parent) {
+      {kOpenModelCommand, "Open Model",
+       [](CWnd* parent) {
          CQNModelDialog dialog(parent);
          auto* app = dynamic_cast<CTestHostApp*>(QNGetBaseApp());
          const INT_PTR result = dialog.DoModal();

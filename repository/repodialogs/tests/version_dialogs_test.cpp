@@ -8,8 +8,8 @@
 
 #include "repository/repocore/debug_dump.h"
 #include "repository/repodialogs/qn_catalog.h"
-#include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/tests/dialogbase_fixture.h"
+#include "repository/repodialogs/version_dialogs.h"
 #include "uikits/uicontrols/kw_tree.h"
 
 namespace dialogbase_test {
@@ -34,7 +34,9 @@ class VersionDialogsTest : public DialogBaseTest {
     });
     return dialog.DoModal();
   }
-  static void Click(CDialog& d, int id) { QTest::mouseClick(d.GetDlgItem(id)->GetWidget(), Qt::LeftButton); }
+  static void Click(CDialog& d, int id) {
+    QTest::mouseClick(d.GetDlgItem(id)->GetWidget(), Qt::LeftButton);
+  }
   static void Type(CDialog& d, int id, const char* text) {
     QWidget* w = d.GetDlgItem(id)->GetWidget();
     w->setFocus();
@@ -120,6 +122,7 @@ TEST_F(VersionDialogsTest, DebugOptionsReachTheControllerAndSqlLoggingNeedsAConn
 class MarkingSplash : public QNUISplash {
  public:
   MarkingSplash() : QNUISplash(false, 1) {}
+
  protected:
   void OnDrawAfterBitmap(QPainter& painter, const QRect& area) override {
     painter.fillRect(QRect(area.topLeft(), QSize(4, 4)), Qt::red);

@@ -3,8 +3,8 @@
 // and description come from the server's rows. An earlier version without
 // a record of its own counts as not marked; a marked version and the model
 // show their descriptions, and the purge question follows the flag.
-#include "repository/repodialogs/version_manager.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
+#include "repository/repodialogs/version_manager.h"
 
 namespace saving_test {
 namespace {
@@ -23,10 +23,11 @@ class VersionManagerQueryTest : public SavingTest {
     // marked one is recorded as marked.
     for (const auto& [id, name] : {std::pair{kV1, "Orders v1"}, std::pair{kV2, "Orders v2"},
                                    std::pair{kMarked, "MS1: Orders"}})
-      ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
-                      "ContextId, Version, MasterId) VALUES (" +
-                      std::to_string(id) + ", 60, '" + name + "', " + std::to_string(kOrders) +
-                      ", " + std::to_string(kOrders) + ", 1, " + std::to_string(kOrders) + ")"));
+      ASSERT_TRUE(
+          Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
+              "ContextId, Version, MasterId) VALUES (" +
+              std::to_string(id) + ", 60, '" + name + "', " + std::to_string(kOrders) + ", " +
+              std::to_string(kOrders) + ", 1, " + std::to_string(kOrders) + ")"));
     ASSERT_TRUE(Sql("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" +
                     std::to_string(kV2) + ", 'Orders v2', 1), (" + std::to_string(kMarked) +
                     ", 'MS1: Orders', 0)"));
@@ -34,15 +35,18 @@ class VersionManagerQueryTest : public SavingTest {
     // marking a version does (sequence 1).
     const std::string property =
         "(SELECT MIN(PropertyId) FROM qnProperty WHERE PropertyName = 'Description')";
-    ASSERT_TRUE(Sql("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, "
-                    "IsNumber, IsObject, IsList) SELECT 950, 0, 'Description', 1, 0, 0, 0 WHERE "
-                    "NOT EXISTS (SELECT 1 FROM qnProperty WHERE PropertyName = 'Description')"));
-    ASSERT_TRUE(Sql("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
-                    "ValueSequenceCount, StringValue) SELECT " +
-                    std::to_string(kOrders) + ", " + property + ", 0, 0, 'The model'"));
-    ASSERT_TRUE(Sql("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
-                    "ValueSequenceCount, StringValue) SELECT " +
-                    std::to_string(kMarked) + ", " + property + ", 1, 1, 'First cut'"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, "
+            "IsNumber, IsObject, IsList) SELECT 950, 0, 'Description', 1, 0, 0, 0 WHERE "
+            "NOT EXISTS (SELECT 1 FROM qnProperty WHERE PropertyName = 'Description')"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+            "ValueSequenceCount, StringValue) SELECT " +
+            std::to_string(kOrders) + ", " + property + ", 0, 0, 'The model'"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+            "ValueSequenceCount, StringValue) SELECT " +
+            std::to_string(kMarked) + ", " + property + ", 1, 1, 'First cut'"));
   }
   static int Line(CQNSelectDiffDlg& d, const char* name) {
     for (int i = 0; i < d.Tree().GetLineCount(); ++i) {
@@ -98,7 +102,9 @@ TEST_P(VersionManagerQueryTest, ArchiveFlagsAndDescriptionsComeFromTheServersRow
       EXPECT_EQ(boxes[0].rfind(c.question, 0), 0u) << boxes[0];
     }
   }
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE MasterId = " + std::to_string(kOrders)), "4")
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE MasterId = " +
+                std::to_string(kOrders)),
+            "4")
       << "No purges nothing";
 }
 

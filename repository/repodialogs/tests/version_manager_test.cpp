@@ -17,9 +17,9 @@
 #include "repository/repocore/application.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repodialogs/callback_entries.h"
+#include "repository/repodialogs/tests/saving_fixture.h"
 #include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
-#include "repository/repodialogs/tests/saving_fixture.h"
 
 namespace saving_test {
 namespace {
@@ -50,9 +50,9 @@ class VersionManagerTest : public SavingTest {
   // with its archive flag (0: marked).
   bool AddVersion(DWORD id, const std::string& name, DWORD model, int archive) {
     return Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-               "Version, MasterId) VALUES (" + std::to_string(id) + ", 60, '" + name + "', " +
-               std::to_string(model) + ", " + std::to_string(model) + ", 1, " +
-               std::to_string(model) + ")") &&
+               "Version, MasterId) VALUES (" +
+               std::to_string(id) + ", 60, '" + name + "', " + std::to_string(model) + ", " +
+               std::to_string(model) + ", 1, " + std::to_string(model) + ")") &&
            Sql("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" +
                std::to_string(id) + ", '" + name + "', " + std::to_string(archive) + ")");
   }
@@ -159,11 +159,15 @@ TEST_P(VersionManagerTest, PurgeQuestionsAndWhatAPurgeKeeps) {
   };
   const std::string many = "You have selected multiple versions for purging.";
   const std::vector<Case> cases = {
-      {{"Orders v1"}, IDNO,
-       "You have selected a version for purging.\n\nAre you sure you want to purge version 'Orders v1'?",
+      {{"Orders v1"},
+       IDNO,
+       "You have selected a version for purging.\n\nAre you sure you want to purge version 'Orders "
+       "v1'?",
        {"Orders", "Orders v1", "Orders v2", "MS1: Orders", "Items", "Items v1"}},
       {{"MS1: Orders"}, IDNO, "You have selected a Marked Version for purging.", {}},
-      {{"Orders", "Orders v1", "MS1: Orders", "Orders v2"}, IDYES, many.c_str(),
+      {{"Orders", "Orders v1", "MS1: Orders", "Orders v2"},
+       IDYES,
+       many.c_str(),
        {"Orders", "MS1: Orders", "Items", "Items v1"}},
   };
   for (const Case& c : cases) {
@@ -171,13 +175,17 @@ TEST_P(VersionManagerTest, PurgeQuestionsAndWhatAPurgeKeeps) {
     RunManager([&](CQNSelectDiffDlg& d) {
       for (std::size_t i = 0; i < c.picks.size(); ++i) Pick(d, c.picks[i], i > 0);
       Click(d, IDC_STD_DELETE);
-      if (!c.left.empty()) { EXPECT_EQ(d.Tree().Find("Orders v1") != nullptr, c.answer == IDNO); }
+      if (!c.left.empty()) {
+        EXPECT_EQ(d.Tree().Find("Orders v1") != nullptr, c.answer == IDNO);
+      }
     });
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind(c.question, 0), 0u) << boxes[0];
     EXPECT_NE(box->Calls().back().type & MB_DEFBUTTON2, 0u) << "No is the default";
-    if (!c.left.empty()) { EXPECT_EQ(Objects(), c.left); }
+    if (!c.left.empty()) {
+      EXPECT_EQ(Objects(), c.left);
+    }
   }
 }
 
@@ -249,7 +257,8 @@ TEST_P(VersionManagerTest, APeersOpenVersionIsNotPurgedAndALabelRefusedKeepsTheN
   boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find("locked by user"), std::string::npos) << boxes[1];
-  EXPECT_EQ(Objects(), (std::vector<std::string>{"Orders", "MS1: Orders", "Orders v3", "Items", "Items v1"}));
+  EXPECT_EQ(Objects(),
+            (std::vector<std::string>{"Orders", "MS1: Orders", "Orders v3", "Items", "Items v1"}));
   peer->Ask("unlock " + std::to_string(third));
 
   // The version goes while the label dialog is open: the layer's refusal
@@ -271,7 +280,8 @@ TEST_P(VersionManagerTest, APeersOpenVersionIsNotPurgedAndALabelRefusedKeepsTheN
       });
   boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Error executing stored procedure 'qn_Version_Label'") << "the layer's message";
+  EXPECT_EQ(boxes[0], "Error executing stored procedure 'qn_Version_Label'")
+      << "the layer's message";
 }
 
 // The server stops in the middle of a purge of three and comes back: the
@@ -289,12 +299,18 @@ TEST_P(VersionManagerTest, AServerStoppedDuringAPurgeOfThreeKeepsWhatWasPurged) 
       std::filesystem::path("/tmp") /
       ("repodialogs-purge-halt-" + std::to_string(std::random_device{}()));
   std::filesystem::remove(flag);
-  ASSERT_TRUE(Sql("CREATE FUNCTION halt_here() RETURNS trigger AS $$ BEGIN "
-                  "IF OLD.ObjectId = " + std::to_string(kV2) + " THEN "
-                  "EXECUTE 'COPY (SELECT 1) TO ''" + flag.string() + "'''; "
-                  "PERFORM pg_sleep(20); END IF; RETURN OLD; END $$ LANGUAGE plpgsql"));
-  ASSERT_TRUE(Sql("CREATE TRIGGER halt_here BEFORE DELETE ON qnLibrary "
-                  "FOR EACH ROW EXECUTE FUNCTION halt_here()"));
+  ASSERT_TRUE(
+      Sql("CREATE FUNCTION halt_here() RETURNS trigger AS $$ BEGIN "
+          "IF OLD.ObjectId = " +
+          std::to_string(kV2) +
+          " THEN "
+          "EXECUTE 'COPY (SELECT 1) TO ''" +
+          flag.string() +
+          "'''; "
+          "PERFORM pg_sleep(20); END IF; RETURN OLD; END $$ LANGUAGE plpgsql"));
+  ASSERT_TRUE(
+      Sql("CREATE TRIGGER halt_here BEFORE DELETE ON qnLibrary "
+          "FOR EACH ROW EXECUTE FUNCTION halt_here()"));
   std::atomic<bool> halted{false}, resumed{false};
   std::thread stopper([&] {
     for (int i = 0; i < 300 && !std::filesystem::exists(flag); ++i)
@@ -324,8 +340,8 @@ TEST_P(VersionManagerTest, AServerStoppedDuringAPurgeOfThreeKeepsWhatWasPurged) 
   proc = repocore_test::ConnectBackend(GetParam(), db);
   ASSERT_NE(proc, nullptr);
   CQNObject::m_CurrentServer = proc.get();
-  const std::vector<std::string> held{"Orders", "Orders v2", "MS1: Orders", "Orders v3", "Items",
-                                      "Items v1"};
+  const std::vector<std::string> held{"Orders",    "Orders v2", "MS1: Orders",
+                                      "Orders v3", "Items",     "Items v1"};
   EXPECT_EQ(Objects(), held) << "the first version stays purged, the others stay";
   shown.clear();
   RunManager([&](CQNSelectDiffDlg& d) {
@@ -351,7 +367,8 @@ TEST_P(VersionManagerTest, MarkingAVersionRenamesItAndClearsItsArchiveFlag) {
         Type(*label, QNUILabelVersionDlg::kName, "Release 1");
         Click(*label, IDOK);
       });
-  EXPECT_EQ(One("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(kV1)), "Release 1");
+  EXPECT_EQ(One("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(kV1)),
+            "Release 1");
   EXPECT_EQ(One("SELECT IsArchive FROM qnLibrary WHERE ObjectId = " + std::to_string(kV1)), "0");
 }
 
@@ -425,14 +442,15 @@ TEST_P(VersionManagerTest, TheCurrentVersionOpensAndLeavesItsOpenLock) {
     app_->answers.clear();
     EXPECT_EQ(rc, IDOK) << LastLogged();
     ASSERT_NE(dialog.m_pOpened, nullptr);
-    EXPECT_EQ(static_cast<save_test::ClientObject*>(
-                  static_cast<save_test::ClientUnit*>(dialog.m_pOpened))->GetAccessMode(),
-              readOnly ? 1 : app_->m_nDefaultAccessMode)
+    EXPECT_EQ(
+        static_cast<save_test::ClientObject*>(static_cast<save_test::ClientUnit*>(dialog.m_pOpened))
+            ->GetAccessMode(),
+        readOnly ? 1 : app_->m_nDefaultAccessMode)
         << "read-only: " << readOnly;
     pm::repomodels::ReleaseUnitObject(dialog.m_pOpened, true);
     // (The layer's read of the unit keeps a shared lock of its own.)
-    const std::vector<std::string> locks =
-        Rows("SELECT LockType, IsolationLevel FROM qnLock WHERE ObjectId = " + std::to_string(saved));
+    const std::vector<std::string> locks = Rows(
+        "SELECT LockType, IsolationLevel FROM qnLock WHERE ObjectId = " + std::to_string(saved));
     EXPECT_NE(std::find(locks.begin(), locks.end(), "E|C"), locks.end())
         << "the open lock (type 1, level 2) outlives the dialog";
     ASSERT_TRUE(Sql("DELETE FROM qnLock WHERE ObjectId = " + std::to_string(saved)));

@@ -1208,7 +1208,8 @@ void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType) {
     int best = -1;
     for (const QNLockInfo& lock : r->GetLockManager().GetLocks(objectId)) {
       if (lockType != 0 && lock.lockType != lockType) continue;
-      const int rank = (lock.sessionId != r->GetSessionId() ? 2 : 0) + (lock.lockType == kLockU ? 1 : 0);
+      const int rank =
+          (lock.sessionId != r->GetSessionId() ? 2 : 0) + (lock.lockType == kLockU ? 1 : 0);
       if (rank > best) {
         holder = lock.sessionId;
         best = rank;

@@ -810,8 +810,8 @@ HRTM QNQueryExecute(DWORD repository, const char* name, CArray<CString>* paramet
     // names (the row's own query when there is none).
     const bool trees = name != nullptr && std::strcmp(name, "Library Trees") == 0;
     if (trees)
-      LibraryTreesRequestQuery(parameters != nullptr && !parameters->empty() ? (*parameters)[0].c_str()
-                                                                            : nullptr);
+      LibraryTreesRequestQuery(
+          parameters != nullptr && !parameters->empty() ? (*parameters)[0].c_str() : nullptr);
     CQNObject::ServerExecuteQuery(name, nullptr, &table, rowsPerBlock, object, r, callback, nullptr,
                                   nullptr, 0);
     // A request that no run took does not outlive the call.

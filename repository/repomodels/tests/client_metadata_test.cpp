@@ -35,7 +35,8 @@ HRTM TwoClasses() {
     const HRTMROW row = rtm_row_add(t);
     for (int c = 0; c < rtm_get_ncols(t); ++c) {
       if (rtm_col_type(t, c) == RTM_COL_STRING) {
-        rtm_row_set(t, row, c, RtmValue::Text((std::string(names[r]) + "." + std::to_string(c)).c_str()));
+        rtm_row_set(t, row, c,
+                    RtmValue::Text((std::string(names[r]) + "." + std::to_string(c)).c_str()));
       } else {
         rtm_row_set(t, row, c, RtmValue::Number(100 * (r + 1) + c));
       }
@@ -67,9 +68,7 @@ class ClientMetadataTest : public RepoCoreTest {
     return bytes;
   }
   // The written file moves beside the program, where loads look.
-  void Ship(const std::string& name) {
-    std::filesystem::rename(write_ / name, read_ / name);
-  }
+  void Ship(const std::string& name) { std::filesystem::rename(write_ / name, read_ / name); }
 
   std::filesystem::path write_, read_;
   RepositoryPtr repo_;
@@ -143,9 +142,9 @@ TEST_F(ClientMetadataTest, ShortAndBrokenFilesInstallOnlyWholeRecords) {
       {"", -1},
       {"\x01\x00", -1},
       {Int(0), 0},
-      {Int(2) + record, 1},                            // the count beyond the bytes
-      {Int(0xFFFFFFFFu) + record + record, 2},          // a huge count allocates nothing
-      {Int(2) + record + record.substr(0, 9), 1},      // a partial last record
+      {Int(2) + record, 1},                        // the count beyond the bytes
+      {Int(0xFFFFFFFFu) + record + record, 2},     // a huge count allocates nothing
+      {Int(2) + record + record.substr(0, 9), 1},  // a partial last record
   };
   for (const Case& c : cases) {
     rtm_set_empty(t);
@@ -227,9 +226,8 @@ TEST_F(ClientMetadataTest, TheClassListParametersFollowTheClassTable) {
   CString text = "old";
   EXPECT_EQ(pm::repomodels::EvalClientClassParameter(*repo_, CQNObject::ContainerClasses, text), 1);
   EXPECT_EQ(text, "3,12");
-  EXPECT_EQ(pm::repomodels::EvalClientClassParameter(*repo_, CQNObject::PersistenceUnitClasses,
-                                                     text),
-            1);
+  EXPECT_EQ(
+      pm::repomodels::EvalClientClassParameter(*repo_, CQNObject::PersistenceUnitClasses, text), 1);
   EXPECT_EQ(text, "3");
   EXPECT_EQ(pm::repomodels::EvalClientClassParameter(*repo_, CQNObject::LibraryId, text), 0);
   repo_->UseClassTable(MakeClassTable({{5, "Leaf", 3, 0, 0, 0}}));

@@ -163,7 +163,9 @@ TEST_F(FlatFunctionsTest, TypedBuffersFollowTypeLengthAndRoom) {
     BYTE buffer[8];
     std::memset(buffer, 0xAA, sizeof buffer);
     EXPECT_EQ(PutIntValue(c.value, c.type, c.length, buffer), c.rc) << c.value << "/" << c.length;
-    if (c.text != nullptr && c.rc == 0) { EXPECT_STREQ(reinterpret_cast<char*>(buffer), c.text); }
+    if (c.text != nullptr && c.rc == 0) {
+      EXPECT_STREQ(reinterpret_cast<char*>(buffer), c.text);
+    }
     if (c.type == 1 && c.length == 3) {
       EXPECT_EQ(buffer[0] | buffer[1] | buffer[2], 0) << "length 3 stays zero";
       EXPECT_EQ(buffer[3], 0xAA) << "nothing beyond the length";

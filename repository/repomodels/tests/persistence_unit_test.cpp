@@ -80,24 +80,23 @@ class UnitTest : public repocore_test::RepoCoreTest {
   void SetUp() override {
     RepoCoreTest::SetUp();
     CQNObject::SetCurrentClassFactory(&factory);
-    logDir = (std::filesystem::temp_directory_path() /
-              ("unit_test_logs_" + std::to_string(::getpid())))
-                 .string();
+    logDir =
+        (std::filesystem::temp_directory_path() / ("unit_test_logs_" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(logDir);
     pm::platform::SetErrorLogFolder(logDir);
     repo = new CatalogueRepository();
-    repo->Properties() = MakeTable(
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"1", "0", "Name", "1", "0", "0", "0", "0"},
-         {"31", "0", "Physical Name", "1", "0", "0", "0", "0"},
-         {"50", "0", "Domain Name", "1", "0", "0", "0", "0"},
-         {"51", "0", "Bitmap Filename", "0", "1", "0", "0", "0"},
-         {"60", "0", "Note", "1", "0", "0", "0", "0"},
-         {"61", "0", "Count", "0", "1", "0", "0", "0"},
-         {"62", "0", "Target", "0", "0", "1", "0", "0"},
-         {"70", "0", "User Defined", "0", "1", "0", "0", "0"},
-         {"487", "0", "Empty Allowed", "1", "0", "0", "0", "0"}});
+    repo->Properties() = MakeTable({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
+                                    "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
+                                   {{"1", "0", "Name", "1", "0", "0", "0", "0"},
+                                    {"31", "0", "Physical Name", "1", "0", "0", "0", "0"},
+                                    {"50", "0", "Domain Name", "1", "0", "0", "0", "0"},
+                                    {"51", "0", "Bitmap Filename", "0", "1", "0", "0", "0"},
+                                    {"60", "0", "Note", "1", "0", "0", "0", "0"},
+                                    {"61", "0", "Count", "0", "1", "0", "0", "0"},
+                                    {"62", "0", "Target", "0", "0", "1", "0", "0"},
+                                    {"70", "0", "User Defined", "0", "1", "0", "0", "0"},
+                                    {"487", "0", "Empty Allowed", "1", "0", "0", "0", "0"}});
     repo->BuildLookups();
     CQNObject::SetCurrentRepository(repo);
   }
@@ -153,10 +152,12 @@ TEST_F(UnitTest, IteratorWalksTheContextTreeInPreOrder) {
   ClientObject* child = NewObject("child", first, 4);
   CQNIterator* it = owner->GetIterator(32, -1);
   std::vector<std::string> names;
-  for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) names.push_back(o->GetName());
+  for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext())
+    names.push_back(o->GetName());
   EXPECT_EQ(names, (std::vector<std::string>{"first", "child", "second"}));
   names.clear();
-  for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) names.push_back(o->GetName());
+  for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext())
+    names.push_back(o->GetName());
   EXPECT_EQ(names.size(), 3u) << "a walk starts afresh";
   // Only an object with a chain gets a walk of its own (an iterator object
   // with a handle); a leaf gets none.
@@ -190,9 +191,9 @@ TEST_F(UnitTest, ResolverFindsByMasterAndOwnIdAndLinksOnce) {
   ClientObject* beyond = NewObject("beyond", nullptr, 13);
   CQNRefResolver resolver(root);
   resolver.SetRefInfo(100, 5, root);
-  resolver.SetRefInfo(900, 100, folder);  // master id 900
-  resolver.SetRefInfo(11, 900, item);     // contained by the folder's master id
-  resolver.SetRefInfo(12, 55, stray);     // no such context
+  resolver.SetRefInfo(900, 100, folder);   // master id 900
+  resolver.SetRefInfo(11, 900, item);      // contained by the folder's master id
+  resolver.SetRefInfo(12, 55, stray);      // no such context
   resolver.SetRefInfo(13, 99999, beyond);  // above every id
   EXPECT_EQ(resolver.GetRegistrationCount(), 6u);
   resolver.ResolveContexts(root);
@@ -211,7 +212,9 @@ TEST_F(UnitTest, ResolverFindsByMasterAndOwnIdAndLinksOnce) {
   EXPECT_EQ(root->GetContext(), nullptr) << "the root never joins its own chain";
   for (std::size_t i = 0; i < resolver.GetRegistrationCount(); ++i) {
     const CQNRef& ref = resolver.GetRegistration(i);
-    if (ref.m_pObject == stray || ref.m_pObject == beyond) { EXPECT_EQ(ref.m_nContextId, 100u); }
+    if (ref.m_pObject == stray || ref.m_pObject == beyond) {
+      EXPECT_EQ(ref.m_nContextId, 100u);
+    }
   }
   auto* children = resolver.GetObjectChildren(root);
   ASSERT_NE(children, nullptr);
@@ -293,8 +296,8 @@ TEST_F(UnitTest, ResolverRefusesLongLoopsAndKeepsDeepChains) {
     }
     EXPECT_EQ(atRoot, c.loop > 0 ? 1 : 0);
     for (int i = c.loop; i < total; ++i) {
-      CQNObject* expected = i == c.loop ? (c.loop > 0 ? objects[0] : root)
-                                        : objects[static_cast<std::size_t>(i - 1)];
+      CQNObject* expected =
+          i == c.loop ? (c.loop > 0 ? objects[0] : root) : objects[static_cast<std::size_t>(i - 1)];
       ASSERT_EQ(objects[static_cast<std::size_t>(i)]->GetContext(), expected) << i;
     }
     CQNIterator* it = root->GetIterator(0, -1);
@@ -315,8 +318,8 @@ class ObjectRowsTest : public UnitTest {
   void SetUp() override {
     UnitTest::SetUp();
     CQNFactoryContext made(unit_client::kUnitClass, "Order model", 500);
-    unit = static_cast<ClientUnit*>(factory.CreatePersistenceUnit(unit_client::kUnitClass, &made,
-                                                                  nullptr));
+    unit = static_cast<ClientUnit*>(
+        factory.CreatePersistenceUnit(unit_client::kUnitClass, &made, nullptr));
     unit->SetResolver(new CQNRefResolver(unit));
     area.resolver = unit->GetResolver();
   }
@@ -330,13 +333,13 @@ class ObjectRowsTest : public UnitTest {
 };
 
 TEST_F(ObjectRowsTest, OneObjectPerRunOfRowsAndNoneForTheUnit) {
-  const HRTM t = MakeTable({"#ObjectId", "#ClassId", "#MasterId", "#StartVersion", "#ContextId",
-                            "OriginId", "#EndVersion"},
-                           {{"500", "60", "500", "1", "40", "NULL", "NULL"},
-                            {"7", "62", "7", "2", "500",
-                             "0x0102030405060708090a0b0c0d0e0f1011121314", "NULL"},
-                            {"7", "62", "7", "3", "500", "NULL", "NULL"},
-                            {"8", "65598", "80", "4", "7", "NULL", "5"}});
+  const HRTM t =
+      MakeTable({"#ObjectId", "#ClassId", "#MasterId", "#StartVersion", "#ContextId", "OriginId",
+                 "#EndVersion"},
+                {{"500", "60", "500", "1", "40", "NULL", "NULL"},
+                 {"7", "62", "7", "2", "500", "0x0102030405060708090a0b0c0d0e0f1011121314", "NULL"},
+                 {"7", "62", "7", "3", "500", "NULL", "NULL"},
+                 {"8", "65598", "80", "4", "7", "NULL", "5"}});
   CQNPersistenceUnitObjectCallback callback(unit);
   Feed(callback, t, area);
   CQNRefResolver* r = unit->GetResolver();
@@ -404,16 +407,16 @@ class PropertyRowsTest : public UnitTest {
 
 TEST_F(PropertyRowsTest, ValueKindsAndTheirChoice) {
   Run({
-      {"2", "60", "NULL", "a", "NULL", "0"},       // text
-      {"2", "60", "NULL", "b", "NULL", "1"},       // appended in order
-      {"2", "61", "42", "NULL", "NULL", "0"},      // number
-      {"2", "62", "NULL", "NULL", "3", "0"},       // reference
-      {"3", "60", "5", "both", "NULL", "0"},       // text and number: the text
-      {"3", "61", "0", "", "NULL", "0"},           // 0 and "": metadata decides
-      {"3", "60", "NULL", "NULL", "NULL", "0"},    // no value: metadata says text: error 2
-      {"3", "487", "NULL", "NULL", "NULL", "0"},   // allowed empty
-      {"3", "99", "NULL", "NULL", "NULL", "0"},    // no metadata: nothing
-      {"3", "70", "9", "NULL", "NULL", "0"},       // user-defined: a text property
+      {"2", "60", "NULL", "a", "NULL", "0"},      // text
+      {"2", "60", "NULL", "b", "NULL", "1"},      // appended in order
+      {"2", "61", "42", "NULL", "NULL", "0"},     // number
+      {"2", "62", "NULL", "NULL", "3", "0"},      // reference
+      {"3", "60", "5", "both", "NULL", "0"},      // text and number: the text
+      {"3", "61", "0", "", "NULL", "0"},          // 0 and "": metadata decides
+      {"3", "60", "NULL", "NULL", "NULL", "0"},   // no value: metadata says text: error 2
+      {"3", "487", "NULL", "NULL", "NULL", "0"},  // allowed empty
+      {"3", "99", "NULL", "NULL", "NULL", "0"},   // no metadata: nothing
+      {"3", "70", "9", "NULL", "NULL", "0"},      // user-defined: a text property
   });
   EXPECT_EQ(Count(other, 60), 2);
   EXPECT_EQ(Value(other, 60, 1), "b");
@@ -469,15 +472,20 @@ TEST_F(PropertyRowsTest, DataErrorsReachTheLogInTheirFormats) {
        {"6", "61", "6", "NULL", "NULL", "0"}});
   const std::string log = Log();
   for (const char* expected :
-       {"error 7, category 2: Data Error: Attempt to load Property 'Note' (60) for invalid object (9)",
-        "error 3, category 2: Data Error: Reference property 'Target' (62) for Item with QN id = 2 is invalid. "
+       {"error 7, category 2: Data Error: Attempt to load Property 'Note' (60) for invalid object "
+        "(9)",
+        "error 3, category 2: Data Error: Reference property 'Target' (62) for Item with QN id = 2 "
+        "is invalid. "
         "Referenced object with QN id = 77 does not belong to a model",
         "error 2, category 2: Data Error: Null string property 'Note' (60) for Item with QN id = 2",
-        "error 5, category 2: Data Error: Coudn't set string property 'Note' (60) for Item with QN id = 6. Property "
+        "error 5, category 2: Data Error: Coudn't set string property 'Note' (60) for Item with QN "
+        "id = 6. Property "
         "Value is 'late'",
-        "error 4, category 2: Data Error: Coudn't set reference property 'Target' (62) for Item with QN id = 6. "
+        "error 4, category 2: Data Error: Coudn't set reference property 'Target' (62) for Item "
+        "with QN id = 6. "
         "Property Value is 3",
-        "error 6, category 2: Data Error: Coudn't set integer property 'Count' (61) for Object (6). Property Value is "
+        "error 6, category 2: Data Error: Coudn't set integer property 'Count' (61) for Object "
+        "(6). Property Value is "
         "'6'"})
     EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
 }
@@ -488,10 +496,10 @@ TEST_F(PropertyRowsTest, RowsOfTheOpenedObjectNeedNoLookupOthersAreResolvedOnceP
   EXPECT_EQ(Value(opened, 60), "own");
   EXPECT_EQ(Count(other, 60), 0);
   objects = {{2, other}};
-  const HRTM t = MakeTable({"#ObjectId", "#PropertyId", "#IntValue", "+StringValue",
-                            "#ValueObjectId", "#SequenceNumber"},
-                           {{"2", "60", "NULL", "a", "NULL", "0"},
-                            {"2", "60", "NULL", "b", "NULL", "1"}});
+  const HRTM t =
+      MakeTable({"#ObjectId", "#PropertyId", "#IntValue", "+StringValue", "#ValueObjectId",
+                 "#SequenceNumber"},
+                {{"2", "60", "NULL", "a", "NULL", "0"}, {"2", "60", "NULL", "b", "NULL", "1"}});
   area = OBJECT_OPEN_WORKAREA{};
   area.object = opened;
   area.objectMap = &objects;
@@ -539,7 +547,8 @@ TEST_F(UnitTest, BindingDestructionAndTheUnitMap) {
   unit->BindApplication(&a);
   unit->BindApplication(&b);
   unit->Display();
-  EXPECT_EQ(steps, (std::vector<std::string>{"connect a", "disconnect a", "connect b", "display b"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"connect a", "disconnect a", "connect b", "display b"}));
   EXPECT_EQ(a.GetPersistenceUnit(), nullptr);
   EXPECT_EQ(b.GetPersistenceUnit(), unit);
   PersistenceUnitMap()->SetAt(&made, unit);
@@ -622,7 +631,9 @@ TEST_F(SaveTest, FailedPopulationsByCode) {
     bool bulkCopyStays;
     const char* text;
   } cases[] = {
-      {39, true, "The objects of Order model could not be stored: the server refused a bulk copy or one of its columns"},
+      {39, true,
+       "The objects of Order model could not be stored: the server refused a bulk copy or one of "
+       "its columns"},
       {40, false, "The objects of Order model could not all be stored in the repository"},
       {19, false, "Bulk copy: a row could not be sent to the server"},
   };

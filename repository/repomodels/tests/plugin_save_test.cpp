@@ -267,7 +267,8 @@ TEST_P(BackendSaveTest, ARefusedRowOfAFirstSaveFailsItAndLeavesEveryTableAsBefor
   EXPECT_EQ(proc->isTransaction(), 0);
   EXPECT_EQ(Snapshot(), snapshot);
   // Without the refused row the same model is stored whole.
-  ASSERT_EQ(proc->ExecuteCommand(sqlite ? "DROP TRIGGER refuse" : "DROP TRIGGER refuse ON qnObjectProperty"),
+  ASSERT_EQ(proc->ExecuteCommand(sqlite ? "DROP TRIGGER refuse"
+                                        : "DROP TRIGGER refuse ON qnObjectProperty"),
             0);
   proc->FlushResults();
   proc->Commit();
@@ -795,7 +796,9 @@ TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakes
     EXPECT_EQ(client->inTransaction, k.explicitTransaction);
     EXPECT_EQ(client->inTransactionAtSave, k.explicitTransaction);
     EXPECT_EQ(recorded.isTransaction(), 0);
-    if (k.explicitTransaction) { EXPECT_GE(rec.Count("Commit"), 1); }
+    if (k.explicitTransaction) {
+      EXPECT_GE(rec.Count("Commit"), 1);
+    }
     CQNObject::m_CurrentServer = real;
     if (library->IsOpen()) library->MarkClosed();
     client->MarkClosed();

@@ -117,8 +117,9 @@ TEST_P(PermissionSetCopyTest, CopiesShareTheTablesAndTheLastFreesThem) {
   assigned->RemoveReference();
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, PermissionSetCopyTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "OriginalFirst" : "CopyFirst"; });
+INSTANTIATE_TEST_SUITE_P(Orders, PermissionSetCopyTest, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "OriginalFirst" : "CopyFirst";
+});
 
 // A repository that fills the bypass set with two pairs, counting its
 // fillings.
@@ -225,8 +226,8 @@ TEST_F(QuillonTest, TheAccessModeKeepsFourBitsAndAnUnknownObjectClearsTheRecord)
   CQNFactoryContext made(unit_client::kUnitClass, "m", 4);
   auto* owned = new unit_client::ClientUnit(&made, "m", nullptr, 4);
   unit_client::ClientUnit& unit = *owned;
-  for (const auto& [stored, reported] :
-       std::vector<std::pair<WORD, unsigned long>>{{0x0002, 0x2}, {0x2011, 0x2001}, {0xFFFF, 0x2043}}) {
+  for (const auto& [stored, reported] : std::vector<std::pair<WORD, unsigned long>>{
+           {0x0002, 0x2}, {0x2011, 0x2001}, {0xFFFF, 0x2043}}) {
     static_cast<CQNPersistenceUnit&>(unit).SetAccessMode(stored);
     EXPECT_TRUE(Quillon()->GetPersistenceUnitAccessMode(&unit, mode));
     EXPECT_EQ(mode, reported) << stored;

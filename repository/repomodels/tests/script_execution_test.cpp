@@ -124,21 +124,12 @@ TEST_F(ExecutionTest, ARunAnnouncesIncrementsExecutesInOrderCommitsAndClears) {
   Add(&c, 4, kTvrUpdateCreate);
   Add(&c, 5);
   EXPECT_EQ(script.ServerExecute(), 0);
-  const std::vector<std::string> expected = {"qn_InitCachedId",
-                                             "qn_Script_Start",
-                                             "BeginTransaction",
-                                             "qn_PU_IncrementVersion",
-                                             // the first object the run changes: the
-                                             // unit keeps no versions (answer 0)
-                                             "qn_PU_KeepObject",
-                                             "rec_1",
-                                             "rec_2",
-                                             "rec_3",
-                                             "rec_4",
-                                             "rec_5",
-                                             "Commit",
-                                             "qn_Script_Close",
-                                             "qn_ClearCachedId"};
+  const std::vector<std::string> expected = {
+      "qn_InitCachedId", "qn_Script_Start", "BeginTransaction", "qn_PU_IncrementVersion",
+      // the first object the run changes: the
+      // unit keeps no versions (answer 0)
+      "qn_PU_KeepObject", "rec_1", "rec_2", "rec_3", "rec_4", "rec_5", "Commit", "qn_Script_Close",
+      "qn_ClearCachedId"};
   EXPECT_EQ(Steps(), expected);
   // The session and the two changed objects outside the created one.
   const std::vector<std::string> init = rec.Starting("SetParam:");
@@ -213,7 +204,9 @@ TEST_F(ExecutionTest, AFailingRecordOrRefusedCommitRollsBackClosesAndClears) {
     EXPECT_EQ(CQNObject::m_pCurrentUpdate, nullptr);
     EXPECT_FALSE(CMessage::InScriptExecution());
     EXPECT_EQ(proc->isTransaction(), 0);
-    if (k.throws) { EXPECT_GT(CMessage::EventCount(), logged); }
+    if (k.throws) {
+      EXPECT_GT(CMessage::EventCount(), logged);
+    }
   }
 }
 

@@ -33,10 +33,9 @@ inline std::string MakeUnitRepository(pm::dbtest::Backend backend,
   LONG zero = 0;
   LONG userId = 0;
   char login[] = "owner";
-  if (CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero), 4,
-                            0x0001, static_cast<void*>(&zero), 4, 0x0002,
-                            static_cast<void*>(login), 5, 0x8001, static_cast<void*>(&userId),
-                            4) != 0)
+  if (CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero), 4, 0x0001,
+                            static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5,
+                            0x8001, static_cast<void*>(&userId), 4) != 0)
     return "qn_User_New";
   if (proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1") != 0) return "the owner";
   proc->FlushResults();

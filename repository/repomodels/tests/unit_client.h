@@ -84,10 +84,14 @@ class ClientObject : public CQNPluginObject {
   }
   const char* GetClassName() override {
     switch (GetClass()) {
-      case kUnitClass: return "Process Model";
-      case kFolderClass: return "Folder";
-      case kItemClass: return "Item";
-      default: return className.c_str();
+      case kUnitClass:
+        return "Process Model";
+      case kFolderClass:
+        return "Folder";
+      case kItemClass:
+        return "Item";
+      default:
+        return className.c_str();
     }
   }
   std::string className = "Thing";
@@ -146,8 +150,8 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
     for (const ModelObject& m : model) {
       CQNObject* context = m.parent < 0 ? static_cast<CQNObject*>(this) : made[m.parent];
       CQNFactoryContext fc(static_cast<unsigned short>(m.classId), m.name.c_str(), 0);
-      auto* o = new ClientObject(static_cast<unsigned short>(m.classId), &fc, m.name.c_str(),
-                                 context, 0);
+      auto* o =
+          new ClientObject(static_cast<unsigned short>(m.classId), &fc, m.name.c_str(), context, 0);
       made.push_back(o);
       if (originIds) {
         BYTE origin[20] = {};

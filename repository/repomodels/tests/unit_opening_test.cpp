@@ -48,17 +48,18 @@ class OpeningTest : public SaveTest, public ::testing::WithParamInterface<Backen
     // its row.
     rtm_delete(repo->Classes());
     repo->Classes() = unit_tables::Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
          {"60", "002 Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
          {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
          {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
     repo->BuildLookups();
     QNClassNames::ResetIds();
-    ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                    "OriginId, Version, MasterId) VALUES (7, 2, 'Lib', 0, 0, '" +
-                    kLibraryOrigin + "ff', 1, 7)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "OriginId, Version, MasterId) VALUES (7, 2, 'Lib', 0, 0, '" +
+            kLibraryOrigin + "ff', 1, 7)"));
   }
   void TearDown() override {
     if (repo != nullptr) {
@@ -82,7 +83,8 @@ class OpeningTest : public SaveTest, public ::testing::WithParamInterface<Backen
   }
   // The origin text of a stored object.
   std::string OriginOf(DWORD id) {
-    const std::string hex = One("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(id));
+    const std::string hex =
+        One("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(id));
     return hex.substr(0, 40);
   }
   QNOPath PathOf(const std::string& library, const std::string& model, const std::string& lid,
@@ -202,8 +204,8 @@ TEST_P(OpeningTest, ALoadTracedOnSwitchThreeDumpsEveryObjectAndPropertyRow) {
   ASSERT_NE(item, nullptr);
   // The item's note: a text row (kinds 001000), then the text stored.
   char note[96];
-  std::snprintf(note, sizeof note, "001000 %8i   %8i   %8i  note 0\n", static_cast<int>(item->GetId()),
-                static_cast<int>(kNote), 0);
+  std::snprintf(note, sizeof note, "001000 %8i   %8i   %8i  note 0\n",
+                static_cast<int>(item->GetId()), static_cast<int>(kNote), 0);
   EXPECT_NE(dump.find(note, properties), std::string::npos) << note << "\n" << dump;
   Release(unit);
 
@@ -241,8 +243,8 @@ TEST_P(OpeningTest, TheNarrowInterfaceLoadsOneModelByPathOriginTextAndIdWithVers
   ASSERT_NE(id, 0u);
   // The unit's origin id, as a client gives it.
   const std::string origin = std::string(38, 'b') + "01";
-  ASSERT_TRUE(Run("UPDATE qnObject SET OriginId = '" + origin + "ff' WHERE ObjectId = " +
-                  std::to_string(id)));
+  ASSERT_TRUE(Run("UPDATE qnObject SET OriginId = '" + origin +
+                  "ff' WHERE ObjectId = " + std::to_string(id)));
   std::vector<CQNPersistenceUnit*> loaded = {
       Quillon()->LoadPersistenceUnit(PathOf("Lib", "Model", "", ""), 0x42),
       Quillon()->LoadPersistenceUnit(PathOf("", "", kLibraryOrigin, origin), 0x42),
@@ -301,8 +303,7 @@ TEST_P(OpeningTest, TheNarrowInterfaceSavesANewModelAndAFailedSaveLeavesNothingO
   EXPECT_NE(id, 0u);
   EXPECT_TRUE(unit->GetObjectA()->IsOpen());
   EXPECT_EQ(unit->GetObjectA()->GetOpenFlags() & 0x6, 0x6);
-  EXPECT_EQ(One("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(id)),
-            "Saved");
+  EXPECT_EQ(One("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(id)), "Saved");
   // The path of the saved unit, and its removal.
   const CString path = Quillon()->PersistenceUnitPath(unit);
   EXPECT_NE(path.find("Lib"), std::string::npos) << path;
@@ -415,8 +416,7 @@ class TwoUserTest : public OpeningTest {
     Images a = OpenAs(std::move(model));
     CQNPersistenceUnit* client = a.client;
     CQNPersistenceUnit* result = nullptr;
-    EXPECT_EQ(repo->Update(a.stored, client, 0, 0, nullptr, result, 0, nullptr), 0)
-        << LastLogged();
+    EXPECT_EQ(repo->Update(a.stored, client, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
     CQNObject::m_CurrentServer = proc.get();
     repo->SetSessionId(session);
   }
@@ -576,7 +576,8 @@ TEST_P(TwoUserTest, ASaveScriptThatCannotBeBuiltEndsTheConflictResolutionWithIts
   EXPECT_EQ(SaveAsB(b), 2);
   EXPECT_TRUE(Seens().empty()) << "no review";
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(b.stored))) << "the stored image stays";
+  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(b.stored)))
+      << "the stored image stays";
   EXPECT_FALSE(CQNObject::IsValidObject(static_cast<CQNObject*>(unbuildable)));
   EXPECT_LT(CQNObject::m_nObjects, objects) << "the client and the current version are released";
 }
@@ -604,7 +605,8 @@ TEST_P(TwoUserTest, ARefreshBringsAsChangesIntoBsClientAndLeavesBOnTheCurrentVer
   EXPECT_EQ(shown.connected->GetObjectA()->GetId(), id_);
   EXPECT_EQ(std::to_string(shown.connected->GetObjectA()->GetVersion()), Version(id_));
   // B's client holds A's note.
-  EXPECT_EQ(b.client->model[4].texts, (std::vector<std::pair<unsigned, std::string>>{{kNote, "by A"}}));
+  EXPECT_EQ(b.client->model[4].texts,
+            (std::vector<std::pair<unsigned, std::string>>{{kNote, "by A"}}));
   // The caller adopts the current version: it releases it.
   if (shown.connected != nullptr) {
     shown.connected->UnbindApplication();
@@ -630,21 +632,32 @@ struct Checker : QNOChangeConsistencyCheckerI {
 };
 struct Shown : QNOUserInterfaceI {
   void ShowConsistencyResults(QNOChangeConsistencyCheckerI* checker) override {
-    log->push_back(std::string("shown ") + (static_cast<Checker*>(checker)->first ? "first" : "second"));
+    log->push_back(std::string("shown ") +
+                   (static_cast<Checker*>(checker)->first ? "first" : "second"));
   }
   std::vector<std::string>* log = nullptr;
 };
 // The review notes whether a checker travels in the configuration.
 TVRURC NoteChecker(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
-                   int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
-                   void* config) {
+                   int single, WORD w, int t, int e,
+                   void (*toggle)(void*, void*, void*, void*, void*), void* config) {
   auto* configuration = static_cast<QNOScriptConfiguration*>(config);
   Seens().push_back({});
   Seens().back().title = configuration != nullptr && configuration->m_pConsistencyChecker != nullptr
                              ? "with checker"
                              : "without checker";
-  (void)d; (void)d1; (void)d2; (void)s1; (void)s2; (void)c; (void)title; (void)single; (void)w;
-  (void)t; (void)e; (void)toggle;
+  (void)d;
+  (void)d1;
+  (void)d2;
+  (void)s1;
+  (void)s2;
+  (void)c;
+  (void)title;
+  (void)single;
+  (void)w;
+  (void)t;
+  (void)e;
+  (void)toggle;
   return ReviewAnswer();
 }
 
@@ -680,17 +693,18 @@ struct ClientIdOf : CQNRepository {
 
 // Cancels every record of the client's script in the review.
 TVRURC CancelAll(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
-                 int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
-                 void* config) {
+                 int single, WORD w, int t, int e,
+                 void (*toggle)(void*, void*, void*, void*, void*), void* config) {
   if (auto* script = static_cast<CQNUpdateScript*>(s1))
-    for (POSITION pos = script->GetHeadPosition(); pos != nullptr;) script->GetNext(pos)->UserCancel();
+    for (POSITION pos = script->GetHeadPosition(); pos != nullptr;)
+      script->GetNext(pos)->UserCancel();
   return SeeReview(d, d1, d2, s1, s2, c, title, single, w, t, e, toggle, config);
 }
 
 // Tries one toggle through the review's toggle callback.
 TVRURC TryToggle(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
-                 int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
-                 void* config) {
+                 int single, WORD w, int t, int e,
+                 void (*toggle)(void*, void*, void*, void*, void*), void* config) {
   // The review hands the four-argument toggle callback on as it came.
   if (toggle != nullptr)
     reinterpret_cast<QNToggleCallback>(reinterpret_cast<void (*)()>(toggle))(d1, s1, d2, s2);
@@ -715,7 +729,7 @@ class ChangeControlTest : public TwoUserTest {
     TwoUserTest::TearDown();
   }
   TVRRC Control(CQNPluginRepository::ChangeControlMode mode, QNOModelImagePackage& images,
-            std::vector<unit_client::ModelObject> model) {
+                std::vector<unit_client::ModelObject> model) {
     unit_client::NextModel() = std::move(model);
     return repo->ChangeControl(model_, lib_, images, nullptr, mode);
   }
@@ -728,8 +742,9 @@ TEST_P(ChangeControlTest, AnUnknownModeSaysSoAndAnswersTwo) {
   images.m_pBaseImage = Retrieve("Model", id_);
   ExpectBoxes(1);
   EXPECT_EQ(Control(CQNPluginRepository::kInvalid, images, Model(6)), 2);
-  EXPECT_EQ(LastBoxText(), "A call was made to Change Control with an unknown mode.  Please contact "
-                           "Technical Support.");
+  EXPECT_EQ(LastBoxText(),
+            "A call was made to Change Control with an unknown mode.  Please contact "
+            "Technical Support.");
   EXPECT_EQ(box->Calls().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
@@ -878,8 +893,9 @@ TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryTogg
   Seens().clear();
   ExpectBoxes(1);
   EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0);
-  EXPECT_EQ(LastBoxText(), "Quillon Process Model Second is already open in this session.\n\n"
-                           "If you want to rollback changes, please close it first.");
+  EXPECT_EQ(LastBoxText(),
+            "Quillon Process Model Second is already open in this session.\n\n"
+            "If you want to rollback changes, please close it first.");
   pm::repomodels::ReleaseUnitObject(open, true);
   // A snapshot: its root has a parent relation.
   struct SnapshotRoot : pm::repocore::BuiltServerOperations {
@@ -897,8 +913,9 @@ TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryTogg
   EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0);
   pm::repocore::SetServerOperationHost(nullptr);
   EXPECT_EQ(Seens().size(), 1u);
-  EXPECT_EQ(LastBoxText(),
-            "Changes to Quillon Process Model Second cannot be rolled back because it is a snapshot.");
+  EXPECT_EQ(
+      LastBoxText(),
+      "Changes to Quillon Process Model Second cannot be rolled back because it is a snapshot.");
 }
 
 // B's client model in the rollback test.
@@ -911,8 +928,8 @@ std::vector<unit_client::ModelObject>& RollbackModel() {
 // model (the loaded B) is the model, and it takes the rolled-back values.
 // Nested reviews the configuration says never to show answer 0 at once.
 TVRURC RollBackAll(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
-                   int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
-                   void* config) {
+                   int single, WORD w, int t, int e,
+                   void (*toggle)(void*, void*, void*, void*, void*), void* config) {
   auto* configuration = static_cast<QNOScriptConfiguration*>(config);
   if (configuration != nullptr &&
       configuration->m_nReviewDisplayMode == QNOScriptConfiguration::kNeverShow)
@@ -951,7 +968,8 @@ TEST_P(ChangeControlTest, ToggledDifferencesAreRolledBackInTheSecondUnitAndSaved
   EXPECT_EQ(Seens()[0].records, 1) << "one difference: the note of I2";
   EXPECT_EQ(One("SELECT p.StringValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = "
                 "p.ObjectId WHERE p.PropertyId = 60 AND o.ContainerId = " +
-                std::to_string(id_) + " AND p.ObjectId IN (SELECT ObjectId FROM qnObjectProperty "
+                std::to_string(id_) +
+                " AND p.ObjectId IN (SELECT ObjectId FROM qnObjectProperty "
                 "WHERE PropertyId = 59 AND StringValue = 'I2')"),
             "older")
       << "B now holds A's value";
@@ -1005,7 +1023,8 @@ TEST_P(OpeningTest, TheMetadataFollowsTheRepositorysTablesAndTheirReload) {
   EXPECT_TRUE(set->IsPermissible(static_cast<QNOPermissionSetI::Action>(2), 50, 62));
   set->RemoveReference();
   // A class added meanwhile resolves once the class table is read again.
-  ASSERT_TRUE(Run("INSERT INTO qnClass VALUES (63, 0, 'Added', 'Added', 60, 0, 0, 0, 0, 0, 0, NULL)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnClass VALUES (63, 0, 'Added', 'Added', 60, 0, 0, 0, 0, 0, 0, NULL)"));
   EXPECT_EQ(metadata->ClassIdFromName("Added"), 0);
   repo->BuildLookups();
   EXPECT_EQ(Quillon()->Metadata(repo), metadata) << "the same object, its tables rebuilt";

@@ -79,18 +79,17 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
     ASSERT_EQ(unit_backend::MakeUnitRepository(GetParam(), db, shipped, *folder, proc), "");
     repo = new UnitRepository();
     repo->Classes() = Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+         "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
          {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
          {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
          {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
-    repo->Properties() = Table(
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"60", "0", "Note", "0", "0", "0", "0", "0"},
-         {"61", "0", "Count", "0", "1", "0", "0", "0"},
-         {"62", "0", "Target", "0", "0", "1", "0", "62"}});
+    repo->Properties() = Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString",
+                                "#IsNumber", "#IsObject", "#IsList", "#ValueObjectClassId"},
+                               {{"60", "0", "Note", "0", "0", "0", "0", "0"},
+                                {"61", "0", "Count", "0", "1", "0", "0", "0"},
+                                {"62", "0", "Target", "0", "0", "1", "0", "62"}});
     repo->Queries() = QueryCatalogue(GetParam());
     repo->BuildLookups();
     CQNRepository::m_nLibraryClass = kLibraryClass;
@@ -124,7 +123,8 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
   ClientUnit* NewUnit(const char* name, DWORD id) {
     CQNFactoryContext made(kUnitClass, name, id);
     made.SetMasterId(id);
-    auto* unit = static_cast<ClientUnit*>(factory.CreatePersistenceUnit(kUnitClass, &made, library));
+    auto* unit =
+        static_cast<ClientUnit*>(factory.CreatePersistenceUnit(kUnitClass, &made, library));
     units.push_back(unit);
     return unit;
   }
@@ -134,7 +134,8 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
   // and origin ids.
   static std::vector<unit_client::ModelObject> Model() {
     std::vector<unit_client::ModelObject> model;
-    for (int i = 0; i < 10; ++i) model.push_back({kFolderClass, "F" + std::to_string(i), -1, {}, {}, {}});
+    for (int i = 0; i < 10; ++i)
+      model.push_back({kFolderClass, "F" + std::to_string(i), -1, {}, {}, {}});
     for (int i = 0; i < 50; ++i)
       model.push_back({kFolderClass, "G" + std::to_string(i), i / 5, {}, {}, {}});
     for (int i = 0; i < 940; ++i) {
@@ -202,8 +203,9 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
     return out;
   }
   std::vector<std::string> Catalogue() {
-    return Rows("SELECT ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount, "
-                "CreatedBy, IsArchive FROM qnLibrary ORDER BY ObjectId");
+    return Rows(
+        "SELECT ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount, "
+        "CreatedBy, IsArchive FROM qnLibrary ORDER BY ObjectId");
   }
 
   ClientFactory factory;
@@ -382,7 +384,8 @@ class KillingFactory : public ClientFactory {
 TEST_P(RoundTripTest, ABackendEndedDuringTheObjectQueryFailsTheRetrieval) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a server process to end";
   ClientUnit* saved = NewUnit("Order model", 0);
-  saved->model = {{kFolderClass, "f", -1, {}, {}, {}}, {kItemClass, "i", 0, {{kNote, "x"}}, {}, {}}};
+  saved->model = {{kFolderClass, "f", -1, {}, {}, {}},
+                  {kItemClass, "i", 0, {{kNote, "x"}}, {}, {}}};
   saved->RetrieveFromClient();
   ASSERT_EQ(saved->Create(), 0) << LastLogged();
   saved->CQNPersistenceUnit::SetMasterId(saved->GetId());

@@ -42,7 +42,8 @@ class Probe : public ClientObject {
       : ClientObject(classId, nullptr, name, context, id) {}
   TVRCOMP CompareIdentity(CQNObject* other) override {
     ++compared;
-    if (byName) return std::strcmp(GetName(), other->GetName()) == 0 ? kTvrCompSame : kTvrCompDifferent;
+    if (byName)
+      return std::strcmp(GetName(), other->GetName()) == 0 ? kTvrCompSame : kTvrCompDifferent;
     return ClientObject::CompareIdentity(other);
   }
   // An object paired by its name whatever its ids: no index may pass it by.
@@ -233,8 +234,12 @@ TEST_F(BuildTest, TwoImagesGiveTheirRecordsAndLines) {
       {"unchanged", {{"S", 3}, {"T", 4, 0}}, {{"S", 3}, {"T", 4, 0}}, 0, {}, {}},
       // Same id in another class: only candidates of the object's class are
       // tried, so the two are a delete and a create.
-      {"other class", {{"C", 8, -1, kItemClass}}, {{"C", 8, -1, kFolderClass}}, 0,
-       {"Delete C", "Create C "}, {kTvrUpdateDelete, kTvrUpdateCreate}},
+      {"other class",
+       {{"C", 8, -1, kItemClass}},
+       {{"C", 8, -1, kFolderClass}},
+       0,
+       {"Delete C", "Create C "},
+       {kTvrUpdateDelete, kTvrUpdateCreate}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -332,9 +337,8 @@ TEST_F(BuildTest, OriginIdsPairTheLaterObjectAcrossClasses) {
   HashUnit* pre = Unit({{"A", 10, -1, kItemClass, 1}, {"B", 11, -1, kItemClass, 2}});
   // Two post-image objects share origin 1: the later one is paired. Origin 2
   // is held by a folder: paired across classes, no create or delete.
-  HashUnit* post = Unit({{"A1", 0, -1, kItemClass, 1},
-                         {"A2", 0, -1, kItemClass, 1},
-                         {"B", 0, -1, kFolderClass, 2}});
+  HashUnit* post = Unit(
+      {{"A1", 0, -1, kItemClass, 1}, {"A2", 0, -1, kItemClass, 1}, {"B", 0, -1, kFolderClass, 2}});
   ASSERT_EQ(Build(pre, post), 0);
   std::vector<CQNObject*> preObjects, postObjects;
   for (CQNObject* o = pre->GetResolver()->GetFirstObject(); o != nullptr;
@@ -367,10 +371,9 @@ TEST_F(BuildTest, SubmodelingMakesNoCreateUnderADefaultObject) {
     // Submodeling (flags 2/3): nothing is created at or under a default
     // object, and the filtered pre-image object gets no delete.
     const std::vector<std::string> expected =
-        flags == 0
-            ? std::vector<std::string>{"Delete Old", "Create Plain ", "Create Dflt ",
-                                       "Create Under "}
-            : std::vector<std::string>{"Create Plain "};
+        flags == 0 ? std::vector<std::string>{"Delete Old", "Create Plain ", "Create Dflt ",
+                                              "Create Under "}
+                   : std::vector<std::string>{"Create Plain "};
     EXPECT_EQ(Lines(), expected);
   }
 }
@@ -572,10 +575,8 @@ TEST_F(BuildTest, UpdatePreImageTakesAKeptRenameOnly) {
 TEST_F(BuildTest, ThePhysicalPropertyStepLinksTheReferencedObjectsCreate) {
   // Two folders of one class, an item in each: the first item's reference
   // property names the second item, which is created in the script.
-  std::vector<Probe*> objs = Image({{"F1", 1, -1, kFolderClass},
-                                    {"F2", 2, -1, kFolderClass},
-                                    {"Refers", 3, 0},
-                                    {"Made", 0, 1}});
+  std::vector<Probe*> objs = Image(
+      {{"F1", 1, -1, kFolderClass}, {"F2", 2, -1, kFolderClass}, {"Refers", 3, 0}, {"Made", 0, 1}});
   objs[2]->SetPhysicalProp(62u, static_cast<CQNObject*>(objs[3]), -1, 1, 0);
   script = std::make_unique<CQNUpdateScript>(nullptr);
   CQNUpdate* create = factory.CreateDoCreate(objs[3], script.get());
@@ -627,8 +628,8 @@ void WalkPairing(CQNObject* preImage, CQNObject* postImage) {
   ForEachIn(preImage, 0x40, 0, [&](CQNObject* o) {
     o->SetImage(nullptr);
     CQNObject* context = o->GetContext();
-    CQNObject* pool = context != nullptr && context->GetImage() != nullptr ? context->GetImage()
-                                                                           : postImage;
+    CQNObject* pool =
+        context != nullptr && context->GetImage() != nullptr ? context->GetImage() : postImage;
     CQNObject* taken = nullptr;
     TVRCOMP r = kTvrCompDifferent;
     ForEachIn(pool, pool == postImage ? 0x40 : 0, static_cast<SHORT>(o->GetClass()),
@@ -645,10 +646,14 @@ void WalkPairing(CQNObject* preImage, CQNObject* postImage) {
     o->SetImage(taken);
     o->SetCompState(r);
     taken->SetCompState(r);
-    if (o->GetId() != 0 && taken->GetId() == 0) taken->SetId(o->GetId());
-    else if (o->GetId() == 0 && taken->GetId() != 0) o->SetId(taken->GetId());
-    if (o->GetVersion() != 0 && taken->GetVersion() == 0) taken->SetVersion(o->GetVersion());
-    else if (o->GetVersion() == 0 && taken->GetVersion() != 0) o->SetVersion(taken->GetVersion());
+    if (o->GetId() != 0 && taken->GetId() == 0)
+      taken->SetId(o->GetId());
+    else if (o->GetId() == 0 && taken->GetId() != 0)
+      o->SetId(taken->GetId());
+    if (o->GetVersion() != 0 && taken->GetVersion() == 0)
+      taken->SetVersion(o->GetVersion());
+    else if (o->GetVersion() == 0 && taken->GetVersion() != 0)
+      o->SetVersion(taken->GetVersion());
     if (taken->GetClientHandle() != nullptr) o->SetClientHandle(taken->GetClientHandle());
     if (taken->CopyPermissionsOnUpdate()) taken->CopyPermissions(o);
     return true;
@@ -701,11 +706,13 @@ std::vector<Spec> Drawn(int n, std::uint32_t seed, std::vector<std::string>& nam
     s.classId = kind < 5 ? kItemClass : kind < 8 ? kFolderClass : kByNameClass;
     s.id = next() % 3 == 0 ? 1 + next() % 40 : 0;
     s.origin = static_cast<BYTE>(next() % 4 == 0 ? 0 : 1 + next() % 60);
-    s.parent = i == 0 || next() % 3 == 0 ? -1 : static_cast<int>(next() % static_cast<std::uint32_t>(i));
+    s.parent =
+        i == 0 || next() % 3 == 0 ? -1 : static_cast<int>(next() % static_cast<std::uint32_t>(i));
     names[static_cast<std::size_t>(i)] = "N" + std::to_string(next() % 25);
     specs.push_back(s);
   }
-  for (int i = 0; i < n; ++i) specs[static_cast<std::size_t>(i)].name = names[static_cast<std::size_t>(i)].c_str();
+  for (int i = 0; i < n; ++i)
+    specs[static_cast<std::size_t>(i)].name = names[static_cast<std::size_t>(i)].c_str();
   return specs;
 }
 
@@ -720,11 +727,14 @@ TEST_F(BuildTest, TheIdentityPairingEqualsTheWalkOverEveryCandidate) {
       {"of two with one origin id the first in pool order",
        {{"P", 0, -1, kItemClass, 1}, {"P2", 0, -1, kItemClass, 1}},
        {{"Q", 0, -1, kItemClass, 1}, {"R", 0, -1, kItemClass, 1}, {"S", 0, -1, kItemClass, 1}}},
-      {"a shared id beats other origin ids", {{"A", 5, -1, kItemClass, 1}},
+      {"a shared id beats other origin ids",
+       {{"A", 5, -1, kItemClass, 1}},
        {{"B", 0, -1, kItemClass, 1}, {"C", 5, -1, kItemClass, 2}}},
-      {"an origin id on one side only", {{"A", 0, -1, kItemClass, 1}, {"B", 6, -1, kItemClass, 2}},
+      {"an origin id on one side only",
+       {{"A", 0, -1, kItemClass, 1}, {"B", 6, -1, kItemClass, 2}},
        {{"A", 0}, {"B", 6}}},
-      {"no origin id on the pre-image side", {{"A", 0}, {"B", 4}},
+      {"no origin id on the pre-image side",
+       {{"A", 0}, {"B", 4}},
        {{"B", 0, -1, kItemClass, 3}, {"A", 4, -1, kItemClass, 4}}},
       {"children pair in their container's image",
        {{"F", 1, -1, kFolderClass, 1}, {"C", 0, 0, kItemClass, 2}},
@@ -733,7 +743,8 @@ TEST_F(BuildTest, TheIdentityPairingEqualsTheWalkOverEveryCandidate) {
        {{"F", 0, -1, kFolderClass, 1}, {"C", 0, 0, kItemClass, 2}},
        {{"G", 0, -1, kFolderClass, 9}, {"C", 0, 0, kItemClass, 2}}},
       {"only objects of the class", {{"C", 8, -1, kItemClass, 5}}, {{"C", 8, -1, kFolderClass, 5}}},
-      {"an id given by an earlier pair", {{"A", 0, -1, kItemClass, 1}, {"B", 0, -1, kItemClass, 1}},
+      {"an id given by an earlier pair",
+       {{"A", 0, -1, kItemClass, 1}, {"B", 0, -1, kItemClass, 1}},
        {{"X", 5, -1, kItemClass, 1}, {"Y", 0, -1, kItemClass, 1}}},
       {"a class paired by name whatever the ids",
        {{"N", 0, -1, kByNameClass, 1}, {"M", 3, -1, kByNameClass, 2}},
@@ -766,8 +777,8 @@ TEST_F(BuildTest, TheIdentityPairingTriesOnlyTheCandidatesItsKeysAllow) {
   std::vector<Spec> pre;
   for (int i = 0; i < kObjects; ++i) names.push_back("O" + std::to_string(i));
   for (int i = 0; i < kObjects; ++i)
-    pre.push_back({names[static_cast<std::size_t>(i)].c_str(), 0, -1, kItemClass,
-                   static_cast<BYTE>(1 + i)});
+    pre.push_back(
+        {names[static_cast<std::size_t>(i)].c_str(), 0, -1, kItemClass, static_cast<BYTE>(1 + i)});
   const std::vector<Spec> post(pre.rbegin(), pre.rend());
   auto comparisons = [](const std::vector<Probe*>& objects) {
     int n = 0;
@@ -791,7 +802,8 @@ TEST_F(BuildTest, TheIdentityPairingTriesOnlyTheCandidatesItsKeysAllow) {
 // compared the properties while pairing too (the walk above).
 TEST_F(BuildTest, EachPairsPropertiesAreComparedOnceForItsRecords) {
   std::vector<std::string> preNames, postNames;
-  const std::vector<Spec> preSpecs = Drawn(200, 11, preNames), postSpecs = Drawn(200, 11, postNames);
+  const std::vector<Spec> preSpecs = Drawn(200, 11, preNames),
+                          postSpecs = Drawn(200, 11, postNames);
   // The same drawing, three objects renamed.
   for (int i : {3, 50, 120}) postNames[static_cast<std::size_t>(i)] += "x";
   std::vector<Spec> renamed = postSpecs;

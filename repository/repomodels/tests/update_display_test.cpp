@@ -322,9 +322,8 @@ TEST_F(DisplayTest, TypeCodesOfEntitiesAndRelationships) {
     const char* value;
     const char* shown;
   } cases[] = {
-      {2, "1", "Independent Entity"}, {2, "3", "3"},  {2, "17", "View"},
-      {3, "-1", "Zero or One"},       {3, "-3", "Zero, One or More"},
-      {4, "1", "1"},                  {2, "1x", "1x"},
+      {2, "1", "Independent Entity"}, {2, "3", "3"}, {2, "17", "View"}, {3, "-1", "Zero or One"},
+      {3, "-3", "Zero, One or More"}, {4, "1", "1"}, {2, "1x", "1x"},
   };
   for (const Case& c : cases) EXPECT_EQ(entity.GetTevroTypeInfo(c.id, c.value), c.shown);
 }
@@ -474,8 +473,8 @@ TEST_F(DisplayTest, PopupTables) {
   rtm_delete(t);
   CQNUpdateDisplay sameLine(&list, 0, 3, same, TVR_UPDATE_STATUS{}, 0, nullptr);
   t = sameLine.GetPopupInfo();
-  EXPECT_EQ(rows(t), (std::vector<std::string>{"Operation=Set 'Comment' property",
-                                               "new Comment=old/0"}));
+  EXPECT_EQ(rows(t),
+            (std::vector<std::string>{"Operation=Set 'Comment' property", "new Comment=old/0"}));
   rtm_delete(t);
   // A typed value replaces the new one.
   sameLine.SetModifiedValue("typed");
@@ -520,10 +519,10 @@ TEST_F(DisplayTest, APhysicalPropertysOneTextValueIsEditableAndTakesTheTypedText
     const char* shown;  // the new value and, after "/", the editable mark
     bool takesText;
   } cases[] = {
-      {12u, "red/1", true},   // one text
-      {13u, "", false},       // a list of texts shows no single value to type over
-      {14u, "7", false},      // a number
-      {15u, "", false},       // a reference
+      {12u, "red/1", true},  // one text
+      {13u, "", false},      // a list of texts shows no single value to type over
+      {14u, "7", false},     // a number
+      {15u, "", false},      // a reference
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -537,7 +536,9 @@ TEST_F(DisplayTest, APhysicalPropertysOneTextValueIsEditableAndTakesTheTypedText
     // The text typed in the review (column 13) is shown as edited and is
     // what the record then writes.
     line.SetModifiedValue("typed");
-    if (c.takesText) { EXPECT_EQ(newRow(line), "typed/2"); }
+    if (c.takesText) {
+      EXPECT_EQ(newRow(line), "typed/2");
+    }
     EXPECT_EQ(record.ModifyValue("typed"), c.takesText ? 1 : 0);
     line.SetPropA(kColModifiedValue, 0);
   }

@@ -279,7 +279,7 @@ TEST_F(ExecuteTest, TheIncrementalInterfaceTakesTheReversal) {
   // "Thing" without its first four characters is "g"; the kid goes with
   // its created container, the parent has no container: one removal.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"begin", "recreate gone g 4", "restore 4 77",
-                                                "remove 3", "end", "deleted"}));
+                                               "remove 3", "end", "deleted"}));
 }
 
 TEST_F(ExecuteTest, UnlockLeavesKeptDeletesAlone) {

@@ -25,7 +25,7 @@ class Rec : public CQNUpdate {
   int IsUndo(CQNUpdateScript*) override { return undo; }
   TVRUPDATE GetOperation() override { return op_; }
   unsigned short GetUpdateClass() override {
-    return static_cast<unsigned short>(op_ == kTvrUpdateDelete ? CQNRepository::m_nDoDelete
+    return static_cast<unsigned short>(op_ == kTvrUpdateDelete   ? CQNRepository::m_nDoDelete
                                        : op_ == kTvrUpdateCreate ? CQNRepository::m_nDoCreate
                                                                  : CQNRepository::m_nDoSetProperty);
   }
@@ -97,7 +97,9 @@ TEST_F(MergeTest, ConflictsPairTheFirstAndTheLaterAndReportProgress) {
   ASSERT_FALSE(statuses().empty());
   EXPECT_EQ(statuses().back(), "%0");
   for (int p : Percents())
-    if (p != 0) { EXPECT_GE(p, 50); }
+    if (p != 0) {
+      EXPECT_GE(p, 50);
+    }
   if (u1->GetDisplay() != nullptr && v1->GetDisplay() != nullptr) {
     EXPECT_EQ(u1->GetDisplay()->GetConverseDisplay(), v1->GetDisplay());
     EXPECT_EQ(v1->GetDisplay()->GetConverseDisplay(), u1->GetDisplay());

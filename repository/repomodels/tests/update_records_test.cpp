@@ -29,9 +29,9 @@ TEST_F(RecordsTest, KindsHaveTheirKeysOperationsAndClasses) {
   cases.push_back({std::make_unique<CQNDoSetProperty>(&o, &o, "Name"), 2001, 3, 5});
   cases.push_back({std::make_unique<CQNDoSetPhysicalProp>(&o, &o, 12u), 4001, 3, 6});
   cases.push_back({std::make_unique<CQNDoSetProfileAssign>(&o, nullptr, 0, 0), 996, 3, 8});
-  cases.push_back({std::make_unique<CQNDoSetProfileAssign>(&o, &o, user.GetHandle(),
-                                                           profile.GetHandle()),
-                   1004, 3, 8});
+  cases.push_back(
+      {std::make_unique<CQNDoSetProfileAssign>(&o, &o, user.GetHandle(), profile.GetHandle()), 1004,
+       3, 8});
   cases.push_back({std::make_unique<CQNDoSetPermission>(&o, nullptr, "Manage", 1), 996, 3, 7});
   cases.push_back({std::make_unique<CQNDoSetPermission>(&o, &o, "Manage", 1), 1004, 3, 7});
   cases.push_back({std::make_unique<CQNUpdate>(&o), 0, 0, 0});

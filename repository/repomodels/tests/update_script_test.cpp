@@ -78,9 +78,15 @@ TEST_F(ScriptTest, RandomRemovalsThroughEveryPruningKeepTheOrder) {
           r = k;
           break;
         }
-        case 1: r = new Keyed(&plain, key(rng) * 37, CQNRepository::m_nDoRemoveMember); break;
-        case 2: r = new Keyed(&inLib, key(rng) * 37, CQNRepository::m_nDoSetProperty); break;
-        default: r = new Keyed(&plain, key(rng) * 37); break;
+        case 1:
+          r = new Keyed(&plain, key(rng) * 37, CQNRepository::m_nDoRemoveMember);
+          break;
+        case 2:
+          r = new Keyed(&inLib, key(rng) * 37, CQNRepository::m_nDoSetProperty);
+          break;
+        default:
+          r = new Keyed(&plain, key(rng) * 37);
+          break;
       }
       script.Insert(r);
     }
@@ -148,7 +154,8 @@ TEST_F(ScriptTest, FindAndFindPropUpdate) {
   CQNUpdate* otherName = SetProp(&other, "Name");
   EXPECT_EQ(script.Find(CQNRepository::m_nDoSetProperty, &o), comment);
   EXPECT_EQ(script.Find(CQNRepository::m_nDoSetProperty, &image), comment);  // through the image
-  EXPECT_EQ(script.Find(CQNRepository::m_nDoNothing, nullptr), script.GetAt(script.GetHeadPosition()));
+  EXPECT_EQ(script.Find(CQNRepository::m_nDoNothing, nullptr),
+            script.GetAt(script.GetHeadPosition()));
   EXPECT_EQ(script.Find(CQNRepository::m_nDoCreate, &other), nullptr);
   EXPECT_EQ(script.FindPropUpdate(&o, nullptr), comment);
   EXPECT_EQ(script.FindPropUpdate(&o, "Name"), name);
@@ -245,7 +252,8 @@ TEST_F(WalkTest, NewMigratorReportsAndAnswersNull) {
   ExpectBoxes(1);
   CQNUpdateMigrator m;
   EXPECT_EQ(m.GetNext(), nullptr);
-  EXPECT_EQ(LastLogged(), "Internal error. Attempt to use Update Migrator that has not been initialized");
+  EXPECT_EQ(LastLogged(),
+            "Internal error. Attempt to use Update Migrator that has not been initialized");
 }
 
 TEST_F(WalkTest, RefusedChildIsNotReturned) {

@@ -97,8 +97,8 @@ struct DModel {
 };
 
 struct ClassIds {
-  long area = 0, display = 0, entity = 0, attribute = 0, processAttribute = 0,
-       processEntity = 0, drawing = 0, link = 0;
+  long area = 0, display = 0, entity = 0, attribute = 0, processAttribute = 0, processEntity = 0,
+       drawing = 0, link = 0;
 };
 
 long LastValue(const std::string& query) {
@@ -125,11 +125,9 @@ ClassIds LookUpClasses() {
   c.display = LastValue("SELECT ClassId FROM qnClass WHERE ClassName='039 Stored Display'");
   c.entity = LastValue("SELECT ClassId FROM qnClass WHERE ClassName='003 Entity'");
   c.attribute = LastValue("SELECT ClassId FROM qnClass WHERE ClassName='005 Attribute'");
-  c.processAttribute =
-      LastValue("SELECT ClassId FROM qnClass WHERE ClassName='XVTevroAttribute'");
+  c.processAttribute = LastValue("SELECT ClassId FROM qnClass WHERE ClassName='XVTevroAttribute'");
   c.processEntity = LastValue("SELECT ClassId FROM qnClass WHERE ClassName='XVTevroEntity'");
-  c.drawing =
-      LastValue("SELECT ClassId FROM qnClass WHERE ClassName='100 Drawing Object Entity'");
+  c.drawing = LastValue("SELECT ClassId FROM qnClass WHERE ClassName='100 Drawing Object Entity'");
   c.link = LastValue(" SELECT ClassId from qnClass WHERE\tClassName = 'XVTVModel'");
   return c;
 }
@@ -218,12 +216,12 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
     reads.Origin(e.r);
   }
   // The model's attributes in one query, by the entity they belong to.
-  const std::unordered_map<long, std::vector<long>> attributes = QueryLongsBySecond(FormatQuery(
-      "SELECT mo.ObjectId,  mo.ContextId FROM qnClass mc,qnObject mo WHERE "
-      "mc.ClassId=mo.ClassId and mo.MasterId=mo.ObjectId and\t "
-      "mc.ClassName='XVTevroAttribute' and (mo.EndVersion is NULL or "
-      "mo.EndVersion=0)\tand mo.ContainerId=%d \tand mc.ClientId=2",
-      modelId));
+  const std::unordered_map<long, std::vector<long>> attributes = QueryLongsBySecond(
+      FormatQuery("SELECT mo.ObjectId,  mo.ContextId FROM qnClass mc,qnObject mo WHERE "
+                  "mc.ClassId=mo.ClassId and mo.MasterId=mo.ObjectId and\t "
+                  "mc.ClassName='XVTevroAttribute' and (mo.EndVersion is NULL or "
+                  "mo.EndVersion=0)\tand mo.ContainerId=%d \tand mc.ClientId=2",
+                  modelId));
   for (auto& ep : m.entities) {
     PEntity& e = *ep;
     e.r.SetName(reads.Text(SyncSide::kProcess, e.r.objectId, ZQProperty::kName), true);
@@ -724,7 +722,8 @@ void PushProcessModel(PModel& m, DModel& data, SyncFailure& failure) {
         data.r.changed = true;
       }
       bool member = false;
-      for (DEntity* x : area->members) member |= x->r.objectId == d->r.objectId && d->r.objectId != 0;
+      for (DEntity* x : area->members)
+        member |= x->r.objectId == d->r.objectId && d->r.objectId != 0;
       for (DEntity* x : area->members) member |= x == d;
       if (!member) {
         area->members.push_back(d);
@@ -735,8 +734,7 @@ void PushProcessModel(PModel& m, DModel& data, SyncFailure& failure) {
 }
 
 // ---- Writing ----
-bool Write(const SyncerRecord& r, long id, const std::optional<std::string>& text,
-           SyncFailure& f) {
+bool Write(const SyncerRecord& r, long id, const std::optional<std::string>& text, SyncFailure& f) {
   SyncerPropertyValue v;
   v.kind = SyncerPropertyValue::kText;
   v.propertyId = id;
@@ -806,8 +804,7 @@ bool WriteProcessModel(PModel& m, const DModel& data, const ClassIds& c, SyncFai
     }
     for (auto& ap : e.attributes) {
       PAttribute& a = *ap;
-      if (a.r.isNew && !CreateObject(a.r, model, e.r.objectId, c.processAttribute, f))
-        return false;
+      if (a.r.isNew && !CreateObject(a.r, model, e.r.objectId, c.processAttribute, f)) return false;
       if (!a.r.isNew && !a.r.changed) continue;
       if (!WriteNames(a.r, f) || !WriteFlags(a.r, a.only, a.generated, f)) return false;
       if (!a.linked.empty() &&
@@ -900,7 +897,8 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
   QNLock userLock;
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user != 0 && !userLock.Lock(user, kLockS, kIsolationC)) {
-    CString text(pm::platform::LoadResourceString(nullptr, kMsgUserBusy).value_or(std::string()).c_str());
+    CString text(
+        pm::platform::LoadResourceString(nullptr, kMsgUserBusy).value_or(std::string()).c_str());
     QNLockFailAddMessage(user, &text, kLockU);
     out.message = kMsgUserBusy;
     out.text = text;
@@ -952,8 +950,9 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
     return out;
   }
   if (transaction.End(0) != 0) {
-    out.text = "Synchronization stopped: the transaction could not be committed. Neither model "
-               "was changed.";
+    out.text =
+        "Synchronization stopped: the transaction could not be committed. Neither model "
+        "was changed.";
     return out;
   }
   out.message = kMsgSyncComplete;

@@ -83,7 +83,8 @@ TEST_F(SyncAppTest, AnUnknownServerTypeShows111AndMakesNoConnection) {
   box->Answer(IDOK);
   app.ConnectAtStartup();
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text, "Error: Unable to determine server type for Quillon connection..");
+  EXPECT_EQ(box->Calls()[0].text,
+            "Error: Unable to determine server type for Quillon connection..");
   EXPECT_FALSE(QNIsConnected());
   EXPECT_EQ(app.GetCurrentRepository(), 0u);
 }

@@ -90,8 +90,8 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
 
   // The command text the main program gives for this repository.
   std::string Command() const {
-    return "-M" + db_.dataSource + "," + Master() + "," + typeName_ + "," + (OsLogin() ? "1" : "0") +
-           "," + (OsLogin() ? "" : db_.user) + ",";
+    return "-M" + db_.dataSource + "," + Master() + "," + typeName_ + "," +
+           (OsLogin() ? "1" : "0") + "," + (OsLogin() ? "" : db_.user) + ",";
   }
   // The password the program must be handed (none for the OS login).
   std::string Password() const { return OsLogin() ? std::string() : db_.password; }
@@ -105,9 +105,9 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
         !Run("INSERT INTO qnMaster VALUES ('" + std::string(Master()) + "', '" + Master() +
              "', 400, 4415, 1207)"))
       return "master";
-    for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
-                               "QuillonStoredProc1", "QuillonSecurity", "QuillonUnits",
-                               "QuillonReports"})
+    for (const char* script :
+         {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc", "QuillonStoredProc1",
+          "QuillonSecurity", "QuillonUnits", "QuillonReports"})
       if (CQNObject::ServerExecuteBatchFile(script) != 0) return std::string("script ") + script;
     auto* loader = new repocore_test::TestRepository("Rep");
     loader->SetNoQueryConnection(true);
@@ -128,7 +128,8 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
       if (!Run("INSERT INTO qnValidBuild VALUES (" + std::to_string(code) +
                ", 'Test', 4415, 4415, 4415, 4415)"))
         return "builds";
-    if (!Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Users', 1)") ||
+    if (!Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, "
+             "'Users', 1)") ||
         !Run("INSERT INTO qnProfileAssignment VALUES (0, " + std::to_string(user) + ", 30)"))
       return "rows";
     // A data model D and a process model P (its class as the process

@@ -28,12 +28,14 @@ class SyncBridgeTest : public xvflow::StoredFlowTest {
     // below takes its ids beyond them).
     data_ = Long("SELECT CAST(MAX(ObjectId) AS INTEGER) FROM qnObject") + 100;
     ASSERT_GT(data_, 100);
-    ASSERT_EQ(Long("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass WHERE ClassId BETWEEN 301 AND 306"), 0)
+    ASSERT_EQ(
+        Long("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass WHERE ClassId BETWEEN 301 AND 306"), 0)
         << "the data model's class ids are free";
     const std::string d = std::to_string(data_), sales = std::to_string(sales_->GetId());
-    ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                    "Version, MasterId) VALUES (" + d + ", 6, 'D', " + sales + ", " + sales +
-                    ", 1, " + d + ")"));
+    ASSERT_TRUE(
+        Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "Version, MasterId) VALUES (" +
+            d + ", 6, 'D', " + sales + ", " + sales + ", 1, " + d + ")"));
     ASSERT_TRUE(Sql("INSERT INTO qnObjectProperty VALUES (" + d + ", 1, 1, 1, NULL, 'D', NULL)"));
     for (const std::string& row : DataModelRows(false, data_)) ASSERT_TRUE(Sql(row)) << row;
     // The rich sample saved as the program saves it.
@@ -47,7 +49,8 @@ class SyncBridgeTest : public xvflow::StoredFlowTest {
     m->next = gp_modelhead;
     gp_modelhead = m;
     sModel* saved = nullptr;
-    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0)
+        << LastLogged();
     process_ = static_cast<long>(StoredId(pm::samples::kRichSampleModelName));
     ASSERT_NE(process_, 0);
   }
@@ -72,17 +75,20 @@ class SyncBridgeTest : public xvflow::StoredFlowTest {
   }
   // The live data entity of that name (0: none).
   long DataEntity(const std::string& name) {
-    return Long("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN qnObjectProperty p ON "
-                "p.ObjectId = o.ObjectId AND p.PropertyId = 1 WHERE o.ClassId = 303 AND "
-                "o.EndVersion IS NULL AND p.StringValue = '" + name + "'");
+    return Long(
+        "SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN qnObjectProperty p ON "
+        "p.ObjectId = o.ObjectId AND p.PropertyId = 1 WHERE o.ClassId = 303 AND "
+        "o.EndVersion IS NULL AND p.StringValue = '" +
+        name + "'");
   }
   // The stored process object of that class and name (0: none).
   long ProcessObject(const char* className, const std::string& name) {
-    return Long("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
-                "o.ClassId JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId AND p.PropertyId = "
-                "147 AND p.SequenceNumber = 1 WHERE c.ClassName = '" + std::string(className) +
-                "' AND o.ContainerId = " + std::to_string(process_) + " AND p.StringValue = '" +
-                name + "'");
+    return Long(
+        "SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+        "o.ClassId JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId AND p.PropertyId = "
+        "147 AND p.SequenceNumber = 1 WHERE c.ClassName = '" +
+        std::string(className) + "' AND o.ContainerId = " + std::to_string(process_) +
+        " AND p.StringValue = '" + name + "'");
   }
   std::string Prop(long object, long property, const char* column, long sequence = 1) {
     return One("SELECT COALESCE(CAST(" + std::string(column) +
@@ -97,9 +103,7 @@ class SyncBridgeTest : public xvflow::StoredFlowTest {
       counts[r.substr(0, r.find('|'))] = r.substr(r.find('|') + 1);
     return counts;
   }
-  RunOutcome Sync(int direction) {
-    return RunSynchronization(direction, data_, process_, "D");
-  }
+  RunOutcome Sync(int direction) { return RunSynchronization(direction, data_, process_, "D"); }
 
   long data_ = 0, process_ = 0;
 };
@@ -143,8 +147,9 @@ TEST_P(SyncBridgeTest, TheStoredModelsEntitiesGoIntoTheDataModelOnceAndAreLinked
     EXPECT_NE(Prop(p, 1303, "ValueObjectId"), "null");
   }
   // "Receive order" uses both entities: a subject area of its name holds them.
-  const long area = Long("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ClassId = 7 AND "
-                         "ObjectName = 'Receive order'");
+  const long area = Long(
+      "SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ClassId = 7 AND "
+      "ObjectName = 'Receive order'");
   ASSERT_NE(area, 0);
   EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 467 AND ObjectId = " + std::to_string(area)),
             2);
@@ -165,8 +170,10 @@ TEST_P(SyncBridgeTest, RenamesAndDeletionsInTheDataModelReachTheStoredModel) {
   const long order = ProcessObject("XVTevroEntity", "Order");
   const long customerName = ProcessObject("XVTevroAttribute", "Customer name");
   ASSERT_NE(customerName, 0);
-  ASSERT_TRUE(Sql("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 AND "
-                  "ObjectId = " + std::to_string(DataEntity("Order"))));
+  ASSERT_TRUE(
+      Sql("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 AND "
+          "ObjectId = " +
+          std::to_string(DataEntity("Order"))));
   ASSERT_TRUE(Sql("UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = " +
                   std::to_string(DataEntity("Customer"))));
   const RunOutcome pulled = Sync(2);
@@ -175,8 +182,8 @@ TEST_P(SyncBridgeTest, RenamesAndDeletionsInTheDataModelReachTheStoredModel) {
   EXPECT_EQ(ProcessObject("XVTevroEntity", "Order"), 0);
   EXPECT_EQ(Prop(customer, 798, "IntValue"), "1") << "the deleted entity's one is process-only";
   EXPECT_EQ(Prop(customerName, 798, "IntValue"), "1");
-  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + std::to_string(order)),
-            2);
+  EXPECT_EQ(
+      Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + std::to_string(order)), 2);
   // The program opens the model again and reads what the run wrote.
   sModel* was = gp_modelhead;
   ASSERT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1);

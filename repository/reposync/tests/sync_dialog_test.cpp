@@ -53,12 +53,13 @@ TEST_P(SyncDialogTest, ThePipedPasswordConnectsAtOnceWithoutTheConnectionDialog)
 TEST_P(SyncDialogTest, TheMainProgramsOpenSessionOfTheSameLoginAsksNothing) {
   // The main program that started the synchronizer is connected as the
   // same login; only sessions of this program count as "already logged in".
-  const std::string login = Text(GetParam() == Backend::kSQLite
-                                     ? "SELECT Login FROM temp.qnConnLogin"
-                                     : "SELECT CAST(current_user AS VARCHAR(128))");
-  ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
-                  "VALUES (90, " + std::to_string(user_) + ", '" + login +
-                  "', 'Quillon', CURRENT_TIMESTAMP)"));
+  const std::string login =
+      Text(GetParam() == Backend::kSQLite ? "SELECT Login FROM temp.qnConnLogin"
+                                          : "SELECT CAST(current_user AS VARCHAR(128))");
+  ASSERT_TRUE(
+      Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+          "VALUES (90, " +
+          std::to_string(user_) + ", '" + login + "', 'Quillon', CURRENT_TIMESTAMP)"));
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
   pm::platform::CloseInput(input);
@@ -66,7 +67,9 @@ TEST_P(SyncDialogTest, TheMainProgramsOpenSessionOfTheSameLoginAsksNothing) {
   RunMainDialog([&](CRepoSyncDlg& d) { connected = d.m_bConnected != 0; });
   EXPECT_TRUE(connected) << LastBoxText();
   EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
-  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), "1")
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 90 AND "
+                 "SessionEnd IS NULL"),
+            "1")
       << "the main program's session stays";
 }
 
@@ -86,15 +89,16 @@ TEST_P(SyncDialogTest, WithoutAPasswordNoConnectIsTriedAndTheConnectionDialogOpe
     SCOPED_TRACE(c.name);
     shown.clear();
     const int input = c.input();
-    if (std::string(c.name) != "no pipe") { ASSERT_GE(input, 0); }
+    if (std::string(c.name) != "no pipe") {
+      ASSERT_GE(input, 0);
+    }
     StartApp(command, input);
     pm::platform::CloseInput(input);
     ASSERT_EQ(app_->m_bConnectionGiven, 1);
     bool connectedInManager = true;
     std::string button;
-    RunMainDialog(
-        [&](CRepoSyncDlg& d) { button = ItemText(d, CRepoSyncDlg::kConnect); },
-        [&](QDialog&, const std::string&) { connectedInManager = QNIsConnected() != 0; });
+    RunMainDialog([&](CRepoSyncDlg& d) { button = ItemText(d, CRepoSyncDlg::kConnect); },
+                  [&](QDialog&, const std::string&) { connectedInManager = QNIsConnected() != 0; });
     EXPECT_EQ(shown, (std::vector<std::string>{kManager, "main"}));
     EXPECT_FALSE(connectedInManager) << "no connect attempt before the dialog";
     EXPECT_EQ(button, "&Connect...");
@@ -209,7 +213,8 @@ TEST_P(SyncDialogTest, BrowseShowsOneKindOfModelPerSideAndDirectionAndResetsTheF
         ASSERT_NE(select, nullptr);
         // The user picks library L, then the one model the list shows.
         CWnd* libraries = select->GetDlgItem(CQNOpenDlg::kLibraries);
-        auto* lines = libraries != nullptr ? qobject_cast<QListWidget*>(libraries->GetWidget()) : nullptr;
+        auto* lines =
+            libraries != nullptr ? qobject_cast<QListWidget*>(libraries->GetWidget()) : nullptr;
         ASSERT_NE(lines, nullptr);
         ASSERT_EQ(lines->count(), 1);
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},

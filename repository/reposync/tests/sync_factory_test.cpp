@@ -67,10 +67,10 @@ class SyncFactoryTest : public repocore_test::RepoCoreTest {
 
 TEST_F(SyncFactoryTest, OwnsTheClassesOfBothModelKindsAndMakesNothing) {
   repository_->UseClassTable(repocore_test::MakeClassTable({{2, "Library", 0, 1, 1, 0},
-                                                             {39, "039 Stored Display", 0, 0, 0, 0},
-                                                             {41, "XVJunctionBox", 0, 0, 0, 0},
-                                                             {50, "002 Model", 0, 1, 1, 1},
-                                                             {60, "Report", 0, 0, 0, 0}}));
+                                                            {39, "039 Stored Display", 0, 0, 0, 0},
+                                                            {41, "XVJunctionBox", 0, 0, 0, 0},
+                                                            {50, "002 Model", 0, 1, 1, 1},
+                                                            {60, "Report", 0, 0, 0, 0}}));
   for (auto [id, owned] : std::vector<std::pair<SHORT, bool>>{
            {2, true}, {39, true}, {41, true}, {50, true}, {60, false}, {99, false}}) {
     SCOPED_TRACE(id);
@@ -103,11 +103,11 @@ TEST_F(SyncFactoryTest, AFilterNarrowsTheContainerClassesToOneModelClass) {
   // Both model classes are containers; a second XVModel row and a
   // non-container 002 Model row test the walk.
   repository_->UseClassTable(repocore_test::MakeClassTable({{2, "Library", 0, 1, 1, 0},
-                                                             {50, "002 Model", 2, 1, 1, 1},
-                                                             {70, "XVModel", 2, 1, 1, 1},
-                                                             {71, "038 Subject Area", 50, 1, 0, 0},
-                                                             {72, "XVModel", 2, 1, 0, 0},
-                                                             {73, "002 Model", 2, 0, 0, 0}}));
+                                                            {50, "002 Model", 2, 1, 1, 1},
+                                                            {70, "XVModel", 2, 1, 1, 1},
+                                                            {71, "038 Subject Area", 50, 1, 0, 0},
+                                                            {72, "XVModel", 2, 1, 0, 0},
+                                                            {73, "002 Model", 2, 0, 0, 0}}));
   struct Case {
     int filter;
     int parameter;
@@ -130,8 +130,8 @@ TEST_F(SyncFactoryTest, AFilterNarrowsTheContainerClassesToOneModelClass) {
 }
 
 TEST_F(SyncFactoryTest, AClassTableWithoutTheFilteredClassGivesAnEmptyTextAndOne) {
-  repository_->UseClassTable(repocore_test::MakeClassTable({{2, "Library", 0, 1, 1, 0},
-                                                             {50, "002 Model", 2, 1, 1, 1}}));
+  repository_->UseClassTable(
+      repocore_test::MakeClassTable({{2, "Library", 0, 1, 1, 0}, {50, "002 Model", 2, 1, 1, 1}}));
   repository_->SetClientFilter(CSYPluginRepository::kProcessModels);
   int result = 0;
   EXPECT_EQ(Eval(CQNObject::ContainerClasses, &result), "");

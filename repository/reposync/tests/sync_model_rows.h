@@ -16,21 +16,23 @@ inline constexpr const char* kDataOrigin = "0a0b0c0d0e0f101112131415161718191a1b
 inline std::string ClassRow(const char* values) {
   return "INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
-         "VALUES " + std::string(values);
+         "VALUES " +
+         std::string(values);
 }
 
 // L, D and P with their names.
 inline std::vector<std::string> LibraryWithModelsRows() {
-  return {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-          "VALUES (40, 2, 'L', 0, 0, 1)",
-          "INSERT INTO qnObjectProperty VALUES (40, 1, 1, 1, NULL, 'L', NULL)",
-          ClassRow("(300, 2, 'XVModel', 'XVModel', 2, 1, 1, 1, 0, 1, 0)"),
-          "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
-          "MasterId) VALUES (41, 6, 'D', 40, 40, 1, 41)",
-          "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
-          "MasterId) VALUES (43, 300, 'P', 40, 40, 1, 43)",
-          "INSERT INTO qnObjectProperty VALUES (41, 1, 1, 1, NULL, 'D', NULL)",
-          "INSERT INTO qnObjectProperty VALUES (43, 1, 1, 1, NULL, 'P', NULL)"};
+  return {
+      "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+      "VALUES (40, 2, 'L', 0, 0, 1)",
+      "INSERT INTO qnObjectProperty VALUES (40, 1, 1, 1, NULL, 'L', NULL)",
+      ClassRow("(300, 2, 'XVModel', 'XVModel', 2, 1, 1, 1, 0, 1, 0)"),
+      "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+      "MasterId) VALUES (41, 6, 'D', 40, 40, 1, 41)",
+      "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+      "MasterId) VALUES (43, 300, 'P', 40, 40, 1, 43)",
+      "INSERT INTO qnObjectProperty VALUES (41, 1, 1, 1, NULL, 'D', NULL)",
+      "INSERT INTO qnObjectProperty VALUES (43, 1, 1, 1, NULL, 'P', NULL)"};
 }
 
 // The classes of both sides and the data model's own objects (ids data + 9
@@ -59,10 +61,12 @@ inline std::vector<std::string> DataModelRows(bool withProcessClasses = true, lo
   rows.push_back("INSERT INTO qnObjectProperty VALUES (" + d + ", 2, 1, 1, NULL, NULL, 1)");
   for (const std::string& row : {"(" + blob + ", 306, 'Blob', ", "(" + main + ", 7, 'Main', ",
                                  "(" + display + ", 301, 'Display1', "})
-    rows.push_back("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                   "Version, MasterId) VALUES " + row + d + ", " + d + ", 1, " +
-                   row.substr(1, row.find(',') - 1) + ")");
-  rows.push_back("INSERT INTO qnObjectProperty VALUES (" + blob + ", 130, 1, 1, NULL, 'Blob', NULL)");
+    rows.push_back(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+        "Version, MasterId) VALUES " +
+        row + d + ", " + d + ", 1, " + row.substr(1, row.find(',') - 1) + ")");
+  rows.push_back("INSERT INTO qnObjectProperty VALUES (" + blob +
+                 ", 130, 1, 1, NULL, 'Blob', NULL)");
   rows.push_back("INSERT INTO qnObjectProperty VALUES (" + main +
                  ", 1, 1, 1, NULL, '<Main Subject Area>', NULL)");
   return rows;

@@ -36,8 +36,9 @@ class SyncProgramTest : public SyncBackendTest {
   bool Start(const std::string& input) {
     static const bool registered = (pm::test::RunOnAbnormalExit(KillStarted), true);
     (void)registered;
-    const bool started = pm::platform::SpawnProgramWithInput(PM_REPOSYNC_PATH, {Command()}, input,
-                                                             false, nullptr, &pid_) == ERROR_SUCCESS;
+    const bool started =
+        pm::platform::SpawnProgramWithInput(PM_REPOSYNC_PATH, {Command()}, input, false, nullptr,
+                                            &pid_) == ERROR_SUCCESS;
     g_started = static_cast<int>(pid_);
     return started;
   }
@@ -65,7 +66,8 @@ class SyncProgramTest : public SyncBackendTest {
 
 // Files under the folder that hold the text (profiles, logs, the
 // repository file itself).
-std::vector<std::string> FilesHolding(const std::filesystem::path& folder, const std::string& text) {
+std::vector<std::string> FilesHolding(const std::filesystem::path& folder,
+                                      const std::string& text) {
   std::vector<std::string> found;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);

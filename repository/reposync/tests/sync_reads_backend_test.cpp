@@ -23,10 +23,11 @@ class SyncReadsBackendTest : public SyncBackendTest {
   // An object of the container; the origin and master cells as SQL.
   bool Object(long id, long container, const std::string& origin, const std::string& master,
               const std::string& endVersion = "NULL") {
-    return Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-               "OriginId, Version, EndVersion, MasterId) VALUES (" + std::to_string(id) +
-               ", 310, 'O', " + std::to_string(container) + ", " + std::to_string(container) +
-               ", " + origin + ", 1, " + endVersion + ", " + master + ")");
+    return Run(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+        "OriginId, Version, EndVersion, MasterId) VALUES (" +
+        std::to_string(id) + ", 310, 'O', " + std::to_string(container) + ", " +
+        std::to_string(container) + ", " + origin + ", 1, " + endVersion + ", " + master + ")");
   }
   // One property row: sequence, piece, reference, text, integer as SQL.
   bool Row(long object, long property, int sequence, int piece, const char* reference,
@@ -77,8 +78,8 @@ TEST_P(SyncReadsBackendTest, HeldReadsAnswerAsTheSingleReaders) {
            {"43", "147", "1", "1", "NULL", "'P name'", "NULL"},
            {"600", "1312", "1", "1", "NULL", "'link text'", "NULL"},
            {"700", "147", "1", "1", "NULL", "'no object'", "NULL"}})
-    ASSERT_TRUE(Row(std::atol(r[0]), std::atol(r[1]), std::atoi(r[2]), std::atoi(r[3]), r[4], r[5],
-                    r[6]));
+    ASSERT_TRUE(
+        Row(std::atol(r[0]), std::atol(r[1]), std::atoi(r[2]), std::atoi(r[3]), r[4], r[5], r[6]));
 
   Connected([&] {
     const ModelReads reads(kProcess, {147, 838, 859, 798, 1303, 861, 1312});
@@ -118,10 +119,14 @@ TEST_P(SyncReadsBackendTest, HeldReadsAnswerAsTheSingleReaders) {
     // Held: the model's objects (with or without rows) and the model, for
     // the properties asked for; not the others.
     for (const auto& [object, property, held] :
-         std::vector<std::tuple<long, long, bool>>{{500, 147, true}, {506, 147, true},
-                                                   {43, 838, true}, {502, 1312, true},
-                                                   {500, 999, false}, {600, 1312, false},
-                                                   {700, 147, false}, {500, 799, false}})
+         std::vector<std::tuple<long, long, bool>>{{500, 147, true},
+                                                   {506, 147, true},
+                                                   {43, 838, true},
+                                                   {502, 1312, true},
+                                                   {500, 999, false},
+                                                   {600, 1312, false},
+                                                   {700, 147, false},
+                                                   {500, 799, false}})
       EXPECT_EQ(reads.Holds(object, property), held) << object << "/" << property;
     SyncerRecord r(SyncSide::kProcess);
     r.objectId = 500;
@@ -165,11 +170,14 @@ TEST_P(SyncReadsBackendTest, LastAndFirstFollowTheSequenceNotTheStoringOrder) {
 // own rows.
 TEST_P(SyncReadsBackendTest, AModelOfManyObjectsIsReadWhole) {
   constexpr int kObjects = 1200;
-  const std::string series = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                             "WHERE i < " + std::to_string(kObjects) + ") ";
-  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                  "OriginId, Version, MasterId) " + series + "SELECT 2000 + i, 310, 'O', 43, 43, " +
-                  kQuoted + ", 1, 2000 + i FROM n"));
+  const std::string series =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < " +
+      std::to_string(kObjects) + ") ";
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+          "OriginId, Version, MasterId) " +
+          series + "SELECT 2000 + i, 310, 'O', 43, 43, " + kQuoted + ", 1, 2000 + i FROM n"));
   ASSERT_TRUE(Run("INSERT INTO qnObjectProperty " + series +
                   "SELECT 2000 + i, 147, 1, 1, NULL, 'N' || CAST(i AS VARCHAR(10)), NULL FROM n"));
   ASSERT_TRUE(Run("INSERT INTO qnObjectProperty " + series +

@@ -22,7 +22,8 @@ class SyncRecordsBackendTest : public SyncBackendTest {
         "SELECT CAST(SequenceNumber AS INTEGER) || ':' || COALESCE(CAST(IntValue AS VARCHAR(20)), "
         "'null') || ':' || COALESCE(StringValue, 'null') || ':' || "
         "COALESCE(CAST(ValueObjectId AS VARCHAR(20)), 'null') FROM qnObjectProperty WHERE ObjectId "
-        "= " + std::to_string(object) + " AND PropertyId = " + std::to_string(property) +
+        "= " +
+        std::to_string(object) + " AND PropertyId = " + std::to_string(property) +
         " ORDER BY SequenceNumber";
     CQNServerProc* was = CQNObject::m_CurrentServer;
     CQNObject::m_CurrentServer = setup_.get();
@@ -45,11 +46,13 @@ class SyncRecordsBackendTest : public SyncBackendTest {
     CQNServerProc* was = CQNObject::m_CurrentServer;
     CQNObject::m_CurrentServer = setup_.get();
     std::vector<std::string> rows = repocore_test::QueryRows(
-        "SELECT CASE ObjectId" + ids + " END || ':' || CAST(PropertyId AS INTEGER) || ':' || "
+        "SELECT CASE ObjectId" + ids +
+        " END || ':' || CAST(PropertyId AS INTEGER) || ':' || "
         "CAST(SequenceNumber AS INTEGER) || ':' || CAST(ValueSequenceCount AS INTEGER) || ':' || "
         "COALESCE(CAST(ValueObjectId AS VARCHAR(20)), 'null') || ':' || "
         "COALESCE(CAST(IntValue AS VARCHAR(20)), 'null') || ':' || COALESCE(StringValue, 'null') "
-        "FROM qnObjectProperty WHERE ObjectId IN (" + in + ") ORDER BY " + order);
+        "FROM qnObjectProperty WHERE ObjectId IN (" +
+        in + ") ORDER BY " + order);
     CQNObject::m_CurrentServer = was;
     return rows;
   }
@@ -66,8 +69,8 @@ TVRRC CallNewRows(std::array<RowGroup, 5>& groups) {
   std::vector<pm::repocore::ServerCallParam> slots(35);
   for (std::size_t g = 0; g < 5; ++g) {
     RowGroup& r = groups[g];
-    std::optional<LONG>* numbers[] = {&r.object,    &r.property,  &r.sequence,
-                                      &r.piece,     &r.reference, &r.integer};
+    std::optional<LONG>* numbers[] = {&r.object, &r.property,  &r.sequence,
+                                      &r.piece,  &r.reference, &r.integer};
     for (int k = 0; k < 6; ++k)
       slots[7 * g + k] = {0x1, numbers[k]->has_value() ? &**numbers[k] : nullptr, 4};
     slots[7 * g + 6] = {0x2, r.text ? r.text->data() : nullptr,
@@ -142,7 +145,8 @@ TEST_P(SyncRecordsBackendTest, ObjectsAndPropertiesAreWrittenInTheirFormsAndRead
   EXPECT_EQ(Rows(data.objectId, 751), "0:null:null:" + p);
   EXPECT_EQ(Rows(data.objectId, 2), "");
   EXPECT_EQ(Text("SELECT CAST(ContainerId AS INTEGER) || ':' || CAST(ContextId AS INTEGER) || ':' "
-                 "|| CAST(MasterId AS INTEGER) FROM qnObject WHERE ObjectId = " + d),
+                 "|| CAST(MasterId AS INTEGER) FROM qnObject WHERE ObjectId = " +
+                 d),
             "41:41:" + d);
   EXPECT_EQ(Text("SELECT CAST(Version AS INTEGER) FROM qnObject WHERE ObjectId = 43 AND "
                  "EndVersion IS NULL"),
@@ -153,9 +157,11 @@ TEST_P(SyncRecordsBackendTest, ASubjectAreaGetsItsStoredDisplayAndEachMemberOnce
   for (const char* row : {"(301, 1, '039 Stored Display', 'Stored Display', 7, 0, 1, 0, 0, 1, 0)",
                           "(302, 1, '100 Drawing Object Entity', 'Drawing', 301, 0, 0, 0, 0, 1, 0)",
                           "(303, 1, '003 Entity', 'Entity', 6, 0, 0, 0, 0, 1, 0)"})
-    ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
-                    "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
-                    "IsCountable, IsIgnoreDefault) VALUES " + std::string(row)));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
+            "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
+            "IsCountable, IsIgnoreDefault) VALUES " +
+            std::string(row)));
   SyncFailure failure;
   SyncerRecord entity(SyncSide::kData);
   long area = 0;
@@ -168,25 +174,27 @@ TEST_P(SyncRecordsBackendTest, ASubjectAreaGetsItsStoredDisplayAndEachMemberOnce
         << failure.what << failure.code;
     ASSERT_NE(area, 0);
     for (int twice = 0; twice < 2; ++twice)
-      ASSERT_TRUE(AddEntityToSubjectArea(41, area, entity.objectId, entity.originId, 302, 7, 301,
-                                         failure))
+      ASSERT_TRUE(
+          AddEntityToSubjectArea(41, area, entity.objectId, entity.originId, 302, 7, 301, failure))
           << failure.what << failure.code;
   });
   ASSERT_FALSE(failure.failed());
   const std::string a = std::to_string(area), e = std::to_string(entity.objectId);
   EXPECT_EQ(Text("SELECT CAST(ClassId AS INTEGER) || ':' || ObjectName || ':' || "
-                 "CAST(ContainerId AS INTEGER) FROM qnObject WHERE ObjectId = " + a),
+                 "CAST(ContainerId AS INTEGER) FROM qnObject WHERE ObjectId = " +
+                 a),
             "7:Orders:41");
   EXPECT_EQ(Text("SELECT ObjectName || ':' || CAST(ContextId AS INTEGER) FROM qnObject WHERE "
-                 "ClassId = 301 AND ContainerId = " + a),
+                 "ClassId = 301 AND ContainerId = " +
+                 a),
             "Display1:41");
   EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = " + a +
                  " AND PropertyId = 467 AND ValueObjectId = " + e),
             "1");
   EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject d JOIN qnObjectProperty p ON "
                  "p.ObjectId = d.ObjectId AND p.PropertyId = 751 JOIN qnObject sd ON sd.ObjectId "
-                 "= d.ContainerId WHERE d.ClassId = 302 AND sd.ContainerId = " + a +
-                 " AND p.ValueObjectId = " + e),
+                 "= d.ContainerId WHERE d.ClassId = 302 AND sd.ContainerId = " +
+                 a + " AND p.ValueObjectId = " + e),
             "1");
   EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ClassId = 302"), "1");
 }
@@ -207,12 +215,11 @@ TEST_P(SyncRecordsBackendTest, AFailingProcedureIsNamedWithItsCode) {
 // groups' order, NULL values stay NULL, text goes in as it is.
 TEST_P(SyncRecordsBackendTest, TheRowsProcedureInsertsItsGroupsInOrderAndSkipsNullOnes) {
   const std::string quoted = "It's \"quoted\"; --x ' OR 1=1";
-  const RowGroup full[] = {
-      {43, 900, 0, 0, std::nullopt, 256, std::nullopt},
-      {43, 900, 1, 2, 41, std::nullopt, quoted},
-      {43, 901, 0, 0, std::nullopt, std::nullopt, std::string(" ")},
-      {43, 902, 3, 0, std::nullopt, -5, std::string("")},
-      {43, 903, 0, 0, std::nullopt, std::nullopt, std::nullopt}};
+  const RowGroup full[] = {{43, 900, 0, 0, std::nullopt, 256, std::nullopt},
+                           {43, 900, 1, 2, 41, std::nullopt, quoted},
+                           {43, 901, 0, 0, std::nullopt, std::nullopt, std::string(" ")},
+                           {43, 902, 3, 0, std::nullopt, -5, std::string("")},
+                           {43, 903, 0, 0, std::nullopt, std::nullopt, std::nullopt}};
   const RowGroup none{std::nullopt, 904, 0, 0, 7, 7, std::string("skipped")};
   struct Case {
     const char* what;
@@ -222,9 +229,9 @@ TEST_P(SyncRecordsBackendTest, TheRowsProcedureInsertsItsGroupsInOrderAndSkipsNu
                         {"every other", {true, false, true, false, true}},
                         {"the last only", {false, false, false, false, true}},
                         {"the first only", {true, false, false, false, false}}};
-  const std::string stored[] = {"P:900:0:0:null:256:null", "P:900:1:2:41:null:" + quoted,
-                                "P:901:0:0:null:null: ", "P:902:3:0:null:-5:",
-                                "P:903:0:0:null:null:null"};
+  const std::string stored[] = {
+      "P:900:0:0:null:256:null", "P:900:1:2:41:null:" + quoted,
+      "P:901:0:0:null:null: ", "P:902:3:0:null:-5:", "P:903:0:0:null:null:null"};
   std::vector<std::string> want[std::size(cases)];
   for (std::size_t c = 0; c < std::size(cases); ++c)
     for (std::size_t g = 0; g < 5; ++g)
@@ -250,9 +257,10 @@ TEST_P(SyncRecordsBackendTest, TheDeletionsProcedureRemovesTheRowsOfTheNamedPair
   for (const char* row : {"(43, 900, 0, 0, NULL, 'a', NULL)", "(43, 900, 1, 0, NULL, 'b', NULL)",
                           "(43, 901, 0, 0, NULL, 'c', NULL)", "(41, 900, 0, 0, NULL, 'd', NULL)",
                           "(41, 901, 0, 0, NULL, 'e', NULL)", "(43, 902, 0, 0, NULL, 'f', NULL)"})
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
-                    "ValueSequenceCount, ValueObjectId, StringValue, IntValue) VALUES " +
-                    std::string(row)));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+            "ValueSequenceCount, ValueObjectId, StringValue, IntValue) VALUES " +
+            std::string(row)));
   std::vector<LONG> values(40, 0);
   std::vector<pm::repocore::ServerCallParam> slots(40);
   for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = {0x1, nullptr, 4};
@@ -291,25 +299,24 @@ TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
                        {false, V::kInteger, 798, std::nullopt, 1},
                        {true, V::kInteger, 2, std::nullopt, 5},
                        {true, V::kReference, 476, std::nullopt, 40}};
-  const Write writes[] = {
-      {false, V::kNone, 147, std::nullopt, 0},
-      {false, V::kText, 147, std::string("Order"), 0},
-      {false, V::kText, 838, std::string(""), 0},
-      {true, V::kNone, 2, std::nullopt, 0},
-      {true, V::kInteger, 2, std::nullopt, 1},
-      {false, V::kText, 858, std::nullopt, 0},
-      {false, V::kNone, 147, std::nullopt, 0},
-      {false, V::kText, 147, std::string("Renamed"), 0},
-      {true, V::kText, 1, std::string("Kunde's \"Auftrag\""), 0},
-      {false, V::kNone, 798, std::nullopt, 0},
-      {false, V::kInteger, 798, std::nullopt, 0},
-      {true, V::kNone, 476, std::nullopt, 0},
-      {true, V::kReference, 476, std::nullopt, 43},
-      {true, V::kText, 3, std::string("a; DROP TABLE qnObject; --"), 0},
-      {false, V::kReference, 1303, std::nullopt, 41},
-      {true, V::kText, 753, std::nullopt, 0},
-      {false, V::kText, 856, std::string(250, 'x'), 0},
-      {true, V::kInteger, 754, std::nullopt, -10}};
+  const Write writes[] = {{false, V::kNone, 147, std::nullopt, 0},
+                          {false, V::kText, 147, std::string("Order"), 0},
+                          {false, V::kText, 838, std::string(""), 0},
+                          {true, V::kNone, 2, std::nullopt, 0},
+                          {true, V::kInteger, 2, std::nullopt, 1},
+                          {false, V::kText, 858, std::nullopt, 0},
+                          {false, V::kNone, 147, std::nullopt, 0},
+                          {false, V::kText, 147, std::string("Renamed"), 0},
+                          {true, V::kText, 1, std::string("Kunde's \"Auftrag\""), 0},
+                          {false, V::kNone, 798, std::nullopt, 0},
+                          {false, V::kInteger, 798, std::nullopt, 0},
+                          {true, V::kNone, 476, std::nullopt, 0},
+                          {true, V::kReference, 476, std::nullopt, 43},
+                          {true, V::kText, 3, std::string("a; DROP TABLE qnObject; --"), 0},
+                          {false, V::kReference, 1303, std::nullopt, 41},
+                          {true, V::kText, 753, std::nullopt, 0},
+                          {false, V::kText, 856, std::string(250, 'x'), 0},
+                          {true, V::kInteger, 754, std::nullopt, -10}};
   SyncerRecord p[2] = {SyncerRecord(SyncSide::kProcess), SyncerRecord(SyncSide::kProcess)};
   SyncerRecord d[2] = {SyncerRecord(SyncSide::kData), SyncerRecord(SyncSide::kData)};
   std::vector<std::string> asked[2];
@@ -362,8 +369,9 @@ TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
   EXPECT_EQ(StoredRows({{p[1].objectId, "P"}, {d[1].objectId, "D"}}), single);
   EXPECT_EQ(asked[1], asked[0]);
   for (const SyncerRecord& r : d)
-    EXPECT_EQ(Text("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(r.objectId)),
-              "Kunde's \"Auftrag\"");
+    EXPECT_EQ(
+        Text("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(r.objectId)),
+        "Kunde's \"Auftrag\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncRecordsBackendTest,

@@ -24,9 +24,10 @@ TEST(SyncRecords, OriginTextsAreFortyUpperCaseDigitsAndZerosCountAsNone) {
   EXPECT_EQ(OriginText(id), std::string(40, '0'));
   EXPECT_TRUE(IsNoOriginText(OriginText(id).c_str()));
   const BYTE mixed[20] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xF0, 0x0F,
-                          0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x10};
+                          0,    0,    0,    0,    0,    0,    0,    0,    0xFF, 0x10};
   EXPECT_EQ(OriginText(mixed), "0123456789ABCDEFF00F0000000000000000FF10");
-  for (const char* none : {"", static_cast<const char*>(nullptr)}) EXPECT_TRUE(IsNoOriginText(none));
+  for (const char* none : {"", static_cast<const char*>(nullptr)})
+    EXPECT_TRUE(IsNoOriginText(none));
   EXPECT_FALSE(IsNoOriginText("0000000000000000000000000000000000000001"));
 }
 
@@ -50,8 +51,8 @@ TEST(SyncRecords, TheTextRule) {
     const char* b;
     bool equal;
   } cases[] = {
-      {nullptr, nullptr, true}, {nullptr, "", true},     {"", "", true},
-      {"", "x", false},         {nullptr, "x", false},   {"Order", "Order", true},
+      {nullptr, nullptr, true},  {nullptr, "", true},        {"", "", true},
+      {"", "x", false},          {nullptr, "x", false},      {"Order", "Order", true},
       {"Order", "order", false}, {"Order ", "Order", false},
   };
   for (const Case& c : cases) {
@@ -148,7 +149,8 @@ TEST(SyncRecords, TheProcessPropertyIdsAreThoseTheProcessModellerDeclares) {
     SCOPED_TRACE(type);
     std::int16_t code = 0;
     for (std::size_t i = 0; i < pm::pmeta::kConcreteTypeCount; ++i)
-      if (std::string(pm::pmeta::kConcreteTypes[i].name) == type) code = pm::pmeta::kConcreteTypes[i].code;
+      if (std::string(pm::pmeta::kConcreteTypes[i].name) == type)
+        code = pm::pmeta::kConcreteTypes[i].code;
     ASSERT_NE(code, 0);
     bool name = false, definition = false;
     for (const std::int16_t* u = pm::pmeta::kPropertyUsages; u[0] != 0; u += 2 + 2 * u[1]) {

@@ -23,7 +23,6 @@ namespace {
 
 using namespace pm::reposync;
 
-
 class SyncRunTest : public SyncBackendTest {
  protected:
   void SetUp() override {
@@ -131,7 +130,8 @@ class SyncRunTest : public SyncBackendTest {
   long DataEntity(const std::string& name) {
     return std::atol(Text("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN "
                           "qnObjectProperty p ON p.ObjectId = o.ObjectId AND p.PropertyId = 1 "
-                          "WHERE o.ClassId = 303 AND p.StringValue = '" + name + "'")
+                          "WHERE o.ClassId = 303 AND p.StringValue = '" +
+                          name + "'")
                          .c_str());
   }
 
@@ -147,8 +147,9 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
     MakeProcessModel();
     first = RunSynchronization(1, kData, kProcess, "D");
     afterFirst = RowCounts();
-    dataObjectsAfterFirst = RowsOf("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE "
-                                   "ContextId = 41 OR ContainerId = 41 ORDER BY ObjectId");
+    dataObjectsAfterFirst = RowsOf(
+        "SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE "
+        "ContextId = 41 OR ContainerId = 41 ORDER BY ObjectId");
     processVersion = Version(kProcess);
     dataVersion = Version(kData);
     second = RunSynchronization(1, kData, kProcess, "D");
@@ -166,10 +167,12 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
     EXPECT_EQ(Prop(e, 2, "IntValue", 0), "1");
     EXPECT_EQ(Count("qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId AND "
                     "p.PropertyId = 751 WHERE d.ClassId = 302 AND d.ContextId = 52 AND "
-                    "p.ValueObjectId = " + id),
+                    "p.ValueObjectId = " +
+                    id),
               1);
     EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 51 AND PropertyId = 467 AND "
-                    "ValueObjectId = " + id),
+                    "ValueObjectId = " +
+                    id),
               1);
   }
   // The attribute with its defaults.
@@ -178,8 +181,8 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
            std::to_string(order))
           .c_str());
   ASSERT_NE(number, 0);
-  const std::pair<long, std::string> defaults[] = {
-      {2, "100"}, {82, "1"}, {86, "1"}, {154, "1"}, {155, "1"}, {754, "10"}, {755, "0"}, {759, "0"}};
+  const std::pair<long, std::string> defaults[] = {{2, "100"}, {82, "1"},   {86, "1"},  {154, "1"},
+                                                   {155, "1"}, {754, "10"}, {755, "0"}, {759, "0"}};
   for (const auto& [property, value] : defaults)
     EXPECT_EQ(Prop(number, property, "IntValue", 0), value) << property;
   EXPECT_EQ(Prop(number, 1, "StringValue", 0), "Number");
@@ -190,7 +193,8 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
   const std::string link858 = Prop(order_, 858, "StringValue");
   ASSERT_EQ(link858.size(), 40u);
   EXPECT_EQ(link858.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-  std::string stored = Text("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(order));
+  std::string stored =
+      Text("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(order));
   for (char& c : stored) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(stored.substr(0, 40), link858);
   const long link = std::atol(Prop(order_, 1303, "ValueObjectId").c_str());
@@ -204,8 +208,8 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
   const std::string l = std::to_string(link);
   EXPECT_EQ(RowsOf("SELECT CAST(SequenceNumber AS INTEGER) || ':' || COALESCE(CAST(IntValue AS "
                    "VARCHAR(20)), 'null') || ':' || COALESCE(StringValue, 'null') FROM "
-                   "qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + l +
-                   " ORDER BY SequenceNumber"),
+                   "qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " +
+                   l + " ORDER BY SequenceNumber"),
             (std::vector<std::string>{"0:256:null", "1:null:D"}));
   EXPECT_NE(Prop(number_, 856, "StringValue"), "null");
   // The activity's subject area, named on one line, holds Order.
@@ -213,8 +217,8 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
                                    "o.ClassId = 7 AND o.ObjectName = 'Take order'")
                                   .c_str());
   ASSERT_NE(area, 0);
-  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 467 AND ObjectId = " +
-                  std::to_string(area) + " AND ValueObjectId = " + std::to_string(order)),
+  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 467 AND ObjectId = " + std::to_string(area) +
+                  " AND ValueObjectId = " + std::to_string(order)),
             1);
 
   // The second run: nothing new in the data model, no row more anywhere,
@@ -240,18 +244,22 @@ TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
     // On the data side: Order renamed, LineItem deleted, a skipped entity
     // of type 17 and a skipped attribute added.
     const std::string order = std::to_string(DataEntity("Order"));
-    ASSERT_TRUE(Run("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 "
-                    "AND ObjectId = " + order));
+    ASSERT_TRUE(
+        Run("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 "
+            "AND ObjectId = " +
+            order));
     ASSERT_TRUE(Run("UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = " +
                     std::to_string(DataEntity("LineItem"))));
-    ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                    "OriginId, Version, MasterId) VALUES (9001, 303, 'View', 41, 41, "
-                    "'aa0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9001)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "OriginId, Version, MasterId) VALUES (9001, 303, 'View', 41, 41, "
+            "'aa0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9001)"));
     ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9001, 1, 0, 1, NULL, 'View', NULL)"));
     ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9001, 2, 0, 1, NULL, NULL, 17)"));
-    ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                    "OriginId, Version, MasterId) VALUES (9002, 305, 'Hidden', 41, " + order +
-                    ", 'ab0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9002)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "OriginId, Version, MasterId) VALUES (9002, 305, 'Hidden', 41, " +
+            order + ", 'ab0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9002)"));
     ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9002, 1, 0, 1, NULL, 'Hidden', NULL)"));
     ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9002, 686, 0, 1, NULL, NULL, 1)"));
     pulled = RunSynchronization(2, kData, kProcess, "D");
@@ -259,7 +267,8 @@ TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
   ASSERT_EQ(pulled.message, kMsgSyncComplete) << pulled.text;
   EXPECT_EQ(Prop(order_, 147, "StringValue"), "Purchase");
   EXPECT_EQ(Prop(customer_, 147, "StringValue"), "Customer");
-  EXPECT_EQ(Prop(lineItem, 798, "IntValue"), "1") << "the deleted data entity's one is process-only";
+  EXPECT_EQ(Prop(lineItem, 798, "IntValue"), "1")
+      << "the deleted data entity's one is process-only";
   EXPECT_EQ(Prop(quantity, 798, "IntValue"), "1") << "and its linked attributes";
   EXPECT_EQ(Prop(order_, 798, "IntValue"), "0");
   EXPECT_EQ(Prop(number_, 798, "IntValue"), "0");
@@ -268,13 +277,13 @@ TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
                   "('View', 'Hidden')"),
             0);
   // One name row pair per object, however many runs.
-  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " +
-                  std::to_string(order_)),
-            2);
+  EXPECT_EQ(
+      Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + std::to_string(order_)), 2);
 }
 
 TEST_P(SyncRunTest, APhysicalDataModelIsRefusedBeforeAnyWrite) {
-  ASSERT_TRUE(Run("UPDATE qnObjectProperty SET IntValue = 2 WHERE ObjectId = 41 AND PropertyId = 2"));
+  ASSERT_TRUE(
+      Run("UPDATE qnObjectProperty SET IntValue = 2 WHERE ObjectId = 41 AND PropertyId = 2"));
   RunOutcome outcome;
   std::vector<std::string> before, after;
   Connected([&] {
@@ -381,9 +390,9 @@ TEST_P(SyncRunTest, ARefusedCallOfSeveralRowsStopsTheRunAndLeavesEveryRow) {
       SetProcedureGate(was);
       ASSERT_TRUE(Run(c.undo));
       EXPECT_EQ(outcome.message, 0u);
-      EXPECT_EQ(outcome.text.find("Synchronization stopped: " + std::string(c.named) +
-                                  " failed (code "),
-                0u)
+      EXPECT_EQ(
+          outcome.text.find("Synchronization stopped: " + std::string(c.named) + " failed (code "),
+          0u)
           << outcome.text;
       EXPECT_EQ(outcome.text.find("(code 0)"), std::string::npos) << outcome.text;
       // The run got past its first calls of that procedure before the refusal.
@@ -590,9 +599,10 @@ TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
 // selections and tells the outcome; an activity named like an existing
 // subject area fills it instead of making a second one.
 TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
-  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                  "OriginId, Version, MasterId) VALUES (9003, 7, 'Billing', 41, 41, "
-                  "'bb0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9003)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+          "OriginId, Version, MasterId) VALUES (9003, 7, 'Billing', 41, 41, "
+          "'bb0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9003)"));
   ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9003, 1, 0, 1, NULL, 'Billing', NULL)"));
   pm::reposync::SyncRunHost* previous = pm::reposync::SetSyncRunHost(nullptr);
   InstallSynchronizationRun();
@@ -625,7 +635,8 @@ TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
   EXPECT_EQ(LastBoxText(), "Quillon Model Synchronization complete");
   EXPECT_EQ(Count("qnObject WHERE ClassId = 7 AND ObjectName = 'Billing'"), 1);
   EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 9003 AND PropertyId = 467 AND "
-                  "ValueObjectId = " + std::to_string(DataEntity("Customer"))),
+                  "ValueObjectId = " +
+                  std::to_string(DataEntity("Customer"))),
             1);
   EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 9003 AND PropertyId = 467"), 1)
       << "Order is used by another activity only";

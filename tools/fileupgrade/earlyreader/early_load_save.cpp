@@ -16,9 +16,7 @@
 #include "uiresources/string_ids.h"
 
 namespace {
-void Warn(const std::string& text) {
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
-}
+void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
 }  // namespace
 
 int load_old_model(const char* path, short* revision) {

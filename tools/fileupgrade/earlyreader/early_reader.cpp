@@ -1330,8 +1330,8 @@ int read_early_model(HANDLE* file, sModel* model, short revision) {
       if (answer != IDOK) {
         CloseHandle(*file);
         *file = INVALID_HANDLE_VALUE;
-        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrParagraphConversionCancelledModel), MB_OK | MB_ICONEXCLAMATION,
-                      0);
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrParagraphConversionCancelledModel),
+                      MB_OK | MB_ICONEXCLAMATION, 0);
         return 0;
       }
       if (choice < 0 || choice > 2) choice = 0;

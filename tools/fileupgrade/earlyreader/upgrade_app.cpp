@@ -197,7 +197,8 @@ std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const bool quoted = argument.back() == '"';
   const std::string tail = quoted ? argument.substr(n - 5, 4) : argument.substr(n - 4);
   if (EqualNoCase(tail, ".xv1")) return argument;
-  AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, argument.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+  AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, argument.c_str()),
+                MB_OK | MB_ICONEXCLAMATION, 0);
   return std::string();
 }
 
@@ -277,8 +278,9 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
         !CopyFile(old_path.c_str(), chosen.c_str(), FALSE)) {
       char reason[257] = {};
       GetErrorMsgFromOS(GetLastError(), reason, 256);
-      AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, chosen.c_str(), reason),
-                    MB_OK | MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(
+          LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, chosen.c_str(), reason),
+          MB_OK | MB_ICONEXCLAMATION, 0);
       if (failed) *failed = true;
     }
   } else if (gp_cm && !save_converted_model(gp_cm, chosen.c_str(), 0)) {

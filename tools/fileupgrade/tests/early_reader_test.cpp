@@ -657,7 +657,9 @@ TEST_F(EarlyReaderTest, TenDiagramsToggleTheBusyCursorForSlotsNineToOne) {
   EXPECT_EQ(gp_cm, m);
   EXPECT_EQ(gp_modelhead, m);
   for (int i = 0; i < m->dgrslots; ++i)
-    if (DiagSlotInUse(m->dgrs[i])) { EXPECT_NE(m->dgrs[i].ww, nullptr) << i; }
+    if (DiagSlotInUse(m->dgrs[i])) {
+      EXPECT_NE(m->dgrs[i].ww, nullptr) << i;
+    }
   pm::procdata::SetBusyCursors(nullptr, nullptr);
 }
 

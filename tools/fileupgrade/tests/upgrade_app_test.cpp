@@ -231,14 +231,22 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
   };
   const std::vector<Case> cases = {
       {"empty.xv1", {}, "%s is not in Ardel file format.\n\nModel is not loaded."},
-      {"five.xv1", {'A', 'r', 'd', 'e', 'l'}, "%s is not in Ardel file format.\n\nModel is not loaded."},
-      {"seven.xv1", {'A', 'r', 'd', 'e', 'l', 0, 40}, "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"five.xv1",
+       {'A', 'r', 'd', 'e', 'l'},
+       "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"seven.xv1",
+       {'A', 'r', 'd', 'e', 'l', 0, 40},
+       "%s is not in Ardel file format.\n\nModel is not loaded."},
       // Files that are no model at all: one message, the same as for an
       // empty file, never the file's own first bytes.
-      {"sixwrong.xv1", {'M', 'o', 'd', 'e', 'l', 0}, "%s is not in Ardel file format.\n\nModel is not loaded."},
-      {"hello.xv1", {'H', 'e', 'l', 'l', 'o', '\n', 'w', 'o', 'r', 'l', 'd', '\n'},
+      {"sixwrong.xv1",
+       {'M', 'o', 'd', 'e', 'l', 0},
        "%s is not in Ardel file format.\n\nModel is not loaded."},
-      {"zip.xv1", {'P', 'K', 3, 4, 20, 0, 'b', 'i', 0, 0},
+      {"hello.xv1",
+       {'H', 'e', 'l', 'l', 'o', '\n', 'w', 'o', 'r', 'l', 'd', '\n'},
+       "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"zip.xv1",
+       {'P', 'K', 3, 4, 20, 0, 'b', 'i', 0, 0},
        "%s is not in Ardel file format.\n\nModel is not loaded."},
       {"zeros40.xv1", zeros40, kNoData},
       {"nodiagrams30.xv1", no_diagrams30, kNoData},

@@ -17,9 +17,7 @@ class KeyedList : public CListBox, public CItemDataExtension {
     SetItemData(line, static_cast<DWORD_PTR>(AddItemDataValue(key)));
     return line;
   }
-  QWORD KeyOf(int line) const {
-    return GetItemDataValue(static_cast<INT_PTR>(GetItemData(line)));
-  }
+  QWORD KeyOf(int line) const { return GetItemDataValue(static_cast<INT_PTR>(GetItemData(line))); }
 };
 
 TEST(ItemDataExtension, SortedLinesKeepTheirValuesAndBadIndexesAnswerNothing) {

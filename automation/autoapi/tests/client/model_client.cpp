@@ -62,8 +62,8 @@ void PutValue(int step, IDispatch* property, const Variant& value) {
   VARIANT arg = value;
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{&arg, &named, 1, 1};
-  if (property->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
-                       nullptr) != S_OK)
+  if (property->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr) !=
+      S_OK)
     throw Failed{step};
 }
 
@@ -181,7 +181,8 @@ int Second(IDispatch* app, const std::string& path) {
     throw Failed{75};
   Variant owner, instance;
   ULONG fetched = 0;
-  for (Variant a; instance.vt != VT_DISPATCH && each->Next(1, &a, &fetched) == S_OK; a = Variant()) {
+  for (Variant a; instance.vt != VT_DISPATCH && each->Next(1, &a, &fetched) == S_OK;
+       a = Variant()) {
     Variant instances =
         Call(76, objects.pdispVal, "Collect", {a, Text("ZQUDPInstance"), Variant(LONG{1})});
     instance = First(76, instances);
@@ -283,8 +284,8 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     pm::com::ComPtr<IDispatch> app;
-    if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec", CLSCTX_INPROC_SERVER,
-                                               IID_IDispatch, app.put_void())) ||
+    if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec", CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                               app.put_void())) ||
         !app)
       return 3;
     Variant name = Call(4, app.get(), "Name");

@@ -136,15 +136,15 @@ TEST_F(NameListTest, DataModelAndEntityListsWalkTheirSortedIndexes) {
   const int stock = DataModel("Stock", &id);
   const int sales = DataModel("Sales", &id);
   XVTVModelListIter models(m);
-  EXPECT_EQ(Walk(models), (std::vector<std::pair<std::string, DWORD>>{
-                              {"Sales", static_cast<DWORD>(sales)},
-                              {"Stock", static_cast<DWORD>(stock)}}));
+  EXPECT_EQ(Walk(models),
+            (std::vector<std::pair<std::string, DWORD>>{{"Sales", static_cast<DWORD>(sales)},
+                                                        {"Stock", static_cast<DWORD>(stock)}}));
   const int invoice = Ent("Invoice"), customer = Ent("Customer"), bill = Ent("Bill");
   XVEntityListIter entities(m);
-  EXPECT_EQ(Walk(entities), (std::vector<std::pair<std::string, DWORD>>{
-                                {"Bill", static_cast<DWORD>(bill)},
-                                {"Customer", static_cast<DWORD>(customer)},
-                                {"Invoice", static_cast<DWORD>(invoice)}}));
+  EXPECT_EQ(Walk(entities),
+            (std::vector<std::pair<std::string, DWORD>>{{"Bill", static_cast<DWORD>(bill)},
+                                                        {"Customer", static_cast<DWORD>(customer)},
+                                                        {"Invoice", static_cast<DWORD>(invoice)}}));
   const int later = Ent("Account");
   EXPECT_EQ(Walk(entities).front().second, static_cast<DWORD>(later))
       << "a reset reads the model again";

@@ -83,7 +83,9 @@ TEST_F(NewDiagramTest, BoxesFormAStaircaseSizedByThePageAndTheCount) {
     ASSERT_EQ(page()->ndabs, c.count);
     EXPECT_EQ(BoxRect(page(), 0), c.first);
     EXPECT_EQ(BoxRect(page(), c.count - 1), c.last);
-    if (c.count == 3) { EXPECT_EQ(BoxRect(page(), 1), Rect({395, 240, 555, 340})); }
+    if (c.count == 3) {
+      EXPECT_EQ(BoxRect(page(), 1), Rect({395, 240, 555, 340}));
+    }
     // Each box shows a new activity, linked to the one made before it.
     for (int i = 0; i < c.count; ++i) {
       const sDab& b = page()->dabs[i];
@@ -192,7 +194,9 @@ TEST_F(BorderArrowTest, ParentArrowsBecomeBorderArrowsOnTheMatchingBorders) {
     EXPECT_EQ(n.labflags, 1);
     EXPECT_EQ(n.netflags, 0);
     EXPECT_EQ(n.pnet, c->links[c->hsegs[i].lnk].net);
-    if (c->hsegs[i].y == 235) { EXPECT_EQ(n.icom, a_); }
+    if (c->hsegs[i].y == 235) {
+      EXPECT_EQ(n.icom, a_);
+    }
   }
   for (int i = 0; i < c->nvsegs; ++i) EXPECT_EQ(c->nets[c->links[c->vsegs[i].lnk].net].labflags, 2);
   // No tunnel style survives; every segment has its label bit.
@@ -211,7 +215,9 @@ TEST_F(BorderArrowTest, ParentArrowsBecomeBorderArrowsOnTheMatchingBorders) {
   EXPECT_EQ(NetIcom(c, child_link), shared);
   EXPECT_NE(m_->dgrs[0].inuse & kDiagDrawingChanged, 0);
   for (int i = 0; i < page()->nhsegs; ++i)
-    if (page()->hsegs[i].lnk == unnamed_) { EXPECT_EQ(page()->hsegs[i].labd & 1, 1); }
+    if (page()->hsegs[i].lnk == unnamed_) {
+      EXPECT_EQ(page()->hsegs[i].labd & 1, 1);
+    }
   // The parent's scale, the editor state put back, the explorer told.
   EXPECT_EQ(c->zoom, 80);
   EXPECT_EQ(cww_.zoom, 80);
@@ -337,10 +343,14 @@ TEST_F(NewDiagramTest, AOneBoxDfdDecompositionShowsTheParentsStoresWithTheirArro
   for (int i = 0; i < page()->nhsegs; ++i) {
     const sHseg& s = page()->hsegs[i];
     EXPECT_EQ(s.live, 1);
-    if (s.lnk == store_link) { EXPECT_EQ(s.labd & 0x10, 0x10); }
+    if (s.lnk == store_link) {
+      EXPECT_EQ(s.labd & 0x10, 0x10);
+    }
   }
   for (int i = 0; i < page()->dabslots; ++i)
-    if (page()->dabs[i].inuse) { EXPECT_EQ(page()->dabs[i].inuse, 1); }
+    if (page()->dabs[i].inuse) {
+      EXPECT_EQ(page()->dabs[i].inuse, 1);
+    }
   for (int i = 0; i < page()->linkslots; ++i) EXPECT_EQ(page()->links[i].inuse & 0x80, 0);
   for (int i = 0; i < page()->netslots; ++i) EXPECT_EQ(page()->nets[i].inuse & 0x80, 0);
 }

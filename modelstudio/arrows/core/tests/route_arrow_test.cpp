@@ -146,7 +146,8 @@ class RouteGridTest : public RouteArrowTest {
   void Grid() {
     NewPage(kMethDfd);
     for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 3; ++col) Box(100 + 240 * col, 100 + 200 * row, 220 + 240 * col, 180 + 200 * row);
+      for (int col = 0; col < 3; ++col)
+        Box(100 + 240 * col, 100 + 200 * row, 220 + 240 * col, 180 + 200 * row);
   }
   // The boxes a segment runs through (not along an edge, not ending on it).
   std::vector<int> BoxesEntered(const std::vector<SegRow>& segs) const {
@@ -156,7 +157,8 @@ class RouteGridTest : public RouteArrowTest {
       const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
       for (int b = 0; b < page()->dabslots; ++b) {
         const int* r = page()->dabs[b].rect;
-        const int al = h ? r[0] : r[1], ah = h ? r[2] : r[3], cl = h ? r[1] : r[0], ch = h ? r[3] : r[2];
+        const int al = h ? r[0] : r[1], ah = h ? r[2] : r[3], cl = h ? r[1] : r[0],
+                  ch = h ? r[3] : r[2];
         if (cl < s.fixed && s.fixed < ch && lo < ah && al < hi) out.push_back(b);
       }
     }

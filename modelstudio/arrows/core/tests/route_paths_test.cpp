@@ -148,20 +148,19 @@ TEST_P(GridSceneTest, EveryArrowClearOfBoxesAndOfEachOther) {
     for (const Piece& o : pieces)
       if (&o != &s && o.h == s.h && o.fixed == s.fixed && o.link != s.link) {
         EXPECT_LE(std::min(s.hi, o.hi) - std::max(s.lo, o.lo), scene.longest_shared)
-            << "links " << s.link << " and " << o.link << " share line " << s.fixed; }
+            << "links " << s.link << " and " << o.link << " share line " << s.fixed;
+      }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, GridSceneTest,
-                         testing::Values(GridScene{8, 60, 0}, GridScene{30, 150, 0},
-                                         GridScene{100, 500, 480},
-                                         // Other pairs of sides: clear of
-                                         // the boxes, shares as the cases
-                                         // leave them.
-                                         GridScene{30, 150, 480, 3, 5},
-                                         GridScene{30, 150, 480, 6, 4},
-                                         GridScene{30, 150, 480, 5, 4},
-                                         GridScene{30, 150, 480, 5, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, GridSceneTest,
+    testing::Values(GridScene{8, 60, 0}, GridScene{30, 150, 0}, GridScene{100, 500, 480},
+                    // Other pairs of sides: clear of
+                    // the boxes, shares as the cases
+                    // leave them.
+                    GridScene{30, 150, 480, 3, 5}, GridScene{30, 150, 480, 6, 4},
+                    GridScene{30, 150, 480, 5, 4}, GridScene{30, 150, 480, 5, 5}));
 
 }  // namespace
 }  // namespace pm::test

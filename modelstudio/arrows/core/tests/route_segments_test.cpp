@@ -240,7 +240,9 @@ TEST_P(SegCaseTest, PathAndNet) {
   ASSERT_GE(link, 0);
   EXPECT_EQ(Sorted(Path(link)), Sorted(c.path));
   EXPECT_EQ(PNetOfLink(link), PNetOfLink(src_link));
-  if (snk_link >= 0) { EXPECT_EQ(PNetOfLink(link), PNetOfLink(snk_link)); }
+  if (snk_link >= 0) {
+    EXPECT_EQ(PNetOfLink(link), PNetOfLink(snk_link));
+  }
 }
 
 const SegCase kSegCases[] = {

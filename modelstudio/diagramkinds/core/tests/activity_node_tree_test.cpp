@@ -96,7 +96,9 @@ TEST_P(ActivityMeasureTest, BoxFitsNameLinesAndNumber) {
   char* name = nullptr;
   char* number = nullptr;
   tree.GetNodeTexts(1, &name, &number);
-  if (c.numbers) { ASSERT_STREQ(number, "1"); }
+  if (c.numbers) {
+    ASSERT_STREQ(number, "1");
+  }
   tree.MeasureNode(name, number, 1, FALSE);
   farzfree(number);
   const int* r = Tree()->boxes[1].rect;

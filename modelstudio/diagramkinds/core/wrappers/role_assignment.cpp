@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
+#include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "platform/core/resources.h"

@@ -157,7 +157,9 @@ TEST_F(BorderIcomTest, OtherKindsFeoContextAndAParentWithoutWindowAreLeftAlone) 
     set_border_icom_codes(nullptr);
     const sPage* p = c.context ? page() : ChildPage();
     for (int i = 0; i < p->nhsegs; ++i)
-      if (!c.context || p->hsegs[i].y == 500) { EXPECT_EQ(p->hsegs[i].auxb[0], 5); }
+      if (!c.context || p->hsegs[i].y == 500) {
+        EXPECT_EQ(p->hsegs[i].auxb[0], 5);
+      }
     EXPECT_EQ(g_pww, nullptr);
   }
 }

@@ -281,10 +281,10 @@ TEST_F(ReleaseTest, ABoxDrawnOntoAnArrowReroutesOnlyTheArrowsItLandsOn) {
     SCOPED_TRACE(c.name);
     Page(c.meth);
     m_->dgrs[0].kind = kDiagDecomposition;  // room for more than one activity
-    Box(100, 100, 200, 160);  // 0
-    Box(600, 100, 700, 160);  // 1
-    Box(100, 400, 200, 460);  // 2
-    Box(600, 400, 700, 460);  // 3
+    Box(100, 100, 200, 160);                // 0
+    Box(600, 100, 700, 160);                // 1
+    Box(100, 400, 200, 460);                // 2
+    Box(600, 400, 700, 460);                // 3
     SetTool(25902);
     auto draw_arrow = [&](int y) {
       Release(200, y);

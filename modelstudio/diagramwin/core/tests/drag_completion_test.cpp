@@ -259,7 +259,8 @@ TEST_F(CompletionTest, AResizeThatMovesAnArrowsEndRoutesTheArrowAnewOutsideTheBo
       const int* r = page()->dabs[b].rect;
       const bool h = s.dir == 'H';
       const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
-      const int al = h ? r[0] : r[1], ah = h ? r[2] : r[3], cl = h ? r[1] : r[0], ch = h ? r[3] : r[2];
+      const int al = h ? r[0] : r[1], ah = h ? r[2] : r[3], cl = h ? r[1] : r[0],
+                ch = h ? r[3] : r[2];
       EXPECT_FALSE(cl < s.fixed && s.fixed < ch && lo < ah && al < hi) << "runs inside box " << b;
     }
     from_above += s.a1 == 0;

@@ -155,11 +155,15 @@ TEST_F(EndPicksTest, BordersAsSourceAndSink) {
       g_sourcestate = c.source_type == 0 ? 5 : c.source_type;
       locate_sink_end(&x, &y);
       EXPECT_EQ(g_sinktype, c.kind);
-      if (c.kind > 0) { EXPECT_EQ(g_sinkstate, c.kind); }
+      if (c.kind > 0) {
+        EXPECT_EQ(g_sinkstate, c.kind);
+      }
     } else {
       locate_source_end(&x, &y);
       EXPECT_EQ(g_sourcetype, c.kind);
-      if (c.kind > 0) { EXPECT_EQ(g_sourcestate, c.kind); }
+      if (c.kind > 0) {
+        EXPECT_EQ(g_sourcestate, c.kind);
+      }
     }
   }
 }

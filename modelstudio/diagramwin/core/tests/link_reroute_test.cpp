@@ -385,8 +385,9 @@ TEST_F(RerouteTest, BoxPutOntoAnArrowsPathReroutesTheArrowsItTouches) {
     for (const SegRow& s : Segs()) {
       const bool h = s.dir == 'H';
       const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
-      const bool in = h ? r[1] - 5 <= s.fixed && s.fixed <= r[3] + 5 && lo <= r[2] + 5 && r[0] - 5 <= hi
-                        : r[0] - 5 <= s.fixed && s.fixed <= r[2] + 5 && lo <= r[3] + 5 && r[1] - 5 <= hi;
+      const bool in =
+          h ? r[1] - 5 <= s.fixed && s.fixed <= r[3] + 5 && lo <= r[2] + 5 && r[0] - 5 <= hi
+            : r[0] - 5 <= s.fixed && s.fixed <= r[2] + 5 && lo <= r[3] + 5 && r[1] - 5 <= hi;
       if (!in) continue;
       for (int l : {on_path, apart}) {
         const std::vector<SegRow> mine = Segs(l);

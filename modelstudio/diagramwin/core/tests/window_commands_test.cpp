@@ -17,8 +17,8 @@ TEST(WindowCommandTables, StartPagesOfObjectAndExplorerCommands) {
     UINT id;
     int context, explorer;
   };
-  const Case cases[] = {{25380, 0, -1},   {25381, 503, -1},  {25553, 527, -1}, {25296, 540, -1},
-                        {25298, 539, -1}, {25563, -1, 501},  {25572, -1, 560}, {25573, -1, 505},
+  const Case cases[] = {{25380, 0, -1},   {25381, 503, -1}, {25553, 527, -1}, {25296, 540, -1},
+                        {25298, 539, -1}, {25563, -1, 501}, {25572, -1, 560}, {25573, -1, 505},
                         {25286, -1, -1},  {25565, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

@@ -254,7 +254,9 @@ TEST_F(ScenarioTest, ASnapshotThatRunsOutOfMemoryIsNoneAndCancelKeepsTheDiagrams
     snapshot_dgr_table(m_, kSnapshotRestore);
     EXPECT_EQ(Rows(), after);
     for (int i = 0; i < m_->dgrslots; ++i)
-      if (DiagSlotInUse(m_->dgrs[i])) { EXPECT_NE(m_->dgrs[i].page, nullptr); }
+      if (DiagSlotInUse(m_->dgrs[i])) {
+        EXPECT_NE(m_->dgrs[i].page, nullptr);
+      }
     while (box_->Pending()) box_->Show({});
   }
 }

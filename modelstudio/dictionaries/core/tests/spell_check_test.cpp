@@ -14,8 +14,8 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/spell.h"
 #include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 
 namespace {

@@ -139,7 +139,9 @@ TEST_F(DiagramFrameTest, OnlyTheStatusObjectsOwnTextsGetTheMark) {
   Draw();
   ASSERT_EQ(FilledRects(), 1);
   for (const auto& op : cap_.Of("rect"))
-    if (op.brush) { EXPECT_EQ(op.box.top + oy_, 22 * 1 - 88); }
+    if (op.brush) {
+      EXPECT_EQ(op.box.top + oy_, 22 * 1 - 88);
+    }
   cap_.ops.clear();
   d_.dgrs[0].status = Text(statuses.GetDraft());  // typed by the user: equal, not its own
   Draw();

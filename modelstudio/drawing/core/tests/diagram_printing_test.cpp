@@ -394,7 +394,9 @@ TEST_F(PrintTest, FailuresAndCancelsPutEverythingBack) {
     EXPECT_TRUE(dialog_.enabled[3].second);
     EXPECT_EQ(dialog_.enabled[3].first, owner_);
   }
-  if (!box_->Calls().empty()) { EXPECT_EQ(box_->Calls().back().text, "Couldn't start printing."); }
+  if (!box_->Calls().empty()) {
+    EXPECT_EQ(box_->Calls().back().text, "Couldn't start printing.");
+  }
 }
 
 TEST_F(PrintTest, NothingToPrintAndNoPrinterSayWhy) {

@@ -4,9 +4,9 @@
 #include "modelstudio/drawing/core/diagram_frame.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
-#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/drawing/core/node_tree_painting.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/drawing/core/segment_drawing.h"
 #include "modelstudio/drawing/core/text_blocks.h"
 

@@ -178,7 +178,9 @@ TEST_F(PageRulerTest, HugeScaleDrawsAtMostOneTickPerUnit) {
   EXPECT_LE(ticks.size(), 101u);
   int majors = 0;
   for (size_t i = 0; i < ticks.size(); ++i) {
-    if (i) { EXPECT_GT(ticks[i].first, ticks[i - 1].first); }
+    if (i) {
+      EXPECT_GT(ticks[i].first, ticks[i - 1].first);
+    }
     EXPECT_LE(ticks[i].first, 100);
     majors += ticks[i].second;
   }

@@ -454,9 +454,8 @@ TEST_F(CostImportTest, LeafOnlySkipsCentreLinesAndReportsTheirCosts) {
 }
 
 TEST_F(CostImportTest, AmountsThatAreNoCostAreRefusedAsBadLines) {
-  for (const char* amount : {"nan", "NaN", "inf", "-infinity", "1e999", "-1e999", "-1e309",
-                             "1e400", "12abc", "12 34", "1.5.2", "12e", "0x10", "-1", "-0.01",
-                             "$5", "5-"}) {
+  for (const char* amount : {"nan", "NaN", "inf", "-infinity", "1e999", "-1e999", "-1e309", "1e400",
+                             "12abc", "12 34", "1.5.2", "12e", "0x10", "-1", "-0.01", "$5", "5-"}) {
     SCOPED_TRACE(amount);
     File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t20\r\n1\tTools\t1\t" + std::string(amount) +
                "\r\n1\tLabour\t1\t" + amount + "\r\n"));
@@ -471,9 +470,9 @@ TEST_F(CostImportTest, AmountsThatAreNoCostAreRefusedAsBadLines) {
     EXPECT_LT(pm::exchange::find_ccent(m_, "Tools"), 0) << "no cost centre for a bad line";
   }
   // Whole numbers of at least 0, in any plain form, are costs.
-  for (auto [amount, expected] : {std::pair{"+5", 5.0}, std::pair{"-0", 0.0},
-                                  std::pair{"1,250.5", 1250.5}, std::pair{"2.5e2", 250.0},
-                                  std::pair{".5", 0.5}}) {
+  for (auto [amount, expected] :
+       {std::pair{"+5", 5.0}, std::pair{"-0", 0.0}, std::pair{"1,250.5", 1250.5},
+        std::pair{"2.5e2", 250.0}, std::pair{".5", 0.5}}) {
     SCOPED_TRACE(amount);
     File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t" + std::string(amount) + "\r\n"));
     ScopedService<ScriptedMessageBox> box;
@@ -534,8 +533,9 @@ TEST_F(CostImportTest, RefusedLinesTakeNoCostAwayInReplaceOrAdd) {
   // A valid line replaces the costs of its own activity only: X's Labour
   // line and Y's refused line leave X with 7 alone and Y as it was.
   set_actcost(m_, x_, tools, 5);
-  File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t7\r\n1\tTools\t1\t12abc\r\nY1\tY\tA\t0\r\n"
-             "1\tLabour\t1\t-1\r\n"));
+  File(
+      Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t7\r\n1\tTools\t1\t12abc\r\nY1\tY\tA\t0\r\n"
+            "1\tLabour\t1\t-1\r\n"));
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
   box->Answer(IDOK);

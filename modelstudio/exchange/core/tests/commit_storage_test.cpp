@@ -16,9 +16,9 @@
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
-#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/propframework/core/role_wrappers.h"
@@ -93,7 +93,6 @@ class CommitStorageTest : public CommitModelTest {
     for (const auto& [k, v] : r.m_UdpValues) s += "u:" + k + "=" + v + "|";
     return s;
   }
-
 };
 
 // ---- bindings ------------------------------------------------------------------
@@ -527,15 +526,22 @@ TEST_P(CommitStorageExport, RecordsReadBackEqualAfterCommitIntoAModelOfWhatTheKi
       if (filled->ents[e].name && std::string(filled->ents[e].name) == "Order")
         EXPECT_EQ(filled->ents[e].generated, 0);
       else if (filled->ents[e].name && std::string(filled->ents[e].name) == "Invoice") {
-        EXPECT_NE(filled->ents[e].generated, 0); }
+        EXPECT_NE(filled->ents[e].generated, 0);
+      }
   }
-  if (c.kind == 11) { EXPECT_EQ(again[0].m_Importance.GetText(), "High"); }
-  if (c.kind == 12) { EXPECT_EQ(again[0].m_Importance.GetText(), "Medium"); }
+  if (c.kind == 11) {
+    EXPECT_EQ(again[0].m_Importance.GetText(), "High");
+  }
+  if (c.kind == 12) {
+    EXPECT_EQ(again[0].m_Importance.GetText(), "Medium");
+  }
   if (c.kind == 3) {
     EXPECT_EQ(again[0].m_strSettings, "1");
     EXPECT_EQ(again[2].m_strSettings, "3");
   }
-  if (c.kind == 13) { EXPECT_EQ(again[0].m_strAssociations, "Staff / Boss\nStaff / Clerk"); }
+  if (c.kind == 13) {
+    EXPECT_EQ(again[0].m_strAssociations, "Staff / Boss\nStaff / Clerk");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CommitStorageExport, ::testing::ValuesIn(kExportCases),

@@ -484,7 +484,9 @@ TEST_F(EaxTest, AttributeRenameIsAddedThenResolvedOnce) {
   ASSERT_TRUE(m_->att_ids[old]);
   EXPECT_EQ(*m_->att_ids[old], repo);
   for (int i = 0; i < m_->attslots; ++i)
-    if (i != old) { EXPECT_EQ(m_->atts[i].eflags, 0) << i; }
+    if (i != old) {
+      EXPECT_EQ(m_->atts[i].eflags, 0) << i;
+    }
 }
 
 TEST_F(EaxTest, AttributeMergeCases) {
@@ -603,7 +605,9 @@ TEST_F(EaxTest, LegacyGuardAsksOnlyForEntitiesOfAnUnknownDataModel) {
       if (c.answer) box->Answer(c.answer);
       EXPECT_EQ(check_legacy_tv_links(m_, mode), c.result);
       ASSERT_EQ(box->Calls().size(), c.answer ? 1u : 0u);
-      if (c.answer) { EXPECT_EQ(box->Calls()[0].text, LoadMsgStr(mode == 0 ? 11181 : 11191)); }
+      if (c.answer) {
+        EXPECT_EQ(box->Calls()[0].text, LoadMsgStr(mode == 0 ? 11181 : 11191));
+      }
       const bool converted = c.answer == IDOK;
       EXPECT_EQ(m_->ents[0].generated, converted ? 1 : 0);
       EXPECT_EQ(m_->ents[0].tvid == nullptr, converted);

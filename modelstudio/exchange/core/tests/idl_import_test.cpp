@@ -262,7 +262,9 @@ TEST_F(IdlImportTest, WinsonloadChoosesTheWindowsAndTheLimitIsReported) {
     EXPECT_EQ(ShownSince(before), c.shown);
     EXPECT_EQ(Record().log.back(), "select 0");
     for (int i = 0; i < m_->dgrslots; ++i)
-      if (DiagSlotInUse(m_->dgrs[i]) && m_->dgrs[i].ww) { EXPECT_EQ(m_->dgrs[i].ww->dgrid, i); }
+      if (DiagSlotInUse(m_->dgrs[i]) && m_->dgrs[i].ww) {
+        EXPECT_EQ(m_->dgrs[i].ww->dgrid, i);
+      }
   }
 }
 
@@ -1174,13 +1176,14 @@ TEST_F(IdlImportTest, RichSampleComesBackFieldByFieldWithEveryExportOption) {
     ASSERT_NE(m_, nullptr);
     const std::string copy = Path("rich" + std::to_string(trip) + ".xv1");
     ASSERT_EQ(pm::procdata::SaveModelFile(m_, copy.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
-    const auto fields = pm::testing::ReadModelFields(copy, &error, pm::testing::RecordKeys::kBySlot);
+    const auto fields =
+        pm::testing::ReadModelFields(copy, &error, pm::testing::RecordKeys::kBySlot);
     ASSERT_FALSE(fields.empty()) << error;
     static const std::vector<pm::testing::FieldAllowance> renamed = {
         {R"(model\.filename)", "each save writes a file of its own name"}};
     std::vector<std::string> used;
-    const auto lost = pm::testing::FieldDifferences(
-        previous, fields, trip == 1 ? NotInTheText() : renamed, &used);
+    const auto lost = pm::testing::FieldDifferences(previous, fields,
+                                                    trip == 1 ? NotInTheText() : renamed, &used);
     std::string lines;
     for (const std::string& line : lost) lines += "\n  " + line;
     EXPECT_TRUE(lost.empty()) << lost.size() << " fields differ:" << lines;
@@ -1193,7 +1196,8 @@ TEST_F(IdlImportTest, RichSampleComesBackFieldByFieldWithEveryExportOption) {
       static const std::regex method(R"(dgr\[\d+\]\.meth)");
       for (const auto& [key, value] : previous)
         if (std::regex_match(key, method) && value == std::to_string(kMethIdef0)) {
-          EXPECT_EQ(fields.count(key), 1u) << key << ": an IDEF0 diagram is lost"; }
+          EXPECT_EQ(fields.count(key), 1u) << key << ": an IDEF0 diagram is lost";
+        }
     }
     previous = fields;
     from = copy;

@@ -469,8 +469,8 @@ TEST_F(IdlParserTest, BranchWithoutLabelContinuesTheNetAndWithALabelRootsTheGrou
 // a number given twice the links stay in reading order.
 TEST_F(IdlParserTest, LinksTakeThePlacesOfTheirArrowsegNumbers) {
   const auto section = [](int number, const char* name, const char* path, const char* ends) {
-    return " ARROWSEG " + std::to_string(number) + " ;\n" + ends + " PATH " + path + " ;\n LABEL '" +
-           name + "' ;\n ENDSEG ;\n";
+    return " ARROWSEG " + std::to_string(number) + " ;\n" + ends + " PATH " + path +
+           " ;\n LABEL '" + name + "' ;\n ENDSEG ;\n";
   };
   struct Case {
     int scrap, orders;
@@ -478,12 +478,11 @@ TEST_F(IdlParserTest, LinksTakeThePlacesOfTheirArrowsegNumbers) {
   };
   for (const Case c : {Case{7, 2, true}, Case{2, 2, false}}) {
     SCOPED_TRACE(c.scrap);
-    const std::string body =
-        std::string(kTwoBoxes) +
-        section(c.scrap, "Scrap", "(0.80000,0.50000) (1.00000,0.50000)",
-                " SOURCE BOX 2O1 ;\n SINK BORDER ;\n") +
-        section(c.orders, "Orders", "(0.00000,0.50000) (0.10000,0.50000)",
-                " SOURCE BORDER ;\n SINK BOX 1I1 ;\n");
+    const std::string body = std::string(kTwoBoxes) +
+                             section(c.scrap, "Scrap", "(0.80000,0.50000) (1.00000,0.50000)",
+                                     " SOURCE BOX 2O1 ;\n SINK BORDER ;\n") +
+                             section(c.orders, "Orders", "(0.00000,0.50000) (0.10000,0.50000)",
+                                     " SOURCE BORDER ;\n SINK BOX 1I1 ;\n");
     ASSERT_EQ(Parse(WithDiagram(body, "A0")), 0);
     const sPage* p = Page(0);
     ASSERT_EQ(LinksInUse(), 2);

@@ -330,7 +330,9 @@ TEST_F(XvxTest, LinkCheckAsksToSeverOnlyWhenTheLinkRemains) {
     EXPECT_EQ(check_exchange_link(m_), c.result);
     EXPECT_EQ(m_->xvxpath != nullptr, c.linked_after);
     ASSERT_EQ(box->Calls().size(), c.answer ? 2u : 1u);
-    if (c.answer) { EXPECT_EQ(box->Calls()[1].text, Msg(10189)); }
+    if (c.answer) {
+      EXPECT_EQ(box->Calls()[1].text, Msg(10189));
+    }
   }
 }
 

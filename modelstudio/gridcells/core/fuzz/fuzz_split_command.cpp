@@ -15,13 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kind < 0 || kind > 2) std::abort();
   if (kind == 0 && (!program.empty() || !parameters.empty())) std::abort();
   if (kind == 2 && !parameters.empty()) std::abort();
-  if (kind == 1 && (parameters.empty() ||
-                    command.compare(command.size() - parameters.size(), parameters.size(),
-                                    parameters) != 0))
+  if (kind == 1 && (parameters.empty() || command.compare(command.size() - parameters.size(),
+                                                          parameters.size(), parameters) != 0))
     std::abort();
   // The one character before ".exe" may be a blank, trimmed off with the
   // others: the program is then ".exe" alone.
-  if (kind != 0 && (program.size() < 4 || command.find(program) == std::string::npos))
-    std::abort();
+  if (kind != 0 && (program.size() < 4 || command.find(program) == std::string::npos)) std::abort();
   return 0;
 }

@@ -81,7 +81,9 @@ TEST_F(DataUsageMergeTest, ATargetWithoutAssociationsGetsTheSourceTablesInItsNum
     EXPECT_EQ(t->crud_ids[i]->GetNumber(), 42u);
   }
   for (int i = 0; i < t->irunslots; ++i)
-    if (t->iruns[i].icom != -1) { EXPECT_EQ(t->iruns[i].key3, tPrice); }
+    if (t->iruns[i].icom != -1) {
+      EXPECT_EQ(t->iruns[i].key3, tPrice);
+    }
 }
 
 TEST_F(DataUsageMergeTest, AnAssociationTheTargetHasIsNotAddedTwice) {

@@ -78,8 +78,12 @@ TEST_F(DiagramCopyTest, PastedIdef3BoxesTakeFreeNumbersAndNoTwoShareOne) {
     const std::string name = t->acts[box.actid].name;
     SCOPED_TRACE(name);
     EXPECT_EQ(box.bmp, 0) << "a box without bitmap gets 0";
-    if (name == "Pack") { EXPECT_EQ(box.boxnum, 3); }
-    if (name != "Pack") { EXPECT_GT(box.boxnum, 3); }
+    if (name == "Pack") {
+      EXPECT_EQ(box.boxnum, 3);
+    }
+    if (name != "Pack") {
+      EXPECT_GT(box.boxnum, 3);
+    }
   }
   EXPECT_EQ(c.page->notes[note].text, kNoteViewpoint) << "the code stays a code";
   EXPECT_EQ(p->dabs[cut].boxnum, 1) << "the source keeps its numbers";
@@ -163,7 +167,8 @@ TEST_F(DiagramCopyTest, RoleLanesFollowTheRoleMapAndRolelessLanesLoseTheirRefere
   EXPECT_STREQ(t->icoms[c->nets[net].icom].name, "Order");
   for (int i = 0; i < t->icomslots; ++i)
     if (t->icoms[i].inuse && t->icoms[i].name) {
-      EXPECT_STRNE(t->icoms[i].name, "Stray") << "a lane's role was carried as an arrow"; }
+      EXPECT_STRNE(t->icoms[i].name, "Stray") << "a lane's role was carried as an arrow";
+    }
   Restore(t);
   Restore(s.model);
 }

@@ -151,7 +151,9 @@ TEST_F(ModelLoadTest, WindowsOnLoadFollowTheSettingAndTheWindowLimit) {
     EXPECT_EQ(gp_cm, m);
     for (int i = 0; i < m->dgrslots; ++i) {
       EXPECT_EQ(m->dgrs[i].inuse & kDiagCurrent, 0) << "the mark is cleared on page " << i;
-      if (DiagSlotInUse(m->dgrs[i])) { EXPECT_NE(m->dgrs[i].ww, nullptr) << "page " << i; }
+      if (DiagSlotInUse(m->dgrs[i])) {
+        EXPECT_NE(m->dgrs[i].ww, nullptr) << "page " << i;
+      }
     }
     // The marked page is activated and selected.
     const auto& log = Record().log;
@@ -348,7 +350,9 @@ TEST_F(ModelLoadTest, LoadingASwimLaneNetWithoutALaneValueIsIdempotent) {
     ASSERT_NE(loaded, nullptr);
     const sPage* lp = loaded->dgrs[get_context_dgrid(loaded)].page;
     for (int i = 0; i < lp->netslots; ++i)
-      if (lp->nets[i].inuse) { EXPECT_NE(lp->nets[i].netflags & 0x40, 0) << "net " << i; }
+      if (lp->nets[i].inuse) {
+        EXPECT_NE(lp->nets[i].netflags & 0x40, 0) << "net " << i;
+      }
     path = Save(loaded, round == 0 ? "once.xv1" : "twice.xv1");
     saves.push_back(pm::test::ReadFile(path));
   }

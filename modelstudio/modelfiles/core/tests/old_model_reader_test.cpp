@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "modelstudio/modelfiles/core/old_model_reader.h"
-#include "procdata/core/old_records.h"
 #include "modelstudio/modelfiles/core/tests/load_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/core/winfile.h"
@@ -14,6 +13,7 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/old_records.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/startup.h"
@@ -344,7 +344,9 @@ TEST_F(OldModelReaderTest, CategoryCountComesFromRevision62Only) {
     sModel* o = RoundTrip(m, r);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->udpcatslots, r == 62 ? 40 : 32);
-    if (r == 62) { EXPECT_STREQ(o->udpcat_names[39], "Last"); }
+    if (r == 62) {
+      EXPECT_STREQ(o->udpcat_names[39], "Last");
+    }
   }
 }
 
@@ -395,9 +397,15 @@ TEST(OldRecords, StoredPageLayoutsPlaceTheirFields) {
     c.convert(&p, b.data(), nullptr);
     EXPECT_EQ(p.dabslots, c.width == 2 ? -2 : 0xFFFE);
     EXPECT_EQ(p.zoom, c.expect_zoom);
-    if (c.size >= 198) { EXPECT_EQ(p.lane_udf, c.expect_lane); }
-    if (c.size == 198) { EXPECT_EQ(p.lanes_by_udf, 0); }
-    if (c.size == 207) { EXPECT_EQ(p.lanes_by_udf, 1); }
+    if (c.size >= 198) {
+      EXPECT_EQ(p.lane_udf, c.expect_lane);
+    }
+    if (c.size == 198) {
+      EXPECT_EQ(p.lanes_by_udf, 0);
+    }
+    if (c.size == 207) {
+      EXPECT_EQ(p.lanes_by_udf, 1);
+    }
     EXPECT_EQ(p.idefkit, 1);
     EXPECT_EQ(p.ideftitle, 1);
   }
@@ -424,7 +432,9 @@ TEST(OldRecords, StoredModelLayoutsPlaceTheirFields) {
     EXPECT_EQ(m.actslots, 77);
     EXPECT_EQ(m.npal, 24);
     EXPECT_EQ(m.hiblock, 1);
-    if (c.cats_at >= 0) { EXPECT_EQ(m.udpcatslots, 40); }
+    if (c.cats_at >= 0) {
+      EXPECT_EQ(m.udpcatslots, 40);
+    }
   }
 }
 

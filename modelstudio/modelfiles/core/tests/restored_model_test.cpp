@@ -141,7 +141,9 @@ TEST_F(RestoredModelTest, EntitiesOfAnUnreferencedDataModelOfferTheSynchronizer)
     boxes_->Answer(IDYES);
     offer_synchronizer_run(m);
     EXPECT_EQ(boxes_->Calls().size(), before + (c.asks ? 1 : 0));
-    if (c.asks) { EXPECT_EQ(boxes_->Calls().back().text, kSynchronizer); }
+    if (c.asks) {
+      EXPECT_EQ(boxes_->Calls().back().text, kSynchronizer);
+    }
     boxes_->Answer(IDNO);
   }
   EXPECT_EQ(commands, std::vector<WPARAM>{25253});

@@ -59,7 +59,8 @@ char* SharedName(sModel* m, int master, UINT unnamedSelf, bool fullEntity) {
   switch (a.kind) {
     case 2: {
       const int icom = a.xref;
-      if (m->icoms && icom >= 0 && icom < m->icomslots && m->icoms[icom].name && *m->icoms[icom].name)
+      if (m->icoms && icom >= 0 && icom < m->icomslots && m->icoms[icom].name &&
+          *m->icoms[icom].name)
         return Dup(m->icoms[icom].name);
       return Msg1d(kStrUnnamedArrow, icom);
     }
@@ -72,7 +73,8 @@ char* SharedName(sModel* m, int master, UINT unnamedSelf, bool fullEntity) {
     case 4:
       if (a.name && *a.name) return CopyStringStripCRs(a.name);
       return Msg1d(unnamedSelf, master);
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -149,7 +151,9 @@ void AddExternalEnd(sActivityWalk* c, int i) {
   set_row_name(row, SharedName(m, i, 10801, false));
 }
 
-void ReportBox(void* c, sDab* box, int index) { AddObjectRow(static_cast<sActivityWalk*>(c), box, index); }
+void ReportBox(void* c, sDab* box, int index) {
+  AddObjectRow(static_cast<sActivityWalk*>(c), box, index);
+}
 
 void VisitDiagram(void* c, sDiagr* d, int index) {
   auto* w = static_cast<sActivityWalk*>(c);
@@ -270,7 +274,7 @@ sRptTable* build_object_rows() {
     end_decurse();
     return nullptr;
   }
-  const DWORD types[kColumns] = {kRptLevel, kRptOwnedText, kRptNumber, kRptNumber,
+  const DWORD types[kColumns] = {kRptLevel,  kRptOwnedText, kRptNumber, kRptNumber,
                                  kRptNumber, kRptOwnedText, kRptNumber};
   for (DWORD type : types) rpt_add_column(t, type, nullptr, 0, nullptr, 0, 0);
   if (m && m->actslots > 0) rpt_alloc_rows(t, m->actslots);

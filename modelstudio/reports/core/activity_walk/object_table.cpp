@@ -43,7 +43,9 @@ int AmountWidth() {
              ? 0
              : 16;
 }
-char* Amount(BYTE decimals, double value, int width) { return double_to_str(decimals, width, value); }
+char* Amount(BYTE decimals, double value, int width) {
+  return double_to_str(decimals, width, value);
+}
 
 // The record whose values an object row reports.
 int ValueRecord(const sModel* m, int i) {
@@ -95,10 +97,14 @@ std::vector<LONG> CenterIds(sModel* m) {
 
 char* CenterText(sModel* m, LONG c, int id, double cost, int width) {
   switch (id) {
-    case 708: return NonEmpty(m->costctrs[c].name);
-    case 717: return NonEmpty(m->costctrs[c].defn);
-    case 796: return Amount(static_cast<BYTE>(m->costdps & 0x0F), cost, width);
-    default: return nullptr;
+    case 708:
+      return NonEmpty(m->costctrs[c].name);
+    case 717:
+      return NonEmpty(m->costctrs[c].defn);
+    case 796:
+      return Amount(static_cast<BYTE>(m->costdps & 0x0F), cost, width);
+    default:
+      return nullptr;
   }
 }
 
@@ -147,7 +153,8 @@ struct TableBuild {
         if (cost == 0) continue;
         sRptRow* row = nullptr;
         for (const Column& c : columns)
-          if (c.group == group) Put(row, c.position, CenterText(m, center, c.id, cost, AmountWidth()));
+          if (c.group == group)
+            Put(row, c.position, CenterText(m, center, c.id, cost, AmountWidth()));
       }
     }
   }
@@ -166,7 +173,8 @@ struct TableBuild {
   void CenterRow(LONG center) {
     sRptRow* row = nullptr;
     for (const Column& c : columns)
-      if (c.group == kObjectGroupCostCenters) Put(row, c.position, cost_center_value_text(m, center, c.id));
+      if (c.group == kObjectGroupCostCenters)
+        Put(row, c.position, cost_center_value_text(m, center, c.id));
   }
   char* JoinedObjectTexts(int id) const {
     std::string joined;
@@ -332,16 +340,26 @@ char* object_value_text(sModel* m, const sRptRow* row, int id, int center) {
       if (k <= 11) return Msg(kStrJunction2);
       return nullptr;
     }
-    case 600: return NonEmpty(a.defn);
-    case 606: return NonEmpty(a.source);
-    case 607: return NonEmpty(a.author);
-    case 604: return NonEmpty(get_act_status(m, v));
-    case 615: return a.notes ? NonEmpty(a.notes->note) : nullptr;
-    case 834: return a.notes ? NonEmpty(a.notes->objects) : nullptr;
-    case 835: return a.notes ? NonEmpty(a.notes->facts) : nullptr;
-    case 836: return a.notes ? NonEmpty(a.notes->descr) : nullptr;
-    case 837: return a.notes ? NonEmpty(a.notes->constraints) : nullptr;
-    case 616: return row_name(row) ? CopyStringStripCRs(row_name(row)) : nullptr;
+    case 600:
+      return NonEmpty(a.defn);
+    case 606:
+      return NonEmpty(a.source);
+    case 607:
+      return NonEmpty(a.author);
+    case 604:
+      return NonEmpty(get_act_status(m, v));
+    case 615:
+      return a.notes ? NonEmpty(a.notes->note) : nullptr;
+    case 834:
+      return a.notes ? NonEmpty(a.notes->objects) : nullptr;
+    case 835:
+      return a.notes ? NonEmpty(a.notes->facts) : nullptr;
+    case 836:
+      return a.notes ? NonEmpty(a.notes->descr) : nullptr;
+    case 837:
+      return a.notes ? NonEmpty(a.notes->constraints) : nullptr;
+    case 616:
+      return row_name(row) ? CopyStringStripCRs(row_name(row)) : nullptr;
     case 644: {
       double duration = 0;
       if (m->ncostctrs <= 0) {
@@ -351,7 +369,8 @@ char* object_value_text(sModel* m, const sRptRow* row, int id, int center) {
       }
       return Amount(m->durdps, duration, AmountWidth());
     }
-    case 645: return Amount(m->freqdps, a.aval1, AmountWidth());
+    case 645:
+      return Amount(m->freqdps, a.aval1, AmountWidth());
     case 681: {
       std::string number = row_number(row) ? row_number(row) : "";
       const int depth = row_depth(row);
@@ -368,7 +387,8 @@ char* object_value_text(sModel* m, const sRptRow* row, int id, int center) {
       }
       return Amount(static_cast<BYTE>(m->costdps & 0x0F), cost, AmountWidth());
     }
-    default: break;
+    default:
+      break;
   }
   if (id < 15000) return nullptr;
   const int u = id - 15000;
@@ -473,7 +493,8 @@ char* cost_center_value_text(sModel* m, LONG center, int id) {
     for (int b = 0; p && p->dabs && b < p->ndabs && b < p->dabslots; ++b) {
       if (!p->dabs[b].inuse) continue;
       double duration = 0;
-      const double cost = calc_act_cost(m, p->dabs[b].actid, static_cast<int>(center), &duration, nullptr);
+      const double cost =
+          calc_act_cost(m, p->dabs[b].actid, static_cast<int>(center), &duration, nullptr);
       return Amount(static_cast<BYTE>(m->costdps & 0x0F), cost, AmountWidth());
     }
     return nullptr;

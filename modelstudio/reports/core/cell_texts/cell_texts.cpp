@@ -77,8 +77,7 @@ char* udp_value_text(sModel* m, const sIudf* v, int firstOnly, int mode) {
   } else if (mode != 0 && g_rptopts &&
              (rptopt_get_multivalue(g_rptopts) == kRptRepeatingGroup ||
               rptopt_get_format(g_rptopts) == kRptLabeled)) {
-    if (rptopt_get_multivalue(g_rptopts) == kRptRepeatingGroup ||
-        !rptopt_get_strip(g_rptopts))
+    if (rptopt_get_multivalue(g_rptopts) == kRptRepeatingGroup || !rptopt_get_strip(g_rptopts))
       separator = rptopt_value_joiner(g_rptopts);
   } else if (type == T::kInteger || type == T::kIntegerList) {
     width = 11;
@@ -91,12 +90,18 @@ char* udp_value_text(sModel* m, const sIudf* v, int firstOnly, int mode) {
     switch (type) {
       case T::kText:
       case T::kParagraph:
-      case T::kCommand: return v->val.text ? pm::procdata::DupText(v->val.text) : nullptr;
-      case T::kInteger: return format_long_width(width, v->val.ival);
-      case T::kCharacter: return pm::procdata::DupText(CharText(v->val.cval).c_str());
-      case T::kDate: return pm::procdata::DupText(DateText(v->val.date, longDate).c_str());
-      case T::kReal: return double_to_str(decimals, width, v->val.dval);
-      default: return nullptr;
+      case T::kCommand:
+        return v->val.text ? pm::procdata::DupText(v->val.text) : nullptr;
+      case T::kInteger:
+        return format_long_width(width, v->val.ival);
+      case T::kCharacter:
+        return pm::procdata::DupText(CharText(v->val.cval).c_str());
+      case T::kDate:
+        return pm::procdata::DupText(DateText(v->val.date, longDate).c_str());
+      case T::kReal:
+        return double_to_str(decimals, width, v->val.dval);
+      default:
+        return nullptr;
     }
   }
   const sUdfList& l = *u.list;
@@ -108,11 +113,16 @@ char* udp_value_text(sModel* m, const sIudf* v, int firstOnly, int mode) {
         const char* t = static_cast<char**>(l.vals)[i];
         return t ? t : "";
       }
-      case T::kIntegerList: return Take(format_long_width(width, static_cast<LONG*>(l.vals)[i]));
-      case T::kDateList: return DateText(static_cast<uDate*>(l.vals)[i], longDate);
-      case T::kRealList: return Take(double_to_str(decimals, width, static_cast<double*>(l.vals)[i]));
-      case T::kCharacterList: return CharText(static_cast<BYTE*>(l.vals)[i]);
-      default: return {};
+      case T::kIntegerList:
+        return Take(format_long_width(width, static_cast<LONG*>(l.vals)[i]));
+      case T::kDateList:
+        return DateText(static_cast<uDate*>(l.vals)[i], longDate);
+      case T::kRealList:
+        return Take(double_to_str(decimals, width, static_cast<double*>(l.vals)[i]));
+      case T::kCharacterList:
+        return CharText(static_cast<BYTE*>(l.vals)[i]);
+      default:
+        return {};
     }
   };
   std::string text;
@@ -148,17 +158,34 @@ char* udp_column_spec(sModel* m, int control, int* width, int* dataType) {
   if (m && m->udfs && u >= 0 && u < m->udfslots) {
     name = m->udfs[u].name;
     switch (m->udfs[u].type) {
-      case T::kText: case T::kCommand: case T::kTextList: case T::kCommandList: w = 21, t = 9; break;
-      case T::kParagraph: w = 33, t = 9; break;
-      case T::kInteger: case T::kIntegerList: w = 12, t = 3; break;
-      case T::kCharacter: case T::kCharacterList: w = 2, t = 9; break;
+      case T::kText:
+      case T::kCommand:
+      case T::kTextList:
+      case T::kCommandList:
+        w = 21, t = 9;
+        break;
+      case T::kParagraph:
+        w = 33, t = 9;
+        break;
+      case T::kInteger:
+      case T::kIntegerList:
+        w = 12, t = 3;
+        break;
+      case T::kCharacter:
+      case T::kCharacterList:
+        w = 2, t = 9;
+        break;
       case T::kDate:
       case T::kDateList:
         w = (m->udfs[u].fmt & 0x01) ? size_long_date() : 13;
         t = 6;
         break;
-      case T::kReal: case T::kRealList: w = 16, t = 5; break;
-      default: break;
+      case T::kReal:
+      case T::kRealList:
+        w = 16, t = 5;
+        break;
+      default:
+        break;
     }
     if (w > 0 && w < 21) w = std::max(w, std::min(21, longest_word_len(name)));
   }

@@ -70,8 +70,8 @@ void abc_rpt_seq_toggle(ReportControls& d, bool on, int control) {
   }
   const int k = Slot(control);
   if (k < 0) return;
-  g_abc_seq_last = rpt_seq_toggle(d, on, control, g_abc_seq, k, g_abc_seq_last,
-                                  kCostReportChoices, 0);
+  g_abc_seq_last =
+      rpt_seq_toggle(d, on, control, g_abc_seq, k, g_abc_seq_last, kCostReportChoices, 0);
 }
 
 sRptTable* build_abc_report_output() {
@@ -156,11 +156,21 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
     case 9:
       CurrentReportWindowHost().help(g_helpid);
       return true;
-    case kLeafCostsBox: g_leafflg = d.IsChecked(id) ? 1 : 0; return true;
-    case kTotalsBox: g_totalflg = d.IsChecked(id) ? 1 : 0; return true;
-    case kCentersOnly: Layout(d, 0); return true;
-    case kCentersWithinActivity: Layout(d, 1); return true;
-    case kActivitiesWithinCenters: Layout(d, 2); return true;
+    case kLeafCostsBox:
+      g_leafflg = d.IsChecked(id) ? 1 : 0;
+      return true;
+    case kTotalsBox:
+      g_totalflg = d.IsChecked(id) ? 1 : 0;
+      return true;
+    case kCentersOnly:
+      Layout(d, 0);
+      return true;
+    case kCentersWithinActivity:
+      Layout(d, 1);
+      return true;
+    case kActivitiesWithinCenters:
+      Layout(d, 2);
+      return true;
     case kStandardReportsCombo: {
       if (code != 1) break;
       const int row = d.ComboSelection(kStandardReportsCombo);
@@ -181,7 +191,9 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
         rptdef_update_selected(d, kCostReportTag);
       }
       return true;
-    case kDeleteButton: rptdef_delete_selected(d, kCostReportTag); return true;
+    case kDeleteButton:
+      rptdef_delete_selected(d, kCostReportTag);
+      return true;
     case kCostPreview:
     case kCostPrint:
     case kCostReport:

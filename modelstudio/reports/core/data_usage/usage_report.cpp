@@ -56,7 +56,6 @@ namespace {
 
 using namespace pm::reports;
 
-
 // The sort keys and their groups: activity, arrow name, arrow type, entity,
 // attribute.
 enum UsageKey { kKeyActivity, kKeyArrowName, kKeyArrowType, kKeyEntity, kKeyAttribute };
@@ -245,7 +244,6 @@ void Close(ReportControls& d, int id) {
 }  // namespace
 
 namespace pm::reports {
-
 
 void UsageReportInit(ReportControls& d) {
   g_rptopts = g_usage_report_definition;

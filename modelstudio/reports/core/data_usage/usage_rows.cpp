@@ -233,7 +233,9 @@ const usage_row* Row(const void* p) { return static_cast<const usage_row*>(p); }
 namespace pm::reports {
 void SetUsageStatusHost(UsageStatusHost* host) { g_status = host ? host : &g_noStatus; }
 UsageStatusHost& CurrentUsageStatusHost() { return *g_status; }
-void ShowUsageStatus(const char* text) { g_status->statusText(text ? text : LoadMsgStr(kStrReady)); }
+void ShowUsageStatus(const char* text) {
+  g_status->statusText(text ? text : LoadMsgStr(kStrReady));
+}
 void ResetUsageRows() {
   free_usage_rows();
   free_activity_order();

@@ -364,24 +364,59 @@ UINT dde_report_error(const char* operation, const char* detail) {
   const UINT code = Dde().LastError();
   UINT id = 10683;
   switch (code) {
-    case DMLERR_NO_ERROR: id = 10682; break;
-    case DMLERR_ADVACKTIMEOUT: id = 10669; break;
-    case DMLERR_BUSY: id = 10670; break;
-    case DMLERR_DATAACKTIMEOUT: id = 10671; break;
-    case DMLERR_DLL_NOT_INITIALIZED: id = 10667; break;
-    case DMLERR_DLL_USAGE: id = 10681; break;
-    case DMLERR_EXECACKTIMEOUT: id = 10672; break;
-    case DMLERR_INVALIDPARAMETER: id = 10668; break;
-    case DMLERR_MEMORY_ERROR: id = 10673; break;
-    case DMLERR_NOTPROCESSED: id = 10674; break;
-    case DMLERR_NO_CONV_ESTABLISHED: id = 10666; break;
-    case DMLERR_POKEACKTIMEOUT: id = 10675; break;
-    case DMLERR_POSTMSG_FAILED: id = 10676; break;
-    case DMLERR_REENTRANCY: id = 10677; break;
-    case DMLERR_SERVER_DIED: id = 10678; break;
-    case DMLERR_SYS_ERROR: id = 10680; break;
-    case DMLERR_UNADVACKTIMEOUT: id = 10679; break;
-    default: break;
+    case DMLERR_NO_ERROR:
+      id = 10682;
+      break;
+    case DMLERR_ADVACKTIMEOUT:
+      id = 10669;
+      break;
+    case DMLERR_BUSY:
+      id = 10670;
+      break;
+    case DMLERR_DATAACKTIMEOUT:
+      id = 10671;
+      break;
+    case DMLERR_DLL_NOT_INITIALIZED:
+      id = 10667;
+      break;
+    case DMLERR_DLL_USAGE:
+      id = 10681;
+      break;
+    case DMLERR_EXECACKTIMEOUT:
+      id = 10672;
+      break;
+    case DMLERR_INVALIDPARAMETER:
+      id = 10668;
+      break;
+    case DMLERR_MEMORY_ERROR:
+      id = 10673;
+      break;
+    case DMLERR_NOTPROCESSED:
+      id = 10674;
+      break;
+    case DMLERR_NO_CONV_ESTABLISHED:
+      id = 10666;
+      break;
+    case DMLERR_POKEACKTIMEOUT:
+      id = 10675;
+      break;
+    case DMLERR_POSTMSG_FAILED:
+      id = 10676;
+      break;
+    case DMLERR_REENTRANCY:
+      id = 10677;
+      break;
+    case DMLERR_SERVER_DIED:
+      id = 10678;
+      break;
+    case DMLERR_SYS_ERROR:
+      id = 10680;
+      break;
+    case DMLERR_UNADVACKTIMEOUT:
+      id = 10679;
+      break;
+    default:
+      break;
   }
   const std::string text =
       "Cell " + std::to_string(g_ddecount) + ": " + Msg(id) + "\n\n" + (detail ? detail : "");
@@ -534,12 +569,17 @@ int dde_send_cell(sDdeConv* r, const char* text, int header) {
     ++r->column;
   }
   switch (r->kind) {
-    case 0: return SendWordCell(r, t);
-    case 1: return SendSpreadsheetCell(r, t, header);
-    case 2: return SendAmiCell(r, t);
+    case 0:
+      return SendWordCell(r, t);
+    case 1:
+      return SendSpreadsheetCell(r, t, header);
+    case 2:
+      return SendAmiCell(r, t);
     case 3:
-    case 4: return SendWordPerfectCell(r, t);
-    default: return 1;
+    case 4:
+      return SendWordPerfectCell(r, t);
+    default:
+      return 1;
   }
 }
 
@@ -551,10 +591,17 @@ void dde_end_table(sDdeConv* r) {
       ids = r->version == 2 ? std::vector<UINT>{3912, 3913, 3914, 3915}
                             : std::vector<UINT>{3908, 3909, 3910, 3911, 10633};
       break;
-    case 1: ids = {10647}; break;
-    case 3: ids = {10661}; break;
-    case 4: ids = {10660}; break;
-    default: break;
+    case 1:
+      ids = {10647};
+      break;
+    case 3:
+      ids = {10661};
+      break;
+    case 4:
+      ids = {10660};
+      break;
+    default:
+      break;
   }
   for (UINT id : ids) Send(r, Msg(id));
 }

@@ -9,9 +9,9 @@
 #include "modelstudio/reports/core/designer/report_catalogue.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/dynlib.h"
-#include "platform/core/strcompare.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/strcompare.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
@@ -133,9 +133,9 @@ bool HandCallbacks(HMODULE b) {
          Hand(b, 11, 14516, &GetCurrentDiagRoleIter) && Hand(b, 12, 14517, &GetDgrSelList) &&
          Hand(b, 13, 14518, &FreeDgrSelList) && Hand(b, 14, 14519, &GetBitmapForDiagram) &&
          Hand(b, 15, 14520, &GetEnhMetaFileForDiagram) &&
-         Hand(b, 16, 14521, &SetDiagramToCurrent) &&
-         Hand(b, 17, 14522, &GetCurrentDiagramName) && Hand(b, 18, 14567, &GetJXRDispStrs) &&
-         Hand(b, 19, 14523, &LocateUDP) && Hand(b, 20, 14566, &FindAppropriateIcon);
+         Hand(b, 16, 14521, &SetDiagramToCurrent) && Hand(b, 17, 14522, &GetCurrentDiagramName) &&
+         Hand(b, 18, 14567, &GetJXRDispStrs) && Hand(b, 19, 14523, &LocateUDP) &&
+         Hand(b, 20, 14566, &FindAppropriateIcon);
 }
 
 }  // namespace
@@ -217,8 +217,12 @@ int LocateUDP(const CString* name, int udpType, int oldId) {
   const sModel* m = gp_cm;
   if (m == nullptr || m->udfs == nullptr || name == nullptr) return -1;
   const int d = oldId - 20001;
-  const int band = d < 40000 ? 0 : d < 80000 ? 40000 : d < 120000 ? 80000
-                   : d < 160000 ? 120000 : d < 200000 ? 160000 : 200000;
+  const int band = d < 40000    ? 0
+                   : d < 80000  ? 40000
+                   : d < 120000 ? 80000
+                   : d < 160000 ? 120000
+                   : d < 200000 ? 160000
+                                : 200000;
   for (int i = 0; i < m->udfslots; ++i) {
     const sUdf& u = m->udfs[i];
     if (u.type < 1 || u.type > 13 || u.type != udpType || u.name == nullptr) continue;

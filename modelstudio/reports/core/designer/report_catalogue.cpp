@@ -111,8 +111,8 @@ CArdelTree* build_activity_tree() {
   TreeBuilder b(kRptActivity, 16001, 23063);
   CArdelTreeNode* r = b.Root();
   b.SortOrder(r, 10001, 14541, 10002, kActivitySorts, 3);
-  Leaves(b, r, {{101, 16101, kSelected}, {102, 11031, kNone}, {132, 12259, kNone},
-                {133, 12260, kNone}});
+  Leaves(b, r,
+         {{101, 16101, kSelected}, {102, 11031, kNone}, {132, 12259, kNone}, {133, 12260, kNone}});
   b.TextProperties(r, true, 0);
   b.NamedGroup(r, 118, 14537, 119, 120);
   b.NamedGroup(r, 121, 14539, 122, 123);
@@ -135,9 +135,16 @@ CArdelTree* build_arrow_tree() {
   const std::int32_t B = kArrowBand;
   TreeBuilder b(kRptArrow, 16002, 23065);
   CArdelTreeNode* r = b.Root();
-  Leaves(b, r, {{B + 201, 16101, kSelected}, {B + 202, 16102, kNone}, {B + 203, 16109, kNone},
-                {B + 204, 16103, kNone}, {B + 205, 16110, kNone}, {B + 206, 16106, kNone},
-                {B + 207, 16105, kNone}, {B + 208, 16108, kNone}, {B + 209, 16107, kNone}});
+  Leaves(b, r,
+         {{B + 201, 16101, kSelected},
+          {B + 202, 16102, kNone},
+          {B + 203, 16109, kNone},
+          {B + 204, 16103, kNone},
+          {B + 205, 16110, kNone},
+          {B + 206, 16106, kNone},
+          {B + 207, 16105, kNone},
+          {B + 208, 16108, kNone},
+          {B + 209, 16107, kNone}});
   b.NamedGroup(r, B + 218, 10525, B + 219);
   b.NamedGroup(r, B + 222, 10526, B + 223);
   b.NamedGroup(r, B + 226, 10528, B + 227);
@@ -159,8 +166,12 @@ CArdelTree* build_cost_center_tree() {
   CArdelTreeNode* r = b.Root();
   Leaves(b, r, {{501, 16101, kSelected}, {502, 16102, kNone}, {503, 11044, kNone}});
   CArdelTreeNode* act = b.Add(r, 504, 16001, kNone, 23063);
-  Leaves(b, act, {{101, 16101, kNone}, {102, 11031, kNone}, {129, 11044, kNone},
-                  {127, 10511, kNone}, {128, 11045, kNone}});
+  Leaves(b, act,
+         {{101, 16101, kNone},
+          {102, 11031, kNone},
+          {129, 11044, kNone},
+          {127, 10511, kNone},
+          {128, 11045, kNone}});
   b.TextProperties(act, false, 0);
   b.Udps(act, 0);
   b.Roles(act, 0);
@@ -191,28 +202,48 @@ CArdelTree* build_entity_tree() {
 
 CArdelTree* build_udp_definition_tree() {
   TreeBuilder b(kRptUdpDefinition, 0, 23071, "UDP");
-  Leaves(b, b.Root(), {{1301, 16101, kSelected}, {1302, 16102, kNone}, {1303, 14547, kNone},
-                       {1304, 14563, kNone}, {1305, 14549, kNone}});
+  Leaves(b, b.Root(),
+         {{1301, 16101, kSelected},
+          {1302, 16102, kNone},
+          {1303, 14547, kNone},
+          {1304, 14563, kNone},
+          {1305, 14549, kNone}});
   return b.Take();
 }
 
 CArdelTree* build_model_tree() {
   TreeBuilder b(kRptModel, 11041, 0);
   Leaves(b, b.Root(),
-         {{1213, 14189, kSelected}, {1214, 14190, kSelected}, {1201, 16101, kSelected},
-          {1202, 16102, kSelected}, {1203, 10550, kSelected}, {1204, 10551, kNone},
-          {1205, 10552, kSelected}, {1206, 16109, kSelected}, {1207, 10554, kSelected},
-          {1208, 16104, kSelected}, {1209, 16103, kSelected}, {1210, 10557, kSelected},
-          {1211, 10558, kSelected}, {1212, 10559, kSelected}});
+         {{1213, 14189, kSelected},
+          {1214, 14190, kSelected},
+          {1201, 16101, kSelected},
+          {1202, 16102, kSelected},
+          {1203, 10550, kSelected},
+          {1204, 10551, kNone},
+          {1205, 10552, kSelected},
+          {1206, 16109, kSelected},
+          {1207, 10554, kSelected},
+          {1208, 16104, kSelected},
+          {1209, 16103, kSelected},
+          {1210, 10557, kSelected},
+          {1211, 10558, kSelected},
+          {1212, 10559, kSelected}});
   return b.Take();
 }
 
 CArdelTree* build_diagram_tree() {
   TreeBuilder b(kRptDiagram, 11082, 0);
   Leaves(b, b.Root(),
-         {{1901, 16101, kSelected}, {1902, 11031, kNone}, {1903, 11030, kNone},
-          {1204, 11032, kNone}, {1205, 16109, kNone}, {1206, 11033, kNone}, {1207, 16103, kNone},
-          {1208, 11034, kNone}, {1209, 10557, kNone}, {1210, 10558, kNone},
+         {{1901, 16101, kSelected},
+          {1902, 11031, kNone},
+          {1903, 11030, kNone},
+          {1204, 11032, kNone},
+          {1205, 16109, kNone},
+          {1206, 11033, kNone},
+          {1207, 16103, kNone},
+          {1208, 11034, kNone},
+          {1209, 10557, kNone},
+          {1210, 10558, kNone},
           {1211, 10559, kNone}});
   return b.Take();
 }
@@ -248,8 +279,8 @@ CArdelTree* build_diagram_role_tree() {
   b.Add(r, 1701, 16011, kSelected, 23073);
   b.Add(r, 1702, 16102);
   b.Add(r, 1707, 14565, kNone, 23076);
-  Leaves(b, r, {{1703, 16122, kNone}, {1704, 14552, kNone}, {1705, 14553, kNone},
-                {1706, 14564, kNone}});
+  Leaves(b, r,
+         {{1703, 16122, kNone}, {1704, 14552, kNone}, {1705, 14553, kNone}, {1706, 14564, kNone}});
   return b.Take();
 }
 
@@ -281,11 +312,13 @@ CArdelTree* build_report_tree(std::int32_t type) {
     case kRptDataUsage:
       return build_data_usage_tree();
     case kRptRole:
-      return build_plain_tree(kRptRole, 16011, 23073,
-                              {{1501, 16101, kSelected}, {1502, 16102, kNone}, {1503, 16122, kNone}});
+      return build_plain_tree(
+          kRptRole, 16011, 23073,
+          {{1501, 16101, kSelected}, {1502, 16102, kNone}, {1503, 16122, kNone}});
     case kRptRoleGroup:
-      return build_plain_tree(kRptRoleGroup, 14554, 23074,
-                              {{1601, 16101, kSelected}, {1602, 16102, kNone}, {1603, 16122, kNone}});
+      return build_plain_tree(
+          kRptRoleGroup, 14554, 23074,
+          {{1601, 16101, kSelected}, {1602, 16102, kNone}, {1603, 16122, kNone}});
     case kRptDiagramRole:
       return build_diagram_role_tree();
     case kRptResource:

@@ -9,8 +9,8 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/model_create.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 #include "uiresources/string_ids.h"
 
@@ -23,8 +23,10 @@ char* OneLine(const char* text) { return CopyStringStripCRs(text ? text : ""); }
 sRptTable* NewList(int textColumns, int numberColumns) {
   sRptTable* t = rpt_new_table();
   if (!t) return nullptr;
-  for (int i = 0; i < textColumns; ++i) rpt_add_column(t, kRptOwnedText, nullptr, 24, nullptr, ' ', 9);
-  for (int i = 0; i < numberColumns; ++i) rpt_add_column(t, kRptNumber, nullptr, 8, nullptr, ' ', 9);
+  for (int i = 0; i < textColumns; ++i)
+    rpt_add_column(t, kRptOwnedText, nullptr, 24, nullptr, ' ', 9);
+  for (int i = 0; i < numberColumns; ++i)
+    rpt_add_column(t, kRptNumber, nullptr, 8, nullptr, ' ', 9);
   return t;
 }
 
@@ -52,15 +54,21 @@ struct ObjectWalk {
     void* c = list;
     BoxArrowFn inout = once ? &add_arrow_list_row_once : &add_arrow_list_row;
     switch (side) {
-      case kArrowSideInputs: for_each_input_arrow(d, b, c, inout); break;
-      case kArrowSideOutputs: for_each_output_arrow(d, b, c, inout); break;
+      case kArrowSideInputs:
+        for_each_input_arrow(d, b, c, inout);
+        break;
+      case kArrowSideOutputs:
+        for_each_output_arrow(d, b, c, inout);
+        break;
       case kArrowSideControls:
         if (idef0) for_each_control_arrow(d, b, c, &add_arrow_list_row);
         break;
       case kArrowSideMechanisms:
         if (idef0) for_each_mechanism_arrow(d, b, c, &add_arrow_list_row);
         break;
-      case kArrowSideCalls: for_each_call_arrow(d, b, c, &add_arrow_list_row); break;
+      case kArrowSideCalls:
+        for_each_call_arrow(d, b, c, &add_arrow_list_row);
+        break;
       case kArrowSideAll:
         for_each_input_arrow(d, b, c, &add_arrow_list_row);
         for_each_output_arrow(d, b, c, &add_arrow_list_row);
@@ -70,7 +78,8 @@ struct ObjectWalk {
         }
         for_each_call_arrow(d, b, c, &add_arrow_list_row);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 };

@@ -8,9 +8,9 @@
 
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_filter.h"
-#include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/diagram_report.h"
+#include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
@@ -83,16 +83,36 @@ sModel* Model() { return gp_cm; }
 
 bool IsSourceCode(int code, bool repeating) {
   switch (code) {
-    case 5: case 9: case 11: case 23: case 24: case 26: case 33: case 34: case 36: return true;
-    case 7: return !repeating;
-    default: return false;
+    case 5:
+    case 9:
+    case 11:
+    case 23:
+    case 24:
+    case 26:
+    case 33:
+    case 34:
+    case 36:
+      return true;
+    case 7:
+      return !repeating;
+    default:
+      return false;
   }
 }
 bool IsDestinationCode(int code, bool repeating) {
   switch (code) {
-    case 3: case 4: case 6: case 8: case 10: case 25: case 35: return true;
-    case 7: return repeating;
-    default: return false;
+    case 3:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+    case 25:
+    case 35:
+      return true;
+    case 7:
+      return repeating;
+    default:
+      return false;
   }
 }
 
@@ -102,13 +122,20 @@ int RelatedArrow(int group, int arrow, const sRptRow* r) {
   const int first = arrow_relation_first(r), second = arrow_relation_second(r);
   const int kind = arrow_relation_kind(r);
   switch (group) {
-    case 8: return first == arrow && kind == 7 ? second : -1;
-    case 7: return second == arrow && kind == 7 ? first : -1;
-    case 4: return second == arrow && kind == 1 ? first : -1;
-    case 6: return first == arrow && kind == 1 ? second : -1;
-    case 3: return first == arrow && kind == 2 ? second : -1;
-    case 5: return second == arrow && kind == 2 ? first : -1;
-    default: return -1;
+    case 8:
+      return first == arrow && kind == 7 ? second : -1;
+    case 7:
+      return second == arrow && kind == 7 ? first : -1;
+    case 4:
+      return second == arrow && kind == 1 ? first : -1;
+    case 6:
+      return first == arrow && kind == 1 ? second : -1;
+    case 3:
+      return first == arrow && kind == 2 ? second : -1;
+    case 5:
+      return second == arrow && kind == 2 ? first : -1;
+    default:
+      return -1;
   }
 }
 
@@ -123,7 +150,8 @@ char* EndName(const sRptRow* end) {
 char* EndType(const sModel* m, const sRptRow* end) {
   const int code = arrow_end_kind(end);
   const int object = arrow_end_object(end);
-  const int kind = m && m->acts && object >= 0 && object < m->actslots ? m->acts[object].boxtype : -1;
+  const int kind =
+      m && m->acts && object >= 0 && object < m->actslots ? m->acts[object].boxtype : -1;
   const bool junction = kind >= 7 && kind <= 11;
   switch (code) {
     case 3:
@@ -220,12 +248,18 @@ struct Emitter {
     if (a < 0 || !m || !m->icoms || a >= m->icomslots) return nullptr;
     const sIcom& c = m->icoms[a];
     switch (id) {
-      case 626: return NonEmpty(arrow_list_name(listed));
-      case 600: return NonEmpty(c.defn);
-      case 604: return NonEmpty(get_icom_status(m, a));
-      case 607: return NonEmpty(c.author);
-      case 615: return c.notes ? NonEmpty(c.notes->note) : nullptr;
-      default: break;
+      case 626:
+        return NonEmpty(arrow_list_name(listed));
+      case 600:
+        return NonEmpty(c.defn);
+      case 604:
+        return NonEmpty(get_icom_status(m, a));
+      case 607:
+        return NonEmpty(c.author);
+      case 615:
+        return c.notes ? NonEmpty(c.notes->note) : nullptr;
+      default:
+        break;
     }
     if (id < kUdpList) return nullptr;
     char* text = arrow_udp_text(m, a, id - kUdpList);
@@ -407,9 +441,9 @@ void arrow_option_order(ReportControls& d, bool checked, int control) {
   }
   const int k = ArrowReportOptionIndex(control);
   if (k < 0 && control < kUdpList) return;
-  g_arrow_order_counter = rpt_seq_toggle(d, checked, control, g_arrow_option_order, k,
-                                         g_arrow_order_counter, kArrowReportOptions,
-                                         kArrowUdpListStatic, kUdpList);
+  g_arrow_order_counter =
+      rpt_seq_toggle(d, checked, control, g_arrow_option_order, k, g_arrow_order_counter,
+                     kArrowReportOptions, kArrowUdpListStatic, kUdpList);
 }
 
 char* arrow_report_definition_string(ReportControls& d) {
@@ -424,7 +458,8 @@ char* arrow_report_definition_string(ReportControls& d) {
 
 bool arrow_on_diagram(const sRptRow* row) {
   const int a = arrow_list_id(row);
-  if (a >= 0 && static_cast<size_t>(a) < g_index.onDiagram.size()) return g_index.onDiagram[static_cast<size_t>(a)] != 0;
+  if (a >= 0 && static_cast<size_t>(a) < g_index.onDiagram.size())
+    return g_index.onDiagram[static_cast<size_t>(a)] != 0;
   // Without a gathered index: the lists themselves.
   for (LONG i = 0; g_arrow_end_list && i < g_arrow_end_list->nrows; ++i)
     if (g_arrow_end_list->rows[i] && arrow_end_arrow(g_arrow_end_list->rows[i]) == a) return true;
@@ -483,9 +518,9 @@ sRptTable* generate_arrow_report() {
 }
 
 void arrow_udp_clear(ReportControls& d) {
-  g_arrow_order_counter = udp_list_clear_selection(d, kUdpList, g_arrow_option_order,
-                                                   g_arrow_order_counter, kArrowReportOptions,
-                                                   kArrowUdpListStatic);
+  g_arrow_order_counter =
+      udp_list_clear_selection(d, kUdpList, g_arrow_option_order, g_arrow_order_counter,
+                               kArrowReportOptions, kArrowUdpListStatic);
   // Choices of UDPs no longer listed go too.
   if (sRptOpts* o = Options())
     for (LONG i = o->nchoices - 1; i >= 0; --i)
@@ -552,7 +587,8 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
           const LONG data = d.ListData(kUdpList, i);
           const bool selected = d.ListSelected(kUdpList, i);
           const bool numbered = ((data >> 16) & 0xFFFF) != 0;
-          if (selected != numbered) Ticked(d, kUdpList + static_cast<int>(data & 0xFFFF), selected, 0);
+          if (selected != numbered)
+            Ticked(d, kUdpList + static_cast<int>(data & 0xFFFF), selected, 0);
         }
         break;
       }
@@ -561,7 +597,9 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
         g_helpid = IDD_ARROW_REPORT;
         SyncUdpList(d, false);
         break;
-      case kDiagramArrowsBox: g_diagram_arrows_only = d.IsChecked(id) ? 1 : 0; break;
+      case kDiagramArrowsBox:
+        g_diagram_arrows_only = d.IsChecked(id) ? 1 : 0;
+        break;
       case kStandardReportsCombo: {
         if (code != 1) return false;
         const int row = d.ComboSelection(kStandardReportsCombo);
@@ -586,7 +624,9 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
           rptdef_update_selected(d, kArrowReportTag);
         }
         break;
-      case kDeleteButton: rptdef_delete_selected(d, kArrowReportTag); break;
+      case kDeleteButton:
+        rptdef_delete_selected(d, kArrowReportTag);
+        break;
       case kArrowPreview:
         d.Focus(id);
         g_bFileCR = 0;

@@ -157,7 +157,8 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
     case kConsControls:
     case kConsOutputs:
     case kConsJunctionNames:
-    case kConsIdef3ArrowNames: return true;
+    case kConsIdef3ArrowNames:
+      return true;
     case kConsPreview: {
       ReadSwitches(d);
       d.Focus(id);
@@ -198,7 +199,8 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
       g_in_dgr_rpt = 0;
       d.End(id);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

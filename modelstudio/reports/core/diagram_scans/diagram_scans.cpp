@@ -8,8 +8,8 @@
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/model_create.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/border_arrows.h"
@@ -290,7 +290,8 @@ void RelationsOf(sPage* p, const Seg& s, bool horizontal, int index, void* conte
   const int a = SegmentArrow(p, s.lnk);
   const int group = pm::procdata::LinkGroup(p, s.lnk);
   const auto others = [&](bool h, int i) -> int {
-    return h == horizontal && i == index ? -1 : SegmentArrow(p, h ? p->hsegs[i].lnk : p->vsegs[i].lnk);
+    return h == horizontal && i == index ? -1
+                                         : SegmentArrow(p, h ? p->hsegs[i].lnk : p->vsegs[i].lnk);
   };
   if (s.snk_conn == kConnNode && a != -1) {
     const int x = horizontal ? s.end : s.fixed, y = horizontal ? s.fixed : s.end;
@@ -351,8 +352,8 @@ void cons_diagram_heading(sDiagr* d, void* context, ConsistencyEmitFn emit) {
   emit(context, Copy(line.c_str()));
 }
 
-void cons_report_loose_end(sDiagr* d, const sModel* m, int arrow, int* headingFlag,
-                           void* context, ConsistencyEmitFn emit) {
+void cons_report_loose_end(sDiagr* d, const sModel* m, int arrow, int* headingFlag, void* context,
+                           ConsistencyEmitFn emit) {
   if (!emit) return;
   if (headingFlag && !*headingFlag) {
     cons_diagram_heading(d, context, emit);

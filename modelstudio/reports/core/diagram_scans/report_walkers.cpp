@@ -7,8 +7,8 @@
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/model_create.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/geometry/segwalk.h"
 
 namespace {
@@ -124,11 +124,15 @@ std::unordered_map<int, std::vector<int>> ChildrenOf(const sModel* m, const sDia
 
 }  // namespace
 
-void for_each_input_arrow(sDiagr* d, sDab* b, void* c, BoxArrowFn f) { WalkSide(d, b, c, f, kInput); }
+void for_each_input_arrow(sDiagr* d, sDab* b, void* c, BoxArrowFn f) {
+  WalkSide(d, b, c, f, kInput);
+}
 void for_each_control_arrow(sDiagr* d, sDab* b, void* c, BoxArrowFn f) {
   WalkSide(d, b, c, f, kControl);
 }
-void for_each_output_arrow(sDiagr* d, sDab* b, void* c, BoxArrowFn f) { WalkSide(d, b, c, f, kOutput); }
+void for_each_output_arrow(sDiagr* d, sDab* b, void* c, BoxArrowFn f) {
+  WalkSide(d, b, c, f, kOutput);
+}
 void for_each_mechanism_arrow(sDiagr* d, sDab* b, void* c, BoxArrowFn f) {
   WalkSide(d, b, c, f, kMechanism);
 }

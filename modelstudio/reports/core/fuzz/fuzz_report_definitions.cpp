@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pm::test::ScriptedControls controls;
   for (int u = 0; u < 6; ++u) controls.rows[pm::reports::kUdpList].push_back({"udp", u, false});
   using namespace pm::reports;
-  rptdef_apply(controls, kUdpList, kActReportChoices, 22, kActReportOptionControls,
-               kActReportSpans, &entry, 3, 8);
+  rptdef_apply(controls, kUdpList, kActReportChoices, 22, kActReportOptionControls, kActReportSpans,
+               &entry, 3, 8);
   farzfree(entry.seq);
   farzfree(entry.name);
   farzfree(entry.format);

@@ -83,8 +83,8 @@ bool NothingReported() {
 void act_rpt_seq_toggle(ReportControls& d, bool on, int control) {
   if (control == IDOK) {
     farzfree(gs_rptseqstr);
-    gs_rptseqstr = rptdef_sequence_text(d, kUdpList, g_actrptseq, g_actrptseqlast,
-                                        kObjectReportChoices);
+    gs_rptseqstr =
+        rptdef_sequence_text(d, kUdpList, g_actrptseq, g_actrptseqlast, kObjectReportChoices);
     return;
   }
   if (control == kRefreshSequence) {
@@ -98,7 +98,9 @@ void act_rpt_seq_toggle(ReportControls& d, bool on, int control) {
                                    kObjectReportChoices, kObjectUdpListStatic, kUdpList);
 }
 
-sRptTable* build_object_report_output() { return build_object_report_table(g_model ? g_model : gp_cm); }
+sRptTable* build_object_report_output() {
+  return build_object_report_table(g_model ? g_model : gp_cm);
+}
 
 namespace pm::reports {
 
@@ -131,10 +133,17 @@ bool ObjectScopeCommand(ReportControls& d, int id, int code, bool ready) {
       rebuild();
       return true;
     }
-    case 617: g_act_ordering = 0, prepare_object_rows(); return true;
-    case 618: g_act_ordering = 2, prepare_object_rows(); return true;
-    case 619: g_act_ordering = 1, prepare_object_rows(); return true;
-    default: return false;
+    case 617:
+      g_act_ordering = 0, prepare_object_rows();
+      return true;
+    case 618:
+      g_act_ordering = 2, prepare_object_rows();
+      return true;
+    case 619:
+      g_act_ordering = 1, prepare_object_rows();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -255,8 +264,12 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     case 9:
       CurrentReportWindowHost().help(g_helpid);
       return true;
-    case 620: g_arrow_ordering = 0; return true;
-    case 621: g_arrow_ordering = 1; return true;
+    case 620:
+      g_arrow_ordering = 0;
+      return true;
+    case 621:
+      g_arrow_ordering = 1;
+      return true;
     case kUdpList: {
       if (code != 1) return false;
       const int n = d.ListCount(kUdpList);
@@ -281,7 +294,8 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     case kStandardReportsCombo: {
       if (code != 1) break;
       const int row = d.ComboSelection(kStandardReportsCombo);
-      g_object_report_def = row >= 0 ? static_cast<int>(d.ComboData(kStandardReportsCombo, row)) : -1;
+      g_object_report_def =
+          row >= 0 ? static_cast<int>(d.ComboData(kStandardReportsCombo, row)) : -1;
       ClearUdps(d);
       if (g_rpttab && g_object_report_def >= 0 && g_object_report_def < g_rptcnt)
         rptdef_apply(d, kUdpList, kActReportChoices, kObjectReportChoices, kActReportOptionControls,
@@ -299,7 +313,9 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
         rptdef_update_selected(d, kObjectReportTag);
       }
       return true;
-    case kDeleteButton: rptdef_delete_selected(d, kObjectReportTag); return true;
+    case kDeleteButton:
+      rptdef_delete_selected(d, kObjectReportTag);
+      return true;
     case kObjectPreview:
     case kObjectPrint:
     case kObjectReport:

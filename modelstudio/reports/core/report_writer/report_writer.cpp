@@ -1,9 +1,9 @@
 #include "modelstudio/reports/core/report_writer/report_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "modelstudio/reports/core/data_usage/usage_report.h"
@@ -278,12 +278,21 @@ int start_report_writer(HWND parent, const char* dataFile) {
   if (error == ERROR_SUCCESS) return 1;
   UINT message = 9034;
   switch (error) {
-    case ERROR_BAD_FORMAT: message = 9030; break;
-    case ERROR_FILE_NOT_FOUND: message = 9031; break;
-    case ERROR_PATH_NOT_FOUND: message = 9032; break;
+    case ERROR_BAD_FORMAT:
+      message = 9030;
+      break;
+    case ERROR_FILE_NOT_FOUND:
+      message = 9031;
+      break;
+    case ERROR_PATH_NOT_FOUND:
+      message = 9032;
+      break;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: message = 9033; break;
-    default: break;
+    case ERROR_OUTOFMEMORY:
+      message = 9033;
+      break;
+    default:
+      break;
   }
   ShowWriterError(parent, message == 9034
                               ? LoadMsgStr1d(kStrWinExecReturnedErrorNo, static_cast<int>(error))

@@ -56,9 +56,9 @@ ColumnIds LeafColumns(CReportResultSet* r, const CArdelTreeNode* node, Owned own
     const CArdelTreeNode* child = node->GetChild(i);
     const STreeNodeInfo& c = child->GetData();
     if (!c.m_bSelected || child->GetChildCount() > 0) continue;
-    AddResultColumn(r, c.m_nId,
-                    owned(c.m_nId) ? CReportResultColumn::kOwnedText
-                                   : CReportResultColumn::kModelText);
+    AddResultColumn(
+        r, c.m_nId,
+        owned(c.m_nId) ? CReportResultColumn::kOwnedText : CReportResultColumn::kModelText);
     ids.push_back(c.m_nId);
   }
   return ids;
@@ -144,8 +144,8 @@ UINT ModelLabel(int id) {
 }
 
 void TrimTrailing(std::string& text) {
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\t' ||
-                           text.back() == ' '))
+  while (!text.empty() &&
+         (text.back() == '\r' || text.back() == '\n' || text.back() == '\t' || text.back() == ' '))
     text.pop_back();
 }
 
@@ -314,7 +314,8 @@ namespace {
 // in name order. The dictionary hands out copies, so every cell owns its
 // text.
 template <typename Iter, typename List>
-Results NamedRoleRows(const CArdelTreeNode* root, int importanceId, List* (*listOf)(CRDRoleDictionary*)) {
+Results NamedRoleRows(const CArdelTreeNode* root, int importanceId,
+                      List* (*listOf)(CRDRoleDictionary*)) {
   sModel* m = gp_cm;
   if (!m || !root) return nullptr;
   Results r = MakeResults(root);
@@ -504,8 +505,8 @@ Results build_diagram_results(const CArdelTreeNode* root) {
           row->AddCell(OwnedCopy(get_box_status(m, &d)));
           break;
         case 1207: {
-          const bool parentAuthor = parent && parent->author &&
-                                    (d.kind == kDiagDecomposition || !m->author);
+          const bool parentAuthor =
+              parent && parent->author && (d.kind == kDiagDecomposition || !m->author);
           row->AddCell(OwnedCopy(parentAuthor ? parent->author : m->author));
           break;
         }
@@ -517,7 +518,7 @@ Results build_diagram_results(const CArdelTreeNode* root) {
           break;
         case 1211: {
           const uDate& revised = d.revised.year ? d.revised : m->revised;
-          const uDate& user = d.userrevised.year   ? d.userrevised
+          const uDate& user = d.userrevised.year    ? d.userrevised
                               : m->userrevised.year ? m->userrevised
                                                     : revised;
           row->AddCell(OwnedString(DateText(user)));

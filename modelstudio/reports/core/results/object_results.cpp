@@ -71,10 +71,10 @@ bool MethodSuits(int kind, BYTE meth) {
 
 bool DiagramCounts(const sDiagr& d, int index, int kind, int reportDiagram) {
   if (!DiagSlotInUse(d) || d.kind > kDiagDecomposition || !d.page) return false;
-  const bool chosen = reportDiagram >= 0
-                          ? index == reportDiagram
-                          : d.sub == 0 && (d.meth == kMethIdef0 || d.meth == kMethDfd ||
-                                           d.meth == kMethIdef3);
+  const bool chosen =
+      reportDiagram >= 0
+          ? index == reportDiagram
+          : d.sub == 0 && (d.meth == kMethIdef0 || d.meth == kMethDfd || d.meth == kMethIdef3);
   return chosen && MethodSuits(kind, d.meth);
 }
 
@@ -126,8 +126,8 @@ std::string BoxNumber(const sModel* m, const sActiv& a) {
 
 }  // namespace
 
-void add_object_arrow(sModel* m, int object, ObjectArrowLists* in, ObjectArrowLists* out,
-                      int arrow, int kind, int leaves) {
+void add_object_arrow(sModel* m, int object, ObjectArrowLists* in, ObjectArrowLists* out, int arrow,
+                      int kind, int leaves) {
   const sActiv* a = Act(m, object);
   if (!a) return;
   if (a->orig >= 0 && Act(m, a->orig)) {
@@ -374,9 +374,9 @@ Results build_cost_center_results(const CArdelTreeNode* root) {
       ids.push_back(-c.m_nId);
       continue;
     }
-    AddResultColumn(r.get(), c.m_nId,
-                    c.m_nId == 503 ? CReportResultColumn::kOwnedText
-                                   : CReportResultColumn::kModelText);
+    AddResultColumn(
+        r.get(), c.m_nId,
+        c.m_nId == 503 ? CReportResultColumn::kOwnedText : CReportResultColumn::kModelText);
     ids.push_back(c.m_nId);
   }
   bool anyInUse = false;
@@ -410,9 +410,8 @@ Results build_cost_center_results(const CArdelTreeNode* root) {
         default: {
           Results nested;
           if (entry == -504 && cost != 0)
-            nested = build_cost_center_activity_results(ChildWithId(root, -entry),
-                                                        static_cast<int>(cc), activities.get(),
-                                                        &dgrids);
+            nested = build_cost_center_activity_results(
+                ChildWithId(root, -entry), static_cast<int>(cc), activities.get(), &dgrids);
           row->AddCell(nested ? CReportResultCell::NestedSet(std::move(nested)) : Empty());
           break;
         }

@@ -9,8 +9,8 @@
 
 #include "modelstudio/reports/core/diagram_scans/arrow_report.h"
 #include "modelstudio/reports/core/report_calls.h"
-#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
 #include "procdata/core/globals.h"
@@ -35,7 +35,8 @@ class CellTextTest : public ScanPageTest {
     g_inrptfn = 0;
   }
   // A UDP definition; list types get the choices.
-  int Udf(const char* name, BYTE type, BYTE fmt = 0, std::initializer_list<const char*> texts = {}) {
+  int Udf(const char* name, BYTE type, BYTE fmt = 0,
+          std::initializer_list<const char*> texts = {}) {
     const int u = m_->udfslots;
     m_->udfs = static_cast<sUdf*>(farzrecalloc(m_->udfs, u, u + 1, sizeof(sUdf)));
     ++m_->udfslots, ++m_->nudfs;
@@ -50,7 +51,8 @@ class CellTextTest : public ScanPageTest {
       if (n > 0) d.list->vals = farzcalloc(static_cast<DWORD>(n), sizeof(char*));
       if (type == 8) {
         int i = 0;
-        for (const char* t : texts) static_cast<char**>(d.list->vals)[i++] = pm::procdata::DupText(t);
+        for (const char* t : texts)
+          static_cast<char**>(d.list->vals)[i++] = pm::procdata::DupText(t);
         d.list->nstr = n;
       }
     }

@@ -12,8 +12,8 @@
 
 #include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/report_calls.h"
-#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
 #include "platform/core/services.h"
@@ -100,18 +100,19 @@ TEST_F(CostReportTest, ThreeLayouts) {
   Tick(674, true);
   // Amounts right-aligned in 16 outside the labeled and repeating-group layouts.
   const auto pad = [](const char* n) { return std::string(16 - std::strlen(n), ' ') + n; };
-  EXPECT_EQ(Preview({708, 616, 797}),
-            "Labour\tTop\t" + pad("100") + "\r\nLabour\tBuild\t" + pad("100") +
-                "\r\nLabour\tAudit\t" + pad("0") + "\r\nTransport\tTop\t" + pad("40") +
-                "\r\nTransport\tBuild\t" + pad("40") + "\r\nTransport\tAudit\t" + pad("0") +
-                "\r\n");
+  EXPECT_EQ(Preview({708, 616, 797}), "Labour\tTop\t" + pad("100") + "\r\nLabour\tBuild\t" +
+                                          pad("100") + "\r\nLabour\tAudit\t" + pad("0") +
+                                          "\r\nTransport\tTop\t" + pad("40") +
+                                          "\r\nTransport\tBuild\t" + pad("40") +
+                                          "\r\nTransport\tAudit\t" + pad("0") + "\r\n");
   // Cost centers only: the activity boxes go and the context's costs show.
   Tick(616, true);
   Tick(kCentersOnly, true);
   EXPECT_FALSE(d_.IsChecked(616));
   EXPECT_FALSE(d_.IsEnabled(616));
   EXPECT_EQ(Preview({708, 717, 796}, 667),
-            "\r\nCost Center: Labour\r\nCost Center Definition: Wages\r\nCost Center Cost ($ U.S.): 100\r\n"
+            "\r\nCost Center: Labour\r\nCost Center Definition: Wages\r\nCost Center Cost ($ "
+            "U.S.): 100\r\n"
             "\r\nCost Center: Transport\r\nCost Center Cost ($ U.S.): 40\r\n");
   AbcReportCommand(d_, IDOK);
   EXPECT_EQ(g_atyps, 0x1F);
@@ -132,8 +133,9 @@ TEST_F(CostReportTest, NonLeafCostsRollUpAnOverriddenActivity) {
             std::string::npos);
   // Rolled up: Build's 100 + 40 times its frequency 1, Audit's nothing.
   Tick(kLeafCostsBox, true);
-  EXPECT_NE(Preview({616, 797}, 667).find("Activity Name: Top\r\nActivity Cost    ($ U.S.): 140\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Preview({616, 797}, 667).find("Activity Name: Top\r\nActivity Cost    ($ U.S.): 140\r\n"),
+      std::string::npos);
   AbcReportCommand(d_, IDOK);
 }
 

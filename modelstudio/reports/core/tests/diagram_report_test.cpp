@@ -18,19 +18,19 @@
 
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
-#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/intl.h"
-#include "procdata/geometry/startup.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 
@@ -219,7 +219,8 @@ TEST_F(ReportTest, DataFlowDiagramRowsOfStoresAndExternals) {
   print_diagram_report(m, 0, 1, 0);
   const std::string written = pm::test::ReadFile(file);
   EXPECT_EQ(written.find("Report for Diagram: "), 0u) << written;
-  const size_t sep = written.find("\r\n\r\n\r\n*************************************************\r\n\r\nReport for Diagram: ");
+  const size_t sep = written.find(
+      "\r\n\r\n\r\n*************************************************\r\n\r\nReport for Diagram: ");
   EXPECT_NE(sep, std::string::npos) << written;
   EXPECT_NE(written.find("Link Name: Lane line"), std::string::npos);
 }
@@ -240,8 +241,9 @@ TEST_F(ReportTest, Idef3JunctionsAndReferentsIdef0OnlyActivitiesAndLinks) {
   DiagramReportInit(d);
   for (int id : {12100, 12124, 12129, 12134, 12136, 12159}) Tick(d, id, true);
   std::string text = Preview(d, kDgrPreview);
-  EXPECT_NE(text.find("Junction Name: Split\r\nObject Type: Asynchronous AND\r\nJunction Number: 4"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("Junction Name: Split\r\nObject Type: Asynchronous AND\r\nJunction Number: 4"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("Referent Name: Rules"), std::string::npos);
   EXPECT_NE(text.find("Referent Name: Carrier"), std::string::npos);
@@ -274,12 +276,14 @@ TEST_F(ReportTest, ReportButtonWritesTheChosenFileAndRemembersItsFolder) {
   Outputs::chosen = (pm::test::TempDir() / "first" / "a.xvd").string();
   DiagramReportCommand(d, kDgrReport);
   EXPECT_NE(pm::test::ReadFile(Outputs::chosen).find("Activity Name: Ship\r\n"), std::string::npos);
-  EXPECT_EQ(GetDefaultSectProfileString("reportpath", ""), (pm::test::TempDir() / "first").string());
+  EXPECT_EQ(GetDefaultSectProfileString("reportpath", ""),
+            (pm::test::TempDir() / "first").string());
   Outputs::chosen = (pm::test::TempDir() / "second" / "b.xvd").string();
   DiagramReportCommand(d, kDgrReport);
   ASSERT_EQ(Outputs::folders.size(), 2u);
   EXPECT_EQ(Outputs::folders[1], (pm::test::TempDir() / "first").string());
-  EXPECT_EQ(GetDefaultSectProfileString("reportpath", ""), (pm::test::TempDir() / "second").string());
+  EXPECT_EQ(GetDefaultSectProfileString("reportpath", ""),
+            (pm::test::TempDir() / "second").string());
   // Print sends the labeled text with the diagram heading.
   DiagramReportCommand(d, kDgrPrint);
   ASSERT_EQ(Outputs::printed.size(), 1u);
@@ -360,7 +364,9 @@ TEST_F(ReportTest, PrintAnswersAndTruncation) {
   rpt_print(o, BuildDiagramReportTable(m, 0, o, true), 0, nullptr, 1);
   EXPECT_TRUE(Outputs::printed.size() == 1u);
   ASSERT_GE(boxes_->Calls().size(), 2u);
-  EXPECT_EQ(boxes_->Calls()[boxes_->Calls().size() - 2].text.rfind("Report is too long for buffer", 0), 0u);
+  EXPECT_EQ(
+      boxes_->Calls()[boxes_->Calls().size() - 2].text.rfind("Report is too long for buffer", 0),
+      0u);
   EXPECT_EQ(boxes_->Calls().back().text, "Nothing to print.");
   // Yes prints the truncated text.
   boxes_->Answer(IDYES);

@@ -18,7 +18,7 @@
 
 namespace pm::test {
 
-using End = std::tuple<int, int, int>;  // object, arrow, code
+using End = std::tuple<int, int, int>;            // object, arrow, code
 using Relation = std::tuple<int, int, int, int>;  // group, first, second, kind
 
 class DiagramScanTest : public ScanPageTest {
@@ -55,7 +55,6 @@ class DiagramScanTest : public ScanPageTest {
       if (l == line) return true;
     return false;
   }
-
 };
 
 TEST_F(DiagramScanTest, BorderEndsOnContextAndDecompositionDiagrams) {
@@ -67,9 +66,14 @@ TEST_F(DiagramScanTest, BorderEndsOnContextAndDecompositionDiagrams) {
   H(0, LinkOf(0, ship), 130, box.rect[2], 400, 5, kConnOpen, top, -1, 0x40);
   V(0, LinkOf(0, policy), 150, 20, box.rect[1], kConnOpen, 4, -1, top, 0x20);
   V(0, LinkOf(0, staff), 130, 300, box.rect[3], kConnOpen, 6, -1, top, 0x20);
-  EXPECT_EQ(Ends(0), (std::vector<End>{{-1, order, 23}, {top, order, 3}, {top, ship, 5},
-                                       {-1, ship, 25}, {top, staff, 6}, {-1, staff, 26},
-                                       {top, policy, 4}, {-1, policy, 24}}));
+  EXPECT_EQ(Ends(0), (std::vector<End>{{-1, order, 23},
+                                       {top, order, 3},
+                                       {top, ship, 5},
+                                       {-1, ship, 25},
+                                       {top, staff, 6},
+                                       {-1, staff, 26},
+                                       {top, policy, 4},
+                                       {-1, policy, 24}}));
 
   // The same input on a decomposition: the box end only, unless the
   // border end carries a tunnel mark. A box with a decomposition counts
@@ -84,8 +88,12 @@ TEST_F(DiagramScanTest, BorderEndsOnContextAndDecompositionDiagrams) {
   const int bare = Arrow("Bare"), marked = Arrow("Marked");
   H(d, LinkOf(d, bare), 120, 200, 300, 5, 3, a1, a2);
   H(d, LinkOf(d, marked), 140, 200, 300, 5, 3, a1, a2, 0x08);
-  EXPECT_EQ(Ends(d), (std::vector<End>{{a1, order, 3}, {a1, bare, 5}, {a1, marked, 5},
-                                       {a2, marked, 3}, {-1, policy, 33}, {a1, policy, 3}}));
+  EXPECT_EQ(Ends(d), (std::vector<End>{{a1, order, 3},
+                                       {a1, bare, 5},
+                                       {a1, marked, 5},
+                                       {a2, marked, 3},
+                                       {-1, policy, 33},
+                                       {a1, policy, 3}}));
   // The workspaces are put back.
   EXPECT_EQ(g_pww, nullptr);
   EXPECT_EQ(gp_pww, nullptr);
@@ -110,7 +118,8 @@ TEST_F(DiagramScanTest, DfdEndsDataStoresCallArrowsAndArrowlessSegments) {
   V(d, LinkOf(d, kept), 150, 160, 300, 6, 3, a, again);
   // Each end once: the two-headed link's start at A, its end at B; the
   // data store's end names its master.
-  EXPECT_EQ(Ends(d), (std::vector<End>{{a, both, 5}, {b, both, 3}, {store, kept, 8}, {a, kept, 5}}));
+  EXPECT_EQ(Ends(d),
+            (std::vector<End>{{a, both, 5}, {b, both, 3}, {store, kept, 8}, {a, kept, 5}}));
 }
 
 TEST_F(DiagramScanTest, RelationsAtJunctionPoints) {
@@ -132,8 +141,9 @@ TEST_F(DiagramScanTest, RelationsAtJunctionPoints) {
   V(0, LinkOf(0, e, into), 300, 420, 450, kConnOpen, kConnNode, -1, -1, 0x20);
   H(0, into, 450, 300, 500, kConnNode, 3, -1, box);
   _sCww* kept = g_cww;
-  EXPECT_EQ(Relations(0), (std::vector<Relation>{{0, b, a, 7}, {1, c, b, 1}, {1, e, b, 1},
-                                                 {2, a, c, 2}, {2, a, e, 2}}));
+  EXPECT_EQ(Relations(0),
+            (std::vector<Relation>{
+                {0, b, a, 7}, {1, c, b, 1}, {1, e, b, 1}, {2, a, c, 2}, {2, a, e, 2}}));
   EXPECT_EQ(g_arrow_relation_group, 3);
   EXPECT_EQ(g_cww, kept);
 }
@@ -192,7 +202,7 @@ TEST_F(DiagramScanTest, UnnamedObjectsOfEachKindAndAFourWayJunction) {
   const int x = Act("X"), y = Act("Y");
   BoxAt(i3, x, 100, 100, 200, 160);
   BoxAt(i3, y, 400, 100, 500, 160);
-  BoxAt(i3, Rec(m_, nullptr, 6, 4), 100, 300, 200, 330, false);  // referent
+  BoxAt(i3, Rec(m_, nullptr, 6, 4), 100, 300, 200, 330, false);   // referent
   BoxAt(i3, Rec(m_, nullptr, 11, 9), 250, 300, 270, 330, false);  // junction
   // Two arrows end and two start at (300, 130): one ambiguous point found
   // from both ending segments.
@@ -214,7 +224,9 @@ TEST_F(DiagramScanTest, UnnamedObjectsOfEachKindAndAFourWayJunction) {
 
 struct Visits {
   std::vector<int> diagrams;
-  static void Add(void* c, sDiagr*, int index) { static_cast<Visits*>(c)->diagrams.push_back(index); }
+  static void Add(void* c, sDiagr*, int index) {
+    static_cast<Visits*>(c)->diagrams.push_back(index);
+  }
 };
 
 TEST_F(DiagramScanTest, TopDiagramWalkDepthAndIdef3Children) {
@@ -264,7 +276,8 @@ TEST_F(DiagramScanTest, SideWalkersTemporaryRecordsAndTwoHeadedLinks) {
   H(0, link, 130, 20, 100, kConnOpen, 3, -1, top, 0x20);
   Seen inputs;
   for_each_input_arrow(d, &d->page->dabs[0], &inputs, &Seen::Add);
-  EXPECT_EQ(inputs.names, std::vector<std::string>{"Untitled Input " + std::to_string(d->page->links[link].net)});
+  EXPECT_EQ(inputs.names,
+            std::vector<std::string>{"Untitled Input " + std::to_string(d->page->links[link].net)});
   EXPECT_EQ(inputs.indexes, std::vector<int>{-1});
 
   const int dfd = Child(0, top, kMethDfd);
@@ -315,11 +328,13 @@ TEST_F(DiagramScanTest, FullArrowListNamesAndMarks) {
     ASSERT_EQ(list->nrows, 3);
     EXPECT_STREQ(arrow_list_name(list->rows[0]), "Apple");
     EXPECT_EQ(arrow_list_id(list->rows[0]), early);
-    EXPECT_EQ(std::string(arrow_list_name(list->rows[1])), "Unnamed Arrow / " + std::to_string(unnamed));
+    EXPECT_EQ(std::string(arrow_list_name(list->rows[1])),
+              "Unnamed Arrow / " + std::to_string(unnamed));
     EXPECT_EQ(arrow_list_id(list->rows[2]), named);
     free_arrow_list(list);
   }
-  for (int i = 0; i < m_->icomslots; ++i) EXPECT_EQ(m_->icoms[i].inuse, before[static_cast<size_t>(i)]);
+  for (int i = 0; i < m_->icomslots; ++i)
+    EXPECT_EQ(m_->icoms[i].inuse, before[static_cast<size_t>(i)]);
 }
 
 TEST_F(DiagramScanTest, ArrowsOfAnObjectBySideOnceForEveryOccurrence) {

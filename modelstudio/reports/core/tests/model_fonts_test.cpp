@@ -37,7 +37,8 @@ TEST_F(ModelFontsTest, EqualFontsAreReusedNewOnesFillFreeEntriesOrGrowTheTableBy
   EXPECT_EQ(m->fonts[twelve].logfont.lfHeight, -16);
   // Fill every entry, then one more grows the table by two.
   for (int i = 0; i < m->fontslots; ++i)
-    if (!m->fonts[i].inuse) find_or_add_model_font(m, Face(("F" + std::to_string(i)).c_str()), 90, 0);
+    if (!m->fonts[i].inuse)
+      find_or_add_model_font(m, Face(("F" + std::to_string(i)).c_str()), 90, 0);
   const int before = m->fontslots;
   ASSERT_GE(before, slots);
   const int added = find_or_add_model_font(m, Face("Extra"), 90, 900);

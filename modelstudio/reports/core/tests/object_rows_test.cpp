@@ -67,8 +67,9 @@ class ObjectRowsTest : public ScanPageTest {
 };
 
 TEST_F(ObjectRowsTest, HierarchicalPreOrderLevelLimitAndStart) {
-  EXPECT_EQ(Rows(), (Rows_{{"Top", 0}, {"Build", 1}, {"Cut", 2}, {"Measure", 3}, {"Weld", 2},
-                           {"Audit", 1}}));
+  EXPECT_EQ(
+      Rows(),
+      (Rows_{{"Top", 0}, {"Build", 1}, {"Cut", 2}, {"Measure", 3}, {"Weld", 2}, {"Audit", 1}}));
   g_dpthlev = 2;
   EXPECT_EQ(Rows(), (Rows_{{"Top", 0}, {"Build", 1}, {"Audit", 1}}));
   g_dpthlev = 999;
@@ -82,8 +83,9 @@ TEST_F(ObjectRowsTest, HierarchicalPreOrderLevelLimitAndStart) {
   // Breadth first: by depth, then by number.
   g_seldgrid = -1;
   g_act_ordering = 1;
-  EXPECT_EQ(Rows(), (Rows_{{"Top", 0}, {"Build", 1}, {"Audit", 1}, {"Cut", 2}, {"Weld", 2},
-                           {"Measure", 3}}));
+  EXPECT_EQ(
+      Rows(),
+      (Rows_{{"Top", 0}, {"Build", 1}, {"Audit", 1}, {"Cut", 2}, {"Weld", 2}, {"Measure", 3}}));
   // A start diagram whose activity is on no box of its parent.
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes(
       std::make_shared<pm::platform::ScriptedMessageBox>());

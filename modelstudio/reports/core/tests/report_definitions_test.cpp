@@ -37,8 +37,8 @@ class Dialog431 : public pm::test::ScriptedControls {
           const LONG data = ListData(kUdpList, r);
           const bool numbered = (data >> 16) != 0;
           if (ListSelected(kUdpList, r) != numbered)
-            last = rpt_seq_toggle(*this, !numbered, kUdpList + static_cast<int>(data & 0xFFFF),
-                                  seq, -1, last, 22, 873);
+            last = rpt_seq_toggle(*this, !numbered, kUdpList + static_cast<int>(data & 0xFFFF), seq,
+                                  -1, last, 22, 873);
         }
       }
     };

@@ -32,9 +32,7 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-std::string Expected(const char* name) {
-  return ReadFile(fs::path(PM_REPORTS_EXPECTED) / name);
-}
+std::string Expected(const char* name) { return ReadFile(fs::path(PM_REPORTS_EXPECTED) / name); }
 
 char* Dup(const char* text) {
   const size_t n = std::strlen(text);

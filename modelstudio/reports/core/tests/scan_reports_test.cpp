@@ -14,10 +14,10 @@
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_output.h"
-#include "modelstudio/reports/core/tests/scripted_controls.h"
-#include "modelstudio/shell/core/report_tables.h"
 #include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
+#include "modelstudio/reports/core/tests/scripted_controls.h"
+#include "modelstudio/shell/core/report_tables.h"
 #include "platform/core/services.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/segrecords.h"
@@ -223,7 +223,8 @@ TEST_F(ArrowReportTest, FilledRowsOfSingleValuesAndNoneWithoutValues) {
   const std::string text = PreviewOf(d, kArrowPreview, true);
   // Feed: one row per branch, each with the definition; the branches have
   // a value neither in the single nor in the multi-valued columns.
-  EXPECT_EQ(text, "What comes in\tBranch 1\r\nWhat comes in\tBranch 2\r\nWhat comes in\tBranch 3\r\n")
+  EXPECT_EQ(text,
+            "What comes in\tBranch 1\r\nWhat comes in\tBranch 2\r\nWhat comes in\tBranch 3\r\n")
       << text;
   Tick(d, 627, false);
   EXPECT_EQ(PreviewOf(d, kArrowPreview, true), "What comes in\r\n");

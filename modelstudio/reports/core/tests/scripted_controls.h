@@ -55,12 +55,18 @@ class ScriptedControls : public pm::reports::ReportControls {
   void ComboDelete(int id, int i) override { rows[id].erase(rows[id].begin() + i); }
   int ListCount(int id) override { return static_cast<int>(rows[id].size()); }
   LONG ListData(int id, int i) override { return rows[id].at(static_cast<size_t>(i)).data; }
-  void ListSetData(int id, int i, LONG data) override { rows[id].at(static_cast<size_t>(i)).data = data; }
+  void ListSetData(int id, int i, LONG data) override {
+    rows[id].at(static_cast<size_t>(i)).data = data;
+  }
   bool ListSelected(int id, int i) override { return rows[id].at(static_cast<size_t>(i)).selected; }
-  void ListSelect(int id, int i, bool on) override { rows[id].at(static_cast<size_t>(i)).selected = on; }
+  void ListSelect(int id, int i, bool on) override {
+    rows[id].at(static_cast<size_t>(i)).selected = on;
+  }
   int ListTop(int) override { return 0; }
   void ListReset(int id) override { rows[id].clear(); }
-  int ListAdd(int id, const std::string& text, LONG data) override { return ComboAdd(id, text, data); }
+  int ListAdd(int id, const std::string& text, LONG data) override {
+    return ComboAdd(id, text, data);
+  }
   void ListDelete(int id, int i) override { rows[id].erase(rows[id].begin() + i); }
   std::map<int, int> selection;
   int ComboSelection(int id) override {

@@ -137,8 +137,7 @@ TEST_F(BoxRecordsTest, ExplorerItemsAreReplacedAtTheirPositionAndLevel) {
     }
     void setActivityItem(sModel*, int pos, int level, int dg, int id, int decomp) override {
       calls.push_back("setact " + std::to_string(pos) + " " + std::to_string(level) + " " +
-                      std::to_string(dg) + " " + std::to_string(id) + " " +
-                      std::to_string(decomp));
+                      std::to_string(dg) + " " + std::to_string(id) + " " + std::to_string(decomp));
     }
     int insertChildActivities(sModel*, int pos, int level, int dg) override {
       calls.push_back("kids " + std::to_string(pos) + " " + std::to_string(level) + " " +

@@ -194,7 +194,9 @@ TEST_F(ModelUtilsTest, FileModelClosesAfterItsSaveQuestion) {
     } else {
       EXPECT_TRUE(boxes->Calls().empty());
     }
-    if (std::string(c.name) == "Yes saves, then closes") { EXPECT_TRUE(std::filesystem::exists(good)); }
+    if (std::string(c.name) == "Yes saves, then closes") {
+      EXPECT_TRUE(std::filesystem::exists(good));
+    }
     if (!c.closed) {
       for (sModel** link = &gp_modelhead; *link; link = &(*link)->next) {
         if (*link == m) {

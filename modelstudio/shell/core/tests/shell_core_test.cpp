@@ -23,8 +23,8 @@
 #include "platform/core/winpath.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 
 namespace {

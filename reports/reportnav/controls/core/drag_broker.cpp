@@ -133,7 +133,8 @@ void CDragDropBroker::MouseMove(POINT screen, HWND under, UINT keyFlags) {
   state_ = (state_ & kBrokerDragging) | ((keyFlags & kKeyShift) ? kBrokerShift : 0) |
            ((keyFlags & kKeyCtrl) ? kBrokerCtrl : 0);
   if (area_ != nullptr && HitTest(*area_, screen, under)) return;
-  if (target_ != nullptr && target_->handler) NotifySource(target_, target_->handler(*target_, kZoneLeave));
+  if (target_ != nullptr && target_->handler)
+    NotifySource(target_, target_->handler(*target_, kZoneLeave));
   area_ = nullptr;
   target_ = nullptr;
   for (const auto& client : clients_) {

@@ -49,9 +49,9 @@ struct CDropTarget;
 using ZoneHandler = std::function<WORD(CDropTarget& zone, int code)>;
 
 struct CDropArea {
-  RECT rect{};          // screen coordinates
+  RECT rect{};  // screen coordinates
   HWND window = nullptr;
-  WORD flags = 0;       // 1: only over the window or one of its children
+  WORD flags = 0;  // 1: only over the window or one of its children
 };
 
 struct CDropTarget {

@@ -78,9 +78,8 @@ BOOL CBrsFileTarget::ExportDirect(CBrowseNode* node) {
     return FALSE;
   }
   const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  const SafeWriteResult written = WriteFileSafely(path, [&](HFILE file) {
-    return rtm_write(file, table, 0, -1, -1, nullptr, nullptr) != 0;
-  });
+  const SafeWriteResult written = WriteFileSafely(
+      path, [&](HFILE file) { return rtm_write(file, table, 0, -1, -1, nullptr, nullptr) != 0; });
   SetCursor(previous);
   rtm_delete(table);
   return written == SafeWriteResult::kWritten ? TRUE : FALSE;

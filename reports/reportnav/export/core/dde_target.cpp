@@ -25,9 +25,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // A piece of text inside the word processor's quoted insert: each quote
 // closes the text, adds the quote character and opens the text again.
-std::string WordQuoted(const std::string& text) {
-  return ReplaceAll(text, "\"", "\"+Chr$(34)+\"");
-}
+std::string WordQuoted(const std::string& text) { return ReplaceAll(text, "\"", "\"+Chr$(34)+\""); }
 
 class CDdeWordClientFactory : public CDdeClientFactory {
  public:
@@ -251,8 +249,7 @@ void CDdeTarget::Shutdown() {
 }
 
 KWBRRC CDdeTarget::BeginExport(print::CPrintJob* job, DWORD options, const char* title) {
-  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK)
-    return r;
+  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK) return r;
   Shutdown();
   DdeManager& manager = Manager();
   platform::DdeService& dde = Service();
@@ -309,7 +306,8 @@ void CDdeTarget::Font(const char* property) {
   if (client_ == nullptr || it == Properties().end()) return;
   std::string face;
   int size = 0, flags = 0;
-  if (ParseFontSpec(it->second.c_str(), face, size, flags)) client_->SetFont(face, size / 10, flags);
+  if (ParseFontSpec(it->second.c_str(), face, size, flags))
+    client_->SetFont(face, size / 10, flags);
 }
 
 KWBRRC CDdeTarget::BeginReport(const char* title, DWORD alignment, const char* details) {

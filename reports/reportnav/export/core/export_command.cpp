@@ -163,7 +163,8 @@ void CExportDialogModel::SaveSettings(POINT topLeft) {
   std::snprintf(position, sizeof position, "%ld,%ld", static_cast<long>(topLeft.x),
                 static_cast<long>(topLeft.y));
   BrowserApp().WriteProfileString(kPositionKey, position);
-  if (CExportTarget* target = Target()) BrowserApp().WriteProfileString(kTargetKey, target->Name().c_str());
+  if (CExportTarget* target = Target())
+    BrowserApp().WriteProfileString(kTargetKey, target->Name().c_str());
   BrowserApp().WriteProfileString(kMediumKey, c_.file ? "file" : "clipboard");
 }
 

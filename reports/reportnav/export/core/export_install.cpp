@@ -27,12 +27,10 @@ class RegisteredTargets final : public print::PrintTargetHost {
   std::string exportTargetName(CExportTarget* target) override {
     return target != nullptr ? target->Name() : std::string();
   }
-  KWBRRC targetEvent(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b,
-                     LONG_PTR c) override {
+  KWBRRC targetEvent(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) override {
     return target != nullptr ? target->SendEvent(code, a, b, c) : KWBR_FAILED;
   }
-  KWBRRC targetRow(CExportTarget* target, const print::ExportCell* cells,
-                   size_t count) override {
+  KWBRRC targetRow(CExportTarget* target, const print::ExportCell* cells, size_t count) override {
     return target != nullptr ? target->SendRow(cells, count) : KWBR_FAILED;
   }
   bool targetMarksRepeats(CExportTarget* target) override {

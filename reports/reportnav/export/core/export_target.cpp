@@ -62,11 +62,10 @@ BOOL CExportTarget::ExportDirect(CBrowseNode*) { return FALSE; }
 KWBRRC CExportTarget::HandleEvent(int, LONG_PTR, LONG_PTR, LONG_PTR) { return KWBR_FAILED; }
 
 KWBRRC CExportTarget::SendEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
-  const KWBRRC result =
-      callback_ != nullptr
-          ? callback_(static_cast<unsigned>(code), reinterpret_cast<void*>(a),
-                      reinterpret_cast<void*>(b), reinterpret_cast<void*>(c))
-          : HandleEvent(code, a, b, c);
+  const KWBRRC result = callback_ != nullptr
+                            ? callback_(static_cast<unsigned>(code), reinterpret_cast<void*>(a),
+                                        reinterpret_cast<void*>(b), reinterpret_cast<void*>(c))
+                            : HandleEvent(code, a, b, c);
   if (result == KWBR_NOT_SUPPORTED) unsupported_.insert(static_cast<WORD>(code));
   return result;
 }
@@ -299,30 +298,49 @@ KWBRRC CLocalExportTarget::HandleEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PT
       Reset();
       return result;
     }
-    case 3: return SetProperty(text(a), text(b));
-    case 4: return BeginReport(text(a), static_cast<DWORD>(b), text(c));
-    case 5: PushState(kInBody); return BeginBody();
-    case 6: PopState(kInBody); return EndBody();
-    case 9: PushState(kInTable); return BeginTable(static_cast<LONG>(a), static_cast<LONG>(b));
-    case 10: PopState(kInTable); return EndTable();
+    case 3:
+      return SetProperty(text(a), text(b));
+    case 4:
+      return BeginReport(text(a), static_cast<DWORD>(b), text(c));
+    case 5:
+      PushState(kInBody);
+      return BeginBody();
+    case 6:
+      PopState(kInBody);
+      return EndBody();
+    case 9:
+      PushState(kInTable);
+      return BeginTable(static_cast<LONG>(a), static_cast<LONG>(b));
+    case 10:
+      PopState(kInTable);
+      return EndTable();
     case 11:
       return SetPens(static_cast<WORD>(a), static_cast<WORD>(b), static_cast<WORD>(c));
-    case 12: PushState(kInHeadings); return BeginHeadings();
-    case 13: PopState(kInHeadings); return EndHeadings();
-    case 14: PushState(kInRow); return BeginRow();
-    case 15: PopState(kInRow); return EndRow();
+    case 12:
+      PushState(kInHeadings);
+      return BeginHeadings();
+    case 13:
+      PopState(kInHeadings);
+      return EndHeadings();
+    case 14:
+      PushState(kInRow);
+      return BeginRow();
+    case 15:
+      PopState(kInRow);
+      return EndRow();
     case 16:
       // The engine never ends a line (17): a new line ends the one before,
       // else the stack grew by one entry a line.
       DropLineState();
       PushState(kInLine);
       return BeginLine();
-    case 17: PopState(kInLine); return EndLine();
+    case 17:
+      PopState(kInLine);
+      return EndLine();
     case 18: {
-      const KWBRRC result =
-          IsInState(kInHeadings)
-              ? Heading(text(a), static_cast<LONG>(b), static_cast<DWORD>(c))
-              : Item(text(a), static_cast<LONG>(b), static_cast<DWORD>(c));
+      const KWBRRC result = IsInState(kInHeadings)
+                                ? Heading(text(a), static_cast<LONG>(b), static_cast<DWORD>(c))
+                                : Item(text(a), static_cast<LONG>(b), static_cast<DWORD>(c));
       return result == KWBR_OK ? SetCurrentText(text(a)) : result;
     }
     case 20:
@@ -334,25 +352,46 @@ KWBRRC CLocalExportTarget::HandleEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PT
     case 21:
       PopState(kInCell);
       return IsInState(kInTable) ? EndCell() : EndItem();
-    case 22: return SetValue(reinterpret_cast<const void*>(a));
-    case 23: return IsInState(kInTable) ? WriteCellText(text(a)) : WriteItemText(text(a));
-    case 24: return BeginLink(a, static_cast<WORD>(b));
-    case 25: return EndLink(a, static_cast<WORD>(b));
-    case 26: return BeginMasterDetail();
-    case 27: return EndMasterDetail();
-    case 28: return BeginMasterRecord();
-    case 29: return EndMasterRecord();
-    case 30: return BeginMasterFields();
-    case 31: return EndMasterFields();
-    case 32: return BeginDetailTable();
-    case 33: return EndDetailTable();
-    case 34: return BeginTabular();
-    case 35: return EndTabular();
-    case 36: return BeginResultLine();
-    case 37: return EndResultLine();
-    case 38: PushState(kInItemTable); return BeginItemTable(static_cast<LONG>(a));
-    case 39: PopState(kInItemTable); return EndItemTable();
-    default: return KWBR_NOT_SUPPORTED;  // 7, 8, 19 and codes outside 1-39
+    case 22:
+      return SetValue(reinterpret_cast<const void*>(a));
+    case 23:
+      return IsInState(kInTable) ? WriteCellText(text(a)) : WriteItemText(text(a));
+    case 24:
+      return BeginLink(a, static_cast<WORD>(b));
+    case 25:
+      return EndLink(a, static_cast<WORD>(b));
+    case 26:
+      return BeginMasterDetail();
+    case 27:
+      return EndMasterDetail();
+    case 28:
+      return BeginMasterRecord();
+    case 29:
+      return EndMasterRecord();
+    case 30:
+      return BeginMasterFields();
+    case 31:
+      return EndMasterFields();
+    case 32:
+      return BeginDetailTable();
+    case 33:
+      return EndDetailTable();
+    case 34:
+      return BeginTabular();
+    case 35:
+      return EndTabular();
+    case 36:
+      return BeginResultLine();
+    case 37:
+      return EndResultLine();
+    case 38:
+      PushState(kInItemTable);
+      return BeginItemTable(static_cast<LONG>(a));
+    case 39:
+      PopState(kInItemTable);
+      return EndItemTable();
+    default:
+      return KWBR_NOT_SUPPORTED;  // 7, 8, 19 and codes outside 1-39
   }
 }
 
@@ -467,8 +506,7 @@ bool CLocalExportTarget::OpenOutputFile() {
   if (!proposed.empty()) proposed += '\\';
   proposed += fileBase_;
   std::string path;
-  if (!Exports().chooseSaveFile(defaultExt_, proposed, filter_, path) || path.empty())
-    return false;
+  if (!Exports().chooseSaveFile(defaultExt_, proposed, filter_, path) || path.empty()) return false;
   // The text goes to a new file beside the chosen one, which takes the
   // chosen name when the export ends well; until then an existing file
   // stays as it was.

@@ -108,8 +108,7 @@ void CFextelTarget::Reset() {
 }
 
 KWBRRC CFextelTarget::BeginExport(print::CPrintJob* job, DWORD options, const char* title) {
-  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK)
-    return r;
+  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK) return r;
   if (!OpenOutputFile()) return KWBR_FAILED;
   report::CReport* report = job != nullptr ? job->Report() : nullptr;
   const int columns = report != nullptr ? static_cast<int>(report->GetColumnCount()) : 0;
@@ -151,9 +150,10 @@ KWBRRC CFextelTarget::EndExport() {
   scratch_ = 0;
   if (!fits) {
     AbandonOutput();
-    CMessage("The result is too large for a Fextel data file (at most 65535 rows, column names "
-             "of 255 bytes and values of 65535 bytes).",
-             kMessageError, kStyleOk)
+    CMessage(
+        "The result is too large for a Fextel data file (at most 65535 rows, column names "
+        "of 255 bytes and values of 65535 bytes).",
+        kMessageError, kStyleOk)
         .Display();
     CLocalExportTarget::EndExport();
     return KWBR_FAILED;

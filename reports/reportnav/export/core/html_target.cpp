@@ -7,15 +7,14 @@
 namespace pm::reportnav {
 namespace {
 
-constexpr UINT kTagHtml = 6219, kTagHead = 6220, kTagTitle = 6221, kTagBody = 6223,
-               kTagFont = 6224, kTagFace = 6225, kTagSize = 6226, kTagH1 = 6227,
-               kTagAlign = 6228, kTagLeft = 6229, kTagCenter = 6230, kTagRight = 6231,
-               kTagB = 6232, kTagI = 6233, kTagU = 6234, kTagTable = 6235, kTagTr = 6236,
-               kTagTh = 6237, kTagTd = 6239, kTagBorder = 6241, kTagP = 6242;
+constexpr UINT kTagHtml = 6219, kTagHead = 6220, kTagTitle = 6221, kTagBody = 6223, kTagFont = 6224,
+               kTagFace = 6225, kTagSize = 6226, kTagH1 = 6227, kTagAlign = 6228, kTagLeft = 6229,
+               kTagCenter = 6230, kTagRight = 6231, kTagB = 6232, kTagI = 6233, kTagU = 6234,
+               kTagTable = 6235, kTagTr = 6236, kTagTh = 6237, kTagTd = 6239, kTagBorder = 6241,
+               kTagP = 6242;
 
 // Open-tag flags: 1 push, 4 write, 8 new line, 16 indent; close: 2 pop.
-constexpr int kPushWriteLine = 13, kPushWrite = 5, kWrite = 4, kPopWrite = 6,
-              kPopWriteLine = 14;
+constexpr int kPushWriteLine = 13, kPushWrite = 5, kWrite = 4, kPopWrite = 6, kPopWriteLine = 14;
 
 constexpr const char* kTitleFont = "Title Font";
 constexpr const char* kHeadingFont = "Heading Font";
@@ -123,14 +122,30 @@ std::string CHtmlTarget::HtmlText(const std::string& text) {
       out += previousSpace ? "&nbsp;" : " ";
     } else {
       switch (c) {
-        case '\n': out += "<br>"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case 0x91: out += "&#145;"; break;
-        case 0x93: out += "&#147;"; break;
-        case 0x94: out += "&#148;"; break;
-        default: out += ch; break;
+        case '\n':
+          out += "<br>";
+          break;
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case 0x91:
+          out += "&#145;";
+          break;
+        case 0x93:
+          out += "&#147;";
+          break;
+        case 0x94:
+          out += "&#148;";
+          break;
+        default:
+          out += ch;
+          break;
       }
     }
     previousSpace = space;
@@ -142,8 +157,7 @@ void CHtmlTarget::WriteHtmlText(const std::string& text) { WriteText(HtmlText(te
 
 KWBRRC CHtmlTarget::BeginExport(print::CPrintJob* job, DWORD options, const char* title) {
   tags_.clear();
-  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK)
-    return r;
+  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK) return r;
   if (!OpenOutputFile()) return KWBR_FAILED;
   OpenTag(kTagHtml, kPushWriteLine, nullptr);
   OpenTag(kTagHead, kPushWriteLine, nullptr);

@@ -318,7 +318,8 @@ int CBrowseNode::ToggleOpen(int, UINT, int x, int y) {
 }
 
 int CBrowseNode::OnDoubleClick(int row, UINT keys, int x, int y) {
-  if (buttonX >= 0 && x >= buttonX && x <= buttonX + buttonWidth) return ToggleOpen(row, keys, x, y);
+  if (buttonX >= 0 && x >= buttonX && x <= buttonX + buttonWidth)
+    return ToggleOpen(row, keys, x, y);
   return 0;
 }
 
@@ -556,8 +557,8 @@ bool CBrowseNode::ParsePathComponent(WORD& group, std::string& name, const char*
   return true;
 }
 
-bool CBrowseNode::CreateFolderPath(const std::string& path, CBrowseNode*& parent,
-                                   std::string& name, WORD& group) {
+bool CBrowseNode::CreateFolderPath(const std::string& path, CBrowseNode*& parent, std::string& name,
+                                   WORD& group) {
   parent = nullptr;
   name.clear();
   group = 0;
@@ -856,7 +857,8 @@ HRTM CBrowseNode::BuildParameterTable(const char* name, DWORD id) {
   // The parent's table already holds the ids of its own containers, so its
   // rows follow and no id comes twice.
   if (const HRTM above = parent_ != nullptr ? parent_->GetParameterTable() : 0) {
-    for (DWORD i = 0; i < rtm_get_nrows(above); ++i) rtm_row_copy(table, above, rtm_nth_row(above, i));
+    for (DWORD i = 0; i < rtm_get_nrows(above); ++i)
+      rtm_row_copy(table, above, rtm_nth_row(above, i));
   }
   return table;
 }

@@ -194,8 +194,7 @@ class CBrowseNode {
 
   // --- paths ------------------------------------------------------------------
   void AppendPathComponent(std::string& path, const std::string* name = nullptr);
-  static bool FindByPath(const std::string& path, CBrowseNode*& out,
-                         CBrowseNode* start = nullptr);
+  static bool FindByPath(const std::string& path, CBrowseNode*& out, CBrowseNode* start = nullptr);
   static bool FindParentByPath(const std::string& path, CBrowseNode*& out);
   CBrowseNode* FindChild(const std::string& name, WORD group = 0) const;
   bool CreateFolderPath(const std::string& path, CBrowseNode*& parent, std::string& name,

@@ -204,7 +204,7 @@ int DropOnZone(const std::string& zone, CBrowseNode* target, const std::vector<D
     const DragItem* item = FirstOf(items, kDragOutput);
     if (item == nullptr || target == nullptr || !target->IsReportNode()) return 0;
     return static_cast<CReportBrowseNode*>(target)->DropResultOnView(item->node->GetReport()) ? 6
-                                                                                             : 0;
+                                                                                              : 0;
   }
   return 0;
 }

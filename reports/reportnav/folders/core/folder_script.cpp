@@ -145,8 +145,7 @@ void CFolderScript::RecordNode(WORD code, CBrowseNode* node1, CBrowseNode* node2
   RecordNodes(code, node1, node2, -1);
 }
 
-void CFolderScript::RecordNodes(WORD code, CBrowseNode* node1, CBrowseNode* node2,
-                                LONG parameter) {
+void CFolderScript::RecordNodes(WORD code, CBrowseNode* node1, CBrowseNode* node2, LONG parameter) {
   auto* op = new CFolderOp(code, node1 != nullptr ? node1->Path() : std::string(),
                            node2 != nullptr ? node2->Path() : std::string(), parameter);
   if (!Add(op, TRUE)) delete op;

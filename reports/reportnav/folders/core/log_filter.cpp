@@ -13,7 +13,8 @@ namespace {
 
 // Local midnight of the day `days` from the day of `now` (mktime normalises
 // the day of the month, so a day is a calendar day, not 86400 seconds).
-std::time_t LocalMidnight(std::time_t now, int days, int monthsBack = 0, bool firstOfMonth = false) {
+std::time_t LocalMidnight(std::time_t now, int days, int monthsBack = 0,
+                          bool firstOfMonth = false) {
   std::tm tm{};
   localtime_r(&now, &tm);
   tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
@@ -89,8 +90,8 @@ std::string TimeText(HRTMROW row, int col) {
   return buffer;
 }
 
-const char* const kSelectionColumns[6] = {"User Selections",  "Session Selections",
-                                          "Class Selections", "Event Selections",
+const char* const kSelectionColumns[6] = {"User Selections",      "Session Selections",
+                                          "Class Selections",     "Event Selections",
                                           "Container Selections", "Object Selections"};
 
 }  // namespace
@@ -117,7 +118,8 @@ bool LogEntryPasses(const LOG_FILTER_SELECTION* s, std::time_t time, DWORD user,
   if (s == nullptr) return true;
   return time >= s->start && time <= s->end && Contains(s->userCount, s->users, user) &&
          Contains(s->sessionCount, s->sessions, session) &&
-         Contains(s->classCount, s->classes, classId) && Contains(s->eventCount, s->events, event) &&
+         Contains(s->classCount, s->classes, classId) &&
+         Contains(s->eventCount, s->events, event) &&
          Contains(s->containerCount, s->containers, container) &&
          Contains(s->objectCount, s->objects, object);
 }
@@ -137,7 +139,8 @@ std::vector<LogPeriod> ComputeLogPeriods(std::time_t now) {
   };
 }
 
-std::vector<LogPeriod> OfferedLogPeriods(std::time_t now, std::time_t earliest, std::time_t latest) {
+std::vector<LogPeriod> OfferedLogPeriods(std::time_t now, std::time_t earliest,
+                                         std::time_t latest) {
   const std::vector<LogPeriod> all = ComputeLogPeriods(now);
   std::vector<LogPeriod> offered;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -151,25 +154,45 @@ std::vector<LogPeriod> OfferedLogPeriods(std::time_t now, std::time_t earliest, 
 
 std::vector<DWORD> SelectionIds(const LOG_FILTER_SELECTION& s, UINT category) {
   switch (category) {
-    case kLogCategoryUser: return Read(s.userCount, s.users);
-    case kLogCategorySession: return Read(s.sessionCount, s.sessions);
-    case kLogCategoryClass: return Read(s.classCount, s.classes);
-    case kLogCategoryEvent: return Read(s.eventCount, s.events);
-    case kLogCategoryContainer: return Read(s.containerCount, s.containers);
-    case kLogCategoryObject: return Read(s.objectCount, s.objects);
-    default: return {};
+    case kLogCategoryUser:
+      return Read(s.userCount, s.users);
+    case kLogCategorySession:
+      return Read(s.sessionCount, s.sessions);
+    case kLogCategoryClass:
+      return Read(s.classCount, s.classes);
+    case kLogCategoryEvent:
+      return Read(s.eventCount, s.events);
+    case kLogCategoryContainer:
+      return Read(s.containerCount, s.containers);
+    case kLogCategoryObject:
+      return Read(s.objectCount, s.objects);
+    default:
+      return {};
   }
 }
 
 void SetSelectionIds(LOG_FILTER_SELECTION& s, UINT category, const std::vector<DWORD>& ids) {
   switch (category) {
-    case kLogCategoryUser: Assign(s.userCount, s.users, ids); break;
-    case kLogCategorySession: Assign(s.sessionCount, s.sessions, ids); break;
-    case kLogCategoryClass: Assign(s.classCount, s.classes, ids); break;
-    case kLogCategoryEvent: Assign(s.eventCount, s.events, ids); break;
-    case kLogCategoryContainer: Assign(s.containerCount, s.containers, ids); break;
-    case kLogCategoryObject: Assign(s.objectCount, s.objects, ids); break;
-    default: break;
+    case kLogCategoryUser:
+      Assign(s.userCount, s.users, ids);
+      break;
+    case kLogCategorySession:
+      Assign(s.sessionCount, s.sessions, ids);
+      break;
+    case kLogCategoryClass:
+      Assign(s.classCount, s.classes, ids);
+      break;
+    case kLogCategoryEvent:
+      Assign(s.eventCount, s.events, ids);
+      break;
+    case kLogCategoryContainer:
+      Assign(s.containerCount, s.containers, ids);
+      break;
+    case kLogCategoryObject:
+      Assign(s.objectCount, s.objects, ids);
+      break;
+    default:
+      break;
   }
 }
 
@@ -189,9 +212,11 @@ HRTM BuildLogClassList(const LOG_FILTER_PARAMS& block) {
   const int objectClass = Col(block.objects, "ClassId");
   if (idCol < 0 || objectClass < 0) return list;
   std::unordered_set<DWORD> logged;
-  for (HRTMROW row = rtm_nth_row(block.objects, 0); row != 0; row = rtm_row_next(block.objects, row))
+  for (HRTMROW row = rtm_nth_row(block.objects, 0); row != 0;
+       row = rtm_row_next(block.objects, row))
     if (!rtm_is_null(objectClass, row)) logged.insert(rtm_row_val(objectClass, row).low);
-  for (HRTMROW row = rtm_nth_row(block.classes, 0); row != 0; row = rtm_row_next(block.classes, row)) {
+  for (HRTMROW row = rtm_nth_row(block.classes, 0); row != 0;
+       row = rtm_row_next(block.classes, row)) {
     if (rtm_is_null(idCol, row) || !logged.count(rtm_row_val(idCol, row).low)) continue;
     const HRTMROW out = rtm_row_add(list);
     rtm_row_set(list, out, 0, RtmValue::Number(static_cast<LONG>(rtm_row_val(idCol, row).low)));
@@ -245,7 +270,9 @@ std::vector<LogValue> LogCategoryValues(const LOG_FILTER_PARAMS& block, HRTM cla
     }
     case kLogCategoryEvent: {
       const int id = Col(block.events, "EventId"), name = Col(block.events, "EventName");
-      each(block.events, [&](HRTMROW row) { values.push_back({Text(row, name), Number(row, id)}); });
+      each(block.events, [&](HRTMROW row) {
+        values.push_back({Text(row, name), Number(row, id)});
+      });
       break;
     }
     case kLogCategoryContainer: {
@@ -331,18 +358,21 @@ void RestoreRememberedLogChoices(HRTM table, const LOG_FILTER_PARAMS& block,
     *hasEnd = true;
     *end = rtm_row_val(endCol, row).AsLong();
   }
-  if (periodCol >= 0 && !rtm_is_null(periodCol, row)) *period = rtm_row_val(periodCol, row).AsLong();
+  if (periodCol >= 0 && !rtm_is_null(periodCol, row))
+    *period = rtm_row_val(periodCol, row).AsLong();
   for (int i = 0; i < 6; ++i) {
     const int col = Col(table, kSelectionColumns[i]);
     if (col < 0 || rtm_is_null(col, row)) continue;
     const HRTM nested = rtm_row_val(col, row).low;
     std::vector<DWORD> ids;
-    for (HRTMROW r = nested != 0 ? rtm_nth_row(nested, 0) : 0; r != 0; r = rtm_row_next(nested, r)) {
+    for (HRTMROW r = nested != 0 ? rtm_nth_row(nested, 0) : 0; r != 0;
+         r = rtm_row_next(nested, r)) {
       const DWORD id = Number(r, 0);
       // Containers and objects that left the log are dropped.
       if (kLogCategories[i] == kLogCategoryContainer && !HasId(block.containers, "ObjectId", id))
         continue;
-      if (kLogCategories[i] == kLogCategoryObject && !HasId(block.objects, "ObjectId", id)) continue;
+      if (kLogCategories[i] == kLogCategoryObject && !HasId(block.objects, "ObjectId", id))
+        continue;
       ids.push_back(id);
     }
     SetSelectionIds(s, kLogCategories[i], ids);

@@ -30,8 +30,8 @@ inline constexpr UINT kLogCategoryClass = 2305;
 inline constexpr UINT kLogCategoryEvent = 2308;
 inline constexpr UINT kLogCategoryContainer = 2306;
 inline constexpr UINT kLogCategoryObject = 2307;
-inline constexpr UINT kLogCategories[6] = {kLogCategoryUser,  kLogCategorySession,
-                                           kLogCategoryClass, kLogCategoryEvent,
+inline constexpr UINT kLogCategories[6] = {kLogCategoryUser,      kLogCategorySession,
+                                           kLogCategoryClass,     kLogCategoryEvent,
                                            kLogCategoryContainer, kLogCategoryObject};
 
 // A period of the combo: code 1..7, its string id, start and end (0 open).

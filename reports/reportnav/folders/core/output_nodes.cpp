@@ -9,13 +9,13 @@
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/report_node.h"
-#include "reports/reportnav/shell/core/safe_file.h"
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/shell/core/safe_file.h"
 
 namespace pm::reportnav {
 
@@ -338,9 +338,9 @@ void COutputArchiveBrowseNode::SaveArchive(const std::string& path) {
       return rtm_write(file, table, 0, -1, -1, &IsArchiveRowKept, data) != 0;
     });
     if (written != SafeWriteResult::kWritten)
-      ShowFileMessage(written == SafeWriteResult::kCannotCreate ? kStrArchiveOpenError
-                                                                : kStrArchiveWriteError,
-                      path);
+      ShowFileMessage(
+          written == SafeWriteResult::kCannotCreate ? kStrArchiveOpenError : kStrArchiveWriteError,
+          path);
   }
   rtm_delete(table);
 }
@@ -419,9 +419,10 @@ bool ReadOutputArchive(const std::string& path) {
   bool usable = read;
   if (usable) {
     // Rows are only usable with these columns, of these types.
-    const std::pair<const char*, int> needed[] = {
-        {kColNodePath, RTM_COL_STRING}, {kColOutput, RTM_COL_RTM},
-        {kColTitle, RTM_COL_STRING},    {kColTime, RTM_COL_TIME}};
+    const std::pair<const char*, int> needed[] = {{kColNodePath, RTM_COL_STRING},
+                                                  {kColOutput, RTM_COL_RTM},
+                                                  {kColTitle, RTM_COL_STRING},
+                                                  {kColTime, RTM_COL_TIME}};
     for (const auto& [name, type] : needed) {
       const int column = CellColumn(table, name);
       if (column < 0 || rtm_col_type(table, column) != type) usable = false;

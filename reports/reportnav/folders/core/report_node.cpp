@@ -309,7 +309,8 @@ COutputBrowseNode* AttachRunResult(CBrowseNode* node, HRTM table, HRTM parameter
   report::OpenReports().push_back(result);
   result->SetParameterTable(parameters);
   CBrowseNode* under = node;
-  if (CReportDef* definition = node->GetReportDef(); definition != nullptr && definition->IsView()) {
+  if (CReportDef* definition = node->GetReportDef();
+      definition != nullptr && definition->IsView()) {
     if (!rowSet->CanApplyView(node)) {
       auto* message = new CMessage(kStrViewDoesNotApply, kMessageWarning, kStyleOk,
                                    definition->GetTitle().c_str(),

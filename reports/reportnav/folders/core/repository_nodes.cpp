@@ -58,7 +58,8 @@ void CRepositoryObjectNode::AddRows(HRTM table) {
   if (name < 0 || id < 0) return;
   for (DWORD i = 0; i < rtm_get_nrows(table); ++i) {
     const HRTMROW row = rtm_nth_row(table, i);
-    auto* node = new Node(CellText(table, row, name), static_cast<DWORD>(CellNumber(table, row, id)));
+    auto* node =
+        new Node(CellText(table, row, name), static_cast<DWORD>(CellNumber(table, row, id)));
     node->AttachToParent(this, kAttachSorted);
   }
 }
@@ -192,8 +193,8 @@ bool CQuillonBrowseNode::FindObjectNode(DWORD id, CBrowseNode*& out, int depth) 
   }
   if (found == 0) {
     std::string argument = std::to_string(id);
-    const HRTM info = Repository().queryExecute(Session(), kQueryObjectInfo, argument.c_str(),
-                                                nullptr, 1);
+    const HRTM info =
+        Repository().queryExecute(Session(), kQueryObjectInfo, argument.c_str(), nullptr, 1);
     if (info == 0) return false;
     const int container = CellColumn(info, "Container");
     DWORD containerId = 0;

@@ -152,18 +152,18 @@ int main(int argc, char** argv) {
   side.GetWidget()->setAutoFillBackground(true);
   side.GetWidget()->show();
   int sideDrops = 0;
-  controls::Broker().RegisterClient(
-      side.m_hWnd, "Side", [&](controls::CDragDropClient& client, int code) -> BOOL {
-        if (code != controls::kClientBegin) return TRUE;
-        RECT all{0, 0, 120, 420};
-        side.ClientToScreen(&all);
-        return client.AddDropTarget(
-            [&](controls::CDropTarget&, int zoneCode) -> WORD {
-              if (zoneCode == controls::kZoneDrop) ++sideDrops;
-              return zoneCode == controls::kZoneDrop ? 2 : 0;
-            },
-            all, controls::kCurShow, 0, nullptr, TRUE);
-      });
+  controls::Broker().RegisterClient(side.m_hWnd, "Side",
+                                    [&](controls::CDragDropClient& client, int code) -> BOOL {
+                                      if (code != controls::kClientBegin) return TRUE;
+                                      RECT all{0, 0, 120, 420};
+                                      side.ClientToScreen(&all);
+                                      return client.AddDropTarget(
+                                          [&](controls::CDropTarget&, int zoneCode) -> WORD {
+                                            if (zoneCode == controls::kZoneDrop) ++sideDrops;
+                                            return zoneCode == controls::kZoneDrop ? 2 : 0;
+                                          },
+                                          all, controls::kCurShow, 0, nullptr, TRUE);
+                                    });
   CFolderTree& tree = pane->FolderView()->Tree();
   Folders().general->Open();
   At("General/Other")->Open();
@@ -230,9 +230,19 @@ int main(int argc, char** argv) {
     const QPoint a = screen(At("General/Global Reports"), 4);
     const QPoint b = side.GetWidget()->mapToGlobal(QPoint(60, 200));
     QStringList args = Move(a);
-    args << "click" << "1" << "sleep" << "0.7" << "mousedown" << "1";
-    for (int i = 1; i <= 6; ++i) args << "sleep" << "0.05" << Move(a + (b - a) * i / 6);
-    args << "sleep" << "0.2" << "mouseup" << "1";
+    args << "click"
+         << "1"
+         << "sleep"
+         << "0.7"
+         << "mousedown"
+         << "1";
+    for (int i = 1; i <= 6; ++i)
+      args << "sleep"
+           << "0.05" << Move(a + (b - a) * i / 6);
+    args << "sleep"
+         << "0.2"
+         << "mouseup"
+         << "1";
     Xdotool(args);
     Check(sideDrops == 1, "a folder dragged out of the list drops on the window beside it");
     Check(!controls::Broker().IsDragging() && GetCapture() == nullptr,

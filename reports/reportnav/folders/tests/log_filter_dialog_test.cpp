@@ -80,8 +80,10 @@ TEST_F(LogSelectTest, OneUserChosenKeepsOnlyThatUsersEntries) {
   ASSERT_NE(block_.selection, nullptr);
   EXPECT_EQ(SelectionIds(*block_.selection, kLogCategoryUser), std::vector<DWORD>{8});
   // The repository applies the selection to the log entries.
-  const std::pair<DWORD, std::time_t> log[] = {{7, block_.latest - 100}, {8, block_.latest - 90},
-                                               {8, block_.latest - 80}, {7, block_.latest - 70}};
+  const std::pair<DWORD, std::time_t> log[] = {{7, block_.latest - 100},
+                                               {8, block_.latest - 90},
+                                               {8, block_.latest - 80},
+                                               {7, block_.latest - 70}};
   int kept = 0;
   for (const auto& [user, time] : log) {
     if (!LogEntryPasses(block_.selection, time, user, 0, 0, 0, 0, 0)) continue;

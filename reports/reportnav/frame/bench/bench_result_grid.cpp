@@ -80,8 +80,12 @@ void BM_FillItems(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.counters["items"] = result.lines.Count();
 }
-BENCHMARK(BM_FillItems)->Arg(10000)->Arg(30000)->Arg(100000)->Complexity()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_FillItems)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state) {
   Setup();

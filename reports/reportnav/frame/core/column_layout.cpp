@@ -26,9 +26,8 @@ int Width(HDC dc, const char* text, size_t length) {
 int Width(HDC dc, const std::string& text) { return Width(dc, text.data(), text.size()); }
 
 int MarkedWidth(HDC dc, const std::string& text) {
-  return DrawMarkedUpText(dc, text.c_str(), text.c_str(), static_cast<int>(text.size()), nullptr,
-                          0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr);
+  return DrawMarkedUpText(dc, text.c_str(), text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool IsRightColumn(const CReport* report, LONG column) {
@@ -239,7 +238,8 @@ bool LayoutColumns(CReport* report, CHeadingLayout& bar, HDC normal, HDC bold, i
     if (wraps[i]) {
       ++wrapping;
     } else {
-      fixed += report->HasStoredColumnWidth(c) ? report->GetColumnPixelWidth(c) : bar.ColumnWidth(p);
+      fixed +=
+          report->HasStoredColumnWidth(c) ? report->GetColumnPixelWidth(c) : bar.ColumnWidth(p);
     }
   }
 
@@ -276,7 +276,8 @@ bool LayoutColumns(CReport* report, CHeadingLayout& bar, HDC normal, HDC bold, i
         for (size_t k = 0; k < lengths.size(); ++k) {
           longest[i] = std::max(longest[i], lengths[k]);
           if (!report->HasStoredColumnWidth(c))
-            measured[i] = std::max(measured[i], Width(dc, text.data() + starts[k], lengths[k]) + gap);
+            measured[i] =
+                std::max(measured[i], Width(dc, text.data() + starts[k], lengths[k]) + gap);
         }
       }
     }
@@ -352,8 +353,8 @@ bool SortNeedsRelayout(const CReport* report) {
 
 ColumnCommandState GetColumnCommandState(const CReport* report, LONG column, UINT command) {
   ColumnCommandState s;
-  const bool valid = report != nullptr && column >= 0 &&
-                     static_cast<DWORD>(column) < report->GetColumnCount();
+  const bool valid =
+      report != nullptr && column >= 0 && static_cast<DWORD>(column) < report->GetColumnCount();
   switch (command) {
     case ID_COLUMN_COLLAPSE:
       s.enabled = valid && !(report->HasColumnFind(column) && !report->IsColumnCollapsed(column));

@@ -146,11 +146,16 @@ CDisplayOptionsEdit::CDisplayOptionsEdit(CReport* report) : report_(report) {
 int CDisplayOptionsEdit::CheckState(UINT option, DWORD position) const {
   const CColumnSettings& s = settings_[columnAtPosition_[position]];
   switch (option) {
-    case kOptionVisible: return s.m_visible ? 1 : (s.m_popup ? 2 : 0);
-    case kOptionPopup: return s.m_popup ? 1 : (s.m_visible ? 2 : 0);
-    case kOptionBold: return s.m_bold ? 1 : 0;
-    case kOptionGrayed: return s.m_grayed ? 1 : 0;
-    default: return 0;
+    case kOptionVisible:
+      return s.m_visible ? 1 : (s.m_popup ? 2 : 0);
+    case kOptionPopup:
+      return s.m_popup ? 1 : (s.m_visible ? 2 : 0);
+    case kOptionBold:
+      return s.m_bold ? 1 : 0;
+    case kOptionGrayed:
+      return s.m_grayed ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -165,9 +170,14 @@ void CDisplayOptionsEdit::SetCheck(UINT option, DWORD position, bool on) {
       s.m_popup = on;
       s.m_visible = false;
       break;
-    case kOptionBold: s.m_bold = on; break;
-    case kOptionGrayed: s.m_grayed = on; break;
-    default: return;
+    case kOptionBold:
+      s.m_bold = on;
+      break;
+    case kOptionGrayed:
+      s.m_grayed = on;
+      break;
+    default:
+      return;
   }
   relayout_ = true;
 }
@@ -191,8 +201,8 @@ void CDisplayOptionsEdit::SetHeading(DWORD position, const std::string& heading)
   const LONG column = ColumnAt(position);
   CColumnSettings& s = settings_[column];
   WORD flags = 0;
-  const char* title =
-      report_->ParseColumnHeading(heading.c_str(), column, &flags, nullptr, nullptr, FALSE, nullptr);
+  const char* title = report_->ParseColumnHeading(heading.c_str(), column, &flags, nullptr, nullptr,
+                                                  FALSE, nullptr);
   s.m_title = title != nullptr ? title : heading;
   s.m_visible = (flags & report::kHeadHidden) == 0;
   s.m_heading = heading;
@@ -261,8 +271,7 @@ void CDisplayOptionsEdit::SetSortDirection(int index, bool descending) {
 
 void CDisplayOptionsEdit::CheckSortColumn(LONG column, bool on) {
   if (on) {
-    if (FindSortColumn(column) == 0)
-      InsertSortColumn(column, static_cast<LONG>(sort_.size()) + 1);
+    if (FindSortColumn(column) == 0) InsertSortColumn(column, static_cast<LONG>(sort_.size()) + 1);
   } else {
     RemoveSortColumn(column);
   }

@@ -52,13 +52,13 @@ struct QuerySaveInput {
   std::string queryText;
   bool queryTyped = false;  // typed since the last selection
   int selectedQuery = -1;
-  int savedQuery = -1;      // the saved node's own query, -1 for a new one
+  int savedQuery = -1;  // the saved node's own query, -1 for a new one
 };
 
 struct QuerySaveChoice {
-  int folder = -1;         // the found folder, -1: create `folderText`
+  int folder = -1;  // the found folder, -1: create `folderText`
   bool folderChanged = false;
-  int query = -1;          // the found query, -1: a new definition
+  int query = -1;  // the found query, -1: a new definition
 };
 
 // Finds folder and query and asks 6126, 6127 and 6128;

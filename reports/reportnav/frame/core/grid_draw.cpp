@@ -13,7 +13,6 @@ using report::Graphics;
 using report::kMarkExpanded;
 using report::kMarkRunEnd;
 
-
 COLORREF Colour(const GridDrawState& state, int index) {
   if (state.sysColor) return state.sysColor(index);
   switch (index) {
@@ -50,8 +49,7 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 bool GetCellIcon(CReport* report, const CReportRow& row, LONG column, const RECT& cell,
-                 HBITMAP* bitmap, int* iconLeft, int* iconWidth, int* iconHeight,
-                 int* textOffset) {
+                 HBITMAP* bitmap, int* iconLeft, int* iconWidth, int* iconHeight, int* textOffset) {
   const DWORD info = report->GetColumnIconInfoIfAny(column);
   const int style = static_cast<int>(info >> 16);
   if (style == 0) return false;
@@ -115,8 +113,8 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
   HPEN gridPen = CreatePen(PS_SOLID, 0, Colour(state, kColourButtonFace));
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   HGDIOBJ oldPen = SelectObject(dc, gridPen);
-  HGDIOBJ oldFont = SelectObject(dc, g.normal ? static_cast<HGDIOBJ>(g.normal)
-                                              : GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ oldFont = SelectObject(
+      dc, g.normal ? static_cast<HGDIOBJ>(g.normal) : GetStockObject(DEFAULT_GUI_FONT));
   const COLORREF oldColour = GetTextColor(dc);
 
   const bool selected = !newRow && cursor.IsSelected();
@@ -162,8 +160,8 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
     const bool markup = set->IsMarkupColumn(c) != 0;
     const bool leftRule = set->HasColonFlag(c) != 0;
     const bool numberColumn = set->IsRowNumberColumn(c) != 0;
-    const bool hasButton = collapsed && !continuation && !newRow &&
-                           cursor.IsCellMarked(c, kMarkRunEnd);
+    const bool hasButton =
+        collapsed && !continuation && !newRow && cursor.IsCellMarked(c, kMarkRunEnd);
     if (id == state.editLine && c == state.editColumn) {
       x = start + width;
       continue;
@@ -219,8 +217,9 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
                                               : kColourWindowText));
       HBITMAP icon = nullptr;
       int iconLeft = 0, iconWidth = 0, iconHeight = 0, textOffset = 0;
-      const bool haveIcon = !continuation && GetCellIcon(report, cursor, c, cell, &icon, &iconLeft,
-                                                         &iconWidth, &iconHeight, &textOffset) &&
+      const bool haveIcon = !continuation &&
+                            GetCellIcon(report, cursor, c, cell, &icon, &iconLeft, &iconWidth,
+                                        &iconHeight, &textOffset) &&
                             icon != nullptr;
       if (!haveIcon) textOffset = 0;
       if (haveText || haveIcon) {
@@ -230,9 +229,9 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
         int textWidth = 0;
         if (haveText && textOffset >= 0) {
           if (markup) {
-            textWidth = DrawMarkedUpText(dc, line, text.c_str(), length, nullptr, 0, nullptr,
-                                         nullptr, nullptr, nullptr, nullptr, g.normal, g.bold,
-                                         g.link);
+            textWidth =
+                DrawMarkedUpText(dc, line, text.c_str(), length, nullptr, 0, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, g.normal, g.bold, g.link);
           } else {
             SIZE s{};
             GetTextExtentPoint32(dc, line, length, &s);
@@ -245,8 +244,8 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
           if (markup) {
             const size_t before = state.links.size();
             std::vector<pm::reportnav::CHotSpot> found;
-            DrawMarkedUpText(dc, line, text.c_str(), length, &cell, tx - cell.left, nullptr, nullptr,
-                             nullptr, nullptr, &found, g.normal, g.bold, g.link);
+            DrawMarkedUpText(dc, line, text.c_str(), length, &cell, tx - cell.left, nullptr,
+                             nullptr, nullptr, nullptr, &found, g.normal, g.bold, g.link);
             state.links.insert(state.links.end(), found.begin(), found.end());
             if (state.links.size() > before) state.flags |= kGridRowHasLinks;
           } else {
@@ -262,15 +261,15 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
           DrawTransparentBitmap(dc, icon, POINT{item.left + x + left, item.top + top},
                                 g.transparent);
         }
-        SelectObject(dc, g.normal ? static_cast<HGDIOBJ>(g.normal)
-                                  : GetStockObject(DEFAULT_GUI_FONT));
+        SelectObject(dc,
+                     g.normal ? static_cast<HGDIOBJ>(g.normal) : GetStockObject(DEFAULT_GUI_FONT));
       }
     }
     x = start + width;
     lastRight = item.left + x - gap + 1;
   }
-  if (lastRight < item.right) Bar(dc, std::max<LONG>(lastRight, item.left), item.top, item.right,
-                                  item.bottom, window);
+  if (lastRight < item.right)
+    Bar(dc, std::max<LONG>(lastRight, item.left), item.top, item.right, item.bottom, window);
   SetTextColor(dc, oldColour);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldPen);

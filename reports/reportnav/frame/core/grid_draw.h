@@ -29,14 +29,14 @@ inline constexpr int kColourGrayText = 17;
 // What the drawing reads and leaves behind.
 struct GridDrawState {
   CGridLines* lines = nullptr;
-  int clientRight = 0;       // the client's right edge
-  int scroll = 0;            // the horizontal scroll offset
+  int clientRight = 0;         // the client's right edge
+  int scroll = 0;              // the horizontal scroll offset
   QWORD editLine = kNoLineId;  // the cell the in-place editor covers
   LONG editColumn = -1;
   WORD flags = 0;
   // The window's system colours; the classic ones when not set.
   std::function<COLORREF(int index)> sysColor;
-  std::vector<BYTE> blanked;               // per column, for a selected row
+  std::vector<BYTE> blanked;                   // per column, for a selected row
   std::vector<pm::reportnav::CHotSpot> links;  // of the last drawn row
 };
 
@@ -44,8 +44,7 @@ struct GridDrawState {
 // it; 2 after the text (iconLeft -1); 3 alone and centred (textOffset -1).
 // False without an icon style or a value.
 bool GetCellIcon(CReport* report, const CReportRow& row, LONG column, const RECT& cell,
-                 HBITMAP* bitmap, int* iconLeft, int* iconWidth, int* iconHeight,
-                 int* textOffset);
+                 HBITMAP* bitmap, int* iconLeft, int* iconWidth, int* iconHeight, int* textOffset);
 
 // Draws the item (the list box's drawing record: context, item, action,
 // rectangle); special lines other than the new-row line draw nothing.

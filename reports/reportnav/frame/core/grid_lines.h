@@ -21,9 +21,7 @@ using report::kNoLineId;
 // Whether a line id names a report row (neither special value).
 inline bool IsDataLine(QWORD id) { return id != kNoLineId && id != kNewRowLineId; }
 // Two line ids of the same report row.
-inline bool SameRow(QWORD a, QWORD b) {
-  return static_cast<DWORD>(a) == static_cast<DWORD>(b);
-}
+inline bool SameRow(QWORD a, QWORD b) { return static_cast<DWORD>(a) == static_cast<DWORD>(b); }
 
 class CGridLines : public report::CLineList {
  public:
@@ -124,8 +122,7 @@ struct GridGeometry {
 // The cell rectangle of a line's row (column -1: the client width); false
 // for special lines, rows not listed or not visible, columns the bar has no
 // position for.
-bool GetCellRect(const CGridLines& lines, const GridGeometry& g, QWORD id, LONG column,
-                 RECT* rect);
+bool GetCellRect(const CGridLines& lines, const GridGeometry& g, QWORD id, LONG column, RECT* rect);
 // From 0,0 to the lesser of the client width and the headings' total width
 // less the scroll offset, and of the client height and the listed lines.
 RECT GetContentRect(const CGridLines& lines, const GridGeometry& g);

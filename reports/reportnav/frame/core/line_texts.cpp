@@ -67,8 +67,8 @@ int GetLineTexts(const CGridLines& lines, std::vector<std::string>& texts, int i
 
   auto store = [&](LONG c) {
     std::string text;
-    const BOOL got = perDisplayLine ? cursor.GetLineText(c, text, TRUE)
-                                    : cursor.GetText(c, text, TRUE);
+    const BOOL got =
+        perDisplayLine ? cursor.GetLineText(c, text, TRUE) : cursor.GetText(c, text, TRUE);
     if (!got || text.empty()) return;
     QuoteCsvValue(text, quoteFlags);
     texts[static_cast<size_t>(c)] = std::move(text);
@@ -142,8 +142,8 @@ int CopyLinesAsText(const CGridLines& lines, CClipboardBuffer& buffer, HWND owne
   for (int item = kHeadingLine; item < lines.Count(); ++item) {
     if (item >= 0 && selectedOnly && !lines.IsLineSelected(item)) continue;
     if (!formatter(lines, text, item, blankRepeats)) break;  // the lines so far are copied
-    const bool blank = format == 3 ? text.find_first_not_of(" \t") == std::string::npos
-                                   : text.empty();
+    const bool blank =
+        format == 3 ? text.find_first_not_of(" \t") == std::string::npos : text.empty();
     if (!blank && !buffer.Append(text.data(), text.size())) return 0;
     if (progress != nullptr && !progress(item + 1, total, context)) {
       buffer.Discard();

@@ -30,11 +30,16 @@ std::string SheetCaption(report::CReport* report) {
 
 UINT OptionText(UINT option) {
   switch (option) {
-    case kOptionVisible: return 2283;
-    case kOptionPopup: return 6092;
-    case kOptionBold: return 2302;
-    case kOptionGrayed: return 2303;
-    default: return 0;
+    case kOptionVisible:
+      return 2283;
+    case kOptionPopup:
+      return 6092;
+    case kOptionBold:
+      return 2302;
+    case kOptionGrayed:
+      return 2303;
+    default:
+      return 0;
   }
 }
 
@@ -181,12 +186,12 @@ void CSortColumnList::DrawItem(DRAWITEMSTRUCT* d) {
   if (data == 0 || m_page == nullptr) return;
   const LONG column = std::labs(data) - 1;
   const int gap = report::Graphics().gap;
-  if (HBITMAP bitmap = LoadBitmap(BrowserModule(),
-                                  MAKEINTRESOURCE(data < 0 ? kBmpDescending : kBmpAscending))) {
-    DrawTransparentBitmap(dc, bitmap,
-                          POINT{d->rcItem.left + gap,
-                                d->rcItem.top + (d->rcItem.bottom - d->rcItem.top - 12) / 2},
-                          report::Graphics().transparent);
+  if (HBITMAP bitmap =
+          LoadBitmap(BrowserModule(), MAKEINTRESOURCE(data < 0 ? kBmpDescending : kBmpAscending))) {
+    DrawTransparentBitmap(
+        dc, bitmap,
+        POINT{d->rcItem.left + gap, d->rcItem.top + (d->rcItem.bottom - d->rcItem.top - 12) / 2},
+        report::Graphics().transparent);
     DeleteObject(bitmap);
   }
   const bool selected = (d->itemState & ODS_SELECTED) != 0;

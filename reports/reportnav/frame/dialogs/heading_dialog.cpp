@@ -34,8 +34,8 @@ CQueryEditHeadingDlg::~CQueryEditHeadingDlg() { PopDialogHelp(0); }
 
 std::string CQueryEditHeadingDlg::TitleOf(const std::string& heading) {
   if (m_report == nullptr) return heading;
-  const char* title =
-      m_report->ParseColumnHeading(heading.c_str(), m_column, nullptr, nullptr, nullptr, FALSE, nullptr);
+  const char* title = m_report->ParseColumnHeading(heading.c_str(), m_column, nullptr, nullptr,
+                                                   nullptr, FALSE, nullptr);
   return title != nullptr ? title : heading;
 }
 

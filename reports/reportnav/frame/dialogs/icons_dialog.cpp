@@ -4,12 +4,12 @@
 
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
-#include "uikits/uicontrols/kw_syscolors.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/trans_bitmap.h"
-#include "reportdata/resulttable/resulttable.h"
 #include "uikits/uicontrols/kw_helpers.h"
+#include "uikits/uicontrols/kw_syscolors.h"
 
 namespace pm::reportnav::frame {
 
@@ -52,7 +52,8 @@ void CIconList::MeasureItem(MEASUREITEMSTRUCT* item) {
 void CIconList::DrawItem(DRAWITEMSTRUCT* d) {
   HDC dc = d->hDC;
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  HBRUSH brush = CreateSolidBrush(pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  HBRUSH brush =
+      CreateSolidBrush(pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   FillRect(dc, &d->rcItem, brush);
   DeleteObject(brush);
   if (HBITMAP bitmap = GetBitmap(static_cast<int>(d->itemID))) {

@@ -44,7 +44,8 @@ BOOL CQuerySaveViewDlg::OnInitDialog() {
     // The views below the base report's node.
     auto* node = static_cast<CBrowseNode*>(m_report->Node());
     CBrowseNode* start = node;
-    if (start != nullptr && m_report->IsView() && start->Parent() != nullptr) start = start->Parent();
+    if (start != nullptr && m_report->IsView() && start->Parent() != nullptr)
+      start = start->Parent();
     if (start != nullptr) {
       for (CBrowseNode* n = start->FirstChild(); n != nullptr && n->Level() > start->Level();
            n = n->GetNextNode()) {
@@ -105,7 +106,8 @@ void CQuerySaveViewDlg::ShowSelectedDescription() {
 void CQuerySaveViewDlg::UpdateOk() {
   CComboBox* combo = Combo(this);
   std::string text = combo != nullptr ? combo->GetText() : std::string();
-  if (combo != nullptr && text.empty() && combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
+  if (combo != nullptr && text.empty() && combo->GetCurSel() >= 0)
+    combo->GetLBText(combo->GetCurSel(), text);
   if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(!text.empty());
 }
 
@@ -154,7 +156,8 @@ void CQuerySaveViewDlg::OnOK() {
   if (m_sheet != nullptr) m_sheet->ApplySettings();
   if (m_params != nullptr) {
     for (DWORD i = 0; i < m_report->GetParameterCount(); ++i)
-      m_report->SetViewParameter(i, m_params->GetItemState(static_cast<int>(i), controls::CHECK_COLUMN_CHECKED) == 1);
+      m_report->SetViewParameter(
+          i, m_params->GetItemState(static_cast<int>(i), controls::CHECK_COLUMN_CHECKED) == 1);
   }
   m_report->SaveView(saveAs.c_str(), description.c_str());
   EndDialog(IDOK);

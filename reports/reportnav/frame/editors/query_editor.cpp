@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMainWindow>
-#include <QScreen>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include <cstdlib>
 #include <vector>
@@ -140,9 +140,9 @@ BOOL CQueryEditFrame::Open() {
   if (m_toolbar.Create(this)) {
     // Each command keeps its own picture, with or without button 1143.
     LoadToolBarImages(IDB_QUERY_EDIT_TOOLBAR);
-    std::vector<UINT> buttons{ID_QUERY_NEW,  ID_QUERY_LOAD, ID_QUERY_EXECUTE, kSeparator,
-                              ID_QUERY_SAVE_FILE, ID_QUERY_SAVE, kSeparator, ID_QUERY_CUT,
-                              ID_QUERY_COPY, ID_QUERY_PASTE};
+    std::vector<UINT> buttons{ID_QUERY_NEW,       ID_QUERY_LOAD, ID_QUERY_EXECUTE, kSeparator,
+                              ID_QUERY_SAVE_FILE, ID_QUERY_SAVE, kSeparator,       ID_QUERY_CUT,
+                              ID_QUERY_COPY,      ID_QUERY_PASTE};
     if (Browser().flags & KWBR_NO_SAVE_CHANGES) std::erase(buttons, ID_QUERY_SAVE);
     for (UINT& id : buttons)
       if (id == kSeparator) id = ID_SEPARATOR;
@@ -175,7 +175,8 @@ void CQueryEditFrame::LayoutPanes() {
 }
 
 QWidget* CQueryEditFrame::CreateClient() {
-  if (!m_splitter.CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return nullptr;
+  if (!m_splitter.CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+    return nullptr;
   if (!m_sql.Create(&m_splitter) || !m_description.Create(&m_splitter)) return nullptr;
   const int width = m_rect.right - m_rect.left;
   const int half = std::max((m_rect.bottom - m_rect.top) / 2, 1);
@@ -372,12 +373,12 @@ void CQueryEditFrame::WritePlacement() {
   m_splitter.GetRowInfo(1, bottom, minimum);
   QMainWindow* window = MainWindow();
   std::string text;
-  KWIntArrayToString({static_cast<DWORD>(r.left), static_cast<DWORD>(r.top),
-                      static_cast<DWORD>(r.right), static_cast<DWORD>(r.bottom),
-                      static_cast<DWORD>(top), static_cast<DWORD>(bottom),
-                      static_cast<DWORD>(window != nullptr && window->isMaximized()),
-                      static_cast<DWORD>(window != nullptr && window->isMinimized())},
-                     text);
+  KWIntArrayToString(
+      {static_cast<DWORD>(r.left), static_cast<DWORD>(r.top), static_cast<DWORD>(r.right),
+       static_cast<DWORD>(r.bottom), static_cast<DWORD>(top), static_cast<DWORD>(bottom),
+       static_cast<DWORD>(window != nullptr && window->isMaximized()),
+       static_cast<DWORD>(window != nullptr && window->isMinimized())},
+      text);
   BrowserApp().WriteProfileString(kPlacementKey, text.c_str());
 }
 
@@ -479,16 +480,17 @@ void CQuerySaveAsDlg::OnOK() {
       if (m_definitions[i] == m_node->GetReportDef()) in.savedQuery = static_cast<int>(i);
   QuerySaveChoice choice;
   if (!DecideQuerySave(in, &Ask, choice)) return;
-  const std::string name = choice.query >= 0 ? in.queries[static_cast<size_t>(choice.query)].name
-                                             : in.queryText;
-  CBrowseNode* folder = choice.folder >= 0 ? m_folders[static_cast<size_t>(choice.folder)] : nullptr;
+  const std::string name =
+      choice.query >= 0 ? in.queries[static_cast<size_t>(choice.query)].name : in.queryText;
+  CBrowseNode* folder =
+      choice.folder >= 0 ? m_folders[static_cast<size_t>(choice.folder)] : nullptr;
   // The named query stored (its row updated by the repository).
   CReportDef* definition =
       choice.query >= 0 ? m_definitions[static_cast<size_t>(choice.query)] : nullptr;
   HRTMROW row = definition != nullptr ? definition->Row() : 0;
-  const HRTMROW stored = Repository().queryListUpdate(Browser().session.session, row, name.c_str(),
-                                                      m_sql.c_str(), m_description.c_str(),
-                                                      in.folderText.c_str());
+  const HRTMROW stored =
+      Repository().queryListUpdate(Browser().session.session, row, name.c_str(), m_sql.c_str(),
+                                   m_description.c_str(), in.folderText.c_str());
   if (stored == 0) return;
   // 4 (after the answer Yes): the new folder under the root.
   if (folder == nullptr) {
@@ -549,17 +551,17 @@ namespace {
 
 struct EditorCommands {
   EditorCommands() {
-    queryframe::RegisterPartCommand(
-        {queryframe::ID_NEW_SQL_QUERY, [](CQueryFrame*) { return RefreshSession() != 0; },
-         [](CQueryFrame* frame) { OpenQueryEditor(frame, nullptr); }});
+    queryframe::RegisterPartCommand({queryframe::ID_NEW_SQL_QUERY,
+                                     [](CQueryFrame*) { return RefreshSession() != 0; },
+                                     [](CQueryFrame* frame) { OpenQueryEditor(frame, nullptr); }});
     queryframe::RegisterPartWindow(queryframe::PartWindow::kQueryEditor, &CloseQueryEditor);
-    queryframe::RegisterPartCommand(
-        {queryframe::ID_EDIT_QUERY, [](CQueryFrame*) { return RefreshSession() != 0; },
-         [](CQueryFrame* frame) {
-           CBrowseNode* node = frame->SelectedNode();
-           if (node == nullptr) return;
-           if (node->EditReport() == 0) node->ShowOptions();
-         }});
+    queryframe::RegisterPartCommand({queryframe::ID_EDIT_QUERY,
+                                     [](CQueryFrame*) { return RefreshSession() != 0; },
+                                     [](CQueryFrame* frame) {
+                                       CBrowseNode* node = frame->SelectedNode();
+                                       if (node == nullptr) return;
+                                       if (node->EditReport() == 0) node->ShowOptions();
+                                     }});
   }
 };
 [[maybe_unused]] const EditorCommands g_editorCommands;

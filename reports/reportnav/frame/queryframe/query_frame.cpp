@@ -18,15 +18,19 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
+#include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/folders/report_pane_drops.h"
 #include "reports/reportnav/frame/core/line_texts.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/core/report_intake.h"
+#include "reports/reportnav/frame/queryframe/part_commands.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
@@ -41,10 +45,6 @@
 #include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/history_dialog.h"
-#include "reports/reportnav/frame/queryframe/part_commands.h"
-#include "reports/reportnav/controls/drag_broker_window.h"
-#include "reports/reportnav/export/core/export_command.h"
-#include "reports/reportnav/folders/report_pane_drops.h"
 #include "reports/reportnav/shell/new_dialog.h"
 #include "reports/reportnav/shell/parameter_dialog.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
@@ -139,8 +139,7 @@ class MenuHelpFilter : public QObject {
  public:
   explicit MenuHelpFilter(CQueryFrame* frame) : frame_(frame) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
       frame_->ShowHelp();
       return true;
@@ -222,8 +221,8 @@ void CQueryList::SetShownNode(CBrowseNode* node) {
   shown_ = node;
   if (combo_ == nullptr) return;
   if (auto* box = qobject_cast<QComboBox*>(combo_->GetWidget())) {
-    box->setPlaceholderText(node != nullptr ? QString::fromStdString(FormatHistoryEntry(node->Path()))
-                                            : QString());
+    box->setPlaceholderText(
+        node != nullptr ? QString::fromStdString(FormatHistoryEntry(node->Path())) : QString());
     if (node != nullptr) box->setCurrentIndex(-1);
     box->update();
   }
@@ -275,7 +274,8 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   const bool reopening = !ReportDefs().empty();
   BuildFolderTree();
   // The placement.
-  opened_ = ReadPlacement(BrowserApp().GetProfileString(kPlacementKey), reopening, ScreenSize(), 32);
+  opened_ =
+      ReadPlacement(BrowserApp().GetProfileString(kPlacementKey), reopening, ScreenSize(), 32);
   memory_.paneWidth = opened_.paneWidth;
   memory_.folderHeight = opened_.folderHeight;
   memory_.descriptionHeight = opened_.descriptionHeight;
@@ -354,7 +354,8 @@ int CQueryFrame::CreateBrowser(HWND parent) {
       window->show();
     // The columns take their widths once the window has its own.
     const int width = window->width();
-    const int paneWidth = paneVisible_ ? (opened_.paneWidth > 0 ? opened_.paneWidth : width / 2) : 0;
+    const int paneWidth =
+        paneVisible_ ? (opened_.paneWidth > 0 ? opened_.paneWidth : width / 2) : 0;
     memory_.paneWidth = opened_.paneWidth;
     splitter_.SetColumnInfo(0, paneWidth, 0);
     splitter_.SetColumnInfo(1, std::max(width - paneWidth, 1), 0);
@@ -370,7 +371,8 @@ int CQueryFrame::CreateBrowser(HWND parent) {
 }
 
 QWidget* CQueryFrame::CreateClient() {
-  if (!splitter_.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return nullptr;
+  if (!splitter_.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+    return nullptr;
   const int width = normalRect_.right - normalRect_.left;
   const int height = normalRect_.bottom - normalRect_.top;
   const int paneWidth = paneVisible_ ? (memory_.paneWidth > 0 ? memory_.paneWidth : width / 2) : 0;
@@ -548,7 +550,8 @@ CBrowseNode* CQueryFrame::SelectedNode() const {
 }
 
 CBrowseNode* CQueryFrame::ExportNode() const {
-  if (CBrowseNode* node = SelectedNode(); node != nullptr && node->IsOutputNode() && node->CanPrint())
+  if (CBrowseNode* node = SelectedNode();
+      node != nullptr && node->IsOutputNode() && node->CanPrint())
     return node;
   return current_ != nullptr ? static_cast<CBrowseNode*>(current_->OutputNode()) : nullptr;
 }
@@ -741,7 +744,8 @@ bool CQueryFrame::RunCommand(UINT id) {
     }
     case ID_CYCLE_BACK: {
       const int position = current_ == nullptr ? -1 : IndexOfResult(current_);
-      const int at = CycleBackIndex(count, current_ == nullptr ? -1 : (position < 0 ? -2 : position));
+      const int at =
+          CycleBackIndex(count, current_ == nullptr ? -1 : (position < 0 ? -2 : position));
       if (at >= 0) ShowReport(list[static_cast<size_t>(at)]);
       return true;
     }
@@ -940,8 +944,8 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
       }
     } else if (table != 0) {
       // The count on the status line.
-      const std::vector<std::string> inserts =
-          RowsReturnedInserts(static_cast<long>(rtm_get_nrows(table)), title, SystemPrimaryLanguage());
+      const std::vector<std::string> inserts = RowsReturnedInserts(
+          static_cast<long>(rtm_get_nrows(table)), title, SystemPrimaryLanguage());
       auto* status = new CMessage(kStrRowsReturned, kMessageNotice, kStyleHostOnly,
                                   inserts[0].c_str(), inserts[1].c_str());
       status->Log();
@@ -976,7 +980,8 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   executeDialog_ = nullptr;
   dialog.reset();
   ClearPendingParameters();
-  if (frame::CQueryOutputView* view = OutputView(); view != nullptr && !done) view->Invalidate(FALSE);
+  if (frame::CQueryOutputView* view = OutputView(); view != nullptr && !done)
+    view->Invalidate(FALSE);
   return done;
 }
 
@@ -992,9 +997,9 @@ BOOL CQueryFrame::CopyRowsAsText(int format, BOOL selectedOnly, BOOL suppressRep
   if (current_ == nullptr || view == nullptr) return FALSE;
   if (progress == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
   frame::CQueryOutputList& grid = view->Grid();
-  const int done = frame::CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(),
-                                          format, selectedOnly != FALSE, suppressRepeats != FALSE,
-                                          progress, context);
+  const int done =
+      frame::CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(), format,
+                             selectedOnly != FALSE, suppressRepeats != FALSE, progress, context);
   if (progress == nullptr) QApplication::restoreOverrideCursor();
   return done != 0 ? TRUE : FALSE;
 }

@@ -141,8 +141,9 @@ class CQueryFrame : public CFrameWnd {
 
  private:
   // The run's title is the dialog's own.
-  bool RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseNode* node, CReportDef* definition,
-                        const std::string& sql, const std::string& description);
+  bool RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseNode* node,
+                        CReportDef* definition, const std::string& sql,
+                        const std::string& description);
   void RememberRect();
   void HookMenus();
   void ShowHistoryDialog();

@@ -13,8 +13,8 @@
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/frame/core/grid_draw.h"
 #include "reports/reportnav/frame/core/tests/find_tests_double.h"
-#include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/frame/tests/host_font.h"
+#include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
@@ -113,7 +113,9 @@ class GridDrawTest : public ReportTest {
     return n;
   }
   int CellLeft(int position) { return bar_.Positions()[static_cast<size_t>(position)] + 1; }
-  bool Cell(int position) { return Ink(CellLeft(position) + 1, CellLeft(position) + kWidth - 3) > 0; }
+  bool Cell(int position) {
+    return Ink(CellLeft(position) + 1, CellLeft(position) + kWidth - 3) > 0;
+  }
 
   CHeadingLayout bar_{true, true, nullptr, nullptr};
   CGridLines lines_;
@@ -140,9 +142,9 @@ TEST_F(GridDrawTest, BlankingFollowsTheCodesAndTheColonColumnGetsItsRule) {
     bool shown[6];
   };
   const Case cases[] = {
-      {0, {true, true, true, true, true, true}},     // no previous row
+      {0, {true, true, true, true, true, true}},      // no previous row
       {1, {false, false, false, false, true, true}},  // "|" restarts, "!" ends blanking
-      {2, {false, true, false, true, true, true}},   // Kind differs; "-" Owner repeats
+      {2, {false, true, false, true, true, true}},    // Kind differs; "-" Owner repeats
   };
   for (const Case& c : cases) {
     Draw(c.item);
@@ -231,8 +233,8 @@ TEST_F(GridDrawTest, RightAlignedTextEndsAlikeAndTheRowNumberOfARepeatPrints) {
   }
   {
     // A repeated row: its number prints, the next column decides the blanking.
-    const HRTM t = MakeTable("N", {{RTM_COL_LONG, "No"}, {RTM_COL_STRING, "Area"},
-                                   {RTM_COL_STRING, "Item"}});
+    const HRTM t =
+        MakeTable("N", {{RTM_COL_LONG, "No"}, {RTM_COL_STRING, "Area"}, {RTM_COL_STRING, "Item"}});
     for (int i = 1; i <= 2; ++i) {
       const HRTMROW row = rtm_row_add(t);
       rtm_row_set(t, row, 0, RtmValue::Number(i));

@@ -14,15 +14,15 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_menu.h"
 #include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/frame/core/tests/find_tests_double.h"
-#include "platform/qt/qt_menu.h"
 #include "reports/reportnav/frame/query_output_view.h"
-#include "reports/reportnav/resultedit/inplace_edit.h"
-#include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/frame/tests/host_font.h"
+#include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
 
@@ -75,7 +75,6 @@ class ResultGridTest : public ReportTest {
   CQueryOutputView view_;
 };
 
-
 // Collapsing through a find test on column 1, as the find would set it.
 void CollapseColumnOne(CReport* r) {
   UseFindTests(r, {{1, kFindHideUnmatched | kFindCollapse}});
@@ -116,11 +115,11 @@ class OrdersTest : public ResultGridTest {
  protected:
   CReport* Make(int rows = 300) {
     const HRTM t = MakeTable("Orders", {{RTM_COL_LONG, "No"},
-                                         {RTM_COL_STRING, "Group"},
-                                         {RTM_COL_STRING, "Name"},
-                                         {RTM_COL_STRING, "State"},
-                                         {RTM_COL_STRING, "?Links"},
-                                         {RTM_COL_STRING, "+Note"}});
+                                        {RTM_COL_STRING, "Group"},
+                                        {RTM_COL_STRING, "Name"},
+                                        {RTM_COL_STRING, "State"},
+                                        {RTM_COL_STRING, "?Links"},
+                                        {RTM_COL_STRING, "+Note"}});
     Orders(*this, t, rows, kLongNote);
     CReport* r = MakeReport(t);
     r->RowSet()->SetColumnKeyword(0, "number");
@@ -135,8 +134,8 @@ class OrdersTest : public ResultGridTest {
   int ItemOfPosition(LONG position) {
     CQueryOutputList& g = view_.Grid();
     for (int i = 0; i < g.GetCount(); ++i)
-      if (IsDataLine(g.GetLineId(i)) && static_cast<LONG>(static_cast<DWORD>(g.GetLineId(i))) ==
-                                            position)
+      if (IsDataLine(g.GetLineId(i)) &&
+          static_cast<LONG>(static_cast<DWORD>(g.GetLineId(i))) == position)
         return i;
     return -1;
   }
@@ -374,8 +373,9 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     g.SetTopIndex(0);
     const QPoint at = CellPoint(ItemOfPosition(6), 0);
     QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, at);
-    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 1)), QPointF(Grid()->mapToGlobal(at)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 1)),
+                     QPointF(Grid()->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(Grid(), &move);
     EXPECT_TRUE(dragged.empty());  // 4 pixels
     QMouseEvent further(QEvent::MouseMove, QPointF(at + QPoint(4, 2)),

@@ -73,7 +73,9 @@ TEST(SubstitutionTest, ValuesStayValues) {
     EXPECT_EQ(host::SubstituteParameters(c.text, host::kHostSession, &Answer, sql, &why), c.ok)
         << c.text << " / " << c.value;
     EXPECT_EQ(sql, c.sql) << c.text << " / " << c.value;
-    if (!c.ok) { EXPECT_FALSE(why.empty()) << c.text; }
+    if (!c.ok) {
+      EXPECT_FALSE(why.empty()) << c.text;
+    }
   }
   std::string sql, why;
   EXPECT_FALSE(host::SubstituteParameters("a = '%X'", host::kHostSession, &Refuse, sql, &why));
@@ -212,21 +214,25 @@ TEST_P(HostRepositoryTest, QueriesSavedByTwoProcessesAtOnceAllRemain) {
   const fs::path folder = fs::path(pm::test::TempDir()) / "two-browsers";
   fs::remove_all(folder);
   fs::create_directories(folder);
-  std::ofstream(folder / "connection") << db_.dataSource << "\n" << db_.user << "\n" << db_.password << "\n";
+  std::ofstream(folder / "connection") << db_.dataSource << "\n"
+                                       << db_.user << "\n"
+                                       << db_.password << "\n";
   setenv(kSaverFolder, folder.c_str(), 1);
   char self[4096] = {};
   ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
   DWORD codes[2] = {99, 99};
   std::vector<std::thread> savers;
   for (int i = 0; i < 2; ++i) {
-    const std::string filter = std::string("--gtest_filter=TwoBrowsers.DISABLED_Saver") + (i == 0 ? "A" : "B");
+    const std::string filter =
+        std::string("--gtest_filter=TwoBrowsers.DISABLED_Saver") + (i == 0 ? "A" : "B");
     savers.emplace_back([&, i, filter] {
-      pm::platform::SpawnProgram(self, {filter, "--gtest_also_run_disabled_tests"}, true, &codes[i]);
+      pm::platform::SpawnProgram(self, {filter, "--gtest_also_run_disabled_tests"}, true,
+                                 &codes[i]);
     });
   }
   // Both savers connected: they start together.
-  for (int wait = 0; wait < 600 && !(fs::exists(folder / "ready-A") && fs::exists(folder / "ready-B"));
-       ++wait)
+  for (int wait = 0;
+       wait < 600 && !(fs::exists(folder / "ready-A") && fs::exists(folder / "ready-B")); ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::ofstream(folder / "go").flush();
   for (std::thread& t : savers) t.join();
@@ -299,6 +305,8 @@ TEST(TwoBrowsers, DISABLED_SaverB) { RunSaver("B"); }
 INSTANTIATE_TEST_SUITE_P(Backends, HostRepositoryTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
-                         [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
+                         [](const auto& info) {
+                           return std::string(pm::dbtest::NameOf(info.param));
+                         });
 
 }  // namespace

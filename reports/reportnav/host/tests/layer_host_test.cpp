@@ -136,11 +136,13 @@ TEST_P(LayerHostTest, EveryCallIsTheLayersOnTheRepositoryItMade) {
   ASSERT_NE(list, 0u);
   const std::vector<std::string> names = Column(list, "Name");
   const std::vector<std::string> authors = Column(list, "Author");
-  for (const char* name : {"Open Orders", "By Customer", "Order Amounts", "Log Entries Chronological"}) {
+  for (const char* name :
+       {"Open Orders", "By Customer", "Order Amounts", "Log Entries Chronological"}) {
     const auto at = std::find(names.begin(), names.end(), name);
     ASSERT_NE(at, names.end()) << name;
     if (std::string(name).rfind("Log ", 0) == 0) {
-      EXPECT_EQ(authors[static_cast<size_t>(at - names.begin())], "Quillon Log Reports"); }
+      EXPECT_EQ(authors[static_cast<size_t>(at - names.begin())], "Quillon Log Reports");
+    }
   }
   // A parameter asked of the browser's call-back.
   const LONG first = repo.nextMessageSerial();
@@ -167,7 +169,7 @@ TEST_P(LayerHostTest, EveryCallIsTheLayersOnTheRepositoryItMade) {
 // "Orders_SetAmount": the amount (number) and the order it belongs to.
 HRTM AmountCall(LONG amount, LONG order) {
   const HRTM t = rtm_create("Stored proc parameters", 2, 8);
-  const char* const names[8] = {"Flags", "Type", "Is Return", "Strings",
+  const char* const names[8] = {"Flags",   "Type",  "Is Return",    "Strings",
                                 "Numbers", "Dates", "Parameter Id", "Changed"};
   const int types[8] = {RTM_COL_LONG, RTM_COL_LONG, RTM_COL_LONG, RTM_COL_STRING,
                         RTM_COL_LONG, RTM_COL_TIME, RTM_COL_LONG, RTM_COL_LONG};
@@ -203,8 +205,8 @@ TEST_P(LayerHostTest, AnAmountEditedThroughTheUpdateProcedureIsStoredForAnotherP
   // The database (schema) the repository lives in, as the layer uses it.
   std::string schema = "main";
   if (!Sqlite()) {
-    const HRTM current = repo.queryExecuteText(session_, "Schema",
-                                               "SELECT current_schema() AS \"S\"", nullptr);
+    const HRTM current =
+        repo.queryExecuteText(session_, "Schema", "SELECT current_schema() AS \"S\"", nullptr);
     ASSERT_NE(current, 0u);
     schema = CellText(current, rtm_nth_row(current, 0), 0);
     rtm_delete(current);
@@ -219,7 +221,8 @@ TEST_P(LayerHostTest, AnAmountEditedThroughTheUpdateProcedureIsStoredForAnotherP
   ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
   DWORD code = 99;
   pm::platform::SpawnProgram(
-      self, {"--gtest_filter=LayerReader.DISABLED_ReadsTheAmount", "--gtest_also_run_disabled_tests"},
+      self,
+      {"--gtest_filter=LayerReader.DISABLED_ReadsTheAmount", "--gtest_also_run_disabled_tests"},
       true, &code);
   unsetenv(kReaderFolder);
   EXPECT_EQ(code, 0u);
@@ -290,7 +293,9 @@ TEST_P(LayerHostTest, TheLibraryTreesCarryTheCatalogueColumns) {
   }
   ASSERT_NE(acme, 0u);
   ASSERT_NE(model, 0u);
-  const auto cell = [&](HRTMROW row, const char* column) { return CellText(trees, row, CellColumn(trees, column)); };
+  const auto cell = [&](HRTMROW row, const char* column) {
+    return CellText(trees, row, CellColumn(trees, column));
+  };
   EXPECT_EQ(cell(acme, "Is Archive"), "1");
   EXPECT_EQ(cell(acme, "Description"), "The ACME orders");
   EXPECT_FALSE(rtm_is_null(CellColumn(trees, "Created"), acme)) << "the create entry's time";
@@ -312,9 +317,8 @@ TEST_P(LayerHostTest, ReadOnlyResultsRunOnlyTextsThatRead) {
   } flags;
   Browser().flags |= KWBR_READ_ONLY_RESULTS;
   auto count = [&] {
-    const HRTM t = repo.queryExecuteText(session_, "Count",
-                                         "SELECT CAST(COUNT(*) AS INTEGER) AS \"N\" FROM Orders",
-                                         nullptr);
+    const HRTM t = repo.queryExecuteText(
+        session_, "Count", "SELECT CAST(COUNT(*) AS INTEGER) AS \"N\" FROM Orders", nullptr);
     const std::string n = t != 0 ? CellText(t, rtm_nth_row(t, 0), 0) : "failed";
     if (t != 0) rtm_delete(t);
     return n;
@@ -336,7 +340,8 @@ TEST_P(LayerHostTest, ReadOnlyResultsRunOnlyTextsThatRead) {
        false},
   };
   if (!Sqlite())
-    cases.push_back({"WITH gone AS (DELETE FROM Orders RETURNING OrderId) SELECT * FROM gone", false});
+    cases.push_back(
+        {"WITH gone AS (DELETE FROM Orders RETURNING OrderId) SELECT * FROM gone", false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     const LONG before = repo.nextMessageSerial();
@@ -367,8 +372,8 @@ TEST_P(LayerHostTest, ReadOnlyResultsRunOnlyTextsThatRead) {
   EXPECT_EQ(repo.serverCall(session_, "Orders_SetAmount", call), 1)
       << repo.messageText(repo.nextMessageSerial() - 1);
   rtm_delete(call);
-  const HRTM amount =
-      repo.queryExecuteText(session_, "Amount", "SELECT Amount FROM Orders WHERE OrderId = 4", nullptr);
+  const HRTM amount = repo.queryExecuteText(session_, "Amount",
+                                            "SELECT Amount FROM Orders WHERE OrderId = 4", nullptr);
   ASSERT_NE(amount, 0u);
   EXPECT_EQ(CellText(amount, rtm_nth_row(amount, 0), 0), "126");
   rtm_delete(amount);
@@ -448,6 +453,8 @@ TEST(LayerReader, DISABLED_ReadsTheAmount) {
 INSTANTIATE_TEST_SUITE_P(Backends, LayerHostTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
-                         [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
+                         [](const auto& info) {
+                           return std::string(pm::dbtest::NameOf(info.param));
+                         });
 
 }  // namespace

@@ -50,8 +50,8 @@ int Names(const char* file) {
     return 1;
   if (proc.ExecuteCommand("SELECT Name FROM qnQuery ORDER BY Name") != kTvrOk) return 1;
   HRTM table = 0;
-  const TVRRC rc =
-      proc.CallRetrieveRTM(&table, "Names", nullptr, 100, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  const TVRRC rc = proc.CallRetrieveRTM(&table, "Names", nullptr, 100, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, 0);
   proc.FlushResults();
   if (rc != kTvrOk) return 1;
   for (DWORD i = 0; table != 0 && i < rtm_get_nrows(table); ++i)
@@ -106,8 +106,12 @@ int main(int argc, char** argv) {
   };
   {
     std::ofstream out(argv[1]);
-    out << db.dataSource << "\n" << db.user << "\n" << db.password << "\n"
-        << env("ODBCSYSINI") << "\n" << env("ODBCINSTINI") << "\n" << env("ODBCINI") << "\n"
+    out << db.dataSource << "\n"
+        << db.user << "\n"
+        << db.password << "\n"
+        << env("ODBCSYSINI") << "\n"
+        << env("ODBCINSTINI") << "\n"
+        << env("ODBCINI") << "\n"
         << schema << "\n";
   }
   std::string line;

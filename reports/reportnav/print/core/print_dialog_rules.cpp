@@ -71,8 +71,8 @@ Presentation PresentationFromOptions(DWORD options) {
 }
 
 DWORD ComputeOptions(DWORD stored, const Presentation& c) {
-  DWORD o = stored & ~(kOptTabular | kOptMasterDetail | kOptIndented | kOptItemPerLine |
-                       kOptWrapParts);
+  DWORD o =
+      stored & ~(kOptTabular | kOptMasterDetail | kOptIndented | kOptItemPerLine | kOptWrapParts);
   if (c.tabular) o |= kOptTabular;
   if (c.masterDetail) o |= kOptMasterDetail;
   if (c.indented) o |= kOptIndented;
@@ -120,8 +120,7 @@ std::optional<LONG> SpinMarginDown(LONG value, LONG minimum) {
   const LONG delta = std::min(kMarginStep, value - minimum);
   if (delta <= 0) return std::nullopt;
   value -= delta;
-  if (delta == kMarginStep && value % kMarginStep != 0)
-    value += kMarginStep - value % kMarginStep;
+  if (delta == kMarginStep && value % kMarginStep != 0) value += kMarginStep - value % kMarginStep;
   return value;
 }
 
@@ -200,8 +199,10 @@ std::optional<POINT> ParsePosition(const std::string& text) {
     numbers.push_back(n);
     p = end;
     while (*p == ' ') ++p;
-    if (*p == ',') ++p;
-    else if (*p != '\0') return std::nullopt;
+    if (*p == ',')
+      ++p;
+    else if (*p != '\0')
+      return std::nullopt;
   }
   if (numbers.size() < 2) return std::nullopt;
   return POINT{static_cast<LONG>(numbers[0]), static_cast<LONG>(numbers[1])};
@@ -262,8 +263,10 @@ void Table(Painter& p, const Values& v, RECT R, Kind kind) {
   }
   const LONG m = (rh - 2) / kLine, th = m * kLine, y0 = R.top + 2;
   LONG offset = (rw - tw) / 2;
-  if (v.reportPosition & 0x04) offset = 0;
-  else if (v.reportPosition & 0x08) offset = rw - tw - 1;
+  if (v.reportPosition & 0x04)
+    offset = 0;
+  else if (v.reportPosition & 0x08)
+    offset = rw - tw - 1;
   const LONG x0 = R.left + offset;
   if (v.horizontalPen != 0 && m > 2) {
     const LONG first = kind == Kind::Tabular ? 2 : kind == Kind::Indented ? 3 : 1;
@@ -278,7 +281,9 @@ void Table(Painter& p, const Values& v, RECT R, Kind kind) {
       p.Line(x0 + i * kUnit, y0, x0 + i * kUnit, y0 + th, c, kColumnDividers);
   }
   const LONG mx = x0 + 1 + (kUnit - 3) / 2, my = y0 + 1 + (kLine - 3) / 2;
-  auto mark = [&](LONG x, LONG y, DWORD part) { p.Fill(RECT{x, y, x + 3, y + 3}, Colour::Red, part); };
+  auto mark = [&](LONG x, LONG y, DWORD part) {
+    p.Fill(RECT{x, y, x + 3, y + 3}, Colour::Red, part);
+  };
   auto indent = [](LONG k) { return k % 3 == 0 ? 0 : 6; };
   if (p.highlight & kHeadings) {
     if (kind == Kind::Tabular)

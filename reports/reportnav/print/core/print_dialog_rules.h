@@ -89,19 +89,19 @@ std::string FormatPosition(POINT corner);
 
 // The page schematic: what it draws, in drawing order.
 namespace schematic {
-inline constexpr int kUnit = 16;        // W
-inline constexpr int kLine = 6;         // H
-inline constexpr int kSide = 106;       // the control is square
+inline constexpr int kUnit = 16;   // W
+inline constexpr int kLine = 6;    // H
+inline constexpr int kSide = 106;  // the control is square
 inline constexpr int kPortraitWidth = 82;
 inline constexpr int kPortraitHeight = 106;
-inline constexpr int kScale = 263;      // hundredths of a millimetre per pixel
+inline constexpr int kScale = 263;  // hundredths of a millimetre per pixel
 
 // Highlight bits.
-inline constexpr DWORD kTitle = 0x0001, kHeadings = 0x0002, kHeader = 0x0004,
-                       kFooter = 0x0008, kPageNo = 0x0010, kValues = 0x0020,
-                       kLeftMargin = 0x0040, kRightMargin = 0x0080, kTopMargin = 0x0100,
-                       kBottomMargin = 0x0200, kBorder = 0x0400, kRowDividers = 0x0800,
-                       kColumnDividers = 0x1000, kFrame = 0x2000;
+inline constexpr DWORD kTitle = 0x0001, kHeadings = 0x0002, kHeader = 0x0004, kFooter = 0x0008,
+                       kPageNo = 0x0010, kValues = 0x0020, kLeftMargin = 0x0040,
+                       kRightMargin = 0x0080, kTopMargin = 0x0100, kBottomMargin = 0x0200,
+                       kBorder = 0x0400, kRowDividers = 0x0800, kColumnDividers = 0x1000,
+                       kFrame = 0x2000;
 
 // The colours of the picture, resolved to system colours by the painter.
 enum class Colour { Background, Paper, Red, Element, Black, Normal, Light, Guide, Frame };
@@ -109,8 +109,8 @@ enum class Colour { Background, Paper, Red, Element, Black, Normal, Light, Guide
 struct Item {
   enum Kind { Fill, Line, Outline } kind;
   Colour colour;
-  RECT rect;  // Line: from (left, top) to (right, bottom), end excluded
-  DWORD part; // the highlight bit it stands for, 0 for paper and background
+  RECT rect;   // Line: from (left, top) to (right, bottom), end excluded
+  DWORD part;  // the highlight bit it stands for, 0 for paper and background
 };
 
 // The values the picture reads (through the sheet).
@@ -118,8 +118,7 @@ struct Values {
   DWORD options = 0;
   LONG left = 0, top = 0, right = 0, bottom = 0;
   std::string titleTemplate, headerTemplate, footerTemplate, pageNoTemplate;
-  WORD titlePosition = 0x10, headerPosition = 0x10, footerPosition = 0x10,
-       pageNoPosition = 0x10;
+  WORD titlePosition = 0x10, headerPosition = 0x10, footerPosition = 0x10, pageNoPosition = 0x10;
   WORD reportPosition = 0x10;
   int borderPen = 0, horizontalPen = 0, verticalPen = 0;
   int titleHeight = 0;  // the measured title block height in pixels

@@ -415,7 +415,8 @@ bool CPrintJob::GetPrinterName(std::string& name) const {
 bool CPrintJob::EnsureExportTarget() {
   if (GetExportTarget() != nullptr) return true;
   const std::string name = ProfileText(kProfileExportTarget, kDefaultExportTarget);
-  CExportTarget* target = PrintTargets().findExportTarget(name.empty() ? kDefaultExportTarget : name);
+  CExportTarget* target =
+      PrintTargets().findExportTarget(name.empty() ? kDefaultExportTarget : name);
   if (target != nullptr) SetExportTarget(target);
   return GetExportTarget() != nullptr;
 }

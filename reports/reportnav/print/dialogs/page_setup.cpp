@@ -4,17 +4,17 @@
 #include <cctype>
 
 #include "platform/core/services.h"
+#include "platform/gdi/font_enum.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_menu.h"
-#include "platform/gdi/font_enum.h"
 #include "reportdata/labelmap/labelmap.h"
-#include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/print/core/print_job.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/print/dialogs/print_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/utilities.h"
 
 namespace pm::reportnav::print {
 namespace {
@@ -34,15 +34,24 @@ std::string String(UINT id) {
 COLORREF ColourOf(schematic::Colour c) {
   using schematic::Colour;
   switch (c) {
-    case Colour::Background: return kButtonFace;
-    case Colour::Paper: return RGB(255, 255, 255);
-    case Colour::Red: return RGB(255, 0, 0);
-    case Colour::Element: return kButtonShadow;
-    case Colour::Black: return RGB(0, 0, 0);
-    case Colour::Normal: return kButtonShadow;
-    case Colour::Light: return kButtonFace;
-    case Colour::Guide: return kButtonFace;
-    case Colour::Frame: return RGB(0, 0, 0);
+    case Colour::Background:
+      return kButtonFace;
+    case Colour::Paper:
+      return RGB(255, 255, 255);
+    case Colour::Red:
+      return RGB(255, 0, 0);
+    case Colour::Element:
+      return kButtonShadow;
+    case Colour::Black:
+      return RGB(0, 0, 0);
+    case Colour::Normal:
+      return kButtonShadow;
+    case Colour::Light:
+      return kButtonFace;
+    case Colour::Guide:
+      return kButtonFace;
+    case Colour::Frame:
+      return RGB(0, 0, 0);
   }
   return RGB(0, 0, 0);
 }
@@ -74,7 +83,8 @@ std::string Text(const CPageSetupSheet* sheet, const char* column) {
 
 bool SameFace(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -95,8 +105,9 @@ void PaintSample(CWnd* window, HFONT font, const std::string* text) {
   GetTextExtentPoint32(dc, text->c_str(), static_cast<int>(text->size()), &size);
   const RECT clip{1, 1, r.right - 1, r.bottom - 1};
   SetBkMode(dc, TRANSPARENT);
-  ExtTextOut(dc, std::max<int>(0, (r.right - size.cx) / 2), std::max<int>(0, (r.bottom - size.cy) / 2),
-             ETO_CLIPPED, &clip, text->c_str(), static_cast<UINT>(text->size()), nullptr);
+  ExtTextOut(dc, std::max<int>(0, (r.right - size.cx) / 2),
+             std::max<int>(0, (r.bottom - size.cy) / 2), ETO_CLIPPED, &clip, text->c_str(),
+             static_cast<UINT>(text->size()), nullptr);
   if (old != nullptr) SelectObject(dc, old);
 }
 
@@ -163,8 +174,12 @@ void CPageSchematic::OnPaint() {
     const COLORREF c = ColourOf(item.colour);
     const RECT& r = item.rect;
     switch (item.kind) {
-      case schematic::Item::Fill: Fill(dc, r, c); break;
-      case schematic::Item::Line: Line(dc, c, 1, r.left, r.top, r.right, r.bottom); break;
+      case schematic::Item::Fill:
+        Fill(dc, r, c);
+        break;
+      case schematic::Item::Line:
+        Line(dc, c, 1, r.left, r.top, r.right, r.bottom);
+        break;
       case schematic::Item::Outline:
         Line(dc, c, 1, r.left, r.top, r.right, r.top);
         Line(dc, c, 1, r.right, r.top, r.right, r.bottom);
@@ -184,9 +199,12 @@ void CLinePicture::OnPaint() {
   Fill(dc, client, RGB(255, 255, 255));
   const int y = (client.bottom - client.top) / 2;
   const int end = client.right - 1;
-  if (weight_ == 1) Line(dc, kButtonFace, 1, 0, y, end, y);
-  else if (weight_ == 2) Line(dc, RGB(0, 0, 0), 1, 0, y, end, y);
-  else if (weight_ == 3) Line(dc, RGB(0, 0, 0), 2, 0, y, end, y);
+  if (weight_ == 1)
+    Line(dc, kButtonFace, 1, 0, y, end, y);
+  else if (weight_ == 2)
+    Line(dc, RGB(0, 0, 0), 1, 0, y, end, y);
+  else if (weight_ == 3)
+    Line(dc, RGB(0, 0, 0), 2, 0, y, end, y);
 }
 
 // --- margin box ---
@@ -210,7 +228,8 @@ void CMarginBox::Init(int id, CPageSetupPage* owner, LONG value, LONG minimum, L
     RECT client{};
     GetClientRect(&client);
     const LONG side = client.bottom - client.top;
-    const RECT editRect{client.left + 1, client.top + 1, client.right - side - 1, client.bottom - 1};
+    const RECT editRect{client.left + 1, client.top + 1, client.right - side - 1,
+                        client.bottom - 1};
     const RECT spinRect{client.right - side, client.top, client.right, client.bottom};
     edit_.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, editRect, this,
                  IDC_MARGIN_EDIT);
@@ -346,10 +365,14 @@ const pm::platform::ui::MessageMap* CLayoutPage::GetMessageMap() const {
 
 CMarginBox& CLayoutPage::Box(int id) {
   switch (id) {
-    case IDC_LAYOUT_TOP: return top_;
-    case IDC_LAYOUT_BOTTOM: return bottom_;
-    case IDC_LAYOUT_RIGHT_MARGIN: return right_;
-    default: return left_;
+    case IDC_LAYOUT_TOP:
+      return top_;
+    case IDC_LAYOUT_BOTTOM:
+      return bottom_;
+    case IDC_LAYOUT_RIGHT_MARGIN:
+      return right_;
+    default:
+      return left_;
   }
 }
 
@@ -406,16 +429,26 @@ bool CLayoutPage::GetProperty(const char* column, RtmValue& value) const {
   if (!modified_) return false;
   const std::string c = column;
   LONG n = 0;
-  if (c == kProfileBorderPen) n = weights_[0];
-  else if (c == kProfileHorizontalPen) n = weights_[1];
-  else if (c == kProfileVerticalPen) n = weights_[2];
-  else if (c == kProfileOptions) n = static_cast<LONG>(options_);
-  else if (c == kProfileLeftMargin) n = margins_[0];
-  else if (c == kProfileTopMargin) n = margins_[1];
-  else if (c == kProfileRightMargin) n = margins_[2];
-  else if (c == kProfileBottomMargin) n = margins_[3];
-  else if (c == kProfileReportPosition) n = position_;
-  else return false;
+  if (c == kProfileBorderPen)
+    n = weights_[0];
+  else if (c == kProfileHorizontalPen)
+    n = weights_[1];
+  else if (c == kProfileVerticalPen)
+    n = weights_[2];
+  else if (c == kProfileOptions)
+    n = static_cast<LONG>(options_);
+  else if (c == kProfileLeftMargin)
+    n = margins_[0];
+  else if (c == kProfileTopMargin)
+    n = margins_[1];
+  else if (c == kProfileRightMargin)
+    n = margins_[2];
+  else if (c == kProfileBottomMargin)
+    n = margins_[3];
+  else if (c == kProfileReportPosition)
+    n = position_;
+  else
+    return false;
   value = RtmValue::Number(n);
   return true;
 }
@@ -423,10 +456,10 @@ bool CLayoutPage::GetProperty(const char* column, RtmValue& value) const {
 bool CLayoutPage::SaveSettings() {
   if (!modified_ || job_ == nullptr) return true;
   const std::pair<const char*, LONG> values[] = {
-      {kProfileBorderPen, weights_[0]},      {kProfileHorizontalPen, weights_[1]},
-      {kProfileVerticalPen, weights_[2]},    {kProfileLeftMargin, margins_[0]},
-      {kProfileTopMargin, margins_[1]},      {kProfileRightMargin, margins_[2]},
-      {kProfileBottomMargin, margins_[3]},   {kProfileOptions, static_cast<LONG>(options_)},
+      {kProfileBorderPen, weights_[0]},    {kProfileHorizontalPen, weights_[1]},
+      {kProfileVerticalPen, weights_[2]},  {kProfileLeftMargin, margins_[0]},
+      {kProfileTopMargin, margins_[1]},    {kProfileRightMargin, margins_[2]},
+      {kProfileBottomMargin, margins_[3]}, {kProfileOptions, static_cast<LONG>(options_)},
       {kProfileReportPosition, position_}};
   for (const auto& [column, n] : values)
     if (!job_->SetProfileValue(column, RtmValue::Number(n))) return false;
@@ -468,7 +501,8 @@ BOOL CLayoutPage::OnInitDialog() {
   auto minimum = [&](int side) { return job_ != nullptr ? job_->UnprintableMargin(side) : 0; };
   left_.Init(IDC_LAYOUT_LEFT_MARGIN, this, margins_[0], minimum(0), pageWidth_ - margins_[2] - 100);
   top_.Init(IDC_LAYOUT_TOP, this, margins_[1], minimum(2), pageHeight_ - margins_[3] - 100);
-  right_.Init(IDC_LAYOUT_RIGHT_MARGIN, this, margins_[2], minimum(1), pageWidth_ - margins_[0] - 100);
+  right_.Init(IDC_LAYOUT_RIGHT_MARGIN, this, margins_[2], minimum(1),
+              pageWidth_ - margins_[0] - 100);
   bottom_.Init(IDC_LAYOUT_BOTTOM, this, margins_[3], minimum(3), pageHeight_ - margins_[1] - 100);
   ShowWeight();
   UpdateState();
@@ -486,9 +520,12 @@ void CLayoutPage::OnLineChange() {
 void CLayoutPage::OnWeight() {
   if (current_ < 0) return;
   WORD w = 0;
-  if (IsDlgButtonChecked(IDC_LAYOUT_LIGHT)) w = 1;
-  else if (IsDlgButtonChecked(IDC_LAYOUT_NORMAL)) w = 2;
-  else if (IsDlgButtonChecked(IDC_LAYOUT_HEAVY)) w = 3;
+  if (IsDlgButtonChecked(IDC_LAYOUT_LIGHT))
+    w = 1;
+  else if (IsDlgButtonChecked(IDC_LAYOUT_NORMAL))
+    w = 2;
+  else if (IsDlgButtonChecked(IDC_LAYOUT_HEAVY))
+    w = 3;
   weights_[current_] = w;
   MarkModified(true);
   Highlight(schematic::kBorder << current_);
@@ -502,7 +539,9 @@ void CLayoutPage::OnOrientation() {
 }
 
 void CLayoutPage::OnPosition() {
-  position_ = IsDlgButtonChecked(IDC_LAYOUT_LEFT) ? 4 : IsDlgButtonChecked(IDC_LAYOUT_RIGHT) ? 8 : 0x10;
+  position_ = IsDlgButtonChecked(IDC_LAYOUT_LEFT)    ? 4
+              : IsDlgButtonChecked(IDC_LAYOUT_RIGHT) ? 8
+                                                     : 0x10;
   MarkModified(true);
   Highlight(schematic::kBorder);
 }
@@ -531,8 +570,10 @@ LRESULT CLayoutPage::OnMarginActive(WPARAM id, LPARAM) {
 
 LRESULT CLayoutPage::OnMarginChanged(WPARAM id, LPARAM) {
   const int side = static_cast<int>(id);
-  const int index = side == IDC_LAYOUT_LEFT_MARGIN ? 0 : side == IDC_LAYOUT_TOP ? 1
-                    : side == IDC_LAYOUT_RIGHT_MARGIN ? 2 : 3;
+  const int index = side == IDC_LAYOUT_LEFT_MARGIN    ? 0
+                    : side == IDC_LAYOUT_TOP          ? 1
+                    : side == IDC_LAYOUT_RIGHT_MARGIN ? 2
+                                                      : 3;
   margins_[index] = Box(side).Value();
   MarkModified(true);
   if (sheet_ != nullptr) sheet_->Schematic().Refresh();
@@ -567,7 +608,8 @@ int CollectFamily(const ENUMLOGFONTEX* font, const NEWTEXTMETRICEX* metrics, DWO
   }
   if (!(type & TRUETYPE_FONTTYPE)) {
     // The printer's height in points (the metrics are in its pixels).
-    const int height = metrics != nullptr ? metrics->ntmTm.tm.tmHeight - metrics->ntmTm.tm.tmInternalLeading : 0;
+    const int height =
+        metrics != nullptr ? metrics->ntmTm.tm.tmHeight - metrics->ntmTm.tm.tmInternalLeading : 0;
     it->heights.push_back(height);
   }
   return 1;
@@ -603,21 +645,22 @@ const pm::platform::ui::MessageMap* CFontPage::GetMessageMap() const {
 }
 
 void CFontPage::LoadSettings() {
-  auto* faces = GetSafeHwnd() != nullptr ? static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE)) : nullptr;
+  auto* faces =
+      GetSafeHwnd() != nullptr ? static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE)) : nullptr;
   for (int i = 0; i < 4; ++i) {
     Record& r = records_[i];
     RtmValue v;
-    r.spec = job_ != nullptr && job_->GetProfileValue(kFontRows[i].column, v) && v.AsText() != nullptr
-                 ? v.AsText()
-                 : std::string();
+    r.spec =
+        job_ != nullptr && job_->GetProfileValue(kFontRows[i].column, v) && v.AsText() != nullptr
+            ? v.AsText()
+            : std::string();
     std::string face;
     r.size = r.flags = 0;
     ParseFontSpec(r.spec.c_str(), face, r.size, r.flags);
     r.face = -1;
     if (faces != nullptr)
       for (int k = 0; k < faces->GetCount(); ++k)
-        if (std::string name; faces->GetLBText(k, name) >= 0 && SameFace(name, face))
-          r.face = k;
+        if (std::string name; faces->GetLBText(k, name) >= 0 && SameFace(name, face)) r.face = k;
   }
   MarkModified(false);
 }
@@ -651,7 +694,8 @@ BOOL CFontPage::OnInitDialog() {
   sample_.SetPage(this);
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_ELEMENT))) {
     list->ResetContent();
-    for (int i = 0; i < 4; ++i) list->SetItemData(list->AddString(String(kFontRows[i].name).c_str()), i);
+    for (int i = 0; i < 4; ++i)
+      list->SetItemData(list->AddString(String(kFontRows[i].name).c_str()), i);
     list->SetCurSel(0);
   }
   families_.clear();
@@ -704,8 +748,10 @@ void CFontPage::FillSizes(int wantedPoints) {
   if (face < 0) return;
   const Family& family = families_[faces->GetItemData(face)];
   std::vector<int> numbers;
-  if (family.type & TRUETYPE_FONTTYPE) numbers.assign(std::begin(kTrueTypeSizes), std::end(kTrueTypeSizes));
-  else numbers = family.heights;
+  if (family.type & TRUETYPE_FONTTYPE)
+    numbers.assign(std::begin(kTrueTypeSizes), std::end(kTrueTypeSizes));
+  else
+    numbers = family.heights;
   for (int n : numbers) sizes->SetItemData(sizes->AddString(std::to_string(n).c_str()), n);
   if (wantedPoints > 0) {
     sizeIndex_ = NearestSizeIndex(numbers, wantedPoints);
@@ -849,10 +895,9 @@ void CTextPage::LoadSettings() {
                                 v.AsText() != nullptr
                             ? v.AsText()
                             : std::string();
-    elements_[i].position =
-        job_ != nullptr && job_->GetProfileValue(kElements[i].positionColumn, v)
-            ? static_cast<WORD>(v.AsLong())
-            : 0x10;
+    elements_[i].position = job_ != nullptr && job_->GetProfileValue(kElements[i].positionColumn, v)
+                                ? static_cast<WORD>(v.AsLong())
+                                : 0x10;
   }
   MarkModified(false);
 }
@@ -882,9 +927,11 @@ bool CTextPage::SaveSettings() {
   bool all = true;
   for (int i = 0; i < 4; ++i) {
     all = job_->SetProfileValue(kElements[i].templateColumn,
-                                RtmValue::Text(elements_[i].text.c_str())) && all;
+                                RtmValue::Text(elements_[i].text.c_str())) &&
+          all;
     all = job_->SetProfileValue(kElements[i].positionColumn,
-                                RtmValue::Number(elements_[i].position)) && all;
+                                RtmValue::Number(elements_[i].position)) &&
+          all;
   }
   if (!all) return false;
   MarkModified(false);
@@ -895,7 +942,8 @@ BOOL CTextPage::OnInitDialog() {
   CPageSetupPage::OnInitDialog();
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ELEMENT))) {
     list->ResetContent();
-    for (int i = 0; i < 4; ++i) list->SetItemData(list->AddString(String(kElements[i].name).c_str()), i);
+    for (int i = 0; i < 4; ++i)
+      list->SetItemData(list->AddString(String(kElements[i].name).c_str()), i);
     list->SetCurSel(0);
   }
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ALIGNMENT))) {
@@ -933,7 +981,8 @@ void CTextPage::SelectElement() {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(pageNo ? TRUE : FALSE);
   if (font_ != nullptr) DeleteObject(font_);
   font_ = nullptr;
-  const std::string spec = Text(sheet_, current_ == 0 ? kProfileTitleFont : kProfileHeaderFooterFont);
+  const std::string spec =
+      Text(sheet_, current_ == 0 ? kProfileTitleFont : kProfileHeaderFooterFont);
   if (!spec.empty()) {
     HDC dc = sample_.GetDC();
     CreateFontFromSpec(&font_, spec.c_str(), dc);
@@ -1122,7 +1171,8 @@ BOOL CPageSetupSheet::OnInitDialog() {
   const int frameY = (sheet.bottom - sheet.top) - (client.bottom - client.top);
   // Centred on the owner, the print dialog, when it has a window. The
   // client areas are centred: before it shows, the sheet has no frame yet.
-  RECT placed{sheet.left, sheet.top, sheet.left + newWidth + frameX, sheet.top + newHeight + frameY};
+  RECT placed{sheet.left, sheet.top, sheet.left + newWidth + frameX,
+              sheet.top + newHeight + frameY};
   if (owner_ != nullptr && owner_->GetSafeHwnd() != nullptr) {
     RECT o{};
     owner_->GetClientRect(&o);
@@ -1142,7 +1192,8 @@ BOOL CPageSetupSheet::OnInitDialog() {
   static constexpr int kGaps[5] = {4, 12, 4, 4, 0};
   for (int i = 0; i < 5; ++i) {
     const RECT r{left, top, left + width, top + height};
-    buttons_[i].Create(String(kIds[i]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, this, kIds[i]);
+    buttons_[i].Create(String(kIds[i]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, this,
+                       kIds[i]);
     top += height + kGaps[i];
   }
   buttonsMade_ = true;

@@ -116,7 +116,10 @@ class CMarginBox : public CStatic {
 class CPageSetupPage : public CPropertyPage {
  public:
   CPageSetupPage(UINT templateId, UINT helpContext);
-  void Attach(CPageSetupSheet* sheet, CPrintJob* job) { sheet_ = sheet; job_ = job; }
+  void Attach(CPageSetupSheet* sheet, CPrintJob* job) {
+    sheet_ = sheet;
+    job_ = job;
+  }
   virtual void LoadSettings() { modified_ = false; }
   virtual void ShowSettings() {}
   virtual bool SaveSettings() = 0;

@@ -75,7 +75,9 @@ void SetPreviewPaper(pm::platform::ui::PrinterSettings& settings, HDC printer) {
   const int width = GetDeviceCaps(printer, PHYSICALWIDTH);
   const int height = GetDeviceCaps(printer, PHYSICALHEIGHT);
   if (dpiX <= 0 || dpiY <= 0 || width <= 0 || height <= 0) return;
-  const auto mm = [](int pixels, int dpi) { return static_cast<int>(std::lround(pixels * 25.4 / dpi)); };
+  const auto mm = [](int pixels, int dpi) {
+    return static_cast<int>(std::lround(pixels * 25.4 / dpi));
+  };
   const int left = GetDeviceCaps(printer, PHYSICALOFFSETX);
   const int top = GetDeviceCaps(printer, PHYSICALOFFSETY);
   settings.landscape = width > height;

@@ -13,7 +13,7 @@ class CBrowseNode;
 namespace pm::reportnav::queryframe {
 class CQueryFrame;
 class PreviewJob;
-}
+}  // namespace pm::reportnav::queryframe
 
 namespace pm::reportnav::print {
 

@@ -7,8 +7,8 @@
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/folders/core/browse_node.h"
-#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
+#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/print/core/node_printing.h"
 #include "reports/reportnav/print/core/print_job.h"
 #include "reports/reportnav/print/core/print_parts.h"
@@ -84,8 +84,7 @@ CBrowseNode* CPrintList::SelectedNode() const {
   return i < 0 ? nullptr : reinterpret_cast<CBrowseNode*>(box_->GetItemData(i));
 }
 
-CPrintDlg::CPrintDlg(CWnd* parent, CBrowseNode* start)
-    : CDialog(IDD_PRINT, parent), start_(start) {
+CPrintDlg::CPrintDlg(CWnd* parent, CBrowseNode* start) : CDialog(IDD_PRINT, parent), start_(start) {
   PrintFrame().pushHelpContext(kPrintHelpContext);
 }
 
@@ -182,12 +181,10 @@ void CPrintDlg::OnSelChangeResultSet() {
   }
   const DWORD options = job_->Options();
   allPages_ = (options & kOptPageRange) == 0;
-  SetDlgItemText(IDC_PRINT_FROM, allPages_ || job_->FirstPage() == 0
-                                     ? ""
-                                     : Number(job_->FirstPage()).c_str());
-  SetDlgItemText(IDC_PRINT_TO, allPages_ || job_->LastPage() == 0
-                                   ? ""
-                                   : Number(job_->LastPage()).c_str());
+  SetDlgItemText(IDC_PRINT_FROM,
+                 allPages_ || job_->FirstPage() == 0 ? "" : Number(job_->FirstPage()).c_str());
+  SetDlgItemText(IDC_PRINT_TO,
+                 allPages_ || job_->LastPage() == 0 ? "" : Number(job_->LastPage()).c_str());
   selectedOnly_ = (options & kOptSelectedOnly) != 0 && HasSelectedRows();
   copies_ = job_->Copies() > 0 ? job_->Copies() : 1;
   SetDlgItemText(IDC_PRINT_COPIES, Number(copies_).c_str());
@@ -305,7 +302,8 @@ bool CPrintDlg::ApplySettings() {
     return false;
   }
   repeatColumns_ = *repeat;
-  if (!job_->SetProfileValue(kProfileOptions, RtmValue::Number(static_cast<LONG>(CurrentOptions()))))
+  if (!job_->SetProfileValue(kProfileOptions,
+                             RtmValue::Number(static_cast<LONG>(CurrentOptions()))))
     return false;
   job_->SetRepeatColumns(repeatColumns_);
   if (!job_->CreateDeviceObjects() || !job_->LayoutPages(0)) return false;
@@ -374,9 +372,12 @@ void CPrintDlg::OnCancel() {
 void CPrintDlg::OnPageSetup() {
   if (job_ == nullptr) return;
   const int result = PrintWindows().pageSetup(this, job_);
-  if (result == IDOK) setupUnchanged_ = false;
-  else if (result == 3) Finish(false);
-  else if (result == 4) Finish(true);
+  if (result == IDOK)
+    setupUnchanged_ = false;
+  else if (result == 3)
+    Finish(false);
+  else if (result == 4)
+    Finish(true);
 }
 
 void CPrintDlg::OnChoosePrinter() {

@@ -15,7 +15,7 @@ class CBrowseNode;
 namespace report {
 class CReport;
 }
-}
+}  // namespace pm::reportnav
 
 namespace pm::reportnav::print {
 

@@ -163,7 +163,8 @@ TEST(PdfPrinterTest, EachPrintIsAFinishedFileWhileTheJobLives) {
     ASSERT_TRUE(job.LayoutPages(kOptTabular));
     ASSERT_TRUE(job.Paginate());
     ASSERT_EQ(job.StartOutput(1), 1);
-    EXPECT_TRUE(PageText(pdf, 1).contains("first")) << "the file is written at the end of the print";
+    EXPECT_TRUE(PageText(pdf, 1).contains("first"))
+        << "the file is written at the end of the print";
     rtm_row_set(table, rtm_row_add(table), 0, RtmValue::Text("second"));
     ASSERT_TRUE(job.LayoutPages(kOptTabular));
     ASSERT_TRUE(job.Paginate());

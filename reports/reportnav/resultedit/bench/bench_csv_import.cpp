@@ -13,7 +13,8 @@ namespace {
 
 std::string WriteFile(int rows) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("bench_csv_" + std::to_string(rows) + ".csv")).string();
+      (std::filesystem::temp_directory_path() / ("bench_csv_" + std::to_string(rows) + ".csv"))
+          .string();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fputs("Id,Name,Amount,City,Code,Note,Count,Kind,Value,Text\r\n", f);
   for (int i = 0; i < rows; ++i)
@@ -40,8 +41,11 @@ void BM_ImportCsv(benchmark::State& state) {
   state.SetComplexityN(rows);
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_ImportCsv)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ImportCsv)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 }  // namespace
-

@@ -279,7 +279,8 @@ bool FirstPass(const CsvRead& read, HRTM* table) {
     } else if (wrap && (name.empty() || name[0] != '+')) {
       name = "+" + name;
     }
-    const int index = rtm_col_add(made, column.number ? RTM_COL_LONG : RTM_COL_STRING, name.c_str());
+    const int index =
+        rtm_col_add(made, column.number ? RTM_COL_LONG : RTM_COL_STRING, name.c_str());
     rtm_col_init_null(made, index);
   }
   *table = made;
@@ -339,7 +340,8 @@ bool SecondPass(const CsvRead& read, HRTM table) {
 
 bool EqualsNoCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
       return false;
   return *a == *b;
 }
@@ -366,8 +368,8 @@ BOOL ReadCsvFile(std::FILE* file, const std::string& path, HRTM* table) {
   bool ok = file != nullptr && table != nullptr && HasCsvExtension(path) &&
             std::fseek(file, 0, SEEK_SET) == 0;
   if (ok) {
-    ok = ReadCsvData([file](char* buffer, size_t size) { return std::fread(buffer, 1, size, file); },
-                     table);
+    ok = ReadCsvData(
+        [file](char* buffer, size_t size) { return std::fread(buffer, 1, size, file); }, table);
   } else if (table != nullptr && *table != 0) {
     rtm_delete(*table);
     *table = 0;

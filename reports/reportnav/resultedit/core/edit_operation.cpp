@@ -422,7 +422,8 @@ void CEditOperation::EditInDialog(UINT controlId) {
 bool CEditOperation::ValidateAll() const {
   report::CReportRowSet* set = report_ != nullptr ? report_->RowSet() : nullptr;
   for (const CEditItem* item : items_) {
-    if (item == nullptr || (item->Flags() & ITEM_OUTPUT) || !item->IsChanged() || item->Column() < 0)
+    if (item == nullptr || (item->Flags() & ITEM_OUTPUT) || !item->IsChanged() ||
+        item->Column() < 0)
       continue;
     std::string text;
     item->GetValueText(text);
@@ -465,7 +466,7 @@ int CEditOperation::Apply() {
 void CEditOperation::BuildParameterTable() {
   if (parameters_ != 0) rtm_delete(parameters_);
   parameters_ = rtm_create("Stored proc parameters", static_cast<DWORD>(items_.size()), 8);
-  const char* const names[8] = {"Flags", "Type", "Is Return", "Strings",
+  const char* const names[8] = {"Flags",   "Type",  "Is Return",    "Strings",
                                 "Numbers", "Dates", "Parameter Id", "Changed"};
   const int types[8] = {RTM_COL_LONG, RTM_COL_LONG, RTM_COL_LONG, RTM_COL_STRING,
                         RTM_COL_LONG, RTM_COL_TIME, RTM_COL_LONG, RTM_COL_LONG};
@@ -474,7 +475,8 @@ void CEditOperation::BuildParameterTable() {
   for (CEditItem* item : items_) {
     if (item == nullptr || (item->Flags() & ITEM_EXCLUDED)) continue;
     const HRTMROW row = rtm_row_add(parameters_);
-    if (item->ParameterId() != 0) rtm_row_set(parameters_, row, 6, RtmValue::Number(item->ParameterId()));
+    if (item->ParameterId() != 0)
+      rtm_row_set(parameters_, row, 6, RtmValue::Number(item->ParameterId()));
     rtm_row_set(parameters_, row, 1, RtmValue::Number(item->ValueType()));
     rtm_row_set(parameters_, row, 7, RtmValue::Number(item->IsChanged() ? 1 : 0));
     LONG number = 0;

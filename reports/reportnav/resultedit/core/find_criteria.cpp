@@ -356,8 +356,8 @@ bool CFindCriteria::ShowsMatchMarks() const {
 }
 
 void CFindCriteria::SetFindAll(bool on) {
-  flags_ = on ? static_cast<WORD>(flags_ | FIND_ALL_MODE)
-              : static_cast<WORD>(flags_ & ~FIND_ALL_MODE);
+  flags_ =
+      on ? static_cast<WORD>(flags_ | FIND_ALL_MODE) : static_cast<WORD>(flags_ & ~FIND_ALL_MODE);
 }
 
 int CFindCriteria::FindTest(LONG column) const {

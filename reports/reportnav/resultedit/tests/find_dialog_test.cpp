@@ -12,11 +12,11 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
-#include "reports/reportnav/shell/core/message.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav::resultedit {
 namespace {
@@ -36,7 +36,8 @@ class FindDialogTest : public report_test::ReportTest {
     pm::platform::LeaveResourceChain(BrowserModule());
   }
   CReport* Orders() {
-    const HRTM table = MakeTable("orders", {{RTM_COL_STRING, "Customer"}, {RTM_COL_LONG, "Amount"}});
+    const HRTM table =
+        MakeTable("orders", {{RTM_COL_STRING, "Customer"}, {RTM_COL_LONG, "Amount"}});
     const std::pair<const char*, LONG> rows[] = {
         {"Ann", 50}, {"Bob", 150}, {"Cy", 20}, {"Dee", 300}, {"Eve", 101}};
     for (const auto& [name, amount] : rows) {

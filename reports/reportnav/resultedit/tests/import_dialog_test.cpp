@@ -70,7 +70,8 @@ TEST_F(ImportDialogTest, SourcesInOrderTheLastUsedPreselectedAndACsvFileImported
         names.push_back(text);
       }
       EXPECT_EQ(list->GetCurSel(), 0);
-      EXPECT_NE(dlg.GetDlgItemText(IDC_IMPORT_DESCRIPTION).find("Comma-separated"), std::string::npos);
+      EXPECT_NE(dlg.GetDlgItemText(IDC_IMPORT_DESCRIPTION).find("Comma-separated"),
+                std::string::npos);
       dlg.GetWidget()->grab().save("/tmp/reportnav_import_dialog.png");
       QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
     });
@@ -86,7 +87,9 @@ TEST_F(ImportDialogTest, SourcesInOrderTheLastUsedPreselectedAndACsvFileImported
   EXPECT_EQ(shown->Parent()->Parent(), Folders().display);
 
   // A file written as UTF-8 (with its mark) shows its text as written.
-  const std::string utf8 = Write("places.csv", "\xEF\xBB\xBFOrt,Amount\r\nZ\xC3\xBCrich Stra\xC3\x9F" "e,50\r\n");
+  const std::string utf8 = Write("places.csv",
+                                 "\xEF\xBB\xBFOrt,Amount\r\nZ\xC3\xBCrich Stra\xC3\x9F"
+                                 "e,50\r\n");
   CBrowseNode* place = nullptr;
   {
     CImportDlg dlg(nullptr, [&](CBrowseNode* child, bool) { place = child; });
@@ -94,9 +97,8 @@ TEST_F(ImportDialogTest, SourcesInOrderTheLastUsedPreselectedAndACsvFileImported
       chosen = utf8;
       return true;
     });
-    pm::platform::ui::SetDialogDriver([&](QDialog&) {
-      QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
-    });
+    pm::platform::ui::SetDialogDriver(
+        [&](QDialog&) { QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton); });
     EXPECT_EQ(dlg.DoModal(), IDOK);
   }
   ASSERT_NE(place, nullptr);
@@ -104,7 +106,9 @@ TEST_F(ImportDialogTest, SourcesInOrderTheLastUsedPreselectedAndACsvFileImported
   const HRTM places = place->GetReport()->RowSet()->Table();
   ASSERT_EQ(rtm_get_nrows(places), 1u);
   EXPECT_STREQ(rtm_col_name(places, 0), "Ort");
-  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(places, 0)).AsText(), "Z\xFCrich Stra\xDF" "e");
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(places, 0)).AsText(),
+               "Z\xFCrich Stra\xDF"
+               "e");
 
   // The last source used comes back preselected: choose "BRS file", cancel.
   {

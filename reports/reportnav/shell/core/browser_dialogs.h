@@ -36,8 +36,8 @@ class ResultCopyHost {
   virtual ~ResultCopyHost() = default;
   // (format, selected rows only, hide duplicates, progress call-back and its
   // context) -> nonzero when done.
-  virtual int copyRows(int format, bool selectedOnly, bool hideDuplicates,
-                       CopyProgressFn progress, void* context) = 0;
+  virtual int copyRows(int format, bool selectedOnly, bool hideDuplicates, CopyProgressFn progress,
+                       void* context) = 0;
 };
 // No grid: copies nothing, done.
 class NoResultCopy : public ResultCopyHost {

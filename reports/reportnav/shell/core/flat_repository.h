@@ -43,8 +43,9 @@ struct FlatRepositoryCalls {
   int (*refreshSystemTable)(LONG_PTR session, const char* table) = nullptr;
   // (session, the named query's row or 0 for a new one, name, SQL text,
   // description, author) -> the query's row after the update, 0 = failed.
-  HRTMROW (*queryListUpdate)(LONG_PTR session, HRTMROW row, const char* name, const char* sql,
-                             const char* description, const char* author) = nullptr;
+  HRTMROW(*queryListUpdate)
+  (LONG_PTR session, HRTMROW row, const char* name, const char* sql, const char* description,
+   const char* author) = nullptr;
 };
 
 // Installs the calls (members left null take the defaults) and answers the

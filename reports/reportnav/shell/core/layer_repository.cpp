@@ -7,8 +7,8 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/log_filter_records.h"
-#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repocore/query_execution.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/log_reports.h"
 
 namespace pm::reportnav {

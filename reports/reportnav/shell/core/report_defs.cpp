@@ -356,11 +356,11 @@ bool WriteTablesFile(const std::string& path, const std::vector<HRTM>& tables, c
   });
   if (written == SafeWriteResult::kWritten) return true;
   const DWORD error = GetLastError();
-  auto* message = new CMessage(
-      std::string("The ") + what + " were not written to '" + path + "' (" +
-          (written == SafeWriteResult::kCannotCreate ? "create" : "write") + "): " +
-          ErrorText(error),
-      kMessageWarning, kStyleSilent);
+  auto* message =
+      new CMessage(std::string("The ") + what + " were not written to '" + path + "' (" +
+                       (written == SafeWriteResult::kCannotCreate ? "create" : "write") +
+                       "): " + ErrorText(error),
+                   kMessageWarning, kStyleSilent);
   message->Log();
   return false;
 }

@@ -60,7 +60,8 @@ std::vector<std::string> CopyDefaultDataFiles(const std::string& dataFolder) {
     if (!entry.is_regular_file(ec)) continue;
     const std::filesystem::path copy = std::filesystem::path(dataFolder) / entry.path().filename();
     if (std::filesystem::exists(copy, ec)) continue;
-    if (!std::filesystem::copy_file(entry.path(), copy, ec)) failed.push_back(entry.path().string());
+    if (!std::filesystem::copy_file(entry.path(), copy, ec))
+      failed.push_back(entry.path().string());
   }
   return failed;
 }

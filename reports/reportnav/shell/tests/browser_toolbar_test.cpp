@@ -42,8 +42,10 @@ TEST(BrowserToolBarTest, HelpHitTestOpensTheButtonsContext) {
     UINT button;
     DWORD context;  // 0: no help
   };
-  const Case cases[] = {{"browser.hlp", true, 1149, 30930}, {"browser.hlp", true, 6097, 30126},
-                        {"browser.hlp", true, 40001, 0},    {"", true, 1149, 0},
+  const Case cases[] = {{"browser.hlp", true, 1149, 30930},
+                        {"browser.hlp", true, 6097, 30126},
+                        {"browser.hlp", true, 40001, 0},
+                        {"", true, 1149, 0},
                         {"browser.hlp", false, 1149, 0}};
   for (const Case& c : cases) {
     browser.helpFile = c.file;

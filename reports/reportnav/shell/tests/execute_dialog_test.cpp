@@ -14,8 +14,8 @@
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
-#include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 
 namespace {

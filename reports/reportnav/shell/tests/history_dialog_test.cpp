@@ -10,9 +10,9 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/shell/browser_lists.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
-#include "reports/reportnav/shell/browser_lists.h"
 #include "reports/reportnav/shell/history_dialog.h"
 
 namespace {

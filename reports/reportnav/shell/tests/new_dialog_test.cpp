@@ -56,10 +56,10 @@ TEST(PictureTest, ResizeKeepsTheCentre) {
     RECT want;
   };
   const Case cases[] = {
-      {{10, 10, 30, 30}, {32, 32}, {4, 4, 36, 36}},      // grows by 12
-      {{10, 10, 30, 30}, {17, 25}, {11, 8, 28, 33}},     // -3 and +5: odd halves
-      {{10, 10, 30, 30}, {20, 20}, {10, 10, 30, 30}},    // same size
-      {{0, 0, 40, 10}, {1, 1}, {19, 4, 20, 5}},          // shrinks
+      {{10, 10, 30, 30}, {32, 32}, {4, 4, 36, 36}},    // grows by 12
+      {{10, 10, 30, 30}, {17, 25}, {11, 8, 28, 33}},   // -3 and +5: odd halves
+      {{10, 10, 30, 30}, {20, 20}, {10, 10, 30, 30}},  // same size
+      {{0, 0, 40, 10}, {1, 1}, {19, 4, 20, 5}},        // shrinks
   };
   for (const Case& c : cases) {
     const RECT r = PictureRectAround(c.now, c.size);

@@ -154,7 +154,8 @@ const std::string& CHtmlElement::GetTextPtr() const { return kEmpty; }
 void CHtmlElement::AddMenuItems(std::vector<HtmlMenuItem>& menu) const {
   menu.push_back({kCmdInsertComponent, LoadBrowserString(IsComponent() ? 6333 : 6309)});
   menu.push_back({kCmdEditHtml, LoadBrowserString(6305)});
-  if (row_ != nullptr && !RowHas(kTagStructural)) menu.push_back({kCmdDelete, LoadBrowserString(6303)});
+  if (row_ != nullptr && !RowHas(kTagStructural))
+    menu.push_back({kCmdDelete, LoadBrowserString(6303)});
 }
 
 bool CHtmlElement::GetDisplayText(std::string& out) const {
@@ -780,7 +781,8 @@ bool CKwElement::WriteEndTag(std::string& out) const {
 
 void CKwElement::ResetGeneration() {
   if (stylePage_ != nullptr && stylePage_->Root() != nullptr)
-    for (CHtmlElement* e = stylePage_->Root(); e != nullptr; e = e->GetNext()) e->instance = nullptr;
+    for (CHtmlElement* e = stylePage_->Root(); e != nullptr; e = e->GetNext())
+      e->instance = nullptr;
   stylePosition = nullptr;
   currentLink = nullptr;
 }
@@ -925,8 +927,9 @@ std::vector<std::string> ElementListTexts(const CWebPage& page) {
       const HtmlTagInfo* row = e->TagRow();
       if (row == nullptr || (row->flags & kTagTextLevel) != 0 || e->Name().empty()) continue;
       if (std::find(rows.begin(), rows.end(), row) != rows.end()) continue;
-      auto at = std::find_if(rows.begin(), rows.end(),
-                             [&](const HtmlTagInfo* r) { return std::strcmp(r->name, row->name) > 0; });
+      auto at = std::find_if(rows.begin(), rows.end(), [&](const HtmlTagInfo* r) {
+        return std::strcmp(r->name, row->name) > 0;
+      });
       rows.insert(at, row);
     }
   }

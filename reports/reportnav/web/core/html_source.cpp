@@ -12,8 +12,8 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/html_element.h"
-#include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/core/web_calls.h"
+#include "reports/reportnav/web/core/web_page.h"
 
 namespace pm::reportnav::web {
 
@@ -260,7 +260,8 @@ bool NextHtmlWord(const char*& text, int& length, std::string& word) {
   if (length <= 0) return false;
   const char first = *text;
   if (first == '"' || first == '\'') {
-    const char* end = static_cast<const char*>(std::memchr(text + 1, first, static_cast<size_t>(length - 1)));
+    const char* end =
+        static_cast<const char*>(std::memchr(text + 1, first, static_cast<size_t>(length - 1)));
     if (end == nullptr) return false;
     word.assign(text + 1, end);
     length -= static_cast<int>(end + 1 - text);
@@ -273,7 +274,8 @@ bool NextHtmlWord(const char*& text, int& length, std::string& word) {
   } else if (first == '#') {
     while (n < length && std::isxdigit(static_cast<unsigned char>(text[n]))) ++n;
   } else if (IsAlnum(first) || first == '_') {
-    while (n < length && (IsAlnum(text[n]) || text[n] == '_' || text[n] == '-' || text[n] == '.')) ++n;
+    while (n < length && (IsAlnum(text[n]) || text[n] == '_' || text[n] == '-' || text[n] == '.'))
+      ++n;
   }
   word.assign(text, static_cast<size_t>(n));
   text += n;
@@ -331,7 +333,8 @@ void LoadStyle(CKwElement& component, const std::string& value) {
     std::string path;
     if (dot != std::string::npos && dot > 0 && ResolveStyleFile(value, path)) {
       CHtmlFile source;
-      if (source.Open(path.c_str())) style = CWebPage::Parse(value.c_str(), ReadHtmlSource, &source, true);
+      if (source.Open(path.c_str()))
+        style = CWebPage::Parse(value.c_str(), ReadHtmlSource, &source, true);
     }
   }
   component.SetStylePage(style);
@@ -463,7 +466,8 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
     endTag = true;
     tag.erase(0, 1);
   } else if (tag[0] == '!') {
-    if (tag.size() >= 6 && tag.compare(0, 3, "!--") == 0 && tag.compare(tag.size() - 3, 3, "-->") == 0) {
+    if (tag.size() >= 6 && tag.compare(0, 3, "!--") == 0 &&
+        tag.compare(tag.size() - 3, 3, "-->") == 0) {
       std::string body = tag.substr(3, tag.size() - 6);
       const WORD id = !body.empty() && body[0] == '#' ? kTagHashComment : kTagComment;
       element = new CHtmlTextElement(id, std::move(body));
@@ -493,7 +497,8 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   if (endTag) return kTokenEndTag;
   auto* made = new CHtmlElement(name.c_str());
   std::string attrName, attrValue;
-  while (ParseHtmlAttribute(p, left, attrName, attrValue)) made->AppendAttribute(attrName, attrValue);
+  while (ParseHtmlAttribute(p, left, attrName, attrValue))
+    made->AppendAttribute(attrName, attrValue);
   element = made;
   return kTokenElement;
 }

@@ -16,7 +16,8 @@ int CompareNoCase(const char* a, const char* b) {
 
 bool StartsNoCase(const char* text, const char* prefix) {
   for (; *prefix != '\0'; ++text, ++prefix)
-    if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*prefix)))
+    if (std::tolower(static_cast<unsigned char>(*text)) !=
+        std::tolower(static_cast<unsigned char>(*prefix)))
       return false;
   return true;
 }

@@ -229,7 +229,8 @@ bool CWebPage::GetHtml(CHtmlElement* start, std::string& out) const {
   } else {
     std::vector<CHtmlElement*> before;
     for (CHtmlElement* s = start->PrevSibling(); s != nullptr; s = s->PrevSibling()) {
-      if (s->FirstChild() != nullptr || (s->TagRow() != nullptr && !s->RowHas(kTagTextLevel))) break;
+      if (s->FirstChild() != nullptr || (s->TagRow() != nullptr && !s->RowHas(kTagTextLevel)))
+        break;
       before.insert(before.begin(), s);
     }
     for (CHtmlElement* s : before) {
@@ -312,7 +313,8 @@ std::string CWebPage::FilePath() const {
 bool CWebPage::ViewInBrowser() {
   if (folder.empty()) return false;
   const std::string path = FilePath();
-  return reinterpret_cast<uintptr_t>(ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, 1)) != 0;
+  return reinterpret_cast<uintptr_t>(
+             ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, 1)) != 0;
 }
 
 int CWebPage::CheckLinks() {
@@ -343,7 +345,8 @@ void CWebPage::ShowFindDialog(void* owner) {
 CHtmlElement* CWebPage::FindText(WORD kind, const std::string& text, CHtmlElement* start) {
   if (root_ == nullptr) return nullptr;
   if (searchDown) {
-    for (CHtmlElement* e = (start != nullptr ? start : root_)->GetNext(); e != nullptr; e = e->GetNext())
+    for (CHtmlElement* e = (start != nullptr ? start : root_)->GetNext(); e != nullptr;
+         e = e->GetNext())
       if (e->Matches(kind, text)) return foundElement = e;
     return nullptr;
   }
@@ -468,7 +471,8 @@ CHtmlElementRun::CHtmlElementRun(CHtmlElement* element, CHtmlElementTree* tree) 
     return;
   }
   CHtmlElement* startAt = element;
-  for (CHtmlElement* s = element->GetPrevSiblingOrParent(); s != nullptr; s = s->GetPrevSiblingOrParent()) {
+  for (CHtmlElement* s = element->GetPrevSiblingOrParent(); s != nullptr;
+       s = s->GetPrevSiblingOrParent()) {
     s->MarkTextRun();
     if (!element->HasFlags(kElemInRun)) break;
     startAt = s;
@@ -574,7 +578,8 @@ CHtmlElement* CHtmlElementRun::GetNext() const {
   CHtmlElement* last = elements_.back();
   const int depth = elements_.front()->GetDepth();
   CHtmlElement* e = last->GetNext();
-  while (e != nullptr && e->GetDepth() > depth && std::find(elements_.begin(), elements_.end(), e) != elements_.end())
+  while (e != nullptr && e->GetDepth() > depth &&
+         std::find(elements_.begin(), elements_.end(), e) != elements_.end())
     e = e->GetNext();
   return e;
 }

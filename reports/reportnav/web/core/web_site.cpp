@@ -111,7 +111,8 @@ bool CSiteMember::Load(CWebSite* owner, const char* pagePath) {
   if (flags & kMemberExported) {
     std::string templatePath;
     std::uintmax_t size = 0;
-    const std::time_t changed = templ->GetAttribute("PATH", templatePath) ? FileTime(templatePath, &size) : 0;
+    const std::time_t changed =
+        templ->GetAttribute("PATH", templatePath) ? FileTime(templatePath, &size) : 0;
     if (changed != 0 && size > 0) {
       flags |= kMemberTemplateFile;
       const long exported = info->GetAttributeNumber("EXPORT_TIME");
@@ -335,8 +336,8 @@ bool CWebSite::Save() {
 
 bool CWebSite::SaveIfModified(bool allowCancel) {
   if (!modified) return true;
-  auto* message = new CMessage(6287, kMessageQuestion, allowCancel ? kStyleYesNoCancel : kStyleYesNo,
-                               name.c_str());
+  auto* message = new CMessage(6287, kMessageQuestion,
+                               allowCancel ? kStyleYesNoCancel : kStyleYesNo, name.c_str());
   message->Log();
   const WORD answer = message->Display();
   if (answer == 2) return false;
@@ -374,13 +375,15 @@ bool CWebSite::Load(const char* filePath) {
   read.path = given;
   if (rtm_col_exists(table, "Web-Site Built")) {
     const int col = rtm_col_index(table, "Web-Site Built");
-    if (rtm_col_type(table, col) == 3 && !rtm_is_null(col, row) && rtm_row_val(col, row).AsTime() != nullptr)
+    if (rtm_col_type(table, col) == 3 && !rtm_is_null(col, row) &&
+        rtm_row_val(col, row).AsTime() != nullptr)
       read.built = Seconds(*rtm_row_val(col, row).AsTime());
   }
   if (rtm_col_exists(table, "Web-Site Selected Page")) {
     const int col = rtm_col_index(table, "Web-Site Selected Page");
     const int type = rtm_col_type(table, col);
-    if ((type == 0 || type == 1) && !rtm_is_null(col, row)) read.selected = rtm_row_val(col, row).AsLong();
+    if ((type == 0 || type == 1) && !rtm_is_null(col, row))
+      read.selected = rtm_row_val(col, row).AsLong();
   }
   if (const char* v = Text(table, "Web-Site Description", row)) read.description = v;
   const bool hasModified = rtm_col_exists(pages, "Web-Page Modified") != 0;

@@ -19,8 +19,10 @@ const pm::platform::ui::MessageMap* CExportReportElementDlg::GetMessageMap() con
   static const pm::platform::ui::MessageMap map{
       CDialog::GetMessageMap(),
       {OnControlEntry(IDC_COMPONENT_KIND, CBN_SELCHANGE, &CExportReportElementDlg::OnKind),
-       OnControlEntry(IDC_COMPONENT_REPORT, CBN_EDITCHANGE, &CExportReportElementDlg::OnReportTyped),
-       OnControlEntry(IDC_COMPONENT_REPORT, CBN_SELCHANGE, &CExportReportElementDlg::OnReportChosen),
+       OnControlEntry(IDC_COMPONENT_REPORT, CBN_EDITCHANGE,
+                      &CExportReportElementDlg::OnReportTyped),
+       OnControlEntry(IDC_COMPONENT_REPORT, CBN_SELCHANGE,
+                      &CExportReportElementDlg::OnReportChosen),
        OnControlEntry(IDC_COMPONENT_STYLE, CBN_SELCHANGE, &CExportReportElementDlg::OnStyle)}};
   return &map;
 }
@@ -30,7 +32,8 @@ BOOL CExportReportElementDlg::OnInitDialog() {
   const std::string stored = BrowserApp().GetProfileString(kComponentDialogPositionKey);
   long x = 0, y = 0;
   if (std::sscanf(stored.c_str(), "%ld,%ld", &x, &y) == 2)
-    SetWindowPos(nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
   if (properties_.SubclassDlgItem(IDC_COMPONENT_PROPERTIES, this))
     properties_.Initialize("Component Properties", "Component Properties",
                            GetDlgItem(IDC_COMPONENT_PROPERTIES_AREA), &OnPropertyEdited, this);

@@ -45,14 +45,17 @@ const pm::platform::ui::MessageMap* CFindHtmlDlg::GetMessageMap() const {
 BOOL CFindHtmlDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   long x = 0, y = 0;
-  if (std::sscanf(BrowserApp().GetProfileString(kFindDialogPositionKey).c_str(), "%ld,%ld", &x, &y) == 2)
-    SetWindowPos(nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  if (std::sscanf(BrowserApp().GetProfileString(kFindDialogPositionKey).c_str(), "%ld,%ld", &x,
+                  &y) == 2)
+    SetWindowPos(nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
   FillHistory();
   if (CComboBox* kinds = Combo(*this, IDC_FIND_KIND)) {
     int selected = 0;
     for (const std::string& text : ElementListTexts(page_)) {
       const int at = kinds->AddString(text.c_str());
-      if (at > 0 && page_.findKind != 0 && TagOfElementListText(text) == page_.findKind) selected = at;
+      if (at > 0 && page_.findKind != 0 && TagOfElementListText(text) == page_.findKind)
+        selected = at;
     }
     kinds->SetCurSel(selected);
   }
@@ -83,7 +86,9 @@ void CFindHtmlDlg::OnKind() {
   page_.findKind = text.empty() ? 0 : TagOfElementListText(text);
 }
 
-void CFindHtmlDlg::OnDirection() { page_.searchDown = IsDlgButtonChecked(IDC_FIND_DOWN) != 0 ? 1 : 0; }
+void CFindHtmlDlg::OnDirection() {
+  page_.searchDown = IsDlgButtonChecked(IDC_FIND_DOWN) != 0 ? 1 : 0;
+}
 
 void CFindHtmlDlg::OnFindNext() {
   CComboBox* combo = Combo(*this, IDC_FIND_TEXT);

@@ -49,5 +49,4 @@ class CLinkResolveDlg : public CDialog {
   bool editEnabled_ = true;
 };
 
-
 }  // namespace pm::reportnav::web

@@ -10,7 +10,9 @@
 namespace pm::reportnav::web {
 namespace {
 
-std::string Text(CDialog& d, int id) { return static_cast<CControlWnd*>(d.GetDlgItem(id))->GetText(); }
+std::string Text(CDialog& d, int id) {
+  return static_cast<CControlWnd*>(d.GetDlgItem(id))->GetText();
+}
 
 }  // namespace
 

@@ -8,18 +8,18 @@
 
 #include "platform/core/process.h"
 #include "platform/core/services.h"
+#include "platform/gdi/bmp_codec.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_menu.h"
-#include "reports/reportnav/controls/drag_broker_window.h"
-#include "platform/gdi/bmp_codec.h"
-#include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "reports/reportnav/controls/control_metrics.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
-#include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/resultedit/edit_dialog.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "reports/reportnav/web/core/html_source.h"
+#include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
@@ -46,9 +46,9 @@ CControlWnd* Control(CDialog& d, int id) { return static_cast<CControlWnd*>(d.Ge
 
 bool SaveAsDialog(CWnd* owner, const std::string& proposed, std::string& chosen) {
   const size_t slash = proposed.find_last_of('/');
-  CFileDialog dialog(FALSE, "htm", proposed.substr(slash == std::string::npos ? 0 : slash + 1).c_str(),
-                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     LoadBrowserString(kStrWebPageFilter).c_str(), owner);
+  CFileDialog dialog(
+      FALSE, "htm", proposed.substr(slash == std::string::npos ? 0 : slash + 1).c_str(),
+      OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadBrowserString(kStrWebPageFilter).c_str(), owner);
   if (slash != std::string::npos) dialog.m_ofn.initialDir = proposed.substr(0, slash);
   if (dialog.DoModal() != IDOK) return false;
   chosen = dialog.GetPathName();
@@ -103,8 +103,12 @@ void CWebPageTreeList::OnLButtonDown(UINT flags, POINT point) {
   const int x = point.x - left;
   if (onToggle && mark.right > mark.left && x >= mark.left - 1 && x < mark.right + 1) {
     // The rows are made anew once the list has done with the press.
-    QMetaObject::invokeMethod(GetWidget(), [this, row] { if (onToggle) onToggle(row); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        GetWidget(),
+        [this, row] {
+          if (onToggle) onToggle(row);
+        },
+        Qt::QueuedConnection);
     return;
   }
   const RECT label = LabelRect(row);
@@ -149,7 +153,8 @@ void CWebPageTreeList::OnLButtonUp(UINT flags, POINT point) {
   armed_ = -1;
   if (dragging_) {
     dragging_ = false;
-    if (controls::Broker().IsDragging()) controls::Broker().Release(ToScreen(point), BrokerKeys(flags));
+    if (controls::Broker().IsDragging())
+      controls::Broker().Release(ToScreen(point), BrokerKeys(flags));
   }
   controls::CListBoxWithTips::OnLButtonUp(flags, point);
 }
@@ -177,11 +182,13 @@ HBITMAP CWebPageTreeList::Bitmap(UINT id) {
 
 void CWebPageTreeList::Measure() {
   BITMAP info{};
-  if (HBITMAP table = Bitmap(kIconTable); table != nullptr && GetObject(table, sizeof info, &info)) {
+  if (HBITMAP table = Bitmap(kIconTable);
+      table != nullptr && GetObject(table, sizeof info, &info)) {
     rowHeight_ = info.bmHeight + 4;
     iconWidth_ = info.bmWidth;
   }
-  if (HBITMAP glyph = Bitmap(kGlyphOpen); glyph != nullptr && GetObject(glyph, sizeof info, &info)) {
+  if (HBITMAP glyph = Bitmap(kGlyphOpen);
+      glyph != nullptr && GetObject(glyph, sizeof info, &info)) {
     glyphWidth_ = info.bmWidth;
     glyphHeight_ = info.bmHeight;
   }
@@ -286,7 +293,9 @@ void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
   if (row >= 0 && row < static_cast<int>(lines_.size())) {
     const TreeRowLines& lines = lines_[static_cast<size_t>(row)];
     for (size_t k = 0; k < lines.through.size(); ++k)
-      if (lines.through[k] != 0) Invert(d->hDC, middle(static_cast<int>(k)), r.top, middle(static_cast<int>(k)) + 1, r.bottom);
+      if (lines.through[k] != 0)
+        Invert(d->hDC, middle(static_cast<int>(k)), r.top, middle(static_cast<int>(k)) + 1,
+               r.bottom);
     const int x = middle(level);
     if (lines.up) Invert(d->hDC, x, r.top, x + 1, lineY);
     if (lines.down) Invert(d->hDC, x, lineY + 1, x + 1, r.bottom);
@@ -296,7 +305,8 @@ void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
   const RECT mark = MarkRect(row);
   if (mark.right > mark.left) {
     if (HBITMAP glyph = Bitmap(e->HasFlags(kElemExpanded) ? kGlyphOpen : kGlyphClosed))
-      DrawTransparentBitmap(d->hDC, glyph, POINT{r.left + mark.left, r.top + mark.top}, kTransparent);
+      DrawTransparentBitmap(d->hDC, glyph, POINT{r.left + mark.left, r.top + mark.top},
+                            kTransparent);
   }
   const int label = LabelLeft(row);
   if (HBITMAP icon = Bitmap(e->GetIconId())) {
@@ -305,7 +315,8 @@ void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
     HBRUSH fill = CreateSolidBrush(selected ? RGB(0, 0, 128) : RGB(255, 255, 255));
     FillRect(d->hDC, &under, fill);
     DeleteObject(fill);
-    DrawTransparentBitmap(d->hDC, icon, POINT{r.left + label - 3 - iconWidth_, r.top + 2}, kTransparent);
+    DrawTransparentBitmap(d->hDC, icon, POINT{r.left + label - 3 - iconWidth_, r.top + 2},
+                          kTransparent);
   }
   const std::string name = CWebPageTreeRows::RowLabel(*e);
   const std::string shown = CWebPageTreeRows::RowDisplayText(*e);
@@ -331,7 +342,8 @@ void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
          selected ? RGB(255, 255, 255) : RGB(128, 128, 128));
   const int contentWidth = labelWidth + textWidth;
   if ((d->itemState & ODS_FOCUS) != 0) {
-    RECT focus{r.left + label - 1, r.top, std::min<LONG>(r.right, r.left + label + contentWidth + 2), r.bottom};
+    RECT focus{r.left + label - 1, r.top,
+               std::min<LONG>(r.right, r.left + label + contentWidth + 2), r.bottom};
     DrawFocusRect(d->hDC, &focus);
   }
   // Drop feedback: a 2-pixel bar along the row's bottom edge.
@@ -443,9 +455,9 @@ void CWebPageEditDlg::RegisterDrops() {
   controls::Broker().UnregisterClient(kTreeClient);
   controls::Broker().RegisterClient(tree_.m_hWnd, kTreeClient,
                                     [this](controls::CDragDropClient& client, int code) -> BOOL {
-                                      if (code == controls::kClientBegin) return OfferDropRows(client);
-                                      if (code == controls::kClientEnd)
-                                        tree_.SetDropRow(-1);
+                                      if (code == controls::kClientBegin)
+                                        return OfferDropRows(client);
+                                      if (code == controls::kClientEnd) tree_.SetDropRow(-1);
                                       return TRUE;
                                     });
   registered_ = true;
@@ -471,11 +483,12 @@ BOOL CWebPageEditDlg::OfferDropRows(controls::CDragDropClient& client) {
           if (code != controls::kZoneDrop) return 0;
           MarkDropRow(row, false);
           const bool copying = controls::Broker().CtrlHeld();
-          if (dragged_ == nullptr || !CWebPageTreeRows::CanDrop(*dragged_, *target, copying)) return 0;
+          if (dragged_ == nullptr || !CWebPageTreeRows::CanDrop(*dragged_, *target, copying))
+            return 0;
           CHtmlElement* shown = rows_.Drop(dragged_, target, copying);
           // The rows are made anew once the broker is done with this zone.
-          QMetaObject::invokeMethod(tree_.GetWidget(), [this, shown] { ShowRows(shown); },
-                                    Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              tree_.GetWidget(), [this, shown] { ShowRows(shown); }, Qt::QueuedConnection);
           return 1;
         },
         zone, controls::kCurElementMove, controls::kCurElementCopy, target, FALSE);
@@ -528,7 +541,8 @@ void CWebPageEditDlg::OnSize(UINT type, int cx, int cy) {
     // Rounded up past the dialog's edge: a row less.
     const RECT now = rectOf(&tree_);
     if (now.bottom > cy && now.bottom - now.top > rowHeight)
-      tree_.MoveWindow(now.left, now.top, now.right - now.left, now.bottom - now.top - rowHeight, TRUE);
+      tree_.MoveWindow(now.left, now.top, now.right - now.left, now.bottom - now.top - rowHeight,
+                       TRUE);
   }
 }
 
@@ -575,8 +589,10 @@ void CWebPageEditDlg::ContextMenu(int row, POINT screen) {
   if (!menu.CreatePopupMenu()) return;
   std::vector<HtmlMenuItem> items;
   element->AddMenuItems(items);
-  for (const HtmlMenuItem& item : items) menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
-  const UINT command = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
+  for (const HtmlMenuItem& item : items)
+    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+  const UINT command =
+      static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
   tree_.SetCurSel(row);
   if (command != 0) RunCommand(command, element);
 }
@@ -606,12 +622,14 @@ void CWebPageEditDlg::EditHtml(CHtmlElement* element) {
     if (parent->TagRow() != nullptr && !parent->RowHas(kTagTextLevel)) break;
     bool other = false;
     const int depth = parent->GetDepth();
-    for (CHtmlElement* e = parent; e != nullptr && (e == parent || e->GetDepth() > depth); e = e->GetNext())
+    for (CHtmlElement* e = parent; e != nullptr && (e == parent || e->GetDepth() > depth);
+         e = e->GetNext())
       if (e != element && e->IsListed()) other = true;
     if (other) break;
     start = parent;
   }
-  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext()) e->SetFlags(kElemWritten, false);
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext())
+    e->SetFlags(kElemWritten, false);
   std::string text;
   page_.GetHtml(start, text);
   resultedit::CModalEditDlg dialog(this);
@@ -623,7 +641,8 @@ void CWebPageEditDlg::EditHtml(CHtmlElement* element) {
   dialog.GetText(edited);
   CHtmlString source(edited);
   std::unique_ptr<CWebPage> parsed(CWebPage::Parse("Edit HTML", ReadHtmlSource, &source, false));
-  if (parsed == nullptr || parsed->Root() == nullptr || parsed->Root()->FirstChild() == nullptr) return;
+  if (parsed == nullptr || parsed->Root() == nullptr || parsed->Root()->FirstChild() == nullptr)
+    return;
   CHtmlElement* chain = parsed->Root()->FirstChild();
   // Take the new elements out of the temporary page.
   std::vector<CHtmlElement*> fresh;
@@ -641,7 +660,8 @@ void CWebPageEditDlg::EditHtml(CHtmlElement* element) {
     (*it)->Unlink();
     delete *it;
   }
-  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext()) e->SetFlags(kElemWritten, false);
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext())
+    e->SetFlags(kElemWritten, false);
   CHtmlElement* after = before;
   for (CHtmlElement* c : fresh) {
     c->Unlink();
@@ -672,7 +692,8 @@ void CWebPageEditDlg::EditComponent(CHtmlElement* element) {
   if (dialog.DoModal() != IDOK) return;
   const CReportComponentChoices& c = dialog.Choices();
   if (c.kind == nullptr) return;
-  CKwElement* component = c.Existing() ? static_cast<CKwElement*>(element) : new CKwElement(c.kind->tag);
+  CKwElement* component =
+      c.Existing() ? static_cast<CKwElement*>(element) : new CKwElement(c.kind->tag);
   component->SetKind(c.kind);
   component->exportStyleName = c.label;
   if (c.reportName.empty())
@@ -783,8 +804,8 @@ void CTemplateDlg::OnOK() {
 
 void EditWebPageFromFile(CWnd* owner) {
   const std::string folder = BrowserApp().GetProfileString(kEditFolderKey);
-  CFileDialog dialog(TRUE, "htm", nullptr, OFN_HIDEREADONLY, LoadBrowserString(kStrWebPageFilter).c_str(),
-                     owner);
+  CFileDialog dialog(TRUE, "htm", nullptr, OFN_HIDEREADONLY,
+                     LoadBrowserString(kStrWebPageFilter).c_str(), owner);
   if (!folder.empty()) dialog.m_ofn.initialDir = folder;
   if (dialog.DoModal() != IDOK) return;
   const std::string path = dialog.GetPathName();
@@ -798,8 +819,10 @@ void EditWebPageFromFile(CWnd* owner) {
   // asked for it (the web-site editor) comes back to the front, not the
   // frame the editor's closing activates.
   CWnd* frame = CWnd::FromHandle(FolderFrame().frameWindow());
-  QWidget* asked = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
-  QWidget* main = frame != nullptr && frame->GetWidget() != nullptr ? frame->GetWidget()->window() : nullptr;
+  QWidget* asked =
+      owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+  QWidget* main =
+      frame != nullptr && frame->GetWidget() != nullptr ? frame->GetWidget()->window() : nullptr;
   if (asked != nullptr && asked != main && asked->isVisible()) owner->SetForegroundWindow();
 }
 

@@ -31,8 +31,9 @@ constexpr UINT kBitmapExpanded = 2083;
 constexpr UINT kBitmapExportedPage = 6267;
 constexpr UINT kBitmapHalftone = 6030;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
-constexpr UINT kToolbarButtons[] = {ID_SITE_NEW,    ID_SITE_OPEN,        ID_SITE_SAVE, ID_SITE_REBUILD,
-                                    ID_SEPARATOR,   ID_SITE_INSERT_PAGE, ID_SITE_REMOVE_PAGE};
+constexpr UINT kToolbarButtons[] = {ID_SITE_NEW,        ID_SITE_OPEN, ID_SITE_SAVE,
+                                    ID_SITE_REBUILD,    ID_SEPARATOR, ID_SITE_INSERT_PAGE,
+                                    ID_SITE_REMOVE_PAGE};
 constexpr UINT kStrSiteFilter = 6286;
 constexpr UINT kStrPageFilter = 6271;
 constexpr const char* kPageFolderKey = "web-page folder";
@@ -67,7 +68,8 @@ void Line(HDC dc, HBRUSH brush, int left, int top, int right, int bottom) {
 
 BOOL CHeadedPane::Create(CWnd* parent, const char* headingName) {
   if (!Attach(new QWidget(parent != nullptr ? parent->GetWidget() : nullptr))) return FALSE;
-  heading_.Create(headingName, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 0, 0}, this, 0xFFFF);
+  heading_.Create(headingName, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 0, 0}, this,
+                  0xFFFF);
   heading_.SetLayoutParent(this);
   return TRUE;
 }
@@ -108,9 +110,11 @@ HBITMAP CPageTree::Bitmap(UINT id) {
 
 void CPageTree::Measure() {
   BITMAP info{};
-  if (HBITMAP page = Bitmap(kBitmapExportedPage); page != nullptr && GetObject(page, sizeof info, &info))
+  if (HBITMAP page = Bitmap(kBitmapExportedPage);
+      page != nullptr && GetObject(page, sizeof info, &info))
     itemHeight_ = info.bmHeight + 4;
-  if (HBITMAP button = Bitmap(kBitmapExpanded); button != nullptr && GetObject(button, sizeof info, &info)) {
+  if (HBITMAP button = Bitmap(kBitmapExpanded);
+      button != nullptr && GetObject(button, sizeof info, &info)) {
     buttonWidth_ = info.bmWidth;
     buttonHeight_ = info.bmHeight;
   }
@@ -137,7 +141,12 @@ void CPageTree::OnLButtonDown(UINT flags, POINT point) {
   if (item == nullptr || !onToggle) return;
   const int row = list->row(item);
   if (!OnExpandButton(row, point.x)) return;
-  QMetaObject::invokeMethod(list, [this, row] { if (onToggle) onToggle(row); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      list,
+      [this, row] {
+        if (onToggle) onToggle(row);
+      },
+      Qt::QueuedConnection);
 }
 
 bool CPageTree::OnExpandButton(int row, int x) const {
@@ -193,9 +202,10 @@ void CPageTree::DrawItem(DRAWITEMSTRUCT* d) {
   if (child != nullptr) {
     HBITMAP button = Bitmap((child->flags & kMemberShown) ? kBitmapExpanded : kBitmapCollapsed);
     if (button != nullptr)
-      DrawTransparentBitmap(dc, button,
-                            POINT{x0 + (indent_ - buttonWidth_) / 2, r.top + (itemHeight_ - buttonHeight_) / 2},
-                            kTransparent);
+      DrawTransparentBitmap(
+          dc, button,
+          POINT{x0 + (indent_ - buttonWidth_) / 2, r.top + (itemHeight_ - buttonHeight_) / 2},
+          kTransparent);
   }
   int iconRight = x0 + indent_;
   if (HBITMAP icon = Bitmap(m->GetBitmap())) {
@@ -265,7 +275,8 @@ void CWebSiteFrame::UpdateRecentMenu() {
   if (recentSeparator_ == nullptr && entries.empty()) return;
   for (QAction* a : file->actions()) {
     const UINT id = a->data().toUInt();
-    if (!a->isSeparator() && id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount) {
+    if (!a->isSeparator() && id >= kCmdFirstRecentSite &&
+        id < kCmdFirstRecentSite + kRecentSiteCount) {
       file->removeAction(a);
       a->deleteLater();
     }
@@ -297,9 +308,10 @@ void CWebSiteFrame::UpdateRecentMenu() {
 void CWebSiteFrame::RestorePosition() {
   long v[8] = {};
   const int n = std::sscanf(BrowserApp().GetProfileString(kEditorPositionKey).c_str(),
-                            "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                            &v[6], &v[7]);
-  if (n < 4 || v[2] - v[0] < 100 || v[3] - v[1] < 60 || v[2] - v[0] > 20000 || v[3] - v[1] > 20000) return;
+                            "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2], &v[3], &v[4],
+                            &v[5], &v[6], &v[7]);
+  if (n < 4 || v[2] - v[0] < 100 || v[3] - v[1] < 60 || v[2] - v[0] > 20000 || v[3] - v[1] > 20000)
+    return;
   MoveWindow(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2] - v[0]),
              static_cast<int>(v[3] - v[1]));
   if (n >= 5 && v[4] > 0 && v[4] < v[2] - v[0]) {
@@ -328,12 +340,14 @@ void CWebSiteFrame::StorePosition() {
 }
 
 QWidget* CWebSiteFrame::CreateClient() {
-  if (!splitter_.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return nullptr;
+  if (!splitter_.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+    return nullptr;
   if (!pagePane_.CreateStatic(&splitter_, 2, 1, WS_CHILD | WS_VISIBLE, 0)) return nullptr;
   // The page tree under its heading.
   if (!treePane_.Create(&pagePane_, "PageTreeHeading")) return nullptr;
   tree_.SetSite(editor_.Site());
-  if (!tree_.Create("PageTree", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+  if (!tree_.Create("PageTree",
+                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
                     RECT{0, 0, 200, 300}, &treePane_, IDC_SITE_TREE))
     return nullptr;
   treePane_.SetList(&tree_);
@@ -344,12 +358,12 @@ QWidget* CWebSiteFrame::CreateClient() {
   if (!details_.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, RECT{0, 0, 300, 300},
                        &detailsPane_, IDC_SITE_DETAILS))
     return nullptr;
-  details_.Initialize("Page Details", LoadBrowserString(kStrDetails).c_str(), &detailsPane_, &EditDetail,
-                      this);
+  details_.Initialize("Page Details", LoadBrowserString(kStrDetails).c_str(), &detailsPane_,
+                      &EditDetail, this);
   // The hyperlinks pane: its heading and an empty list.
   if (!linksPane_.Create(&splitter_, "HyperlinkHeading")) return nullptr;
-  if (!links_.Create("HyperlinkList", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 300}, &linksPane_,
-                     IDC_SITE_LINKS))
+  if (!links_.Create("HyperlinkList", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 300},
+                     &linksPane_, IDC_SITE_LINKS))
     return nullptr;
   linksPane_.SetList(&links_);
   linksPane_.Heading().SetTitle(LoadBrowserString(kStrLinks).c_str());
@@ -361,7 +375,8 @@ QWidget* CWebSiteFrame::CreateClient() {
   splitter_.SetColumnInfo(1, 300, 0);
   splitter_.RecalcLayout();
   if (auto* list = qobject_cast<QListWidget*>(tree_.GetWidget()))
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) { SelectItem(row); });
+    QObject::connect(list, &QListWidget::currentRowChanged, list,
+                     [this](int row) { SelectItem(row); });
   tree_.onToggle = [this](int row) { ToggleItem(row); };
   return splitter_.GetWidget();
 }
@@ -409,7 +424,8 @@ void CWebSiteFrame::ShowSite() {
   tree_.SetSite(site);
   tree_.ResetContent();
   treePane_.Heading().SetTitle(
-      ((site != nullptr ? site->name + " - " : std::string()) + LoadBrowserString(kStrWebPages)).c_str());
+      ((site != nullptr ? site->name + " - " : std::string()) + LoadBrowserString(kStrWebPages))
+          .c_str());
   if (site == nullptr) {
     refilling_ = false;
     details_.Clear();
@@ -533,7 +549,8 @@ void CWebSiteFrame::RunCommand(UINT id) {
       return;
     case ID_SITE_INSERT_PAGE: {
       std::string path;
-      if (site == nullptr || !openDialog || !openDialog(LoadBrowserString(kStrPageFilter), path)) return;
+      if (site == nullptr || !openDialog || !openDialog(LoadBrowserString(kStrPageFilter), path))
+        return;
       auto* member = new CSiteMember();
       if (!member->Load(site, path.c_str())) {
         delete member;
@@ -575,8 +592,8 @@ void CWebSiteFrame::RunCommand(UINT id) {
 
 BOOL CWebSiteFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   const bool ours = IsCommandEnabled(id) || id == ID_SITE_SAVE || id == ID_SITE_CLOSE ||
-                    id == ID_SITE_INSERT_PAGE || id == ID_SITE_REMOVE_PAGE || id == ID_SITE_REBUILD ||
-                    id == ID_SITE_DELETE || id == ID_SITE_EXIT;
+                    id == ID_SITE_INSERT_PAGE || id == ID_SITE_REMOVE_PAGE ||
+                    id == ID_SITE_REBUILD || id == ID_SITE_DELETE || id == ID_SITE_EXIT;
   if (!ours) return CFrameWnd::OnCmdMsg(id, code, ui);
   if (code == CN_UPDATE_COMMAND_UI) {
     if (ui != nullptr) ui->Enable(IsCommandEnabled(id) ? TRUE : FALSE);

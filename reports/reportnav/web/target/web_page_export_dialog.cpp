@@ -73,10 +73,12 @@ const pm::platform::ui::MessageMap* CNewWebPageDlg::GetMessageMap() const {
 BOOL CNewWebPageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // Control and bitmap: folder, exported page, template, web site.
-  constexpr std::pair<int, UINT> kPictures[4] = {{1180, 6271}, {1184, 6267}, {1185, 6272}, {1186, 6273}};
+  constexpr std::pair<int, UINT> kPictures[4] = {
+      {1180, 6271}, {1184, 6267}, {1185, 6272}, {1186, 6273}};
   for (int i = 0; i < 4; ++i) {
     pictures_[i].m_bTransparent = TRUE;
-    if (pictures_[i].SubclassDlgItem(kPictures[i].first, this)) pictures_[i].SetBitmap(kPictures[i].second);
+    if (pictures_[i].SubclassDlgItem(kPictures[i].first, this))
+      pictures_[i].SetBitmap(kPictures[i].second);
   }
   choices_.Open();
   if (CComboBox* files = Combo(*this, IDC_WEB_FILE)) {

@@ -426,10 +426,9 @@ void CGenHTMLTarget::WriteTabularTable(CJXRRecordSet* set, const CQueryNode* tab
       if (j < 0 || r->GetColumnType(j) != JXR_COLUMN_RECORDSET || r->IsNull(j)) continue;
       const CString name = anchor(a++);
       Put("<A NAME = \"" + name + "\"></A>\n");
-      const char* raw = r->IsNull(key) ? nullptr
-                        : r->GetColumnType(key) == JXR_COLUMN_TEXT
-                            ? r->GetValue(key).pszText
-                            : nullptr;
+      const char* raw = r->IsNull(key)                             ? nullptr
+                        : r->GetColumnType(key) == JXR_COLUMN_TEXT ? r->GetValue(key).pszText
+                                                                   : nullptr;
       const CString value = raw != nullptr ? CString(raw) : r->GetValueAsString(key);
       WriteTabularTable(r->GetValue(j).pRecordSet, k, value, name);
     }
@@ -500,8 +499,8 @@ int CGenHTMLTarget::Generate() {
   m_bWriteFailed = false;
   // The host writes the diagram pictures into "Images"; the pages name the
   // folder as it is spelled on disk, so a case-sensitive reader finds it.
-  m_sImages = FileNameOf(
-      pm::platform::FromHostPath(pm::platform::ResolvePath(JoinPath(folder, "images"))));
+  m_sImages =
+      FileNameOf(pm::platform::FromHostPath(pm::platform::ResolvePath(JoinPath(folder, "images"))));
   if (m_sImages.empty()) m_sImages = "images";
 
   m_sLinkImage = "link.jpeg";
@@ -520,8 +519,7 @@ int CGenHTMLTarget::Generate() {
 }
 
 int CGenHTMLTarget::Show() {
-  const CString path =
-      JoinPath(GetJXRTemplate()->GetOutputFolder(), m_pData->GetName() + ".htm");
+  const CString path = JoinPath(GetJXRTemplate()->GetOutputFolder(), m_pData->GetName() + ".htm");
   if (!pm::rptdesigner::OpenDocument(path)) {
     AfxMessageBox(kCannotRunBrowser, MB_OK);
     return 0;
@@ -654,9 +652,8 @@ void CGenHTMLTarget::SectionPage(int i, bool hierarchical) {
   HeaderBlock();
   SectionCaption(i);
   const CJXRElement* element = GetJXRTemplate()->GetElement(i + 1);
-  const CQueryNode* root = element != nullptr && element->GetTree() != nullptr
-                               ? element->GetTree()->GetRoot()
-                               : nullptr;
+  const CQueryNode* root =
+      element != nullptr && element->GetTree() != nullptr ? element->GetTree()->GetRoot() : nullptr;
   CJXRRecordSet* set = m_pData->GetRecordSet(i);
   if (hierarchical) {
     WriteHierarchicalTable(set, root, 0, GetHierarchyWidth(set));
@@ -671,7 +668,8 @@ void CGenHTMLTarget::FormatsBar(const CString& f, int current) {
   Put("<P>\n<TABLE CELLPADING=1 BORDER=0 WIDTH=100%>\n<TR>\n<TD VALIGN=TOP BGCOLOR=#9E9ECF>\n"
       "<B><FONT SIZE=2 FACE=Arial>FORMATS:</FONT></B>\n</TD>\n<TD VALIGN=TOP BGCOLOR=#9E9ECF>\n");
   if (current == 0) {
-    Put("<A HREF=" + f + "TabLkd.htm><B><FONT SIZE=2 FACE=Arial COLOR=#990000>TABULAR</FONT></B></A>\n");
+    Put("<A HREF=" + f +
+        "TabLkd.htm><B><FONT SIZE=2 FACE=Arial COLOR=#990000>TABULAR</FONT></B></A>\n");
   } else {
     Put("<B><FONT SIZE=2 FACE=Arial><A HREF=" + f + "TabLkd.htm>TABULAR</A></FONT></B>\n");
   }
@@ -778,9 +776,8 @@ void CGenHTMLTarget::DiagramPage(int i, int index, const SDiagramPicture* p) {
   Put("</MAP>\n</IMG>\n</P>\n");
   PageEnd();
   const CJXRElement* element = GetJXRTemplate()->GetElement(i + 1);
-  const CQueryNode* root = element != nullptr && element->GetTree() != nullptr
-                               ? element->GetTree()->GetRoot()
-                               : nullptr;
+  const CQueryNode* root =
+      element != nullptr && element->GetTree() != nullptr ? element->GetTree()->GetRoot() : nullptr;
   if (root != nullptr && root->GetChildCount() > 1) {
     for (std::size_t k = 0; k < spots.size() && !m_bBroken; ++k) {
       const SPictureDetails* spot = spots[k];
@@ -812,7 +809,8 @@ void CGenHTMLTarget::DetailPage(const CQueryNode* q, CJXRRecordSet* set,
     Put(kPageHead + "<TITLE> Halvane's Yembra - " + EncodeAll(m_pData->GetName()) +
         " Document</TITLE>\n</HEAD>\n<FRAMESET ROWS=\"33,*\">\n"
         "<FRAME SRC=PictureFrame.htm FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
-        "<FRAME SRC=" + page +
+        "<FRAME SRC=" +
+        page +
         "_2.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
         "</FRAMESET>\n</HTML>\n");
     if (m_bFramePage == 0 && !FramePage()) return;

@@ -62,8 +62,7 @@ class RPTDESIGNER_CORE_API CGenRTFTarget : public CGenTarget {
   void WriteEmptyCell();
   void EndRow();
   // Tabular layout; a null parent name writes the table's own TC entry.
-  void WriteTable(CJXRRecordSet* set, const CQueryNode* node, const CString* parentName,
-                  int level);
+  void WriteTable(CJXRRecordSet* set, const CQueryNode* node, const CString* parentName, int level);
   void WriteHierarchy(CJXRRecordSet* set, const CQueryNode* node, int indent, int width);
   void WritePictureSection(const SPictureList* list, const CString& title, int section);
   void WritePicture(const SDiagramPicture* picture, int section);

@@ -20,16 +20,16 @@ class GeneratorTest : public RunTest {
     using pm::rptdesigner::testing::Leaf;
     using pm::rptdesigner::testing::Table;
     pm::rptdesigner::SetDesignerWindowHost(&imageWindows_);
-    model_.propertyTrees[100] = Table(
-        "Activity", 100, true,
-        {Leaf("Name", 101, true), Leaf("Cost", 102, true), Leaf("Note", 103, true),
-         Table("Arrow", 110, true, {Leaf("Name", 111, true), Leaf("Kind", 112, true)}),
-         Leaf("Hidden", 104, false)});
+    model_.propertyTrees[100] =
+        Table("Activity", 100, true,
+              {Leaf("Name", 101, true), Leaf("Cost", 102, true), Leaf("Note", 103, true),
+               Table("Arrow", 110, true, {Leaf("Name", 111, true), Leaf("Kind", 112, true)}),
+               Leaf("Hidden", 104, false)});
     model_.pictureIds = {300};
-    model_.propertyTrees[300] = Table(
-        "Diagram", 300, true,
-        {Table("Activity", 310, true, {Leaf("Name", 311, true), Leaf("Cost", 312, true)}),
-         Table("Arrow", 320, true, {Leaf("Name", 321, true)})});
+    model_.propertyTrees[300] =
+        Table("Diagram", 300, true,
+              {Table("Activity", 310, true, {Leaf("Name", 311, true), Leaf("Cost", 312, true)}),
+               Table("Arrow", 320, true, {Leaf("Name", 321, true)})});
   }
   void TearDown() override {
     pm::rptdesigner::SetDesignerWindowHost(&windows_);
@@ -46,9 +46,9 @@ class GeneratorTest : public RunTest {
   // Three activities; the first has two arrows, the second none (null),
   // the third one. The hidden column is not asked for.
   static CJXRRecordSet* Activities() {
-    auto* set = new FakeRecordSet(
-        {JXR_COLUMN_TEXT, JXR_COLUMN_INT, JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-        {FakeId(101), FakeId(102), FakeId(103), FakeId(110)});
+    auto* set =
+        new FakeRecordSet({JXR_COLUMN_TEXT, JXR_COLUMN_INT, JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                          {FakeId(101), FakeId(102), FakeId(103), FakeId(110)});
     FakeValue none;
     none.type = JXR_COLUMN_RECORDSET;
     none.null = true;
@@ -85,9 +85,9 @@ class GeneratorTest : public RunTest {
     }
     d->pPicture = p;
     for (std::int32_t category : {310, 320}) d->categoryIds.Add(new FakeId(category));
-    auto activities = std::make_unique<FakeRecordSet>(
-        std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_INT},
-        std::vector<FakeId>{FakeId(311), FakeId(312)});
+    auto activities =
+        std::make_unique<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_INT},
+                                        std::vector<FakeId>{FakeId(311), FakeId(312)});
     activities->AddRow({Text("A0"), Int(12)});
     activities->AddRow({Text("A1 & co"), Int(5)});
     auto arrows = std::make_unique<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT},

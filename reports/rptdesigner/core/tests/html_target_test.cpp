@@ -33,15 +33,18 @@ TEST(HtmlText, FontMarkupFollowsSizeWeightStyleAndColour) {
   const std::vector<Case> cases = {
       {"x", Font(10, 700, "Arial"), RGB(0, 0, 0),
        "<B><FONT SIZE=3 COLOR=#000000 FACE='Arial'>x</FONT></B>"},
-      {"x", Font(7, 400, "Arial"), RGB(255, 0, 0), "<FONT SIZE=1 COLOR=#ff0000 FACE='Arial'>x</FONT>"},
+      {"x", Font(7, 400, "Arial"), RGB(255, 0, 0),
+       "<FONT SIZE=1 COLOR=#ff0000 FACE='Arial'>x</FONT>"},
       {"x", Font(72, 400, "Times New Roman"), RGB(0x12, 0xab, 0x0c),
        "<FONT SIZE=7 COLOR=#12ab0c FACE='Times New Roman'>x</FONT>"},
       // Weight 700 exactly is bold; the styles wrap outwards in this order.
       {"x", Font(8, 800, "Arial", 1, 1, 1), 0,
        "<S><U><I><FONT SIZE=2 COLOR=#000000 FACE='Arial'>x</FONT></I></U></S>"},
       {"a b", Font(8, 400, "A"), 0, "<FONT SIZE=2 COLOR=#000000 FACE='A'>a b</FONT>"},
-      {"a\tb", Font(8, 400, "A"), 0, "<PRE><FONT SIZE=2 COLOR=#000000 FACE='A'>a\tb</FONT></PRE>\n"},
-      {"a\r\nb", Font(8, 400, "A"), 0, "<PRE><FONT SIZE=2 COLOR=#000000 FACE='A'>a\nb</FONT></PRE>\n"},
+      {"a\tb", Font(8, 400, "A"), 0,
+       "<PRE><FONT SIZE=2 COLOR=#000000 FACE='A'>a\tb</FONT></PRE>\n"},
+      {"a\r\nb", Font(8, 400, "A"), 0,
+       "<PRE><FONT SIZE=2 COLOR=#000000 FACE='A'>a\nb</FONT></PRE>\n"},
       {"a  b", Font(8, 700, "A"), 0,
        "<PRE><B><FONT SIZE=2 COLOR=#000000 FACE='A'>a  b</FONT></B></PRE>\n"},
   };
@@ -52,7 +55,9 @@ TEST(HtmlText, FontMarkupFollowsSizeWeightStyleAndColour) {
   const int firsts[] = {7, 8, 10, 13, 19, 26, 31};
   for (int size = 1; size <= 7; ++size) {
     EXPECT_EQ(CGenHTMLTarget::FontSize(firsts[size - 1]), size);
-    if (size > 1) { EXPECT_EQ(CGenHTMLTarget::FontSize(firsts[size - 1] - 1), size - 1); }
+    if (size > 1) {
+      EXPECT_EQ(CGenHTMLTarget::FontSize(firsts[size - 1] - 1), size - 1);
+    }
   }
 }
 
@@ -140,18 +145,19 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
   ASSERT_EQ(Generate(std::move(data)), 1);
   EXPECT_EQ(Messages(), std::vector<std::string>{});
 
-  EXPECT_EQ(pm::test::ReadFile(OutputFolder() / "T.htm"),
-            "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n<TITLE> Halvane's Yembra - T Document</TITLE>\r\n</HEAD>\r\n"
-            "<FRAMESET COLS=\"200,*\">\r\n"
-            "<FRAME SRC = Components.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
-            "MARGINWIDTH=2>\r\n"
-            "<FRAME SRC = Title.htm NAME=REPWINDOW SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
-            "MARGINWIDTH=2>\r\n"
-            "</FRAMESET>\r\n</HTML>\r\n");
+  EXPECT_EQ(
+      pm::test::ReadFile(OutputFolder() / "T.htm"),
+      "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+      "charset=windows-1252\">\r\n<TITLE> Halvane's Yembra - T Document</TITLE>\r\n</HEAD>\r\n"
+      "<FRAMESET COLS=\"200,*\">\r\n"
+      "<FRAME SRC = Components.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
+      "MARGINWIDTH=2>\r\n"
+      "<FRAME SRC = Title.htm NAME=REPWINDOW SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
+      "MARGINWIDTH=2>\r\n"
+      "</FRAMESET>\r\n</HTML>\r\n");
   EXPECT_EQ(Pages(), (std::vector<std::string>{"1ActivitiesLS.htm", "1ActivitiesTabLkd.htm",
                                                "3HierLS.htm", "3HierTabLkd.htm", "Components.htm",
-                                               "T.htm", "Title.htm", "company.jpeg",
-                                               "link.jpeg"}));
+                                               "T.htm", "Title.htm", "company.jpeg", "link.jpeg"}));
   for (const char* page : {"1ActivitiesLS", "1ActivitiesTabLkd", "Components", "Title"}) {
     const std::string bytes = Page(page);
     ASSERT_GE(bytes.size(), 7u);
@@ -160,7 +166,8 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
   // The component list: the logo, then one row per title; the empty
   // section's row has an empty title; each link names its layout's page.
   EXPECT_EQ(Lines(Page("Components")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY BGCOLOR=#FFFF99 TEXT=#000000 LINK=#000000 VLINK=#000000 ALINK=#990000>\n"
             "<P><A HREF=http://www.example.com/ TARGET=REPWINDOW><IMG src=\"company.jpeg\"></A><P>"
             "<P>&nbsp<P><P>&nbsp<P>\n"
@@ -174,7 +181,8 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
             "<FONT FACE=Arial SIZE=2>3. Hier\n</FONT></TD></TR>\n"
             "</TABLE>\n</BODY>\n</HTML>");
   EXPECT_EQ(Lines(Page("Title")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY BGCOLOR=#7aa9d8>\n<TABLE CELLPADING=1 BORDER=0 WIDTH=100% HEIGHT=100%>\n<TR>\n"
             "<TD ALIGN=CENTER VALIGN=MIDDLE BGCOLOR=#7aa9d8>\n"
             "<B><FONT SIZE=7 COLOR=#000000 FACE='Times New Roman'>Document T</FONT></B></TD>\n"
@@ -183,7 +191,8 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
   // the table, footer.
   const std::string tabular = Lines(Page("1ActivitiesTabLkd"));
   EXPECT_EQ(tabular.substr(0, tabular.find("<TABLE CELLPADING=1 BORDER=2")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY LINK=#000000 VLINK=#000000 ALINK=#990000>\n"
             "<P>\n<TABLE CELLPADING=1 BORDER=0 WIDTH=100%>\n<TR>\n<TD VALIGN=TOP BGCOLOR=#9E9ECF>\n"
             "<B><FONT SIZE=2 FACE=Arial>FORMATS:</FONT></B>\n</TD>\n"
@@ -199,9 +208,10 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
                          "<B><FONT SIZE=4 COLOR=#000000 FACE='Times New Roman'>Activities</FONT>"
                          "</B></TD>\n</TR>\n</TABLE>\n"),
             std::string::npos);
-  EXPECT_NE(Lines(Page("1ActivitiesLS")).find(
-                "<A HREF=1ActivitiesLS.htm><B><FONT SIZE=2 FACE=Arial COLOR=#990000>HIERARCHICAL"),
-            std::string::npos);
+  EXPECT_NE(
+      Lines(Page("1ActivitiesLS"))
+          .find("<A HREF=1ActivitiesLS.htm><B><FONT SIZE=2 FACE=Arial COLOR=#990000>HIERARCHICAL"),
+      std::string::npos);
   EXPECT_EQ(images_, (std::vector<std::pair<UINT, std::string>>{
                          {220, (OutputFolder() / "link.jpeg").string()},
                          {217, (OutputFolder() / "company.jpeg").string()}}));
@@ -309,7 +319,8 @@ TEST_F(HtmlTest, TabularTablesNameTheirNestedTablesByAnchors) {
   EXPECT_EQ(Count(out, "<A HREF=#linkTab000><IMG src= border=0></A>"), 1u);
   EXPECT_EQ(Count(out, "<A HREF=#linkTab001><IMG src= border=0></A>"), 1u);
   EXPECT_EQ(Count(out, "<FONT SIZE=1 FACE=Arial></FONT>\n&nbsp</TD>\n"), 1u);  // the null set
-  EXPECT_LT(out.find("<A NAME = \"linkTab000\"></A>\n"), out.find("<A NAME = \"linkTab001\"></A>\n"));
+  EXPECT_LT(out.find("<A NAME = \"linkTab000\"></A>\n"),
+            out.find("<A NAME = \"linkTab001\"></A>\n"));
   EXPECT_NE(out.find(">UNKNOWN</FONT>"), std::string::npos);
   EXPECT_NE(out.find(">&nbsp</FONT>"), std::string::npos);
   // The nested caption names the parent record, encoded.
@@ -318,12 +329,12 @@ TEST_F(HtmlTest, TabularTablesNameTheirNestedTablesByAnchors) {
 
   // Anchors of a second level grow by three digits: the second link inside
   // the first nested table is linkTab000001.
-  auto deep = std::make_shared<FakeRecordSet>(
-      std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-      std::vector<FakeId>{FakeId(101), FakeId(110)});
-  auto inner = std::make_shared<FakeRecordSet>(
-      std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-      std::vector<FakeId>{FakeId(101), FakeId(110)});
+  auto deep =
+      std::make_shared<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                                      std::vector<FakeId>{FakeId(101), FakeId(110)});
+  auto inner =
+      std::make_shared<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                                      std::vector<FakeId>{FakeId(101), FakeId(110)});
   inner->AddRow({Text("i0"), Nested(Arrows({{"x", 1}}))});
   inner->AddRow({Text("i1"), Nested(Arrows({{"y", 1}}))});
   deep->AddRow({Text("top"), Nested(inner)});
@@ -335,8 +346,8 @@ TEST_F(HtmlTest, TabularTablesNameTheirNestedTablesByAnchors) {
        pm::rptdesigner::testing::Table(
            "Inner", 110, true,
            {pm::rptdesigner::testing::Leaf("Name", 101, true),
-            pm::rptdesigner::testing::Table("Leaf", 110, true,
-                                            {pm::rptdesigner::testing::Leaf("Name", 111, true)})})});
+            pm::rptdesigner::testing::Table(
+                "Leaf", 110, true, {pm::rptdesigner::testing::Leaf("Name", 111, true)})})});
   t_->AddSection(FakeId(200), "Deep");
   out.clear();
   target.WriteTabularTable(deep.get(), Root(2), "--**--", "linkTab");
@@ -358,9 +369,9 @@ TEST_F(HtmlTest, TabularTablesNameTheirNestedTablesByAnchors) {
   EXPECT_EQ(out, alone);
 
   // No key column: link cells, but no anchors and no nested tables.
-  auto keyless = std::make_shared<FakeRecordSet>(
-      std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-      std::vector<FakeId>{FakeId(999), FakeId(110)});
+  auto keyless =
+      std::make_shared<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                                      std::vector<FakeId>{FakeId(999), FakeId(110)});
   keyless->AddRow({Text("k"), Nested(Arrows({{"n", 4}}))});
   out.clear();
   target.CaptureOutput(&out);
@@ -377,17 +388,18 @@ TEST_F(HtmlTest, HierarchicalRowsAreIndentedByOneBlankCellPerLevel) {
        pm::rptdesigner::testing::Table(
            "Inner", 110, true,
            {pm::rptdesigner::testing::Leaf("Name", 101, true),
-            pm::rptdesigner::testing::Table("Leaf", 110, true,
-                                            {pm::rptdesigner::testing::Leaf("Name", 111, true),
-                                             pm::rptdesigner::testing::Leaf("Kind", 112, true)})})});
+            pm::rptdesigner::testing::Table(
+                "Leaf", 110, true,
+                {pm::rptdesigner::testing::Leaf("Name", 111, true),
+                 pm::rptdesigner::testing::Leaf("Kind", 112, true)})})});
   t_->AddSection(FakeId(200), "Deep");
-  auto inner = std::make_shared<FakeRecordSet>(
-      std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-      std::vector<FakeId>{FakeId(101), FakeId(110)});
+  auto inner =
+      std::make_shared<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                                      std::vector<FakeId>{FakeId(101), FakeId(110)});
   inner->AddRow({Text("i0"), Nested(Arrows({{"x", 1}}))});
-  auto top = std::make_shared<FakeRecordSet>(
-      std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-      std::vector<FakeId>{FakeId(101), FakeId(110)});
+  auto top =
+      std::make_shared<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                                      std::vector<FakeId>{FakeId(101), FakeId(110)});
   top->AddRow({Text("t0"), Nested(inner)});
   const int width = CGenTarget::GetHierarchyWidth(top.get());
   ASSERT_EQ(width, 4);  // 1 + (1 + 2)
@@ -395,27 +407,46 @@ TEST_F(HtmlTest, HierarchicalRowsAreIndentedByOneBlankCellPerLevel) {
   CString out;
   target.CaptureOutput(&out);
   target.WriteHierarchicalTable(top.get(), Root(1), 0, width);
-  const std::string blank = "<TD VALIGN=CENTER BGCOLOR=#FFFFFF>\n"
-                            "<B><FONT SIZE=2 FACE=Arial>&nbsp</FONT></B>\n</TD>\n";
-  const std::string blankHeader = "<TD VALIGN=TOP BGCOLOR=#FFFFFF WIDTH=200>\n"
-                                  "<B><FONT SIZE=2 FACE=Arial>&nbsp</FONT></B>\n</TD>\n";
+  const std::string blank =
+      "<TD VALIGN=CENTER BGCOLOR=#FFFFFF>\n"
+      "<B><FONT SIZE=2 FACE=Arial>&nbsp</FONT></B>\n</TD>\n";
+  const std::string blankHeader =
+      "<TD VALIGN=TOP BGCOLOR=#FFFFFF WIDTH=200>\n"
+      "<B><FONT SIZE=2 FACE=Arial>&nbsp</FONT></B>\n</TD>\n";
   auto cell = [](const std::string& align, const std::string& text) {
-    return "<TD ALIGN=" + align + " VALIGN=TOP BGCOLOR=#ffffff>\n"
-           "<FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>" + text + "</FONT></TD>\n";
+    return "<TD ALIGN=" + align +
+           " VALIGN=TOP BGCOLOR=#ffffff>\n"
+           "<FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>" +
+           text + "</FONT></TD>\n";
   };
   auto header = [](const std::string& align, const std::string& text) {
-    return "<TD ALIGN=" + align + " VALIGN=TOP BGCOLOR=#64b1ff WIDTH=200>\n"
-           "<B><FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>" + text + "</FONT></B></TD>\n";
+    return "<TD ALIGN=" + align +
+           " VALIGN=TOP BGCOLOR=#64b1ff WIDTH=200>\n"
+           "<B><FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>" +
+           text + "</FONT></B></TD>\n";
   };
-  EXPECT_EQ(out, "<TABLE CELLPADING=2 BORDER=0 WIDTH=100%>\n"
-                 "<TR>\n" + header("LEFT", "Outer Name") + blankHeader + "</TR>\n"
-                 "<TR>\n" + cell("LEFT", "t0") + "</TR>\n"
-                 "<TR>\n" + blankHeader + header("LEFT", "Inner Name") + blankHeader + "</TR>\n"
-                 "<TR>\n" + blank + cell("LEFT", "i0") + "</TR>\n"
-                 "<TR>\n" + blankHeader + blankHeader + header("LEFT", "Leaf Name") +
-                 header("RIGHT", "Leaf Kind") + "</TR>\n"
-                 "<TR>\n" + blank + blank + cell("LEFT", "x") + cell("RIGHT", "1") + "</TR>\n"
-                 "</TABLE>\n");
+  EXPECT_EQ(out,
+            "<TABLE CELLPADING=2 BORDER=0 WIDTH=100%>\n"
+            "<TR>\n" +
+                header("LEFT", "Outer Name") + blankHeader +
+                "</TR>\n"
+                "<TR>\n" +
+                cell("LEFT", "t0") +
+                "</TR>\n"
+                "<TR>\n" +
+                blankHeader + header("LEFT", "Inner Name") + blankHeader +
+                "</TR>\n"
+                "<TR>\n" +
+                blank + cell("LEFT", "i0") +
+                "</TR>\n"
+                "<TR>\n" +
+                blankHeader + blankHeader + header("LEFT", "Leaf Name") +
+                header("RIGHT", "Leaf Kind") +
+                "</TR>\n"
+                "<TR>\n" +
+                blank + blank + cell("LEFT", "x") + cell("RIGHT", "1") +
+                "</TR>\n"
+                "</TABLE>\n");
   target.CaptureOutput(nullptr);
 }
 
@@ -460,7 +491,8 @@ TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
   EXPECT_FALSE(std::filesystem::exists(OutputFolder() / "PictureFrame.htm"));
   // The picture folder is named as it is spelled on disk.
   EXPECT_EQ(Lines(Page("2Diagrams0")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<P><IMG src='Images/Main &lt;flow&gt;.jpg' usemap ='#mapdiagram'>\n"
             "<MAP name='mapdiagram'>\n"
             "<AREA HREF=PictureTabLkd5.htm alt='a0' shape='rect' coords='10,20,40,40'>\n"
@@ -470,8 +502,10 @@ TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
   // A detail page in links mode: two page headers, the record's values.
   const std::string detail = Lines(Page("PictureTabLkd5"));
   EXPECT_EQ(detail.substr(0, detail.find("<TABLE")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY>\n");
   EXPECT_NE(detail.find("<TD ALIGN=LEFT VALIGN=TOP BGCOLOR=#64b1ff WIDTH=33%>\n"
                         "<B><FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>Name</FONT></B>"
@@ -482,7 +516,8 @@ TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
   EXPECT_NE(Lines(Page("PictureTabLkd6")).find(">in</FONT>"), std::string::npos);
   // No record of that name: the no-information page.
   EXPECT_EQ(Lines(Page("PictureTabLkd7")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<TABLE CELLPADING=1 BORDER=0 WIDTH=100% HEIGHT=100%>\n<TR>\n"
             "<TD ALIGN=CENTER VALIGN=MIDDLE>\n"
             "<B><FONT SIZE=4 FACE=Arial>There is no information associated to this object!"
@@ -505,21 +540,24 @@ TEST_F(HtmlPictureTest, PopUpModeWritesFramesetsAndOneFramePage) {
                       "alt='in' shape='rect' coords='50,20,80,40'>\n"),
             std::string::npos);
   EXPECT_EQ(Lines(Page("PictureTabLkd0")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE> Halvane's Yembra - T Document</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+            "charset=windows-1252\">\n<TITLE> Halvane's Yembra - T Document</TITLE>\n</HEAD>\n"
             "<FRAMESET ROWS=\"33,*\">\n"
             "<FRAME SRC=PictureFrame.htm FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
             "<FRAME SRC=PictureTabLkd0_2.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
             "MARGINWIDTH=2>\n</FRAMESET>\n</HTML>\n");
   EXPECT_NE(Page("PictureTabLkd0_2").find(">A0</FONT>"), std::string::npos);
   EXPECT_NE(Page("PictureTabLkd2_2").find("There is no information"), std::string::npos);
-  EXPECT_EQ(Lines(Page("PictureFrame")),
-            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
-            "<BODY BGCOLOR=#800000>\n<SCRIPT>\n"
-            "function print_window()\n{\n parent.frames[1].focus();\n parent.frames[1].print();\n}\n"
-            "function close_window()\n{\n parent.close();\n}</SCRIPT>\n<FORM>\n"
-            "<INPUT TYPE=\"BUTTON\" Value=\"Print Report\" ONCLICK=\"print_window()\">\n"
-            "<INPUT TYPE=\"BUTTON\" Value=\"Close Window\" ONCLICK=\"close_window()\">\n"
-            "</FORM>\n");
+  EXPECT_EQ(
+      Lines(Page("PictureFrame")),
+      "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+      "charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+      "<BODY BGCOLOR=#800000>\n<SCRIPT>\n"
+      "function print_window()\n{\n parent.frames[1].focus();\n parent.frames[1].print();\n}\n"
+      "function close_window()\n{\n parent.close();\n}</SCRIPT>\n<FORM>\n"
+      "<INPUT TYPE=\"BUTTON\" Value=\"Print Report\" ONCLICK=\"print_window()\">\n"
+      "<INPUT TYPE=\"BUTTON\" Value=\"Close Window\" ONCLICK=\"close_window()\">\n"
+      "</FORM>\n");
 }
 
 // Texts from the model never reach a page as markup: names of sections,
@@ -533,8 +571,8 @@ TEST_F(HtmlPictureTest, ModelTextsAreEncodedAndTemplateTextsStay) {
   GetJXRPreferences()->SetAuthorName("Ann & <Bob>");
   SectionFormat(1)->SetName(evil);
   auto data = std::make_unique<CGenData>("T");
-  auto* set = new FakeRecordSet({JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
-                                {FakeId(101), FakeId(110)});
+  auto* set =
+      new FakeRecordSet({JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET}, {FakeId(101), FakeId(110)});
   set->AddRow({Text(evil), Nested(Arrows({{"x", 1}}))});
   data->AddRecordSet(set);
   data->AddTitle("1. " + evil);
@@ -559,12 +597,14 @@ TEST_F(HtmlTest, DISABLED_WriteCutShortInChild) {
   t_->AddSection(FakeId(100), "Activities");
   ExpectBoxes(1);
   EXPECT_EQ(Generate(ActivitiesData()), 0);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot open file 1ActivitiesTabLkd for writing!"});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Cannot open file 1ActivitiesTabLkd for writing!"});
 }
 
 TEST_F(HtmlTest, AShortPageEndsTheRunAsFailed) {
   std::string output;
-  const int status = pm::test::RunTestInChild("HtmlTest.DISABLED_WriteCutShortInChild", 600, &output);
+  const int status =
+      pm::test::RunTestInChild("HtmlTest.DISABLED_WriteCutShortInChild", 600, &output);
   EXPECT_EQ(status, 0) << output;
 }
 
@@ -573,7 +613,8 @@ TEST_F(HtmlTest, APageThatCannotBeOpenedIsSkippedUnlessTheSiteNeedsIt) {
   std::filesystem::create_directories(OutputFolder() / "1ActivitiesTabLkd.htm");
   ExpectBoxes(1);
   ASSERT_EQ(Generate(ActivitiesData()), 1);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot open file 1ActivitiesTabLkd for writing!"});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Cannot open file 1ActivitiesTabLkd for writing!"});
   EXPECT_TRUE(std::filesystem::exists(OutputFolder() / "1ActivitiesLS.htm"));
   std::filesystem::remove(OutputFolder() / "Title.htm");
   std::filesystem::create_directories(OutputFolder() / "Title.htm");

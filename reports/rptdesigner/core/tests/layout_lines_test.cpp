@@ -54,7 +54,8 @@ class Lines : public CJXRLayoutLines {
 std::vector<std::int32_t> Values(const CIdPath* path) {
   std::vector<std::int32_t> out;
   if (path == nullptr) return out;
-  for (const ID_OBJECT* id : *path) out.push_back(dynamic_cast<const ID_OBJECTLong*>(id)->GetValue());
+  for (const ID_OBJECT* id : *path)
+    out.push_back(dynamic_cast<const ID_OBJECTLong*>(id)->GetValue());
   return out;
 }
 
@@ -79,8 +80,8 @@ Lines Sample() {
 
 TEST(LayoutLinesTest, ElementIndexesAndLinePathsFollowTheLines) {
   const Lines l = Sample();
-  const std::vector<std::pair<int, int>> lineToElement = {{0, 0}, {2, 0}, {3, 1}, {8, 1},
-                                                          {9, 2}, {11, 2}};
+  const std::vector<std::pair<int, int>> lineToElement = {{0, 0}, {2, 0}, {3, 1},
+                                                          {8, 1}, {9, 2}, {11, 2}};
   for (auto [line, element] : lineToElement) EXPECT_EQ(LineToElement(l, line), element) << line;
   EXPECT_EQ(ElementToLine(l, 0), 0);
   EXPECT_EQ(ElementToLine(l, 1), 3);
@@ -153,8 +154,7 @@ TEST(LayoutLinesTest, RemovingALineTakesItsNodesAndTheParentsLeftEmpty) {
   {
     Lines l = Sample();
     RemoveEntryLines(l, 3);  // a section with all its lines, not the next section
-    EXPECT_EQ(l.Ids(),
-              (std::vector<std::int32_t>{JXR_DOCUMENT_ID, -10001, -10002, 200, 200, 201}));
+    EXPECT_EQ(l.Ids(), (std::vector<std::int32_t>{JXR_DOCUMENT_ID, -10001, -10002, 200, 200, 201}));
   }
   {
     Lines l = Sample();
@@ -182,9 +182,8 @@ TEST_F(LayoutLinesTemplateTest, APictureSectionCanGoButNotTheNodesInIt) {
   l.Add(JXR_KIND_SECTION, 1, 100);
   l.Add(JXR_KIND_TABLE, 2, 100);
   l.Add(JXR_KIND_COLUMN, 3, 101);
-  const std::vector<std::pair<int, bool>> expected = {{0, false}, {1, false}, {2, true},
-                                                      {3, false}, {4, false}, {5, true},
-                                                      {6, true},  {7, true}};
+  const std::vector<std::pair<int, bool>> expected = {{0, false}, {1, false}, {2, true}, {3, false},
+                                                      {4, false}, {5, true},  {6, true}, {7, true}};
   for (auto [line, deletable] : expected) EXPECT_EQ(CanDeleteLine(l, line), deletable) << line;
 }
 

@@ -34,12 +34,11 @@ TEST(PageValuesTest, TypedSizesFollowTheFaceTypeAndTheCurrentSize) {
       {"1x7", kTrueType, 12, 12},  // a letter: the previous size
       {"abc", kTrueType, 15, 15},  // a usable TrueType size stays even off the list
       {"0", kTrueType, 12, 12},    // not positive
-      {"-4", kTrueType, 12, 12},
-      {"17.5", kTrueType, 12, 17},  // the leading digits
-      {"", kTrueType, 0, 10},       // nothing usable
-      {"15", kRaster, 15, 10},      // raster: 15 is not a list size, nor is the current one
-      {"15", kRaster, 12, 12},      // raster: the current size is a list size
-      {"16", kRaster, 15, 16},      // a list entry always counts
+      {"-4", kTrueType, 12, 12},  {"17.5", kTrueType, 12, 17},  // the leading digits
+      {"", kTrueType, 0, 10},                                   // nothing usable
+      {"15", kRaster, 15, 10},  // raster: 15 is not a list size, nor is the current one
+      {"15", kRaster, 12, 12},  // raster: the current size is a list size
+      {"16", kRaster, 15, 16},  // a list entry always counts
       {"x", kRaster, 0, 10},
   };
   for (const Case& c : cases) {

@@ -27,13 +27,13 @@ bool Have(const char* program, std::string* why) {
   return false;
 }
 
-#define REQUIRE_READER(program)                                               \
-  do {                                                                        \
-    std::string why;                                                          \
-    if (!Have(program, &why)) {                                               \
-      if (std::getenv("PM_READERS_REQUIRED") != nullptr) FAIL() << why;       \
-      GTEST_SKIP() << why;                                                    \
-    }                                                                         \
+#define REQUIRE_READER(program)                                         \
+  do {                                                                  \
+    std::string why;                                                    \
+    if (!Have(program, &why)) {                                         \
+      if (std::getenv("PM_READERS_REQUIRED") != nullptr) FAIL() << why; \
+      GTEST_SKIP() << why;                                              \
+    }                                                                   \
   } while (false)
 
 // Where a run's outputs are kept for a look (PM_READERS_KEEP), else the
@@ -130,10 +130,10 @@ TEST_F(ReadersTest, AWordProcessorReadsTheRtfRowsInOrder) {
   auto at = [&lines](const std::string& s) {
     return std::find(lines.begin(), lines.end(), s) - lines.begin();
   };
-  for (const char* cell : {"Activities", "Activity", "Name", "Cost", "Note",
-                           "A0 <first> & \"best\"", "12", "UNKNOWN", "Zo\xc3\xa9", "-3", "a{b}\\c",
-                           "7", "Arrow(s) of \"A0 <first> & \"best\"\" Activity", "in", "out", "ctl",
-                           "Flow"}) {
+  for (const char* cell :
+       {"Activities", "Activity", "Name", "Cost", "Note", "A0 <first> & \"best\"", "12", "UNKNOWN",
+        "Zo\xc3\xa9", "-3", "a{b}\\c", "7", "Arrow(s) of \"A0 <first> & \"best\"\" Activity", "in",
+        "out", "ctl", "Flow"}) {
     EXPECT_LT(at(cell), static_cast<long>(lines.size())) << cell << "\n" << text;
   }
   EXPECT_LT(at("Activities"), at("A0 <first> & \"best\""));
@@ -155,11 +155,11 @@ TEST_F(ReadersTest, AWordProcessorReadsTheRtfRowsInOrder) {
 
   // The PDF's pages as PNGs, for a look.
   DWORD code = 1;
-  ASSERT_EQ(pm::platform::SpawnProgram("/usr/bin/pdftoppm",
-                                       {"-r", "50", "-png", (out / "T.pdf").string(),
-                                        (out / "page").string()},
-                                       true, &code),
-            0u);
+  ASSERT_EQ(
+      pm::platform::SpawnProgram(
+          "/usr/bin/pdftoppm",
+          {"-r", "50", "-png", (out / "T.pdf").string(), (out / "page").string()}, true, &code),
+      0u);
   EXPECT_EQ(code, 0u);
   EXPECT_TRUE(std::filesystem::exists(out / "page-1.png"));
 }
@@ -173,7 +173,9 @@ TEST_F(ReadersTest, AWordProcessorReadsTheHtmlPagesNonAsciiTextsAsWritten) {
   t_->AddSection(FakeId(100), "Activities");
   auto data = std::make_unique<CGenData>("T");
   auto* set = new FakeRecordSet({JXR_COLUMN_TEXT, JXR_COLUMN_INT}, {FakeId(101), FakeId(102)});
-  set->AddRow({Text("T\xe4tigkeit 1 Gr\xf6\xdf" "e"), Int(5)});
+  set->AddRow({Text("T\xe4tigkeit 1 Gr\xf6\xdf"
+                    "e"),
+               Int(5)});
   set->AddRow({Text("Caf\xe9 <b>"), Int(6)});
   data->AddRecordSet(set);
   data->AddTitle("1. Activities");
@@ -186,7 +188,10 @@ TEST_F(ReadersTest, AWordProcessorReadsTheHtmlPagesNonAsciiTextsAsWritten) {
   ASSERT_TRUE(std::filesystem::exists(page));
   ASSERT_TRUE(Convert(page, "txt:Text (encoded):UTF8", out));
   const std::string text = pm::test::ReadFile(out / "1ActivitiesTabLkd.txt");
-  EXPECT_NE(text.find("T\xc3\xa4tigkeit 1 Gr\xc3\xb6\xc3\x9f" "e"), std::string::npos) << text;
+  EXPECT_NE(text.find("T\xc3\xa4tigkeit 1 Gr\xc3\xb6\xc3\x9f"
+                      "e"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("Caf\xc3\xa9 <b>"), std::string::npos) << text;
   EXPECT_EQ(text.find("\xef\xbf\xbd"), std::string::npos) << "a replacement character";
   EXPECT_EQ(text.find("</"), std::string::npos) << "a tag shown as text: " << text;

@@ -35,7 +35,9 @@ class RtfTest : public GeneratorTest {
 std::string Lines(const std::string& bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n') { EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare line feed at " << i; }
+    if (bytes[i] == '\n') {
+      EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare line feed at " << i;
+    }
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
     out += bytes[i];
   }
@@ -82,10 +84,11 @@ TEST_F(RtfTest, TheDocumentStartsWithItsInformationFontsAndColours) {
             "}\r\n");
   // An empty header and footer still write their groups; the footer
   // carries the page number.
-  EXPECT_NE(doc.find("}\r\n{\\header\\ql\\f0\\fs16\\cf2 {}{\\par}}\r\n"
-                     "{\\footer\\ql\\f0\\fs16\\cf2 {}\\par\\qc{{\\field{\\*\\fldinst \\cs16 PAGE  }}}"
-                     "{\\par}}\r\n\\pard\\plain\\s19"),
-            std::string::npos);
+  EXPECT_NE(
+      doc.find("}\r\n{\\header\\ql\\f0\\fs16\\cf2 {}{\\par}}\r\n"
+               "{\\footer\\ql\\f0\\fs16\\cf2 {}\\par\\qc{{\\field{\\*\\fldinst \\cs16 PAGE  }}}"
+               "{\\par}}\r\n\\pard\\plain\\s19"),
+      std::string::npos);
   EXPECT_EQ(doc.substr(doc.size() - 3), "}\r\n");
   EXPECT_EQ(script_.texts, (std::vector<std::string>{
                                "Generating Begin Document", "Generating Header and Footer",
@@ -111,8 +114,8 @@ TEST_F(RtfTest, TheFontTableNamesFamiliesAndKeepsDistinctFacesApart) {
   CString out;
   target.CaptureOutput(&out);
   target.WriteBeginDocument();
-  const std::string table = out.substr(out.find("{\\fonttbl"), out.find("{\\colortbl") -
-                                                                  out.find("{\\fonttbl"));
+  const std::string table =
+      out.substr(out.find("{\\fonttbl"), out.find("{\\colortbl") - out.find("{\\fonttbl"));
   EXPECT_EQ(table,
             "{\\fonttbl\n"
             "{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}\n"
@@ -138,15 +141,15 @@ TEST_F(RtfTest, CellsEscapeTheirTextsAndAlignByColumnType) {
            "\\cell }\\pard\n";
   };
   // "Default" puts text left and numbers right.
-  EXPECT_NE(doc.find(cell("\\ql", "\\f0\\fs16\\cf1 {A0 \\<<first\\>> & \"best\"}") +
-                     cell("\\qr", "\\f0\\fs16\\cf1 {12}") +
-                     cell("\\ql", "\\f0\\fs16\\cf1 {UNKNOWN}") +
-                     "\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }\n" +
-                     cell("\\ql", "\\f0\\fs16\\cf1 {Zo\xe9}") + cell("\\qr", "\\f0\\fs16\\cf1 {-3}") +
-                     cell("\\ql", "\\f0\\fs16\\cf1 {}") +
-                     "\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }\n" +
-                     cell("\\ql", "\\f0\\fs16\\cf1 {a\\{b\\}\\\\c}")),
-            std::string::npos);
+  EXPECT_NE(
+      doc.find(cell("\\ql", "\\f0\\fs16\\cf1 {A0 \\<<first\\>> & \"best\"}") +
+               cell("\\qr", "\\f0\\fs16\\cf1 {12}") + cell("\\ql", "\\f0\\fs16\\cf1 {UNKNOWN}") +
+               "\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }\n" +
+               cell("\\ql", "\\f0\\fs16\\cf1 {Zo\xe9}") + cell("\\qr", "\\f0\\fs16\\cf1 {-3}") +
+               cell("\\ql", "\\f0\\fs16\\cf1 {}") +
+               "\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }\n" +
+               cell("\\ql", "\\f0\\fs16\\cf1 {a\\{b\\}\\\\c}")),
+      std::string::npos);
   // Three visible columns: edges 3000, 6000, 9000.
   EXPECT_EQ(Count(doc, "\\cellx3000"), 2u);
   EXPECT_EQ(Count(doc, "\\cellx6000"), 2u);
@@ -154,7 +157,8 @@ TEST_F(RtfTest, CellsEscapeTheirTextsAndAlignByColumnType) {
   EXPECT_NE(doc.find("\\pard\\par\n{\\tc\\tcl2\\v Arrow(s) of \"A0 \\<<first\\>> & \"best\"\" "
                      "Activity}\n"),
             std::string::npos);
-  EXPECT_NE(doc.find("{\\tc\\tcl2\\v Arrow(s) of \"a\\{b\\}\\\\c\" Activity}\n"), std::string::npos);
+  EXPECT_NE(doc.find("{\\tc\\tcl2\\v Arrow(s) of \"a\\{b\\}\\\\c\" Activity}\n"),
+            std::string::npos);
   // Alignment 2 centres both kinds.
   for (std::size_t i = 0; i < 3; ++i) {
     auto* column = dynamic_cast<CJXRColFormat*>(
@@ -185,12 +189,13 @@ TEST_F(RtfTest, CellWidthsShareTheFullWidth) {
   set.AddRow(std::vector<FakeValue>(7, Int(1)));
   target.WriteTable(&set, Root(2), nullptr, 2);
   std::vector<std::string> edges;
-  for (std::size_t p = out.find("\\cellx"); p != std::string::npos; p = out.find("\\cellx", p + 1)) {
+  for (std::size_t p = out.find("\\cellx"); p != std::string::npos;
+       p = out.find("\\cellx", p + 1)) {
     edges.push_back(out.substr(p + 6, out.find_first_not_of("0123456789", p + 6) - p - 6));
   }
   EXPECT_EQ(edges, (std::vector<std::string>{"9000", "1285", "2570", "3855", "5140", "6425", "7710",
-                                             "8995", "1285", "2570", "3855", "5140", "6425",
-                                             "7710", "8995"}));
+                                             "8995", "1285", "2570", "3855", "5140", "6425", "7710",
+                                             "8995"}));
 }
 
 TEST_F(RtfTest, TitlePageAndHeaderKeepTheTemplatesTextAndEscapeMacroValues) {
@@ -201,9 +206,10 @@ TEST_F(RtfTest, TitlePageAndHeaderKeepTheTemplatesTextAndEscapeMacroValues) {
   ASSERT_EQ(Generate(ActivitiesData()), 1);
   const std::string doc = Lines(Document());
   EXPECT_NE(doc.find("{\\info {\\title Report\tof {%Model}\nnow }\n"), std::string::npos);
-  EXPECT_NE(doc.find("\\brsp20 {\\qr \\b\\f0\\fs72\\cf1 {{\\loch\\af5\\hich\\af5\\dbch Report\\tab of "
-                     "{M\\}\\{\\\\}\n\\par now}}\n\\par }\n"),
-            std::string::npos);
+  EXPECT_NE(
+      doc.find("\\brsp20 {\\qr \\b\\f0\\fs72\\cf1 {{\\loch\\af5\\hich\\af5\\dbch Report\\tab of "
+               "{M\\}\\{\\\\}\n\\par now}}\n\\par }\n"),
+      std::string::npos);
   EXPECT_NE(doc.find("{\\header\\ql\\f0\\fs16\\cf2 {Head\\par line M\\}\\{\\\\}{\\par}}\n"),
             std::string::npos);
 }
@@ -219,15 +225,15 @@ std::vector<BYTE> MetafileFixture() {
     b.push_back(static_cast<BYTE>(v));
     b.push_back(static_cast<BYTE>(v >> 8));
   };
-  put(1), put(88);                             // EMR_HEADER
-  put(0), put(0), put(99), put(49);            // bounds
-  put(0), put(0), put(2646), put(1323);        // frame
+  put(1), put(88);                       // EMR_HEADER
+  put(0), put(0), put(99), put(49);      // bounds
+  put(0), put(0), put(2646), put(1323);  // frame
   put(0x464D4520), put(0x10000), put(132), put(3);
   put16(1), put16(0);
   put(0), put(0), put(0);
-  put(1920), put(1080), put(508), put(286);    // device in pixels and millimetres
+  put(1920), put(1080), put(508), put(286);              // device in pixels and millimetres
   put(43), put(24), put(10), put(10), put(90), put(40);  // EMR_RECTANGLE
-  put(14), put(20), put(0), put(16), put(20);  // EMR_EOF
+  put(14), put(20), put(0), put(16), put(20);            // EMR_EOF
   return b;
 }
 
@@ -253,19 +259,21 @@ TEST_F(RtfTest, MetafilePicturesAreEmbeddedAndJpegPicturesLeaveTheirPlace) {
     hex += two;
   }
   // The JPEG diagram: its page break only (after the section's entry).
-  EXPECT_EQ(body.substr(0, body.find("\\pard\\par\\par")),
-            "{\\tc\\tcl1\\v 1. Diagrams}\n\\page\\pard\\par\n{\\tc\\tcl2\\v Flow \\{1\\}}\n"
-            "\\qc\\trowd\\trgaph70\\trleft-70\\trhdr\\trbrdrt\\brdrs\\brdrw15\n"
-            "\\trbrdrh\\brdrs\\brdrw15\n\\trbrdrb\\brdrs\\brdrw15\n\\trbrdrl\\brdrs\\brdrw15\n"
-            "\\trbrdrr\\brdrs\\brdrw15\n\\trbrdrv\\brdrs\\brdrw15\n"
-            "\\clbrdrt\\brdrs\\brdrw15\n\\clbrdrb\\brdrs\\brdrw15\n\\clbrdrt\\brdrs\\brdrw15\n"
-            "\\clbrdrb\\brdrs\\brdrw15\n\\clbrdrl\\brdrs\\brdrw15\n\\clbrdrr\\brdrs\\brdrw15\n"
-            "\\clcbpat3\\cltxlrtb\\cellx9000"
-            "\\pard\\nowidctlpar\\intbl\\adjustright {\\cgrid0\\ql \\b\\f0\\fs26\\cf1 {Flow \\{1\\}}"
-            "\\cell }\\pard\n\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }\n");
+  EXPECT_EQ(
+      body.substr(0, body.find("\\pard\\par\\par")),
+      "{\\tc\\tcl1\\v 1. Diagrams}\n\\page\\pard\\par\n{\\tc\\tcl2\\v Flow \\{1\\}}\n"
+      "\\qc\\trowd\\trgaph70\\trleft-70\\trhdr\\trbrdrt\\brdrs\\brdrw15\n"
+      "\\trbrdrh\\brdrs\\brdrw15\n\\trbrdrb\\brdrs\\brdrw15\n\\trbrdrl\\brdrs\\brdrw15\n"
+      "\\trbrdrr\\brdrs\\brdrw15\n\\trbrdrv\\brdrs\\brdrw15\n"
+      "\\clbrdrt\\brdrs\\brdrw15\n\\clbrdrb\\brdrs\\brdrw15\n\\clbrdrt\\brdrs\\brdrw15\n"
+      "\\clbrdrb\\brdrs\\brdrw15\n\\clbrdrl\\brdrs\\brdrw15\n\\clbrdrr\\brdrs\\brdrw15\n"
+      "\\clcbpat3\\cltxlrtb\\cellx9000"
+      "\\pard\\nowidctlpar\\intbl\\adjustright {\\cgrid0\\ql \\b\\f0\\fs26\\cf1 {Flow \\{1\\}}"
+      "\\cell }\\pard\n\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }\n");
   EXPECT_EQ(Count(doc, "\\page\\pard\\par\n"), 2u);
   EXPECT_NE(doc.find("\\pard\\par\\par\n{\\pict\\picw2646\\pich1323\\picscalex60\\picscaley60"
-                     "\\emfblip " + hex + "}\n\\pard\\par\\par\n"),
+                     "\\emfblip " +
+                     hex + "}\n\\pard\\par\\par\n"),
             std::string::npos);
   // Details of the hot spots that name a record, exactly.
   EXPECT_NE(doc.find("{\\tc\\tcl3\\v A0 Activity}\n"), std::string::npos);
@@ -283,8 +291,9 @@ TEST_F(RtfTest, HierarchicalLayoutIndentsNestedRows) {
   EXPECT_NE(doc.find("\\cellx3000"), std::string::npos);
   // The TC entries stand between the rows, each row has its definition.
   const std::string row = "\\trowd\\trgaph70\\trleft-70\\trbrdrt\\brdrs\\brdrw0\n";
-  EXPECT_NE(doc.find("\\row }\n\\pard {\\tc\\tcl2\\v A0 \\<<first\\>> & \"best\" Activity}\n" + row),
-            std::string::npos);
+  EXPECT_NE(
+      doc.find("\\row }\n\\pard {\\tc\\tcl2\\v A0 \\<<first\\>> & \"best\" Activity}\n" + row),
+      std::string::npos);
   EXPECT_NE(doc.find("\\row }\n\\pard {\\tc\\tcl3\\v Arrow(s)}\n" + row), std::string::npos);
   // A nested row: one empty cell, then the arrow's two cells, which fill
   // the width.
@@ -340,7 +349,8 @@ TEST_F(RtfTest, DISABLED_WriteCutShortInChild) {
 
 TEST_F(RtfTest, AShortDocumentIsNotReportedAsWritten) {
   std::string output;
-  const int status = pm::test::RunTestInChild("RtfTest.DISABLED_WriteCutShortInChild", 2000, &output);
+  const int status =
+      pm::test::RunTestInChild("RtfTest.DISABLED_WriteCutShortInChild", 2000, &output);
   EXPECT_EQ(status, 0) << output;
 }
 

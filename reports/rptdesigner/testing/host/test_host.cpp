@@ -32,9 +32,7 @@ std::string g_log;
 JXROutputTypeFunction g_outputType = nullptr;
 JXRDupsFunction g_dups = nullptr;
 
-void Log(const std::string& line) {
-  std::ofstream(g_log, std::ios::app) << line << "\n";
-}
+void Log(const std::string& line) { std::ofstream(g_log, std::ios::app) << line << "\n"; }
 
 CJXRModelObjectInterface* NullInterface() { return nullptr; }
 
@@ -84,13 +82,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-    if (a == "--appdata") appData = next();
-    else if (a == "--reports") reports = next();
-    else if (a == "--log") g_log = next();
-    else if (a == "--direct") direct = next();
-    else if (a == "--data") data = next();
-    else if (a == "--null-factory") nullFactory = true;
-    else if (a == "--null-interface") nullInterface = true;
+    if (a == "--appdata")
+      appData = next();
+    else if (a == "--reports")
+      reports = next();
+    else if (a == "--log")
+      g_log = next();
+    else if (a == "--direct")
+      direct = next();
+    else if (a == "--data")
+      data = next();
+    else if (a == "--null-factory")
+      nullFactory = true;
+    else if (a == "--null-interface")
+      nullInterface = true;
   }
   if (g_log.empty()) g_log = "rptdesigner_host.log";
   // The application object: real message boxes, cursors and common
@@ -133,8 +138,8 @@ int main(int argc, char** argv) {
   if (nullFactory) factory = nullptr;
   if (nullInterface) factory = &NullInterface;
   const int result = start(factory, direct.empty() ? 0 : 1, direct, appData);
-  Log("StartJXR: " + std::to_string(result) + ", JXROutputType " +
-      std::to_string(g_outputType()) + ", JXRDups " + std::to_string(g_dups()));
+  Log("StartJXR: " + std::to_string(result) + ", JXROutputType " + std::to_string(g_outputType()) +
+      ", JXRDups " + std::to_string(g_dups()));
   for (const auto& path : model.reportHistory) Log("history: " + path);
   FakeModel::current = nullptr;
   return result == 1 ? 0 : 1;

@@ -30,8 +30,7 @@ CJXRTemplate* Tpl() { return GetJXRTemplate(); }
 CJXRModelObjectInterface* Model() { return GetJXRReportRunner()->GetInterface(); }
 
 void ShowSystemError(DWORD error) {
-  MessageBox(nullptr, ::ErrorText(error).c_str(), "System Error",
-             MB_OK | MB_ICONINFORMATION);
+  MessageBox(nullptr, ::ErrorText(error).c_str(), "System Error", MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -48,8 +47,7 @@ int CScrollableListBox::LineWidth(const CString& text) const {
   QWidget* w = GetWidget();
   if (w == nullptr || text.empty()) return 0;
   const QFontMetrics metrics(w->font());
-  return metrics.horizontalAdvance(QString::fromLatin1(text.c_str())) +
-         metrics.averageCharWidth();
+  return metrics.horizontalAdvance(QString::fromLatin1(text.c_str())) + metrics.averageCharWidth();
 }
 
 void CScrollableListBox::OnAddString(LRESULT result, LPCSTR text) {
@@ -130,10 +128,10 @@ BOOL CJXRBrowser::OnInitDialog() {
 }
 
 void CJXRBrowser::ShowFolder() {
-  SetDlgItemText(IDC_BROWSER_FOLDER,
-                 ("Directory: " + pm::rptdesigner::RemoveTrailingBackslash(
-                                      Tpl()->GetReportsFolder()))
-                     .c_str());
+  SetDlgItemText(
+      IDC_BROWSER_FOLDER,
+      ("Directory: " + pm::rptdesigner::RemoveTrailingBackslash(Tpl()->GetReportsFolder()))
+          .c_str());
   // One line: a folder too long for it loses its middle, not its end, and
   // the whole folder shows as the line's tip.
   CWnd* item = GetDlgItem(IDC_BROWSER_FOLDER);
@@ -250,7 +248,7 @@ void CJXRBrowser::OnEdit() {
     mo->AddReportToHistory(Tpl()->GetReportsFolder() + file);
   }
   Tpl()->SetNameAndExtension(pm::rptdesigner::RemoveExtension(file),
-                                  pm::rptdesigner::GetExtension(file));
+                             pm::rptdesigner::GetExtension(file));
   if (m_type.GetCurSel() >= 0) {
     CJXRMainDlg editor(this, TRUE);
     editor.DoModal();
@@ -265,7 +263,7 @@ void CJXRBrowser::OnRun() {
   const CString file = SelectedFile();
   if (!file.empty()) {
     Tpl()->SetNameAndExtension(pm::rptdesigner::RemoveExtension(file),
-                                    pm::rptdesigner::GetExtension(file));
+                               pm::rptdesigner::GetExtension(file));
     if (Tpl()->Load()) {
       const int sel = m_type.GetCurSel();
       const int type = sel >= 0 ? static_cast<int>(m_type.GetItemData(sel)) : 0;

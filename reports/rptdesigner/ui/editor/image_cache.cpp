@@ -9,8 +9,7 @@ QImage DesignerIconImage(UINT id) {
   const auto bytes =
       pm::platform::LoadIconFile(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(id));
   QImage image;
-  if (bytes.empty() ||
-      !image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "ICO")) {
+  if (bytes.empty() || !image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "ICO")) {
     return {};
   }
   return image;

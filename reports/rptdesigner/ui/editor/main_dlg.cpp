@@ -173,9 +173,8 @@ void CJXRMainDlg::MakeMenuAndToolBar() {
       for (QAction* action : menu->actions()) {
         if (action->isSeparator()) continue;
         const UINT id = action->data().toUInt();
-        QObject::connect(action, &QAction::triggered, dialog, [this, id] {
-          PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        });
+        QObject::connect(action, &QAction::triggered, dialog,
+                         [this, id] { PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
       }
       m_pMenuBar->addMenu(menu);
     }
@@ -261,8 +260,7 @@ void CJXRMainDlg::FillSections() {
     CJXRModelCategories* categories = mo->CreateModelCategories();
     ID_OBJECT* id = mo->CreateId();
     CString name;
-    for (BOOL more = categories->GetFirst(name, *id); more;
-         more = categories->GetNext(name, *id)) {
+    for (BOOL more = categories->GetFirst(name, *id); more; more = categories->GetNext(name, *id)) {
       HTREEITEM category = m_tree.InsertItem(name.c_str(), TVI_ROOT, TVI_LAST);
       int image = 0;
       if (HICON icon = categories->GetIcon(*id)) image = std::max(0, cache.AddIcon(id, icon));
@@ -335,8 +333,9 @@ BOOL CJXRMainDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         const QPoint p = m_tree.GetWidget()->mapFromGlobal(QCursor::pos());
         // After the click has been delivered, so that its release does not
         // close the menu again.
-        QTimer::singleShot(0, m_tree.GetWidget(),
-                           [this, p] { OnTreeContextMenu(POINT{p.x(), p.y()}); });
+        QTimer::singleShot(0, m_tree.GetWidget(), [this, p] {
+          OnTreeContextMenu(POINT{p.x(), p.y()});
+        });
         return TRUE;
       }
       default:
@@ -502,8 +501,8 @@ void CJXRMainDlg::OnSave() {
 void CJXRMainDlg::OnSaveAs() {
   const CString ext = "jxr";
   const CString name = Str(IDS_YEMBRA);
-  const CString filter = name + " 1.1" + " (*." + ext + ")|*." + ext + "|" + name + " (*." +
-                         ext + ")|*." + ext + "|";
+  const CString filter =
+      name + " 1.1" + " (*." + ext + ")|*." + ext + "|" + name + " (*." + ext + ")|*." + ext + "|";
   pm::platform::ui::FileDialogRequest request;
   request.open = false;
   request.owner = m_hWnd;

@@ -70,7 +70,8 @@ int JXRMulDiv(int number, int numerator, int denominator) {
   const long long product = static_cast<long long>(number) * numerator;
   const long long half = std::llabs(static_cast<long long>(denominator)) / 2;
   const bool negative = (product < 0) != (denominator < 0);
-  const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(denominator));
+  const long long magnitude =
+      (std::llabs(product) + half) / std::llabs(static_cast<long long>(denominator));
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
@@ -233,7 +234,7 @@ void CJXRSelectionList::InsertEntry(int position, int kind, const CString& text,
                     kind == JXR_KIND_SECTION || kind == JXR_KIND_TABLE;
   entry->font = bold ? fonts.bold : fonts.normal;
   entry->height = (bold ? fonts.boldHeight : fonts.normalHeight) + 4;
-  entry->color = kind == JXR_KIND_DOCUMENT ? RGB(255, 0, 0)
+  entry->color = kind == JXR_KIND_DOCUMENT  ? RGB(255, 0, 0)
                  : kind == JXR_KIND_SECTION ? RGB(0, 0, 255)
                                             : RGB(0, 0, 0);
   InsertEntry(entry, position);

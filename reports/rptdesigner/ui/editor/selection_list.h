@@ -44,9 +44,9 @@ struct CJXRLayoutItem {
 struct CJXRLayoutFonts {
   HFONT bold = nullptr;
   HFONT normal = nullptr;
-  int boldHeight = 0;    // text height + external leading
+  int boldHeight = 0;  // text height + external leading
   int normalHeight = 0;
-  LONG guiHeight = 0;    // the GUI font's own height
+  LONG guiHeight = 0;  // the GUI font's own height
 };
 const CJXRLayoutFonts& GetLayoutFonts();
 // The rounding of the platform's MulDiv.

@@ -61,10 +61,9 @@ class EditorTest : public RunTest {
     model_.categories = {{"Processes", 1}, {"Resources", 2}};
     model_.objects[1] = {{"Orders", 100}, {"Diagrams", JXR_PICTURE_ID}};
     model_.objects[2] = {{"Clients", 200}};
-    model_.propertyTrees[100] =
-        Table("Orders", 100, false,
-              {Leaf("Number", 101), Leaf("Date", 102), Leaf("Amount", 103),
-               Table("Lines", 110, false, {Leaf("Quantity", 111)})});
+    model_.propertyTrees[100] = Table("Orders", 100, false,
+                                      {Leaf("Number", 101), Leaf("Date", 102), Leaf("Amount", 103),
+                                       Table("Lines", 110, false, {Leaf("Quantity", 111)})});
     model_.propertyTrees[200] = Table("Clients", 200, false, {Leaf("Name", 201)});
     model_.propertyTrees[JXR_PICTURE_ID] =
         Table("Diagrams", JXR_PICTURE_ID, false, {Leaf("Main", 1001)});
@@ -153,7 +152,8 @@ class EditorTest : public RunTest {
   std::vector<std::string> titles_;
 };
 
-// --- Entry points ---------------------------------------------------------------------------------
+// --- Entry points
+// ---------------------------------------------------------------------------------
 
 TEST_F(EditorTest, NoFactoryOrNoInterfaceStartsNothing) {
   int dialogs = 0;
@@ -221,7 +221,8 @@ TEST_F(EditorTest, PreferencesMissingEverywhereAreReportedOnceThenWrittenAsDefau
   EXPECT_EQ(GetJXRPreferences()->GetAuthorName(), defaults.GetAuthorName());
 }
 
-// --- Browser --------------------------------------------------------------------------------------
+// --- Browser
+// --------------------------------------------------------------------------------------
 
 class BrowserTest : public EditorTest {
  protected:
@@ -283,11 +284,12 @@ TEST_F(BrowserTest, TheBrowserListsTheFolderAndShowsTheSelectedTemplate) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_TRUE(label->text().startsWith("Directory: /")) << label->text().toStdString();
     EXPECT_TRUE(label->text().endsWith(full.right(12))) << label->text().toStdString();
-    if (label->text() != full) { EXPECT_EQ(label->toolTip(), full); }
+    if (label->text() != full) {
+      EXPECT_EQ(label->toolTip(), full);
+    }
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-    b.GetWidget()->grab().save(
-        QString::fromStdString((dir ? std::string(dir) : ::testing::TempDir()) +
-                               "/report_templates_browser.png"));
+    b.GetWidget()->grab().save(QString::fromStdString(
+        (dir ? std::string(dir) : ::testing::TempDir()) + "/report_templates_browser.png"));
   });
   std::vector<std::string> types;
   EXPECT_TRUE(Messages().empty());
@@ -355,7 +357,8 @@ TEST_F(BrowserTest, AnUnreadableFolderWarnsAndBrowseStillWorks) {
   EXPECT_EQ(model_.folderHistory, folder_.string() + "/");
 }
 
-// --- Editor ---------------------------------------------------------------------------------------
+// --- Editor
+// ---------------------------------------------------------------------------------------
 
 TEST_F(EditorTest, TheEditorShowsTheTemplateAndTheModelsSections) {
   t_->SetReportsFolder(folder_.string() + "/");
@@ -382,7 +385,8 @@ TEST_F(EditorTest, TheEditorShowsTheTemplateAndTheModelsSections) {
     EXPECT_EQ(e.ToolBar().GetToolTip(ID_FILE_NEW_TEMPLATE), "New Template");
     // Help goes to the host's help with the editor's context.
     auto help = std::make_shared<pm::platform::ScriptedHelp>();
-    auto previousHelp = pm::platform::InstallService(std::shared_ptr<pm::platform::HelpService>(help));
+    auto previousHelp =
+        pm::platform::InstallService(std::shared_ptr<pm::platform::HelpService>(help));
     e.OnHelpTopics();
     pm::platform::InstallService(previousHelp);
     ASSERT_EQ(help->Calls().size(), 1u);
@@ -583,7 +587,8 @@ TEST_F(EditorTest, TheSaveQuestionGuardsNewAndExitAndEnterOrEscapeAsk) {
   for (auto& c : boxes_->Errors()) ADD_FAILURE() << c;
 }
 
-// --- Layout list and property tree page ------------------------------------------------------------
+// --- Layout list and property tree page
+// ------------------------------------------------------------
 
 TEST_F(EditorTest, LayoutLinesAreDrawnByKindAndOnlySectionLinesGo) {
   t_->SetReportsFolder(folder_.string() + "/");
@@ -635,8 +640,9 @@ TEST_F(EditorTest, LayoutLinesAreDrawnByKindAndOnlySectionLinesGo) {
     const QPoint to = view->visualItemRect(view->item(column - 1)).center();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
     for (int y = from.y(); y >= to.y(); y -= 3) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(from.x(), y), view->viewport()->mapToGlobal(QPointF(from.x(), y)),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QMouseEvent move(QEvent::MouseMove, QPointF(from.x(), y),
+                       view->viewport()->mapToGlobal(QPointF(from.x(), y)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(view->viewport(), &move);
     }
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
@@ -683,7 +689,8 @@ TEST_F(EditorTest, ThePropertyTreeTicksChoosesAndTheSheetFollowsTheKind) {
     RECT r{};
     tree.GetItemRect(number, &r, TRUE);
     auto* view = qobject_cast<QTreeWidget*>(tree.GetWidget());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_EQ(page.GetItemState(number), 2);
     EXPECT_EQ(Lines(list).back(), "'Number' column");
     // Exclusive options: the selected one stays, another moves the choice.

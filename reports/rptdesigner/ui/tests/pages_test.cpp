@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
@@ -143,7 +143,9 @@ class PagesTest : public TemplateTest {
     return lm_.GetFormat(element, &path);
   }
   CJXRTabFormat* LinesTable() { return dynamic_cast<CJXRTabFormat*>(NodeFormat(1, {110, 100})); }
-  CJXRColFormat* QtyColumn() { return dynamic_cast<CJXRColFormat*>(NodeFormat(1, {111, 110, 100})); }
+  CJXRColFormat* QtyColumn() {
+    return dynamic_cast<CJXRColFormat*>(NodeFormat(1, {111, 110, 100}));
+  }
 
   // Shows the page in a sheet of its own for the element.
   template <class Page>
@@ -165,7 +167,8 @@ class PagesTest : public TemplateTest {
   // their middle.
   static void Click(CWnd& page, int id) {
     QWidget* w = W(page, id);
-    const bool box = qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
+    const bool box =
+        qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
     QTest::mouseClick(w, Qt::LeftButton, {}, box ? QPoint(6, w->height() / 2) : w->rect().center());
   }
   static void Type(CWnd& page, int id, const QString& text) {
@@ -505,7 +508,8 @@ TEST_F(PagesTest, ChoosingAFolderClearsTheDefaultFlagButNotTheSavedFlag) {
   EXPECT_EQ(t_->GetOutputFolder(), chosen.string());
 }
 
-// --- Preference pages and the sheet ------------------------------------------------------------------
+// --- Preference pages and the sheet
+// ------------------------------------------------------------------
 
 class PreferencesTest : public PagesTest {
  protected:
@@ -707,7 +711,8 @@ TEST_F(PreferencesTest, TheExportPageAppliesItsPreferredTypeToTheTemplate) {
   EXPECT_EQ(GetJXRPreferences()->GetPreferredExportFormat(), 3);
 }
 
-// --- General page ----------------------------------------------------------------------------------
+// --- General page
+// ----------------------------------------------------------------------------------
 
 class GeneralPageTest : public PreferencesTest {
  protected:

@@ -110,13 +110,14 @@ class Access : public ::testing::Test {
     pm::dbclient::access::ResetForTests();
     g_host = &host_;
     ops_ = Operations();
-    window_ = pm::platform::RegisterWindow([this](HWND, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-      if (message == pm::dbclient::access::kOperationsRequest) {
-        ++requests_;
-        *reinterpret_cast<DaoOperations**>(lParam) = &ops_;
-      }
-      return 0;
-    });
+    window_ =
+        pm::platform::RegisterWindow([this](HWND, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+          if (message == pm::dbclient::access::kOperationsRequest) {
+            ++requests_;
+            *reinterpret_cast<DaoOperations**>(lParam) = &ops_;
+          }
+          return 0;
+        });
     serverInitSqlStruct(&conn_, 0, 0, 27, 0, 8, 0, 0, "Access", 0, nullptr);
     conn_->HostWindow = window_;
   }
@@ -144,13 +145,15 @@ TEST_F(Access, InitAsksTheWindowOnceAndCleanUpReleasesTheHandle) {
   EXPECT_EQ(serverOpenDatabase(conn_, "C:\\data\\repo.mdb", 0, "admin", "pw", "srv", 0, 3), 0);
   EXPECT_EQ(serverCloseDatabase(conn_), 0);
   serverCleanup(&conn_);
-  EXPECT_EQ(host_.calls, (std::vector<std::string>{"create", "open:C:\\data\\repo.mdb,admin,pw,srv,3",
-                                                   "close", "release"}));
+  EXPECT_EQ(host_.calls,
+            (std::vector<std::string>{"create", "open:C:\\data\\repo.mdb,admin,pw,srv,3", "close",
+                                      "release"}));
   EXPECT_TRUE(box_->Calls().empty());
 }
 
 TEST_F(Access, AWindowThatDoesNotAnswerLeavesTheModuleUnset) {
-  HWND silent = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+  HWND silent =
+      pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
   conn_->HostWindow = silent;
   EXPECT_EQ(serverInitServers(conn_, 0), 2);
   EXPECT_EQ(conn_->ModuleData, nullptr);
@@ -172,8 +175,8 @@ TEST_F(Access, ASelectOpensARecordSetThatTheNextCommandEndCloses) {
     EXPECT_EQ(serverCommand(conn_, select, 0), 0);
     EXPECT_EQ(serverCommandEnd(conn_), 0);
     EXPECT_EQ(serverCommandEnd(conn_), 2);
-    EXPECT_EQ(host_.calls, (std::vector<std::string>{std::string("recordset:") + select,
-                                                     "closerecordset"}));
+    EXPECT_EQ(host_.calls,
+              (std::vector<std::string>{std::string("recordset:") + select, "closerecordset"}));
   }
   // Any other command executes and leaves no record set to close.
   ASSERT_EQ(serverCommand(conn_, "select x", 0), 0);

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -105,9 +105,10 @@ class CallSetBackend : public ::testing::TestWithParam<Backend> {
     g_errors = &errors_;
     conn_ = ConnectTo(GetParam(), db_);
     ASSERT_NE(conn_, nullptr) << (errors_.texts.empty() ? "" : errors_.texts[0]);
-    ASSERT_TRUE(RunSql(conn_,
-                    "CREATE TABLE qnProcedure (Name VARCHAR(128) PRIMARY KEY, Family VARCHAR(128), "
-                    "Params TEXT NOT NULL, Body TEXT NOT NULL)"));
+    ASSERT_TRUE(
+        RunSql(conn_,
+               "CREATE TABLE qnProcedure (Name VARCHAR(128) PRIMARY KEY, Family VARCHAR(128), "
+               "Params TEXT NOT NULL, Body TEXT NOT NULL)"));
   }
   void TearDown() override {
     if (conn_) CloseAppServer(conn_);
@@ -198,7 +199,8 @@ std::vector<std::vector<std::string>> TextRows(HSQL conn, const std::string& sql
     return out;
   }
   HRTM table = rtm_create("rows", 10, columns);
-  for (int c = 0; c < columns; ++c) rtm_col_add(table, RTM_COL_STRING, ("c" + std::to_string(c)).c_str());
+  for (int c = 0; c < columns; ++c)
+    rtm_col_add(table, RTM_COL_STRING, ("c" + std::to_string(c)).c_str());
   while (AppServerFetchRow(conn) == 0) {
     HRTMROW row = rtm_row_add(table);
     std::vector<std::string> cells;
@@ -238,7 +240,9 @@ TEST_P(CallSetBackend, BulkCopiedTextsAndNumbersReadBackAsSent) {
       {8, 4, 4, "  spaced  "},
       {9, 5, 5, "line\nbreak\ttab"},
       {10, 6, 6, "it's; -- not a comment"},
-      {11, 7, 7, "Gr\xc3\xb6\xc3\x9f" "e"},
+      {11, 7, 7,
+       "Gr\xc3\xb6\xc3\x9f"
+       "e"},
   };
   LONG id = 0;
   SHORT small = 0;
@@ -295,8 +299,9 @@ TEST_P(CallSetBackend, ACopyOfLongTextsInOneBatchArrivesWhole) {
     ASSERT_EQ(AppServerBulkCopySend(conn_), 0) << id;
   }
   EXPECT_EQ(AppServerBulkCopyDone(conn_), kRows);
-  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t WHERE length(Body) = 500 AND "
-                         "CAST(substr(Body, 1, 8) AS INTEGER) = Id"),
+  EXPECT_EQ(Count(conn_,
+                  "SELECT CAST(count(*) AS INTEGER) FROM t WHERE length(Body) = 500 AND "
+                  "CAST(substr(Body, 1, 8) AS INTEGER) = Id"),
             kRows);
 }
 
@@ -320,8 +325,11 @@ TEST_P(CallSetBackend, ARefusedRowFailsTheCopyAndLeavesNoneOfItsRows) {
       SCOPED_TRACE(std::string(c.what) + (callersTransaction ? ", caller's transaction" : ""));
       if (Sqlite() && !c.sqliteRefuses) continue;
       ASSERT_TRUE(RunSql(conn_, "DROP TABLE IF EXISTS t"));
-      ASSERT_TRUE(RunSql(conn_, "CREATE TABLE t (Id INTEGER PRIMARY KEY, Name VARCHAR(8) NOT NULL)"));
-      if (callersTransaction) { ASSERT_EQ(serverBeginTransaction(conn_), 0); }
+      ASSERT_TRUE(
+          RunSql(conn_, "CREATE TABLE t (Id INTEGER PRIMARY KEY, Name VARCHAR(8) NOT NULL)"));
+      if (callersTransaction) {
+        ASSERT_EQ(serverBeginTransaction(conn_), 0);
+      }
       LONG id = 0;
       char name[32] = {};
       ASSERT_EQ(AppServerBulkCopyInit(conn_, "t", 1), 0);
@@ -502,9 +510,13 @@ TEST_P(CallSetBackend, ARefusalReachesTheCallerWithItsReasonAndLeavesNoWrite) {
     SCOPED_TRACE(ownTransaction ? "the host's transaction" : "the caller's transaction");
     errors_.texts.clear();
     errors_.numbers.clear();
-    if (!ownTransaction) { ASSERT_EQ(AppServerBeginTransaction(conn_), 0); }
+    if (!ownTransaction) {
+      ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+    }
     EXPECT_EQ(call(20), 2);
-    if (!ownTransaction) { EXPECT_EQ(AppServerRollback(conn_), 0); }
+    if (!ownTransaction) {
+      EXPECT_EQ(AppServerRollback(conn_), 0);
+    }
     ASSERT_EQ(errors_.texts.size(), 1u);
     EXPECT_EQ(errors_.texts[0], "Refused: the session was ended");
     EXPECT_EQ(errors_.numbers[0], kHostRefused);
@@ -620,13 +632,15 @@ TEST_P(CallSetBackend, AChangedDefinitionRunsAtTheNextCallAndConnectionsKeepThei
   EXPECT_EQ(pm::dbclient::odbc::KeptCount(other), 2u);
 
   // Changed by the other connection: the body, then the parameter list.
-  ASSERT_TRUE(RunSql(other, "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
-                            "'qn_Version'"));
+  ASSERT_TRUE(RunSql(other,
+                     "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
+                     "'qn_Version'"));
   ASSERT_EQ(call(conn_, &n), 0);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 2u);  // the old statement was freed
-  ASSERT_TRUE(RunSql(other, "UPDATE qnProcedure SET Params = 'a int4\nn int4 out', Body = "
-                            "'SELECT :a INTO :n' WHERE Name = 'qn_Version'"));
+  ASSERT_TRUE(RunSql(other,
+                     "UPDATE qnProcedure SET Params = 'a int4\nn int4 out', Body = "
+                     "'SELECT :a INTO :n' WHERE Name = 'qn_Version'"));
   errors_.texts.clear();
   EXPECT_EQ(call(conn_, &n), 2);  // one slot for two parameters
   ASSERT_FALSE(errors_.texts.empty());
@@ -634,8 +648,9 @@ TEST_P(CallSetBackend, AChangedDefinitionRunsAtTheNextCallAndConnectionsKeepThei
       << errors_.texts.back();
 
   // Closing one connection leaves the other's statements working.
-  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Params = 'n int4 out', Body = 'SELECT 3 INTO "
-                            ":n' WHERE Name = 'qn_Version'"));
+  ASSERT_TRUE(RunSql(conn_,
+                     "UPDATE qnProcedure SET Params = 'n int4 out', Body = 'SELECT 3 INTO "
+                     ":n' WHERE Name = 'qn_Version'"));
   CloseAppServer(other);
   ASSERT_EQ(call(conn_, &n), 0);
   EXPECT_EQ(n, 3);
@@ -668,7 +683,9 @@ TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
     const char* s;
     const char* z;  // null: a null value
   };
-  const Case cases[] = {{42, "O'Brien \xE9", nullptr}, {-7, "123", "x"}, {0, " 4.50 ", "u"},
+  const Case cases[] = {{42, "O'Brien \xE9", nullptr},
+                        {-7, "123", "x"},
+                        {0, " 4.50 ", "u"},
                         {2147483647, "", nullptr}};
   pm::platform::CalendarTime when;
   when.tm_year = 124;
@@ -693,7 +710,9 @@ TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
   for (bool inTransaction : {true, false}) {
     SCOPED_TRACE(inTransaction ? "in the caller's transaction" : "in the call's own");
     ASSERT_TRUE(RunSql(conn_, "DELETE FROM qnMix"));
-    if (inTransaction) { ASSERT_EQ(AppServerBeginTransaction(conn_), 0); }
+    if (inTransaction) {
+      ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+    }
     for (const Case& c : cases) {
       for (int twice = 0; twice < 2; ++twice) {  // the second call replaces the first's row
         ASSERT_EQ(call("qn_MixHere", "here", c), 0)
@@ -702,16 +721,17 @@ TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
             << (errors_.texts.empty() ? "" : errors_.texts.back());
       }
     }
-    if (inTransaction) { ASSERT_EQ(AppServerCommit(conn_), 0); }
+    if (inTransaction) {
+      ASSERT_EQ(AppServerCommit(conn_), 0);
+    }
     // On SQLite the first procedure's three statements and the second's last
     // (no time stamp) ran on the driver's handle, prepared once.
     EXPECT_EQ(pm::dbclient::odbc::DirectCount(conn_), Sqlite() ? 4u : 0u);
     const LONG n = static_cast<LONG>(std::size(cases));
     EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnMix"), 2 * n);
     // Pairs alike in value (and on SQLite in storage class), column by column.
-    const std::string same =
-        Sqlite() ? "typeof(h.%1) = typeof(d.%1) AND h.%1 IS d.%1"
-                 : "h.%1 IS NOT DISTINCT FROM d.%1";
+    const std::string same = Sqlite() ? "typeof(h.%1) = typeof(d.%1) AND h.%1 IS d.%1"
+                                      : "h.%1 IS NOT DISTINCT FROM d.%1";
     std::string where = "h.k = 'here' AND d.k = 'driver' AND h.a = d.a";
     for (const char* column : {"a", "b", "c", "t"}) {
       std::string one = same;
@@ -739,12 +759,14 @@ TEST_P(CallSetBackend, ADefinitionChangedInTheCallersTransactionRunsAtTheNextCal
   ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
   EXPECT_EQ(call(), 1);
   EXPECT_EQ(call(), 1);
-  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
-                            "'qn_Version'"));
+  ASSERT_TRUE(RunSql(conn_,
+                     "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
+                     "'qn_Version'"));
   EXPECT_EQ(call(), 2);
   ASSERT_TRUE(Define(conn_, "qn_Other", "n int4 out", "SELECT 9 INTO :n"));
-  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Body = 'SELECT 3 INTO :n' WHERE Name = "
-                            "'qn_Version'"));
+  ASSERT_TRUE(RunSql(conn_,
+                     "UPDATE qnProcedure SET Body = 'SELECT 3 INTO :n' WHERE Name = "
+                     "'qn_Version'"));
   EXPECT_EQ(call(), 3);
   ASSERT_EQ(AppServerRollback(conn_), 0);
   EXPECT_EQ(call(), 1);  // the rollback took the changes
@@ -804,17 +826,21 @@ TEST_P(CallSetBackend, AlternatingCallsReadEachDefinitionOnceAndTheLoginFollowsT
   }
   ASSERT_EQ(AppServerCommit(conn_), 0);
   auto same = [&](int a, int b) {
-    return Count(conn_, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken x, qnTaken y WHERE x.Value = " +
-                            std::to_string(a) + " AND y.Value = " + std::to_string(b) +
-                            " AND x.Login = y.Login");
+    return Count(conn_,
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken x, qnTaken y WHERE x.Value = " +
+                     std::to_string(a) + " AND y.Value = " + std::to_string(b) +
+                     " AND x.Login = y.Login");
   };
-  EXPECT_EQ(Count(conn_, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken WHERE Value = 1 AND "
-                         "Login IS NOT NULL AND Login <> ''"),
+  EXPECT_EQ(Count(conn_,
+                  "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken WHERE Value = 1 AND "
+                  "Login IS NOT NULL AND Login <> ''"),
             1);
   EXPECT_EQ(same(1, 105), 1);
   if (!Sqlite()) {
-    EXPECT_EQ(Count(conn_, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken WHERE Value = 6 AND "
-                           "Login = '" + role + "'"),
+    EXPECT_EQ(Count(conn_,
+                    "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken WHERE Value = 6 AND "
+                    "Login = '" +
+                        role + "'"),
               1);
     EXPECT_EQ(same(1, 7), 1);
     RunSql(conn_, "DROP OWNED BY " + role);
@@ -898,8 +924,8 @@ TEST_P(CallSetBackend, TwoProcessesTakeOneThousandDistinctConsecutiveNumbers) {
     CloseAppServer(conn);
     return 0;
   };
-  int child = pm::test::ForkChild(
-      [](void* fn) { return (*static_cast<decltype(work)*>(fn))(); }, &work);
+  int child =
+      pm::test::ForkChild([](void* fn) { return (*static_cast<decltype(work)*>(fn))(); }, &work);
   ASSERT_GE(child, 0);
   int mine = work();
   EXPECT_EQ(mine, 0);
@@ -910,9 +936,10 @@ TEST_P(CallSetBackend, TwoProcessesTakeOneThousandDistinctConsecutiveNumbers) {
   EXPECT_EQ(Count(conn_, "SELECT CAST(min(Value) AS INTEGER) FROM qnTaken"), 1);
   EXPECT_EQ(Count(conn_, "SELECT CAST(max(Value) AS INTEGER) FROM qnTaken"), 1000);
   // The bodies saw the connection's login.
-  EXPECT_EQ(Count(conn_,
-                  "SELECT CAST(count(*) AS INTEGER) FROM qnTaken WHERE Login IS NULL OR Login = ''"),
-            0);
+  EXPECT_EQ(
+      Count(conn_,
+            "SELECT CAST(count(*) AS INTEGER) FROM qnTaken WHERE Login IS NULL OR Login = ''"),
+      0);
 }
 
 TEST_P(CallSetBackend, AKilledProcessesTokenReadsDeadAndTheSweepEndsItsSession) {
@@ -968,8 +995,8 @@ TEST_P(CallSetBackend, AKilledProcessesTokenReadsDeadAndTheSweepEndsItsSession) 
   AppServerInitCall(conn_, "qn_Sweep");
   EXPECT_EQ(AppServerCallExecute(conn_), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
   AppServerCallEnd(conn_);
-  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"),
-            1);
+  EXPECT_EQ(
+      Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"), 1);
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnLock"), 1);
 }
 
@@ -1010,7 +1037,9 @@ TEST_P(CallSetBackend, ReconnectsRunTheKeptSweepOnTheirOwnConnection) {
       ASSERT_EQ(serverCloseDatabase(conn_), 0);
       EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 0u);
       ASSERT_EQ(ConnectAppServer(conn_, 0, db_.user.c_str(), db_.password.c_str(),
-                                 db_.dataSource.c_str()), 0) << why();
+                                 db_.dataSource.c_str()),
+                0)
+          << why();
       ASSERT_EQ(OpenAppServerDatabase(conn_, Sqlite() ? "main" : "public"), 0) << why();
     } else {
       CloseAppServer(conn_);
@@ -1023,8 +1052,8 @@ TEST_P(CallSetBackend, ReconnectsRunTheKeptSweepOnTheirOwnConnection) {
 TEST_P(CallSetBackend, CatalogueListsTablesColumnsAndKeys) {
   ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnparent (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
   ASSERT_TRUE(RunSql(conn_,
-                  "CREATE TABLE qnchild (Id INTEGER PRIMARY KEY, ParentId INTEGER REFERENCES "
-                  "qnparent (Id))"));
+                     "CREATE TABLE qnchild (Id INTEGER PRIMARY KEY, ParentId INTEGER REFERENCES "
+                     "qnparent (Id))"));
   auto column = [&](int c) {
     std::vector<std::string> out;
     char buffer[256];

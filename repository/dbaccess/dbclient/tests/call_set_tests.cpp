@@ -128,8 +128,8 @@ TEST_F(Traced, SybaseRowsGoAsOneBufferBetweenPrefixAndSuffix) {
   ASSERT_EQ(Sent().size(), 1u);
   std::string expected = pm::dbclient::ServerBlockPrefix(conn->ServerTypeInfo);
   for (int i = 1; i <= 10; ++i) {
-    expected += "INSERT t (Name,Id) VALUES ('O''n" + std::to_string(i) + "'," +
-                std::to_string(i) + ")\n";
+    expected +=
+        "INSERT t (Name,Id) VALUES ('O''n" + std::to_string(i) + "'," + std::to_string(i) + ")\n";
   }
   expected += pm::dbclient::ServerBlockSuffix(conn->ServerTypeInfo);
   EXPECT_EQ(Sent()[0], expected);

@@ -74,7 +74,9 @@ class Ctlib : public ::testing::Test {
     serverSetErrorProc(conn, &Collect);
     hosts_.push_back(conn);
     EXPECT_EQ(serverInitServers(conn, 0), 0);
-    if (open) { EXPECT_EQ(serverOpenDatabase(conn, nullptr, 0, "u", "p", "SYB", 0, 0), 0); }
+    if (open) {
+      EXPECT_EQ(serverOpenDatabase(conn, nullptr, 0, "u", "p", "SYB", 0, 0), 0);
+    }
     return conn;
   }
   std::vector<std::string> Boxes() const {
@@ -188,11 +190,11 @@ TEST_F(Ctlib, AStringParameterIsSentCutTo250Bytes) {
   EXPECT_EQ(AppServerSetParam(conn, -1, kParamInteger, &id, 4, nullptr), 0);
   EXPECT_EQ(AppServerSetParam(conn, -1, kParamText | kParamOutput, out, 300, nullptr), 0);
   EXPECT_EQ(AppServerSetParam(conn, -1, kParamText, nullptr, 0, nullptr), 0);
-  EXPECT_EQ(lib_.calls, (std::vector<std::string>{
-                            "ct_cmd_alloc", "ct_command:149,qn_Query_Store",
-                            "ct_param:0,0,256,250,0," + std::string(250, 'q'),
-                            "ct_param:8,0,256,4,0", "ct_param:0,250,1024,250,0",
-                            "ct_param:0,0,256,0,0"}));
+  EXPECT_EQ(lib_.calls,
+            (std::vector<std::string>{"ct_cmd_alloc", "ct_command:149,qn_Query_Store",
+                                      "ct_param:0,0,256,250,0," + std::string(250, 'q'),
+                                      "ct_param:8,0,256,4,0", "ct_param:0,250,1024,250,0",
+                                      "ct_param:0,0,256,0,0"}));
   AppServerCallEnd(conn);
 }
 
@@ -252,8 +254,8 @@ TEST_F(Ctlib, ResultColumnsIntoAResultTable) {
                 {"d", ct::kDateTime, 8},
                 {"nul", ct::kChar, 10},
                 {"f", 9, 8}},
-               {{std::string("    "), std::string("ab  "), std::string("-70000"),
-                 std::string("-2"), std::string("-3"), std::string("\x01\x02", 2),
+               {{std::string("    "), std::string("ab  "), std::string("-70000"), std::string("-2"),
+                 std::string("-3"), std::string("\x01\x02", 2),
                  pm::dbtest::CtDate(36524, 5400 * 300), std::nullopt, std::string("x")}}};
   lib_.results = {set};
   Install();
@@ -349,7 +351,8 @@ TEST_F(Ctlib, TextComesInPiecesAndAWrongEndComplains) {
 }
 
 TEST_F(Ctlib, BoundTextsOfBlanksOrNullAreNoText) {
-  lib_.results = {CtResult{ct::kRowResult, {{"a", ct::kChar, 10}},
+  lib_.results = {CtResult{ct::kRowResult,
+                           {{"a", ct::kChar, 10}},
                            {{std::string("   ")}, {std::nullopt}, {std::string(" k ")}}}};
   Install();
   HSQL host = Host();
@@ -412,7 +415,8 @@ TEST_F(Ctlib, ClientMessagesGoToTheErrorCallbackOrABox) {
   app->ErrorProc = nullptr;
   message.msgstringlen = 5000;  // longer than the record: the record's text
   lib_.clientHandler(lib_.lastContext, nullptr, &message);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("Open Client Error|") + message.msgstring});
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{std::string("Open Client Error|") + message.msgstring});
 }
 
 TEST_F(Ctlib, SybaseBulkCopyOfTenShortRowsSendsOneBuffer) {

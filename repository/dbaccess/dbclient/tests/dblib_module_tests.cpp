@@ -324,8 +324,17 @@ TEST_F(Dblib, ColumnsBindAndSetFromBound) {
 }
 
 TEST_F(Dblib, ValuesIntoAResultTableByColumnType) {
-  lib_.sets = {{{{"f", 62}, {"nul", 47}, {"blank", 47}, {"name", 35}, {"i", 56}, {"t", 48},
-                 {"s", 52}, {"b", 45}, {"d4", 58}, {"d8", 61}, {"x", 99}},
+  lib_.sets = {{{{"f", 62},
+                 {"nul", 47},
+                 {"blank", 47},
+                 {"name", 35},
+                 {"i", 56},
+                 {"t", 48},
+                 {"s", 52},
+                 {"b", 45},
+                 {"d4", 58},
+                 {"d8", 61},
+                 {"x", 99}},
                 {{std::string(8, '\x40'), std::nullopt, std::string("   "), std::string("ab  "),
                   DblibInt(-7, 4), DblibInt(-1, 1), DblibInt(-2, 2), std::string("\x01\x02\x03", 3),
                   pm::dbtest::DblibShortDate(36524, 90),
@@ -343,9 +352,9 @@ TEST_F(Dblib, ValuesIntoAResultTableByColumnType) {
   ASSERT_EQ(AppServerFetchRow(conn), 0);
 
   HRTM table = rtm_create("dblib values", 8, 11);
-  for (int type : {RTM_COL_LONG, RTM_COL_STRING, RTM_COL_STRING, RTM_COL_STRING, RTM_COL_LONG,
-                   RTM_COL_LONG, RTM_COL_LONG, RTM_COL_BYTES, RTM_COL_TIME, RTM_COL_TIME,
-                   RTM_COL_STRING})
+  for (int type :
+       {RTM_COL_LONG, RTM_COL_STRING, RTM_COL_STRING, RTM_COL_STRING, RTM_COL_LONG, RTM_COL_LONG,
+        RTM_COL_LONG, RTM_COL_BYTES, RTM_COL_TIME, RTM_COL_TIME, RTM_COL_STRING})
     rtm_col_add(table, type, "c");
   HRTMROW row = rtm_row_add(table);
   rtm_row_set(table, row, 0, RtmValue::Number(99));
@@ -519,13 +528,13 @@ TEST_F(Dblib, NativeBulkCopyOfTenRows) {
   ASSERT_EQ(AppServerBulkCopyBind(conn, name, '\t', "Note", 7, kParamText, 0), 0);
   for (id = 1; id <= 10; ++id) ASSERT_EQ(AppServerBulkCopySend(conn), 0);
   EXPECT_EQ(AppServerBulkCopyDone(conn), 10);
-  EXPECT_EQ(lib_.calls, (std::vector<std::string>{
-                            "bcp_init:qnObject,null,null,1", "bcp_bind:1,56,-1,0,0",
-                            "bcp_bind:2,47,-1,0,0", "bcp_bind:3,45,21,0,0", "bcp_bind:4,37,8,0,0",
-                            "bcp_bind:6,52,0,0,0", "bcp_bind:7,0,-1,0,1,9", "bcp_sendrow",
-                            "bcp_sendrow", "bcp_sendrow", "bcp_sendrow", "bcp_sendrow",
-                            "bcp_sendrow", "bcp_sendrow", "bcp_sendrow", "bcp_sendrow",
-                            "bcp_sendrow", "bcp_done"}));
+  EXPECT_EQ(lib_.calls,
+            (std::vector<std::string>{
+                "bcp_init:qnObject,null,null,1", "bcp_bind:1,56,-1,0,0", "bcp_bind:2,47,-1,0,0",
+                "bcp_bind:3,45,21,0,0", "bcp_bind:4,37,8,0,0", "bcp_bind:6,52,0,0,0",
+                "bcp_bind:7,0,-1,0,1,9", "bcp_sendrow", "bcp_sendrow", "bcp_sendrow", "bcp_sendrow",
+                "bcp_sendrow", "bcp_sendrow", "bcp_sendrow", "bcp_sendrow", "bcp_sendrow",
+                "bcp_sendrow", "bcp_done"}));
   EXPECT_TRUE(lib_.Starting("dbcmd:").empty());
 }
 
@@ -599,7 +608,8 @@ TEST_F(Dblib, MessageHandlerDropsWhatItMustAndShowsTheRest) {
   // Without callbacks the message is shown; without a connection nothing.
   conn->MessageProc = nullptr;
   conn->ErrorProc = nullptr;
-  EXPECT_EQ(dbwinMessageHandler(lib_.processes[0], 208, 1, 16, "Invalid\r\n\r\nobject", "", "", 0), 0);
+  EXPECT_EQ(dbwinMessageHandler(lib_.processes[0], 208, 1, 16, "Invalid\r\n\r\nobject", "", "", 0),
+            0);
   CloseAppServer(conn);
   conns_.clear();
   EXPECT_EQ(dbwinMessageHandler(nullptr, 208, 1, 16, "nobody", "", "", 0), 0);

@@ -70,9 +70,12 @@ TEST_F(InformixTest, SelectsRunThroughTheSelectEntryWhateverTheirCase) {
   struct Case {
     const char* sql;
     const char* entry;
-  } cases[] = {{"   \t\nSELECT id FROM t", "ExecSelect"}, {"select id from t", "ExecSelect"},
-               {"SeLeCt*FROM t", "ExecSelect"},          {"UPDATE t SET a = 1", "Exec"},
-               {"  selec t", "Exec"},                    {"", "Exec"}};
+  } cases[] = {{"   \t\nSELECT id FROM t", "ExecSelect"},
+               {"select id from t", "ExecSelect"},
+               {"SeLeCt*FROM t", "ExecSelect"},
+               {"UPDATE t SET a = 1", "Exec"},
+               {"  selec t", "Exec"},
+               {"", "Exec"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     ASSERT_EQ(serverCommand(conn, c.sql, 0), 0);
@@ -169,9 +172,10 @@ TEST_F(InformixTest, AFailedConnectLeadsItsReportWithTheConnectText) {
   ASSERT_EQ(serverInitServers(conn, 0), 0);
   EXPECT_EQ(serverOpenDatabase(conn, "stores", 0, "u", "p", "srv", 0, 0), 2);
   ASSERT_EQ(box_->Calls().size(), 1u);
-  EXPECT_EQ(box_->Calls()[0].text,
-            "Unable to establish connection to Informix:\n\nInformix Error Code: \r\nvirtual bridge "
-            "error");
+  EXPECT_EQ(
+      box_->Calls()[0].text,
+      "Unable to establish connection to Informix:\n\nInformix Error Code: \r\nvirtual bridge "
+      "error");
   EXPECT_EQ(box_->Calls()[0].caption, "Informix Error Code: ");
   EXPECT_EQ(conn->InformixSE, 0);
 }

@@ -112,8 +112,11 @@ TEST(OracleChoice, Oci7TakesTheFirstLibraryThatLoads) {
     int version;
     const char* installedAs;
     bool loads;
-  } cases[] = {{8, "oci.dll", true},     {7, "oci.dll", false}, {7, "ociw32.dll", true},
-               {7, "ora7nt.dll", true},  {6, "ora7nt.dll", true}};
+  } cases[] = {{8, "oci.dll", true},
+               {7, "oci.dll", false},
+               {7, "ociw32.dll", true},
+               {7, "ora7nt.dll", true},
+               {6, "ora7nt.dll", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.installedAs) + " " + std::to_string(c.version));
     RemoveAllClients();
@@ -215,8 +218,8 @@ TEST_F(Oci8Test, AFailedConnectReportsAndClosesWhatItOpened) {
 }
 
 TEST_F(Oci8Test, EveryDefineTypeComesIntoTheResultTableAndNullsAreNullCells) {
-  client_.columns = {{1, 10, "NAME"}, {2, 22, "ID"}, {12, 7, "WHEN"}, {23, 4, "RAWV"},
-                     {8, 0, "NOTE"}};
+  client_.columns = {
+      {1, 10, "NAME"}, {2, 22, "ID"}, {12, 7, "WHEN"}, {23, 4, "RAWV"}, {8, 0, "NOTE"}};
   const std::string date("\x78\x7c\x03\x0f\x0e\x1f\x2e", 7);  // 2024-03-15 13:30:45
   client_.rows = {{"Ann   ", "42", date, std::string("\x01\x00\x02\x03", 4), "a long note"},
                   {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
@@ -451,7 +454,8 @@ TEST_F(Oci8Test, ParameterItemsBindByNameOrPositionAndNullDatesGetTheInitialDate
   const auto& e = client_.executions.back();
   EXPECT_EQ(e.values.at(":who"), std::vector<std::string>{"Ann"});
   EXPECT_EQ(e.values.at("#2"), std::vector<std::string>{"12"});
-  EXPECT_EQ(e.values.at(":3"), std::vector<std::string>{std::string("\x77\x64\x01\x01\x01\x01\x01", 7)});
+  EXPECT_EQ(e.values.at(":3"),
+            std::vector<std::string>{std::string("\x77\x64\x01\x01\x01\x01\x01", 7)});
   OracleParamItem beyond[] = {{41, &id, 4, 3, nullptr}};
   EXPECT_EQ(serverParams(conn_, beyond, 1), 2);
 }
@@ -527,8 +531,11 @@ TEST_F(Oci7Test, TheWidestOrALongColumnLimitsTheArray) {
     int length;
     int type;
     int batch;
-  } cases[] = {{"short", 2, 3, 16383}, {"long integer", 4, 3, 8191}, {"text of 100", 100, 5, 327},
-               {"elements of 20000", 20000, 5, 1}, {"long column", 300, 8, 1}};
+  } cases[] = {{"short", 2, 3, 16383},
+               {"long integer", 4, 3, 8191},
+               {"text of 100", 100, 5, 327},
+               {"elements of 20000", 20000, 5, 1},
+               {"long column", 300, 8, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(serverCommand(conn_, "SELECT x FROM t", 0), 0);
@@ -593,8 +600,7 @@ TEST_F(Oci7Test, ArrayBindsExecuteOncePerArrayAndHostValuesStay) {
   ASSERT_EQ(serverExec(conn_), 0);
   ASSERT_FALSE(client_.executions.empty());
   EXPECT_EQ(client_.executions.back().iterations, 3u);
-  EXPECT_EQ(client_.executions.back().values.at(":A1"),
-            (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(client_.executions.back().values.at(":A1"), (std::vector<std::string>{"1", "2", "3"}));
   oracle_set_no_data_files_priv(conn_, 7);
   EXPECT_EQ(oracle_get_no_data_files_priv(conn_), 7);
   EXPECT_EQ(oracleOci_get_no_data_files_priv(conn_), 0);

@@ -299,10 +299,9 @@ TEST_F(ServerModuleTest, ProcedureCallsFollowTheModuleNotTheServerType) {
     EXPECT_EQ(AppServerFlushResults(conn), 76);
     EXPECT_EQ(AppServerCommit(conn), 77);
     serverCleanup(&conn);
-    EXPECT_EQ(module.calls,
-              (std::vector<std::string>{"ConnectCall 1 ann host", "InitCall tvr_proc",
-                                        "SetCallParam 2 4", "CallExecute", "RowBind",
-                                        "FlushResults", "CommitCall"}));
+    EXPECT_EQ(module.calls, (std::vector<std::string>{"ConnectCall 1 ann host", "InitCall tvr_proc",
+                                                      "SetCallParam 2 4", "CallExecute", "RowBind",
+                                                      "FlushResults", "CommitCall"}));
   }
 }
 

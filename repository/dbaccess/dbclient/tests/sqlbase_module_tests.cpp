@@ -73,8 +73,8 @@ TEST_F(Sqlbase, TheLibraryStartsOnceAndEndsWithTheLastState) {
   Open();
   EXPECT_EQ(lib_.Count("sqlini:yield"), 1);
   EXPECT_EQ(lib_.Count("sqlset:0,9,1,0"), 2);
-  EXPECT_EQ(lib_.Starting("sqlcnc:"), (std::vector<std::string>{"sqlcnc:ISLAND/SYSADM/pw",
-                                                                "sqlcnc:ISLAND/SYSADM/pw"}));
+  EXPECT_EQ(lib_.Starting("sqlcnc:"),
+            (std::vector<std::string>{"sqlcnc:ISLAND/SYSADM/pw", "sqlcnc:ISLAND/SYSADM/pw"}));
   EXPECT_EQ(lib_.Count("sqlset:3,3006,1,0"), 2);
   EXPECT_EQ(lib_.Count("sqlset:3,3003,1,0"), 2);
   serverCloseDatabase(a);
@@ -147,8 +147,9 @@ TEST_F(Sqlbase, FetchPastTheEndIsQuietAndAFetchErrorNamesItsColumns) {
   lib_.fetchAnswers = {5};
   lib_.itemStatuses = {0, 1};
   EXPECT_EQ(serverFetchRow(conn), 2);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Dbclient_tests|Column #2 fetch error:\n\nData was truncated",
-                                               "SQLBase Error|00005 FET TRC Data truncated"}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Dbclient_tests|Column #2 fetch error:\n\nData was truncated",
+                                      "SQLBase Error|00005 FET TRC Data truncated"}));
   // Every status has its text.
   lib_.fetchAnswers = {6};
   lib_.itemStatuses = {6, 5, 4, 3, 2, 7};
@@ -157,7 +158,8 @@ TEST_F(Sqlbase, FetchPastTheEndIsQuietAndAFetchErrorNamesItsColumns) {
   std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 8u);
   EXPECT_EQ(boxes[2], "Dbclient_tests|Column #1 fetch error:\n\nData is not a date");
-  EXPECT_EQ(boxes[6], "Dbclient_tests|Column #5 fetch error:\n\nSigned number fetched into unsigned field");
+  EXPECT_EQ(boxes[6],
+            "Dbclient_tests|Column #5 fetch error:\n\nSigned number fetched into unsigned field");
   lib_.selectItems = 0;
   EXPECT_EQ(serverResults(conn, nullptr), 2);
   EXPECT_EQ(serverCommandEnd(conn), 0);
@@ -179,8 +181,9 @@ TEST_F(Sqlbase, BindsFetchStatusesAndLongValues) {
   EXPECT_EQ(serverBindString(conn, s, sizeof s, 2, &sInd), 0);
   EXPECT_EQ(serverBindString(conn, t, sizeof t, 3, &tInd), 0);
   EXPECT_EQ(serverBindTiny(conn, &tiny, 4, nullptr), 0);
-  EXPECT_EQ(lib_.Starting("sqlssb:"), (std::vector<std::string>{"sqlssb:1,8,4,0", "sqlssb:2,2,8,0",
-                                                                "sqlssb:3,2,8,0", "sqlssb:4,17,1,0"}));
+  EXPECT_EQ(lib_.Starting("sqlssb:"),
+            (std::vector<std::string>{"sqlssb:1,8,4,0", "sqlssb:2,2,8,0", "sqlssb:3,2,8,0",
+                                      "sqlssb:4,17,1,0"}));
   ASSERT_EQ(serverExec(conn), 0);
   ASSERT_EQ(serverFetchRow(conn), 0);
   LONG out = 0;
@@ -221,9 +224,9 @@ TEST_F(Sqlbase, ParametersTransactionsAndReportedFailures) {
   EXPECT_EQ(serverBeginTransaction(conn), 0);
   EXPECT_EQ(serverCommit(conn), 0);
   EXPECT_EQ(serverRollback(conn), 0);
-  EXPECT_EQ(lib_.calls, (std::vector<std::string>{"sqlbnn:1,x,0,0,2", "sqlbnn:2,x,0,0,2",
-                                                  "sqlbnn:3,12,0,0,8", "sqlset:3,3006,0,0",
-                                                  "sqlcmt", "sqlrbk"}));
+  EXPECT_EQ(lib_.calls,
+            (std::vector<std::string>{"sqlbnn:1,x,0,0,2", "sqlbnn:2,x,0,0,2", "sqlbnn:3,12,0,0,8",
+                                      "sqlset:3,3006,0,0", "sqlcmt", "sqlrbk"}));
   lib_.failing = {"sqlcmt", "sqlexe", "sqlcom"};
   EXPECT_EQ(serverCommit(conn), 2);
   EXPECT_EQ(serverCommand(conn, "select", 0), 2);

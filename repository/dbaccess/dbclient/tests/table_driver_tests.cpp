@@ -162,8 +162,11 @@ TEST_F(TableDrivers, ClipperOpensADbase3IndexUnlessTheFlagAsksForItsOwn) {
     int type;
     int flag;
     int result;
-  } cases[] = {{kServerClipper, 0, 0}, {kServerClipper, 1, 2}, {kServerDbase4, 0, 0},
-               {kServerDbase3, 0, 0},  {5, 0, 0}};
+  } cases[] = {{kServerClipper, 0, 0},
+               {kServerClipper, 1, 2},
+               {kServerDbase4, 0, 0},
+               {kServerDbase3, 0, 0},
+               {5, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.flag));
     HSQL conn = FileConnection(c.type);
@@ -254,7 +257,7 @@ TEST_F(TableDrivers, ADelimitedTextTableRoundTripsThroughTheGenericCalls) {
   std::int16_t lineEnded = 0, abort = 0, columnId = 1, quoted = 0, rowEnded = 0;
   std::uint16_t current = 0;
   char* field = nullptr;
-  import_context context{&line,   &lineEnded, &abort,   &columnId, &quoted,
+  import_context context{&line,     &lineEnded,  &abort,   &columnId, &quoted,
                          &rowEnded, &rowColumns, &current, &field,    nullptr};
   ASSERT_EQ(serverInitTvxGlobals(&context), 0);
   ASSERT_EQ(initBuffer(), 0);

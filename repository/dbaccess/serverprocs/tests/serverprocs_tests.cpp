@@ -158,8 +158,8 @@ TEST_F(ServerProc, NoRowsOrACancelLeaveTheHandleZero) {
   EXPECT_EQ(table, 0u);
   odbc_.rows = {{"1", "a"}, {"2", "b"}};
   ASSERT_EQ(proc_.ExecuteCommand("SELECT * FROM two"), kTvrOk);
-  EXPECT_EQ(proc_.CallRetrieveRTM(&table, "t", nullptr, 10, &StopAtFirst, nullptr, nullptr,
-                                  nullptr, nullptr, 0),
+  EXPECT_EQ(proc_.CallRetrieveRTM(&table, "t", nullptr, 10, &StopAtFirst, nullptr, nullptr, nullptr,
+                                  nullptr, 0),
             kTvrOk);
   EXPECT_EQ(table, 0u);
   // Informix: an "Origin Id" column is typed bytes; the given names rename.
@@ -186,7 +186,8 @@ TEST(ServerProcNames, InformixNamesAreShortenedToEighteen) {
                {"exactly_eighteen_c", "exactly_eighteen_c"},
                {"short", "short"}};
   for (const Case& c : cases) EXPECT_EQ(ShortenInformixName(c.name), c.shortened) << c.name;
-  for (const char* odd : {"____________________", "_a_b_c_d_e_f_g_h_i_j_k_", "a__________________b"}) {
+  for (const char* odd :
+       {"____________________", "_a_b_c_d_e_f_g_h_i_j_k_", "a__________________b"}) {
     EXPECT_LE(ShortenInformixName(odd).size(), 18u) << odd;
   }
 }

@@ -140,9 +140,9 @@ int main(int argc, char** argv) {
       TVRRC rc = CQNMasterInfo::IsValidName(table) ? 0 : 2;
       for (int i = 0; i < n && rc == 0; ++i) {
         LONG count = 1, id = 0;
-        rc = CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001,
-                                   static_cast<void*>(&count), 4, 0xA001, static_cast<void*>(&id),
-                                   4);
+        rc =
+            CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(&id), 4);
         if (rc == 0 && id == 0) rc = 2;
         if (rc != 0) break;
         const std::string sql = "INSERT INTO " + table + " VALUES (" + std::to_string(id) + ")";
@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
       TVRRC rc = name.empty() ? 2 : classesLoaded ? 0 : repository->LoadSystemTables(0, 0);
       classesLoaded = classesLoaded || rc == 0;
       if (rc == 0) rc = proc.StartTransaction();
-      if (rc == 0) rc = QNObjectCreate(name.c_str(), "Library", repository->GetHandle(), 0, &object,
-                                       nullptr);
+      if (rc == 0)
+        rc = QNObjectCreate(name.c_str(), "Library", repository->GetHandle(), 0, &object, nullptr);
       if (rc == 0 && object != 0) {
         id = static_cast<LONG>(QNObjectId(object));
         char archive = 1;
@@ -224,7 +224,9 @@ int main(int argc, char** argv) {
       in >> unit;
       const std::string sql =
           "SELECT CAST(ClassId AS INTEGER), CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE "
-          "ContainerId = " + std::to_string(unit) + " AND EndVersion IS NULL GROUP BY ClassId "
+          "ContainerId = " +
+          std::to_string(unit) +
+          " AND EndVersion IS NULL GROUP BY ClassId "
           "ORDER BY ClassId";
       HRTM table = 0;
       std::string counts;

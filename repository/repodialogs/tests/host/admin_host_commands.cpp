@@ -9,8 +9,8 @@ namespace {
 
 const bool kRegistered = [] {
   auto& commands = repodialogs_test::HostCommands();
-  commands.push_back({40701, "Repository Manager",
-                      [](CWnd* parent) { QNCllbckDoRepositoryMgr(parent, 1); }});
+  commands.push_back(
+      {40701, "Repository Manager", [](CWnd* parent) { QNCllbckDoRepositoryMgr(parent, 1); }});
   // The window deletes itself when it is closed.
   commands.push_back({40702, "Object List", [](CWnd* parent) { new CObjectListDlg(parent); }});
   commands.push_back({40703, "Result Tables", [](CWnd* parent) {

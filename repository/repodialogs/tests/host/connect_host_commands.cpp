@@ -17,9 +17,8 @@ CQNClassFactory g_factory;
 const bool kRegistered = [] {
   CQNObject::SetCurrentClassFactory(&g_factory);
   auto& commands = repodialogs_test::HostCommands();
-  commands.push_back({40101, "Connect", [](CWnd* parent) {
-                        pm::repodialogs::RunConnectionManager(parent, 1);
-                      }});
+  commands.push_back(
+      {40101, "Connect", [](CWnd* parent) { pm::repodialogs::RunConnectionManager(parent, 1); }});
   commands.push_back({40102, "Event Log", [](CWnd* parent) {
                         const DWORD next = QNNextMessageSerial();
                         CEventLogDlg dialog(1, next > 1 ? next - 1 : 0, "Connect", parent, 0);

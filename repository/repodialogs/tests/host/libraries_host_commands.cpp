@@ -13,8 +13,8 @@ namespace {
 
 const bool kRegistered = [] {
   auto& commands = repodialogs_test::HostCommands();
-  commands.push_back({40401, "Library Manager",
-                      [](CWnd* parent) { pm::repodialogs::RunLibraryManager(parent); }});
+  commands.push_back(
+      {40401, "Library Manager", [](CWnd* parent) { pm::repodialogs::RunLibraryManager(parent); }});
   commands.push_back({40402, "Session Manager", [](CWnd* parent) {
                         CQNBaseApp* app = QNGetBaseApp();
                         pm::repodialogs::RunSessionManager(

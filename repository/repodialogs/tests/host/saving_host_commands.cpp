@@ -12,16 +12,16 @@
 #include "repository/repocore/library.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
-#include "repository/repomodels/persistence_unit.h"
-#include "repository/repomodels/plugin_object.h"
-#include "repository/repomodels/ref_resolver.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/save_as_dialog.h"
 #include "repository/repodialogs/save_dialogs.h"
+#include "repository/repodialogs/tests/test_host.h"
 #include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
-#include "repository/repodialogs/tests/test_host.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_object.h"
+#include "repository/repomodels/ref_resolver.h"
 
 namespace {
 
@@ -126,9 +126,9 @@ void RunSaveAs(CWnd* parent) {
       DWORD saved = 0;
       // The dialog's windows are gone after DoModal: the library's name is
       // the one its context hands back.
-      const TVRRC rc = SaveNewModel(QNFactoryContextGetName(model),
-                                    QNFactoryContextGetObjectId(library),
-                                    QNFactoryContextGetName(library), &saved);
+      const TVRRC rc =
+          SaveNewModel(QNFactoryContextGetName(model), QNFactoryContextGetObjectId(library),
+                       QNFactoryContextGetName(library), &saved);
       text += rc == 0 ? ": saved with id " + std::to_string(saved)
                       : ": not saved (" + std::to_string(rc) + ")";
     }
@@ -137,7 +137,6 @@ void RunSaveAs(CWnd* parent) {
   QNDeleteFactoryContext(model);
   QNDeleteFactoryContext(library);
 }
-
 
 void RunConfirmSave(CWnd* parent) {
   CQNConfirmServerSaveDlg dialog(0, parent);

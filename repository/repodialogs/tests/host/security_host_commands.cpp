@@ -19,8 +19,9 @@ const bool kRegistered = [] {
                         CQNBaseApp* app = QNGetBaseApp();
                         const DWORD repository = app != nullptr ? app->GetCurrentRepository() : 0;
                         const bool manage =
-                            app != nullptr && (app->IsUserAdmin() != 0 ||
-                                               (repository != 0 && QNIsUserQuillonAdministrator(repository) != 0));
+                            app != nullptr &&
+                            (app->IsUserAdmin() != 0 ||
+                             (repository != 0 && QNIsUserQuillonAdministrator(repository) != 0));
                         const LONG client = CQNObject::m_pCurrentRepository != nullptr
                                                 ? CQNObject::m_pCurrentRepository->ClientId()
                                                 : 0;

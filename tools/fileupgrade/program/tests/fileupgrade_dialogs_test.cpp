@@ -181,7 +181,9 @@ TEST_F(FileUpgradeDialogsTest, StartedOnAFileItCannotConvertSaysSoAndWritesNothi
       {"rev1000.xv1",
        {'A', 'r', 'd', 'e', 'l', 0, 1000 & 0xFF, 1000 >> 8},
        "because it has been saved in newer version of Ardel."},
-      {"hello.xv1", {'H', 'e', 'l', 'l', 'o', '\n'}, "is not in Ardel file format.\n\nModel is not loaded."},
+      {"hello.xv1",
+       {'H', 'e', 'l', 'l', 'o', '\n'},
+       "is not in Ardel file format.\n\nModel is not loaded."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -7,9 +7,7 @@ namespace demo {
 struct ShownCalls {
   // A comment with a ; and a { does not end a member.
   void (*plain)(int a, int b) = nullptr;
-  std::function<bool(const char*,
-                     int)>
-      multiLine;
+  std::function<bool(const char*, int)> multiLine;
   std::function<void()> braced{};
   LaterAlias aliased = nullptr;  // the alias is in a later header
   int notACall = 0;

@@ -11,10 +11,10 @@
 
 #include "modelstudio/reports/core/data_usage/tests/usage_fixture.h"
 #include "modelstudio/reports/core/report_calls.h"
-#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"

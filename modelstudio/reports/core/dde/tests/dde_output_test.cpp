@@ -143,7 +143,11 @@ TEST_F(DdeOutputTest, WithoutServersTheChooserOffersTheFiveAndStartsTheChosenOne
 }
 
 TEST_F(DdeOutputTest, RunningServersAreOfferedWithTheirTopics) {
-  dde_->AddServer({"Excel", {"System"}, {{"Topics", "System\t[Book1.xls]Sheet1\t"}}, "", true,
+  dde_->AddServer({"Excel",
+                   {"System"},
+                   {{"Topics", "System\t[Book1.xls]Sheet1\t"}},
+                   "",
+                   true,
                    {"[Book1.xls]Sheet1"}});
   dde_->AddServer({"WinWord", {"System", "C:\\Docs\\Plan.doc"}, {}, "", true, {}});
   g_pick = 3;  // Excel - [Book1.xls]Sheet1
@@ -155,9 +159,9 @@ TEST_F(DdeOutputTest, RunningServersAreOfferedWithTheirTopics) {
                                               "Excel - New", "Excel - [Book1.xls]Sheet1"}));
   EXPECT_EQ(g_request.prompt.substr(0, 35), "Establishing DDE server connection:");
   ASSERT_EQ(dde_begin_table(r, 3, 4), 1);
-  EXPECT_EQ(Commands(), (std::vector<std::string>{"[ACTIVATE(\"Book1.xls\")]",
-                                                  "[WORKBOOK.SELECT(\"Sheet1\")]",
-                                                  "[SET.PRINT.TITLES(\"R[0]\",\"\")]"}));
+  EXPECT_EQ(Commands(),
+            (std::vector<std::string>{"[ACTIVATE(\"Book1.xls\")]", "[WORKBOOK.SELECT(\"Sheet1\")]",
+                                      "[SET.PRINT.TITLES(\"R[0]\",\"\")]"}));
   EXPECT_EQ(r->version, 0);  // no running program's version is known here
   EXPECT_EQ(r->newDocument, 0);
   dde_close(r);
@@ -171,8 +175,9 @@ TEST_F(DdeOutputTest, RunningServersAreOfferedWithTheirTopics) {
   const std::vector<std::string> word = again->Commands();
   ASSERT_EQ(word.size(), 2u);
   EXPECT_EQ(word[0], "[Activate(\"Plan.doc\")]");
-  EXPECT_EQ(word[1], "[TableInsertTable(.ConvertFrom=\"\",.NumColumns =\"2\",.NumRows=\"1\","
-                     ".InitialColWidth=\"Auto\")]");
+  EXPECT_EQ(word[1],
+            "[TableInsertTable(.ConvertFrom=\"\",.NumColumns =\"2\",.NumRows=\"1\","
+            ".InitialColWidth=\"Auto\")]");
   dde_close(r);
 }
 
@@ -184,10 +189,10 @@ TEST_F(DdeOutputTest, WordCellsEscapeQuotesAndLineFeeds) {
   EXPECT_EQ(dde_send_cell(r, "say \"hi\"", 1), 1);
   EXPECT_EQ(dde_send_cell(r, "one\ntwo\r\n\n", 0), 1);
   const std::vector<std::string> all = Commands();
-  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(begun), all.end()),
-            (std::vector<std::string>{"",
-                                      "[NextCell][Insert(\"say \"+Chr$(34)+\"hi\"+Chr$(34)+\"\")]",
-                                      "[NextCell][Insert(\"one\")][InsertPara][Insert(\"two\")]"}));
+  EXPECT_EQ(
+      std::vector<std::string>(all.begin() + static_cast<long>(begun), all.end()),
+      (std::vector<std::string>{"", "[NextCell][Insert(\"say \"+Chr$(34)+\"hi\"+Chr$(34)+\"\")]",
+                                "[NextCell][Insert(\"one\")][InsertPara][Insert(\"two\")]"}));
   dde_end_table(r);
   EXPECT_EQ(Commands().back(), "[LineDown(1)]");
   dde_close(r);
@@ -268,11 +273,11 @@ TEST_F(DdeOutputTest, TablesOfTheOtherKindsBeginWithTheirSizes) {
 TEST_F(DdeOutputTest, AWholeTransferAndARefusedCell) {
   dde_->AddServer({"WordPerfect", {"Commands"}, {}, "", true, {}});
   EXPECT_EQ(Send(Table(2, {{"a", "b"}})), 0);
-  EXPECT_EQ(Commands(), (std::vector<std::string>{
-                            "TableCreate(Columns:2;Rows:2)", "TableOptions(HeaderRows:1)",
-                            "FontBold(State:On!)", "Type(Text:\"H0\")", "Tab()",
-                            "FontBold(State:On!)", "Type(Text:\"H1\")", "Tab()",
-                            "Type(Text:\"a\")", "Tab()", "Type(Text:\"b\")", "Tab()"}));
+  EXPECT_EQ(Commands(),
+            (std::vector<std::string>{"TableCreate(Columns:2;Rows:2)", "TableOptions(HeaderRows:1)",
+                                      "FontBold(State:On!)", "Type(Text:\"H0\")", "Tab()",
+                                      "FontBold(State:On!)", "Type(Text:\"H1\")", "Tab()",
+                                      "Type(Text:\"a\")", "Tab()", "Type(Text:\"b\")", "Tab()"}));
   EXPECT_EQ(dde_->OpenConversations(), 0);
   const LONG counted = g_ddecount;
   EXPECT_GE(counted, 12);

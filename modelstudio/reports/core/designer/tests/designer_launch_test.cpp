@@ -32,7 +32,9 @@ struct StartCall {
 };
 std::vector<StartCall> g_starts;
 
-std::int32_t Value(const ID_OBJECT* id) { return static_cast<const ::ID_OBJECTLong*>(id)->GetValue(); }
+std::int32_t Value(const ID_OBJECT* id) {
+  return static_cast<const ::ID_OBJECTLong*>(id)->GetValue();
+}
 
 int FakeStartJXR(JXRInterfaceFunction factory, int mode, const CString& report,
                  const CString& folder) {
@@ -85,7 +87,8 @@ pm::platform::VirtualSymbols DesignerSymbols() {
 
 pm::platform::VirtualSymbols BridgeSymbols() {
   pm::platform::VirtualSymbols s{{"GetMOInterface", pm::platform::AsFarProc(&NoInterface)}};
-  for (const char* name : pm::rptbridge::kSetterNames) s[name] = pm::platform::AsFarProc(&FakeSetter);
+  for (const char* name : pm::rptbridge::kSetterNames)
+    s[name] = pm::platform::AsFarProc(&FakeSetter);
   return s;
 }
 
@@ -151,7 +154,8 @@ TEST_F(DesignerLaunchTest, EachMissingExportHasItsMessage) {
       {"rptdesigner", "JXRDups", "Cannot get the address of JXRDups func."},
       {"rptbridge", "GetMOInterface", "Cannot get the address of GetMOInterface func."},
   };
-  for (const char* setter : pm::rptbridge::kSetterNames) cases.push_back({"rptbridge", setter, nullptr});
+  for (const char* setter : pm::rptbridge::kSetterNames)
+    cases.push_back({"rptbridge", setter, nullptr});
   NewModel();
   for (const Case& c : cases) {
     auto designer = DesignerSymbols();
@@ -240,11 +244,10 @@ TEST_F(DesignerLaunchTest, TablesAndIcons) {
   SReportObjectType* rows = GetModelObjects(&count);
   ASSERT_EQ(16, count);
   const std::pair<const char*, int> expected[16] = {
-      {"Model", 62},       {"Activity", 51},       {"Cost Center", 55},  {"Arrow", 52},
-      {"Entity", 57},      {"Data Store", 56},     {"External Reference", 58},
-      {"Referent", 61},    {"Junction", 59},       {"UDP Definition", 63},
-      {"Data Usage", 64},  {"Role", 65},           {"Role Group", 66},   {"Diagram Role", 67},
-      {"Resource", 68},    {"Diagram", 69}};
+      {"Model", 62},      {"Activity", 51},       {"Cost Center", 55},        {"Arrow", 52},
+      {"Entity", 57},     {"Data Store", 56},     {"External Reference", 58}, {"Referent", 61},
+      {"Junction", 59},   {"UDP Definition", 63}, {"Data Usage", 64},         {"Role", 65},
+      {"Role Group", 66}, {"Diagram Role", 67},   {"Resource", 68},           {"Diagram", 69}};
   for (int i = 0; i < 16; ++i) {
     EXPECT_STREQ(expected[i].first, rows[i].text);
     EXPECT_EQ(expected[i].second, rows[i].type);
@@ -265,9 +268,9 @@ TEST_F(DesignerLaunchTest, TablesAndIcons) {
   EXPECT_EQ(nullptr, g_report_texts[20]);
   EXPECT_STREQ("Mechanism", g_report_texts[24]);
 
-  for (auto [type, icon] : {std::pair{59, 23060}, std::pair{1, 23061}, std::pair{2, 23078},
-                            std::pair{-1000, 23079}, std::pair{62, 23061}, std::pair{70, 0},
-                            std::pair{0, 0}}) {
+  for (auto [type, icon] :
+       {std::pair{59, 23060}, std::pair{1, 23061}, std::pair{2, 23078}, std::pair{-1000, 23079},
+        std::pair{62, 23061}, std::pair{70, 0}, std::pair{0, 0}}) {
     EXPECT_EQ(icon, FindAppropriateIcon(type)) << type;
   }
 }
@@ -290,9 +293,9 @@ TEST_F(DesignerLaunchTest, LocateUdpKeepsTheBand) {
     int type, oldId, expected;
   };
   const Case cases[] = {
-      {&owner, 3, 60001, 60004},  {&owner, 3, 20001, 20004}, {&owner, 3, 220001, 220004},
-      {&owner, 3, 100005, 100004}, {&none, 3, 20001, -1},    {&owner, 0, 20001, -1},
-      {&owner, 14, 20001, -1},    {&owner, 2, 20001, -1},
+      {&owner, 3, 60001, 60004},   {&owner, 3, 20001, 20004}, {&owner, 3, 220001, 220004},
+      {&owner, 3, 100005, 100004}, {&none, 3, 20001, -1},     {&owner, 0, 20001, -1},
+      {&owner, 14, 20001, -1},     {&owner, 2, 20001, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, LocateUDP(c.name, c.type, c.oldId)) << c.oldId << " " << c.type;

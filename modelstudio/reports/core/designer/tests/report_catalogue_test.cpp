@@ -137,9 +137,10 @@ TEST_F(CatalogueTest, ActivityTreeShape) {
   const CArdelTreeNode* root = tree->GetRoot();
   EXPECT_EQ(23063, root->GetData().m_nIcon);
   std::vector<int> top;
-  for (std::size_t i = 0; i < root->GetChildCount(); ++i) top.push_back(root->GetChild(i)->GetData().m_nId);
+  for (std::size_t i = 0; i < root->GetChildCount(); ++i)
+    top.push_back(root->GetChild(i)->GetData().m_nId);
   EXPECT_EQ(std::vector<int>({10001, 101, 102, 132, 133, 103, 104, 105, 106, 107, 108, 109, 110,
-                              111, 112, 115, 118, 121, 124, 130, 127, 128, 129, 131, 64, 70}),
+                              111,   112, 115, 118, 121, 124, 130, 127, 128, 129, 131, 64,  70}),
             top);
   EXPECT_EQ("Number", Find(root, 102)->GetData().m_strName);
   EXPECT_EQ(23080, Find(root, 1405)->GetData().m_nIcon);

@@ -26,8 +26,10 @@ TEST(DesignerHelp, DesignerIdsOpenTheirTopicsAndTheRestTheFinder) {
     ULONG_PTR data;
   };
   const std::vector<Seen> expected = {
-      {"JXRHLP.HLP >controls", HELP_CONTEXT, 20525}, {"JXRHLP.HLP >proc", HELP_CONTEXT, 20550},
-      {"JXRHLP.HLP >todo", HELP_CONTEXT, 20500},     {"JXRHLP.HLP ", HELP_FINDER, 0},
+      {"JXRHLP.HLP >controls", HELP_CONTEXT, 20525},
+      {"JXRHLP.HLP >proc", HELP_CONTEXT, 20550},
+      {"JXRHLP.HLP >todo", HELP_CONTEXT, 20500},
+      {"JXRHLP.HLP ", HELP_FINDER, 0},
   };
   const auto& calls = help->Calls();
   ASSERT_EQ(calls.size(), expected.size() + 2);
@@ -50,9 +52,7 @@ TEST(DesignerHelp, DesignerIdsOpenTheirTopicsAndTheRestTheFinder) {
 }
 
 // 7 pixels a character, 13 a line.
-SIZE Fixed(const std::string& line, void*) {
-  return SIZE{static_cast<LONG>(7 * line.size()), 13};
-}
+SIZE Fixed(const std::string& line, void*) { return SIZE{static_cast<LONG>(7 * line.size()), 13}; }
 
 TEST(ChoicesLayout, TheDialogFollowsItsTexts) {
   ChoicesMetrics m;

@@ -37,8 +37,8 @@ sRptTable* Table(std::initializer_list<std::tuple<const char*, int, int>> column
                  std::initializer_list<std::vector<const char*>> rows) {
   sRptTable* t = rpt_new_table();
   for (const auto& [title, width, type] : columns)
-    rpt_add_column(t, kRptOwnedText, title ? pm::procdata::DupText(title) : nullptr, width,
-                   nullptr, ' ', static_cast<BYTE>(type));
+    rpt_add_column(t, kRptOwnedText, title ? pm::procdata::DupText(title) : nullptr, width, nullptr,
+                   ' ', static_cast<BYTE>(type));
   for (const std::vector<const char*>& cells : rows) {
     sRptRow* row = rpt_add_row(t);
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -90,8 +90,8 @@ class ReportWriterTest : public pm::test::ShellModelTest {
 };
 
 TEST_F(ReportWriterTest, TheSalesTableGivesItsEightyBytes) {
-  sRptTable* t = Table({{"A", 24, 9}, {"BB", 32, 9}, {"C", 2, 9}},
-                       {{"x", "yz", ""}, {"x", "", "zz"}});
+  sRptTable* t =
+      Table({{"A", 24, 9}, {"BB", 32, 9}, {"C", 2, 9}}, {{"x", "yz", ""}, {"x", "", "zz"}});
   const std::string expected =
       Bytes({0x4B, 0x50, 0x5A, 0x4E, 0x00, 0x02, 0x03, 0x00, 0x02, 0x00, 0x00, 0x00, 0x0E}) +
       "Sales (AS-IS)" + Bytes({0}) +

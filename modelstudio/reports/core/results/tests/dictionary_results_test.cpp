@@ -29,8 +29,8 @@ class DictionaryResultsTest : public ScanPageTest {
     sUdf& d = m_->udfs[u];
     for (const char* v : values) {
       int member = -1, position = -1;
-      char* shown = put_udf_list_member(d.list, d.type, pm::procdata::DupText(v), &member,
-                                        &position, d.fmt);
+      char* shown =
+          put_udf_list_member(d.list, d.type, pm::procdata::DupText(v), &member, &position, d.fmt);
       if (d.type != 8 && d.type != 10) farzfree(shown);
     }
   }
@@ -142,9 +142,8 @@ TEST_F(DictionaryResultsTest, RolesDiagramRolesAndResources) {
   tree_.Node("Group", 1704, assoc);
   tree_.Node("Resource", 1707, assoc);
   r = pm::reports::build_diagram_role_results(assoc);
-  EXPECT_EQ(ReadTable(r.get()),
-            (Table{{std::to_string(buyer), "Buyer", "Sales", "Desk"},
-                   {std::to_string(clerk), "clerk", "Sales", "<null>"}}));
+  EXPECT_EQ(ReadTable(r.get()), (Table{{std::to_string(buyer), "Buyer", "Sales", "Desk"},
+                                       {std::to_string(clerk), "clerk", "Sales", "<null>"}}));
 
   CArdelTreeNode* resources = tree_.Node("Resource", 68, nullptr);
   tree_.Node("Name", 1801, resources);
@@ -166,9 +165,8 @@ TEST_F(DictionaryResultsTest, ModelAsPropertyValueTableOrOneRow) {
   EXPECT_EQ(Headers(r.get()), (std::vector<std::string>{"1213", "1214"}));
   const std::string revised = Date(m_->revised);
   ASSERT_FALSE(revised.empty());
-  EXPECT_EQ(ReadTable(r.get()), (Table{{"Name", "Orders"},
-                                       {"Author", "Ann"},
-                                       {"User Last Revision Date", revised}}));
+  EXPECT_EQ(ReadTable(r.get()),
+            (Table{{"Name", "Orders"}, {"Author", "Ann"}, {"User Last Revision Date", revised}}));
   g_report_output_type = kReportOutputText;
   tree_.Node("Property", 1213, root);
   r = pm::reports::build_model_results_flat(root);

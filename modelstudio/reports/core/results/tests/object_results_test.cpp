@@ -70,8 +70,8 @@ TEST_F(ObjectResultsTest, DataStoresWithTheArrowsOfTheirCopies) {
   Results r = pm::reports::build_box_object_results(root, pm::reports::kBoxDataStores, -1);
   ASSERT_TRUE(r);
   EXPECT_EQ(Headers(r.get()), (std::vector<std::string>{"80101", "80102", "80112", "80115"}));
-  EXPECT_EQ(ReadTable(r.get()), (Table{{"Bin", "  ", "<null>", "<null>"},
-                                       {"Stock", "D3", "<table>", "<table>"}}));
+  EXPECT_EQ(ReadTable(r.get()),
+            (Table{{"Bin", "  ", "<null>", "<null>"}, {"Stock", "D3", "<table>", "<table>"}}));
   EXPECT_EQ(Nested(r.get(), 1, 2), (Table{{"Order"}, {"Untitled Arrow 12"}}));
   EXPECT_EQ(Nested(r.get(), 1, 3), (Table{{"Pick", "Picked goods"}, {"Ship", ""}}));
 
@@ -80,8 +80,8 @@ TEST_F(ObjectResultsTest, DataStoresWithTheArrowsOfTheirCopies) {
   m_->showactnums = 0;
   g_report_output_type = kReportOutputText;
   r = pm::reports::build_box_object_results(root, pm::reports::kBoxDataStores, d2);
-  EXPECT_EQ(ReadTable(r.get()), (Table{{"Bin", "  ", "<null>", "<null>"},
-                                       {"Stock", "3", "<table>", "<table>"}}));
+  EXPECT_EQ(ReadTable(r.get()),
+            (Table{{"Bin", "  ", "<null>", "<null>"}, {"Stock", "3", "<table>", "<table>"}}));
   EXPECT_EQ(Nested(r.get(), 1, 2), (Table{{"Order"}, {"Untitled Arrow 12"}}));
   EXPECT_EQ(Nested(r.get(), 1, 3), (Table{{"Pick", "Picked goods"}}));
 }
@@ -162,7 +162,8 @@ TEST_F(ObjectResultsTest, CostCentresWithTheActivitiesThatCarryTheirCost) {
   EXPECT_EQ(Nested(r.get(), 1, 3), (Table{{"Audit", "1.0", "1.5", "10"},
                                           {"Build", "2.0", "3.0", "100"},
                                           {"Top", "1.0", "7.5", "210"}}));
-  EXPECT_EQ(Nested(r.get(), 2, 3), (Table{{"Build", "2.0", "3.0", "40"}, {"Top", "1.0", "7.5", "80"}}));
+  EXPECT_EQ(Nested(r.get(), 2, 3),
+            (Table{{"Build", "2.0", "3.0", "40"}, {"Top", "1.0", "7.5", "80"}}));
 
   // Without the nested Cost the activity tables go, unless the output is TEXT.
   cost->GetData().SetSelected(0);

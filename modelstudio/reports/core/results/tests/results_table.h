@@ -38,7 +38,8 @@ inline std::vector<std::string> Headers(const CReportResultSet* r) {
 
 // The nested table of a cell; empty for a cell without one.
 inline Table Nested(const CReportResultSet* r, int row, int column) {
-  const CReportResultCell* cell = r && row < r->GetRowCount() ? r->GetRow(row)->GetCell(column) : nullptr;
+  const CReportResultCell* cell =
+      r && row < r->GetRowCount() ? r->GetRow(row)->GetCell(column) : nullptr;
   return cell && cell->HasValue() ? ReadTable(cell->GetSet()) : Table{};
 }
 

@@ -14,9 +14,9 @@
 #include "modelstudio/reports/core/designer/designer_launch.h"
 #include "modelstudio/reports/core/designer/report_catalogue.h"
 #include "modelstudio/reports/core/results/activity_results.h"
+#include "modelstudio/reports/core/results/arrow_relations.h"
 #include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/core/results/tests/results_table.h"
-#include "modelstudio/reports/core/results/arrow_relations.h"
 #include "modelstudio/reports/core/results/usage_results.h"
 #include "procdata/core/model_open.h"
 #include "samples/sample_model.h"
@@ -120,7 +120,8 @@ int CountNested(const CReportResultSet* r) {
   int n = 0;
   for (int i = 0; r && i < r->GetRowCount(); ++i)
     for (int c = 0; c < r->GetRow(i)->GetCellCount(); ++c)
-      if (const CReportResultSet* set = r->GetRow(i)->GetCell(c)->GetSet()) n += 1 + CountNested(set);
+      if (const CReportResultSet* set = r->GetRow(i)->GetCell(c)->GetSet())
+        n += 1 + CountNested(set);
   return n;
 }
 }  // namespace

@@ -19,25 +19,23 @@ class BrokerTest : public ::testing::Test {
     broker_.SetWindowing(windowing);
     // Two clients, each offering two zones side by side, the first with a Ctrl cursor.
     for (int w : {1, 2}) {
-      broker_.RegisterClient(Window(w), w == 1 ? "Folder Pane" : "Report Pane",
-                             [this, w](CDragDropClient& client, int code) {
-                               log_.push_back("client " + std::to_string(w) + " " +
-                                              std::to_string(code));
-                               if (code != kClientBegin) return TRUE;
-                               for (int z : {0, 1}) {
-                                 client.AddDropTarget(
-                                     [this, w, z](CDropTarget&, int c) -> WORD {
-                                       log_.push_back("zone " + std::to_string(w) +
-                                                      std::to_string(z) + " " +
-                                                      std::to_string(c));
-                                       return c == kZoneDrop ? (ctrlAtDrop_ = broker_.CtrlHeld(), 2)
-                                                             : 0;
-                                     },
-                                     RECT{z * 100, 0, z * 100 + 100, 20}, kCurFolderMove,
-                                     z == 0 ? kCurFolderCopy : 0, nullptr, FALSE);
-                               }
-                               return TRUE;
-                             });
+      broker_.RegisterClient(
+          Window(w), w == 1 ? "Folder Pane" : "Report Pane",
+          [this, w](CDragDropClient& client, int code) {
+            log_.push_back("client " + std::to_string(w) + " " + std::to_string(code));
+            if (code != kClientBegin) return TRUE;
+            for (int z : {0, 1}) {
+              client.AddDropTarget(
+                  [this, w, z](CDropTarget&, int c) -> WORD {
+                    log_.push_back("zone " + std::to_string(w) + std::to_string(z) + " " +
+                                   std::to_string(c));
+                    return c == kZoneDrop ? (ctrlAtDrop_ = broker_.CtrlHeld(), 2) : 0;
+                  },
+                  RECT{z * 100, 0, z * 100 + 100, 20}, kCurFolderMove, z == 0 ? kCurFolderCopy : 0,
+                  nullptr, FALSE);
+            }
+            return TRUE;
+          });
     }
   }
   void Start() { broker_.StartDrag(nullptr, RECT{500, 500, 510, 510}, Window(9), 0); }
@@ -53,7 +51,7 @@ TEST_F(BrokerTest, ZonesAreEnteredOnceAndLeftWhenThePointerCrosses) {
   EXPECT_EQ(log_, (std::vector<std::string>{"client 1 1", "client 2 1"}));
   log_.clear();
   broker_.MouseMove(POINT{10, 5}, Window(1), 0);
-  broker_.MouseMove(POINT{20, 6}, Window(1), 0);  // still inside: nothing
+  broker_.MouseMove(POINT{20, 6}, Window(1), 0);   // still inside: nothing
   broker_.MouseMove(POINT{150, 6}, Window(1), 0);  // into the next zone
   EXPECT_EQ(log_, (std::vector<std::string>{"zone 10 1", "zone 10 2", "zone 11 1"}));
   // A zone without the window check holds its rectangle over any window.

@@ -140,9 +140,8 @@ TEST_F(FrameworkTest, AFullClipboardBlockStillEndsWithZero) {
   EXPECT_EQ(csv.ClipboardBlock()[csv.ClipboardUsed()], '\0');
 
   // With a frame window the text goes on the clipboard at the end.
-  const HWND frame = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
-    return 0;
-  });
+  const HWND frame =
+      pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
   // The frame is a window of its own (for the test only).
   struct WindowFrame final : NoFolderFrame {
     HWND window = nullptr;

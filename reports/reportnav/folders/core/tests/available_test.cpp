@@ -68,7 +68,8 @@ TEST_F(AvailableTest, TwoColumnsOfOneClassMakeTwoFoldersWithTheSameReports) {
   ASSERT_NE(byLibrary->FindChild("Wide"), nullptr);
   root = BuildAvailableReports(row, placed);
   ASSERT_NE(root, nullptr);
-  for (CBrowseNode* folder = root->FirstChild(); folder != nullptr; folder = folder->NextSibling()) {
+  for (CBrowseNode* folder = root->FirstChild(); folder != nullptr;
+       folder = folder->NextSibling()) {
     EXPECT_EQ(Children(folder), (std::vector<std::string>{"Both", "By Library", "Twice"}));
     EXPECT_EQ(Children(folder->FindChild("By Library")), (std::vector<std::string>{"Wide"}));
     EXPECT_TRUE(Children(folder->FindChild("Both")).empty());

@@ -37,10 +37,14 @@ WORD Encode(LONG_PTR, const char*, const char* name) {
 }
 std::string Decode(LONG_PTR, const char*, WORD id) {
   switch (id) {
-    case 2: return "Library";
-    case 5: return "Diagram";
-    case 38: return "Subject Area";
-    default: return "";
+    case 2:
+      return "Library";
+    case 5:
+      return "Diagram";
+    case 38:
+      return "Subject Area";
+    default:
+      return "";
   }
 }
 int Session(KWBRSESSION* record) {

@@ -49,7 +49,7 @@ RepositoryDouble& Repo();
 struct FrameRecord {
   std::vector<std::string> calls;
   std::vector<std::vector<std::string>> runParameters;  // name=value rows per run
-  HRTM runTable = 0;          // a table to hand back for the next run (copied)
+  HRTM runTable = 0;  // a table to hand back for the next run (copied)
   bool deleteDialogOk = false;
   std::vector<std::string> recentPaths;
 };

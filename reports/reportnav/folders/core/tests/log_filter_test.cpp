@@ -29,7 +29,10 @@ class LogFilterTest : public ::testing::Test {
                    block_.sessions})
       if (t != 0) rtm_delete(t);
     pm::resulttable::ResetForTests();
-    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1); else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", oldTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
@@ -78,9 +81,11 @@ class LogFilterTest : public ::testing::Test {
       rtm_row_set(block_.users, r, 0, RtmValue::Number(id));
       rtm_row_set(block_.users, r, 1, RtmValue::Text(name));
     }
-    block_.sessions = Table("sessions", {{1, "Id"}, {1, "UserId"}, {3, "SessionStart"}, {3, "SessionEnd"}});
+    block_.sessions =
+        Table("sessions", {{1, "Id"}, {1, "UserId"}, {3, "SessionStart"}, {3, "SessionEnd"}});
     const RtmTime start = Rtm(Local(2026, 3, 2, 9)), end = Rtm(Local(2026, 3, 2, 17));
-    for (auto [id, user, open] : {std::tuple{1, 7, false}, std::tuple{2, 8, true}, std::tuple{3, 7, false}}) {
+    for (auto [id, user, open] :
+         {std::tuple{1, 7, false}, std::tuple{2, 8, true}, std::tuple{3, 7, false}}) {
       const HRTMROW r = rtm_row_add(block_.sessions);
       rtm_row_set(block_.sessions, r, 0, RtmValue::Number(id));
       rtm_row_set(block_.sessions, r, 1, RtmValue::Number(user));
@@ -100,7 +105,8 @@ class LogFilterTest : public ::testing::Test {
       rtm_row_set(block_.containers, r, 1, RtmValue::Text(name));
       rtm_row_set(block_.containers, r, 2, RtmValue::Number(2));
     }
-    block_.objects = Table("objects", {{1, "ObjectId"}, {1, "ClassId"}, {2, "ObjectName"}, {1, "ContainerId"}});
+    block_.objects =
+        Table("objects", {{1, "ObjectId"}, {1, "ClassId"}, {2, "ObjectName"}, {1, "ContainerId"}});
     for (auto [id, name, container] :
          {std::tuple{11, "Order", 100}, std::tuple{12, "Bill", 200}, std::tuple{13, "", 100}}) {
       const HRTMROW r = rtm_row_add(block_.objects);
@@ -135,7 +141,8 @@ TEST_F(LogFilterTest, PeriodsOfferedByTheLogsRangeFromCode7Down) {
       {"latest before today", Local(2025, 12, 1), Local(2026, 3, 17, 23), {7, 6, 5, 4, 3}},
       {"log begins today", Local(2026, 3, 18, 8), now, {6, 4, 2, 1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Codes(OfferedLogPeriods(now, c.earliest, c.latest)), c.codes) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(Codes(OfferedLogPeriods(now, c.earliest, c.latest)), c.codes) << c.what;
 }
 
 TEST_F(LogFilterTest, PeriodsAreLocalCalendarDaysAcrossDaylightSaving) {
@@ -185,7 +192,8 @@ TEST_F(LogFilterTest, ValueListsFollowTheChoices) {
   ASSERT_EQ(ann.size(), 2u);
   EXPECT_EQ(ann[0].rfind("1   ann:  ", 0), 0u);
   EXPECT_EQ(ann[1].rfind("3   ann:  ", 0), 0u) << "in session-table order";
-  EXPECT_EQ(texts(kLogCategoryContainer), (std::vector<std::string>{"Process Lib A", "Process Lib B"}));
+  EXPECT_EQ(texts(kLogCategoryContainer),
+            (std::vector<std::string>{"Process Lib A", "Process Lib B"}));
   EXPECT_EQ(texts(kLogCategoryObject), (std::vector<std::string>{"Diagram Order", "Diagram Bill"}))
       << "unnamed objects are left out";
   SetSelectionIds(s, kLogCategoryContainer, {200});

@@ -151,8 +151,9 @@ TEST_F(ReportNodeTest, SavedViewsGetNodesAndTakeResultsOfSiblingViews) {
   CBrowseNode* viewA = report->FindChild("View A", kGroupView);
   ASSERT_NE(viewA, nullptr);
   EXPECT_EQ(first->Node(), viewA);
-  EXPECT_EQ(first->OutputNode() != nullptr ? static_cast<CBrowseNode*>(first->OutputNode())->Parent()
-                                           : nullptr,
+  EXPECT_EQ(first->OutputNode() != nullptr
+                ? static_cast<CBrowseNode*>(first->OutputNode())->Parent()
+                : nullptr,
             viewA);
   saveView("View B");
   auto* viewB = static_cast<CReportBrowseNode*>(report->FindChild("View B", kGroupView));

@@ -45,8 +45,8 @@ struct Object {
   const char* name;
 };
 constexpr Object kObjects[] = {
-    {100, 2, 0, "Beta"},     {110, 2, 0, "Alpha"},      {200, 5, 100, "Orders"},
-    {210, 5, 100, "Billing"}, {220, 5, 110, "Catalogue"}, {300, 38, 200, "Customers"},
+    {100, 2, 0, "Beta"},        {110, 2, 0, "Alpha"},       {200, 5, 100, "Orders"},
+    {210, 5, 100, "Billing"},   {220, 5, 110, "Catalogue"}, {300, 38, 200, "Customers"},
     {310, 38, 200, "Accounts"}, {999, 7, 300, "Customer"},
 };
 
@@ -64,15 +64,17 @@ class RepositoryDbTest : public FolderTest,
               kTvrOk);
     for (const char* sql : kSchema) ASSERT_TRUE(Run(sql)) << sql;
     for (const Object& o : kObjects) {
-      ASSERT_TRUE(Run("INSERT INTO qnObject (ContainerId, ContextId, ClassId, StartVersion, EndVersion, "
-                      "ObjectId, MasterId) VALUES (" + std::to_string(o.container) + ", 0, " +
-                      std::to_string(o.cls) + ", 1, NULL, " + std::to_string(o.id) + ", " +
-                      std::to_string(o.id) + ")"));
+      ASSERT_TRUE(
+          Run("INSERT INTO qnObject (ContainerId, ContextId, ClassId, StartVersion, EndVersion, "
+              "ObjectId, MasterId) VALUES (" +
+              std::to_string(o.container) + ", 0, " + std::to_string(o.cls) + ", 1, NULL, " +
+              std::to_string(o.id) + ", " + std::to_string(o.id) + ")"));
       ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (" + std::to_string(o.id) +
                       ", 20, 1, '" + o.name + "')"));
     }
-    ASSERT_TRUE(Run("INSERT INTO qnObject (ContainerId, ContextId, ClassId, StartVersion, EndVersion, "
-                    "ObjectId, MasterId) VALUES (100, 0, 5, 1, 1, 230, 230)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ContainerId, ContextId, ClassId, StartVersion, EndVersion, "
+            "ObjectId, MasterId) VALUES (100, 0, 5, 1, 1, 230, 230)"));
     ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (230, 20, 1, 'Ended')"));
     CQNObject::m_CurrentServer = proc_.get();
     LoadQueries();
@@ -156,9 +158,9 @@ RepositoryDbTest* RepositoryDbTest::g_test = nullptr;
 
 TEST_P(RepositoryDbTest, TheBranchLoadsFromTheRepositorysQueries) {
   // The repository's catalogue holds the branch's five queries among others.
-  for (const char* name : {"Repository Get Libraries", "Library List Diagrams",
-                           "Diagram List Subject Areas", "Object Get Info",
-                           "Repository Map To Real Subject Areas"})
+  for (const char* name :
+       {"Repository Get Libraries", "Library List Diagrams", "Diagram List Subject Areas",
+        "Object Get Info", "Repository Map To Real Subject Areas"})
     EXPECT_EQ(queries_.count(name), 1u) << name;
   ASSERT_EQ(Open(), 1);
   CBrowseNode* root = Folders().repository;

@@ -115,7 +115,8 @@ TEST_F(RepositoryNodeTest, SubjectAreasExpandOnlyWithTheirReportFolder) {
   rtm_col_add(viewTable, RTM_COL_STRING, "Name");
   rtm_row_set(viewTable, rtm_row_add(viewTable), 0, RtmValue::Text("Its View"));
   auto* view = new CViewDef(folder->FindChild("Area")->GetReportDef(), viewTable);
-  (new CReportBrowseNode("Its View", view))->AttachToParent(folder->FindChild("Area"), kAttachSorted);
+  (new CReportBrowseNode("Its View", view))
+      ->AttachToParent(folder->FindChild("Area"), kAttachSorted);
   EXPECT_TRUE(area->HasChildren());
   Toggle(area);
   EXPECT_EQ(Children(area), (std::vector<std::string>{"Area", "Deep"}));

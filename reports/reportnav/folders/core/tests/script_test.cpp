@@ -89,7 +89,8 @@ TEST_F(ScriptTest, OperationsThatCannotApplyAreWrittenBackUnchanged) {
       {FOLDER_OP_RENAME, "1^Display^1^General^1^Missing", "1^Display^1^General^1^Found", -1},
       {FOLDER_OP_COPY, "1^Display^1^General^1^Other^4^Costs", "1^Display^1^General^1^Nope", -1},
   };
-  for (const Row& r : loaded) script->AddLoaded(static_cast<WORD>(r.code), r.node1, r.node2, r.param);
+  for (const Row& r : loaded)
+    script->AddLoaded(static_cast<WORD>(r.code), r.node1, r.node2, r.param);
   // Null parameters (written by other programs) read as -1.
   script->AddLoaded(FOLDER_OP_MOVE, "1^Display^1^General^1^Other^4^Costs",
                     "1^Display^1^General^1^Global Reports", -1);

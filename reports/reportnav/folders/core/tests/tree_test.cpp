@@ -104,7 +104,9 @@ TEST_F(TreeTest, PathsAndLookupsPopulateOnTheWay) {
   std::string out;
   for (const Case& c : {Case{"1^A^4^Sales", true, "Sales"}, Case{"Sales", false, ""}}) {
     EXPECT_EQ(CBrowseNode::GetPathName(c.path, out), c.ok) << c.path;
-    if (c.ok) { EXPECT_EQ(out, c.text); }
+    if (c.ok) {
+      EXPECT_EQ(out, c.text);
+    }
   }
   EXPECT_TRUE(CBrowseNode::GetPathParentName("1^A^1^B^4^Sales", out));
   EXPECT_EQ(out, "B");

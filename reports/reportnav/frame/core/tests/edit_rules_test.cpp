@@ -57,8 +57,10 @@ TEST(QueryEditorRules, TitlesFromTextAndPath) {
   struct Case {
     const char* path;
     const char* title;
-  } cases[] = {{"C:\\q\\big.sql", "big.sql"}, {"/tmp/q/a.sql", "a.sql"},
-               {"\\top.sql", "\\top.sql"},   {"plain.sql", "plain.sql"}};
+  } cases[] = {{"C:\\q\\big.sql", "big.sql"},
+               {"/tmp/q/a.sql", "a.sql"},
+               {"\\top.sql", "\\top.sql"},
+               {"plain.sql", "plain.sql"}};
   for (const Case& c : cases) EXPECT_EQ(QueryTitleFromPath(c.path), c.title) << c.path;
 
   EXPECT_EQ(SkipLeadingControls("\r\n\t select 1"), " select 1");
@@ -100,9 +102,8 @@ TEST(QueryEditorRules, DISABLED_SaveThatRunsOutOfRoom) {
 
 TEST(QueryEditorRules, AFullDiskLeavesTheOldFileWhole) {
   std::string output;
-  EXPECT_EQ(pm::test::RunTestInChild("QueryEditorRules.DISABLED_SaveThatRunsOutOfRoom", 4096,
-                                     &output),
-            0)
+  EXPECT_EQ(
+      pm::test::RunTestInChild("QueryEditorRules.DISABLED_SaveThatRunsOutOfRoom", 4096, &output), 0)
       << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
@@ -210,8 +211,7 @@ TEST_F(DisplayOptionsTest, MovingTheLastColumnUpTwiceAndHeadings) {
   ASSERT_TRUE(edit.MoveUp(2));
   EXPECT_EQ(edit.ColumnAt(1), 3);
   EXPECT_EQ(edit.Finish(), kSheetRelayout);
-  EXPECT_EQ(r->ColumnsInOrder(), (std::vector<DWORD>{0, 3, 1, 2}))
-      << "third from the right";
+  EXPECT_EQ(r->ColumnsInOrder(), (std::vector<DWORD>{0, 3, 1, 2})) << "third from the right";
   EXPECT_EQ(r->PositionOfColumn(3), 1u);
 
   // A heading with the hidden code hides the column; the title drops codes.
@@ -283,7 +283,8 @@ TEST(SaveViewRules, NamesAndReplaceQuestions) {
 
   ScriptedAsk both{{1, 2}, {}};
   EXPECT_FALSE(ConfirmViewReplace("Wide", true, both.Call()));
-  EXPECT_EQ(both.asked, (std::vector<std::pair<UINT, std::string>>{{2203, "Wide"}, {6101, "Wide"}}));
+  EXPECT_EQ(both.asked,
+            (std::vector<std::pair<UINT, std::string>>{{2203, "Wide"}, {6101, "Wide"}}));
   ScriptedAsk first{{2}, {}};
   EXPECT_FALSE(ConfirmViewReplace("Wide", true, first.Call()));
   EXPECT_EQ(first.asked.size(), 1u);

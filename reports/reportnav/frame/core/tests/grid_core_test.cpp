@@ -147,8 +147,8 @@ TEST_F(GridCoreTest, RepeatBlankingLeavesLeadingRepeatsEmpty) {
   Bind(r);
   lines_.Fill();
   EXPECT_EQ(Copy(&FormatTabLine, true),
-            (std::vector<std::string>{"Area\tKind\tOwner\tItem", "North\tA\tann\tone",
-                                      "\t\t\ttwo", "\tB\t\tthree", "South\tB\t\tfour"}));
+            (std::vector<std::string>{"Area\tKind\tOwner\tItem", "North\tA\tann\tone", "\t\t\ttwo",
+                                      "\tB\t\tthree", "South\tB\t\tfour"}));
   // CR LF after every line; the clipboard gets the lines so far.
   pm::platform::ScopedService<pm::platform::HeadlessClipboard> clipboard;
   CClipboardBuffer buffer;
@@ -158,7 +158,8 @@ TEST_F(GridCoreTest, RepeatBlankingLeavesLeadingRepeatsEmpty) {
     ASSERT_TRUE(buffer.Append(text.data(), text.size()));
   }
   EXPECT_EQ(FormatTabLine(lines_, text, lines_.Count(), false), 0);  // past the items
-  EXPECT_EQ(buffer.Text(), "Area\tKind\tOwner\tItem\r\nNorth\tA\tann\tone\r\nNorth\tA\tann\ttwo\r\n");
+  EXPECT_EQ(buffer.Text(),
+            "Area\tKind\tOwner\tItem\r\nNorth\tA\tann\tone\r\nNorth\tA\tann\ttwo\r\n");
   buffer.Put(nullptr);
   EXPECT_EQ(buffer.Length(), 0u);
   EXPECT_EQ(clipboard->GetText().value_or(""),
@@ -221,9 +222,8 @@ TEST_F(GridCoreTest, LayoutOfAnEmptyResultAndOfWrapColumns) {
     // columns on a narrow client keep at least S each.
     const std::string shortText(static_cast<size_t>(m.threshold / 7), 'x');
     const std::string longText(400, 'w');
-    const HRTM t = MakeTable("W", {{RTM_COL_STRING, "+Short"},
-                                   {RTM_COL_STRING, "+Long1"},
-                                   {RTM_COL_STRING, "+Long2"}});
+    const HRTM t = MakeTable(
+        "W", {{RTM_COL_STRING, "+Short"}, {RTM_COL_STRING, "+Long1"}, {RTM_COL_STRING, "+Long2"}});
     for (int i = 0; i < 3; ++i)
       AddTextRow(t, {shortText.c_str(), (longText + " and more words here").c_str(),
                      (longText + "\nsecond").c_str()});

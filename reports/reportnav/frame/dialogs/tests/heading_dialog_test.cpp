@@ -10,9 +10,9 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
-#include "reports/reportnav/frame/core/edit_rules.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
+#include "reports/reportnav/frame/core/edit_rules.h"
 #include "reports/reportnav/frame/dialogs/heading_dialog.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"

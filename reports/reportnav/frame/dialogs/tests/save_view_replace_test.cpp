@@ -74,7 +74,8 @@ TEST_F(SaveViewReplaceTest, OwnNameAsksNothingAnotherViewAsksTwiceAndCancelKeeps
   EXPECT_TRUE(box_->Calls().empty());
 
   // The view's own result, saved under its name in other case: no question.
-  report::CReport* shown = wide->FirstChild() != nullptr ? wide->FirstChild()->GetReport() : nullptr;
+  report::CReport* shown =
+      wide->FirstChild() != nullptr ? wide->FirstChild()->GetReport() : nullptr;
   ASSERT_NE(shown, nullptr);
   ASSERT_TRUE(shown->IsView());
   EXPECT_TRUE(Save(shown, "WIDE"));
@@ -89,7 +90,8 @@ TEST_F(SaveViewReplaceTest, OwnNameAsksNothingAnotherViewAsksTwiceAndCancelKeeps
   EXPECT_FALSE(Save(fresh, "wide", &items));
   EXPECT_EQ(items, 1);
   ASSERT_EQ(box_->Calls().size(), 2u);
-  EXPECT_NE(box_->Calls()[0].text.find("View 'Wide' already exists. Replace it?"), std::string::npos);
+  EXPECT_NE(box_->Calls()[0].text.find("View 'Wide' already exists. Replace it?"),
+            std::string::npos);
   EXPECT_NE(box_->Calls()[1].text.find("If you replace view 'Wide', all its result sets"),
             std::string::npos);
   EXPECT_EQ(report->FindChild("Wide", kGroupView), wide) << "unchanged";

@@ -11,11 +11,11 @@ namespace pm::reportnav::queryframe {
 
 const std::vector<UINT>& DefaultToolbarButtons() {
   static const std::vector<UINT> buttons = {
-      ID_NEW,       kSeparator,       ID_PRINT_NODE,       ID_PREVIEW,     kSeparator,
-      ID_RESULT_COMBO, ID_EXECUTE,    kSeparator,          ID_SAVE_CHANGES, kSeparator,
-      ID_FIND,      ID_FIND_NEXT,     ID_FIND_PREVIOUS,    ID_AVAILABLE_REPORTS, kSeparator,
-      ID_FOLDERS,   ID_PREVIOUS_REPORT, ID_NEXT_REPORT,    ID_HISTORY,     kSeparator,
-      ID_REPORT_FORMAT, ID_ICONS,     ID_SAVE_VIEW};
+      ID_NEW,           kSeparator,         ID_PRINT_NODE,    ID_PREVIEW,           kSeparator,
+      ID_RESULT_COMBO,  ID_EXECUTE,         kSeparator,       ID_SAVE_CHANGES,      kSeparator,
+      ID_FIND,          ID_FIND_NEXT,       ID_FIND_PREVIOUS, ID_AVAILABLE_REPORTS, kSeparator,
+      ID_FOLDERS,       ID_PREVIOUS_REPORT, ID_NEXT_REPORT,   ID_HISTORY,           kSeparator,
+      ID_REPORT_FORMAT, ID_ICONS,           ID_SAVE_VIEW};
   return buttons;
 }
 
@@ -109,10 +109,11 @@ Placement ReadPlacement(const std::string& text, bool reopening, SIZE screen, in
 
 std::string PlacementText(const Placement& p) {
   char text[160];
-  std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d", static_cast<long>(p.rect.left),
-                static_cast<long>(p.rect.top), static_cast<long>(p.rect.right),
-                static_cast<long>(p.rect.bottom), p.folderHeight, p.descriptionHeight,
-                p.maximized ? 1 : 0, p.paneWidth, p.paneShown ? 1 : 0, p.minimized ? 1 : 0);
+  std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d",
+                static_cast<long>(p.rect.left), static_cast<long>(p.rect.top),
+                static_cast<long>(p.rect.right), static_cast<long>(p.rect.bottom), p.folderHeight,
+                p.descriptionHeight, p.maximized ? 1 : 0, p.paneWidth, p.paneShown ? 1 : 0,
+                p.minimized ? 1 : 0);
   return text;
 }
 
@@ -155,7 +156,8 @@ std::string FormatHistoryEntry(const std::string& path) {
     const size_t caret = path.find('^', start);
     const bool last = caret == std::string::npos;
     std::string token = path.substr(start, last ? std::string::npos : caret - start);
-    const bool digits = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
     if (numberNext && digits && !last) {
       numberNext = false;
     } else {
@@ -207,11 +209,11 @@ DWORD CommandHelpContext(UINT command) {
     UINT command;
     DWORD context;
   };
-  static constexpr Entry kTable[] = {
-      {1145, 30294}, {6014, 31239}, {1149, 30930}, {6051, 30212}, {1150, 30437},
-      {6064, 30264}, {1151, 30388}, {6065, 30379}, {1154, 30141}, {6066, 30379},
-      {1155, 30280}, {6072, 30388}, {2204, 30507}, {6078, 30028}, {6008, 30627},
-      {6099, 30437}, {6010, 30388}, {6147, 30388}, {6174, 32191}, {6204, 32192}};
+  static constexpr Entry kTable[] = {{1145, 30294}, {6014, 31239}, {1149, 30930}, {6051, 30212},
+                                     {1150, 30437}, {6064, 30264}, {1151, 30388}, {6065, 30379},
+                                     {1154, 30141}, {6066, 30379}, {1155, 30280}, {6072, 30388},
+                                     {2204, 30507}, {6078, 30028}, {6008, 30627}, {6099, 30437},
+                                     {6010, 30388}, {6147, 30388}, {6174, 32191}, {6204, 32192}};
   for (const Entry& e : kTable) {
     if (e.command == command) return e.context;
   }

@@ -71,7 +71,8 @@ inline constexpr const char* kPlacementKey = "query output position";
 inline constexpr const char* kOptionsTabKey = "options dialog tab";
 inline constexpr const char* kWindowTitle = "Quillon Data Browser";
 // The text whose width sizes the results combo.
-inline constexpr const char* kComboSizingText = "[sys] Repository Get Modified Dependency Relationships";
+inline constexpr const char* kComboSizingText =
+    "[sys] Repository Get Modified Dependency Relationships";
 
 // The tool bar's 23 entries (kSeparator for a separator) in order.
 const std::vector<UINT>& DefaultToolbarButtons();

@@ -135,9 +135,9 @@ int LoadSavedViewsForFolder(CBrowseNode* folder) {
   const std::string& under = folder->Path();
   for (HRTM table : ReadViewsFile(file)) {
     const int column = CellColumn(table, "Base Report Path");
-    const std::string base =
-        column >= 0 && rtm_get_nrows(table) > 0 ? CellText(table, rtm_nth_row(table, 0), column)
-                                                : std::string();
+    const std::string base = column >= 0 && rtm_get_nrows(table) > 0
+                                 ? CellText(table, rtm_nth_row(table, 0), column)
+                                 : std::string();
     CBrowseNode* node = nullptr;
     if (column < 0 || base.compare(0, under.size(), under) != 0 ||
         !CBrowseNode::FindByPath(base, node) || node == nullptr || node->Path() != base ||

@@ -10,12 +10,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,8 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
@@ -62,8 +62,8 @@
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/reportnav_install.h"
 #include "reports/reportnav/resultedit/core/edit_operation.h"
-#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -145,8 +145,7 @@ class DialogScript {
     previous_ = pm::platform::ui::SetDialogDriver([this](QDialog& dialog) {
       if (dynamic_cast<CExecuteDlg*>(CWnd::FromOwnWidget(&dialog)) != nullptr) {
         // The frame starts the run when the dialog's loop goes idle.
-        if (CQueryFrame* frame = BrowserFrame())
-          ::SendMessage(frame->m_hWnd, WM_ENTERIDLE, 0, 0);
+        if (CQueryFrame* frame = BrowserFrame()) ::SendMessage(frame->m_hWnd, WM_ENTERIDLE, 0, 0);
         return;
       }
       titles.push_back(dialog.windowTitle().toStdString());
@@ -177,7 +176,8 @@ std::function<void(QWidget*)> Type(const std::string& value) {
       auto* combo = dialog->findChild<QComboBox*>();
       if (combo == nullptr) {
         std::string kids;
-        for (QObject* o : dialog->findChildren<QObject*>()) kids += std::string(o->metaObject()->className()) + " ";
+        for (QObject* o : dialog->findChildren<QObject*>())
+          kids += std::string(o->metaObject()->className()) + " ";
         ADD_FAILURE() << dialog->windowTitle().toStdString() << ": " << kids;
       }
       ASSERT_NE(combo, nullptr);
@@ -190,8 +190,8 @@ std::function<void(QWidget*)> Type(const std::string& value) {
     ASSERT_NE(owner, nullptr);
     ASSERT_NE(owner->GetDlgItem(IDOK), nullptr);
     if (!owner->GetDlgItem(IDOK)->IsWindowEnabled())
-      ADD_FAILURE() << "OK disabled; text '" << owner->GetDlgItemText(IDC_PARAMETER_VALUE) << "' edit "
-                    << edit->metaObject()->className();
+      ADD_FAILURE() << "OK disabled; text '" << owner->GetDlgItemText(IDC_PARAMETER_VALUE)
+                    << "' edit " << edit->metaObject()->className();
     QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
   };
 }
@@ -217,7 +217,8 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
     DeleteAllReportDefs();
     ResetBrowserStateForTests();
     host::Connection c;
-    c.backend = GetParam() == Backend::kSQLite ? host::Backend::kSQLite : host::Backend::kPostgreSQL;
+    c.backend =
+        GetParam() == Backend::kSQLite ? host::Backend::kSQLite : host::Backend::kPostgreSQL;
     c.dataSource = db->dataSource;
     c.user = db->user;
     c.password = db->password;
@@ -269,13 +270,14 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
       const HRTMROW row = rtm_nth_row(table, i);
       const RtmValue v = rtm_row_val(column, row);
       out.push_back(rtm_col_type(table, column) == RTM_COL_STRING ? std::string(v.AsText())
-                                                                 : std::to_string(v.AsLong()));
+                                                                  : std::to_string(v.AsLong()));
     }
     return out;
   }
   void Grab(CQueryFrame* frame, const std::string& name) {
     Pump(50);
-    frame->MainWindow()->grab().save(QString::fromStdString("/tmp/reportnav_frame_" + name + ".png"));
+    frame->MainWindow()->grab().save(
+        QString::fromStdString("/tmp/reportnav_frame_" + name + ".png"));
   }
   // Made after the application object, whose start installs the real box.
   std::unique_ptr<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> box_;
@@ -334,7 +336,8 @@ TEST_P(QueryFrameTest, MenusToolBarHelpStackAndPanes) {
   EXPECT_EQ(frame->MainWindow()->windowTitle().toStdString(), "Data Browser");
   // 0x10 with the always-added 0x04 and 0x40: 6014 and 6051 (with one separator) go.
   std::vector<UINT> ids;
-  for (int i = 0; i < frame->ToolBar().GetCount(); ++i) ids.push_back(frame->ToolBar().GetItemID(i));
+  for (int i = 0; i < frame->ToolBar().GetCount(); ++i)
+    ids.push_back(frame->ToolBar().GetItemID(i));
   EXPECT_EQ(ids.size(), 20u);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_AVAILABLE_REPORTS), 0);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_SAVE_CHANGES), 0);
@@ -423,7 +426,8 @@ TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
   ASSERT_TRUE(frame->ExecuteQueryText("All", "SELECT OrderId AS \"Order\" FROM Orders", ""));
   ASSERT_NE(Folders().newQueries, nullptr);
   CBrowseNode* folder = Folders().newQueries;
-  ASSERT_TRUE(frame->ExecuteQueryText("Big", "SELECT OrderId AS \"Order\" FROM Orders WHERE Amount > 100", ""));
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Big", "SELECT OrderId AS \"Order\" FROM Orders WHERE Amount > 100", ""));
   EXPECT_EQ(Folders().newQueries, folder);
   EXPECT_NE(folder->FindChild("All"), nullptr);
   EXPECT_NE(folder->FindChild("Big"), nullptr);
@@ -443,14 +447,14 @@ TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
   ASSERT_TRUE(frame->ExecuteQueryText(
       "Names", "SELECT Customer FROM Orders WHERE OrderId < 3 UNION ALL SELECT '   '", ""));
   ASSERT_TRUE(frame->CopyRowsAsText(3, FALSE, FALSE, nullptr, nullptr));
-  const std::string copied =
-      QApplication::clipboard()->text().toStdString();
+  const std::string copied = QApplication::clipboard()->text().toStdString();
   size_t lines = 0;
   for (size_t at = copied.find("\r\n"); at != std::string::npos; at = copied.find("\r\n", at + 2))
     ++lines;
   EXPECT_EQ(lines, 3u) << copied;  // the heading and the two names
   EXPECT_NE(copied.find("ACME"), std::string::npos) << copied;
-  ASSERT_TRUE(frame->ExecuteQueryText("Kept", "SELECT OrderId FROM Orders WHERE OrderId < 0 -- ^i", ""));
+  ASSERT_TRUE(
+      frame->ExecuteQueryText("Kept", "SELECT OrderId FROM Orders WHERE OrderId < 0 -- ^i", ""));
   EXPECT_EQ(frame->CurrentReport()->GetRowCount(), 0u);
   ASSERT_EQ(report::OpenReports().size(), 4u);
   // Ctrl+Tab: from the last back one, from the first round to the last.
@@ -504,7 +508,8 @@ TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
   EXPECT_EQ(frame->CurrentReport(), nullptr);
   EXPECT_TRUE(report::OpenReports().empty());
   EXPECT_NE(std::find(g_status.begin(), g_status.end(), "\"Query cancelled\""), g_status.end());
-  for (const auto& call : (*box_)->Calls()) EXPECT_EQ(call.text.find("returned no rows"), std::string::npos);
+  for (const auto& call : (*box_)->Calls())
+    EXPECT_EQ(call.text.find("returned no rows"), std::string::npos);
   EXPECT_FALSE(frame->IsExecuting());
   // Rename and Delete are off while the folder pane is hidden.
   Folders().general->Select(true);
@@ -514,7 +519,8 @@ TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
   EXPECT_FALSE(frame->IsCommandEnabled(ID_RENAME));
   EXPECT_FALSE(frame->IsCommandEnabled(ID_DELETE));
   frame->RunCommand(ID_NEW_FOLDER);
-  EXPECT_NE((*box_)->Calls().back().text.find("You must display the folder tree"), std::string::npos);
+  EXPECT_NE((*box_)->Calls().back().text.find("You must display the folder tree"),
+            std::string::npos);
   frame->RunCommand(ID_FOLDERS);
   EXPECT_TRUE(frame->FolderPaneVisible());
   // Keys: Shift+F1 and Ctrl+Tab reach their commands through the frame's
@@ -660,7 +666,6 @@ TEST_P(QueryFrameTest, AServerKilledDuringARunEndsItWithTheRepositorysMessage) {
   frame->RunCommand(ID_FOLDERS);
   EXPECT_TRUE(frame->CanExecute());
 }
-
 
 // A job that records what the preview asks and ends after `pages` pages.
 struct RecordingJob : PreviewJob {
@@ -866,7 +871,8 @@ TEST_P(QueryFrameTest, ClosingThePreviewGivesThePaneBackAndAPdfPrintNamesItsFile
       auto* d = qobject_cast<QDialog*>(w);
       if (d == nullptr || !d->isVisible()) continue;
       const std::string title = d->windowTitle().toStdString();
-      if (std::find(dialogs.begin(), dialogs.end(), title) == dialogs.end()) dialogs.push_back(title);
+      if (std::find(dialogs.begin(), dialogs.end(), title) == dialogs.end())
+        dialogs.push_back(title);
       if (auto* print = dynamic_cast<pm::reportnav::print::CPrintDlg*>(CWnd::FromOwnWidget(d)))
         QTest::mouseClick(print->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
     }
@@ -1115,8 +1121,8 @@ TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
   EXPECT_EQ(editor->Node(), big);
   Grab(frame, std::string("saved_query_") + pm::dbtest::NameOf(GetParam()));
   // The shared sample database keeps its queries for the other tests.
-  if (const HRTM gone = RunQueryTextOnCurrentConnection(
-          "Gone", "DELETE FROM qnQuery WHERE Name = 'Big orders'"))
+  if (const HRTM gone =
+          RunQueryTextOnCurrentConnection("Gone", "DELETE FROM qnQuery WHERE Name = 'Big orders'"))
     rtm_delete(gone);
   frame::CloseQueryEditor();
   EXPECT_EQ(frame::QueryEditor(), nullptr);
@@ -1166,8 +1172,9 @@ TEST_P(QueryFrameTest, TheEditorUnderFlag08AndEditingAStoredReport) {
 // closes the browser.
 TEST_P(QueryFrameTest, TheEditorsQuestionsItsCancelAndItsCloseWithTheFrame) {
   if (const HRTM added = RunQueryTextOnCurrentConnection(
-          "Add", "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES "
-                 "('Sys Query', 'SELECT 1', '', 1, 'Reports')"))
+          "Add",
+          "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES "
+          "('Sys Query', 'SELECT 1', '', 1, 'Reports')"))
     rtm_delete(added);
   struct Cleanup {
     ~Cleanup() {
@@ -1239,7 +1246,8 @@ TEST_P(QueryFrameTest, TheEditorsQuestionsItsCancelAndItsCloseWithTheFrame) {
   Pump();
   EXPECT_TRUE(stayed);
   ASSERT_EQ((*box_)->Calls().size(), asked + 1);
-  EXPECT_EQ((*box_)->Calls().back().text, "Query 'By Customer' already exists. Do you want to replace it?");
+  EXPECT_EQ((*box_)->Calls().back().text,
+            "Query 'By Customer' already exists. Do you want to replace it?");
   const HRTM kept = RunQueryTextOnCurrentConnection(
       "Kept", "SELECT Author FROM qnQuery WHERE Name = 'By Customer'");
   ASSERT_NE(kept, 0);
@@ -1407,6 +1415,8 @@ TEST_P(QueryFrameTest, AnIconDraggedFromTheIconsDialogLandsOnTheCellItIsDroppedO
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
-                         [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
+                         [](const auto& info) {
+                           return std::string(pm::dbtest::NameOf(info.param));
+                         });
 
 }  // namespace

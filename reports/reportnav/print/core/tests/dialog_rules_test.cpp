@@ -25,10 +25,10 @@ TEST(PrintDialogRules, CopiesPageRangeAndRepeatColumns) {
     int f, t;
   };
   const Case cases[] = {
-      {"3", "", true, 3, 0},   {"", "5", true, 0, 5},   {"", "999", true, 0, 999},
-      {"", "", true, 0, 0},    {"2", "3", true, 2, 3},  {"3", "3", true, 3, 3},
+      {"3", "", true, 3, 0},     {"", "5", true, 0, 5},   {"", "999", true, 0, 999},
+      {"", "", true, 0, 0},      {"2", "3", true, 2, 3},  {"3", "3", true, 3, 3},
       {"", "1000", false, 0, 0}, {"4", "3", false, 0, 0}, {"0", "", false, 0, 0},
-      {"", "0", false, 0, 0},    {"a", "", false, 0, 0}, {"1", "x", false, 0, 0},
+      {"", "0", false, 0, 0},    {"a", "", false, 0, 0},  {"1", "x", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + "-" + c.to);
@@ -71,10 +71,10 @@ TEST(PrintDialogRules, MarginTextsAndSpinSteps) {
     const char* text;
     LONG value;  // -1: invalid
   };
-  const Case cases[] = {{"1", 2540},    {"1.0", 2540}, {"1 \"", 2540}, {" 1\"", 2540},
-                        {".5", 1270},   {"0.25", 635}, {"2.", 5080},   {"0.333", 846},
-                        {"1,5", -1},    {"-1", -1},    {"", -1},       {"\"", -1},
-                        {".", -1},      {"1 \"\"", -1}, {"1.2.3", -1}, {"1e2", -1}};
+  const Case cases[] = {{"1", 2540},  {"1.0", 2540},  {"1 \"", 2540}, {" 1\"", 2540},
+                        {".5", 1270}, {"0.25", 635},  {"2.", 5080},   {"0.333", 846},
+                        {"1,5", -1},  {"-1", -1},     {"", -1},       {"\"", -1},
+                        {".", -1},    {"1 \"\"", -1}, {"1.2.3", -1},  {"1e2", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const auto v = ParseMargin(c.text);
@@ -158,8 +158,8 @@ const Item* Find(const std::vector<Item>& items, DWORD part, Item::Kind kind) {
   return nullptr;
 }
 int Count(const std::vector<Item>& items, DWORD part) {
-  return static_cast<int>(std::count_if(items.begin(), items.end(),
-                                        [&](const Item& i) { return i.part == part; }));
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [&](const Item& i) { return i.part == part; }));
 }
 
 Values Page() {
@@ -217,8 +217,9 @@ TEST(PageSchematic, HeaderAndPageNumberNeedATopMarginAbove1449) {
   items = Layout(v, 0, SIZE{kSide, kSide});
   EXPECT_TRUE(Find(items, kHeader, Item::Fill));
   ASSERT_TRUE(Find(items, kPageNo, Item::Fill));
-  EXPECT_EQ(Find(items, kPageNo, Item::Fill)->rect.right - Find(items, kPageNo, Item::Fill)->rect.left,
-            kUnit / 3);
+  EXPECT_EQ(
+      Find(items, kPageNo, Item::Fill)->rect.right - Find(items, kPageNo, Item::Fill)->rect.left,
+      kUnit / 3);
   v.pageNoTemplate.clear();
   EXPECT_FALSE(Find(Layout(v, 0, SIZE{kSide, kSide}), kPageNo, Item::Fill));
   v.pageNoTemplate = "x";
@@ -253,7 +254,9 @@ TEST(PageSchematic, HighlightColoursAndTitleHeight) {
   EXPECT_EQ(Find(items, kBorder, Item::Outline)->colour, Colour::Black);
   EXPECT_GT(Count(items, kValues), 0);
   for (const Item& i : items)
-    if (i.part == kValues) { EXPECT_EQ(i.colour, Colour::Red); }
+    if (i.part == kValues) {
+      EXPECT_EQ(i.colour, Colour::Red);
+    }
   items = Layout(v, kHeader | kFooter | kPageNo, SIZE{kSide, kSide});
   EXPECT_EQ(Find(items, kHeader, Item::Fill)->colour, Colour::Red);
   EXPECT_EQ(Find(items, kFooter, Item::Fill)->colour, Colour::Red);

@@ -1,8 +1,8 @@
 // Printing and previewing an output node's result: the node keeps one job
 // between runs, a failed job is given up, the frame shows the preview, and
 // a released job is deleted.
-#include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/print/core/node_printing.h"
+#include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/print/core/tests/print_fixture.h"
 

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QRegularExpression>
-#include <QPushButton>
-#include <QPrinter>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -132,10 +132,10 @@ TEST_F(PrintDialogTest, OpensOnTheStartNodeAndChecksCopiesPagesAndRepeatColumns)
   EXPECT_EQ(result, IDOK);
   const std::vector<std::string> expected = {
       "The number of copies is invalid", "The number of copies is invalid",
-      "Invalid value for repeat columns", "The page range is invalid",
-      "The page range is invalid"};
+      "Invalid value for repeat columns", "The page range is invalid", "The page range is invalid"};
   ASSERT_EQ(boxes.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NE(boxes[i].find(expected[i]), std::string::npos) << boxes[i];
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NE(boxes[i].find(expected[i]), std::string::npos) << boxes[i];
   auto* job = static_cast<CPrintJob*>(first->GetPrintJob());
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(job, dlg.Job());

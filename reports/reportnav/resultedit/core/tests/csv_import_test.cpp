@@ -115,21 +115,43 @@ TEST_F(CsvImportTest, UtfEightWithOrWithoutItsMarkAndCodePage1252ReadAsWritten) 
     std::string text;
     const char* table;
   } cases[] = {
-      {"UTF-8 with its mark", bom + "Ort,N\r\nZ\xC3\xBCrich Stra\xC3\x9F" "e,1\r\n",
-       "Ort:2|`<number>N:1\nZ\xFCrich Stra\xDF" "e|~"},
-      {"UTF-8 without it", "Ort,N\r\nZ\xC3\xBCrich Stra\xC3\x9F" "e,1\r\n",
-       "Ort:2|`<number>N:1\nZ\xFCrich Stra\xDF" "e|~"},
+      {"UTF-8 with its mark",
+       bom + "Ort,N\r\nZ\xC3\xBCrich Stra\xC3\x9F"
+             "e,1\r\n",
+       "Ort:2|`<number>N:1\nZ\xFCrich Stra\xDF"
+       "e|~"},
+      {"UTF-8 without it",
+       "Ort,N\r\nZ\xC3\xBCrich Stra\xC3\x9F"
+       "e,1\r\n",
+       "Ort:2|`<number>N:1\nZ\xFCrich Stra\xDF"
+       "e|~"},
       {"a UTF-8 heading, quoted text, euro sign",
-       "Stra\xC3\x9F" "e\r\n\"1 \xE2\x82\xAC, \xC3\xA9t\xC3\xA9\"\r\n",
-       "Stra\xDF" "e:2\n1 \x80, \xE9t\xE9"},
+       "Stra\xC3\x9F"
+       "e\r\n\"1 \xE2\x82\xAC, \xC3\xA9t\xC3\xA9\"\r\n",
+       "Stra\xDF"
+       "e:2\n1 \x80, \xE9t\xE9"},
       {"a character 1252 lacks", "A\r\n\xE6\x97\xA5\r\n", "A:2\n?"},
-      {"1252 bytes stay", "Ort\r\nZ\xFCrich Stra\xDF" "e\r\n", "Ort:2\nZ\xFCrich Stra\xDF" "e"},
-      {"1252 that happens to hold a UTF-8 pair elsewhere stays",
-       "A\r\n\xC3\xBC\r\n\xFC\r\n", "A:2\n\xC3\xBC\n\xFC"},
-      {"only the mark's first bytes", "\xEF\xBB" "A\r\n7\r\n", "\xEF\xBB" "A:1\n7"},
+      {"1252 bytes stay",
+       "Ort\r\nZ\xFCrich Stra\xDF"
+       "e\r\n",
+       "Ort:2\nZ\xFCrich Stra\xDF"
+       "e"},
+      {"1252 that happens to hold a UTF-8 pair elsewhere stays", "A\r\n\xC3\xBC\r\n\xFC\r\n",
+       "A:2\n\xC3\xBC\n\xFC"},
+      {"only the mark's first bytes",
+       "\xEF\xBB"
+       "A\r\n7\r\n",
+       "\xEF\xBB"
+       "A:1\n7"},
       {"the mark and ASCII", bom + "A\r\n5\r\n", "A:1\n5"},
       {"128 two-byte characters do not wrap",
-       "A\r\n" + [] { std::string t; for (int i = 0; i < 128; ++i) t += "\xC3\xBC"; return t; }() + "\r\n",
+       "A\r\n" +
+           [] {
+             std::string t;
+             for (int i = 0; i < 128; ++i) t += "\xC3\xBC";
+             return t;
+           }() +
+           "\r\n",
        nullptr},
   };
   for (const Case& c : cases)
@@ -140,7 +162,8 @@ TEST_F(CsvImportTest, UtfEightWithOrWithoutItsMarkAndCodePage1252ReadAsWritten) 
         EXPECT_EQ(Dump(table), c.table) << c.what << " in pieces of " << chunk;
       } else {
         EXPECT_STREQ(rtm_col_name(table, 0), "A") << c.what;
-        EXPECT_EQ(std::string(rtm_row_val(0, rtm_nth_row(table, 0)).AsText()), std::string(128, '\xFC'));
+        EXPECT_EQ(std::string(rtm_row_val(0, rtm_nth_row(table, 0)).AsText()),
+                  std::string(128, '\xFC'));
       }
       rtm_delete(table);
     }
@@ -148,7 +171,8 @@ TEST_F(CsvImportTest, UtfEightWithOrWithoutItsMarkAndCodePage1252ReadAsWritten) 
 
 TEST_F(CsvImportTest, FieldsAcrossChunksAndAFieldLargerThanTheBuffer) {
   std::string text = "Name,N\r\n";
-  for (int i = 0; i < 500; ++i) text += "\"name, " + std::to_string(i) + "\"," + std::to_string(i + 1) + "\r\n";
+  for (int i = 0; i < 500; ++i)
+    text += "\"name, " + std::to_string(i) + "\"," + std::to_string(i + 1) + "\r\n";
   for (size_t chunk : {size_t{1}, size_t{7}, kCsvBufferSize}) {
     const HRTM table = ReadBoth(text, chunk);
     ASSERT_NE(table, 0u) << chunk;

@@ -83,7 +83,8 @@ class EditDbTest : public EditTest, public ::testing::WithParamInterface<pm::dbt
     const HRTM t = RunQueryTextOnCurrentConnection("stored", text.c_str());
     if (t == 0) return "none";
     const HRTMROW row = rtm_nth_row(t, 0);
-    std::string out = std::to_string(rtm_row_val(0, row).AsLong()) + " " + rtm_row_val(1, row).AsText();
+    std::string out =
+        std::to_string(rtm_row_val(0, row).AsLong()) + " " + rtm_row_val(1, row).AsText();
     rtm_delete(t);
     return out;
   }
@@ -121,8 +122,8 @@ TEST_P(EditDbTest, SaveChangesRunsTheUpdateProcedureAndShowsTheReturnedValue) {
 }
 
 TEST_P(EditDbTest, AFailingProcedureLogsTheRepositorysMessagesAndLeavesTheRow) {
-  CReport* report = Orders({"^us1.1<orders_missing>Id", "^ue1.2Amount", "^uo1.3Note"},
-                           {{"1", "50", "old"}});
+  CReport* report =
+      Orders({"^us1.1<orders_missing>Id", "^ue1.2Amount", "^uo1.3Note"}, {{"1", "50", "old"}});
   auto* op = static_cast<CEditOperation*>(report->GetEditOperation(0));
   edited_[op->FindItemByColumn(1)] = "99";
   StartOnRow(op, report, 0, 1);

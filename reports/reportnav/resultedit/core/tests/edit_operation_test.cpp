@@ -55,9 +55,14 @@ TEST_F(EditTest, InsertsOnTheNewRowLineOnlyUpdatesAndDeletesOnRealRows) {
     LONG column;
     WORD kind;  // 0: none offered
   } cases[] = {
-      {line, 1, EDIT_UPDATE}, {report::kNewRowLineId, 1, 0}, {report::kNewRowLineId, 2, EDIT_INSERT},
-      {line, 2, 0},           {line, 3, EDIT_DELETE},        {report::kNewRowLineId, 3, 0},
-      {report::kNoLineId, 1, 0}, {line, 5, 0},
+      {line, 1, EDIT_UPDATE},
+      {report::kNewRowLineId, 1, 0},
+      {report::kNewRowLineId, 2, EDIT_INSERT},
+      {line, 2, 0},
+      {line, 3, EDIT_DELETE},
+      {report::kNewRowLineId, 3, 0},
+      {report::kNoLineId, 1, 0},
+      {line, 5, 0},
   };
   for (const Case& c : cases) {
     const CEditOperation* op = CEditOperation::FindForCell(report, c.line, c.column);

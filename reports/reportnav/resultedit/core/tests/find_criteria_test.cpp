@@ -25,9 +25,8 @@ class FindTest : public ReportTest {
 
   // Amount (number), name (text), group (number); rows as given.
   CReport* Orders(const std::vector<std::tuple<LONG, const char*, LONG>>& rows) {
-    const HRTM table = MakeTable("orders", {{RTM_COL_LONG, "Amount"},
-                                            {RTM_COL_STRING, "Name"},
-                                            {RTM_COL_LONG, "Group"}});
+    const HRTM table = MakeTable(
+        "orders", {{RTM_COL_LONG, "Amount"}, {RTM_COL_STRING, "Name"}, {RTM_COL_LONG, "Group"}});
     for (const auto& [amount, name, group] : rows) {
       const HRTMROW row = rtm_row_add(table);
       if (amount != kNull) rtm_row_set(table, row, 0, RtmValue::Number(amount));
@@ -86,8 +85,7 @@ TEST(FindTextTest, SourcesHandedToTheCompilerByColumnType) {
       {RTM_COL_TIME, "THIS WEEK", "$$$time\nTHIS WEEK"},
       {RTM_COL_BYTES, "x", "x"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(BuildFindFilterText(c.type, c.typed), c.source) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(BuildFindFilterText(c.type, c.typed), c.source) << c.typed;
 }
 
 TEST_F(FindTest, ExpressionThatDoesNotCompileShowsTheCompilersTextOnce) {

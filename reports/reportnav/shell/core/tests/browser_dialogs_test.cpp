@@ -24,7 +24,9 @@ class CancelledCopy final : public NoResultCopy {
     format_ = format;
     for (LONG done = 0; done <= 100; done += 10) {
       ++reports_;
-      if (done == 30) { EXPECT_FALSE(state_.Cancel()); }
+      if (done == 30) {
+        EXPECT_FALSE(state_.Cancel());
+      }
       if (!progress(done, 100, context)) return 0;
     }
     return 1;

@@ -305,7 +305,8 @@ TEST_P(QueryTextTest, AnAdHocSelectReturnsItsRowsWithTheirTypes) {
   ASSERT_EQ(proc_->Init(&Quiet, &Quiet), kTvrOk);
   ASSERT_EQ(proc_->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()), kTvrOk);
   if (!sqlite) {  // a fresh database of the binary's one cluster
-    for (const char* sql : kItemsSql) ASSERT_EQ(proc_->ExecuteCommand(sql), kTvrOk); }
+    for (const char* sql : kItemsSql) ASSERT_EQ(proc_->ExecuteCommand(sql), kTvrOk);
+  }
 
   // The browser's default repository calls run texts on the current connection.
   FlatRepositoryCalls calls = Repository();

@@ -222,9 +222,9 @@ int CExternalServer::RefreshReports(const char* select) {
         std::all_of(std::begin(column), std::end(column), [](int c) { return c >= 0; });
     if (!usable) {
       // Read as a refused list: the folders stay as they were.
-      auto* message = new CMessage("The report list of server '" + name_ +
-                                       "' lacks a needed column; it was not read.",
-                                   kMessageWarning, kStyleSilent);
+      auto* message = new CMessage(
+          "The report list of server '" + name_ + "' lacks a needed column; it was not read.",
+          kMessageWarning, kStyleSilent);
       message->Log();
       rtm_delete(table);
       return 1;
@@ -283,8 +283,8 @@ int CExternalServer::RefreshReports(const char* select) {
       def->SetEditable(canEditObject != 0 ? TRUE : FALSE);
       node = CReportBrowseNode::FindByDef(def);
     }
-    if (node != nullptr) common = common == nullptr ? node->Parent()
-                                                    : CBrowseNode::CommonAncestor(common, node);
+    if (node != nullptr)
+      common = common == nullptr ? node->Parent() : CBrowseNode::CommonAncestor(common, node);
     if (select != nullptr && path == select) selectNode = node;
 
     if (results < 0 || CellIsNull(row, results) || node == nullptr) continue;
@@ -358,9 +358,9 @@ int CExternalServer::EditReport(CBrowseNode* node) {
     return 0;
   const std::string reportPath = node->GetReportDef()->Path();
   const char* path = nullptr;
-  const KWBRRC answer = SendMessage(KWBR_EDIT_REPORT, Text(reportPath),
-                                    reinterpret_cast<LONG_PTR>(&path),
-                                    reinterpret_cast<LONG_PTR>(FolderFrame().frameWindow()));
+  const KWBRRC answer =
+      SendMessage(KWBR_EDIT_REPORT, Text(reportPath), reinterpret_cast<LONG_PTR>(&path),
+                  reinterpret_cast<LONG_PTR>(FolderFrame().frameWindow()));
   switch (answer) {
     case 0:
       return 1;
@@ -412,8 +412,7 @@ bool CExternalServer::OwnsCommand(UINT id) const {
   return firstCommand_ != 0 && firstCommand_ <= id && id < firstCommand_ + commandCount_;
 }
 
-void CExternalServer::CommandArguments(std::string& folder, std::string& report,
-                                       bool& one) const {
+void CExternalServer::CommandArguments(std::string& folder, std::string& report, bool& one) const {
   const std::vector<CBrowseNode*> selected = FolderFrame().selectedNodes();
   one = selected.size() == 1;
   folder.clear();
@@ -501,8 +500,9 @@ int CExternalReportBrowseNode::Propose(int message, const std::string& proposed,
                                        bool take) {
   flags = 0;
   if (server_ == nullptr) return 1;
-  const KWBRRC answer = server_->SendMessage(message, reinterpret_cast<LONG_PTR>(reportPath_.c_str()),
-                                             reinterpret_cast<LONG_PTR>(proposed.c_str()));
+  const KWBRRC answer =
+      server_->SendMessage(message, reinterpret_cast<LONG_PTR>(reportPath_.c_str()),
+                           reinterpret_cast<LONG_PTR>(proposed.c_str()));
   if (answer != KWBR_NOT_SUPPORTED) {
     if (take) reportPath_ = StripDisplayPrefix(proposed);
     flags |= 1;

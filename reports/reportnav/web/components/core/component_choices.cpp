@@ -33,7 +33,8 @@ std::string Fill(UINT id, const std::string& value) {
 bool HistoryLine(const CHtmlElement& e, const char* prefix, UINT format, std::string& out) {
   const std::string p = prefix;
   std::string time;
-  if (e.FindAttribute((p + "_TIME").c_str()) < 0 || !e.GetAttributeTimeText((p + "_TIME").c_str(), time))
+  if (e.FindAttribute((p + "_TIME").c_str()) < 0 ||
+      !e.GetAttributeTimeText((p + "_TIME").c_str(), time))
     return false;
   out = Fill(format, time);
   std::string user;
@@ -90,7 +91,8 @@ void CExportStyleChoices::Fill(const ComponentKind* kind, bool insideBody) {
     const HRTMROW row = rtm_nth_row(table_, n);
     if (Number(table_, kColComponent, row) != kind->tag) continue;
     if ((Number(table_, kColHeadElement, row) != 0) == insideBody) continue;
-    const char* text = rtm_is_null(labelColumn, row) ? nullptr : rtm_row_val(labelColumn, row).AsText();
+    const char* text =
+        rtm_is_null(labelColumn, row) ? nullptr : rtm_row_val(labelColumn, row).AsText();
     entries_.push_back({text != nullptr ? text : "", static_cast<long long>(n)});
   }
   if (!entries_.empty()) selection = 0;
@@ -109,7 +111,8 @@ std::string CExportStyleChoices::GetLabel(int index) const {
 
 WORD CExportStyleChoices::GetBaseElement(int index) const {
   if (index < 0 || index >= static_cast<int>(entries_.size()) || table_ == 0) return 0;
-  const HRTMROW row = rtm_nth_row(table_, static_cast<DWORD>(entries_[static_cast<size_t>(index)].data));
+  const HRTMROW row =
+      rtm_nth_row(table_, static_cast<DWORD>(entries_[static_cast<size_t>(index)].data));
   return row != 0 ? static_cast<WORD>(Number(table_, kColBaseElement, row)) : 0;
 }
 
@@ -150,7 +153,8 @@ void CReportComponentChoices::Open(HRTM styleTable) {
     for (report::CReport* open : report::OpenReports()) {
       if (!open->IsCurrentReport() || open->ReportDef() == nullptr) continue;
       for (size_t i = 1; i < reports_.size(); ++i)
-        if (reports_[i].data == static_cast<long long>(reinterpret_cast<std::uintptr_t>(open->ReportDef())))
+        if (reports_[i].data ==
+            static_cast<long long>(reinterpret_cast<std::uintptr_t>(open->ReportDef())))
           reportSelection = static_cast<int>(i);
     }
   } else {
@@ -198,7 +202,8 @@ void CReportComponentChoices::FillProperties() {
     properties_.push_back({1, LoadBrowserString(kStrReport), value, false, false});
   if (element_->GetAttribute("EXPORTED_RESULTSET", value))
     properties_.push_back({2, LoadBrowserString(kStrResultSet), value, true, false});
-  if (element_->FindAttribute("EXPORT_TIME") >= 0 && element_->GetAttributeTimeText("EXPORT_TIME", value))
+  if (element_->FindAttribute("EXPORT_TIME") >= 0 &&
+      element_->GetAttributeTimeText("EXPORT_TIME", value))
     properties_.push_back({3, LoadBrowserString(kStrExported), value, false, false});
   if (element_->GetAttribute("EXPORT_USER", value))
     properties_.push_back({4, LoadBrowserString(kStrUser), value, false, false});
@@ -209,7 +214,8 @@ void CReportComponentChoices::ChooseKind(int index) {
   kindSelection = index;
   kind = &ComponentKindTable()[kinds_[static_cast<size_t>(index)].data];
   styles_.Fill(kind, insideBody_);
-  styles_.selection = label.empty() ? (styles_.Entries().empty() ? -1 : 0) : styles_.FindLabel(label);
+  styles_.selection =
+      label.empty() ? (styles_.Entries().empty() ? -1 : 0) : styles_.FindLabel(label);
   label = styles_.GetLabel(styles_.selection);
   changed = true;
 }

@@ -51,7 +51,8 @@ TEST_F(WebElement, DeletionKeepsOrDeletesContent) {
 }
 
 TEST_F(WebElement, CopiesAndTheirText) {
-  auto page = ParseText("<FOO a=1>x</FOO><!--KW_REPORT_LINES Report=r--><B>in</B><!--/KW_REPORT_LINES-->");
+  auto page =
+      ParseText("<FOO a=1>x</FOO><!--KW_REPORT_LINES Report=r--><B>in</B><!--/KW_REPORT_LINES-->");
   ASSERT_NE(page, nullptr);
   CHtmlElement* foo = page->Root()->FirstChild();
   std::unique_ptr<CHtmlElement> fooCopy(foo->Clone());
@@ -76,9 +77,17 @@ TEST_F(WebElement, References) {
     const char* out;
   };
   const Case decode[] = {
-      {"&amp;lt;", "&lt;"}, {"&x", "x"},      {"&#65", "#65"},     {"&#65;", "A"},
-      {"a&lt;b&gt;", "a<b>"}, {"&nbsp;&copy;", " \xA9"}, {"&#8364;", "\x80"}, {"&#9999;", "?"},
-      {"a\tb\r\nc", "a b  c"}, {"&lt", "lt"}, {"&", ""},
+      {"&amp;lt;", "&lt;"},
+      {"&x", "x"},
+      {"&#65", "#65"},
+      {"&#65;", "A"},
+      {"a&lt;b&gt;", "a<b>"},
+      {"&nbsp;&copy;", " \xA9"},
+      {"&#8364;", "\x80"},
+      {"&#9999;", "?"},
+      {"a\tb\r\nc", "a b  c"},
+      {"&lt", "lt"},
+      {"&", ""},
   };
   for (const Case& c : decode) {
     std::string text = c.in;
@@ -86,7 +95,7 @@ TEST_F(WebElement, References) {
     EXPECT_EQ(text, c.out) << c.in;
   }
   const Case encode[] = {
-      {"a  b<", "a&nbsp;&nbsp;b&lt;"}, {"a b", "a b"}, {"\"q\"", "&quot;q&quot;"},
+      {"a  b<", "a&nbsp;&nbsp;b&lt;"}, {"a b", "a b"},     {"\"q\"", "&quot;q&quot;"},
       {"x & y", "x &amp; y"},          {"\xA9", "&copy;"}, {"a   b", "a&nbsp;&nbsp;&nbsp;b"},
   };
   for (const Case& c : encode) {
@@ -108,7 +117,8 @@ TEST_F(WebElement, Links) {
   std::ofstream(dir / "img" / "a.gif") << "x";
   auto page = ParseText(
       "<A HREF=\"mailto:x@y\">m</A><A HREF=\"http://h/p\">h</A><A HREF=\"c:\\pic.gif\">c</A>"
-      "<IMG SRC=\"img/a.gif\"><IMG SRC=\"img/none.gif\"><A HREF=\"#top\">t</A><A HREF=\"#gone\">g</A>"
+      "<IMG SRC=\"img/a.gif\"><IMG SRC=\"img/none.gif\"><A HREF=\"#top\">t</A><A "
+      "HREF=\"#gone\">g</A>"
       "<A NAME=\"top\">n</A><B>nolink</B>");
   ASSERT_NE(page, nullptr);
   page->folder = dir.string();
@@ -117,8 +127,8 @@ TEST_F(WebElement, Links) {
     DWORD status;
     bool valid;
   };
-  const Expect expect[] = {{1, 0, true}, {1, 0, true}, {2, 4, false}, {2, 0, true},
-                           {2, 4, false}, {3, 0, true}, {3, 2, false}, {0, 1, false}, {0, 1, false}};
+  const Expect expect[] = {{1, 0, true}, {1, 0, true},  {2, 4, false}, {2, 0, true}, {2, 4, false},
+                           {3, 0, true}, {3, 2, false}, {0, 1, false}, {0, 1, false}};
   int i = 0;
   for (CHtmlElement* e = page->Root()->FirstChild(); e != nullptr; e = e->NextSibling(), ++i) {
     ASSERT_LT(i, 9);
@@ -142,7 +152,9 @@ TEST_F(WebElement, ListTextsAndRuns) {
   auto empty = ParseText("");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(ElementListTexts(*empty), std::vector<std::string>{"[any]"});
-  auto page = ParseText("<TABLE><TR><TD>x</TABLE><B>b</B><!--KW_REPORT_LINES--><!--/KW_REPORT_LINES--><A HREF=x>y</A>");
+  auto page = ParseText(
+      "<TABLE><TR><TD>x</TABLE><B>b</B><!--KW_REPORT_LINES--><!--/KW_REPORT_LINES--><A "
+      "HREF=x>y</A>");
   EXPECT_EQ(ElementListTexts(*page),
             (std::vector<std::string>{"[any]", "A", "Result lines", "TABLE", "TD", "TR"}));
   // A run: the text-like siblings around the text (P is text-like too).

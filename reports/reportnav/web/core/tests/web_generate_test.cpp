@@ -16,9 +16,11 @@ class WebGenerate : public ::testing::Test {
  protected:
   void SetUp() override {
     Unattended();
-    page_ = ParseText("<BODY><!--KW_REPORT_LINES REPORT=r--><B>old</B><!--/KW_REPORT_LINES--></BODY>");
+    page_ =
+        ParseText("<BODY><!--KW_REPORT_LINES REPORT=r--><B>old</B><!--/KW_REPORT_LINES--></BODY>");
     ASSERT_NE(page_, nullptr);
-    component_ = static_cast<CKwElement*>(page_->FindComponent(kTagKwReportLines, nullptr, nullptr, 0));
+    component_ =
+        static_cast<CKwElement*>(page_->FindComponent(kTagKwReportLines, nullptr, nullptr, 0));
     ASSERT_NE(component_, nullptr);
   }
   void UseStyle(const std::string& html) {
@@ -103,8 +105,9 @@ TEST_F(WebGenerate, NothingComesOfAMarkerThatNeverComes) {
 }
 
 TEST_F(WebGenerate, LinksCollectTheirPieces) {
-  UseStyle("<!--KW_LINK HREF=\"page ITEM_VALUE .htm\" ANCHORNAME=\"ITEM_VALUE\"-->"
-           "<A HREF=\"*\" NAME=\"*\">KWX=ITEM_VALUE</A><!--/KW_LINK-->");
+  UseStyle(
+      "<!--KW_LINK HREF=\"page ITEM_VALUE .htm\" ANCHORNAME=\"ITEM_VALUE\"-->"
+      "<A HREF=\"*\" NAME=\"*\">KWX=ITEM_VALUE</A><!--/KW_LINK-->");
   ExportValues values;
   values.text = "42";
   EXPECT_EQ(component_->Generate(kItemValue, values), 0);

@@ -55,7 +55,8 @@ TEST_F(WebPageTest, DefaultTemplateFromTheResource) {
   CHtmlElement* templ = page->FindElement(kTagKwTemplate, 0);
   ASSERT_NE(templ, nullptr);
   EXPECT_NE(templ->GetDescription(), nullptr);
-  auto* component = static_cast<CKwElement*>(page->FindComponent(kTagKwReportLines, nullptr, nullptr, 1));
+  auto* component =
+      static_cast<CKwElement*>(page->FindComponent(kTagKwReportLines, nullptr, nullptr, 1));
   ASSERT_NE(component, nullptr);
   ASSERT_NE(component->StylePage(), nullptr);  // the shipped style
   EXPECT_EQ(component->startEvent, 9);
@@ -84,9 +85,11 @@ TEST_F(WebPageTest, StyleFilesStayInTheirFolder) {
     std::string name;
     bool loaded;
   };
-  const Case cases[] = {{"t.etm", true}, {"../s.etm", false}, {outside, false}, {"none.etm", false}};
+  const Case cases[] = {
+      {"t.etm", true}, {"../s.etm", false}, {outside, false}, {"none.etm", false}};
   for (const Case& c : cases) {
-    auto page = ParseText("<!--KW_REPORT_LINES EXPORT_STYLE=\"" + c.name + "\"--><!--/KW_REPORT_LINES-->");
+    auto page =
+        ParseText("<!--KW_REPORT_LINES EXPORT_STYLE=\"" + c.name + "\"--><!--/KW_REPORT_LINES-->");
     ASSERT_NE(page, nullptr) << c.name;
     auto* component = static_cast<CKwElement*>(page->Root()->FirstChild());
     EXPECT_EQ(component->StylePage() != nullptr, c.loaded) << c.name;

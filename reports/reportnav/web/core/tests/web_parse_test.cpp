@@ -203,7 +203,8 @@ TEST_F(WebParse, WrittenPagesReadBackTheSame) {
     EXPECT_EQ(thrice, twice);
   }
   // A page of blocks without trailing text reads back the same at once.
-  auto blocks = ParseText("<HTML><BODY><TABLE><TR><TD>1</TD></TR></TABLE><P>x <B>y</B></BODY></HTML>");
+  auto blocks =
+      ParseText("<HTML><BODY><TABLE><TR><TD>1</TD></TR></TABLE><P>x <B>y</B></BODY></HTML>");
   std::string text;
   blocks->GetHtml(nullptr, text);
   EXPECT_EQ(DumpPage(*ParseText(text)), DumpPage(*blocks));
@@ -257,7 +258,8 @@ TEST_F(WebParse, Tables) {
 TEST_F(WebParse, NamesThatWouldNotReadBack) {
   // "< !x>" would be written "<!x>", which is no tag: refused when read.
   EXPECT_EQ(ParseText("< !x>a"), nullptr);
-  for (const char* bad : {"< /x>a", "<\"!x\">a", "<\"\">a"}) EXPECT_EQ(ParseText(bad), nullptr) << bad;
+  for (const char* bad : {"< /x>a", "<\"!x\">a", "<\"\">a"})
+    EXPECT_EQ(ParseText(bad), nullptr) << bad;
   EXPECT_EQ(ParseText(std::string("<B a\0b=1>x", 11)), nullptr);
   EXPECT_EQ(ParseText(std::string("<!--KW_PAGE A\0=1-->", 20)), nullptr);
   ASSERT_NE(ParseText(std::string("<B>a\0b</B>", 11)), nullptr);  // text may hold one

@@ -1,9 +1,9 @@
 // Web sites: classification and order of the members, the site file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 
 #include "platform/core/testing/test_env.h"
 
@@ -34,12 +34,14 @@ class WebSiteTest : public ::testing::Test {
     return path.string();
   }
   std::string Template(const std::string& file, const std::string& name, long mtime = 0) {
-    return Write(file, "<TITLE>" + name + "</TITLE><!--KW_TEMPLATE NAME=\"" + name + "\"-->", mtime);
+    return Write(file, "<TITLE>" + name + "</TITLE><!--KW_TEMPLATE NAME=\"" + name + "\"-->",
+                 mtime);
   }
   std::string Exported(const std::string& file, const std::string& title, const std::string& templ,
                        long exportTime) {
     return Write(file, "<TITLE>" + title + "</TITLE><!--KW_TEMPLATE NAME=\"x\" PATH=\"" + templ +
-                           "\"--><!--KW_PAGE EXPORT_TIME=\"" + std::to_string(exportTime) + "\"-->");
+                           "\"--><!--KW_PAGE EXPORT_TIME=\"" + std::to_string(exportTime) +
+                           "\"-->");
   }
   static std::string Order(const CWebSite& site) {
     std::string out;
@@ -148,7 +150,8 @@ TEST_F(WebSiteTest, FailuresLeaveTheOpenSite) {
   Messages().clear();
   EXPECT_FALSE(site.Load((dir_ / "none.bsm").c_str()));
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back(), "Error opening site-map file '" + (dir_ / "none.bsm").string() + "'");
+  EXPECT_EQ(Messages().back(),
+            "Error opening site-map file '" + (dir_ / "none.bsm").string() + "'");
   const std::string junk = Write("junk.bsm", "not a table at all");
   Messages().clear();
   EXPECT_FALSE(site.Load(junk.c_str()));
@@ -180,7 +183,8 @@ TEST_F(WebSiteTest, FailuresLeaveTheOpenSite) {
   EXPECT_EQ(Messages().back().rfind("Error opening site-map file '", 0), 0u);
   // A write that fails half way: a file-size limit, in a child process.
   std::string output;
-  EXPECT_EQ(pm::test::RunTestInChild("WebSiteTest.DISABLED_WriteFailureAlone", 16, &output), 0) << output;
+  EXPECT_EQ(pm::test::RunTestInChild("WebSiteTest.DISABLED_WriteFailureAlone", 16, &output), 0)
+      << output;
 }
 
 // Run by the test above in a child whose files cannot grow beyond 16 bytes.
@@ -189,6 +193,7 @@ TEST_F(WebSiteTest, DISABLED_WriteFailureAlone) {
   full.modified = true;
   EXPECT_FALSE(full.Save());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back(), "Error writing site-map file '" + (dir_ / "full.bsm").string() + "'");
+  EXPECT_EQ(Messages().back(),
+            "Error writing site-map file '" + (dir_ / "full.bsm").string() + "'");
   EXPECT_TRUE(full.modified);
 }

@@ -22,9 +22,7 @@ inline std::vector<std::string>& Messages() {
 // Messages go to the host's call-back only, never into a box.
 inline void Unattended() {
   pm::reportnav::Browser().flags = KWBR_UNATTENDED;
-  pm::reportnav::Browser().messageProc = [](const char* text) {
-    Messages().emplace_back(text);
-  };
+  pm::reportnav::Browser().messageProc = [](const char* text) { Messages().emplace_back(text); };
   Messages().clear();
 }
 

@@ -49,7 +49,8 @@ std::vector<LinkProperty> CLinkChoices::Properties(const CHtmlElement* element) 
   std::string text;
   GetLinkTypeText(type, text);
   out.push_back({2, LoadBrowserString(kStrType), text, false, false});
-  if (element->GetDisplayText(text)) out.push_back({3, LoadBrowserString(kStrText), text, true, false});
+  if (element->GetDisplayText(text))
+    out.push_back({3, LoadBrowserString(kStrText), text, true, false});
   if (status != 0) {
     GetLinkStatusText(status, text);
     out.push_back({9, LoadBrowserString(kStrStatus), text, true, true});
@@ -57,7 +58,10 @@ std::vector<LinkProperty> CLinkChoices::Properties(const CHtmlElement* element) 
   return out;
 }
 
-std::string CLinkChoices::Caption() const { return page_.folder + "/" + page_.fileTitle + (page_.extension.empty() ? "" : "." + page_.extension); }
+std::string CLinkChoices::Caption() const {
+  return page_.folder + "/" + page_.fileTitle +
+         (page_.extension.empty() ? "" : "." + page_.extension);
+}
 
 std::string CLinkChoices::Base() const {
   std::string href;
@@ -65,11 +69,13 @@ std::string CLinkChoices::Base() const {
   return href;
 }
 
-void CLinkChoices::SetDisposition(const CHtmlElement* element, WORD action, const std::string& text) {
+void CLinkChoices::SetDisposition(const CHtmlElement* element, WORD action,
+                                  const std::string& text) {
   dispositions_[element] = {action, text};
 }
 
-bool CLinkChoices::GetDisposition(const CHtmlElement* element, WORD& action, std::string& text) const {
+bool CLinkChoices::GetDisposition(const CHtmlElement* element, WORD& action,
+                                  std::string& text) const {
   const auto it = dispositions_.find(element);
   if (it == dispositions_.end()) return false;
   action = it->second.first;

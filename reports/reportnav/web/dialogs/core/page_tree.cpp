@@ -50,7 +50,8 @@ void CWebPageTreeRows::InsertRow(CHtmlElement* element) {
 void CWebPageTreeRows::ShowElement(CHtmlElement* element) {
   if (element == nullptr || !element->IsListed()) return;
   if (!element->HasFlags(kElemShownInTree)) {
-    for (CHtmlElement* a = element->Parent(); a != nullptr && a->Parent() != nullptr; a = a->Parent()) {
+    for (CHtmlElement* a = element->Parent(); a != nullptr && a->Parent() != nullptr;
+         a = a->Parent()) {
       if (a->HasFlags(kElemShownInTree) && a->HasFlags(kElemExpanded)) break;
       if (!a->RowHas(kTagTextLevel)) {
         a->SetFlags(kElemExpanded, true);
@@ -66,14 +67,16 @@ void CWebPageTreeRows::ShowElement(CHtmlElement* element) {
 void CWebPageTreeRows::ShowChildren(CHtmlElement* element) {
   const int level = element->GetIndent();
   const int depth = element->GetDepth();
-  for (CHtmlElement* e = element->GetNext(); e != nullptr && e->GetDepth() > depth; e = e->GetNext())
+  for (CHtmlElement* e = element->GetNext(); e != nullptr && e->GetDepth() > depth;
+       e = e->GetNext())
     if (e->GetIndent() == level + 1 && !e->HasFlags(kElemShownInTree)) ShowElement(e);
 }
 
 void CWebPageTreeRows::HideElement(CHtmlElement* element) {
   if (element == nullptr) return;
   const int depth = element->GetDepth();
-  for (CHtmlElement* e = element->GetNext(); e != nullptr && e->GetDepth() > depth; e = e->GetNext()) {
+  for (CHtmlElement* e = element->GetNext(); e != nullptr && e->GetDepth() > depth;
+       e = e->GetNext()) {
     const int at = IndexOfElement(e);
     if (at >= 0) rows_.erase(rows_.begin() + at);
     e->SetFlags(kElemShownInTree, false);
@@ -87,7 +90,8 @@ void CWebPageTreeRows::Toggle(CHtmlElement* element) {
   if (element == nullptr || !element->HasNonTextChildren()) return;
   if (element->HasFlags(kElemExpanded)) {
     const int depth = element->GetDepth();
-    for (CHtmlElement* e = element->GetNext(); e != nullptr && e->GetDepth() > depth; e = e->GetNext()) {
+    for (CHtmlElement* e = element->GetNext(); e != nullptr && e->GetDepth() > depth;
+         e = e->GetNext()) {
       const int at = IndexOfElement(e);
       if (at >= 0) rows_.erase(rows_.begin() + at);
       e->SetFlags(kElemShownInTree, false);
@@ -198,14 +202,16 @@ CHtmlElement* CWebPageTreeRows::DeleteElement(CHtmlElement* element) {
   }
   Resync();
   if (page_ != nullptr) page_->modified = 1;
-  for (CHtmlElement* e = before != nullptr ? before->GetNext() : (page_ != nullptr ? page_->Root() : nullptr);
+  for (CHtmlElement* e = before != nullptr ? before->GetNext()
+                                           : (page_ != nullptr ? page_->Root() : nullptr);
        e != nullptr; e = e->GetNext())
     if (e->HasFlags(kElemShownInTree)) return e;
   return page_ != nullptr ? page_->Root() : nullptr;
 }
 
 CHtmlElement* CWebPageTreeRows::Drop(CHtmlElement* dragged, CHtmlElement* target, bool copying) {
-  if (dragged == nullptr || target == nullptr || !CanDrop(*dragged, *target, copying)) return nullptr;
+  if (dragged == nullptr || target == nullptr || !CanDrop(*dragged, *target, copying))
+    return nullptr;
   CHtmlElement* shown = dragged;
   if (dragged->RowHas(kTagTextLike)) {
     // A text run always moves, whole.
@@ -221,7 +227,8 @@ CHtmlElement* CWebPageTreeRows::Drop(CHtmlElement* dragged, CHtmlElement* target
     shown = dragged->CloneTree();
     const int depth = shown->GetDepth();
     shown->SetFlags(kElemShownInTree, false);
-    for (CHtmlElement* e = shown->GetNext(); e != nullptr && e->GetDepth() > depth; e = e->GetNext())
+    for (CHtmlElement* e = shown->GetNext(); e != nullptr && e->GetDepth() > depth;
+         e = e->GetNext())
       e->SetFlags(kElemShownInTree, false);
     target->InsertBehind(shown);
   } else {
@@ -235,7 +242,8 @@ CHtmlElement* CWebPageTreeRows::Drop(CHtmlElement* dragged, CHtmlElement* target
 }
 
 CHtmlElement* FindNextInPage(CWebPage& page, WORD kind, const std::string& text) {
-  const bool any = text.empty() || CompareNoCase(text.c_str(), LoadBrowserString(kStrAnyText).c_str()) == 0;
+  const bool any =
+      text.empty() || CompareNoCase(text.c_str(), LoadBrowserString(kStrAnyText).c_str()) == 0;
   page.AddToHistory(any ? nullptr : text.c_str());
   const char* current = page.GetCurrentHistoryItem();
   const std::string search = any || current == nullptr ? std::string() : current;
@@ -255,8 +263,9 @@ CHtmlElement* FindNextInPage(CWebPage& page, WORD kind, const std::string& text)
 
 bool AsksForTemplate(const CWebPage& page) { return page.HasComponents() && !page.IsTemplate(); }
 
-PageFinish FinishPageEdit(CWebPage& page,
-                          const std::function<bool(const std::string& proposed, std::string& chosen)>& saveAs) {
+PageFinish FinishPageEdit(
+    CWebPage& page,
+    const std::function<bool(const std::string& proposed, std::string& chosen)>& saveAs) {
   if (!page.modified) return PageFinish::kClose;
   std::string folder = page.folder;
   if (folder.empty()) folder = BrowserApp().GetProfileString(kSaveFolderKey);
@@ -264,7 +273,8 @@ PageFinish FinishPageEdit(CWebPage& page,
   std::string chosen;
   if (!saveAs || !saveAs(proposed, chosen) || chosen.empty()) return PageFinish::kStayOpen;
   const size_t slash = chosen.find_last_of("/\\");
-  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += ".htm";
+  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+    chosen += ".htm";
   const int links = page.CheckLinks();
   if (links == 2) return PageFinish::kCancelled;
   // A page that could not be written stays open, unsaved changes and all.

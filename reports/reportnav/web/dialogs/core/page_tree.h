@@ -81,8 +81,9 @@ enum class PageFinish {
 // dialog (proposed path in, chosen path out), ".htm" added to a name
 // without a dot, its links checked, then written; the folder is
 // remembered as "web-page save folder".
-PageFinish FinishPageEdit(CWebPage& page,
-                          const std::function<bool(const std::string& proposed, std::string& chosen)>& saveAs);
+PageFinish FinishPageEdit(
+    CWebPage& page,
+    const std::function<bool(const std::string& proposed, std::string& chosen)>& saveAs);
 // Whether OK asks to make the page a template (it has components and no
 // KW_TEMPLATE element).
 bool AsksForTemplate(const CWebPage& page);

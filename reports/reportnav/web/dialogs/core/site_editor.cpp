@@ -54,10 +54,13 @@ void CRecentSites::Load() {
 
 void CRecentSites::Store() const {
   for (size_t i = 0; i < kRecentSiteCount; ++i)
-    BrowserApp().WriteProfileString(RecentKey(i).c_str(), i < entries_.size() ? entries_[i].c_str() : "");
+    BrowserApp().WriteProfileString(RecentKey(i).c_str(),
+                                    i < entries_.size() ? entries_[i].c_str() : "");
 }
 
-std::string CRecentSites::NameOf(const std::string& entry) { return entry.substr(0, entry.find('^')); }
+std::string CRecentSites::NameOf(const std::string& entry) {
+  return entry.substr(0, entry.find('^'));
+}
 
 std::string CRecentSites::PathOf(const std::string& entry) {
   const size_t mark = entry.find('^');

@@ -34,7 +34,8 @@ TEST(ComponentDialogTest, AnUnchangedComponentKeepsOkDisabled) {
   for (const char* label : {"Rows", "Plain rows"})
     std::ofstream(data / (std::string(label) + ".etm"))
         << "<!--KW_STYLE_TEMPLATE LABEL=\"" << label
-        << "\" COMPONENT=\"KW_RESULT_SET_TABLE\" EXPORT_ITEM=\"RESULT_SET_TABLE\"--><TABLE></TABLE>";
+        << "\" COMPONENT=\"KW_RESULT_SET_TABLE\" "
+           "EXPORT_ITEM=\"RESULT_SET_TABLE\"--><TABLE></TABLE>";
   new CReportDef("s", "Sales", "select 1", "");
   CHtmlString source(
       "<HTML><BODY><!--KW_RESULT_SET_TABLE EXPORT_STYLE=\"Rows\" REPORT=\"Sales\" "

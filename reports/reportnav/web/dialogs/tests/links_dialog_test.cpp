@@ -14,8 +14,8 @@
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
-#include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/core/web_calls.h"
+#include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
 #include "reports/reportnav/web/dialogs/web_dialogs_install.h"
 
@@ -30,7 +30,7 @@ class LinksDialogTest : public ::testing::Test {
   void SetUp() override {
     pm::platform::JoinResourceChain(BrowserModule());
     BrowserApp().InitInstance();
-  BrowserApp().SetDataFolder(pm::test::TempDir().string());
+    BrowserApp().SetDataFolder(pm::test::TempDir().string());
     const fs::path folder = pm::test::TempDir() / "site";
     fs::create_directories(folder);
     std::ofstream(folder / "there.htm") << "<HTML></HTML>";

@@ -17,15 +17,15 @@
 #include <memory>
 
 #include "platform/core/resources.h"
-#include "platform/gdi/wingdi.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_menu.h"
+#include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "platform/qt/qt_menu.h"
-#include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
@@ -139,8 +139,8 @@ TEST_F(PageEditDialogTest, DragAndDropMovesAndCopiesThroughTheBroker) {
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       // Moves with the left button held and the keys down.
       const auto move = [&](QPoint p) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton,
-                          Qt::LeftButton, keys);
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)),
+                          Qt::NoButton, Qt::LeftButton, keys);
         QApplication::sendEvent(viewport, &event);
       };
       QTest::mousePress(viewport, Qt::LeftButton, keys, QPoint(x, y(a)));
@@ -159,15 +159,17 @@ TEST_F(PageEditDialogTest, DragAndDropMovesAndCopiesThroughTheBroker) {
     EXPECT_EQ(dlg.DraggedElement(), nullptr) << "the drag ended";
     drag("TABLE", "BODY", {});
     EXPECT_NE(page_->modified, 0);
-    EXPECT_EQ(RowOf(dlg, "TABLE"), RowOf(dlg, "BODY") + 1) << "first among the open BODY's children";
+    EXPECT_EQ(RowOf(dlg, "TABLE"), RowOf(dlg, "BODY") + 1)
+        << "first among the open BODY's children";
     CHtmlElement* table = dlg.Tree().Rows()[static_cast<size_t>(RowOf(dlg, "TABLE"))];
     ASSERT_NE(table->Parent(), nullptr);
     EXPECT_EQ(table->Parent()->Name(), "BODY");
     page_->modified = 0;
     // DIV closed, then dragged onto itself: moving is refused, copying is not.
     open("DIV");
-    const int divs = static_cast<int>(std::count_if(dlg.Tree().Rows().begin(), dlg.Tree().Rows().end(),
-                                                    [](CHtmlElement* e) { return e->Name() == "DIV"; }));
+    const int divs =
+        static_cast<int>(std::count_if(dlg.Tree().Rows().begin(), dlg.Tree().Rows().end(),
+                                       [](CHtmlElement* e) { return e->Name() == "DIV"; }));
     drag("DIV", "DIV", {});
     EXPECT_EQ(page_->modified, 0) << "moving onto itself is refused";
     drag("DIV", "DIV", Qt::ControlModifier);
@@ -273,9 +275,8 @@ TEST_F(PageEditDialogTest, DeleteBeepsOnStructuralRowsAndOkSavesOnlyAChangedPage
     ++saves;
     return false;
   });
-  pm::platform::ui::SetDialogDriver([&](QDialog&) {
-    QTest::mouseClick(again.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
-  });
+  pm::platform::ui::SetDialogDriver(
+      [&](QDialog&) { QTest::mouseClick(again.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton); });
   EXPECT_EQ(again.DoModal(), IDOK);
   EXPECT_EQ(saves, 1);
   EXPECT_TRUE(box_->Calls().empty());
@@ -304,8 +305,8 @@ TEST_F(PageEditDialogTest, EditHtmlReplacesTheRangeAndTheMenuInsertsAComponent) 
   const fs::path data = pm::test::TempDir() / "styles";
   fs::create_directories(data);
   BrowserApp().SetDataFolder(data.string());
-  std::ofstream(data / "rows.etm")
-      << "<!--KW_STYLE_TEMPLATE LABEL=\"Rows\" COMPONENT=\"KW_REPORT_LINES\" EXPORT_ITEM=\"GRID\"-->";
+  std::ofstream(data / "rows.etm") << "<!--KW_STYLE_TEMPLATE LABEL=\"Rows\" "
+                                      "COMPONENT=\"KW_REPORT_LINES\" EXPORT_ITEM=\"GRID\"-->";
   CHtmlElement* heading = nullptr;
   for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
     if (e->Name() == "H1") heading = e;
@@ -460,7 +461,8 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     const int body = RowOf(dlg, "BODY");
     ASSERT_GE(body, 0);
     const RECT mark = tree.MarkRect(body);
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint((mark.left + mark.right) / 2, rect(body).center().y()));
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      QPoint((mark.left + mark.right) / 2, rect(body).center().y()));
     Pump();
     const int h1 = RowOf(dlg, "H1");
     int component = -1, comment = -1;
@@ -473,12 +475,15 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     ASSERT_GE(comment, 0);
     QImage shot = viewport->grab().toImage();
     dlg.GetWidget()->grab().save("/tmp/web_page_edit_rows.png");
-    viewport->grab().scaled(viewport->width() * 3, viewport->height() * 3).save("/tmp/web_page_edit_rows_x3.png");
+    viewport->grab()
+        .scaled(viewport->width() * 3, viewport->height() * 3)
+        .save("/tmp/web_page_edit_rows_x3.png");
     // The lines: HEAD's column runs on down to BODY, and BODY's children
     // hang from a line under BODY's icon.
     const int head = RowOf(dlg, "HEAD");
     const int column1 = (tree.MarkRect(head).left + tree.MarkRect(head).right) / 2;
-    EXPECT_GT(DarkPixels(shot, QRect(column1 - 1, rect(head).bottom() - 4, 3, 4)), 0) << "HEAD down to BODY";
+    EXPECT_GT(DarkPixels(shot, QRect(column1 - 1, rect(head).bottom() - 4, 3, 4)), 0)
+        << "HEAD down to BODY";
     EXPECT_GT(DarkPixels(shot, QRect(column1 - 1, rect(body).top(), 3, 4)), 0) << "BODY up to HEAD";
     const RECT h1Label = tree.LabelRect(h1);
     EXPECT_GT(DarkPixels(shot, QRect(h1Label.left - 40, rect(h1).center().y() - 1, 18, 3)), 0)
@@ -499,17 +504,19 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     const auto drag = [&](int row, int x, int to) {
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(x, rect(row).center().y()));
-      for (const QPoint p : {QPoint(x + 8, rect(row).center().y()), QPoint(x + 8, rect(to).center().y()),
-                             QPoint(x + 10, rect(to).center().y())}) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton,
-                          Qt::LeftButton, {});
+      for (const QPoint p :
+           {QPoint(x + 8, rect(row).center().y()), QPoint(x + 8, rect(to).center().y()),
+            QPoint(x + 10, rect(to).center().y())}) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)),
+                          Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(viewport, &event);
       }
     };
     EXPECT_GT(h1Label.right, h1Label.left);
     drag(h1, h1Label.right + 12, component);
     EXPECT_EQ(dlg.DraggedElement(), nullptr) << "the text after the label is no handle";
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(h1Label.right + 22, rect(component).center().y()));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                        QPoint(h1Label.right + 22, rect(component).center().y()));
     Pump();
     drag(h1, h1Label.left + 3, component);
     EXPECT_NE(dlg.DraggedElement(), nullptr) << "the label is";
@@ -520,9 +527,11 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     const QRect bar(target.right() - 60, target.bottom() - 1, 50, 2);
     EXPECT_GT(DarkPixels(shot, bar), 20) << "the bar along the row's bottom edge";
     EXPECT_EQ(DarkPixels(shot, bar.translated(0, -6)), 0) << "only there";
-    EXPECT_EQ(DarkPixels(shot, QRect(rect(comment).right() - 60, rect(comment).bottom() - 1, 50, 2)), 0)
+    EXPECT_EQ(
+        DarkPixels(shot, QRect(rect(comment).right() - 60, rect(comment).bottom() - 1, 50, 2)), 0)
         << "not on the other rows";
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(h1Label.left + 13, target.center().y()));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                        QPoint(h1Label.left + 13, target.center().y()));
     Pump();
     EXPECT_EQ(tree.DropRow(), -1) << "the bar goes with the drag";
     EXPECT_NE(page->modified, 0) << "H1 dropped after the component";
@@ -549,7 +558,8 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     EXPECT_EQ(tree.TipItem(), commentRow);
     QWidget* tip = tree.TipWindow()->GetWidget();
     ASSERT_NE(tip, nullptr);
-    EXPECT_GT(tip->width(), viewport->width() - tree.LabelLeft(commentRow)) << "wider than what shows";
+    EXPECT_GT(tip->width(), viewport->width() - tree.LabelLeft(commentRow))
+        << "wider than what shows";
     EXPECT_EQ(tip->geometry().left() + 1,
               viewport->mapToGlobal(QPoint(tree.LabelLeft(commentRow), 0)).x())
         << "laid over the row's content";
@@ -560,8 +570,9 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     EXPECT_FALSE(tree.IsTipShowing()) << "gone when the pointer leaves it";
     // The selected row, as drawn, is where Find Next goes on from.
     const auto select = [&](const char* name) {
-      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(tree.LabelLeft(RowOf(dlg, name)) + 2,
-                                                            rect(RowOf(dlg, name)).center().y()));
+      QTest::mouseClick(
+          viewport, Qt::LeftButton, {},
+          QPoint(tree.LabelLeft(RowOf(dlg, name)) + 2, rect(RowOf(dlg, name)).center().y()));
       (void)viewport->grab();
     };
     const WORD h1Tag = dlg.Tree().Rows()[static_cast<size_t>(RowOf(dlg, "H1"))]->TagId();

@@ -7,8 +7,8 @@
 #include <QMenuBar>
 #include <cstdio>
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 #include <filesystem>
@@ -85,7 +85,7 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   // Page; Save and Rebuild are off while the site is unchanged.
   CToolBar& bar = frame->ToolBar();
   ASSERT_EQ(bar.GetCount(), 7);
-  const UINT buttons[] = {ID_SITE_NEW, ID_SITE_OPEN, ID_SITE_SAVE, ID_SITE_REBUILD,
+  const UINT buttons[] = {ID_SITE_NEW,  ID_SITE_OPEN,        ID_SITE_SAVE,       ID_SITE_REBUILD,
                           ID_SEPARATOR, ID_SITE_INSERT_PAGE, ID_SITE_REMOVE_PAGE};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(bar.GetItemID(i), buttons[i]) << i;
   bar.OnUpdateCmdUI(frame, TRUE);
@@ -145,8 +145,9 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   // A title cut off at the tree's right edge: a slow move over it shows it
   // whole in a tip laid over the row.
   {
-    std::ofstream(dir / "long.htm") << "<TITLE>A page whose title runs on well past the right edge of the "
-                                       "page tree of the editor</TITLE>";
+    std::ofstream(dir / "long.htm")
+        << "<TITLE>A page whose title runs on well past the right edge of the "
+           "page tree of the editor</TITLE>";
     frame->openDialog = [&](const std::string&, std::string& chosen) {
       chosen = (dir / "long.htm").string();
       return true;
@@ -164,7 +165,8 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
     ASSERT_TRUE(frame->Tree().IsTipShowing());
     EXPECT_EQ(frame->Tree().TipItem(), longRow);
     QWidget* tip = frame->Tree().TipWindow()->GetWidget();
-    EXPECT_GT(tip->geometry().right(), vp->mapToGlobal(QPoint(vp->width(), 0)).x()) << "past the edge";
+    EXPECT_GT(tip->geometry().right(), vp->mapToGlobal(QPoint(vp->width(), 0)).x())
+        << "past the edge";
     tip->grab().save("/tmp/web_site_editor_tip.png");
     // Over a title that fits: none.
     const QPoint fits(40, list->visualItemRect(list->item(longRow == 0 ? 1 : 0)).center().y());
@@ -208,7 +210,8 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   // The window's place and size came back with the next editor.
   int l = 0, t = 0, r = 0, b = 0;
   ASSERT_EQ(std::sscanf(BrowserApp().GetProfileString("web-site editor position").c_str(),
-                        "%d,%d,%d,%d", &l, &t, &r, &b), 4)
+                        "%d,%d,%d,%d", &l, &t, &r, &b),
+            4)
       << BrowserApp().GetProfileString("web-site editor position");
   EXPECT_EQ(r - l, 700);
   EXPECT_EQ(b - t, 400);

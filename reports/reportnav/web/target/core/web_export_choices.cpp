@@ -89,14 +89,13 @@ void CWebExportChoices::Open() {
   templates.push_back({LoadBrowserString(kStrDefaultTemplate), -1});
   if (job_ != nullptr) {
     RtmValue options;
-    presentation = (job_->GetProfileValue(print::kProfileOptions, options) ? options.low
-                                                                            : job_->Options()) &
-                   kPresentationBits;
+    presentation =
+        (job_->GetProfileValue(print::kProfileOptions, options) ? options.low : job_->Options()) &
+        kPresentationBits;
   }
   const int presentationColumn =
       rtm_col_exists(history_, kColPresentation) ? rtm_col_index(history_, kColPresentation) : -1;
-  for (HRTMROW row = LastRow(history_); row != 0;
-       row = rtm_row_prev(history_, row)) {
+  for (HRTMROW row = LastRow(history_); row != 0; row = rtm_row_prev(history_, row)) {
     std::string text;
     if (hasReportName && Cell(history_, kColPageReport, row, text) && text == reportName) {
       if (defaultRow == 0 && presentationColumn >= 0 && !rtm_is_null(presentationColumn, row) &&
@@ -221,7 +220,8 @@ void CWebExportChoices::ApplyFileEntry(int index) {
     siteSelection = FindSite(siteName);
   }
   std::string text;
-  CHtmlElement* stamp = existingPage != nullptr ? existingPage->FindElement(kTagKwPage, 0) : nullptr;
+  CHtmlElement* stamp =
+      existingPage != nullptr ? existingPage->FindElement(kTagKwPage, 0) : nullptr;
   if (stamp != nullptr && stamp->GetAttribute("DESCRIPTION", text) && !text.empty())
     description = text;
   else

@@ -35,9 +35,8 @@ class CWebExportChoices {
  public:
   // The file dialogs the template chooser needs: (proposed path, filter,
   // save) -> the chosen path, false when cancelled.
-  using FileDialog =
-      std::function<bool(const std::string& proposed, const std::string& filter, bool save,
-                         std::string& chosen)>;
+  using FileDialog = std::function<bool(const std::string& proposed, const std::string& filter,
+                                        bool save, std::string& chosen)>;
 
   CWebExportChoices(CWebTarget& target, print::CPrintJob* job);
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/core/liveness_lock.h"
 #include "platform/core/lfile.h"
+#include "platform/core/liveness_lock.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/safe_file.h"
@@ -30,19 +30,19 @@ struct ColumnSpec {
 };
 
 const ColumnSpec kHistoryColumns[] = {
-    {kColPageTitle, RTM_COL_STRING, false},     {kColPageReport, RTM_COL_STRING, false},
-    {kColPresentation, RTM_COL_LONG, false},    {kColHtmlPath, RTM_COL_STRING, false},
-    {kColTemplateName, RTM_COL_STRING, true},   {kColTemplatePath, RTM_COL_STRING, true},
-    {kColSiteName, RTM_COL_STRING, true},       {kColSitePath, RTM_COL_STRING, true},
-    {kColExportDate, RTM_COL_STRING, false},    {kColPageDescription, RTM_COL_STRING, true},
+    {kColPageTitle, RTM_COL_STRING, false},   {kColPageReport, RTM_COL_STRING, false},
+    {kColPresentation, RTM_COL_LONG, false},  {kColHtmlPath, RTM_COL_STRING, false},
+    {kColTemplateName, RTM_COL_STRING, true}, {kColTemplatePath, RTM_COL_STRING, true},
+    {kColSiteName, RTM_COL_STRING, true},     {kColSitePath, RTM_COL_STRING, true},
+    {kColExportDate, RTM_COL_STRING, false},  {kColPageDescription, RTM_COL_STRING, true},
 };
 
 const ColumnSpec kStyleColumns[] = {
-    {kColLabel, RTM_COL_STRING, false},        {kColComponent, RTM_COL_LONG, false},
-    {kColExportItem, RTM_COL_STRING, false},   {kColText, RTM_COL_STRING, false},
-    {kColDescription, RTM_COL_STRING, true},   {kColHeadElement, RTM_COL_LONG, false},
-    {kColBaseElement, RTM_COL_LONG, false},    {kColBaseTemplate, RTM_COL_STRING, true},
-    {kColDate, RTM_COL_TIME, false},           {kColUser, RTM_COL_STRING, true},
+    {kColLabel, RTM_COL_STRING, false},      {kColComponent, RTM_COL_LONG, false},
+    {kColExportItem, RTM_COL_STRING, false}, {kColText, RTM_COL_STRING, false},
+    {kColDescription, RTM_COL_STRING, true}, {kColHeadElement, RTM_COL_LONG, false},
+    {kColBaseElement, RTM_COL_LONG, false},  {kColBaseTemplate, RTM_COL_STRING, true},
+    {kColDate, RTM_COL_TIME, false},         {kColUser, RTM_COL_STRING, true},
 };
 
 template <size_t N>
@@ -160,7 +160,8 @@ bool ReadStyleFile(HRTM table, const std::string& file) {
   std::string html;
   page->GetHtml(nullptr, html);
   set(kColText, RtmValue::Text(html.c_str()));
-  if (style->GetAttribute("DESCRIPTION", value)) set(kColDescription, RtmValue::Text(value.c_str()));
+  if (style->GetAttribute("DESCRIPTION", value))
+    set(kColDescription, RtmValue::Text(value.c_str()));
   set(kColHeadElement, RtmValue::Number(style->FindAttribute("HEAD") >= 0 ? 1 : 0));
   if (!style->GetAttribute("BASE_ELEMENT", value)) {
     set(kColBaseElement, RtmValue::Number(0));
@@ -211,9 +212,9 @@ HRTM BuildStyleTable() {
       return rtm_write(file, table, 0, -1, -1, nullptr, nullptr) != 0;
     });
     if (result != SafeWriteResult::kWritten)
-      ShowBrowserMessage(result == SafeWriteResult::kCannotCreate ? kStrStylesOpenError
-                                                                  : kStrStylesWriteError,
-                         kMessageError, path.c_str());
+      ShowBrowserMessage(
+          result == SafeWriteResult::kCannotCreate ? kStrStylesOpenError : kStrStylesWriteError,
+          kMessageError, path.c_str());
   }
   return table;
 }

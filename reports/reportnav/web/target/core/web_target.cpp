@@ -114,9 +114,9 @@ bool CWebTarget::SaveExportHistory() {
     return rtm_write(file, history_, 0, -1, -1, nullptr, nullptr) != 0;
   });
   if (written == SafeWriteResult::kWritten) return true;
-  ShowBrowserMessage(written == SafeWriteResult::kCannotCreate ? kStrHistoryOpenError
-                                                               : kStrHistoryWriteError,
-                     kMessageError, path.c_str());
+  ShowBrowserMessage(
+      written == SafeWriteResult::kCannotCreate ? kStrHistoryOpenError : kStrHistoryWriteError,
+      kMessageError, path.c_str());
   return false;
 }
 
@@ -136,8 +136,7 @@ DWORD CWebTarget::GetPreferredPresentation(print::CPrintJob* job) {
   const HRTM history = GetExportHistory();
   const int reportColumn = rtm_col_index(history, kColPageReport);
   const int presentationColumn = rtm_col_index(history, kColPresentation);
-  for (HRTMROW row = LastRow(history); row != 0;
-       row = rtm_row_prev(history, row))
+  for (HRTMROW row = LastRow(history); row != 0; row = rtm_row_prev(history, row))
     if (CellText(reportColumn, row) == title)
       return rtm_is_null(presentationColumn, row) ? 0 : rtm_row_val(presentationColumn, row).low;
   return 0;
@@ -156,8 +155,7 @@ void CWebTarget::Reset() {
 }
 
 KWBRRC CWebTarget::BeginExport(print::CPrintJob* job, DWORD options, const char* title) {
-  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK)
-    return r;
+  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK) return r;
   FreeExportStyleTable();
   WebExportChoice choice;
   if (!WebTargetWindows().exportDialog(*this, job, choice)) return KWBR_FAILED;
@@ -208,7 +206,8 @@ KWBRRC CWebTarget::EndExport() {
     const bool hasHref = link->GetLinkHref(href);
     const bool hasAnchor = link->GetLinkAnchorName(anchor);
     const int depth = link->GetDepth();
-    for (CHtmlElement* d = link->GetNext(); d != nullptr && d->GetDepth() > depth; d = d->GetNext()) {
+    for (CHtmlElement* d = link->GetNext(); d != nullptr && d->GetDepth() > depth;
+         d = d->GetNext()) {
       std::string value;
       if (hasHref && d->GetAttribute("HREF", value) && value == "*")
         d->SetAttribute("HREF", href.c_str());
@@ -232,9 +231,9 @@ KWBRRC CWebTarget::EndExport() {
     return _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
   });
   if (written != SafeWriteResult::kWritten) {
-    ShowBrowserMessage(written == SafeWriteResult::kCannotCreate ? kStrHtmlOpenError
-                                                                 : kStrHtmlWriteError,
-                       kMessageError, htmlPath_.c_str());
+    ShowBrowserMessage(
+        written == SafeWriteResult::kCannotCreate ? kStrHtmlOpenError : kStrHtmlWriteError,
+        kMessageError, htmlPath_.c_str());
     return KWBR_FAILED;
   }
   const std::string title = page_->GetTitle();
@@ -254,7 +253,8 @@ void CWebTarget::OpenFor(int event) {
     for (CKwElement* already : open_) {
       if (already != component) continue;
       const ComponentKind* kind = component->Kind();
-      const std::string label = kind != nullptr ? LoadBrowserString(kind->label) : component->Name();
+      const std::string label =
+          kind != nullptr ? LoadBrowserString(kind->label) : component->Name();
       auto* message =
           new CMessage(kStrComponentOpen, kMessageError, kStyleOk, label.c_str(), label.c_str());
       message->Log();

@@ -155,8 +155,7 @@ class WebTargetWindowHost {
   virtual ~WebTargetWindowHost() = default;
   // The web page export dialog for the job (owner: the browser frame);
   // true on OK with the choice.
-  virtual bool exportDialog(CWebTarget& target, print::CPrintJob* job,
-                            WebExportChoice& choice) = 0;
+  virtual bool exportDialog(CWebTarget& target, print::CPrintJob* job, WebExportChoice& choice) = 0;
 };
 // No windows: the dialog is cancelled.
 class NoWebTargetWindows : public WebTargetWindowHost {

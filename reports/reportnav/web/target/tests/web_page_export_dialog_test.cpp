@@ -54,7 +54,8 @@ class WebPageDialogTest : public print_test::PrintTest {
     PrintTest::TearDown();
   }
   CReport* Report(HRTM table, const char* title) {
-    return MakeReport(table, MakeNode(title, nullptr, new CReportDef(title, title, "select 1", "")));
+    return MakeReport(table,
+                      MakeNode(title, nullptr, new CReportDef(title, title, "select 1", "")));
   }
   static QLineEdit* FileEdit(CDialog& d) {
     return static_cast<QComboBox*>(d.GetDlgItem(IDC_WEB_FILE)->GetWidget())->lineEdit();
@@ -92,8 +93,10 @@ TEST_F(WebPageDialogTest, AFirstExportThroughTheDialogWritesTheTypedFile) {
         EXPECT_NE(dialog.Picture(i).GetBitmap(), nullptr) << i;
         EXPECT_TRUE(dialog.Picture(i).GetWidget()->isVisible()) << i;
       }
-      EXPECT_LT(dialog.Picture(0).GetWidget()->y(), dialog.GetDlgItem(IDC_WEB_FOLDER)->GetWidget()->geometry().bottom());
-      EXPECT_GT(dialog.Picture(3).GetWidget()->geometry().bottom(), dialog.GetDlgItem(IDC_WEB_FOLDER)->GetWidget()->y());
+      EXPECT_LT(dialog.Picture(0).GetWidget()->y(),
+                dialog.GetDlgItem(IDC_WEB_FOLDER)->GetWidget()->geometry().bottom());
+      EXPECT_GT(dialog.Picture(3).GetWidget()->geometry().bottom(),
+                dialog.GetDlgItem(IDC_WEB_FOLDER)->GetWidget()->y());
       Grab(dialog, "web_page_dialog_first.png");
       // Emptying the title disables OK; typing it back enables it.
       QWidget* title = dialog.GetDlgItem(IDC_WEB_TITLE)->GetWidget();
@@ -118,8 +121,9 @@ TEST_F(WebPageDialogTest, AFirstExportThroughTheDialogWritesTheTypedFile) {
   }
   const HRTM history = target.GetExportHistory();
   ASSERT_EQ(rtm_get_nrows(history), 1u);
-  EXPECT_STREQ(rtm_row_val(rtm_col_index(history, kColPageDescription), rtm_nth_row(history, 0)).AsText(),
-               "Quarter one");
+  EXPECT_STREQ(
+      rtm_row_val(rtm_col_index(history, kColPageDescription), rtm_nth_row(history, 0)).AsText(),
+      "Quarter one");
 
   // The export itself: the dialog proposes the earlier export; OK writes it.
   bool proposed = false;
@@ -214,13 +218,13 @@ TEST_F(WebPageDialogTest, AReadOnlyFileKeepsTheDialogOpenAndTheTemplateChooserSh
   const fs::path templ = out_ / "mine.htm";
   std::ofstream(templ) << "<HTML><BODY><!--KW_TEMPLATE NAME=\"My template\"--></BODY></HTML>";
   CNewWebPageDlg dialog(target, &job);
-  dialog.SetFileDialog([&](const std::string&, const std::string& filter, bool save,
-                           std::string& chosen) {
-    EXPECT_EQ(filter, "Web page template (*.htm, *.html)|*.htm|*.html|");
-    if (save) return false;
-    chosen = templ.string();
-    return true;
-  });
+  dialog.SetFileDialog(
+      [&](const std::string&, const std::string& filter, bool save, std::string& chosen) {
+        EXPECT_EQ(filter, "Web page template (*.htm, *.html)|*.htm|*.html|");
+        if (save) return false;
+        chosen = templ.string();
+        return true;
+      });
   bool stayed = false;
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
     Box().Answer(IDOK);

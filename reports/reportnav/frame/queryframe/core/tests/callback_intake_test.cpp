@@ -180,7 +180,8 @@ TEST_F(IntakeTest, HostReportsArePlacedUpdatedOrRefusedAndTheHostGetsTheTree) {
   EXPECT_EQ(rtm_find("folder tree"), 0u);
   // The same path updates the report; a bad path is refused with 6152.
   answer = 1;
-  HRTM second = HostReports({{"Stock", "Host^Stock", "select 2", nullptr}, {"Bad", "", "x", nullptr}});
+  HRTM second =
+      HostReports({{"Stock", "Host^Stock", "select 2", nullptr}, {"Bad", "", "x", nullptr}});
   AddHostReports(second);
   EXPECT_EQ(At("Host/Stock"), stock);
   EXPECT_EQ(stock->GetReportDef()->GetText(), "select 2");
@@ -212,7 +213,8 @@ TEST_F(IntakeTest, ArchivesUnreadableEmptyAndViewsWithoutBase) {
   }
   ASSERT_EQ(Open(), 1);
   ASSERT_FALSE(box_->Calls().empty());
-  EXPECT_NE(box_->Calls().back().text.find("Error reading Browser Archive File"), std::string::npos);
+  EXPECT_NE(box_->Calls().back().text.find("Error reading Browser Archive File"),
+            std::string::npos);
   EXPECT_NE(box_->Calls().back().text.find(DataFile(".ebo").string()), std::string::npos);
   Clear();
   std::filesystem::remove(DataFile(".ebo.bad"));

@@ -69,7 +69,7 @@ TEST(PlacementTest, StoredValuesDefaultsAndTheNinthOnlyOnReopening) {
   EXPECT_EQ(p.folderHeight, 300);
   EXPECT_EQ(p.descriptionHeight, 100);
   EXPECT_EQ(p.paneWidth, 250);
-  EXPECT_TRUE(p.paneShown);  // first opening: always shown
+  EXPECT_TRUE(p.paneShown);   // first opening: always shown
   EXPECT_FALSE(p.minimized);  // never applied
   p = ReadPlacement("10,20,810,620,300,100,1,250,0,1", true, screen, 32);
   EXPECT_FALSE(p.paneShown);
@@ -125,10 +125,10 @@ TEST(NavigationTest, PreviousNextAndCycleBack) {
     EXPECT_EQ(PreviousResultIndex(c.count, c.current), c.previous) << c.count << "," << c.current;
     EXPECT_EQ(NextResultIndex(c.count, c.current), c.next) << c.count << "," << c.current;
   }
-  EXPECT_EQ(CycleBackIndex(3, 0), 2);   // the first wraps to the last
+  EXPECT_EQ(CycleBackIndex(3, 0), 2);  // the first wraps to the last
   EXPECT_EQ(CycleBackIndex(3, 2), 1);
-  EXPECT_EQ(CycleBackIndex(3, -1), 2);  // none current: the last
-  EXPECT_EQ(CycleBackIndex(3, -2), -1); // current not listed: nothing
+  EXPECT_EQ(CycleBackIndex(3, -1), 2);   // none current: the last
+  EXPECT_EQ(CycleBackIndex(3, -2), -1);  // current not listed: nothing
   EXPECT_EQ(CycleBackIndex(0, -1), -1);
 }
 

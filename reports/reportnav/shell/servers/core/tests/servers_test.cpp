@@ -165,10 +165,10 @@ TEST_F(ServerTest, MenuTextsGivePopupsOrMessage6134) {
     ASSERT_EQ(Register(menu, menu), 1);
     EXPECT_EQ(popups_.size(), 1u) << menu;
   }
-  EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         "Invalid menu string 'Lonely' presented by server 'Lonely' ",
-                         "Invalid menu string 'Title\n\nCommand' presented by server "
-                         "'Title\n\nCommand' "}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"Invalid menu string 'Lonely' presented by server 'Lonely' ",
+                                      "Invalid menu string 'Title\n\nCommand' presented by server "
+                                      "'Title\n\nCommand' "}));
   // A first empty line adds nothing and says nothing.
   ASSERT_EQ(Register("Quiet", "\nCommand"), 1);
   EXPECT_EQ(box_->Calls().size(), 2u);

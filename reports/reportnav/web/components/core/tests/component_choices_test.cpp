@@ -6,9 +6,9 @@
 
 #include "reports/reportnav/print/core/tests/print_fixture.h"
 #include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/web/components/core/component_choices.h"
 #include "reports/reportnav/web/core/html_source.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/components/core/component_choices.h"
 #include "reports/reportnav/web/target/core/web_target.h"
 
 namespace {
@@ -62,7 +62,9 @@ class ComponentChoicesTest : public print_test::PrintTest {
     rtm_row_set(styles_, row, 2, RtmValue::Number(head));
     rtm_row_set(styles_, row, 3, RtmValue::Number(base));
   }
-  CHtmlElement* Component() { return page_->FindComponent(kTagKwResultSetTable, nullptr, nullptr, 0); }
+  CHtmlElement* Component() {
+    return page_->FindComponent(kTagKwResultSetTable, nullptr, nullptr, 0);
+  }
   std::unique_ptr<CWebPage> page_;
   HRTM styles_ = 0;
 };
@@ -147,9 +149,9 @@ TEST_F(ComponentChoicesTest, TemplateHistoryAndStamps) {
     const char* attributes;
     int lines;  // 0: no history
   };
-  for (const Case& k : {Case{"", 0}, Case{" CREATE_TIME=\"0\"", 0},
-                        Case{" CREATE_TIME=\"86400\"", 1},
-                        Case{" CREATE_TIME=\"86400\" CREATE_USER=\"ann\" UPDATE_TIME=\"90000\"", 2}}) {
+  for (const Case& k :
+       {Case{"", 0}, Case{" CREATE_TIME=\"0\"", 0}, Case{" CREATE_TIME=\"86400\"", 1},
+        Case{" CREATE_TIME=\"86400\" CREATE_USER=\"ann\" UPDATE_TIME=\"90000\"", 2}}) {
     auto page = Page(std::string("<BODY><!--KW_TEMPLATE NAME=\"T\"") + k.attributes + "--></BODY>");
     ASSERT_NE(page, nullptr);
     CTemplateChoices t(page->FindElement(kTagKwTemplate, 0));

@@ -53,10 +53,10 @@ TEST_F(LinkChoicesTest, RowsAndPropertiesOfEachKindOfLink) {
     const char* status;  // null: no status line
   };
   c.Fill(true);
-  for (const Expect& e : {Expect{0, "Anchor Id", "The anchor identifier was not found"},
-                          Expect{1, "Full URL", nullptr},
-                          Expect{2, "Relative", "The file does not exist"},
-                          Expect{3, "Relative", nullptr}}) {
+  for (const Expect& e :
+       {Expect{0, "Anchor Id", "The anchor identifier was not found"},
+        Expect{1, "Full URL", nullptr}, Expect{2, "Relative", "The file does not exist"},
+        Expect{3, "Relative", nullptr}}) {
     const auto props = c.Properties(c.Rows()[static_cast<size_t>(e.row)].element);
     ASSERT_GE(props.size(), 2u);
     EXPECT_EQ(props[0].label, "URL");
@@ -84,9 +84,8 @@ TEST_F(LinkChoicesTest, RowsAndPropertiesOfEachKindOfLink) {
   BrowserApp().SetDataFolder(pm::test::TempDir().string());
   POINT at{};
   bool on = false;
-  for (const auto& [stored, moves, all] :
-       std::vector<std::tuple<const char*, bool, bool>>{{"", false, true}, {"5", false, true},
-                                                       {"5,6", true, true}, {"5,6,0", true, false}}) {
+  for (const auto& [stored, moves, all] : std::vector<std::tuple<const char*, bool, bool>>{
+           {"", false, true}, {"5", false, true}, {"5,6", true, true}, {"5,6,0", true, false}}) {
     BrowserApp().WriteProfileString(kLinkDialogPositionKey, stored);
     EXPECT_EQ(CLinkChoices::ReadPosition(at, on), moves) << stored;
     EXPECT_EQ(on, all) << stored;

@@ -115,8 +115,8 @@ TEST(PageTreeTest, DropsFollowTheHeadAndTheTargetsState) {
 // element, through the tree the run was made with.
 TEST(PageTreeTest, ARunLeavesTheTreeWholeAndComesBackAsItsFirstBlock) {
   // P is text-like: the run is P, "one ", B, "two" and " three".
-  auto page = Page(
-      "<BODY><DIV ID=\"src\"><P>one <B>two</B> three</DIV><DIV ID=\"div\"></DIV></BODY>");
+  auto page =
+      Page("<BODY><DIV ID=\"src\"><P>one <B>two</B> three</DIV><DIV ID=\"div\"></DIV></BODY>");
   ASSERT_NE(page, nullptr);
   CHtmlElement* src = FindNamed(*page, "src");
   CHtmlElement* div = FindNamed(*page, "div");
@@ -166,7 +166,8 @@ TEST(PageTreeTest, RowTextsCutLongComments) {
   ASSERT_NE(page, nullptr);
   std::vector<std::string> texts;
   for (CHtmlElement* e = page->Root(); e != nullptr; e = e->GetNext())
-    if (e->TagId() == kTagComment || e->TagId() == kTagA) texts.push_back(CWebPageTreeRows::RowText(*e));
+    if (e->TagId() == kTagComment || e->TagId() == kTagA)
+      texts.push_back(CWebPageTreeRows::RowText(*e));
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_LE(texts[0].size(), 64u) << texts[0];
   EXPECT_EQ(texts[0].substr(texts[0].size() - 3), "...") << texts[0];
@@ -180,15 +181,16 @@ TEST(PageTreeTest, RowTextsCutLongComments) {
 // comment keeps the first column's line running down the whole outline;
 // BODY's column ends at BODY, DIV's goes on to TABLE.
 TEST(PageTreeTest, ConnectorLinesFollowTheLevels) {
-  const std::vector<TreeRowLines> lines = CWebPageTreeRows::ConnectorLines({0, 1, 2, 1, 2, 2, 3, 0});
+  const std::vector<TreeRowLines> lines =
+      CWebPageTreeRows::ConnectorLines({0, 1, 2, 1, 2, 2, 3, 0});
   ASSERT_EQ(lines.size(), 8u);
   struct Want {
     bool up, down, child;
     std::vector<char> through;
   };
-  const Want want[] = {{false, true, true, {}},       {true, true, true, {1}},
-                       {true, false, false, {1, 1}},  {true, false, true, {1}},
-                       {true, true, false, {1, 0}},   {true, false, true, {1, 0}},
+  const Want want[] = {{false, true, true, {}},         {true, true, true, {1}},
+                       {true, false, false, {1, 1}},    {true, false, true, {1}},
+                       {true, true, false, {1, 0}},     {true, false, true, {1, 0}},
                        {true, false, false, {1, 0, 0}}, {true, false, false, {}}};
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].up, want[i].up) << i;
@@ -233,18 +235,20 @@ TEST(PageTreeTest, FindNextByKindAndFinishingTheEdit) {
   // A path that cannot be written keeps it open too (after 6311).
   const std::string bad = (pm::test::TempDir() / "no" / "such" / "p.htm").string();
   box->Answer(IDOK);
-  EXPECT_EQ(FinishPageEdit(*page, [&](const std::string&, std::string& out) {
-              out = bad;
-              return true;
-            }),
+  EXPECT_EQ(FinishPageEdit(*page,
+                           [&](const std::string&, std::string& out) {
+                             out = bad;
+                             return true;
+                           }),
             PageFinish::kStayOpen);
   EXPECT_EQ(page->modified, 1);
   // A name without a dot gets ".htm" and the folder is remembered.
   const std::string good = (pm::test::TempDir() / "saved").string();
-  EXPECT_EQ(FinishPageEdit(*page, [&](const std::string&, std::string& out) {
-              out = good;
-              return true;
-            }),
+  EXPECT_EQ(FinishPageEdit(*page,
+                           [&](const std::string&, std::string& out) {
+                             out = good;
+                             return true;
+                           }),
             PageFinish::kClose);
   EXPECT_TRUE(std::filesystem::exists(good + ".htm"));
   EXPECT_EQ(page->modified, 0);

@@ -100,7 +100,8 @@ class WebTargetTest : public print_test::PrintTest {
     const fs::path result = fs::path(pm::test::TempDir()) / "reader.out";
     const std::string command = "python3 '" + code.string() + "' '" + file.string() + "' > '" +
                                 result.string() + "' 2> '" + result.string() + ".err'";
-    if (std::system(command.c_str()) != 0) return "python failed: " + ReadFile(result.string() + ".err");
+    if (std::system(command.c_str()) != 0)
+      return "python failed: " + ReadFile(result.string() + ".err");
     return ReadFile(result);
   }
 
@@ -135,7 +136,8 @@ TEST_F(WebTargetTest, ComponentsAreFilledByTheirReportOrByEveryReport) {
       "<!--KW_TEMPLATE NAME=\"Two tables\"-->\r\n"
       "<H2>mine</H2><!--KW_RESULT_SET_TABLE REPORT=\"Sales\" EXPORT_STYLE=\"rs.etm\"-->"
       "<P>old</P><!--/KW_RESULT_SET_TABLE-->\r\n"
-      "<H2>any</H2><!--KW_RESULT_SET_TABLE EXPORT_STYLE=\"rs.etm\"--><!--/KW_RESULT_SET_TABLE-->\r\n"
+      "<H2>any</H2><!--KW_RESULT_SET_TABLE "
+      "EXPORT_STYLE=\"rs.etm\"--><!--/KW_RESULT_SET_TABLE-->\r\n"
       "</BODY></HTML>\r\n");
   CWebTarget target;
   Box().Answer(IDNO);
@@ -161,9 +163,9 @@ TEST_F(WebTargetTest, ComponentsAreFilledByTheirReportOrByEveryReport) {
 
   // Another report: the component without REPORT takes it.
   Box().Answer(IDNO);
-  ASSERT_EQ(Export(target, Report(MakeTable({"Name"}, {{"o1"}}), "Other"), "other.htm",
-                   templ.string()),
-            KWBR_OK);
+  ASSERT_EQ(
+      Export(target, Report(MakeTable({"Name"}, {{"o1"}}), "Other"), "other.htm", templ.string()),
+      KWBR_OK);
   const std::string other = ReadFile(out_ / "other.htm");
   EXPECT_NE(other.find(">o1<", other.find("<H2>any")), std::string::npos) << other;
   EXPECT_EQ(target.OpenComponents().size(), 0u);
@@ -177,10 +179,8 @@ TEST_F(WebTargetTest, TheDefaultTemplateHoldsEveryCellAndTheViewQuestionDecidesT
   std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << marker.string() << "'\n";
   fs::permissions(opener, fs::perms::owner_all);
   pm::platform::SetDocumentOpener(opener.string());
-  CReport* report = Report(MakeTable({"Name", "Note"}, {{"a&b", "<i>"},
-                                                        {"'q' \"d\"", "x  y"},
-                                                        {"\xe9", ""}}),
-                           "Cells");
+  CReport* report = Report(
+      MakeTable({"Name", "Note"}, {{"a&b", "<i>"}, {"'q' \"d\"", "x  y"}, {"\xe9", ""}}), "Cells");
   CWebTarget target;
   target.SetShowRepeatedValues(true);
   Box().Answer(IDNO);
@@ -197,7 +197,8 @@ TEST_F(WebTargetTest, TheDefaultTemplateHoldsEveryCellAndTheViewQuestionDecidesT
       "  def handle_starttag(s, t, a):\n"
       "    if t in ('td','th'): s.cell=''\n"
       "  def handle_endtag(s, t):\n"
-      "    if t in ('td','th'): s.cells.append(s.cell.strip('\\r\\n') if t=='th' else s.cell); s.cell=None\n"
+      "    if t in ('td','th'): s.cells.append(s.cell.strip('\\r\\n') if t=='th' else s.cell); "
+      "s.cell=None\n"
       "  def handle_data(s, d):\n"
       "    if s.cell is not None: s.cell+=d\n"
       "p=P(); p.feed(open(sys.argv[1], encoding='cp1252', newline='').read())\n"
@@ -249,9 +250,9 @@ TEST_F(WebTargetTest, FailuresLeaveTheOldPageAsItWas) {
   choice_.file = "page.htm";
   print::CPrintJob job(report, nullptr);
   ASSERT_TRUE(job.CreateDeviceObjects());
-  EXPECT_EQ(target.SendEvent(1, reinterpret_cast<LONG_PTR>(&job), 0,
-                             reinterpret_cast<LONG_PTR>("R")),
-            KWBR_OK);
+  EXPECT_EQ(
+      target.SendEvent(1, reinterpret_cast<LONG_PTR>(&job), 0, reinterpret_cast<LONG_PTR>("R")),
+      KWBR_OK);
   ASSERT_NE(target.Page(), nullptr);
   EXPECT_EQ(target.HtmlPath(), page.string());
   EXPECT_EQ(ReadFile(page), "OLD");
@@ -277,9 +278,9 @@ TEST_F(WebTargetTest, FailuresLeaveTheOldPageAsItWas) {
   // A folder that takes no file: 6240 before anything is generated.
   choice_.folder = (out_ / "missing").string();
   Box().Answer(IDOK);
-  EXPECT_EQ(target.SendEvent(1, reinterpret_cast<LONG_PTR>(&job), 0,
-                             reinterpret_cast<LONG_PTR>("R")),
-            KWBR_FAILED);
+  EXPECT_EQ(
+      target.SendEvent(1, reinterpret_cast<LONG_PTR>(&job), 0, reinterpret_cast<LONG_PTR>("R")),
+      KWBR_FAILED);
   EXPECT_EQ(Shown().back(), "Error opening " + (out_ / "missing" / "page.htm").string());
   target.SendEvent(2, 0, 0, 0);
   // An unloadable template ends it too.
@@ -295,8 +296,9 @@ TEST_F(WebTargetTest, TheWebTargetFollowsHtmlOnlyWithWebPublishing) {
   EXPECT_EQ(ExportTargets()[0]->Name(), "HTML");
   EXPECT_EQ(ExportTargets()[1]->Name(), "Web Page");
   CExportTarget* web = ExportTargets()[1];
-  EXPECT_EQ(web->Description(),
-            "Convert the result set into an HTML page, with drill-down links to other result sets.");
+  EXPECT_EQ(
+      web->Description(),
+      "Convert the result set into an HTML page, with drill-down links to other result sets.");
   EXPECT_EQ(web->Presentations(), 0x6000u);
   EXPECT_FALSE(web->AllowsClipboard());
   EXPECT_TRUE(web->AllowsFile());
@@ -313,7 +315,8 @@ TEST_F(WebTargetTest, StyleTableIsReadAgainOnlyForChangedStyleFiles) {
   const auto style = [](const char* label, const char* marker) {
     return std::string("<!--KW_STYLE_TEMPLATE LABEL=\"") + label +
            "\" COMPONENT=\"KW_RESULT_SET_TABLE\" EXPORT_ITEM=\"RESULT_SET_TABLE\" HEAD"
-           " BASE_ELEMENT=\"TABLE\"--><P>" + marker + "</P>";
+           " BASE_ELEMENT=\"TABLE\"--><P>" +
+           marker + "</P>";
   };
   std::ofstream(a, std::ios::binary) << style("A", "a1");
   std::ofstream(b, std::ios::binary) << style("B", "b1");
@@ -362,8 +365,8 @@ TEST_F(WebTargetTest, StyleTableIsReadAgainOnlyForChangedStyleFiles) {
   ASSERT_TRUE(FindExportStyleText("D", text));
   EXPECT_NE(text.find("d1"), std::string::npos);
   ASSERT_EQ(Shown().size(), before + 2);
-  EXPECT_EQ(Shown()[before],
-            "Bad element 'NOPE' in export style file '" + (fs::path(data_) / "d.etm").string() + "'");
+  EXPECT_EQ(Shown()[before], "Bad element 'NOPE' in export style file '" +
+                                 (fs::path(data_) / "d.etm").string() + "'");
   EXPECT_EQ(Shown()[before + 1], "Error in export style file '" +
                                      (fs::path(data_) / "d.etm").string() +
                                      "'. EXPORT_ITEM attribute is missing.");
