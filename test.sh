@@ -67,6 +67,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 echo "== docs/SEAMS.md and docs/ARCHITECTURE.md against the code"
 stage "seams check" bash -c 'bash .ci/check-seams . && bash .ci/check-seams-test' || status=1
 stage "docs check" bash -c 'python3 .ci/check-docs . && bash .ci/check-docs-test' || status=1
+stage "format check" bash -c 'bash .ci/check-format . && bash .ci/check-format-test' || status=1
 stage "bare ids check" bash -c 'bash .ci/check-bare-ids . && bash .ci/check-bare-ids-test' || status=1
 stage "installers check" bash -c 'bash .ci/check-installers . && bash .ci/check-installers-test' || status=1
 echo "== link graph: no cycle, every include of another library linked"

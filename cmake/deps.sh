@@ -12,7 +12,7 @@ PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config bison qt6-base-dev qt6-svg-d
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                   poppler-utils libsqlite3-dev python3-dbfread python3-dbf odbc-postgresql
                   postgresql libreoffice-writer-nogui libreoffice-calc-nogui python3
-                  libxml2-utils sqlite3)
+                  libxml2-utils sqlite3 clang-format)
 
 pm_missing_packages() {
   local pkg
