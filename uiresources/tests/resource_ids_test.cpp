@@ -304,7 +304,8 @@ std::map<std::string, UINT> Constants(const std::string& text) {
     while (p < text.size() && text[p] == ' ') ++p;
     size_t digits = p;
     while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
-    if (digits == p || digits >= text.size() || (text[digits] != ';' && text[digits] != ','))
+    if (digits == p || digits - p > 9 || digits >= text.size() ||
+        (text[digits] != ';' && text[digits] != ','))
       continue;
     out.emplace(text.substr(at, end - at),
                 static_cast<UINT>(std::stoul(text.substr(p, digits - p))));
@@ -359,7 +360,9 @@ std::vector<LoadedId> IdsTheCodeLoads() {
               fs::relative(file, root).string() + ":" +
               std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') +
                              1);
+          if (token.empty()) continue;  // a qualifier alone ("::name" read in two parts)
           if (std::all_of(token.begin(), token.end(), [](char c) { return std::isdigit(c); })) {
+            if (token.size() > 9) continue;  // no id of the table
             out.push_back({static_cast<UINT>(std::stoul(token)), where});
           } else if (auto l = local.find(token); l != local.end()) {
             out.push_back({l->second, where});
