@@ -139,19 +139,13 @@ BENCHMARK(BM_DeleteSelectedBoxes)
     ->Iterations(1);
 #endif
 
-void BM_GroupMove(benchmark::State& state) {
-  const int links = static_cast<int>(state.range(0));
-  const bool across = state.range(1) != 0;
-  constexpr int kSelected = 500;
-  BigModel m(2 * kSelected, 2);
+// Arrow k from the right side of box 2 * (k % 500) over a bend in the gap
+// to the left side of the box right of it, each arrow of a box on rows and
+// a column of its own.
+void ArrowsBetweenColumns(BigModel& m, int links) {
   sPage* p = m.Page();
-  sDiagr* d = &m.model->dgrs[m.ww.dgrid];
-  // The selected boxes are those in the even columns. Arrow k runs from
-  // the right side of selected box k % 500 over a bend in the gap to the
-  // left side of the box right of it (outside the selection), each arrow
-  // of a box on rows and a column of its own.
   for (int k = 0; k < links; ++k) {
-    const int from = 2 * (k % kSelected), to = from + 1, j = k / kSelected;
+    const int from = 2 * (k % 500), to = from + 1, j = k / 500;
     const int* a = p->dabs[from].rect;
     const int y1 = a[1] + 5 + 5 * j, y2 = y1 + 10, mid = a[2] + 10 + 10 * j;
     const int right = p->dabs[to].rect[0];
@@ -163,11 +157,21 @@ void BM_GroupMove(benchmark::State& state) {
     p = m.Page();
     p->hsegs[g_newidx].snk_conn = 3, p->hsegs[g_newidx].snk_actid = p->dabs[to].actid;
   }
+  sDiagr* d = &m.model->dgrs[m.ww.dgrid];
   sort_hsegs(d);
   sort_vsegs(d);
+}
+
+void BM_GroupMove(benchmark::State& state) {
+  const int links = static_cast<int>(state.range(0));
+  const bool across = state.range(1) != 0;
+  constexpr int kSelected = 500;
+  BigModel m(2 * kSelected, 2);
+  // The selected boxes are those in the even columns.
+  ArrowsBetweenColumns(m, links);
   for (auto _ : state) {
     state.PauseTiming();
-    p = m.Page();
+    sPage* p = m.Page();
     for (int b = 0; b < 2 * kSelected; b += 2) p->dabs[b].inuse = 8;
     for (int l = 0; l < p->linkslots; ++l)
       if (p->links[l].inuse) hilite_link(nullptr, l, 3);
@@ -188,28 +192,6 @@ BENCHMARK(BM_GroupMove)
 #else
 BENCHMARK(BM_GroupMove)->Args({100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
-
-// Arrow k from the right side of box 2 * (k % 500) over a bend to the left
-// side of the box right of it, as in BM_GroupMove.
-void ArrowsBetweenColumns(BigModel& m, int links) {
-  sPage* p = m.Page();
-  for (int k = 0; k < links; ++k) {
-    const int from = 2 * (k % 500), to = from + 1, j = k / 500;
-    const int* a = p->dabs[from].rect;
-    const int y1 = a[1] + 5 + 5 * j, y2 = y1 + 10, mid = a[2] + 10 + 10 * j;
-    const int right = p->dabs[to].rect[0];
-    const int l = mk_hseg(y1, a[2], mid, 0, 0, -1, -1);
-    p = m.Page();
-    p->hsegs[g_newidx].src_conn = 5, p->hsegs[g_newidx].src_actid = p->dabs[from].actid;
-    mk_vseg(mid, y1, y2, 0, 0, l, -1);
-    mk_hseg(y2, mid, right, 0, 0, l, -1);
-    p = m.Page();
-    p->hsegs[g_newidx].snk_conn = 3, p->hsegs[g_newidx].snk_actid = p->dabs[to].actid;
-  }
-  sDiagr* d = &m.model->dgrs[m.ww.dgrid];
-  sort_hsegs(d);
-  sort_vsegs(d);
-}
 
 void BM_CoveredArrows(benchmark::State& state) {
   const int links = static_cast<int>(state.range(0));
