@@ -1,8 +1,9 @@
-// The named command and string ids of command_ids.h and string_ids.h, read
-// as text and checked against the compiled resources: every name is an id
-// the scripts define, with the menu path, key, tooltip, prompt or text its
-// comment gives; no id has two names; every command of the menus, toolbars
-// and accelerator tables and every string of the table has a name.
+// The named command, string and help ids of command_ids.h, string_ids.h and
+// help_ids.h, read as text and checked against the compiled resources: every
+// name is an id the scripts define, with the menu path, key, tooltip, prompt,
+// text or dialog caption its comment gives; no id has two names; every
+// command of the menus, toolbars and accelerator tables and every string of
+// the table has a name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "platform/core/resources.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 #include "uiresources/uiresources.h"
 
@@ -236,6 +238,49 @@ TEST(ResourceIds, EveryCommandOfTheScriptsHasAName) {
   EXPECT_EQ(pm::uiresources::kCmdFileSave, 25203u);
   EXPECT_EQ(pm::uiresources::kCmdPointerTool, 25900u);
   EXPECT_EQ(pm::uiresources::kCmdScrollHome, 25720u);
+}
+
+// A help context is what its comment says: the dialog template of its
+// number with that caption, the string of its number with that text, the
+// named command of its number, or a topic of its own that no template has.
+TEST(ResourceIds, EveryHelpContextNameIsTheDialogStringOrCommandItsCommentNames) {
+  const auto ids = ReadHeader("help_ids.h");
+  ASSERT_GT(ids.size(), 50u);
+  ExpectOneNamePerIdAndValue(ids, "help_ids.h");
+  std::map<std::string, UINT> commands;
+  for (const NamedId& n : ReadHeader("command_ids.h")) commands.emplace(n.name, n.id);
+  static const std::regex quoted(R"re(^(dialog|text): "((?:[^"\\]|\\.)*)"(, .+)?$)re");
+  static const std::regex other(R"re(^(command|context|offset): (.+)$)re");
+  for (const NamedId& n : ids) {
+    SCOPED_TRACE("help_ids.h:" + std::to_string(n.line) + ": " + n.name);
+    EXPECT_EQ(n.name.rfind("kHelp", 0), 0u);
+    const auto dialog = pm::platform::LoadDialogTemplate(GetRC_Handle(), MAKEINTRESOURCE(n.id));
+    std::smatch m;
+    if (std::regex_match(n.comment, m, quoted)) {
+      const std::string shown = Unescape(m[2]);
+      if (m[1] == "dialog") {
+        ASSERT_TRUE(dialog.has_value()) << "no dialog " << n.id;
+        EXPECT_EQ(Utf8(dialog->caption), shown);
+      } else {
+        EXPECT_EQ(Utf8(Load(n.id)), shown) << "string " << n.id;
+      }
+    } else if (std::regex_match(n.comment, m, other)) {
+      if (m[1] == "command") {
+        const auto it = commands.find(m[2]);
+        ASSERT_NE(it, commands.end()) << "no command " << m[2];
+        EXPECT_EQ(it->second, n.id);
+      } else if (m[1] == "context") {
+        EXPECT_FALSE(dialog.has_value()) << "dialog " << n.id << " has this number: name it";
+      }
+    } else {
+      ADD_FAILURE() << "a comment that names no dialog, text, command or context: " << n.comment;
+    }
+  }
+  // The compiled constants are the ones read from the text.
+  EXPECT_EQ(pm::uiresources::kHelpNone, 1u);
+  EXPECT_EQ(pm::uiresources::kHelpPurge, 412u);
+  EXPECT_EQ(pm::uiresources::kHelpReportPrinterSetup,
+            pm::uiresources::kCmdToolsReportsReportPrinterSetup);
 }
 
 TEST(ResourceIds, EveryStringNameIsAStringOfTheTableWithTheTextItShows) {
