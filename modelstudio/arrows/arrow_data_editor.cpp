@@ -9,6 +9,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -46,7 +47,7 @@ int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool 
     const char* title = LoadMsgStr(kStrChangesArrowDataAssociations);
     XVTextFieldEditorDlg viewer(parent, summary ? summary : "", "", title ? title : "", 0, 1);
     {
-      HelpIdScope help(14100);
+      HelpIdScope help(kHelpArrowDataChanges);
       result = static_cast<int>(viewer.DoModal());
     }
     if (result == IDOK) store_arrow_network();
@@ -65,7 +66,7 @@ int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool 
 void EditEntitiesAndAttributes(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent) {
   data.StoreData(&tree);
   {
-    HelpIdScope help(383);
+    HelpIdScope help(kHelpEntityAttributeEditor);
     g_windows->entAttEditor(parent, data.GetModel());
   }
   data.ResetAfterEntityEdit();

@@ -76,13 +76,13 @@ void SetArrowDataWindowHost(ArrowDataWindowHost* host);
 ArrowDataWindowHost& CurrentArrowDataWindowHost();
 
 // Migrate: commits the checks, runs the arrow data network over the data's
-// model, shows the summary (help id 14100) and, when the user accepts it,
+// model, shows the summary (help kHelpArrowDataChanges) and, when the user accepts it,
 // stores the migrated data and loads the arrow again. Without a summary the
 // page says "Nothing to Migrate" (showEmpty false); the editor shows an
 // empty summary. Answers IDOK when the data were stored.
 int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool showEmpty);
 
-// Entity and attribute editing: commit, the editor (help id 383), then the
+// Entity and attribute editing: commit, the editor (help kHelpEntityAttributeEditor), then the
 // tree filled and the arrow loaded again.
 void EditEntitiesAndAttributes(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent);
 

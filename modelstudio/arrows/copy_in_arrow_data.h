@@ -27,7 +27,7 @@ class CXVCopyInArrowAssocDialog : public CXVBaseDialog {
 };
 
 namespace pm::arrows {
-// Copy In of the dialog and the page: runs the dialog (help id 457); when
+// Copy In of the dialog and the page: runs the dialog (help kHelpCopyInArrowData); when
 // accepted, the edited arrow's data are replaced by the chosen arrow's and
 // the tree's states refreshed. Answers whether the data changed.
 bool RunCopyIn(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent);

@@ -17,6 +17,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace {
@@ -90,7 +91,7 @@ BOOL CNewDiagramDlg::OnInitDialog() {
   if (m_nScenario) {
     SetWindowText(LoadMsgStr(pm::uiresources::kStrAddNewIDEF3Scenario));
     SetDlgItemText(IDC_GROUP, LoadMsgStr(pm::uiresources::kStrIDEF3Scenario));
-    g_helpid = pm::uiresources::kStrAddNewIDEF3Scenario;
+    g_helpid = pm::uiresources::kHelpAddIdef3Scenario;
     const sDiagr* context = DiagramOf(m_pModel, get_context_dgrid(m_pModel));
     if (context && context->meth != kMethIdef3) {
       GetDlgItem(IDC_CONTEXT)->EnableWindow(FALSE);

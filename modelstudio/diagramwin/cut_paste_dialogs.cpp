@@ -14,6 +14,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -107,7 +108,7 @@ int confirm_cut_paste(CWnd* owner, const pm::shell::CutPasteConfirm& info) {
   g_helpid = (info.flags & 1) ? CCutPasteDlg::IDD_OPTIONS : CCutPasteDlg::IDD_PLAIN;
   CCutPasteDlg dialog(info, owner);
   const INT_PTR result = dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (g_inadialog > 0) --g_inadialog;
   return result == IDOK ? 0 : 1;
 }

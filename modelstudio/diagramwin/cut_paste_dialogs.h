@@ -40,8 +40,8 @@ class CCutPasteDlg : public CXVBaseDialog {
   pm::shell::CutPasteConfirm m_info;
 };
 
-// Runs the confirmation (help 410 or 411, counted in g_inadialog); 0 when
-// it ended with OK, 1 otherwise.
+// Runs the confirmation (help kHelpConfirmCutPasteOptions or kHelpConfirmCutPaste, counted in
+// g_inadialog); 0 when it ended with OK, 1 otherwise.
 int confirm_cut_paste(CWnd* owner, const pm::shell::CutPasteConfirm& info);
 
 class CDlgVDiff : public CXVBaseDialog {

@@ -25,6 +25,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/ui/report_print.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::uiresources;
 
@@ -85,7 +86,7 @@ int PutPictureOnClipboard(HWND, METAFILEPICT* pict) {
 
 void print_setup_command(HWND) {
   pm::platform::ui::PrinterSettings s = DiagramPrinterSettings();
-  g_helpid = 425;
+  g_helpid = kHelpPrintSetup;
   ++g_inadialog;
   if (pm::platform::ui::PageSetupDialog(_hWndFrame, s)) {
     PMDEVMODE dm{};
@@ -96,13 +97,13 @@ void print_setup_command(HWND) {
     pm::drawing::SetDiagramPrinter("", s.printerName, DiagramPrinterPort(), &dm);
   }
   g_inadialog = std::max(0, g_inadialog - 1);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 void print_diagrams_command(HWND window) {
   if (g_prjobmode > 2) g_prjobmode = 1;
   const DWORD kept_help = g_helpid;
-  g_helpid = 493;
+  g_helpid = kHelpPrint;
   const int counter = g_inadialog;
   ++g_inadialog;
   int* list = nullptr;
@@ -119,7 +120,7 @@ void print_diagrams_command(HWND window) {
   }
   if (list) farzfree(list);
   g_inadialog = counter;
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 namespace pm::diagramwin {

@@ -35,6 +35,7 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/globals.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::uiresources;
 
@@ -110,7 +111,7 @@ void InstallCutPasteDialogs() {
   pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](UINT) {
     CDlgVDiff dialog(AfxGetMainWnd());
     dialog.DoModal();
-    g_helpid = 1;
+    g_helpid = kHelpNone;
     if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
   });
 }

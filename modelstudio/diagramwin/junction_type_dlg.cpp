@@ -2,6 +2,7 @@
 
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool RunJunctionTypeDialogInContext(int* type) {
 bool RunJunctionTypeDialog(int* type) {
   g_helpid = JunctionTypeDlg::IDD;
   const bool ok = RunJunctionTypeDialogInContext(type);
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   return ok;
 }
 

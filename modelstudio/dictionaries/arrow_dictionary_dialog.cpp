@@ -27,6 +27,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -275,7 +276,7 @@ int NamedArrow(HWND dialog, int button) {
 void ArrowData(HWND dialog) {
   const int icom = NamedArrow(dialog, kArrowData);
   if (icom < 0) return;
-  g_helpid = 460;
+  g_helpid = kHelpArrowDataEditor;
   {
     CXVArrowDataDlg data(XVModel(s_model),
                          s_model->icoms[icom].name ? s_model->icoms[icom].name : "",
@@ -361,12 +362,12 @@ BOOL Command(HWND dialog, WPARAM wParam) {
       return TRUE;
     case kImport:
       SetFocus(GetDlgItem(dialog, kImport));
-      g_helpid = 386;
+      g_helpid = kHelpImportOpen;
       if (s_importEax) s_importEax(dialog);
       g_helpid = IDD_ARROW_DICTIONARY;
       return TRUE;
     case kPurge: {
-      g_helpid = 412;
+      g_helpid = kHelpPurge;
       {
         COldStylePurgeDlg purge(Msg(kStrArrow2).c_str(), 1, CWnd::FromHandle(dialog));
         purge.DoModal();

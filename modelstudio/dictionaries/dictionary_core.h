@@ -101,7 +101,7 @@ class CDictionaryCore : public CXVBaseGridCore,
   // Loads the cells of a row not loaded yet (hidden rows too).
   void LoadRow(ROWCOL row) { LoadRowOnDemand(row, false); }
   // A list UDP's "Edit List" button: the list editor on the cell's list
-  // (help 569 meanwhile); a changed list is checked as a left cell.
+  // (help kHelpUdpListEditor meanwhile); a changed list is checked as a left cell.
   BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
   void OpenUdpListEditor(ROWCOL row, ROWCOL col);
   // Save's store of the working row's UDP cells into the object the

@@ -21,6 +21,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
@@ -137,7 +138,7 @@ BOOL CDictionaryCore::Purge() {
   const ROWCOL entityCol = FindColumnOfKind(40);
   if (entityCol) LoadAllRowCells();
   const int help = g_helpid;
-  g_helpid = 412;
+  g_helpid = pm::uiresources::kHelpPurge;
   const bool attributes = dynamic_cast<AttributeDTWrapper*>(wrapper) != nullptr;
   struct Candidate {
     std::string label;

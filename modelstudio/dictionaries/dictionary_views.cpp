@@ -33,6 +33,7 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/ui/text_editor.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -528,10 +529,10 @@ void CDictionaryView::OnPurge() {
 
 void CDictionaryView::OnImport() {
   Commit();
-  g_helpid = 532;
+  g_helpid = kHelpImportWizard;
   if (CDictionaryCore* core = GetCore())
     pm::dictionaries::CurrentDictionaryExchangeHost().importDictionary(*core, GetDictionaryType());
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   Invalidate();
 }
 
@@ -539,10 +540,10 @@ void CDictionaryView::OnExport() {
   CDictionaryCore* core = GetCore();
   if (core) core->LoadAllRowCells();
   Commit();
-  g_helpid = 536;
+  g_helpid = kHelpExportWizard;
   if (core)
     pm::dictionaries::CurrentDictionaryExchangeHost().exportDictionary(*core, GetDictionaryType());
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 BOOL CDictionaryView::OnSave() {
@@ -555,9 +556,10 @@ void CDictionaryView::OnSaveCommand() { OnSave(); }
 
 void CDictionaryView::OnHelp() {
   Commit();
-  const DWORD_PTR context = g_helpid >= 532 && g_helpid <= 538
-                                ? static_cast<DWORD_PTR>(g_helpid)
-                                : static_cast<DWORD_PTR>(43000 + GetDictionaryType());
+  const DWORD_PTR context =
+      g_helpid >= kHelpImportWizard && g_helpid <= kHelpWizardFinish
+          ? static_cast<DWORD_PTR>(g_helpid)
+          : static_cast<DWORD_PTR>(kHelpDictionaryViewBase + GetDictionaryType());
   if (auto* app = dynamic_cast<CArdel2App*>(AfxGetApp())) {
     app->WinHelp(static_cast<DWORD>(context), HELP_CONTEXT);
   } else if (CWinApp* other = AfxGetApp()) {

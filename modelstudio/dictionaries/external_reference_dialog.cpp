@@ -16,6 +16,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -118,11 +119,11 @@ BOOL Init(HWND dialog) {
                          : 0;
   DWORD help = IDD_EXTERNAL_REFERENCE;
   if (method == 2 || method == 3) {
-    help = 13014;
+    help = kHelpReferent;
     SetWindowText(dialog, Msg(kStrReferent2).c_str());
     set_dlgitem_str(dialog, kLabel, Msg(kStrReusableReferent).c_str());
   } else if (method == 1) {
-    help = s_type == 4 ? 14296 : 16008;
+    help = s_type == 4 ? kHelpDataStore : kHelpExternalReference;
   }
   sPage* page = g_cww ? g_cww->page : nullptr;
   const auto start =
@@ -131,7 +132,7 @@ BOOL Init(HWND dialog) {
     g_icomid = start.icom;
     g_activid = -1;
   } else if (s_type == 4) {
-    help = 14296;
+    help = kHelpDataStore;
     SetWindowText(dialog, Msg(kStrDataStore2).c_str());
     set_dlgitem_str(dialog, kLabel, Msg(kStrReusableDataStore).c_str());
   }

@@ -23,6 +23,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -274,14 +275,14 @@ void Save(HWND dialog, ObjectSave command) {
     s_followUp = 0;
     const int activity = g_activid;
     g_activid = s_current;
-    g_helpid = 556;
+    g_helpid = kHelpUdpValues;
     if (s_current >= 0) edit_activity_udps(XVModel(s_model), s_current, dialog);
     g_helpid = IDD_OBJECT_DICTIONARY;
     g_activid = activity;
     find_list_item(List(dialog), s_current, 1);
   } else if (s_followUp == 2) {
     s_followUp = 0;
-    g_helpid = 412;
+    g_helpid = kHelpPurge;
     {
       COldStylePurgeDlg purge(Msg(kStrDiagramObject).c_str(), 0, CWnd::FromHandle(dialog));
       purge.DoModal();
@@ -359,7 +360,7 @@ void Costs(HWND dialog) {
   if (s_current < 0) return;
   const int activity = g_activid;
   g_activid = s_current;
-  g_helpid = 33557;
+  g_helpid = kHelpActivityCosts;
   std::string title;
   if (const char* name = s_model->acts[s_current].name) {
     char* flat = CopyStringStripCRs(name);
@@ -563,7 +564,7 @@ void redraw_model_boxes(sModel* model) {
 void zoom_dlgitem_text(HWND dialog, int id, const char* title) {
   const std::string name = title ? title : "";
   const DWORD help = g_helpid;
-  g_helpid = 381;
+  g_helpid = kHelpTextFieldEditor;
   const std::string prompt = LoadMsgStr1(kStrSColon, name.c_str());
   const std::string caption = LoadMsgStr1(kStrEditor, name.c_str());
   XVTextFieldEditorDlg editor(CWnd::FromHandle(dialog), Text(dialog, id), prompt, caption, 0, 0);

@@ -8,6 +8,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/spell.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::uiresources;
 
@@ -48,7 +49,7 @@ std::string Msg(UINT id) {
 INT_PTR RunWithHelp(CDialog& dialog, DWORD help) {
   g_helpid = help;
   const INT_PTR result = dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kKindType = 32;
 constexpr int kKindValue = 46;
-constexpr DWORD kListEditorHelp = 569;
 int g_forcing = 0;
 
 long NumberAttribute(const CGXStyle& style, WORD id) {
@@ -104,7 +104,7 @@ void CDictionaryCore::OpenUdpListEditor(ROWCOL row, ROWCOL col) {
   SetCurrentSortType(kind);
   if (kind == kSortReal) list->SetPrecision(decimals);
   const DWORD help = g_helpid;
-  g_helpid = kListEditorHelp;
+  g_helpid = pm::uiresources::kHelpUdpListEditor;
   CUDPListEditorDlg editor(m_pView, list, kind, objectId, name);
   const INT_PTR result = editor.DoModal();
   g_helpid = help;

@@ -26,6 +26,7 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -586,7 +587,7 @@ void OnCommand(HWND dialog, int id, WORD code) {
 
 void edit_udp_dictionary(HWND parent) {
   const DWORD savedHelp = g_helpid;
-  g_helpid = 447;
+  g_helpid = kHelpUdpDictionaryEditor;
   DialogBoxParam(_rcInst, MAKEINTRESOURCE(447), parent, &UdpDictionaryDlgProc, 0);
   g_helpid = savedHelp;
   refresh_swimlane_pages(gp_cm);

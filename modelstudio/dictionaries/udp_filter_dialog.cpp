@@ -12,6 +12,7 @@
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void OnCommand(HWND dialog, int id, WORD code) {
 
 INT_PTR edit_udp_filter(HWND parent) {
   const DWORD savedHelp = g_helpid;
-  g_helpid = 447;
+  g_helpid = pm::uiresources::kHelpUdpDictionaryEditor;
   const INT_PTR result =
       DialogBoxParam(_rcInst, MAKEINTRESOURCE(449), parent, &UdpFilterDlgProc, 0);
   g_helpid = savedHelp;

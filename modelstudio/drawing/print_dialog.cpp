@@ -35,6 +35,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -221,8 +222,10 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
     printer->hide();
   }
 
-  connect(help, &QPushButton::clicked, this,
-          [] { WinHelp(_hWndFrame, "", 1 /* HELP_CONTEXT */, g_helpid == 14329 ? 14329 : 493); });
+  connect(help, &QPushButton::clicked, this, [] {
+    WinHelp(_hWndFrame, "", 1 /* HELP_CONTEXT */,
+            g_helpid == kHelpDiagramSelectionScaling ? kHelpDiagramSelectionScaling : kHelpPrint);
+  });
   // "Fields..." chooses the fields of the diagram reports, so it is usable
   // only while they are included.
   connect(checks_[6], &QCheckBox::toggled, fields_, &QPushButton::setEnabled);

@@ -29,13 +29,13 @@
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/text_editor.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
-constexpr DWORD kTextEditorHelp = 381;
 constexpr UINT kExpandBitmap = 13009;
 
 // Title strings of the dictionary text commands that the string table
@@ -303,7 +303,7 @@ void edit_text_field(CDialog* dialog, int id, const char* label) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   const std::string name = label ? label : "";
   const DWORD help = g_helpid;
-  g_helpid = kTextEditorHelp;
+  g_helpid = kHelpTextFieldEditor;
   XVTextFieldEditorDlg editor(dialog, text, LoadMsgStr1(kStrSColon, name.c_str()),
                               LoadMsgStr1(kStrEditor, name.c_str()), 0, 0);
   if (editor.DoModal() == IDOK && editor.IsTextDirty()) {

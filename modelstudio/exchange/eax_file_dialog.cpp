@@ -18,6 +18,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -29,7 +30,6 @@ constexpr UINT kOldStyleTemplate = 386;
 constexpr int kAsNew = 38500;
 constexpr int kOnlyHere = 38501;
 constexpr int kByName = 38502;
-constexpr DWORD kImportHelp = 13007;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ int import_eax_dialog() {
   const std::string filter = LoadMsgStr(pm::uiresources::kStrEAXFilesEaxEax);
   CEAXFileDialog dialog(gp_cm, IsExplorerAvailableInOS() ? 1 : 0, filter.c_str());
   dialog.m_ofn.initialDir = pm::exchange::StartFolder("eaxpath", true);
-  if (pm::exchange::RunCountedDialog(dialog, kImportHelp) != IDOK) return 1;
+  if (pm::exchange::RunCountedDialog(dialog, kHelpEaxImport) != IDOK) return 1;
   const std::string path = dialog.GetPathName();
   pm::shell::HookWriteDefaultSectProfileString("eaxpath", pm::shell::FolderOfPath(path).c_str());
   const std::string ext = dialog.GetFileExt();

@@ -29,6 +29,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -44,7 +45,7 @@ void WithActiveWindow(DWORD help, Run run) {
   const int activid = g_activid;
   g_helpid = help;
   run(g_cww);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   g_activid = activid;
 }
 
@@ -79,7 +80,7 @@ void ExportNodeTree(UINT) {
   CExportNodeTreeDlg dialog(AfxGetMainWnd(), g_cww->model, g_cww->dgrid);
   g_helpid = CExportNodeTreeDlg::IDD;
   dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
 }
 
@@ -123,23 +124,23 @@ int EaxImportDialogs::verifyReport(const char* report) {
   CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(), "TXT",
                              "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
   const DWORD help = g_helpid;
-  g_helpid = 13063;
+  g_helpid = kHelpImportDifferences;
   const int answer = static_cast<int>(dialog.DoModal());
   g_helpid = help;
   return answer;
 }
 
-// After each rename dialog the help is the import's (13007) again.
+// After each rename dialog the help is the import's (kHelpEaxImport) again.
 void EaxImportDialogs::resolveRenamedEntities() {
   dialog_box_with_help(IDD_RESOLVE_RENAMED_ENTITIES, _hWndFrame, ResolveRenamedEntitiesDlgProc, 0,
                        IDD_RESOLVE_RENAMED_ENTITIES);
-  g_helpid = 13007;
+  g_helpid = kHelpEaxImport;
 }
 
 void EaxImportDialogs::resolveRenamedAttributes() {
   dialog_box_with_help(IDD_RESOLVE_RENAMED_ATTRIBUTES, _hWndFrame, ResolveRenamedAttributesDlgProc,
                        0, IDD_RESOLVE_RENAMED_ATTRIBUTES);
-  g_helpid = 13007;
+  g_helpid = kHelpEaxImport;
 }
 
 void InstallEaxImportDialogs() {
@@ -207,7 +208,7 @@ class CostCenterEditorDialog final : public pm::diagramwin::CostCenterEditorHost
  public:
   void costCenterEditor(HWND frame) override {
     const DWORD help = g_helpid;
-    g_helpid = 440;
+    g_helpid = kHelpCostCenterEditor;
     pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
     g_helpid = help;
   }

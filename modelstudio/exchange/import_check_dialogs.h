@@ -64,7 +64,8 @@ class CImportNodeTreeDlg : public CXVBaseDialog {
 };
 
 namespace pm::exchange {
-// Import Activity Costs (25219, help 454) and Import Node Tree (25220, help
-// 453) on the active diagram window's model.
+// Import Activity Costs (25219, help kHelpImportActivityCosts) and Import
+// Node Tree (25220, help kHelpImportNodeTree) on the active diagram window's
+// model.
 void InstallImportCheckDialogs();
 }  // namespace pm::exchange

@@ -7,6 +7,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace {
@@ -207,8 +208,10 @@ BOOL CImportDelimiterPPage::OnInitDialog() {
 }
 
 BOOL CImportDelimiterPPage::OnSetActive() {
-  if (g_helpid == 533) g_helpid = 532;
-  if (g_helpid == 534) g_helpid = 536;
+  if (g_helpid == pm::uiresources::kHelpImportColumns)
+    g_helpid = pm::uiresources::kHelpImportWizard;
+  if (g_helpid == pm::uiresources::kHelpExportColumns)
+    g_helpid = pm::uiresources::kHelpExportWizard;
   CImpExportPropertySheet* sheet = Sheet();
   if (sheet) {
     sheet->SetGridFirstRowNames(FALSE);

@@ -17,6 +17,7 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -24,8 +25,6 @@ using namespace pm::uiresources;
 namespace {
 
 constexpr UINT kMsgNeedsXvx = 13135;
-constexpr DWORD kExportHelp = 13002;
-constexpr DWORD kImportHelp = 13006;
 constexpr std::size_t kMaxFolder = 259;
 
 INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
@@ -57,7 +56,7 @@ int export_xvx_dialog(sModel* model, int older) {
       kExtensions, 1, kMsgNeedsXvx, nullptr);
   dialog.m_ofn.initialDir = folder;
   dialog.m_ofn.filterIndex = 1;
-  if (RunCounted(dialog, kExportHelp) != IDOK) return 0;
+  if (RunCounted(dialog, kHelpExchangeExport) != IDOK) return 0;
   const std::string path = dialog.GetPathName();
   RememberFolder(path);
   if (bstrcmpi(dialog.GetFileExt().c_str(), "XVX") != 0) return 1;
@@ -84,7 +83,7 @@ int import_xvx_dialog() {
   dialog.m_ofn.initialDir =
       gp_cm->xvxpath ? pm::shell::FolderOfPath(gp_cm->xvxpath) : StartFolder("xvxpath", true);
   dialog.m_ofn.filterIndex = 1;
-  if (RunCounted(dialog, kImportHelp) != IDOK) return 1;
+  if (RunCounted(dialog, kHelpExchangeImport) != IDOK) return 1;
   const std::string path = dialog.GetPathName();
   RememberFolder(path);
   const std::string ext = dialog.GetFileExt();

@@ -6,6 +6,7 @@
 
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
+#include "uiresources/help_ids.h"
 
 // The export of the model: 0 when there is no model or the dialog was
 // cancelled, else 1 (also when another extension was typed and nothing was
@@ -30,7 +31,7 @@ INT_PTR RunCountedDialog(Dialog& dialog, DWORD help) {
   g_helpid = help;
   ++g_inadialog;
   const INT_PTR answer = dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   if (g_inadialog > 0) --g_inadialog;
   return answer;
 }

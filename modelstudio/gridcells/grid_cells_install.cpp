@@ -15,6 +15,7 @@
 #include "platform/qt/gridcontrols.h"
 #include "procdata/core/globals.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::gridcells {
 
@@ -107,7 +108,7 @@ void InstallUdpKeywordCommand() {
     g_helpid = IDD_UDP_LIST_EDITOR;
     CUDPCategoryDlg dialog(nullptr, CWnd::FromHandle(_hWndFrame), FALSE);
     dialog.DoModal();
-    g_helpid = 1;
+    g_helpid = kHelpNone;
     if (CWnd* frame = CWnd::FromHandle(_hWndFrame)) frame->UpdateWindow();
   });
 }

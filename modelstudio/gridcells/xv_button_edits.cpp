@@ -6,6 +6,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
@@ -128,7 +129,8 @@ void XVCGXDataBoxName::OnClickedButton(CGXChild* child) {
   const int kind = DictionaryKindOf(Grid());
   if (IsInit()) {
     const DWORD saved = g_helpid;
-    g_helpid = 490 + HelpBaseOfView(DictionaryViewTypeOf(Grid()));
+    g_helpid =
+        pm::uiresources::kHelpCellButtonOffset + HelpBaseOfView(DictionaryViewTypeOf(Grid()));
     CGXStyle style;
     Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
     ChooseReferenceKind(Grid()->GridWnd(), kind, style.GetControl());

@@ -8,6 +8,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::gridcells;
 
@@ -35,7 +36,7 @@ void XVCGXTextWithSpellCheckUdpName::RunButton(ROWCOL row) {
   if (!edit) return;
   XVTextFieldEditorDlg editor(grid->GridWnd(), edit->GetCurrentText(), "", "", 0, 0);
   const DWORD savedHelp = g_helpid;
-  g_helpid = kTextEditorHelp;
+  g_helpid = pm::uiresources::kHelpTextFieldEditor;
   const INT_PTR answer = editor.DoModal();
   g_helpid = savedHelp;
   if (answer == IDOK && editor.IsTextDirty()) {

@@ -11,7 +11,6 @@ namespace pm::gridcells {
 inline constexpr WORD kCtlUdpTypeCombo = 14304;
 inline constexpr UINT kMsgBlowupCaption = 14249;  // "^"
 inline constexpr UINT kMsgRunCaption = 14207;     // ">>"
-inline constexpr UINT kTextEditorHelp = 381;
 // Sent to the grid's window when the type combo loses the focus.
 inline constexpr UINT kMsgTypeComboLeft = 0x0400 + 5;
 }  // namespace pm::gridcells

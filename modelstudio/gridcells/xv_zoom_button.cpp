@@ -6,6 +6,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -37,7 +38,7 @@ BOOL CXVZoomButton::OpenTextEditor() {
       m_pTarget != nullptr && m_pTarget->m_hWnd != nullptr ? m_pTarget->GetText() : std::string();
   XVTextFieldEditorDlg editor(this, text, m_strPrompt, m_strTitle, FALSE, FALSE);
   const DWORD savedHelp = g_helpid;
-  g_helpid = 381;
+  g_helpid = kHelpTextFieldEditor;
   const INT_PTR answer = editor.DoModal();
   g_helpid = savedHelp;
   if (answer == IDCANCEL) return FALSE;

@@ -12,7 +12,7 @@ class CXVZoomButton : public CBitmapButton {
 
   // A null prompt or title keeps the text set before.
   void SetTarget(UINT controlId, CEdit* target, const char* prompt, const char* title);
-  // Runs the editor on the target's text with g_helpid 381 meanwhile; TRUE
+  // Runs the editor on the target's text with g_helpid kHelpTextFieldEditor meanwhile; TRUE
   // when the target's text was replaced (the target is then marked modified).
   BOOL OpenTextEditor();
 

@@ -16,6 +16,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -23,8 +24,6 @@ using namespace pm::uiresources;
 namespace {
 
 constexpr UINT kMsgNeedsXvp = 13136;
-constexpr DWORD kExportHelp = 13003;
-constexpr DWORD kImportHelp = 13008;
 constexpr std::size_t kMaxFolder = 259;
 constexpr char kSetting[] = "palpath";
 
@@ -43,7 +42,7 @@ INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
   g_helpid = help;
   ++g_inadialog;
   const INT_PTR answer = dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (g_inadialog > 0) --g_inadialog;
   return answer;
 }
@@ -63,7 +62,7 @@ int save_palette_dialog(sModel* model) {
       filter.c_str(), kExtensions, 1, kMsgNeedsXvp, nullptr);
   dialog.m_ofn.initialDir = StartFolder(false);
   dialog.m_ofn.filterIndex = 1;
-  if (RunCounted(dialog, kExportHelp) != IDOK) return 0;
+  if (RunCounted(dialog, kHelpPaletteExport) != IDOK) return 0;
   const std::string path = dialog.GetPathName();
   RememberFolder(path);
   if (bstrcmpi(dialog.GetFileExt().c_str(), "XVP") == 0) write_palette_file(model, path.c_str());
@@ -82,7 +81,7 @@ int open_palette_dialog() {
                            nullptr);
   dialog.m_ofn.initialDir = StartFolder(true);
   dialog.m_ofn.filterIndex = 1;
-  if (RunCounted(dialog, kImportHelp) != IDOK) return 1;
+  if (RunCounted(dialog, kHelpPaletteImport) != IDOK) return 1;
   const std::string path = dialog.GetPathName();
   RememberFolder(path);
   const std::string ext = dialog.GetFileExt();

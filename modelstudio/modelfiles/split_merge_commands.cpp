@@ -40,6 +40,7 @@
 #include "procdata/geometry/segwalk.h"
 #include "procdata/ui/text_editor.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -134,7 +135,7 @@ void SpreadBox(HWND window, int box) {
 bool SplitOptions(CChildFrame* f, const char* name, bool ask, std::string* typed) {
   CSplitOptions dialog(name, ask ? TRUE : FALSE, f);
   const DWORD help = g_helpid;
-  g_helpid = 462;
+  g_helpid = kHelpSplitOptions;
   const INT_PTR answer = dialog.DoModal();
   g_helpid = help;
   if (answer != IDOK) return false;

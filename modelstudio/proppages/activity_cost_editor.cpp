@@ -9,6 +9,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -209,7 +210,7 @@ void CXVActivityCostEditor::CancelCell() {
 
 void CXVActivityCostEditor::OnCostCentreEditor() {
   const DWORD help = g_helpid;
-  g_helpid = 440;
+  g_helpid = kHelpCostCenterEditor;
   pm::proppages::ccent_edit_dlg(m_state.Model(), m_pHost);
   g_helpid = help;
   Refresh();

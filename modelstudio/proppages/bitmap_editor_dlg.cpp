@@ -18,6 +18,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -476,9 +477,9 @@ namespace pm::proppages {
 void RunBitmapDictionary() {
   if (!gp_cm) return;
   CXVBitmapEditorDlg dialog(gp_cm, nullptr);
-  g_helpid = kBitmapDialog;
+  g_helpid = kHelpBitmapDictionary;
   dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 }  // namespace pm::proppages

@@ -16,7 +16,6 @@ class CRDBitmapImage;
 class CRDBitmapList;
 
 namespace pm::proppages {
-inline constexpr UINT kBitmapDialog = 561;
 // The name cells: the program's edit cell under the grid's own id.
 inline constexpr WORD kCtlBitmapName = 14358;
 // Column 2's user attributes: the index in the model's list (-1 for an

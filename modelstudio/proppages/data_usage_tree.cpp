@@ -5,6 +5,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::proppages {
 namespace {
@@ -97,7 +98,7 @@ void CDataUsageTree::OnArrowData() {
   m_pTree->Store();
   {
     const DWORD saved = g_helpid;
-    g_helpid = 460;
+    g_helpid = pm::uiresources::kHelpArrowDataEditor;
     EditorCall()(m_pModel, arrow, this);
     g_helpid = saved;
   }

@@ -12,6 +12,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -506,7 +507,7 @@ void CEntAttEditorDlg::EditDefinition(bool entity) {
       LoadMsgStr1(imported ? kStrDefinitionReadOnly : kStrDefinition, listed.c_str());
   CEntAttDefinitionDlg editor(this, *defn ? *defn : "", label, title, imported ? TRUE : FALSE);
   const DWORD saved = g_helpid;
-  g_helpid = 381;
+  g_helpid = kHelpTextFieldEditor;
   const INT_PTR result = editor.DoModal();
   g_helpid = saved;
   if (result != IDOK || imported) return;

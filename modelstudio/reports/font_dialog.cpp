@@ -17,6 +17,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -174,7 +175,7 @@ int choose_model_font(int index, DWORD help) {
   int result = -1;
   if (answer == IDOK)
     result = apply_chosen_font(m, request.font, request.pointSize, g_fontang, index, g_changeAll);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   g_inadialog = std::max(0, g_inadialog - 1);
   g_changeAll = keptChangeAll;
   return result;

@@ -46,6 +46,7 @@
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -308,7 +309,7 @@ void ReportPrinterSetup(HWND owner) {
     s.copies = std::max<int>(1, dm->dmCopies);
   }
   const DWORD help = g_helpid;
-  g_helpid = kCmdToolsReportsReportPrinterSetup;
+  g_helpid = kHelpReportPrinterSetup;
   ++g_inadialog;
   // The set-up dialog of the platform's printers, where a PDF file may be
   // the printer as well.

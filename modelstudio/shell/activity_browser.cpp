@@ -12,6 +12,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -20,8 +21,6 @@ namespace {
 
 pm::shell::NoGoToActivityHost g_noHost;
 pm::shell::GoToActivityHost* g_host = &g_noHost;
-
-constexpr DWORD kPurgeHelp = 412;
 
 const XVHelpTopic kTopics[] = {{IDC_GOTO_MODEL_NAME, IDC_GOTO_MODEL_NAME},
                                {IDC_GOTO_LIST, IDC_GOTO_LIST},
@@ -100,7 +99,7 @@ void CActivityBrowserDlg::OnOK() {
 
 void CActivityBrowserDlg::OnPurge() {
   const auto help = g_helpid;
-  g_helpid = kPurgeHelp;
+  g_helpid = kHelpPurge;
   COldStylePurgeDlg purge(LoadMsgStr(kStrDiagramObject), pm::shell::kPurgeDiagramObjects, nullptr);
   purge.DoModal();
   g_helpid = help;

@@ -59,6 +59,7 @@
 #include "repository/repodialogs/security_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -480,10 +481,10 @@ bool CArdel2App::IsRepositoryModelOpen(long id, int flag) {
 }
 
 void CArdel2App::OnAppAbout() {
-  g_helpid = 380;
+  g_helpid = kHelpAbout;
   CSplashAbout about;
   about.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 void CArdel2App::OnHelpTopics() { WinHelp(0, 0x0105 /* HELP_PARTIALKEY */); }
 void CArdel2App::OnWhatsNew() { ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), HELP_CONTENTS, 1); }
@@ -534,7 +535,7 @@ INT_PTR RunWithHelp(UINT templateId, DWORD helpId, Run run) {
     result = run();
   }
   if (g_inadialog > 0) --g_inadialog;
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   --g_dialogHelpDepth;
   return result;
 }

@@ -9,6 +9,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::uiresources;
 
@@ -42,15 +43,20 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdFileSaveAll, kCmdFileSaveAll, N::Nothing, U::None, 0, true},
       {kCmdFilePrintSetup, kCmdFilePrintSetup, N::Nothing, U::None, 0, true},
       {kCmdFileExportTevro352XVX, kCmdFileExportTevro352XVX, N::Window, U::Export352, 0, true},
-      {kCmdFileExportActivities, kCmdFileExportActivities, N::Window, U::None, 13000, true},
-      {kCmdFileExportArrows, kCmdFileExportArrows, N::Window, U::WindowArrows, 13001, true},
-      {kCmdFileExportNodeTree, kCmdFileExportNodeTree, N::Child, U::None, 452, true},
+      {kCmdFileExportActivities, kCmdFileExportActivities, N::Window, U::None,
+       kHelpExportActivitiesText, true},
+      {kCmdFileExportArrows, kCmdFileExportArrows, N::Window, U::WindowArrows,
+       kHelpExportArrowsText, true},
+      {kCmdFileExportNodeTree, kCmdFileExportNodeTree, N::Child, U::None, kHelpExportNodeTree,
+       true},
       {kCmdFileExportTevro41XVX, kCmdFileExportTevro41XVX, N::Window, U::WindowEntities, 0, true},
       {kCmdFileExportPalette, kCmdFileExportPalette, N::Window, U::None, 0, true},
-      {kCmdFileImportActivities, kCmdFileImportActivities, N::Window, U::None, 13004, true},
-      {kCmdFileImportArrows, kCmdFileImportArrows, N::Window, U::None, 13005, true},
-      {kCmdFileImportCosts, kCmdFileImportCosts, N::Child, U::None, 454, true},
-      {kCmdFileImportNodeTree, kCmdFileImportNodeTree, N::Child, U::None, 453, true},
+      {kCmdFileImportActivities, kCmdFileImportActivities, N::Window, U::None,
+       kHelpImportActivitiesText, true},
+      {kCmdFileImportArrows, kCmdFileImportArrows, N::Window, U::None, kHelpImportArrowsText, true},
+      {kCmdFileImportCosts, kCmdFileImportCosts, N::Child, U::None, kHelpImportActivityCosts, true},
+      {kCmdFileImportNodeTree, kCmdFileImportNodeTree, N::Child, U::None, kHelpImportNodeTree,
+       true},
       {kCmdFileImportTevroXVX, kCmdFileImportTevroXVX, N::Window, U::WindowEntities, 0, true},
       {kCmdFileImportTevroEAX, kCmdFileImportTevroEAX, N::Window, U::None, 0, true},
       {kCmdFileImportPalette, kCmdFileImportPalette, N::Window, U::None, 0, true},
@@ -61,10 +67,11 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdEditCutDelete, kCmdEditCutDelete, N::Nothing, U::CutDelete, 0, false},
       {kCmdEditPaste, kCmdEditPaste, N::Nothing, U::Paste, 0, false},
       {kCmdEditMoveRename, kCmdEditMoveRename, N::Nothing, U::MoveRename, 0, false},
-      {kCmdEditGoToActivity, kCmdEditGoToActivity, N::Child, U::None, 387, true},
-      {kCmdEditGoToDiagram, kCmdEditDeleteDiagram, N::Child, U::None, 465, true},
-      {kCmdDiagramManager, kCmdDiagramManager, N::Child, U::None, 465, true},
-      {kCmdDiagramDictionaryEditor, kCmdDiagramDictionaryEditor, N::Child, U::None, 465, true},
+      {kCmdEditGoToActivity, kCmdEditGoToActivity, N::Child, U::None, kHelpGoToActivity, true},
+      {kCmdEditGoToDiagram, kCmdEditDeleteDiagram, N::Child, U::None, kHelpDiagramManager, true},
+      {kCmdDiagramManager, kCmdDiagramManager, N::Child, U::None, kHelpDiagramManager, true},
+      {kCmdDiagramDictionaryEditor, kCmdDiagramDictionaryEditor, N::Child, U::None,
+       kHelpDiagramManager, true},
       // Dictionary
       {kCmdDictionaryActivity, kCmdDictionaryRole, N::Model, U::None, 0, true},
       {kCmdDictionaryResource, kCmdDictionaryResource, N::Model, U::None, 0, true},
@@ -73,19 +80,21 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdDictionaryUDPKeywords, kCmdDictionaryUDPKeywords, N::Nothing, U::None, 0, true},
       // Model
       {kCmdModelArrowEditor, kCmdModelArrowEditor, N::Window, U::None, 0, true},
-      {kCmdModelEntityAttributeEditor, kCmdModelEntityAttributeEditor, N::Child, U::None, 383,
-       true},
+      {kCmdModelEntityAttributeEditor, kCmdModelEntityAttributeEditor, N::Child, U::None,
+       kHelpEntityAttributeEditor, true},
       {kCmdModelNewModelProperties, kCmdModelNewModelProperties, N::Nothing, U::None, 0, true},
       // Tools
       {kCmdToolsReportBuilder, 25790, N::Window, U::None, 0, true},
       {kCmdToolsReportsModelReport, kCmdToolsReportsModelConsistencyReport, N::Window, U::None, 0,
        true},
       {kCmdToolsReportsReportPrinterSetup, kCmdToolsReportsReportPrinterSetup, N::Nothing, U::None,
-       kCmdToolsReportsReportPrinterSetup, true},
-      {kCmdToolsPreferences, kCmdToolsPreferences, N::Nothing, U::None, 382, true},
-      {kCmdToolsSpelling, kCmdToolsSpelling, N::WindowModel, U::WithWindow, 392, true},
-      {kCmdToolsSpellingOptions, kCmdToolsSpellingOptions, N::Nothing, U::None, 393, true},
-      {kCmdToolsVisualDiagramCompare, kCmdToolsVisualDiagramCompare, N::Window, U::None, 568, true},
+       kHelpReportPrinterSetup, true},
+      {kCmdToolsPreferences, kCmdToolsPreferences, N::Nothing, U::None, kHelpPreferences, true},
+      {kCmdToolsSpelling, kCmdToolsSpelling, N::WindowModel, U::WithWindow, kHelpSpellCheck, true},
+      {kCmdToolsSpellingOptions, kCmdToolsSpellingOptions, N::Nothing, U::None, kHelpSpellOptions,
+       true},
+      {kCmdToolsVisualDiagramCompare, kCmdToolsVisualDiagramCompare, N::Window, U::None,
+       kHelpVisualDiagramDifference, true},
       // Repository, add-ins, default fonts and arrow types, diagram
       // navigation: the handlers check what they need themselves.
       {kCmdQuillonOpen, kCmdQuillonSynchronizer, N::Nothing, U::None, 0, true},
@@ -100,7 +109,7 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdGoToParentDiagram, kCmdGoToChildDiagram, N::Nothing, U::None, 0, true},
       {kCmdDiagramAddFEODiagram, kCmdDiagramAddFEODiagram, N::Nothing, U::None, 0, true},
       {kCmdDiagramAddIDEF3Scenario, kCmdDiagramAddIDEF3Scenario, N::Nothing, U::None, 0, true},
-      {kCmdToolsAutoSave, kCmdToolsAutoSave, N::Nothing, U::AutoSave, 455, true},
+      {kCmdToolsAutoSave, kCmdToolsAutoSave, N::Nothing, U::AutoSave, kHelpAutoSaveSetup, true},
   };
   return table;
 }

@@ -19,6 +19,7 @@
 #include "procdata/core/model.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::uiresources;
 
@@ -44,7 +45,7 @@ INT_PTR RunWithHelp(CXVBaseFileDialog& dialog, DWORD helpId) {
   g_helpid = helpId;
   ++g_inadialog;
   const INT_PTR result = dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (g_inadialog > 0) --g_inadialog;
   return result;
 }
@@ -65,7 +66,7 @@ int open_model_dialog() {
                            nullptr);
   dialog.m_ofn.initialDir = pm::shell::ModelFolderSetting();
   dialog.m_ofn.filterIndex = 1;
-  if (RunWithHelp(dialog, pm::shell::kOpenDialogHelp) != IDOK) return 1;
+  if (RunWithHelp(dialog, kHelpFileOpen) != IDOK) return 1;
   return pm::shell::OpenChosenModelFile(dialog.GetPathName());
 }
 
@@ -80,7 +81,7 @@ int save_model_as_dialog(sModel* model, int /*option*/) {
       kExtensions, 3, 13134, nullptr);
   dialog.m_ofn.initialDir = start.folder;
   dialog.m_ofn.filterIndex = 1;
-  if (RunWithHelp(dialog, pm::shell::kSaveAsDialogHelp) != IDOK) return 0;
+  if (RunWithHelp(dialog, kHelpSaveAs) != IDOK) return 0;
   return pm::shell::SaveModelAsChosen(model, dialog.GetPathName());
 }
 
@@ -99,13 +100,13 @@ void ResetFileCommandsUi() { g_openHost = &g_noOpenWindows; }
 void OnFileNew(CMainFrame* frame) {
   if (!frame) return;
   CStartupDialog dialog(nullptr);
-  g_helpid = 201;
+  g_helpid = kHelpStartup;
   INT_PTR answer = 0;
   {
     pm::platform::ScopedResourceHandle resources(_rcInst);
     answer = dialog.DoModal();
   }
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (answer != IDOK) return;
   switch (dialog.m_nResult) {
     case kStartupResultOpenFile:

@@ -13,12 +13,12 @@ class CMainFrame;
 class CMDIChildWnd;
 struct sModel;
 
-// The File Open dialog (filter 9010, folder "openpath", help 446) and the
+// The File Open dialog (filter 9010, folder "openpath", help kHelpFileOpen) and the
 // chosen file opened by its extension. 1 when cancelled or handled, 0 when
 // a model file was chosen and no diagram window is current afterwards.
 int open_model_dialog();
 
-// The Save As dialog for the model (help 13021; the extensions XV1, IDL and
+// The Save As dialog for the model (help kHelpSaveAs; the extensions XV1, IDL and
 // XML, else 13134). 1 when the model was written, 0 when the model is null,
 // the dialog was cancelled or the write failed.
 int save_model_as_dialog(sModel* model, int option);

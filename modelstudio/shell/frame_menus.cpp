@@ -26,6 +26,7 @@
 #include "procdata/core/model.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -464,14 +465,14 @@ void AddDiagram(CMainFrame* frame, int type) {
                   MB_ICONINFORMATION);
     return;
   }
-  g_helpid = 389;
+  g_helpid = kHelpAddFeoDiagram;
   CurrentNewDiagramDialogHost().runNewDiagramDialog(frame->m_hWnd, model,
                                                     CurrentDiagramIndex(g_cww), type);
   if (g_fromrbut == 2) {
     ExplorerFocusStep();
     g_fromrbut = 0;
   }
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   frame->UpdateWindow();
 }
 }  // namespace

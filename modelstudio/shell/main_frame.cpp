@@ -37,6 +37,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -381,7 +382,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   if (FrameCommandHandler handler = GetFrameCommandHandler(id)) {
     if (command->helpId != 0) g_helpid = command->helpId;
     handler(id);
-    if (command->helpId != 0) g_helpid = 1;
+    if (command->helpId != 0) g_helpid = kHelpNone;
     return TakeFrameCommandAnswer();
   }
   return TRUE;

@@ -4,6 +4,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -107,7 +108,7 @@ bool RunZoomDialog(CWnd* parent, bool* accepted) {
   CZoomDlg dialog(parent);
   g_helpid = IDD_ZOOM;
   const INT_PTR result = dialog.DoModal();
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (result != IDOK || g_cww != ww) return false;
   if (accepted) *accepted = true;
   const int now = ww->page ? ww->page->zoom : ww->zoom;

@@ -48,7 +48,7 @@ class CZoomDlg : public CXVBaseDialog {
 };
 
 // The diagram window's zoom command: the dialog on the current workspace
-// with help 404 while it runs. True when it ended with OK and the
+// with help kHelpZoom while it runs. True when it ended with OK and the
 // magnification or the view origin changed (the caller repaints);
 // `accepted` (when given) tells whether it ended with OK.
 bool RunZoomDialog(CWnd* parent, bool* accepted = nullptr);

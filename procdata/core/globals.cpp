@@ -5,6 +5,7 @@
 
 #include "procdata/core/heap.h"
 #include "procdata/core/state_internal.h"
+#include "uiresources/help_ids.h"
 
 // Modules and application.
 HINSTANCE _hInstance = {};
@@ -13,7 +14,7 @@ HWND _hWndMDIClient = {};
 int g_bAppRunning = {};
 int g_inadialog = {};
 XVStatusString* g_pStatusObject = {};
-DWORD g_helpid = 1;
+DWORD g_helpid = pm::uiresources::kHelpNone;
 DWORD iMSGHelp = {};
 int g_metawiz = 64;
 HBITMAP m_ahActBitmaps[7] = {};
@@ -291,7 +292,7 @@ void ResetGlobalState() {
   g_bAppRunning = {};
   g_inadialog = {};
   g_pStatusObject = {};
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   iMSGHelp = {};
   g_metawiz = 64;
   std::fill(std::begin(m_ahActBitmaps), std::end(m_ahActBitmaps), HBITMAP{});

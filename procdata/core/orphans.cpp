@@ -18,6 +18,7 @@
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -284,7 +285,7 @@ int fix_orphans(sModel* m, WORD revision, int delete_flag) {
   g_cww = nullptr;
   const std::string text = gfp_printbase;
   const DWORD saved_help = g_helpid;
-  g_helpid = 14448;
+  g_helpid = kHelpOrphanDiagramReport;
   const std::string label = LoadMsgStr(kStrOrphanDiagramReportPreview),
                     title = LoadMsgStr(kStrOrphanDiagramReport);
   const std::string filter = LoadMsgStr(kStrOrphanDiagramReportTXT),

@@ -7,13 +7,14 @@
 #include "procdata/core/heap.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/tests/procdata_fixture.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
 using GlobalStateTest = pm::test::ProcdataTest;
 
 void ExpectLoadValues() {
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_metawiz, 64);
   EXPECT_EQ(g_datarev, 77);
   EXPECT_EQ(g_modno, 1);

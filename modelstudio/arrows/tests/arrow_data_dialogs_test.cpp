@@ -20,6 +20,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_propsheet.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -200,8 +201,8 @@ TEST_F(ArrowDataDialogsTest, EditorMigrateStoresAnAcceptedSummary) {
         viewer.accept();
       });
   EXPECT_EQ(shown, "Changes to Arrow Data Associations");
-  EXPECT_EQ(help, 14100u);
-  EXPECT_NE(g_helpid, 14100u) << "restored";
+  EXPECT_EQ(help, pm::uiresources::kHelpArrowDataChanges);
+  EXPECT_NE(g_helpid, pm::uiresources::kHelpArrowDataChanges) << "restored";
   const auto rows = Rows();
   EXPECT_NE(std::find(rows.begin(), rows.end(), AssocRow{orders, invoice, -1, 0}), rows.end());
 }
@@ -278,7 +279,7 @@ TEST_F(ArrowDataDialogsTest, RunCopyInRunsUnderItsHelpIdAndCancelChangesNothing)
     d.reject();
   });
   EXPECT_FALSE(pm::arrows::RunCopyIn(data, tree, nullptr));
-  EXPECT_EQ(help, 457u);
+  EXPECT_EQ(help, pm::uiresources::kHelpCopyInArrowData);
   EXPECT_EQ(Rows(), before);
 }
 

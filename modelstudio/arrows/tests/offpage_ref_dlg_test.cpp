@@ -23,6 +23,7 @@
 #include "platform/core/resources.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(OffPageRefDlgTest, AnArrowLeavingThroughTheBorderArrivesAsAnOutputWithout
   });
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(help, 500u);
+  EXPECT_EQ(help, pm::uiresources::kHelpOffPageReference);
   EXPECT_EQ(Flags(), 0x20 | 0x26);
   EXPECT_EQ(page1()->links[link_].lkflags & 3, 1);
   EXPECT_EQ(page1()->links[link_].labref, 1);

@@ -24,6 +24,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/tests/diagram_fixture.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace pm::test {
@@ -167,7 +168,7 @@ TEST_F(NewDiagramDlgTest, ScenarioOfAnIdef0ModelOffersOnlyTheIdef3Decompositions
     EXPECT_FALSE(contextEnabled);
     EXPECT_EQ(decomposition, static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(rows, (std::vector<std::string>{Listed(flow)}));
-    EXPECT_EQ(g_helpid, 14477u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpAddIdef3Scenario);
     ASSERT_EQ(window_.Seen().size(), 1u);
     const SeenRequest& r = window_.Seen()[0];
     EXPECT_EQ(r.copy, c.copy ? flow : -1);

@@ -40,6 +40,7 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::uiresources;
 
@@ -121,9 +122,9 @@ void ReferenceCreation(MouseWindow& w, POINT p, int type) {
 
 void JunctionTool(MouseWindow& w, POINT p) {
   int type = 0, subtype = 0;
-  g_helpid = 448;
+  g_helpid = kHelpSelectJunctionType;
   const bool ok = g_release->junctionTypeDialog(&type);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (ok && type >= 5 && type <= 9) {
     g_atyp = static_cast<BYTE>(type);
     subtype = type + 2;
@@ -667,7 +668,7 @@ void decompose_dab(_sCww* ww, int box) {
   gs_newdiagname = pm::procdata::DupText(a != nullptr && a->name != nullptr ? a->name : "");
   g_newdiagtype = 1;
   const DWORD help = g_helpid;
-  g_helpid = 435;
+  g_helpid = kHelpActivityBoxCount;
   pm::diagramwin::CurrentCompletionHost().boxDecompositionDialog();
   g_helpid = help;
   if (gp_cww != nullptr && gp_cww->model != nullptr) nonfeo_win_title(gp_cww->model, gp_cww->dgrid);

@@ -12,6 +12,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -183,10 +184,10 @@ int GetDgrSelList(int mode) {
   if (g_state.list) g_state.list = static_cast<int*>(farzfree(g_state.list));
   int* list = nullptr;
   ++g_inadialog;
-  g_helpid = 14329;
+  g_helpid = kHelpDiagramSelectionScaling;
   const bool ok = g_diagrams->runSelectionDialog(mode, &list);
   g_inadialog = std::max(0, g_inadialog - 1);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
   if (!ok) {
     if (list) farzfree(list);
     FreeDgrSelList(1);

@@ -81,7 +81,7 @@ class NoDataUsageDialog : public DataUsageDialogHost {
 void SetDataUsageDialogHost(DataUsageDialogHost* host);
 DataUsageDialogHost& CurrentDataUsageDialogHost();
 
-// The Activity Box Count dialog (help 435) for the subordinates of the
+// The Activity Box Count dialog (help kHelpActivityBoxCount) for the subordinates of the
 // edited chart box (g_editidx), owned by the frame (the property pages).
 class BoxCountDialogHost {
  public:

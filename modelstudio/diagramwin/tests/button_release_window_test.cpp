@@ -26,6 +26,7 @@
 #include "platform/core/window_services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -92,12 +93,12 @@ TEST_F(JunctionDialogTest, TheRunnerKeepsHelpContext448WhileItShowsAndOneAfter) 
   EXPECT_TRUE(pm::diagramwin::RunJunctionTypeDialog(&type));
   EXPECT_EQ(type, 8);
   EXPECT_EQ(during, 448u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   pm::platform::ui::SetDialogDriver([&](QDialog& d) { Press(d, IDCANCEL); });
   type = 0;
   EXPECT_FALSE(pm::diagramwin::RunJunctionTypeDialog(&type));
   EXPECT_EQ(type, 0);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
 }
 
 TEST_F(JunctionDialogTest, TypeButtonsDrawTheirBitmapsWithFocusAndPressedOffsets) {

@@ -18,6 +18,7 @@
 #include "platform/qt/qt_controls.h"
 #include "procdata/core/globals.h"
 #include "procdata/tests/diagram_fixture.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace pm::test {
@@ -31,7 +32,8 @@ class CutPasteDialogsTest : public DiagramTest {
     _rcInst = GetRC_Handle();
     BuildTree();
     gp_cm = m;
-    g_ovwflg = 0, g_mrgdicts = 0, g_nomrgarrs = 0, g_inadialog = 0, g_helpid = 1;
+    g_ovwflg = 0, g_mrgdicts = 0, g_nomrgarrs = 0, g_inadialog = 0,
+    g_helpid = pm::uiresources::kHelpNone;
   }
   ~CutPasteDialogsTest() override {
     SetDialogDriver({});
@@ -87,8 +89,8 @@ TEST_F(CutPasteDialogsTest, PlainFormShowsItsRowsAndChangesNoOptionEvenOnOk) {
     EXPECT_EQ(d.GetWindowText(), "Confirm Cut & Paste");
   });
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(helpMeanwhile, 411u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(helpMeanwhile, pm::uiresources::kHelpConfirmCutPaste);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_inadialog, 0);
   EXPECT_EQ(g_ovwflg, 1);
   EXPECT_EQ(g_nomrgarrs, 0x04);

@@ -39,6 +39,7 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -419,8 +420,8 @@ TEST_F(DiagramWindowTest, TheZoomCommandRunsTheDialogWithItsHelpAndKeepsACancell
     q.reject();
   });
   f->SendMessage(WM_COMMAND, 25470, 0);
-  EXPECT_EQ(helpDuring, 404u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(helpDuring, pm::uiresources::kHelpZoom);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(f->GetPage()->zoom, before);
   pm::platform::ui::SetDialogDriver([](QDialog& q) {
     auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&q));

@@ -15,6 +15,7 @@
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/purge_dialogs.h"
 #include "platform/qt/qt_dialog.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(EditingTest, PurgeListsUnusedAndNewRowsOrSaysThereIsNothing) {
   });
   EXPECT_TRUE(g.Purge());
   EXPECT_EQ(lines, (std::vector<std::string>{"B", "D"}));
-  EXPECT_EQ(helpInside, 412);
+  EXPECT_EQ(helpInside, pm::uiresources::kHelpPurge);
   EXPECT_EQ(g_helpid, 7);
   EXPECT_EQ(State(2), CDictionaryRecord::kDeleted);
   EXPECT_EQ(State(4), CDictionaryRecord::kEmpty);

@@ -34,6 +34,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -173,9 +174,9 @@ TEST_F(DictionaryWindowTest, EachCommandOpensANewTitledWindowWithItsOwnCoreAndHe
     (*help_)->Answer(TRUE);
     (*help_)->Answer(TRUE);
     first->SendMessage(WM_COMMAND, 57670, 0);
-    g_helpid = 534;
+    g_helpid = pm::uiresources::kHelpExportColumns;
     first->SendMessage(WM_COMMAND, 57670, 0);
-    g_helpid = 1;
+    g_helpid = pm::uiresources::kHelpNone;
     ASSERT_GE((*help_)->Calls().size(), 2u);
     const auto& calls = (*help_)->Calls();
     EXPECT_EQ(calls[calls.size() - 2].data, 43000u + c.kind);

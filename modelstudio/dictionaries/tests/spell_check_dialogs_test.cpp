@@ -29,6 +29,7 @@
 #include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/spell_dialog.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(SpellDialogsTest, F7ChecksTheOpenModelAndWritesTheChosenCorrectionBack) {
   QDialog* progress = nullptr;
   Drive("Model Spelling Checker", [&](QDialog& d) {
     progress = &d;
-    EXPECT_EQ(g_helpid, 392u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpSpellCheck);
     Picture(d, "spell_progress_start.png");
     // The dialog's 300 ms timer: the run happens in it.
     SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
@@ -122,7 +123,7 @@ TEST_F(SpellDialogsTest, F7ChecksTheOpenModelAndWritesTheChosenCorrectionBack) {
   EXPECT_NE(m_->mflags & kModelChanged, 0u);
   ASSERT_EQ(box_->Calls().size(), 1u);
   EXPECT_EQ(box_->Calls()[0].text, "The spelling check is complete.");
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
 }
 
 TEST_F(SpellDialogsTest, F7OnAModelWithANodeTreeAndAnOrgChartReadFromItsFile) {
@@ -197,7 +198,7 @@ TEST_F(SpellDialogsTest, OptionsWithoutAWindowListTheFieldsAndStoreTheTreeOnOk) 
   WriteDefaultSectProfileString("RoleTypeSpellSelect", "2 yn");
   WriteDefaultSectProfileString("CCSpellSelect", "2 yy");
   Drive("Spelling Checker Options", [&](QDialog& d) {
-    EXPECT_EQ(g_helpid, 393u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpSpellOptions);
     auto& dialog = static_cast<CSpellCheckOptions&>(*CWnd::FromOwnWidget(&d));
     CCkTreeCtl& tree = dialog.Tree();
     EXPECT_EQ(Items(tree, 0),
@@ -264,7 +265,7 @@ TEST_F(SpellDialogsTest, OptionsOverAModelShowTextUdpsAndCheckNowRunsTheCheck) {
     static_cast<CButton&>(ItemOf(d, IDC_SPELL_CHECK_NOW)).Click();
   });
   Drive("Model Spelling Checker", [&](QDialog& d) {
-    EXPECT_EQ(g_helpid, 392u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpSpellCheck);
     SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
   });
   box_->Answer(IDOK);

@@ -5,6 +5,8 @@
 
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
 
+#include "uiresources/help_ids.h"
+
 namespace pm::test {
 namespace {
 
@@ -151,7 +153,7 @@ TEST_F(UdpGridTest, LeavingTheTypeCellOfAListWithoutLiveValuesOpensTheListEditor
   EXPECT_EQ(editors, 1);
   EXPECT_EQ(editorRow, empty);
   EXPECT_EQ(editorCol, value);
-  EXPECT_EQ(helpWhileOpen, 569);
+  EXPECT_EQ(helpWhileOpen, pm::uiresources::kHelpUdpListEditor);
   ROWCOL r = 0, c = 0;
   ASSERT_TRUE(g.GetCurrentCell(&r, &c));
   EXPECT_EQ(r, empty);
@@ -202,7 +204,7 @@ TEST_F(UdpGridTest, TheEditListButtonOpensTheEditorAtTheListsPrecision) {
   ASSERT_TRUE(d.Activate(RowOf("Sizes"), value));
   ASSERT_TRUE(d.ClickChild(0));
   EXPECT_EQ(editors, 1);
-  EXPECT_EQ(helpWhileOpen, 569);
+  EXPECT_EQ(helpWhileOpen, pm::uiresources::kHelpUdpListEditor);
   EXPECT_EQ(static_cast<int>(g_helpid), help);
   EXPECT_EQ(sortKind, kSortReal);
   EXPECT_EQ(Trimmed(formatted), "2.000");

@@ -14,6 +14,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/orphans.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace {
@@ -328,7 +329,7 @@ void ShowFindings() {
   const std::string text = gfp_printbase ? gfp_printbase : "";
   pr_free();
   const int saved = g_helpid;
-  g_helpid = pm::uiresources::kStrArenaExportReport;
+  g_helpid = pm::uiresources::kHelpArenaExportReport;
   const std::string label = LoadMsgStr(pm::uiresources::kStrArenaExportReport);
   const std::string title = LoadMsgStr(pm::uiresources::kStrArenaExportReportPreview);
   const std::string filter = LoadMsgStr(pm::uiresources::kStrArenaExportReportTXT);

@@ -22,6 +22,7 @@
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_window.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -41,7 +42,7 @@ class EaxFileDialogTest : public EaxTest {
     pm::shell::SetHookSettings(&settings_);
     ww_.model = m_;
     g_cww = &ww_;
-    g_helpid = 1;
+    g_helpid = pm::uiresources::kHelpNone;
   }
   ~EaxFileDialogTest() override {
     g_cww = nullptr;
@@ -124,9 +125,9 @@ TEST_F(EaxFileDialogTest, CommandAsksWithTheOptionsAndImportsTheChosenFile) {
   });
   ScopedService<ScriptedMessageBox> box;
   Run();
-  EXPECT_EQ(help_, 13007u);
+  EXPECT_EQ(help_, pm::uiresources::kHelpEaxImport);
   EXPECT_EQ(count_, 1);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_inadialog, 0);
   EXPECT_EQ(g_mrgasnew, 1) << "stored when the name was confirmed";
   EXPECT_EQ(g_mrgxvonly, 0);

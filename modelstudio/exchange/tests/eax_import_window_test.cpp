@@ -21,6 +21,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace pm::test {
@@ -67,11 +68,11 @@ TEST(EaxImportWindow, AbandonedPreviewRollsBackTheImport) {
       report += edit->toPlainText().toStdString();
     d.reject();
   });
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   EXPECT_EQ(read_eax_file(m, path.c_str()), 0);
   EXPECT_EQ(title, "Import Differences Preview");
-  EXPECT_EQ(help, 13063u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(help, pm::uiresources::kHelpImportDifferences);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_NE(report.find("Added NEW ENTITY New"), std::string::npos) << "[" << report << "]";
   EXPECT_EQ(m->nents, 1);
   EXPECT_EQ(m->entslots, 1);

@@ -18,6 +18,7 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(ImportCheckDialogsTest, CommandsNeedAnActiveWindowAndPutTheCurrentActivit
     handler(command);
     pm::platform::ui::SetDialogDriver({});
     EXPECT_EQ(g_activid, 7);
-    EXPECT_EQ(g_helpid, 1u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
     EXPECT_EQ(box->Calls().size(), 1u) << "the context diagram has no boxes / no ABC UDP";
     (void)help;
     g_cww = nullptr;

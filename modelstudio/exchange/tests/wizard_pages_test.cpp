@@ -17,6 +17,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace pm::test {
@@ -130,7 +131,7 @@ TEST_F(WizardPagesTest, ColumnNamesPageKeepsNameColumnsAndStaysOnNegativeStep) {
   EXPECT_EQ(g_inadialog, before);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(fake_.texts.at(0), "12324 Start");
-  EXPECT_EQ(g_helpid, 533u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpImportColumns);
   // The selection of the filled list first, then the key presses.
   ASSERT_GE(fake_.hidden.size(), 3u);
   EXPECT_EQ(fake_.hidden.front(), "20 show");
@@ -172,7 +173,7 @@ TEST_F(WizardPagesTest, ExportPageMovesSelectedColumnsWithTheirIdsAndUdpEntry) {
             (std::vector<std::string>{"10000 hide", "20 hide", fake_.hidden[2], fake_.hidden[3]}));
   EXPECT_EQ(fake_.hidden[2].substr(fake_.hidden[2].size() - 4), "show");
   EXPECT_TRUE(stayed) << "a negative step keeps the page";
-  EXPECT_EQ(g_helpid, 534u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpExportColumns);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/qt/qt_grid.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace pm::test {
@@ -83,7 +84,7 @@ class WizardSheetTest : public ::testing::Test {
     settings_.SetSettingsProfile(&profile_);
     settings_.m_strDefaultSection = "Ardel";
     pm::shell::SetHookSettings(&settings_);
-    g_helpid = 1;
+    g_helpid = pm::uiresources::kHelpNone;
   }
   ~WizardSheetTest() override {
     pm::shell::SetHookSettings(nullptr);

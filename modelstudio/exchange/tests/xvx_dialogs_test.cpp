@@ -10,6 +10,7 @@
 #include "modelstudio/shell/commands.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -68,9 +69,9 @@ TEST_F(XvxDialogsTest, ExportCommandsWriteTheirLayoutIntoTheChosenFile) {
     Run(c.command);
     EXPECT_EQ(Bytes(Path(name)).substr(0, 8), std::string("XVtoTV\0", 7) + c.version);
     EXPECT_STREQ(m_->xvxpath, Path(name).c_str());
-    EXPECT_EQ(helps_.back(), 13002u);
+    EXPECT_EQ(helps_.back(), pm::uiresources::kHelpExchangeExport);
     EXPECT_EQ(counts_.back(), 1);
-    EXPECT_EQ(g_helpid, 1u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
     EXPECT_EQ(g_inadialog, 0);
     m_->xvxpath = static_cast<char*>(farzfree(m_->xvxpath));
   }
@@ -113,7 +114,7 @@ TEST_F(XvxDialogsTest, ImportReadsTheChosenFileIntoTheCurrentModel) {
   box->Answer(IDOK);
   Choose("in.xvx");
   Run(25221);
-  EXPECT_EQ(helps_.back(), 13006u);
+  EXPECT_EQ(helps_.back(), pm::uiresources::kHelpExchangeImport);
   EXPECT_EQ(*m_->ents[0].tvid, Id(4, 44));
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text, "Import completed.\nTevro IDs updated from XVX file.");

@@ -2,13 +2,12 @@
 
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 namespace {
 
-constexpr DWORD kActivityHelp = 556;
-constexpr DWORD kArrowHelp = 55605;
 constexpr int kMsgArrowName = 14188;
 constexpr int kMsgObjectName = 14234;
 constexpr int kMsgActivityName = 13078;
@@ -138,7 +137,7 @@ int edit_activity_udps(const XVModel& model, int activity, HWND parent) {
   }
   request.labelMessage = pm::gridcells::ActivityLabelMessage(record);
   request.parent = parent;
-  return pm::gridcells::RunDialog(request, pm::gridcells::kActivityHelp);
+  return pm::gridcells::RunDialog(request, pm::uiresources::kHelpUdpValues);
 }
 
 int edit_arrow_udps(const XVModel& model, int arrow, HWND parent) {
@@ -155,5 +154,5 @@ int edit_arrow_udps(const XVModel& model, int arrow, HWND parent) {
   }
   request.labelMessage = pm::gridcells::kMsgArrowName;
   request.parent = parent;
-  return pm::gridcells::RunDialog(request, pm::gridcells::kArrowHelp);
+  return pm::gridcells::RunDialog(request, pm::uiresources::kHelpArrowUdpValues);
 }

@@ -33,6 +33,7 @@
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -394,7 +395,7 @@ TEST_F(DataBoxTest, DataBoxNameHelpFollowsTheDictionaryAndIsRestored) {
     SetDictionaryGridHost(&grids);
     Put(1, 1, kCtlDataBoxName, "Orders");
     ASSERT_TRUE(drv->Activate(1, 1));
-    g_helpid = 1;
+    g_helpid = pm::uiresources::kHelpNone;
     DWORD during = 0;
     std::string title;
     ClickDataBox(0, [&](QDialog& d) {
@@ -403,7 +404,7 @@ TEST_F(DataBoxTest, DataBoxNameHelpFollowsTheDictionaryAndIsRestored) {
       dlg::Click(d, IDCANCEL);
     });
     EXPECT_EQ(during, c.topic);
-    EXPECT_EQ(g_helpid, 1u);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
     EXPECT_EQ(title, c.view == 7   ? "Datastore Types"
                      : c.view == 6 ? "External Types"
                                    : "Referent Types");

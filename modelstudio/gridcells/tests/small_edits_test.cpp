@@ -18,6 +18,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 using namespace pm::platform::ui;
@@ -88,7 +89,7 @@ TEST_F(SmallEditsTest, ZoomButtonTitlesTheEditorAfterThePageAndRestoresTheHelpCo
   sheet.RunModal(0);
   EXPECT_TRUE(modifiedByTyping);
   EXPECT_EQ(title, "Definition Editor");
-  EXPECT_EQ(helpMeanwhile, 381u);
+  EXPECT_EQ(helpMeanwhile, pm::uiresources::kHelpTextFieldEditor);
   EXPECT_EQ(g_helpid, 77u);
   EXPECT_FALSE(answer);                             // OK without a change
   EXPECT_EQ(page.zoom.GetPrompt(), "Definition:");  // the editor's label

@@ -30,6 +30,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -549,7 +550,7 @@ TEST_F(KeywordDialogTest, TheFrameCommandRunsTheDialogOnTheCurrentModelWithItsHe
   handler(25295);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(during, 202u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   pm::shell::ResetFrameCommands();
 }
 

@@ -32,6 +32,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/hooks.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(UdpValuePageTest, OkDeletesEmptiedValuesAndCreatesTypedOnes) {
   });
   answer = edit_activity_udps(XVModel(m), act, nullptr);
   EXPECT_EQ(answer, IDCANCEL);
-  EXPECT_EQ(helpMeanwhile, 556u);
+  EXPECT_EQ(helpMeanwhile, pm::uiresources::kHelpUdpValues);
   EXPECT_EQ(g_helpid, 42u) << "the previous context is restored";
 }
 

@@ -6,6 +6,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/orphans.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::modelfiles {
 
@@ -27,7 +28,7 @@ bool ShowLoadReport(const LoadReport& report) {
   g_helpid = report.label;
   pm::procdata::ShowErrorReport(text.c_str(), label.c_str(), title.c_str(), "TXT", filter.c_str(),
                                 save.c_str());
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   return true;
 }
 

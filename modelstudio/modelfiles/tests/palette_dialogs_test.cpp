@@ -25,6 +25,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/tests/model_file_rev53_writer.h"
 #include "samples/sample_model.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -121,8 +122,8 @@ TEST_F(PaletteDialogsTest, ExportedPaletteImportsIntoTheDiagramsModel) {
   const sPalEntry kept = m->pal->palPalEntry[1];
   Choose("colors.xvp");
   Run(25215);
-  EXPECT_EQ(helps_.back(), 13003u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(helps_.back(), pm::uiresources::kHelpPaletteExport);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_inadialog, 0);
   EXPECT_EQ(ReadFile(TempDir() / "colors.xvp").substr(0, 6), std::string("XVpal\0", 6));
   EXPECT_FALSE(std::filesystem::exists(TempDir() / "colors.Tvp"));
@@ -131,7 +132,7 @@ TEST_F(PaletteDialogsTest, ExportedPaletteImportsIntoTheDiagramsModel) {
   for (int i = 0; i < m->npal; ++i) m->pal->palPalEntry[i] = {255, 0, 0, 0};
   Choose("colors.xvp");
   Run(25224);
-  EXPECT_EQ(helps_.back(), 13008u);
+  EXPECT_EQ(helps_.back(), pm::uiresources::kHelpPaletteImport);
   EXPECT_EQ(m->pal->palPalEntry[1].peRed, kept.peRed);
   EXPECT_EQ(m->pal->palPalEntry[1].peGreen, kept.peGreen);
   EXPECT_EQ(m->pal->palPalEntry[1].peBlue, kept.peBlue);

@@ -9,17 +9,14 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
-// The help context of the Purge dialog: while it runs the rows delete
-// without questions.
-constexpr DWORD kPurgeHelpId = 412;
-
-bool Purging() { return g_helpid == kPurgeHelpId; }
+bool Purging() { return g_helpid == kHelpPurge; }
 
 std::string Text(const char* text) { return text ? text : ""; }
 

@@ -7,13 +7,13 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
-constexpr DWORD kPurgeHelpId = 412;
 // Our own question for a resource, asked as those of roles and role groups
 // are (the string table's entry for this place is a refusal text).
 constexpr UINT kDeleteResourceQuestion = 14574;
@@ -120,7 +120,7 @@ BOOL RoleDictionaryRow<Item, List, Context>::ConfirmDelete(BOOL ask) {
   if (!m_pList || m_nIndex < 0) return FALSE;
   if (!ask) return TRUE;
   if (!CanDelete()) return FALSE;
-  if (g_helpid == kPurgeHelpId) return TRUE;
+  if (g_helpid == kHelpPurge) return TRUE;
   return AfxMessageBox(LoadMsgStr(m_nDeleteQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE
                                                                                            : FALSE;
 }

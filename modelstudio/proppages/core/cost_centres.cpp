@@ -10,14 +10,12 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
-
-// The purge dialog's help context: it deletes only cost centres without costs.
-constexpr DWORD kPurgeHelp = 412;
 
 bool CcentInUse(const sModel* m, int i) {
   return m && m->costctrs && i >= 0 && i < m->costctrslots && m->costctrs[i].inuse;
@@ -109,7 +107,7 @@ BOOL XVCostDictionaryWrapper::CreateObject() {
 BOOL XVCostDictionaryWrapper::ConfirmDelete(BOOL ask) {
   sCcent* c = Current();
   if (!GetBaseModel() || !c) return FALSE;
-  if (!ask || g_helpid == kPurgeHelp) return TRUE;
+  if (!ask || g_helpid == kHelpPurge) return TRUE;
   if (!pm::proppages::ccent_in_use(GetBaseModel(), m_nCcent)) return TRUE;
   const char* text = LoadMsgStr2(kStrYouSureYouWantDELETECost, c->name ? c->name : "",
                                  GetBaseModel()->name ? GetBaseModel()->name : "");
@@ -117,7 +115,7 @@ BOOL XVCostDictionaryWrapper::ConfirmDelete(BOOL ask) {
 }
 
 BOOL XVCostDictionaryWrapper::CanDelete() {
-  if (g_helpid == kPurgeHelp)
+  if (g_helpid == kHelpPurge)
     return pm::proppages::ccent_in_use(GetBaseModel(), m_nCcent) ? FALSE : TRUE;
   return TRUE;
 }

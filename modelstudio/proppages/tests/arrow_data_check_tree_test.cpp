@@ -24,6 +24,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/treemodel.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(ArrowDataCheckTreeTest, EntitiesButtonOpensTheEntityEditorUnderItsHelp) {
   const int orders = Arrow("Orders");
   V(0, LinkOn(0, Net(0, orders, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
   CXVArrowDataDlg dialog(XVModel(m), "Orders");
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   DWORD helpInEditor = 0;
   bool editorShown = false;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
@@ -182,8 +183,8 @@ TEST_F(ArrowDataCheckTreeTest, EntitiesButtonOpensTheEntityEditorUnderItsHelp) {
   });
   dialog.DoModal();
   EXPECT_TRUE(editorShown);
-  EXPECT_EQ(helpInEditor, 383u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(helpInEditor, pm::uiresources::kHelpEntityAttributeEditor);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::test;
 using Dlg = CXVBitmapEditorDlg;
@@ -370,7 +371,7 @@ TEST_F(BitmapDictionaryTest, BitmapsCommandRunsTheDialogOnTheCurrentModelUnderIt
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(during, 561u);
   EXPECT_TRUE(noParent);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   gp_cm = nullptr;
   handler(25293);
   EXPECT_EQ(runs, 1) << "no current model: nothing";

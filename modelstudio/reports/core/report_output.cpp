@@ -14,6 +14,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -225,7 +226,7 @@ int rpt_output_text(int toFile, const std::string& boxText, HWND parent) {
 int run_report_preview(HWND parent, sRptPreview* request) {
   if (!request) return 0;
   const DWORD help = g_helpid;
-  g_helpid = 15140;
+  g_helpid = kHelpReportPreview;
   CurrentReportWindowHost().runPreview(parent, request);
   g_helpid = help;
   return 1;

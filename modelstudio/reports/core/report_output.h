@@ -39,7 +39,7 @@ char* rpt_file_path();
 // preview's text box holds (unless the preview text was truncated: then
 // the print text buffer as it stands). 1 on success.
 int rpt_output_text(int toFile, const std::string& boxText, HWND parent);
-// Runs the preview with help 15140; 0 without a request.
+// Runs the preview with help kHelpReportPreview; 0 without a request.
 int run_report_preview(HWND parent, sRptPreview* request);
 void rpt_send_dde(sRptOpts* options, sRptTable* table, int sort, HWND parent);
 

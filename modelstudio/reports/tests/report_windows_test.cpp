@@ -31,6 +31,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/text_output.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(ReportWindowsTest, AnEditedPreviewPrintsTheEditedText) {
   g_helpid = 7;
   EXPECT_EQ(run_report_preview(nullptr, &request), 1);
   EXPECT_EQ(g_helpid, 7u);
-  EXPECT_EQ(help, 15140u);
+  EXPECT_EQ(help, pm::uiresources::kHelpReportPreview);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(shown, "\nActivity Name: Plan\n");
   ASSERT_EQ(g_printed.size(), 1u);

@@ -7,6 +7,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -69,7 +70,7 @@ void RunAddInManagerCommand(int command, VCAddinItemArray& items) {
   run(command, kAddInApplication, kAddInFirstId, &items);
   CurrentExplorerCommandHost().refreshTrees();
   if (g_inadialog > 0) --g_inadialog;
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 void LoadAddInListOnce(VCAddinItemArray& items) {

@@ -52,7 +52,7 @@ bool AddInLibraryLoaded();
 
 // The Customize command (0) and the item commands (25801-25899): runs the
 // manager inside g_inadialog, then lets the model explorer rebuild its
-// trees, since an add-in may have changed models; g_helpid is 1 afterwards.
+// trees, since an add-in may have changed models; g_helpid is kHelpNone afterwards.
 void RunAddInManagerCommand(int command, VCAddinItemArray& items);
 
 // What the Tools menu's opening does before the sub-menu is rebuilt: on the

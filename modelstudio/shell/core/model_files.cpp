@@ -16,6 +16,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -169,18 +170,18 @@ DictionaryTextHost& CurrentDictionaryTextHost() { return *g_dictionaryText; }
 
 void OnFileExportDictionary() {
   if (!gp_cm || chk_udfs_for_null_lists(gp_cm)) return;
-  g_helpid = 536;
+  g_helpid = kHelpExportWizard;
   SetTextExportRunning(true);
   g_dictionaryText->exportDictionary(-1);
   SetTextExportRunning(false);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 void OnFileImportDictionary() {
-  g_helpid = 532;
+  g_helpid = kHelpImportWizard;
   SetTextExportRunning(false);
   g_dictionaryText->importDictionary(-1);
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 void ResetModelFiles() {

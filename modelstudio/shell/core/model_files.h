@@ -15,9 +15,6 @@ namespace pm::shell {
 
 // Message 9010, the filter of both file dialogs.
 inline constexpr UINT kModelFileFilter = 9010;
-// Help contexts of the two dialogs.
-inline constexpr DWORD kOpenDialogHelp = 446;
-inline constexpr DWORD kSaveAsDialogHelp = 13021;
 
 // Opens a native model file as a new model through the installed model
 // opener (ModelFileOpenHost::openModel). 1, or 0 when the load failed (the user
@@ -122,9 +119,9 @@ class NoDictionaryText : public DictionaryTextHost {
 void SetDictionaryTextHost(DictionaryTextHost* host);
 DictionaryTextHost& CurrentDictionaryTextHost();
 // File Export Dictionary (25226): needs a current model whose UDP lists
-// pass the check; help 536 with the text-export flag set while it runs.
+// pass the check; help kHelpExportWizard with the text-export flag set while it runs.
 void OnFileExportDictionary();
-// File Import Dictionary (25227): help 532, the text-export flag clear.
+// File Import Dictionary (25227): help kHelpImportWizard, the text-export flag clear.
 void OnFileImportDictionary();
 
 void ResetModelFiles();

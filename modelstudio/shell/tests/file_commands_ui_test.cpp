@@ -52,6 +52,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 using namespace pm::shell;
@@ -169,8 +170,8 @@ TEST_F(FileCommandsTest, FileNewRefusesAnEmptyNameThenCreatesTheIdef3ModelNumber
   });
   frame_->SendMessage(WM_COMMAND, 25200, 0);
   EXPECT_EQ(unexpected_, 0);
-  EXPECT_EQ(helpWhileOpen, 201u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(helpWhileOpen, pm::uiresources::kHelpStartup);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Name for new model not specified.");
   EXPECT_EQ(g_handlerRuns[0], 1) << "the new-model properties run first";

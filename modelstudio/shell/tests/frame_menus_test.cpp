@@ -41,6 +41,7 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/hooks.h"
 #include "uikits/uicontrols/kw_syscolors.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 using namespace pm::shell;
@@ -396,7 +397,7 @@ TEST_F(FrameMenusTest, AddFeoAndScenarioNeedAFittingSourceDiagram) {
   EXPECT_EQ(boxes_.value()->Calls()[0].type & MB_ICONMASK, MB_ICONINFORMATION);
   frame_->SendMessage(WM_COMMAND, 25344, 0);
   EXPECT_EQ(rec.dialogs, (std::vector<std::pair<int, DWORD>>{{1, 389}}));
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
 
   ws.slots[0].meth = ws.slots[1].meth = kMethIdef0;
   ws.slots[0].inuse = 0;  // a deleted slot before the source

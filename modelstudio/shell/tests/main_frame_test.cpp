@@ -55,6 +55,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 using namespace pm::shell;
@@ -523,13 +524,13 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
         Apply(s, window);
         Calls().clear();
         SetFrameCommandHandler(id, [](UINT got) { Calls().emplace_back(got, g_helpid); });
-        g_helpid = 1;
+        g_helpid = pm::uiresources::kHelpNone;
         frame_->SendMessage(WM_COMMAND, id, 0);
         if (runs(c.needs, s)) {
           ASSERT_EQ(Calls().size(), 1u);
           EXPECT_EQ(Calls()[0].first, id);
           EXPECT_EQ(Calls()[0].second, c.help != 0 ? c.help : 1u);
-          EXPECT_EQ(g_helpid, 1u) << "the help context is put back";
+          EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone) << "the help context is put back";
         } else {
           EXPECT_TRUE(Calls().empty());
         }
@@ -910,12 +911,12 @@ TEST_F(FrameTest, CursorHelpAndActivationMessages) {
   window.iContextType = HELPINFO_WINDOW;
   EXPECT_EQ(frame_->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&window)), FALSE);
   const size_t before = (*help_)->Calls().size();
-  g_helpid = 455;
+  g_helpid = pm::uiresources::kHelpAutoSaveSetup;
   EXPECT_EQ(frame_->SendMessage(RegisterWindowMessage("commdlg_help"), 0, 0), 0);
   ASSERT_EQ((*help_)->Calls().size(), before + 1);
   EXPECT_EQ((*help_)->Calls().back().data, 455u) << "help for the running dialog";
   EXPECT_EQ((*help_)->Calls().back().command, static_cast<UINT>(HELP_CONTEXT));
-  g_helpid = 1;
+  g_helpid = pm::uiresources::kHelpNone;
   static struct Discards : NoFrameShutdown {
     bool discard = false;
     bool gridDiscardsNcActivate() override { return discard; }

@@ -44,6 +44,7 @@
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -483,7 +484,7 @@ TEST_F(AppTest, F1InADialogWithHelpShowsTheTemplateTopic) {
   CArdel2App app;
   ASSERT_TRUE(Start(app, ""));
   auto& help = *help_;
-  g_helpid = 462;
+  g_helpid = pm::uiresources::kHelpSplitOptions;
   MSG f1{};
   f1.message = WM_KEYDOWN;
   f1.wParam = 0x70;

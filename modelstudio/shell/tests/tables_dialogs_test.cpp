@@ -23,6 +23,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/model_create.h"
 #include "procdata/tests/diagram_fixture.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -232,7 +233,7 @@ TEST_F(TablesDialogTest, ZoomAppliedToAllDiagramsAndTheCommandReportsTheChange) 
   EXPECT_TRUE(RunZoomDialog(nullptr));
   EXPECT_EQ(ww->page->zoom, 200);
   EXPECT_EQ(other->page->zoom, 200);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   // Cancelled: no change to report.
   SetDialogDriver([&](QDialog& q) { Item<CButton>(Of(q), IDCANCEL).Click(); });
   EXPECT_FALSE(RunZoomDialog(nullptr));
@@ -482,13 +483,13 @@ TEST_F(TablesDialogTest, GoToPurgeRemovesThePurgedActivitiesFromTheList) {
     after = ItemTexts(tree);
     Item<CButton>(d, IDCANCEL).Click();
   });
-  g_helpid = 387;
+  g_helpid = pm::uiresources::kHelpGoToActivity;
   CActivityBrowserDlg dialog(nullptr, m);
   dialog.DoModal();
   EXPECT_EQ(before, (std::vector<std::string>{"Cut", "Drill", "Paint", "Spare"}));
   EXPECT_EQ(after, (std::vector<std::string>{"Cut", "Drill", "Paint"}));
-  EXPECT_EQ(purgeHelp, 412u);
-  EXPECT_EQ(g_helpid, 387u) << "restored after the purge";
+  EXPECT_EQ(purgeHelp, pm::uiresources::kHelpPurge);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpGoToActivity) << "restored after the purge";
   EXPECT_FALSE(SlotInUse(m->acts[spare]));
 }
 

@@ -32,6 +32,7 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::fileupgrade {
@@ -1322,11 +1323,11 @@ int read_early_model(HANDLE* file, sModel* model, short revision) {
     if (g_to_para_flg < 4) {
       int choice = g_to_para_flg;
       int remember = 0;
-      g_helpid = 480;
+      g_helpid = pm::uiresources::kHelpParagraphTextConversion;
       const int answer = pm::fileupgrade::hooks().paragraph
                              ? pm::fileupgrade::hooks().paragraph(g_to_para_flg, &choice, &remember)
                              : IDOK;
-      g_helpid = 1;
+      g_helpid = pm::uiresources::kHelpNone;
       if (answer != IDOK) {
         CloseHandle(*file);
         *file = INVALID_HANDLE_VALUE;

@@ -15,6 +15,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -415,8 +416,8 @@ TEST_F(ReleaseTest, JunctionDialogTypesMakeJunctionsAndCancelMakesNothing) {
     junction_ = type;
     g_helpid = 77;
     Release(500, 400);
-    EXPECT_EQ(helpDuringDialog_, 448u);
-    EXPECT_EQ(g_helpid, 1u);
+    EXPECT_EQ(helpDuringDialog_, pm::uiresources::kHelpSelectJunctionType);
+    EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
     EXPECT_EQ(g_atyp, 0);
     EXPECT_EQ(g_activid, -1);
     if (type == 0) {

@@ -12,6 +12,7 @@
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/gridcells/core/udp_value_iter.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_F(LauncherTest, ActivityLauncherRunsTheDialogWithHelp556) {
   g_helpid = 77;
   m->acts[act].kind = 5;
   EXPECT_EQ(edit_activity_udps(XVModel(m), act, nullptr), 1);
-  EXPECT_EQ(help, 556u);
+  EXPECT_EQ(help, pm::uiresources::kHelpUdpValues);
   EXPECT_EQ(g_helpid, 77u);
   EXPECT_TRUE(seen.hasName);
   EXPECT_EQ(seen.name, "Drill");
@@ -324,7 +325,7 @@ TEST_F(LauncherTest, ActivityLauncherRunsTheDialogWithHelp556) {
 TEST_F(LauncherTest, ArrowLauncherUsesTheArrowName) {
   g_helpid = 5;
   EXPECT_EQ(edit_arrow_udps(XVModel(m), arrow, nullptr), 1);
-  EXPECT_EQ(help, 55605u);
+  EXPECT_EQ(help, pm::uiresources::kHelpArrowUdpValues);
   EXPECT_EQ(g_helpid, 5u);
   EXPECT_EQ(seen.name, "Parts");
   EXPECT_EQ(seen.labelMessage, 14188);

@@ -12,6 +12,7 @@
 #include "procdata/core/ucid.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(RepairsTest, ArrowsOfOneNameButForCaseBecomeTheLastWithAllReferences) {
             "Duplicate Arrow Report|Duplicate Arrow Report Preview|TXT|Duplicate Arrow Report "
             "(*.TXT)|*.TXT||Generate Duplicate Arrow Report|14578|"
             "Ardel has eliminated the following duplicate arrows\r\n\r\nInput\r\n");
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(ghp_printbase, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/objects.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(EntityWrapperTest, AMasterDataBoxOfTheEntityMakesItUsed) {
   ASSERT_TRUE(e.SetObjectId(ent));
   box_->Answer(IDNO);
   EXPECT_FALSE(e.ConfirmDelete(TRUE));
-  g_helpid = 412;
+  g_helpid = pm::uiresources::kHelpPurge;
   EXPECT_FALSE(e.CanDelete()) << "purge: a used entity is not listed";
 }
 
@@ -180,7 +181,7 @@ TEST_F(EntityWrapperTest, WhilePurgingNoQuestionAndReferencedEntitiesStay) {
   const int local = Ent("LOCAL");
   Att(local, "ID");
   const int referenced = ReferencedEnt("REMOTE");
-  g_helpid = 412;
+  g_helpid = pm::uiresources::kHelpPurge;
   EntityDTWrapper e(m);
   ASSERT_TRUE(e.SetObjectId(local));
   EXPECT_TRUE(e.ConfirmDelete(TRUE));

@@ -10,6 +10,7 @@
 #include "modelstudio/propframework/core/tests/propframework_fixture.h"
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(RoleWrapperTest, DeleteQuestionsAndPurge) {
     EXPECT_EQ(box_->Calls().back().type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
   }
   const std::size_t asked = box_->Calls().size();
-  g_helpid = 412;
+  g_helpid = pm::uiresources::kHelpPurge;
   EXPECT_TRUE(r.ConfirmDelete(TRUE)) << "purge: no question";
   Dict()->GetRoleList()->GetItemAt(role)->SetInUse();
   EXPECT_FALSE(r.CanDelete());

@@ -21,6 +21,7 @@
 #include "procdata/geometry/report_history.h"
 #include "reports/rptbridge/bridge_callbacks.h"
 #include "reports/rptdesigner/core/jxr_interface.h"  // no link: the designer is loaded by name
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -180,7 +181,7 @@ void run_report_designer(_sCww* workspace, UINT command) {
 
   if (g_inadialog != 0) --g_inadialog;
   g_inrptfn = 0;
-  g_helpid = 1;
+  g_helpid = kHelpNone;
 }
 
 void exit_report_designer() {

@@ -1,6 +1,6 @@
 #pragma once
 // Help of the report template designer: while the designer runs, the main
-// program's help requests (all but 14329) open the designer's own help file
+// program's help requests (all but kHelpDiagramSelectionScaling) open the designer's own help file
 // "JXRHLP.HLP" at the topic of the designer dialog that asked, in the help
 // window that suits it.
 #include <string>

@@ -29,6 +29,7 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 using namespace pm::shell;
@@ -160,7 +161,7 @@ TEST_F(AddInManagerTest, TheListIsReadOnceAndAnItemRunsByItsCommand) {
   EXPECT_EQ(g_managerCalls[1].command, 25802) << "the first item's command goes to the manager";
   EXPECT_EQ(g_managerCalls[1].inDialog, 1);
   EXPECT_EQ(g_inadialog, 0);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_refreshes, 1) << "an add-in may have changed models";
   EXPECT_TRUE(boxes_->Calls().empty());
 }

@@ -23,6 +23,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -320,16 +321,16 @@ TEST_F(ModelFilesTest, DictionaryTextCommandsRunTheWizardUnderTheirHelpContexts)
   CreateNewModel("Text");
   OnFileExportDictionary();
   EXPECT_EQ(g_kindSeen, -1) << "the wizard asks for the kind";
-  EXPECT_EQ(g_helpSeen, 536u);
+  EXPECT_EQ(g_helpSeen, pm::uiresources::kHelpExportWizard);
   EXPECT_EQ(g_routedSeen, 536u) << "the text-export flag is set while it runs";
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(RouteHelp(532, 1).context, 532u) << "and cleared afterwards";
   g_kindSeen = 0;
   OnFileImportDictionary();
   EXPECT_EQ(g_kindSeen, -1);
-  EXPECT_EQ(g_helpSeen, 532u);
+  EXPECT_EQ(g_helpSeen, pm::uiresources::kHelpImportWizard);
   EXPECT_EQ(g_routedSeen, 532u);
-  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   SetDictionaryTextHost(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "procdata/geometry/report_history.h"
 #include "reports/rptbridge/bridge_callbacks.h"
 #include "reports/rptdesigner/core/jxr_interface.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_F(DesignerLaunchTest, RunsTheDesignerOverTheRealBridge) {
   EXPECT_EQ(4, call.inrptfn);
   EXPECT_EQ(0, g_inrptfn);
   EXPECT_EQ(dialogs, g_inadialog);
-  EXPECT_EQ(1u, g_helpid);
+  EXPECT_EQ(pm::uiresources::kHelpNone, g_helpid);
   EXPECT_EQ(std::vector<std::string>({"Ardel", "Graphical"}), call.categories);
   ASSERT_EQ(16u, call.objects.size());
   EXPECT_EQ(std::make_pair(std::string("Model"), 62), call.objects.front());
