@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/strcompare.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_menu.h"
@@ -34,13 +35,6 @@ std::vector<CXVMetaProperty> PropsOf(int kind) {
 
 bool TakesUdps(int kind) {
   return kind > 0 && CXVMetaData::HasUDP(static_cast<MetaType>(kind)) != 0;
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -509,7 +503,7 @@ BOOL CImportIntoDataStructure::BindColumnsByHeader() {
   for (ROWCOL c = 1; c <= GetColCount(); ++c) {
     const CGXStyle* st = GetStoredStyle(0, c);
     if (IsColHidden(c) || !st || !st->GetIncludeUserAttribute(kBindingAttr)) continue;
-    const std::string text = Trimmed(GetValueRowCol(0, c));
+    const std::string text = pm::platform::Trim(GetValueRowCol(0, c), pm::platform::kLineSpace);
     if (text.empty()) continue;
     for (const CXVMetaProperty& p : props) {
       if (lstrcmpi(text.c_str(), p.GetName()) == 0) {

@@ -9,6 +9,7 @@
 #include "modelstudio/shell/commands.h"
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/diagram.h"
@@ -29,13 +30,6 @@ namespace {
 constexpr ROWCOL kPictureCol = 1, kNameCol = 2;
 constexpr std::size_t kMostPathChars = 259;
 constexpr int kNullPen = 5;  // PS_NULL
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 long AttributeNumber(const CGXStyle& style, WORD id) {
   const std::string& text = style.GetUserAttribute(id);
@@ -302,7 +296,7 @@ BOOL CBitmapGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   CGXControl* control = GetCurrentCellControl();
   if (!control) return TRUE;
   const std::string typed = control->GetCurrentText();
-  const std::string name = Trimmed(typed);
+  const std::string name = pm::platform::Trim(typed, pm::platform::kLineSpace);
   if (name.empty()) {
     AfxMessageBox(pm::uiresources::kStrUnnamedBitmapAllowed, MB_ICONINFORMATION);
     control->SetCurrentText(GetValueRowCol(row, col));

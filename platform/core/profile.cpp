@@ -18,36 +18,32 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/registry.h"
+#include "platform/core/trim.h"
 
 namespace pm::platform {
 namespace {
 
 using pm::cp1252::EqualsNoCase;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// What pads a name or value of a line (the line end is cut already).
+constexpr std::string_view kIniBlanks = " \t\v\f";
 
 IniLine MakeLine(std::string raw) {
   IniLine line;
-  std::string_view t = Trim(raw);
+  std::string_view t = TrimView(raw, kIniBlanks);
   if (t.empty() || t.front() == ';') {
     line.kind = IniLine::kOther;
   } else if (t.front() == '[') {
     line.kind = IniLine::kSection;
     std::string_view inner = t.substr(1);
     std::size_t close = inner.find(']');
-    line.name = std::string(Trim(inner.substr(0, close)));
+    line.name = std::string(TrimView(inner.substr(0, close), kIniBlanks));
   } else {
     line.kind = IniLine::kEntry;
     std::size_t eq = t.find('=');
     line.has_equals = eq != std::string_view::npos;
-    line.name = std::string(Trim(t.substr(0, eq)));
-    if (line.has_equals) line.value = std::string(Trim(t.substr(eq + 1)));
+    line.name = std::string(TrimView(t.substr(0, eq), kIniBlanks));
+    if (line.has_equals) line.value = std::string(TrimView(t.substr(eq + 1), kIniBlanks));
   }
   line.raw = std::move(raw);
   return line;

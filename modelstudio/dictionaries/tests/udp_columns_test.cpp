@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
+#include "platform/core/trim.h"
 
 namespace pm::test {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(UdpGridTest, DecimalsOutOfRangeAreRefusedAndAListTakesNewDecimalsAsItsPre
   SetCurrentSortType(kSortReal);
   std::string shown = "1.5";
   ASSERT_TRUE(ListOf(sizes)->FormatValue(shown));
-  EXPECT_EQ(Trimmed(shown), "1.5000");
+  EXPECT_EQ(pm::platform::TrimLeft(shown, pm::platform::kBlanks), "1.5000");
 }
 
 TEST_F(UdpGridTest, ChangingTheTypeRebuildsTheSettingsAndValueCells) {
@@ -205,7 +206,7 @@ TEST_F(UdpGridTest, TheEditListButtonOpensTheEditorAtTheListsPrecision) {
   EXPECT_EQ(helpWhileOpen, 569);
   EXPECT_EQ(static_cast<int>(g_helpid), help);
   EXPECT_EQ(sortKind, kSortReal);
-  EXPECT_EQ(Trimmed(formatted), "2.000");
+  EXPECT_EQ(pm::platform::TrimLeft(formatted, pm::platform::kBlanks), "2.000");
 }
 
 // The activity dictionary's UDP columns.

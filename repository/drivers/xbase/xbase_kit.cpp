@@ -8,6 +8,7 @@
 
 #include "platform/core/binio.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 
 namespace pm::xbase {
@@ -83,12 +84,8 @@ bool WriteAt(HANDLE file, std::uint32_t offset, const std::string& bytes) {
   return WriteAll(file, bytes);
 }
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
-}
+// A field's end is padded with blanks or zero bytes, its start with blanks.
+constexpr std::string_view kFieldEndPadding{" \0", 2};
 
 }  // namespace
 
@@ -330,7 +327,8 @@ char Table::FieldChar(int field) const {
 }
 
 long Table::FieldLong(int field) const {
-  std::string t = Trimmed(FieldText(field));
+  std::string t = pm::platform::TrimLeft(
+      pm::platform::TrimRightView(FieldText(field), kFieldEndPadding), pm::platform::kBlanks);
   // Leading sign and digits only; what follows (decimals) is dropped, and a
   // value beyond 32 bits is held at its limit.
   long long v = 0;
@@ -377,7 +375,8 @@ std::string Table::MemoText(int field) {
   if (Field(field).length == 4 && raw.size() == 4) {
     block = Le32(raw, 0);
   } else {
-    std::string digits = Trimmed(raw);
+    std::string digits = pm::platform::TrimLeft(pm::platform::TrimRightView(raw, kFieldEndPadding),
+                                                pm::platform::kBlanks);
     if (digits.empty()) return std::string();
     for (char c : digits) {
       if (!std::isdigit(static_cast<unsigned char>(c)) || block > 429496729u) {
