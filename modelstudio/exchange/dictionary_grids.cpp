@@ -8,6 +8,7 @@
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "platform/core/binio.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/strcompare.h"
@@ -59,11 +60,6 @@ std::vector<std::string> Lines(const std::string& text) {
     start = end + 1;
   }
   return out;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // The user's documents folder, made when missing.
@@ -715,7 +711,8 @@ int CExportInfoDataStrucure::Run() {
   dialog.m_ofn.initialDir = folder;
   if (dialog.DoModal() != IDOK) return -1;
   m_strPath = dialog.GetPathName();
-  pm::shell::HookWriteDefaultSectProfileString("DICTIONARY_PATH", FolderOf(m_strPath).c_str());
+  pm::shell::HookWriteDefaultSectProfileString("DICTIONARY_PATH",
+                                               pm::platform::FolderOf(m_strPath).c_str());
   DWORD error = 0;
   if (!pm::exchange::WriteWholeFile(m_strPath, FileText(), error)) {
     AfxMessageBox(LoadMsgStr1d(pm::uiresources::kStrFileOpenedError, static_cast<int>(error)),

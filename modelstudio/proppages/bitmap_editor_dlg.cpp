@@ -8,6 +8,7 @@
 #include "modelstudio/gridcells/xv_picture_cells.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
 #include "platform/core/winfile.h"
@@ -46,11 +47,6 @@ std::string BitmapNameOf(const std::string& path) {
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos) name.erase(dot);
   return name;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 bool Readable(const std::string& path) {
@@ -400,7 +396,7 @@ void CXVBitmapEditorDlg::ImportFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     if (path.empty()) break;
     if (first && write_default_sect_profile_string)
-      write_default_sect_profile_string(kBitmapPathSetting, FolderOf(path).c_str());
+      write_default_sect_profile_string(kBitmapPathSetting, pm::platform::FolderOf(path).c_str());
     first = false;
     const std::string name = BitmapNameOf(path);
     long found = -1;

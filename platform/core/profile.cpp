@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/registry.h"
 #include "platform/core/trim.h"
 
@@ -142,17 +143,12 @@ std::shared_ptr<const IniFile> Load(const std::string& path) {
   return file;
 }
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Applies an edit to the newest contents of the file under the folder's lock
 // and writes the file when the edit changed it.
 BOOL Edit(LPCSTR file_name, const std::function<void(IniFile&)>& edit) {
   std::string path = ResolveIniPath(file_name ? file_name : "win.ini");
-  std::string folder = FolderOf(path);
+  std::string folder = pm::platform::FolderOf(path);
+  if (folder.empty()) folder = ".";  // a bare name is in the current folder
   if (file_name == nullptr ||
       std::string_view(file_name).find_first_of("/\\") == std::string_view::npos)
     MakeStoreFolders(folder);  // the Windows folder always exists on the platform

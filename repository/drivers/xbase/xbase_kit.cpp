@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/core/binio.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
 #include "platform/core/winfile.h"
@@ -60,10 +61,6 @@ std::string StripExtension(const std::string& path) {
   return HasExtension(path) ? path.substr(0, path.find_last_of('.')) : path;
 }
 
-bool FileExists(const std::string& path) {
-  return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -90,15 +87,15 @@ constexpr std::string_view kFieldEndPadding{" \0", 2};
 }  // namespace
 
 std::string ExistingFile(const std::string& path) {
-  if (FileExists(path) || !HasExtension(path)) return path;
+  if (pm::platform::PathExists(path) || !HasExtension(path)) return path;
   std::size_t dot = path.find_last_of('.');
   std::string upper = path, lower = path;
   for (std::size_t i = dot; i < path.size(); ++i) {
     upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[i])));
     lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
   }
-  if (FileExists(upper)) return upper;
-  if (FileExists(lower)) return lower;
+  if (pm::platform::PathExists(upper)) return upper;
+  if (pm::platform::PathExists(lower)) return lower;
   return path;
 }
 
@@ -435,7 +432,7 @@ int Context::Fail(int code, const std::string& message) {
 }
 
 int Context::ConfirmReplace(const std::string& path) {
-  if (!FileExists(path) || !question_) return kSuccess;
+  if (!pm::platform::PathExists(path) || !question_) return kSuccess;
   switch (question_(path)) {
     case ReplaceAnswer::kReplace:
       return kSuccess;
