@@ -102,6 +102,7 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_heading.SubclassDlgItem(9006, this);
   m_heading.SetBitmapModule(ChangesModule());
+  m_heading.SetTrackLinePattern(PatternBrush());
   m_heading.SetScrollOffset(0);
   m_box.SubclassDlgItem(3057, this);
   if (auto* view = qobject_cast<QAbstractItemView*>(m_box.GetWidget())) {
@@ -757,7 +758,7 @@ void CObjectInfoBox::DrawItem(DRAWITEMSTRUCT* item) {
   const int drag = m_pDialog->m_heading.TrackLineX();
   if (drag >= 0)
     pm::reportnav::controls::CHeadingBar::DrawTrackLine(dc, rc.left + drag + ScrollOffset(), rc.top,
-                                                        rc.bottom);
+                                                        rc.bottom, PatternBrush());
 }
 
 // --- edit dialog -------------------------------------------------------------

@@ -310,7 +310,7 @@ void CHeadingBar::DrawItem(DRAWITEMSTRUCT* item) {
                  static_cast<UINT>(text.size()), nullptr);
     }
   }
-  DrawTrackLine(dc, m_trackX, m_layout.TitleRowHeight(), client.bottom);
+  DrawTrackLine(dc, m_trackX, m_layout.TitleRowHeight(), client.bottom, m_hTrackPattern);
   SelectObject(dc, oldFont);
 }
 
@@ -383,9 +383,15 @@ void CHeadingBar::UpdateTrackLine(int x) {
   }
 }
 
-void CHeadingBar::DrawTrackLine(HDC dc, int x, int top, int bottom) {
+void CHeadingBar::DrawTrackLine(HDC dc, int x, int top, int bottom, HBRUSH pattern) {
   if (x < 0 || !dc) return;
-  PatBlt(dc, x, top, 2, bottom - top, DSTINVERT);
+  if (pattern == nullptr) {
+    PatBlt(dc, x, top, 2, bottom - top, DSTINVERT);
+    return;
+  }
+  HGDIOBJ old = SelectObject(dc, pattern);
+  PatBlt(dc, x, top, 2, bottom - top, PATINVERT);
+  SelectObject(dc, old);
 }
 
 }  // namespace pm::reportnav::controls

@@ -54,7 +54,12 @@ class REPORTNAV_API CHeadingBar : public CButton {
   int GetVisibleIndex(int column) const { return m_layout.GetVisibleIndex(column); }
   int CalcColumnWidth(int column);
   void UpdateTrackLine(int x);
-  static void DrawTrackLine(HDC dc, int x, int top, int bottom);
+  // The drag line, 2 pixels wide: inverted, or with a pattern brush given
+  // the pattern inverted into what is below it.
+  static void DrawTrackLine(HDC dc, int x, int top, int bottom, HBRUSH pattern = nullptr);
+  // The bar's own drag line with that pattern (none until set).
+  void SetTrackLinePattern(HBRUSH pattern) { m_hTrackPattern = pattern; }
+  HBRUSH TrackLinePattern() const { return m_hTrackPattern; }
   int TrackLineX() const { return m_trackX; }
 
   const CHeadingLayout& Layout() const { return m_layout; }
@@ -82,6 +87,7 @@ class REPORTNAV_API CHeadingBar : public CButton {
   HFONT m_hTitleFont = nullptr;
   UINT m_nTitleBitmap = 0;
   HINSTANCE m_hBitmapModule = nullptr;
+  HBRUSH m_hTrackPattern = nullptr;
   CWnd* m_pLayoutParent = nullptr;
   CWnd* m_pList = nullptr;
   RowsRectFn m_rowsRect = nullptr;

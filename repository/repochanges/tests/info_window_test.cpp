@@ -394,7 +394,7 @@ TEST_F(InfoWindowTest, LinksAndEditableValuesTakeTheMouseAndTheHeadingSizesTheCo
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(w0 - 1, y));
     QTest::mouseMove(bar, QPoint(w0 + 39, y));
     EXPECT_EQ(heading.TrackLineX(), w0 + 39);
-    // The line runs on over the box's lines: it inverts them.
+    // The line runs on over the box's lines: the pattern inverts them.
     const QImage lines = port->grab().toImage();
     const QPoint in = port->mapFromGlobal(bar->mapToGlobal(QPoint(w0 + 39, 0)));
     int inverted = 0;

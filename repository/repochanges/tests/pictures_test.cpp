@@ -274,6 +274,7 @@ class HeadingBarTest : public ::testing::Test {
     ASSERT_TRUE(bar.Create("ScriptHeading", WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 300, 40}, &parent,
                            0xFFFF));
     bar.SetBitmapModule(ChangesModule());
+    bar.SetTrackLinePattern(PatternBrush());
     bar.SetTitleFont(UpdateApp().BoldFont());
     bar.SetScrollOffset(0);
     bar.SetTitle("Changes");
@@ -344,7 +345,7 @@ TEST_F(HeadingBarTest, DraggingABorderShowsTheLineAndSizesTheColumn) {
   int inverted = 0;
   for (int y = row - 2; y < row + 6; ++y)
     for (int x = 260; x < 262; ++x) inverted += (dragging.pixel(x, y) & 0xFFFFFF) == 0x3F3F3Fu;
-  EXPECT_GT(inverted, 2) << "the line inverts the button face";
+  EXPECT_GT(inverted, 2) << "the pattern inverts the button face";
   // Dragged left of the column's own left edge: width 0.
   QTest::mouseMove(W(), QPoint(40, row));
   QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row));
