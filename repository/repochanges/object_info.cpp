@@ -10,6 +10,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "repository/repochanges/change_bitmaps.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/find_sheet.h"
 #include "repository/repochanges/update_app.h"
@@ -102,7 +103,7 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_heading.SubclassDlgItem(9006, this);
   m_heading.SetBitmapModule(ChangesModule());
-  m_heading.SetTrackLinePattern(PatternBrush());
+  m_heading.SetTrackLinePattern(pm::repochanges::PatternBrush());
   m_heading.SetScrollOffset(0);
   m_box.SubclassDlgItem(3057, this);
   if (auto* view = qobject_cast<QAbstractItemView*>(m_box.GetWidget())) {
@@ -758,7 +759,7 @@ void CObjectInfoBox::DrawItem(DRAWITEMSTRUCT* item) {
   const int drag = m_pDialog->m_heading.TrackLineX();
   if (drag >= 0)
     pm::reportnav::controls::CHeadingBar::DrawTrackLine(dc, rc.left + drag + ScrollOffset(), rc.top,
-                                                        rc.bottom, PatternBrush());
+                                                        rc.bottom, pm::repochanges::PatternBrush());
 }
 
 // --- edit dialog -------------------------------------------------------------
