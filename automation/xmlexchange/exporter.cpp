@@ -5,6 +5,7 @@
 #include "automation/xmlexchange/ui_calls.h"
 #include "automation/xmlexchange/xmlexchange_ids.h"
 #include "platform/core/codepage.h"
+#include "platform/core/trim.h"
 
 namespace xmlexchange {
 namespace {
@@ -16,13 +17,6 @@ constexpr LONG kValueTypeText = 11;    // ULVT_BSTR
 constexpr LONG kValueIdTypeIndex = 2;  // ULVT_I4
 // STG_E_CANTSAVE: the document could not be written.
 constexpr HRESULT kCannotSave = static_cast<HRESULT>(0x80030103u);
-
-std::string Trim(std::string s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
 
 }  // namespace
 
@@ -120,7 +114,7 @@ bool CXmlExporter::ExportToFile(const std::string& xmlFileName, LONG usePrefix,
   if (!m_application) return false;
   m_fileName = xmlFileName;
   if (m_prefix.empty() && usePrefix != 0) {
-    std::string p = Trim(ModuleString(IDS_PREFIX));
+    std::string p = pm::platform::Trim(ModuleString(IDS_PREFIX), pm::platform::kBlanksAndTabs);
     if (!p.empty()) {
       m_prefix = p + ":";
       m_prefixInUse = true;

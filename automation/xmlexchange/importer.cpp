@@ -8,6 +8,7 @@
 #include "automation/xmlexchange/xmlexchange_ids.h"
 #include "platform/com/activation.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 
 namespace xmlexchange {
@@ -60,11 +61,6 @@ bool IsBlankText(pm::xml::Node node) {
 pm::xml::Node SkipBlank(pm::xml::Node node) {
   while (node && IsBlankText(node)) node = node.Next();
   return node;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(pm::cp1252::ToUtf8(path), ec);
 }
 
 }  // namespace
@@ -437,7 +433,7 @@ void CXmlImporter::Finish() {
         }
       }
     }
-    if (!m_failed && saveToFile && FileExists(m_targetFileName)) {
+    if (!m_failed && saveToFile && pm::platform::PathExists(m_targetFileName)) {
       std::string name = m_targetFileName;
       if (ShowFileExists(name) == IDOK) {
         m_targetFileName = name;

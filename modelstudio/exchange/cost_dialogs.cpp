@@ -16,6 +16,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
@@ -63,7 +64,7 @@ std::string StartFolder() {
 }
 
 void RememberFolder(const std::string& path) {
-  pm::shell::HookWriteDefaultSectProfileString("abcpath", pm::shell::FolderOfPath(path).c_str());
+  pm::shell::HookWriteDefaultSectProfileString("abcpath", pm::platform::FolderOf(path).c_str());
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "platform/core/binio.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/strcompare.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_menu.h"
@@ -36,13 +38,6 @@ bool TakesUdps(int kind) {
   return kind > 0 && CXVMetaData::HasUDP(static_cast<MetaType>(kind)) != 0;
 }
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -65,11 +60,6 @@ std::vector<std::string> Lines(const std::string& text) {
     start = end + 1;
   }
   return out;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // The user's documents folder, made when missing.
@@ -509,7 +499,7 @@ BOOL CImportIntoDataStructure::BindColumnsByHeader() {
   for (ROWCOL c = 1; c <= GetColCount(); ++c) {
     const CGXStyle* st = GetStoredStyle(0, c);
     if (IsColHidden(c) || !st || !st->GetIncludeUserAttribute(kBindingAttr)) continue;
-    const std::string text = Trimmed(GetValueRowCol(0, c));
+    const std::string text = pm::platform::Trim(GetValueRowCol(0, c), pm::platform::kLineSpace);
     if (text.empty()) continue;
     for (const CXVMetaProperty& p : props) {
       if (lstrcmpi(text.c_str(), p.GetName()) == 0) {
@@ -721,7 +711,8 @@ int CExportInfoDataStrucure::Run() {
   dialog.m_ofn.initialDir = folder;
   if (dialog.DoModal() != IDOK) return -1;
   m_strPath = dialog.GetPathName();
-  pm::shell::HookWriteDefaultSectProfileString("DICTIONARY_PATH", FolderOf(m_strPath).c_str());
+  pm::shell::HookWriteDefaultSectProfileString("DICTIONARY_PATH",
+                                               pm::platform::FolderOf(m_strPath).c_str());
   DWORD error = 0;
   if (!pm::exchange::WriteWholeFile(m_strPath, FileText(), error)) {
     AfxMessageBox(LoadMsgStr1d(pm::uiresources::kStrFileOpenedError, static_cast<int>(error)),

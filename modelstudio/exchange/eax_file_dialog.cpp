@@ -9,6 +9,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "platform/qt/qt_app.h"
@@ -110,7 +111,7 @@ int import_eax_dialog() {
   dialog.m_ofn.initialDir = pm::exchange::StartFolder("eaxpath", true);
   if (pm::exchange::RunCountedDialog(dialog, kHelpEaxImport) != IDOK) return 1;
   const std::string path = dialog.GetPathName();
-  pm::shell::HookWriteDefaultSectProfileString("eaxpath", pm::shell::FolderOfPath(path).c_str());
+  pm::shell::HookWriteDefaultSectProfileString("eaxpath", pm::platform::FolderOf(path).c_str());
   const std::string ext = dialog.GetFileExt();
   if (!ext.empty() && bstrcmpi(ext.c_str(), "EAX") != 0) return 1;
   return read_eax_file(gp_cm, path.c_str());

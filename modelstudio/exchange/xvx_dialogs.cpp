@@ -8,6 +8,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "platform/core/winfile.h"
@@ -34,7 +35,7 @@ INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
 using pm::exchange::StartFolder;
 
 void RememberFolder(const std::string& path) {
-  pm::shell::HookWriteDefaultSectProfileString("xvxpath", pm::shell::FolderOfPath(path).c_str());
+  pm::shell::HookWriteDefaultSectProfileString("xvxpath", pm::platform::FolderOf(path).c_str());
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ int export_xvx_dialog(sModel* model, int older) {
   if (!model) return 0;
   std::string folder, name;
   if (model->xvxpath) {
-    folder = pm::shell::FolderOfPath(model->xvxpath);
+    folder = pm::platform::FolderOf(model->xvxpath);
     name = pm::shell::NameOfPath(model->xvxpath);
   } else {
     folder = StartFolder("xvxpath", false);
@@ -81,7 +82,7 @@ int import_xvx_dialog() {
                            OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
                            nullptr);
   dialog.m_ofn.initialDir =
-      gp_cm->xvxpath ? pm::shell::FolderOfPath(gp_cm->xvxpath) : StartFolder("xvxpath", true);
+      gp_cm->xvxpath ? pm::platform::FolderOf(gp_cm->xvxpath) : StartFolder("xvxpath", true);
   dialog.m_ofn.filterIndex = 1;
   if (RunCounted(dialog, kHelpExchangeImport) != IDOK) return 1;
   const std::string path = dialog.GetPathName();

@@ -7,6 +7,7 @@
 #include "modelstudio/gridcells/core/keyword_file.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "platform/qt/qt_command.h"
@@ -30,11 +31,6 @@ constexpr const char* kImportPathFile = "ImportPathFile";
 std::string Msg(UINT id) {
   const char* text = LoadMsgStr(id);
   return text ? text : "";
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t at = path.find_last_of("/\\");
-  return at == std::string::npos ? std::string() : path.substr(0, at);
 }
 
 void Exclaim(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
@@ -173,7 +169,7 @@ void CUDPCategoryDlg::OnExport() {
   dialog.m_ofn.filterIndex = 1;
   if (dialog.DoModal() != IDOK) return;
   const std::string path = dialog.GetPathName();
-  WriteDefaultSectProfileString(kDictionaryPath, FolderOf(path).c_str());
+  WriteDefaultSectProfileString(kDictionaryPath, pm::platform::FolderOf(path).c_str());
   ExportFile(path);
 }
 
@@ -196,7 +192,7 @@ void CUDPCategoryDlg::OnImport() {
   if (dialog.DoModal() != IDOK) return;
   const std::string path = dialog.GetPathName();
   if (path.empty()) return;
-  WriteDefaultSectProfileString(kDictionaryPath, FolderOf(path).c_str());
+  WriteDefaultSectProfileString(kDictionaryPath, pm::platform::FolderOf(path).c_str());
   ImportFile(path);
 }
 

@@ -9,6 +9,7 @@
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/qt/gridcontrols.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
@@ -27,7 +28,6 @@ constexpr int kPageGrid = 51401, kPageNameLabel = 51400, kPageName = 51403, kPag
 constexpr UINT kMsgProperty = 14189;
 constexpr UINT kMsgValue = 14190;
 constexpr UINT kMsgUnnamed = 10169;
-constexpr UINT kVkTab = 0x09, kVkShift = 0x10;
 constexpr const char* kShareSetting = "UDPNameWidth";
 
 std::string Message(UINT id) {
@@ -233,11 +233,11 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
 }
 
 BOOL CUDPGridCore::ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags) {
-  if (message != WM_KEYDOWN || key != kVkTab)
+  if (message != WM_KEYDOWN || key != VK_TAB)
     return CXVBaseGridCore::ProcessKeys(wnd, message, key, repeat, flags);
   ROWCOL row = 0, col = 0;
   if (GetRowCount() < 2 || !GetCurrentCell(&row, &col)) return TRUE;
-  const bool shift = (flags & GX_KEY_SHIFT) != 0 || GetKeyState(kVkShift) < 0;
+  const bool shift = (flags & GX_KEY_SHIFT) != 0 || GetKeyState(VK_SHIFT) < 0;
   CWnd* owner = m_pWindow ? m_pWindow->GetParent() : nullptr;
   if (!shift) {
     if (col == 0) {

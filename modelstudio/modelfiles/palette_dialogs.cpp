@@ -8,6 +8,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "platform/core/winfile.h"
@@ -48,7 +49,7 @@ INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
 }
 
 void RememberFolder(const std::string& path) {
-  pm::shell::HookWriteDefaultSectProfileString(kSetting, pm::shell::FolderOfPath(path).c_str());
+  pm::shell::HookWriteDefaultSectProfileString(kSetting, pm::platform::FolderOf(path).c_str());
 }
 
 }  // namespace

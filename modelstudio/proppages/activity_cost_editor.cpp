@@ -5,6 +5,7 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/proppages/page_controls.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
@@ -18,8 +19,6 @@ using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeNotify;
 
 namespace {
-constexpr UINT kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkEscape = 0x1B, kVkUp = 0x26,
-               kVkDown = 0x28;
 constexpr UINT kWmGetDlgCode = 0x0087;
 constexpr LRESULT kDlgcWantAllKeys = 0x0006;
 constexpr int kCostColumnWidth = 100;
@@ -35,17 +34,17 @@ void SetItemText(CWnd& host, int id, const char* text) {
 
 BOOL CXVCostCellEdit::OnEditKey(UINT key) {
   switch (key) {
-    case kVkTab:
-      m_editor.CommitCell(GetKeyState(kVkShift) < 0 ? -1 : +1);
+    case VK_TAB:
+      m_editor.CommitCell(GetKeyState(VK_SHIFT) < 0 ? -1 : +1);
       return TRUE;
-    case kVkReturn:
-    case kVkDown:
+    case VK_RETURN:
+    case VK_DOWN:
       m_editor.CommitCell(+1);
       return TRUE;
-    case kVkUp:
+    case VK_UP:
       m_editor.CommitCell(-1);
       return TRUE;
-    case kVkEscape:
+    case VK_ESCAPE:
       m_editor.CancelCell();
       return TRUE;
     default:

@@ -8,7 +8,9 @@
 #include "modelstudio/gridcells/xv_picture_cells.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/diagram.h"
@@ -31,13 +33,6 @@ constexpr ROWCOL kPictureCol = 1, kNameCol = 2;
 constexpr std::size_t kMostPathChars = 259;
 constexpr int kNullPen = 5;  // PS_NULL
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 long AttributeNumber(const CGXStyle& style, WORD id) {
   const std::string& text = style.GetUserAttribute(id);
   if (text.empty()) return 0;
@@ -53,11 +48,6 @@ std::string BitmapNameOf(const std::string& path) {
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos) name.erase(dot);
   return name;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 bool Readable(const std::string& path) {
@@ -303,7 +293,7 @@ BOOL CBitmapGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   CGXControl* control = GetCurrentCellControl();
   if (!control) return TRUE;
   const std::string typed = control->GetCurrentText();
-  const std::string name = Trimmed(typed);
+  const std::string name = pm::platform::Trim(typed, pm::platform::kLineSpace);
   if (name.empty()) {
     AfxMessageBox(pm::uiresources::kStrUnnamedBitmapAllowed, MB_ICONINFORMATION);
     control->SetCurrentText(GetValueRowCol(row, col));
@@ -407,7 +397,7 @@ void CXVBitmapEditorDlg::ImportFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     if (path.empty()) break;
     if (first && write_default_sect_profile_string)
-      write_default_sect_profile_string(kBitmapPathSetting, FolderOf(path).c_str());
+      write_default_sect_profile_string(kBitmapPathSetting, pm::platform::FolderOf(path).c_str());
     first = false;
     const std::string name = BitmapNameOf(path);
     long found = -1;

@@ -7,6 +7,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/activity_list.h"
@@ -88,7 +89,6 @@ int BoxActid(const sModel* m, int dgrid, int b) {
   return box.inuse ? box.actid : -1;
 }
 
-constexpr UINT kVkSpace = 0x20;
 constexpr UINT kTreeMenu = 25123;
 constexpr UINT kUdpCommand = kCmdTreeControlUDP, kUowCommand = kCmdTreeControlUOW,
                kDecomposeCommand = kCmdTreeControlDecompose,
@@ -671,7 +671,7 @@ BOOL CActivityExplorer::OnTreeEvent(const TreeEvent& e) {
       CancelMouseMode();
       return TRUE;
     case TreeNotify::kKeyDown:
-      if (e.key == kVkSpace) {
+      if (e.key == VK_SPACE) {
         OnPictureClick(e.item);
         return TRUE;
       }

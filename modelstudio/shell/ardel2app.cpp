@@ -42,6 +42,7 @@
 #include "platform/core/process.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "platform/gdi/wingdi.h"
@@ -516,7 +517,7 @@ const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
 
 BOOL DialogHelpFilter(int code, const MSG* msg) {
   if (code < 0 || g_inadialog == 999 || !msg) return FALSE;
-  if (code == 0 && msg->message == WM_KEYDOWN && msg->wParam == 0x70 /* VK_F1 */) {
+  if (code == 0 && msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
     if (g_app) g_app->WinHelp(g_helpid, HELP_CONTEXT);
     return TRUE;
   }

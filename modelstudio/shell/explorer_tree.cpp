@@ -5,6 +5,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_frame.h"
@@ -36,8 +37,6 @@ constexpr UINT kPictureBitmaps[kExplorerPictureCount] = {13036, 13037, 13038, 13
 std::unique_ptr<CTreeInPlaceEdit> g_edit;
 std::vector<std::unique_ptr<CTreeInPlaceEdit>> g_retired;
 
-constexpr UINT kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20, kVkLeft = 0x25,
-               kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkDelete = 0x2E, kVkF2 = 0x71;
 constexpr UINT kWmGetDlgCode = 0x0087;
 // Wants Tab (2) and all keys (4), so Enter and Tab reach it in dialogs and
 // docking windows.
@@ -68,11 +67,11 @@ LRESULT CTreeInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CTreeInPlaceEdit::OnEditKey(UINT key) {
   if (tree_ == nullptr) return FALSE;
-  if (key == kVkReturn || key == kVkTab) {
+  if (key == VK_RETURN || key == VK_TAB) {
     tree_->CommitLabelEdit();
     return TRUE;
   }
-  if (key == kVkEscape) {  // the control's request to cancel the edit
+  if (key == VK_ESCAPE) {  // the control's request to cancel the edit
     tree_->CancelLabelEdit();
     return TRUE;
   }
@@ -426,27 +425,27 @@ void CExplorerTree::OnExpandButton(int item, BOOL ctrl) {
 BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
   if (LabelEditActive()) return TRUE;
   switch (key) {
-    case kVkUp:
-    case kVkDown:
+    case VK_UP:
+    case VK_DOWN:
       m_bFollowSel = TRUE;
       return FALSE;
-    case kVkLeft:
-    case kVkRight:
+    case VK_LEFT:
+    case VK_RIGHT:
       EnableTips(FALSE);
-      ScrollHorz(key == kVkLeft ? -1 : 1);
+      ScrollHorz(key == VK_LEFT ? -1 : 1);
       EnableTips(TRUE);
       return TRUE;
-    case kVkF2:
+    case VK_F2:
       SendMessage(WM_COMMAND, kF2Command, 0);
       return TRUE;
-    case kVkDelete: {
+    case VK_DELETE: {
       const HWND window = g_activeDiagram->activeDiagramWindow();
       if (window != nullptr) {
         ::SendMessage(window, WM_COMMAND, ctrl ? kMoveRenameCommand : kCutDeleteCommand, 0);
       }
       return TRUE;
     }
-    case kVkSpace:
+    case VK_SPACE:
       OnPictureClick(item);
       return TRUE;
     default:

@@ -14,6 +14,7 @@
 
 #include "platform/com/dispatch.h"
 #include "platform/core/codepage.h"
+#include "platform/core/trim.h"
 #include "platform/core/wintime.h"
 
 namespace pm::com {
@@ -255,16 +256,9 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 
 const long long kDateEpoch = DaysFromCivil(1899, 12, 30);
 
-std::string Trim(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
-}
-
 // A decimal number text: sign, digits, one point, an exponent; blanks around.
 bool ParseNumber(std::string_view text, double& out) {
-  std::string t = Trim(text);
+  std::string t = pm::platform::Trim(text, pm::platform::kBlanksAndTabs);
   if (t.empty()) return false;
   std::size_t i = 0;
   if (t[i] == '+' || t[i] == '-') ++i;
@@ -331,7 +325,7 @@ bool ParseTime(const std::string& t, std::size_t i, int& h, int& mi, int& s) {
 // Dates as the en-US locale writes them ("3/31/2005", "3/31/2005 1:30:00 PM",
 // "1:30:00 PM") and the ISO form "2005-03-31" with an optional time.
 bool ParseDate(std::string_view text, DATE& out) {
-  std::string t = Trim(text);
+  std::string t = pm::platform::Trim(text, pm::platform::kBlanksAndTabs);
   if (t.empty()) return false;
   int y = 1899, m = 12, d = 30, h = 0, mi = 0, s = 0;
   std::size_t i = 0;
@@ -547,7 +541,7 @@ HRESULT Coerce(const VARIANT& s, USHORT flags, VARTYPE vt, VARIANT& out) {
       return S_OK;
     }
     if (vt == VT_BOOL) {
-      std::string t = Trim(text);
+      std::string t = pm::platform::Trim(text, pm::platform::kBlanksAndTabs);
       if (cp1252::EqualsNoCase(t, "True") || cp1252::EqualsNoCase(t, "#TRUE#")) {
         out.vt = VT_BOOL;
         out.boolVal = VARIANT_TRUE;

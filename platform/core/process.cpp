@@ -18,6 +18,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/dynlib.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/module.h"
 #include "platform/core/winerror.h"
 
@@ -56,13 +57,6 @@ bool IsRunnableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -71,7 +65,7 @@ bool IsFolder(const std::string& path) {
 // Why a file can't be found: ERROR_PATH_NOT_FOUND when its folder is
 // missing, else the system's reason; ERROR_SUCCESS when it exists.
 DWORD MissingFileError(const std::string& path) {
-  std::string folder = FolderOf(path);
+  std::string folder = pm::platform::FolderOf(path);
   if (!folder.empty() && !IsFolder(folder)) return ERROR_PATH_NOT_FOUND;
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
@@ -127,7 +121,7 @@ std::string ProgramPath() {
   return buf;
 }
 
-std::string ProgramFolder() { return FolderOf(ProgramPath()); }
+std::string ProgramFolder() { return pm::platform::FolderOf(ProgramPath()); }
 
 // FindProgram on host (UTF-8) names and paths.
 std::string FindHostProgram(const std::string& program) {

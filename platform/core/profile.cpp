@@ -17,37 +17,34 @@
 #include <mutex>
 
 #include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/registry.h"
+#include "platform/core/trim.h"
 
 namespace pm::platform {
 namespace {
 
 using pm::cp1252::EqualsNoCase;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// What pads a name or value of a line (the line end is cut already).
+constexpr std::string_view kIniBlanks = " \t\v\f";
 
 IniLine MakeLine(std::string raw) {
   IniLine line;
-  std::string_view t = Trim(raw);
+  std::string_view t = TrimView(raw, kIniBlanks);
   if (t.empty() || t.front() == ';') {
     line.kind = IniLine::kOther;
   } else if (t.front() == '[') {
     line.kind = IniLine::kSection;
     std::string_view inner = t.substr(1);
     std::size_t close = inner.find(']');
-    line.name = std::string(Trim(inner.substr(0, close)));
+    line.name = std::string(TrimView(inner.substr(0, close), kIniBlanks));
   } else {
     line.kind = IniLine::kEntry;
     std::size_t eq = t.find('=');
     line.has_equals = eq != std::string_view::npos;
-    line.name = std::string(Trim(t.substr(0, eq)));
-    if (line.has_equals) line.value = std::string(Trim(t.substr(eq + 1)));
+    line.name = std::string(TrimView(t.substr(0, eq), kIniBlanks));
+    if (line.has_equals) line.value = std::string(TrimView(t.substr(eq + 1), kIniBlanks));
   }
   line.raw = std::move(raw);
   return line;
@@ -146,17 +143,12 @@ std::shared_ptr<const IniFile> Load(const std::string& path) {
   return file;
 }
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Applies an edit to the newest contents of the file under the folder's lock
 // and writes the file when the edit changed it.
 BOOL Edit(LPCSTR file_name, const std::function<void(IniFile&)>& edit) {
   std::string path = ResolveIniPath(file_name ? file_name : "win.ini");
-  std::string folder = FolderOf(path);
+  std::string folder = pm::platform::FolderOf(path);
+  if (folder.empty()) folder = ".";  // a bare name is in the current folder
   if (file_name == nullptr ||
       std::string_view(file_name).find_first_of("/\\") == std::string_view::npos)
     MakeStoreFolders(folder);  // the Windows folder always exists on the platform

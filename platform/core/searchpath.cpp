@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/file_paths.h"
 #include "platform/core/process.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
@@ -26,21 +27,10 @@ std::vector<std::string> Split(std::string_view list, char separator) {
   return out;
 }
 
-std::string FolderOf(const std::string& path) {
-  std::size_t i = path.size();
-  while (i > 0 && !IsPathSeparator(path[i - 1])) --i;
-  return path.substr(0, i);
-}
-
 std::string Join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   if (IsPathSeparator(folder.back())) return folder + name;
   return folder + "/" + name;
-}
-
-bool IsFile(const std::string& path) {
-  DWORD attributes = GetFileAttributes(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::vector<std::string> DefaultFolders() {
@@ -50,7 +40,8 @@ std::vector<std::string> DefaultFolders() {
   if (n > 0 && n < sizeof current) folders.emplace_back(current, n);
   char program[MAX_PATH];
   n = GetModuleFileName(nullptr, program, sizeof program);
-  if (n > 0 && n < sizeof program) folders.push_back(FolderOf(std::string(program, n)));
+  if (n > 0 && n < sizeof program)
+    folders.push_back(pm::platform::FolderWithSeparatorOf(std::string(program, n)));
   if (const char* env = std::getenv("PATH")) {
     for (const std::string& folder : Split(env, ':'))
       folders.push_back(pm::platform::FromHostPath(folder));
@@ -74,12 +65,12 @@ DWORD SearchPath(LPCSTR path, LPCSTR file_name, LPCSTR extension, DWORD buffer_l
   std::string found;
   bool has_folder = leaf > 0 || (name.size() >= 2 && name[1] == ':');
   if (has_folder) {
-    if (IsFile(name)) found = name;
+    if (pm::platform::FileExists(name)) found = name;
   } else {
     std::vector<std::string> folders = path != nullptr ? Split(path, ';') : DefaultFolders();
     for (const std::string& folder : folders) {
       std::string candidate = Join(folder, name);
-      if (IsFile(candidate)) {
+      if (pm::platform::FileExists(candidate)) {
         found = candidate;
         break;
       }

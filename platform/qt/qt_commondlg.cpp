@@ -24,6 +24,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_gdi_internal.h"
@@ -62,13 +63,6 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   }
   out.push_back(cur);
   return out;
-}
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
 }
 
 // Qt takes a filter's patterns from a trailing "(...)": a description that
@@ -269,7 +263,7 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter) {
     FileFilter f;
     f.description = parts[i];
     for (const std::string& p : Split(parts[i + 1], ';')) {
-      std::string t = Trim(p);
+      std::string t = pm::platform::Trim(p, pm::platform::kBlanks);
       if (!t.empty()) f.patterns.push_back(t);
     }
     if (!f.patterns.empty()) out.push_back(std::move(f));
@@ -525,7 +519,6 @@ using pm::platform::ui::FromQ;
 using pm::platform::ui::PathAcceptable;
 using pm::platform::ui::Q;
 using pm::platform::ui::Split;
-using pm::platform::ui::Trim;
 
 namespace {
 constexpr int kOldName = 1152, kOldFiles = 1120, kOldFolders = 1121, kOldFolderText = 1088,
@@ -637,13 +630,14 @@ void CFileDialog::OnOK() {
     CDialog::OnOK();
     return;
   }
-  const std::string typed = Trim(GetDlgItemText(kOldName));
+  const std::string typed = pm::platform::Trim(GetDlgItemText(kOldName), pm::platform::kBlanks);
   if (typed.empty()) return;
   if (typed.find_first_of("*?") != std::string::npos) {
     // Wildcards list the files they match.
     typed_.clear();
     for (const std::string& p : Split(typed, ';'))
-      if (!Trim(p).empty()) typed_.push_back(Trim(p));
+      if (!pm::platform::Trim(p, pm::platform::kBlanks).empty())
+        typed_.push_back(pm::platform::Trim(p, pm::platform::kBlanks));
     FillOldStyle();
     return;
   }

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_window_internal.h"
@@ -111,15 +112,8 @@ std::string FormatDouble(double value) {
   return buffer;
 }
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 bool ParseLong(const std::string& raw, long long& out) {
-  const std::string text = Trim(raw);
+  const std::string text = pm::platform::Trim(raw, pm::platform::kBlanksAndTabs);
   if (text.empty()) return false;
   errno = 0;
   char* end = nullptr;
@@ -779,7 +773,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
     c->SetText(FormatDouble(value));
     return;
   }
-  const std::string text = Trim(c->GetText());
+  const std::string text = pm::platform::Trim(c->GetText(), pm::platform::kBlanksAndTabs);
   char* end = nullptr;
   errno = 0;
   const double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/core/virtual_keys.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_tree.h"
@@ -61,7 +62,7 @@ class KeyEditFilter : public QObject {
     if (vk == 0) return false;
     if (event->type() == QEvent::ShortcutOverride) {
       // Enter, Tab and Escape are the edit's, never a shortcut's.
-      if (vk == 0x0D || vk == 0x09 || vk == 0x1B) event->accept();
+      if (vk == VK_RETURN || vk == VK_TAB || vk == VK_ESCAPE) event->accept();
       return false;
     }
     return edit_->OnEditKey(vk) != FALSE;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/basicutil/string_functions.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/guid.h"
 #include "platform/core/messages.h"
 #include "platform/core/private_file.h"
@@ -69,10 +70,6 @@ class CurrentModel {
 };
 
 LRESULT SendFrameCommand(WPARAM command) { return SendMessage(_hWndFrame, WM_COMMAND, command, 0); }
-
-bool FileExists(const char* path) {
-  return path && *path && GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The platform's read-only attribute decides, so that it holds for a
 // process that may write anything (root).
@@ -179,7 +176,9 @@ ZQModel* ZQAPIConnection::Wrap(sModel* model, bool guidUpdate, bool oidCheck) {
 }
 
 void ZQAPIConnection::ReadOnlyMdlGuidUpdate(sModel* model) {
-  if (!model || !FileExists(model->filename) || !FileIsReadOnly(model->filename)) return;
+  if (!model || !pm::platform::PathExists(model->filename != nullptr ? model->filename : "") ||
+      !FileIsReadOnly(model->filename))
+    return;
   if (!model->qnid3) model->qnid3 = new (std::nothrow) PtUCObjectId();
   if (!model->qnid3) return;
   GUID guid{};
@@ -189,7 +188,9 @@ void ZQAPIConnection::ReadOnlyMdlGuidUpdate(sModel* model) {
 
 void ZQAPIConnection::CheckOIDUpdates(ZQModel* zq, sModel* model) {
   if (!zq || !model || g_loadflg != 0 || !zq->GetIdsGenerated()) return;
-  if (!FileExists(model->filename) || FileIsReadOnly(model->filename)) return;
+  if (!pm::platform::PathExists(model->filename != nullptr ? model->filename : "") ||
+      FileIsReadOnly(model->filename))
+    return;
   const std::string text = LoadMsgStr(kStrNewObjectIDsBeen);
   bool save = false;
   if (g_bAppRunning && g_oidDialog) {

@@ -1,50 +1,10 @@
-// The pointer logic of heading borders and row tips.
+// The pointer logic of row tips.
 #include "repository/repochanges/heading_tips.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace pm::repochanges {
-
-int HeadingColumns::LeftEdge(int column) const {
-  int edge = 0;
-  for (int i = 0; i < column && i < static_cast<int>(m_widths.size()); ++i) edge += m_widths[i];
-  return edge;
-}
-
-int HeadingColumns::BorderAt(int x) const {
-  if (!m_resize) return -1;
-  for (int column = static_cast<int>(m_widths.size()) - 1; column >= 0; --column) {
-    const int b = LeftEdge(column + 1) - m_offset;
-    if (b < 0) continue;
-    if (x >= b - 2 && x <= b + 1) return column;
-  }
-  return -1;
-}
-
-void HeadingColumns::MouseDown(int x) {
-  const int column = BorderAt(x);
-  if (column < 0) return;
-  m_bDragging = true;
-  m_nColumn = column;
-  m_nOrigin = LeftEdge(column) - m_offset;
-  m_nDragX = x;
-}
-
-void HeadingColumns::MouseMove(int x) {
-  if (m_bDragging) {
-    m_nDragX = std::max(x, m_nOrigin);
-    return;
-  }
-  m_bOverBorder = BorderAt(x) >= 0;
-}
-
-void HeadingColumns::MouseUp(int x) {
-  if (!m_bDragging) return;
-  m_bDragging = false;
-  const int end = std::max(x, m_nOrigin);
-  if (m_resize) m_resize(m_nColumn, end - m_nOrigin);
-}
 
 void TipTracker::ReportRow(int row, int left, int width, int height, int defaultHeight) {
   if (row < 0) return;

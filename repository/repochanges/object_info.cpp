@@ -10,6 +10,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "repository/repochanges/change_bitmaps.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/find_sheet.h"
 #include "repository/repochanges/update_app.h"
@@ -101,6 +102,9 @@ CObjectInfoDlg::~CObjectInfoDlg() = default;
 BOOL CObjectInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_heading.SubclassDlgItem(9006, this);
+  m_heading.SetBitmapModule(ChangesModule());
+  m_heading.SetTrackLinePattern(pm::repochanges::PatternBrush());
+  m_heading.SetScrollOffset(0);
   m_box.SubclassDlgItem(3057, this);
   if (auto* view = qobject_cast<QAbstractItemView*>(m_box.GetWidget())) {
     auto* mouse = new BoxMouse(this, view);
@@ -114,7 +118,9 @@ BOOL CObjectInfoDlg::OnInitDialog() {
     QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, view,
                      [this](int value) { m_heading.SetScrollOffset(value); });
   }
-  m_heading.SetOwner(&m_box, [this](RECT* area) { return m_box.HeadingGeometry(area); });
+  m_heading.AttachList(&m_box, [](CWnd* box, RECT* area) -> BOOL {
+    return static_cast<CObjectInfoBox*>(box)->HeadingGeometry(area);
+  });
   const std::vector<long> n = SplitNumbers(UpdateApp().GetSetting("object info position"));
   m_w0 = m_w1 = m_w1p = m_w2 = 0;
   RECT r{};
@@ -134,21 +140,26 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   if (m_w1p <= 0) m_w1p = m_w1 / 2;
   if (m_w2 <= 0) m_w2 = m_w1p;
   // Column 0 "Property", then the name and picture of each list's view.
-  m_heading.SetColumnText(0, ChangeString(8075));
+  m_heading.SetColumn(0, ChangeString(8075).c_str());
   CUpdateScript* lists[2] = {m_pLeft, m_pRight};
   for (int side = 0; side < (IsParallel() ? 2 : 1); ++side) {
     CScriptView* view = m_pFrame != nullptr ? m_pFrame->ViewOf(lists[side]) : nullptr;
-    m_heading.SetColumnText(side + 1, view != nullptr ? view->HeadingText() : std::string());
-    m_heading.SetColumnBitmap(side + 1, view != nullptr ? view->HeadingBitmap() : 0);
+    m_heading.SetColumn(side + 1, view != nullptr ? view->HeadingText().c_str() : "");
+    m_heading.MutableLayout().SetColumnBitmap(side + 1,
+                                              view != nullptr ? view->HeadingBitmap() : 0);
   }
   PlaceHeadingColumns();
   OnSize(0, window.right, window.bottom);
   return TRUE;
 }
 
+void CObjectInfoDlg::OnHeadingResized(int column, int width, void* dialog) {
+  static_cast<CObjectInfoDlg*>(dialog)->SetColumnWidth(column, width);
+}
+
 void CObjectInfoDlg::PlaceHeadingColumns() {
   const int columns = IsParallel() ? 3 : 2;
-  for (int c = 0; c < columns; ++c) m_heading.SetColumnWidth(c, Width(c), false);
+  for (int c = 0; c < columns; ++c) m_heading.SetColumnWidth(c, Width(c), FALSE);
   if (m_heading.GetSafeHwnd() != nullptr) m_heading.Invalidate(TRUE);
   if (m_box.GetSafeHwnd() != nullptr) {
     int total = 0;
@@ -160,7 +171,7 @@ void CObjectInfoDlg::PlaceHeadingColumns() {
 void CObjectInfoDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (m_box.GetSafeHwnd() == nullptr) return;
-  const int headingHeight = m_heading.GetSafeHwnd() != nullptr ? m_heading.Height() : 0;
+  const int headingHeight = m_heading.GetSafeHwnd() != nullptr ? m_heading.CalcHeight(FALSE) : 0;
   if (m_heading.GetSafeHwnd() != nullptr) m_heading.MoveWindow(0, 0, cx, headingHeight);
   // The last value column takes what the others leave.
   if (IsParallel())
@@ -745,8 +756,10 @@ void CObjectInfoBox::DrawItem(DRAWITEMSTRUCT* item) {
     DrawRichText(dc, m_pDialog->LineText(line, side), &cell, app.m_nMargin);
   }
   // The heading's drag line runs on over the lines.
-  const int drag = m_pDialog->m_heading.DragLineX();
-  if (drag >= 0) CHeadingBar::DrawDragLine(dc, rc.left + drag + ScrollOffset(), rc.top, rc.bottom);
+  const int drag = m_pDialog->m_heading.TrackLineX();
+  if (drag >= 0)
+    pm::reportnav::controls::CHeadingBar::DrawTrackLine(dc, rc.left + drag + ScrollOffset(), rc.top,
+                                                        rc.bottom, pm::repochanges::PatternBrush());
 }
 
 // --- edit dialog -------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "repochanges_export.h"
 #include "reportdata/resulttable/resulttable.h"
-#include "repository/repochanges/heading_bar.h"
+#include "reports/reportnav/controls/heading_bar.h"
 #include "repository/repochanges/layer_calls.h"
 
 class CUpdateFrame;
@@ -145,7 +145,7 @@ class REPOCHANGES_API CObjectInfoDlg : public CDialog {
   int Width(int column) const;
   std::string LineText(int line, int side) const;
   CObjectInfoBox& Box() { return m_box; }
-  pm::repochanges::CHeadingBar& Heading() { return m_heading; }
+  pm::reportnav::controls::CHeadingBar& Heading() { return m_heading; }
   const std::vector<CInfoLink>& Links() const { return m_links; }
 
  private:
@@ -164,8 +164,9 @@ class REPOCHANGES_API CObjectInfoDlg : public CDialog {
   int m_w0 = 0, m_w1 = 0, m_w1p = 0, m_w2 = 0;
   int m_nBuilds = 0;
   void PlaceHeadingColumns();
+  static void OnHeadingResized(int column, int width, void* dialog);
   CObjectInfoBox m_box{this};
   // Column borders dragged in the heading size the columns.
-  pm::repochanges::CHeadingBar m_heading{
-      false, true, [this](int column, int width) { SetColumnWidth(column, width); }};
+  pm::reportnav::controls::CHeadingBar m_heading{FALSE, TRUE, &CObjectInfoDlg::OnHeadingResized,
+                                                 this};
 };

@@ -469,8 +469,8 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   layout->addWidget(m_heading.GetWidget());
   layout->addWidget(m_listBox.GetWidget(), 1);
   m_heading.GetWidget()->setObjectName("ScriptHeading");
-  // Both panes' headings have one height, so that their rows stay on one line.
-  m_heading.GetWidget()->setFixedHeight(m_heading.Height());
+  m_heading.SetBitmapModule(ChangesModule());
+  m_heading.SetTitleFont(UpdateApp().BoldFont());
   m_heading.GetWidget()->setMinimumWidth(1);
   m_listBox.GetWidget()->setObjectName("Script");
   m_script.Attach(displays, script);
@@ -488,6 +488,8 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
     view->installEventFilter(tree);
   }
   SetHeading();
+  // Both panes' headings have one height, so that their rows stay on one line.
+  m_heading.GetWidget()->setFixedHeight(m_heading.CalcHeight(FALSE));
   return TRUE;
 }
 
@@ -522,7 +524,7 @@ void CScriptView::Activate(bool on) {
     m_pFrame->SetActiveList(&m_script);
     if (previous != nullptr && previous != this) previous->Activate(false);
   }
-  m_heading.SetHighlight(on);
+  m_heading.SetActive(on ? TRUE : FALSE);
 }
 
 void CScriptView::SetHeading() {
@@ -559,7 +561,7 @@ void CScriptView::SetHeading() {
   }
   m_strHeading = text;
   m_heading.SetTitleBitmap(icon);
-  m_heading.SetTitleText(text);
+  m_heading.SetTitle(text.c_str());
 }
 
 // --- frame ---------------------------------------------------------------------

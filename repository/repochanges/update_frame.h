@@ -13,8 +13,8 @@
 #include "platform/qt/qt_splitter.h"
 #include "repochanges_export.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/controls/heading_bar.h"
 #include "repository/repochanges/change_filters.h"
-#include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/heading_tips.h"
 #include "repository/repochanges/update_script_list.h"
 
@@ -131,7 +131,7 @@ class REPOCHANGES_API CScriptView : public CWnd {
   Kind m_eKind;
   CUpdateScript m_script;
   CUpdateScriptListBox m_listBox{this};
-  pm::repochanges::CHeadingBar m_heading{true, false};
+  pm::reportnav::controls::CHeadingBar m_heading{TRUE, FALSE, nullptr, nullptr};
   std::string m_strHeading;
 };
 

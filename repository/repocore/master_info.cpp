@@ -7,6 +7,7 @@
 
 #include "platform/core/guid.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
@@ -44,14 +45,6 @@ bool HasRowNamed(HRTM table, const char* name) {
     if (text != nullptr && std::strcmp(text, name) == 0) return true;
   }
   return false;
-}
-
-std::string Trimmed(const char* text) {
-  std::string s = text != nullptr ? text : "";
-  const std::size_t first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const std::size_t last = s.find_last_not_of(" \t\r\n");
-  return s.substr(first, last - first + 1);
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
@@ -280,11 +273,15 @@ bool CQNMasterInfo::FindDB(const char* name) {
   if (m_hDBInfoRTM == 0 && GetRTM() == 0) return false;
   const int column = OptionalColumn(m_hDBInfoRTM, "name");
   if (column < 0) return false;
-  const std::string wanted = Trimmed(name);
+  const std::string wanted =
+      pm::platform::Trim(name != nullptr ? name : "", pm::platform::kLineSpace);
   for (HRTMROW row = rtm_nth_row(m_hDBInfoRTM, 0); row != 0;
        row = rtm_row_next(m_hDBInfoRTM, row)) {
     if (rtm_is_null(column, row)) continue;
-    if (EqualNoCase(Trimmed(rtm_row_val(column, row).AsText()), wanted)) return true;
+    const char* text = rtm_row_val(column, row).AsText();
+    if (EqualNoCase(pm::platform::Trim(text != nullptr ? text : "", pm::platform::kLineSpace),
+                    wanted))
+      return true;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/module.h"
 #include "platform/core/process.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 #include "repository/repocore/message.h"
 
@@ -45,19 +46,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // White space of the trims: blank, tab, line feed, carriage return,
 // vertical tab, form feed.
 bool IsTrimSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view TrimmedLeft(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && IsTrimSpace(s[i])) ++i;
-  return s.substr(i);
-}
-
-std::string_view Trimmed(std::string_view s) {
-  s = TrimmedLeft(s);
-  std::size_t n = s.size();
-  while (n > 0 && IsTrimSpace(s[n - 1])) --n;
-  return s.substr(0, n);
-}
 
 }  // namespace
 
@@ -243,7 +231,7 @@ std::size_t CQueryFile::FindCommentStart(const std::string& line, std::size_t fr
 }
 
 bool CQueryFile::IsBareRunCommand(std::string_view line) const {
-  const std::string_view t = Trimmed(line);
+  const std::string_view t = pm::platform::TrimView(line, pm::platform::kWhiteSpace);
   std::size_t k = 0;
   for (char c : t) {
     if (c == '\n' || c == '\r') continue;
@@ -314,7 +302,7 @@ int CQueryFile::Read(CString& statement, bool exact) {
     if (!inComment && (seen & 1u) != 0) {
       // A line that starts with "--" is a comment whole: nothing before it
       // can open a block comment.
-      const std::string_view lead = TrimmedLeft(line);
+      const std::string_view lead = pm::platform::TrimLeftView(line, pm::platform::kWhiteSpace);
       if (lead.size() >= 2 && lead[0] == '-' && lead[1] == '-') continue;
     }
     if (inComment || seen != 0) {
@@ -329,7 +317,7 @@ int CQueryFile::Read(CString& statement, bool exact) {
       line = m_strLine;
     }
     while (!line.empty() && IsTrimSpace(line.back())) line.remove_suffix(1);
-    const std::string_view trimmed = TrimmedLeft(line);
+    const std::string_view trimmed = pm::platform::TrimLeftView(line, pm::platform::kWhiteSpace);
     if (trimmed.empty()) continue;
     if (trimmed[0] == '#') {
       Directive(trimmed);
@@ -368,7 +356,9 @@ void CQueryFile::Directive(std::string_view line) {
   std::size_t k = i;
   while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
   const std::string_view keyword = line.substr(i, k - i);
-  const std::string_view rest = k < line.size() ? TrimmedLeft(line.substr(k)) : std::string_view();
+  const std::string_view rest =
+      k < line.size() ? pm::platform::TrimLeftView(line.substr(k), pm::platform::kWhiteSpace)
+                      : std::string_view();
   const int up = m_nLevel - 1;
   using namespace std::string_view_literals;
   if (EqualNoCase(keyword, "IF"sv)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/file_paths.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/master_info.h"
@@ -60,11 +61,6 @@ WORD CurrentDbms() {
 void FreeBatch() {
   delete CQNObject::m_pstrBatch;
   CQNObject::m_pstrBatch = nullptr;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -123,12 +119,12 @@ bool CQNObject::GetBatchFileName(const CString& base, CString& path) {
   std::replace(full.begin(), full.end(), '\\', '/');
   CQNServerProc* conn = GetServerProc();
   const char* ext = conn != nullptr ? conn->GetBatExt() : nullptr;
-  if (ext != nullptr && *ext != '\0' && FileExists(full + ext)) {
+  if (ext != nullptr && *ext != '\0' && pm::platform::FileExists(full + ext)) {
     path = full + ext;
     return true;
   }
   path = full + ".SQL";
-  return FileExists(path);
+  return pm::platform::FileExists(path);
 }
 
 TVRRC CQNObject::ServerExecuteBatch() {

@@ -14,6 +14,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/application_profile.h"
@@ -30,13 +31,6 @@ int CQNObject::m_bIsDBO = 0;
 namespace {
 
 constexpr const char* kSection = "ujm";
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::string ProfileText(const char* entry) {
   const pm::platform::AppProfile* profile = pm::repocore::ApplicationProfile();
@@ -146,7 +140,7 @@ std::string TrimmedDriverText(const std::string& text) {
     if (close == std::string::npos) break;
     at = close + 1;
   }
-  return Trim(text.substr(at));
+  return pm::platform::Trim(text.substr(at), pm::platform::kLineSpace);
 }
 
 pm::repocore::HeldServerErrors* g_pHeldServerErrors = nullptr;
@@ -333,7 +327,8 @@ int ServerErrorHandler(SqlStruct* sql, const char* text, LONG number, const char
 // --- Opening and closing ---
 
 void CQNObject::SetUJMMasterDB(const char* name) {
-  m_strUJMMasterDB = name != nullptr ? Trim(name) : std::string();
+  m_strUJMMasterDB =
+      name != nullptr ? pm::platform::Trim(name, pm::platform::kLineSpace) : std::string();
 }
 
 const char* CQNObject::GetUJMMasterDB() {
@@ -449,7 +444,8 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
   // "public", where a repository made without naming one keeps its master
   // information.
   if (dbms == kDbmsPostgreSql) defaultDb = "public";
-  const std::string given = masterDb != nullptr ? Trim(masterDb) : "";
+  const std::string given =
+      masterDb != nullptr ? pm::platform::Trim(masterDb, pm::platform::kLineSpace) : "";
   SetUJMMasterDB(!given.empty() ? given.c_str() : defaultDb.c_str());
   const bool sqlServerKind = dbms == kDbmsSqlServer || dbms == kDbmsSybase;
   if (m_bInstalling && sqlServerKind) {

@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "reports/reportnav/reportnav.h"
 #include "repository/repocore/qn_object.h"
@@ -44,13 +45,6 @@ std::string Raw(UINT id) {
   char buffer[2048] = {};
   ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
   return buffer;
-}
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
 }
 
 std::string Label(const char* className) {
@@ -220,7 +214,7 @@ void CQNLibraryMgrDlg::RefreshControls(int full) {
   const bool library = std::strcmp(cls, kLibraryClass) == 0;
   const bool model = !root && !library;
 
-  m_strName = Trim(m_editName.GetWindowText());
+  m_strName = pm::platform::Trim(m_editName.GetWindowText(), pm::platform::kLineSpace);
   m_listSessions.EnableWindow(model);
   m_btnCreate.EnableWindow(root && !m_strName.empty() && readOnly == 0);
   bool editable;
@@ -246,7 +240,8 @@ void CQNLibraryMgrDlg::RefreshControls(int full) {
       m_strDetails = info;
       m_editDetails.Update(info);
     }
-    m_strName = Trim(map.Name(row) != nullptr ? map.Name(row) : "");
+    m_strName =
+        pm::platform::Trim(map.Name(row) != nullptr ? map.Name(row) : "", pm::platform::kLineSpace);
     m_strDescription = map.Description(row) != nullptr ? map.Description(row) : "";
     m_filling = true;
     m_editDescription.SetWindowText(m_strDescription.c_str());
@@ -260,7 +255,7 @@ void CQNLibraryMgrDlg::RefreshControls(int full) {
 
 void CQNLibraryMgrDlg::OnNameChange() {
   if (m_filling) return;
-  m_strName = Trim(m_editName.GetWindowText());
+  m_strName = pm::platform::Trim(m_editName.GetWindowText(), pm::platform::kLineSpace);
   m_bNameChanged = m_strName.empty() ? 0 : 1;
   RefreshControls(0);
 }

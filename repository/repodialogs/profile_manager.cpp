@@ -6,6 +6,7 @@
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -43,12 +44,6 @@ std::string Raw(UINT id, HINSTANCE module = pm::repodialogs::RepoDialogsModule()
   char buffer[2048] = {};
   ::LoadString(module, id, buffer, sizeof buffer);
   return buffer;
-}
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string Label(const std::string& name) {
@@ -119,7 +114,7 @@ void QNUIProfileNameDlg::OnNameChange() {
 }
 
 void QNUIProfileNameDlg::OnOK() {
-  const std::string name = Trim(m_editName.GetWindowText());
+  const std::string name = pm::platform::Trim(m_editName.GetWindowText(), pm::platform::kBlanks);
   if (name.empty()) {
     Warn(Raw(kIdsInvalidName));
     return;
@@ -367,7 +362,7 @@ void QNUIProfilesDlg::CopyPermissions(QNUIProfileData* profile) {
 void QNUIProfilesDlg::OnNew() {
   QNUIProfileNameDlg editor(this, "", "");
   if (editor.DoModal() != IDOK) return;
-  const std::string name = Trim(editor.GetName());
+  const std::string name = pm::platform::Trim(editor.GetName(), pm::platform::kBlanks);
   if (m_listProfiles.FindStringExact(-1, name.c_str()) >= 0) {
     Warn(pm::platform::FormatMessageTextF(Raw(kIdsExists).c_str(), name.c_str(), ""));
     return;

@@ -10,6 +10,7 @@
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
@@ -49,15 +50,6 @@ std::string Text(UINT id, const std::string& first, const std::string& second = 
   return pm::repodialogs::LibraryText(id, first.c_str(), second.c_str());
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  return text;
-}
-std::string Trim(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-  return TrimRight(text.substr(start));
-}
 bool SameNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
@@ -436,7 +428,8 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
   const DWORD rows = rtm_get_nrows(m_hDatabases);
   for (DWORD i = 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(m_hDatabases, i);
-    std::string shown = TrimRight(Cell(m_hDatabases, m_nNameColumn, row));
+    std::string shown =
+        pm::platform::TrimRight(Cell(m_hDatabases, m_nNameColumn, row), pm::platform::kWhiteSpace);
     const std::string name = shown;
     if (informix && SameNoCase(name, defaultDatabase))
       m_nDatabaseSize = std::atol(Cell(m_hDatabases, m_nSizeColumn, row).c_str());
@@ -472,7 +465,8 @@ void CQNRepositoryMgrDlg::UpdateControls() {
     m_hSelectedRepository = 0;
     if (const HRTMROW row = m_listDatabases.SelectedRow(); row != 0) {
       selection = true;
-      m_strDatabaseName = TrimRight(Cell(m_hDatabases, row, "name"));
+      m_strDatabaseName =
+          pm::platform::TrimRight(Cell(m_hDatabases, row, "name"), pm::platform::kWhiteSpace);
       m_nDatabaseSize = std::atol(Cell(m_hDatabases, m_nSizeColumn, row).c_str());
       m_hSelectedRepository = m_pServer->FindRepository(m_strDatabaseName);
     }
@@ -564,7 +558,8 @@ bool CQNRepositoryMgrDlg::IsDatabaseAutoExtensible() {
   const DWORD rows = rtm_get_nrows(m_hAutoResize);
   for (DWORD i = 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(m_hAutoResize, i);
-    if (SameNoCase(Trim(Cell(m_hAutoResize, row, "name")), m_strDatabaseName))
+    if (SameNoCase(pm::platform::Trim(Cell(m_hAutoResize, row, "name"), pm::platform::kWhiteSpace),
+                   m_strDatabaseName))
       return std::atol(Cell(m_hAutoResize, row, "autoextend").c_str()) != 0;
   }
   return false;
@@ -821,7 +816,8 @@ void CQNOraRepositoryMgrDlg::FillDatabaseList() {
     const DWORD rows = rtm_get_nrows(m_hDatabases);
     for (DWORD i = 0; i < rows; ++i) {
       const HRTMROW row = rtm_nth_row(m_hDatabases, i);
-      const std::string name = TrimRight(Cell(m_hDatabases, nameColumn, row));
+      const std::string name =
+          pm::platform::TrimRight(Cell(m_hDatabases, nameColumn, row), pm::platform::kWhiteSpace);
       const int item = m_listIndex.AddRow(name, row);
       if (item >= 0 && name == m_strIndexTablespace) m_listIndex.SetCurSel(item);
     }
@@ -834,7 +830,9 @@ void CQNOraRepositoryMgrDlg::FillDatabaseList() {
     const DWORD rows = rtm_get_nrows(m_hRoles);
     for (DWORD i = 0; i < rows; ++i) {
       const HRTMROW row = rtm_nth_row(m_hRoles, i);
-      m_listRoles.AddRow(TrimRight(Cell(m_hRoles, m_nRoleColumn, row)), row);
+      m_listRoles.AddRow(
+          pm::platform::TrimRight(Cell(m_hRoles, m_nRoleColumn, row), pm::platform::kWhiteSpace),
+          row);
     }
     // The sorted list places it among the others.
     m_listRoles.AddRow("PUBLIC", 0);
@@ -847,7 +845,8 @@ void CQNOraRepositoryMgrDlg::UpdateControls() {
   m_strIndexTablespace.clear();
   m_nIndexSize = 0;
   if (const HRTMROW row = m_listIndex.SelectedRow(); row != 0) {
-    m_strIndexTablespace = TrimRight(Cell(m_hDatabases, row, "name"));
+    m_strIndexTablespace =
+        pm::platform::TrimRight(Cell(m_hDatabases, row, "name"), pm::platform::kWhiteSpace);
     m_nIndexSize = static_cast<LONG>(std::atof(Cell(m_hDatabases, row, "db_size").c_str()));
   }
   CQNRepositoryMgrDlg::UpdateControls();
@@ -883,7 +882,8 @@ bool CQNOraRepositoryMgrDlg::Grows(const std::string& name) {
   const DWORD rows = rtm_get_nrows(m_hAutoResize);
   for (DWORD i = 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(m_hAutoResize, i);
-    if (SameNoCase(Trim(Cell(m_hAutoResize, row, "name")), name))
+    if (SameNoCase(pm::platform::Trim(Cell(m_hAutoResize, row, "name"), pm::platform::kWhiteSpace),
+                   name))
       return std::atol(Cell(m_hAutoResize, row, "autoextend").c_str()) != 0;
   }
   return false;

@@ -8,6 +8,7 @@
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "repository/repodialogs/library_manager.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
@@ -53,13 +54,6 @@ std::string ProposedSaveName(const char* name) {
   return text;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 DWORD ObjectLockSessions(DWORD repository, DWORD objectId) {
   if (repository == 0 || objectId == 0) return 0;
   // The layer takes the object id in place of the parameter list.
@@ -103,7 +97,7 @@ BOOL CQNSaveAsDlg::OnInitDialog() {
   if (proposed != nullptr && proposed[0] != '\0') {
     const std::string name = pm::repodialogs::ProposedSaveName(proposed);
     m_DiagramCombo.SetWindowText(name.c_str());
-    m_strModelName = pm::repodialogs::TrimBlanks(name);
+    m_strModelName = pm::platform::Trim(name, pm::platform::kBlanks);
   }
   IsOk();
   return TRUE;
@@ -150,7 +144,7 @@ void CQNSaveAsDlg::OnDiagramSelect() {
 void CQNSaveAsDlg::OnDiagramEditChange() {
   std::string text = m_DiagramCombo.GetWindowText();
   if (text.size() > kNameLimit) text.resize(kNameLimit);
-  m_strModelName = pm::repodialogs::TrimBlanks(text);
+  m_strModelName = pm::platform::Trim(text, pm::platform::kBlanks);
   IsOk();
 }
 
@@ -165,7 +159,7 @@ void CQNSaveAsDlg::OnLibraryManage() {
 
 void CQNSaveAsDlg::OnOk() {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
-  const std::string name = pm::repodialogs::TrimBlanks(m_strModelName);
+  const std::string name = pm::platform::Trim(m_strModelName, pm::platform::kBlanks);
   if (name.find_first_of(kForbiddenNameCharacters) != std::string::npos) {
     AfxMessageBox(
         pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),

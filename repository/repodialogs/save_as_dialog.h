@@ -24,8 +24,6 @@ namespace pm::repodialogs {
 // without a leading path up to the last "/" (one standing after the first
 // character).
 REPODIALOGS_API std::string ProposedSaveName(const char* name);
-// Trims leading and trailing blanks.
-REPODIALOGS_API std::string TrimBlanks(const std::string& text);
 // The sessions holding locks on an object, as the server answers now;
 // 0 when none.
 REPODIALOGS_API DWORD ObjectLockSessions(DWORD repository, DWORD objectId);

@@ -3,19 +3,10 @@
 #include <cstring>
 
 #include "platform/core/process.h"
+#include "platform/core/trim.h"
 
 namespace pm::reposync {
 namespace {
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Field n (from 1): after the (n-1)-th comma, up to the next comma.
 std::string_view Field(std::string_view text, int n) {
@@ -26,8 +17,9 @@ std::string_view Field(std::string_view text, int n) {
     start = comma + 1;
   }
   const std::size_t end = text.find(',', start);
-  return Trim(
-      text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return pm::platform::TrimView(
+      text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+      pm::platform::kWhiteSpace);
 }
 
 }  // namespace

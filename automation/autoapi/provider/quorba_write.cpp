@@ -16,6 +16,7 @@
 #include "automation/autoapi/provider/quorba_value_types.h"
 #include "platform/com/bstr.h"
 #include "platform/core/codepage.h"
+#include "platform/core/trim.h"
 #include "procdata/core/heap.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
@@ -712,14 +713,7 @@ uProp Current(ZQBase* object, long propertyId) {
 }  // namespace
 
 std::string CQuorbaProxy::NextListItem(std::string& rest) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  const auto trim = [&](std::string s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-  };
-  rest = trim(rest);
+  rest = pm::platform::Trim(rest, pm::platform::kWhiteSpace);
   if (rest.empty()) return {};
   const bool paren = rest[0] == '(';
   const std::size_t open = paren ? 1 : 0;
@@ -744,7 +738,7 @@ std::string CQuorbaProxy::NextListItem(std::string& rest) {
     item = rest;
     rest.clear();
   }
-  item = trim(item);
+  item = pm::platform::Trim(item, pm::platform::kWhiteSpace);
   const auto isQuote = [](char c) { return c == '"' || c == '\''; };
   if (!item.empty() && isQuote(item.front())) item.erase(0, 1);
   if (!item.empty() && isQuote(item.back())) item.pop_back();

@@ -1,18 +1,8 @@
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 
 #include "modelstudio/shell/core/choice_labels.h"
+#include "platform/core/trim.h"
 #include "procdata/core/message_strings.h"
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 CDictionaryRecord::~CDictionaryRecord() = default;
 
@@ -57,7 +47,7 @@ void CStatusString::Reset() { SetDefault(kChoiceStatus, 4, 14177); }
 
 CCustomStrings& CStatusString::SetFromText(const std::string& text) {
   if (text.empty()) return *this;
-  const std::string trimmed = Trimmed(text);
+  const std::string trimmed = pm::platform::Trim(text, pm::platform::kLineSpace);
   if (trimmed.empty()) {
     m_nCode = 4;
     m_strText = text;

@@ -7,6 +7,7 @@
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
 #include "modelstudio/propframework/core/entity_wrappers.h"
+#include "platform/core/trim.h"
 #include "procdata/core/intl.h"
 
 namespace pm::test {
@@ -171,7 +172,8 @@ TEST_F(ExchangeTest, AnImportedListTypeRebuildsTheUdpRowsSettingsAndValueCells) 
   ASSERT_TRUE(++g);
   EXPECT_EQ(g.GetCurrentRecord()->m_strUdpDataType, record.m_strUdpDataType);
   std::vector<std::string> values;
-  for (const std::string& v : g.GetCurrentRecord()->m_Values) values.push_back(Trimmed(v));
+  for (const std::string& v : g.GetCurrentRecord()->m_Values)
+    values.push_back(pm::platform::TrimLeft(v, pm::platform::kBlanks));
   EXPECT_EQ(values, (std::vector<std::string>{"1.500", "2.250"})) << "at the list's precision";
 }
 

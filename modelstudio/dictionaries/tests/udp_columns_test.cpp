@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
+#include "platform/core/trim.h"
 
 #include "uiresources/help_ids.h"
 
@@ -82,7 +83,7 @@ TEST_F(UdpGridTest, DecimalsOutOfRangeAreRefusedAndAListTakesNewDecimalsAsItsPre
   SetCurrentSortType(kSortReal);
   std::string shown = "1.5";
   ASSERT_TRUE(ListOf(sizes)->FormatValue(shown));
-  EXPECT_EQ(Trimmed(shown), "1.5000");
+  EXPECT_EQ(pm::platform::TrimLeft(shown, pm::platform::kBlanks), "1.5000");
 }
 
 TEST_F(UdpGridTest, ChangingTheTypeRebuildsTheSettingsAndValueCells) {
@@ -207,7 +208,7 @@ TEST_F(UdpGridTest, TheEditListButtonOpensTheEditorAtTheListsPrecision) {
   EXPECT_EQ(helpWhileOpen, pm::uiresources::kHelpUdpListEditor);
   EXPECT_EQ(static_cast<int>(g_helpid), help);
   EXPECT_EQ(sortKind, kSortReal);
-  EXPECT_EQ(Trimmed(formatted), "2.000");
+  EXPECT_EQ(pm::platform::TrimLeft(formatted, pm::platform::kBlanks), "2.000");
 }
 
 // The activity dictionary's UDP columns.

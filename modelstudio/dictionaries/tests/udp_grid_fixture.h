@@ -24,6 +24,7 @@
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"
+#include "platform/core/trim.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/udp.h"
@@ -32,12 +33,6 @@ namespace pm::test {
 
 constexpr int kUdpKind = 3;
 constexpr WORD kAttrSelection = 14312, kAttrRefresh = 14342;
-
-// Real values come formatted to a fixed width.
-inline std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 // A Real Number definition whose decimals cannot be read.
 class NoDecimalsWrapper : public UDPDTWrapper {

@@ -21,6 +21,7 @@
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/trim.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_grid.h"
@@ -135,7 +136,7 @@ TEST_F(UdpValuesUserTest, ValuesPageShowsAnActivitysValuesAndStoresWhatIsTypedIn
   EXPECT_EQ(shown["Owner"], "Lee");
   EXPECT_EQ(shown["Notes"], "Line one\r\nLine two");
   EXPECT_EQ(shown["Count"], "42");
-  EXPECT_EQ(Trimmed(shown["Weight"]), "3.50");
+  EXPECT_EQ(pm::platform::TrimLeft(shown["Weight"], pm::platform::kBlanks), "3.50");
   EXPECT_EQ(shown["Grade"], "B");
   EXPECT_EQ(shown["Tools"], "File\nSaw");
 

@@ -2,6 +2,7 @@
 
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 
@@ -15,11 +16,6 @@ void Inform(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_IC
 
 void AlreadyExists(const std::string& name) {
   Inform("Cost Center:\n\n  " + name + "\n\nalready exists.");
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 char* HeapText(const std::string& text) {
@@ -53,7 +49,7 @@ int CostCentreEditor::LineOf(int ccent) const {
 
 bool CostCentreEditor::Add(std::string& name, std::string& definition) {
   m_previous = -1;
-  const std::string trimmed = Trimmed(name);
+  const std::string trimmed = pm::platform::TrimRight(name, pm::platform::kBlanks);
   if (trimmed.empty()) {
     Inform(kEmptyName);
     m_focusName = true;
@@ -73,7 +69,7 @@ bool CostCentreEditor::Add(std::string& name, std::string& definition) {
 }
 
 bool CostCentreEditor::Commit(int ccent, const std::string& name, const std::string& definition) {
-  const std::string trimmed = Trimmed(name);
+  const std::string trimmed = pm::platform::TrimRight(name, pm::platform::kBlanks);
   if (trimmed.empty()) {
     Inform(kEmptyName);
     m_focusName = true;

@@ -4,20 +4,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/trim.h"
+
 namespace pm::exchange {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trimmed(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 bool EndsWithNoCase(const std::string& text, const char* suffix) {
   const std::size_t n = std::char_traits<char>::length(suffix);
@@ -82,7 +72,7 @@ std::vector<std::string> CutRecords(std::string_view text, const DelimitedFormat
 }
 
 std::string CleanField(std::string_view field, const DelimitedFormat& format) {
-  std::string_view t = Trimmed(field);
+  std::string_view t = pm::platform::TrimView(field, pm::platform::kWhiteSpace);
   std::string out;
   if (!format.textQualifier.empty()) {
     const char q = format.textQualifier[0];

@@ -10,6 +10,7 @@
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -65,13 +66,6 @@ constexpr int kMinLevels = 2;
 constexpr int kMaxLevels = 9999;
 
 using pm::propframework::NodeTreeSetting;
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() &&
-         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.pop_back();
-  return s;
-}
 
 std::string StripCRs(const char* text) {
   std::string out;
@@ -184,7 +178,7 @@ std::string XVNodeTreeWrapper::RootName() const {
   std::string name;
   sDiagr* root = pm::propframework::DiagramAt(m_pBaseModel, m_nRootDiagram);
   if (root) TakeHeapText(name, mk_dgr_name(root));
-  name = TrimRight(name);
+  name = pm::platform::TrimRight(name, pm::platform::kLineSpace);
   if (name.empty()) FillText(name, LoadMsgStr(pm::uiresources::kStrUnnamed));
   return name;
 }

@@ -9,6 +9,7 @@
 
 #include "modelstudio/dictionaries/core/udp_filter.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -46,18 +47,6 @@ std::string SlotKey(const char* prefix, int slot) {
   char key[64];
   std::snprintf(key, sizeof key, "%s%03d", prefix, slot);
   return key;
-}
-
-std::string TrimLeft(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  return s.substr(i);
-}
-
-std::string TrimRight(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
 }
 
 // The combo row that lists the name (same length, case ignored), -1 none.
@@ -210,8 +199,8 @@ bool rptdef_split(const std::string& value, sRpts* entry) {
   const size_t q = before.find('Q');
   if (q == std::string::npos) return false;
   entry->name = HeapCopy(value.substr(apostrophe + 1));
-  entry->seq = HeapCopy(TrimLeft(before.substr(q + 1)));
-  entry->format = HeapCopy(TrimLeft(before.substr(0, q)));
+  entry->seq = HeapCopy(pm::platform::TrimLeft(before.substr(q + 1), pm::platform::kWhiteSpace));
+  entry->format = HeapCopy(pm::platform::TrimLeft(before.substr(0, q), pm::platform::kWhiteSpace));
   return true;
 }
 
@@ -226,7 +215,7 @@ int rptdef_load(ReportControls& d, const char* prefix) {
     // The whole value: a long definition is never cut.
     std::string value = ReadDefinitionKey(key.c_str());
     if (value.empty()) continue;
-    if (TrimLeft(value).rfind('D', 0) != 0) {
+    if (pm::platform::TrimLeft(value, pm::platform::kWhiteSpace).rfind('D', 0) != 0) {
       value = "D " + std::to_string(first_checked_radio(d, kFirstFormatRadio, kLastFormatRadio)) +
               " " + value;
       WriteDefinitionKey(key.c_str(), value.c_str());
@@ -283,7 +272,8 @@ void rptdef_delete(const char* prefix, int slot) {
 }
 
 void rptdef_new_from_dialog(ReportControls& d, const char* prefix) {
-  const std::string name = TrimRight(d.GetText(kStandardReportsCombo));
+  const std::string name =
+      pm::platform::TrimRight(d.GetText(kStandardReportsCombo), pm::platform::kBlanks);
   if (name.empty()) {
     AfxMessageBox(LoadMsgStr(kStrNoReportNameGiven), MB_OK | MB_ICONEXCLAMATION);
     FreeBuiltTexts();
@@ -304,7 +294,8 @@ void rptdef_new_from_dialog(ReportControls& d, const char* prefix) {
 }
 
 void rptdef_update_selected(ReportControls& d, const char* prefix) {
-  const std::string name = TrimRight(d.GetText(kStandardReportsCombo));
+  const std::string name =
+      pm::platform::TrimRight(d.GetText(kStandardReportsCombo), pm::platform::kBlanks);
   const int row = name.empty() ? -1 : ListedName(d, kStandardReportsCombo, name);
   if (row < 0) {
     AfxMessageBox(LoadMsgStr(kStrNoReportSelected), MB_OK | MB_ICONEXCLAMATION);
@@ -329,7 +320,8 @@ void rptdef_update_selected(ReportControls& d, const char* prefix) {
 }
 
 void rptdef_delete_selected(ReportControls& d, const char* prefix) {
-  const std::string name = TrimRight(d.GetText(kStandardReportsCombo));
+  const std::string name =
+      pm::platform::TrimRight(d.GetText(kStandardReportsCombo), pm::platform::kBlanks);
   const int row = name.empty() ? -1 : ListedName(d, kStandardReportsCombo, name);
   if (row < 0) {
     AfxMessageBox(LoadMsgStr(kStrNoReportSelected), MB_OK | MB_ICONEXCLAMATION);

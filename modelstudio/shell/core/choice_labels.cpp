@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/resources.h"
+#include "platform/core/trim.h"
 #include "procdata/core/message_strings.h"
 
 namespace {
@@ -54,13 +55,6 @@ std::string Squeezed(const std::string& text) {
   return out;
 }
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 bool CodeToLabel(int kind, long code, std::string& out) {
@@ -75,7 +69,7 @@ bool CodeToLabel(int kind, long code, std::string& out) {
 }
 
 bool LabelToCode(int kind, long& code, const std::string& text) {
-  const std::string trimmed = Trimmed(text);
+  const std::string trimmed = pm::platform::Trim(text, pm::platform::kLineSpace);
   const Labels labels = LabelsOf(kind);
   if (trimmed.empty() || labels.begin == nullptr) return false;
   for (const Label* l = labels.begin; l != labels.end; ++l) {

@@ -6,6 +6,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
@@ -42,7 +43,7 @@ bool MayOpenAgain(const std::string& path) {
 }
 
 void RememberFolder(const std::string& path) {
-  WriteDefaultSectProfileString("openpath", FolderOfPath(path).c_str());
+  WriteDefaultSectProfileString("openpath", pm::platform::FolderOf(path).c_str());
 }
 
 }  // namespace
@@ -89,11 +90,6 @@ std::string ModelFolderSetting() {
   return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
 }
 
-std::string FolderOfPath(const std::string& path) {
-  const size_t at = LastSeparator(path);
-  return at == std::string::npos ? std::string() : path.substr(0, at);
-}
-
 std::string NameOfPath(const std::string& path) {
   const size_t at = LastSeparator(path);
   return at == std::string::npos ? path : path.substr(at + 1);
@@ -117,7 +113,7 @@ int OpenChosenModelFile(const std::string& path) {
 SaveAsStart SaveAsStartFor(const sModel* model) {
   SaveAsStart start;
   if (model && model->filename && model->filename[0]) {
-    start.folder = FolderOfPath(model->filename);
+    start.folder = pm::platform::FolderOf(model->filename);
     start.name = NameOfPath(model->filename);
   } else {
     start.folder = ModelFolderSetting();

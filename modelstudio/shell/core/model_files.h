@@ -35,8 +35,6 @@ bool IsModelFileOpen(const std::string& path);
 // The folder a file dialog starts in: the setting "openpath", or the
 // user's documents folder when it is empty.
 std::string ModelFolderSetting();
-// The folder part of a path (before the last separator), "" without one.
-std::string FolderOfPath(const std::string& path);
 // The name part of a path (after the last separator).
 std::string NameOfPath(const std::string& path);
 

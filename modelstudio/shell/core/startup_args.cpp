@@ -8,6 +8,7 @@
 #include "base/basicutil/string_functions.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
@@ -27,14 +28,6 @@ NoIdlImport g_noIdl;
 IdlOpenHost* g_idl = &g_noIdl;
 NoXmlImport g_noXml;
 XmlOpenHost* g_xml = &g_noXml;
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
-    --e;
-  return s.substr(b, e - b);
-}
 
 std::string Format1(const std::string& format, const std::string& arg) {
   std::string out;
@@ -69,8 +62,9 @@ std::optional<StoredModelArgument> ParseStoredModelArgument(const std::string& a
   size_t start = 0;
   for (;;) {
     const size_t comma = afterM.find(',', start);
-    fields.push_back(
-        Trim(afterM.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    fields.push_back(pm::platform::Trim(
+        afterM.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+        pm::platform::kLineSpace));
     if (comma == std::string::npos || fields.size() == 8) break;
     start = comma + 1;
   }
@@ -129,7 +123,7 @@ bool HandleStartupArgument(const std::string& arg) {
   if (bstrncmpi(arg.c_str(), "-m", 2) == 0) {
     // "-m" and one model file (no field separators) opens that file, so
     // that a model file can be named the way a stored model is.
-    const std::string rest = Trim(arg.substr(2));
+    const std::string rest = pm::platform::Trim(arg.substr(2), pm::platform::kLineSpace);
     if (rest.find(',') == std::string::npos && FileKindOf(rest) != FileKind::Other)
       return HandleStartupArgument(rest.size() > 4 ? rest : std::string());
     const auto stored = ParseStoredModelArgument(arg.substr(2));

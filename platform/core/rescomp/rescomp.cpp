@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/core/trim.h"
 
 namespace fs = std::filesystem;
 
@@ -449,13 +450,7 @@ class Lexer {
     std::string word =
         i == std::string::npos ? "" : line.substr(i, j == std::string::npos ? j : j - i);
     std::string rest = j == std::string::npos ? "" : line.substr(j);
-    auto trim = [](std::string s) {
-      size_t a = s.find_first_not_of(" \t\r");
-      if (a == std::string::npos) return std::string();
-      size_t b = s.find_last_not_of(" \t\r");
-      return s.substr(a, b - a + 1);
-    };
-    rest = trim(rest);
+    rest = pm::platform::Trim(rest, " \t\r");
     if (word == "define") {
       size_t k = 0;
       while (k < rest.size() && IdentChar(rest[k])) ++k;

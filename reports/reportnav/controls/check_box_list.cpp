@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/virtual_keys.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/controls/control_metrics.h"
 #include "uikits/uicontrols/kw_syscolors.h"
@@ -12,7 +13,6 @@
 namespace pm::reportnav::controls {
 
 namespace {
-constexpr UINT kVkSpace = 0x20;
 
 // The three boxes (checked, unchecked, indeterminate): 11 by 11 pixels
 // with a black frame.
@@ -183,7 +183,7 @@ void CCheckBoxList::OnLButtonDown(UINT flags, POINT point) {
 }
 
 bool CCheckBoxList::OnChar(UINT ch) {
-  if (ch != kVkSpace) return false;
+  if (ch != VK_SPACE) return false;
   const int sel = GetCurSel();
   if (sel >= 0) ToggleCheck(sel);
   return true;

@@ -1,5 +1,6 @@
 #include "reports/reportnav/controls/directory_picker.h"
 
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -28,11 +29,6 @@ BOOL CDirectoryPicker::OnInitDialog() {
   return FALSE;
 }
 
-std::string CDirectoryPicker::FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 std::string PickFolder(CWnd* parent, const char* start) {
   CDirectoryPicker picker(
       FALSE, nullptr, nullptr,
@@ -41,7 +37,7 @@ std::string PickFolder(CWnd* parent, const char* start) {
   picker.m_ofn.flags &= ~OFN_EXPLORER;
   if (start) picker.m_ofn.initialDir = start;
   if (picker.DoModal() != IDOK) return std::string();
-  return CDirectoryPicker::FolderOf(picker.GetPathName());
+  return pm::platform::FolderOf(picker.GetPathName());
 }
 
 }  // namespace pm::reportnav::controls

@@ -18,8 +18,6 @@ class CDirectoryPicker : public CFileDialog {
       : CFileDialog(openFileDialog, defaultExt, fileName, flags, filter, parent) {}
   BOOL OnInitDialog() override;
   BOOL FirstPaintPending() const { return m_bFirstPaint; }
-  // The chosen folder: the returned path cut before its file-name part.
-  static std::string FolderOf(const std::string& path);
 
  private:
   BOOL m_bFirstPaint = FALSE;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
 namespace pm::reportnav::controls {
@@ -16,8 +17,6 @@ std::unique_ptr<CDragDropBrokerWnd>& Held() {
   static auto* window = new std::unique_ptr<CDragDropBrokerWnd>();  // used until the process ends
   return *window;
 }
-
-constexpr int kVkControl = 0x11;
 
 // The child of a window at a screen point (the window itself when no child
 // lies there).
@@ -33,7 +32,7 @@ HWND ChildAt(HWND window, POINT screen) {
 BrokerWindowing Services() {
   BrokerWindowing w;
   w.childAt = ChildAt;
-  w.ctrlDown = [] { return GetKeyState(kVkControl) < 0; };
+  w.ctrlDown = [] { return GetKeyState(VK_CONTROL) < 0; };
   w.showCursor = [](UINT cursor) {
     if (HCURSOR shape = BrokerCursor(cursor)) SetCursor(shape);
   };

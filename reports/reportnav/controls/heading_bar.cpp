@@ -35,6 +35,24 @@ void Fill(HDC dc, const RECT& r, COLORREF c) {
   FillRect(dc, &r, b);
   DeleteObject(b);
 }
+
+// A picture of the module, loaded for one use: the caller deletes it.
+HBITMAP LoadPicture(HINSTANCE module, UINT id) {
+  return id != 0 ? LoadBitmap(module, MAKEINTRESOURCE(id)) : nullptr;
+}
+
+SIZE BitmapSize(HBITMAP picture) {
+  BITMAP info{};
+  if (picture == nullptr || GetObject(picture, sizeof info, &info) == 0) return SIZE{0, 0};
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
+SIZE PictureSize(HINSTANCE module, UINT id) {
+  HBITMAP picture = LoadPicture(module, id);
+  const SIZE size = BitmapSize(picture);
+  if (picture != nullptr) DeleteObject(picture);
+  return size;
+}
 }  // namespace
 
 CHeadingBar::CHeadingBar(BOOL titleRow, BOOL headingRow, ResizeFn resize, void* context)
@@ -71,6 +89,10 @@ const pm::platform::ui::MessageMap* CHeadingBar::GetMessageMap() const {
 // bar a back buffer in place of its owner drawing.
 HDC CHeadingBar::MeasureDC() { return GetSafeHwnd() ? CreateCompatibleDC(nullptr) : nullptr; }
 
+HINSTANCE CHeadingBar::BitmapModule() const {
+  return m_hBitmapModule != nullptr ? m_hBitmapModule : BrowserModule();
+}
+
 void CHeadingBar::SetTitle(const char* text) {
   m_title = text ? text : "";
   if (GetSafeHwnd()) {
@@ -88,6 +110,16 @@ BOOL CHeadingBar::GetTitle(std::string& text) const {
 void CHeadingBar::SetActive(BOOL active) {
   if ((active != 0) == (m_bActive != 0)) return;
   m_bActive = active;
+  if (GetSafeHwnd()) {
+    Invalidate(TRUE);
+    UpdateWindow();
+  }
+}
+
+void CHeadingBar::SetTitleBitmap(UINT id) {
+  if (id == m_nTitleBitmap) return;
+  m_nTitleBitmap = id;
+  CalcHeight(TRUE);
   if (GetSafeHwnd()) {
     Invalidate(TRUE);
     UpdateWindow();
@@ -155,6 +187,7 @@ int CHeadingBar::CalcHeight(BOOL force) {
     m.textHeight = TextHeight(dc);
     SelectObject(dc, old);
     DeleteDC(dc);
+    m.titleBitmapHeight = PictureSize(BitmapModule(), m_nTitleBitmap).cy;
   }
   return m_layout.CalcHeight(m, force != 0, dc != nullptr);
 }
@@ -187,13 +220,24 @@ void CHeadingBar::DrawItem(DRAWITEMSTRUCT* item) {
     const int h = m_layout.TitleRowHeight();
     RECT row{client.left, top, client.right, top + h};
     Fill(dc, row, SysColor(m_bActive ? kColorActiveCaption : kColorInactiveCaption));
+    RECT clip = row;
+    clip.left += gap;
+    if (HBITMAP picture = LoadPicture(BitmapModule(), m_nTitleBitmap)) {
+      const SIZE size = BitmapSize(picture);
+      if (size.cy > 0 && size.cy <= h) {
+        DrawTransparentBitmap(dc, picture, POINT{clip.left, top + (h - size.cy) / 2},
+                              RGB(255, 0, 255));
+        clip.left += size.cx + gap;
+      }
+      DeleteObject(picture);
+    }
     if (!m_title.empty()) {
+      if (m_hTitleFont != nullptr) SelectObject(dc, m_hTitleFont);
       SetTextColor(dc, SysColor(m_bActive ? kColorCaptionText : kColorInactiveCaptionText));
       const int th = TextHeight(dc);
-      RECT clip = row;
-      clip.left += gap;
       ExtTextOut(dc, clip.left, top + (h - th) / 2, ETO_CLIPPED, &clip, m_title.c_str(),
                  static_cast<UINT>(m_title.size()), nullptr);
+      SelectObject(dc, StandardFont());
     }
     Line(dc, RGB(0, 0, 0), client.left, top + h - 1, client.right, top + h - 1);
     top += h;
@@ -242,13 +286,10 @@ void CHeadingBar::DrawItem(DRAWITEMSTRUCT* item) {
       const std::string& text = m_layout.Heading(i);
       int tw = TextWidth(dc, text.c_str());
       // The heading's picture stands left of its text.
-      HBITMAP picture = nullptr;
+      HBITMAP picture = LoadPicture(BitmapModule(), m_layout.ColumnBitmap(i));
       SIZE pictureSize{0, 0};
-      if (const UINT id = m_layout.ColumnBitmap(i)) {
-        picture = LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id));
-        BITMAP info{};
-        if (picture != nullptr && GetObject(picture, sizeof info, &info) != 0)
-          pictureSize = SIZE{info.bmWidth, info.bmHeight};
+      if (picture != nullptr) {
+        pictureSize = BitmapSize(picture);
         tw += pictureSize.cx + gap;
       }
       int offset = gap;
@@ -269,7 +310,7 @@ void CHeadingBar::DrawItem(DRAWITEMSTRUCT* item) {
                  static_cast<UINT>(text.size()), nullptr);
     }
   }
-  DrawTrackLine(dc, m_trackX, m_layout.TitleRowHeight(), client.bottom);
+  DrawTrackLine(dc, m_trackX, m_layout.TitleRowHeight(), client.bottom, m_hTrackPattern);
   SelectObject(dc, oldFont);
 }
 
@@ -334,11 +375,23 @@ void CHeadingBar::UpdateTrackLine(int x) {
   m_trackX = x;
   Invalidate(FALSE);
   UpdateWindow();
+  RECT rows{};
+  if (m_pList != nullptr && m_pList->GetSafeHwnd() && m_rowsRect != nullptr &&
+      m_rowsRect(m_pList, &rows)) {
+    m_pList->InvalidateRect(&rows, FALSE);
+    m_pList->UpdateWindow();
+  }
 }
 
-void CHeadingBar::DrawTrackLine(HDC dc, int x, int top, int bottom) {
+void CHeadingBar::DrawTrackLine(HDC dc, int x, int top, int bottom, HBRUSH pattern) {
   if (x < 0 || !dc) return;
-  PatBlt(dc, x, top, 2, bottom - top, DSTINVERT);
+  if (pattern == nullptr) {
+    PatBlt(dc, x, top, 2, bottom - top, DSTINVERT);
+    return;
+  }
+  HGDIOBJ old = SelectObject(dc, pattern);
+  PatBlt(dc, x, top, 2, bottom - top, PATINVERT);
+  SelectObject(dc, old);
 }
 
 }  // namespace pm::reportnav::controls

@@ -1,16 +1,18 @@
 #pragma once
-// The heading strip of the browser's panes and lists: a title row and a row
-// of column headings whose boundaries can be dragged, which can be clicked
-// and dragged to another place. The rules are CHeadingLayout's; this window
-// paints, takes the mouse and posts what the user did.
+// The heading strip of the browser's panes and lists, and of the review
+// windows: a title row (with a picture left of the title when one is set)
+// and a row of column headings whose boundaries can be dragged, which can be
+// clicked and dragged to another place. The rules are CHeadingLayout's; this
+// window paints, takes the mouse and posts what the user did.
 #include <string>
 
 #include "platform/qt/qt_controls.h"
+#include "reportnav_export.h"
 #include "reports/reportnav/controls/core/heading_layout.h"
 
 namespace pm::reportnav::controls {
 
-class CHeadingBar : public CButton {
+class REPORTNAV_API CHeadingBar : public CButton {
  public:
   using ResizeFn = CHeadingLayout::ResizeFn;
   using RowsRectFn = BOOL (*)(CWnd* list, RECT* rect);
@@ -21,6 +23,13 @@ class CHeadingBar : public CButton {
   void SetTitle(const char* text);
   BOOL GetTitle(std::string& text) const;
   void SetActive(BOOL active);
+  // The picture left of the title (a bitmap resource id, 0 none).
+  void SetTitleBitmap(UINT id);
+  UINT TitleBitmap() const { return m_nTitleBitmap; }
+  // The font of the title (the standard font until set).
+  void SetTitleFont(HFONT font) { m_hTitleFont = font; }
+  // The module the pictures load from (the browser's until set).
+  void SetBitmapModule(HINSTANCE module) { m_hBitmapModule = module; }
   void SetLayoutParent(CWnd* parent) { m_pLayoutParent = parent; }
   void AttachList(CWnd* list, RowsRectFn rowsRect);
   void SetColumn(int column, const char* heading);
@@ -45,7 +54,12 @@ class CHeadingBar : public CButton {
   int GetVisibleIndex(int column) const { return m_layout.GetVisibleIndex(column); }
   int CalcColumnWidth(int column);
   void UpdateTrackLine(int x);
-  static void DrawTrackLine(HDC dc, int x, int top, int bottom);
+  // The drag line, 2 pixels wide: inverted, or with a pattern brush given
+  // the pattern inverted into what is below it.
+  static void DrawTrackLine(HDC dc, int x, int top, int bottom, HBRUSH pattern = nullptr);
+  // The bar's own drag line with that pattern (none until set).
+  void SetTrackLinePattern(HBRUSH pattern) { m_hTrackPattern = pattern; }
+  HBRUSH TrackLinePattern() const { return m_hTrackPattern; }
   int TrackLineX() const { return m_trackX; }
 
   const CHeadingLayout& Layout() const { return m_layout; }
@@ -65,10 +79,15 @@ class CHeadingBar : public CButton {
   void Apply(const CHeadingLayout::MouseResult& r);
   void RepaintPressed();
   HDC MeasureDC();
+  HINSTANCE BitmapModule() const;
 
   std::string m_title;
   BOOL m_bTitleRow, m_bHeadingRow;
   BOOL m_bActive = FALSE;
+  HFONT m_hTitleFont = nullptr;
+  UINT m_nTitleBitmap = 0;
+  HINSTANCE m_hBitmapModule = nullptr;
+  HBRUSH m_hTrackPattern = nullptr;
   CWnd* m_pLayoutParent = nullptr;
   CWnd* m_pList = nullptr;
   RowsRectFn m_rowsRect = nullptr;

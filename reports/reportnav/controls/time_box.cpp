@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/controls/control_metrics.h"
 #include "uikits/uicontrols/kw_syscolors.h"
@@ -12,7 +13,6 @@
 namespace pm::reportnav::controls {
 
 namespace {
-constexpr WORD kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
 
 POINT PointOf(LPARAM l) {
   return POINT{static_cast<short>(l & 0xFFFF), static_cast<short>((l >> 16) & 0xFFFF)};
@@ -195,16 +195,16 @@ void CTimeBox::Changed() {
 
 LRESULT CTimeBox::OnKeyDown(WPARAM key, LPARAM) {
   switch (key) {
-    case kVkLeft:
-    case kVkRight: {
-      const bool moved = key == kVkLeft ? m_value.PreviousPart() : m_value.NextPart();
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool moved = key == VK_LEFT ? m_value.PreviousPart() : m_value.NextPart();
       if (!moved) MessageBeep(0);
       Invalidate(TRUE);
       break;
     }
-    case kVkUp:
-    case kVkDown:
-      if (m_value.Step(key == kVkUp ? 1 : -1)) Changed();
+    case VK_UP:
+    case VK_DOWN:
+      if (m_value.Step(key == VK_UP ? 1 : -1)) Changed();
       break;
     default:
       break;
@@ -242,7 +242,7 @@ LRESULT CTimeBox::OnSpinUp(WPARAM, LPARAM) {
     SetFocus();
     if (m_value.CurrentPart() == PART_NONE) m_value.SetCurrentPart(PART_MONTH);
   }
-  OnKeyDown(kVkUp, 0);
+  OnKeyDown(VK_UP, 0);
   return 0;
 }
 
@@ -251,7 +251,7 @@ LRESULT CTimeBox::OnSpinDown(WPARAM, LPARAM) {
     SetFocus();
     if (m_value.CurrentPart() == PART_NONE) m_value.SetCurrentPart(PART_MONTH);
   }
-  OnKeyDown(kVkDown, 0);
+  OnKeyDown(VK_DOWN, 0);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_menu.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
@@ -21,8 +22,6 @@
 namespace pm::reportnav::frame {
 
 namespace {
-constexpr WORD kVkUp = 0x26, kVkDown = 0x28;
-constexpr int kVkShift = 0x10;
 constexpr int kDragDistance = 5;
 
 POINT PointOf(LPARAM l) {
@@ -406,14 +405,14 @@ void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
 }
 
 void CQueryOutputList::OnKeyDown(UINT key) {
-  if (m_pReport == nullptr || (key != kVkUp && key != kVkDown)) return;
+  if (m_pReport == nullptr || (key != VK_UP && key != VK_DOWN)) return;
   report::CReportRowSet* set = m_pReport->RowSet();
   CReportRow focus;
   RECT r{};
   int first = -1, visible = 0;
   if (!set->GetFocusRow(focus) || !GetRowRect(focus, &r, &first, &visible)) return;
   int target = -1;
-  if (key == kVkUp) {
+  if (key == VK_UP) {
     if (first == 0) return;
     target = first - 1;
   } else {
@@ -421,12 +420,12 @@ void CQueryOutputList::OnKeyDown(UINT key) {
     if (target >= m_lines.Count() - m_lines.Trailing()) return;
   }
   BOOL clear = TRUE;
-  const bool shift = (::GetKeyState(kVkShift) & 0x8000) != 0;
+  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
   CReportRow anchor;
   if (shift && set->GetAnchorRow(anchor) && anchor.IsValid()) {
     clear = FALSE;
     const int anchorItem = m_lines.FindRowLine(anchor);
-    if ((anchorItem < first && key == kVkUp) || (anchorItem > first && key == kVkDown))
+    if ((anchorItem < first && key == VK_UP) || (anchorItem > first && key == VK_DOWN))
       CReportRow(focus).Select(FALSE);
   }
   SelectLine(target, 0, clear, TRUE);

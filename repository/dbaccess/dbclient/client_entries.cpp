@@ -54,9 +54,4 @@ bool StartsWithNoCase(const char* text, const char* keyword) {
   return true;
 }
 
-void TrimTrailingBlanks(std::string* text) {
-  std::size_t end = text->find_last_not_of(' ');
-  text->erase(end == std::string::npos ? 0 : end + 1);
-}
-
 }  // namespace pm::dbclient

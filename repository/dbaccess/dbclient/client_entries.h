@@ -42,7 +42,4 @@ RtmTime ToRtmTime(const pm::platform::CalendarTime& t);
 // Whether a text starts with an upper-case keyword, in any case.
 bool StartsWithNoCase(const char* text, const char* keyword);
 
-// Cuts trailing blanks.
-void TrimTrailingBlanks(std::string* text);
-
 }  // namespace pm::dbclient

@@ -15,6 +15,7 @@
 
 #include "platform/core/calendar.h"
 #include "platform/core/dynlib.h"
+#include "platform/core/trim.h"
 #include "platform/core/wintime.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 
@@ -633,7 +634,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
         std::string text(
             reinterpret_cast<const char*>(c.buffer),
             strnlen(reinterpret_cast<const char*>(c.buffer), static_cast<std::size_t>(length)));
-        TrimTrailingBlanks(&text);
+        text = pm::platform::TrimRight(text, pm::platform::kBlanks);
         StoreCell(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       }
       break;

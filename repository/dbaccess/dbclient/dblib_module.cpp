@@ -15,6 +15,7 @@
 #include "platform/core/calendar.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/resources.h"
+#include "platform/core/trim.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 
 namespace pm::dbclient::dblib {
@@ -560,7 +561,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       std::string text(
           reinterpret_cast<const char*>(data),
           strnlen(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
-      if (data[length - 1] == ' ') TrimTrailingBlanks(&text);
+      if (data[length - 1] == ' ') text = pm::platform::TrimRight(text, pm::platform::kBlanks);
       StoreCell(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       break;
     }

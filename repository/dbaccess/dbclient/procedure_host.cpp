@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/liveness_lock.h"
+#include "platform/core/trim.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/server_module.h"
 
@@ -69,13 +70,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
 // A refusal reaches the error callback with its own number and the reason
 // alone, so that the caller can show it as the repository's answer.
 int HostRefuse(SqlStruct* conn, const std::string& reason) {
@@ -109,7 +103,8 @@ bool ParseHostDefinition(const std::string& paramsText, const std::string& body,
   std::size_t at = 0;
   while (at <= paramsText.size()) {
     std::size_t end = paramsText.find('\n', at);
-    std::string line = Trim(paramsText.substr(at, end == std::string::npos ? end : end - at));
+    std::string line = pm::platform::Trim(
+        paramsText.substr(at, end == std::string::npos ? end : end - at), pm::platform::kLineSpace);
     at = end == std::string::npos ? paramsText.size() + 1 : end + 1;
     if (line.empty()) continue;
     std::vector<std::string> words;
@@ -190,7 +185,7 @@ bool ParseHostDefinition(const std::string& paramsText, const std::string& body,
       continue;
     }
     if (c == ';') {
-      std::string t = Trim(current);
+      std::string t = pm::platform::Trim(current, pm::platform::kLineSpace);
       if (!t.empty()) out->statements.push_back(t);
       current.clear();
       continue;
@@ -201,7 +196,7 @@ bool ParseHostDefinition(const std::string& paramsText, const std::string& body,
     *why = "unterminated quoted text in the body";
     return false;
   }
-  std::string t = Trim(current);
+  std::string t = pm::platform::Trim(current, pm::platform::kLineSpace);
   if (!t.empty()) out->statements.push_back(t);
   if (out->statements.empty()) {
     *why = "empty body";
@@ -229,7 +224,7 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
   std::string lowered = Lower(text);
   if (lowered.rfind("host schema", 0) == 0) {
     // HOST SCHEMA :parameter: the schema of that name (a plain name).
-    const std::string rest = Trim(text.substr(11));
+    const std::string rest = pm::platform::Trim(text.substr(11), pm::platform::kLineSpace);
     const int index = rest.size() > 1 && rest[0] == ':' ? find(Lower(rest.substr(1))) : -1;
     if (index < 0) {
       *why = "HOST SCHEMA takes one parameter";
@@ -386,7 +381,7 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
     }
     result += c;
   }
-  out->sql = Trim(result);
+  out->sql = pm::platform::Trim(result, pm::platform::kLineSpace);
   out->plainSelect = !out->refusal && out->into.empty() && Lower(out->sql).rfind("select", 0) == 0;
   if (out->refusal && !out->into.empty()) {
     *why = "a refusal's SELECT takes no INTO";
@@ -823,7 +818,8 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     if (row && !odbc::GetCellText(conn, 1, &reason, &isNull)) return 2;
     odbc::FreeStatement(conn);
     if (!row) return 0;
-    return HostRefuse(conn, isNull ? std::string() : Trim(reason));
+    return HostRefuse(
+        conn, isNull ? std::string() : pm::platform::Trim(reason, pm::platform::kLineSpace));
   }
   if (!st.into.empty()) {
     bool row = serverFetchRow(conn) == 0;

@@ -7,7 +7,9 @@
 #include <ctime>
 
 #include "platform/core/binio.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
+#include "platform/core/trim.h"
 #include "platform/core/winfile.h"
 
 namespace pm::xbase {
@@ -59,10 +61,6 @@ std::string StripExtension(const std::string& path) {
   return HasExtension(path) ? path.substr(0, path.find_last_of('.')) : path;
 }
 
-bool FileExists(const std::string& path) {
-  return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -83,25 +81,21 @@ bool WriteAt(HANDLE file, std::uint32_t offset, const std::string& bytes) {
   return WriteAll(file, bytes);
 }
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
-}
+// A field's end is padded with blanks or zero bytes, its start with blanks.
+constexpr std::string_view kFieldEndPadding{" \0", 2};
 
 }  // namespace
 
 std::string ExistingFile(const std::string& path) {
-  if (FileExists(path) || !HasExtension(path)) return path;
+  if (pm::platform::PathExists(path) || !HasExtension(path)) return path;
   std::size_t dot = path.find_last_of('.');
   std::string upper = path, lower = path;
   for (std::size_t i = dot; i < path.size(); ++i) {
     upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[i])));
     lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
   }
-  if (FileExists(upper)) return upper;
-  if (FileExists(lower)) return lower;
+  if (pm::platform::PathExists(upper)) return upper;
+  if (pm::platform::PathExists(lower)) return lower;
   return path;
 }
 
@@ -330,7 +324,8 @@ char Table::FieldChar(int field) const {
 }
 
 long Table::FieldLong(int field) const {
-  std::string t = Trimmed(FieldText(field));
+  std::string t = pm::platform::TrimLeft(
+      pm::platform::TrimRightView(FieldText(field), kFieldEndPadding), pm::platform::kBlanks);
   // Leading sign and digits only; what follows (decimals) is dropped, and a
   // value beyond 32 bits is held at its limit.
   long long v = 0;
@@ -377,7 +372,8 @@ std::string Table::MemoText(int field) {
   if (Field(field).length == 4 && raw.size() == 4) {
     block = Le32(raw, 0);
   } else {
-    std::string digits = Trimmed(raw);
+    std::string digits = pm::platform::TrimLeft(pm::platform::TrimRightView(raw, kFieldEndPadding),
+                                                pm::platform::kBlanks);
     if (digits.empty()) return std::string();
     for (char c : digits) {
       if (!std::isdigit(static_cast<unsigned char>(c)) || block > 429496729u) {
@@ -436,7 +432,7 @@ int Context::Fail(int code, const std::string& message) {
 }
 
 int Context::ConfirmReplace(const std::string& path) {
-  if (!FileExists(path) || !question_) return kSuccess;
+  if (!pm::platform::PathExists(path) || !question_) return kSuccess;
   switch (question_(path)) {
     case ReplaceAnswer::kReplace:
       return kSuccess;

@@ -1,4 +1,4 @@
-// Heading borders and row tips.
+// Row tips.
 #include <QAbstractItemView>
 #include <QMainWindow>
 
@@ -7,36 +7,6 @@
 
 using namespace repochanges_test;
 using namespace pm::repochanges;
-
-TEST(HeadingColumnsTest, ABorderDraggedLeftOfItsColumnsEdgeGivesWidthZero) {
-  std::vector<std::pair<int, int>> resized;
-  HeadingColumns columns([&](int c, int w) { resized.emplace_back(c, w); });
-  columns.SetWidths({100, 80, 60});
-  EXPECT_EQ(columns.BorderAt(99), 0);
-  EXPECT_EQ(columns.BorderAt(181), 1) << "one pixel right of the border";
-  EXPECT_EQ(columns.BorderAt(177), -1) << "three pixels left of it";
-  columns.MouseDown(180);
-  ASSERT_TRUE(columns.IsDragging());
-  columns.MouseMove(20);
-  EXPECT_EQ(columns.DragLine(), 100) << "the line stops at the column's left edge";
-  columns.MouseUp(20);
-  ASSERT_EQ(resized.size(), 1u);
-  EXPECT_EQ(resized[0], std::make_pair(1, 0));
-  columns.MouseDown(100);
-  columns.MouseUp(130);
-  EXPECT_EQ(resized.back(), std::make_pair(0, 130));
-  columns.SetScrollOffset(50);
-  EXPECT_EQ(columns.BorderAt(50), 0) << "borders move with the scroll offset";
-}
-
-TEST(HeadingColumnsTest, WithoutAResizeCallbackNoBorderShowsTheResizeCursor) {
-  HeadingColumns columns;
-  columns.SetWidths({100, 80});
-  columns.MouseMove(100);
-  EXPECT_FALSE(columns.ShowsResizeCursor());
-  columns.MouseDown(100);
-  EXPECT_FALSE(columns.IsDragging());
-}
 
 TEST(TipTrackerTest, OnlyACutOffRowUnderARestingPointerShowsItsTip) {
   TipTracker tips;

@@ -380,20 +380,20 @@ TEST_F(InfoWindowTest, LinksAndEditableValuesTakeTheMouseAndTheHeadingSizesTheCo
     EXPECT_EQ(info->ShownRow(), 0);
 
     // The heading: column 0's border dragged 40 pixels to the right.
-    CHeadingBar& heading = info->Heading();
+    pm::reportnav::controls::CHeadingBar& heading = info->Heading();
     QWidget* bar = heading.GetWidget();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(heading.Columns().Widths().size(), 2u);
+    EXPECT_EQ(static_cast<size_t>(heading.Layout().ColumnCount()), 2u);
     const int w0 = info->Width(0);
     const int w1 = info->Width(1);
-    EXPECT_EQ(heading.Columns().Widths()[0], w0);
-    EXPECT_EQ(heading.Columns().Widths()[1], w1);
-    const int y = heading.Height() / 2;
+    EXPECT_EQ(heading.Layout().ColumnWidth(0), w0);
+    EXPECT_EQ(heading.Layout().ColumnWidth(1), w1);
+    const int y = heading.CalcHeight(FALSE) / 2;
     QTest::mouseMove(bar, QPoint(w0 - 1, y));
     EXPECT_EQ(bar->cursor().shape(), Qt::SplitHCursor);
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(w0 - 1, y));
     QTest::mouseMove(bar, QPoint(w0 + 39, y));
-    EXPECT_EQ(heading.DragLineX(), w0 + 39);
+    EXPECT_EQ(heading.TrackLineX(), w0 + 39);
     // The line runs on over the box's lines: the pattern inverts them.
     const QImage lines = port->grab().toImage();
     const QPoint in = port->mapFromGlobal(bar->mapToGlobal(QPoint(w0 + 39, 0)));
@@ -405,11 +405,11 @@ TEST_F(InfoWindowTest, LinksAndEditableValuesTakeTheMouseAndTheHeadingSizesTheCo
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(w0 + 39, y));
     dragged = info->Width(0);
     EXPECT_EQ(dragged, w0 + 39);
-    EXPECT_EQ(heading.Columns().Widths()[0], w0 + 39);
+    EXPECT_EQ(heading.Layout().ColumnWidth(0), w0 + 39);
     EXPECT_EQ(info->Width(1), w1) << "the value column keeps its width until the window is sized";
     EXPECT_GT(info->Builds(), builds) << "the lines are laid out again";
     EXPECT_EQ(::GetCapture(), nullptr);
-    EXPECT_EQ(heading.DragLineX(), -1);
+    EXPECT_EQ(heading.TrackLineX(), -1);
     info->GetWidget()->window()->grab().save("/tmp/repochanges_info_heading.png");
     Click(frame, kCmdInfo);
     EXPECT_EQ(frame.InfoWindow(), nullptr);
@@ -440,16 +440,16 @@ TEST_F(InfoWindowTest, AParallelHeadingNamesBothViewsAndItsMiddleBorderSizesTheL
     CObjectInfoDlg* info = f.InfoWindow();
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->IsParallel());
-    CHeadingBar& heading = info->Heading();
-    ASSERT_EQ(heading.Columns().Widths().size(), 3u);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(heading.Columns().Widths()[c], info->Width(c)) << c;
+    pm::reportnav::controls::CHeadingBar& heading = info->Heading();
+    ASSERT_EQ(static_cast<size_t>(heading.Layout().ColumnCount()), 3u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(heading.Layout().ColumnWidth(c), info->Width(c)) << c;
     EXPECT_NE(frame.Left()->HeadingText(), frame.Right()->HeadingText());
     EXPECT_EQ(frame.ViewOf(&frame.Right()->List()), frame.Right());
     EXPECT_EQ(frame.ViewOf(nullptr), nullptr);
     QWidget* bar = heading.GetWidget();
     const int border = info->Width(0) + info->Width(1);
     const int w2 = info->Width(2);
-    const int y = heading.Height() / 2;
+    const int y = heading.CalcHeight(FALSE) / 2;
     QTest::mouseMove(bar, QPoint(border - 1, y));
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(border - 1, y));
     QTest::mouseMove(bar, QPoint(border + 29, y));

@@ -9,9 +9,10 @@
 #include "platform/core/messages.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_window.h"
+#include "reports/reportnav/controls/heading_bar.h"
 #include "repository/repochanges/change_bitmaps.h"
-#include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/tests/change_fixture.h"
+#include "repository/repochanges/update_app.h"
 #include "repository/repomodels/plugin_repository.h"
 
 using namespace repochanges_test;
@@ -241,12 +242,17 @@ TEST_F(PictureTest, ThePanesHeadingsCarryTheirPictures) {
 }
 
 // --- the heading bar -----------------------------------------------------------
+// The review's panes and info window head their lists with the browser's
+// heading bar: the picture comes from the review's own module.
+
+using pm::reportnav::controls::CHeadingBar;
+using pm::reportnav::controls::WM_HEADING_LBUTTONDOWN;
 
 class Parent : public CWnd {
  public:
   int clicks = 0;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kHeadingClicked) ++clicks;
+    if (message == WM_HEADING_LBUTTONDOWN) ++clicks;
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -267,16 +273,20 @@ class HeadingBarTest : public ::testing::Test {
     parent.GetWidget()->show();
     ASSERT_TRUE(bar.Create("ScriptHeading", WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 300, 40}, &parent,
                            0xFFFF));
-    bar.SetTitleText("Changes");
+    bar.SetBitmapModule(ChangesModule());
+    bar.SetTrackLinePattern(PatternBrush());
+    bar.SetTitleFont(UpdateApp().BoldFont());
+    bar.SetScrollOffset(0);
+    bar.SetTitle("Changes");
     bar.SetTitleBitmap(6046);
-    bar.SetHighlight(true);
-    bar.SetColumnText(0, "Property");
-    bar.SetColumnWidth(0, 100, false);
-    bar.SetColumnText(1, "Value");
-    bar.SetColumnWidth(1, 120, false);
-    bar.PlaceAtTop(&parent);
+    bar.SetActive(TRUE);
+    bar.SetColumn(0, "Property");
+    bar.SetColumnWidth(0, 100, FALSE);
+    bar.SetColumn(1, "Value");
+    bar.SetColumnWidth(1, 120, FALSE);
+    bar.RecalcLayout(&parent);
     Pump();
-    row = bar.TitleRowHeight() + 4;
+    row = bar.GetTitleRowHeight() + 4;
   }
   void TearDown() override { parent.DestroyWindow(); }
   QWidget* W() { return bar.GetWidget(); }
@@ -284,41 +294,52 @@ class HeadingBarTest : public ::testing::Test {
     W()->repaint();
     return W()->grab().toImage();
   }
+  static void OnResized(int column, int width, void* test) {
+    static_cast<HeadingBarTest*>(test)->resized.push_back({column, width});
+  }
 
   Parent parent;
   std::vector<std::pair<int, int>> resized;
-  CHeadingBar bar{true, true, [this](int column, int width) {
-                    resized.push_back({column, width});
-                  }};
+  CHeadingBar bar{TRUE, TRUE, &HeadingBarTest::OnResized, this};
   int row = 0;
 };
 
 TEST_F(HeadingBarTest, TheTitleRowShowsItsPictureAndTheColumnRowItsBorders) {
   const QImage image = Picture();
   image.save("/tmp/repochanges_heading_bar.png");
-  EXPECT_EQ(W()->height(), bar.Height());
-  // The diagram picture's yellow box stands in the caption colour's row.
-  const int margin = UpdateApp().m_nMargin;
-  const int top = (bar.TitleRowHeight() - 16) / 2;
-  EXPECT_EQ(image.pixel(margin + 3, top + 3) & 0xFFFFFF, 0xFFD000u);
-  EXPECT_EQ(image.pixel(margin + 10, top + 2) & 0xFFFFFF, 0x000080u) << "magenta left out";
+  EXPECT_EQ(W()->height(), bar.CalcHeight(FALSE));
+  const int title = bar.GetTitleRowHeight();
+  EXPECT_GE(title, 16 + 6) << "the picture fits the title row";
+  // The diagram picture's yellow box stands in the caption colour's row,
+  // its magenta left out.
+  int yellow = 0, magenta = 0, caption = 0;
+  for (int y = 0; y < title - 1; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+      yellow += p == 0xFFD000u;
+      magenta += p == 0xFF00FFu;
+      caption += p == 0x000080u;
+    }
+  EXPECT_GT(yellow, 4);
+  EXPECT_EQ(magenta, 0);
+  EXPECT_GT(caption, 4);
   // The border after column 0: white at its edge, shadow just left of it.
   EXPECT_EQ(image.pixel(100, row) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(image.pixel(99, row) & 0xFFFFFF, 0x808080u);
-  EXPECT_EQ(image.pixel(60, bar.Height() - 1) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(image.pixel(60, bar.CalcHeight(FALSE) - 1) & 0xFFFFFF, 0x000000u);
   int left = 0, right = 0;
-  ASSERT_TRUE(bar.GetColumnEdges(1, &left, &right));
+  ASSERT_TRUE(bar.GetColumnExtent(1, &left, &right));
   EXPECT_EQ(std::make_pair(left, right), std::make_pair(100, 220));
-  EXPECT_FALSE(bar.GetColumnEdges(2, &left, &right));
+  EXPECT_FALSE(bar.GetColumnExtent(2, &left, &right));
 }
 
 TEST_F(HeadingBarTest, DraggingABorderShowsTheLineAndSizesTheColumn) {
   QTest::mouseMove(W(), QPoint(220, row));
-  EXPECT_TRUE(bar.Columns().ShowsResizeCursor());
+  EXPECT_TRUE(bar.Layout().OverBoundary());
   EXPECT_EQ(W()->cursor().shape(), Qt::SplitHCursor);
   QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, QPoint(220, row));
   QTest::mouseMove(W(), QPoint(260, row));
-  EXPECT_EQ(bar.DragLineX(), 260);
+  EXPECT_EQ(bar.TrackLineX(), 260);
   const QImage dragging = Picture();
   dragging.save("/tmp/repochanges_heading_drag.png");
   int inverted = 0;
@@ -329,7 +350,7 @@ TEST_F(HeadingBarTest, DraggingABorderShowsTheLineAndSizesTheColumn) {
   QTest::mouseMove(W(), QPoint(40, row));
   QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row));
   Pump();
-  EXPECT_EQ(bar.DragLineX(), -1);
+  EXPECT_EQ(bar.TrackLineX(), -1);
   EXPECT_EQ(resized, (std::vector<std::pair<int, int>>{{1, 0}}));
   EXPECT_EQ(parent.clicks, 1);
   const QImage after = Picture();

@@ -5,6 +5,7 @@
 
 #include "base/basicutil/memory_hooks.h"
 #include "base/basicutil/string_functions.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
@@ -39,10 +40,6 @@ UpgradeApp* g_app = nullptr;
 ResourceLibraryCall g_resources = &GetRC_Handle;
 
 char* MessageCopy(UINT id) { return CopyStr(LoadMsgStr(id)); }
-
-bool FileExists(const std::string& path) {
-  return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 int ProgramSectionInt(const char* key, int default_value) {
   return g_app ? g_app->GetSectionInt(key, default_value) : default_value;
@@ -91,11 +88,11 @@ BOOL UpgradeApp::Start() {
   profile_.SetProfileName(kProfileFile);
   {
     std::string given = program_path + ".HLP";
-    if (!FileExists(given)) {
+    if (!pm::platform::PathExists(given)) {
       char drive[MAX_PATH] = {}, dir[MAX_PATH] = {};
       _splitpath(given.c_str(), drive, dir, nullptr, nullptr);
       const std::string beside = std::string(drive) + dir + kHelpFile;
-      given = FileExists(beside) ? beside : kHelpFile;
+      given = pm::platform::PathExists(beside) ? beside : kHelpFile;
     }
     help_file_ = given;
   }
@@ -215,12 +212,6 @@ const struct {
     {0x3001, 14365}, {0x3002, 14364}, {0x3003, 14363}, {0xFFFF, 14366},
 };
 
-std::string FolderOf(const std::string& path) {
-  char drive[MAX_PATH] = {}, dir[MAX_PATH] = {};
-  _splitpath(path.c_str(), drive, dir, nullptr, nullptr);
-  return std::string(drive) + dir;
-}
-
 std::string NameOf(const std::string& path) {
   char name[MAX_PATH] = {}, ext[MAX_PATH] = {};
   _splitpath(path.c_str(), nullptr, nullptr, name, ext);
@@ -264,12 +255,12 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
   if (revision > g_datarev) return fail();
   if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return fail();
   const std::string source = gp_cm && gp_cm->filename ? gp_cm->filename : old_path;
-  if (folder.empty()) folder = FolderOf(source);
+  if (folder.empty()) folder = pm::platform::FolderWithSeparatorOf(source);
   std::string chosen;
   DWORD error = 0;
   if (!dialogs.save) return TRUE;
   if (dialogs.save(folder, NameOf(source), chosen, error) != IDOK) return TRUE;
-  folder = FolderOf(chosen);
+  folder = pm::platform::FolderWithSeparatorOf(chosen);
   if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   if (!EqualNoCase(ExtensionOf(chosen), "XV1")) return TRUE;
   if (!loaded && !old) {
@@ -299,7 +290,7 @@ bool OnContinue(const std::string& argument, const RunDialogs& dialogs) {
     if (!path.empty() && path.front() == '"') path.erase(0, 1);
     short revision = 0;
     const int loaded = load_old_model(path.c_str(), &revision);
-    std::string folder = FolderOf(path);
+    std::string folder = pm::platform::FolderWithSeparatorOf(path);
     StoreConverted(path, folder, loaded, revision, dialogs, &failed);
     WritePrivateProfileString("Ardel", "openpath", folder.c_str(), "Ardel40.ini");
   } else {
@@ -318,7 +309,7 @@ bool OnContinue(const std::string& argument, const RunDialogs& dialogs) {
         const DWORD attributes = GetFileAttributes(name.c_str());
         initial = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
                       ? name
-                      : FolderOf(name);
+                      : pm::platform::FolderWithSeparatorOf(name);
       }
       std::vector<std::string> files;
       DWORD error = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "platform/core/trim.h"
 
 namespace pm::test {
 namespace {
@@ -22,10 +23,6 @@ class ValueSortersTest : public DictionariesTest {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < list.entries(); ++i) out.push_back(list[i].m_text);
     return out;
-  }
-  static std::string Trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
   }
 };
 
@@ -81,7 +78,7 @@ TEST_F(ValueSortersTest, RealsAreStoredInTheListsDisplayForm) {
   list.AddValue(Item("3.14159"));
   ASSERT_EQ(list.entries(), 1u);
   EXPECT_EQ(list[0].m_text.size(), 15u) << "a field of 15";
-  EXPECT_EQ(Trim(list[0].m_text), "3.14");
+  EXPECT_EQ(pm::platform::TrimLeft(list[0].m_text, pm::platform::kBlanks), "3.14");
 }
 
 TEST_F(ValueSortersTest, CharactersKeepTheirFirstLetter) {

@@ -14,6 +14,7 @@
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/shell/core/choice_labels.h"
 #include "platform/core/strcompare.h"
+#include "platform/core/trim.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -141,12 +142,6 @@ UINT ModelLabel(int id) {
   static const UINT labels[] = {16101, 16102, 10550, 10551, 10552, 16109,
                                 10554, 16104, 16103, 10557, 10558, 10559};
   return id >= 1201 && id <= 1212 ? labels[id - 1201] : 0;
-}
-
-void TrimTrailing(std::string& text) {
-  while (!text.empty() &&
-         (text.back() == '\r' || text.back() == '\n' || text.back() == '\t' || text.back() == ' '))
-    text.pop_back();
 }
 
 }  // namespace
@@ -444,8 +439,8 @@ Results build_model_results(const CArdelTreeNode* root) {
     const UINT label = ModelLabel(c.m_nId);
     if (!label) continue;
     std::string name = Message(label), value = ModelValue(m, c.m_nId);
-    TrimTrailing(name);
-    TrimTrailing(value);
+    name = pm::platform::TrimRight(name, pm::platform::kLineSpace);
+    value = pm::platform::TrimRight(value, pm::platform::kLineSpace);
     auto row = std::make_unique<CReportResultRow>(r.get());
     row->AddCell(OwnedString(name));
     row->AddCell(OwnedString(value));

@@ -13,6 +13,7 @@
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
@@ -285,9 +286,9 @@ TEST_F(ModelFilesTest, SaveAsStartsInTheModelsFolderOrTheRememberedOne) {
   s = SaveAsStartFor(m);
   EXPECT_EQ(s.folder, "/home/u/plans");
   EXPECT_EQ(s.name, "stock.xv1");
-  EXPECT_EQ(FolderOfPath("C:\\m\\a.xv1"), "C:\\m");
+  EXPECT_EQ(pm::platform::FolderOf("C:\\m\\a.xv1"), "C:\\m");
   EXPECT_EQ(NameOfPath("a.xv1"), "a.xv1");
-  EXPECT_EQ(FolderOfPath("a.xv1"), "");
+  EXPECT_EQ(pm::platform::FolderOf("a.xv1"), "");
 }
 
 TEST_F(ModelFilesTest, RecentFileAlreadyOpenAsksAndNoOpensNothing) {

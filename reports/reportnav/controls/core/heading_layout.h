@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "reportnav_export.h"
 #include "reports/reportnav/controls/core/control_messages.h"
 
 namespace pm::reportnav::controls {
@@ -16,7 +17,7 @@ inline constexpr WORD HEADING_HIDDEN = 1;
 inline constexpr WORD HEADING_RIGHT = 2;
 inline constexpr WORD HEADING_CENTRED = 4;
 
-class CHeadingLayout {
+class REPORTNAV_API CHeadingLayout {
  public:
   using ResizeFn = void (*)(int column, int width, void* context);
 

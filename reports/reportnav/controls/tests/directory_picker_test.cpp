@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "platform/core/file_paths.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
@@ -41,7 +42,7 @@ TEST(DirectoryPickerTest, NeverShowsFilesAndGivesTheFolderFollowedByJunk) {
   EXPECT_TRUE(filesHidden);
   EXPECT_TRUE(nameJunk);
   EXPECT_EQ(std::filesystem::path(picker.GetPathName()).filename(), "Junk");
-  EXPECT_EQ(CDirectoryPicker::FolderOf(picker.GetPathName()), folder.string());
+  EXPECT_EQ(pm::platform::FolderOf(picker.GetPathName()), folder.string());
   pm::platform::LeaveResourceChain(pm::reportnav::BrowserModule());
 }
 

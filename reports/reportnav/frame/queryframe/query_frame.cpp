@@ -17,6 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/export/core/export_command.h"
@@ -449,8 +450,8 @@ LRESULT CQueryFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CQueryFrame::PreTranslateMessage(MSG* msg) {
-  if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == 0x09 &&
-      GetKeyState(0x11) < 0 && GetKeyState(0x10) >= 0 && GetKeyState(0x12) >= 0) {
+  if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB &&
+      GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
     // Ctrl+Tab is the cycle-back key before any control takes the tab.
     OnCmdMsg(ID_CYCLE_BACK, CN_COMMAND, nullptr);
     return TRUE;

@@ -5,18 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/trim.h"
 #include "reports/reportnav/print/core/print_job.h"
 
 namespace pm::reportnav::print {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
 
 bool AllDigits(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
@@ -26,7 +20,7 @@ bool AllDigits(const std::string& text) {
 }  // namespace
 
 std::optional<long> ParseWholeNumber(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t = pm::platform::Trim(text, pm::platform::kWhiteSpace);
   if (t.empty() || t.size() > 9 || !AllDigits(t)) return std::nullopt;
   return std::strtol(t.c_str(), nullptr, 10);
 }
@@ -39,12 +33,12 @@ std::optional<int> CheckCopies(const std::string& text) {
 
 std::optional<PageRange> CheckPageRange(const std::string& fromText, const std::string& toText) {
   PageRange range;
-  if (!Trim(fromText).empty()) {
+  if (!pm::platform::Trim(fromText, pm::platform::kWhiteSpace).empty()) {
     const auto n = ParseWholeNumber(fromText);
     if (!n || *n < 1) return std::nullopt;
     range.from = static_cast<int>(*n);
   }
-  if (!Trim(toText).empty()) {
+  if (!pm::platform::Trim(toText, pm::platform::kWhiteSpace).empty()) {
     const auto n = ParseWholeNumber(toText);
     if (!n || *n < 1 || *n > 999 || *n < range.from) return std::nullopt;
     range.to = static_cast<int>(*n);
@@ -53,7 +47,7 @@ std::optional<PageRange> CheckPageRange(const std::string& fromText, const std::
 }
 
 std::optional<int> CheckRepeatColumns(const std::string& text, int columnCount) {
-  if (Trim(text).empty()) return 0;
+  if (pm::platform::Trim(text, pm::platform::kWhiteSpace).empty()) return 0;
   const auto n = ParseWholeNumber(text);
   if (!n || *n >= columnCount) return std::nullopt;
   return static_cast<int>(*n);
@@ -90,7 +84,7 @@ std::string FormatMargin(LONG value) {
 std::optional<LONG> ParseMargin(const std::string& text) {
   std::string t = text;
   if (!t.empty() && t.back() == '"') t.pop_back();
-  t = Trim(t);
+  t = pm::platform::Trim(t, pm::platform::kWhiteSpace);
   if (t.empty()) return std::nullopt;
   const size_t dot = t.find('.');
   const std::string whole = t.substr(0, dot);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/dynlib.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
@@ -28,11 +29,6 @@ std::string& DefaultsFolderSetting() {
     return made;
   }();
   return *folder;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -73,12 +69,12 @@ void BuildDataFilePath(const char* extension, std::string& path, const char* bas
   path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   path += name;
-  if (FileExists(path)) return;
+  if (pm::platform::FileExists(path)) return;
   std::string defaults = DataDefaultsFolder();
   if (defaults.empty()) return;
   if (defaults.back() != '/') defaults += '/';
   const std::string source = defaults + name;
-  if (!FileExists(source)) return;
+  if (!pm::platform::FileExists(source)) return;
   if (!CopyFile(source.c_str(), path.c_str(), TRUE)) {
     const std::string text = ErrorText(GetLastError());
     MessageBox(nullptr, text.c_str(), LoadBrowserString(kStrCaption).c_str(),

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/core/liveness_lock.h"
+#include "platform/core/trim.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/web_page.h"
@@ -24,13 +25,6 @@ const std::string* ExportValues::FindAttribute(const std::string& name) const {
 
 namespace {
 const std::string kEmpty;
-
-std::string Trimmed(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return text.substr(b, e - b);
-}
 
 // The value in double quotes, or single ones when it holds a double quote;
 // a value holding both kinds has its double quotes written as references
@@ -650,7 +644,7 @@ CHtmlElement* CHtmlTextElement::Clone() const {
 }
 
 std::string CHtmlTextElement::MarkerName() const {
-  const std::string t = Trimmed(text_);
+  const std::string t = pm::platform::Trim(text_, pm::platform::kWhiteSpace);
   if (t.size() <= 4 || !StartsNoCase(t.c_str(), "KWX=")) return {};
   return t.substr(4);
 }

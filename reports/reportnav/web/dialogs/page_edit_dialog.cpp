@@ -8,6 +8,7 @@
 
 #include "platform/core/process.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_menu.h"
@@ -36,7 +37,6 @@ constexpr UINT kIconTable = 6277;
 constexpr UINT kPatternBitmap = 6030;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
-constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28, kVkShift = 0x10, kVkControl = 0x11;
 constexpr UINT kStrMakeTemplate = 6345;
 constexpr UINT kStrWebPageFilter = 6271;
 constexpr const char* kEditFolderKey = "web-page edit folder";
@@ -355,14 +355,14 @@ void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
 
 LRESULT CWebPageTreeList::OnKeyDown(WPARAM key, LPARAM) {
   // Any key but Shift and Ctrl cancels an armed drag.
-  if (key != kVkShift && key != kVkControl) armed_ = -1;
+  if (key != VK_SHIFT && key != VK_CONTROL) armed_ = -1;
   const int count = GetCount();
   const int at = GetCurSel();
-  if (key == kVkDelete) {
+  if (key == VK_DELETE) {
     if (HWND parent = ::GetParent(m_hWnd)) ::PostMessage(parent, WM_WEBPAGE_DELETEELEMENT, 0, 0);
-  } else if (key == kVkUp && at > 0) {
+  } else if (key == VK_UP && at > 0) {
     Choose(at - 1);
-  } else if (key == kVkDown && at + 1 < count) {
+  } else if (key == VK_DOWN && at + 1 < count) {
     Choose(at + 1);
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/file_paths.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
@@ -90,7 +91,6 @@ CString FileNameOf(const CString& path) {
   return p == CString::npos ? path : path.substr(p + 1);
 }
 
-bool FileExists(const CString& path) { return _access(path.c_str(), 0) == 0; }
 bool FileWritable(const CString& path) { return _access(path.c_str(), 2) == 0; }
 
 }  // namespace
@@ -505,7 +505,7 @@ int CGenHTMLTarget::Generate() {
 
   m_sLinkImage = "link.jpeg";
   const CString link = JoinPath(folder, m_sLinkImage);
-  if (FileExists(link) && !FileWritable(link)) {
+  if (pm::platform::PathExists(link) && !FileWritable(link)) {
     AfxMessageBox(pm::rptdesigner::FormatMessageText(kCannotOpenPage, link).c_str(), MB_OK);
   } else {
     pm::rptdesigner::WriteImage(IDB_JXR_LINK, link);
@@ -588,7 +588,7 @@ void CGenHTMLTarget::LogoBlock() {
   CString source;
   if (prefs->GetInternalLogoFlag() != 0) {
     const CString path = JoinPath(folder, "company.jpeg");
-    if (FileExists(path) && !FileWritable(path)) {
+    if (pm::platform::PathExists(path) && !FileWritable(path)) {
       AfxMessageBox(pm::rptdesigner::FormatMessageText(kCannotOpenPage, path).c_str(), MB_OK);
       return;
     }
