@@ -797,17 +797,21 @@ void KeepVersions(CQNLibrary* library) {
 }
 
 // Quillon > Refresh in a library that keeps versions, after another process
-// of the program moved a box (its page's revision going up) and saved: the
-// server pane shows the moved box at its top level, and the revision's row
-// holds nothing under it.
+// of the program moved a box (its page's revision going up, that page its
+// current one) and saved: the server pane shows the moved box at its top
+// level, and the revision's row holds nothing under it; the pane of this
+// client, which changed nothing, is empty (the other process's current
+// page differs from this one's, which made the revision's undo look like a
+// change of this client's); the green tick brings the moved box in.
 TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheTopLevel) {
   ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
   sModel* m = nullptr;
   ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  const auto rects = BoxRects(m);
   std::ofstream(SecondProcessFolder() / "as the editor").put('1');
   ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
   std::filesystem::remove(SecondProcessFolder() / "as the editor");
-  std::vector<std::string> server, marked;
+  std::vector<std::string> client, server, marked;
   std::string caption;
   pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
@@ -815,6 +819,7 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
     pm::repochanges::ReviewSettle(50);
     caption = pm::repochanges::ReviewCaption(frame);
     if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      client = PaneRows(both->Left()->List());
       server = PaneRows(both->Right()->List());
       marked = MarkedRows(both->Right()->List());
     }
@@ -828,6 +833,7 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   EXPECT_NE(caption.find("Refresh"), std::string::npos) << caption;
   const std::string listed = ::testing::PrintToString(server);
+  EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << listed;
   EXPECT_NE(std::find_if(server.begin(), server.end(),
                          [](const std::string& row) {
                            return row.find("XVBox") != std::string::npos &&
@@ -843,6 +849,24 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
       << "the page's revision went up: " << listed;
   for (const std::string& row : marked)
     EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+
+  // Applied: the model shown afterwards has the box the other process moved.
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  pm::shell::RunRepositoryCommand(25247, flags, {});
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  ASSERT_NE(gp_modelhead, nullptr);
+  const auto now = BoxRects(gp_modelhead);
+  const auto gone = RectsOnlyIn(rects, now), come = RectsOnlyIn(now, rects);
+  ASSERT_EQ(gone.size(), 1u) << ::testing::PrintToString(gone) << LastLogged();
+  ASSERT_EQ(come.size(), 1u) << ::testing::PrintToString(come);
+  const auto [l, t, r, b] = gone[0];
+  EXPECT_EQ(come[0], std::make_tuple(l + 40, t, r + 40, b));
 }
 
 // Quillon > Versions..., a kept version compared with the model: the
