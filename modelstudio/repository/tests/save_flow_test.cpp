@@ -1830,18 +1830,21 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   }
   EXPECT_TRUE(revision) << "the drawing changed, so A0's revision goes up: " << listed;
 
-  // Opened by the click: the box's activity is shown under it, up to the
-  // next row of the top level; the decomposition is a row of the top level
-  // of its own, its borders and boxes under its marker.
+  // Opened by the click: the box's activity and its decomposition are shown
+  // under it, up to the next row of the top level; the decomposition's
+  // borders and boxes are under its own marker.
   const int box = clicked.Row(kBox);
   ASSERT_GE(box, 0) << ::testing::PrintToString(clicked.rows);
   std::vector<std::string> under;
   for (std::size_t i = static_cast<std::size_t>(box) + 1;
        i < clicked.rows.size() && top.Row(clicked.rows[i]) < 0; ++i)
     under.push_back(clicked.rows[i]);
-  EXPECT_EQ(under, std::vector<std::string>{"D\tDelete XVActivity Bill customer"})
+  const std::string kDecomposition = "D\tDelete XVDiagram Bill customer";
+  EXPECT_EQ(under, (std::vector<std::string>{"D\tDelete XVActivity Bill customer", kDecomposition}))
       << ::testing::PrintToString(clicked.rows);
-  EXPECT_TRUE(top.Marked("D\tDelete XVDiagram Bill customer")) << listed;
+  EXPECT_LT(top.Row(kDecomposition), 0)
+      << "the decomposition is not a change of its own: " << listed;
+  EXPECT_TRUE(clicked.Marked(kDecomposition)) << ::testing::PrintToString(clicked.marked);
   EXPECT_GT(clicked.rows.size(), top.rows.size());
   EXPECT_FALSE(clicked.Marked(kBox)) << "an opened row shows a minus";
   EXPECT_TRUE(keyed) << "the clicked row is the current one";
@@ -1854,6 +1857,8 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   const int keptBox = kept.Row("X\tDelete XVBox Bill customer");
   ASSERT_GE(keptBox, 0) << ::testing::PrintToString(kept.rows);
   EXPECT_EQ(kept.rows[static_cast<std::size_t>(keptBox) + 1], "X\tDelete XVActivity Bill customer");
+  EXPECT_GE(kept.Row("X\tDelete XVDiagram Bill customer"), 0)
+      << "keeping the box keeps its decomposition: " << ::testing::PrintToString(kept.rows);
   for (const std::string& other : {kRename, kArrow, std::string("D\tDelete XVArrowLink Goods")})
     EXPECT_GE(kept.Row(other), 0) << other << " stays in " << ::testing::PrintToString(kept.rows);
   for (const std::string& row : kept.rows)
