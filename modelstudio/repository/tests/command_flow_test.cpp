@@ -24,6 +24,7 @@
 
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/version_picks.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_commands.h"
@@ -611,41 +612,6 @@ TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
   pm::platform::ui::SetDialogDriver({});
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_NE(captions[0].find("Version"), std::string::npos) << captions[0];
-}
-
-// The line of the version manager's tree with that name, -1 when none.
-int TreeLine(CQNSelectDiffDlg& d, const std::string& name, std::string* all = nullptr) {
-  for (int i = 0; i < d.Tree().GetLineCount(); ++i) {
-    CStdObjectTreeNode* node = d.Tree().NodeAt(i);
-    const std::string n = node != nullptr ? node->m_strName : std::string();
-    if (all != nullptr) *all += n + ",";
-    if (n == name) return i;
-  }
-  return -1;
-}
-
-void ClickButton(CDialog& d, int id) {
-  CWnd* button = d.GetDlgItem(id);
-  ASSERT_NE(button, nullptr);
-  auto* widget = qobject_cast<QAbstractButton*>(button->GetWidget());
-  ASSERT_NE(widget, nullptr);
-  ASSERT_TRUE(widget->isEnabled()) << id;
-  widget->click();
-}
-
-// A click on the line of the version manager's tree with that name, with
-// Ctrl to add it to the selection.
-void PickLine(CQNSelectDiffDlg& d, const std::string& name, bool add = false) {
-  std::string all;
-  const int line = TreeLine(d, name, &all);
-  ASSERT_GE(line, 0) << name << " not among " << all;
-  CWnd* tree = d.GetDlgItem(CQNSelectDiffDlg::kTree);
-  ASSERT_NE(tree, nullptr);
-  auto* list = qobject_cast<QListWidget*>(tree->GetWidget());
-  ASSERT_NE(list, nullptr);
-  list->scrollToItem(list->item(line));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, add ? Qt::ControlModifier : Qt::NoModifier,
-                    list->visualItemRect(list->item(line)).center());
 }
 
 // Quillon > Versions... as the menu runs it: `body` acts on the manager once
