@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,58 +287,69 @@ const std::string kArrow = "C\tCreate XVArrow Packing list ";
 const std::string kDecomposition = "D\tDelete XVDiagram Bill customer";
 
 // What a review window showed: its caption, the rows of its primary list
-// at first, after a click on the box row's marker and after Left and Right
-// on that row.
+// at first, and for each change row (the deleted box, the rename, the new
+// arrow) the rows after a click on its marker and after Left and Right on
+// that row.
+struct Opened {
+  ReviewRows clicked, closedByLeft, openedByRight;
+};
 struct Seen {
   int shown = 0;
   std::string caption;
-  ReviewRows top, clicked, closedByLeft, openedByRight;
+  ReviewRows top;
+  std::map<std::string, Opened> opened;
 };
 
-// Looks at the primary list of a review window and opens the deleted box's
-// row by a click on its marker, closes it by Left and opens it by Right;
-// pictures it; cancels the review.
+// Looks at the primary list of a review window and opens each change row
+// by a click on its marker, closes it by Left and opens it by Right, then
+// closes it again by Left; pictures the window with the box row open;
+// cancels the review.
 void LookAtTheReview(CUpdateFrame* frame, CUpdateScript& list, CUpdateScriptListBox& box,
                      Seen& seen, const std::string& picture) {
   seen.caption = pm::repochanges::ReviewCaption(frame);
   seen.top = ReviewRows::Of(list);
   auto* view = qobject_cast<QAbstractItemView*>(box.GetWidget());
-  const int row = seen.top.Row(kBox);
-  if (view != nullptr && row >= 0) {
+  for (const std::string& change : {kRename, kArrow, kBox}) {
+    const int row = ReviewRows::Of(list).Row(change);
+    if (view == nullptr || row < 0) continue;
+    Opened& opened = seen.opened[change];
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     const QPoint marker(box.MarkerLeft(row) + 4 - view->horizontalScrollBar()->value(),
                         rect.bottom() - 4);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, marker);
     pm::repochanges::ReviewSettle(20);
-    seen.clicked = ReviewRows::Of(list);
-    pm::repochanges::ReviewGrab(frame, picture);
+    opened.clicked = ReviewRows::Of(list);
+    if (change == kBox) pm::repochanges::ReviewGrab(frame, picture);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Left);
-    seen.closedByLeft = ReviewRows::Of(list);
+    opened.closedByLeft = ReviewRows::Of(list);
     QTest::keyClick(view, Qt::Key_Right);
-    seen.openedByRight = ReviewRows::Of(list);
-  } else {
-    pm::repochanges::ReviewGrab(frame, picture);
+    opened.openedByRight = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Left);
   }
+  if (seen.opened.count(kBox) == 0) pm::repochanges::ReviewGrab(frame, picture);
   pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
 }
 
-// The rows shown under the deleted box's row once it is open, up to the
-// next row of the top level.
-std::vector<std::string> UnderTheBox(const Seen& seen) {
+// The rows shown under a change's row once it is open, up to the next row
+// of the top level.
+std::vector<std::string> Under(const Seen& seen, const std::string& change) {
   std::vector<std::string> under;
-  const int box = seen.clicked.Row(kBox);
-  for (std::size_t i = static_cast<std::size_t>(box) + 1;
-       box >= 0 && i < seen.clicked.rows.size() && seen.top.Row(seen.clicked.rows[i]) < 0; ++i)
-    under.push_back(seen.clicked.rows[i]);
+  const auto it = seen.opened.find(change);
+  if (it == seen.opened.end()) return under;
+  const ReviewRows& clicked = it->second.clicked;
+  const int row = clicked.Row(change);
+  for (std::size_t i = static_cast<std::size_t>(row) + 1;
+       row >= 0 && i < clicked.rows.size() && seen.top.Row(clicked.rows[i]) < 0; ++i)
+    under.push_back(clicked.rows[i]);
   return under;
 }
 
 // The top level a window shows after the rename, the deleted box and the
 // new arrow: each change a row with its marker, the deleted box's
 // decomposition under the box's row (not at the top level), and no row of
-// the save's bookkeeping holds anything; the box row opens by a click on
-// its marker and by Right, closes by Left.
+// the save's bookkeeping holds anything; each change row opens by a click
+// on its marker and by Right, and closes by Left.
 void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
   const std::string listed = ::testing::PrintToString(seen.top.rows);
   for (const std::string& change : {kBox, kRename, kArrow}) {
@@ -349,11 +361,18 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
     if (IsBookkeepingRow(row)) {
       EXPECT_FALSE(seen.top.Marked(row)) << row << " holds nothing";
     }
-  EXPECT_EQ(UnderTheBox(seen),
-            (std::vector<std::string>{"D\tDelete XVActivity Bill customer", kDecomposition}))
-      << ::testing::PrintToString(seen.clicked.rows);
-  EXPECT_EQ(seen.closedByLeft.rows, seen.top.rows);
-  EXPECT_EQ(seen.openedByRight.rows, seen.clicked.rows);
+  EXPECT_EQ(Under(seen, kBox),
+            (std::vector<std::string>{"D\tDelete XVActivity Bill customer", kDecomposition}));
+  for (const std::string& change : {kBox, kRename, kArrow}) {
+    SCOPED_TRACE(change);
+    const auto it = seen.opened.find(change);
+    ASSERT_NE(it, seen.opened.end());
+    EXPECT_FALSE(Under(seen, change).empty())
+        << "its marker opened it: " << ::testing::PrintToString(it->second.clicked.rows);
+    EXPECT_FALSE(it->second.clicked.Marked(change)) << "an open row shows a minus";
+    EXPECT_EQ(it->second.closedByLeft.rows, seen.top.rows) << "Left closed it";
+    EXPECT_EQ(it->second.openedByRight.rows, it->second.clicked.rows) << "Right opened it";
+  }
 }
 
 // Quillon > Save As... into the library that keeps versions, the edits on
