@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
@@ -38,6 +40,8 @@
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/model_create.h"
@@ -240,6 +244,35 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     return dialogs;
   }
 
+  // The window of the diagram brought to the front, opened from the
+  // diagram tree as the user opens it when it has none.
+  CChildFrame* Activate(sModel* m, int dgrid) {
+    if (m->dgrs[dgrid].hwnd == nullptr) {
+      CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+      tree->OpenItem(tree->FindDiagramItem(m, dgrid));
+      QApplication::processEvents();
+    }
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
+    if (f != nullptr) f->MDIActivate();
+    QApplication::processEvents();
+    return f;
+  }
+
+  // A left click at a point of the diagram, in its own units.
+  static void ClickAt(CChildFrame* f, int x, int y) {
+    const _sCww* ww = f->GetWorkspace();
+    QWidget* view = f->GetView()->GetWidget();
+    const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                     (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+      QApplication::processEvents();
+    }
+  }
+
   std::string Boxes() const {
     std::string texts;
     for (const auto& call : (*boxes_)->Calls()) texts += call.text + " | ";
@@ -361,8 +394,9 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
     if (IsBookkeepingRow(row)) {
       EXPECT_FALSE(seen.top.Marked(row)) << row << " holds nothing";
     }
-  EXPECT_EQ(Under(seen, kBox),
-            (std::vector<std::string>{"D\tDelete XVActivity Bill customer", kDecomposition}));
+  // The editor keeps the box's activity in the model (its box type goes to
+  // 0); the decomposition goes with the box.
+  EXPECT_EQ(Under(seen, kBox), std::vector<std::string>{kDecomposition}) << listed;
   for (const std::string& change : {kBox, kRename, kArrow}) {
     SCOPED_TRACE(change);
     const auto it = seen.opened.find(change);
@@ -420,9 +454,25 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   sActiv& ship = stored->acts[stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid];
   farzfree(ship.name);
   ship.name = pm::procdata::DupText("Ship the goods");
+  // The two arrows at the box go first, as the user deletes them.
   edit.DeleteArrow("Goods");
   edit.DeleteArrow("Invoice");
-  ASSERT_NO_FATAL_FAILURE(edit.DeleteBox("Bill customer"));
+  // The box deleted in its window: a click on it, then Del; its
+  // decomposition is not kept for pasting (No), the selection and then the
+  // activity with its decomposition are deleted (Yes, Yes).
+  CChildFrame* window = Activate(stored, a0);
+  ASSERT_NE(window, nullptr);
+  {
+    const int* r = stored->dgrs[a0].page->dabs[edit.Box("Bill customer")].rect;
+    ClickAt(window, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  }
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int answer : {IDNO, IDYES, IDYES}) (*boxes_)->Answer(answer);
+  QTest::keyClick(window->GetView()->GetWidget(), Qt::Key_Delete);
+  QApplication::processEvents();
+  ASSERT_LT(edit.Box("Bill customer"), 0) << Boxes();
+  EXPECT_EQ((*boxes_)->Calls().size(), asked + 3) << Boxes();
+  EXPECT_EQ((*boxes_)->Pending(), 0u);
   ASSERT_NO_FATAL_FAILURE(edit.NewArrowToTheRightBorder("Ship the goods", "Packing list"));
   dirty_dgr_graphic(stored, a0);
   stored->mflags |= kModelChanged;
