@@ -56,6 +56,7 @@
 namespace {
 
 using pm::dbtest::Backend;
+using xvflow::IsBookkeepingRow;
 using xvflow::ReviewRows;
 
 constexpr const char* kSecondProcess = "PM_PROGRAM_REVIEW_SECOND";
@@ -71,13 +72,6 @@ std::string LastLogged() {
   for (auto it = CMessage::m_EventLog.rbegin(); it != CMessage::m_EventLog.rend() && n < 8; ++it)
     if (*it != nullptr) texts += (*it)->GetMessageText() + " | ", ++n;
   return texts;
-}
-
-// The save's own bookkeeping: rows that may be listed but hold nothing.
-bool IsBookkeepingRow(const std::string& row) {
-  for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
-    if (row.find(kept) != std::string::npos) return true;
-  return false;
 }
 
 // The diagram of the model that shows the box of that name.

@@ -24,6 +24,7 @@
 
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/review_rows.h"
 #include "modelstudio/repository/tests/version_picks.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -746,12 +747,6 @@ std::vector<std::string> MarkedRows(CUpdateScript& list) {
   for (int i = 0; i < list.RowCount(); ++i)
     if (list.HasHiddenChildren(list.RowRecord(i))) rows.push_back(list.RowText(i));
   return rows;
-}
-
-bool IsBookkeepingRow(const std::string& row) {
-  for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
-    if (row.find(kept) != std::string::npos) return true;
-  return false;
 }
 
 void KeepVersions(CQNLibrary* library) {

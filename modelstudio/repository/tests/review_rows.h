@@ -29,4 +29,12 @@ struct ReviewRows {
   }
 };
 
+// A row of the save's own bookkeeping (a page's revision, the current
+// diagram, numbering, box type): it may be listed but holds nothing.
+inline bool IsBookkeepingRow(const std::string& row) {
+  for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
+    if (row.find(kept) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace xvflow
