@@ -3,8 +3,10 @@
 // real repository of either backend whose library keeps versions (the
 // connection is made by the test; the connection manager has tests of its
 // own); the sample opened by its command line, saved there by Quillon >
-// Save As..., edited on its A0 page as the editor leaves it, and
-// Quillon > Review Changes..., Quillon > Versions... (a kept version
+// Save As..., edited on its A0 page (a box deleted in its window by a click
+// and Del; a rename through the program's rename routine; two arrows
+// deleted and one drawn with the model library's functions, as the editor
+// leaves them), and Quillon > Review Changes..., Quillon > Versions... (a kept version
 // compared with the model) and Quillon > Refresh... after another process
 // of the program moved a box and saved, each chosen by its keys on the
 // menu bar.
@@ -40,6 +42,7 @@
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
@@ -445,9 +448,11 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   const int a0 = PageWithBox(stored, "Bill customer");
   ASSERT_GE(a0, 0);
   xvflow::PageEdit edit{stored, a0};
-  sActiv& ship = stored->acts[stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid];
-  farzfree(ship.name);
-  ship.name = pm::procdata::DupText("Ship the goods");
+  // The rename as the program's rename routines store it.
+  ASSERT_EQ(gp_cm, stored);
+  const int shipping = stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid;
+  pm::shell::set_activity_name(shipping, pm::procdata::DupText("Ship the goods"));
+  ASSERT_STREQ(stored->acts[shipping].name, "Ship the goods");
   // The two arrows at the box go first, as the user deletes them.
   edit.DeleteArrow("Goods");
   edit.DeleteArrow("Invoice");
