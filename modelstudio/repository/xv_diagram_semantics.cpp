@@ -171,9 +171,13 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
   if (GVObject* box = FindCreatedDecomposedBox(top)) {
     CGVBaseObject* boxWrapper = xvsem::WrapperOf(box);
     auto* context = dynamic_cast<CGVBaseObject*>(boxWrapper->GetContext());
+    CQNUpdate* own = CreateDeleteOf(boxWrapper);
     CQNUpdate* parent = PropertyUpdateOf(context, ZQProperty::kVersion);
-    if (parent == nullptr) parent = CreateDeleteOf(boxWrapper);
+    if (parent == nullptr) parent = own;
     Tie(script, parent, update);
+    // The decomposition comes and goes with its box: the review shows it
+    // under the box's change, and keeping the box keeps it.
+    if (own != parent) Tie(script, own, update);
     return;
   }
   if (top != diagram) {

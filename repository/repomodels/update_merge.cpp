@@ -5,12 +5,14 @@
 // Also the object operations that cut pairs apart and make names unique.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/sys_row_maps.h"
 #include "repository/repomodels/update_display.h"
@@ -47,6 +49,28 @@ std::vector<CQNUpdate*> Below(CQNUpdate* start) {
     if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
   delete migrator;
   return out;
+}
+
+// A property record of this client that sets the value its partner, the
+// other side's record of the same property, started from: it only puts
+// back what the other side changed, even where another value of the object
+// differs (a diagram's current-diagram mark, which each client keeps up
+// itself).
+bool PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
+  CQNUpdate* partner = r->GetConverse();
+  const unsigned short kind = CQNRepository::m_nDoSetPhysicalProp;
+  if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr ||
+      r->GetUpdateClass() != kind || partner->GetUpdateClass() != kind ||
+      r->GetPropertyId() != partner->GetPropertyId())
+    return false;
+  CQNObject* mine = r->GetTo();
+  CQNObject* before = partner->GetObjectA();
+  if (mine == nullptr || before == nullptr) return false;
+  std::unique_ptr<CQNPhysicalProperty> set(mine->FindProperty(r->GetPropertyId()));
+  std::unique_ptr<CQNPhysicalProperty> was(before->FindProperty(partner->GetPropertyId()));
+  if (set == nullptr || was == nullptr)
+    return (set == nullptr || set->IsNull() != 0) && (was == nullptr || was->IsNull() != 0);
+  return set->CompareValue(was.get()) == 0;
 }
 
 bool IsCreateOrDelete(CQNUpdate* r) {
@@ -243,7 +267,7 @@ void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
       undo = u->IsUndo(other) != 0;
     } else {
       for (CQNUpdate* r : Below(u))
-        if (!r->IsUndo(other)) {
+        if (!r->IsUndo(other) && !PutsBackItsValue(r, other)) {
           undo = false;
           break;
         }

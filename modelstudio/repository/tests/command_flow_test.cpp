@@ -24,6 +24,8 @@
 
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/review_rows.h"
+#include "modelstudio/repository/tests/version_picks.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_commands.h"
@@ -613,41 +615,6 @@ TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
   EXPECT_NE(captions[0].find("Version"), std::string::npos) << captions[0];
 }
 
-// The line of the version manager's tree with that name, -1 when none.
-int TreeLine(CQNSelectDiffDlg& d, const std::string& name, std::string* all = nullptr) {
-  for (int i = 0; i < d.Tree().GetLineCount(); ++i) {
-    CStdObjectTreeNode* node = d.Tree().NodeAt(i);
-    const std::string n = node != nullptr ? node->m_strName : std::string();
-    if (all != nullptr) *all += n + ",";
-    if (n == name) return i;
-  }
-  return -1;
-}
-
-void ClickButton(CDialog& d, int id) {
-  CWnd* button = d.GetDlgItem(id);
-  ASSERT_NE(button, nullptr);
-  auto* widget = qobject_cast<QAbstractButton*>(button->GetWidget());
-  ASSERT_NE(widget, nullptr);
-  ASSERT_TRUE(widget->isEnabled()) << id;
-  widget->click();
-}
-
-// A click on the line of the version manager's tree with that name, with
-// Ctrl to add it to the selection.
-void PickLine(CQNSelectDiffDlg& d, const std::string& name, bool add = false) {
-  std::string all;
-  const int line = TreeLine(d, name, &all);
-  ASSERT_GE(line, 0) << name << " not among " << all;
-  CWnd* tree = d.GetDlgItem(CQNSelectDiffDlg::kTree);
-  ASSERT_NE(tree, nullptr);
-  auto* list = qobject_cast<QListWidget*>(tree->GetWidget());
-  ASSERT_NE(list, nullptr);
-  list->scrollToItem(list->item(line));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, add ? Qt::ControlModifier : Qt::NoModifier,
-                    list->visualItemRect(list->item(line)).center());
-}
-
 // Quillon > Versions... as the menu runs it: `body` acts on the manager once
 // it is up; `other` on any dialog it opens in turn (the rest are cancelled).
 void DriveVersionManager(const std::function<void(CQNSelectDiffDlg&)>& body,
@@ -782,12 +749,6 @@ std::vector<std::string> MarkedRows(CUpdateScript& list) {
   return rows;
 }
 
-bool IsBookkeepingRow(const std::string& row) {
-  for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
-    if (row.find(kept) != std::string::npos) return true;
-  return false;
-}
-
 void KeepVersions(CQNLibrary* library) {
   LONG id = static_cast<LONG>(library->GetId());
   char keep = 1;
@@ -797,17 +758,21 @@ void KeepVersions(CQNLibrary* library) {
 }
 
 // Quillon > Refresh in a library that keeps versions, after another process
-// of the program moved a box (its page's revision going up) and saved: the
-// server pane shows the moved box at its top level, and the revision's row
-// holds nothing under it.
+// of the program moved a box (its page's revision going up, that page its
+// current one) and saved: the server pane shows the moved box at its top
+// level, and the revision's row holds nothing under it; the pane of this
+// client, which changed nothing, is empty (the other process's current
+// page differs from this one's, which made the revision's undo look like a
+// change of this client's); the green tick brings the moved box in.
 TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheTopLevel) {
   ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
   sModel* m = nullptr;
   ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  const auto rects = BoxRects(m);
   std::ofstream(SecondProcessFolder() / "as the editor").put('1');
   ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
   std::filesystem::remove(SecondProcessFolder() / "as the editor");
-  std::vector<std::string> server, marked;
+  std::vector<std::string> client, server, marked;
   std::string caption;
   pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
@@ -815,6 +780,7 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
     pm::repochanges::ReviewSettle(50);
     caption = pm::repochanges::ReviewCaption(frame);
     if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      client = PaneRows(both->Left()->List());
       server = PaneRows(both->Right()->List());
       marked = MarkedRows(both->Right()->List());
     }
@@ -828,6 +794,7 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   EXPECT_NE(caption.find("Refresh"), std::string::npos) << caption;
   const std::string listed = ::testing::PrintToString(server);
+  EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << listed;
   EXPECT_NE(std::find_if(server.begin(), server.end(),
                          [](const std::string& row) {
                            return row.find("XVBox") != std::string::npos &&
@@ -843,6 +810,24 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
       << "the page's revision went up: " << listed;
   for (const std::string& row : marked)
     EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+
+  // Applied: the model shown afterwards has the box the other process moved.
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  pm::shell::RunRepositoryCommand(25247, flags, {});
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  ASSERT_NE(gp_modelhead, nullptr);
+  const auto now = BoxRects(gp_modelhead);
+  const auto gone = RectsOnlyIn(rects, now), come = RectsOnlyIn(now, rects);
+  ASSERT_EQ(gone.size(), 1u) << ::testing::PrintToString(gone) << LastLogged();
+  ASSERT_EQ(come.size(), 1u) << ::testing::PrintToString(come);
+  const auto [l, t, r, b] = gone[0];
+  EXPECT_EQ(come[0], std::make_tuple(l + 40, t, r + 40, b));
 }
 
 // Quillon > Versions..., a kept version compared with the model: the

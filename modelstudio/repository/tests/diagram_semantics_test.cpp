@@ -105,7 +105,8 @@ TEST_F(DiagramSemanticsTest, ACreatedDiagramGoesUnderItsTopmostCreatedAncestorOr
   CQNUpdate* version = Prop(root.diagram, ZQProperty::kVersion);
   CQNUpdate* third = Created(lower.diagram);
   Fire(lower.diagram, third);
-  EXPECT_EQ(Parents(third), Ups{version});
+  // Under the page's revision, and under the box it comes and goes with.
+  EXPECT_EQ(Parents(third), (Ups{version, boxCreated}));
   // Parent references in a circle end the climb.
   ProcessTest::Diagram a = MakeDiagram();
   ProcessTest::Diagram b = MakeDiagram(nullptr, a.diagram);

@@ -22,6 +22,8 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/page_edit.h"
+#include "modelstudio/repository/tests/review_rows.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_commands.h"
@@ -1510,84 +1512,6 @@ TEST_P(SaveFlowTest, AModelSavedAsAndShownThenReviewedUnchangedListsNoRows) {
   EXPECT_EQ(details, std::vector<std::string>{});
 }
 
-// The edits a user makes on the A0 page of the sample, as the diagram editor
-// leaves the model: a box renamed, another box deleted with its
-// decomposition and the two arrows at it, and one new arrow drawn from a
-// box's output to the border.
-struct PageEdit {
-  sModel* m;
-  int d;
-  sPage* page() const { return m->dgrs[d].page; }
-  int Box(const std::string& name) const {
-    for (int b = 0; b < page()->ndabs; ++b) {
-      const int a = page()->dabs[b].actid;
-      if (a >= 0 && m->acts[a].name != nullptr && name == m->acts[a].name) return b;
-    }
-    return -1;
-  }
-  // The links on the page of the arrow with that name.
-  std::vector<int> Links(const std::string& arrow) const {
-    std::vector<int> links;
-    for (int l = 0; l < page()->nlinks; ++l) {
-      const sNlink& link = page()->links[l];
-      if (!link.inuse || link.net < 0) continue;
-      const int icom = page()->nets[link.net].icom;
-      if (icom >= 0 && m->icoms[icom].name != nullptr && arrow == m->icoms[icom].name)
-        links.push_back(l);
-    }
-    return links;
-  }
-  void DeleteArrow(const std::string& arrow) {
-    _sCww ww{};
-    ww.page = page(), ww.model = m, ww.dgrs = m->dgrs, ww.dgrid = d;
-    for (std::vector<int> links = Links(arrow); !links.empty(); links = Links(arrow)) {
-      sNlink& link = page()->links[links.back()];
-      const int net = link.net;
-      del_link(&ww, links.back(), 0);
-      // A slot out of use keeps its ids, which the model's free passes by.
-      if (!link.inuse)
-        for (PtUCObjectId*& id : link.qnids) delete std::exchange(id, nullptr);
-      if (net >= 0 && !page()->nets[net].inuse)
-        delete std::exchange(page()->nets[net].qnid, nullptr);
-    }
-  }
-  // Deleting a box takes its activity's decomposition with it; the boxes
-  // after it move up, as the editor leaves the page.
-  void DeleteBox(const std::string& name) {
-    const int b = Box(name);
-    ASSERT_GE(b, 0) << name;
-    const int a = page()->dabs[b].actid;
-    del_child_diagrams(m, a, d);
-    delete page()->dabs[b].qnid;
-    for (int k = b; k + 1 < page()->ndabs; ++k) page()->dabs[k] = page()->dabs[k + 1];
-    --page()->ndabs;
-    page()->dabs[page()->ndabs] = sDab{};
-    m->acts[a].orig = -1;
-    app_del_activ(m, a);
-  }
-  void NewArrowToTheRightBorder(const std::string& from, const char* name) {
-    const int b = Box(from);
-    ASSERT_GE(b, 0) << from;
-    const int icom = new_icom(m);
-    m->icoms[icom].name = pm::procdata::DupText(name);
-    const int link = new_link(&m->dgrs[d], -1);
-    page()->nets[page()->links[link].net].icom = icom;
-    const int* r = page()->dabs[b].rect;
-    sHseg s{};
-    s.y = (r[1] + r[3]) / 2 / 5 * 5;
-    s.x1 = r[2];
-    s.x2 = page()->xcells * 5 - 30;
-    s.lnk = link;
-    s.src_conn = 5;  // the box's output side
-    s.src_actid = page()->dabs[b].actid;
-    s.snk_conn = 5000;  // open, at the border
-    s.snk_actid = -1;
-    s.labd = 0x40;
-    s.live = 1;
-    add_hseg(&m->dgrs[d], &s);
-  }
-};
-
 // The review of a rename, a deleted box with its decomposition and two
 // arrows, and a new arrow, through the review's own window with clicks on
 // its toolbar: each change is a row at the top level, a row whose caused
@@ -1686,27 +1610,6 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Packing list'"),
             "0");
 }
-
-// The rows of the review's primary list and the rows that carry the marker
-// of changes under them.
-struct ReviewRows {
-  std::vector<std::string> rows, marked;
-  static ReviewRows Of(CUpdateScript& list) {
-    ReviewRows r;
-    for (int i = 0; i < list.RowCount(); ++i) {
-      r.rows.push_back(list.RowText(i));
-      if (list.HasHiddenChildren(list.RowRecord(i))) r.marked.push_back(r.rows.back());
-    }
-    return r;
-  }
-  int Row(const std::string& text) const {
-    const auto at = std::find(rows.begin(), rows.end(), text);
-    return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
-  }
-  bool Marked(const std::string& text) const {
-    return std::find(marked.begin(), marked.end(), text) != marked.end();
-  }
-};
 
 // Quillon > Review Changes... through the frame's command, on a model that
 // Save As stored into a library that keeps versions, after the edits of the
@@ -1830,18 +1733,21 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   }
   EXPECT_TRUE(revision) << "the drawing changed, so A0's revision goes up: " << listed;
 
-  // Opened by the click: the box's activity is shown under it, up to the
-  // next row of the top level; the decomposition is a row of the top level
-  // of its own, its borders and boxes under its marker.
+  // Opened by the click: the box's activity and its decomposition are shown
+  // under it, up to the next row of the top level; the decomposition's
+  // borders and boxes are under its own marker.
   const int box = clicked.Row(kBox);
   ASSERT_GE(box, 0) << ::testing::PrintToString(clicked.rows);
   std::vector<std::string> under;
   for (std::size_t i = static_cast<std::size_t>(box) + 1;
        i < clicked.rows.size() && top.Row(clicked.rows[i]) < 0; ++i)
     under.push_back(clicked.rows[i]);
-  EXPECT_EQ(under, std::vector<std::string>{"D\tDelete XVActivity Bill customer"})
+  const std::string kDecomposition = "D\tDelete XVDiagram Bill customer";
+  EXPECT_EQ(under, (std::vector<std::string>{"D\tDelete XVActivity Bill customer", kDecomposition}))
       << ::testing::PrintToString(clicked.rows);
-  EXPECT_TRUE(top.Marked("D\tDelete XVDiagram Bill customer")) << listed;
+  EXPECT_LT(top.Row(kDecomposition), 0)
+      << "the decomposition is not a change of its own: " << listed;
+  EXPECT_TRUE(clicked.Marked(kDecomposition)) << ::testing::PrintToString(clicked.marked);
   EXPECT_GT(clicked.rows.size(), top.rows.size());
   EXPECT_FALSE(clicked.Marked(kBox)) << "an opened row shows a minus";
   EXPECT_TRUE(keyed) << "the clicked row is the current one";
@@ -1854,6 +1760,8 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   const int keptBox = kept.Row("X\tDelete XVBox Bill customer");
   ASSERT_GE(keptBox, 0) << ::testing::PrintToString(kept.rows);
   EXPECT_EQ(kept.rows[static_cast<std::size_t>(keptBox) + 1], "X\tDelete XVActivity Bill customer");
+  EXPECT_GE(kept.Row("X\tDelete XVDiagram Bill customer"), 0)
+      << "keeping the box keeps its decomposition: " << ::testing::PrintToString(kept.rows);
   for (const std::string& other : {kRename, kArrow, std::string("D\tDelete XVArrowLink Goods")})
     EXPECT_GE(kept.Row(other), 0) << other << " stays in " << ::testing::PrintToString(kept.rows);
   for (const std::string& row : kept.rows)

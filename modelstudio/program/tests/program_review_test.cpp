@@ -1,0 +1,616 @@
+// The review windows of the repository as the user reaches them in the
+// program: the program started with its frame and menus, connected to a
+// real repository of either backend whose library keeps versions (the
+// connection is made by the test; the connection manager has tests of its
+// own); the sample opened by its command line, saved there by Quillon >
+// Save As..., edited on its A0 page (a box deleted in its window by a click
+// and Del; a rename through the program's rename routine; two arrows
+// deleted and one drawn with the model library's functions, as the editor
+// leaves them), and Quillon > Review Changes..., Quillon > Versions... (a kept version
+// compared with the model) and Quillon > Refresh... after another process
+// of the program moved a box and saved, each chosen by its keys on the
+// menu bar.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/program/tests/report_driving.h"
+#include "modelstudio/repository/repository_install.h"
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/page_edit.h"
+#include "modelstudio/repository/tests/review_rows.h"
+#include "modelstudio/repository/tests/version_picks.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/model_create.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_frame.h"
+#include "repository/repocore/message.h"
+#include "repository/repodialogs/std_controls.h"
+#include "repository/repodialogs/version_manager.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+using xvflow::IsBookkeepingRow;
+using xvflow::ReviewRows;
+
+constexpr const char* kSecondProcess = "PM_PROGRAM_REVIEW_SECOND";
+// Set in the process of its own that each backend's run gets: a program
+// connected once per process, so that no state of one run's repository
+// side reaches the next one's.
+constexpr const char* kOwnProcess = "PM_PROGRAM_REVIEW_RUN";
+
+// The messages the repository layer logged, the last ones first.
+std::string LastLogged() {
+  std::string texts;
+  int n = 0;
+  for (auto it = CMessage::m_EventLog.rbegin(); it != CMessage::m_EventLog.rend() && n < 8; ++it)
+    if (*it != nullptr) texts += (*it)->GetMessageText() + " | ", ++n;
+  return texts;
+}
+
+// The diagram of the model that shows the box of that name.
+int PageWithBox(sModel* m, const std::string& name) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    xvflow::PageEdit probe{m, i};
+    if ((m->dgrs[i].inuse & kDiagInUse) != 0 && probe.page() != nullptr && probe.Box(name) >= 0)
+      return i;
+  }
+  return -1;
+}
+
+// The program's repository dialogs, but for the save-as dialog's choice.
+struct ProgramDialogs : pm::repository::RepositoryDialogs {
+  bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+              const char* query) override {
+    return xvflow::ChooseInSaveAs(parent, repository, library, model, query);
+  }
+};
+
+// The program connected to a repository of the backend with a library
+// "Sales" that keeps versions. The save-as dialog answers "Order handling"
+// in "Sales" (its own tests drive it); every other dialog is the program's.
+class ProgramReviewTest : public pm::test::ProgramTest,
+                          public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    second_ = std::getenv(kSecondProcess) != nullptr;
+    connected_ = second_ || std::getenv(kOwnProcess) != nullptr;
+    if (!connected_) return;
+    ASSERT_TRUE(started_);
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_TRUE(frame_->m_bRepositoryAvailable) << "the repository side started";
+    std::string why;
+    DWORD sales = 0, lib = 0;
+    if (second_) {
+      std::ifstream in(Folder() / "connection");
+      std::getline(in, db_.dataSource);
+      std::getline(in, db_.user);
+      std::getline(in, db_.password);
+      in >> lib >> sales;
+      ASSERT_TRUE(in) << "no connection in " << Folder();
+    } else {
+      pm::dbtest::UsePrivateOdbcConfiguration();
+      const pm::dbtest::FreshDatabase* source = bridge3_test::Template(GetParam(), &why, "program");
+      if (source == nullptr) {
+        if (GetParam() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning())
+          GTEST_SKIP() << why;
+        FAIL() << why;
+      }
+      ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(GetParam(), *source, &db_, &why)) << why;
+    }
+    CQNLibrary* opened = nullptr;
+    ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, opened, lib), "");
+    libId_ = opened->GetId();
+    opened->Drop();
+    sales_ = new CQNLibrary("Sales", repo_, sales);
+    if (!second_) {
+      ASSERT_EQ(sales_->ServerCreate(), 0);
+      // "Maintain multiple versions", the library manager's default.
+      LONG id = static_cast<LONG>(sales_->GetId());
+      char keep = 1;
+      ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                      static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
+                0);
+    }
+    app_.StoreCurrentRepository(repo_->GetHandle());
+    frame_->m_bConnected = TRUE;
+    previousDialogs_ = &pm::repository::CurrentRepositoryDialogHost();
+    pm::repository::SetRepositoryDialogHost(&saveAs_);
+    xvflow::g_choice = {"Sales", sales_->GetId(), "Order handling", 0, true};
+    main_ = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    ASSERT_NE(main_, nullptr);
+    main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  }
+  void TearDown() override {
+    if (!connected_) return;
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    // The program closes as the user closes it, its models not saved again.
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    if (previousDialogs_ != nullptr) pm::repository::SetRepositoryDialogHost(previousDialogs_);
+    // The repository this test opened goes without a word (the program's
+    // own libraries went with its models).
+    const DWORD flags = CMessage::m_nMessageFlags;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
+    sales_ = nullptr;
+    if (repo_ != nullptr) {
+      CQNObject::m_CurrentServer = proc_.get();
+      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
+      CQNObject::SetCurrentRepository(nullptr);
+      repo_->SetSessionId(0);
+      repo_->Drop();
+      repo_ = nullptr;
+    }
+    app_.StoreCurrentRepository(0);
+    CQNObject::ServerClearMasterInfo();
+    CQNObject::SetUJMMasterDB(nullptr);
+    CQNObject::m_CurrentServer = nullptr;
+    if (proc_ != nullptr) proc_->Close();
+    proc_.reset();
+    CMessage::m_nMessageFlags = flags;
+    if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !second_) {
+      std::error_code ec;
+      std::filesystem::remove(db_.dataSource, ec);
+    }
+  }
+
+  static std::filesystem::path Folder() {
+    if (const char* folder = std::getenv(kSecondProcess)) return folder;
+    const std::filesystem::path folder = pm::test::TempDir() / "second-program";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+
+  // Alt+Q opens the Quillon menu of the menu bar, as the window system
+  // delivers typed keys; the item's own key chooses it. False when the
+  // menu did not open or the item did not close it.
+  bool Quillon(int key) {
+    // The user's frame in front, as after a click on it.
+    main_->activateWindow();
+    if (!QTest::qWaitForWindowActive(main_)) ADD_FAILURE() << "the frame is not active";
+    QTest::keyClick(main_->windowHandle(), Qt::Key_Q, Qt::AltModifier);
+    QApplication::processEvents();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu.isNull() || pm::test::Plain(menu->title()) != "Quillon") {
+      ADD_FAILURE() << "Alt+Q opened no Quillon menu";
+      return false;
+    }
+    menus_.push_back(pm::test::Plain(menu->title()).toStdString());
+    QTest::keyClick(menu->windowHandle(), static_cast<Qt::Key>(key), Qt::NoModifier);
+    QApplication::processEvents();
+    return menu.isNull() || !menu->isVisible();
+  }
+
+  // Quillon > Save, its dialog answered OK as shown, a review the save
+  // shows applied; answers the captions of the dialogs it showed.
+  std::string SaveByTheMenu(int* reviews) {
+    std::string dialogs;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      dialogs += q.windowTitle().toStdString() + " | ";
+      if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+        pm::test::Click(ok);
+      else
+        q.reject();
+    });
+    pm::repochanges::SetReviewDriverForTests([reviews](CUpdateFrame* frame) {
+      ++*reviews;
+      pm::repochanges::ReviewGuard(frame, 60000);
+      pm::repochanges::ReviewSettle(50);
+      pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    return dialogs;
+  }
+
+  // The window of the diagram brought to the front, opened from the
+  // diagram tree as the user opens it when it has none.
+  CChildFrame* Activate(sModel* m, int dgrid) {
+    if (m->dgrs[dgrid].hwnd == nullptr) {
+      CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+      tree->OpenItem(tree->FindDiagramItem(m, dgrid));
+      QApplication::processEvents();
+    }
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
+    if (f != nullptr) f->MDIActivate();
+    QApplication::processEvents();
+    return f;
+  }
+
+  // A left click at a point of the diagram, in its own units.
+  static void ClickAt(CChildFrame* f, int x, int y) {
+    const _sCww* ww = f->GetWorkspace();
+    QWidget* view = f->GetView()->GetWidget();
+    const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                     (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+      QApplication::processEvents();
+    }
+  }
+
+  std::string Boxes() const {
+    std::string texts;
+    for (const auto& call : (*boxes_)->Calls()) texts += call.text + " | ";
+    return texts;
+  }
+
+  // Another process of the program opens the stored model, moves the
+  // first box of a page and saves by Quillon > Save.
+  void AnotherProcessMovesABoxAndSaves() {
+    {
+      std::ofstream out(Folder() / "connection");
+      out << db_.dataSource << "\n"
+          << db_.user << "\n"
+          << db_.password << "\n"
+          << libId_ << " " << sales_->GetId() << "\n";
+    }
+    setenv(kSecondProcess, Folder().c_str(), 1);
+    std::string output;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const int status = pm::test::RunTestInChild(std::string(info->test_suite_name()) +
+                                                    ".DISABLED_AnotherProcessMovesABoxAndSaves/" +
+                                                    pm::dbtest::NameOf(GetParam()),
+                                                0, &output);
+    unsetenv(kSecondProcess);
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<CQNServerProc> proc_;
+  CGVRepository* repo_ = nullptr;
+  CQNLibrary* sales_ = nullptr;
+  DWORD libId_ = 0;
+  bool second_ = false;
+  bool connected_ = false;
+  QMainWindow* main_ = nullptr;
+  ProgramDialogs saveAs_;
+  pm::repository::RepositoryDialogHost* previousDialogs_ = nullptr;
+  std::vector<std::string> menus_;
+};
+
+const std::string kBox = "D\tDelete XVBox Bill customer";
+const std::string kRename = "U\tChange XVActivity Ship goods name to Ship the goods";
+const std::string kArrow = "C\tCreate XVArrow Packing list ";
+const std::string kDecomposition = "D\tDelete XVDiagram Bill customer";
+
+// What a review window showed: its caption, the rows of its primary list
+// at first, and for each change row (the deleted box, the rename, the new
+// arrow) the rows after a click on its marker and after Left and Right on
+// that row.
+struct Opened {
+  ReviewRows clicked, closedByLeft, openedByRight;
+};
+struct Seen {
+  int shown = 0;
+  std::string caption;
+  ReviewRows top;
+  std::map<std::string, Opened> opened;
+};
+
+// Looks at the primary list of a review window and opens each change row
+// by a click on its marker, closes it by Left and opens it by Right, then
+// closes it again by Left; pictures the window with the box row open;
+// cancels the review.
+void LookAtTheReview(CUpdateFrame* frame, CUpdateScript& list, CUpdateScriptListBox& box,
+                     Seen& seen, const std::string& picture) {
+  seen.caption = pm::repochanges::ReviewCaption(frame);
+  seen.top = ReviewRows::Of(list);
+  auto* view = qobject_cast<QAbstractItemView*>(box.GetWidget());
+  for (const std::string& change : {kRename, kArrow, kBox}) {
+    const int row = ReviewRows::Of(list).Row(change);
+    if (view == nullptr || row < 0) continue;
+    Opened& opened = seen.opened[change];
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    const QPoint marker(box.MarkerLeft(row) + 4 - view->horizontalScrollBar()->value(),
+                        rect.bottom() - 4);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, marker);
+    pm::repochanges::ReviewSettle(20);
+    opened.clicked = ReviewRows::Of(list);
+    if (change == kBox) pm::repochanges::ReviewGrab(frame, picture);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Left);
+    opened.closedByLeft = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Right);
+    opened.openedByRight = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Left);
+  }
+  if (seen.opened.count(kBox) == 0) pm::repochanges::ReviewGrab(frame, picture);
+  pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+}
+
+// The rows shown under a change's row once it is open, up to the next row
+// of the top level.
+std::vector<std::string> Under(const Seen& seen, const std::string& change) {
+  std::vector<std::string> under;
+  const auto it = seen.opened.find(change);
+  if (it == seen.opened.end()) return under;
+  const ReviewRows& clicked = it->second.clicked;
+  const int row = clicked.Row(change);
+  for (std::size_t i = static_cast<std::size_t>(row) + 1;
+       row >= 0 && i < clicked.rows.size() && seen.top.Row(clicked.rows[i]) < 0; ++i)
+    under.push_back(clicked.rows[i]);
+  return under;
+}
+
+// The top level a window shows after the rename, the deleted box and the
+// new arrow: each change a row with its marker, the deleted box's
+// decomposition under the box's row (not at the top level), and no row of
+// the save's bookkeeping holds anything; each change row opens by a click
+// on its marker and by Right, and closes by Left.
+void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
+  const std::string listed = ::testing::PrintToString(seen.top.rows);
+  for (const std::string& change : {kBox, kRename, kArrow}) {
+    EXPECT_GE(seen.top.Row(change), 0) << change << " at the top level of " << listed;
+    EXPECT_TRUE(seen.top.Marked(change)) << change << " has its marker in " << listed;
+  }
+  EXPECT_LT(seen.top.Row(kDecomposition), 0) << listed;
+  for (const std::string& row : seen.top.rows)
+    if (IsBookkeepingRow(row)) {
+      EXPECT_FALSE(seen.top.Marked(row)) << row << " holds nothing";
+    }
+  // The editor keeps the box's activity in the model (its box type goes to
+  // 0); the decomposition goes with the box.
+  EXPECT_EQ(Under(seen, kBox), std::vector<std::string>{kDecomposition}) << listed;
+  for (const std::string& change : {kBox, kRename, kArrow}) {
+    SCOPED_TRACE(change);
+    const auto it = seen.opened.find(change);
+    ASSERT_NE(it, seen.opened.end());
+    EXPECT_FALSE(Under(seen, change).empty())
+        << "its marker opened it: " << ::testing::PrintToString(it->second.clicked.rows);
+    EXPECT_FALSE(it->second.clicked.Marked(change)) << "an open row shows a minus";
+    EXPECT_EQ(it->second.closedByLeft.rows, seen.top.rows) << "Left closed it";
+    EXPECT_EQ(it->second.openedByRight.rows, it->second.clicked.rows) << "Right opened it";
+  }
+}
+
+// Quillon > Save As... into the library that keeps versions, the edits on
+// A0, then Quillon > Review Changes...; Quillon > Save, and Quillon >
+// Versions... comparing the kept version with the model; another process
+// moves a box and saves, and Quillon > Refresh...: each window shows what
+// changed at its top level, a deleted box with its decomposition under it,
+// and the refresh's pane of this program's own changes is empty.
+TEST_P(ProgramReviewTest, TheReviewWindowsReachedByTheMenuShowEachChange) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  setenv(kOwnProcess, "1", 1);
+  std::string output;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const int status = pm::test::RunTestInChild(std::string(info->test_suite_name()) +
+                                                  ".DISABLED_TheReviewWindowsOfTheProgram/" +
+                                                  pm::dbtest::NameOf(GetParam()),
+                                              0, &output);
+  unsetenv(kOwnProcess);
+  if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// The body of the test above, in its own process.
+TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
+  if (!connected_ || second_) GTEST_SKIP() << "run by the test of the review windows";
+  const std::string path = (pm::test::TempDir() / "sample.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  ASSERT_NE(gp_cm, nullptr);
+  ASSERT_NE(g_cww, nullptr) << "the sample's window";
+
+  // Quillon > Save As...
+  ASSERT_TRUE(Quillon(Qt::Key_A)) << Boxes();
+  sModel* stored = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(stored, nullptr) << Boxes();
+  const XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_TRUE(block != nullptr && block->unit != nullptr) << "stored: " << Boxes() << LastLogged();
+
+  // The edits on A0.
+  const int a0 = PageWithBox(stored, "Bill customer");
+  ASSERT_GE(a0, 0);
+  xvflow::PageEdit edit{stored, a0};
+  // The rename as the program's rename routines store it.
+  ASSERT_EQ(gp_cm, stored);
+  const int shipping = stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid;
+  pm::shell::set_activity_name(shipping, pm::procdata::DupText("Ship the goods"));
+  ASSERT_STREQ(stored->acts[shipping].name, "Ship the goods");
+  // The two arrows at the box go first, as the user deletes them.
+  edit.DeleteArrow("Goods");
+  edit.DeleteArrow("Invoice");
+  // The box deleted in its window: a click on it, then Del; its
+  // decomposition is not kept for pasting (No), the selection and then the
+  // activity with its decomposition are deleted (Yes, Yes).
+  CChildFrame* window = Activate(stored, a0);
+  ASSERT_NE(window, nullptr);
+  {
+    const int* r = stored->dgrs[a0].page->dabs[edit.Box("Bill customer")].rect;
+    ClickAt(window, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  }
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int answer : {IDNO, IDYES, IDYES}) (*boxes_)->Answer(answer);
+  QTest::keyClick(window->GetView()->GetWidget(), Qt::Key_Delete);
+  QApplication::processEvents();
+  ASSERT_LT(edit.Box("Bill customer"), 0) << Boxes();
+  EXPECT_EQ((*boxes_)->Calls().size(), asked + 3) << Boxes();
+  EXPECT_EQ((*boxes_)->Pending(), 0u);
+  ASSERT_NO_FATAL_FAILURE(edit.NewArrowToTheRightBorder("Ship the goods", "Packing list"));
+  dirty_dgr_graphic(stored, a0);
+  stored->mflags |= kModelChanged;
+
+  // Quillon > Review Changes...
+  Seen review;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++review.shown;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
+    if (single == nullptr)
+      return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
+    LookAtTheReview(frame, single->View()->List(), single->View()->ListBox(), review,
+                    "/tmp/program_review_changes.png");
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_H)) << Boxes();
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  ASSERT_EQ(review.shown, 1) << Boxes() << LastLogged();
+  EXPECT_NE(review.caption.find("Review Changes"), std::string::npos) << review.caption;
+  ExpectTheEditsAtTheTopLevel(review);
+
+  // Quillon > Save: the version before the edits is kept.
+  int saves = 0;
+  const unsigned long before = block->unit->GetObjectA()->GetVersion();
+  const std::string saveDialogs = SaveByTheMenu(&saves);
+  sModel* saved = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(ModelBlockOf(saved), nullptr);
+  EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetVersion(), before + 1)
+      << saveDialogs << Boxes() << LastLogged();
+  EXPECT_EQ(repocore_test::QueryRows("SELECT ObjectName FROM qnObject WHERE ObjectName LIKE "
+                                     "'Version %'"),
+            std::vector<std::string>{"Version 1"});
+
+  // Quillon > Versions..., "Version 1" and the model compared.
+  Seen differences;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++differences.shown;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
+    if (single == nullptr)
+      return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
+    LookAtTheReview(frame, single->View()->List(), single->View()->ListBox(), differences,
+                    "/tmp/program_version_differences.png");
+  });
+  bool managed = false;
+  std::string dialogs;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    dialogs += q.windowTitle().toStdString() + " | ";
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    managed = true;
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    xvflow::PickLine(*d, "Order handling", true);
+    xvflow::ClickButton(*d, IDC_STD_DIFF);
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  ASSERT_TRUE(managed) << "dialogs: " << dialogs << " boxes: " << Boxes();
+  ASSERT_EQ(differences.shown, 1) << Boxes() << LastLogged();
+  EXPECT_NE(differences.caption.find("Version Differences"), std::string::npos)
+      << differences.caption;
+  ExpectTheEditsAtTheTopLevel(differences);
+
+  // Another process moves a box and saves; Quillon > Refresh...
+  ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
+  int refreshes = 0;
+  std::string caption;
+  std::vector<std::string> own, server;
+  ReviewRows serverTop;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++refreshes;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      for (int i = 0; i < both->Left()->List().RowCount(); ++i)
+        if (both->Left()->List().RowRecord(i) != nullptr)
+          own.push_back(both->Left()->List().RowText(i));
+      serverTop = ReviewRows::Of(both->Right()->List());
+      for (const std::string& row : serverTop.rows)
+        if (row.find_first_not_of("\t ") != std::string::npos) server.push_back(row);
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/program_refresh.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_F)) << Boxes();
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  ASSERT_EQ(refreshes, 1) << Boxes() << LastLogged();
+  EXPECT_NE(caption.find("Refresh"), std::string::npos) << caption;
+  const std::string listed = ::testing::PrintToString(server);
+  EXPECT_EQ(own, std::vector<std::string>{}) << "server pane: " << listed;
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            server.end())
+      << listed;
+  for (const std::string& row : serverTop.marked)
+    EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+  EXPECT_EQ(menus_, std::vector<std::string>(5, "Quillon"));
+}
+
+// The other process of the test above: the program opens the stored model
+// by its library and name (what the Open dialog's choice runs), moves the
+// first box of a page and saves by Quillon > Save.
+TEST_P(ProgramReviewTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
+  if (!second_) GTEST_SKIP() << "run by the test of the review windows";
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  QApplication::processEvents();
+  sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(m, nullptr) << Boxes();
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    page->dabs[0].rect[0] += 40;
+    page->dabs[0].rect[2] += 40;
+    dirty_dgr_graphic(m, i);
+    break;
+  }
+  m->mflags |= kModelChanged;
+  const unsigned long before = ModelBlockOf(m)->unit->GetObjectA()->GetVersion();
+  int saves = 0;
+  const std::string saveDialogs = SaveByTheMenu(&saves);
+  sModel* saved = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(ModelBlockOf(saved), nullptr);
+  EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetVersion(), before + 1)
+      << saveDialogs << Boxes() << LastLogged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProgramReviewTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
