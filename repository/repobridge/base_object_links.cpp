@@ -15,6 +15,7 @@
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/pair_prefetch.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -83,6 +84,37 @@ TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
 }
 
 // --- Comparison of a pair ---
+
+namespace {
+
+// The script builder's hint for a wrapper about to be paired or compared:
+// its framework object (stage 0), then that object's property segments and
+// the properties in them (stage 1), which the identity and property
+// comparisons read.
+void PrefetchCoreObject(CQNObject* object, int stage) {
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(object);
+  const GVObject* core = wrapper != nullptr ? wrapper->GetCoreObject() : nullptr;
+  if (core == nullptr) return;
+  const GVPropertySet& properties = core->GetPropertySet();
+  if (stage == 0) {
+    __builtin_prefetch(core);
+    __builtin_prefetch(&properties);
+    return;
+  }
+  // The chain is read as it arrives: only its first segment was asked for
+  // before, by nothing; a long chain is left after a few segments.
+  int segments = 0;
+  for (auto* segment = properties.GetFirstSegment(); segment != nullptr && segments < 4;
+       segment = segment->next, ++segments) {
+    __builtin_prefetch(segment->next);
+    for (GVProperty* property : segment->slots)
+      if (property != nullptr) __builtin_prefetch(property);
+  }
+}
+
+const bool kPrefetchSet = (pm::repomodels::SetPairPrefetch(&PrefetchCoreObject), true);
+
+}  // namespace
 
 int CGVBaseObject::IsModified(CQNObject* other) {
   // Two wrappers' names are read from their framework objects and compared
