@@ -2,6 +2,8 @@
 // updates in an update script.
 #include "repository/repobridge/gv_base_object.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <typeinfo>
@@ -153,6 +155,29 @@ bool IsComparedProperty(const GVProperty* property) {
          property->GetFlag(CGVBaseObject::kNoValueFlag) != KWTTrue;
 }
 
+// Whether a property is a single reference, a reference list or neither,
+// by its dynamic type (remembered per type: a comparison asks for every
+// property of both images, of a handful of types).
+enum class RefKind { kNone, kSingle, kList };
+
+RefKind RefKindOf(GVProperty* property) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    RefKind kind = RefKind::kNone;
+  };
+  constexpr std::size_t kSlots = 16;
+  thread_local Known known[kSlots];
+  const std::type_info* type = &typeid(*property);
+  Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % kSlots];
+  if (slot.type != type) {
+    const RefKind kind = KWTKnownCast<GVSRef>(property) != nullptr   ? RefKind::kSingle
+                         : KWTKnownCast<GVVRef>(property) != nullptr ? RefKind::kList
+                                                                     : RefKind::kNone;
+    slot = Known{type, kind};
+  }
+  return slot.kind;
+}
+
 long ComparedPropertyCount(const GVObject* object) {
   long count = 0;
   for (GVProperty* property : object->GetPropertySet()) count += IsComparedProperty(property);
@@ -200,12 +225,14 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
       // by the framework's own comparison. Only the reference kinds take
       // the comparing visitor; the cast decides as their AcceptVisitor's.
       bool equal;
-      if (auto* single = KWTKnownCast<GVSRef>(property)) {
+      const RefKind kind = RefKindOf(property);
+      if (kind == RefKind::kSingle) {
         CGVRefCompareVisitor visitor(target, theirCode, factory);
         visitor.SetOrdered(0);
-        visitor.VisitType(single);
+        visitor.VisitType(KWTKnownCast<GVSRef>(property));
         equal = visitor.GetEqual() != 0;
-      } else if (auto* list = KWTKnownCast<GVVRef>(property)) {
+      } else if (kind == RefKind::kList) {
+        auto* list = KWTKnownCast<GVVRef>(property);
         CGVRefCompareVisitor visitor(target, theirCode, factory);
         visitor.SetOrdered(0);
         visitor.VisitType(list);

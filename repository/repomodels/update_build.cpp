@@ -450,6 +450,15 @@ class IdentityPairing {
     }
   };
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
+    // Objects of one class and context come in runs: the last index asked
+    // for is most often the next one.
+    if (m_pLastIndex != nullptr && m_LastKey == PoolKey{pool, classId}) return *m_pLastIndex;
+    IdentityIndex& index = FindOrMakeIndex(pool, order, classId);
+    m_LastKey = PoolKey{pool, classId};
+    m_pLastIndex = &index;
+    return index;
+  }
+  IdentityIndex& FindOrMakeIndex(CQNObject* pool, unsigned short order, SHORT classId) {
     auto it = m_Indexes.find(PoolKey{pool, classId});
     if (it == m_Indexes.end()) {
       std::unique_ptr<IdentityIndex> made;
@@ -523,6 +532,8 @@ class IdentityPairing {
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
+  PoolKey m_LastKey{nullptr, 0};
+  IdentityIndex* m_pLastIndex = nullptr;
 };
 
 TVRRC NoResolver() {
