@@ -103,8 +103,8 @@ void PrefetchCoreObject(CQNObject* object, int stage) {
     __builtin_prefetch(&properties);
     return;
   }
-  // The chain is read as it arrives: only its first segment was asked for
-  // before, by nothing; a long chain is left after a few segments.
+  // The segments are read as they arrive (each names the next); a long
+  // chain is left after a few segments.
   int segments = 0;
   for (auto* segment = properties.GetFirstSegment(); segment != nullptr && segments < 4;
        segment = segment->next, ++segments) {
@@ -155,27 +155,41 @@ bool IsComparedProperty(const GVProperty* property) {
          property->GetFlag(CGVBaseObject::kNoValueFlag) != KWTTrue;
 }
 
-// Whether a property is a single reference, a reference list or neither,
-// by its dynamic type (remembered per type: a comparison asks for every
-// property of both images, of a handful of types).
-enum class RefKind { kNone, kSingle, kList };
+// A property as a single reference or a reference list, or neither, by
+// its dynamic type: the kind and the pointer adjustment are remembered per
+// type (a comparison asks for every property of both images, of a handful
+// of types), as KWTKnownCast remembers one cast.
+struct RefView {
+  GVSRef* single = nullptr;
+  GVVRef* list = nullptr;
+};
 
-RefKind RefKindOf(GVProperty* property) {
+RefView RefViewOf(GVProperty* property) {
+  enum class Kind { kNone, kSingle, kList };
   struct Known {
     const std::type_info* type = nullptr;
-    RefKind kind = RefKind::kNone;
+    Kind kind = Kind::kNone;
+    std::ptrdiff_t delta = 0;  // from the property to the reference
   };
   constexpr std::size_t kSlots = 16;
   thread_local Known known[kSlots];
   const std::type_info* type = &typeid(*property);
   Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % kSlots];
+  auto* at = reinterpret_cast<char*>(property);
   if (slot.type != type) {
-    const RefKind kind = KWTKnownCast<GVSRef>(property) != nullptr   ? RefKind::kSingle
-                         : KWTKnownCast<GVVRef>(property) != nullptr ? RefKind::kList
-                                                                     : RefKind::kNone;
-    slot = Known{type, kind};
+    slot = Known{type, Kind::kNone, 0};
+    if (auto* single = KWTKnownCast<GVSRef>(property)) {
+      slot.kind = Kind::kSingle;
+      slot.delta = reinterpret_cast<char*>(single) - at;
+    } else if (auto* list = KWTKnownCast<GVVRef>(property)) {
+      slot.kind = Kind::kList;
+      slot.delta = reinterpret_cast<char*>(list) - at;
+    }
   }
-  return slot.kind;
+  RefView view;
+  if (slot.kind == Kind::kSingle) view.single = reinterpret_cast<GVSRef*>(at + slot.delta);
+  if (slot.kind == Kind::kList) view.list = reinterpret_cast<GVVRef*>(at + slot.delta);
+  return view;
 }
 
 long ComparedPropertyCount(const GVObject* object) {
@@ -225,17 +239,16 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
       // by the framework's own comparison. Only the reference kinds take
       // the comparing visitor; the cast decides as their AcceptVisitor's.
       bool equal;
-      const RefKind kind = RefKindOf(property);
-      if (kind == RefKind::kSingle) {
+      const RefView ref = RefViewOf(property);
+      if (ref.single != nullptr) {
         CGVRefCompareVisitor visitor(target, theirCode, factory);
         visitor.SetOrdered(0);
-        visitor.VisitType(KWTKnownCast<GVSRef>(property));
+        visitor.VisitType(ref.single);
         equal = visitor.GetEqual() != 0;
-      } else if (kind == RefKind::kList) {
-        auto* list = KWTKnownCast<GVVRef>(property);
+      } else if (ref.list != nullptr) {
         CGVRefCompareVisitor visitor(target, theirCode, factory);
         visitor.SetOrdered(0);
-        visitor.VisitType(list);
+        visitor.VisitType(ref.list);
         equal = visitor.GetEqual() != 0;
       } else {
         equal = property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
