@@ -2,6 +2,8 @@
 // updates in an update script.
 #include "repository/repobridge/gv_base_object.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <typeinfo>
@@ -15,6 +17,7 @@
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/pair_prefetch.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -84,6 +87,37 @@ TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
 
 // --- Comparison of a pair ---
 
+namespace {
+
+// The script builder's hint for a wrapper about to be paired or compared:
+// its framework object (stage 0), then that object's property segments and
+// the properties in them (stage 1), which the identity and property
+// comparisons read.
+void PrefetchCoreObject(CQNObject* object, int stage) {
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(object);
+  const GVObject* core = wrapper != nullptr ? wrapper->GetCoreObject() : nullptr;
+  if (core == nullptr) return;
+  const GVPropertySet& properties = core->GetPropertySet();
+  if (stage == 0) {
+    __builtin_prefetch(core);
+    __builtin_prefetch(&properties);
+    return;
+  }
+  // The segments are read as they arrive (each names the next); a long
+  // chain is left after a few segments.
+  int segments = 0;
+  for (auto* segment = properties.GetFirstSegment(); segment != nullptr && segments < 4;
+       segment = segment->next, ++segments) {
+    __builtin_prefetch(segment->next);
+    for (GVProperty* property : segment->slots)
+      if (property != nullptr) __builtin_prefetch(property);
+  }
+}
+
+const bool kPrefetchSet = (pm::repomodels::SetPairPrefetch(&PrefetchCoreObject), true);
+
+}  // namespace
+
 int CGVBaseObject::IsModified(CQNObject* other) {
   // Two wrappers' names are read from their framework objects and compared
   // as their GetName texts, without making those texts.
@@ -119,6 +153,43 @@ bool IsComparedProperty(const GVProperty* property) {
   return property != nullptr && property->GetType() != ZQProperty::kId &&
          property->GetType() != ZQProperty::kQuillonId &&
          property->GetFlag(CGVBaseObject::kNoValueFlag) != KWTTrue;
+}
+
+// A property as a single reference or a reference list, or neither, by
+// its dynamic type: the kind and the pointer adjustment are remembered per
+// type (a comparison asks for every property of both images, of a handful
+// of types), as KWTKnownCast remembers one cast.
+struct RefView {
+  GVSRef* single = nullptr;
+  GVVRef* list = nullptr;
+};
+
+RefView RefViewOf(GVProperty* property) {
+  enum class Kind { kNone, kSingle, kList };
+  struct Known {
+    const std::type_info* type = nullptr;
+    Kind kind = Kind::kNone;
+    std::ptrdiff_t delta = 0;  // from the property to the reference
+  };
+  constexpr std::size_t kSlots = 16;
+  thread_local Known known[kSlots];
+  const std::type_info* type = &typeid(*property);
+  Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % kSlots];
+  auto* at = reinterpret_cast<char*>(property);
+  if (slot.type != type) {
+    slot = Known{type, Kind::kNone, 0};
+    if (auto* single = KWTKnownCast<GVSRef>(property)) {
+      slot.kind = Kind::kSingle;
+      slot.delta = reinterpret_cast<char*>(single) - at;
+    } else if (auto* list = KWTKnownCast<GVVRef>(property)) {
+      slot.kind = Kind::kList;
+      slot.delta = reinterpret_cast<char*>(list) - at;
+    }
+  }
+  RefView view;
+  if (slot.kind == Kind::kSingle) view.single = reinterpret_cast<GVSRef*>(at + slot.delta);
+  if (slot.kind == Kind::kList) view.list = reinterpret_cast<GVVRef*>(at + slot.delta);
+  return view;
 }
 
 long ComparedPropertyCount(const GVObject* object) {
@@ -168,15 +239,16 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
       // by the framework's own comparison. Only the reference kinds take
       // the comparing visitor; the cast decides as their AcceptVisitor's.
       bool equal;
-      if (auto* single = KWTKnownCast<GVSRef>(property)) {
+      const RefView ref = RefViewOf(property);
+      if (ref.single != nullptr) {
         CGVRefCompareVisitor visitor(target, theirCode, factory);
         visitor.SetOrdered(0);
-        visitor.VisitType(single);
+        visitor.VisitType(ref.single);
         equal = visitor.GetEqual() != 0;
-      } else if (auto* list = KWTKnownCast<GVVRef>(property)) {
+      } else if (ref.list != nullptr) {
         CGVRefCompareVisitor visitor(target, theirCode, factory);
         visitor.SetOrdered(0);
-        visitor.VisitType(list);
+        visitor.VisitType(ref.list);
         equal = visitor.GetEqual() != 0;
       } else {
         equal = property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;

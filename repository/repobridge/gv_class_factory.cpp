@@ -40,7 +40,7 @@ CGVClassFactory::CGVClassFactory() = default;
 
 CGVClassFactory::~CGVClassFactory() {
   // The wrappers, semantics and comparisons stay alive: they are not ours.
-  m_xWrappers.clear();
+  m_xWrappers.Clear();
   m_bPropogationMaps = KWTFalse;
   m_pxRelatedRefs.reset();
   m_pxNameVisitorFactory.reset();
@@ -61,10 +61,6 @@ CGVClassFactory* CGVClassFactory::GetInstance() {
 void CGVClassFactory::Terminate() {
   delete m_pxTheFactory;
   m_pxTheFactory = nullptr;
-}
-
-unsigned CGVClassFactory::HashObject(GVObject* const& object) {
-  return static_cast<unsigned>(object->GetId());
 }
 
 unsigned CGVClassFactory::HashTypeCode(const std::int16_t& code) {
@@ -174,18 +170,17 @@ GVFactoryRegistry* CGVClassFactory::GetZenthraFactoryRegistry() const {
 
 void CGVClassFactory::AddObjectToMap(CGVBaseObject* wrapper) {
   if (wrapper == nullptr || wrapper->GetCoreObject() == nullptr) return;
-  m_xWrappers.insertKeyAndValue(wrapper->GetCoreObject(), wrapper);
+  m_xWrappers.Put(wrapper->GetCoreObject(), wrapper);
 }
 
 CGVBaseObject* CGVClassFactory::FindWrapperFor(const GVObject* object) const {
   if (object == nullptr) return nullptr;
-  CGVBaseObject* wrapper = nullptr;
-  return m_xWrappers.find(const_cast<GVObject*>(object), wrapper) == KWTTrue ? wrapper : nullptr;
+  return m_xWrappers.Find(object);
 }
 
 void CGVClassFactory::RemoveFromWrapperMap(CGVBaseObject* wrapper) {
   if (wrapper == nullptr || wrapper->GetCoreObject() == nullptr) return;
-  m_xWrappers.remove(wrapper->GetCoreObject());
+  m_xWrappers.Remove(wrapper->GetCoreObject());
 }
 
 KWTBoolean CGVClassFactory::AllocateZenthraObject(CGVBaseObject* wrapper) {
@@ -194,7 +189,7 @@ KWTBoolean CGVClassFactory::AllocateZenthraObject(CGVBaseObject* wrapper) {
   GVObject* object = wrapper->BuildZenthraObject();
   wrapper->SetCoreObject(object);
   if (object == nullptr) return KWTFalse;
-  m_xWrappers.insertKeyAndValue(object, wrapper);
+  m_xWrappers.Put(object, wrapper);
   return KWTTrue;
 }
 

@@ -21,6 +21,7 @@
 #include "framework/coretools/kwt_vector.h"
 #include "repobridge_export.h"
 #include "repository/repobridge/gv_compare_ident.h"
+#include "repository/repobridge/wrapper_map.h"
 #include "repository/repocore/class_factory.h"
 
 class CGVBaseNameVisitor;
@@ -111,7 +112,7 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
   // Gives the wrapper a newly built framework object; false when none
   // could be built.
   KWTBoolean AllocateZenthraObject(CGVBaseObject* wrapper);
-  std::size_t GetWrapperCount() const { return m_xWrappers.entries(); }
+  std::size_t GetWrapperCount() const { return m_xWrappers.Size(); }
 
   // --- Persistence units ---
   CQNPersistenceUnit* CreateZenthraPersistenceUnit(GVObject* model, CQNObject* parent);
@@ -156,10 +157,9 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
   CGVClassFactory();
   CQNPersistenceUnit* AllocateZenthraPersistenceUnit(unsigned short classId,
                                                      CQNFactoryContext* context, CQNObject* parent);
-  static unsigned HashObject(GVObject* const& object);
   static unsigned HashTypeCode(const std::int16_t& code);
 
-  KWTHDict<GVObject*, CGVBaseObject*> m_xWrappers{HashObject, 10000};
+  pm::repobridge::AddressMap<GVObject, CGVBaseObject> m_xWrappers;
   KWTHSetT<std::int16_t> m_xRootTypes{HashTypeCode, 64};
   std::unique_ptr<CGVRelatedRefs> m_pxRelatedRefs;
   KWTBoolean m_bPropogationMaps = KWTFalse;

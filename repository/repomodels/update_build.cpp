@@ -24,6 +24,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/text_prop_handler.h"
 #include "repository/repomodels/match_semantic_registry.h"
+#include "repository/repomodels/pair_prefetch.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_object.h"
 #include "repository/repomodels/ref_resolver.h"
@@ -121,6 +122,50 @@ void PrefetchWhole(CQNObject* o) {
   for (std::size_t b = 0; b < sizeof(CQNBaseObject); b += 64) __builtin_prefetch(p + b);
   __builtin_prefetch(p + sizeof(CQNBaseObject) - 1);
 }
+
+// The host's hint for its objects' client data (see pair_prefetch.h).
+pm::repomodels::PairPrefetch g_PairPrefetch = nullptr;
+
+void PrefetchClient(CQNObject* o, int stage) {
+  if (o != nullptr && g_PairPrefetch != nullptr) g_PairPrefetch(o, stage);
+}
+
+// The lines the comparison of the pair at k reads, asked for in steps ahead
+// of it: the objects, then (once each has arrived) the host's objects they
+// point to, then what those point to.
+void PrefetchPairs(const std::vector<CQNObject*>& objects, std::size_t k) {
+  const std::size_t n = objects.size();
+  if (k + kAhead < n) PrefetchWhole(objects[k + kAhead]);
+  if (k + kAhead / 2 < n) {
+    CQNObject* c = objects[k + kAhead / 2];
+    PrefetchWhole(c->GetImage());
+    PrefetchClient(c, 0);
+  }
+  if (k + kAhead / 4 < n) {
+    CQNObject* c = objects[k + kAhead / 4];
+    PrefetchClient(c->GetImage(), 0);
+    PrefetchClient(c, 1);
+  }
+  if (k + kAhead / 8 < n) PrefetchClient(objects[k + kAhead / 8]->GetImage(), 1);
+}
+
+// The lines the pairing of the object at k reads (its own, then its host
+// object's).
+void PrefetchOne(const std::vector<CQNObject*>& objects, std::size_t k) {
+  const std::size_t n = objects.size();
+  if (k + kAhead < n) PrefetchWhole(objects[k + kAhead]);
+  if (k + kAhead / 2 < n) PrefetchClient(objects[k + kAhead / 2], 0);
+}
+
+}  // namespace
+
+pm::repomodels::PairPrefetch pm::repomodels::SetPairPrefetch(PairPrefetch hint) {
+  const PairPrefetch before = g_PairPrefetch;
+  g_PairPrefetch = hint;
+  return before;
+}
+
+namespace {
 
 // The resolver's objects in its order.
 std::vector<CQNObject*> ObjectsOf(CQNRefResolver* resolver) {
@@ -269,7 +314,11 @@ class IdentityIndex {
   // The candidates given in pool order.
   IdentityIndex(CQNObject* const* first, CQNObject* const* last) {
     m_Order.reserve(static_cast<std::size_t>(last - first));
-    for (CQNObject* const* c = first; c != last; ++c) Add(*c);
+    for (CQNObject* const* c = first; c != last; ++c) {
+      if (last - c > static_cast<std::ptrdiff_t>(kAhead)) PrefetchWhole(c[kAhead]);
+      if (last - c > static_cast<std::ptrdiff_t>(kAhead / 2)) PrefetchClient(c[kAhead / 2], 0);
+      Add(*c);
+    }
     Seal();
   }
 
@@ -401,6 +450,15 @@ class IdentityPairing {
     }
   };
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
+    // Objects of one class and context come in runs: the last index asked
+    // for is most often the next one.
+    if (m_pLastIndex != nullptr && m_LastKey == PoolKey{pool, classId}) return *m_pLastIndex;
+    IdentityIndex& index = FindOrMakeIndex(pool, order, classId);
+    m_LastKey = PoolKey{pool, classId};
+    m_pLastIndex = &index;
+    return index;
+  }
+  IdentityIndex& FindOrMakeIndex(CQNObject* pool, unsigned short order, SHORT classId) {
     auto it = m_Indexes.find(PoolKey{pool, classId});
     if (it == m_Indexes.end()) {
       std::unique_ptr<IdentityIndex> made;
@@ -474,6 +532,8 @@ class IdentityPairing {
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
+  PoolKey m_LastKey{nullptr, 0};
+  IdentityIndex* m_pLastIndex = nullptr;
 };
 
 TVRRC NoResolver() {
@@ -678,8 +738,7 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
       // has arrived, its image are asked for ahead.
       const std::size_t n = postObjects.size();
       for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) PrefetchWhole(postObjects[k + kAhead]);
-        if (k + kAhead / 2 < n) PrefetchWhole(postObjects[k + kAhead / 2]->GetImage());
+        PrefetchPairs(postObjects, k);
         CQNObject* c = postObjects[k];
         CQNObject* i = c->GetImage();
         if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
@@ -721,7 +780,7 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     IdentityPairing pairing(postImage, postObjects, infoCopy);
     // Each pre-image object is asked for ahead of its pairing.
     for (std::size_t k = 0; k < preObjects.size(); ++k) {
-      if (k + kAhead < preObjects.size()) PrefetchWhole(preObjects[k + kAhead]);
+      PrefetchOne(preObjects, k);
       pairing.Pair(preObjects[k]);
     }
   }
@@ -745,8 +804,7 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     // each pair are asked for ahead, as in the pairing by origin id.
     const std::size_t n = postObjects.size();
     for (std::size_t k = 0; k < n; ++k) {
-      if (k + kAhead < n) PrefetchWhole(postObjects[k + kAhead]);
-      if (k + kAhead / 2 < n) PrefetchWhole(postObjects[k + kAhead / 2]->GetImage());
+      PrefetchPairs(postObjects, k);
       CQNObject* c = postObjects[k];
       CQNObject* i = c->GetImage();
       if (i == nullptr || !i->IsModified(c)) continue;

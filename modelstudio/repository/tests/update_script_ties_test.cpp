@@ -17,6 +17,7 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/bridge3_repository.h"
 #include "repository/repocore/library.h"
+#include "repository/repomodels/pair_prefetch.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -29,6 +30,8 @@ using pm::dbtest::Backend;
 // object's label and the update ("create", "delete" or a property code).
 std::set<std::string>* g_ties = nullptr;
 std::map<int, std::string>* g_labels = nullptr;
+// Each record of the script in its order.
+std::vector<std::string>* g_records = nullptr;
 int g_reviews = 0;
 
 std::string Describe(CQNUpdate* update) {
@@ -58,6 +61,7 @@ TVRURC ReadTiesAndStop(DWORD, void*, void*, void* script, void*, void*, const ch
   auto* built = static_cast<CQNUpdateScript*>(script);
   for (POSITION pos = built->GetHeadPosition(); pos != nullptr;) {
     CQNUpdate* u = built->GetNext(pos);
+    if (g_records != nullptr) g_records->push_back(Describe(u));
     for (CQNUpdate* parent : u->Parents()) g_ties->insert(Describe(u) + " < " + Describe(parent));
   }
   return 1;  // stop: nothing runs
@@ -81,6 +85,7 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
     dropLater_.push_back(library_);
     g_ties = &ties;
     g_labels = &labels;
+    g_records = &records;
     g_reviews = 0;
   }
   void TearDown() override {
@@ -113,6 +118,7 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
     QNSetAppInstance(nullptr);
     g_ties = nullptr;
     g_labels = nullptr;
+    g_records = nullptr;
     terminate_repository_side();
     BridgeProcessTest::TearDown();
   }
@@ -164,6 +170,7 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
   }
 
   std::set<std::string> ties;
+  std::vector<std::string> records;
   std::map<int, std::string> labels;
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<CQNServerProc> proc_;
@@ -198,6 +205,52 @@ TEST_F(UpdateScriptTiesTest, AMovedBoxAndANewLinkWaitForTheirDiagramsVersion) {
                           "new link create < diagram 1061", "new scope create < diagram 1061"}) {
     EXPECT_EQ(ties.count(tie), 1u) << tie << " in " << ::testing::PrintToString(ties);
   }
+}
+
+// The bridge's hint ahead of the pairing and the comparison reads only:
+// the same save gives the same records in the same order, with the same
+// ties, whether the hint is in force or not.
+TEST_F(UpdateScriptTiesTest, TheScriptIsTheSameWithAndWithoutTheHintAheadOfTheComparison) {
+  Labelled(model, "model");
+  GVObject* arrow = Labelled(Make(kArrow, model), "arrow");
+  ProcessTest::Diagram d = MakeDiagram();
+  Labelled(d.diagram, "diagram");
+  for (MBBaseObject* border : {d.top, d.bottom, d.left, d.right}) Labelled(border, "border");
+  d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 1);
+  std::vector<MBBox*> boxes;
+  for (int i = 0; i < 24; ++i)
+    boxes.push_back(Labelled(Box(d.diagram, RECT{i * 150, 0, i * 150 + 100, 50}),
+                             ("box " + std::to_string(i)).c_str()));
+  for (int i = 0; i + 1 < 24; i += 2) {
+    MBBaseObject* scope = Labelled(Scope(d.diagram, arrow), "scope");
+    Labelled(Link(scope, boxes[static_cast<std::size_t>(i)], boxes[static_cast<std::size_t>(i + 1)],
+                  {i * 150 + 100, 25, i * 150 + 150, 25, 0, 2}),
+             "link");
+  }
+  const DWORD id = FirstSave();
+  ASSERT_NE(id, 0u);
+  d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 2);
+  for (int i : {3, 10, 17})
+    boxes[static_cast<std::size_t>(i)]->PostCreateSetRect(ZQProperty::kBoxCoordinates,
+                                                          RECT{i * 150, 200, i * 150 + 100, 250});
+  MBBox* added = Labelled(Box(d.diagram, RECT{0, 400, 100, 450}), "added");
+  Labelled(Link(Labelled(Scope(d.diagram, arrow), "new scope"), added, boxes[5],
+                {100, 425, 750, 25, 0, 2}),
+           "new link");
+
+  const pm::repomodels::PairPrefetch hint = pm::repomodels::SetPairPrefetch(nullptr);
+  EXPECT_NE(hint, nullptr) << "the bridge gives its hint";
+  EXPECT_NE(ReviewedSave(id), 0);
+  const std::vector<std::string> withoutRecords = records;
+  const std::set<std::string> withoutTies = ties;
+  pm::repomodels::SetPairPrefetch(hint);
+  records.clear();
+  ties.clear();
+  EXPECT_NE(ReviewedSave(id), 0);
+  ASSERT_EQ(g_reviews, 2);
+  ASSERT_GE(withoutRecords.size(), 5u) << ::testing::PrintToString(withoutRecords);
+  EXPECT_EQ(records, withoutRecords);
+  EXPECT_EQ(ties, withoutTies);
 }
 
 }  // namespace

@@ -112,6 +112,29 @@ TEST_F(BaseObjectTest, AKnownClassIsBuiltUnderTheContextsObjectWithTheOriginId) 
   restored.DestroyClientObject();
 }
 
+// The wrapper map answers for an object whatever its framework id became
+// after the wrapper was mapped (a restore gives an object its stored id),
+// and forgets it again by the same key.
+TEST_F(BaseObjectTest, TheWrapperMapFindsAndForgetsAnObjectWhoseIdChanged) {
+  CGVClassFactory* f = CGVClassFactory::GetInstance();
+  const std::size_t before = f->GetWrapperCount();
+  std::vector<GVObject*> items;
+  std::vector<TestWrapper*> wrappers;
+  for (int i = 0; i < 40; ++i) {
+    items.push_back(Make(kItemType));
+    wrappers.push_back(Wrap(items.back()));
+    f->AddObjectToMap(wrappers.back());
+  }
+  ASSERT_EQ(f->GetWrapperCount(), before + items.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i]->SetId(items[i]->GetId() + 7919 * static_cast<long>(i + 1));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ(f->FindWrapperFor(items[i]), wrappers[i]) << i;
+  for (TestWrapper* w : wrappers) f->RemoveFromWrapperMap(w);
+  EXPECT_EQ(f->GetWrapperCount(), before);
+  for (GVObject* item : items) EXPECT_EQ(f->FindWrapperFor(item), nullptr);
+}
+
 // Records which setting visitor the setter chose, the way the real ones
 // would set the value: raw, cooked or the flag word.
 struct Chosen {
