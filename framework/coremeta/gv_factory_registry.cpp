@@ -5,6 +5,7 @@
 
 #include "framework/coremeta/gv_host_messages.h"
 #include "framework/coremeta/gv_item.h"
+#include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_meta_info_entry.h"
 
 namespace {

@@ -21,6 +21,9 @@ class GVMetaInfoI;
 class GVStream;
 class GVUDPMap;
 class GVDumpableParameter;
+namespace pm::coremeta {
+class LiveInstanceSet;
+}
 
 class COREMETA_API GVFactoryRegistry {
  public:
@@ -109,7 +112,8 @@ class COREMETA_API GVFactoryRegistry {
   static KWTBoolean RemoveUDP(std::int16_t code, GVObject* unit);
   static KWTBoolean ValidatePersistenceUnit(std::int16_t code, GVObject* unit);
   // The live objects of exactly the type; the registry owns the table.
-  static KWTBoolean GetInstances(std::int16_t type, KWTHSetT<GVObject*>*& table, GVObject* unit);
+  static KWTBoolean GetInstances(std::int16_t type, const pm::coremeta::LiveInstanceSet*& table,
+                                 GVObject* unit);
 
   // The global stream section: the unit's user-defined property types.
   virtual void SaveTo(GVStream& stream, GVObject* unit);

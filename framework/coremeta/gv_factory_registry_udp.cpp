@@ -8,6 +8,7 @@
 #include "framework/coremeta/ex_base.h"
 #include "framework/coremeta/gv_dumpable.h"
 #include "framework/coremeta/gv_factory_registry.h"
+#include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_meta_info_entry.h"
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_persistence.h"
@@ -148,11 +149,12 @@ KWTBoolean GVFactoryRegistry::ValidatePersistenceUnit(std::int16_t code, GVObjec
   return KWTTrue;
 }
 
-KWTBoolean GVFactoryRegistry::GetInstances(std::int16_t type, KWTHSetT<GVObject*>*& table,
+KWTBoolean GVFactoryRegistry::GetInstances(std::int16_t type,
+                                           const pm::coremeta::LiveInstanceSet*& table,
                                            GVObject* unit) {
   (void)unit;
   GVMetaInfoI* impl = Impl();
-  KWTHSetT<GVObject*>* found = nullptr;
+  pm::coremeta::LiveInstanceSet* found = nullptr;
   if (impl == nullptr || impl->m_xLiveInstances.find(type, found) != KWTTrue || found == nullptr)
     return KWTFalse;
   table = found;

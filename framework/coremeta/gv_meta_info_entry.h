@@ -16,6 +16,9 @@
 #include "framework/coretools/kwt_vector.h"
 
 class GVObject;
+namespace pm::coremeta {
+class LiveInstanceSet;
+}
 class GVMetaInfoConcreteEntry;
 class GVMetaInfoAliasEntry;
 
@@ -156,7 +159,7 @@ class COREMETA_API GVMetaInfoI {
   GVNomenclature* m_pxDefaultDomain = nullptr;
   std::int16_t m_nLastUserDefined = 0;
   KWTHSetT<GVFactory*> m_xFactories;
-  KWTHDict<std::int16_t, KWTHSetT<GVObject*>*> m_xLiveInstances;
+  KWTHDict<std::int16_t, pm::coremeta::LiveInstanceSet*> m_xLiveInstances;
   KWTSList<GVCreationHook*> m_xHooks;
   KWTHDict<unsigned, GVPoolRecord> m_xPools;
   KWTHDict<std::int16_t, KWTSList<std::int16_t>*> m_xPendingSubtypes;

@@ -1,4 +1,5 @@
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_ref.h"
 
 #include <span>
@@ -96,18 +97,14 @@ GVIdPS g_idPS;
 GVObjectNotification g_objectNotification;
 GVObjectSubjectDestNotification g_objectSubjectDestNotification;
 
-// Live instances per type, grown as they fill.
-KWTHSetT<GVObject*>* LiveInstances(std::int16_t type, bool make) {
+// Live instances per type.
+pm::coremeta::LiveInstanceSet* LiveInstances(std::int16_t type, bool make) {
   GVFactoryRegistry::GetInstance();
   GVMetaInfoI* impl = GVFactoryRegistry::c_pxImplementation;
   if (impl == nullptr) return nullptr;
-  KWTHSetT<GVObject*>* set = nullptr;
+  pm::coremeta::LiveInstanceSet* set = nullptr;
   if (impl->m_xLiveInstances.find(type, set) == KWTTrue || !make) return set;
-  set = new KWTHSetT<GVObject*>(
-      [](GVObject* const& p) {
-        return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p) >> 4);
-      },
-      64);
+  set = new pm::coremeta::LiveInstanceSet;
   impl->m_xLiveInstances.insertKeyAndValue(type, set);
   return set;
 }
@@ -292,10 +289,16 @@ GVObject::GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context
     owner->AddOwnedObject(this);
     AddSubscriber(owner, GVSubject::kOwner);
   }
-  if (KWTHSetT<GVObject*>* live = LiveInstances(GetType(), true)) live->insert(this);
+  if (pm::coremeta::LiveInstanceSet* live = LiveInstances(GetType(), true)) live->Insert(this);
 }
 
 GVObject::~GVObject() {
+  // Each property is a block of its own, mostly out of the caches when a
+  // whole tree goes: they are asked for at once (hints only), so that their
+  // loads overlap the id's removal and one another instead of coming one by
+  // one with each delete.
+  for (GVProperty* property : m_xProperties)
+    if (property != nullptr) __builtin_prefetch(property);
   GetIdSpace()->RemoveId(GetId());
   // The properties are copied out before any is deleted (a property's
   // destructor may reach its owner); a usual object's fit on the stack.
@@ -320,7 +323,15 @@ GVObject::~GVObject() {
     const bool inside = size == 0 || (at >= start && at < start + size);
     if (property != &m_xId && !inside) delete property;
   }
-  if (KWTHSetT<GVObject*>* live = LiveInstances(GetType(), false)) live->remove(this);
+  // Made under another type than the one it has now, the object is found
+  // in the table it went into.
+  pm::coremeta::LiveInstanceSet* live = LiveInstances(GetType(), false);
+  if ((live == nullptr || !live->Remove(this)) && m_nLiveSlot != UINT32_MAX) {
+    if (GVMetaInfoI* impl = GVFactoryRegistry::c_pxImplementation)
+      for (auto& bucket : impl->m_xLiveInstances.storage().table())
+        for (auto& slot : bucket)
+          if (slot.entry.second != nullptr && slot.entry.second->Remove(this)) return;
+  }
 }
 
 // --- identity -------------------------------------------------------------------
@@ -395,6 +406,8 @@ KWTBoolean GVObject::Expunge_(KWTBoolean top) {
     pm::coremeta::UnsubscribeOutside(this);
   while (m_xOwnees.isEmpty() != KWTTrue) {
     GVObject* ownee = m_xOwnees.removeFirst();
+    // The next ownee is asked for while this one goes (a hint only).
+    if (m_xOwnees.isEmpty() != KWTTrue) __builtin_prefetch(m_xOwnees.first());
     ownee->SetFlag(kInLargerRemoval, larger);
     ownee->Expunge(KWTFalse);
   }
@@ -789,3 +802,36 @@ void GVObject::ResolveIds(GVIdSpace& space) {
 void GVObject::AcceptVisitor(GVVisitor* visitor) {
   if (visitor != nullptr) visitor->Visit(this);
 }
+
+// --- live instance tables ---------------------------------------------------------
+
+namespace pm::coremeta {
+
+void LiveInstanceSet::Insert(GVObject* object) {
+  if (object == nullptr || Holds(object)) return;
+  object->m_nLiveSlot = static_cast<std::uint32_t>(m_xObjects.size());
+  m_xObjects.push_back(object);
+}
+
+bool LiveInstanceSet::Remove(GVObject* object) {
+  if (!Holds(object)) return false;
+  const std::uint32_t slot = object->m_nLiveSlot;
+  GVObject* last = m_xObjects.back();
+  m_xObjects[slot] = last;
+  last->m_nLiveSlot = slot;
+  m_xObjects.pop_back();
+  object->m_nLiveSlot = UINT32_MAX;
+  return true;
+}
+
+bool LiveInstanceSet::Contains(const GVObject* object) const {
+  return object != nullptr &&
+         std::find(m_xObjects.begin(), m_xObjects.end(), object) != m_xObjects.end();
+}
+
+bool LiveInstanceSet::Holds(const GVObject* object) const {
+  return object != nullptr && object->m_nLiveSlot < m_xObjects.size() &&
+         m_xObjects[object->m_nLiveSlot] == object;
+}
+
+}  // namespace pm::coremeta

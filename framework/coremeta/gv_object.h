@@ -27,6 +27,9 @@
 
 class GVObject;
 class GVObjectEqualStrategy;
+namespace pm::coremeta {
+class LiveInstanceSet;
+}
 
 // Identifier to object; identifiers are handed out as last + 1 and never
 // twice in a process.
@@ -378,7 +381,9 @@ class COREMETA_API GVObject : public GVItem,
   KWTBoolean RemoveOwnedObject(GVObject* object) { return m_xOwnees.remove(object); }
   // Expunges an ownee; EXNonOwnedObject for a stranger.
   void DestroyOwnedObject(GVObject*& object);
-  const KWTSList<GVObject*>& GetOwnees() const { return m_xOwnees; }
+  // The ownees' list nodes come from the block pool, as the items do.
+  using OwneeList = KWTSList<GVObject*, pm::coremeta::PoolAllocator<GVObject*>>;
+  const OwneeList& GetOwnees() const { return m_xOwnees; }
 
   // Copies the tree from this object down (objects the filter rejects are
   // left out with everything below them) with fresh ids, no creation
@@ -455,6 +460,7 @@ class COREMETA_API GVObject : public GVItem,
   friend class GVPropertyAccessor;
   // Restores an object's stored flag word raw.
   friend class GVPersRestoreVisitor;
+  friend class pm::coremeta::LiveInstanceSet;
   void AddProperty(GVProperty* property);
   void NullProperty_(GVProperty* property);
   GVProperty* FindProperty_(std::int16_t type, KWTBoolean includeNull) const {
@@ -467,14 +473,16 @@ class COREMETA_API GVObject : public GVItem,
   void DumpHeading(GVStream& stream);
 
   GVObject* m_pxOwner = nullptr;
-  KWTSList<GVObject*> m_xOwnees;
+  OwneeList m_xOwnees;
   GVPropertySet m_xProperties;
   GVSPropertyT<long> m_xId;
+  // The object's place in the live table of its type (none: the largest).
+  std::uint32_t m_nLiveSlot = UINT32_MAX;
 };
 
 // The owned objects of an object, in creation order unless sorted.
 class COREMETA_API GVOwneeListIter
-    : public GVListIterHandle<GVObject*, KWTSList<GVObject*>::Items> {
+    : public GVListIterHandle<GVObject*, GVObject::OwneeList::Items> {
  public:
   GVOwneeListIter(GVObject* object, KWTFilter<GVObject*>* filter, KWTSorter<GVObject*>* sorter);
 };

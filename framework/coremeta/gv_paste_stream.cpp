@@ -5,6 +5,7 @@
 
 #include "framework/coremeta/ex_base.h"
 #include "framework/coremeta/gv_environment.h"
+#include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_object.h"
 
 namespace {
@@ -325,16 +326,14 @@ void GVPasteStream::SkipObject(KWTBoolean headerRead, long id) {
 
 void GVPasteStream::PasteByName(long id, std::int16_t type, const KWTString& name) {
   if (m_pxStream->GetIdSpace().ResolveId(id) != nullptr) return SkipObject(KWTFalse, 0);
-  KWTHSetT<GVObject*>* table = nullptr;
+  const pm::coremeta::LiveInstanceSet* table = nullptr;
   if (GVFactoryRegistry::GetInstances(type, table, nullptr) == KWTTrue && table != nullptr) {
-    for (const auto& bucket : table->storage().table())
-      for (const auto& slot : bucket) {
-        GVObject* instance = slot.entry;
-        GVSPropertyAccessorT<KWTString> held{KWTString("")};
-        if (instance->GetProperty(ZQProperty::kName, held) != KWTTrue) continue;
-        if (held.GetValue() == name && instance->GetOwner(0, GVItem::inherit) == m_pxModel)
-          return SkipObject(KWTFalse, instance->GetId());
-      }
+    for (GVObject* instance : table->items()) {
+      GVSPropertyAccessorT<KWTString> held{KWTString("")};
+      if (instance->GetProperty(ZQProperty::kName, held) != KWTTrue) continue;
+      if (held.GetValue() == name && instance->GetOwner(0, GVItem::inherit) == m_pxModel)
+        return SkipObject(KWTFalse, instance->GetId());
+    }
   }
   CreateObject(-1, nullptr, nullptr);
 }

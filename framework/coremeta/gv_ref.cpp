@@ -422,15 +422,40 @@ void UnsubscribeOutside(GVObject* root) {
   // tens of thousands of objects, and a set of nodes would allocate each.
   std::vector<const GVObject*> tree(all.begin(), all.end());
   std::sort(tree.begin(), tree.end(), std::less<>());
-  for (GVObject* object : all)
-    for (GVProperty* property : object->GetPropertySet()) {
-      if (property == nullptr) continue;
-      ForEachTarget(property, [object, &tree](GVObject* target) {
-        if (target != nullptr &&
-            !std::binary_search(tree.begin(), tree.end(), target, std::less<>()))
-          target->RemoveSubscriber(object, 0xFFFF);
-      });
+  // Every property of every object is read once, each a block of its own
+  // that has mostly left the caches: the objects, their slot segments and
+  // the segments' properties are asked for a few objects ahead (hints only),
+  // so that their loads overlap instead of following one another.
+  using Segment = pm::coremeta::SegmentedSet<GVProperty*>::Segment;
+  const auto firstSegment = [&all](std::size_t at) -> const Segment* {
+    return at < all.size() ? all[at]->GetPropertySet().GetFirstSegment() : nullptr;
+  };
+  // The segment's properties and the next segment.
+  const auto prefetchSegment = [](const Segment* segment) {
+    if (segment == nullptr) return;
+    for (GVProperty* property : segment->slots)
+      if (property != nullptr) __builtin_prefetch(property);
+    if (segment->next != nullptr) __builtin_prefetch(segment->next);
+  };
+  for (std::size_t at = 0; at < all.size(); ++at) {
+    if (at + 8 < all.size()) __builtin_prefetch(all[at + 8]);
+    if (const Segment* ahead = firstSegment(at + 4)) __builtin_prefetch(ahead);
+    prefetchSegment(firstSegment(at + 2));
+    if (const Segment* ahead = firstSegment(at + 1)) prefetchSegment(ahead->next);
+    GVObject* object = all[at];
+    for (const Segment* segment = object->GetPropertySet().GetFirstSegment(); segment != nullptr;
+         segment = segment->next) {
+      if (segment->next != nullptr) prefetchSegment(segment->next->next);
+      for (GVProperty* property : segment->slots) {
+        if (property == nullptr) continue;
+        ForEachTarget(property, [object, &tree](GVObject* target) {
+          if (target != nullptr &&
+              !std::binary_search(tree.begin(), tree.end(), target, std::less<>()))
+            target->RemoveSubscriber(object, 0xFFFF);
+        });
+      }
     }
+  }
 }
 
 bool ClearReferencesTo(GVObject* object, GVObject* destroyed, GVEvent& cause) {

@@ -98,8 +98,12 @@ void GVSubject::AddSubscriber(GVSubscriber* subscriber, unsigned kind) {
   if (!m_xIndex.empty()) {
     m_xIndex.emplace(subscriber, at);
   } else if (items.size() > kIndexFrom) {
-    for (Position p = items.begin(); p != items.end(); ++p)
+    // From here on the clean-up visits the noted dead records alone: the
+    // records that died while the list was short are noted now.
+    for (Position p = items.begin(); p != items.end(); ++p) {
       m_xIndex.emplace_hint(m_xIndex.end(), (*p)->GetSubscriber(), p);
+      if ((*p)->GetReferenceCount() == 0) m_xDied.push_back((*p)->GetSubscriber());
+    }
   }
 }
 
@@ -111,7 +115,10 @@ void GVSubject::RemoveSubscriber(GVSubscriber* subscriber, unsigned kindMask) {
   if (record->GetReferenceCount() == 0) return;
   if (record->RemoveReference() == 0) {
     ++m_nDead;
-    m_xDied.push_back(subscriber);
+    // A short list is walked whole by the clean-up; noting the subscriber
+    // would allocate for nothing (a wrapper dropped from each object of a
+    // unit going away).
+    if (!m_xIndex.empty()) m_xDied.push_back(subscriber);
   }
   kindMask &= ~kReferenceHolder;
   record->SetSubscriberType(record->GetSubscriberType() & ~kindMask);
@@ -158,9 +165,24 @@ unsigned GVSubject::RemoveReference() {
 
 void GVSubject::CleanUpList() {
   if (m_nDead <= kCleanUpThreshold) return;
+  auto& items = m_xList.items();
+  if (m_xIndex.empty()) {
+    // A short list: its dead records were not noted, a walk finds them.
+    for (Position at = items.begin(); at != items.end();) {
+      GVSubscriberReference* record = *at;
+      if (record->GetReferenceCount() != 0) {
+        ++at;
+        continue;
+      }
+      at = items.erase(at);
+      delete record;
+    }
+    m_xDied.clear();
+    m_nDead = 0;
+    return;
+  }
   // Every dead record goes, as a walk of the whole list would remove them,
   // but each found by its subscriber instead of walking the whole list.
-  auto& items = m_xList.items();
   for (const GVSubscriber* subscriber : m_xDied) {
     Position found = Locate(subscriber);
     if (found == items.end()) continue;  // named twice: already gone

@@ -100,12 +100,14 @@ class COREMETA_API GVSubject : public GVDebug {
 
   // The records in subscriber order, dead ones included; for walks and
   // inspection.
-  const KWTSList<GVSubscriberReference*>& GetSubscriberList() const { return m_xList; }
+  using SubscriberList =
+      KWTSList<GVSubscriberReference*, pm::coremeta::PoolAllocator<GVSubscriberReference*>>;
+  const SubscriberList& GetSubscriberList() const { return m_xList; }
   std::uint32_t GetDeadCount() const { return m_nDead; }
 
  private:
   friend class GVSubjectUser;
-  using Position = std::list<GVSubscriberReference*>::iterator;
+  using Position = SubscriberList::Items::iterator;
 
   // Past this many records the subject keeps the index; below it a walk of
   // the short list finds a record sooner than a tree would, and the most
@@ -121,7 +123,7 @@ class COREMETA_API GVSubject : public GVDebug {
   // The subscriber's record's position, or the list's end.
   Position Locate(const GVSubscriber* subscriber);
 
-  KWTSList<GVSubscriberReference*> m_xList;
+  SubscriberList m_xList;
   // The list position of each subscriber's record, so that adding and
   // removing find their place without walking the list from its head; kept
   // only while the list is long (empty otherwise).
@@ -164,7 +166,7 @@ class COREMETA_API GViSubscriberListIter : public KWTReference,
 
  private:
   GVSubject* m_pxSubject;
-  std::list<GVSubscriberReference*>::const_iterator m_xAt;
+  GVSubject::SubscriberList::Items::const_iterator m_xAt;
   bool m_bStarted = false;
 };
 

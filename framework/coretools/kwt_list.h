@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <iterator>
 #include <list>
+#include <memory>
 
 #include "framework/coretools/kwt_reference.h"
 #include "framework/coretools/kwt_string.h"
@@ -19,11 +20,12 @@
 
 namespace pm::coretools {
 
-// The storage and operations both lists share.
-template <class T>
+// The storage and operations both lists share. The allocator gives the
+// nodes' memory (a list of many short lives may take them from a pool).
+template <class T, class Alloc = std::allocator<T>>
 class ValueList {
  public:
-  using Items = std::list<T>;
+  using Items = std::list<T, Alloc>;
   Items& items() { return items_; }
   const Items& items() const { return items_; }
 
@@ -153,8 +155,8 @@ class ListWalk {
 
 }  // namespace pm::coretools
 
-template <class T>
-class KWTSList : public pm::coretools::ValueList<T> {
+template <class T, class Alloc = std::allocator<T>>
+class KWTSList : public pm::coretools::ValueList<T, Alloc> {
  public:
   KWTSList() = default;
   KWTSList(const KWTSList&) = default;

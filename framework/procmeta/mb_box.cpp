@@ -66,7 +66,7 @@ bool IsNonFEODecompositionOf(GVObject* candidate, const GVObject* box) {
 GVObject* MBBox::FindDecomposition() const {
   GVObject* model = GetOwner(kModelType, inherit);
   if (model == nullptr) return nullptr;
-  const KWTSList<GVObject*>& ownees = model->GetOwnees();
+  const auto& ownees = model->GetOwnees();
   for (GVObject* diagram : ownees.items()) {
     if (diagram == nullptr || diagram->IsType(kDiagramType, inherit) != KWTTrue) continue;
     long feo = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_meta_info_entry.h"
 #include "framework/coremeta/tests/gv_object_fixture.h"
 
@@ -203,12 +206,50 @@ TEST_F(ObjectsTest, DestroyOwnedObjectOfAStrangerThrows) {
 
 TEST_F(ObjectsTest, ObjectsLeaveTheLiveInstanceTable) {
   GVObject* a = Make(kT3);
-  KWTHSetT<GVObject*>* live = nullptr;
+  pm::coremeta::LiveInstanceSet* live = nullptr;
   ASSERT_TRUE(R::c_pxImplementation->m_xLiveInstances.find(kT3, live));
-  EXPECT_TRUE(live->contains(a));
+  EXPECT_TRUE(live->Contains(a));
   Forget(a);
   a->Expunge(KWTTrue);
-  EXPECT_FALSE(live->contains(a));
+  EXPECT_FALSE(live->Contains(a));
+}
+
+// Removals from the front, the middle and the end of the table, an object
+// whose type changed after it was made, and a whole tree: the table holds
+// exactly the live objects each time.
+TEST_F(ObjectsTest, TheLiveInstanceTableHoldsExactlyTheLiveObjectsWhateverGoesFirst) {
+  pm::coremeta::LiveInstanceSet* live = nullptr;
+  GVObject* owner = Make(kT1);
+  ASSERT_TRUE(R::c_pxImplementation->m_xLiveInstances.find(kT1, live));
+  const std::size_t before = live->entries();
+  std::vector<GVObject*> made;
+  for (int i = 0; i < 8; ++i) made.push_back(Make(kT1, owner));
+  const auto expectLive = [&](const char* step) {
+    std::size_t found = 0;
+    for (GVObject* o : made) {
+      if (o == nullptr) continue;
+      EXPECT_TRUE(live->Contains(o)) << step;
+      ++found;
+    }
+    EXPECT_EQ(live->entries(), before + found) << step;
+    for (GVObject* o : live->items()) EXPECT_EQ(o->GetType(), kT1) << step;
+  };
+  expectLive("made");
+  for (int at : {0, 4, 7, 2}) {
+    GVObject* o = made[at];
+    owner->DestroyOwnedObject(o);
+    made[at] = nullptr;
+    expectLive("removed");
+  }
+  // Retyped after making: removed from the table it went into.
+  made[5]->SetType(kT2);
+  owner->DestroyOwnedObject(made[5]);
+  made[5] = nullptr;
+  expectLive("retyped");
+  Forget(owner);
+  owner->Expunge(KWTTrue);
+  EXPECT_EQ(live->entries(), before - 1);
+  for (GVObject* o : live->items()) EXPECT_NE(o, owner);
 }
 
 }  // namespace

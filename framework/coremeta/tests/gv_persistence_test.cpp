@@ -445,7 +445,7 @@ TEST_F(PersistenceTest, SectionRestoreStopsAndRefuses) {
 }
 
 TEST_F(PersistenceTest, InstancesOfADeadTypeAreAnEmptyTable) {
-  KWTHSetT<GVObject*>* table = nullptr;
+  const pm::coremeta::LiveInstanceSet* table = nullptr;
   EXPECT_FALSE(R::GetInstances(kOtherPartType, table, nullptr));
   GVObject* loose = MakeObject(kOtherPartType, nullptr);
   loose->Expunge(KWTTrue);

@@ -98,6 +98,37 @@ TEST_F(CoreMetaTest, CleanUpKeepsRevivedRecordsAndRemovesRecordsThatDiedTwiceOnc
   EXPECT_EQ(subject.GetSubscriberList().entries(), 2u);
 }
 
+// Records that died while the list was short, then more subscribers than
+// the short list holds: the batch removes the early dead records too, and a
+// subscriber of an early dead record subscribing again counts once.
+TEST_F(CoreMetaTest, RecordsThatDiedWhileTheListWasShortGoWithTheLaterBatch) {
+  TestSubject subject;
+  std::vector<Listener> l(40);
+  for (int i = 0; i < 10; ++i) subject.AddSubscriber(&l[i], 1);
+  for (int i = 0; i < 5; ++i) subject.RemoveSubscriber(&l[i], 1);
+  EXPECT_EQ(subject.GetDeadCount(), 5u);
+  for (int i = 10; i < 40; ++i) subject.AddSubscriber(&l[i], 1);
+  subject.AddSubscriber(&l[0], 1);  // revives
+  EXPECT_EQ(subject.GetDeadCount(), 4u);
+  EXPECT_EQ(subject.GetSubscriberList().entries(), 40u);
+  // The seventh death makes eleven: they go in one batch, the early ones too.
+  for (int i = 20; i < 27; ++i) subject.RemoveSubscriber(&l[i], 1);
+  EXPECT_EQ(subject.GetDeadCount(), 0u);
+  EXPECT_EQ(subject.GetSubscriberList().entries(), 29u);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(RecordOf(subject, &l[i]), nullptr) << i;
+  for (int i = 20; i < 27; ++i) EXPECT_EQ(RecordOf(subject, &l[i]), nullptr) << i;
+  ASSERT_NE(RecordOf(subject, &l[0]), nullptr);
+  EXPECT_EQ(RecordOf(subject, &l[0])->GetReferenceCount(), 1u);
+  for (Listener& x : l) x.calls = 0;
+  Raise(subject, 1);
+  int reached = 0;
+  for (const Listener& x : l) reached += x.calls;
+  EXPECT_EQ(reached, 29);
+  subject.AddSubscriber(&l[3], 1);  // a removed record is made anew
+  EXPECT_EQ(subject.GetDeadCount(), 0u);
+  EXPECT_EQ(subject.GetSubscriberList().entries(), 30u);
+}
+
 TEST_F(CoreMetaTest, SubscribersUnsubscribingDuringTheWalkAreSteppedOver) {
   TestSubject subject;
   std::vector<Listener> l(3);  // ascending addresses: the list's order

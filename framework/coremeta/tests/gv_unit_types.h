@@ -7,6 +7,7 @@
 // framework.
 #include <cstdint>
 
+#include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_persistence.h"
 #include "framework/coremeta/zenthra.h"
@@ -67,7 +68,7 @@ inline GVObject* MakeObject(std::int16_t type, GVObject* owner, GVFactoryContext
 
 // The number of live objects of exactly the type.
 inline std::size_t LiveCount(std::int16_t type) {
-  KWTHSetT<GVObject*>* table = nullptr;
+  const pm::coremeta::LiveInstanceSet* table = nullptr;
   if (GVFactoryRegistry::GetInstances(type, table, nullptr) != KWTTrue || table == nullptr)
     return 0;
   return table->entries();

@@ -163,7 +163,7 @@ TEST_F(DiagramTest, DiagramFromRecordsMakesItsFourBordersWithThePageIds) {
   }
 
   // Created top, bottom, left, right, each held by its reference.
-  const KWTSList<GVObject*>& ownees = diagram->GetOwnees();
+  const auto& ownees = diagram->GetOwnees();
   ASSERT_EQ(ownees.entries(), 4u);
   const std::int16_t references[] = {962, 806, 877, 920};
   const MBConnectionType sides[] = {kMBTopSide, kMBBottomSide, kMBLeftSide, kMBRightSide};

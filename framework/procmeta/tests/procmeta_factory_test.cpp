@@ -48,7 +48,7 @@ TEST_F(ProcmetaTest, ActivityCostIsMadeUnderAnyOwnerThroughItsOwnerTypes) {
     ASSERT_NE(cost, nullptr);
     EXPECT_EQ(cost->GetOwner(), c.owner);
     if (c.owner != nullptr) {
-      const KWTSList<GVObject*>& ownees = c.owner->GetOwnees();
+      const auto& ownees = c.owner->GetOwnees();
       EXPECT_EQ(ownees.at(ownees.entries() - 1), cost);
     } else {
       cost->Expunge(KWTTrue);
