@@ -165,16 +165,18 @@ TEST_F(BorderIcomTest, CodedSegmentsAreRepaintedWhenTheModelShowsCodes) {
     EXPECT_EQ(Invalidations(window).size(), flag ? 5u : 0u);
     // Each coded segment lies in what was invalidated.
     const sPage* p = ChildPage();
-    for (int i = 0; flag && i < p->nhsegs; ++i)
-      if (p->hsegs[i].auxb[0] != 0)
-        EXPECT_TRUE(
-            window.UpdateRegion().Contains((p->hsegs[i].x1 + p->hsegs[i].x2) / 2, p->hsegs[i].y))
-            << "horizontal " << i;
-    for (int i = 0; flag && i < p->nvsegs; ++i)
-      if (p->vsegs[i].auxb[0] != 0)
-        EXPECT_TRUE(
-            window.UpdateRegion().Contains(p->vsegs[i].x, (p->vsegs[i].y1 + p->vsegs[i].y2) / 2))
-            << "vertical " << i;
+    for (int i = 0; flag && i < p->nhsegs; ++i) {
+      if (p->hsegs[i].auxb[0] == 0) continue;
+      EXPECT_TRUE(
+          window.UpdateRegion().Contains((p->hsegs[i].x1 + p->hsegs[i].x2) / 2, p->hsegs[i].y))
+          << "horizontal " << i;
+    }
+    for (int i = 0; flag && i < p->nvsegs; ++i) {
+      if (p->vsegs[i].auxb[0] == 0) continue;
+      EXPECT_TRUE(
+          window.UpdateRegion().Contains(p->vsegs[i].x, (p->vsegs[i].y1 + p->vsegs[i].y2) / 2))
+          << "vertical " << i;
+    }
     window.ValidateRect(nullptr);
   }
 }

@@ -91,10 +91,11 @@ TEST_F(LeftPressTest, PressOnABoxStartsAMoveOrAResizeOrNothing) {
     Press(c.at.x, c.at.y, c.keys);
     EXPECT_EQ(g_substate, c.state);
     EXPECT_EQ(g_edittype, c.editType);
-    if (c.drawn.empty())
+    if (c.drawn.empty()) {
       EXPECT_TRUE(NothingDrawn());
-    else
+    } else {
       EXPECT_EQ(Drawn(0), c.drawn.back());
+    }
     EXPECT_EQ(g_press_pending, 1);
     EXPECT_EQ(g_lbd_mx, c.at.x);
     if (c.state != 0) {

@@ -58,10 +58,11 @@ TEST_F(MouseFeedbackTest, IdleBoxFeedbackByPlaceAndOptions) {
     page()->dabs[0].inuse = c.state;
     m_->growable = c.growable;
     Move(c.at.x, c.at.y);
-    if (c.drawn.empty())
+    if (c.drawn.empty()) {
       EXPECT_TRUE(NothingDrawn());
-    else
+    } else {
       EXPECT_EQ(Drawn(0), c.drawn.back());
+    }
     EXPECT_EQ(page()->dabs[1].inuse, c.otherAfter);
   }
 }

@@ -299,8 +299,9 @@ TEST_F(OffpageTest, ABorderEndWithCodeOneOrTwoBecomesTheBackReferenceInPlace) {
     // segment.
     const std::vector<pm::test::Invalidation> rects = pm::test::Invalidations(window_);
     ASSERT_EQ(rects.size(), 2u);
-    for (const pm::test::Invalidation& r : rects)
+    for (const pm::test::Invalidation& r : rects) {
       EXPECT_TRUE(c.vertical ? r.Covers(200, 45) : r.Covers(50, 200));
+    }
     ExpectGlobalsBack();
     m_->dgrs[target_].hwnd = nullptr;
   }
