@@ -3,6 +3,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "modelstudio/diagramwin/core/page_window_host.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
@@ -14,7 +15,6 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/arrow_labels.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
 
@@ -119,8 +119,11 @@ int OffPageRefDlg::SegmentLink() const {
 
 void OffPageRefDlg::InvalidateSegment() const {
   const sDiagr* d = Current();
-  const PFN_invalid_seg hook = m_nHorizontal ? invalid_hseg : invalid_vseg;
-  if (hook && d) hook(d->hwnd, m_nSegment);
+  if (!d) return;
+  if (m_nHorizontal)
+    pm::drawing::invalid_hseg(d->hwnd, m_nSegment);
+  else
+    pm::drawing::invalid_vseg(d->hwnd, m_nSegment);
 }
 
 BOOL OffPageRefDlg::OnInitDialog() {

@@ -1,12 +1,12 @@
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 
+#include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::diagramkinds {
 
@@ -34,7 +34,7 @@ void del_diag_update(sModel* model, LONG diagram) {
     if (active() == window) ::SendMessage(_hWndMDIClient, WM_MDINEXT, 0, 0);
     // Still active when it is the only child: it goes all the same, since
     // the library frees its page right after.
-    if (light_border) light_border(shown, -1, nullptr);
+    pm::drawing::light_border(shown, -1, nullptr);
     ::SendMessage(_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
   }
   pm::shell::DelDiagUpdate(model, diagram);

@@ -16,6 +16,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/drawing/core/diagram_painting.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/propframework/core/methodology_registry.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -34,7 +35,6 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/object_kinds.h"
-#include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
 
 using namespace pm::uiresources;
@@ -682,7 +682,7 @@ void CChildFrame::OnHScroll(int code, int thumb) {
                                       ww->fsclden, &x)) {
     return;
   }
-  light_border(DiagramHwnd(), 0, nullptr);
+  pm::drawing::light_border(DiagramHwnd(), 0, nullptr);
   pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(DiagramHwnd());
   const int distance = ScrollHTo(ww, x);
   if (CView* v = GetView()) {
@@ -700,7 +700,7 @@ void CChildFrame::OnVScroll(int code, int thumb) {
                                       ww->fsclden, &y)) {
     return;
   }
-  light_border(DiagramHwnd(), 0, nullptr);
+  pm::drawing::light_border(DiagramHwnd(), 0, nullptr);
   pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(DiagramHwnd());
   const int distance = ScrollVTo(ww, y);
   if (CView* v = GetView()) {
@@ -923,7 +923,7 @@ LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnVScroll(static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam)));
       return 0;
     case WM_SIZE:
-      light_border(DiagramHwnd(), 0, nullptr);
+      pm::drawing::light_border(DiagramHwnd(), 0, nullptr);
       break;
     case WM_SETCURSOR:
       return OnSetCursor(LOWORD(lParam) == HTCLIENT);

@@ -41,7 +41,6 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/object_kinds.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
@@ -86,8 +85,8 @@ sDab* EditedBox() {
 }
 
 void InvalidateEditedSegment(HWND window) {
-  if (g_edittype == 1 && invalid_hseg) invalid_hseg(window, g_editidx);
-  if (g_edittype == 2 && invalid_vseg) invalid_vseg(window, g_editidx);
+  if (g_edittype == 1) pm::drawing::invalid_hseg(window, g_editidx);
+  if (g_edittype == 2) pm::drawing::invalid_vseg(window, g_editidx);
 }
 
 // Border arrows changed: the ICOM codes of a decomposition are synchronised.
@@ -225,7 +224,7 @@ BOOL ToggleDisplay(CChildFrame& f, UINT id) {
       break;
     case ToggleRepaint::Labels:
       for (int n = 0; page && page->nets && n < page->netslots; ++n)
-        if (page->nets[n].inuse && invalid_zag) invalid_zag(window, n);
+        if (page->nets[n].inuse) pm::drawing::invalid_zag(window, n);
       f.FinishCommand(false);
       break;
   }
@@ -454,12 +453,12 @@ BOOL ToggleSquiggle(CChildFrame& f, UINT) {
   }
   sPage* page = g_cww ? g_cww->page : nullptr;
   if (page && page->nets && label >= 0 && label < page->netslots) {
-    if (invalid_zag) invalid_zag(window, label);
+    pm::drawing::invalid_zag(window, label);
     page->nets[label].netflags ^= 0x01;
     if (g_edittype == 1 || g_edittype == 2) fix_label_anchor(window, page, g_edittype, g_editidx);
     g_substate = pm::procdata::kSubIdle;
     dirty_cdgr();
-    if (invalid_zag) invalid_zag(window, label);
+    pm::drawing::invalid_zag(window, label);
   }
   f.FinishCommand(false);
   return TRUE;
@@ -478,7 +477,7 @@ BOOL TrimSegment(CChildFrame& f, UINT) {
     } else {
       h->aux = 0;
     }
-    if (invalid_hseg) invalid_hseg(window, g_editidx);
+    pm::drawing::invalid_hseg(window, g_editidx);
   } else if (sVseg* v = g_edittype == 2 ? EditedVseg() : nullptr) {
     if (v->aux == 0) {
       v->aux = y;
@@ -486,7 +485,7 @@ BOOL TrimSegment(CChildFrame& f, UINT) {
     } else {
       v->aux = 0;
     }
-    if (invalid_vseg) invalid_vseg(window, g_editidx);
+    pm::drawing::invalid_vseg(window, g_editidx);
   }
   dirty_cdgr();
   f.UpdateWindow();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/propframework/core/current_workspace.h"
 #include "modelstudio/propframework/hit_handlers.h"
@@ -14,7 +15,6 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "procdata/geometry/hittest.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 using pm::propframework::CurrentWorkspace;
@@ -128,7 +128,7 @@ void XVArrowHitHandler::MoveLabelOnto(int kind, int seg) {
   sNet* net = NetRecord(p, m_nNet);
   if (!p || !net) return;
   const HWND hwnd = Hwnd();
-  if (invalid_zag) invalid_zag(hwnd, m_nNet);
+  pm::drawing::invalid_zag(hwnd, m_nNet);
   int x = 0, y = 0;
   if (kind == 1) {
     sHseg& h = p->hsegs[seg];
@@ -232,7 +232,7 @@ void XVArrowHitHandler::ActivateSegment(int kind, int startPage, int seg, int x,
   sNet* net = NetRecord(p, m_nNet);
   m_nIcom = net ? net->icom : -1;
   m_bLabeled = link && link_labeled(m_nLink) ? TRUE : FALSE;
-  if (invalid_zag) invalid_zag(Hwnd(), m_nNet);
+  pm::drawing::invalid_zag(Hwnd(), m_nNet);
   m_nOldLabelShown = m_nLabelShown;
   m_nLabelShown = Named(Model(), m_nIcom) && m_bLabeled ? TRUE : FALSE;
   RunArrowSheet(kind == 2 && SuppressDataOnVertical(seg), startPage);
@@ -314,7 +314,7 @@ void XVLabelArrowHitHandler::DoAction(int startPage, int netIndex, int x, int y,
   }
   const bool ok = kind == 1 ? TakeHorizontalSegment(seg) : TakeVerticalSegment(seg);
   if (!ok) return;
-  if (invalid_zag) invalid_zag(Hwnd(), m_nNet);
+  pm::drawing::invalid_zag(Hwnd(), m_nNet);
   m_nOldLabelShown = m_nLabelShown;
   m_nLabelShown = Named(Model(), m_nIcom) ? TRUE : FALSE;
   RunArrowSheet(kind == 2 && SuppressDataOnVertical(seg), startPage);

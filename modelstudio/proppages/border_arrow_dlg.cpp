@@ -3,12 +3,12 @@
 #include "platform/core/services.h"
 
 #include "modelstudio/arrows/core/route_arrow.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/border_arrows.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/tunnels.h"
 #include "uiresources/string_ids.h"
 
@@ -93,8 +93,11 @@ void BorderArrowDlg::OnOK() {
 }
 
 void BorderArrowDlg::InvalidateSegment() {
-  PFN_invalid_seg hook = m_nHorizontal ? invalid_hseg : invalid_vseg;
-  if (hook && m_pPage) hook(m_pPage->hwnd, m_nSegment);
+  if (!m_pPage) return;
+  if (m_nHorizontal)
+    pm::drawing::invalid_hseg(m_pPage->hwnd, m_nSegment);
+  else
+    pm::drawing::invalid_vseg(m_pPage->hwnd, m_nSegment);
 }
 
 bool BorderArrowDlg::RemoveBranchPoint(int link) {

@@ -9,6 +9,7 @@
 #include "framework/coremeta/gv_walker.h"
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procmeta/mb_model.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -23,7 +24,6 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_free.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zqid_hash_map.h"
 #include "repository/repobridge/bridge_unit.h"
@@ -199,8 +199,8 @@ void CModelDisplayer::ClearModel() {
   if (g_closemodel == 0) g_closemodel = 1;
   {
     const sDiagr* shown = pm::shell::WorkspaceDiagram(g_cww);
-    if (light_border)
-      light_border(g_cww != nullptr && shown != nullptr ? shown->hwnd : nullptr, -1, nullptr);
+    pm::drawing::light_border(g_cww != nullptr && shown != nullptr ? shown->hwnd : nullptr, -1,
+                              nullptr);
   }
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
     if (!SlotOpen(model->dgrs[i])) continue;
@@ -214,6 +214,10 @@ void CModelDisplayer::ClearModel() {
     block->ReleaseUnit(0);
     block->ReleaseLibrary();
   }
+  // A current workspace on the model's diagrams goes with them: the border
+  // highlight below and the toolbars read it.
+  if (g_cww != nullptr && g_cww->model == model) g_cww = nullptr;
+  if (gp_cww != nullptr && gp_cww->model == model) gp_cww = nullptr;
   if (gp_modelhead == model) {
     gp_modelhead = free_model(model);
   } else {
@@ -230,7 +234,7 @@ void CModelDisplayer::ClearModel() {
     gp_cww = nullptr;
   }
   HWND main = MainWindow();
-  if (light_border) light_border(main, -1, nullptr);
+  pm::drawing::light_border(main, -1, nullptr);
   if (main != nullptr) PostMessage(main, WM_COMMAND, kPointerTool, 0);
   pm::shell::MainWindowHost& frame = pm::shell::CurrentMainWindowHost();
   if (gp_cww != nullptr) {

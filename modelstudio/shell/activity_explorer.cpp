@@ -1,4 +1,5 @@
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/shell/core/model_utils.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
-#include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
@@ -577,7 +577,7 @@ BOOL CActivityExplorer::EndLabelEdit() {
       const sDiagr& d = model->dgrs[i];
       if (!DiagSlotInUse(d) || d.hwnd == nullptr) continue;
       nonfeo_win_title(model, i);
-      if (invalid_modeldef) invalid_modeldef(d.hwnd);
+      pm::drawing::invalid_modeldef(d.hwnd);
       ::InvalidateRect(d.hwnd, nullptr, TRUE);
       ::UpdateWindow(d.hwnd);
     }

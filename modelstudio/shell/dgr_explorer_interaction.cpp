@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
@@ -22,7 +23,6 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
-#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 using pm::platform::ui::TreeEvent;
@@ -303,7 +303,7 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
         const sDiagr& d = m->dgrs[i];
         if (!DiagSlotInUse(d) || d.hwnd == nullptr) continue;
         nonfeo_win_title(m, i);
-        if (invalid_modeldef) invalid_modeldef(d.hwnd);
+        pm::drawing::invalid_modeldef(d.hwnd);
         ::UpdateWindow(d.hwnd);
       }
       dirty_mod(m);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/activity_move.h"
@@ -22,7 +23,6 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::shell {
 namespace {
@@ -127,7 +127,7 @@ void BoxMoved(sModel* model, int dgrid, int box) {
   if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return;
   const HWND window = model->dgrs[dgrid].hwnd;
   if (window == nullptr) return;
-  if (draw_obj) draw_obj(window, 0, box, 1, 0, 0);
+  pm::drawing::draw_obj(window, 0, box, 1, 0, 0);
   ::InvalidateRect(window, nullptr, TRUE);
   ::UpdateWindow(window);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/diagram_window.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
@@ -35,7 +36,6 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_free.h"
-#include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
@@ -425,7 +425,7 @@ LRESULT CMainFrame::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   for (int i = 0; i < gp_cm->dgrslots; ++i) {
     const sDiagr& d = gp_cm->dgrs[i];
     if (!DiagSlotInUse(d) || d.hwnd == nullptr) continue;
-    if (invalid_modeldef != nullptr) invalid_modeldef(d.hwnd);
+    pm::drawing::invalid_modeldef(d.hwnd);
     ::UpdateWindow(d.hwnd);
   }
   return 0;

@@ -5,12 +5,12 @@
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/udp.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
@@ -281,7 +281,7 @@ int fit_dab_to_lane(sDiagr* diagram, int box) {
     p->dabs[box] = b;
     g_editidx = box;
     g_edittype = 0;
-    draw_obj(window, 0, box, 1, 0, 0);
+    pm::drawing::draw_obj(window, 0, box, 1, 0, 0);
     move_dab_with_arrows(window);
     dirty_cdgr();
   } else {

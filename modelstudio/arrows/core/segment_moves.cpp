@@ -5,9 +5,9 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/arrow_labels.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct Horizontal {
   static int& Fixed(Seg& s) { return s.y; }
   static int& End1(Seg& s) { return s.x1; }
   static int& End2(Seg& s) { return s.x2; }
-  static void Invalidate(HWND w, int i) { invalid_hseg(w, i); }
+  static void Invalidate(HWND w, int i) { pm::drawing::invalid_hseg(w, i); }
   static int& Anchor(sNet& n) { return n.zag_ay; }
   static int& Corner(sNet& n) { return n.zag_ty; }
   static int& RectLo(sNet& n) { return n.lab_rect[1]; }
@@ -41,7 +41,7 @@ struct Vertical {
   static int& Fixed(Seg& s) { return s.x; }
   static int& End1(Seg& s) { return s.y1; }
   static int& End2(Seg& s) { return s.y2; }
-  static void Invalidate(HWND w, int i) { invalid_vseg(w, i); }
+  static void Invalidate(HWND w, int i) { pm::drawing::invalid_vseg(w, i); }
   static int& Anchor(sNet& n) { return n.zag_ax; }
   static int& Corner(sNet& n) { return n.zag_tx; }
   static int& RectLo(sNet& n) { return n.lab_rect[0]; }
@@ -134,13 +134,13 @@ bool ZeroLengthPicksEnd1(const S& s, int fixed_at, int new_pos) {
 // Repaints a net's label around a move of d along T's fixed axis.
 template <typename T>
 void MoveLabel(HWND window, int net, sNet& n, int d, bool whole, int rect_shift) {
-  invalid_zag(window, net);
+  pm::drawing::invalid_zag(window, net);
   T::Anchor(n) += d;
   if (whole) {
     T::RectLo(n) += rect_shift;
     T::RectHi(n) += rect_shift;
     T::Corner(n) += rect_shift;
-    invalid_zag(window, net);
+    pm::drawing::invalid_zag(window, net);
     adj_lab_txt_org(net);
   }
 }
@@ -202,7 +202,7 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
     if (!n) continue;
     const bool whole = !(n->labflags & kLabelByHand) || IsLane(s);
     MoveLabel<T>(window, net, *n, d, whole, d);
-    invalid_zag(window, net);
+    pm::drawing::invalid_zag(window, net);
   }
 
   // The marked segments of the other direction are stretched: one end each.
@@ -235,16 +235,16 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
       if (end == 0 && at_box(s.snk_conn)) shift = std::min(shift, hi - n->lab_rect[2]);
       if (end == 1 && at_box(s.src_conn)) shift = std::max(shift, lo - n->lab_rect[0]);
     }
-    invalid_zag(window, snet);
+    pm::drawing::invalid_zag(window, snet);
     T::Anchor(*n) = std::clamp(T::Anchor(*n) + d, lo, hi);
     if (whole) {
       T::RectLo(*n) += shift;
       T::RectHi(*n) += shift;
       T::Corner(*n) += shift;
-      invalid_zag(window, snet);
+      pm::drawing::invalid_zag(window, snet);
       adj_lab_txt_org(snet);
     }
-    invalid_zag(window, snet);
+    pm::drawing::invalid_zag(window, snet);
   }
 
   ClearMarks<Horizontal>(p);

@@ -5,13 +5,13 @@
 
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
 
@@ -182,7 +182,7 @@ int add_swimlane(sDiagr* diagram, int y, int key, int link_value, int bitmap) {
     HDC dc = pm::procdata::GetFrameDC();
     if (dc && !text.empty()) {
       RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2], n.lab_rect[3]};
-      drawtxt(dc, NetFont(m, n), text.data(), -1, &r, 0, 2, nullptr);
+      pm::drawing::drawtxt(dc, NetFont(m, n), text.data(), -1, &r, 0, 2, nullptr);
       h = r.bottom - r.top;
       n.lab_rect[3] = y - 5;
       n.lab_rect[1] = y - 5 - h;
@@ -327,7 +327,7 @@ void apply_swimlane_list(sDiagr* diagram, const SwimLaneList& list) {
     const int net = SeparatorNet(p, k);
     if (net < 0) continue;
     const int key = LaneKey(p, net);
-    if (key >= 0 && !listed(key)) ::del_swimlane(diagram, k);
+    if (key >= 0 && !listed(key)) pm::arrows::del_swimlane(diagram, k);
   }
   const int height = LaneHeight(p, list.size());
   int y = 25;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modelstudio/diagramkinds/diagram_deletion.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/explorer_tree.h"
@@ -132,36 +133,37 @@ TEST_F(NodeTreeWindowTest, ADiagramWithoutWindowOnlyLeavesTheExplorer) {
   CXVNodeTreeWnd* shown = CXVNodeTreeWnd::Open(frame_, Workspace(other));
   ASSERT_NE(shown, nullptr);
   ASSERT_GE(explorer->GetDiagramExplorer()->FindDiagramItem(m, tree), 0);
-  ::light_border = [](HWND, LONG, RECT*) {
-    g_log.push_back("light_border");
-    return 0;
-  };
+  // A border lit in the open window stays lit.
+  const HWND view = m->dgrs[other].hwnd;
+  ASSERT_NE(view, nullptr);
+  pm::drawing::light_border(view, 23, nullptr);
   pm::diagramkinds::del_diag_update(m, tree);
   EXPECT_EQ(explorer->GetDiagramExplorer()->FindDiagramItem(m, tree), -1);
-  EXPECT_TRUE(g_log.empty()) << "no window to unlight";
+  RECT lit{};
+  EXPECT_EQ(pm::drawing::light_border(view, 2, &lit), 1) << "no window to unlight";
+  pm::drawing::light_border(nullptr, -1, nullptr);
   EXPECT_EQ(frame_->MDIGetActive(), shown) << "the open window stays";
 }
 
 TEST_F(NodeTreeWindowTest, TheDeletedDiagramsActiveWindowPassesTheActivationOnAndGoes) {
   ASSERT_TRUE(started_);
-  ::light_border = [](HWND, LONG code, RECT* rect) {
-    // Code 0 is the frames' own removal when they are sized.
-    if (code != 0)
-      g_log.push_back("light_border " + std::to_string(code) + (rect ? " rect" : " none"));
-    return 0;
-  };
   CXVNodeTreeWnd* stays = CXVNodeTreeWnd::Open(frame_, Workspace(other));
   CXVNodeTreeWnd* goes = CXVNodeTreeWnd::Open(frame_, Workspace(tree));
   ASSERT_TRUE(stays && goes);
   ASSERT_EQ(frame_->MDIGetActive(), goes);
   const HWND gone = goes->m_hWnd;
+  // A border lit in the window that goes is forgotten with it.
+  const HWND goneView = m->dgrs[tree].hwnd;
+  pm::drawing::light_border(goneView, 23, nullptr);
+  RECT lit{};
+  ASSERT_EQ(pm::drawing::light_border(goneView, 2, &lit), 1);
   pm::diagramkinds::del_diag_update(m, tree);
   QApplication::processEvents();
   EXPECT_EQ(frame_->MDIGetActive(), stays);
   EXPECT_FALSE(::IsWindow(gone));
   EXPECT_EQ(m->dgrs[tree].hwnd, nullptr);
   EXPECT_EQ(gp_cww, m->dgrs[other].ww) << "the next window became current";
-  EXPECT_EQ(g_log, std::vector<std::string>{"light_border -1 none"});
+  EXPECT_EQ(pm::drawing::light_border(goneView, 2, &lit), 0) << "the lit border is forgotten";
 
   // The only window left goes as well: its page is freed right after.
   const HWND last = stays->m_hWnd;

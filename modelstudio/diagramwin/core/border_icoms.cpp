@@ -1,8 +1,8 @@
 #include "modelstudio/diagramwin/core/border_icoms.h"
 
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/border_arrows.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -25,7 +25,7 @@ bool OpenBorderVseg(const sVseg& s) {
 // The first segment of the table that passes `ok`, has no code yet and
 // whose net draws the ICOM gets the code.
 template <typename Seg, typename Ok>
-int MarkFirst(HWND window, Seg* segs, int count, PFN_invalid_seg repaint, int side, int number,
+int MarkFirst(HWND window, Seg* segs, int count, void (*repaint)(HWND, LONG), int side, int number,
               int icom, Ok ok) {
   const sPage* p = Page();
   for (int i = 0; p && segs && i < count; ++i) {
@@ -33,7 +33,7 @@ int MarkFirst(HWND window, Seg* segs, int count, PFN_invalid_seg repaint, int si
     if (s.auxb[0] != 0 || !ok(s) || SegIcom(p, s.lnk) != icom) continue;
     s.auxb[0] = static_cast<BYTE>(side);
     s.auxb[1] = static_cast<BYTE>(number);
-    if (window && ShowsCodes() && repaint) repaint(window, i);
+    if (window && ShowsCodes()) repaint(window, i);
     return 0;
   }
   return 1;
@@ -45,7 +45,7 @@ int mark_output_hseg(HWND window, int side, int number, int icom) {
   sPage* p = Page();
   if (!p) return 1;
   return MarkFirst(
-      window, p->hsegs, p->nhsegs, invalid_hseg, side, number, icom,
+      window, p->hsegs, p->nhsegs, pm::drawing::invalid_hseg, side, number, icom,
       [](const sHseg& s) { return (s.labd & kLabdSnkBorder) && !(s.labd & kLabdSnkTunnel); });
 }
 
@@ -53,21 +53,21 @@ int mark_input_hseg(HWND window, int side, int number, int icom) {
   sPage* p = Page();
   if (!p) return 1;
   return MarkFirst(
-      window, p->hsegs, p->nhsegs, invalid_hseg, side, number, icom,
+      window, p->hsegs, p->nhsegs, pm::drawing::invalid_hseg, side, number, icom,
       [](const sHseg& s) { return (s.labd & kLabdSrcBorder) && !(s.labd & kLabdSrcTunnel); });
 }
 
 int mark_down_vseg(HWND window, int side, int number, int icom) {
   sPage* p = Page();
   if (!p) return 1;
-  return MarkFirst(window, p->vsegs, p->nvsegs, invalid_vseg, side, number, icom,
+  return MarkFirst(window, p->vsegs, p->nvsegs, pm::drawing::invalid_vseg, side, number, icom,
                    [](const sVseg& s) { return OpenBorderVseg(s) && s.y1 < s.y2; });
 }
 
 int mark_up_vseg(HWND window, int side, int number, int icom) {
   sPage* p = Page();
   if (!p) return 1;
-  return MarkFirst(window, p->vsegs, p->nvsegs, invalid_vseg, side, number, icom,
+  return MarkFirst(window, p->vsegs, p->nvsegs, pm::drawing::invalid_vseg, side, number, icom,
                    [](const sVseg& s) { return OpenBorderVseg(s) && s.y1 > s.y2; });
 }
 

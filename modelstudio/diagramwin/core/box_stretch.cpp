@@ -6,9 +6,9 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/link_stack.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -53,9 +53,9 @@ void stretch_box_arrow_ends(HWND window) {
       if (any && in && s.x2 == old[2]) x2 += dr;
       if (any && out && s.x1 == old[0]) x1 += dl;
       if (x1 == s.x1 && x2 == s.x2) continue;
-      if (invalid_hseg) invalid_hseg(window, i);
+      pm::drawing::invalid_hseg(window, i);
       s.x1 = x1, s.x2 = x2;
-      if (invalid_hseg) invalid_hseg(window, i);
+      pm::drawing::invalid_hseg(window, i);
       changed = true;
     }
   }
@@ -71,9 +71,9 @@ void stretch_box_arrow_ends(HWND window) {
       if (out && s.y1 == old[3]) y1 += db;
       if (any && out && s.y1 == old[1]) y1 += dt;
       if (y1 == s.y1 && y2 == s.y2) continue;
-      if (invalid_vseg) invalid_vseg(window, i);
+      pm::drawing::invalid_vseg(window, i);
       s.y1 = y1, s.y2 = y2;
-      if (invalid_vseg) invalid_vseg(window, i);
+      pm::drawing::invalid_vseg(window, i);
       changed = true;
     }
   }

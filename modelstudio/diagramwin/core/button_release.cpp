@@ -25,6 +25,7 @@
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/text_fitting.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
@@ -173,14 +174,14 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
     if ((n->labflags & kLaneLabel) == 0) {
       int sx = exact.x, sy = exact.y;
       clamp_squiggle_start(hit, &sx, &sy);
-      invalid_zag(window, hit);
+      pm::drawing::invalid_zag(window, hit);
       n->zag_tx = sx;
       n->zag_ty = sy;
-      draw_obj(window, 3, -1, 1, p.x, p.y);
+      pm::drawing::draw_obj(window, 3, -1, 1, p.x, p.y);
     }
   } else {
-    draw_obj(window, 3, -1, 1, exact.x, exact.y);
-    invalid_zag(window, g_editidx);
+    pm::drawing::draw_obj(window, 3, -1, 1, exact.x, exact.y);
+    pm::drawing::invalid_zag(window, g_editidx);
     const sNet* edited = Net(g_editidx);
     if (edited != nullptr && edited->netflags != 0) {
       const RECT& r = g_press_zag_rect;
@@ -188,7 +189,7 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
     }
   }
   dirty_cdgr();
-  invalid_zag(window, hit);
+  pm::drawing::invalid_zag(window, hit);
   w.Update();
   g_editidx = -1;
   g_edittype = -1;
@@ -327,13 +328,13 @@ void SourceClick(MouseWindow& w, POINT p, int meth) {
     if (Box(hit) == nullptr) return;
     const int side = dab_side_at_point(hit, &x, &y);
     unhilite_dabs(window, hit, side);
-    light_border(window, 0, nullptr);
+    pm::drawing::light_border(window, 0, nullptr);
     if (side == -1) return;
     g_sourcetype = 0;
     g_sourcestate = side;
     g_sourceidx = hit;
     g_substate = pm::procdata::kSubArrowFromBox;
-    draw_obj(window, 0, hit, side, x, y);
+    pm::drawing::draw_obj(window, 0, hit, side, x, y);
     StartBand(window, x, y);
     return;
   }
@@ -367,13 +368,13 @@ void SourceClick(MouseWindow& w, POINT p, int meth) {
     find_net_source(x, y, ParentNetOfSegment(kind, hit), 1);
     reset_cycleflags(Page());
     StartBand(window, x, y);
-    light_border(window, 0, nullptr);
+    pm::drawing::light_border(window, 0, nullptr);
     g_substate = pm::procdata::kSubArrowFromSegment;
     return;
   }
   if (kind == kHitLeftBorder || kind == kHitTopBorder || kind == kHitBottomBorder ||
       (kind == kHitRightBorder && meth != kMethIdef0)) {
-    light_border(window, 0, nullptr);
+    pm::drawing::light_border(window, 0, nullptr);
     g_sourcetype = g_sourcestate = g_sourceidx = kind;
     StartBand(window, x, y);
     g_substate = pm::procdata::kSubArrowFromBorder;
@@ -490,7 +491,7 @@ void MakeArrow(MouseWindow& w, int x, int y) {
   // An arrow onto its own source is refused before the band goes, so the
   // user can still pick another sink.
   if (g_sinktype == g_sourcetype && g_sinkidx == g_sourceidx) return;
-  light_border(window, 0, nullptr);
+  pm::drawing::light_border(window, 0, nullptr);
   pm::drawing::rubber_band_line(window, x, y, 2);
   g_chgborder = 0;
   const BYTE width = get_app_arrow_width ? get_app_arrow_width() : 1;
@@ -522,7 +523,7 @@ void SinkClick(MouseWindow& w, POINT p, int meth) {
       if (g_sourcetype == 0 && g_sourcestate == 6 && meth == kMethIdef0) return;
       const int side = dab_side_at_point(hit, &x, &y);
       unhilite_dabs(window, hit, side);
-      light_border(window, 0, nullptr);
+      pm::drawing::light_border(window, 0, nullptr);
       if (side == -1) return;
       if (g_borderlink >= 0 && !FacesBorderLink(side, meth)) return;
       g_sinktype = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
@@ -26,7 +27,6 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/heal.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/linkdel.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
@@ -299,7 +299,7 @@ bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
     del_link(ww, p->vsegs[v].lnk, mode);
     if (p->nvsegs == before) p->vsegs[v].live = 1;
   }
-  if (lanes && ::update_swimlane_locs) ::update_swimlane_locs(&ww->dgrs[ww->dgrid]);
+  if (lanes) pm::arrows::update_swimlane_locs(&ww->dgrs[ww->dgrid]);
   heal_segs(window);
   return true;
 }

@@ -18,6 +18,7 @@
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/label_drawing.h"
 #include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/shell/core/box_records.h"
@@ -33,7 +34,6 @@
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/hittest.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::diagramwin {
@@ -85,13 +85,13 @@ void NetLabel(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   if (IsClick(p)) {
     if (sNet* n = Net(net)) {
       const int state = ToggleSelection(window, flags, n->inuse, 3, net);
-      draw_obj(window, 3, net, state, g_lbd_mx, g_lbd_my);
+      pm::drawing::draw_obj(window, 3, net, state, g_lbd_mx, g_lbd_my);
       if ((n = Net(net))) n->inuse = static_cast<BYTE>(state);
     }
   } else {
-    draw_obj(window, 3, -1, 1, exact.x, exact.y);
+    pm::drawing::draw_obj(window, 3, -1, 1, exact.x, exact.y);
     dirty_cdgr();
-    invalid_zag(window, net);
+    pm::drawing::invalid_zag(window, net);
     InvalidatePressedLabel(window, net);
     w.Update();
   }
@@ -122,7 +122,7 @@ void SegmentClick(HWND window, UINT flags, int kind, int seg, const SegView& v, 
     pm::drawing::draw_net_picture(window, net, 8, p.x, p.y);
     n->inuse = 8;
     // The arrow area covers the label too.
-    invalid_zag(window, net);
+    pm::drawing::invalid_zag(window, net);
     g_seltyp = -1;
   }
 }
@@ -154,7 +154,7 @@ void SegmentDrop(MouseWindow& w, int kind, int seg, const SegView& v, POINT p) {
   heal_segs(window);
   if (sNet* n = Net(net)) {
     adj_zag_text_end(n);
-    invalid_zag(window, net);
+    pm::drawing::invalid_zag(window, net);
   }
   w.Update();
 }
@@ -221,7 +221,7 @@ void BoxResize(MouseWindow& w, POINT p) {
     return;
   }
   pm::arrows::invalid_dab(m, window, box);
-  draw_obj(window, 0, -1, 1, p.x, p.y);
+  pm::drawing::draw_obj(window, 0, -1, 1, p.x, p.y);
   assign_dab_lane(Entry(g_cww), box, 0);
   pm::drawing::stretch_box_arrow_ends(window);
   reroute_stretched_box_arrows(window);
@@ -239,11 +239,11 @@ void TextBlock(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   if (IsClick(p)) {
     if (sTxt* t = Txt(g_editidx)) {
       const int state = ToggleSelection(window, flags, t->inuse, 5, g_editidx);
-      draw_obj(window, 5, g_editidx, state, exact.x, exact.y);
+      pm::drawing::draw_obj(window, 5, g_editidx, state, exact.x, exact.y);
       if ((t = Txt(g_editidx))) t->inuse = static_cast<BYTE>(state);
     }
   } else {
-    draw_obj(window, 5, -1, 1, exact.x, exact.y);
+    pm::drawing::draw_obj(window, 5, -1, 1, exact.x, exact.y);
     dirty_cdgr();
   }
   g_substate = pm::procdata::kSubIdle;
@@ -253,7 +253,7 @@ void BoxClick(HWND window, UINT flags, int box, POINT p) {
   sDab* b = Box(box);
   if (b == nullptr) return;
   if (b->inuse == 11) {
-    draw_obj(window, 0, box, 1, p.x, p.y);
+    pm::drawing::draw_obj(window, 0, box, 1, p.x, p.y);
     b->inuse = 1;
   }
   const int state = ToggledState(b->inuse);
@@ -266,7 +266,7 @@ void BoxClick(HWND window, UINT flags, int box, POINT p) {
     g_selidx = box;
     select_dab_arrows(window);
   }
-  draw_obj(window, 0, box, state, p.x, p.y);
+  pm::drawing::draw_obj(window, 0, box, state, p.x, p.y);
   if ((b = Box(box))) b->inuse = static_cast<BYTE>(state);
   free_page_snapshot();
 }
@@ -284,7 +284,7 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
   if (IsClick(p)) {
     BoxClick(window, flags, g_editidx, p);
   } else {
-    draw_obj(window, 0, -1, 1, p.x, p.y);
+    pm::drawing::draw_obj(window, 0, -1, 1, p.x, p.y);
     sModel* m = Model();
     if (m != nullptr && m->movable == 1 && Box(g_editidx) != nullptr) {
       assign_dab_lane(Entry(g_cww), g_editidx, 0);
@@ -302,8 +302,8 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
 
 void SquiggleAway(MouseWindow& w, POINT exact) {
   const HWND window = w.Handle();
-  draw_obj(window, 3, -1, 1, exact.x, exact.y);
-  invalid_zag(window, g_editidx);
+  pm::drawing::draw_obj(window, 3, -1, 1, exact.x, exact.y);
+  pm::drawing::invalid_zag(window, g_editidx);
   InvalidatePressedLabel(window, g_editidx);
   w.Update();
   dirty_cdgr();
@@ -316,8 +316,8 @@ void LanePictureDrop(MouseWindow& w, POINT p, bool resized) {
   const HWND window = w.Handle();
   pm::arrows::invalid_lrect(window, g_ir.left, g_ir.top, g_ir.right, g_ir.bottom);
   // The arrow area covers the label.
-  invalid_zag(window, g_editidx);
-  draw_obj(window, 4, -1, 1, p.x, p.y);
+  pm::drawing::invalid_zag(window, g_editidx);
+  pm::drawing::draw_obj(window, 4, -1, 1, p.x, p.y);
   dirty_cdgr();
   if (resized) {
     pm::drawing::cur_resize_handle(0);
@@ -332,7 +332,7 @@ void LanePicture(MouseWindow& w, UINT flags, POINT p) {
   if (IsClick(p)) {
     if (sNet* n = Net(g_editidx)) {
       const int state = ToggleSelection(w.Handle(), flags, n->inuse, 3, g_editidx);
-      draw_obj(w.Handle(), 4, g_editidx, state, g_lbd_mx, g_lbd_my);
+      pm::drawing::draw_obj(w.Handle(), 4, g_editidx, state, g_lbd_mx, g_lbd_my);
       if ((n = Net(g_editidx))) n->inuse = static_cast<BYTE>(state);
     }
   } else {

@@ -7,11 +7,13 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 int g_press_pending = 0;
@@ -86,9 +88,9 @@ void VisualCleanup(HWND window, UINT tool) {
   switch (g_substate) {
     case pm::procdata::kSubNetLabel:
       InvalidateZagRect(window);
-      invalid_zag(window, g_editidx);
+      pm::drawing::invalid_zag(window, g_editidx);
       cleanup.updateWindow(window);
-      draw_obj(window, 3, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, 3, -2, 1, 0, 0);
       break;
     case pm::procdata::kSubSegmentDrag:
       cleanup.eraseDragRange(window);
@@ -97,23 +99,23 @@ void VisualCleanup(HWND window, UINT tool) {
       break;
     case pm::procdata::kSubBoxResizeSide:
     case pm::procdata::kSubBoxResizeTopBottom:
-      draw_obj(window, 0, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, 0, -2, 1, 0, 0);
       cleanup.stretchBoxArrowEnds(window);
       cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubTextBlock:
-      draw_obj(window, 5, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, 5, -2, 1, 0, 0);
       break;
     case pm::procdata::kSubBox:
-      draw_obj(window, 0, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, 0, -2, 1, 0, 0);
       move_dab_with_arrows(window);
       cleanup.refreshLanes(window);
       cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubLabelWidth:
-      draw_obj(window, 3, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, 3, -2, 1, 0, 0);
       InvalidateZagRect(window);
-      invalid_zag(window, g_editidx);
+      pm::drawing::invalid_zag(window, g_editidx);
       cleanup.updateWindow(window);
       break;
     default:
@@ -123,7 +125,7 @@ void VisualCleanup(HWND window, UINT tool) {
   unhilite_nets(window, -1, 0);
   unhilite_txts(window, -1, 0);
   unhilite_segs(window, -1, -1);
-  light_border(window, 0, nullptr);
+  pm::drawing::light_border(window, 0, nullptr);
 }
 
 }  // namespace

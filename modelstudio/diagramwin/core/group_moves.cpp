@@ -15,12 +15,12 @@
 #include "modelstudio/diagramwin/core/link_stack.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/heal.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -129,8 +129,8 @@ bool In(int c, std::initializer_list<int> set) {
 }
 
 void InvalidateSeg(HWND window, SegRef r) {
-  if (r.h && invalid_hseg) invalid_hseg(window, r.i);
-  if (!r.h && invalid_vseg) invalid_vseg(window, r.i);
+  if (r.h) pm::drawing::invalid_hseg(window, r.i);
+  if (!r.h) pm::drawing::invalid_vseg(window, r.i);
 }
 
 void SnapEnds(_sCww* ww, sPage* p, SegRef r) {
@@ -172,9 +172,9 @@ void FinishMove(HWND window, sDiagr* d) {
   const sPage* p = d->page;
   for (int n = 0; p && p->nets && n < p->netslots; ++n) {
     if (!p->nets[n].inuse || !label_over_box(&p->nets[n], p)) continue;
-    if (invalid_zag) invalid_zag(window, n);
+    pm::drawing::invalid_zag(window, n);
     adj_lab_txt_org(n);
-    if (invalid_zag) invalid_zag(window, n);
+    pm::drawing::invalid_zag(window, n);
   }
   g_dragrecon = 0;
 }
@@ -188,8 +188,8 @@ void translate_link(_sCww* ww, int link, int dx, int dy) {
   g_cww = ww;
   for (const SegRef& r : SegsOf(p, link)) {
     SegView v = View(p, r);
-    if (r.h && invalid_hseg) invalid_hseg(nullptr, r.i);
-    if (!r.h && invalid_vseg) invalid_vseg(nullptr, r.i);
+    if (r.h) pm::drawing::invalid_hseg(nullptr, r.i);
+    if (!r.h) pm::drawing::invalid_vseg(nullptr, r.i);
     *v.fixed += r.h ? dy : dx;
     *v.a += r.h ? dx : dy;
     *v.b += r.h ? dx : dy;
@@ -199,18 +199,18 @@ void translate_link(_sCww* ww, int link, int dx, int dy) {
     x = r.h ? *v.b : *v.fixed, y = r.h ? *v.fixed : *v.b;
     Snap(ww, &x, &y);
     *(r.h ? v.b : v.fixed) = x, *(r.h ? v.fixed : v.b) = y;
-    if (r.h && invalid_hseg) invalid_hseg(nullptr, r.i);
-    if (!r.h && invalid_vseg) invalid_vseg(nullptr, r.i);
+    if (r.h) pm::drawing::invalid_hseg(nullptr, r.i);
+    if (!r.h) pm::drawing::invalid_vseg(nullptr, r.i);
     const int net = p->links[link].net;
     if ((*v.labd & kCarriesLabel) && net >= 0 && net < p->netslots) {
       sNet& n = p->nets[net];
-      if (invalid_zag) invalid_zag(nullptr, net);
+      pm::drawing::invalid_zag(nullptr, net);
       n.lab_rect[0] += dx, n.lab_rect[2] += dx, n.lab_rect[1] += dy, n.lab_rect[3] += dy;
       n.zag_tx += dx, n.zag_ty += dy;
       n.zag_ax += dx, n.zag_ay += dy;
       Snap(ww, &n.zag_ax, &n.zag_ay);
       adj_lab_txt_org(net);
-      if (invalid_zag) invalid_zag(nullptr, net);
+      pm::drawing::invalid_zag(nullptr, net);
     }
   }
   g_cww = saved;

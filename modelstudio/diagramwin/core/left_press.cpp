@@ -23,7 +23,6 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hittest.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
 
@@ -195,7 +194,7 @@ void BoxPress(MouseWindow& w, MouseTracker& tracker, int box, UINT flags, POINT 
   g_edittype = 0;
   g_svdab = b;
   save_page_snapshot(w.Workspace());
-  draw_obj(w.Handle(), 0, box, b.inuse == 8 ? 8 : 1, x, y);
+  pm::drawing::draw_obj(w.Handle(), 0, box, b.inuse == 8 ? 8 : 1, x, y);
   if (handle != 0) pm::drawing::cur_resize_handle(handle);
 }
 
@@ -217,7 +216,7 @@ void SegmentPress(MouseWindow& w, int kind, int seg, POINT p) {
   } else {
     g_seg_press_kind = 1;
   }
-  draw_obj(window, kind, seg, 1, p.x, p.y);
+  pm::drawing::draw_obj(window, kind, seg, 1, p.x, p.y);
   if (kind == 1) {
     hseg_drag_range(seg, p.x, p.y, 0, 0);
     p.y = v.cross;
@@ -256,10 +255,10 @@ void LabelPress(MouseWindow& w, int net, POINT p0) {
              std::max(n->zag_tx, n->zag_ax) + 10, std::max(n->zag_ty, n->zag_ay) + 10};
   }
   if (n->inuse == 8) {
-    draw_obj(window, 3, net, 8, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, 3, net, 8, g_lbd_mx, g_lbd_my);
   } else {
-    invalid_zag(window, net);
-    draw_obj(window, 3, net, 1, g_lbd_mx, g_lbd_my);
+    pm::drawing::invalid_zag(window, net);
+    pm::drawing::draw_obj(window, 3, net, 1, g_lbd_mx, g_lbd_my);
   }
 }
 
@@ -276,7 +275,7 @@ void LanePicturePress(MouseWindow& w, int net, POINT p) {
   }
   g_editidx = net;
   g_ir = RECT{L, T, R, B};
-  draw_obj(w.Handle(), 4, net, n->inuse == 8 ? 8 : 1, p.x, p.y);
+  pm::drawing::draw_obj(w.Handle(), 4, net, n->inuse == 8 ? 8 : 1, p.x, p.y);
   if (handle != 0) pm::drawing::cur_resize_handle(handle);
 }
 
@@ -289,10 +288,10 @@ void TextPress(MouseWindow& w, int block, POINT p0) {
   g_lbd_mx = p0.x;
   g_lbd_my = p0.y;
   if (t->inuse == 8) {
-    draw_obj(w.Handle(), 5, block, 8, p0.x, p0.y);
+    pm::drawing::draw_obj(w.Handle(), 5, block, 8, p0.x, p0.y);
   } else {
     invalid_txt(w.Handle(), block);
-    draw_obj(w.Handle(), 5, block, 1, p0.x, p0.y);
+    pm::drawing::draw_obj(w.Handle(), 5, block, 1, p0.x, p0.y);
   }
 }
 
@@ -339,11 +338,11 @@ void SquigglePress(MouseWindow& w, POINT p0, POINT p) {
   else
     carrier(page->vsegs[hit], true);
   sNet& n = page->nets[net];
-  if (n.netflags & kSquiggle) invalid_zag(window, net);
+  if (n.netflags & kSquiggle) pm::drawing::invalid_zag(window, net);
   n.netflags |= kSquiggle;
   n.zag_ax = kind == kHitHseg ? p.x : v.cross;
   n.zag_ay = kind == kHitHseg ? v.cross : p.y;
-  invalid_zag(window, net);
+  pm::drawing::invalid_zag(window, net);
   w.Update();
 }
 

@@ -12,13 +12,13 @@
 #include "modelstudio/diagramwin/core/end_picks.h"
 #include "modelstudio/diagramwin/core/end_rules.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/heal.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/tunnels.h"
 
@@ -317,7 +317,7 @@ void RerouteEntry(HWND window, int index) {
   if (made < 0 || !(g_made || g_borderlink != -1)) return;
   if (g_sorths) sort_hsegs(d);
   if (g_sortvs) sort_vsegs(d);
-  if (draw_obj) draw_obj(window, 7, made, 0, 0, 0);
+  pm::drawing::draw_obj(window, 7, made, 0, 0, 0);
   g_sourceidx = -1;
   remove_unnamed_branch_labels(window, made);
   heal_segs(window);

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "modelstudio/arrows/core/route_arrow.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/border_arrows.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::diagramwin {
@@ -108,9 +108,9 @@ void Repaint(bool horizontal, int i) {
   const sDiagr* d = Diagram();
   HWND w = d ? d->hwnd : nullptr;
   if (horizontal)
-    invalid_hseg(w, i);
+    pm::drawing::invalid_hseg(w, i);
   else
-    invalid_vseg(w, i);
+    pm::drawing::invalid_vseg(w, i);
 }
 
 bool StrictlyBetween(int v, int a, int b) { return a < b ? (a < v && v < b) : (b < v && v < a); }

@@ -2,9 +2,9 @@
 
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/selection.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -37,7 +37,7 @@ void CutLoop(HWND w, sPage* p, int link, int h, int v) {
     if (kind == kSegH && seg >= 0 && seg < p->nhsegs) {
       sHseg& s = p->hsegs[seg];
       const int next_x = s.x2;  // the chain goes on from the old end
-      invalid_hseg(w, seg);
+      pm::drawing::invalid_hseg(w, seg);
       if (seg == h && state == 0) {
         kept_kind = kSegH, kept = seg;
         s.x2 = cross_x;
@@ -54,7 +54,7 @@ void CutLoop(HWND w, sPage* p, int link, int h, int v) {
     } else if (kind == kSegV && seg >= 0 && seg < p->nvsegs) {
       sVseg& s = p->vsegs[seg];
       const int next_y = s.y2;
-      invalid_vseg(w, seg);
+      pm::drawing::invalid_vseg(w, seg);
       if (seg == v && state == 0) {
         kept_kind = kSegV, kept = seg;
         s.y2 = cross_y;
@@ -115,7 +115,7 @@ void move_label_to_seg(HWND window, int kind, int index) {
   const int net = pm::procdata::LinkNet(p, link);
   if (net < 0 || !p->nets || net >= p->netslots) return;
   sNet& n = p->nets[net];
-  invalid_zag(window, net);
+  pm::drawing::invalid_zag(window, net);
   *labd |= kLabdLabel;
   n.labflags = static_cast<BYTE>((n.labflags & ~0x03) | (kind & 0x03));
   n.zag_ax = px;
@@ -128,7 +128,7 @@ void move_label_to_seg(HWND window, int kind, int index) {
     if (!(n.labflags & 0x80)) n.zag_tx += dx, n.zag_ty += dy;
   }
   n.netflags |= 0x40;
-  invalid_zag(window, net);
+  pm::drawing::invalid_zag(window, net);
 }
 
 void remove_link_loops(HWND window) {

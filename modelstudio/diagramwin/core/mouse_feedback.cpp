@@ -16,13 +16,13 @@
 #include "modelstudio/drawing/core/box_drawing.h"
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hittest.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::diagramwin {
 
@@ -58,7 +58,7 @@ void IdleBox(HWND window, int box, POINT p) {
     if (!inside && m->growable != 0) dab_edge_handle_at(b, p.x, p.y, nullptr);
     return;
   }
-  draw_obj(window, 0, box, mode, p.x, p.y);
+  pm::drawing::draw_obj(window, 0, box, mode, p.x, p.y);
 }
 
 void IdleSegment(HWND window, int kind, int seg, POINT p) {
@@ -71,7 +71,7 @@ void IdleSegment(HWND window, int kind, int seg, POINT p) {
     if (zone == 0) mode = 6;
     if (zone == 1) mode = 7;
   }
-  draw_obj(window, kind, seg, mode, p.x, p.y);
+  pm::drawing::draw_obj(window, kind, seg, mode, p.x, p.y);
 }
 
 void IdleLabel(HWND window, int net, POINT p0, POINT p) {
@@ -83,7 +83,7 @@ void IdleLabel(HWND window, int net, POINT p0, POINT p) {
     unhilite_dabs(window, -1, 0);
     unhilite_txts(window, -1, 0);
     unhilite_nets(window, net, 7);
-    draw_obj(window, 3, net, 7, p.x, p.y);
+    pm::drawing::draw_obj(window, 3, net, 7, p.x, p.y);
     pm::drawing::hilite_net(window, net, 2);
     return;
   }
@@ -94,7 +94,7 @@ void IdleLabel(HWND window, int net, POINT p0, POINT p) {
     }
     return;
   }
-  draw_obj(window, 3, net, 2, p0.x, p0.y);
+  pm::drawing::draw_obj(window, 3, net, 2, p0.x, p0.y);
 }
 
 void IdleLanePicture(HWND window, int net, POINT p) {
@@ -105,7 +105,7 @@ void IdleLanePicture(HWND window, int net, POINT p) {
       n->zag_tx + 10 < p.x && p.x < n->zag_ax - 10 && n->zag_ty + 10 < p.y && p.y < n->zag_ay - 10;
   const int mode = inside ? 17 : 20;
   reset_hilites(window, 4, net, mode);
-  draw_obj(window, 4, net, mode, p.x, p.y);
+  pm::drawing::draw_obj(window, 4, net, mode, p.x, p.y);
 }
 
 void IdleText(HWND window, int block, POINT p0) {
@@ -113,7 +113,7 @@ void IdleText(HWND window, int block, POINT p0) {
   if (t == nullptr) return;
   const int mode = t->inuse == 8 ? 8 : 7;
   reset_hilites(window, 5, block, mode);
-  if (mode == 7) draw_obj(window, 5, block, 7, p0.x, p0.y);
+  if (mode == 7) pm::drawing::draw_obj(window, 5, block, 7, p0.x, p0.y);
 }
 
 void NothingUnder(HWND window) {
@@ -164,10 +164,10 @@ void LabelDrag(HWND window, POINT p0) {
     int x = g_lbd_mx;
     mode = label_box_hit(g_editidx, &x);
     if (mode < 0) mode = 11;
-    draw_obj(window, 3, g_editidx, 1, g_lbd_mx, g_lbd_my);
-    draw_obj(window, 3, g_editidx, mode, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, 3, g_editidx, 1, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, 3, g_editidx, mode, g_lbd_mx, g_lbd_my);
   }
-  draw_obj(window, 3, -1, mode, p0.x, p0.y);
+  pm::drawing::draw_obj(window, 3, -1, mode, p0.x, p0.y);
 }
 
 void TextDrag(HWND window, POINT p0) {
@@ -175,10 +175,10 @@ void TextDrag(HWND window, POINT p0) {
   const int m = t ? t->inuse : 0;
   if (m != 11 && p0.x == g_lbd_mx && p0.y == g_lbd_my) return;
   if (m != 11) {
-    draw_obj(window, 5, g_editidx, 1, g_lbd_mx, g_lbd_my);
-    draw_obj(window, 5, g_editidx, 11, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, 5, g_editidx, 1, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, 5, g_editidx, 11, g_lbd_mx, g_lbd_my);
   }
-  draw_obj(window, 5, -1, 11, p0.x, p0.y);
+  pm::drawing::draw_obj(window, 5, -1, 11, p0.x, p0.y);
 }
 
 // Whether the rule of the arrow feedback lets an arrow end lie on border
@@ -240,17 +240,17 @@ void ArrowFeedback(HWND window, POINT p) {
   const int hit = get_hit(0, p.x, p.y, 1, 1, 1, 0, 0, 1, &kind, nullptr);
   if (kind == kHitBox && Box(hit) != nullptr) {
     if (Meth() == kMethIdef0 && g_sourcestate == 6) {
-      light_border(window, 0, nullptr);
+      pm::drawing::light_border(window, 0, nullptr);
     } else {
       const int side = dab_side_at_point(hit, &p.x, &p.y);
       unhilite_dabs(window, hit, side);
-      light_border(window, 0, nullptr);
-      draw_obj(window, 0, hit, side, p.x, p.y);
+      pm::drawing::light_border(window, 0, nullptr);
+      pm::drawing::draw_obj(window, 0, hit, side, p.x, p.y);
     }
   } else {
     unhilite_dabs(window, -1, 0);
     const bool border = kind >= kHitLeftBorder && kind <= kHitBottomBorder;
-    light_border(window, border && BorderAllowed(kind) ? kind : 0, nullptr);
+    pm::drawing::light_border(window, border && BorderAllowed(kind) ? kind : 0, nullptr);
   }
   if ((g_substate >= pm::procdata::kSubArrowFromBox &&
        g_substate <= pm::procdata::kSubArrowFromBorder) ||
@@ -272,7 +272,7 @@ void SquiggleFeedback(HWND window, POINT p0, POINT p) {
         unhilite_dabs(window, -1, 0);
         unhilite_txts(window, -1, 0);
         unhilite_nets(window, net, 7);
-        draw_obj(window, 3, net, 7, p.x, p.y);
+        pm::drawing::draw_obj(window, 3, net, 7, p.x, p.y);
         pm::drawing::hilite_net(window, net, 2);
       } else if (kind == kHitNote) {
         IdleText(window, hit, p0);
@@ -288,7 +288,7 @@ void SquiggleFeedback(HWND window, POINT p0, POINT p) {
       TextDrag(window, p0);
       break;
     case pm::procdata::kSubLabelWidth:
-      draw_obj(window, 3, -1, 9, p0.x, p0.y);
+      pm::drawing::draw_obj(window, 3, -1, 9, p0.x, p0.y);
       break;
     default:
       break;
@@ -326,7 +326,8 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       break;
     case pm::procdata::kSubBoxResizeSide:
     case pm::procdata::kSubBoxResizeTopBottom:
-      draw_obj(window, 0, -1, g_substate == pm::procdata::kSubBoxResizeSide ? 9 : 10, p.x, p.y);
+      pm::drawing::draw_obj(window, 0, -1, g_substate == pm::procdata::kSubBoxResizeSide ? 9 : 10,
+                            p.x, p.y);
       break;
     case pm::procdata::kSubTextBlock:
       TextDrag(window, p0);
@@ -337,25 +338,25 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       if (b != nullptr && b->inuse != 11) {
         g_seltyp = -1;
         pm::drawing::unhilite_selection(window);
-        draw_obj(window, 0, -1, 1, p.x, p.y);
+        pm::drawing::draw_obj(window, 0, -1, 1, p.x, p.y);
       }
-      draw_obj(window, 0, -1, 11, p.x, p.y);
+      pm::drawing::draw_obj(window, 0, -1, 11, p.x, p.y);
       break;
     }
     case pm::procdata::kSubLabelWidth:
-      draw_obj(window, 3, -1, 9, p0.x, p0.y);
+      pm::drawing::draw_obj(window, 3, -1, 9, p0.x, p0.y);
       break;
     case pm::procdata::kSubLaneResize:
-      draw_obj(window, 4, -1, 19, p.x, p.y);
+      pm::drawing::draw_obj(window, 4, -1, 19, p.x, p.y);
       break;
     case pm::procdata::kSubLaneMove: {
       const sNet* n = Net(g_editidx);
       if (n != nullptr && n->inuse != 21) {
         g_seltyp = -1;
         pm::drawing::unhilite_selection(window);
-        draw_obj(window, 4, -1, 1, p.x, p.y);
+        pm::drawing::draw_obj(window, 4, -1, 1, p.x, p.y);
       }
-      draw_obj(window, 4, -1, 21, p.x, p.y);
+      pm::drawing::draw_obj(window, 4, -1, 21, p.x, p.y);
       break;
     }
     case pm::procdata::kSubOrgBoxPressed:

@@ -15,6 +15,8 @@
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/services.h"
 #include "procdata/core/arrow_repair.h"
@@ -28,7 +30,6 @@
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/hittest.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/geometry/tunnels.h"
@@ -70,8 +71,10 @@ void SetSegState(int kind, int seg, BYTE state) {
   }
 }
 void InvalidateSegment(HWND window, int kind, int seg) {
-  const PFN_invalid_seg hook = kind == kHitHseg ? invalid_hseg : invalid_vseg;
-  if (hook) hook(window, seg);
+  if (kind == kHitHseg)
+    pm::drawing::invalid_hseg(window, seg);
+  else
+    pm::drawing::invalid_vseg(window, seg);
 }
 
 void ClearRelinkState() {
@@ -157,7 +160,7 @@ void StartRelink(MouseWindow& w, int kind, int seg, const SegView& v, int end, b
   pm::drawing::unhilite_selection(window);
   const int along = end == 0 ? v.x1 : v.x2;
   const POINT at = horizontal ? POINT{along, v.cross} : POINT{v.cross, along};
-  draw_obj(window, kind, seg, 1, at.x, at.y);
+  pm::drawing::draw_obj(window, kind, seg, 1, at.x, at.y);
   // A branch or join point: other segments only start or only end there.
   const int meets = seg_ends_at_point(at.x, at.y, kind, seg);
   if (meets == 1 || meets == 2) return;
@@ -179,7 +182,7 @@ void StartRelink(MouseWindow& w, int kind, int seg, const SegView& v, int end, b
   g_digcnt = 0;
   push_digit_point(fixed.x, fixed.y);
   push_digit_point(fixed.x, fixed.y);
-  light_border(window, 0, nullptr);
+  pm::drawing::light_border(window, 0, nullptr);
   pm::drawing::rubber_band_line(window, fixed.x, fixed.y, 0);
   // The box at the end that stays fixed.
   const bool first = g_substate == pm::procdata::kSubRelinkStart;
@@ -400,7 +403,7 @@ void FinishRelink(MouseWindow& w, POINT p) {
   const int link = g_relink_saved;
   const POINT fixed{g_digstkx[0], g_digstky[0]};
   reset_hilites(window, -1, -1, 1);
-  light_border(window, 0, nullptr);
+  pm::drawing::light_border(window, 0, nullptr);
   pm::drawing::rubber_band_line(window, p.x, p.y, 2);
   const BYTE savedArrtyp = g_arrtyp;
   const sNlink* l = Link(link);
@@ -416,14 +419,14 @@ void FinishRelink(MouseWindow& w, POINT p) {
     g_arrtyp = savedArrtyp;
     return;
   }
-  light_border(window, 0, nullptr);
+  pm::drawing::light_border(window, 0, nullptr);
   sDiagr* d = Entry(g_cww);
   PathCopy copy;
   copy.Take(Page(), link);
   delete_selected_objects(window, 0, 0);
   sort_hsegs(d);
   sort_vsegs(d);
-  light_border(window, 0, nullptr);
+  pm::drawing::light_border(window, 0, nullptr);
   g_digcnt = 0;
   ClearEndGlobals();
   P = p, F = fixed;

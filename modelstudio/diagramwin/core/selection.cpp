@@ -5,9 +5,9 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -169,7 +169,7 @@ void toggle_select_in_rect(int boxes, int hsegs, int vsegs, int labels, int text
       if ((n.labflags & 0x08) && !(n.labflags & 0x10)) continue;
       if (!Overlaps(n.lab_rect, sel)) continue;
       n.inuse = n.inuse == 3 ? 1 : 3;
-      invalid_zag(w, i);
+      pm::drawing::invalid_zag(w, i);
     }
   if (texts)
     for (int i = 0; p->notes && i < p->noteslots; ++i) {

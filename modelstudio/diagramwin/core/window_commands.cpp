@@ -1,6 +1,6 @@
 #include "modelstudio/diagramwin/core/window_commands.h"
 
-#include "procdata/geometry/hooks.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
 
@@ -303,9 +303,9 @@ void fix_label_anchor(HWND window, sPage* p, int kind, int seg) {
   const bool move =
       ((labd & kSourceOnBorder) && anchor < trim) || ((labd & kSinkOnBorder) && anchor > trim);
   if (!move) return;
-  if (invalid_zag) invalid_zag(window, label);
+  pm::drawing::invalid_zag(window, label);
   anchor = trim;
-  if (invalid_zag) invalid_zag(window, label);
+  pm::drawing::invalid_zag(window, label);
 }
 
 namespace {

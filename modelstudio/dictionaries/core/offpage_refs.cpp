@@ -1,11 +1,12 @@
 #include "modelstudio/dictionaries/core/offpage_refs.h"
 
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/border_arrows.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace {
@@ -95,8 +96,9 @@ int mark_border_offpage_ref(int target, int actid, int icom, int atEnd) {
   sDiagr& d = m->dgrs[target];
   sPage* p = d.page;
   if (!p) return 0;
-  int found = MarkIn(p, p->hsegs, p->nhsegs, d.hwnd, invalid_hseg, actid, icom, atEnd);
-  if (found < 0) found = MarkIn(p, p->vsegs, p->nvsegs, d.hwnd, invalid_vseg, actid, icom, atEnd);
+  int found = MarkIn(p, p->hsegs, p->nhsegs, d.hwnd, pm::drawing::invalid_hseg, actid, icom, atEnd);
+  if (found < 0)
+    found = MarkIn(p, p->vsegs, p->nvsegs, d.hwnd, pm::drawing::invalid_vseg, actid, icom, atEnd);
   return found > 0 ? 1 : 0;
 }
 
@@ -194,7 +196,7 @@ void add_offpage_border_stub(sModel* model, int target, int source, int side, do
       set_icom_txtorg(t.hwnd, net);
 
       g_bordericom = 0;
-      if (link >= 0) draw_obj(t.hwnd, 7, link, 1, 0, 0);
+      if (link >= 0) pm::drawing::draw_obj(t.hwnd, 7, link, 1, 0, 0);
       g_more = 0;
     }
     g_xborder = savedX;

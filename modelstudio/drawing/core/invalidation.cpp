@@ -201,9 +201,9 @@ void invalid_link(HWND window, long link) {
   sPage* p = Page();
   if (!window || !p) return;
   for (int i = 0; p->hsegs && i < p->nhsegs; ++i)
-    if (p->hsegs[i].lnk == link) ::invalid_hseg(window, i);
+    if (p->hsegs[i].lnk == link) invalid_hseg(window, i);
   for (int i = 0; p->vsegs && i < p->nvsegs; ++i)
-    if (p->vsegs[i].lnk == link) ::invalid_vseg(window, i);
+    if (p->vsegs[i].lnk == link) invalid_vseg(window, i);
 }
 
 long prev_lane_line(long segment) {

@@ -426,6 +426,10 @@ void ResetObjectDrawingState() {
   g_handle = 0;
 }
 
+DragMemory CurrentDragMemory() {
+  return DragMemory{g_drag.index, g_drag.x, g_drag.y, g_drag.finished};
+}
+
 long cur_resize_handle(long code) {
   if (code == -1)
     g_handle = 0;

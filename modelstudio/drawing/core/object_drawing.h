@@ -18,5 +18,15 @@ long cur_resize_handle(long code);
 
 // Tests: the drag memory and handle code back to zero.
 void ResetObjectDrawingState();
+// Tests: the drag memory, the object and point of the last drawing call
+// (index -1 moves it on, -2 finishes the drag).
+struct DragMemory {
+  long index = 0;
+  long x = 0;
+  long y = 0;
+  bool finished = false;
+  bool operator==(const DragMemory&) const = default;
+};
+DragMemory CurrentDragMemory();
 
 }  // namespace pm::drawing

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
@@ -16,7 +17,6 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
 
@@ -809,7 +809,7 @@ void idl_measure_text(int font, RECT* rect, const char* text, int flags, int mod
   rect->bottom -= lines * h.cy;
   rect->right = rect->left + widest + h.cx + (dc ? GetTextCharacterExtra(dc) : 0);
   char* laid = dialect == 3 ? NewText(s) : (S().convert ? S().convert(s.c_str()) : NewText(s));
-  if (drawtxt && laid) drawtxt(dc, f, laid, -1, rect, flags, mode | 0x40, nullptr);
+  if (laid) pm::drawing::drawtxt(dc, f, laid, -1, rect, flags, mode | 0x40, nullptr);
   farzfree(laid);
   if (old) SelectObject(dc, old);
   if (own) DeleteObject(own);

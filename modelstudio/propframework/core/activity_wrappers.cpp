@@ -3,6 +3,7 @@
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/xvcolor.h"
@@ -18,7 +19,6 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -438,7 +438,7 @@ void BaseActivityPSWrapper::UpdateDisplay() {
   }
   if (!m_pBaseModel) return;
   dirty_mod(m_pBaseModel);
-  if (hwnd && invalid_modeldef) invalid_modeldef(hwnd);
+  if (hwnd) pm::drawing::invalid_modeldef(hwnd);
   if (hwnd) pm::shell::CurrentMainWindowHost().invalidateWindow(hwnd, false);
 }
 

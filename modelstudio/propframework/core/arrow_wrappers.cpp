@@ -6,6 +6,7 @@
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/propframework/core/current_workspace.h"
 #include "modelstudio/propframework/core/xvcolor.h"
@@ -21,7 +22,6 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/border_arrows.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/netchange.h"
 #include "procdata/geometry/netwalk.h"
 #include "procdata/geometry/segstore.h"
@@ -73,9 +73,7 @@ bool NetHasRealSegment(sDiagr* d, int net) {
   return false;
 }
 
-void InvalidZag(HWND window, int net) {
-  if (invalid_zag) invalid_zag(window, net);
-}
+void InvalidZag(HWND window, int net) { pm::drawing::invalid_zag(window, net); }
 
 }  // namespace
 
@@ -329,7 +327,7 @@ void XVArrowWrapper::UpdateDisplay() {
   const HWND hwnd = Hwnd();
   if (Diagram()) {
     dirty_mod(m_pBaseModel);
-    if (invalid_modeldef) invalid_modeldef(hwnd);
+    pm::drawing::invalid_modeldef(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
   }
   if (!m_bRepaintLinks) return;
@@ -338,9 +336,9 @@ void XVArrowWrapper::UpdateDisplay() {
       return p->links && link >= 0 && link < p->linkslots && p->links[link].net == m_nNet;
     };
     for (int i = 0; i < p->nhsegs; ++i)
-      if (ofNet(p->hsegs[i].lnk) && invalid_hseg) invalid_hseg(hwnd, i);
+      if (ofNet(p->hsegs[i].lnk)) pm::drawing::invalid_hseg(hwnd, i);
     for (int i = 0; i < p->nvsegs; ++i)
-      if (ofNet(p->vsegs[i].lnk) && invalid_vseg) invalid_vseg(hwnd, i);
+      if (ofNet(p->vsegs[i].lnk)) pm::drawing::invalid_vseg(hwnd, i);
   }
   m_bRepaintLinks = FALSE;
 }

@@ -3,6 +3,7 @@
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
@@ -12,7 +13,6 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::propframework {
 
@@ -95,7 +95,7 @@ void XVDiagramBackgroundWrapper::UpdateDisplay() {
   sDiagr* d = pm::propframework::DiagramAt(m_pBaseModel, m_nDiagram);
   if (!d) return;
   dirty_mod(m_pBaseModel);
-  if (d->hwnd && invalid_modeldef) invalid_modeldef(d->hwnd);
+  if (d->hwnd) pm::drawing::invalid_modeldef(d->hwnd);
   nonfeo_win_title(m_pBaseModel, m_nDiagram);
   pm::propframework::InvalidateWindow(d->hwnd, false);
 }

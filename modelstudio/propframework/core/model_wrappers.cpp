@@ -1,12 +1,12 @@
 #include "modelstudio/propframework/core/model_wrappers.h"
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/diagram_wrappers.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/hooks.h"
 
 namespace {
 constexpr int kModelNameLabel = 13080;  // "Model Name:"
@@ -30,7 +30,7 @@ void XVModelWrapper::UpdateDisplay() {
   if (!m_pModel || !m_pDiagram) return;
   dirty_mod(m_pModel);
   const HWND hwnd = m_pDiagram->hwnd;
-  if (hwnd && invalid_modeldef) invalid_modeldef(hwnd);
+  if (hwnd) pm::drawing::invalid_modeldef(hwnd);
   if (m_pDiagram->kind == kDiagNodeTree && m_pDiagram->ww)
     pm::shell::CurrentNodeTreeLayoutHost().layoutNodeTree(m_pDiagram->ww);
   const int index = m_pModel->dgrs ? static_cast<int>(m_pDiagram - m_pModel->dgrs) : -1;
@@ -98,7 +98,7 @@ BOOL XVModelWrapper::SetStatus(int mode, int index, std::string text) {
     result = m_pModel->status ? TRUE : FALSE;
   }
   const HWND hwnd = m_pDiagram ? m_pDiagram->hwnd : nullptr;
-  if (hwnd && invalid_modeldef) invalid_modeldef(hwnd);
+  if (hwnd) pm::drawing::invalid_modeldef(hwnd);
   if (m_pWindow) m_pWindow->UpdateWindow();
   return result;
 }

@@ -5,6 +5,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/diagram_wrappers.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -17,7 +18,6 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "uiresources/string_ids.h"
 
@@ -114,7 +114,7 @@ XVNodeTreeWrapper::~XVNodeTreeWrapper() = default;
 void XVNodeTreeWrapper::UpdateDisplay() {
   if (!m_pBaseModel || !m_pDiagram) return;
   dirty_mod(m_pBaseModel);
-  if (m_pDiagram->hwnd && invalid_modeldef) invalid_modeldef(m_pDiagram->hwnd);
+  if (m_pDiagram->hwnd) pm::drawing::invalid_modeldef(m_pDiagram->hwnd);
   if (m_pWorkspace) {
     layout_node_tree(m_pWorkspace);
     nonfeo_win_title(m_pBaseModel, m_pWorkspace->dgrid);

@@ -1,6 +1,7 @@
 #include "modelstudio/propframework/core/org_chart_wrappers.h"
 
 #include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/node_tree_wrappers.h"
 #include "modelstudio/propframework/core/xvcolor.h"
@@ -11,7 +12,6 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_items.h"
 #include "procdata/geometry/role_lists.h"
@@ -161,7 +161,7 @@ void CXVNewOrgChartWrapper::UpdateDisplay() {
   sDiagr* d = pm::propframework::DiagramAt(m_pBaseModel, m_pWorkspace ? m_pWorkspace->dgrid : -1);
   if (!d) return;
   dirty_mod(m_pBaseModel);
-  if (d->hwnd && invalid_modeldef) invalid_modeldef(d->hwnd);
+  if (d->hwnd) pm::drawing::invalid_modeldef(d->hwnd);
   RepaintChart(m_pBaseModel, m_pWorkspace, d->hwnd, false);
 }
 
@@ -240,7 +240,7 @@ void CXVOrgChartBoxWrapper::UpdateDisplay() {
   sDiagr* d = pm::propframework::DiagramAt(m_pBaseModel, m_pWorkspace ? m_pWorkspace->dgrid : -1);
   if (!d) return;
   dirty_mod(m_pBaseModel);
-  if (d->hwnd && invalid_modeldef) invalid_modeldef(d->hwnd);
+  if (d->hwnd) pm::drawing::invalid_modeldef(d->hwnd);
   RepaintChart(m_pBaseModel, m_pWorkspace, d->hwnd, false);
 }
 

@@ -1,6 +1,7 @@
 #include "modelstudio/propframework/core/text_block_wrappers.h"
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/diagram_wrappers.h"
 #include "modelstudio/propframework/core/xvcolor.h"
@@ -11,7 +12,6 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
 namespace {
@@ -43,7 +43,7 @@ XVTextBlockWrapper::XVTextBlockWrapper(XVBaseDiagramHitHandler* hitHandler, sTxt
 void XVTextBlockWrapper::UpdateDisplay() {
   if (!m_pBaseModel || !m_pDiagram) return;
   dirty_mod(m_pBaseModel);
-  if (Window() && invalid_modeldef) invalid_modeldef(Window());
+  if (Window()) pm::drawing::invalid_modeldef(Window());
   pm::propframework::InvalidateWindow(Window(), false);
 }
 
@@ -68,11 +68,11 @@ BOOL XVTextBlockWrapper::SetText(std::string text) {
 BOOL XVTextBlockWrapper::SetModelText(char* marker, char* sModel::*field, UINT emptyName,
                                       const std::string& text) {
   if (!m_pBaseModel || !m_pDiagram || !m_pRecord) return FALSE;
-  if (Window() && invalid_modeldef) invalid_modeldef(Window());
+  if (Window()) pm::drawing::invalid_modeldef(Window());
   DropText(*m_pRecord);
   m_pRecord->text = marker;
   SetStringMember(&(m_pBaseModel->*field), OrName(text, emptyName));
-  if (Window() && invalid_modeldef) invalid_modeldef(Window());
+  if (Window()) pm::drawing::invalid_modeldef(Window());
   dirty_cdgr();
   return TRUE;
 }

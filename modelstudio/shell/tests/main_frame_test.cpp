@@ -40,6 +40,7 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/core/window_class.h"
 #include "platform/core/winerror.h"
+#include "platform/gdi/fake_window.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
@@ -53,7 +54,6 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "uiresources/help_ids.h"
 
@@ -701,24 +701,25 @@ namespace {
 TEST_F(FrameTest, OnlyTheIntlSectionRedrawsTheOpenDiagrams) {
   ASSERT_NE(frame_, nullptr);
   FakeWindow window;
+  window.page.aawdt = 1000;
+  set_scl(&window.cww, 100);
+  // The diagram's view keeps what it is asked to repaint.
+  pm::platform::gdi::FakeWindow view(1100, 800);
   window.model.ndgrs = 2;
   window.diagrams[0].inuse = kDiagInUse;
-  window.diagrams[0].hwnd = frame_->m_hWnd;  // any window stands for the diagram's
+  window.diagrams[0].hwnd = view.Handle();
   window.diagrams[1].inuse = 0;
-  window.diagrams[1].hwnd = frame_->m_hWnd;  // a free slot is left alone
+  window.diagrams[1].hwnd = view.Handle();  // a free slot is left alone
   gp_cm = &window.model;
-  static int redrawn = 0;
-  redrawn = 0;
-  invalid_modeldef = [](HWND) { ++redrawn; };
   const struct {
     const char* section;
     int redrawn;
   } cases[] = {{"Intl", 0}, {"intl ", 0}, {"windows", 0}, {nullptr, 0}, {"intl", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.section != nullptr ? c.section : "(none)");
-    redrawn = 0;
+    view.ValidateRect(nullptr);
     frame_->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(c.section));
-    EXPECT_EQ(redrawn, c.redrawn);
+    EXPECT_EQ(view.UpdateRegion().Empty() ? 0 : 1, c.redrawn);
   }
   gp_cm = nullptr;
 }

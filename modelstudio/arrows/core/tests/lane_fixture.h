@@ -1,9 +1,9 @@
 #pragma once
 // A swim-lane model for the arrow upkeep tests: a decomposition of
 // methodology 3 whose page is 520 x 650 units of drawing (209 x 129 grid
-// cells), a text-list UDP and a role dictionary to draw lanes from, and
-// recorders for every repaint that goes through the library hooks and the
-// upkeep calls.
+// cells), a text-list UDP and a role dictionary to draw lanes from, a
+// recorder of the repaints the upkeep asks for and a fake window that
+// keeps what the drawing code invalidates.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,10 +12,11 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/drawing/core/object_drawing.h"
+#include "platform/gdi/fake_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/udp.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/tests/diagram_fixture.h"
 
@@ -39,21 +40,12 @@ inline std::vector<Paint>& Paints() {
   return p;
 }
 
-inline HWND FakeWindow() { return reinterpret_cast<HWND>(std::uintptr_t{0x5A}); }
-
 class LaneTest : public DiagramTest {
  protected:
   LaneTest() {
     Paints().clear();
     g_bx[8] = 1020;
-    pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
-    hooks.invalid_hseg = [](HWND, LONG s) { Paints().push_back({"hseg", s}); };
-    hooks.invalid_vseg = [](HWND, LONG s) { Paints().push_back({"vseg", s}); };
-    hooks.invalid_zag = [](HWND, LONG n) { Paints().push_back({"zag", n}); };
-    hooks.draw_obj = [](HWND, LONG kind, LONG index, int state, LONG, LONG) {
-      Paints().push_back({"draw", kind, index, state});
-    };
-    pm::procdata::SetLibraryHooks(hooks);
+    pm::drawing::ResetObjectDrawingState();
     pm::arrows::SetUpkeepHost(&repaints_);
 
     // Pages of 209 x 129 grid cells: (1040 + 9) / 5 and (640 + 9) / 5.
@@ -72,11 +64,13 @@ class LaneTest : public DiagramTest {
   }
   ~LaneTest() override {
     pm::arrows::ResetArrowsState();
-    pm::procdata::ResetHooks();
+    pm::drawing::ResetObjectDrawingState();
     g_cww = gp_cww = nullptr;
   }
 
   sDiagr* Dgr() { return &m->dgrs[d]; }
+  // The diagram's window: what the drawing code invalidates stays in its log.
+  HWND Window() const { return window_.Handle(); }
   sPage* Page() { return m->dgrs[d].page; }
 
   // A text-list UDP with the given members; its index.
@@ -181,6 +175,7 @@ class LaneTest : public DiagramTest {
 
   int d = -1;
   Repaints repaints_;
+  pm::platform::gdi::FakeWindow window_{1100, 800};
 };
 
 }  // namespace pm::test

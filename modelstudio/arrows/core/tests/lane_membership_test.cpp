@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "modelstudio/arrows/core/tests/lane_fixture.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "procdata/geometry/page_ruler.h"
 
 namespace pm::test {
@@ -73,6 +74,7 @@ TEST_F(MembershipTest, ThirtyHighBoxIsFittedToFortyAroundItsMiddle) {
 
 TEST_F(MembershipTest, RefreshMovesBoxesIntoTheLaneTheirActivityNames) {
   Open(m, d);
+  Dgr()->hwnd = Window();
   struct Case {
     const char* what;
     short member;  // -1: no value
@@ -95,9 +97,12 @@ TEST_F(MembershipTest, RefreshMovesBoxesIntoTheLaneTheirActivityNames) {
     if (c.moved) {
       // The box is repainted at its new place, then the box move takes its
       // arrows along, which repaints the box once more first.
-      ASSERT_GE(Paints().size(), 3u);
-      EXPECT_EQ(std::vector<Paint>(Paints().begin(), Paints().begin() + 3),
-                (std::vector<Paint>{{"dab", box}, {"draw", 0, box, 1}, {"dab", box}}));
+      ASSERT_GE(Paints().size(), 2u);
+      EXPECT_EQ(std::vector<Paint>(Paints().begin(), Paints().begin() + 2),
+                (std::vector<Paint>{{"dab", box}, {"dab", box}}));
+      // Drawn normal at its new place.
+      EXPECT_EQ(pm::drawing::CurrentDragMemory().index, box);
+      EXPECT_EQ(BoxAt(box).inuse, 1);
       EXPECT_EQ(g_svdab.rect[1], c.top) << "the old record";
       EXPECT_EQ(g_editidx, -1);
     }

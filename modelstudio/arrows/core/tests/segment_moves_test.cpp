@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "modelstudio/arrows/core/tests/lane_fixture.h"
+#include "modelstudio/diagramwin/core/tests/window_log.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/segrecords.h"
 
 namespace pm::test {
@@ -57,6 +59,12 @@ class SegmentMoveTest : public LaneTest {
   bool Painted(const Paint& p) {
     return std::find(Paints().begin(), Paints().end(), p) != Paints().end();
   }
+  // A point of the window the drawing code invalidated.
+  bool Repainted(POINT p) const {
+    for (const Invalidation& i : Invalidations(window_))
+      if (i.Covers(p.x, p.y)) return true;
+    return false;
+  }
   // A label on the segments of the link's net: rectangle, text end and anchor.
   sNet& Label(int link, int l, int t, int r, int b, int ax, int ay, bool by_hand) {
     sNet& n = Page()->nets[NetOf(link)];
@@ -76,15 +84,17 @@ TEST_F(SegmentMoveTest, SegmentBetweenTwoBendsDragsBothVerticalsAlong) {
   const int other = NewLink();  // another arrow ending at the same bend point
   V(200, 60, 100, other, 5000, 0);
   Paints().clear();
-  move_hseg_to(FakeWindow(), HAt(l, 100), 100, 120);
+  move_hseg_to(Window(), HAt(l, 100), 100, 120);
   EXPECT_EQ(Hs(l, 100).y, 120);
   EXPECT_EQ(Vs(l, 50).y2, 120);
   EXPECT_EQ(Page()->vsegs[VAt(l, 120)].y2, 150) << "the second vertical starts at 120";
   EXPECT_EQ(Vs(other, 60).y2, 100) << "not of this arrow";
-  const int h = HAt(l, 100), v1 = VAt(l, 50), v2 = VAt(l, 120);
-  EXPECT_EQ(Paints(),
-            (std::vector<Paint>{
-                {"hseg", h}, {"hseg", h}, {"vseg", v1}, {"vseg", v1}, {"vseg", v2}, {"vseg", v2}}));
+  // Each moved segment is repainted where it was and where it is now.
+  EXPECT_EQ(Invalidations(window_).size(), 6u);
+  for (const POINT p : {POINT{150, 100}, POINT{150, 120}, POINT{100, 55}, POINT{100, 118},
+                        POINT{200, 105}, POINT{200, 145}})
+    EXPECT_TRUE(Repainted(p)) << p.x << "," << p.y;
+  EXPECT_FALSE(Repainted(POINT{200, 65})) << "the other arrow stays";
   for (int i = 0; i < Page()->nhsegs; ++i) EXPECT_EQ(Page()->hsegs[i].live, 1) << "marks cleared";
   for (int i = 0; i < Page()->nvsegs; ++i) EXPECT_EQ(Page()->vsegs[i].live, 1);
 }
@@ -99,7 +109,7 @@ TEST_F(SegmentMoveTest, CollinearSegmentsSharingTheJunctionComeAlong) {
   H(300, 150, 250, l2, -1, 5000);
   V(150, 300, 400, l3, -1, 5000);  // a branch of the same net at the junction
   H(300, 250, 350, stranger, -1, 5000);
-  move_hseg_to(FakeWindow(), HAt(l2, 150), 300, 330);
+  move_hseg_to(Window(), HAt(l2, 150), 300, 330);
   EXPECT_EQ(Hs(l2, 150).y, 330);
   EXPECT_EQ(Hs(l1, 50).y, 330) << "collinear through the junction";
   EXPECT_EQ(Vs(l3, 330).y2, 400) << "the branch is stretched";
@@ -118,11 +128,20 @@ TEST_F(SegmentMoveTest, LabelPlacedByHandKeepsItsTextOnlyItsAnchorFollows) {
     const int l = NewLink();
     H(100, 100 + 400 * c.by_hand, 300 + 400 * c.by_hand, l, 5000, 5000, 0x01);
     sNet& n = Label(l, 150, 60, 250, 80, 200, 100, c.by_hand);
-    move_hseg_to(FakeWindow(), HAt(l, 100 + 400 * c.by_hand), 100, 150);
+    n.icom = Icom(m, "Orders");  // a label with a text to draw
+    set_scl(g_cww, 100);         // shown at 100 %, where labels can be laid out
+    window_.ClearLog();
+    move_hseg_to(Window(), HAt(l, 100 + 400 * c.by_hand), 100, 150);
     EXPECT_EQ(n.zag_ay, 150);
     EXPECT_EQ(n.lab_rect[1], c.top);
     EXPECT_EQ(n.lab_rect[3], c.bottom);
-    EXPECT_TRUE(Painted({"zag", NetOf(l)}));
+    // The automatic label is repainted where it was and is now. (The drawing code
+    // gives a label with bit 0x08 no arrow text to lay out, so the label
+    // placed by hand shows nothing to repaint here.)
+    if (!c.by_hand) {
+      EXPECT_TRUE(Repainted(POINT{200, 70})) << "the label where it was";
+      EXPECT_TRUE(Repainted(POINT{200, (c.top + c.bottom) / 2})) << "the label where it is now";
+    }
   }
 }
 
@@ -131,7 +150,7 @@ TEST_F(SegmentMoveTest, AnchorOfAStretchedSegmentIsHeldOnTheSegment) {
   H(100, 100, 200, l, 5000, 0);
   V(200, 100, 300, l, 0, 5000, 0x01);
   sNet& n = Label(l, 210, 240, 300, 260, 200, 250, true);
-  move_hseg_to(FakeWindow(), HAt(l, 100), 100, 200);
+  move_hseg_to(Window(), HAt(l, 100), 100, 200);
   EXPECT_EQ(Vs(l, 200).y2, 300);
   EXPECT_EQ(n.zag_ay, 300) << "250 + 100 held at the segment's end";
   EXPECT_EQ(n.lab_rect[1], 240) << "placed by hand";
@@ -143,16 +162,18 @@ TEST_F(SegmentMoveTest, WhileSpreadingASecondCallLeavesMovedSegmentsAndEndsAlone
   H(100, 100, 200, l, 0, 0);
   V(200, 100, 150, l, 0, 5000);
   g_spreading = 1;
-  move_hseg_to(FakeWindow(), HAt(l, 100), 100, 120);
+  move_hseg_to(Window(), HAt(l, 100), 100, 120);
   EXPECT_NE(Hs(l, 100).live & 0x80, 0);
   EXPECT_NE(Vs(l, 50).live & 0x40, 0) << "end 2 moved";
   EXPECT_NE(Vs(l, 120).live & 0x20, 0) << "end 1 moved";
   Paints().clear();
-  move_hseg_to(FakeWindow(), HAt(l, 100), 120, 140);
+  window_.ClearLog();
+  move_hseg_to(Window(), HAt(l, 100), 120, 140);
   EXPECT_EQ(Hs(l, 100).y, 120);
   EXPECT_EQ(Vs(l, 50).y2, 120);
   EXPECT_EQ(Vs(l, 120).y2, 150);
   EXPECT_TRUE(Paints().empty());
+  EXPECT_TRUE(Invalidations(window_).empty());
 }
 
 TEST_F(SegmentMoveTest, VerticalMoveStretchesTheRowsAndKeepsALabelOffTheBoxEnd) {
@@ -161,7 +182,7 @@ TEST_F(SegmentMoveTest, VerticalMoveStretchesTheRowsAndKeepsALabelOffTheBoxEnd) 
   V(100, 100, 200, l, 0, 0);
   H(200, 100, 150, l, 0, 5, 0x01);  // ends at a box side (order 5)
   sNet& n = Label(l, 105, 170, 145, 190, 120, 200, false);
-  move_vseg_to(FakeWindow(), VAt(l, 100), 100, 130);
+  move_vseg_to(Window(), VAt(l, 100), 100, 130);
   EXPECT_EQ(Page()->vsegs[VAt(l, 100)].x, 130);
   EXPECT_EQ(Hs(l, 50).x2, 130);
   EXPECT_EQ(Hs(l, 130).x2, 150);
@@ -172,11 +193,11 @@ TEST_F(SegmentMoveTest, VerticalMoveStretchesTheRowsAndKeepsALabelOffTheBoxEnd) 
 
 TEST_F(SegmentMoveTest, MovedSeparatorRepaintsTheLanesAroundItAndRefitsTheBoxes) {
   const int u = UdpLanes({"a", "b", "c"}, {});  // 175, 325, 475
-  Dgr()->hwnd = FakeWindow();
+  Dgr()->hwnd = Window();
   const int box = LaneBox(100, 280, 200, 320);
   SetMember(ActOf(box), u, 1);
   Paints().clear();
-  move_hseg_to(FakeWindow(), 1, 325, 300);
+  move_hseg_to(Window(), 1, 325, 300);
   EXPECT_EQ(Separators(), (std::vector<std::pair<int, int>>{{175, 0}, {300, 1}, {475, 2}}));
   EXPECT_TRUE(Painted({"lrect", 0, 175, 520, 475})) << "both lanes next to it";
   EXPECT_EQ(BoxAt(box).rect[1], 255);

@@ -113,7 +113,7 @@ TEST_F(LaneTest, BandSearchEndingAtASeparatorWithoutRecordGivesTheNoLaneBand) {
 TEST_F(LaneTest, DeletingALaneMemberDeletesItsLaneAndSpreadsTheRest) {
   pm::arrows::FillLaneHooks();
   const int u = UdpLanes({"Sales", "Kitchen", "Delivery"}, {});
-  Dgr()->hwnd = FakeWindow();
+  Dgr()->hwnd = Window();
   const int links = Page()->nlinks, nets = Page()->nnets;
   Paints().clear();
   DelUdpValue(m, u, 1);
@@ -126,7 +126,7 @@ TEST_F(LaneTest, DeletingALaneMemberDeletesItsLaneAndSpreadsTheRest) {
 
 TEST_F(LaneTest, DeletedLaneRepaintsItsBandAndFreesItsRecords) {
   UdpLanes({"Sales", "Kitchen", "Delivery"}, {});
-  Dgr()->hwnd = FakeWindow();
+  Dgr()->hwnd = Window();
   const int net = pm::arrows::SeparatorNet(Page(), 1);
   const int link = Page()->hsegs[1].lnk;
   Paints().clear();

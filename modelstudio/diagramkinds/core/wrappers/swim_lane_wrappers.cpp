@@ -4,6 +4,7 @@
 
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
 #include "modelstudio/gridcells/core/udp_multi_value.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
@@ -13,7 +14,6 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_iters.h"
@@ -359,7 +359,7 @@ void SwimLaneWrapper::UpdateDisplay() {
                   : nullptr;
   if (!d) return;
   dirty_mod(m_pBaseModel);
-  if (d->hwnd && invalid_modeldef) invalid_modeldef(d->hwnd);
+  if (d->hwnd) pm::drawing::invalid_modeldef(d->hwnd);
   pm::propframework::InvalidateWindow(d->hwnd, false);
 }
 

@@ -1,7 +1,8 @@
 // 1,000 idle mouse moves over a page of 5,000 boxes and 20,000 segments:
 // each move hit-tests the page, returns what was lit to normal (one pass
 // over the state bytes) and draws only the feedback that changed; an
-// iteration is the 1,000 moves, the counter the draw_obj calls per move.
+// iteration is the 1,000 moves, the counter the share of moves after which
+// the drawing code holds another object or point.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,19 +19,12 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
-
-long g_draws = 0;
-void CountingDraw(HWND w, LONG kind, LONG index, int mode, LONG x, LONG y) {
-  ++g_draws;
-  pm::drawing::draw_obj(w, kind, index, mode, x, y);
-}
 
 class Window : public pm::diagramwin::MouseWindow {
  public:
@@ -130,23 +124,21 @@ struct BigPage {
 
 void BM_IdleMoves(benchmark::State& state) {
   BigPage page;
-  const PFN_draw_obj saved = draw_obj;
-  draw_obj = CountingDraw;
   // The pointer tool, the default host's.
   pm::diagramwin::ResetEditor();
   g_substate = pm::procdata::kSubIdle;
   g_press_pending = 0;
-  long moves = 0;
-  g_draws = 0;
+  long moves = 0, drawing = 0;
   for (auto _ : state) {
     for (const POINT& p : page.path) {
+      const pm::drawing::DragMemory before = pm::drawing::CurrentDragMemory();
       pm::diagramwin::OnMouseMove(page.win, 0, p);
+      drawing += !(pm::drawing::CurrentDragMemory() == before);
       ++moves;
     }
   }
   state.counters["moves"] = static_cast<double>(moves);
-  state.counters["draws_per_move"] = static_cast<double>(g_draws) / static_cast<double>(moves);
-  draw_obj = saved;
+  state.counters["drawing_moves"] = static_cast<double>(drawing) / static_cast<double>(moves);
   pm::diagramwin::ResetEditor();
 }
 BENCHMARK(BM_IdleMoves)->Unit(benchmark::kMillisecond);

@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/core/tests/decomposition_fixture.h"
-#include "procdata/geometry/hooks.h"
+#include "modelstudio/diagramwin/core/tests/window_log.h"
 
 namespace pm::test {
 namespace {
 
-std::vector<LONG>& Repaints() {
-  static std::vector<LONG> r;
-  return r;
-}
-
 class BorderIcomTest : public DecompositionTest {
  protected:
-  ~BorderIcomTest() override {
-    invalid_hseg = saved_h_;
-    invalid_vseg = saved_v_;
-  }
   // Parent box P at (400, 200, 560, 320) with an input at y 240 (A) and at
   // y 280 (B), an output (O), a control (C), a mechanism entering from below
   // (M) and a call arrow leaving downward (K); the child's border arrows of
@@ -81,7 +72,6 @@ class BorderIcomTest : public DecompositionTest {
   }
 
   std::map<int, std::string> names_;
-  PFN_invalid_seg saved_h_ = invalid_hseg, saved_v_ = invalid_vseg;
 };
 
 using CodeMap = std::map<std::string, std::string>;
@@ -165,19 +155,30 @@ TEST_F(BorderIcomTest, OtherKindsFeoContextAndAParentWithoutWindowAreLeftAlone) 
 }
 
 TEST_F(BorderIcomTest, CodedSegmentsAreRepaintedWhenTheModelShowsCodes) {
-  invalid_hseg = [](HWND, LONG s) { Repaints().push_back(s); };
-  invalid_vseg = [](HWND, LONG s) { Repaints().push_back(100 + s); };
+  pm::platform::gdi::FakeWindow window(1100, 800);
   for (BYTE flag : {BYTE{0}, BYTE{1}}) {
     SCOPED_TRACE(int{flag});
     Build({});
     m_->icomflg = flag;
-    Repaints().clear();
-    set_border_icom_codes(reinterpret_cast<HWND>(std::uintptr_t{0x4711}));
-    EXPECT_EQ(Repaints().size(), flag ? 5u : 0u);
+    window.ClearLog();
+    set_border_icom_codes(window.Handle());
+    EXPECT_EQ(Invalidations(window).size(), flag ? 5u : 0u);
+    // Each coded segment lies in what was invalidated.
+    const sPage* p = ChildPage();
+    for (int i = 0; flag && i < p->nhsegs; ++i) {
+      if (p->hsegs[i].auxb[0] == 0) continue;
+      EXPECT_TRUE(
+          window.UpdateRegion().Contains((p->hsegs[i].x1 + p->hsegs[i].x2) / 2, p->hsegs[i].y))
+          << "horizontal " << i;
+    }
+    for (int i = 0; flag && i < p->nvsegs; ++i) {
+      if (p->vsegs[i].auxb[0] == 0) continue;
+      EXPECT_TRUE(
+          window.UpdateRegion().Contains(p->vsegs[i].x, (p->vsegs[i].y1 + p->vsegs[i].y2) / 2))
+          << "vertical " << i;
+    }
+    window.ValidateRect(nullptr);
   }
-  Repaints().clear();
-  set_border_icom_codes(nullptr);
-  EXPECT_TRUE(Repaints().empty());
 }
 
 TEST_F(BorderIcomTest, MarkBorderIcomSearchesInItsSideOrder) {

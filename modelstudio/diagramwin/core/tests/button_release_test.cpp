@@ -10,6 +10,7 @@
 #include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
+#include "modelstudio/diagramwin/core/tests/window_log.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/messages.h"
 #include "procdata/core/heap.h"
@@ -81,10 +82,12 @@ class ReleaseTest : public MouseTest {
                     "-" + std::to_string(s.e2));
     return out;
   }
-  int Erased() const {
+  // The erasing invalidations that cover the whole height (100 to 160) of
+  // the box side at x.
+  int SideRepaints(int x) const {
     int n = 0;
-    for (const std::string& line : window_.Log())
-      if (line.rfind("InvalidateRect", 0) == 0 && line.find("erase") != std::string::npos) ++n;
+    for (const Invalidation& i : Invalidations(window_))
+      if (i.erase && i.Covers(x, 100) && i.Covers(x, 160)) ++n;
     return n;
   }
 
@@ -138,7 +141,6 @@ TEST_F(ReleaseTest, TwoArrowToolClicksRouteAHealedSortedArrowBetweenFacingSides)
 }
 
 TEST_F(ReleaseTest, AutoAdjustSpreadsBothEndSidesAndRepaintsTheGrownArea) {
-  int without = 0;
   for (BYTE autoadj : {BYTE{0}, BYTE{1}}) {
     SCOPED_TRACE(autoadj);
     TwoBoxes();
@@ -148,11 +150,14 @@ TEST_F(ReleaseTest, AutoAdjustSpreadsBothEndSidesAndRepaintsTheGrownArea) {
     Release(300, 140);
     ASSERT_EQ(page()->nlinks, 1);
     if (autoadj == 0) {
-      without = Erased();
+      EXPECT_EQ(SideRepaints(200), 0);
+      EXPECT_EQ(SideRepaints(300), 0);
       continue;
     }
-    // One repaint per spread side, the last one g_ir grown by 3 (100 %).
-    EXPECT_EQ(Erased(), without + 2);
+    // One repaint per spread side (the moved segments are repainted as
+    // well), the last one g_ir grown by 3 (100 %).
+    EXPECT_EQ(SideRepaints(200), 1);
+    EXPECT_EQ(SideRepaints(300), 1);
     const std::string grown = "InvalidateRect " + std::to_string(g_ir.left - 3) + "," +
                               std::to_string(g_ir.top - 3) + "," + std::to_string(g_ir.right + 3) +
                               "," + std::to_string(g_ir.bottom + 3) + " erase";

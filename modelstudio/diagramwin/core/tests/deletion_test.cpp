@@ -6,20 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/tests/decomposition_fixture.h"
+#include "platform/gdi/fake_window.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::test {
 namespace {
 
 using pm::diagramwin::delete_command;
 using pm::diagramwin::delete_selected_objects;
-
-int g_lane_updates = 0;
-void CountLaneUpdate(sDiagr*) { ++g_lane_updates; }
 
 class DeletionTest : public DecompositionTest {
  protected:
@@ -287,17 +285,32 @@ TEST_F(DeletionTest, QuietDeleteOfSelectedArrowNeverAsks) {
 
 TEST_F(DeletionTest, SwimLaneDividerRecomputesTheLanes) {
   Boxes(1);
-  g_lane_updates = 0;
-  const auto saved = ::update_swimlane_locs;
-  ::update_swimlane_locs = CountLaneUpdate;
+  pm::platform::gdi::FakeWindow window(1100, 800);
+  m_->dgrs[0].hwnd = window.Handle();
+  // Two dividers; the upper one is deleted, the lower one is spread again
+  // over the page as the only divider and the whole window redrawn.
   const int l = AddH(-1, 300, 0, 1000, 5000, 5000, -1, -1, 0x60);
+  AddH(-1, 600, 0, 1000, 5000, 5000, -1, -1, 0x60);
   Sort();
   hilite_link(nullptr, l, 3);
   box_->Answer(IDYES);
-  delete_command(OpenWindow(), 0);
-  ::update_swimlane_locs = saved;
-  EXPECT_EQ(g_lane_updates, 1);
+  struct Redraws : pm::arrows::DefaultUpkeep {
+    std::vector<std::string> calls;
+    void invalidateWindow(HWND, BOOL erase) override {
+      calls.push_back(erase ? "invalidate erase" : "invalidate");
+    }
+    void updateWindow(HWND) override { calls.push_back("update"); }
+  } redraws;
+  pm::arrows::SetUpkeepHost(&redraws);
+  delete_command(window.Handle(), 0);
+  pm::arrows::SetUpkeepHost(nullptr);
   EXPECT_EQ(Calls().size(), 1u);
+  std::vector<int> dividers;
+  for (int i = 0; i < page()->nhsegs; ++i)
+    if ((page()->hsegs[i].labd & 0x60) == 0x60) dividers.push_back(page()->hsegs[i].y);
+  ASSERT_EQ(dividers.size(), 1u);
+  EXPECT_NE(dividers[0], 600) << "the lanes were not recomputed";
+  EXPECT_EQ(redraws.calls, (std::vector<std::string>{"invalidate erase", "update"}));
 }
 
 TEST_F(DeletionTest, LastLabelOfANetwork) {

@@ -87,12 +87,15 @@ TEST_F(CompletionTest, ABoxInStateElevenIsDrawnNormalFirstAndSelectedWithItsArro
     page()->dabs[0].inuse = 11;
     g_editidx = 0;
     g_edittype = 0;
-    draws().clear();
     Finish(8, 150, 130, 150, 130, flags);
     EXPECT_EQ(page()->dabs[0].inuse, 8);
-    ASSERT_GE(draws().size(), 2u);
-    EXPECT_EQ(draws().front(), (DrawCall{0, 0, 1, 150, 130}));
-    EXPECT_EQ(draws().back(), (DrawCall{0, 0, 8, 150, 130}));
+    // Drawn anew from the release point, not as the drag going on.
+    EXPECT_EQ(Drawn(0), (DrawCall{0, 0, 8, 150, 130}));
+    EXPECT_EQ(page()->dabs[0].rect[0], 100) << "the box stays where it was dropped";
+    // The selection shows: the box is inverted from 10 inside its sides.
+    const auto& pixels = window_.Buffer();
+    EXPECT_NE(pixels.Row(130)[105], pixels.Row(130)[150]);
+    EXPECT_NE(pixels.Row(105)[150], pixels.Row(130)[150]);
     // Selected whatever keys are held; the arrows light up with it.
     EXPECT_EQ(g_selidx, 0);
     EXPECT_EQ(g_seltyp, -1);
@@ -113,10 +116,11 @@ TEST_F(CompletionTest, ABoxDropTakesItsArrowsAlongOnlyWhenBoxesAreMovable) {
     g_editidx = 0;
     // The drag left the box 30 to the right and 20 down of where it was.
     g_svdab = page()->dabs[0];
-    int* r = page()->dabs[0].rect;
-    r[0] += 30, r[2] += 30, r[1] += 20, r[3] += 20;
+    pm::drawing::draw_obj(window_.Handle(), 0, 0, 11, 150, 130);
+    pm::drawing::draw_obj(window_.Handle(), 0, -1, 11, 180, 150);
+    ASSERT_EQ(page()->dabs[0].rect[0], 130);
+    ASSERT_EQ(page()->dabs[0].rect[1], 120);
     const BYTE flags = m_->dgrs[0].inuse;
-    draws().clear();
     Finish(8, 150, 130, 180, 150);
     if (movable == 1) {
       EXPECT_EQ(HOf(out)->x1, 230) << "the arrow leaves the moved box's side";
@@ -128,8 +132,9 @@ TEST_F(CompletionTest, ABoxDropTakesItsArrowsAlongOnlyWhenBoxesAreMovable) {
     }
     EXPECT_EQ((m_->dgrs[0].inuse & kDiagDrawingChanged) != 0,
               movable == 1 || (flags & kDiagDrawingChanged));
-    ASSERT_FALSE(draws().empty());
-    EXPECT_EQ(draws().back(), (DrawCall{0, -1, 1, 180, 150}));
+    // The drag ends with the box drawn normal where it was dropped.
+    EXPECT_EQ(Drawn(0), (DrawCall{0, 0, 1, 180, 150}));
+    EXPECT_EQ(page()->dabs[0].rect[0], 130);
     EXPECT_EQ(g_substate, 0);
     EXPECT_EQ(g_editidx, 0) << "a box drop keeps the edited box";
   }

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/core/tests/editor_fixture.h"
+#include "modelstudio/drawing/core/object_drawing.h"
+#include "platform/gdi/fake_window.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::test {
 namespace {
@@ -42,15 +43,11 @@ class CancelEditTest : public EditorPageTest {
  protected:
   CancelEditTest() {
     g_drawn.clear();
-    saved_draw_ = draw_obj;
-    draw_obj = [](HWND, LONG kind, LONG index, int flag, LONG, LONG) {
-      g_drawn.push_back("draw " + std::to_string(kind) + "/" + std::to_string(index) + "/" +
-                        std::to_string(flag));
-    };
+    pm::drawing::ResetObjectDrawingState();
     pm::diagramwin::SetEditCleanupHost(&cleanup_);
   }
   ~CancelEditTest() override {
-    draw_obj = saved_draw_;
+    pm::drawing::ResetObjectDrawingState();
     pm::diagramwin::ResetEditState();
     g_inadialog = 0;
   }
@@ -81,7 +78,6 @@ class CancelEditTest : public EditorPageTest {
     void eraseDragRange(HWND) override { g_drawn.push_back("range"); }
     void refreshLanes(HWND) override { g_drawn.push_back("lanes"); }
   } cleanup_;
-  PFN_draw_obj saved_draw_ = nullptr;
 };
 
 TEST_F(CancelEditTest, TunnelToolOnDfdResetsTheStateAndDrawsNothing) {
@@ -99,14 +95,24 @@ TEST_F(CancelEditTest, TunnelToolOnDfdResetsTheStateAndDrawsNothing) {
 
 TEST_F(CancelEditTest, BoxMoveWithThePointerErasesTheBandAndPutsTheBoxBack) {
   NewPage(kMethIdef0);
-  Box(10, 10, 100, 60);
-  const HWND w = OpenWindow();
+  const int box = Box(10, 10, 100, 60);
+  pm::platform::gdi::FakeWindow window(400, 300);
+  m_->dgrs[0].hwnd = window.Handle();
+  // The box is being moved: drawn in its move state, the drag under way.
+  pm::drawing::draw_obj(window.Handle(), 0, box, 11, 50, 30);
+  pm::drawing::draw_obj(window.Handle(), 0, -1, 11, 60, 40);
+  ASSERT_EQ(page()->dabs[box].inuse, 11);
   Tool(kToolPointer);
   Busy();
-  cancel_edit(w);
+  cancel_edit(window.Handle());
   ExpectReset();
-  const std::vector<std::string> want{"rubber", "draw 0/-2/1", "lanes"};
+  const std::vector<std::string> want{"rubber", "lanes"};
   EXPECT_EQ(g_drawn, want);
+  EXPECT_EQ(page()->dabs[box].inuse, 1) << "the moved box is drawn normal again";
+  // The drag is over: a further motion moves nothing.
+  const std::vector<int> at(page()->dabs[box].rect, page()->dabs[box].rect + 4);
+  pm::drawing::draw_obj(window.Handle(), 0, -1, 11, 90, 90);
+  EXPECT_EQ(std::vector<int>(page()->dabs[box].rect, page()->dabs[box].rect + 4), at);
 }
 
 TEST_F(CancelEditTest, AnOpenLibraryDialogKeepsItsObject) {

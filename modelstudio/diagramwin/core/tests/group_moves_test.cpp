@@ -9,8 +9,8 @@
 #include "modelstudio/diagramwin/core/link_reroute.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/tests/decomposition_fixture.h"
+#include "modelstudio/diagramwin/core/tests/window_log.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::test {
 namespace {
@@ -228,12 +228,12 @@ namespace {
 class BoxMoveTest : public GroupMoveTest {
  protected:
   // Box 0 dragged by (dx, dy), then reconnected.
-  void Drag(int dx, int dy) {
+  void Drag(int dx, int dy, HWND window = nullptr) {
     g_svdab = page()->dabs[0];
     int* r = page()->dabs[0].rect;
     r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
     g_editidx = 0;
-    move_dab_with_arrows(nullptr);
+    move_dab_with_arrows(window);
   }
 };
 
@@ -347,16 +347,17 @@ TEST_F(BoxMoveTest, RowsAreVisitedAgainstTheMove) {
     AddH(-1, 110, 200, 300, 5, 5000, 0, -1);
     AddH(-1, 150, 200, 300, 5, 5000, 0, -1);
     Sort();
-    static std::vector<int>* rows = nullptr;
+    // The rows in the order their repaints reach the window: a horizontal
+    // segment's repaint is a band a little over 20 high centred on its row
+    // (the box's own repaint is taller).
+    pm::platform::gdi::FakeWindow window(1100, 800);
+    Drag(0, dy, window.Handle());
     std::vector<int> seen;
-    rows = &seen;
-    const auto saved = invalid_hseg;
-    invalid_hseg = [](HWND, LONG seg) {
-      const int y = g_cww->page->hsegs[seg].y;
-      if (std::find(rows->begin(), rows->end(), y) == rows->end()) rows->push_back(y);
-    };
-    Drag(0, dy);
-    invalid_hseg = saved;
+    for (const Invalidation& i : Invalidations(window)) {
+      if (i.rect.bottom - i.rect.top > 30) continue;
+      const int y = static_cast<int>((i.rect.top + i.rect.bottom) / 2);
+      if (std::find(seen.begin(), seen.end(), y) == seen.end()) seen.push_back(y);
+    }
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0], dy > 0 ? 150 : 110);
     ExpectClean();

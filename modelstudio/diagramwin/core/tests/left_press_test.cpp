@@ -14,7 +14,7 @@ class LeftPressTest : public MouseTest {
   void OneBox() {
     Page(kMethIdef0);
     Box(100, 100, 200, 180);
-    draws().clear();
+    ForgetDrawing();
   }
   void WithUdpValues(int box) {
     sActiv& a = m_->acts[page()->dabs[box].actid];
@@ -32,8 +32,8 @@ struct PressCase {
   bool udp;
   int state;
   int editType;
-  std::vector<DrawCall> drawn;
-  UINT cursor;  // 0: not checked
+  std::vector<DrawCall> drawn;  // what was last drawn, if anything
+  UINT cursor;                  // 0: not checked
 };
 
 TEST_F(LeftPressTest, PressOnABoxStartsAMoveOrAResizeOrNothing) {
@@ -91,7 +91,11 @@ TEST_F(LeftPressTest, PressOnABoxStartsAMoveOrAResizeOrNothing) {
     Press(c.at.x, c.at.y, c.keys);
     EXPECT_EQ(g_substate, c.state);
     EXPECT_EQ(g_edittype, c.editType);
-    EXPECT_EQ(draws(), c.drawn);
+    if (c.drawn.empty()) {
+      EXPECT_TRUE(NothingDrawn());
+    } else {
+      EXPECT_EQ(Drawn(0), c.drawn.back());
+    }
     EXPECT_EQ(g_press_pending, 1);
     EXPECT_EQ(g_lbd_mx, c.at.x);
     if (c.state != 0) {
@@ -186,9 +190,9 @@ TEST_F(LeftPressTest, SegmentEndZonesAreAThirdOfTheSegmentAtMost15) {
       EXPECT_EQ(g_digstkx[1], c.x2);
       EXPECT_LE(g_dragrange1, 400);
       EXPECT_GE(g_dragrange2, 400);
-      EXPECT_EQ(draws(), (std::vector<DrawCall>{{1, 0, 1, c.at, 400}}));
+      EXPECT_EQ(Drawn(1), (DrawCall{1, 0, 1, c.at, 400}));
     } else {
-      EXPECT_TRUE(draws().empty()) << "the release re-attaches that end";
+      EXPECT_TRUE(NothingDrawn()) << "the release re-attaches that end";
     }
   }
   // A selected segment has no end zones.
@@ -281,9 +285,9 @@ TEST_F(LeftPressTest, WithoutAModelTheMessageIsShownAndTheGuardsHold) {
     g_editidx = -1;
     win_.active = g.active;
     m_->dgrs[0].kind = g.windowKind;
-    draws().clear();
+    ForgetDrawing();
     Press(150, 140);
-    EXPECT_TRUE(draws().empty());
+    EXPECT_TRUE(NothingDrawn());
     EXPECT_EQ(g_editidx, -1);
     win_.active = true;
     m_->dgrs[0].kind = kDiagContext;
@@ -307,7 +311,7 @@ TEST_F(LeftPressTest, LabelTextBlockAndOrgChartPresses) {
   EXPECT_EQ(g_lbd_mx, 200) << "within 5 of the end: moved onto it";
   EXPECT_EQ(g_press_zag_rect.left, 220);
   EXPECT_EQ(g_press_zag_rect.bottom, 310);
-  EXPECT_EQ(draws(), (std::vector<DrawCall>{{3, net, 1, 200, 260}}));
+  EXPECT_EQ(Drawn(3), (DrawCall{3, net, 1, 200, 260}));
 
   // An organization chart box other than the root, while idle.
   Page(kMethOrgChart);

@@ -1,7 +1,11 @@
 #pragma once
 // The mouse handlers' tests: the editor's page shown in a fake window at
 // 100 % (client points are model points), a scripted diagram window,
-// tracker and context menus, and recordings of draw_obj and light_border.
+// tracker and context menus, and what the drawing code was last asked to
+// draw: the object of its drag memory in its stored state, and the border
+// side it lights.
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -140,37 +144,58 @@ class MouseTest : public EditorPageTest {
     pm::diagramwin::ResetMouseEditing();
     pm::drawing::ResetHighlightState();
     pm::drawing::ResetObjectDrawingState();
-    draws().clear();
-    borders().clear();
-    saved_draw_ = draw_obj;
-    saved_border_ = light_border;
-    draw_obj = [](HWND, LONG kind, LONG index, int mode, LONG x, LONG y) {
-      draws().push_back({kind, index, mode, x, y});
-    };
-    light_border = [](HWND, LONG code, RECT*) {
-      borders().push_back(static_cast<int>(code));
-      return 0;
-    };
     g_xborder = 1015;
     g_yborder = 615;
     SetTool(25900);
   }
   ~MouseTest() override {
-    draw_obj = saved_draw_;
-    light_border = saved_border_;
     get_ntree_hit = saved_tree_hit_;
     pm::diagramwin::ResetEditState();
     pm::diagramwin::ResetMouseEditing();
     pm::drawing::ResetHighlightState();
     pm::drawing::ResetObjectDrawingState();
   }
-  static std::vector<DrawCall>& draws() {
-    static std::vector<DrawCall> v;
-    return v;
+  // The drawing state stored in object `index` of the kind draw_obj takes
+  // (0 box, 1 and 2 segments, 3 label, 5 text block); -1 none.
+  int StateOf(long kind, long index) const {
+    const sPage* p = g_cww ? g_cww->page : nullptr;
+    if (!p || index < 0) return -1;
+    switch (kind) {
+      case 0:
+        return index < p->dabslots ? p->dabs[index].inuse : -1;
+      case 1:
+        return index < p->hsegslots ? p->hsegs[index].live : -1;
+      case 2:
+        return index < p->vsegslots ? p->vsegs[index].live : -1;
+      case 3:
+        return index < p->netslots ? p->nets[index].inuse : -1;
+      case 5:
+        return index < p->noteslots ? p->notes[index].inuse : -1;
+      default:
+        return -1;
+    }
   }
-  static std::vector<int>& borders() {
-    static std::vector<int> v;
-    return v;
+  // What the editor last had drawn: the object and point of the drawing
+  // code's drag memory, the object in its stored state.
+  DrawCall Drawn(long kind) const {
+    const pm::drawing::DragMemory d = pm::drawing::CurrentDragMemory();
+    return DrawCall{kind, d.index, StateOf(kind, d.index), d.x, d.y};
+  }
+  // Marks the drag memory with an object that does not exist (nothing is
+  // drawn); NothingDrawn tells whether the mark is still there.
+  static constexpr long kNoObject = 99999;
+  void ForgetDrawing() { pm::drawing::draw_obj(window_.Handle(), 5, kNoObject, 0, -7, -7); }
+  static bool NothingDrawn() {
+    return pm::drawing::CurrentDragMemory() == pm::drawing::DragMemory{kNoObject, -7, -7, false};
+  }
+  // The page border side lit as an arrow end (23 left, 24 top, 25 right,
+  // 26 bottom), 0 none: the side nearest the lit rectangle.
+  int LitBorder() {
+    RECT r{};
+    if (!pm::drawing::light_border(window_.Handle(), 2, &r) || r.right <= r.left) return 0;
+    const long x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const long away[4] = {x, y, std::labs(g_xborder - x), std::labs(g_yborder - y)};
+    return 23 + static_cast<int>(std::min_element(away, away + 4) - away);
   }
   // The tool, with the drawing code's highlight routines as the program
   // installs them.
@@ -213,8 +238,8 @@ class MouseTest : public EditorPageTest {
     g_digcnt = 0;
     g_sourcetype = g_sourceidx = g_sourcestate = g_sinktype = g_borderlink = -1;
     g_relink_fixed_side = -1;
-    draws().clear();
-    borders().clear();
+    pm::drawing::light_border(nullptr, -1, nullptr);
+    ForgetDrawing();
   }
   // The press, move and right press on a client point.
   void Press(int x, int y, UINT flags = 0) {
@@ -266,8 +291,6 @@ class MouseTest : public EditorPageTest {
   ScriptedMouseWindow win_;
   ScriptedTracker tracker_;
   ScriptedMenus menus_;
-  PFN_draw_obj saved_draw_ = nullptr;
-  PFN_light_border saved_border_ = nullptr;
   PFN_get_ntree_hit saved_tree_hit_ = get_ntree_hit;
 };
 

@@ -8,30 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/core/tests/window_log.h"
 #include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "platform/gdi/fake_window.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/border_arrows.h"
-#include "procdata/geometry/hooks.h"
 
 namespace {
-
-struct HookCall {
-  std::string what;
-  HWND window;
-  LONG index;
-};
-std::vector<HookCall>* g_calls = nullptr;
-
-void DrawObj(HWND w, LONG kind, LONG index, int mode, LONG, LONG) {
-  if (g_calls)
-    g_calls->push_back({"draw " + std::to_string(kind) + "/" + std::to_string(mode), w, index});
-}
-void InvalidH(HWND w, LONG seg) {
-  if (g_calls) g_calls->push_back({"hseg", w, seg});
-}
-void InvalidV(HWND w, LONG seg) {
-  if (g_calls) g_calls->push_back({"vseg", w, seg});
-}
 
 class OffpageTest : public pm::test::DictionariesTest {
  protected:
@@ -45,10 +29,6 @@ class OffpageTest : public pm::test::DictionariesTest {
     source_ = NewDiagram(m_, top_, 0);
     target_ = NewTarget();
     arrow_ = Icom(m_, "Parts");
-    g_calls = &calls_;
-    draw_obj = &DrawObj;
-    invalid_hseg = &InvalidH;
-    invalid_vseg = &InvalidV;
     // Values the routine must give back.
     g_xborder = 111;
     g_yborder = 222;
@@ -58,7 +38,6 @@ class OffpageTest : public pm::test::DictionariesTest {
     g_cww = &other_ww_;
   }
   ~OffpageTest() override {
-    g_calls = nullptr;
     for (int i = 0; i < m_->dgrslots; ++i) m_->dgrs[i].ww = nullptr;
     g_pww = gp_pww = nullptr;
   }
@@ -80,6 +59,15 @@ class OffpageTest : public pm::test::DictionariesTest {
     target_ww_.dgrid = target_;
     m_->dgrs[target_].ww = &target_ww_;
   }
+  // The target open in a window at 100 %: what is drawn and invalidated
+  // there stays in the window.
+  void ShowTarget() {
+    OpenTarget();
+    set_scl(&target_ww_, 100);
+    m_->dgrs[target_].hwnd = window_.Handle();
+    window_.ClearLog();
+  }
+  bool Inked(int x, int y) const { return (window_.Buffer().Row(y)[x] & 0xffffff) != 0xffffff; }
   // A net of the arrow and a link of it with the kind and target given.
   int ArrowLink(int d, int icom, BYTE kind, int labref) {
     const int net = new_net(&m_->dgrs[d]);
@@ -125,7 +113,7 @@ class OffpageTest : public pm::test::DictionariesTest {
   sModel* m_ = nullptr;
   int top_ = -1, other_ = -1, source_ = -1, target_ = -1, arrow_ = -1;
   _sCww other_ww_{}, target_ww_{};
-  std::vector<HookCall> calls_;
+  pm::platform::gdi::FakeWindow window_{1100, 800};
 };
 
 TEST_F(OffpageTest, HasOffpageRefFindsOnlyACodeThreeEndOfTheArrowReferringToTheActivity) {
@@ -186,7 +174,7 @@ TEST_F(OffpageTest, NewStubOnEachSideAtRatioOneHalfRefersBackToTheSourcesActivit
   for (const SideCase& c : cases) {
     SCOPED_TRACE(c.side);
     target_ = NewTarget();
-    calls_.clear();
+    ShowTarget();
     add_offpage_border_stub(m_, target_, source_, c.side, 0.5, arrow_);
     sPage* p = P(target_);
     ASSERT_EQ(c.horizontal ? p->nhsegs : p->nvsegs, 1);
@@ -219,10 +207,10 @@ TEST_F(OffpageTest, NewStubOnEachSideAtRatioOneHalfRefersBackToTheSourcesActivit
     EXPECT_EQ(g_lbd_mx, c.labelX);
     EXPECT_EQ(g_lbd_my, c.labelY);
     EXPECT_EQ(has_offpage_ref(p, top_, arrow_, c.side == 5 ? 1 : 0), 1);
-    // The new link's segments are drawn once, with the normal pen.
-    ASSERT_FALSE(calls_.empty());
-    EXPECT_EQ(calls_.back().what, "draw 7/1");
-    EXPECT_EQ(calls_.back().index, link);
+    // The new link's segment is drawn in the target's window.
+    const int mid = (c.from + c.to) / 2;
+    EXPECT_TRUE(c.horizontal ? Inked(mid, c.fixed) : Inked(c.fixed, mid));
+    m_->dgrs[target_].hwnd = nullptr;
     ExpectGlobalsBack();
   }
 }
@@ -291,15 +279,14 @@ TEST_F(OffpageTest, ABorderEndWithCodeOneOrTwoBecomesTheBackReferenceInPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     target_ = NewTarget();
-    OpenTarget();
-    m_->dgrs[target_].hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x4711});
+    ShowTarget();
     const int link = ArrowLink(target_, arrow_, 0, -1);
     if (c.vertical)
       AddV(target_, 200, 20, 70, link, c.labd);
     else
       AddH(target_, 200, 20, 80, link, c.labd);
     const int nets = P(target_)->nnets;
-    calls_.clear();
+    window_.ClearLog();
     add_offpage_border_stub(m_, target_, source_, c.side, 0.5, arrow_);
     const sPage* p = P(target_);
     EXPECT_EQ(p->nhsegs + p->nvsegs, 1);  // no second stub
@@ -308,12 +295,12 @@ TEST_F(OffpageTest, ABorderEndWithCodeOneOrTwoBecomesTheBackReferenceInPlace) {
     EXPECT_EQ(labd & c.full, c.full);
     EXPECT_EQ(p->links[link].lkflags & 3, 1);
     EXPECT_EQ(p->links[link].labref, top_);
-    // Invalidated before and after, in the target's window.
-    ASSERT_EQ(calls_.size(), 2u);
-    for (const HookCall& h : calls_) {
-      EXPECT_EQ(h.what, c.vertical ? "vseg" : "hseg");
-      EXPECT_EQ(h.window, m_->dgrs[target_].hwnd);
-      EXPECT_EQ(h.index, 0);
+    // Invalidated before and after, in the target's window, around the
+    // segment.
+    const std::vector<pm::test::Invalidation> rects = pm::test::Invalidations(window_);
+    ASSERT_EQ(rects.size(), 2u);
+    for (const pm::test::Invalidation& r : rects) {
+      EXPECT_TRUE(c.vertical ? r.Covers(200, 45) : r.Covers(50, 200));
     }
     ExpectGlobalsBack();
     m_->dgrs[target_].hwnd = nullptr;
@@ -323,10 +310,11 @@ TEST_F(OffpageTest, ABorderEndWithCodeOneOrTwoBecomesTheBackReferenceInPlace) {
 TEST_F(OffpageTest, AStubThatRefersBackAlreadyIsLeftAlone) {
   const int link = ArrowLink(target_, arrow_, 1, top_);
   AddH(target_, 200, 20, 80, link, 0x26);
+  ShowTarget();
   add_offpage_border_stub(m_, target_, source_, 3, 0.5, arrow_);
   EXPECT_EQ(P(target_)->nhsegs, 1);
   EXPECT_EQ(P(target_)->hsegs[0].labd, 0x26);
-  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(pm::test::Invalidations(window_).empty()) << "nothing repainted";
   ExpectGlobalsBack();
   // A reference to another activity is no back reference: a stub is made.
   const int otherDiagram = NewTarget();

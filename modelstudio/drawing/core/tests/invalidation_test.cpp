@@ -57,6 +57,17 @@ TEST_F(InvalidationTest, AnIcomCodeWidensTheSideAwayFromTheBorder) {
   EXPECT_EQ(Invalidated(), std::vector<std::string>{Rect(287, 187, 547, 213)});
 }
 
+// A link is repainted segment by segment, another link's segment is not.
+TEST_F(InvalidationTest, ALinkRepaintsEachOfItsSegments) {
+  const int link = AddLink(), other = AddLink();
+  AddHseg(200, 300, 500, link);
+  AddVseg(500, 200, 400, link);
+  AddHseg(600, 300, 500, other);
+  invalid_link(W(), link);
+  EXPECT_EQ(Invalidated(),
+            (std::vector<std::string>{Rect(289, 189, 511, 211), Rect(489, 189, 511, 411)}));
+}
+
 TEST_F(InvalidationTest, OnlySegmentsSparesTheCarriedLabel) {
   OneArrow("Flow");
   const int net = AddNet(300, 100, 380, 120);
