@@ -453,9 +453,6 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   const int shipping = stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid;
   pm::shell::set_activity_name(shipping, pm::procdata::DupText("Ship the goods"));
   ASSERT_STREQ(stored->acts[shipping].name, "Ship the goods");
-  // The two arrows at the box go first, as the user deletes them.
-  edit.DeleteArrow("Goods");
-  edit.DeleteArrow("Invoice");
   // The box deleted in its window: a click on it, then Del; its
   // decomposition is not kept for pasting (No), the selection and then the
   // activity with its decomposition are deleted (Yes, Yes).
