@@ -453,6 +453,8 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   const int shipping = stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid;
   pm::shell::set_activity_name(shipping, pm::procdata::DupText("Ship the goods"));
   ASSERT_STREQ(stored->acts[shipping].name, "Ship the goods");
+  ASSERT_FALSE(edit.Links("Goods").empty());
+  ASSERT_FALSE(edit.Links("Invoice").empty());
   // The box deleted in its window: a click on it, then Del; its
   // decomposition is not kept for pasting (No), the selection and then the
   // activity with its decomposition are deleted (Yes, Yes).
@@ -467,6 +469,9 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   QTest::keyClick(window->GetView()->GetWidget(), Qt::Key_Delete);
   QApplication::processEvents();
   ASSERT_LT(edit.Box("Bill customer"), 0) << Boxes();
+  // The arrows at the box went with it.
+  EXPECT_TRUE(edit.Links("Goods").empty());
+  EXPECT_TRUE(edit.Links("Invoice").empty());
   EXPECT_EQ((*boxes_)->Calls().size(), asked + 3) << Boxes();
   EXPECT_EQ((*boxes_)->Pending(), 0u);
   ASSERT_NO_FATAL_FAILURE(edit.NewArrowToTheRightBorder("Ship the goods", "Packing list"));
@@ -587,6 +592,18 @@ TEST_P(ProgramReviewTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   QApplication::processEvents();
   sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
   ASSERT_NE(m, nullptr) << Boxes();
+  // The model as the repository holds it after the first process's save:
+  // the links and name scopes of the arrows at the deleted box are gone,
+  // the new arrow is there.
+  {
+    const int a0 = PageWithBox(m, "Ship the goods");
+    ASSERT_GE(a0, 0) << Boxes();
+    const xvflow::PageEdit stored{m, a0};
+    EXPECT_LT(stored.Box("Bill customer"), 0);
+    EXPECT_TRUE(stored.Links("Goods").empty());
+    EXPECT_TRUE(stored.Links("Invoice").empty());
+    EXPECT_FALSE(stored.Links("Packing list").empty());
+  }
   for (int i = 0; i < m->dgrslots; ++i) {
     sPage* page = m->dgrs[i].page;
     if (page == nullptr || page->ndabs == 0) continue;
