@@ -4,9 +4,9 @@
 // connection is made by the test; the connection manager has tests of its
 // own); the sample opened by its command line, saved there by Quillon >
 // Save As..., edited on its A0 page (a box deleted in its window by a click
-// and Del; a rename through the program's rename routine; two arrows
-// deleted and one drawn with the model library's functions, as the editor
-// leaves them), and Quillon > Review Changes..., Quillon > Versions... (a kept version
+// and Del, with the two arrows at it; a rename through the program's rename
+// routine; an arrow drawn with the model library's functions, as the editor
+// leaves it), and Quillon > Review Changes..., Quillon > Versions... (a kept version
 // compared with the model) and Quillon > Refresh... after another process
 // of the program moved a box and saved, each chosen by its keys on the
 // menu bar.
@@ -387,6 +387,13 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
     EXPECT_TRUE(seen.top.Marked(change)) << change << " has its marker in " << listed;
   }
   EXPECT_LT(seen.top.Row(kDecomposition), 0) << listed;
+  // The arrows at the deleted box went with it: their name scopes' deletes.
+  for (const char* arrow : {"Goods", "Invoice"}) {
+    const std::string deleted = std::string("D\tDelete XVArrowNameScope ") + arrow;
+    EXPECT_TRUE(std::any_of(seen.top.rows.begin(), seen.top.rows.end(),
+                            [&](const std::string& row) { return row.rfind(deleted, 0) == 0; }))
+        << deleted << " in " << listed;
+  }
   for (const std::string& row : seen.top.rows)
     if (IsBookkeepingRow(row)) {
       EXPECT_FALSE(seen.top.Marked(row)) << row << " holds nothing";
