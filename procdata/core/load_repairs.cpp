@@ -195,8 +195,8 @@ void MoveEnds(sPage* p, const sDab& box, int from, int to) {
 }
 
 // The reader keeps no ids on free slots; the segment repairs free links and
-// nets (recounting them) without releasing their ids, and freeing a model
-// releases only the ids of slots in use. Released here, else they leak.
+// nets (recounting them) without releasing their ids. Released here, so that
+// the model loaded holds ids on slots in use only.
 void ReleaseIdsOfFreedSlots(sModel* m) {
   for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
     sPage* p = m->dgrs[d].page;

@@ -67,7 +67,9 @@ void release_qnid(PtUCObjectId** slot) {
 
 void del_dgr_qnids(sPage* page) {
   if (!page) return;
-  ForPageIds(page, false, [](PtUCObjectId*& id) { release_qnid(&id); });
+  // A link or net out of use keeps the id it had (the link deletion frees
+  // the slot only): the page owns it still and releases it here.
+  ForPageIds(page, true, [](PtUCObjectId*& id) { release_qnid(&id); });
   null_dgr_qnids(page);
 }
 

@@ -266,6 +266,8 @@ int new_net(sDiagr* diagram) {
                          [](const sNet& n) { return n.inuse != 0; });
   if (i < 0) return -1;
   sNet& n = p->nets[i];
+  // A freed net keeps its id until the slot is taken again.
+  DeleteId(n.qnid);
   n.inuse = 1;
   n.icom = -1;
   n.lane_udi = nullptr;
@@ -273,7 +275,6 @@ int new_net(sDiagr* diagram) {
   n.fnt = p->lab_fnt;
   n.labflags = 0;
   n.clr[0] = n.clr[1] = n.clr[2] = 255;
-  n.qnid = nullptr;
   return i;
 }
 
@@ -293,6 +294,7 @@ int new_link(sDiagr* diagram, int net) {
     return -1;
   }
   sNlink& l = p->links[i];
+  for (PtUCObjectId*& id : l.qnids) DeleteId(id);
   l = sNlink{};
   l.inuse = 1;
   l.labref = -1;

@@ -4,9 +4,9 @@
 // connection is made by the test; the connection manager has tests of its
 // own); the sample opened by its command line, saved there by Quillon >
 // Save As..., edited on its A0 page (a box deleted in its window by a click
-// and Del; a rename through the program's rename routine; two arrows
-// deleted and one drawn with the model library's functions, as the editor
-// leaves them), and Quillon > Review Changes..., Quillon > Versions... (a kept version
+// and Del, with the two arrows at it; a rename through the program's rename
+// routine; an arrow drawn with the model library's functions, as the editor
+// leaves it), and Quillon > Review Changes..., Quillon > Versions... (a kept version
 // compared with the model) and Quillon > Refresh... after another process
 // of the program moved a box and saved, each chosen by its keys on the
 // menu bar.
@@ -387,6 +387,13 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
     EXPECT_TRUE(seen.top.Marked(change)) << change << " has its marker in " << listed;
   }
   EXPECT_LT(seen.top.Row(kDecomposition), 0) << listed;
+  // The arrows at the deleted box went with it: their name scopes' deletes.
+  for (const char* arrow : {"Goods", "Invoice"}) {
+    const std::string deleted = std::string("D\tDelete XVArrowNameScope ") + arrow;
+    EXPECT_TRUE(std::any_of(seen.top.rows.begin(), seen.top.rows.end(),
+                            [&](const std::string& row) { return row.rfind(deleted, 0) == 0; }))
+        << deleted << " in " << listed;
+  }
   for (const std::string& row : seen.top.rows)
     if (IsBookkeepingRow(row)) {
       EXPECT_FALSE(seen.top.Marked(row)) << row << " holds nothing";
@@ -453,9 +460,8 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   const int shipping = stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid;
   pm::shell::set_activity_name(shipping, pm::procdata::DupText("Ship the goods"));
   ASSERT_STREQ(stored->acts[shipping].name, "Ship the goods");
-  // The two arrows at the box go first, as the user deletes them.
-  edit.DeleteArrow("Goods");
-  edit.DeleteArrow("Invoice");
+  ASSERT_FALSE(edit.Links("Goods").empty());
+  ASSERT_FALSE(edit.Links("Invoice").empty());
   // The box deleted in its window: a click on it, then Del; its
   // decomposition is not kept for pasting (No), the selection and then the
   // activity with its decomposition are deleted (Yes, Yes).
@@ -470,6 +476,9 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   QTest::keyClick(window->GetView()->GetWidget(), Qt::Key_Delete);
   QApplication::processEvents();
   ASSERT_LT(edit.Box("Bill customer"), 0) << Boxes();
+  // The arrows at the box went with it.
+  EXPECT_TRUE(edit.Links("Goods").empty());
+  EXPECT_TRUE(edit.Links("Invoice").empty());
   EXPECT_EQ((*boxes_)->Calls().size(), asked + 3) << Boxes();
   EXPECT_EQ((*boxes_)->Pending(), 0u);
   ASSERT_NO_FATAL_FAILURE(edit.NewArrowToTheRightBorder("Ship the goods", "Packing list"));
@@ -590,6 +599,18 @@ TEST_P(ProgramReviewTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   QApplication::processEvents();
   sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
   ASSERT_NE(m, nullptr) << Boxes();
+  // The model as the repository holds it after the first process's save:
+  // the links and name scopes of the arrows at the deleted box are gone,
+  // the new arrow is there.
+  {
+    const int a0 = PageWithBox(m, "Ship the goods");
+    ASSERT_GE(a0, 0) << Boxes();
+    const xvflow::PageEdit stored{m, a0};
+    EXPECT_LT(stored.Box("Bill customer"), 0);
+    EXPECT_TRUE(stored.Links("Goods").empty());
+    EXPECT_TRUE(stored.Links("Invoice").empty());
+    EXPECT_FALSE(stored.Links("Packing list").empty());
+  }
   for (int i = 0; i < m->dgrslots; ++i) {
     sPage* page = m->dgrs[i].page;
     if (page == nullptr || page->ndabs == 0) continue;

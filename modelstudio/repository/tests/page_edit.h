@@ -50,14 +50,7 @@ struct PageEdit {
     _sCww ww{};
     ww.page = page(), ww.model = m, ww.dgrs = m->dgrs, ww.dgrid = d;
     for (std::vector<int> links = Links(arrow); !links.empty(); links = Links(arrow)) {
-      sNlink& link = page()->links[links.back()];
-      const int net = link.net;
       del_link(&ww, links.back(), 0);
-      // A slot out of use keeps its ids, which the model's free passes by.
-      if (!link.inuse)
-        for (PtUCObjectId*& id : link.qnids) delete std::exchange(id, nullptr);
-      if (net >= 0 && !page()->nets[net].inuse)
-        delete std::exchange(page()->nets[net].qnid, nullptr);
     }
   }
   // Deleting a box takes its activity's decomposition with it; the boxes

@@ -1,6 +1,7 @@
 #include "procdata/geometry/linkdel.h"
 
 #include "procdata/core/segrecords.h"
+#include "procdata/core/ucid.h"
 #include "procdata/geometry/netchange.h"
 #include "procdata/geometry/netwalk.h"
 #include "procdata/geometry/segwalk.h"
@@ -33,6 +34,34 @@ TEST_F(LinkDelTest, OnlyLinkOfAnArrowTakesItsSegmentsAndNet) {
   EXPECT_FALSE(Page()->nets[net].inuse);
   EXPECT_EQ(Page()->nnets, nets - 1);
   EXPECT_EQ(Page()->nlinks, 0);
+}
+
+// A deleted link and its net keep their repository ids on the freed slots;
+// the slots taken again release them, and so does the page when it goes (the
+// model's free at the end of the test: a leak shows under the sanitizers).
+TEST_F(LinkDelTest, TheIdsOfADeletedLinkAndItsNetGoWithTheSlotsNextUseOrThePage) {
+  auto drawn = [&](int net) {
+    const int l = LinkIn(net);
+    H(0, 100, 100, 200, l, kConnOpen, kConnOpen);
+    for (PtUCObjectId*& id : Page()->links[l].qnids) id = new PtUCObjectId();
+    delete Page()->nets[Page()->links[l].net].qnid;
+    Page()->nets[Page()->links[l].net].qnid = new PtUCObjectId();
+    return l;
+  };
+  const int net = Net("Parts");
+  const int l = drawn(net);
+  Delete(l);
+  ASSERT_FALSE(Page()->links[l].inuse);
+  ASSERT_FALSE(Page()->nets[net].inuse);
+  // Taken again: a new link with a new net, without the old ids.
+  const int again = LinkIn(-1);
+  ASSERT_EQ(again, l);
+  ASSERT_EQ(Page()->links[again].net, net);
+  for (const PtUCObjectId* id : Page()->links[again].qnids) EXPECT_EQ(id, nullptr);
+  EXPECT_EQ(Page()->nets[net].qnid, nullptr);
+  // Deleted once more, and left for the page's release.
+  Delete(again);
+  Delete(drawn(Net("Other")));
 }
 
 TEST_F(LinkDelTest, LabelMovesToTheFirstRemainingLinkOfTheNet) {
