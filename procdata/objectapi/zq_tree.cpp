@@ -45,7 +45,6 @@ constexpr BYTE kFirstJunctionBox = 7;
 constexpr BYTE kLastJunctionBox = 11;
 constexpr BYTE kFirstListType = XVUdpDataType::kTextList;
 constexpr BYTE kLastListType = XVUdpDataType::kCharacterList;
-constexpr DWORD kApiChangedOption = 0x400;
 
 template <class T, class... Args>
 T* Make(Args&&... args) {

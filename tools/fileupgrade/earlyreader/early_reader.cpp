@@ -46,8 +46,6 @@ Hooks& hooks() {
   return h;
 }
 
-constexpr int kMaxCells = 1 << 18;
-
 }  // namespace
 
 ProgramSettings& Settings() {
