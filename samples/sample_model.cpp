@@ -564,7 +564,9 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
                            Rect{at(width * 40 / 100), at(height * 40 / 100),
                                 at(width * 40 / 100) + 20, at(height * 40 / 100) + bh});
     H(m, d3, Arrow(m, d3, -1), c.MidY(), c.right, j.left, End{kOutput, check}, End{kInput, xor_});
-    H(m, d3, Arrow(m, d3, -1), f.MidY(), j.right, f.left, End{kOutput, xor_}, End{kInput, confirm});
+    // The junction and Confirm order stand on different rows: the arrow
+    // leaves the junction at its middle and bends up into Confirm order.
+    Elbow(m, d3, -1, xor_, j, confirm, f);
     const int ref = Record(m, nullptr, 6, 2, -1);
     m->acts[ref].name = m->icoms[order].name;  // borrowed: the arrow it stands for
     m->acts[ref].xref = order;
