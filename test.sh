@@ -32,8 +32,9 @@ stage() {
   return $rc
 }
 # Builds with the arguments given and fails when the compiler warned: the
-# g++ builds are kept free of warnings, so a new one is a failure. The
-# compiler cache replays a cached file's warnings, so a rebuild sees them too.
+# g++ builds and the clang build of the fuzz targets are kept free of
+# warnings, so a new one is a failure. The compiler cache replays a cached
+# file's warnings, so a rebuild sees them too.
 build_without_warnings() {
   local log
   log=$(mktemp)
@@ -104,7 +105,7 @@ stage "configure (clang, fuzz)" \
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
         -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
         || { report; exit 1; }
-stage "build (clang, fuzz targets)" cmake --build build/fuzz -j "$jobs" --target pm_fuzzers \
+stage "build (clang, fuzz targets)" build_without_warnings build/fuzz -j "$jobs" --target pm_fuzzers \
   || { report; exit 1; }
 stage "fuzz runs" \
   ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \

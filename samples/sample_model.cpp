@@ -2,6 +2,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -564,7 +565,9 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
                            Rect{at(width * 40 / 100), at(height * 40 / 100),
                                 at(width * 40 / 100) + 20, at(height * 40 / 100) + bh});
     H(m, d3, Arrow(m, d3, -1), c.MidY(), c.right, j.left, End{kOutput, check}, End{kInput, xor_});
-    H(m, d3, Arrow(m, d3, -1), f.MidY(), j.right, f.left, End{kOutput, xor_}, End{kInput, confirm});
+    // The junction and Confirm order stand on different rows: the arrow
+    // leaves the junction at its middle and bends up into Confirm order.
+    Elbow(m, d3, -1, xor_, j, confirm, f);
     const int ref = Record(m, nullptr, 6, 2, -1);
     m->acts[ref].name = m->icoms[order].name;  // borrowed: the arrow it stands for
     m->acts[ref].xref = order;
@@ -595,12 +598,33 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
     Uow(m, store, "Updated every night.", "Stock records", "Ten thousand items", "One row per item",
         "Never negative");
     const int again = Record(m, nullptr, 4, 4, 3, store);
-    DataBox(m, dd, store,
-            Rect{at(width / 10), at(height * 65 / 100), at(width / 10) + bw,
-                 at(height * 65 / 100) + 30});
-    DataBox(m, dd, again,
-            Rect{at(width * 55 / 100), at(height * 65 / 100), at(width * 55 / 100) + bw,
-                 at(height * 65 / 100) + 30});
+    const Rect first = DataBox(m, dd, store,
+                               Rect{at(width / 10), at(height * 65 / 100), at(width / 10) + bw,
+                                    at(height * 65 / 100) + 30});
+    const Rect second = DataBox(m, dd, again,
+                                Rect{at(width * 55 / 100), at(height * 65 / 100),
+                                     at(width * 55 / 100) + bw, at(height * 65 / 100) + 30});
+    if (everyClass) {
+      // Each process writes into its own showing of the store: an arrow
+      // end on each of the store's two records.
+      V(m, dd, Arrow(m, dd, Icom(m, "Stock found")), fr.MidX(), fr.bottom, first.top,
+        End{kMechanism, find}, End{kControl, store});
+      V(m, dd, Arrow(m, dd, Icom(m, "Stock reserved")), rr.MidX(), rr.bottom, second.top,
+        End{kMechanism, reserve}, End{kControl, again});
+      // The further occurrence's box stands before the master's in the
+      // page's table, as on a page where a box was added after the store
+      // was first shown (the editor moves the box in its way to the end).
+      sPage* page = m->dgrs[dd].page;
+      int own = -1, other = -1;
+      for (int i = 0; i < page->dabslots; ++i) {
+        if (page->dabs[i].inuse && page->dabs[i].actid == store) own = i;
+        if (page->dabs[i].inuse && page->dabs[i].actid == again) other = i;
+      }
+      if (own >= 0 && other >= 0) {
+        std::swap(page->dabs[own], page->dabs[other]);
+        std::swap(page->dabs[own].boxnum, page->dabs[other].boxnum);
+      }
+    }
     const int house = Record(m, "Warehouse", 5, 4, 3);
     m->acts[house].defn = pm::procdata::DupText("Where the goods are kept.");
     DataBox(m, dd, house,

@@ -26,7 +26,9 @@ inline constexpr const char* kRichSampleModelName = "Order fulfilment";
 
 // The rich sample with what it lacks for one object of every class of the
 // object interface: a text block, a branching arrow with a node, a tunnelled
-// arrow, a ruler and a referenced data model. Saved to path and freed.
+// arrow, a ruler and a referenced data model; and on the data flow page an
+// arrow into each showing of the data store, the further showing's box
+// before the master's in the page's table. Saved to path and freed.
 bool WriteEveryClassModel(const std::string& path);
 inline constexpr int kRichSampleDiagramCount = 4;  // context, A0, IDEF3, DFD
 

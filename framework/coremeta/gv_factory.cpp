@@ -22,11 +22,13 @@ std::int16_t GVFactoryContext::GetAncestorType(user slot) const {
 }
 
 void GVFactoryContext::SetFlag(flag index, KWTBoolean on) {
-  if (index >= 0 && index < 8) m_abFlags[index] = on == KWTTrue;
+  const int at = static_cast<int>(index);
+  if (at >= 0 && at < 8) m_abFlags[at] = on == KWTTrue;
 }
 
 KWTBoolean GVFactoryContext::GetFlag(flag index) const {
-  return ToKWTBoolean(index >= 0 && index < 8 && m_abFlags[index]);
+  const int at = static_cast<int>(index);
+  return ToKWTBoolean(at >= 0 && at < 8 && m_abFlags[at]);
 }
 
 GVFactory::~GVFactory() = default;

@@ -67,6 +67,7 @@ class COREMETA_API GVProperty : public GVItem {
   // The dump line of the flags, class and type.
   unsigned Dump(std::ofstream& stream, long level) override;
   long GetParallelism(GVItem* other, GVItem* unused, KWTBoolean flag) const override;
+  using GVItem::IsEqualTo;
   virtual KWTBoolean IsEqualTo(const GVProperty& other, KWTBoolean flag) const;
   virtual KWTBoolean IsEqualTo(const GVProperty* other, KWTBoolean flag) const = 0;
   // The common stream part: the flag word.

@@ -150,7 +150,8 @@ unsigned GVSubject::Dump(std::ofstream& stream, long level) {
   GVSubjectUser hold(*this);
   for (GVSubscriberReference* record : m_xList.items()) {
     if (record->GetReferenceCount() == 0) continue;
-    stream << "\t\t" << ClassName(typeid(*record->GetSubscriber()));
+    const GVSubscriber& subscriber = *record->GetSubscriber();
+    stream << "\t\t" << ClassName(typeid(subscriber));
     stream << ", RefCnt=" << record->GetReferenceCount() << "\n";
   }
   return 0;

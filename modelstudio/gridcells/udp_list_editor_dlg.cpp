@@ -138,7 +138,6 @@ CUDPListEditorDlg::CUDPListEditorDlg(CWnd* parent, CEditCtrlDataList* list, int 
       m_editor(list, udf, -1),
       m_pList(list),
       m_nKind(kind),
-      m_nUdf(udf),
       m_strTitle(std::move(title)) {}
 
 BOOL CUDPListEditorDlg::OnInitDialog() {

@@ -74,7 +74,6 @@ class CUDPListEditorDlg : public CXVBaseDialog {
   UDPListBoxEditor m_editor;
   CEditCtrlDataList* m_pList;
   int m_nKind;
-  int m_nUdf;
   std::string m_strTitle;
   // Identifiers below this one belong to members made in this dialog.
   int m_nFirstNewId = -2;

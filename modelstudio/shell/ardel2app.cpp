@@ -399,9 +399,9 @@ BOOL CArdel2App::PreTranslateMessage(MSG* msg) {
   return CQNBaseApp::PreTranslateMessage(msg);
 }
 
-void CArdel2App::WinHelp(DWORD data, UINT command) {
-  pm::shell::AppWinHelp(data, command, m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr,
-                        m_pszHelpFilePath);
+void CArdel2App::WinHelp(DWORD_PTR data, UINT command) {
+  pm::shell::AppWinHelp(static_cast<DWORD>(data), command,
+                        m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath);
 }
 
 int CArdel2App::GetHelpWindowClass(DWORD context) const {

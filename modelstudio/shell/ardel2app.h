@@ -24,8 +24,9 @@ class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CAr
   BOOL InitInstance() override;
   int ExitInstance() override;
   BOOL PreTranslateMessage(MSG* msg) override;
-  // The help entry of the whole program.
-  virtual void WinHelp(DWORD data, UINT command);
+  // The help entry of the whole program, also for the layer's own help
+  // requests (F1, the help commands, dialogs' Help buttons).
+  void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
   BOOL OpenRecentFile(UINT id);
   // The frame's docking and toolbar layout under the profile name
   // m_strDefaultSection (frame null: nothing).

@@ -100,8 +100,8 @@ BOOL CGXListBox::IsEnabled(int line) const {
 
 // --- CGXComboBox ---
 
-CGXComboBox::CGXComboBox(CGXGridCore* grid, UINT id, UINT editId, UINT listId, UINT options)
-    : CGXEditControl(grid, id), editId_(editId), listId_(listId), options_(options) {
+CGXComboBox::CGXComboBox(CGXGridCore* grid, UINT id, UINT, UINT listId, UINT options)
+    : CGXEditControl(grid, id), listId_(listId), options_(options) {
   AddChild(std::make_unique<CGXButton>(this, "v"));
 }
 

@@ -107,7 +107,7 @@ class PLATFORM_UI_API CGXComboBox : public CGXEditControl {
   CGXStyle CellStyle() const;
 
  private:
-  UINT editId_, listId_, options_;
+  UINT listId_, options_;
   CGXListBox list_;
   bool dropped_ = false;
   bool inactiveButtons_ = false;

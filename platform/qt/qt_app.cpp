@@ -548,6 +548,8 @@ CRecentFileList::CRecentFileList(UINT firstCommand, LPCSTR section, LPCSTR entry
       size_(std::clamp(size, 0, static_cast<int>(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1))),
       maxDisplay_(maxDisplayLength) {}
 
+CRecentFileList::~CRecentFileList() = default;
+
 const std::string& CRecentFileList::operator[](int index) const {
   static const std::string none;
   return index >= 0 && index < GetCount() ? files_[static_cast<std::size_t>(index)] : none;

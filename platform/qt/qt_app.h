@@ -49,6 +49,9 @@ class PLATFORM_UI_API CRecentFileList {
  public:
   CRecentFileList(UINT firstCommand, LPCSTR section, LPCSTR entryFormat, int size,
                   int maxDisplayLength = 30);
+  // Virtual: the application holds its list by this class, and a list of
+  // a class made from it is deleted whole.
+  virtual ~CRecentFileList();
   int GetSize() const { return size_; }
   // The entry `index`; empty past the last one.
   const std::string& operator[](int index) const;

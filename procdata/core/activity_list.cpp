@@ -35,7 +35,7 @@ using namespace pm::procdata;
 
 CActivityList::CActivityList() = default;
 
-CActivityList::CActivityList(sModel* model) : m_pModel(model) {
+CActivityList::CActivityList(sModel* model) {
   if (!model) return;
   const int slots = std::max(model->actslots, 0);
   m_parents.assign(slots, -1);

@@ -34,7 +34,6 @@ class PROCDATA_API CActivityList {
  private:
   std::vector<LONG> m_parents;
   std::vector<std::vector<LONG>> m_children;
-  sModel* m_pModel = nullptr;
 };
 
 class PROCDATA_API CActidToDgridIdx {

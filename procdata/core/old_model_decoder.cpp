@@ -41,7 +41,6 @@ namespace {
 constexpr short kRev54 = 54;
 constexpr short kRev55 = 55;
 constexpr short kRev56 = 56;
-constexpr short kRev57 = 57;
 constexpr short kRev59 = 59;
 constexpr short kRev61 = 61;
 constexpr short kRev62 = 62;

@@ -90,7 +90,7 @@ class PointCounts {
 
 class Healer {
  public:
-  Healer(HWND hwnd, _sCww* ww) : hwnd_(hwnd), ww_(ww), p_(ww->page), d_(&ww->dgrs[ww->dgrid]) {}
+  Healer(HWND hwnd, _sCww* ww) : hwnd_(hwnd), p_(ww->page), d_(&ww->dgrs[ww->dgrid]) {}
 
   // One pass of the rules; true when a rule changed something (restart).
   bool Pass() { return R1(1) || R1(2) || R3(1) || R3(2) || R5() || R6() || R7(); }
@@ -598,7 +598,6 @@ class Healer {
   PointCounts& starts_ = Counts(0);
   PointCounts& ends_ = Counts(1);
   HWND hwnd_;
-  _sCww* ww_;
   sPage* p_;
   sDiagr* d_;
 };

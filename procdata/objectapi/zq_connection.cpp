@@ -43,7 +43,6 @@ constexpr WPARAM kCmdOpenNamedFile = 27000;
 constexpr WPARAM kCmdCreateModel = 27001;
 constexpr UINT kWmMdiDestroy = 0x0221;
 constexpr UINT kWmMdiGetActive = 0x0229;
-constexpr int kWorkingStatus = 0;
 
 const LONG kValidObjectTypes[] = {1007, 1004, 1062, 996,  997,  1013, 1014, 1301, 1002, 1001,
                                   990,  1005, 999,  1003, 1010, 1034, 1214, 1215, 1216, 1217,

@@ -26,7 +26,6 @@ constexpr LONG kBorderRefs[4] = {877, 962, 920, 806};  // left, top, right, bott
 constexpr LONG kBoxClass = 995;
 constexpr LONG kLabelClass = 992;
 constexpr LONG kSegmentClass = 991;
-constexpr LONG kFontClass = 1004;
 constexpr LONG kUdpDefinitionClass = 1014;
 constexpr LONG kRoleGroupClass = 1215;
 constexpr BYTE kCurrentBit = 0x10;

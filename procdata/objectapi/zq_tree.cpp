@@ -45,7 +45,6 @@ constexpr BYTE kFirstJunctionBox = 7;
 constexpr BYTE kLastJunctionBox = 11;
 constexpr BYTE kFirstListType = XVUdpDataType::kTextList;
 constexpr BYTE kLastListType = XVUdpDataType::kCharacterList;
-constexpr DWORD kApiChangedOption = 0x400;
 
 template <class T, class... Args>
 T* Make(Args&&... args) {
@@ -76,8 +75,22 @@ void BuildDiagram(ZQModel* zq, sModel* m, int index) {
     if (SlotInUse(p->notes[i])) Make<ZQTextBlock>(diagram, i);
   std::vector<ZQBox*>& boxes = diagram->GetBoxTable();
   boxes.assign(static_cast<std::size_t>(std::max(0, p->dabslots)), nullptr);
-  for (int i = 0; p->dabs && i < p->dabslots; ++i)
-    if (p->dabs[i].inuse) boxes[static_cast<std::size_t>(i)] = Make<ZQBox>(diagram, i);
+  // A box of a further occurrence of a data store, external or referent
+  // reads as its master, and a commit gives the master's record to the
+  // first box that shows it, a record of its own to each further one: the
+  // boxes of the master's own record come first, whatever their slots, so
+  // that a tree made again from what this one wrote (an XML document) keeps
+  // each record on its box and each arrow end on its occurrence.
+  auto further = [&](int i) {
+    const int a = p->dabs[i].actid;
+    if (a < 0 || !m->acts || a >= m->actslots) return false;
+    const sActiv& r = m->acts[a];
+    return r.orig >= 0 && (r.kind == 2 || r.kind == 3 || r.kind == 4);
+  };
+  for (const bool furtherOnes : {false, true})
+    for (int i = 0; p->dabs && i < p->dabslots; ++i)
+      if (p->dabs[i].inuse && further(i) == furtherOnes)
+        boxes[static_cast<std::size_t>(i)] = Make<ZQBox>(diagram, i);
   // The links of each label, in record order (one walk over the links).
   std::vector<std::vector<int>> linksOf(static_cast<std::size_t>(std::max(0, p->netslots)));
   for (int k = 0; p->links && k < p->linkslots; ++k)

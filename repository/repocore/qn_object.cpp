@@ -618,8 +618,9 @@ DWORD CurrentSessionId() {
 
 // Each parameter is passed as three values: kind (int), address (void*)
 // and length in bytes (int).
-TVRRC CQNObject::ServerCall(const char* procedure, int* result, WORD count, ...) {
-  std::vector<pm::repocore::ServerCallParam> params(count);
+TVRRC CQNObject::ServerCall(const char* procedure, int* result, int count, ...) {
+  std::vector<pm::repocore::ServerCallParam> params(
+      static_cast<std::size_t>(count > 0 ? count : 0));
   va_list args;
   va_start(args, count);
   for (auto& p : params) {

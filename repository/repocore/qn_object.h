@@ -502,7 +502,7 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // The stored-procedure gate (server_gate.cpp): after the count, three
   // values per argument, (DWORD flags, void* address, int size in bytes);
   // `result` is reserved (never read). Answers 0 or 19 (one 21475 logged).
-  static TVRRC ServerCall(const char* procedure, int* result, WORD count, ...);
+  static TVRRC ServerCall(const char* procedure, int* result, int count, ...);
   // The result-table form: one argument a row of the table (columns
   // "Flags", "Type", "Is Return", "Strings", "Numbers"), 0 for none; the
   // outputs are written back into "Numbers" and "Strings".

@@ -306,7 +306,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   unsigned short GetClassId(const char* className);
   bool IsClassFlagSet(short classId, unsigned long flag, short = 0);
   unsigned short GetMacroRelationshipId(const char* name);
-  virtual const char* GetMacroRelationshipName(unsigned short id);
+  const char* GetMacroRelationshipName(unsigned short id) override;
   const char* GetLockTypeName(unsigned short id);
   // Ignores case.
   unsigned short GetLockTypeId(const char* name);

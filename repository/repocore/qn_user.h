@@ -27,7 +27,7 @@ class REPOOBJECTS_API CQNUser : public CQNBaseObject {
   unsigned Use() override;
   // Modified against another user: other server names, or two known
   // server ids that differ.
-  virtual int IsModified(CQNObject* other);
+  int IsModified(CQNObject* other) override;
   using CQNObject::IsModified;
   // "Server Id", "Server Name", "Is DBO", "Is Administrator", "Is
   // Navigator"; other names are not properties of this class (27).

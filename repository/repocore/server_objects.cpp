@@ -30,7 +30,6 @@ constexpr int kOutNumber = static_cast<int>(0xFFFF8001u);
 
 constexpr int kText = 0x2;
 constexpr int kLongId = 0x40;
-constexpr int kOut = static_cast<int>(0xFFFF8000u);
 
 bool Describing() { return CQNObject::m_pDisplayUpdateScript != nullptr; }
 

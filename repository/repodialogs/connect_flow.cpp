@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr UINT kIdsHostStatusFormat = 20714;
 constexpr UINT kIdsOpenDiagrams = 20728;
 constexpr UINT kIdsPreviousSession = 20729;
 constexpr UINT kIdsAlreadyLoggedIn = 20745;

@@ -165,7 +165,9 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   // --- Saving ---
   // The one entry of a client's save. Without a stored unit the client unit
   // is saved for the first time; else a straight save when nobody changed
-  // the stored unit, conflict resolution when someone did.
+  // the stored unit, conflict resolution when someone did. The base
+  // object's window-driven Update stays callable beside it.
+  using CQNBaseObject::Update;
   TVRRC Update(CQNPersistenceUnit* stored, CQNPersistenceUnit*& client, int review, int refresh,
                CQNAbstractAppCallback* callback, CQNPersistenceUnit*& result, int releaseImages,
                QNOScriptConfiguration* configuration);

@@ -32,8 +32,6 @@ void TreeLines::DeleteRun(int line, int count) {
 
 namespace {
 
-constexpr int kColumn = 20;
-
 // Text width on a memory context, as the lines are drawn on one.
 class Measurer {
  public:

@@ -54,7 +54,7 @@ class UIKIT_API CUIStandardBitmapButton : public CButton {
                    LPCSTR disabled = nullptr);
   void SizeToContent();
   // Draws the picture of the state: disabled, down (selected), focused or up.
-  virtual void DrawItem(DRAWITEMSTRUCT* item);
+  void DrawItem(DRAWITEMSTRUCT* item) override;
 
   const pm::uikit::Bitmap& UpBitmap() const { return m_bitmap; }
   const pm::uikit::Bitmap& DownBitmap() const { return m_bitmapSel; }

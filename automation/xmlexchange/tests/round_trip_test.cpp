@@ -3,7 +3,9 @@
 // documents agree but for what the save renews, every object arrives with
 // its id, class and property texts, and xmllint accepts both files.
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <vector>
@@ -67,6 +69,50 @@ const std::vector<pm::testing::FieldAllowance>& NotCarried() {
 
   };
   return list;
+}
+
+// The arrow ends that name a record but lie on no box of that record (the
+// end point outside each such box's rectangle), one line each.
+std::vector<std::string> EndsOffTheirBoxes(const pm::testing::ModelFields& fields) {
+  struct Box {
+    int l, t, r, b;
+    std::string record;
+  };
+  std::map<std::string, std::vector<Box>> boxes;  // by page
+  static const std::regex boxRect(R"((dgr[^.]*)\.box[^.]*\.rect)");
+  for (const auto& [path, value] : fields) {
+    std::smatch m;
+    if (!std::regex_match(path, m, boxRect)) continue;
+    Box box{};
+    if (std::sscanf(value.c_str(), "%d,%d,%d,%d", &box.l, &box.t, &box.r, &box.b) != 4) continue;
+    const auto act = fields.find(path.substr(0, path.size() - 5) + ".act");
+    if (act == fields.end()) continue;
+    box.record = act->second;
+    boxes[m[1].str()].push_back(box);
+  }
+  static const std::regex segment(R"((dgr[^.]*)\.([hv])seg[^.]*)");
+  static const std::regex shape(R"((-?\d+):(-?\d+)\.\.(-?\d+) .* box ([^,]+),([^,]+) auxb .*)");
+  std::vector<std::string> off;
+  for (const auto& [path, value] : fields) {
+    std::smatch m, v;
+    if (!std::regex_match(path, m, segment) || !std::regex_match(value, v, shape)) continue;
+    const bool horizontal = m[2].str() == "h";
+    const int fixed = std::stoi(v[1].str()), from = std::stoi(v[2].str()),
+              to = std::stoi(v[3].str());
+    for (int end = 0; end < 2; ++end) {
+      const std::string record = v[4 + end].str();
+      if (record == "-1") continue;
+      const int along = end == 0 ? from : to;
+      const int x = horizontal ? along : fixed, y = horizontal ? fixed : along;
+      bool touches = false;
+      for (const Box& b : boxes[m[1].str()])
+        touches = touches || (b.record == record && x >= b.l && x <= b.r && y >= b.t && y <= b.b);
+      if (!touches)
+        off.push_back(path + (end == 0 ? " source" : " sink") + " at " + std::to_string(x) + "," +
+                      std::to_string(y) + " names " + record + ", no box of which is there");
+    }
+  }
+  return off;
 }
 
 class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {
@@ -133,6 +179,12 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   std::string lines;
   for (const std::string& line : lost) lines += "\n  " + line;
   EXPECT_TRUE(lost.empty()) << lost.size() << " fields differ:" << lines;
+  // Each arrow end lies on a box of the record it names, before and after.
+  for (const auto* fields : {&fieldsBefore, &fieldsAfter}) {
+    std::string ends;
+    for (const std::string& line : EndsOffTheirBoxes(*fields)) ends += "\n  " + line;
+    EXPECT_TRUE(ends.empty()) << (fields == &fieldsBefore ? "before:" : "after:") << ends;
+  }
 
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);
@@ -198,7 +250,11 @@ TEST_P(RoundTripTest, TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
 }
 
 // One object of each of the format's 39 classes, every class the schema
-// names.
+// names. Its data flow page has an arrow into each of a data store's two
+// occurrences, the further one's box before the master's in the page's
+// table: the segments' fields name the record each end is on, so an end
+// that comes back on the other occurrence (or a box that comes back with
+// the other occurrence's record) is a field that differs.
 TEST_P(RoundTripTest, AModelOfEveryClassComesBackWithEveryObjectAndTheSameDocument) {
   std::set<std::string> classes;
   RoundTrip(Generated("every.xv1", &pm::samples::WriteEveryClassModel), 100, &classes);

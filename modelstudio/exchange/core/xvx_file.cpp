@@ -37,7 +37,6 @@ constexpr int kNameWord = 7;  // presence word of the model name in both blocks
 constexpr DWORD kLocalBit = 0x80000000u;
 constexpr DWORD kPendingBit = 0x40000000u;
 constexpr DWORD kPlaceholderBits = kLocalBit | kPendingBit;
-constexpr BYTE kForcedState = 255;
 constexpr int kBusyEvery = 500;      // fixed records between two busy-cursor steps
 constexpr int kBusyEveryText = 201;  // records with texts between two steps
 

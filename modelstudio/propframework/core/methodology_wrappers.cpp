@@ -283,8 +283,7 @@ JunctionPSWrapper::JunctionPSWrapper(XVBaseDiagramHitHandler* owner, int box, sM
                                      sDiagr* diagram, int dgrid)
     : ListedActivityPSWrapper(
           owner, kJunctionNameLabel, box, model, diagram,
-          XVUnassignedJunctionBitMap(model, dgrid, BoxActivityOf(diagram, box))),
-      m_nDiagramIndex(dgrid) {
+          XVUnassignedJunctionBitMap(model, dgrid, BoxActivityOf(diagram, box))) {
   AttachToBox();
 }
 

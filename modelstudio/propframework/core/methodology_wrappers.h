@@ -145,7 +145,4 @@ class JunctionPSWrapper : public pm::propframework::ListedActivityPSWrapper,
   BOOL SetJunctionType(int type) override;
   void GetDefaultCheckText(std::string& text) override;
   void GetAllOccurrencesCheckText(std::string& text) override;
-
- private:
-  int m_nDiagramIndex;
 };

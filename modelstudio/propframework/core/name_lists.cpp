@@ -136,7 +136,7 @@ void XVUnusedJunctionListIter::ResetImplementation() {
 // ---- Walks of the name indexes --------------------------------------------------
 
 XVActivityNameListIter::XVActivityNameListIter(sModel* model, const XVBaseActivityBitMap* bits)
-    : m_pModel(model), m_pBits(bits), m_index(model) {}
+    : m_pBits(bits), m_index(model) {}
 XVActivityNameListIter::~XVActivityNameListIter() = default;
 
 void XVActivityNameListIter::Advance() {

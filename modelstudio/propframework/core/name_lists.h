@@ -106,7 +106,6 @@ class XVActivityNameListIter : public XVBaseNameListIter {
   void ResetImplementation() override;
 
  private:
-  sModel* m_pModel;
   const XVBaseActivityBitMap* m_pBits;
   CsActivIndex m_index;
   int m_nLoc = -1;

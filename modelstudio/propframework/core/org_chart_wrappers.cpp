@@ -225,10 +225,7 @@ BOOL CXVNewOrgChartWrapper::SetSubordinates(std::vector<int> associations) {
 CXVOrgChartBoxWrapper::CXVOrgChartBoxWrapper(XVBaseDiagramHitHandler* hitHandler, int labelId,
                                              sModel* model, sDiagr* diagram, _sCww* workspace,
                                              int box)
-    : XVBaseWrapper(model, hitHandler, std::string()),
-      m_pDiagram(diagram),
-      m_pWorkspace(workspace),
-      m_nBox(box) {
+    : XVBaseWrapper(model, hitHandler, std::string()), m_pWorkspace(workspace), m_nBox(box) {
   SetNameLabel(labelId > 0 ? labelId : kChartLabel);
   if (workspace && diagram && diagram->meth == kMethOrgChart)
     m_pChart = std::make_unique<COrgChart>(workspace);

@@ -154,7 +154,6 @@ class CXVOrgChartBoxWrapper : public XVBaseWrapper,
   COLORREF RoleGetDefaultColor(int role) override;
 
  private:
-  sDiagr* m_pDiagram = nullptr;
   _sCww* m_pWorkspace = nullptr;
   int m_nBox = -1;
   int m_nPending = -1;

@@ -385,7 +385,7 @@ void BuildRoleAssociationTable() {
 
 // ---- ResourceAssocs ----------------------------------------------------------
 
-ResourceAssocs::ResourceAssocs(sModel* model) : m_pModel(model) {
+ResourceAssocs::ResourceAssocs(sModel* model) {
   CRDRoleDictionary* dict = DictionaryOf(model);
   if (!dict) return;
   m_pRoleTypes = dict->GetRoleTypeList();

@@ -171,7 +171,6 @@ class ResourceAssocs {
   void GetAssociationTexts(long resource, std::vector<std::string>& texts) const;
 
  private:
-  sModel* m_pModel;
   CRDRoleTypeList* m_pRoleTypes = nullptr;
   CRDRoleList* m_pRoles = nullptr;
   CRDResourceList* m_pResources = nullptr;

@@ -36,6 +36,7 @@ class CInplaceEditBox : public CEdit, public CInplaceBox {
   ~CInplaceEditBox() override;
   void SetMinWidth(int width) { m_minWidth = width; }
   BOOL Create(CWnd* owner, UINT id, const RECT& rect, HFONT font, WORD style, const char* text);
+  using CEdit::GetText;
   bool GetText(std::string& text) override;
   CWnd* GetWindow() override { return this; }
   CEdit* GetEditBox() override { return this; }
@@ -59,6 +60,7 @@ class CInplaceComboBox : public CComboBox, public CInplaceBox {
   CInplaceComboBox() { m_kind = 2; }
   ~CInplaceComboBox() override;
   BOOL Create(CWnd* owner, UINT id, const RECT& rect, HFONT font, HRTM choices);
+  using CComboBox::GetText;
   bool GetText(std::string& text) override;
   CWnd* GetWindow() override { return this; }
   BOOL GetItemData(LONG& number);

@@ -294,6 +294,41 @@ TEST_F(StructuredReportTest, ChangesStandBelowTheirOwnersWithBothVersionsAndThei
   rtm_delete(t);
 }
 
+// Objects whose repository ids differ from their handles: the owner and the
+// old version carry the id as their hidden number, the new version the
+// target object's handle, which tells the post image's objects apart however
+// their ids were given. The id columns show the ids; an object without an id
+// has its handle as its hidden number.
+TEST_F(StructuredReportTest, HiddenNumbersAreIdsOnTheOldSideAndHandlesOnTheNewSide) {
+  layer.objs[12].id = 112;
+  layer.objs[13].id = 113;
+  layer.objs[22].id = 222;
+  layer.objs[23].id = 223;
+  layer.objs[11].id = 0;
+  CStructuredReport report(&layer.list1, layer.Script(1));
+  HRTM t = 0;
+  ASSERT_EQ(report.Build(0, nullptr, &t), 0);
+  struct Row {
+    DWORD row;
+    std::string object, sourceId, oldVersion, targetId, newVersion;
+  };
+  const std::vector<Row> expected = {
+      {0, "Alpha [Process]{\\d11\\}", "0", "Alpha [Process]{\\d11\\}", "0", "-- -- --"},
+      {1, "{\\gBeta [Process]\\}{\\d112\\}", "112", "{\\gBeta [Process]\\}{\\d112\\}", "222",
+       "{\\gBeta [Process]\\}{\\d22\\}"},
+      {2, "Beta [Process]{\\d112\\}", "113", "      Step [Activity]{\\d113\\}", "223",
+       "      Step [Activity]{\\d23\\}"},
+  };
+  for (const Row& r : expected) {
+    EXPECT_EQ(CellText(t, r.row, "|?]Object"), r.object) << r.row;
+    EXPECT_EQ(CellText(t, r.row, "~#[Source Object Id"), r.sourceId) << r.row;
+    EXPECT_EQ(CellText(t, r.row, ":?Old version (lib.xv1)"), r.oldVersion) << r.row;
+    EXPECT_EQ(CellText(t, r.row, "~#[Target Object Id"), r.targetId) << r.row;
+    EXPECT_EQ(CellText(t, r.row, ":?New version (lib.xv1)"), r.newVersion) << r.row;
+  }
+  rtm_delete(t);
+}
+
 TEST_F(StructuredReportTest, AFactsOnlyScriptHasNineColumnsWithTheCurrentHeadings) {
   layer.ScriptData(1).facts = true;
   CStructuredReport report(&layer.list1, layer.Script(1));

@@ -122,7 +122,6 @@ using pm::repomodels::Partners;
 
 enum : int { kSlotWinAuth = 20, kSlotDatabase, kSlotTitle, kSlotContextName };
 
-constexpr int kText = 0x2;
 constexpr int kNumber = 0x1;
 constexpr int kOut = static_cast<int>(0xFFFF8001u);
 constexpr int kOutText = static_cast<int>(0xFFFF8002u);

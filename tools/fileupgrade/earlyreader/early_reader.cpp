@@ -47,8 +47,6 @@ Hooks& hooks() {
   return h;
 }
 
-constexpr int kMaxCells = 1 << 18;
-
 }  // namespace
 
 ProgramSettings& Settings() {

@@ -118,8 +118,8 @@ WORD CExportStyleChoices::GetBaseElement(int index) const {
 
 // ---- report component ----
 
-CReportComponentChoices::CReportComponentChoices(CWebPage* page, CHtmlElement* element)
-    : page_(page), element_(element) {
+CReportComponentChoices::CReportComponentChoices(CWebPage*, CHtmlElement* element)
+    : element_(element) {
   insideBody_ = element == nullptr || element->FindAncestorOrSelf(kTagBody) != nullptr;
   if (element != nullptr && element->IsComponent()) {
     auto* component = static_cast<CKwElement*>(element);

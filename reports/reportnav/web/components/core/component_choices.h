@@ -118,7 +118,6 @@ class CReportComponentChoices {
 
  private:
   void FillProperties();
-  CWebPage* page_;
   CHtmlElement* element_;
   bool insideBody_ = true;
   bool existing_ = false;
