@@ -3,11 +3,9 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include <memory>
 
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
-#include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -20,7 +18,6 @@ namespace {
 
 struct Pictures {
   std::map<UINT, HBITMAP> bitmaps;
-  std::map<UINT, std::unique_ptr<pm::reportnav::CTransBmp>> transparent;
   HBRUSH pattern = nullptr;
 };
 
@@ -84,13 +81,6 @@ HBITMAP ChangeBitmap(UINT id) {
   return bitmap;
 }
 
-SIZE ChangeBitmapSize(UINT id) {
-  BITMAP info{};
-  HBITMAP bitmap = ChangeBitmap(id);
-  if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) return SIZE{0, 0};
-  return SIZE{info.bmWidth, info.bmHeight};
-}
-
 void DrawIconPair(HDC dc, int x, int y, IconPair icon, HBRUSH background) {
   HBITMAP mask = ChangeBitmap(icon.mask);
   HBITMAP picture = ChangeBitmap(icon.picture);
@@ -105,17 +95,6 @@ void DrawIconPair(HDC dc, int x, int y, IconPair icon, HBRUSH background) {
   SelectObject(dc, oldBrush);
   SelectObject(memory, oldBitmap);
   DeleteDC(memory);
-}
-
-void DrawTransparent(HDC dc, UINT id, int x, int y) {
-  auto& transparent = Cache().transparent;
-  auto it = transparent.find(id);
-  if (it == transparent.end()) {
-    HBITMAP bitmap = ChangeBitmap(id);
-    if (bitmap == nullptr) return;
-    it = transparent.emplace(id, std::make_unique<pm::reportnav::CTransBmp>(bitmap)).first;
-  }
-  it->second->DrawTransparent(dc, x, y, kTransparent);
 }
 
 HBRUSH PatternBrush() {

@@ -15,7 +15,6 @@ namespace pm::repochanges {
 // Copies the mask, then combines the picture so that the background brush
 // shows where the mask is white and the picture where it is black.
 inline constexpr DWORD kIconRop = 0x00E40748;
-inline constexpr COLORREF kTransparent = 0xFF00FF;  // magenta
 inline constexpr UINT kMatchMarker = 6050;
 inline constexpr UINT kPatternBitmap = 6030;
 
@@ -45,12 +44,9 @@ REPOCHANGES_API bool ShowsGraphicalMarker(QNOChangeRecordDisplayI* display);
 
 // A bitmap of the library, loaded once and kept (null when missing).
 REPOCHANGES_API HBITMAP ChangeBitmap(UINT id);
-REPOCHANGES_API SIZE ChangeBitmapSize(UINT id);
 
 // Draws a pair at (x, y) over `background` (the row's fill).
 REPOCHANGES_API void DrawIconPair(HDC dc, int x, int y, IconPair icon, HBRUSH background);
-// Draws a picture with its magenta pixels left out.
-REPOCHANGES_API void DrawTransparent(HDC dc, UINT id, int x, int y);
 // The brush of the drag line's pattern, made once.
 REPOCHANGES_API HBRUSH PatternBrush();
 
