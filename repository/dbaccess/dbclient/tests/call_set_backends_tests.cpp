@@ -294,7 +294,7 @@ TEST_P(CallSetBackend, ACopyOfLongTextsInOneBatchArrivesWhole) {
   ASSERT_EQ(AppServerBulkCopyBind(conn_, &id, 0, "Id", 1, kParamInteger, 4), 0);
   ASSERT_EQ(AppServerBulkCopyBind(conn_, body.data(), 0, "Body", 2, kParamText, 0), 0);
   for (id = 1; id <= kRows; ++id) {
-    std::snprintf(body.data(), 9, "%08d", static_cast<int>(id));
+    std::snprintf(body.data(), 9, "%08u", static_cast<unsigned>(id) % 100000000u);
     body[8] = '"';
     ASSERT_EQ(AppServerBulkCopySend(conn_), 0) << id;
   }

@@ -429,7 +429,7 @@ TEST_F(Ctlib, SybaseBulkCopyOfTenShortRowsSendsOneBuffer) {
   ASSERT_EQ(AppServerBulkCopyBind(conn, &id, 0, "Id", 1, kParamInteger, 4), 0);
   ASSERT_EQ(AppServerBulkCopyBind(conn, name, 0, "Name", 2, kParamText, 0), 0);
   for (id = 1; id <= 10; ++id) {
-    std::snprintf(name, sizeof name, "n%d", static_cast<int>(id));
+    std::snprintf(name, sizeof name, "n%u", static_cast<unsigned>(id) % 100u);
     ASSERT_EQ(AppServerBulkCopySend(conn), 0);
   }
   EXPECT_TRUE(lib_.Starting("ct_command").empty());
