@@ -55,7 +55,7 @@ std::uint32_t GVSubscriberReference::RemoveReference() {
 GVSubject::~GVSubject() { RemoveAllSubscribers(); }
 
 GVSubject::Position GVSubject::LowerBound(const GVSubscriber* subscriber) {
-  auto& items = m_xList.items();
+  auto& items = m_xList.m_xRecords;
   if (!m_xIndex.empty()) {
     auto found = m_xIndex.lower_bound(subscriber);
     return found != m_xIndex.end() ? found->second : items.end();
@@ -63,46 +63,44 @@ GVSubject::Position GVSubject::LowerBound(const GVSubscriber* subscriber) {
   // The last record first: a subscriber made after the others (a wrapper,
   // a referencing object) mostly comes at the end.
   const std::less<const GVSubscriber*> before;
-  if (items.empty() || before(items.back()->GetSubscriber(), subscriber)) return items.end();
-  if (items.back()->GetSubscriber() == subscriber) return std::prev(items.end());
+  if (items.empty() || before(items.back().GetSubscriber(), subscriber)) return items.end();
+  if (items.back().GetSubscriber() == subscriber) return std::prev(items.end());
   auto at = items.begin();
-  while (at != items.end() && before((*at)->GetSubscriber(), subscriber)) ++at;
+  while (at != items.end() && before(at->GetSubscriber(), subscriber)) ++at;
   return at;
 }
 
 GVSubject::Position GVSubject::Locate(const GVSubscriber* subscriber) {
-  auto& items = m_xList.items();
+  auto& items = m_xList.m_xRecords;
   if (!m_xIndex.empty()) {
     auto found = m_xIndex.find(subscriber);
     return found != m_xIndex.end() ? found->second : items.end();
   }
   Position at = LowerBound(subscriber);
-  return at != items.end() && (*at)->GetSubscriber() == subscriber ? at : items.end();
+  return at != items.end() && at->GetSubscriber() == subscriber ? at : items.end();
 }
 
 void GVSubject::AddSubscriber(GVSubscriber* subscriber, unsigned kind) {
   GVSubjectUser hold(*this);
-  auto& items = m_xList.items();
+  auto& items = m_xList.m_xRecords;
   // Before the record of the next larger subscriber, or at the end.
   Position before = LowerBound(subscriber);
-  if (before != items.end() && (*before)->GetSubscriber() == subscriber) {
-    GVSubscriberReference* record = *before;
-    if (record->GetReferenceCount() == 0) --m_nDead;  // revives
-    record->AddReference();
-    record->SetSubscriberType(record->GetSubscriberType() | kind);
+  if (before != items.end() && before->GetSubscriber() == subscriber) {
+    GVSubscriberReference& record = *before;
+    if (record.GetReferenceCount() == 0) --m_nDead;  // revives
+    record.AddReference();
+    record.SetSubscriberType(record.GetSubscriberType() | kind);
     return;
   }
-  auto record = std::make_unique<GVSubscriberReference>(subscriber, kind);
-  Position at = items.insert(before, record.get());
-  record.release();
+  Position at = items.emplace(before, subscriber, kind);
   if (!m_xIndex.empty()) {
     m_xIndex.emplace(subscriber, at);
   } else if (items.size() > kIndexFrom) {
     // From here on the clean-up visits the noted dead records alone: the
     // records that died while the list was short are noted now.
     for (Position p = items.begin(); p != items.end(); ++p) {
-      m_xIndex.emplace_hint(m_xIndex.end(), (*p)->GetSubscriber(), p);
-      if ((*p)->GetReferenceCount() == 0) m_xDied.push_back((*p)->GetSubscriber());
+      m_xIndex.emplace_hint(m_xIndex.end(), p->GetSubscriber(), p);
+      if (p->GetReferenceCount() == 0) m_xDied.push_back(p->GetSubscriber());
     }
   }
 }
@@ -110,8 +108,8 @@ void GVSubject::AddSubscriber(GVSubscriber* subscriber, unsigned kind) {
 void GVSubject::RemoveSubscriber(GVSubscriber* subscriber, unsigned kindMask) {
   GVSubjectUser hold(*this);
   Position found = Locate(subscriber);
-  if (found == m_xList.items().end()) return;
-  GVSubscriberReference* record = *found;
+  if (found == m_xList.m_xRecords.end()) return;
+  GVSubscriberReference* record = &*found;
   if (record->GetReferenceCount() == 0) return;
   if (record->RemoveReference() == 0) {
     ++m_nDead;
@@ -125,8 +123,7 @@ void GVSubject::RemoveSubscriber(GVSubscriber* subscriber, unsigned kindMask) {
 }
 
 void GVSubject::RemoveAllSubscribers() {
-  for (GVSubscriberReference* record : m_xList.items()) delete record;
-  m_xList.clear();
+  m_xList.m_xRecords.clear();
   m_xIndex.clear();
   m_xDied.clear();
   m_nDead = 0;
@@ -137,9 +134,9 @@ void GVSubject::NotifySubscribers(GVEvent& event) {
   GVSubjectUser hold(*this);
   // Records stay in the list while held, so the position stays valid; one
   // added behind it is reached, one added before it is not.
-  auto& items = m_xList.items();
+  auto& items = m_xList.m_xRecords;
   for (auto it = items.begin(); it != items.end(); ++it) {
-    GVSubscriberReference copy = **it;
+    GVSubscriberReference copy = *it;
     if (copy.GetReferenceCount() > 0 && (copy.GetSubscriberType() & event.GetSubscriberType()) != 0)
       copy.GetSubscriber()->Notify(event);
   }
@@ -148,11 +145,11 @@ void GVSubject::NotifySubscribers(GVEvent& event) {
 unsigned GVSubject::Dump(std::ofstream& stream, long level) {
   (void)level;
   GVSubjectUser hold(*this);
-  for (GVSubscriberReference* record : m_xList.items()) {
-    if (record->GetReferenceCount() == 0) continue;
-    const GVSubscriber& subscriber = *record->GetSubscriber();
+  for (const GVSubscriberReference& record : m_xList.m_xRecords) {
+    if (record.GetReferenceCount() == 0) continue;
+    const GVSubscriber& subscriber = *record.GetSubscriber();
     stream << "\t\t" << ClassName(typeid(subscriber));
-    stream << ", RefCnt=" << record->GetReferenceCount() << "\n";
+    stream << ", RefCnt=" << record.GetReferenceCount() << "\n";
   }
   return 0;
 }
@@ -166,17 +163,15 @@ unsigned GVSubject::RemoveReference() {
 
 void GVSubject::CleanUpList() {
   if (m_nDead <= kCleanUpThreshold) return;
-  auto& items = m_xList.items();
+  auto& items = m_xList.m_xRecords;
   if (m_xIndex.empty()) {
     // A short list: its dead records were not noted, a walk finds them.
     for (Position at = items.begin(); at != items.end();) {
-      GVSubscriberReference* record = *at;
-      if (record->GetReferenceCount() != 0) {
+      if (at->GetReferenceCount() != 0) {
         ++at;
         continue;
       }
       at = items.erase(at);
-      delete record;
     }
     m_xDied.clear();
     m_nDead = 0;
@@ -186,12 +181,10 @@ void GVSubject::CleanUpList() {
   // but each found by its subscriber instead of walking the whole list.
   for (const GVSubscriber* subscriber : m_xDied) {
     Position found = Locate(subscriber);
-    if (found == items.end()) continue;  // named twice: already gone
-    GVSubscriberReference* record = *found;
-    if (record->GetReferenceCount() != 0) continue;  // revived
+    if (found == items.end()) continue;             // named twice: already gone
+    if (found->GetReferenceCount() != 0) continue;  // revived
     if (!m_xIndex.empty()) m_xIndex.erase(subscriber);
     items.erase(found);
-    delete record;
   }
   m_xDied.clear();
   m_nDead = 0;
@@ -225,14 +218,14 @@ GViSubscriberListIter::~GViSubscriberListIter() = default;
 void GViSubscriberListIter::Restart_() { m_bStarted = false; }
 
 bool GViSubscriberListIter::Step_() {
-  const auto& items = m_pxSubject->GetSubscriberList().items();
+  const auto& items = m_pxSubject->GetSubscriberList().m_xRecords;
   if (!m_bStarted) {
     m_bStarted = true;
     m_xAt = items.begin();
   } else if (m_xAt != items.end()) {
     ++m_xAt;
   }
-  while (m_xAt != items.end() && (*m_xAt)->GetReferenceCount() == 0) ++m_xAt;
+  while (m_xAt != items.end() && m_xAt->GetReferenceCount() == 0) ++m_xAt;
   return m_xAt != items.end();
 }
 
@@ -241,8 +234,8 @@ long GViSubscriberListIter::GetRawCount_() const {
 }
 
 GVSubscriberReference* GViSubscriberListIter::GetRawValue_() const {
-  if (!m_bStarted || m_xAt == m_pxSubject->GetSubscriberList().items().end()) return nullptr;
-  return *m_xAt;
+  if (!m_bStarted || m_xAt == m_pxSubject->GetSubscriberList().m_xRecords.end()) return nullptr;
+  return const_cast<GVSubscriberReference*>(&*m_xAt);
 }
 
 GVSubscriberListIter::GVSubscriberListIter(GVSubject* subject,

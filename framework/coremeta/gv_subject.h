@@ -2,11 +2,15 @@
 // Subjects and subscribers. A subject keeps one subscription record per
 // subscriber, in ascending order of the subscriber's address, and hands an
 // event to every live subscriber whose kind mask meets the event's mask.
+// Each record lives in its list node, so that finding a subscriber's place
+// reads one block per record and a subscription is one allocation.
 // Records die when their count falls to 0 and are removed in batches (more
 // than 10 dead ones) once no holder walks the subject, so subscribers may
 // subscribe and unsubscribe while a notification runs.
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <map>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "framework/coretools/kwt_reference.h"
 
 class GVSubject;
+class GViSubscriberListIter;
 
 // The subjects a subscriber is subscribed to.
 class COREMETA_API GVSubjectListIter {
@@ -99,15 +104,71 @@ class COREMETA_API GVSubject : public GVDebug {
   unsigned Dump(std::ofstream& stream, long level) override;
 
   // The records in subscriber order, dead ones included; for walks and
-  // inspection.
-  using SubscriberList =
-      KWTSList<GVSubscriberReference*, pm::coremeta::PoolAllocator<GVSubscriberReference*>>;
+  // inspection. The records stay in the subject's list nodes; a walk sees
+  // each as a pointer to it.
+  using RecordList =
+      std::list<GVSubscriberReference, pm::coremeta::PoolAllocator<GVSubscriberReference>>;
+  class SubscriberList {
+   public:
+    class Items {
+     public:
+      class const_iterator {
+       public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = GVSubscriberReference*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = GVSubscriberReference* const*;
+        using reference = GVSubscriberReference*;
+        const_iterator() = default;
+        explicit const_iterator(RecordList::const_iterator at) : m_xAt(at) {}
+        GVSubscriberReference* operator*() const {
+          return const_cast<GVSubscriberReference*>(&*m_xAt);
+        }
+        const_iterator& operator++() {
+          ++m_xAt;
+          return *this;
+        }
+        const_iterator operator++(int) {
+          const_iterator before = *this;
+          ++m_xAt;
+          return before;
+        }
+        const_iterator& operator--() {
+          --m_xAt;
+          return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_xAt == other.m_xAt; }
+        RecordList::const_iterator Base() const { return m_xAt; }
+
+       private:
+        RecordList::const_iterator m_xAt;
+      };
+      using iterator = const_iterator;
+      explicit Items(const RecordList& records) : m_pxRecords(&records) {}
+      const_iterator begin() const { return const_iterator(m_pxRecords->begin()); }
+      const_iterator end() const { return const_iterator(m_pxRecords->end()); }
+      std::size_t size() const { return m_pxRecords->size(); }
+      bool empty() const { return m_pxRecords->empty(); }
+      GVSubscriberReference* front() const { return *begin(); }
+      GVSubscriberReference* back() const { return *std::prev(end()); }
+
+     private:
+      const RecordList* m_pxRecords;
+    };
+    Items items() const { return Items(m_xRecords); }
+    std::size_t entries() const { return m_xRecords.size(); }
+
+   private:
+    friend class GVSubject;
+    friend class GViSubscriberListIter;
+    RecordList m_xRecords;
+  };
   const SubscriberList& GetSubscriberList() const { return m_xList; }
   std::uint32_t GetDeadCount() const { return m_nDead; }
 
  private:
   friend class GVSubjectUser;
-  using Position = SubscriberList::Items::iterator;
+  using Position = RecordList::iterator;
 
   // Past this many records the subject keeps the index; below it a walk of
   // the short list finds a record sooner than a tree would, and the most
@@ -166,7 +227,7 @@ class COREMETA_API GViSubscriberListIter : public KWTReference,
 
  private:
   GVSubject* m_pxSubject;
-  GVSubject::SubscriberList::Items::const_iterator m_xAt;
+  GVSubject::RecordList::const_iterator m_xAt;
   bool m_bStarted = false;
 };
 

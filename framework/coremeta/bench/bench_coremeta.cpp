@@ -160,8 +160,8 @@ void BlockSizes(GVObject* object, std::vector<std::size_t>& sizes) {
       for (long n = 0; n < list->GetCount(); ++n) sizes.push_back(kListNode);
   }
   for (std::size_t r = 0; r < object->GetSubscriberList().entries(); ++r) {
-    sizes.push_back(sizeof(GVSubscriberReference));
-    sizes.push_back(kListNode);
+    // A record lives in its list node: two links and the record.
+    sizes.push_back(2 * sizeof(void*) + sizeof(GVSubscriberReference));
   }
   for (GVObject* ownee : object->GetOwnees().items()) {
     sizes.push_back(kListNode);
