@@ -7,7 +7,6 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_subject.h"
-#include "framework/coremeta/gv_walker.h"
 #include "framework/coretools/kwt_cast.h"
 #include "framework/registryif/mil_settings.h"
 #include "platform/core/services.h"
@@ -23,6 +22,27 @@
 int CGVPersistenceUnit::m_bUseHashRefs = 0;
 
 namespace {
+
+// The model and every object it owns, in the order of a depth-first walk
+// from the model (the model first, the last ownee of each object before
+// its others), so that wrappers are made parents first and in the order
+// the walk always gave them. The objects are asked for as they are found
+// (hints only): the walk reaches them soon after.
+std::vector<GVObject*> ModelObjectsInWalkOrder(GVObject* model) {
+  std::vector<GVObject*> objects;
+  std::vector<GVObject*> pending{model};
+  while (!pending.empty()) {
+    GVObject* object = pending.back();
+    pending.pop_back();
+    objects.push_back(object);
+    for (GVObject* ownee : object->GetOwnees().items()) {
+      if (ownee == nullptr) continue;
+      __builtin_prefetch(ownee);
+      pending.push_back(ownee);
+    }
+  }
+  return objects;
+}
 
 void ShowUnknownStoredType() {
   const std::string message = LoadMsgStr(static_cast<UINT>(kTvrUnknownStoredType));
@@ -62,15 +82,22 @@ CGVPersistenceUnit::~CGVPersistenceUnit() {
 void CGVPersistenceUnit::ReleaseWrappersOfModel() {
   GVObject* model = GetCoreObject();
   if (model == nullptr) return;
+  const std::vector<GVObject*> objects = ModelObjectsInWalkOrder(model);
   std::vector<CGVBaseObject*> wrappers;
-  GVDepthFirstWalker walk(model, nullptr);
-  while (walk.Traverse() == KWTTrue) {
-    GVObject* object = walk.GetValue();
-    if (object == nullptr) continue;
+  // The objects and their first subscription records are mostly out of the
+  // caches: both are asked for a few objects ahead (hints only), so that
+  // their loads overlap instead of following one another.
+  for (std::size_t at = 0; at < objects.size(); ++at) {
+    if (at + 8 < objects.size()) __builtin_prefetch(objects[at + 8]);
+    if (at + 4 < objects.size()) {
+      const auto ahead = objects[at + 4]->GetSubscriberList().items();
+      if (!ahead.empty()) __builtin_prefetch(ahead.front());
+    }
+    GVObject* object = objects[at];
     for (GVSubscriberReference* reference : object->GetSubscriberList().items()) {
       // Only live wrapper subscriptions: a released reference may name a
       // subscriber that is gone.
-      if (reference == nullptr || reference->GetReferenceCount() == 0 ||
+      if (reference->GetReferenceCount() == 0 ||
           (reference->GetSubscriberType() & GVSubject::kOwner) == 0)
         continue;
       auto* wrapper = KWTKnownCast<CGVBaseObject>(reference->GetSubscriber());
@@ -139,15 +166,20 @@ int CGVPersistenceUnit::BuildWrapperHierarchy() {
   if (model == nullptr) return 0;
   CGVClassFactory* factory = m_pxFactory != nullptr ? m_pxFactory : CGVClassFactory::GetInstance();
   CGVFactoryContext context;
-  GVDepthFirstWalker walk(model, nullptr);
-  // The first step is the model itself, whose wrapper is this unit.
-  if (walk.Traverse() != KWTTrue) return 0;
+  const std::vector<GVObject*> objects = ModelObjectsInWalkOrder(model);
   const unsigned short modelClass = CGVClassFactory::GetInstance()->GetQuillonClassCode("XVModel");
   CQNRefResolver* resolver = GetResolver();
   bool unitRegistered = false;
-  while (walk.Traverse() == KWTTrue) {
-    GVObject* object = walk.GetValue();
-    if (object == nullptr) continue;
+  // The first object is the model itself, whose wrapper is this unit. Each
+  // object is read whole (its properties, its subscription records): the
+  // next ones are asked for while this one is wrapped (hints only).
+  for (std::size_t at = 1; at < objects.size(); ++at) {
+    if (at + 4 < objects.size()) __builtin_prefetch(objects[at + 4]);
+    if (at + 2 < objects.size()) {
+      const auto ahead = objects[at + 2]->GetSubscriberList().items();
+      if (!ahead.empty()) __builtin_prefetch(ahead.back());
+    }
+    GVObject* object = objects[at];
     GVObject* owner = object->GetOwner(0);
     CGVBaseObject* parent = factory->FindWrapperFor(owner);
     if (!unitRegistered && owner == model && parent != nullptr &&
