@@ -2,6 +2,7 @@
 #include "framework/coremeta/gv_live_instances.h"
 #include "framework/coremeta/gv_ref.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -400,10 +401,13 @@ KWTBoolean GVObject::Expunge_(KWTBoolean top) {
   }
   const KWTBoolean larger = GetFlag(kInLargerRemoval);
   // The root of a larger removal: its tree's subscriptions to targets that
-  // stay would otherwise outlive the subscribers.
+  // stay would otherwise outlive the subscribers. Each object of the tree
+  // leaves those targets as it goes, its properties read once for that and
+  // for its deletion; targets inside the tree go with it.
+  std::optional<pm::coremeta::LargerRemovalTree> tree;
   if (larger == KWTTrue &&
       (m_pxOwner == nullptr || m_pxOwner->GetFlag(kInLargerRemoval) != KWTTrue))
-    pm::coremeta::UnsubscribeOutside(this);
+    tree.emplace(this);
   while (m_xOwnees.isEmpty() != KWTTrue) {
     GVObject* ownee = m_xOwnees.removeFirst();
     // The next ownee is asked for while this one goes (a hint only).
@@ -411,7 +415,10 @@ KWTBoolean GVObject::Expunge_(KWTBoolean top) {
     ownee->SetFlag(kInLargerRemoval, larger);
     ownee->Expunge(KWTFalse);
   }
-  if (larger != KWTTrue) pm::coremeta::UnsubscribeReferences(this);
+  if (larger == KWTTrue)
+    pm::coremeta::UnsubscribeOutsideOf(this);
+  else
+    pm::coremeta::UnsubscribeReferences(this);
   if (top == KWTTrue) {
     if (GVObject* owner = GetOwner(0, inherit)) owner->RemoveOwnedObject(this);
   }

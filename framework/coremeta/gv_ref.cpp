@@ -408,54 +408,51 @@ void UnsubscribeReferences(GVObject* object) {
     if (property != nullptr) UnsubscribeReference(object, property);
 }
 
-void UnsubscribeOutside(GVObject* root) {
-  std::vector<GVObject*> all;
+namespace {
+// The trees of the larger removals going on, innermost last.
+thread_local std::vector<const LargerRemovalTree*> t_removals;
+
+void LeaveTargetsOutside(GVObject* object, const LargerRemovalTree& tree) {
+  for (GVProperty* property : object->GetPropertySet()) {
+    if (property == nullptr) continue;
+    ForEachTarget(property, [object, &tree](GVObject* target) {
+      if (target != nullptr && !tree.Holds(target)) target->RemoveSubscriber(object, 0xFFFF);
+    });
+  }
+}
+}  // namespace
+
+LargerRemovalTree::LargerRemovalTree(GVObject* root) {
   std::vector<GVObject*> pending{root};
   while (!pending.empty()) {
     GVObject* object = pending.back();
     pending.pop_back();
-    all.push_back(object);
+    m_xObjects.push_back(object);
     for (GVObject* ownee : object->GetOwnees().items())
       if (ownee != nullptr) pending.push_back(ownee);
   }
-  // The tree's addresses sorted, searched by halves: a unit's tree holds
-  // tens of thousands of objects, and a set of nodes would allocate each.
-  std::vector<const GVObject*> tree(all.begin(), all.end());
-  std::sort(tree.begin(), tree.end(), std::less<>());
-  // Every property of every object is read once, each a block of its own
-  // that has mostly left the caches: the objects, their slot segments and
-  // the segments' properties are asked for a few objects ahead (hints only),
-  // so that their loads overlap instead of following one another.
-  using Segment = pm::coremeta::SegmentedSet<GVProperty*>::Segment;
-  const auto firstSegment = [&all](std::size_t at) -> const Segment* {
-    return at < all.size() ? all[at]->GetPropertySet().GetFirstSegment() : nullptr;
-  };
-  // The segment's properties and the next segment.
-  const auto prefetchSegment = [](const Segment* segment) {
-    if (segment == nullptr) return;
-    for (GVProperty* property : segment->slots)
-      if (property != nullptr) __builtin_prefetch(property);
-    if (segment->next != nullptr) __builtin_prefetch(segment->next);
-  };
-  for (std::size_t at = 0; at < all.size(); ++at) {
-    if (at + 8 < all.size()) __builtin_prefetch(all[at + 8]);
-    if (const Segment* ahead = firstSegment(at + 4)) __builtin_prefetch(ahead);
-    prefetchSegment(firstSegment(at + 2));
-    if (const Segment* ahead = firstSegment(at + 1)) prefetchSegment(ahead->next);
-    GVObject* object = all[at];
-    for (const Segment* segment = object->GetPropertySet().GetFirstSegment(); segment != nullptr;
-         segment = segment->next) {
-      if (segment->next != nullptr) prefetchSegment(segment->next->next);
-      for (GVProperty* property : segment->slots) {
-        if (property == nullptr) continue;
-        ForEachTarget(property, [object, &tree](GVObject* target) {
-          if (target != nullptr &&
-              !std::binary_search(tree.begin(), tree.end(), target, std::less<>()))
-            target->RemoveSubscriber(object, 0xFFFF);
-        });
-      }
-    }
-  }
+  m_xSorted.assign(m_xObjects.begin(), m_xObjects.end());
+  std::sort(m_xSorted.begin(), m_xSorted.end(), std::less<>());
+  t_removals.push_back(this);
+}
+
+LargerRemovalTree::~LargerRemovalTree() {
+  // Nested removals end before the one around them.
+  if (!t_removals.empty() && t_removals.back() == this) t_removals.pop_back();
+}
+
+bool LargerRemovalTree::Holds(const GVObject* object) const {
+  return std::binary_search(m_xSorted.begin(), m_xSorted.end(), object, std::less<>());
+}
+
+void UnsubscribeOutsideOf(GVObject* object) {
+  if (object == nullptr || t_removals.empty()) return;
+  LeaveTargetsOutside(object, *t_removals.back());
+}
+
+void UnsubscribeOutside(GVObject* root) {
+  const LargerRemovalTree tree(root);
+  for (GVObject* object : tree.Objects()) LeaveTargetsOutside(object, tree);
 }
 
 bool ClearReferencesTo(GVObject* object, GVObject* destroyed, GVEvent& cause) {

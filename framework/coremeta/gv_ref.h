@@ -141,6 +141,29 @@ COREMETA_API void UnsubscribeReference(GVObject* object, GVProperty* property,
 // Within a larger removal: the objects of root's tree leave the targets
 // outside it, which live on; targets inside go with them.
 COREMETA_API void UnsubscribeOutside(GVObject* root);
+// The tree of a larger removal's root while it goes, for the objects of the
+// tree to leave the targets outside it one by one as each goes (their
+// properties are read then anyway). Removals started inside another are
+// nested: the innermost tree is the one asked.
+class COREMETA_API LargerRemovalTree {
+ public:
+  explicit LargerRemovalTree(GVObject* root);
+  LargerRemovalTree(const LargerRemovalTree&) = delete;
+  LargerRemovalTree& operator=(const LargerRemovalTree&) = delete;
+  ~LargerRemovalTree();
+  // The tree's objects, owners before their ownees.
+  const std::vector<GVObject*>& Objects() const { return m_xObjects; }
+  bool Holds(const GVObject* object) const;
+
+ private:
+  std::vector<GVObject*> m_xObjects;
+  // The same addresses sorted, searched by halves: a unit's tree holds tens
+  // of thousands of objects, and a set of nodes would allocate each.
+  std::vector<const GVObject*> m_xSorted;
+};
+// The object, of the innermost larger removal's tree, leaves the targets
+// outside that tree; without a removal going on, nothing is done.
+COREMETA_API void UnsubscribeOutsideOf(GVObject* object);
 // Clears the object's references to a destroyed target; false when an edit
 // reported the object itself gone.
 COREMETA_API bool ClearReferencesTo(GVObject* object, GVObject* destroyed, GVEvent& cause);
