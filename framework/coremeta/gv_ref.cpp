@@ -413,6 +413,10 @@ namespace {
 thread_local std::vector<const LargerRemovalTree*> t_removals;
 
 void LeaveTargetsOutside(GVObject* object, const LargerRemovalTree& tree) {
+  // Each property is a block of its own, mostly out of the caches: they are
+  // asked for at once (hints only), so that their loads overlap.
+  for (GVProperty* property : object->GetPropertySet())
+    if (property != nullptr) __builtin_prefetch(property);
   for (GVProperty* property : object->GetPropertySet()) {
     if (property == nullptr) continue;
     ForEachTarget(property, [object, &tree](GVObject* target) {
