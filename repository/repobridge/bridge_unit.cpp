@@ -178,7 +178,16 @@ int CGVPersistenceUnit::BuildWrapperHierarchy() {
     if (at + 2 < objects.size()) {
       const auto ahead = objects[at + 2]->GetSubscriberList().items();
       if (!ahead.empty()) __builtin_prefetch(ahead.back());
+      if (const auto* segment = objects[at + 2]->GetPropertySet().GetFirstSegment()) {
+        __builtin_prefetch(segment);
+        __builtin_prefetch(segment->keys);
+      }
     }
+    // The next object's id is read from its first properties.
+    if (at + 1 < objects.size())
+      if (const auto* segment = objects[at + 1]->GetPropertySet().GetFirstSegment())
+        for (const GVProperty* property : segment->slots)
+          if (property != nullptr) __builtin_prefetch(property);
     GVObject* object = objects[at];
     GVObject* owner = object->GetOwner(0);
     CGVBaseObject* parent = factory->FindWrapperFor(owner);

@@ -284,6 +284,48 @@ TEST_F(RefTest, ALargerRemovalLeavesNoSubscriptionOnTargetsThatStay) {
   outside->Expunge(KWTTrue);
 }
 
+// Each object of a removed tree leaves the targets outside as it goes:
+// at every depth, by single references and lists naming a target twice,
+// the root's own references too; references inside the tree and an outside
+// object's reference into it leave nothing behind that a later removal
+// calls. A second tree removed afterwards is judged by its own tree.
+TEST_F(RefTest, ALargerRemovalOfADeepTreeLeavesEveryOutsideTargetAtEveryDepth) {
+  GVObject* outside = Make(kT1);
+  GVObject* other = Make(kT1);
+  GVObject* root = Make(kT1);
+  GVObject* child = Make(kT1, root);
+  GVObject* grandchild = Make(kT1, child);
+  GVObject* leaf = Make(kT1, grandchild);
+  SetTargets(leaf, kReferenceList, {outside, other, outside, child});
+  GVSRefAccessor toOutside(outside);
+  ASSERT_TRUE(grandchild->SetProperty(kReference, toOutside, 2));
+  GVSRefAccessor toOther(other);
+  ASSERT_TRUE(root->SetProperty(kReference, toOther, 2));
+  SetTargets(child, kReferenceList, {leaf, root});
+  ASSERT_TRUE(Subscribed(outside, leaf));
+  ASSERT_TRUE(Subscribed(other, root));
+  Forget(root);
+  root->SetFlag(GVObject::kInLargerRemoval, KWTTrue);
+  root->Expunge(KWTTrue);
+  for (GVObject* target : {outside, other})
+    for (GVSubscriberReference* r : target->GetSubscriberList().items())
+      EXPECT_EQ(r->GetReferenceCount(), 0u) << "a removed object still hears its target";
+
+  // The next tree refers to the survivors of the first one's removal.
+  GVObject* second = Make(kT1);
+  GVObject* secondChild = Make(kT1, second);
+  SetTargets(secondChild, kReferenceList, {outside, second});
+  Forget(second);
+  second->SetFlag(GVObject::kInLargerRemoval, KWTTrue);
+  second->Expunge(KWTTrue);
+  EXPECT_FALSE(Subscribed(outside, secondChild));
+  // Their removal tells nobody that is gone (the sanitizer sees any call).
+  Forget(outside);
+  outside->Expunge(KWTTrue);
+  Forget(other);
+  other->Expunge(KWTTrue);
+}
+
 TEST_F(RefTest, NullingAReferenceDropsItsSubscription) {
   GVObject* owner = Make(kT1);
   GVObject* target = Make(kT1);
