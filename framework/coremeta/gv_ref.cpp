@@ -411,6 +411,7 @@ void UnsubscribeReferences(GVObject* object) {
 namespace {
 // The trees of the larger removals going on, innermost last.
 thread_local std::vector<const LargerRemovalTree*> t_removals;
+LargerRemovalHook g_removalHook = nullptr;
 
 void LeaveTargetsOutside(GVObject* object, const LargerRemovalTree& tree) {
   // Each property is a block of its own, mostly out of the caches: they are
@@ -438,7 +439,10 @@ LargerRemovalTree::LargerRemovalTree(GVObject* root) {
   m_xSorted.assign(m_xObjects.begin(), m_xObjects.end());
   std::sort(m_xSorted.begin(), m_xSorted.end(), std::less<>());
   t_removals.push_back(this);
+  if (g_removalHook != nullptr) g_removalHook(m_xObjects);
 }
+
+void SetLargerRemovalHook(LargerRemovalHook hook) { g_removalHook = hook; }
 
 LargerRemovalTree::~LargerRemovalTree() {
   // Nested removals end before the one around them.

@@ -161,6 +161,12 @@ class COREMETA_API LargerRemovalTree {
   // of thousands of objects, and a set of nodes would allocate each.
   std::vector<const GVObject*> m_xSorted;
 };
+// Called with the objects of each larger removal's tree before any of them
+// goes: such a removal tells no subscriber, so whoever keeps pointers to
+// them (the repository's wrappers) lets them go here. One hook; null for
+// none.
+using LargerRemovalHook = void (*)(const std::vector<GVObject*>& objects);
+COREMETA_API void SetLargerRemovalHook(LargerRemovalHook hook);
 // The object, of the innermost larger removal's tree, leaves the targets
 // outside that tree; without a removal going on, nothing is done.
 COREMETA_API void UnsubscribeOutsideOf(GVObject* object);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_subject.h"
 #include "framework/coretools/kwt_cast.h"
@@ -44,6 +45,35 @@ std::vector<GVObject*> ModelObjectsInWalkOrder(GVObject* model) {
   return objects;
 }
 
+// Every wrapper of the objects forgets its object: the objects go in a
+// larger removal, which tells no subscriber.
+void ReleaseWrappersOf(const std::vector<GVObject*>& objects) {
+  std::vector<CGVBaseObject*> wrappers;
+  // The objects and their first subscription records are mostly out of the
+  // caches: both are asked for a few objects ahead (hints only), so that
+  // their loads overlap instead of following one another.
+  for (std::size_t at = 0; at < objects.size(); ++at) {
+    if (at + 8 < objects.size()) __builtin_prefetch(objects[at + 8]);
+    if (at + 4 < objects.size()) {
+      const auto ahead = objects[at + 4]->GetSubscriberList().items();
+      if (!ahead.empty()) __builtin_prefetch(ahead.front());
+    }
+    GVObject* object = objects[at];
+    for (GVSubscriberReference* reference : object->GetSubscriberList().items()) {
+      // Only live wrapper subscriptions: a released reference may name a
+      // subscriber that is gone.
+      if (reference->GetReferenceCount() == 0 ||
+          (reference->GetSubscriberType() & GVSubject::kOwner) == 0)
+        continue;
+      auto* wrapper = KWTKnownCast<CGVBaseObject>(reference->GetSubscriber());
+      if (wrapper != nullptr && wrapper->GetCoreObject() == object) wrappers.push_back(wrapper);
+    }
+  }
+  for (CGVBaseObject* wrapper : wrappers) wrapper->ForgetCoreObject();
+}
+
+const bool kReleaseSet = (pm::coremeta::SetLargerRemovalHook(&ReleaseWrappersOf), true);
+
 void ShowUnknownStoredType() {
   const std::string message = LoadMsgStr(static_cast<UINT>(kTvrUnknownStoredType));
   const std::string caption = LoadMsgStr(pm::uiresources::kStrHalvaneObjectPropertySubsystem);
@@ -73,39 +103,12 @@ CGVPersistenceUnit::CGVPersistenceUnit(unsigned short classId, CQNObject* parent
 }
 
 CGVPersistenceUnit::~CGVPersistenceUnit() {
-  ReleaseWrappersOfModel();
+  // The model goes as one larger removal, which tells no subscriber of its
+  // objects: every other wrapper of them forgets its object as the removal
+  // starts (ReleaseWrappersOf, over the removal's own list of the tree).
   DestroyClientObject();
   m_pxFactory = nullptr;
   m_xClonedObjects.clear();
-}
-
-void CGVPersistenceUnit::ReleaseWrappersOfModel() {
-  GVObject* model = GetCoreObject();
-  if (model == nullptr) return;
-  const std::vector<GVObject*> objects = ModelObjectsInWalkOrder(model);
-  std::vector<CGVBaseObject*> wrappers;
-  // The objects and their first subscription records are mostly out of the
-  // caches: both are asked for a few objects ahead (hints only), so that
-  // their loads overlap instead of following one another.
-  for (std::size_t at = 0; at < objects.size(); ++at) {
-    if (at + 8 < objects.size()) __builtin_prefetch(objects[at + 8]);
-    if (at + 4 < objects.size()) {
-      const auto ahead = objects[at + 4]->GetSubscriberList().items();
-      if (!ahead.empty()) __builtin_prefetch(ahead.front());
-    }
-    GVObject* object = objects[at];
-    for (GVSubscriberReference* reference : object->GetSubscriberList().items()) {
-      // Only live wrapper subscriptions: a released reference may name a
-      // subscriber that is gone.
-      if (reference->GetReferenceCount() == 0 ||
-          (reference->GetSubscriberType() & GVSubject::kOwner) == 0)
-        continue;
-      auto* wrapper = KWTKnownCast<CGVBaseObject>(reference->GetSubscriber());
-      if (wrapper != nullptr && wrapper != this && wrapper->GetCoreObject() == object)
-        wrappers.push_back(wrapper);
-    }
-  }
-  for (CGVBaseObject* wrapper : wrappers) wrapper->ForgetCoreObject();
 }
 
 // --- Names ---

@@ -104,9 +104,6 @@ class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersis
   // Every object of the unit, each level.
   template <class F>
   void ForEachObject(F&& each);
-  // The model goes as one larger removal, which tells no subscriber of
-  // its objects: every other wrapper of them forgets its object first.
-  void ReleaseWrappersOfModel();
 
   CGVClassFactory* m_pxFactory;
   KWTString m_xCachedName;
