@@ -65,7 +65,6 @@ MBNodeTree* xvDataExtractor::MakeMBNodeTree(sNtree* tree, sPage* page, sDiagr* d
 MBArrowNameScope* xvDataExtractor::MakeMBArrowNameScope(sNet* net, MBAbstractDiagram* diagram,
                                                         PtUCObjectId* id) {
   MBFactoryContextT<sNet> context(net);
-  context.SetQuillonId(id);
   auto* owner = dynamic_cast<MBDiagram*>(diagram);
   if (owner == nullptr)
     throw xvEXDataError(
@@ -154,7 +153,6 @@ MBJunctionBox* xvDataExtractor::MakeMBJunctionBox(sActiv* record, PtUCObjectId* 
 MBActivityCost* xvDataExtractor::MakeMBActivityCost(sAcost* record, MBAbstractActivity* activity,
                                                     PtUCObjectId* id) {
   MBFactoryContextT<sAcost> context(record);
-  context.SetQuillonId(id);
   auto* owner = dynamic_cast<MBIDEFActivity*>(activity);
   if (owner == nullptr)
     throw xvEXDataError(
@@ -285,7 +283,6 @@ MBUDPValue* xvDataExtractor::MakeMBUDPValue(uUdf* value, sUdf& definitionRecord,
   int ofDefinition = definition != nullptr ? 1 : 0;
   int multiple = (definitionRecord.fmt & kMultipleSelection) != 0 ? 1 : 0;
   UDPValueContext context(value, &dataType, &index, &ofDefinition, &multiple);
-  context.SetQuillonId(id);
   GVObject* owner = definition != nullptr ? static_cast<GVObject*>(definition) : instance;
   if (owner == nullptr) throw xvEXDataError("E41: MBUDPValue created with no valid parent.");
   return Create<MBUDPValue>(MBUDPValue::kType, owner, context, id,
@@ -298,7 +295,6 @@ MBUDPValue* xvDataExtractor::MakeMBSAUDPValue(uUdf* value, sUdf& definitionRecor
   int ofRuler = ruler != nullptr ? 1 : 0;
   int multiple = (definitionRecord.fmt & kMultipleSelection) != 0 ? 1 : 0;
   UDPValueContext context(value, &dataType, &index, &ofRuler, &multiple);
-  context.SetQuillonId(id);
   if (ruler == nullptr) throw xvEXDataError("E42: MBUDPValue created with no valid parent.");
   return Create<MBUDPValue>(MBUDPValue::kType, ruler, context, id,
                             "E43: Could not create MBUDPValue.");

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/coremeta/gv_walker.h"
+#include "framework/coremeta/gv_object.h"
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
@@ -91,22 +91,49 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
       pages.emplace(*page->qnid, page);
   }
   // The image's objects: each one's id must be the model's, and each
-  // diagram's revision is what the save stored for it.
-  std::vector<std::pair<sPage*, int>> revisions;
+  // diagram's revision is what the save stored for it. The walk gathers the
+  // ids and the diagrams; the ids are then looked up as one list, which
+  // lets the map read its lines ahead.
   constexpr std::int16_t kDiagram = 1000;
   constexpr std::int16_t kNodeTree = 1009;
-  GVDepthFirstWalker walker(core, nullptr);
-  while (walker.Traverse() == KWTTrue) {
-    GVObject* object = walker.GetValue();
-    if (object == nullptr) continue;
+  std::vector<PtUCObjectId> held;
+  std::vector<std::pair<GVObject*, std::size_t>> diagrams;  // with the index of its id
+  // Every object of the image, depth first. The objects lie scattered in
+  // memory, each read a chain of lines (the object, its ownee list and
+  // property set, their first nodes): while the top one is read, the lines
+  // of the ones a few places down the stack are asked for, the object's own
+  // farther down, the nodes they lead to nearer, so that each is at hand
+  // when its turn comes.
+  constexpr std::size_t kFar = 8, kNear = 4;
+  std::vector<GVObject*> stack{core};
+  while (!stack.empty()) {
+    GVObject* object = stack.back();
+    stack.pop_back();
+    const std::size_t n = stack.size();
+    if (n > kFar) {
+      const GVObject* later = stack[n - 1 - kFar];
+      __builtin_prefetch(&later->GetOwnees());
+      __builtin_prefetch(&later->GetPropertySet());
+    }
+    if (n > kNear) {
+      const GVObject* soon = stack[n - 1 - kNear];
+      const auto& ownees = soon->GetOwnees().items();
+      if (!ownees.empty()) __builtin_prefetch(&ownees.front());
+      __builtin_prefetch(soon->GetPropertySet().GetFirstSegment());
+    }
+    for (GVObject* ownee : object->GetOwnees().items())
+      if (ownee != nullptr) stack.push_back(ownee);
     GVSPropertyAccessorT<PtUCObjectId> id;
     if (object->GetProperty(ZQProperty::kQuillonId, id) != KWTTrue) continue;
-    const PtUCObjectId held = id.GetValue();
-    if (ids.CheckMapForID(&held) == 0) return false;
-    if (object->IsType(kDiagram, GVItem::inherit) != KWTTrue &&
-        object->IsType(kNodeTree, GVItem::inherit) != KWTTrue)
-      continue;
-    const auto page = pages.find(held);
+    held.push_back(id.GetValue());
+    if (object->IsType(kDiagram, GVItem::inherit) == KWTTrue ||
+        object->IsType(kNodeTree, GVItem::inherit) == KWTTrue)
+      diagrams.emplace_back(object, held.size() - 1);
+  }
+  if (!ids.HoldsEvery(held)) return false;
+  std::vector<std::pair<sPage*, int>> revisions;
+  for (const auto& [object, at] : diagrams) {
+    const auto page = pages.find(held[at]);
     if (page == pages.end()) return false;
     GVSPropertyAccessorT<long> revision(0);
     if (object->GetProperty(ZQProperty::kVersion, revision) == KWTTrue)

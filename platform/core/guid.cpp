@@ -1,12 +1,14 @@
 #include "platform/core/guid.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace pm::platform {
 namespace {
@@ -40,6 +42,44 @@ bool SystemRandom(BYTE* buf, size_t len) {
   }
   close(fd);
   return done == len;
+}
+
+// New identifiers draw on a per-thread buffer of system randomness, filled
+// a block at a time: one system call serves many identifiers rather than
+// one each. A forked child empties the forking thread's buffer, so parent
+// and child never hand out the same bytes.
+constexpr size_t kRandomBlock = 4096;
+
+struct RandomBuffer {
+  BYTE bytes[kRandomBlock];
+  size_t left = 0;
+};
+
+thread_local RandomBuffer t_random;
+
+void ForgetRandomInChild() {
+  std::memset(t_random.bytes, 0, sizeof t_random.bytes);
+  t_random.left = 0;
+}
+
+bool BufferedRandom(BYTE* buf, size_t len) {
+  static std::once_flag forkHook;
+  std::call_once(forkHook, [] { pthread_atfork(nullptr, nullptr, ForgetRandomInChild); });
+  RandomBuffer& r = t_random;
+  if (len > sizeof r.bytes) return SystemRandom(buf, len);
+  if (r.left < len) {
+    if (!SystemRandom(r.bytes, sizeof r.bytes)) {
+      r.left = 0;
+      return false;
+    }
+    r.left = sizeof r.bytes;
+  }
+  // Bytes are taken from the end and wiped once handed out.
+  BYTE* from = r.bytes + (r.left - len);
+  std::memcpy(buf, from, len);
+  std::memset(from, 0, len);
+  r.left -= len;
+  return true;
 }
 
 int HexValue(char c) {
@@ -129,7 +169,7 @@ BOOL IsEqualGUID(REFGUID a, REFGUID b) {
 HRESULT CoCreateGuid(GUID* guid) {
   if (!guid) return E_INVALIDARG;
   std::array<BYTE, 16> raw{};
-  if (!pm::platform::SystemRandom(raw.data(), raw.size())) {
+  if (!pm::platform::BufferedRandom(raw.data(), raw.size())) {
     *guid = GUID_NULL;
     return E_FAIL;
   }

@@ -1,24 +1,16 @@
 #include "procdata/objectapi/zqid_hash_map.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "procdata/geometry/role_dict.h"
 
 namespace {
 
-constexpr std::size_t kFullCheckBuckets = 120011;
+constexpr std::size_t kFullCheckIds = 60000;
 
 bool IsNull(const PtUCObjectId* id) { return !id || *id == PtUCId(); }
-
-bool IsPrime(std::size_t n) {
-  if (n < 2) return false;
-  for (std::size_t d = 2; d * d <= n; ++d)
-    if (n % d == 0) return false;
-  return true;
-}
-
-std::size_t PrimeNotBelow(std::size_t n) {
-  while (!IsPrime(n)) ++n;
-  return n;
-}
 
 template <typename Record>
 long CountInUse(const Record* table, int slots) {
@@ -49,12 +41,43 @@ ZQIDHashMap::ZQIDHashMap(sModel* model) : m_model(model) { ResetMap(); }
 
 ZQIDHashMap::~ZQIDHashMap() = default;
 
-void ZQIDHashMap::Resize(std::size_t buckets) {
-  m_map = std::unordered_map<PtUCId, long, PtUCIdHash>();
-  m_map.rehash(buckets);
+ZQIDHashMap::Key ZQIDHashMap::KeyOf(const PtUCId& id) {
+  const GUID& g = id.GetGuid();
+  Key key;
+  key.low = static_cast<std::uint64_t>(g.Data1) | (static_cast<std::uint64_t>(g.Data2) << 32) |
+            (static_cast<std::uint64_t>(g.Data3) << 48);
+  std::memcpy(&key.high, g.Data4, sizeof key.high);
+  key.number = id.GetNumber();
+  return key;
 }
 
-void ZQIDHashMap::ResetMap() { Resize(PrimeNotBelow(static_cast<std::size_t>(SizeMap()) * 6 / 5)); }
+std::size_t ZQIDHashMap::SlotOf(const Key& key) const {
+  // Every bit of the value takes part: ids may differ in the number alone.
+  std::uint64_t h = key.low ^ (key.high * 0x9E3779B97F4A7C15ull) ^
+                    (static_cast<std::uint64_t>(key.number) * 0xC2B2AE3D27D4EB4Full);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h) & (m_slots.size() - 1);
+}
+
+void ZQIDHashMap::Resize(std::size_t expected) {
+  m_slots.assign(std::bit_ceil(std::max<std::size_t>(2 * expected, 16)), Key{});
+  m_count = 0;
+}
+
+void ZQIDHashMap::Grow() {
+  std::vector<Key> old(2 * m_slots.size());
+  old.swap(m_slots);
+  for (const Key& key : old) {
+    if (key.Empty()) continue;
+    std::size_t at = SlotOf(key);
+    while (!m_slots[at].Empty()) at = (at + 1) & (m_slots.size() - 1);
+    m_slots[at] = key;
+  }
+}
+
+void ZQIDHashMap::ResetMap() { Resize(static_cast<std::size_t>(SizeMap())); }
 
 long ZQIDHashMap::SizeMap() const {
   const sModel* m = m_model;
@@ -92,12 +115,34 @@ long ZQIDHashMap::SizeMap() const {
 
 int ZQIDHashMap::CheckMapForDupIDs(const PtUCObjectId* id) {
   if (IsNull(id)) return 0;
-  return m_map.emplace(*id, 1).second ? 0 : 1;
+  const Key key = KeyOf(*id);
+  std::size_t at = SlotOf(key);
+  for (; !m_slots[at].Empty(); at = (at + 1) & (m_slots.size() - 1))
+    if (m_slots[at] == key) return 1;
+  m_slots[at] = key;
+  if (2 * ++m_count > m_slots.size()) Grow();
+  return 0;
 }
 
 int ZQIDHashMap::CheckMapForID(const PtUCObjectId* id) const {
   if (IsNull(id)) return 0;
-  return m_map.count(*id) ? 1 : 0;
+  const Key key = KeyOf(*id);
+  for (std::size_t at = SlotOf(key); !m_slots[at].Empty(); at = (at + 1) & (m_slots.size() - 1))
+    if (m_slots[at] == key) return 1;
+  return 0;
+}
+
+bool ZQIDHashMap::HoldsEvery(std::span<const PtUCObjectId> ids) const {
+  // The slots of the ids a few places on are asked for while one is looked up.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = ids.size();
+  for (std::size_t i = 0; i < kAhead && i < n; ++i)
+    __builtin_prefetch(&m_slots[SlotOf(KeyOf(ids[i]))]);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&m_slots[SlotOf(KeyOf(ids[i + kAhead]))]);
+    if (CheckMapForID(&ids[i]) == 0) return false;
+  }
+  return true;
 }
 
 int ZQIDHashMap::VerifyNoDup_dgr_qnids(sPage* p) {
@@ -128,7 +173,8 @@ int ZQIDHashMap::VerifyNoDup_RoleDict_qnids() {
 }
 
 int ZQIDHashMap::VerifyNoDup_qnids() {
-  Resize(kFullCheckBuckets);
+  // Emptied, with room for a large model's ids (the table grows past it).
+  Resize(kFullCheckIds);
   sModel* m = m_model;
   if (!m) return 0;
   auto dupUdis = [this](const sIudf* udis, int n) {

@@ -4,7 +4,9 @@
 // record an id. The map stores copies of the ids' values; the ids stay the
 // model's.
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "procdata/core/diagram.h"
 #include "procdata/core/ucid.h"
@@ -27,19 +29,35 @@ class PROCDATA_API ZQIDHashMap {
   int CheckMapForDupIDs(const PtUCObjectId* id);
   // 1 when the id is in the map, else 0; enters nothing.
   int CheckMapForID(const PtUCObjectId* id) const;
+  // True when every id of the list is in the map, as CheckMapForID answers
+  // for each; asks for the table's lines ahead, so a long list costs little
+  // more than the lines it reads.
+  bool HoldsEvery(std::span<const PtUCObjectId> ids) const;
   // 1 when the model holds some id twice (the map holds every id up to the
   // first duplicate), else 0 (the map holds every id of the model).
   int VerifyNoDup_qnids();
   int VerifyNoDup_dgr_qnids(sPage* page);
   int VerifyNoDup_RoleDict_qnids();
 
-  std::size_t GetCount() const { return m_map.size(); }
+  std::size_t GetCount() const { return m_count; }
 
  private:
-  void Resize(std::size_t buckets);
+  // An id's value in a slot of the table: the GUID's words and the number.
+  // The all-zero value is never entered, so it marks a free slot.
+  struct Key {
+    std::uint64_t low = 0, high = 0;
+    std::uint32_t number = 0;
+    bool operator==(const Key&) const = default;
+    bool Empty() const { return low == 0 && high == 0 && number == 0; }
+  };
+  static Key KeyOf(const PtUCId& id);
+  std::size_t SlotOf(const Key& key) const;
+  void Resize(std::size_t expected);
+  void Grow();
 
-  // The hash of every identifier map of the interface (the model object's
-  // origin map too).
-  std::unordered_map<PtUCId, long, PtUCIdHash> m_map;
+  // Open addressing with linear probing, at most half full: one table of
+  // values in place, so an answer reads one or two cache lines.
+  std::vector<Key> m_slots;
+  std::size_t m_count = 0;
   sModel* m_model;
 };

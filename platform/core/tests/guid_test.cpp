@@ -1,10 +1,14 @@
 #include "platform/core/guid.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 using namespace pm::platform;
@@ -111,6 +115,51 @@ TEST(Guid, NewGuidsAreDistinctVersion4AndNeverNull) {
     EXPECT_TRUE(seen.insert(GuidToString(g)).second) << "repeated " << GuidToString(g);
   }
   EXPECT_EQ(CoCreateGuid(nullptr), E_INVALIDARG);
+}
+
+// New ids come from a buffer of randomness; a forked child and its parent
+// must still never hand out the same id, nor two threads.
+TEST(Guid, ForkedChildAndThreadsDrawIdsOfTheirOwn) {
+  GUID first{};
+  ASSERT_EQ(CoCreateGuid(&first), S_OK);  // the buffer is filled before the fork
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    GUID made[4] = {};
+    for (GUID& g : made) CoCreateGuid(&g);
+    const ssize_t n = write(fds[1], made, sizeof made);
+    _exit(n == static_cast<ssize_t>(sizeof made) ? 0 : 1);
+  }
+  close(fds[1]);
+  GUID fromChild[4] = {};
+  ASSERT_EQ(read(fds[0], fromChild, sizeof fromChild), static_cast<ssize_t>(sizeof fromChild));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::set<std::string> seen{GuidToString(first)};
+  for (const GUID& g : fromChild) EXPECT_TRUE(seen.insert(GuidToString(g)).second);
+  for (int i = 0; i < 4; ++i) {
+    GUID g{};
+    ASSERT_EQ(CoCreateGuid(&g), S_OK);
+    EXPECT_TRUE(seen.insert(GuidToString(g)).second) << "parent repeated the child's id";
+  }
+  // Threads: each past a buffer's worth, all distinct.
+  constexpr int kThreads = 4, kEach = 600;
+  std::vector<std::vector<GUID>> made(kThreads, std::vector<GUID>(kEach));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&made, t] {
+      for (GUID& g : made[static_cast<std::size_t>(t)]) CoCreateGuid(&g);
+    });
+  for (std::thread& t : threads) t.join();
+  for (const auto& list : made)
+    for (const GUID& g : list) {
+      EXPECT_EQ(g.Data3 >> 12, 4);
+      EXPECT_TRUE(seen.insert(GuidToString(g)).second) << "repeated " << GuidToString(g);
+    }
 }
 
 }  // namespace

@@ -100,5 +100,63 @@ TEST_F(ZQIDHashMapTest, AnIdCarriedTwiceAnywhereIsFound) {
   }
 }
 
+// Ids that differ in one byte of any field, far more of them than the map
+// was sized for: each is entered once, found, and none is taken for another;
+// the list check answers as the single one does for each.
+TEST_F(ZQIDHashMapTest, ManyNearlyEqualIdsStayApartPastTheSizedRoom) {
+  sModel* m = NewModel();
+  ZQIDHashMap map(m);
+  std::vector<PtUCObjectId> entered;
+  for (int field = 0; field < 17; ++field) {
+    for (int v = 1; v < 256; v += 2) {
+      BYTE guid[16] = {};
+      DWORD number = 0;
+      if (field < 16)
+        guid[field] = static_cast<BYTE>(v);
+      else
+        number = static_cast<DWORD>(v) << 24;
+      entered.emplace_back(guid, number);
+    }
+  }
+  for (std::size_t i = 0; i < 20000; ++i) {
+    BYTE guid[16] = {};
+    guid[15] = 0xEE;
+    entered.emplace_back(guid, static_cast<DWORD>(i));
+  }
+  for (const PtUCObjectId& id : entered) ASSERT_EQ(map.CheckMapForDupIDs(&id), 0);
+  EXPECT_EQ(map.GetCount(), entered.size());
+  for (const PtUCObjectId& id : entered) {
+    EXPECT_EQ(map.CheckMapForID(&id), 1);
+    EXPECT_EQ(map.CheckMapForDupIDs(&id), 1);
+  }
+  EXPECT_EQ(map.GetCount(), entered.size());
+  EXPECT_TRUE(map.HoldsEvery(entered));
+  EXPECT_TRUE(map.HoldsEvery({}));
+  // Never entered: even bytes, and a number alone changed.
+  std::vector<PtUCObjectId> others;
+  for (int field = 0; field < 16; ++field) {
+    BYTE guid[16] = {};
+    guid[field] = 2;
+    others.emplace_back(guid, 0);
+  }
+  BYTE last[16] = {};
+  last[15] = 0xEE;
+  others.emplace_back(last, 20000);
+  for (const PtUCObjectId& id : others) {
+    EXPECT_EQ(map.CheckMapForID(&id), 0);
+    std::vector<PtUCObjectId> mixed = entered;
+    mixed.insert(mixed.begin() + static_cast<long>(mixed.size() / 2), id);
+    EXPECT_FALSE(map.HoldsEvery(mixed));
+  }
+  // The all-zero id is never held, so a list with it is not held either.
+  std::vector<PtUCObjectId> withZero = {entered.front(), PtUCObjectId()};
+  EXPECT_FALSE(map.HoldsEvery(withZero));
+  map.ResetMap();
+  EXPECT_EQ(map.GetCount(), 0u);
+  EXPECT_EQ(map.CheckMapForID(&entered.front()), 0);
+  gp_modelhead = free_model(m);
+  gp_cm = nullptr;
+}
+
 }  // namespace
 }  // namespace pm::test
