@@ -132,21 +132,21 @@ void PrefetchClient(CQNObject* o, int stage) {
 
 // The lines the comparison of the pair at k reads, asked for in steps ahead
 // of it: the objects, then (once each has arrived) the host's objects they
-// point to, then what those point to.
+// point to, then what those point to, one link a step, each image a step
+// behind its object.
+constexpr int kClientStages = 6;
+constexpr std::size_t kStep = 4;
+constexpr std::size_t kPairAhead = kStep * (kClientStages + 2);
+
 void PrefetchPairs(const std::vector<CQNObject*>& objects, std::size_t k) {
   const std::size_t n = objects.size();
-  if (k + kAhead < n) PrefetchWhole(objects[k + kAhead]);
-  if (k + kAhead / 2 < n) {
-    CQNObject* c = objects[k + kAhead / 2];
-    PrefetchWhole(c->GetImage());
-    PrefetchClient(c, 0);
+  if (k + kPairAhead < n) PrefetchWhole(objects[k + kPairAhead]);
+  if (k + kPairAhead - kStep < n) PrefetchWhole(objects[k + kPairAhead - kStep]->GetImage());
+  for (int stage = 0; stage < kClientStages; ++stage) {
+    const std::size_t mine = k + kPairAhead - kStep * (static_cast<std::size_t>(stage) + 1);
+    if (mine < n) PrefetchClient(objects[mine], stage);
+    if (mine - kStep < n) PrefetchClient(objects[mine - kStep]->GetImage(), stage);
   }
-  if (k + kAhead / 4 < n) {
-    CQNObject* c = objects[k + kAhead / 4];
-    PrefetchClient(c->GetImage(), 0);
-    PrefetchClient(c, 1);
-  }
-  if (k + kAhead / 8 < n) PrefetchClient(objects[k + kAhead / 8]->GetImage(), 1);
 }
 
 // The lines the pairing of the object at k reads (its own, then its host
@@ -417,7 +417,8 @@ class IdentityPairing {
     CQNObject* taken = nullptr;
     // With a match semantic the verdict of the walk's last candidate
     // decides whether the semantic is asked: the walk gives it.
-    const bool semantic = m_pSemantics->HasSemantics(CString(o->GetClassName()));
+    // Asked once per class: the answer follows the class name alone.
+    const bool semantic = HasSemantic(o);
     if (semantic)
       taken = WalkForPartner(o, pool, order, r);
     else
@@ -449,6 +450,15 @@ class IdentityPairing {
       return std::hash<const void*>()(k.pool) * 31u + static_cast<std::size_t>(k.classId);
     }
   };
+  bool HasSemantic(CQNObject* o) {
+    if (m_pSemantics->IsEmpty()) return false;
+    const auto classId = static_cast<unsigned short>(o->GetClass());
+    auto it = m_HasSemantic.find(classId);
+    if (it == m_HasSemantic.end())
+      it = m_HasSemantic.emplace(classId, m_pSemantics->HasSemantics(CString(o->GetClassName())))
+               .first;
+    return it->second;
+  }
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
     // Objects of one class and context come in runs: the last index asked
     // for is most often the next one.
@@ -531,6 +541,7 @@ class IdentityPairing {
   std::unordered_map<CQNObject*, std::unique_ptr<ByClass>> m_Splits;
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
+  std::unordered_map<unsigned short, bool> m_HasSemantic;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
   PoolKey m_LastKey{nullptr, 0};
   IdentityIndex* m_pLastIndex = nullptr;
