@@ -91,11 +91,9 @@ TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
 namespace {
 
 // The script builder's hint for a wrapper about to be paired or compared:
-// its framework object (stage 0), then that object's first property
-// segment (stage 1), then each segment's properties and the segment after
-// it, one segment a stage (the identity and property comparisons read
-// them). Each stage reads only what the stages before asked for; a long
-// chain is left after a few segments.
+// its framework object (stage 0), then that object's property segments and
+// the properties in them (stage 1), which the identity and property
+// comparisons read.
 void PrefetchCoreObject(CQNObject* object, int stage) {
   auto* wrapper = KWTKnownCast<CGVBaseObject>(object);
   const GVObject* core = wrapper != nullptr ? wrapper->GetCoreObject() : nullptr;
@@ -106,16 +104,15 @@ void PrefetchCoreObject(CQNObject* object, int stage) {
     __builtin_prefetch(&properties);
     return;
   }
-  auto* segment = properties.GetFirstSegment();
-  if (stage == 1) {
-    __builtin_prefetch(segment);
-    return;
+  // The segments are read as they arrive (each names the next); a long
+  // chain is left after a few segments.
+  int segments = 0;
+  for (auto* segment = properties.GetFirstSegment(); segment != nullptr && segments < 4;
+       segment = segment->next, ++segments) {
+    __builtin_prefetch(segment->next);
+    for (GVProperty* property : segment->slots)
+      if (property != nullptr) __builtin_prefetch(property);
   }
-  for (int s = 2; s < stage && segment != nullptr; ++s) segment = segment->next;
-  if (segment == nullptr) return;
-  __builtin_prefetch(segment->next);
-  for (GVProperty* property : segment->slots)
-    if (property != nullptr) __builtin_prefetch(property);
 }
 
 const bool kPrefetchSet = (pm::repomodels::SetPairPrefetch(&PrefetchCoreObject), true);

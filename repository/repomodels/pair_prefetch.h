@@ -10,9 +10,8 @@ class CQNObject;
 
 namespace pm::repomodels {
 
-// stage 0: the host's object; from stage 1 on, one link a stage of what
-// that object points to (its property lists), each asked for once the one
-// before has arrived.
+// stage 0: the host's object; stage 1: what that object points to (its
+// property lists), once the host's object has arrived.
 using PairPrefetch = void (*)(CQNObject* object, int stage);
 
 // Sets the host's hint (null: none); answers the one set before.

@@ -132,21 +132,21 @@ void PrefetchClient(CQNObject* o, int stage) {
 
 // The lines the comparison of the pair at k reads, asked for in steps ahead
 // of it: the objects, then (once each has arrived) the host's objects they
-// point to, then what those point to, one link a step, each image a step
-// behind its object.
-constexpr int kClientStages = 6;
-constexpr std::size_t kStep = 4;
-constexpr std::size_t kPairAhead = kStep * (kClientStages + 2);
-
+// point to, then what those point to.
 void PrefetchPairs(const std::vector<CQNObject*>& objects, std::size_t k) {
   const std::size_t n = objects.size();
-  if (k + kPairAhead < n) PrefetchWhole(objects[k + kPairAhead]);
-  if (k + kPairAhead - kStep < n) PrefetchWhole(objects[k + kPairAhead - kStep]->GetImage());
-  for (int stage = 0; stage < kClientStages; ++stage) {
-    const std::size_t mine = k + kPairAhead - kStep * (static_cast<std::size_t>(stage) + 1);
-    if (mine < n) PrefetchClient(objects[mine], stage);
-    if (mine - kStep < n) PrefetchClient(objects[mine - kStep]->GetImage(), stage);
+  if (k + kAhead < n) PrefetchWhole(objects[k + kAhead]);
+  if (k + kAhead / 2 < n) {
+    CQNObject* c = objects[k + kAhead / 2];
+    PrefetchWhole(c->GetImage());
+    PrefetchClient(c, 0);
   }
+  if (k + kAhead / 4 < n) {
+    CQNObject* c = objects[k + kAhead / 4];
+    PrefetchClient(c->GetImage(), 0);
+    PrefetchClient(c, 1);
+  }
+  if (k + kAhead / 8 < n) PrefetchClient(objects[k + kAhead / 8]->GetImage(), 1);
 }
 
 // The lines the pairing of the object at k reads (its own, then its host
@@ -196,6 +196,20 @@ void ForEach(CQNObject* owner, unsigned short order, SHORT classId, Fn fn) {
        o = pm::repocore::IteratorNext(it))
     if (!fn(o)) break;
   pm::repocore::DestroyIterator(it);
+}
+
+// The objects a plug-in object's walk of every class yields, in its order
+// (each object of its chain, then that object's own walk), without an
+// iterator per object. False, with the walk left unfinished, at the first
+// object that is no plug-in object: its own walk may go another way.
+bool WalkPluginChains(CQNObject* owner, std::vector<CQNObject*>& out) {
+  CQNObject** anchor = owner->GetContextChainAnchor(0);
+  for (CQNObject* o = anchor != nullptr ? *anchor : nullptr; o != nullptr;
+       o = o->GetNextInContext()) {
+    out.push_back(o);
+    if (!pm::repomodels::IsPluginObject(o) || !WalkPluginChains(o, out)) return false;
+  }
+  return true;
 }
 
 bool IsCreateOrDelete(CQNUpdate* r) {
@@ -472,7 +486,7 @@ class IdentityPairing {
     auto it = m_Indexes.find(PoolKey{pool, classId});
     if (it == m_Indexes.end()) {
       std::unique_ptr<IdentityIndex> made;
-      if (const ByClass* split = SplitOf(pool, order); split != nullptr && classId > 0) {
+      if (const ByClass* split = SplitOf(pool); split != nullptr && classId > 0) {
         const auto [first, last] = split->Of(classId);
         made = std::make_unique<IdentityIndex>(first, last);
       } else {
@@ -508,8 +522,9 @@ class IdentityPairing {
   // of other classes, in the same order, so the split holds when the pool
   // and every object in it are plug-in objects (another kind of object may
   // walk its contents its own way). The post-image's walk is the build's
-  // own; any other pool is walked here once.
-  const ByClass* SplitOf(CQNObject* pool, unsigned short order) {
+  // own; any other pool is walked here once, along the chains, as its
+  // iterators would walk plug-in objects.
+  const ByClass* SplitOf(CQNObject* pool) {
     auto found = m_Splits.find(pool);
     if (found == m_Splits.end()) {
       std::unique_ptr<ByClass> split;
@@ -517,17 +532,15 @@ class IdentityPairing {
         split = std::make_unique<ByClass>();
         if (pool == m_pPostImage) {
           split->objects = m_PostObjects;
-        } else {
-          ForEach(pool, order, 0, [&](CQNObject* c) {
-            split->objects.push_back(c);
-            return true;
-          });
+        } else if (!WalkPluginChains(pool, split->objects)) {
+          split.reset();
         }
-        for (CQNObject* c : split->objects)
-          if (!pm::repomodels::IsPluginObject(c)) {
-            split.reset();
-            break;
-          }
+        if (split != nullptr)
+          for (CQNObject* c : split->objects)
+            if (!pm::repomodels::IsPluginObject(c)) {
+              split.reset();
+              break;
+            }
         if (split != nullptr)
           std::stable_sort(split->objects.begin(), split->objects.end(), ClassOrder{});
       }
@@ -775,8 +788,12 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
   // Path A: pairs by identity, class by class. Each image is walked once;
   // the passes below go over the objects in that walk's order (none of them
   // adds, removes or moves an object: they pair objects and make records).
+  // An image of plug-in objects only is walked along its chains, as its
+  // iterators would walk it; any other through its iterator.
   auto walk = [](CQNObject* image) {
     std::vector<CQNObject*> objects;
+    if (pm::repomodels::IsPluginObject(image) && WalkPluginChains(image, objects)) return objects;
+    objects.clear();
     ForEach(image, 0x40, 0, [&](CQNObject* o) {
       objects.push_back(o);
       return true;
