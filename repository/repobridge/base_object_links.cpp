@@ -41,7 +41,8 @@ TVRCOMP CGVBaseObject::CompareIdentityWithIdenticalContexts(CQNObject* other) {
 
 bool CGVBaseObject::IdentityFollowsKeys() {
   CGVClassFactory* factory = CGVClassFactory::Existing();
-  return factory == nullptr || !factory->HasBaseIdentityComparison(GetZenthraTypeCode());
+  return factory == nullptr || !factory->HasBaseIdentityComparisons() ||
+         !factory->HasBaseIdentityComparison(GetZenthraTypeCode());
 }
 
 TVRCOMP CGVBaseObject::CompareObjectIdentity(CQNObject* other) {
@@ -216,46 +217,87 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
   // the code its repository id maps back to: values differ as the handles'
   // CompareValue finds, and a missing counterpart of a valued property is
   // a difference. Answers how many properties it walked.
+  //
+  // Paired objects most often hold their properties in the same order, so
+  // the counterpart is looked for first in the other side's slot at the
+  // same place. That slot is the one the lookup finds when it holds the
+  // code and no slot before it can: every slot before it was taken or free
+  // as this side's was and held the same key, and none of those keys was
+  // the code (a bit per key, many keys to a bit, tells; a set bit makes the
+  // lookup decide).
   auto walk = [&](const GVObject* from, CGVBaseObject* against, bool compareValues) {
+    using Set = pm::coremeta::SegmentedSet<GVProperty*>;
     GVObject* target = against->m_pxCoreObject;
+    const Set::Segment* theirs = target->GetPropertySet().GetFirstSegment();
+    bool aligned = true;
+    std::uint64_t keysBefore = 0;
+    auto bit = [](std::int16_t key) {
+      return std::uint64_t{1} << (static_cast<std::uint16_t>(key) % 64u);
+    };
     long walked = 0;
-    for (GVProperty* property : from->GetPropertySet()) {
-      if (!IsComparedProperty(property)) continue;
-      ++walked;
-      const std::int16_t code = property->GetType();
-      // The code through its repository id and back (what
-      // GetZenthraPropCode(GetQuillonPropCode(code)) answers).
-      const std::int16_t theirCode = pm::repobridge::PropertyCodeOfCode(code);
-      // A held, valued property is the one a lookup with nulls included
-      // finds too: each side is looked up once.
-      const GVProperty* counterpart =
-          theirCode != 0 ? target->FindProperty(theirCode, KWTFalse) : nullptr;
-      if (counterpart == nullptr) {
-        result = kTvrCompDifferent;
-        break;
-      }
-      if (!compareValues) continue;
-      // References by their targets' identity in any order, other values
-      // by the framework's own comparison. Only the reference kinds take
-      // the comparing visitor; the cast decides as their AcceptVisitor's.
-      bool equal;
-      const RefView ref = RefViewOf(property);
-      if (ref.single != nullptr) {
-        CGVRefCompareVisitor visitor(target, theirCode, factory);
-        visitor.SetOrdered(0);
-        visitor.VisitType(ref.single);
-        equal = visitor.GetEqual() != 0;
-      } else if (ref.list != nullptr) {
-        CGVRefCompareVisitor visitor(target, theirCode, factory);
-        visitor.SetOrdered(0);
-        visitor.VisitType(ref.list);
-        equal = visitor.GetEqual() != 0;
-      } else {
-        equal = property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
-      }
-      if (!equal) {
-        result = kTvrCompDifferent;
-        break;
+    for (const Set::Segment* mine = from->GetPropertySet().GetFirstSegment(); mine != nullptr;
+         mine = mine->next, theirs = theirs != nullptr ? theirs->next : nullptr) {
+      for (unsigned slot = 0; slot < Set::kSlots; ++slot) {
+        GVProperty* property = mine->slots[slot];
+        // Their slot here, while every slot before it matched.
+        GVProperty* there = nullptr;
+        std::int16_t thereKey = 0;
+        const bool inStep = aligned && theirs != nullptr;
+        if (inStep) {
+          there = theirs->slots[slot];
+          thereKey = theirs->keys[slot];
+        }
+        const std::uint64_t before = keysBefore;
+        aligned = inStep && (there == nullptr) == (property == nullptr) &&
+                  (property == nullptr || thereKey == mine->keys[slot]);
+        if (property != nullptr) keysBefore |= bit(mine->keys[slot]);
+        if (!IsComparedProperty(property)) continue;
+        ++walked;
+        const std::int16_t code = property->GetType();
+        // The code through its repository id and back (what
+        // GetZenthraPropCode(GetQuillonPropCode(code)) answers).
+        const std::int16_t theirCode = pm::repobridge::PropertyCodeOfCode(code);
+        // A held, valued property is the one a lookup with nulls included
+        // finds too: each side is looked up once.
+        const GVProperty* counterpart = nullptr;
+        if (theirCode == 0) {
+          counterpart = nullptr;
+        } else if (there != nullptr && thereKey == theirCode && theirCode != ZQProperty::kId &&
+                   (before & bit(theirCode)) == 0) {
+          const bool valueless = there->GetFlag(GVProperty::kNulled) == KWTTrue &&
+                                 there->GetFlag(GVProperty::kPreFetch) != KWTTrue;
+          counterpart = valueless ? nullptr : there;
+        } else {
+          counterpart = target->FindProperty(theirCode, KWTFalse);
+        }
+        if (counterpart == nullptr) {
+          result = kTvrCompDifferent;
+          return walked;
+        }
+        if (!compareValues) continue;
+        // References by their targets' identity in any order, other values
+        // by the framework's own comparison. Only the reference kinds take
+        // the comparing visitor; the cast decides as their AcceptVisitor's.
+        bool equal;
+        const RefView ref = RefViewOf(property);
+        if (ref.single != nullptr) {
+          CGVRefCompareVisitor visitor(target, theirCode, factory);
+          visitor.SetOrdered(0);
+          visitor.SetTheirProperty(counterpart);
+          visitor.VisitType(ref.single);
+          equal = visitor.GetEqual() != 0;
+        } else if (ref.list != nullptr) {
+          CGVRefCompareVisitor visitor(target, theirCode, factory);
+          visitor.SetOrdered(0);
+          visitor.VisitType(ref.list);
+          equal = visitor.GetEqual() != 0;
+        } else {
+          equal = property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
+        }
+        if (!equal) {
+          result = kTvrCompDifferent;
+          return walked;
+        }
       }
     }
     return walked;

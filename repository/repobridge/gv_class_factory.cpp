@@ -270,7 +270,8 @@ KWTBoolean CGVClassFactory::CompareIdentity(CGVBaseObject* a, CGVBaseObject* b) 
 
 CGVAbstractBaseCompareIdent::CompareResult CGVClassFactory::CompareBaseIdentity(
     CGVBaseObject* a, CGVBaseObject* b) const {
-  if (a == nullptr) return CGVAbstractBaseCompareIdent::kNoDecision;
+  if (a == nullptr || !HasBaseIdentityComparisons())
+    return CGVAbstractBaseCompareIdent::kNoDecision;
   CGVAbstractBaseCompareIdent* comparison = nullptr;
   if (m_xBaseComparisons.find(a->GetZenthraTypeCode(), comparison) != KWTTrue ||
       comparison == nullptr)

@@ -128,6 +128,9 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
 
   // Whether a base identity comparison is registered for the type.
   bool HasBaseIdentityComparison(std::int16_t type) const;
+  // Whether one is registered for any type (without one, no object's type
+  // need be read to know that none decides).
+  bool HasBaseIdentityComparisons() const { return m_xBaseComparisons.entries() != 0; }
 
   // A new name visitor from the registered factory (the caller deletes
   // it), or null.

@@ -143,7 +143,8 @@ bool CGVRefCompareVisitor::ReadTheirTarget(GVObject*& target) const {
   // in place, as the accessor's read would find it: a nulled one or one of
   // another kind gives nothing. Any other goes through the accessor, which
   // may fetch it or make it first.
-  const GVProperty* held = m_pxOther->FindProperty(m_nPropertyType, KWTTrue);
+  const GVProperty* held =
+      m_pxTheirs != nullptr ? m_pxTheirs : m_pxOther->FindProperty(m_nPropertyType, KWTTrue);
   if (held != nullptr && held->GetFlag(GVProperty::kPreFetch) != KWTTrue) {
     if (held->GetFlag(GVProperty::kNulled) == KWTTrue) return false;
     const auto* typed = KWTKnownCast<const GVSPropertyT<GVObject*>>(held);

@@ -135,6 +135,10 @@ class REPOBRIDGE_API CGVRefCompareVisitor : public GVRefVisitor {
   void VisitType(GVSRef* reference) override;
 
   void SetOrdered(int ordered) { m_nOrdered = ordered; }
+  // The other object's property of the type, held and found by the caller
+  // (what a lookup of the type with nulls included answers), so that the
+  // visit need not look it up again.
+  void SetTheirProperty(const GVProperty* held) { m_pxTheirs = held; }
   int GetVisited() const { return m_nVisited; }
   int GetEqual() const { return m_nEqual; }
   int GetOrdered() const { return m_nOrdered; }
@@ -148,6 +152,7 @@ class REPOBRIDGE_API CGVRefCompareVisitor : public GVRefVisitor {
   GVObject* m_pxOther;
   std::int16_t m_nPropertyType;
   CGVClassFactory* m_pxFactory;
+  const GVProperty* m_pxTheirs = nullptr;
   int m_nVisited = 0;
   int m_nEqual = 0;
   int m_nOrdered = 1;

@@ -35,6 +35,8 @@ class REPOOBJECTS_API QNMatchSemanticRegistry {
   void Register(const CString& className, QNMatchSemanticI* semantic);
   // Exact, case-sensitive comparison.
   bool HasSemantics(const CString& className) const;
+  // Whether any class has a semantic.
+  bool IsEmpty() const { return m_pImpl->semantics.GetSize() == 0; }
   // The first semantic of a's class decides; false when the class has none.
   bool Test(CQNObject* a, CQNObject* b) const;
 

@@ -1,8 +1,9 @@
 // Plug-in objects and their pre-order iterator.
 #include "repository/repomodels/plugin_object.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace {
 constexpr std::size_t kPluginNameChars = 127;
@@ -56,13 +57,19 @@ void CQNPluginIterator::Initialize(int mode) {
 
 bool pm::repomodels::IsPluginObject(CQNObject* object) {
   if (object == nullptr) return false;
-  thread_local std::unordered_map<const std::type_info*, bool> known;
+  // The answer per dynamic type, in a few slots chosen by the type (every
+  // object a walk yields is asked): a type that finds its slot taken by
+  // another casts again and takes the slot over.
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool plugin = false;
+  };
+  constexpr std::size_t kSlots = 16;
+  thread_local Known known[kSlots];
   const std::type_info* type = &typeid(*object);
-  const auto found = known.find(type);
-  if (found != known.end()) return found->second;
-  const bool plugin = dynamic_cast<CQNPluginObject*>(object) != nullptr;
-  known.emplace(type, plugin);
-  return plugin;
+  Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % kSlots];
+  if (slot.type != type) slot = Known{type, dynamic_cast<CQNPluginObject*>(object) != nullptr};
+  return slot.plugin;
 }
 
 CQNObject* CQNPluginIterator::Get() {

@@ -198,6 +198,20 @@ void ForEach(CQNObject* owner, unsigned short order, SHORT classId, Fn fn) {
   pm::repocore::DestroyIterator(it);
 }
 
+// The objects a plug-in object's walk of every class yields, in its order
+// (each object of its chain, then that object's own walk), without an
+// iterator per object. False, with the walk left unfinished, at the first
+// object that is no plug-in object: its own walk may go another way.
+bool WalkPluginChains(CQNObject* owner, std::vector<CQNObject*>& out) {
+  CQNObject** anchor = owner->GetContextChainAnchor(0);
+  for (CQNObject* o = anchor != nullptr ? *anchor : nullptr; o != nullptr;
+       o = o->GetNextInContext()) {
+    out.push_back(o);
+    if (!pm::repomodels::IsPluginObject(o) || !WalkPluginChains(o, out)) return false;
+  }
+  return true;
+}
+
 bool IsCreateOrDelete(CQNUpdate* r) {
   const TVRUPDATE op = r->GetOperation();
   return op == kTvrUpdateCreate || op == kTvrUpdateDelete;
@@ -417,7 +431,8 @@ class IdentityPairing {
     CQNObject* taken = nullptr;
     // With a match semantic the verdict of the walk's last candidate
     // decides whether the semantic is asked: the walk gives it.
-    const bool semantic = m_pSemantics->HasSemantics(CString(o->GetClassName()));
+    // Asked once per class: the answer follows the class name alone.
+    const bool semantic = HasSemantic(o);
     if (semantic)
       taken = WalkForPartner(o, pool, order, r);
     else
@@ -449,6 +464,15 @@ class IdentityPairing {
       return std::hash<const void*>()(k.pool) * 31u + static_cast<std::size_t>(k.classId);
     }
   };
+  bool HasSemantic(CQNObject* o) {
+    if (m_pSemantics->IsEmpty()) return false;
+    const auto classId = static_cast<unsigned short>(o->GetClass());
+    auto it = m_HasSemantic.find(classId);
+    if (it == m_HasSemantic.end())
+      it = m_HasSemantic.emplace(classId, m_pSemantics->HasSemantics(CString(o->GetClassName())))
+               .first;
+    return it->second;
+  }
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
     // Objects of one class and context come in runs: the last index asked
     // for is most often the next one.
@@ -462,7 +486,7 @@ class IdentityPairing {
     auto it = m_Indexes.find(PoolKey{pool, classId});
     if (it == m_Indexes.end()) {
       std::unique_ptr<IdentityIndex> made;
-      if (const ByClass* split = SplitOf(pool, order); split != nullptr && classId > 0) {
+      if (const ByClass* split = SplitOf(pool); split != nullptr && classId > 0) {
         const auto [first, last] = split->Of(classId);
         made = std::make_unique<IdentityIndex>(first, last);
       } else {
@@ -498,8 +522,9 @@ class IdentityPairing {
   // of other classes, in the same order, so the split holds when the pool
   // and every object in it are plug-in objects (another kind of object may
   // walk its contents its own way). The post-image's walk is the build's
-  // own; any other pool is walked here once.
-  const ByClass* SplitOf(CQNObject* pool, unsigned short order) {
+  // own; any other pool is walked here once, along the chains, as its
+  // iterators would walk plug-in objects.
+  const ByClass* SplitOf(CQNObject* pool) {
     auto found = m_Splits.find(pool);
     if (found == m_Splits.end()) {
       std::unique_ptr<ByClass> split;
@@ -507,17 +532,15 @@ class IdentityPairing {
         split = std::make_unique<ByClass>();
         if (pool == m_pPostImage) {
           split->objects = m_PostObjects;
-        } else {
-          ForEach(pool, order, 0, [&](CQNObject* c) {
-            split->objects.push_back(c);
-            return true;
-          });
+        } else if (!WalkPluginChains(pool, split->objects)) {
+          split.reset();
         }
-        for (CQNObject* c : split->objects)
-          if (!pm::repomodels::IsPluginObject(c)) {
-            split.reset();
-            break;
-          }
+        if (split != nullptr)
+          for (CQNObject* c : split->objects)
+            if (!pm::repomodels::IsPluginObject(c)) {
+              split.reset();
+              break;
+            }
         if (split != nullptr)
           std::stable_sort(split->objects.begin(), split->objects.end(), ClassOrder{});
       }
@@ -531,6 +554,7 @@ class IdentityPairing {
   std::unordered_map<CQNObject*, std::unique_ptr<ByClass>> m_Splits;
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
+  std::unordered_map<unsigned short, bool> m_HasSemantic;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
   PoolKey m_LastKey{nullptr, 0};
   IdentityIndex* m_pLastIndex = nullptr;
@@ -764,8 +788,12 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
   // Path A: pairs by identity, class by class. Each image is walked once;
   // the passes below go over the objects in that walk's order (none of them
   // adds, removes or moves an object: they pair objects and make records).
+  // An image of plug-in objects only is walked along its chains, as its
+  // iterators would walk it; any other through its iterator.
   auto walk = [](CQNObject* image) {
     std::vector<CQNObject*> objects;
+    if (pm::repomodels::IsPluginObject(image) && WalkPluginChains(image, objects)) return objects;
+    objects.clear();
     ForEach(image, 0x40, 0, [&](CQNObject* o) {
       objects.push_back(o);
       return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -251,6 +252,84 @@ TEST_F(UpdateScriptTiesTest, TheScriptIsTheSameWithAndWithoutTheHintAheadOfTheCo
   ASSERT_GE(withoutRecords.size(), 5u) << ::testing::PrintToString(withoutRecords);
   EXPECT_EQ(records, withoutRecords);
   EXPECT_EQ(ties, withoutTies);
+}
+
+// The records of one save in their order, for each kind of change the
+// user makes between two saves (each undone before the next but the
+// last): the builder's pairing and comparison must neither lose a record
+// nor add, reorder or repeat one.
+TEST_F(UpdateScriptTiesTest, EachKindOfChangeGivesItsRecordsInTheirOrder) {
+  Labelled(model, "model");
+  GVObject* in = Labelled(Named(kArrow, model, "In"), "in");
+  GVObject* out = Labelled(Named(kArrow, model, "Out"), "out");
+  MBBaseObject* first = Labelled(Named(kActivity, model, "First"), "first");
+  MBBaseObject* second = Labelled(Named(kActivity, model, "Second"), "second");
+  MBBaseObject* third = Labelled(Named(kActivity, model, "Third"), "third");
+  ProcessTest::Diagram d = MakeDiagram();
+  Labelled(d.diagram, "diagram");
+  for (MBBaseObject* border : {d.top, d.bottom, d.left, d.right}) Labelled(border, "border");
+  d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 1);
+  std::vector<MBBox*> boxes;
+  for (MBBaseObject* activity : {first, second, third}) {
+    const LONG x = static_cast<LONG>(boxes.size()) * 200;
+    MBBox* box = Labelled(Box(d.diagram, RECT{x, 0, x + 100, 50}),
+                          ("box " + std::to_string(boxes.size())).c_str());
+    box->PostCreateSetRef(ZQProperty::kActivityRef, activity);
+    boxes.push_back(box);
+  }
+  Labelled(Link(Labelled(Scope(d.diagram, in), "in scope"), boxes[0], boxes[1],
+                {100, 25, 200, 25, 0, 2}),
+           "in link");
+  Labelled(Link(Labelled(Scope(d.diagram, out), "out scope"), boxes[1], boxes[2],
+                {300, 25, 400, 25, 0, 2}),
+           "out link");
+  const DWORD id = FirstSave();
+  ASSERT_NE(id, 0u);
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::function<void()> undo;
+    std::vector<std::string> records;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, [] {}, {"model 147", "model 147"}},
+      {"a moved box",
+       [&] {
+         d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 2);
+         boxes[1]->PostCreateSetRect(ZQProperty::kBoxCoordinates, RECT{200, 100, 300, 150});
+       },
+       [&] {
+         d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 1);
+         boxes[1]->PostCreateSetRect(ZQProperty::kBoxCoordinates, RECT{200, 0, 300, 50});
+       },
+       {"model 147", "model 147", "diagram 1061", "box 1 1102"}},
+      {"a renamed activity",
+       [&] { second->PostCreateSetString(ZQProperty::kName, "Renamed"); },
+       [&] { second->PostCreateSetString(ZQProperty::kName, "Second"); },
+       {"model 147", "second 147", "model 147", "second 147"}},
+      {"a changed reference",
+       [&] { boxes[2]->PostCreateSetRef(ZQProperty::kActivityRef, first); },
+       [&] { boxes[2]->PostCreateSetRef(ZQProperty::kActivityRef, third); },
+       {"model 147", "model 147", "box 2 788"}},
+      {"a deleted and a created object",
+       [&] {
+         third->Expunge();
+         Labelled(Named(kActivity, model, "Fourth"), "fourth");
+       },
+       [] {},
+       // The box of the activity and the arrow's link at it go with it.
+       {"third delete", "box 2 delete", "out link delete", "fourth create", "model 147",
+        "model 147"}},
+  };
+  for (const Case& c : cases) {
+    records.clear();
+    ties.clear();
+    c.make();
+    ReviewedSave(id);
+    EXPECT_EQ(records, c.records) << c.change << ": " << ::testing::PrintToString(records);
+    c.undo();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -325,6 +326,29 @@ TEST_P(RoundTripTest, ASecondSaveWritesOnlyTheChangeAndAnUnchangedModelNothing) 
 TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesComparison) {
   TestModel model = Build(8);
   std::vector<GVObject*>& items = model.items;
+  // Objects of one type whose properties lie in the same order as the
+  // first one's or in another, with equal values or not: the comparison
+  // finds each property's counterpart by its code wherever it lies.
+  GVObject* owner = items[0]->GetOwner(0);
+  auto twin = [&](std::vector<std::function<void(GVObject*)>> sets) {
+    GVObject* o = Made(kItemType, owner);
+    for (const auto& set : sets) set(o);
+    return o;
+  };
+  auto name = [](const char* text) { return [text](GVObject* o) { SetText(o, kName, text); }; };
+  auto count = [](long n) { return [n](GVObject* o) { SetLong(o, kCount, n); }; };
+  auto label = [](const char* text) { return [text](GVObject* o) { SetText(o, kLabel, text); }; };
+  auto ratio = [](float r) { return [r](GVObject* o) { Single(o, kRatio, r); }; };
+  GVObject* first = twin({name("Twin"), count(5), label("same")});
+  const std::vector<std::pair<const char*, GVObject*>> twins = {
+      {"the same order, equal", twin({name("Twin"), count(5), label("same")})},
+      {"another order, equal", twin({label("same"), count(5), name("Twin")})},
+      {"the same order, a value differs", twin({name("Twin"), count(6), label("same")})},
+      {"another order, a value differs", twin({count(5), label("other"), name("Twin")})},
+      {"one more property at the end", twin({name("Twin"), count(5), label("same"), ratio(1)})},
+      {"one more property first", twin({ratio(1), name("Twin"), count(5), label("same")})},
+      {"one property fewer", twin({name("Twin"), label("same")})},
+  };
   const DWORD id = FirstSave(model.root);
   ASSERT_NE(id, 0u);
   // An object the stored model lacks, made before the image is wrapped, and
@@ -338,6 +362,19 @@ TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesCompari
   dropLater_.push_back(client->GetObjectA());
   GVObject* unwrapped = Make(kItemType, items[0]->GetOwner(0));
   CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  {
+    CGVBaseObject* a = factory->FindWrapperFor(first);
+    ASSERT_NE(a, nullptr);
+    for (const auto& [what, other] : twins) {
+      SCOPED_TRACE(what);
+      CGVBaseObject* b = factory->FindWrapperFor(other);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(a->CompareCoreProperties(b), a->ComparePhysicalProps(b));
+      EXPECT_EQ(b->CompareCoreProperties(a), b->ComparePhysicalProps(a));
+      EXPECT_EQ(a->CompareCoreProperties(b) == kTvrCompSame,
+                std::string(what).find("equal") != std::string::npos);
+    }
+  }
   auto* stored = dynamic_cast<CGVPersistenceUnit*>(base);
   ASSERT_NE(stored, nullptr);
 
@@ -360,7 +397,8 @@ TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesCompari
       pairs.emplace_back(w, it->second);
     }
   }
-  ASSERT_EQ(pairs.size(), items.size() + 3);  // the root, two containers, the items
+  // The root, two containers, the items, the twins.
+  ASSERT_EQ(pairs.size(), items.size() + 3 + 1 + twins.size());
 
   auto nullIt = [](GVObject* o, std::int16_t type) {
     const GVProperty* p = o->FindProperty(type, KWTTrue);
