@@ -940,20 +940,9 @@ void TearDown() {
   pm::repodialogs::SetChangeManagerHost(nullptr);
   if (s.sales != nullptr && CQNObject::IsValidObject(s.sales)) s.sales->Drop();
   s.sales = nullptr;
-  if (s.repository != nullptr) {
-    CQNObject::m_CurrentServer = s.proc.get();
-    if (CQNObject::GetCurrentRepository() == s.repository) s.repository->Close(0);
-    CQNObject::SetCurrentRepository(nullptr);
-    s.repository->SetSessionId(0);
-    s.repository->Drop();
-    s.repository = nullptr;
-  }
-  if (s.app != nullptr) s.app->UseRepository(0);
-  CQNObject::ServerClearMasterInfo();
-  CQNObject::SetUJMMasterDB(nullptr);
-  CQNObject::m_CurrentServer = nullptr;
-  if (s.proc != nullptr) s.proc->Close();
-  s.proc.reset();
+  bridge3_test::CloseBridgeRepository(s.proc, s.repository, [&] {
+    if (s.app != nullptr) s.app->UseRepository(0);
+  });
   if (s.backend == Backend::kSQLite && !s.db.dataSource.empty()) {
     std::error_code ignored;
     std::filesystem::remove(s.db.dataSource, ignored);

@@ -170,20 +170,7 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
-    if (repo_ != nullptr) {
-      CQNObject::m_CurrentServer = proc_.get();
-      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
-      CQNObject::SetCurrentRepository(nullptr);
-      repo_->SetSessionId(0);
-      repo_->Drop();
-      repo_ = nullptr;
-    }
-    app_.StoreCurrentRepository(0);
-    CQNObject::ServerClearMasterInfo();
-    CQNObject::SetUJMMasterDB(nullptr);
-    CQNObject::m_CurrentServer = nullptr;
-    if (proc_ != nullptr) proc_->Close();
-    proc_.reset();
+    bridge3_test::CloseBridgeRepository(proc_, repo_, [&] { app_.StoreCurrentRepository(0); });
     CMessage::m_nMessageFlags = flags;
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !second_) {
       std::error_code ec;

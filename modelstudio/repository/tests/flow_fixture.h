@@ -171,20 +171,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::repository::SetRepositoryDialogHost(nullptr);
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
-    if (repo_ != nullptr) {
-      CQNObject::m_CurrentServer = proc_.get();
-      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
-      CQNObject::SetCurrentRepository(nullptr);
-      repo_->SetSessionId(0);
-      repo_->Drop();
-      repo_ = nullptr;
-    }
-    app_.UseRepository(0);
-    CQNObject::ServerClearMasterInfo();
-    CQNObject::SetUJMMasterDB(nullptr);
-    CQNObject::m_CurrentServer = nullptr;
-    if (proc_ != nullptr) proc_->Close();
-    proc_.reset();
+    bridge3_test::CloseBridgeRepository(proc_, repo_, [&] { app_.UseRepository(0); });
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !shared_) {
       std::error_code ec;
       // A copy of the repository, closed, for trying the program by hand.

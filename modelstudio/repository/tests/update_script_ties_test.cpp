@@ -99,19 +99,7 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
         o->Drop();
       }
     dropLater_.clear();
-    if (repo_ != nullptr) {
-      CQNObject::m_CurrentServer = proc_.get();
-      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
-      CQNObject::SetCurrentRepository(nullptr);
-      repo_->SetSessionId(0);
-      repo_->Drop();
-      repo_ = nullptr;
-    }
-    CQNObject::ServerClearMasterInfo();
-    CQNObject::SetUJMMasterDB(nullptr);
-    CQNObject::m_CurrentServer = nullptr;
-    if (proc_ != nullptr) proc_->Close();
-    proc_.reset();
+    bridge3_test::CloseBridgeRepository(proc_, repo_);
     if (!db_.dataSource.empty()) {
       std::error_code ec;
       std::filesystem::remove(db_.dataSource, ec);

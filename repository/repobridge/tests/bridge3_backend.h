@@ -102,21 +102,7 @@ class BridgeBackendTest : public BridgeTest, public ::testing::WithParamInterfac
     dropLater_.clear();
     OpenRepository(library_->GetId());
   }
-  void CloseRepository() {
-    if (repo_ != nullptr) {
-      CQNObject::m_CurrentServer = proc_.get();
-      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
-      CQNObject::SetCurrentRepository(nullptr);
-      repo_->SetSessionId(0);
-      repo_->Drop();
-      repo_ = nullptr;
-    }
-    CQNObject::ServerClearMasterInfo();
-    CQNObject::SetUJMMasterDB(nullptr);
-    CQNObject::m_CurrentServer = nullptr;
-    if (proc_ != nullptr) proc_->Close();
-    proc_.reset();
-  }
+  void CloseRepository() { bridge3_test::CloseBridgeRepository(proc_, repo_); }
 
   std::vector<std::string> Rows(const std::string& sql) { return repocore_test::QueryRows(sql); }
   std::string One(const std::string& sql) {

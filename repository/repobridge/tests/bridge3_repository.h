@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -182,6 +183,27 @@ inline std::string OpenBridgeRepository(Backend backend, const pm::dbtest::Fresh
   library = new CQNLibrary("Lib", repo, libraryId);
   if (libraryId == 0 && library->ServerCreate() != 0) return "no library";
   return "";
+}
+
+// Closes what OpenBridgeRepository opened: the repository with its session
+// (when it is open), then, after `between` (the application letting the
+// repository go, say), the master information and the connection.
+inline void CloseBridgeRepository(std::unique_ptr<CQNServerProc>& proc, CGVRepository*& repo,
+                                  const std::function<void()>& between = {}) {
+  if (repo != nullptr) {
+    CQNObject::m_CurrentServer = proc.get();
+    if (CQNObject::GetCurrentRepository() == repo) repo->Close(0);
+    CQNObject::SetCurrentRepository(nullptr);
+    repo->SetSessionId(0);
+    repo->Drop();
+    repo = nullptr;
+  }
+  if (between) between();
+  CQNObject::ServerClearMasterInfo();
+  CQNObject::SetUJMMasterDB(nullptr);
+  CQNObject::m_CurrentServer = nullptr;
+  if (proc != nullptr) proc->Close();
+  proc.reset();
 }
 
 }  // namespace bridge3_test
