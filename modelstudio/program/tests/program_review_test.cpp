@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -33,6 +32,7 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
@@ -43,8 +43,6 @@
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/dgr_explorer.h"
-#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/model_create.h"
@@ -228,35 +226,6 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     return dialogs;
   }
 
-  // The window of the diagram brought to the front, opened from the
-  // diagram tree as the user opens it when it has none.
-  CChildFrame* Activate(sModel* m, int dgrid) {
-    if (m->dgrs[dgrid].hwnd == nullptr) {
-      CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
-      tree->OpenItem(tree->FindDiagramItem(m, dgrid));
-      QApplication::processEvents();
-    }
-    CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
-    if (f != nullptr) f->MDIActivate();
-    QApplication::processEvents();
-    return f;
-  }
-
-  // A left click at a point of the diagram, in its own units.
-  static void ClickAt(CChildFrame* f, int x, int y) {
-    const _sCww* ww = f->GetWorkspace();
-    QWidget* view = f->GetView()->GetWidget();
-    const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
-                     (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                    Qt::NoModifier);
-      QApplication::sendEvent(view, &e);
-      QApplication::processEvents();
-    }
-  }
-
   std::string Boxes() const {
     std::string texts;
     for (const auto& call : (*boxes_)->Calls()) texts += call.text + " | ";
@@ -346,6 +315,21 @@ void LookAtTheReview(CUpdateFrame* frame, CUpdateScript& list, CUpdateScriptList
   }
   if (seen.opened.count(kBox) == 0) pm::repochanges::ReviewGrab(frame, picture);
   pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+}
+
+// A review driver for a window of one script (Review Changes, Version
+// Differences): looked at as above and pictured to `picture`; any other
+// window is cancelled.
+std::function<void(CUpdateFrame*)> LookingAtTheScript(Seen& seen, const std::string& picture) {
+  return [&seen, picture](CUpdateFrame* frame) {
+    ++seen.shown;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
+    if (single == nullptr)
+      return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
+    LookAtTheReview(frame, single->View()->List(), single->View()->ListBox(), seen, picture);
+  };
 }
 
 // The rows shown under a change's row once it is open, up to the next row
@@ -452,11 +436,12 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   // The box deleted in its window: a click on it, then Del; its
   // decomposition is not kept for pasting (No), the selection and then the
   // activity with its decomposition are deleted (Yes, Yes).
-  CChildFrame* window = Activate(stored, a0);
+  CChildFrame* window = pm::test::ActivateDiagram(frame_, stored, a0);
   ASSERT_NE(window, nullptr);
   {
     const int* r = stored->dgrs[a0].page->dabs[edit.Box("Bill customer")].rect;
-    ClickAt(window, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+    pm::test::LeftClickAt(window->GetView()->GetWidget(),
+                          pm::test::ViewPoint(window, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
   }
   const std::size_t asked = (*boxes_)->Calls().size();
   for (int answer : {IDNO, IDYES, IDYES}) (*boxes_)->Answer(answer);
@@ -474,16 +459,8 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
 
   // Quillon > Review Changes...
   Seen review;
-  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
-    ++review.shown;
-    pm::repochanges::ReviewGuard(frame, 60000);
-    pm::repochanges::ReviewSettle(50);
-    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
-    if (single == nullptr)
-      return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
-    LookAtTheReview(frame, single->View()->List(), single->View()->ListBox(), review,
-                    "/tmp/program_review_changes.png");
-  });
+  pm::repochanges::SetReviewDriverForTests(
+      LookingAtTheScript(review, "/tmp/program_review_changes.png"));
   ASSERT_TRUE(Quillon(Qt::Key_H)) << Boxes();
   pm::repochanges::SetReviewDriverForTests(nullptr);
   ASSERT_EQ(review.shown, 1) << Boxes() << LastLogged();
@@ -505,16 +482,8 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
 
   // Quillon > Versions..., "Version 1" and the model compared.
   Seen differences;
-  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
-    ++differences.shown;
-    pm::repochanges::ReviewGuard(frame, 60000);
-    pm::repochanges::ReviewSettle(50);
-    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
-    if (single == nullptr)
-      return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
-    LookAtTheReview(frame, single->View()->List(), single->View()->ListBox(), differences,
-                    "/tmp/program_version_differences.png");
-  });
+  pm::repochanges::SetReviewDriverForTests(
+      LookingAtTheScript(differences, "/tmp/program_version_differences.png"));
   bool managed = false;
   std::string dialogs;
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +19,10 @@
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
-#include "modelstudio/shell/dgr_explorer.h"
-#include "modelstudio/shell/dock_explorer.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/model_free.h"
 #include "procdata/testing/model_fields.h"
@@ -49,41 +47,6 @@ class ProgramXmlRoutesTest : public ProgramTest {
     gp_cm = nullptr;
   }
 
-  CChildFrame* Activate(sModel* m, int dgrid) {
-    if (m->dgrs[dgrid].hwnd == nullptr) {
-      CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
-      tree->OpenItem(tree->FindDiagramItem(m, dgrid));
-      QApplication::processEvents();
-    }
-    CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
-    if (f == nullptr) return nullptr;
-    f->MDIActivate();
-    QApplication::processEvents();
-    return f;
-  }
-  static QPoint Client(CChildFrame* f, int x, int y) {
-    const _sCww* ww = f->GetWorkspace();
-    return QPoint((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
-                  (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
-  }
-  static void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-  }
-  static void Click(QWidget* w, QPoint at) {
-    Mouse(w, QEvent::MouseButtonPress, at);
-    Mouse(w, QEvent::MouseButtonRelease, at);
-  }
-  static void Drag(QWidget* w, QPoint from, QPoint to) {
-    Mouse(w, QEvent::MouseButtonPress, from);
-    for (int step = 1; step <= 5; ++step)
-      Mouse(w, QEvent::MouseMove, from + (to - from) * step / 5);
-    Mouse(w, QEvent::MouseButtonRelease, to);
-  }
   void Tool(UINT id) {
     frame_->SendMessage(WM_COMMAND, id, 0);
     QApplication::processEvents();
@@ -133,7 +96,7 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
         m->dgrs[i].kind == kDiagDecomposition)
       dfd = i;
   ASSERT_GE(dfd, 0);
-  CChildFrame* f = Activate(m, dfd);
+  CChildFrame* f = ActivateDiagram(frame_, m, dfd);
   ASSERT_NE(f, nullptr);
   f->SetZoom(100);
   _sCww* ww = f->GetWorkspace();
@@ -153,8 +116,8 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
   {
     const int* a = ww->page->dabs[find].rect;
     const int* b = ww->page->dabs[house].rect;
-    Click(view, Client(f, (a[0] + a[2]) / 2 / 5 * 5, a[1]));
-    Click(view, Client(f, b[0], (b[1] + b[3]) / 2 / 5 * 5));
+    LeftClickAt(view, ViewPoint(f, (a[0] + a[2]) / 2 / 5 * 5, a[1]));
+    LeftClickAt(view, ViewPoint(f, b[0], (b[1] + b[3]) / 2 / 5 * 5));
   }
   ASSERT_EQ(Links(ww->page), 2) << "an arrow was drawn";
 
@@ -163,8 +126,8 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
   Tool(kCmdPointerTool);
   {
     const int* r = ww->page->dabs[find].rect;
-    const QPoint from = Client(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
-    Drag(view, from, from + QPoint(40 * ww->sclnum / ww->sclden, 20 * ww->sclnum / ww->sclden));
+    const QPoint from = ViewPoint(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+    DragWith(view, from, from + QPoint(40 * ww->sclnum / ww->sclden, 20 * ww->sclnum / ww->sclden));
   }
   int bent = 0;
   for (int k = 0; k < ww->page->linkslots; ++k)
@@ -182,7 +145,7 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
     ASSERT_GE(y, 0);
     const int boxes = ww->page->ndabs;
     Tool(kCmdActivityBoxTool2);
-    Click(view, Client(f, (x1 + x2) / 2, y + 30));
+    LeftClickAt(view, ViewPoint(f, (x1 + x2) / 2, y + 30));
     ASSERT_EQ(ww->page->ndabs, boxes + 1) << "a box was made";
   }
   Tool(kCmdPointerTool);
