@@ -10,6 +10,7 @@
 #include "framework/coremeta/gv_event.h"
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref_visitor.h"
+#include "framework/coremeta/gv_walker.h"
 
 namespace {
 
@@ -427,15 +428,7 @@ void LeaveTargetsOutside(GVObject* object, const LargerRemovalTree& tree) {
 }
 }  // namespace
 
-LargerRemovalTree::LargerRemovalTree(GVObject* root) {
-  std::vector<GVObject*> pending{root};
-  while (!pending.empty()) {
-    GVObject* object = pending.back();
-    pending.pop_back();
-    m_xObjects.push_back(object);
-    for (GVObject* ownee : object->GetOwnees().items())
-      if (ownee != nullptr) pending.push_back(ownee);
-  }
+LargerRemovalTree::LargerRemovalTree(GVObject* root) : m_xObjects(TreeInWalkOrder(root)) {
   m_xSorted.assign(m_xObjects.begin(), m_xObjects.end());
   std::sort(m_xSorted.begin(), m_xSorted.end(), std::less<>());
   t_removals.push_back(this);

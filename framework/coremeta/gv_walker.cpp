@@ -126,3 +126,23 @@ GVObject* GVDepthFirstWalker::Pop() {
   m_xStack.pop_back();
   return next;
 }
+
+namespace pm::coremeta {
+std::vector<GVObject*> TreeInWalkOrder(GVObject* root) {
+  std::vector<GVObject*> objects;
+  if (root == nullptr) return objects;
+  std::vector<GVObject*> pending{root};
+  while (!pending.empty()) {
+    GVObject* object = pending.back();
+    pending.pop_back();
+    objects.push_back(object);
+    for (GVObject* ownee : object->GetOwnees().items()) {
+      if (ownee == nullptr) continue;
+      // The object is reached soon: asked for now (a hint only).
+      __builtin_prefetch(ownee);
+      pending.push_back(ownee);
+    }
+  }
+  return objects;
+}
+}  // namespace pm::coremeta

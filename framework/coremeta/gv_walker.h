@@ -148,3 +148,12 @@ class COREMETA_API GVDepthFirstWalker : public GVWalker {
   GVObject* m_pxCurrent = nullptr;
   KWTFilter<GVObject*>* m_pxFilter;
 };
+
+namespace pm::coremeta {
+// The root and every object it owns, in the order a GVDepthFirstWalker
+// without a filter visits them (the root first, the last ownee of each
+// object before its others), gathered in one pass without a walker: the
+// callers that visit a whole model (tens of thousands of objects) read the
+// list ahead of the object in hand.
+COREMETA_API std::vector<GVObject*> TreeInWalkOrder(GVObject* root);
+}  // namespace pm::coremeta

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_walker.h"
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
@@ -98,31 +99,17 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
   constexpr std::int16_t kNodeTree = 1009;
   std::vector<PtUCObjectId> held;
   std::vector<std::pair<GVObject*, std::size_t>> diagrams;  // with the index of its id
-  // Every object of the image, depth first. The objects lie scattered in
-  // memory, each read a chain of lines (the object, its ownee list and
-  // property set, their first nodes): while the top one is read, the lines
-  // of the ones a few places down the stack are asked for, the object's own
-  // farther down, the nodes they lead to nearer, so that each is at hand
-  // when its turn comes.
+  // Every object of the image. The objects lie scattered in memory, each
+  // read a chain of lines (the object, its property set, its first
+  // segment): the ones a few places on are asked for while this one is read
+  // (hints only), so that their loads overlap.
+  const std::vector<GVObject*> objects = pm::coremeta::TreeInWalkOrder(core);
   constexpr std::size_t kFar = 8, kNear = 4;
-  std::vector<GVObject*> stack{core};
-  while (!stack.empty()) {
-    GVObject* object = stack.back();
-    stack.pop_back();
-    const std::size_t n = stack.size();
-    if (n > kFar) {
-      const GVObject* later = stack[n - 1 - kFar];
-      __builtin_prefetch(&later->GetOwnees());
-      __builtin_prefetch(&later->GetPropertySet());
-    }
-    if (n > kNear) {
-      const GVObject* soon = stack[n - 1 - kNear];
-      const auto& ownees = soon->GetOwnees().items();
-      if (!ownees.empty()) __builtin_prefetch(&ownees.front());
-      __builtin_prefetch(soon->GetPropertySet().GetFirstSegment());
-    }
-    for (GVObject* ownee : object->GetOwnees().items())
-      if (ownee != nullptr) stack.push_back(ownee);
+  for (std::size_t at = 0; at < objects.size(); ++at) {
+    if (at + kFar < objects.size()) __builtin_prefetch(&objects[at + kFar]->GetPropertySet());
+    if (at + kNear < objects.size())
+      __builtin_prefetch(objects[at + kNear]->GetPropertySet().GetFirstSegment());
+    GVObject* object = objects[at];
     GVSPropertyAccessorT<PtUCObjectId> id;
     if (object->GetProperty(ZQProperty::kQuillonId, id) != KWTTrue) continue;
     held.push_back(id.GetValue());

@@ -8,6 +8,7 @@
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_subject.h"
+#include "framework/coremeta/gv_walker.h"
 #include "framework/coretools/kwt_cast.h"
 #include "framework/registryif/mil_settings.h"
 #include "platform/core/services.h"
@@ -23,27 +24,6 @@
 int CGVPersistenceUnit::m_bUseHashRefs = 0;
 
 namespace {
-
-// The model and every object it owns, in the order of a depth-first walk
-// from the model (the model first, the last ownee of each object before
-// its others), so that wrappers are made parents first and in the order
-// the walk always gave them. The objects are asked for as they are found
-// (hints only): the walk reaches them soon after.
-std::vector<GVObject*> ModelObjectsInWalkOrder(GVObject* model) {
-  std::vector<GVObject*> objects;
-  std::vector<GVObject*> pending{model};
-  while (!pending.empty()) {
-    GVObject* object = pending.back();
-    pending.pop_back();
-    objects.push_back(object);
-    for (GVObject* ownee : object->GetOwnees().items()) {
-      if (ownee == nullptr) continue;
-      __builtin_prefetch(ownee);
-      pending.push_back(ownee);
-    }
-  }
-  return objects;
-}
 
 // Every wrapper of the objects forgets its object: the objects go in a
 // larger removal, which tells no subscriber.
@@ -169,7 +149,8 @@ int CGVPersistenceUnit::BuildWrapperHierarchy() {
   if (model == nullptr) return 0;
   CGVClassFactory* factory = m_pxFactory != nullptr ? m_pxFactory : CGVClassFactory::GetInstance();
   CGVFactoryContext context;
-  const std::vector<GVObject*> objects = ModelObjectsInWalkOrder(model);
+  // In the order the walk always gave them, parents first.
+  const std::vector<GVObject*> objects = pm::coremeta::TreeInWalkOrder(model);
   const unsigned short modelClass = CGVClassFactory::GetInstance()->GetQuillonClassCode("XVModel");
   CQNRefResolver* resolver = GetResolver();
   bool unitRegistered = false;
