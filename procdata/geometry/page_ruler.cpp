@@ -209,6 +209,9 @@ int CPageRuler::ReadFromFile(HANDLE file, short revision) {
   if (presence != 0) {
     char* label = ReadStringFromFile(revision, file, 1, 2);
     if (label == READSTRING_FAILED) return 1;
+    // An empty label is none, as SetLabelStr keeps it: held as "" it would
+    // be saved with its presence word and no text, which reads back as none.
+    if (label != nullptr && *label == '\0') label = static_cast<char*>(farzfree(label));
     m_pszLabel = label;
   }
   return 0;

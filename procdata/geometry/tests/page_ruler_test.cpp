@@ -251,6 +251,29 @@ TEST_F(PageRulerTest, WithoutLabelNothingFollowsTheIdentifierRecord) {
   EXPECT_EQ(bytes.substr(66), std::string(8, '\0'));
 }
 
+TEST_F(PageRulerTest, AnEmptyLabelInAFileReadsAsNoneAndSavesAsARecordWithout) {
+  // The record as a file may hold it: presence word 1, then a label of the
+  // zero byte alone (count 1), then nothing after the empty identifier.
+  CPageRuler r(&model_, &page_, 0);
+  Save(r);
+  std::string bytes = Contents();
+  ASSERT_EQ(bytes.size(), 74u);
+  bytes[66] = 1;
+  bytes += std::string("\x01\0\0\0\0", 5);
+  ASSERT_EQ(pm::test::WriteTempFile("ruler.bin", bytes).string(), path_);
+  CPageRuler back(&model_, &page_, -1);
+  ASSERT_EQ(Read(back, 77), 0);
+  EXPECT_EQ(back.GetLabelStr(), nullptr);
+  EXPECT_EQ(SetFilePointer(file_, 0, nullptr, FILE_CURRENT), bytes.size());
+  CloseHandle(file_);
+  file_ = nullptr;
+  // Saved again, the record is the one of a ruler without a label, and it
+  // reads and saves the same from then on.
+  Save(back);
+  EXPECT_EQ(Contents().size(), 74u);
+  EXPECT_EQ(Contents().substr(66), std::string(8, '\0'));
+}
+
 TEST_F(PageRulerTest, RevisionBefore73HasNoIdentifierRecord) {
   // The record as an old file holds it: fields, presence word 1, the label
   // with a two-byte count (revision 58).
