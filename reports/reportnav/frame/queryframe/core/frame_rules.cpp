@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "reports/reportnav/shell/core/browser_types.h"
 
@@ -79,15 +80,24 @@ std::vector<long> ParseIntList(const std::string& text) {
 }
 
 bool IsValidPlacementRect(const RECT& r, SIZE screen) {
+  // Widths in 64 bits: a rectangle from far left to far right does not wrap.
+  const long long width = static_cast<long long>(r.right) - r.left;
+  const long long height = static_cast<long long>(r.bottom) - r.top;
   return r.left < r.right && r.top < r.bottom && r.right >= 0 && r.bottom >= 0 &&
-         r.right - r.left <= screen.cx + 100 && r.bottom - r.top <= screen.cy + 100;
+         width <= static_cast<long long>(screen.cx) + 100 &&
+         height <= static_cast<long long>(screen.cy) + 100;
 }
 
 Placement ReadPlacement(const std::string& text, bool reopening, SIZE screen, int iconWidth) {
   Placement p;
   const std::vector<long> v = ParseIntList(text);
   bool valid = false;
-  if (v.size() >= 4) {
+  // A corner beyond what a window coordinate holds is no placement (it would
+  // read as another number).
+  const auto fits = [](long value) {
+    return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
+  };
+  if (v.size() >= 4 && std::all_of(v.begin(), v.begin() + 4, fits)) {
     p.rect = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[2]),
                   static_cast<LONG>(v[3])};
     if (v.size() >= 5) p.folderHeight = static_cast<int>(v[4]);

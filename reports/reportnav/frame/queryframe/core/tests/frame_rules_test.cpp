@@ -75,7 +75,11 @@ TEST(PlacementTest, StoredValuesDefaultsAndTheNinthOnlyOnReopening) {
   EXPECT_FALSE(p.paneShown);
   EXPECT_TRUE(p.maximized);
   // More than 100 pixels wider than the screen, too few values, junk: the default.
-  for (const char* text : {"0,0,1701,500", "0,0,1700", "", "a,b,c,d", "5,5,5,9"}) {
+  // Corners at the ends of the coordinate range (their width does not fit
+  // one) and corners beyond it (they must not wrap into a small window).
+  for (const char* text :
+       {"0,0,1701,500", "0,0,1700", "", "a,b,c,d", "5,5,5,9", "-2147483648,0,2147483647,1",
+        "0,-2147483648,1,2147483647", "4294967306,0,4294968306,500", "0,0,4294967396,500"}) {
     p = ReadPlacement(text, true, screen, 32);
     EXPECT_EQ(p.rect.left, 32) << text;
     EXPECT_EQ(p.rect.top, 32) << text;
