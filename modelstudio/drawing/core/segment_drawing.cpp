@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "modelstudio/drawing/core/border_marks.h"
+#include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -145,6 +146,9 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
   const sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
   const int group = LinkGroup(p, seg.lnk);
   const int y = S::Fixed(seg);
+  if (!pm::drawing::AllDrawable(S::Start(seg), S::End(seg), y, seg.aux) ||
+      !pm::drawing::DrawableSize(w) || !pm::drawing::DrawableSize(p->pgstate))
+    return;
 
   // Colour and pen.
   const COLORREF colour =

@@ -1,10 +1,9 @@
 #include "modelstudio/drawing/core/text_blocks.h"
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "modelstudio/drawing/core/box_text_parts.h"
+#include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
@@ -40,9 +39,9 @@ void paint_text_blocks(HDC dc, DrawAt* target) {
                  : b.text == kNotePurpose ? m->purpose
                                           : b.text;
     const HFONT font = pm::drawing::boxparts::ModelFont(m, b.fnt);
+    if (!pm::drawing::AllDrawable(b.rect[0], b.rect[1], b.rect[2], b.rect[3])) continue;
     RECT r{b.rect[0], b.rect[1], b.rect[2], b.rect[3]};
-    // Widths in 64 bits: a block's corners read from a file may lie far apart.
-    if (static_cast<long long>(r.right) - r.left < 11 && text) {
+    if (r.right - r.left < 11 && text) {
       ::drawtxt(dc, font, text, static_cast<int>(std::strlen(text)), &r, 0, 1, target);
       b.rect[0] = r.left;
       b.rect[1] = r.top;
@@ -55,10 +54,8 @@ void paint_text_blocks(HDC dc, DrawAt* target) {
     HGDIOBJ before = pm::drawing::boxparts::SelectFont(dc, font);
     if (g_colrflg)
       SetTextColor(dc, b.clr == kNoColour ? g_drtxtcolor : xv_color(dc, b.clr, m->pal));
-    // The text may run on to twice the block's width, up to the coordinate range.
     RECT wide = r;
-    wide.right = static_cast<LONG>(
-        std::min<long long>(2LL * r.right - r.left, std::numeric_limits<LONG>::max()));
+    wide.right += r.right - r.left;
     ::drawtxt(dc, font, text, static_cast<int>(std::strlen(text)), &wide, 0, 6, target);
     if (before) SelectObject(dc, before);
     if (b.inuse == 8 && !g_printing) {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The range of coordinates and sizes the painters draw. A page comes from a
+// model file, which is outside input: a corner or a pen width far beyond any
+// page would overflow the painters' sums, so what lies outside is not drawn.
+namespace pm::drawing {
+
+inline constexpr long long kDrawableLimit = 1LL << 27;      // a coordinate
+inline constexpr long long kDrawableSizeLimit = 1LL << 16;  // a pen width, a corner radius
+
+constexpr bool Drawable(long long v) { return v >= -kDrawableLimit && v <= kDrawableLimit; }
+template <class... T>
+constexpr bool AllDrawable(T... v) {
+  return (Drawable(v) && ...);
+}
+constexpr bool DrawableSize(long long v) {
+  return v >= -kDrawableSizeLimit && v <= kDrawableSizeLimit;
+}
+
+}  // namespace pm::drawing
