@@ -4,7 +4,9 @@
 // segments sorted and indexed as an opened window has them, and no
 // index of a box, font, colour, activity, arrow or text may take the
 // drawing outside its tables.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "fuzz/procdata_fuzz.h"
@@ -39,6 +41,11 @@ sModel* Load(const std::filesystem::path& p) {
   return m;
 }
 
+int ToInt(long long v) {
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void DrawAll(sModel* m) {
   using namespace pm::platform::gdi;
   HDC reference = CreateMeasuringDC();
@@ -52,10 +59,12 @@ void DrawAll(sModel* m) {
     ww.dgrs = m->dgrs;
     ww.dgrid = i;
     ww.zoom = ww.sclnum = ww.sclden = 1;
-    ww.visleft = -d.page->skoffx;
-    ww.vistop = -d.page->skoffy;
-    ww.visright = ww.visleft + d.page->skwdt;
-    ww.visbottom = ww.vistop + d.page->skhgt;
+    // The visible area is the page, as far as a window coordinate reaches
+    // (the page's offsets and sizes are the file's).
+    ww.visleft = ToInt(-static_cast<long long>(d.page->skoffx));
+    ww.vistop = ToInt(-static_cast<long long>(d.page->skoffy));
+    ww.visright = ToInt(static_cast<long long>(ww.visleft) + d.page->skwdt);
+    ww.visbottom = ToInt(static_cast<long long>(ww.vistop) + d.page->skhgt);
     // The band of rows and columns a paint walks: the whole page.
     ww.firstrow = ww.firstcol = 0;
     ww.lastrow = d.page->ycells - 1;
@@ -72,7 +81,7 @@ void DrawAll(sModel* m) {
     for (int colour : {0, 1}) {
       g_colrflg = colour;
       PrintAt at(recording);
-      at.SetPrintArea(m, 100, -d.page->skoffx, -d.page->skoffy, d.page->skwdt, d.page->skhgt,
+      at.SetPrintArea(m, 100, ww.visleft, ww.vistop, d.page->skwdt, d.page->skhgt,
                       d.page->zoom > 0 ? d.page->zoom : 100);
       draw_diagram(&at, 0);
       ClearRecording(recording);
