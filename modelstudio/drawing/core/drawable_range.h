@@ -17,4 +17,11 @@ constexpr bool DrawableSize(long long v) {
   return v >= -kDrawableSizeLimit && v <= kDrawableSizeLimit;
 }
 
+// A scaled coordinate, held inside the range.
+inline int ClampedToDrawable(double v) {
+  if (!(v > -kDrawableLimit)) return static_cast<int>(-kDrawableLimit);  // NaN too
+  if (v > kDrawableLimit) return static_cast<int>(kDrawableLimit);
+  return static_cast<int>(v);
+}
+
 }  // namespace pm::drawing

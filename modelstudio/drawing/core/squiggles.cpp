@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
@@ -11,6 +12,7 @@
 
 void draw_squiggle(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, DrawAt* target) {
   if (!g_cww || !g_cww->model || !g_cww->model->squiggles || !target) return;
+  if (!pm::drawing::AllDrawable(x1, y1, x2, y2)) return;
   const int hx = (x2 - x1) / 2, hy = (y2 - y1) / 2;
   if (hx == 0 && hy == 0) return;
   const long long s = static_cast<long long>(hx) * hx + static_cast<long long>(hy) * hy;
@@ -54,11 +56,12 @@ void draw_parent_miniature(HDC dc, DrawAt* target) {
   for (int i = 0; pp->dabs && i < pp->ndabs && i < pp->dabslots; ++i) {
     const sDab& b = pp->dabs[i];
     if (!b.inuse) continue;
-    const int l = g_xborder - 136 + static_cast<int>(static_cast<float>(b.rect[0]) * sx);
-    int r = g_xborder - 136 + static_cast<int>(static_cast<float>(b.rect[2]) * sx);
+    using pm::drawing::ClampedToDrawable;
+    const int l = g_xborder - 136 + ClampedToDrawable(static_cast<float>(b.rect[0]) * sx);
+    int r = g_xborder - 136 + ClampedToDrawable(static_cast<float>(b.rect[2]) * sx);
     if (r < l + 5) r = l + 5;
-    const int t = static_cast<int>(static_cast<float>(b.rect[1]) * sy) - 65;
-    int bottom = static_cast<int>(static_cast<float>(b.rect[3]) * sy) - 65;
+    const int t = ClampedToDrawable(static_cast<float>(b.rect[1]) * sy) - 65;
+    int bottom = ClampedToDrawable(static_cast<float>(b.rect[3]) * sy) - 65;
     if (bottom < t + 5) bottom = t + 5;
     const bool shown = b.actid >= 0 && b.actid == d->actid;
     SelectObject(dc, shown ? static_cast<HGDIOBJ>(solid) : GetStockObject(NULL_BRUSH));
