@@ -228,6 +228,11 @@ struct sPage {
   BYTE lanes_by_udf;  // 1 lanes from UDP lane_udf, 2 from role type lane_udf
 };
 
+// The reach of a page's coordinates: far beyond any page (a page has at most
+// 2^18 cells of 5 units a side), and far enough inside the int range that
+// the sums and scalings of routing and painting cannot overflow.
+inline constexpr int kPageCoordinateLimit = 1 << 24;
+
 // The window workspace of a diagram window: the fields the library uses, in
 // order, with the fields only the main program's window uses before `dgrid`.
 struct _sCww {

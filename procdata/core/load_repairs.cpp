@@ -360,6 +360,44 @@ int Tens(long long v) {
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX) / 10 * 10);
 }
 
+void HoldCoordinate(int& v) { v = std::clamp(v, -kPageCoordinateLimit, kPageCoordinateLimit); }
+template <class... T>
+void HoldCoordinates(T&... v) {
+  (HoldCoordinate(v), ...);
+}
+
+// A damaged file may place an object anywhere in the int range; its
+// coordinates are held within the page's reach, so that what works with
+// them (routing, painting, hit tests) adds and scales them without overflow.
+void HoldPageGeometry(sPage* p) {
+  if (!p) return;
+  HoldCoordinates(p->skoffx, p->skoffy, p->skwdt, p->skhgt, p->aawdt, p->aahgt, p->pgstate,
+                  p->dispoff[0], p->dispoff[1]);
+  for (int i = 0; p->dabs && i < p->dabslots; ++i)
+    for (int& v : p->dabs[i].rect) HoldCoordinate(v);
+  for (int i = 0; p->hsegs && i < p->hsegslots; ++i) {
+    sHseg& s = p->hsegs[i];
+    HoldCoordinates(s.y, s.x1, s.x2, s.aux);
+  }
+  for (int i = 0; p->vsegs && i < p->vsegslots; ++i) {
+    sVseg& s = p->vsegs[i];
+    HoldCoordinates(s.x, s.y1, s.y2, s.aux);
+  }
+  for (int i = 0; p->nets && i < p->netslots; ++i) {
+    sNet& n = p->nets[i];
+    for (int& v : n.lab_rect) HoldCoordinate(v);
+    HoldCoordinates(n.zag_tx, n.zag_ty, n.zag_ax, n.zag_ay);
+  }
+  for (int i = 0; p->notes && i < p->noteslots; ++i)
+    for (int& v : p->notes[i].rect) HoldCoordinate(v);
+  if (sNtree* t = p->ntree) {
+    for (int& v : t->sheet) HoldCoordinate(v);
+    HoldCoordinates(t->defboxwdt, t->bmphgt);
+    for (int i = 0; t->boxes && i < t->boxslots; ++i)
+      for (int& v : t->boxes[i].rect) HoldCoordinate(v);
+  }
+}
+
 // Pages of type -6 are left over from a cut only when no -5 page remains.
 void DeleteCutLeftovers(sModel* m) {
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
@@ -439,6 +477,8 @@ int RunRepairs(sModel* m, short revision, LoadSequence sequence, MainLoadCalls* 
       set_FullTVModDisplayNames(m);
     }
     fix_null_bmp_list(m);
+    // The page geometry new pages take.
+    HoldCoordinates(m->skoffx, m->skoffy, m->skwdt, m->skhgt, m->aawdt, m->aahgt);
     if (calls) {
       m->next = gp_modelhead;
       gp_modelhead = m;
@@ -483,6 +523,7 @@ int RunRepairs(sModel* m, short revision, LoadSequence sequence, MainLoadCalls* 
         FixYear(d.userrevised);
         FixYear(d.revised);
       }
+      HoldPageGeometry(d.page);
       CreateLoadWorkspace(m, i);
       if (calls && calls->pageWindow) {
         calls->pageWindow(m, i, calls->context);

@@ -528,6 +528,43 @@ TEST_F(LoadRepairsTest, ScrollLimitsOfExtremePagesStayInsideTheIntRange) {
   EXPECT_EQ(g_vscrollmax, -2147483640);
 }
 
+// A damaged file with a box and a text block far beyond any page, and a
+// page offset at the end of the int range: the model opens with them held at
+// the page's reach (nothing within it moves), and saves, opens and saves
+// again the same.
+TEST_F(LoadRepairsTest, CoordinatesFarBeyondAnyPageAreHeldWithinThePagesReach) {
+  const int far = kPageCoordinateLimit;
+  sModel* m = CleanModel();
+  sPage* p = m->dgrs[0].page;
+  Box(p, 1, -1, INT_MIN, 100, INT_MAX, far + 1);
+  p->ndabs = 2;
+  p->notes = Grow(p->notes, 0, 1);
+  p->noteslots = p->notesused = 1;
+  p->notes[0].inuse = 1;
+  p->notes[0].text = Text("Far");
+  p->notes[0].rect[0] = -far - 1, p->notes[0].rect[2] = 2 * far;
+  p->notes[0].rect[1] = 10, p->notes[0].rect[3] = 20;
+  p->skoffx = INT_MIN;
+  m->skwdt = INT_MAX;
+  sModel* read = LoadWithRepairs(SaveBytes(m, "far.xv1"), "far_in.xv1");
+  ASSERT_NE(read, nullptr);
+  const sPage* q = read->dgrs[0].page;
+  ASSERT_GE(q->dabslots, 2);
+  EXPECT_EQ(std::vector<int>(q->dabs[1].rect, q->dabs[1].rect + 4),
+            (std::vector<int>{-far, 100, far, far}));
+  EXPECT_EQ(std::vector<int>(q->dabs[0].rect, q->dabs[0].rect + 4),
+            (std::vector<int>{100, 100, 200, 160}));
+  ASSERT_GE(q->noteslots, 1);
+  EXPECT_EQ(std::vector<int>(q->notes[0].rect, q->notes[0].rect + 4),
+            (std::vector<int>{-far, 10, far, 20}));
+  EXPECT_EQ(q->skoffx, -far);
+  EXPECT_EQ(read->skwdt, far);
+  const std::string once = SaveBytes(read, "far_once.xv1");
+  sModel* again = LoadWithRepairs(once, "far_again.xv1");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(FirstDifference(SaveBytes(again, "far_twice.xv1"), once), "");
+}
+
 // The library's sequence deletes orphan diagrams without asking and
 // discards the damaged-arrow report; the main program's recounts the
 // activities in use, which the library's leaves as read.

@@ -3,9 +3,14 @@
 // The range of coordinates and sizes the painters draw. A page comes from a
 // model file, which is outside input: a corner or a pen width far beyond any
 // page would overflow the painters' sums, so what lies outside is not drawn.
+#include "procdata/core/diagram.h"
+
 namespace pm::drawing {
 
-inline constexpr long long kDrawableLimit = 1LL << 27;      // a coordinate
+// A coordinate: well beyond the reach a model file's pages are held to (a
+// page from an import or the repository is not held to it), and still far
+// enough inside the int range for the painters' sums.
+inline constexpr long long kDrawableLimit = 8LL * kPageCoordinateLimit;
 inline constexpr long long kDrawableSizeLimit = 1LL << 16;  // a pen width, a corner radius
 
 constexpr bool Drawable(long long v) { return v >= -kDrawableLimit && v <= kDrawableLimit; }
