@@ -37,8 +37,10 @@ constexpr int kBoxBottom = 6;
 // order unchanged.
 int BoxSideOrder(int order, const int* rect, LONG direction, POINT end) {
   if (order != kBoxOrder || !rect) return order;
-  if (direction == 1) return end.x <= (rect[0] + rect[2]) / 2 ? kBoxLeft : kBoxRight;
-  return end.y <= (rect[1] + rect[3]) / 2 ? kBoxTop : kBoxBottom;
+  // Midpoints in 64 bits: a script may place a box anywhere in the int range.
+  if (direction == 1)
+    return end.x <= (static_cast<long long>(rect[0]) + rect[2]) / 2 ? kBoxLeft : kBoxRight;
+  return end.y <= (static_cast<long long>(rect[1]) + rect[3]) / 2 ? kBoxTop : kBoxBottom;
 }
 
 ZQDiagram* DiagramOf(ZQBase* segment) {

@@ -7,6 +7,7 @@
 #include "modelstudio/drawing/core/box_drawing.h"
 #include "modelstudio/drawing/core/box_shapes.h"
 #include "modelstudio/drawing/core/box_text_parts.h"
+#include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/object_colours.h"
@@ -204,7 +205,8 @@ void PaintBox(Paint& p, int i, BYTE model_style) {
       if (s & kStyleName) {
         p.measure.Font(box_font);
         const int h = p.measure.H("Hg");
-        work.bottom = work.top + static_cast<int>((h + 3) * p.page->rval);
+        // The page's line spacing is the file's: held inside the drawable range.
+        work.bottom = pm::drawing::ClampedToDrawable(work.top + (h + 3) * p.page->rval);
       }
       t->DrawRoleDictDIB(d.bmp, &work, 0, d.bmpjust);
       if (d.bmpjust == 1) work.top = work.bottom;
