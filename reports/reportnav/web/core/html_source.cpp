@@ -488,9 +488,10 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   if (!NextHtmlWord(p, left, word)) return kTokenSyntaxError;
   // A name that is empty or begins with "!" or "/" (after a blank, or in
   // quotes) would be written as no start tag at all, and one that holds a
-  // blank or an angle bracket (in quotes) as another tag.
+  // blank or an angle bracket (in quotes) as another tag, one that holds a
+  // quote as a quoted word that reads as something else.
   if (!endTag && (word.empty() || word[0] == '!' || word[0] == '/' ||
-                  word.find_first_of(" \t\r\n\f\v<>") != std::string::npos))
+                  word.find_first_of(" \t\r\n\f\v<>\"'") != std::string::npos))
     return kTokenSyntaxError;
   const std::string name = Upper(word);
   if (const HtmlTagInfo* row = LookupTagName(name)) tagId = row->id;
