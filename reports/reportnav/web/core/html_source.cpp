@@ -283,6 +283,18 @@ bool NextHtmlWord(const char*& text, int& length, std::string& word) {
   return true;
 }
 
+namespace {
+// True when the word, written as it is, reads back as that one word: a word
+// taken from quotes may hold what would read as a quote, an "=", a number
+// and a name, or nothing at all.
+bool ReadsBackAsItself(const std::string& word) {
+  const char* text = word.c_str();
+  int length = static_cast<int>(word.size());
+  std::string again;
+  return NextHtmlWord(text, length, again) && length == 0 && again == word && again != "=";
+}
+}  // namespace
+
 bool ParseHtmlAttribute(const char*& text, int& length, std::string& name, std::string& value) {
   name.clear();
   value.clear();
@@ -290,8 +302,9 @@ bool ParseHtmlAttribute(const char*& text, int& length, std::string& name, std::
   const int startLength = length;
   if (!NextHtmlWord(text, length, name)) return false;
   // An "=" where a name belongs would be written back as a name that
-  // reads as the "=" of its neighbour: the tag's syntax is wrong.
-  if (name == "=") {
+  // reads as the "=" of its neighbour, a quoted name that does not read
+  // back as itself as other words: the tag's syntax is wrong.
+  if (!ReadsBackAsItself(name)) {
     std::string shown(start, static_cast<size_t>(startLength));
     while (!shown.empty() && IsSpace(shown.front())) shown.erase(shown.begin());
     ShowBrowserMessage(6341, kMessageWarning, shown.c_str());
@@ -488,10 +501,11 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   if (!NextHtmlWord(p, left, word)) return kTokenSyntaxError;
   // A name that is empty or begins with "!" or "/" (after a blank, or in
   // quotes) would be written as no start tag at all, and one that holds a
-  // blank or an angle bracket (in quotes) as another tag, one that holds a
-  // quote as a quoted word that reads as something else.
-  if (!endTag && (word.empty() || word[0] == '!' || word[0] == '/' ||
-                  word.find_first_of(" \t\r\n\f\v<>\"'") != std::string::npos))
+  // blank or an angle bracket (in quotes) as another tag; one that does not
+  // read back as itself (a quote, a number before a name) as other words.
+  if (!endTag &&
+      (word.empty() || word[0] == '!' || word[0] == '/' ||
+       word.find_first_of(" \t\r\n\f\v<>") != std::string::npos || !ReadsBackAsItself(word)))
     return kTokenSyntaxError;
   const std::string name = Upper(word);
   if (const HtmlTagInfo* row = LookupTagName(name)) tagId = row->id;
