@@ -98,6 +98,24 @@ TEST_F(WebParse, ErrorsFailTheWholeSource) {
   EXPECT_EQ(noName->Root()->FirstChild()->AttributeCount(), 0);
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages()[0], "Invalid tag syntax: '= B'");
+
+  // A name in quotes that would not read back as itself once written: a
+  // tag so named fails the source, an attribute so named ends the tag's
+  // attributes as the "=" does (written out they read as other words).
+  for (const char* bad : {"<\"'\">", "<\"+5x\">", "<'a\"b'>"})
+    EXPECT_EQ(ParseText(bad), nullptr) << bad;
+  for (const char* text : {"<IMG \"'=a'\" B=c>", "<IMG '+5x' B=c>", "<IMG \"\" B=c>"}) {
+    Messages().clear();
+    auto quoted = ParseText(text);
+    ASSERT_NE(quoted, nullptr) << text;
+    EXPECT_EQ(quoted->Root()->FirstChild()->AttributeCount(), 0) << text;
+    ASSERT_FALSE(Messages().empty()) << text;
+    EXPECT_EQ(Messages()[0].rfind("Invalid tag syntax: '", 0), 0u) << Messages()[0];
+  }
+  // A quoted name that reads back as itself stays.
+  auto plain = ParseText("<IMG \"ALT\"=x>");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->Root()->FirstChild()->AttributeCount(), 1);
 }
 
 TEST_F(WebParse, FileWindow) {
