@@ -360,6 +360,8 @@ int Tens(long long v) {
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX) / 10 * 10);
 }
 
+constexpr int kMaxPageZoom = 100000;
+
 void HoldCoordinate(int& v) { v = std::clamp(v, -kPageCoordinateLimit, kPageCoordinateLimit); }
 template <class... T>
 void HoldCoordinates(T&... v) {
@@ -373,6 +375,10 @@ void HoldPageGeometry(sPage* p) {
   if (!p) return;
   HoldCoordinates(p->skoffx, p->skoffy, p->skwdt, p->skhgt, p->aawdt, p->aahgt, p->pgstate,
                   p->dispoff[0], p->dispoff[1]);
+  // A negative zoom shows at the 1:1 scale the workspace gives it; none
+  // fits a page closer than 100000 %.
+  if (p->zoom < 0) p->zoom = 100;
+  if (p->zoom > kMaxPageZoom) p->zoom = kMaxPageZoom;
   for (int i = 0; p->dabs && i < p->dabslots; ++i)
     for (int& v : p->dabs[i].rect) HoldCoordinate(v);
   for (int i = 0; p->hsegs && i < p->hsegslots; ++i) {

@@ -528,10 +528,10 @@ TEST_F(LoadRepairsTest, ScrollLimitsOfExtremePagesStayInsideTheIntRange) {
   EXPECT_EQ(g_vscrollmax, -2147483640);
 }
 
-// A damaged file with a box and a text block far beyond any page, and a
-// page offset at the end of the int range: the model opens with them held at
-// the page's reach (nothing within it moves), and saves, opens and saves
-// again the same.
+// A damaged file with a box and a text block far beyond any page, a page
+// offset at the end of the int range and zooms no window shows: the model
+// opens with them held at the page's reach and the zoom's range (nothing
+// within them changes), and saves, opens and saves again the same.
 TEST_F(LoadRepairsTest, CoordinatesFarBeyondAnyPageAreHeldWithinThePagesReach) {
   const int far = kPageCoordinateLimit;
   sModel* m = CleanModel();
@@ -545,6 +545,11 @@ TEST_F(LoadRepairsTest, CoordinatesFarBeyondAnyPageAreHeldWithinThePagesReach) {
   p->notes[0].rect[0] = -far - 1, p->notes[0].rect[2] = 2 * far;
   p->notes[0].rect[1] = 10, p->notes[0].rect[3] = 20;
   p->skoffx = INT_MIN;
+  p->zoom = -1179010631;
+  int dec = 1;
+  while (dec < m->dgrslots && !(DiagSlotInUse(m->dgrs[dec]) && m->dgrs[dec].page)) ++dec;
+  ASSERT_LT(dec, m->dgrslots);
+  m->dgrs[dec].page->zoom = INT_MAX;
   m->skwdt = INT_MAX;
   sModel* read = LoadWithRepairs(SaveBytes(m, "far.xv1"), "far_in.xv1");
   ASSERT_NE(read, nullptr);
@@ -558,6 +563,9 @@ TEST_F(LoadRepairsTest, CoordinatesFarBeyondAnyPageAreHeldWithinThePagesReach) {
   EXPECT_EQ(std::vector<int>(q->notes[0].rect, q->notes[0].rect + 4),
             (std::vector<int>{-far, 10, far, 20}));
   EXPECT_EQ(q->skoffx, -far);
+  EXPECT_EQ(q->zoom, 100);
+  ASSERT_NE(read->dgrs[dec].page, nullptr);
+  EXPECT_EQ(read->dgrs[dec].page->zoom, 100000);
   EXPECT_EQ(read->skwdt, far);
   const std::string once = SaveBytes(read, "far_once.xv1");
   sModel* again = LoadWithRepairs(once, "far_again.xv1");
