@@ -1,6 +1,7 @@
 #include "procdata/objectapi/zq_diagram.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "procdata/core/globals.h"
@@ -448,8 +449,14 @@ int ZQBaseDiagram::IsValid() {
   uProp dim;
   DWORD f = 0;
   if (!GetProperty(ZQProperty::kDimension, dim, f) || f == PROP_REMOVED) return 0;
-  g_lZQPageLimitX = dim.pt.x - 10;
-  g_lZQPageLimitY = dim.pt.y - 10;
+  // A script may give any dimension: the limits are taken in 64 bits, so
+  // that the smallest does not wrap round to a large limit.
+  const auto limit = [](LONG extent) {
+    return static_cast<LONG>(
+        std::max<long long>(static_cast<long long>(extent) - 10, std::numeric_limits<LONG>::min()));
+  };
+  g_lZQPageLimitX = limit(dim.pt.x);
+  g_lZQPageLimitY = limit(dim.pt.y);
   uProp meth;
   if (GetProperty(ZQProperty::kMethodologyCode, meth, f) && f != PROP_REMOVED)
     g_lZQMethodology = meth.byVal;
