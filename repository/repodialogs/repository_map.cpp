@@ -8,6 +8,7 @@
 #include "repository/repodialogs/repository_map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/collections.h"
@@ -499,7 +500,8 @@ bool CRepositoryMap::HostHasOpen(LONG id, LONG masterId, bool* hasCallback) cons
   return callback->IsModelOpen(id, id == masterId ? 1 : 0);
 }
 
-WORD CRepositoryMap::AccessesOf(HRTMROW row, std::vector<DWORD>& path) {
+WORD CRepositoryMap::AccessesOf(HRTMROW row, std::vector<DWORD>& path,
+                                std::vector<std::size_t>& searched) {
   const WORD own = static_cast<WORD>(Number(kAccesses, row));
   if (own != 0) return own;
   const QNContainerType type = ContainerType(row);
@@ -507,6 +509,11 @@ WORD CRepositoryMap::AccessesOf(HRTMROW row, std::vector<DWORD>& path) {
     const DWORD self = rtm_get_nrow(row);
     if (path.size() >= kAccessesDepth || std::find(path.begin(), path.end(), self) != path.end())
       return 0;
+    // A library searched in vain from this depth or nearer the top finds
+    // nothing now either: libraries that share an id (a damaged table) would
+    // otherwise be searched once per path, exponentially often.
+    if (searched.empty()) searched.assign(Rows(), SIZE_MAX);
+    if (self < searched.size() && searched[self] <= path.size()) return 0;
     path.push_back(self);
     const LONG id = Number(kId, row);
     const DWORD rows = Rows();
@@ -514,9 +521,10 @@ WORD CRepositoryMap::AccessesOf(HRTMROW row, std::vector<DWORD>& path) {
     for (DWORD n = 0; n < rows && found == 0; ++n) {
       if (n == self || Skipped(n)) continue;
       const HRTMROW member = RowAt(n);
-      if (Number(kContainerId, member) == id) found = AccessesOf(member, path);
+      if (Number(kContainerId, member) == id) found = AccessesOf(member, path, searched);
     }
     path.pop_back();
+    if (found == 0 && self < searched.size()) searched[self] = path.size();
     return found;
   }
   if (type >= ctModelType3 && type <= ctProcessModel &&
@@ -529,7 +537,8 @@ WORD CRepositoryMap::Accesses(HRTMROW row) {
   row = Resolve(row);
   if (row == 0) return 0;
   std::vector<DWORD> path;
-  return AccessesOf(row, path);
+  std::vector<std::size_t> searched;  // made when a library is searched
+  return AccessesOf(row, path, searched);
 }
 
 QNContainerType CRepositoryMap::ContainerType(HRTMROW row) const {

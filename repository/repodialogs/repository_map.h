@@ -219,7 +219,7 @@ class REPODIALOGS_API CRepositoryMap {
   const char* Text(Column column, HRTMROW row) const;
   const struct tm* Time(Column column, HRTMROW row) const;
   WORD LevelOf(HRTMROW row) const;
-  WORD AccessesOf(HRTMROW row, std::vector<DWORD>& path);
+  WORD AccessesOf(HRTMROW row, std::vector<DWORD>& path, std::vector<std::size_t>& searched);
   bool Skipped(DWORD number) const;
   bool HostHasOpen(LONG id, LONG masterId, bool* hasCallback) const;
 
