@@ -205,6 +205,8 @@ BOOL CFolderScript::Replay() {
     CFolderOp* op = ops_[i];
     if (op == nullptr || op->IsDropped() || op->IsApplied()) continue;
     op->Apply();
+    // An operation that finds its result gone drops itself: it no longer counts.
+    if (op->IsDropped()) --live_;
   }
   return TRUE;
 }

@@ -1,4 +1,9 @@
 // The folder script: its file, the folding of operations and the replay.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/folders/core/tests/folder_fixture.h"
 
@@ -135,6 +140,32 @@ TEST_F(ScriptTest, OperationsThatCannotApplyAreWrittenBackUnchanged) {
   CFolderScript refused;
   EXPECT_FALSE(refused.Read(DataFile(".efs").string()));
   EXPECT_TRUE(refused.Operations().empty());
+}
+
+// A run of a report of the repository group drops itself when replayed:
+// it no longer counts, so the script written holds what it says it holds
+// and reads back into the same bytes.
+TEST_F(ScriptTest, AnOperationThatDropsItselfOnReplayNoLongerCounts) {
+  ASSERT_EQ(Open(), 1);
+  CFolderScript* script = FolderScript();
+  script->AddLoaded(FOLDER_OP_NEW_FOLDER, "1^Display^1^General^1^Gone^1^New", "", -1);
+  script->AddLoaded(FOLDER_OP_RUN_REPORT, "6^Repository^4^Costs", "", -1);
+  ASSERT_EQ(script->LiveCount(), 2u);
+  script->Replay();
+  EXPECT_EQ(script->LiveCount(), 1u);
+  Clear();
+  const std::filesystem::path first = DataFile(".efs");
+  ASSERT_EQ(FileRows().size(), 1u);
+  CFolderScript read;
+  ASSERT_TRUE(read.Read(first.string()));
+  EXPECT_EQ(read.LiveCount(), 1u);
+  const std::filesystem::path second = first.string() + ".again.efs";
+  ASSERT_TRUE(read.Write(second.string()));
+  const auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(second), bytes(first));
 }
 
 }  // namespace
