@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMouseEvent>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +18,7 @@
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/tool_editor_host.h"
+#include "modelstudio/diagramwin/tests/view_mouse.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/feedback_calls.h"
@@ -60,23 +60,6 @@ class BoxMoveWindowTest : public StartedProgramTest {
     pm::shell::ResetActivityMove();
     g_tool = 25900;
   }
-  static QPoint Client(CChildFrame* f, int x, int y) {
-    const _sCww* ww = f->GetWorkspace();
-    return QPoint((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
-                  (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
-  }
-  static void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-  }
-  static void Click(QWidget* w, QPoint at) {
-    Mouse(w, QEvent::MouseButtonPress, at);
-    Mouse(w, QEvent::MouseButtonRelease, at);
-  }
   // A second box made `made` right of the first (a context diagram takes
   // one box from the tool, so the box is made as on a decomposition), both
   // then placed on one row, the second from x `left`; the view scrolled
@@ -103,8 +86,8 @@ class BoxMoveWindowTest : public StartedProgramTest {
     QWidget* view = f->GetView()->GetWidget();
     g_tool = 25902;
     *y = (r0[1] + r0[3]) / 2 / 5 * 5;
-    Click(view, Client(f, r0[2], *y));
-    Click(view, Client(f, r1[0], *y));
+    pm::test::LeftClickAt(view, pm::test::ViewPoint(f, r0[2], *y));
+    pm::test::LeftClickAt(view, pm::test::ViewPoint(f, r1[0], *y));
     ASSERT_EQ(page->nlinks, 1);
     ASSERT_EQ(page->nhsegs, 1);
     ASSERT_EQ(page->nvsegs, 0);
@@ -179,13 +162,13 @@ TEST_F(BoxMoveWindowTest, BoxDraggedBelowItsStraightArrowGetsTheArrowRoutedAnew)
 
   // The pointer: box 1 dragged down by 200.
   g_tool = 25900;
-  const QPoint from = Client(f, (r1[0] + r1[2]) / 2, (r1[1] + r1[3]) / 2);
+  const QPoint from = pm::test::ViewPoint(f, (r1[0] + r1[2]) / 2, (r1[1] + r1[3]) / 2);
   const QPoint to = from + QPoint(0, 200 * ww->sclnum / ww->sclden);
-  Mouse(view, QEvent::MouseButtonPress, from);
+  pm::test::MouseAt(view, QEvent::MouseButtonPress, from);
   ASSERT_EQ(g_substate, 8);
   for (int step = 1; step <= 5; ++step)
-    Mouse(view, QEvent::MouseMove, from + (to - from) * step / 5);
-  Mouse(view, QEvent::MouseButtonRelease, to);
+    pm::test::MouseAt(view, QEvent::MouseMove, from + (to - from) * step / 5);
+  pm::test::MouseAt(view, QEvent::MouseButtonRelease, to);
   EXPECT_EQ(g_substate, 0);
   // The box lies below the arrow's old row now.
   EXPECT_GT(r1[1], y);
@@ -218,7 +201,7 @@ TEST_F(BoxMoveWindowTest, BoxDrawnOntoAStraightArrowGetsTheArrowRoutedRoundIt) {
   // that reaches over the arrow's row.
   g_tool = 25901;
   ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
-  Click(view, Client(f, 470, y + 30));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, 470, y + 30));
   ww->dgrs[ww->dgrid].kind = kDiagContext;
   EXPECT_EQ(g_substate, 0);
   // The boxes are kept in the order of their centres: the new one comes
@@ -297,12 +280,13 @@ TEST_F(BoxMoveWindowTest, ABoxMovedOrResizedOntoAnotherArrowGetsItRoutedRoundIt)
 
     QWidget* view = f->GetView()->GetWidget();
     g_tool = 25900;
-    const QPoint press = Client(f, 470, c.pressY), release = Client(f, 470, c.releaseY);
-    Mouse(view, QEvent::MouseButtonPress, press);
+    const QPoint press = pm::test::ViewPoint(f, 470, c.pressY),
+                 release = pm::test::ViewPoint(f, 470, c.releaseY);
+    pm::test::MouseAt(view, QEvent::MouseButtonPress, press);
     ASSERT_EQ(g_substate, c.pressY == 450 ? 8 : 6);
     for (int step = 1; step <= 5; ++step)
-      Mouse(view, QEvent::MouseMove, press + (release - press) * step / 5);
-    Mouse(view, QEvent::MouseButtonRelease, release);
+      pm::test::MouseAt(view, QEvent::MouseMove, press + (release - press) * step / 5);
+    pm::test::MouseAt(view, QEvent::MouseButtonRelease, release);
     EXPECT_EQ(g_substate, 0);
     const int moved = BoxOf(page, act);
     ASSERT_GE(moved, 0);

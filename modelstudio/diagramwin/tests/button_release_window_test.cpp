@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/diagramwin/tests/tool_editor_host.h"
+#include "modelstudio/diagramwin/tests/view_mouse.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/drawing_install.h"
@@ -143,21 +143,6 @@ class ArrowWindowTest : public StartedProgramTest {
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::diagramwin::ResetMouseEditing();
   }
-  static QPoint Client(CChildFrame* f, int x, int y) {
-    const _sCww* ww = f->GetWorkspace();
-    return QPoint((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
-                  (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
-  }
-  static void Click(QWidget* w, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      const Qt::MouseButtons held =
-          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-      QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                    Qt::NoModifier);
-      QApplication::sendEvent(w, &e);
-      QApplication::processEvents();
-    }
-  }
   UINT tool_ = 25902;
   ToolEditorHost editor_{&tool_};
 };
@@ -179,10 +164,10 @@ TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
   f->ScrollVTo(f->GetWorkspace(), box->rect[1] - 100);
   QApplication::processEvents();
   const int y = (box->rect[1] + box->rect[3]) / 2 / 5 * 5;
-  Click(view, Client(f, box->rect[2], y));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, box->rect[2], y));
   EXPECT_EQ(g_substate, 9);
   EXPECT_EQ(g_sourcestate, 5);
-  Click(view, Client(f, g_xborder, y));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, g_xborder, y));
   EXPECT_EQ(g_substate, 0);
   const sPage* page = f->GetWorkspace()->page;
   ASSERT_EQ(page->nlinks, 1);
@@ -194,7 +179,8 @@ TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
   const QImage picture = view->grab().toImage();
   SavePicture(picture, "arrow_to_border.png");
   // The arrow is drawn: dark pixels along its line right of the box.
-  const QPoint from = Client(f, box->rect[2] + 20, s.y), to = Client(f, box->rect[2] + 120, s.y);
+  const QPoint from = pm::test::ViewPoint(f, box->rect[2] + 20, s.y),
+               to = pm::test::ViewPoint(f, box->rect[2] + 120, s.y);
   ASSERT_TRUE(picture.rect().contains(from) && picture.rect().contains(to));
   int dark = 0;
   for (int x = from.x(); x < to.x(); ++x)
@@ -222,17 +208,17 @@ TEST_F(ArrowWindowTest, PointerClicksOnTheArrowEndRelinkItToAnotherPlaceOnTheBor
   f->ScrollVTo(f->GetWorkspace(), box->rect[1] - 100);
   QApplication::processEvents();
   const int y = (box->rect[1] + box->rect[3]) / 2 / 5 * 5;
-  Click(view, Client(f, box->rect[2], y));
-  Click(view, Client(f, g_xborder, y));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, box->rect[2], y));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, g_xborder, y));
   const sPage* page = f->GetWorkspace()->page;
   ASSERT_EQ(page->nlinks, 1);
   // The pointer: a click on the border end starts the relink, a click
   // lower on the border finishes it.
   tool_ = 25900;
-  Click(view, Client(f, g_xborder - 5, y));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, g_xborder - 5, y));
   EXPECT_EQ(g_substate, 2);
   const int low = y + 100;
-  Click(view, Client(f, g_xborder, low));
+  pm::test::LeftClickAt(view, pm::test::ViewPoint(f, g_xborder, low));
   EXPECT_EQ(g_substate, 0);
   EXPECT_EQ(g_relink, -1);
   ASSERT_EQ(page->nlinks, 1);
@@ -251,7 +237,7 @@ TEST_F(ArrowWindowTest, PointerClicksOnTheArrowEndRelinkItToAnotherPlaceOnTheBor
   SavePicture(picture, "relinked_arrow.png");
   // Drawn at its new place, gone from the old one.
   const auto darkAlong = [&](int fromX, int toX, int atY) {
-    const QPoint a = Client(f, fromX, atY), b = Client(f, toX, atY);
+    const QPoint a = pm::test::ViewPoint(f, fromX, atY), b = pm::test::ViewPoint(f, toX, atY);
     int dark = 0;
     for (int x = a.x(); x < b.x(); ++x)
       for (int dy = -1; dy <= 1; ++dy)
