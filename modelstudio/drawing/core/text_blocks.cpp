@@ -34,12 +34,12 @@ void paint_text_blocks(HDC dc, DrawAt* target) {
   if (!dc || !m || !p || !p->notes) return;
   for (int i = 0; i < p->noteslots; ++i) {
     sTxt& b = p->notes[i];
-    if (b.inuse == 0) continue;
+    if (b.inuse == 0 || !pm::drawing::AllDrawable(b.rect[0], b.rect[1], b.rect[2], b.rect[3]))
+      continue;
     char* text = b.text == kNoteViewpoint ? m->viewpoint
                  : b.text == kNotePurpose ? m->purpose
                                           : b.text;
     const HFONT font = pm::drawing::boxparts::ModelFont(m, b.fnt);
-    if (!pm::drawing::AllDrawable(b.rect[0], b.rect[1], b.rect[2], b.rect[3])) continue;
     RECT r{b.rect[0], b.rect[1], b.rect[2], b.rect[3]};
     if (r.right - r.left < 11 && text) {
       ::drawtxt(dc, font, text, static_cast<int>(std::strlen(text)), &r, 0, 1, target);
