@@ -405,6 +405,28 @@ int ZQBase::IsValid() {
   return 1;
 }
 
+void ZQBase::ClearValidFlagsDeep() {
+  std::vector<ZQBase*> walk{this};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    object->m_dwFlags &= ~ZQ_VALIDATED;
+    if (ZQChildren* c = object->Children())
+      for (ZQBase* child : c->GetChildArray())
+        if (child) walk.push_back(child);
+  }
+}
+
+ZQBase* ZQFirstInvalidObject(ZQBase* root) {
+  if (!root || root->IsValid()) return nullptr;
+  // The owner's check ran first (it publishes what its children's checks
+  // read, the page limits and the methodology), then each child.
+  if (auto* c = dynamic_cast<ZQChildren*>(root))
+    for (ZQBase* child : c->GetChildArray())
+      if (ZQBase* bad = ZQFirstInvalidObject(child)) return bad;
+  return root;
+}
+
 int ZQBase::ClearValidFlags() {
   if (!(m_dwFlags & ZQ_VALIDATED)) return 1;
   if (ZQChildren* c = Children())

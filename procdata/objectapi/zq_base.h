@@ -54,6 +54,10 @@ class PROCDATA_API ZQBase {
   // The property store.
   LONG RemoveProperty(LONG id);
 
+  // Clears the validation mark of the object and of every object below it,
+  // so that the next IsValid checks each one again.
+  void ClearValidFlagsDeep();
+
   int IsDirty() const { return (m_dwFlags & ZQ_DIRTY) != 0; }
   void SetDirty() { m_dwFlags |= ZQ_DIRTY; }
   void ResetDirty() { m_dwFlags &= ~ZQ_DIRTY; }
@@ -127,6 +131,12 @@ class PROCDATA_API ZQChildren {
  private:
   std::vector<ZQBase*> m_children;
 };
+
+// The object that fails its class's check, deepest first (the one whose
+// own check fails, not an owner that fails through it); null when every
+// object of the tree passes. Validation marks are left as the checks set
+// them.
+PROCDATA_API ZQBase* ZQFirstInvalidObject(ZQBase* root);
 
 // Shared value checks of the classes' PValueIsValid and IsValid.
 PROCDATA_API int IsNullOrFontRef(uProp value);

@@ -77,12 +77,6 @@ bool FileIsReadOnly(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-// A window layer answers message boxes; the headless default does not.
-bool WindowsAnswer() {
-  return !dynamic_cast<pm::platform::HeadlessMessageBox*>(
-      pm::platform::CurrentMessageBoxService().get());
-}
-
 void RecreateModelFonts(sModel* m) {
   for (int i = 0; m && m->fonts && i < m->fontslots; ++i) {
     sTparms& r = m->fonts[i];
@@ -195,10 +189,10 @@ void ZQAPIConnection::CheckOIDUpdates(ZQModel* zq, sModel* model) {
   if (g_bAppRunning && g_oidDialog) {
     const std::string details = LoadMsgStr(kStrWhenModelOpenedUsing);
     save = g_oidDialog(text.c_str(), details.c_str()) == IDOK;
-  } else if (WindowsAnswer()) {
-    save = MessageBox(nullptr, text.c_str(), "", MB_YESNO) == IDYES;
   }
-  // Without a window layer nobody was asked: the file is left as it is.
+  // Without the main program the caller is a script, which runs unattended
+  // even where a window layer could show a box: nobody is asked and the
+  // file is left as it is (the ids are written by the script's own save).
   if (save) {
     const std::string path = model->filename;
     SaveZQModelNoApp(zq, path.c_str());

@@ -463,6 +463,12 @@ int ZQBaseDiagram::IsValid() {
   return ZQBase::IsValid();
 }
 
+bool ZQBaseDiagram::DeleteThisObject(int bDelete) {
+  if (bDelete && !ToDelete())
+    if (const sDiagr* d = Record(); d && d->inuse && d->kind == kDiagContext) return false;
+  return ZQBase::DeleteThisObject(bDelete);
+}
+
 void ZQBaseDiagram::DeleteArdelObject(sModel* model) {
   if (m_lKey < 0 || !model) return;
   // The identifier belongs to the page that goes.

@@ -26,6 +26,9 @@ class PROCDATA_API ZQBaseDiagram : public ZQBase, public ZQChildren {
   // Writes the pending common properties; 0 without a diagram index. The
   // dirty mark stays for the subclass.
   int Commit(ZQModel* zqModel, sModel* model) override;
+  // The context diagram is the model's top page: without it the model has
+  // no page left and its file no longer opens. Its removal is refused.
+  bool DeleteThisObject(int bDelete) override;
   void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override;

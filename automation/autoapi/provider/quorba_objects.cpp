@@ -10,6 +10,7 @@
 #include "procdata/objectapi/meta_model.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tree.h"
 #include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_udp_values.h"
@@ -47,7 +48,10 @@ std::string ObjectIdText(const PtUCObjectId& id) {
   return out;
 }
 
-void ShowNoTransaction() { ::AfxMessageBox(Ulmec::LoadModuleString(2027).c_str(), MB_OK); }
+// A script runs unattended: refusals are returned as errors, never shown.
+[[noreturn]] void ThrowNoTransaction() {
+  ThrowProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
+}
 
 }  // namespace
 
@@ -182,12 +186,20 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
     if (!allowed) {
       const char* child = ZQBase::GetObjectClassName(code);
       const char* parent = ZQBase::GetObjectClassName(rootCode);
-      const std::string text = Ulmec::FormatMessageText(Ulmec::LoadModuleString(2137),
-                                                        {child ? child : "", parent ? parent : ""});
-      ::AfxMessageBox(text.c_str(), MB_OK);
-      return {};
+      ThrowProxyError(UlmecProxy::ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1,
+                                             {child ? child : "", parent ? parent : ""}));
     }
   }
+  // The model has one palette, which it keeps: a second would be merged
+  // into it at the commit and never be made.
+  if (root && code == ZQPalette::kClassId)
+    if (auto* owner = dynamic_cast<ZQChildren*>(root))
+      for (ZQBase* child : owner->GetChildArray())
+        if (child && !child->ToDelete() && child->GetObjectType() == ZQPalette::kClassId) {
+          const char* name = ZQBase::GetObjectClassName(code);
+          ThrowProxyError(
+              UlmecProxy::ProxyError(2044, Ulmec::ULMEC_TEVRO_CLASS1, {name ? name : ""}));
+        }
   ZQBase* made = CreateZQObject(root, code, requested);
   if (!made) return {};
   const PtUCObjectId id = OriginIdOf(made);
@@ -197,15 +209,21 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
 
 bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
   CQuorbaSessionImpl* session = GetSession();
-  if (!session || !session->IsInTransaction()) {
-    ShowNoTransaction();
-    return false;
-  }
+  if (!session || !session->IsInTransaction()) ThrowNoTransaction();
   ZQBase* object = FindInSession(session, id);
   // An unknown id, or an object already removed, is the script's error.
   if (!object)
     ThrowProxyError(UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(id)}));
-  return object->DeleteThisObject(TRUE);
+  // An object the model cannot do without (its context diagram and the
+  // activity at its top, its palette and colors) stays, and the script is
+  // told which and why.
+  if (!object->DeleteThisObject(TRUE)) {
+    const char* className = ZQBase::GetObjectClassName(object->GetObjectType());
+    ThrowProxyError(UlmecProxy::ProxyError(
+        2041, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
+        {CQuorbaProxy::ReadName(object), className ? className : "", ObjectIdText(id)}));
+  }
+  return true;
 }
 
 // --- Object iterator --------------------------------------------------------------------

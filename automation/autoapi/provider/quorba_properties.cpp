@@ -172,7 +172,7 @@ PtUCClassId CQuorbaModelPropertyCollectionImpl::GetClassIdByName(const std::stri
 bool CQuorbaModelPropertyCollectionImpl::RemoveProperty(const PtUCClassId& classId) {
   auto* session = dynamic_cast<CQuorbaSessionImpl*>(m_spSession.get());
   if (!session || !session->IsInTransaction()) {
-    ::AfxMessageBox(Ulmec::LoadModuleString(2027).c_str(), MB_OK);
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
     return false;
   }
   ZQBase* object = Find();

@@ -117,20 +117,21 @@ ZQBase* SecondInstanceOf(ZQBase* instance, const VARIANT& value) {
 bool CQuorbaModelPropertyImpl::InTransaction() const {
   auto* session = dynamic_cast<CQuorbaSessionImpl*>(m_spSession.get());
   if (session && session->IsInTransaction()) return true;
-  ::AfxMessageBox(Ulmec::LoadModuleString(2027).c_str(), MB_OK);
+  // A script runs unattended: the refusal is returned, never shown.
+  UlmecProxy::SetProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   return false;
 }
 
 bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARIANT& value) {
   // A refusal is recorded so that the caller can report why nothing was
   // written.
-  if (!InTransaction()) {
-    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
-    return false;
-  }
+  if (!InTransaction()) return false;
   ZQBase* object = Find();
+  UlmecProxy::ClearProxyError();
   if (object && Listed(object) && CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
     return true;
+  // A reference to an object that is not there says so itself.
+  if (UlmecProxy::GetProxyError().code == Ulmec::ULMEC_TEVRO_NOOBJECT) return false;
   BSTR id = Ulmec::ObjectIdToText(m_objectId);
   const char* name = ZQBase::GetPropertyName(PropertyId());
   const char* className = object ? ZQBase::GetObjectClassName(object->GetObjectType()) : nullptr;

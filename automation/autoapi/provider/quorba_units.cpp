@@ -1,11 +1,17 @@
 // Persistence units and their iterator, sessions, the session collection and
 // the session iterator.
+#include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "platform/core/codepage.h"
 #include "procdata/core/globals.h"
+#include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_roles.h"
 
 namespace QuorbaProxy {
 
@@ -15,6 +21,101 @@ using UlmecProxy::ThrowProxyError;
 namespace {
 CQuorbaProxy& Root() { return CQuorbaProxy::Instance(); }
 const PtUCObjectId kNullId;
+
+std::string IdText(ZQBase* object) {
+  VARIANT id;
+  VariantInit(&id);
+  std::string out;
+  if (object->GetZQID(id)) {
+    BSTR text = Ulmec::ObjectIdToText(PtUCObjectId(id));
+    out = pm::com::BstrToText(text);
+    SysFreeString(text);
+  }
+  VariantClear(&id);
+  return out;
+}
+
+// The values a new object of a class must be given before its record can
+// be made; the first list entry that is set for each group is enough.
+struct Needed {
+  long classCode;
+  std::vector<long> anyOf;
+};
+const Needed kNeeded[] = {
+    {ZQJunction::kClassId, {ZQProperty::kJunctionBoxTypeString}},
+    {ZQDiagram::kClassId, {ZQProperty::kDecompositionOfRef, ZQProperty::kParentDiagramRef}},
+    {ZQFont::kClassId, {ZQProperty::kLogfont}},
+    {ZQBitmap::kClassId, {ZQProperty::kBitmapData}},
+    {ZQRoleGroup::kClassId, {ZQProperty::kNameCopy}},
+    {ZQRole::kClassId, {ZQProperty::kNameCopy}},
+    {ZQResource::kClassId, {ZQProperty::kNameCopy}},
+    {ZQRRGAssociation::kClassId, {ZQProperty::kRoleRef}},
+    {ZQRRGAssociation::kClassId, {ZQProperty::kRoleTypeRef}},
+};
+
+bool HasValue(ZQBase* object, long propertyId) {
+  const sProp* records = object->GetPropRecords();
+  for (SHORT i = 0; records && i < object->GetPropAlloc(); ++i) {
+    const sProp& r = records[i];
+    if (r.id != propertyId || r.state == PROP_FREE || r.state == PROP_REMOVED) continue;
+    switch (ZQBase::GetPropertyDataType(propertyId)) {
+      case DataType::DT_ref:
+        return r.value.pRef && !r.value.pRef->ToDelete();
+      case DataType::DT_LPSTR:
+      case DataType::DT_LPNewStr:
+        return r.value.pszVal && *r.value.pszVal;
+      case DataType::DT_CString:
+      case DataType::DT_NewCString:
+        return r.value.pStr && !r.value.pStr->empty();
+      case DataType::DT_LPLOGFONT:
+        return r.value.pLogFont != nullptr;
+      default:
+        return true;
+    }
+  }
+  return false;
+}
+
+// Refuses the commit, before anything is written, when an object added in
+// the transaction lacks what its record needs or an object of the tree
+// fails its class's check: the error names the object, its class and what
+// is missing or its parent. The transaction stays open for a rollback.
+void RefuseIncomplete(ZQModel* model) {
+  std::vector<ZQBase*> walk{model};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (!object || object->ToDelete()) continue;
+    if (object->GetKey() < 0) {
+      for (const Needed& n : kNeeded) {
+        if (n.classCode != object->GetObjectType()) continue;
+        bool given = false;
+        for (long id : n.anyOf) given = given || HasValue(object, id);
+        if (given) continue;
+        const char* property = ZQBase::GetPropertyName(n.anyOf.front());
+        const char* className = ZQBase::GetObjectClassName(object->GetObjectType());
+        ThrowProxyError(
+            ProxyError(2034, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                       {property ? property : "", className ? className : "", IdText(object)}));
+      }
+    }
+    if (auto* children = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
+  }
+  // The class checks, afresh: a check passed before a later put is no
+  // longer an answer.
+  model->ClearValidFlagsDeep();
+  const bool valid = model->IsValid() != 0;
+  ZQBase* bad = valid ? nullptr : ZQFirstInvalidObject(model);
+  model->ClearValidFlagsDeep();
+  if (valid) return;
+  if (!bad) bad = model;
+  ZQBase* owner = bad->GetOwner();
+  const char* child = ZQBase::GetObjectClassName(bad->GetObjectType());
+  const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
+  ThrowProxyError(
+      ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
+}
 }  // namespace
 
 // --- Persistence unit ----------------------------------------------------------------
@@ -180,6 +281,14 @@ void CQuorbaSessionImpl::Open(const PtUCObjectId& tag, long level, long flags) {
   if (tag == kNullId) {
     if (level != kMetaLevel) ThrowProxyError(ProxyError(2018, Ulmec::ULMEC_TEVRO_LEVEL, {}));
   } else {
+    // A unit removed from its collection has no model left to bind: the
+    // open is refused rather than granted on a session that can do nothing.
+    if (!Root().FindModel(tag)) {
+      BSTR text = Ulmec::ObjectIdToText(tag);
+      const std::string idText = pm::com::BstrToText(text);
+      SysFreeString(text);
+      ThrowProxyError(ProxyError(2001, Ulmec::ULMEC_TEVRO_NOMODEL, {idText}));
+    }
     for (CQuorbaSessionImpl* other = Root().FindNextSession(tag, 0); other;
          other = Root().FindNextSession(tag, other->GetSessionId())) {
       if (other == this || other->GetSessionId() == m_nSessionId) continue;
@@ -207,8 +316,11 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
     VariantClear(id);
     m_unitTag.ToVariant(id);
   }
+  // A Begin inside an open transaction is contained in it: the id names
+  // the unit, so one commit or rollback ends both, and what the first
+  // added is still pending.
+  if (!m_bInTransaction) m_added.clear();
   m_bInTransaction = true;
-  m_added.clear();
   return true;
 }
 
@@ -242,6 +354,7 @@ bool CQuorbaSessionImpl::CommitModel() {
   ZQModel* model = GetModel();
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
+  RefuseIncomplete(model);
   // The objects added and still wanted (not removed again) must be in the
   // committed model; one that its class could not make from what was set
   // (a diagram that decomposes nothing, a font without its LOGFONT) is
@@ -257,9 +370,10 @@ bool CQuorbaSessionImpl::CommitModel() {
     // as an activity) is not what was asked either.
     if (ZQBase* made = Root().FindObject(m_unitTag, id); made && made->GetObjectType() == code)
       continue;
-    ZQModel* now = GetModel();
     const char* child = ZQBase::GetObjectClassName(code);
-    const char* parent = now ? ZQBase::GetObjectClassName(now->GetObjectType()) : nullptr;
+    ZQBase* made = Root().FindObject(m_unitTag, id);
+    ZQBase* owner = made ? made->GetOwner() : GetModel();
+    const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
     ThrowProxyError(
         ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
   }
@@ -282,7 +396,8 @@ std::string CQuorbaSessionImpl::GetName() {
 }
 
 bool CQuorbaSessionImpl::IsValid() {
-  if (!m_bOpen) return true;
+  // A closed session binds no model: nothing can be done through it.
+  if (!m_bOpen) return false;
   try {
     return Root().FindModel(m_unitTag) != nullptr;
   } catch (...) {

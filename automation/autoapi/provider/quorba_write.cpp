@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "automation/autoapi/apiobjects/arguments.h"
+#include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "automation/autoapi/provider/quorba_value_types.h"
 #include "platform/com/bstr.h"
@@ -214,6 +215,17 @@ bool ReferenceRule(ZQBase* object, const VARIANT& value, ZQBase*& out) {
   }
   if (id == PtUCObjectId() || !model->GetUnitTag()) return true;
   out = CQuorbaProxy::Instance().FindObject(*model->GetUnitTag(), id);
+  // An id that names no object of the model, or one removed in this
+  // transaction, would leave the reference pointing at nothing: refused
+  // with the id, rather than stored as a null or dangling reference.
+  if (!out || out->ToDelete()) {
+    out = nullptr;
+    BSTR text = Ulmec::ObjectIdToText(id);
+    const std::string idText = pm::com::BstrToText(text);
+    SysFreeString(text);
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(2002, Ulmec::ULMEC_TEVRO_NOOBJECT, {idText}));
+    return false;
+  }
   return true;
 }
 

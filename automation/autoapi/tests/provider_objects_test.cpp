@@ -280,11 +280,17 @@ TEST_F(ObjectsTest, AddAndDeleteNeedATransactionAndAddChecksTheRootsChildTypes) 
   for (ZQBase* child : model->GetChildArray())
     if (child->GetObjectType() == kActivity) top = child;
   ASSERT_NE(top, nullptr);
-  boxes_->Answer(IDOK);
-  EXPECT_FALSE(c->DeleteObject(OriginIdOf(top)));
-  ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "There is no transaction activated to modify model data.");
-  EXPECT_EQ(boxes_->Calls()[0].type & 0xF, static_cast<UINT>(MB_OK));
+  // Refusals are returned to the caller, never shown: a script runs
+  // unattended.
+  code = S_OK;
+  try {
+    c->DeleteObject(OriginIdOf(top));
+  } catch (const ProxyException& e) {
+    code = e.GetCode();
+    EXPECT_EQ(e.GetMessage(), "There is no transaction activated to modify model data.");
+  }
+  EXPECT_EQ(code, ULMEC_E_SS_TRANSACTION);
+  EXPECT_TRUE(boxes_->Calls().empty());
   EXPECT_FALSE(top->ToDelete());
 
   ASSERT_TRUE(Begin());
@@ -301,11 +307,17 @@ TEST_F(ObjectsTest, AddAndDeleteNeedATransactionAndAddChecksTheRootsChildTypes) 
   const PtUCObjectId requested(reinterpret_cast<const BYTE*>(&wanted), 77);
   EXPECT_EQ(c->AddObject(TypeCodeToClassId(kActivity), requested), requested);
 
-  boxes_->Answer(IDOK);
-  EXPECT_EQ(c->AddObject(TypeCodeToClassId(kUdpValue), PtUCObjectId()), PtUCObjectId());
-  ASSERT_EQ(boxes_->Calls().size(), 2u);
-  EXPECT_EQ(boxes_->Calls()[1].text,
-            std::string("ZQUDPValue is not a valid child of ZQModel.  Cannot create new object."));
+  code = S_OK;
+  try {
+    c->AddObject(TypeCodeToClassId(kUdpValue), PtUCObjectId());
+  } catch (const ProxyException& e) {
+    code = e.GetCode();
+    EXPECT_EQ(e.GetMessage(),
+              "Object of ZQUDPValue class cannot be accepted as a child for an object of ZQModel "
+              "class.");
+  }
+  EXPECT_EQ(code, ULMEC_TEVRO_CLASS1);
+  EXPECT_TRUE(boxes_->Calls().empty());
 
   // The activity lies outside this diagram collection but inside the model.
   EXPECT_TRUE(c->DeleteObject(OriginIdOf(top)));
@@ -316,7 +328,7 @@ TEST_F(ObjectsTest, AddAndDeleteNeedATransactionAndAddChecksTheRootsChildTypes) 
   EXPECT_THROW(c->DeleteObject(PtUCObjectId(reinterpret_cast<const BYTE*>(&absent), 1)),
                UlmecProxy::ProxyException);
   EXPECT_THROW(c->DeleteObject(OriginIdOf(top)), UlmecProxy::ProxyException);
-  EXPECT_EQ(boxes_->Calls().size(), 2u) << "an unknown id shows nothing";
+  EXPECT_TRUE(boxes_->Calls().empty()) << "nothing is shown";
   EXPECT_TRUE(boxes_->Errors().empty());
 }
 

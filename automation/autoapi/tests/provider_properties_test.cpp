@@ -297,15 +297,16 @@ TEST_F(PropertiesTest, RetrievePropertiesOfALongAndOfAPointAreExact) {
 TEST_F(PropertiesTest, RemovingAPropertyNeedsATransaction) {
   ASSERT_NE(activity_, nullptr);
   auto p = Properties(activity_);
-  boxes_->Answer(IDOK);
   EXPECT_FALSE(p->RemoveProperty(TypeCodeToClassId(kName)));
-  ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "There is no transaction activated to modify model data.");
+  EXPECT_EQ(UlmecProxy::GetProxyError().code, ULMEC_E_SS_TRANSACTION);
+  EXPECT_EQ(UlmecProxy::GetProxyError().text,
+            "There is no transaction activated to modify model data.");
+  EXPECT_TRUE(boxes_->Calls().empty()) << "the refusal is returned, not shown";
   EXPECT_EQ(QuorbaProxy::CQuorbaProxy::ReadName(activity_).empty(), false);
   pm::com::Variant id;
   ASSERT_TRUE(session_->BeginTransaction(&id));
   EXPECT_TRUE(p->RemoveProperty(TypeCodeToClassId(kName)));
-  EXPECT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_TRUE(boxes_->Calls().empty());
 }
 
 TEST_F(PropertiesTest, TheReadRuleGivesTheOwnFormOrText) {

@@ -260,10 +260,10 @@ TEST_F(ValuesTest, WritesNeedATransactionAndAnEmptyValueIdRemovesTheWholePropert
   ASSERT_NE(text.object, nullptr);
   auto p = Property(text);
   pm::com::Variant none, value(static_cast<LONG>(3));
-  boxes_->Answer(IDOK);
   EXPECT_FALSE(p->SetValue(kDefault, none, value));
-  ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "There is no transaction activated to modify model data.");
+  EXPECT_EQ(UlmecProxy::GetProxyError().text,
+            "There is no transaction activated to modify model data.");
+  EXPECT_TRUE(boxes_->Calls().empty()) << "the refusal is returned, not shown";
 
   pm::com::Variant tx;
   ASSERT_TRUE(session_->BeginTransaction(&tx));
@@ -283,7 +283,7 @@ TEST_F(ValuesTest, WritesNeedATransactionAndAnEmptyValueIdRemovesTheWholePropert
   EXPECT_TRUE(v->RemoveValue(none));
   EXPECT_EQ(CQuorbaProxy::GetValueCount(vector.object, vector.property), 0);
   EXPECT_EQ(v->GetCount(), 0);
-  EXPECT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_TRUE(boxes_->Calls().empty());
 }
 
 }  // namespace

@@ -445,16 +445,15 @@ TEST_F(WritesTest, ListItemsTrimQuotesAndParentheses) {
   }
 }
 
-TEST_F(WritesTest, WithoutATransactionTheRefusalIsRecordedAndTheMessageShown) {
+TEST_F(WritesTest, WithoutATransactionTheRefusalIsRecordedAndNothingShown) {
   const Found f = Find(DataType::DT_LPSTR);
   auto p = Property(f);
   const std::string before = Read(p.get(), None());
-  boxes_->Answer(IDOK);
   EXPECT_FALSE(p->SetValue(kDefault, None(), S("Renamed")));
   EXPECT_EQ(UlmecProxy::GetProxyError().code, ULMEC_E_SS_TRANSACTION);
   EXPECT_EQ(UlmecProxy::GetProxyError().text,
             "There is no transaction activated to modify model data.");
-  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_TRUE(boxes_->Calls().empty()) << "a script runs unattended";
   EXPECT_EQ(Read(p.get(), None()), before);
   EXPECT_FALSE(p->RemoveValue(I4(0)));
 }

@@ -18,6 +18,9 @@
 #include "automation/autoapi/tests/provider_fixture.h"
 #include "platform/com/activation.h"
 #include "platform/core/services.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "procdata/objectapi/zq_base.h"
 
 namespace Ulmec::test {
@@ -847,8 +850,12 @@ TEST_F(ScriptObjectsTest, TheTopActivityIsKeptAndAnotherGoesWithItsBox) {
   Result top = Call(all.pdispVal, "Item", {Text("Handle orders"), Text("ZQActivity")});
   ASSERT_EQ(top.hr, S_OK) << top.error;
   Result refused = Call(all.pdispVal, "Remove", {top.value});
-  EXPECT_EQ(refused.hr, S_OK);
-  EXPECT_EQ(refused.value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_REMOVE_TYPE);
+  EXPECT_EQ(refused.error, "Model Objects Component ! Object Handle orders(ZQActivity) with id " +
+                               TextOf(Call(top.object(), "ObjectId")) +
+                               " can not be removed. This is one of the objects that can not be "
+                               "removed from the model. Some of its properties, however, could "
+                               "be modified.");
   EXPECT_EQ(Call(top.object(), "IsValid").value.boolVal, VARIANT_TRUE);
 
   Variant root = Call(all.pdispVal, "Root").value;
@@ -881,7 +888,8 @@ namespace {
 // Every class the model takes as a child, added by a script with what a
 // script sets on it: after the commit and a save, the file opened again
 // holds one more object of that class; or, where what was set does not let
-// the class make its record, the commit says so naming both classes. No
+// the class make its record, the commit is refused naming the value that
+// is missing, nothing is written and the transaction is rolled back. No
 // Add is reported done and then dropped or made as something else.
 TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
   struct Write {
@@ -893,6 +901,7 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
     std::string name;
     std::vector<Write> puts;
     bool made;
+    std::string missing = {};  // the property the refusal names
   };
   // The box of "Ship goods", which has no decomposition, by its id text.
   auto shipBox = [this]() {
@@ -923,12 +932,15 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
       {"ZQDiagram", {{"ZQDecompositionOfRef", Variant()}}, true},
       {"ZQBitmap", {{"NameCopy", Text("Added")}, {"ZQBitmapData", Variant()}}, true},
       {"ZQRoleGroup", {{"NameCopy", Text("Added")}}, true},
-      {"ZQRRGAssociation", {}, true},
       // Without what their records need:
-      {"ZQDiagram", {}, false},
-      {"ZQFont", {}, false},
-      {"ZQJunction", {}, false},
-      {"ZQBitmap", {{"NameCopy", Text("No image")}}, false},
+      {"ZQDiagram", {}, false, "ZQDecompositionOfRef"},
+      {"ZQFont", {}, false, "ZQLogfont"},
+      {"ZQJunction", {}, false, "ZQJunctionBoxTypeString"},
+      {"ZQBitmap", {{"NameCopy", Text("No image")}}, false, "ZQBitmapData"},
+      {"ZQRoleGroup", {}, false, "NameCopy"},
+      {"ZQRole", {}, false, "NameCopy"},
+      {"ZQResource", {}, false, "NameCopy"},
+      {"ZQRRGAssociation", {}, false, "ZQRoleRef"},
   };
   // The image of the sample's bitmap, as its text.
   auto image = [this]() {
@@ -976,10 +988,14 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
     }
     Result committed = Call(Session(), "CommitTransaction", {tx});
     if (!c.made) {
-      EXPECT_EQ(committed.hr, ULMEC_TEVRO_CLASS1);
-      EXPECT_EQ(committed.error, "Session Component ! Object of " + c.name +
-                                     " class cannot be accepted as a child for an object of "
-                                     "ZQModel class.");
+      EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+      EXPECT_EQ(committed.error, "Session Component ! Value is missing for " + c.missing +
+                                     " property of " + c.name + " (" +
+                                     TextOf(Call(added.object(), "ObjectId")) + ") object.");
+      // Nothing was written: the transaction is still open and goes back.
+      Result back = Call(Session(), "RollbackTransaction", {tx});
+      EXPECT_EQ(back.hr, S_OK) << back.error;
+      EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
     } else {
       ASSERT_EQ(committed.hr, S_OK) << committed.error;
     }
@@ -1000,6 +1016,281 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
     ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
     session_ = unit_ = Variant();
   }
+}
+
+}  // namespace
+}  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+// What the model library reads back from a saved file: its pages, whether
+// one is the context diagram, the names of its activities, and whether
+// every box of every page shows a live activity.
+struct ReadBack {
+  bool opened = false;
+  int pages = 0;
+  bool context = false;
+  bool boxesLive = true;
+  std::vector<std::string> activities;
+};
+
+ReadBack ReadSaved(const std::string& path) {
+  ReadBack out;
+  std::string file = path;
+  sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+  if (!m) return out;
+  out.opened = true;
+  out.context = get_context_dgrid(m) >= 0;
+  for (int a = 0; m->acts && a < m->actslots; ++a)
+    if (m->acts[a].inuse) out.activities.push_back(m->acts[a].name ? m->acts[a].name : "");
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
+    const sDiagr& g = m->dgrs[d];
+    if (!g.inuse || !g.page || g.kind == kDiagNodeTree) continue;
+    ++out.pages;
+    for (int b = 0; g.page->dabs && b < g.page->dabslots; ++b) {
+      const sDab& box = g.page->dabs[b];
+      if (!box.inuse) continue;
+      if (box.actid < 0 || box.actid >= m->actslots || !m->acts[box.actid].inuse)
+        out.boxesLive = false;
+    }
+  }
+  free_model(m);
+  gp_cm = nullptr;
+  return out;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class ScriptTransactionsTest : public ScriptObjectsTest {
+ protected:
+  IDispatch* Property(IDispatch* object, const std::string& name) {
+    property_ = Call(Call(object, "Properties").object(), "Item", {Text(name)}).value;
+    return property_.vt == VT_DISPATCH ? property_.pdispVal : nullptr;
+  }
+  Result Named(const std::string& name, const std::string& className = "ZQActivity") {
+    Variant all = Objects();
+    return Call(all.pdispVal, "Item", {Text(name), Text(className)});
+  }
+  Result AddNamed(const std::string& className, const std::string& name) {
+    Variant all = Objects();
+    Result added = Call(all.pdispVal, "Add", {Text(className)});
+    if (added.hr == S_OK && !name.empty()) {
+      Result put = Put(Property(added.object(), "Name"), "Value", {Text(name)});
+      if (put.hr != S_OK) return put;
+    }
+    return added;
+  }
+  // Saves the unit and takes it out of the collection.
+  void SaveAndRemove() {
+    Call(Session(), "Close");
+    Result saved = Call(unit_.pdispVal, "Save");
+    ASSERT_EQ(saved.hr, S_OK) << saved.error;
+    ASSERT_EQ(saved.value.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+    session_ = unit_ = Variant();
+  }
+  void TearDown() override {
+    property_ = Variant();
+    ScriptObjectsTest::TearDown();
+  }
+  Variant property_;
+};
+
+// The context diagram is the model's top page: its removal is refused with
+// the reason, the commit and the save go on, and the saved file opens with
+// every page.
+TEST_F(ScriptTransactionsTest, TheContextDiagramIsKeptAndTheFileStillOpensWithEveryPage) {
+  OpenSample();
+  const ReadBack before = ReadSaved(path_);
+  ASSERT_TRUE(before.opened && before.context);
+  Variant all = Objects();
+  Variant root = Call(all.pdispVal, "Root").value;
+  Variant tx = Begin();
+  Variant context;
+  for (const Variant& d : Each(Call(all.pdispVal, "Collect", {root, Text("ZQDiagram")}).object()))
+    if (TextOf(Call(Property(d.pdispVal, "ZQParentDiagramRef"), "Value")) ==
+        TextOf(Call(d.pdispVal, "ObjectId")))
+      context = d;
+  ASSERT_EQ(context.vt, VT_DISPATCH);
+  Result refused = Call(all.pdispVal, "Remove", {context});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_REMOVE_TYPE);
+  EXPECT_NE(refused.error.find("(ZQDiagram) with id " + TextOf(Call(context.pdispVal, "ObjectId")) +
+                               " can not be removed."),
+            std::string::npos)
+      << refused.error;
+  EXPECT_EQ(Call(context.pdispVal, "IsValid").value.boolVal, VARIANT_TRUE);
+  Result committed = Call(Session(), "CommitTransaction", {tx});
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  SaveAndRemove();
+  const ReadBack after = ReadSaved(path_);
+  ASSERT_TRUE(after.opened);
+  EXPECT_TRUE(after.context);
+  EXPECT_EQ(after.pages, before.pages);
+  EXPECT_TRUE(after.boxesLive);
+}
+
+// A commit refused for an incomplete add writes nothing, not even the
+// other changes of the transaction: a rollback then restores everything,
+// and once the add is taken back the same transaction commits whole.
+TEST_F(ScriptTransactionsTest, ARefusedCommitWritesNothingAndTheTransactionGoesOn) {
+  OpenSample();
+  Variant tx = Begin();
+  Result ship = Named("Ship goods");
+  ASSERT_EQ(ship.hr, S_OK) << ship.error;
+  ASSERT_EQ(Put(Property(ship.object(), "Name"), "Value", {Text("Renamed")}).hr, S_OK);
+  Result junction = AddNamed("ZQJunction", "");
+  ASSERT_EQ(junction.hr, S_OK) << junction.error;
+  Result refused = Call(Session(), "CommitTransaction", {tx});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+  EXPECT_EQ(refused.error,
+            "Session Component ! Value is missing for ZQJunctionBoxTypeString property of "
+            "ZQJunction (" +
+                TextOf(Call(junction.object(), "ObjectId")) + ") object.");
+  Result back = Call(Session(), "RollbackTransaction", {tx});
+  ASSERT_EQ(back.hr, S_OK) << back.error;
+  EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Named("Ship goods").hr, S_OK) << "the rename went with the rollback";
+  EXPECT_NE(Named("Renamed").hr, S_OK);
+
+  // Again, and this time the script takes the junction back and commits.
+  tx = Begin();
+  ship = Named("Ship goods");
+  ASSERT_EQ(Put(Property(ship.object(), "Name"), "Value", {Text("Renamed")}).hr, S_OK);
+  junction = AddNamed("ZQJunction", "");
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+  Variant all = Objects();
+  ASSERT_EQ(Call(all.pdispVal, "Remove", {junction.value}).hr, S_OK);
+  Result committed = Call(Session(), "CommitTransaction", {tx});
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  EXPECT_EQ(committed.value.boolVal, VARIANT_TRUE);
+  SaveAndRemove();
+  const ReadBack after = ReadSaved(path_);
+  ASSERT_TRUE(after.opened);
+  EXPECT_TRUE(Has(after.activities, "Renamed"));
+  EXPECT_FALSE(Has(after.activities, "Ship goods"));
+  EXPECT_TRUE(after.boxesLive);
+}
+
+// A Begin inside an open transaction is contained in it: it answers the
+// same id, nothing pending is dropped, and one commit writes both.
+TEST_F(ScriptTransactionsTest, ASecondBeginKeepsWhatTheFirstAddedAndOneCommitWritesBoth) {
+  OpenSample();
+  Variant outer = Begin();
+  ASSERT_EQ(AddNamed("ZQActivity", "Added first").hr, S_OK);
+  Result inner = Call(Session(), "BeginTransaction");
+  ASSERT_EQ(inner.hr, S_OK) << inner.error;
+  ASSERT_EQ(AddNamed("ZQActivity", "Added second").hr, S_OK);
+  // An incomplete add before the second Begin still stops the commit.
+  Result junction = AddNamed("ZQJunction", "");
+  ASSERT_EQ(junction.hr, S_OK);
+  Result third = Call(Session(), "BeginTransaction");
+  ASSERT_EQ(third.hr, S_OK);
+  EXPECT_EQ(Call(Session(), "CommitTransaction", {inner.value}).hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+  Variant all = Objects();
+  ASSERT_EQ(Call(all.pdispVal, "Remove", {junction.value}).hr, S_OK);
+  Result committed = Call(Session(), "CommitTransaction", {outer});
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  EXPECT_EQ(committed.value.boolVal, VARIANT_TRUE);
+  // Both Begins ended with that commit.
+  EXPECT_EQ(Call(Session(), "CommitTransaction", {inner.value}).hr, ULMEC_E_SS_TRANSACTION);
+  SaveAndRemove();
+  const ReadBack after = ReadSaved(path_);
+  ASSERT_TRUE(after.opened);
+  EXPECT_TRUE(Has(after.activities, "Added first"));
+  EXPECT_TRUE(Has(after.activities, "Added second"));
+}
+
+// A box's activity reference put to an id that names no object, or to an
+// activity removed in the same transaction, is refused naming the id; the
+// box keeps its activity, and the saved pages show live activities only.
+TEST_F(ScriptTransactionsTest, AReferenceToAnUnknownOrRemovedObjectIsRefused) {
+  OpenSample();
+  Variant all = Objects();
+  Variant root = Call(all.pdispVal, "Root").value;
+  Variant tx = Begin();
+  Result bill = Named("Bill customer");
+  ASSERT_EQ(bill.hr, S_OK) << bill.error;
+  const std::string billId = TextOf(Call(bill.object(), "ObjectId"));
+  std::vector<Variant> boxes = Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object());
+  ASSERT_FALSE(boxes.empty());
+  // The box of another activity, which stays.
+  const std::string shipId = TextOf(Call(Named("Ship goods").object(), "ObjectId"));
+  Variant box;
+  for (const Variant& b : boxes)
+    if (TextOf(Call(Property(b.pdispVal, "ZQActivityRef"), "Value")) == shipId) box = b;
+  ASSERT_EQ(box.vt, VT_DISPATCH);
+  IDispatch* ref = Property(box.pdispVal, "ZQActivityRef");
+  const std::string shown = TextOf(Call(ref, "Value"));
+  ASSERT_EQ(Call(all.pdispVal, "Remove", {bill.value}).hr, S_OK);
+  const std::string unknown = "{0BADF00D-0000-4000-8000-000000000001}+00000000";
+  for (const std::string& id : {unknown, billId}) {
+    SCOPED_TRACE(id);
+    Result refused = Put(ref, "Value", {Text(id)});
+    EXPECT_EQ(refused.hr, ULMEC_TEVRO_NOOBJECT);
+    EXPECT_NE(refused.error.find("A model object with " + id +
+                                 " id is not available. It was either destroyed or corrupted."),
+              std::string::npos)
+        << refused.error;
+    EXPECT_EQ(TextOf(Call(ref, "Value")), shown) << "the box keeps its activity";
+  }
+  Result committed = Call(Session(), "CommitTransaction", {tx});
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  SaveAndRemove();
+  const ReadBack after = ReadSaved(path_);
+  ASSERT_TRUE(after.opened);
+  EXPECT_FALSE(Has(after.activities, "Bill customer"));
+  EXPECT_TRUE(after.boxesLive);
+}
+
+// A closed session binds nothing and is not valid; a session cannot be
+// opened on a unit that was removed from its collection.
+TEST_F(ScriptTransactionsTest, AClosedSessionIsNotValidAndARemovedUnitDoesNotOpen) {
+  OpenSample();
+  EXPECT_EQ(Call(Session(), "IsValid").value.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Call(Session(), "Close").hr, S_OK);
+  Result closed = Call(Session(), "IsValid");
+  EXPECT_EQ(closed.hr, S_OK);
+  EXPECT_EQ(closed.value.boolVal, VARIANT_FALSE);
+  ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+  Result reopened = Call(Session(), "Open", {unit_});
+  EXPECT_EQ(reopened.hr, ULMEC_TEVRO_NOMODEL);
+  EXPECT_NE(reopened.error.find("is not available"), std::string::npos) << reopened.error;
+  EXPECT_EQ(Call(Session(), "IsOpen").value.boolVal, VARIANT_FALSE);
+}
+
+// A script runs unattended: every refusal comes back as an error and no
+// message box is asked for.
+TEST_F(ScriptTransactionsTest, RefusalsAreReturnedAndNoMessageBoxIsAskedFor) {
+  auto boxes = std::make_shared<pm::platform::ScriptedMessageBox>();
+  pm::platform::ScopedService<pm::platform::MessageBoxService> scoped(boxes);
+  OpenSample();
+  Variant all = Objects();
+  Result activity = Named("Ship goods");
+  ASSERT_EQ(activity.hr, S_OK);
+  IDispatch* name = Property(activity.object(), "Name");
+  struct Refusal {
+    const char* what;
+    Result result;
+  };
+  const Refusal refusals[] = {
+      {"Add without a transaction", Call(all.pdispVal, "Add", {Text("ZQActivity")})},
+      {"Remove without a transaction", Call(all.pdispVal, "Remove", {activity.value})},
+      {"Put without a transaction", Put(name, "Value", {Text("x")})},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    EXPECT_TRUE(FAILED(r.result.hr) || r.result.value.boolVal == VARIANT_FALSE);
+    EXPECT_NE(r.result.error.find("There is no transaction activated"), std::string::npos)
+        << r.result.error;
+  }
+  Variant tx = Begin();
+  Result wrongClass = Call(all.pdispVal, "Add", {Text("ZQUDPValue")});
+  EXPECT_EQ(wrongClass.hr, ULMEC_TEVRO_CLASS1);
+  EXPECT_EQ(Call(all.pdispVal, "Add", {Text("ZQPalette")}).hr, ULMEC_TEVRO_CLASS1)
+      << "the model keeps its one palette";
+  EXPECT_TRUE(boxes->Calls().empty()) << boxes->Calls().front().text;
 }
 
 }  // namespace

@@ -169,38 +169,18 @@ TEST_F(ZQConnectionTest, ReadOnlyFileGetsANewModelIdEachOpenAndNoSave) {
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 }
 
-TEST_F(ZQConnectionTest, NewIdsOfAWritableFileAreOfferedForSaving) {
+// Outside the main program the caller is a script, which runs unattended:
+// even with a window layer that could show a box, nobody is asked about the
+// new ids, and the file is left as it was until the caller saves.
+TEST_F(ZQConnectionTest, NewIdsOfAWritableFileAreNotAskedAboutOutsideTheProgram) {
   const std::string path = Sample("ids.xv1");
   const std::string bytes = ReadFile(path);
-  boxes_->Answer(IDNO);
   ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
   ASSERT_NE(zq, nullptr);
   ASSERT_TRUE(zq->GetIdsGenerated());
-  EXPECT_EQ(Asked(14582), 1);
-  EXPECT_EQ(ReadFile(path), bytes) << "No leaves the file as it was";
-  api.CloseZQModelNoApp(zq);
-
-  // Opened again unsaved: new ids again, and the question again; Yes saves.
-  boxes_->Answer(IDYES);
-  zq = api.OpenZQModelNoApp(path.c_str());
-  ASSERT_NE(zq, nullptr);
-  EXPECT_EQ(Asked(14582), 2);
-  EXPECT_NE(ReadFile(path), bytes);
-  std::vector<PtUCObjectId> ids;
-  sModel* m = zq->GetXVModel();
-  for (int i = 0; i < m->actslots; ++i)
-    if (m->acts[i].inuse && m->act_ids[i]) ids.push_back(*m->act_ids[i]);
-  api.CloseZQModelNoApp(zq);
-  // Saved: the next open keeps the ids and asks nothing.
-  zq = api.OpenZQModelNoApp(path.c_str());
-  ASSERT_NE(zq, nullptr);
-  EXPECT_FALSE(zq->GetIdsGenerated());
-  EXPECT_EQ(Asked(14582), 2);
-  m = zq->GetXVModel();
-  std::vector<PtUCObjectId> again;
-  for (int i = 0; i < m->actslots; ++i)
-    if (m->acts[i].inuse && m->act_ids[i]) again.push_back(*m->act_ids[i]);
-  EXPECT_EQ(again, ids);
+  EXPECT_EQ(Asked(14582), 0);
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(ReadFile(path), bytes) << "the file is left as it was";
   api.CloseZQModelNoApp(zq);
 }
 
