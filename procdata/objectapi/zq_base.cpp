@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <new>
+#include <unordered_set>
 
 #include "base/basicutil/string_functions.h"
 #include "platform/core/guid.h"
@@ -425,6 +426,47 @@ ZQBase* ZQFirstInvalidObject(ZQBase* root) {
     for (ZQBase* child : c->GetChildArray())
       if (ZQBase* bad = ZQFirstInvalidObject(child)) return bad;
   return root;
+}
+
+ZQBase* ZQFindUserOf(ZQModel* model, ZQBase* target) {
+  if (!model || !target) return nullptr;
+  std::unordered_set<ZQBase*> gone;
+  std::vector<ZQBase*> walk{target};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    gone.insert(object);
+    if (auto* c = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : c->GetChildArray())
+        if (child) walk.push_back(child);
+  }
+  walk.assign(1, model);
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (gone.count(object) || object->ToDelete()) continue;
+    const LONG* list = object->GetValidPropertyTypes();
+    for (LONG i = 0; list && i < object->GetValidPropertyCount(); ++i) {
+      const LONG type = ZQBase::GetPropertyDataType(list[i]);
+      if (type != DataType::DT_ref && type != DataType::DT_sRefArray) continue;
+      uProp value = ZQNullValue();
+      DWORD flags = 0;
+      if (!object->GetProperty(list[i], value, flags) || flags == PROP_REMOVED) continue;
+      bool uses = false;
+      if (type == DataType::DT_ref) {
+        uses = value.pRef && gone.count(value.pRef);
+      } else {
+        for (LONG k = 0; value.refs.items && k < value.refs.count && !uses; ++k)
+          uses = gone.count(value.refs.items[k]) != 0;
+        farzfree(value.refs.items);
+      }
+      if (uses) return object;
+    }
+    if (auto* c = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : c->GetChildArray())
+        if (child) walk.push_back(child);
+  }
+  return nullptr;
 }
 
 int ZQBase::ClearValidFlags() {

@@ -138,6 +138,11 @@ class PROCDATA_API ZQChildren {
 // them.
 PROCDATA_API ZQBase* ZQFirstInvalidObject(ZQBase* root);
 
+// An object of the model's tree, outside the target and what it owns and
+// not being removed, that refers to the target or to an object it owns (a
+// reference or a reference list); null when nothing does.
+PROCDATA_API ZQBase* ZQFindUserOf(ZQModel* model, ZQBase* target);
+
 // Shared value checks of the classes' PValueIsValid and IsValid.
 PROCDATA_API int IsNullOrFontRef(uProp value);
 PROCDATA_API int IsNullOrColorRef(uProp value);

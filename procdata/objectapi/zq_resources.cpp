@@ -4,8 +4,10 @@
 #include <new>
 
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_free.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
 #include "procdata/objectapi/zq_property_ids.h"
@@ -124,6 +126,18 @@ int ZQFont::Commit(ZQModel* zqModel, sModel* m) {
   ResetDirty();
   RemoveProperties();
   return 1;
+}
+
+void ZQFont::DeleteArdelObject(sModel* m) {
+  if (m_lKey < 0 || !m || !m->fonts || m_lKey >= m->fontslots) return;
+  sTparms& slot = m->fonts[m_lKey];
+  if (!slot.inuse) return;
+  if (slot.font) DeleteFontObject(slot.font);
+  slot.font = nullptr;
+  release_qnid(&slot.qnid);
+  m_pOriginId = nullptr;
+  slot.inuse = 0;
+  if (m->nfonts > 0) --m->nfonts;
 }
 
 // --------------------------------------------------------------- ZQPalette

@@ -14,6 +14,9 @@ class PROCDATA_API ZQFont : public ZQBase {
   int GetZQID(VARIANT& id) override;
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
+  // Frees the font record (its handle and id); the caller has made sure
+  // that nothing of the model uses it.
+  void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }

@@ -1,12 +1,15 @@
 // The provider's model object collections, the object walk and model
 // objects, and the object-type index of the meta model.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "platform/core/services.h"
+#include "procdata/core/fonts.h"
 #include "procdata/objectapi/meta_model.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
@@ -51,6 +54,49 @@ std::string ObjectIdText(const PtUCObjectId& id) {
 // A script runs unattended: refusals are returned as errors, never shown.
 [[noreturn]] void ThrowNoTransaction() {
   ThrowProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
+}
+
+// The name a message gives an object: its Name, else its NameCopy (the
+// role dictionary's entries and bitmaps keep their names there).
+std::string DisplayName(ZQBase* object) {
+  std::string name = CQuorbaProxy::ReadName(object);
+  if (!name.empty()) return name;
+  pm::com::Variant copy;
+  VARIANT none;
+  VariantInit(&none);
+  if (CQuorbaProxy::ReadProperty(object, 148, none, &copy) && copy.vt == VT_BSTR)
+    name = pm::com::BstrToText(copy.bstrVal);
+  return name;
+}
+
+// A dictionary entry (cost centre, entity, role, role group, resource, their
+// association) or a
+// font or bitmap that another object still refers to is not removed: the
+// record would be freed under that reference. The script is told which
+// object uses it.
+void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
+  const long code = object->GetObjectType();
+  static constexpr long kGuarded[] = {997, 1002, 1004, 1214, 1215, 1216, 1217, 1218};
+  if (std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded)) return;
+  ZQModel* model = object->GetModel();
+  ZQBase* user = ZQFindUserOf(model, object);
+  // A font is also used by the pages' and the model's own font settings,
+  // which are no objects: the model is then its user.
+  sModel* m = model ? model->GetXVModel() : nullptr;
+  if (!user && code == ZQFont::kClassId && m && object->GetKey() >= 0 &&
+      is_fnt_used(m, object->GetKey()) > 0)
+    user = model;
+  if (!user) return;
+  std::string userName = DisplayName(user);
+  // An object without a name of its own (an activity cost, an association)
+  // is named by its owner.
+  if (userName.empty() && user->GetOwner()) userName = DisplayName(user->GetOwner());
+  const char* className = ZQBase::GetObjectClassName(code);
+  const char* userClass = ZQBase::GetObjectClassName(user->GetObjectType());
+  ThrowProxyError(UlmecProxy::ProxyError(
+      2138, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
+      {DisplayName(object), className ? className : "", ObjectIdText(id), userName,
+       userClass ? userClass : "", ObjectIdText(OriginIdOf(user))}));
 }
 
 }  // namespace
@@ -214,6 +260,7 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
   // An unknown id, or an object already removed, is the script's error.
   if (!object)
     ThrowProxyError(UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(id)}));
+  RefuseWhileUsed(object, id);
   // An object the model cannot do without (its context diagram and the
   // activity at its top, its palette and colors) stays, and the script is
   // told which and why.
@@ -221,7 +268,7 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
     const char* className = ZQBase::GetObjectClassName(object->GetObjectType());
     ThrowProxyError(UlmecProxy::ProxyError(
         2041, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
-        {CQuorbaProxy::ReadName(object), className ? className : "", ObjectIdText(id)}));
+        {DisplayName(object), className ? className : "", ObjectIdText(id)}));
   }
   return true;
 }

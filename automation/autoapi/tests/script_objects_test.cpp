@@ -1295,3 +1295,160 @@ TEST_F(ScriptTransactionsTest, RefusalsAreReturnedAndNoMessageBoxIsAskedFor) {
 
 }  // namespace
 }  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+class ScriptRemovalsTest : public ScriptTransactionsTest {
+ protected:
+  void OpenRich() {
+    path_ = (pm::test::TempDir() / "rich.xv1").string();
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+    gp_cm = nullptr;
+    Reopen();
+  }
+  void Reopen() {
+    Result unit = Call(Units(), "Add", {Text(path_)});
+    ASSERT_EQ(unit.hr, S_OK) << unit.error;
+    unit_ = unit.value;
+    session_ = Call(Call(app_.get(), "Sessions").object(), "Add").value;
+    ASSERT_EQ(Call(Session(), "Open", {unit_}).hr, S_OK);
+  }
+  std::vector<Variant> All(const std::string& className) {
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    return Each(Call(all.pdispVal, "Collect", {root, Text(className)}).object());
+  }
+  // The object of a class by its Name or, for the role dictionary's
+  // entries, its NameCopy.
+  Variant ByName(const std::string& className, const std::string& name) {
+    for (const Variant& o : All(className)) {
+      const bool copy =
+          className == "ZQRole" || className == "ZQRoleGroup" || className == "ZQResource";
+      if (TextOf(Call(Property(o.pdispVal, copy ? "NameCopy" : "Name"), "Value")) == name) return o;
+    }
+    return Variant();
+  }
+};
+
+// A dictionary entry that another object refers to is not removed from
+// under it: the removal is refused naming the object that uses it, and the
+// entry is still there after the commit, the save and a new open.
+TEST_F(ScriptRemovalsTest, AnEntryInUseIsRefusedNamingItsUser) {
+  struct Case {
+    const char* className;
+    const char* name;
+  } cases[] = {
+      {"ZQCostCenter", "Labour"},         {"ZQTevroEntity", "Customer"},  {"ZQRole", "Order clerk"},
+      {"ZQRoleGroup", "Warehouse staff"}, {"ZQResource", "Delivery van"},
+  };
+  OpenRich();
+  Variant tx = Begin();
+  Variant all = Objects();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    const Variant entry = ByName(c.className, c.name);
+    ASSERT_EQ(entry.vt, VT_DISPATCH);
+    const std::string id = TextOf(Call(entry.pdispVal, "ObjectId"));
+    Result refused = Call(all.pdispVal, "Remove", {entry});
+    EXPECT_EQ(refused.hr, ULMEC_TEVRO_REMOVE_TYPE);
+    const std::string head = "Model Objects Component ! Object " + std::string(c.name) + "(" +
+                             c.className + ") with id " + id + " can not be removed while ";
+    EXPECT_EQ(refused.error.rfind(head, 0), 0u) << refused.error;
+    EXPECT_NE(refused.error.find(" uses it."), std::string::npos) << refused.error;
+    EXPECT_EQ(Call(entry.pdispVal, "IsValid").value.boolVal, VARIANT_TRUE);
+  }
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  SaveAndRemove();
+  Reopen();
+  for (const Case& c : cases) EXPECT_EQ(ByName(c.className, c.name).vt, VT_DISPATCH) << c.className;
+  Call(Session(), "Close");
+}
+
+// Once its users are gone the cost centre goes too, and the saved file
+// holds no cost record that names a freed centre.
+TEST_F(ScriptRemovalsTest, ACostCentreGoesOnceNothingUsesItAndNoCostNamesItAfterwards) {
+  OpenRich();
+  Variant tx = Begin();
+  Variant all = Objects();
+  Result labour = Named("Labour", "ZQCostCenter");
+  ASSERT_EQ(labour.hr, S_OK) << labour.error;
+  const std::string id = TextOf(Call(labour.object(), "ObjectId"));
+  int users = 0;
+  for (const Variant& cost : All("ZQActivityCost"))
+    if (TextOf(Call(Property(cost.pdispVal, "ZQCostCenterRef"), "Value")) == id) {
+      ASSERT_EQ(Call(all.pdispVal, "Remove", {cost}).hr, S_OK);
+      ++users;
+    }
+  ASSERT_GT(users, 0) << "the sample's labour centre is used";
+  Result removed = Call(all.pdispVal, "Remove", {labour.value});
+  ASSERT_EQ(removed.hr, S_OK) << removed.error;
+  EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  SaveAndRemove();
+  std::string file = path_;
+  sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+  ASSERT_NE(m, nullptr);
+  for (int c = 0; m->costctrs && c < m->costctrslots; ++c)
+    EXPECT_FALSE(m->costctrs[c].inuse && m->costctrs[c].name &&
+                 std::string(m->costctrs[c].name) == "Labour");
+  for (int a = 0; m->acts && a < m->actslots; ++a) {
+    if (!m->acts[a].inuse) continue;
+    for (int k = 0; m->acts[a].costs && k < m->acts[a].ncosts; ++k) {
+      const int centre = m->acts[a].costs[k].ccent;
+      EXPECT_TRUE(centre == -1 ||
+                  (centre >= 0 && centre < m->costctrslots && m->costctrs[centre].inuse))
+          << "activity " << a << " cost " << k << " names centre " << centre;
+    }
+  }
+  free_model(m);
+  gp_cm = nullptr;
+}
+
+// A font or a bitmap removal that answers TRUE has removed it: it is gone
+// after the commit and after a new open; one still in use is refused.
+TEST_F(ScriptRemovalsTest, AFontOrBitmapRemovalRemovesOrIsRefused) {
+  OpenRich();
+  const std::size_t fonts = All("ZQFont").size();
+  Variant tx = Begin();
+  Result font = Call(Objects().pdispVal, "Add", {Text("ZQFont")});
+  ASSERT_EQ(font.hr, S_OK) << font.error;
+  ASSERT_EQ(
+      Put(Property(font.object(), "ZQLogfont"), "Value", {Text("lfFaceName"), Text("Removed Face")})
+          .hr,
+      S_OK);
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  ASSERT_EQ(All("ZQFont").size(), fonts + 1);
+  tx = Begin();
+  Variant added;
+  for (const Variant& f : All("ZQFont"))
+    if (TextOf(Call(Property(f.pdispVal, "ZQLogfont"), "Value", {Text("lfFaceName")})) ==
+        "Removed Face")
+      added = f;
+  ASSERT_EQ(added.vt, VT_DISPATCH);
+  Result removed = Call(Objects().pdispVal, "Remove", {added});
+  ASSERT_EQ(removed.hr, S_OK) << removed.error;
+  EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
+  // A font the pages use stays.
+  Result used = Call(Objects().pdispVal, "Remove", {All("ZQFont").front()});
+  EXPECT_EQ(used.hr, ULMEC_TEVRO_REMOVE_TYPE) << used.error;
+  EXPECT_NE(used.error.find(" uses it."), std::string::npos) << used.error;
+  // The bitmap goes, or is refused for its user.
+  const std::vector<Variant> bitmaps = All("ZQBitmap");
+  ASSERT_FALSE(bitmaps.empty());
+  Result bitmap = Call(Objects().pdispVal, "Remove", {bitmaps.front()});
+  const bool bitmapGone = bitmap.hr == S_OK;
+  if (bitmapGone)
+    EXPECT_EQ(bitmap.value.boolVal, VARIANT_TRUE);
+  else
+    EXPECT_NE(bitmap.error.find(" uses it."), std::string::npos) << bitmap.error;
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  EXPECT_EQ(All("ZQFont").size(), fonts) << "the removed font is gone after the commit";
+  SaveAndRemove();
+  Reopen();
+  EXPECT_EQ(All("ZQFont").size(), fonts);
+  EXPECT_EQ(All("ZQBitmap").size(), bitmaps.size() - (bitmapGone ? 1 : 0));
+  Call(Session(), "Close");
+}
+
+}  // namespace
+}  // namespace Ulmec::test
