@@ -1,6 +1,10 @@
 #include "automation/xmlexchange/importer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "automation/autoapi/apiobjects/ulmec_ids.h"
@@ -61,6 +65,51 @@ bool IsBlankText(pm::xml::Node node) {
 pm::xml::Node SkipBlank(pm::xml::Node node) {
   while (node && IsBlankText(node)) node = node.Next();
   return node;
+}
+
+// Whether an element's name is the class name, with or without a prefix.
+bool NamesClass(const std::string& name, const std::string& className) {
+  return name == className || EndsWith(name, ":" + className);
+}
+
+// Whether the document holds a context diagram: a diagram whose parent
+// diagram is itself. Without one the model has no top page and its file
+// would not open.
+bool HasContextDiagram(pm::xml::Node node, const std::string& idName) {
+  for (; node; node = node.Next()) {
+    if (!node.IsElement()) continue;
+    std::string id;
+    if (NamesClass(node.Name(), "ZQDiagram") && node.Attribute(idName, id))
+      for (pm::xml::Node props = node.FirstChild(); props; props = props.Next())
+        if (props.IsElement() && EndsWith(props.Name(), "Props"))
+          for (pm::xml::Node p = props.FirstChild(); p; p = p.Next())
+            if (p.IsElement() && NamesClass(p.Name(), "ZQParentDiagramRef") && p.Text() == id)
+              return true;
+    if (HasContextDiagram(node.FirstChild(), idName)) return true;
+  }
+  return false;
+}
+
+// The line of the first character of a UTF-8 document that the model's
+// code page cannot hold; 0 when every one fits. A document that declares
+// another encoding is not UTF-8 here and is left to the parser.
+long LineOutsideCodePage(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
+  if (const std::size_t at = head.find("encoding="); at != std::string_view::npos) {
+    std::string name(head.substr(at + 10, 5));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "utf-8") return 0;
+  }
+  long line = 1;
+  for (std::size_t start = 0; start < bytes.size(); ++line) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    bool lossy = false;
+    pm::cp1252::FromUtf8(bytes.substr(start, end - start), &lossy);
+    if (lossy) return line;
+    start = end + 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -166,7 +215,9 @@ bool CXmlImporter::ImportDocument(const std::string& path, LONG preserve) {
     ShowMessage(ModuleString(IDS_IMPORT_FAILED));
     return false;
   }
-  return Walk(document);
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return !Refused(bytes) && Walk(document) && HasTopPage(document);
 }
 
 bool CXmlImporter::ImportBytes(std::string_view bytes, LONG preserve) {
@@ -177,7 +228,26 @@ bool CXmlImporter::ImportBytes(std::string_view bytes, LONG preserve) {
     ShowMessage(ModuleString(IDS_IMPORT_FAILED));
     return false;
   }
-  return Walk(document);
+  return !Refused(bytes) && Walk(document) && HasTopPage(document);
+}
+
+bool CXmlImporter::Refused(std::string_view bytes) {
+  // Text the model cannot hold would come in as "?": nothing is imported.
+  const long line = LineOutsideCodePage(bytes);
+  if (!line) return false;
+  std::string text = ModuleString(IDS_OUTSIDE_CODE_PAGE);
+  if (std::size_t at = text.find("%d"); at != std::string::npos)
+    text.replace(at, 2, std::to_string(line));
+  ShowMessage(text);
+  m_failed = true;
+  return true;
+}
+
+bool CXmlImporter::HasTopPage(pm::xml::Document& document) {
+  if (HasContextDiagram(document.Root().FirstChild(), ModuleString(IDS_ID))) return true;
+  ShowMessage(ModuleString(IDS_NO_CONTEXT_DIAGRAM));
+  m_failed = true;
+  return false;
 }
 
 bool CXmlImporter::Walk(pm::xml::Document& document) {

@@ -37,6 +37,12 @@ class XMLEXCHANGE_API CXmlImporter {
  private:
   void CollectReferenceProperties(Ulmec::IULModelObjectCollection* metaObjects);
   bool Walk(pm::xml::Document& document);
+  // A document with text outside the model's code page: the message is
+  // shown, failed set, and true answered.
+  bool Refused(std::string_view bytes);
+  // Whether the document has a context diagram; without one the message is
+  // shown and failed set (nothing is committed or saved).
+  bool HasTopPage(pm::xml::Document& document);
   bool WalkNodes(pm::xml::Node first, int pass);
   void CreateObject(pm::xml::Node node);
   void SetObjectProperties(pm::xml::Node node);

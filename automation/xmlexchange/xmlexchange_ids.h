@@ -73,6 +73,8 @@ enum StringId : unsigned {
   IDS_ELEMENT_WITHOUT_ID = 129,
   IDS_ELEMENT_AT_LINE = 130,
   IDS_UNKNOWN_PROPERTY = 131,
+  IDS_NO_CONTEXT_DIAGRAM = 150,
+  IDS_OUTSIDE_CODE_PAGE = 151,
 };
 
 // The "File Exists" dialog and its controls.

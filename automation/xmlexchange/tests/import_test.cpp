@@ -13,6 +13,17 @@ constexpr char kFirst[] = "{11111111-2222-3333-4444-555555555555}+00000000";
 constexpr char kSecond[] = "{11111111-2222-3333-4444-666666666666}+00000000";
 
 constexpr char kDefinition[] = "{11111111-2222-3333-4444-777777777777}+00000000";
+constexpr char kTop[] = "{11111111-2222-3333-4444-999999999999}+00000000";
+
+// The context diagram every model has (a diagram that is its own parent),
+// as the group element of a model's children; p is the element prefix.
+std::string TopPage(const std::string& p) {
+  return "<" + p + "ZQDiagram_Groups><" + p + "ZQDiagram id=\"" + kTop + "\" Name=\"Top\"><" + p +
+         "ZQDiagramProps><" + p + "ZQDimension member_name=\"x\">1040</" + p + "ZQDimension><" + p +
+         "ZQDimension member_name=\"y\">790</" + p + "ZQDimension><" + p + "ZQParentDiagramRef>" +
+         kTop + "</" + p + "ZQParentDiagramRef></" + p + "ZQDiagramProps></" + p + "ZQDiagram></" +
+         p + "ZQDiagram_Groups>";
+}
 constexpr char kInstance[] = "{11111111-2222-3333-4444-888888888888}+00000000";
 
 // A model with a UDP definition and two activities: the first holds an
@@ -40,7 +51,8 @@ std::string Document(const std::string& p, const std::string& secondId = kSecond
          "ZQActivity><" + p + "ZQActivity id=\"" + secondId + "\" Name=\"Second\"><" + p +
          "ZQActivityProps><" + p + "Name>Second</" + p + "Name><" + p + "ZQParentActivityRef>" +
          parentRef + "</" + p + "ZQParentActivityRef></" + p + "ZQActivityProps></" + p +
-         "ZQActivity></" + p + "ZQActivity_Groups></" + p + "ZQModel></" + p + "Quorba>";
+         "ZQActivity></" + p + "ZQActivity_Groups>" + TopPage(p) + "</" + p + "ZQModel></" + p +
+         "Quorba>";
 }
 
 // The first text of an element (without prefix) in a document, or "<none>".
@@ -57,13 +69,16 @@ std::string ElementId(const std::string& xml, const std::string& name) {
   return std::regex_search(xml, m, element) ? m[2].str() : "<none>";
 }
 
-// The activities of a snapshot by name: id and property texts.
+// The activities of a snapshot by name: id and property texts. The
+// unnamed activity at the top of the context diagram, which the diagram
+// makes with a new id of its own, is left out.
 std::map<std::string, std::pair<std::string, std::string>> Activities(
     const std::map<std::string, std::string>& snapshot) {
   std::map<std::string, std::pair<std::string, std::string>> out;
   for (const auto& [id, text] : snapshot) {
     if (text.rfind("ZQActivity \"", 0) != 0) continue;
     const std::size_t end = text.find('"', 12);
+    if (end == 12) continue;
     out[text.substr(12, end - 12)] = {id, text};
   }
   return out;
@@ -135,7 +150,7 @@ TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdGetsANewOne) {
   std::map<std::string, std::string> all = Snapshot(Temp("twice.xv1"));
   int activities = 0;
   for (const auto& [id, text] : all) activities += text.rfind("ZQActivity \"", 0) == 0;
-  EXPECT_EQ(activities, 2);
+  EXPECT_EQ(activities, 3) << "the two and the context diagram's top";
   EXPECT_TRUE(all.count(kFirst));
 }
 
@@ -184,6 +199,25 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
        false,
        {}},
       {"missing", "", true, {}},
+      // Without a context diagram the model would have no page, and its
+      // file would not open.
+      {"without a context diagram",
+       "<Quorba " + std::string(kNs) + "><ZQModel id=\"" + kModelId +
+           "\" Name=\"m\"><ZQModelProps></ZQModelProps></ZQModel></Quorba>",
+       false,
+       "The document has no context diagram (a ZQDiagram whose ZQParentDiagramRef is itself): "
+       "the model would have no page."},
+      // A text the model's code page cannot hold would arrive as "?".
+      {"a text outside the code page",
+       [&] {
+         std::string s = good;
+         s.replace(s.find("line two"), 8, "line \xE6\x97\xA5\xE6\x9C\xAC");
+         s.insert(0, "\n");
+         return s;
+       }(),
+       false,
+       "The document holds characters that the model's code page cannot hold (line 3). "
+       "Nothing was imported."},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -304,13 +338,13 @@ TEST_F(ImportTest, AnExistingTargetAsksFileExistsAndOnlyAnOverwriteOrRenameSaves
   EXPECT_NE(pm::test::ReadFile(target), "old bytes");
 }
 
-TEST_F(ImportTest, AModelWithoutChildrenComesBackWithItsDefaults) {
+TEST_F(ImportTest, AModelWithOnlyItsContextDiagramComesBackWithItsDefaults) {
   const std::string xml =
       pm::test::WriteTempFile(
-          "empty.xml",
-          "<ZQ:Quorba " + std::string(kNs) + "><ZQ:ZQModel id=\"" + kModelId +
-              "\" Name=\"m\"><ZQ:ZQModelProps><ZQ:ZQAuthor>Someone\nElse</ZQ:ZQAuthor>"
-              "<ZQ:ZQPurpose></ZQ:ZQPurpose></ZQ:ZQModelProps></ZQ:ZQModel></ZQ:Quorba>")
+          "empty.xml", "<ZQ:Quorba " + std::string(kNs) + "><ZQ:ZQModel id=\"" + kModelId +
+                           "\" Name=\"m\"><ZQ:ZQModelProps><ZQ:ZQAuthor>Someone\nElse</ZQ:ZQAuthor>"
+                           "<ZQ:ZQPurpose></ZQ:ZQPurpose></ZQ:ZQModelProps>" +
+                           TopPage("ZQ:") + "</ZQ:ZQModel></ZQ:Quorba>")
           .string();
   ASSERT_EQ(ImportFile(xml, 1, Temp("empty.xv1")), 1) << ::testing::PrintToString(Messages());
   const auto all = Snapshot(Temp("empty.xv1"));
