@@ -432,5 +432,80 @@ TEST_F(ModelFilesWindowTest, APageAScriptRemovedAnActivityFromIsDrawnWithoutIt) 
   EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
 }
 
+// A script in its own process tries what the server must refuse (removing
+// the context diagram, committing a junction without its kind, pointing a
+// box at an id that names nothing), is told each time, then commits and
+// saves. The program opens the file and draws every page: all are there,
+// and every box shows a live activity.
+TEST_F(ModelFilesWindowTest, AfterAScriptsRefusedCallsEveryPageOpensAndIsDrawn) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "guarded.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  int pagesBefore = 0;
+  {
+    std::string file = path;
+    sModel* before = pm::procdata::LoadModelFile(file.data(), 0);
+    ASSERT_NE(before, nullptr);
+    for (int i = 0; i < before->dgrslots; ++i)
+      pagesBefore += DiagSlotInUse(before->dgrs[i]) && before->dgrs[i].kind != kDiagNodeTree;
+    free_model(before);
+    gp_cm = nullptr;
+  }
+  HMODULE server = LoadLibrary("autoapi");
+  ASSERT_NE(server, nullptr) << pm::platform::LastLoadError();
+  using Entry = HRESULT (*)();
+  auto entry = [&](const char* name) {
+    auto fn = reinterpret_cast<Entry>(GetProcAddress(server, name));
+    return fn ? fn() : CO_E_ERRORINDLL;
+  };
+  ASSERT_EQ(entry("DllRegisterServer"), S_OK);
+  char self[4096] = {};
+  ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
+  std::string client(self);
+  client = client.substr(0, client.rfind('/') + 1) + "autoapi_model_client";
+  DWORD status = 99;
+  EXPECT_EQ(pm::platform::SpawnProgram(client, {"guarded", path}, true, &status), ERROR_SUCCESS)
+      << client;
+  EXPECT_EQ(status, 0u) << "the script stopped at that step";
+  EXPECT_EQ(entry("DllUnregisterServer"), S_OK);
+  FreeLibrary(server);
+
+  EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr) << "the file opens";
+  EXPECT_GE(get_context_dgrid(m), 0);
+  CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+  ASSERT_NE(tree, nullptr);
+  frame_->GetWidget()->resize(1600, 1200);
+  int pages = 0;
+  for (int d = 0; d < m->dgrslots; ++d) {
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree) continue;
+    SCOPED_TRACE(d);
+    ++pages;
+    const sPage& p = *m->dgrs[d].page;
+    for (int b = 0; b < p.dabslots; ++b) {
+      if (!p.dabs[b].inuse) continue;
+      EXPECT_TRUE(p.dabs[b].actid >= 0 && p.dabs[b].actid < m->actslots &&
+                  m->acts[p.dabs[b].actid].inuse)
+          << "box " << b;
+    }
+    const int item = tree->FindDiagramItem(m, d);
+    ASSERT_GE(item, 0);
+    tree->OpenItem(item);
+    QApplication::processEvents();
+    ASSERT_NE(m->dgrs[d].hwnd, nullptr) << "the page has its window";
+    const QImage shot = frame_->GetWidget()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const char* keep = std::getenv("PM_KEEP_PNG"))
+      shot.save(QString::fromStdString(std::string(keep) + "." + std::to_string(d) + ".png"));
+  }
+  EXPECT_EQ(pages, pagesBefore) << "no page was lost";
+  EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+}
+
 }  // namespace
 }  // namespace pm::test

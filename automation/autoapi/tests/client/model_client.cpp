@@ -13,7 +13,11 @@
 //   model_client resave <model file> <target>  opens the model, commits a
 //       transaction that changes nothing and saves it as target;
 //   model_client remove <model file> <name> [class]  removes the object of
-//       that name and class (by default ZQActivity), commits and saves.
+//       that name and class (by default ZQActivity), commits and saves;
+//   model_client guarded <model file>  tries what the server must refuse:
+//       removing the context diagram, committing a junction without its
+//       kind (then rolls back), pointing a box at an id that names nothing;
+//       each must fail with an error. Then commits and saves.
 // The exit status names the first step that failed (0: all passed).
 #include <cstdio>
 #include <string>
@@ -260,6 +264,63 @@ void RemoveActivity(IDispatch* app, const std::string& path, const std::string& 
   Call(119, units.pdispVal, "Remove", {unit, Variant(false)});
 }
 
+// A call that must be refused with an error; the step fails when it is not.
+void Refused(int step, IDispatch* o, const char* name, std::vector<Variant> args) {
+  Variant out;
+  const HRESULT hr = pm::com::InvokeByName(o, name, kGet, std::move(args), &out, nullptr);
+  IErrorInfo* error = nullptr;
+  const bool told = GetErrorInfo(0, &error) == S_OK && error;
+  if (error) error->Release();
+  if (SUCCEEDED(hr) || !told) throw Failed{step};
+}
+
+void Guarded(IDispatch* app, const std::string& path) {
+  Variant units = Call(130, app, "PersistenceUnits");
+  Variant unit = Call(131, Object(130, units), "Add", {Text(path)});
+  Variant transaction;
+  Variant session = OpenSession(app, unit, transaction);
+  Variant objects = Call(132, session.pdispVal, "ModelObjects");
+  Variant root = Call(133, Object(132, objects), "Root");
+  Variant diagrams = Call(134, objects.pdispVal, "Collect", {root, Text("ZQDiagram")});
+  Variant walk = Call(135, Object(134, diagrams), "_NewEnum");
+  IEnumVARIANT* each = nullptr;
+  if (walk.vt != VT_UNKNOWN ||
+      FAILED(walk.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&each))))
+    throw Failed{135};
+  Variant context;
+  ULONG fetched = 0;
+  for (Variant d; context.vt != VT_DISPATCH && each->Next(1, &d, &fetched) == S_OK; d = Variant()) {
+    Variant props = Call(136, d.pdispVal, "Properties");
+    Variant parent = Call(136, Object(136, props), "Item", {Text("ZQParentDiagramRef")});
+    Variant value = Call(136, Object(136, parent), "Value");
+    Variant id = Call(136, d.pdispVal, "ObjectId");
+    if (value.vt == VT_BSTR && id.vt == VT_BSTR &&
+        pm::com::BstrToText(value.bstrVal) == pm::com::BstrToText(id.bstrVal))
+      context = d;
+  }
+  each->Release();
+  if (context.vt != VT_DISPATCH) throw Failed{137};
+  Refused(138, objects.pdispVal, "Remove", {context});
+  Call(139, objects.pdispVal, "Add", {Text("ZQJunction")});
+  Refused(140, session.pdispVal, "CommitTransaction", {transaction});
+  Variant back = Call(141, session.pdispVal, "RollbackTransaction", {transaction});
+  if (back.vt != VT_BOOL || back.boolVal != VARIANT_TRUE) throw Failed{141};
+  transaction = Call(142, session.pdispVal, "BeginTransaction");
+  Variant boxes = Call(143, objects.pdispVal, "Collect", {root, Text("ZQBox")});
+  Variant box = First(143, boxes);
+  Variant boxProps = Call(144, Object(144, box), "Properties");
+  Variant ref = Call(144, Object(144, boxProps), "Item", {Text("ZQActivityRef")});
+  if (SUCCEEDED(
+          TryPutValue(Object(144, ref), Text("{0BADF00D-0000-4000-8000-000000000001}+00000000"))))
+    throw Failed{145};
+  Variant committed = Call(146, session.pdispVal, "CommitTransaction", {transaction});
+  if (committed.boolVal != VARIANT_TRUE) throw Failed{146};
+  Call(147, session.pdispVal, "Close");
+  Variant saved = Call(148, unit.pdispVal, "Save");
+  if (saved.vt != VT_BOOL || saved.boolVal != VARIANT_TRUE) throw Failed{148};
+  Call(149, units.pdispVal, "Remove", {unit, Variant(false)});
+}
+
 void Create(IDispatch* app, const std::string& locator) {
   pm::com::ComPtr<IDispatch> bag;
   if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec.PropertyBag", CLSCTX_INPROC_SERVER,
@@ -299,6 +360,8 @@ int main(int argc, char** argv) {
       status = Second(app.get(), argv[2]);
     else if (mode == "resave" && argc == 4)
       Resave(app.get(), argv[2], argv[3]);
+    else if (mode == "guarded")
+      Guarded(app.get(), argv[2]);
     else if (mode == "remove" && argc >= 4)
       RemoveActivity(app.get(), argv[2], argv[3], argc == 5 ? argv[4] : "ZQActivity");
     else
