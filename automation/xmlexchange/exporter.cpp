@@ -1,6 +1,8 @@
 #include "automation/xmlexchange/exporter.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "automation/xmlexchange/ui_calls.h"
 #include "automation/xmlexchange/xmlexchange_ids.h"
@@ -15,8 +17,6 @@ using namespace Ulmec;
 constexpr LONG kScalarFlag = 4;        // ULD_MPF_SCALAR
 constexpr LONG kValueTypeText = 11;    // ULVT_BSTR
 constexpr LONG kValueIdTypeIndex = 2;  // ULVT_I4
-// STG_E_CANTSAVE: the document could not be written.
-constexpr HRESULT kCannotSave = static_cast<HRESULT>(0x80030103u);
 
 }  // namespace
 
@@ -153,7 +153,20 @@ bool CXmlExporter::ExportToFile(const std::string& xmlFileName, LONG usePrefix,
       ShowMessage(text);
     }
     std::string error;
-    if (!m_document.SaveFile(m_fileName, &error)) throw ComError{kCannotSave};
+    errno = 0;
+    if (!m_document.SaveFile(m_fileName, &error)) {
+      // The user's file and why it could not be written (a folder without
+      // the right to write, a full disk), not the bare code of the failure.
+      const int reason = errno;
+      std::string text = ModuleString(IDS_CANNOT_WRITE);
+      if (std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, m_fileName);
+      if (std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, reason ? std::strerror(reason) : error);
+      ShowMessage(text);
+      ++m_errorsShown;
+      return false;
+    }
   } catch (const ComError& e) {
     Shown(e);
     return false;

@@ -263,6 +263,13 @@ bool CXmlImporter::Walk(pm::xml::Document& document) {
     m_prefixPresent = true;
     m_documentPrefix = rootName.substr(0, colon);
   }
+  // Any other well-formed document is no model: refused before the walk
+  // puts anything into the new model.
+  if (StripPrefix(rootName) != ModuleString(IDS_ROOT_NAME)) {
+    ShowMessage(Where(IDS_NOT_A_MODEL_DOCUMENT, root, ModuleString(IDS_ROOT_NAME)));
+    m_failed = true;
+    return false;
+  }
   if (WalkNodes(root.FirstChild(), 0)) WalkNodes(root.FirstChild(), 1);
   return !m_failed;
 }
@@ -334,6 +341,7 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
       duplicate = m_objectMap.count(key) != 0;
       auto owner = m_objectMap.find(ownerKey);
       if (owner == m_objectMap.end()) {
+        ShowMessage(Where(IDS_NO_OWNER, node));
         m_failed = true;
         return;
       }
@@ -367,11 +375,12 @@ bool CXmlImporter::HoldsNoReference(IULModelProperty* property) {
   return text.empty() || text == "0";
 }
 
-std::string CXmlImporter::Translated(const std::string& name, std::string text) {
+std::string CXmlImporter::Translated(const std::string& name, std::string text, pm::xml::Node at) {
   if (IsReferenceProperty(name) && text != "0" && !text.empty()) {
     auto target = m_objectMap.find(text);
     if (target != m_objectMap.end())
       return GetText(target->second.get(), &IULModelObject::get_ObjectId);
+    ShowMessage(Where(IDS_DANGLING_REFERENCE, at, text));
     m_failed = true;
     return {};
   }
@@ -406,14 +415,17 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       // (the vertices of an arrow segment), and an empty element keeps its
       // place.
       std::vector<std::string> elements;
+      std::vector<pm::xml::Node> elementNodes;
       pm::xml::Node next = SkipBlank(child.Next());
       if (indexed && indexText == "0") {
         elements.push_back(child.Text());
+        elementNodes.push_back(child);
         for (; next && next.IsElement() && StripPrefix(next.Name()) == name;
              next = SkipBlank(next.Next())) {
           std::string i;
           if (!next.Attribute(indexName, i) || i != std::to_string(elements.size())) break;
           elements.push_back(next.Text());
+          elementNodes.push_back(next);
         }
       }
       std::string text = child.Text();
@@ -423,8 +435,9 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       const bool emptyScalar = elements.empty() && text.empty() && valueId.empty();
       auto owner = m_objectMap.find(ownerKey);
       if (owner == m_objectMap.end()) {
+        ShowMessage(Where(IDS_NO_OWNER, node));
         m_failed = true;
-        continue;
+        return;
       }
       ComPtr<IULModelPropertyCollection> props;
       CheckObject(owner->second->get_Properties(props.put()), props);
@@ -450,7 +463,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         if (property && text == "0" && IsReferenceProperty(name) &&
             HoldsNoReference(property.get()))
           continue;
-        text = Translated(name, text);
+        text = Translated(name, text, current);
+        if (m_failed) return;
         if (!property) continue;
         Check(property->put_Value(valueId.empty() ? MissingArgument() : Text(valueId),
                                   Long(kValueTypeText), Text(text)));
@@ -461,7 +475,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       array.parray = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(elements.size()));
       if (!array.parray) throw ComError{E_OUTOFMEMORY};
       for (std::size_t i = 0; i < elements.size(); ++i) {
-        pm::com::Bstr b(Translated(name, elements[i]));
+        pm::com::Bstr b(Translated(name, elements[i], elementNodes[i]));
+        if (m_failed) return;
         LONG at = static_cast<LONG>(i);
         Check(SafeArrayPutElement(array.parray, &at, b.get()));
       }

@@ -54,7 +54,10 @@ class XMLEXCHANGE_API CXmlImporter {
   static bool HoldsNoReference(Ulmec::IULModelProperty* property);
   // A property text as the model stores it: a reference through the object
   // map (an unknown one fails the import), line feeds as CR LF.
-  std::string Translated(const std::string& name, std::string text);
+  // A reference's text becomes the id of the object it names; a reference
+  // to an object the document does not hold is refused with a message
+  // naming the element `at` and its line.
+  std::string Translated(const std::string& name, std::string text, pm::xml::Node at);
 
   ComPtr<Ulmec::IULApplication> m_application;
   ComPtr<Ulmec::IULPersistenceUnitCollection> m_units;

@@ -2,6 +2,9 @@
 // our schema), the prefix, suppress-empty, user-defined values, characters
 // XML cannot hold, and the results of the export methods.
 #include "automation/xmlexchange/exporter.h"
+
+#include <unistd.h>
+
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
 #include "platform/com/typelib.h"
 #include "platform/core/registry.h"
@@ -212,8 +215,33 @@ TEST_F(ExportTest, ResultsOfTheExportMethods) {
 
   // A path that cannot be written: 0 after the message, the old file untouched.
   const std::string model = Sample("sample.xv1");
+  // The message names the file and the reason.
   EXPECT_EQ(ExportFile(model, Temp("no/such/folder/x.xml")), 0);
-  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + Temp("no/such/folder/x.xml") +
+                                                 " cannot be written: No such file or directory."});
+  // A folder that is a file, and (for a plain user; the superuser writes
+  // anywhere) a folder without the right to write.
+  {
+    const std::string notAFolder = pm::test::WriteTempFile("plain_file", "x").string();
+    CurrentScript().messages.clear();
+    EXPECT_EQ(ExportFile(model, notAFolder + "/x.xml"), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + notAFolder +
+                                                   "/x.xml cannot be written: Not a directory."});
+  }
+  if (geteuid() != 0) {
+    const std::filesystem::path locked = Temp("locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    CurrentScript().messages.clear();
+    const std::string inLocked = (locked / "x.xml").string();
+    EXPECT_EQ(ExportFile(model, inLocked), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + inLocked +
+                                                   " cannot be written: Permission denied."});
+    EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no half-written file";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  }
+  CurrentScript().messages.clear();
   // An existing file is replaced whole.
   const std::string there = pm::test::WriteTempFile("there.xml", "old").string();
   EXPECT_EQ(ExportFile(model, there), 1);

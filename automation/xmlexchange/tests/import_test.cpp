@@ -194,10 +194,39 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
        false, "The element <ZQModel> at line 1 has no \"id\"."},
       {"an unknown property", unknownProperty, false,
        "The element <ZQNoSuchThing> at line 2 names no property of ZQModel."},
+      // References to objects the document does not hold (an edited id, a
+      // partial copy), and elements whose owner is not in the document.
       {"an unknown reference",
-       Document("", kSecond, "{99999999-2222-3333-4444-555555555555}+00000000"),
+       Document("", kSecond, "{99999999-2222-3333-4444-555555555555}+00000000"), false,
+       "The element <ZQParentActivityRef> at line 2 refers to "
+       "{99999999-2222-3333-4444-555555555555}+00000000, which the document does not hold."},
+      {"an unknown reference on a later line",
+       [&] {
+         std::string s = Document("", kSecond, "nothing");
+         s.insert(s.find("<ZQActivity id=\"" + std::string(kSecond)), "\n\n");
+         return s;
+       }(),
        false,
-       {}},
+       "The element <ZQParentActivityRef> at line 4 refers to nothing, which the document does "
+       "not hold."},
+      {"an object whose owner is not in the document",
+       "<Quorba " + std::string(kNs) + "><ZQModel id=\"" + kModelId +
+           "\"><ZQActivity_Groups id=\"x\"><ZQActivity_Groups>\n<ZQActivity id=\"" + kFirst +
+           "\"/></ZQActivity_Groups></ZQActivity_Groups></ZQModel></Quorba>",
+       false, "The element <ZQActivity> at line 2 belongs to no object of the document."},
+      {"properties whose owner is not in the document",
+       "<Quorba " + std::string(kNs) + "><ZQModel id=\"" + kModelId +
+           "\"><ZQActivity_Groups id=\"x\">\n<ZQActivityProps><Name>a</Name></ZQActivityProps>"
+           "</ZQActivity_Groups></ZQModel></Quorba>",
+       false, "The element <ZQActivityProps> at line 2 belongs to no object of the document."},
+      // Well-formed documents that are no model.
+      {"another document", "<foo/>", false,
+       "The document element <foo> at line 1 is not <Quorba>: the file holds no model."},
+      {"another document after a declaration", "<?xml version=\"1.0\"?>\n<html><body/></html>",
+       false, "The document element <html> at line 2 is not <Quorba>: the file holds no model."},
+      {"another prefixed document",
+       "<ZQ:ZQModel " + std::string(kNs) + " id=\"" + kModelId + "\"/>", false,
+       "The document element <ZQ:ZQModel> at line 1 is not <Quorba>: the file holds no model."},
       {"missing", "", true, {}},
       // Without a context diagram the model would have no page, and its
       // file would not open.
@@ -230,10 +259,8 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
     EXPECT_FALSE(std::filesystem::exists(target)) << "nothing saved";
     if (c.importFailedMessage) {
       EXPECT_EQ(Messages(), std::vector<std::string>{"XML Import Failed."});
-    } else if (!c.message.empty()) {
+    } else {
       EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-    } else if (std::string(c.what) != "an unknown reference") {
-      EXPECT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
     }
   }
 }
