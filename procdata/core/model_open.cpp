@@ -90,6 +90,11 @@ void RememberFolder(const char* path) {
     settings->SetFileOpenPath((std::string(drive) + dir).c_str());
 }
 
+bool IsReadOnlyFile(const char* path) {
+  const DWORD attributes = GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 bool EndsWithModelExtension(const char* path, size_t n) {
   const char* ext = path + n - 4;
   const char want[] = ".xv1";
@@ -226,21 +231,18 @@ int RenameTempFile(const char* temp, const char* target) {
   }
   // The target is replaced by one rename, never deleted first: a crash
   // leaves either the old or the new file under its name.
-  const DWORD attributes = GetFileAttributes(target);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target,
+  // Nothing is deleted on the way, so no message speaks of a deleted copy: a
+  // read-only target is one that may not be written.
+  if (IsReadOnlyFile(target)) {
+    Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, target,
                      OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
   // Written through: the folder holding the new name is synced too.
   if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
-      Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target,
-                       OsErrorText(error).c_str()));
-    else
-      Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target,
-                       OsErrorText(error).c_str()));
+    Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target,
+                     OsErrorText(error).c_str()));
     return 0;
   }
   return 1;
@@ -256,6 +258,13 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   const std::string target =
       ReplacedFilePath((mode == kSaveAutosave ? WithLast(given, 'B') : given).c_str());
   std::string temp = mode == kSaveCopy ? given : WithLast(target, 'T');
+  // A file that may not be replaced is refused before anything is written:
+  // no temporary copy is left beside it.
+  if (mode != kSaveCopy && IsReadOnlyFile(target.c_str())) {
+    Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, given.c_str(),
+                     OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    return 0;
+  }
   HANDLE file = INVALID_HANDLE_VALUE;
   if (mode == kSaveCopy) {
     file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -274,7 +283,8 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     }
   }
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()));
+    // The user's file, not the temporary name they never chose.
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, given.c_str()));
     return 0;
   }
   if (mode != kSaveCopy) {
@@ -285,10 +295,15 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     if (GetFileAttributes(like.c_str()) != INVALID_FILE_ATTRIBUTES)
       CopyFileMode(like.c_str(), temp.c_str());
   }
+  // A failed write takes its partial file away and says why it failed.
   auto fail = [&]() {
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableSaveModelFile, given.c_str()));
+    DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
     end_decurse();
     CloseHandle(file);
+    if (mode != kSaveCopy) DeleteFile(temp.c_str());
+    Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, given.c_str(),
+                     OsErrorText(error).c_str()));
     return 0;
   };
   unsigned char header[8];
@@ -311,7 +326,10 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   model->fontslots = fontslots;
   if (!written) return fail();
   CloseHandle(file);
-  if (mode != kSaveCopy && !RenameTempFile(temp.c_str(), target.c_str())) return 0;
+  if (mode != kSaveCopy && !RenameTempFile(temp.c_str(), target.c_str())) {
+    DeleteFile(temp.c_str());
+    return 0;
+  }
   if (mode == kSaveOrdinary || mode == kSaveAutosave) {
     farzfree(model->filename);
     model->filename = DupText(given.c_str());

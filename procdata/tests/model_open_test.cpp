@@ -210,7 +210,7 @@ TEST_F(OpenModelTest, RenameTempFileReplacesTheTargetOrSaysWhyNot) {
   const std::string temp3 = WriteTempFile("t.xvT", "y").string();
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(RenameTempFile(temp3.c_str(), target.c_str()), 0);
-  EXPECT_EQ(Boxes().back().text.substr(0, 31), "Could not delete an existing co");
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr2(13076, target.c_str(), "Access is denied."));
   EXPECT_EQ(ReadFile(target), "new");
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   // A folder that does not exist cannot take the file.
@@ -293,9 +293,12 @@ TEST_F(SaveModelTest, DISABLED_ChildSaveFailsHalfWay) {
   AnswerBoxes(1);
   EXPECT_EQ(Save(m, path), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13070, path.c_str()));
-  const auto limit = std::stoul(std::getenv("PM_MODEL_SAVE_FAIL_LIMIT"));
-  EXPECT_EQ(fs::file_size(std::string(dir) + "/" + temp), limit) << "the partial file stays";
+  // The user's file and the system's reason; the partial file is gone.
+  const std::string shown = Boxes()[0].text;
+  EXPECT_EQ(shown.rfind("Unable to write to file " + path + ".\n\nThe operating system", 0), 0u)
+      << shown;
+  EXPECT_EQ(shown.find("The operation completed successfully"), std::string::npos) << shown;
+  EXPECT_FALSE(fs::exists(std::string(dir) + "/" + temp)) << "no partial file stays";
   EXPECT_EQ(ReadFile(path), before);
   EXPECT_NE(m->mflags & kModelChanged, 0u);
 }
@@ -304,12 +307,12 @@ TEST_F(SaveModelTest, DISABLED_ChildSaveFailsHalfWay) {
 // temporary file (the name with "T" last) and written in place.
 struct FailedSaveCase {
   const char* name;
-  const char* temp;  // where the partial file stays
+  const char* temp;  // the temporary name the save writes to
 };
 class FailedSaveTest : public SaveModelTest,
                        public ::testing::WithParamInterface<FailedSaveCase> {};
 
-TEST_P(FailedSaveTest, FailedWriteShows13070KeepsTheTempFileTargetAndChangedMark) {
+TEST_P(FailedSaveTest, FailedWriteNamesTheFileRemovesTheTempFileKeepsTargetAndChangedMark) {
   const FailedSaveCase& c = GetParam();
   sModel* m = RichModel();
   // A target smaller than the limit, so that only the new file is too big.
@@ -334,14 +337,13 @@ INSTANTIATE_TEST_SUITE_P(Names, FailedSaveTest,
                                            FailedSaveCase{"f.xvt", "f.xvT.1"},
                                            FailedSaveCase{"g.xvT", "g.xvT.1"}));
 
-TEST_F(SaveModelTest, UncreatableTempFileShows13069) {
+TEST_F(SaveModelTest, UncreatableTempFileShows13069WithTheUsersFile) {
   sModel* m = RichModel();
   const std::string path = (pm::test::TempDir() / "no" / "x.xv1").string();
   AnswerBoxes(1);
   EXPECT_EQ(Save(m, path), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text,
-            LoadMsgStr1(13069, (pm::test::TempDir() / "no" / "x.xvT").string().c_str()));
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13069, path.c_str()));
 }
 
 // A process killed in the middle of saving leaves the old or the new file.

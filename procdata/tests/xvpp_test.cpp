@@ -236,16 +236,21 @@ TEST_F(XvppTest, FailedRenameAnswers0KeepsTheAutosaveCopyAndTheOldName) {
   farzfree(m->filename);
   m->filename = Text("before.xv1");
   dirty_mod(m);
-  AnswerBoxes(1);
-  EXPECT_EQ(xvpp_write_model(m, path.c_str(), 0), 0);
+  // Refused again and again: one message each time, naming the file and
+  // the reason, and no temporary copy left beside it.
+  for (int i = 0; i < 2; ++i) {
+    AnswerBoxes(1);
+    EXPECT_EQ(xvpp_write_model(m, path.c_str(), 0), 0);
+    ASSERT_EQ(Boxes().size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(Boxes().back().text, LoadMsgStr2(13076, path.c_str(), "Access is denied."));
+  }
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-  ASSERT_FALSE(Boxes().empty());
-  EXPECT_EQ(Boxes().back().text.substr(0, 31), "Could not delete an existing co");
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(ReadFile(copy), "autosave");
   EXPECT_STREQ(m->filename, "before.xv1");
   EXPECT_NE(m->mflags & kModelChanged, 0u);
-  EXPECT_TRUE(fs::exists(Path("ro.xvT"))) << "the written file is kept";
+  for (const fs::directory_entry& e : fs::directory_iterator(pm::test::TempDir()))
+    EXPECT_EQ(e.path().filename().string().find("ro.xvT"), std::string::npos) << e.path();
 }
 
 TEST_F(XvppTest, UncreatableFileShows13069) {
@@ -253,8 +258,7 @@ TEST_F(XvppTest, UncreatableFileShows13069) {
   AnswerBoxes(1);
   EXPECT_EQ(xvpp_write_model(NewModel(), path.c_str(), 0), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text,
-            LoadMsgStr1(13069, (pm::test::TempDir() / "no" / "x.xvT").string().c_str()));
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13069, path.c_str()));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ const Quoted kQuoted[] = {
     {14176, "PUBLICATION"},
     {14177, "UNKNOWN"},
     {14362,
-     "File is from a Ardel older than version 2.0.\nThe Ardel file converter utility program will "
+     "File is from an Ardel older than version 2.0.\nThe Ardel file converter utility program will "
      "be launched."},
     {14412, "Default Bitmap"},
     {14445,
