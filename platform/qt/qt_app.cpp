@@ -384,6 +384,9 @@ CWinApp::~CWinApp() {
 }
 
 BOOL CWinApp::InitApplication(int argc, char** argv) {
+  // The arguments are taken as Qt leaves them: QApplication takes its own
+  // options (-platform, -style ...) out of argv and lowers the count.
+  int remaining = argv != nullptr ? argc : 0;
   if (QCoreApplication::instance() == nullptr) {
     static int s_argc = 1;
     static char s_name[] = "program";
@@ -391,13 +394,17 @@ BOOL CWinApp::InitApplication(int argc, char** argv) {
     if (argc > 0 && argv != nullptr) {
       s_argc = argc;
       ownApp_ = std::make_unique<QApplication>(s_argc, argv);
+      remaining = s_argc;
     } else {
       ownApp_ = std::make_unique<QApplication>(s_argc, s_argv);
     }
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return FALSE;
-  if (argc > 1 && argv != nullptr) {
-    for (int i = 1; i < argc; ++i) {
+  if (remaining > 1) {
+    m_args.clear();
+    m_lpCmdLine.clear();
+    for (int i = 1; i < remaining && argv[i] != nullptr; ++i) {
+      m_args.emplace_back(argv[i]);
       if (i > 1) m_lpCmdLine += ' ';
       m_lpCmdLine += argv[i];
     }

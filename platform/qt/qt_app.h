@@ -160,6 +160,10 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
 
   std::string m_pszAppName;
   CWnd* m_pMainWnd = nullptr;
+  // The arguments after the program's name, one each, as Qt leaves them
+  // (its own options taken out), and the same joined by blanks: the one
+  // line a program that takes a single argument reads.
+  std::vector<std::string> m_args;
   std::string m_lpCmdLine;
 
  private:

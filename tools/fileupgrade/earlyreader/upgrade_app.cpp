@@ -18,6 +18,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/hooks.h"
@@ -190,6 +191,16 @@ void UpgradeApp::Exit() {
 
 std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const size_t n = argument.size();
+  // A folder is no file to convert, whatever its name ends in.
+  std::string path = argument;
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+    path = path.substr(1, path.size() - 2);
+  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelLoaded, path.c_str()),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
+    return std::string();
+  }
   if (n <= 5) return argument;
   const bool quoted = argument.back() == '"';
   const std::string tail = quoted ? argument.substr(n - 5, 4) : argument.substr(n - 4);
@@ -224,6 +235,22 @@ std::string ExtensionOf(const std::string& path) {
   return ext[0] == '.' ? std::string(ext + 1) : std::string(ext);
 }
 
+// Whether the library's own reader takes the whole file.
+bool ReadsBack(const std::string& path) {
+  sModel* const previous = gp_cm;
+  _sCww* const previous_ww = g_cww;
+  _sCww* const previous_pww = gp_cww;
+  std::string copy = path;
+  sModel* m = pm::procdata::LoadModelFile(copy.data(), kOpenByProgram);
+  gp_cm = previous;
+  g_cww = previous_ww;
+  gp_cww = previous_pww;
+  if (!m) return false;
+  pm::procdata::UnlinkModel(m);
+  free_model(m);
+  return true;
+}
+
 void FreeCurrentModel() {
   if (!gp_cm) return;
   sModel* m = gp_cm;
@@ -254,6 +281,10 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
   // load said so, and nothing is written.
   if (revision > g_datarev) return fail();
   if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return fail();
+  // A file of a revision this library reads is copied only when it reads
+  // back whole: a truncated or damaged one is refused (the load said why).
+  if (!loaded && !old && revision >= kFirstRevisionReadHere && !ReadsBack(old_path))
+    return fail();
   const std::string source = gp_cm && gp_cm->filename ? gp_cm->filename : old_path;
   if (folder.empty()) folder = pm::platform::FolderWithSeparatorOf(source);
   std::string chosen;
@@ -282,17 +313,28 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
 }
 
 bool OnContinue(const std::string& argument, const RunDialogs& dialogs) {
+  return OnContinue(argument.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{argument},
+                    dialogs);
+}
+
+bool OnContinue(const std::vector<std::string>& arguments, const RunDialogs& dialogs) {
   bool failed = false;
   gp_cm = nullptr;
-  if (!argument.empty()) {
-    std::string path = argument;
-    if (!path.empty() && path.back() == '"') path.pop_back();
-    if (!path.empty() && path.front() == '"') path.erase(0, 1);
-    short revision = 0;
-    const int loaded = load_old_model(path.c_str(), &revision);
-    std::string folder = pm::platform::FolderWithSeparatorOf(path);
-    StoreConverted(path, folder, loaded, revision, dialogs, &failed);
-    WritePrivateProfileString("Ardel", "openpath", folder.c_str(), "Ardel40.ini");
+  if (!arguments.empty()) {
+    // Each file of the command line in turn; one that fails does not stop
+    // the others.
+    for (const std::string& argument : arguments) {
+      std::string path = argument;
+      if (!path.empty() && path.back() == '"') path.pop_back();
+      if (!path.empty() && path.front() == '"') path.erase(0, 1);
+      short revision = 0;
+      const int loaded = load_old_model(path.c_str(), &revision);
+      std::string folder = pm::platform::FolderWithSeparatorOf(path);
+      StoreConverted(path, folder, loaded, revision, dialogs, &failed);
+      WritePrivateProfileString("Ardel", "openpath", folder.c_str(), "Ardel40.ini");
+      FreeCurrentModel();
+    }
   } else {
     std::string name = App() ? App()->GetSectionString("openpath", "") : std::string();
     std::string folder = name;

@@ -32,7 +32,8 @@ class UpgradeApp {
   // UIRESOURCES.DLL." when the resource library is missing.
   BOOL Start();
   // The argument the main dialog gets: the text itself, or empty after
-  // message 13028 when it does not name a model file.
+  // message 13028 when it does not name a model file, or 13027 when it
+  // names a folder.
   std::string CheckArgument(const std::string& argument) const;
   // The clean-up at exit (only after Start).
   void Exit();
@@ -97,9 +98,12 @@ int CommDlgError(DWORD code);
 // conversion could not be written (a cancelled save is no failure).
 BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded, short revision,
                     const RunDialogs& dialogs, bool* failed = nullptr);
-// The Continue button: the command-line file, or files the user picks until
-// the Open dialog is cancelled. False when any file of the run was refused
-// or not written, so that the program's exit status tells a caller.
+// The Continue button: the command-line files, each in turn, or (none
+// given) files the user picks until the Open dialog is cancelled. False
+// when any file of the run was refused or not written, so that the
+// program's exit status tells a caller.
+bool OnContinue(const std::vector<std::string>& arguments, const RunDialogs& dialogs);
+// One command-line file, or none when empty.
 bool OnContinue(const std::string& argument, const RunDialogs& dialogs);
 
 }  // namespace pm::fileupgrade

@@ -65,10 +65,23 @@ BOOL CFileUpgradeApp::InitInstance() {
   if (!core_.Start()) return FALSE;
   m_pszHelpFilePath = core_.HelpFile();
   pm::fileupgrade::SetParagraphDialog(&pm::fileupgrade::AskParagraphConversion);
-  const std::string argument = core_.CheckArgument(m_lpCmdLine);
-  CFileUpgradeDlg dialog(argument);
+  // Each argument is a file of its own (a blank in a name is no break);
+  // without arguments of their own, the line set for the program is one.
+  std::vector<std::string> given = m_args;
+  if (given.empty() && !m_lpCmdLine.empty()) given.push_back(m_lpCmdLine);
+  std::vector<std::string> files;
+  bool refused = false;
+  for (const std::string& argument : given) {
+    const std::string checked = core_.CheckArgument(argument);
+    if (checked.empty())
+      refused = true;
+    else
+      files.push_back(checked);
+  }
+  CFileUpgradeDlg dialog(files);
   dialog.DoModal();
-  failed_ = dialog.Failed();
+  // A refused argument fails the run as a refused file does.
+  failed_ = refused || dialog.Failed();
   return TRUE;
 }
 

@@ -82,7 +82,12 @@ void CParagraphConversionDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 CFileUpgradeDlg::CFileUpgradeDlg(std::string argument, CWnd* parent)
-    : CDialog(IDD_FILE_UPGRADE, parent), argument_(std::move(argument)) {}
+    : CFileUpgradeDlg(argument.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{std::move(argument)},
+                      parent) {}
+
+CFileUpgradeDlg::CFileUpgradeDlg(std::vector<std::string> arguments, CWnd* parent)
+    : CDialog(IDD_FILE_UPGRADE, parent), arguments_(std::move(arguments)) {}
 
 const pm::platform::ui::MessageMap* CFileUpgradeDlg::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
@@ -93,7 +98,7 @@ const pm::platform::ui::MessageMap* CFileUpgradeDlg::GetMessageMap() const {
 }
 
 void CFileUpgradeDlg::OnContinue() {
-  if (!pm::fileupgrade::OnContinue(argument_, pm::fileupgrade::PlatformRunDialogs()))
+  if (!pm::fileupgrade::OnContinue(arguments_, pm::fileupgrade::PlatformRunDialogs()))
     failed_ = true;
   EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 // Paragraph Text Conversion dialog (480) the reader asks through, and the
 // Open and Save As dialogs of the run.
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_dialog.h"
 #include "tools/fileupgrade/earlyreader/upgrade_app.h"
@@ -40,6 +41,9 @@ class CFileUpgradeDlg : public CDialog {
  public:
   // argument: the command-line file (empty for none).
   explicit CFileUpgradeDlg(std::string argument, CWnd* parent = nullptr);
+  // arguments: the command-line files, converted in turn (none: the user
+  // picks them).
+  explicit CFileUpgradeDlg(std::vector<std::string> arguments, CWnd* parent = nullptr);
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   BOOL OnInitDialog() override;
   // True when a file of the run was refused or could not be written.
@@ -48,7 +52,7 @@ class CFileUpgradeDlg : public CDialog {
  private:
   void OnContinue();
   void OnAbout();
-  std::string argument_;
+  std::vector<std::string> arguments_;
   bool failed_ = false;
 };
 

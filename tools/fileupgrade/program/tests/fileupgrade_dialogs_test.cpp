@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/process.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
@@ -223,6 +224,114 @@ TEST_F(FileUpgradeDialogsTest, StartedOnAFileItCannotConvertSaysSoAndWritesNothi
     EXPECT_EQ(files, static_cast<std::size_t>(&c - cases) + 1) << "only the given files";
     EXPECT_EQ(gp_modelhead, nullptr);
   }
+}
+
+
+// The program started as a child process with a command line, as a shell
+// or the model library starts it: Qt's own options are taken out before
+// the files are looked at, each argument is one file (blanks and all), and
+// what it refuses ends the run with status 1 after its message.
+class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
+ protected:
+  struct Run {
+    DWORD status = 0;
+    std::vector<std::string> messages;
+  };
+  Run Start(const std::vector<std::string>& args) const {
+    const std::string out = Path("out");
+    std::filesystem::create_directories(out);
+    const std::string messages = Path("messages.txt");
+    std::filesystem::remove(messages);
+    setenv("PM_UPGRADE_SAVE_DIR", out.c_str(), 1);
+    setenv("PM_UPGRADE_MESSAGES", messages.c_str(), 1);
+    Run run;
+    EXPECT_EQ(pm::platform::SpawnProgram(PM_UPGRADE_HOST_PATH, args, true, &run.status),
+              DWORD{ERROR_SUCCESS});
+    unsetenv("PM_UPGRADE_SAVE_DIR");
+    unsetenv("PM_UPGRADE_MESSAGES");
+    std::string text;
+    if (std::filesystem::exists(messages)) text = pm::test::ReadFile(messages);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\n--\n", at);
+      if (end == std::string::npos) break;
+      run.messages.push_back(text.substr(at, end - at));
+      at = end + 4;
+    }
+    return run;
+  }
+  std::size_t Saved() const {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Path("out"))) n += e.is_regular_file();
+    return n;
+  }
+};
+
+TEST_F(FileUpgradeStartedTest, QtOptionsAreTakenOutAndEveryFileIsConverted) {
+  std::filesystem::create_directories(Path("in"));
+  const std::string a = Write("in/A.xv1", pm::test::WriteEarlyModel(40));
+  const std::string b = Write("in/B with blank.xv1", pm::test::WriteEarlyModel(20));
+  const Run both = Start({"-platform", "offscreen", a, b});
+  EXPECT_EQ(both.status, 0u) << ::testing::PrintToString(both.messages);
+  EXPECT_EQ(both.messages, std::vector<std::string>{});
+  for (const char* name : {"A.xv1", "B with blank.xv1"}) {
+    SCOPED_TRACE(name);
+    std::string p = Path(std::string("out/") + name);
+    ASSERT_TRUE(std::filesystem::exists(p));
+    sModel* m = pm::procdata::LoadModelFile(p.data(), kOpenByProgram);
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->name, "Old model");
+    gp_cm = nullptr;
+    free_model(m);
+  }
+  // A Qt option alone: the program starts, offers to pick files (the Open
+  // dialog is cancelled) and ends without a word.
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-platform", "offscreen"},
+        std::vector<std::string>{"-platform", "offscreen", "-style", "fusion"}}) {
+    SCOPED_TRACE(options.back());
+    const Run alone = Start(options);
+    EXPECT_EQ(alone.status, 0u) << "no crash";
+    EXPECT_EQ(alone.messages, std::vector<std::string>{});
+  }
+}
+
+TEST_F(FileUpgradeStartedTest, WhatItRefusesEndsWithStatusOneAndAMessage) {
+  // A file of the current revision, written by the program itself, cut
+  // short.
+  std::filesystem::create_directories(Path("in"));
+  const std::string old = Write("in/whole.xv1", pm::test::WriteEarlyModel(40));
+  ASSERT_EQ(Start({"-platform", "offscreen", old}).status, 0u);
+  const std::vector<std::uint8_t> current = Read(Path("out/whole.xv1"));
+  ASSERT_GT(current.size(), 100u);
+  const std::string cut = Write(
+      "in/cut.xv1", std::vector<std::uint8_t>(current.begin(), current.begin() + current.size() / 2));
+  std::filesystem::remove_all(Path("out"));
+  const std::string folder = Path("in/folder.xv1");
+  std::filesystem::create_directories(folder);
+  const std::string text = Write("in/notes.txt", {'n', 'o'});
+  const struct {
+    const char* what;
+    std::string argument;
+    std::string message;
+  } cases[] = {
+      {"a folder", folder, "Unable to open file " + folder + ".\n\nModel is not loaded."},
+      {"a name that is not .xv1", text,
+       text + " is not in Ardel file format.\n\nModel is not loaded."},
+      {"a truncated file of the current revision", cut,
+       "Error while loading file.\n\nCannot process model data in file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run run = Start({"-platform", "offscreen", c.argument});
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(Saved(), 0u) << "nothing written";
+  }
+  // A refused file among good ones: the good one is converted all the same.
+  const Run mixed = Start({"-platform", "offscreen", text, old});
+  EXPECT_EQ(mixed.status, 1u);
+  EXPECT_EQ(mixed.messages.size(), 1u) << ::testing::PrintToString(mixed.messages);
+  EXPECT_TRUE(std::filesystem::exists(Path("out/whole.xv1")));
 }
 
 }  // namespace
