@@ -1,5 +1,9 @@
 #include "modelstudio/modelfiles/model_files_install.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
@@ -22,6 +26,7 @@
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/main_frame.h"
@@ -200,6 +205,25 @@ class CopyingDiagramWindows final : public pm::diagramwin::EditorDiagramWindows 
     return copy_diagram_page(model, diagram, name);
   }
 };
+// File Open, "-m" and a drop of an ".xml" file in the program's windows. The
+// import's own window may come up maximized, which takes that state from
+// the window that had it; a refused document gives the window that was
+// active before its place and its maximized state back.
+class WindowXmlImport final : public pm::shell::XmlOpenHost {
+ public:
+  bool openXml(const std::string& path) override {
+    CMainFrame* main = MainFrame();
+    QMdiArea* area = main ? main->MdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
+    const bool maximized = active && active->isMaximized();
+    const bool opened = open_xml_model_file(path.c_str()) != 0;
+    if (!opened && area && active) {
+      if (maximized && !active->isMaximized()) active->showMaximized();
+      if (area->activeSubWindow() != active) area->setActiveSubWindow(active);
+    }
+    return opened;
+  }
+};
 }  // namespace
 
 void InstallModelFiles() {
@@ -207,6 +231,8 @@ void InstallModelFiles() {
   pm::shell::SetActivityExplorerHost(&activityTree);
   InstallModelFileOpeners();
   InstallXmlExchange();
+  static WindowXmlImport xmlImport;
+  pm::shell::SetXmlOpenHost(&xmlImport);
   InstallModelMerge();
 }
 

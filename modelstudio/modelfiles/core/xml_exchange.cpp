@@ -129,9 +129,9 @@ int export_xml_via_server(sModel*, const char* path) {
 
 int open_xml_model_file(const char* path) {
   const std::vector<sModel*> before = Models();
-  if (import_xml_via_server(path) != 1) {
-    // A failed import leaves nothing of its own open: the model it began
-    // goes, with its window, and the models open before stay as they were.
+  // A failed import leaves nothing of its own open: the model it began
+  // goes, with its window, and the models open before stay as they were.
+  const auto closeBegun = [&before] {
     std::vector<sModel*> begun;
     for (sModel* m : Models())
       if (!IsOpen(before, m)) begun.push_back(m);
@@ -141,20 +141,27 @@ int open_xml_model_file(const char* path) {
       if (IsOpen(Models(), m)) pm::shell::close_model(m, 0);
     }
     return 0;
-  }
+  };
+  if (import_xml_via_server(path) != 1) return closeBegun();
   for (sModel* m : Models())
     if (!IsOpen(before, m)) CloseWaitingWindow(m);
-  if (!gp_cww) return 0;
-  // The document's file name, not the one the XML names (the model it was
-  // written from): Save As proposes the XML's own name as a model file.
-  if (sModel* m = gp_cww->model; m && !IsOpen(before, m)) {
+  // An import that shows no window of its own (its model has no context
+  // page) leaves nothing behind either: no model without a window stays in
+  // the Model Explorer.
+  if (!gp_cww || !gp_cww->model || IsOpen(before, gp_cww->model)) return closeBegun();
+  if (sModel* m = gp_cww->model) {
+    // The model has no file of its own until the user chooses one: File >
+    // Save asks as Save As does, and Save As proposes the document's name
+    // as a model file, never one the XML names (the model it was written
+    // from). Saving over an existing file asks first.
     std::string own = path;
     const std::size_t slash = own.find_last_of("/\\");
     const std::size_t dot = own.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) own.resize(dot);
     own += ".xv1";
     farzfree(m->filename);
-    m->filename = pm::procdata::DupText(own.c_str());
+    m->filename = nullptr;
+    pm::shell::ProposeModelFileName(m, own);
     // The window was titled when the blank model was made, before the
     // document named the model and its context activity.
     nonfeo_win_titles(m);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
 
@@ -285,13 +287,10 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
       ChooseInFileDialogs(path);
       ASSERT_TRUE(ChooseFromFileMenu('O'));
       QApplication::processEvents();
-      // A seed of the fuzz corpus that is a sound document opens, without a
-      // word; it is closed again.
-      if (c.what.rfind("fuzz", 0) == 0 && box->texts.empty() &&
-          Models().size() == open.size() + 1) {
-        pm::shell::close_model(Models().front() == first ? Models().back() : Models().front(), 0);
-        QApplication::processEvents();
-        EXPECT_EQ(Models(), open);
+      // A seed of the fuzz corpus that is a sound document without a
+      // context page shows no window: nothing of it stays open.
+      if (c.what.rfind("fuzz", 0) == 0 && box->texts.empty()) {
+        EXPECT_EQ(Models(), open) << "no window, no model";
         continue;
       }
       EXPECT_EQ(box->texts.size(), 1u) << ::testing::PrintToString(box->texts);
@@ -335,6 +334,237 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
     }
   }
   boxes_.emplace();
+}
+
+// The subwindow of the MDI area that holds a model's window.
+QMdiSubWindow* SubWindowOf(CMainFrame* frame, HWND window) {
+  auto* area = frame->GetWidget()->findChild<QMdiArea*>();
+  CWnd* w = CWnd::FromHandle(window);
+  if (area == nullptr || w == nullptr || w->GetWidget() == nullptr) return nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub->isAncestorOf(w->GetWidget()) || sub->widget() == w->GetWidget()) return sub;
+  return nullptr;
+}
+
+// Ctrl+S as the user types it on the model's window.
+void PressCtrlS(HWND window) {
+  CWnd* w = CWnd::FromHandle(window);
+  ASSERT_NE(w, nullptr);
+  QWidget* target = w->GetWidget();
+  ASSERT_NE(target, nullptr);
+  target->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(QChar(19)));
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, QString(QChar(19)));
+  QApplication::sendEvent(target, &release);
+  QApplication::processEvents();
+}
+
+// A model opened from an XML document has no file of its own: Ctrl+S asks
+// where it goes (Save As, proposing the document's name as a model file),
+// and the model file of that name beside the document is replaced only
+// when the user confirms it.
+TEST_F(ProgramXmlOpenTest, SaveOfAnXmlModelAsksAndReplacesAFileOnlyOnConfirmation) {
+  ASSERT_TRUE(started_);
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  // Another model's file under the document's name.
+  const std::string victim = dir + "/victim.xv1";
+  ASSERT_TRUE(pm::samples::WriteSampleModel(victim));
+  const std::string victimBytes = ReadFile(victim);
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
+  QApplication::processEvents();
+  sModel* first = gp_cm;
+  ASSERT_NE(first, nullptr);
+  const std::string xml = dir + "/victim.xml";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(first, xml), 1) << ::testing::PrintToString(Texts());
+  ASSERT_NE(victimBytes, ReadFile(model));
+
+  ChooseInFileDialogs(xml);
+  ASSERT_TRUE(ChooseFromFileMenu('O'));
+  QApplication::processEvents();
+  sModel* imported = gp_cm;
+  ASSERT_NE(imported, first);
+  ASSERT_EQ(Models().size(), 2u);
+  EXPECT_TRUE(imported->filename == nullptr || imported->filename[0] == '\0')
+      << "no file of its own: " << imported->filename;
+  ASSERT_FALSE(Windows(imported).empty());
+  const HWND window = Windows(imported).front();
+
+  enum class Answer { kCancel, kChooseVictim } answer = Answer::kCancel;
+  std::vector<std::string> proposed;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* f = dynamic_cast<QFileDialog*>(&d);
+    if (f == nullptr) {
+      d.reject();
+      return;
+    }
+    proposed.push_back(
+        f->selectedFiles().isEmpty()
+            ? std::string()
+            : std::filesystem::path(f->selectedFiles().front().toStdString()).filename().string());
+    if (answer == Answer::kCancel) {
+      d.reject();
+      return;
+    }
+    f->selectFile(QString::fromStdString(victim));
+    d.accept();
+    // A "No" to the replace question keeps the dialog up; the user then
+    // cancels it.
+    if (d.isVisible()) d.reject();
+  });
+  const std::size_t asked = (*boxes_)->Calls().size();
+  // Ctrl+S, and the Save As dialog cancelled.
+  PressCtrlS(window);
+  EXPECT_EQ(proposed, std::vector<std::string>{"victim.xv1"}) << "Save asks, as Save As does";
+  EXPECT_EQ(ReadFile(victim), victimBytes);
+  EXPECT_EQ((*boxes_)->Calls().size(), asked);
+  // The victim chosen, and "No" to the replace question.
+  answer = Answer::kChooseVictim;
+  (*boxes_)->Answer(IDNO);
+  PressCtrlS(window);
+  ASSERT_EQ(proposed.size(), 2u);
+  ASSERT_EQ((*boxes_)->Calls().size(), asked + 1);
+  EXPECT_EQ(Texts().back(), victim + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(ReadFile(victim), victimBytes) << "the existing file is unchanged";
+  EXPECT_TRUE(imported->filename == nullptr || imported->filename[0] == '\0');
+  // "Yes": now the model goes there, and is that file's model from then on.
+  (*boxes_)->Answer(IDYES);
+  PressCtrlS(window);
+  ASSERT_EQ(proposed.size(), 3u);
+  EXPECT_NE(ReadFile(victim), victimBytes);
+  ASSERT_NE(imported->filename, nullptr);
+  EXPECT_EQ(std::string(imported->filename), victim);
+  {
+    std::string path = victim;
+    sModel* back = pm::procdata::LoadModelFile(path.data(), kOpenByProgram);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->name, imported->name);
+    pm::procdata::UnlinkModel(back);
+    free_model(back);
+    gp_cm = imported;
+  }
+  // The next Ctrl+S saves there without a question.
+  PressCtrlS(window);
+  EXPECT_EQ(proposed.size(), 3u);
+  EXPECT_EQ(ReadFile(model).empty(), false);
+}
+
+// Documents each with one reference to an object they do not hold (a
+// user's edit, a partial copy), opened by File > Open and by -m while a
+// model is open in a maximized window: one message naming the element and
+// its line, no model of the document, the open model's windows as they
+// were (maximized, the frame's title), nothing saved.
+TEST_F(ProgramXmlOpenTest,
+       DanglingReferencesAreRefusedByNameAndLineAndTheOpenWindowsStayAsTheyWere) {
+  ASSERT_TRUE(started_);
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
+  QApplication::processEvents();
+  sModel* first = gp_cm;
+  ASSERT_NE(first, nullptr);
+  const std::string xml = dir + "/exported.xml";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(first, xml), 1) << ::testing::PrintToString(Texts());
+  const std::string good = ReadFile(xml);
+  const std::string bytes = ReadFile(model);
+  const std::vector<HWND> windows = Windows(first);
+  ASSERT_FALSE(windows.empty());
+  QMdiSubWindow* sub = SubWindowOf(frame_, windows.front());
+  ASSERT_NE(sub, nullptr);
+  sub->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(sub->isMaximized());
+  const std::string title = frame_->GetWindowText();
+  const std::vector<sModel*> open = Models();
+
+  // The first reference element of a name given a dead id; the message
+  // expected names it at its line.
+  constexpr char kDead[] = "{DEADDEAD-0000-0000-0000-000000000000}+00000000";
+  struct Case {
+    std::string what, bytes, message;
+  };
+  const auto dangling = [&](const std::string& what, const std::string& element) -> Case {
+    const std::string open = "<" + element + ">";
+    std::size_t at = std::string::npos;
+    // A reference that names an object (not the null reference "0").
+    for (std::size_t from = 0; (from = good.find(open, from)) != std::string::npos; ++from)
+      if (good.compare(from + open.size(), 2, "0<") != 0 &&
+          good.compare(from + open.size(), 1, "<") != 0) {
+        at = from;
+        break;
+      }
+    if (at == std::string::npos) return {what, "", "no " + element + " in the export"};
+    const std::size_t end = good.find('<', at + open.size());
+    std::string s = good;
+    s.replace(at + open.size(), end - at - open.size(), kDead);
+    const long line = 1 + std::count(good.begin(), good.begin() + static_cast<long>(at), '\n');
+    return {what, s,
+            "The element <" + element + "> at line " + std::to_string(line) + " refers to " +
+                kDead + ", which the document does not hold."};
+  };
+  std::vector<Case> cases = {
+      dangling("a font", "ZQTextFontRef"),
+      dangling("a parent", "ZQParentDiagramRef"),
+      dangling("an arrow end", "ZQSourceConnectionRef"),
+  };
+  {
+    // An object whose owner the document does not hold.
+    const std::string groups = "<ZQActivity_Groups>";
+    const std::size_t at = good.find(groups);
+    ASSERT_NE(at, std::string::npos);
+    std::string s = good;
+    s.insert(at + groups.size(),
+             "<ZQActivity_Groups id=\"x\"><ZQActivity_Groups><ZQActivity id=\"" +
+                 std::string(kDead) + "\"/></ZQActivity_Groups></ZQActivity_Groups>");
+    const long line = 1 + std::count(good.begin(), good.begin() + static_cast<long>(at), '\n');
+    cases.push_back({"an owner", s,
+                     "The element <ZQActivity> at line " + std::to_string(line) +
+                         " belongs to no object of the document."});
+  }
+  for (const char* other : {"<foo/>", "<?xml version=\"1.0\"?>\n<html><body>x</body></html>"})
+    cases.push_back({other, other,
+                     std::string("The document element <") + (other[1] == 'f' ? "foo" : "html") +
+                         "> at line " + (other[1] == 'f' ? "1" : "2") +
+                         " is not <Quorba>: the file holds no model."});
+
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty()) << c.message;
+    const std::string path =
+        WriteTempFile("dangling" + std::to_string(n++) + ".xml", c.bytes).string();
+    for (const bool byMenu : {true, false}) {
+      SCOPED_TRACE(byMenu ? "File > Open" : "-m");
+      const std::size_t before = (*boxes_)->Calls().size();
+      (*boxes_)->Answer(IDOK);
+      if (byMenu) {
+        ChooseInFileDialogs(path);
+        ASSERT_TRUE(ChooseFromFileMenu('O'));
+      } else {
+        pm::shell::HandleStartupArgument("-m " + path);
+      }
+      QApplication::processEvents();
+      ASSERT_EQ((*boxes_)->Calls().size(), before + 1) << ::testing::PrintToString(Texts());
+      EXPECT_EQ(Texts().back(), c.message);
+      EXPECT_EQ(Models(), open) << "no model of the refused document stays";
+      EXPECT_EQ(Windows(first), windows);
+      EXPECT_TRUE(sub->isMaximized()) << "the open model's window stays maximized";
+      EXPECT_EQ(frame_->GetWindowText(), title);
+      EXPECT_EQ(ReadFile(model), bytes);
+      std::size_t models = 0;
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        models += e.path().extension() == ".xv1";
+      EXPECT_EQ(models, 1u) << "nothing saved";
+    }
+  }
+  {
+    const char* shots = std::getenv("PM_SCREENSHOT_DIR");
+    const std::string shot = (shots != nullptr ? std::string(shots) : dir) + "/xml_refused.png";
+    frame_->GetWidget()->grab().save(QString::fromStdString(shot));
+  }
 }
 
 }  // namespace

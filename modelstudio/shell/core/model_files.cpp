@@ -1,10 +1,12 @@
 #include "modelstudio/shell/core/model_files.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/services.h"
@@ -32,6 +34,8 @@ XmlExportHost* g_xmlExport = &g_noXmlExport;
 NoDictionaryText g_noDictionaryText;
 DictionaryTextHost* g_dictionaryText = &g_noDictionaryText;
 ModelOpenedCall g_modelOpened = nullptr;
+// Models without a file of their own and the file Save As proposes.
+std::map<const sModel*, std::string> g_proposedNames;
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -115,10 +119,22 @@ SaveAsStart SaveAsStartFor(const sModel* model) {
   if (model && model->filename && model->filename[0]) {
     start.folder = pm::platform::FolderOf(model->filename);
     start.name = NameOfPath(model->filename);
+  } else if (auto it = g_proposedNames.find(model);
+             model && it != g_proposedNames.end() && IsModelOpen(model)) {
+    start.folder = pm::platform::FolderOf(it->second);
+    start.name = NameOfPath(it->second);
   } else {
     start.folder = ModelFolderSetting();
   }
   return start;
+}
+
+void ProposeModelFileName(const sModel* model, const std::string& path) {
+  if (!model) return;
+  if (path.empty())
+    g_proposedNames.erase(model);
+  else
+    g_proposedNames[model] = path;
 }
 
 int SaveModelAsChosen(sModel* model, const std::string& path) {
@@ -184,6 +200,7 @@ void ResetModelFiles() {
   g_idlWriter = &g_noIdlWriter;
   g_xmlExport = &g_noXmlExport;
   g_dictionaryText = &g_noDictionaryText;
+  g_proposedNames.clear();
 }
 
 }  // namespace pm::shell

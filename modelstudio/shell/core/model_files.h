@@ -47,13 +47,20 @@ std::string NameOfPath(const std::string& path);
 // model shows in none).
 int OpenChosenModelFile(const std::string& path);
 
-// Where Save As starts for the model: its file's folder and name, or
+// Where Save As starts for the model: its file's folder and name; for a
+// model without a file of its own the name proposed for it (below), else
 // "openpath" (the documents folder when empty) and no name.
 struct SaveAsStart {
   std::string folder;
   std::string name;
 };
 SaveAsStart SaveAsStartFor(const sModel* model);
+
+// The file Save As proposes for an open model that has no file of its own
+// (a model opened from an XML document: the document's name as a model
+// file). File > Save of such a model asks as Save As does; the proposal is
+// forgotten when the model is closed. An empty path forgets it.
+void ProposeModelFileName(const sModel* model, const std::string& path);
 
 // A file chosen in the Save As dialog: its folder becomes "openpath", then
 // by extension: ".idl" to the interchange writer, ".xml" to the XML export

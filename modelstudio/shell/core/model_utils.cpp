@@ -3,6 +3,7 @@
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
@@ -207,6 +208,7 @@ void close_model(sModel* model, int flag) {
       break;
     }
   }
+  ProposeModelFileName(model, {});
   // No workspace may outlive its model: a window that did not go when it
   // was told to close leaves no current workspace behind.
   if (g_cww && g_cww->model == model) g_cww = nullptr;

@@ -283,8 +283,7 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
   if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return fail();
   // A file of a revision this library reads is copied only when it reads
   // back whole: a truncated or damaged one is refused (the load said why).
-  if (!loaded && !old && revision >= kFirstRevisionReadHere && !ReadsBack(old_path))
-    return fail();
+  if (!loaded && !old && revision >= kFirstRevisionReadHere && !ReadsBack(old_path)) return fail();
   const std::string source = gp_cm && gp_cm->filename ? gp_cm->filename : old_path;
   if (folder.empty()) folder = pm::platform::FolderWithSeparatorOf(source);
   std::string chosen;
@@ -313,9 +312,8 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
 }
 
 bool OnContinue(const std::string& argument, const RunDialogs& dialogs) {
-  return OnContinue(argument.empty() ? std::vector<std::string>{}
-                                     : std::vector<std::string>{argument},
-                    dialogs);
+  return OnContinue(
+      argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument}, dialogs);
 }
 
 bool OnContinue(const std::vector<std::string>& arguments, const RunDialogs& dialogs) {

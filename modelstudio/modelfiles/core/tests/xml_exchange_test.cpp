@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct Seen {
   int keepIds = -99;
   int omitted = 0;
   bool knowsMethod = true;
-  LONG answer = 1;  // the method's result
+  LONG answer = 1;               // the method's result
+  std::function<void()> during;  // what the method does in the program
 };
 Seen g_seen;
 
@@ -59,6 +61,7 @@ class ServerDouble : public pm::com::Object<IDispatch> {
       if (v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND) ++g_seen.omitted;
       if (v.vt == VT_BOOL) g_seen.keepIds = v.boolVal;
     }
+    if (g_seen.during) g_seen.during();
     const VARIANT& first = params->rgvarg[params->cArgs - 1];
     if (first.vt == VT_BSTR) g_seen.path = pm::com::BstrToText(first.bstrVal);
     if (result) {
@@ -124,21 +127,28 @@ TEST_F(XmlExchangeTest, WithoutTheServerBothCommandsShowTheSystemsTextAndFail) {
 
 TEST_F(XmlExchangeTest, AReadOnlyFileImportedTwiceGivesTheModelTwoNewIdentities) {
   Register(kImportClass, "xmlexchange.Importxmlexchange.1");
-  // The server builds the model in the running program: here it is there.
-  sModel* m = Model();
+  // The server builds the model in the running program and shows its
+  // context page.
+  sModel* m = nullptr;
   _sCww ww{};
-  ww.model = m;
-  ww.dgrs = m->dgrs;
-  ww.dgrid = get_context_dgrid(m);
-  ww.page = m->dgrs[ww.dgrid].page;
+  g_seen.during = [&] {
+    m = Model();
+    ww = _sCww{};
+    ww.model = m;
+    ww.dgrs = m->dgrs;
+    ww.dgrid = get_context_dgrid(m);
+    ww.page = m->dgrs[ww.dgrid].page;
+    gp_cww = &ww;
+  };
   const auto path = pm::test::WriteTempFile("locked.xml", "<model/>");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   std::vector<GUID> ids;
   for (int i = 0; i < 2; ++i) {
-    gp_cww = &ww;
     EXPECT_EQ(open_xml_model_file(path.string().c_str()), 1);
+    ASSERT_NE(m, nullptr);
     ASSERT_NE(m->qnid3, nullptr);
     ids.push_back(m->qnid3->GetGuid());
+    EXPECT_EQ(m->filename, nullptr) << "no file of its own";
   }
   EXPECT_FALSE(ids[0] == ids[1]);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File is not writeable -- delete GUID",

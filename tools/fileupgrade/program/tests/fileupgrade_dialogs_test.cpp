@@ -226,7 +226,6 @@ TEST_F(FileUpgradeDialogsTest, StartedOnAFileItCannotConvertSaysSoAndWritesNothi
   }
 }
 
-
 // The program started as a child process with a command line, as a shell
 // or the model library starts it: Qt's own options are taken out before
 // the files are looked at, each argument is one file (blanks and all), and
@@ -303,8 +302,9 @@ TEST_F(FileUpgradeStartedTest, WhatItRefusesEndsWithStatusOneAndAMessage) {
   ASSERT_EQ(Start({"-platform", "offscreen", old}).status, 0u);
   const std::vector<std::uint8_t> current = Read(Path("out/whole.xv1"));
   ASSERT_GT(current.size(), 100u);
-  const std::string cut = Write(
-      "in/cut.xv1", std::vector<std::uint8_t>(current.begin(), current.begin() + current.size() / 2));
+  const std::string cut =
+      Write("in/cut.xv1",
+            std::vector<std::uint8_t>(current.begin(), current.begin() + current.size() / 2));
   std::filesystem::remove_all(Path("out"));
   const std::string folder = Path("in/folder.xv1");
   std::filesystem::create_directories(folder);
