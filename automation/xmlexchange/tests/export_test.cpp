@@ -3,7 +3,7 @@
 // XML cannot hold, and the results of the export methods.
 #include "automation/xmlexchange/exporter.h"
 
-#include <unistd.h>
+#include <fstream>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
 #include "platform/com/typelib.h"
@@ -219,8 +219,8 @@ TEST_F(ExportTest, ResultsOfTheExportMethods) {
   EXPECT_EQ(ExportFile(model, Temp("no/such/folder/x.xml")), 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + Temp("no/such/folder/x.xml") +
                                                  " cannot be written: No such file or directory."});
-  // A folder that is a file, and (for a plain user; the superuser writes
-  // anywhere) a folder without the right to write.
+  // A folder that is a file, and (unless this user writes anywhere, as the
+  // superuser does) a folder without the right to write.
   {
     const std::string notAFolder = pm::test::WriteTempFile("plain_file", "x").string();
     CurrentScript().messages.clear();
@@ -228,17 +228,21 @@ TEST_F(ExportTest, ResultsOfTheExportMethods) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + notAFolder +
                                                    "/x.xml cannot be written: Not a directory."});
   }
-  if (geteuid() != 0) {
+  {
     const std::filesystem::path locked = Temp("locked");
     std::filesystem::create_directory(locked);
     std::filesystem::permissions(
         locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    CurrentScript().messages.clear();
-    const std::string inLocked = (locked / "x.xml").string();
-    EXPECT_EQ(ExportFile(model, inLocked), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + inLocked +
-                                                   " cannot be written: Permission denied."});
-    EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no half-written file";
+    const bool writesAnywhere = std::ofstream(locked / "probe").is_open();
+    std::filesystem::remove(locked / "probe");
+    if (!writesAnywhere) {
+      CurrentScript().messages.clear();
+      const std::string inLocked = (locked / "x.xml").string();
+      EXPECT_EQ(ExportFile(model, inLocked), 0);
+      EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + inLocked +
+                                                     " cannot be written: Permission denied."});
+      EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no half-written file";
+    }
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
   }
   CurrentScript().messages.clear();
