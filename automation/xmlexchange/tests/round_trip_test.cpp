@@ -258,6 +258,21 @@ TEST_P(RoundTripTest, TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
 TEST_P(RoundTripTest, AModelOfEveryClassComesBackWithEveryObjectAndTheSameDocument) {
   std::set<std::string> classes;
   RoundTrip(Generated("every.xv1", &pm::samples::WriteEveryClassModel), 100, &classes);
+  // Its two arrow labels that belong to no arrow come back with their flag
+  // (64, read from a file) in the document as in the model file.
+  for (const char* document : {"first.xml", "second.xml"}) {
+    SCOPED_TRACE(document);
+    const std::string xml = pm::test::ReadFile(Temp(document));
+    static const std::regex label(R"(<(ZQ:)?ZQArrowLabelProps>(.*?)</(ZQ:)?ZQArrowLabelProps>)");
+    int without = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), label), end; it != end; ++it) {
+      const std::string props = (*it)[2].str();
+      if (props.find("ZQArrowRef>{") != std::string::npos) continue;
+      ++without;
+      EXPECT_NE(props.find("ZQDrawSquiggleFlag>64<"), std::string::npos) << props;
+    }
+    EXPECT_EQ(without, 2);
+  }
   const std::string schema = pm::test::ReadFile(Schema());
   static const std::regex named(R"re(<element name="(ZQ\w+)">)re");
   std::set<std::string> all;
