@@ -24,8 +24,10 @@
 namespace {
 
 constexpr UINT IDS_CONNECT = 112, IDS_DISCONNECT = 113, IDS_NO_RIGHTS = 114;
-constexpr UINT IDS_DATA_TO_UPDATE = 102, IDS_PROCESS_TO_UPDATE = 103, IDS_DATA_FROM = 104,
-               IDS_PROCESS_FROM = 105;
+// The label texts: the process model is the Ardel model, the data model the
+// Tevro diagram.
+constexpr UINT IDS_PROCESS_TO_UPDATE = 102, IDS_DATA_TO_UPDATE = 103, IDS_PROCESS_FROM = 104,
+               IDS_DATA_FROM = 105;
 
 CRepoSyncApp* SyncApp() { return dynamic_cast<CRepoSyncApp*>(AfxGetApp()); }
 

@@ -122,10 +122,11 @@ TEST_P(SyncDialogTest, DirectionsSelectionsAndSyncNowFollowTheRules) {
   RunMainDialog([&](CRepoSyncDlg& d) {
     ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
     mainRan = true;
-    // Direction 1 is checked at start.
+    // Direction 1 (Ardel->Tevro) is checked at start: the From list holds
+    // process models, the To list data models.
     EXPECT_EQ(pm::reposync::SyncDirection(), 1);
-    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kFromLabel), "Tevro Diagram to Synchronize from:");
-    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kToLabel), "Ardel Model to Update:");
+    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kFromLabel), "Ardel Model to Synchronize from:");
+    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kToLabel), "Tevro Diagram to Update:");
     EXPECT_TRUE(Enabled(d, CRepoSyncDlg::kBrowseFrom));
     EXPECT_TRUE(Enabled(d, CRepoSyncDlg::kBrowseTo));
     EXPECT_FALSE(Enabled(d, IDOK));
@@ -149,8 +150,8 @@ TEST_P(SyncDialogTest, DirectionsSelectionsAndSyncNowFollowTheRules) {
     // Switching the direction clears all four and both texts.
     Click(d, CRepoSyncDlg::kUpdateData);
     EXPECT_EQ(pm::reposync::SyncDirection(), 2);
-    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kFromLabel), "Ardel Model to Synchronize from:");
-    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kToLabel), "Tevro Diagram to Update:");
+    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kFromLabel), "Tevro Diagram to Synchronize from:");
+    EXPECT_EQ(ItemText(d, CRepoSyncDlg::kToLabel), "Ardel Model to Update:");
     EXPECT_FALSE(Enabled(d, IDOK));
     for (CQNFactoryContext* c : {&d.m_FromLibrary, &d.m_FromModel, &d.m_ToLibrary, &d.m_ToModel}) {
       EXPECT_EQ(c->m_nId, 0u);
@@ -194,12 +195,16 @@ TEST_P(SyncDialogTest, BrowseShowsOneKindOfModelPerSideAndDirectionAndResetsTheF
   std::vector<int> after;
   std::vector<std::string> listed;
   std::vector<std::string> texts;
+  std::vector<std::string> labels;
   RunMainDialog(
       [&](CRepoSyncDlg& d) {
         ASSERT_EQ(d.m_bConnected, 1);
         for (int direction : {CRepoSyncDlg::kUpdateProcess, CRepoSyncDlg::kUpdateData}) {
           Click(d, direction);
           for (int browse : {CRepoSyncDlg::kBrowseFrom, CRepoSyncDlg::kBrowseTo}) {
+            labels.push_back(ItemText(d, browse == CRepoSyncDlg::kBrowseFrom
+                                             ? CRepoSyncDlg::kFromLabel
+                                             : CRepoSyncDlg::kToLabel));
             Click(d, browse);
             CSYPluginRepository* r = pm::reposync::SyncRepository();
             after.push_back(r != nullptr ? r->GetClientFilter() : -1);
@@ -237,6 +242,11 @@ TEST_P(SyncDialogTest, BrowseShowsOneKindOfModelPerSideAndDirectionAndResetsTheF
   // other way round.
   EXPECT_EQ(filters, (std::vector<int>{2, 1, 1, 2}));
   EXPECT_EQ(listed, (std::vector<std::string>{"P", "D", "D", "P"}));
+  // Each label names the kind its list holds: Ardel models are the process
+  // models (P), Tevro diagrams the data models (D).
+  EXPECT_EQ(labels, (std::vector<std::string>{
+                        "Ardel Model to Synchronize from:", "Tevro Diagram to Update:",
+                        "Tevro Diagram to Synchronize from:", "Ardel Model to Update:"}));
   EXPECT_EQ(after, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(texts, (std::vector<std::string>{"L\\P|L\\D", "L\\D|L\\P"}));
 }
