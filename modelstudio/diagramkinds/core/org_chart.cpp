@@ -111,7 +111,10 @@ void COrgChart::MeasureNode(char* primary, char*, long box, BOOL) {
   const sPage* pg = Page();
   BYTE style = m ? m->pgflags4 : 0;
   if ((style & 7) == 4) style = pg ? pg->pgflags : 0;
-  const int width = m_pNtree->defboxwdt;
+  // A chart that never had a default box width (an old file's, one made
+  // outside the chart wizard) measures its boxes as a new chart does: an
+  // empty box would otherwise have no width at all.
+  const int width = m_pNtree->defboxwdt > 0 ? m_pNtree->defboxwdt : kNewChartBoxWidth;
   const int extra = style != 0 ? width / 2 : 0;
   RECT rc{0, 0, width - 10, 20};
   HDC dc = pm::procdata::GetFrameDC();

@@ -17,6 +17,10 @@ inline constexpr BYTE kOrgPlaceBefore = 1;
 inline constexpr BYTE kOrgPlaceAfter = 2;
 inline constexpr BYTE kOrgPlaceChild = 4;
 
+// The default box width of a new chart; a chart without one (0) measures
+// its boxes with it.
+inline constexpr int kNewChartBoxWidth = 100;
+
 class COrgChart : public CBaseNodeTree {
  public:
   // Sets level count 99, orthogonal lines and no stacked level in the record.

@@ -419,6 +419,22 @@ INSTANTIATE_TEST_SUITE_P(Styles, EmptyBoxSizeTest,
                                            SizeCase{"DeferToShapePage", 4, 2, 80}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A chart without a default box width (an old file's, the sample's) gives
+// its empty boxes the size they have on a new chart, not a width of 0.
+TEST_F(OrgChartTest, ChartWithoutADefaultWidthMeasuresAsANewChart) {
+  model_.m->pgflags4 = 0;
+  Add(-1, -1);
+  for (int width : {0, -5}) {
+    SCOPED_TRACE(width);
+    Tree()->defboxwdt = width;
+    COrgChart chart(Ww());
+    chart.MeasureNode(nullptr, nullptr, 0, FALSE);
+    const int* r = Tree()->boxes[0].rect;
+    EXPECT_EQ(r[2] - r[0], kNewChartBoxWidth);
+    EXPECT_EQ(r[3] - r[1], 30);
+  }
+}
+
 TEST_F(OrgChartTest, NamedBoxIsItsWrappedTextPlusMargins) {
   model_.Dictionary(1, 1);
   model_.Dict()->GetRoleList()->GetItemAt(0)->SetName("Head of the whole department");

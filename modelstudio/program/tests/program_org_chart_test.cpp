@@ -1,0 +1,160 @@
+// The rich sample's organization chart as a user meets it in the program: a box
+// given subordinates with "Add subordinates..." gets empty boxes that are
+// drawn with their size and can be picked with the mouse.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/edit_substates.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+#include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
+
+namespace pm::test {
+namespace {
+
+std::string ShotPath(const std::string& file) {
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
+}
+
+// The count typed into the dialog's first visible edit, then OK.
+void AnswerCount(QDialog& d, const char* count) {
+  for (QLineEdit* e : d.findChildren<QLineEdit*>()) {
+    if (!e->isVisible()) continue;
+    e->selectAll();
+    e->setFocus();
+    for (const char* c = count; *c != '\0'; ++c) {
+      QKeyEvent press(QEvent::KeyPress, *c, Qt::NoModifier, QString(QChar(*c)));
+      QApplication::sendEvent(e, &press);
+    }
+    break;
+  }
+  for (QPushButton* b : d.findChildren<QPushButton*>()) {
+    if (b->isVisible() && b->isEnabled() && b->text().remove('&') == "OK") {
+      b->click();
+      break;
+    }
+  }
+}
+
+// Whether the view's picture has dark (outline) pixels on the vertical
+// line through x between the rows top and bottom.
+bool DarkOnColumn(const QImage& image, int x, int top, int bottom) {
+  for (int y = top; y <= bottom; ++y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+    if (qGray(image.pixel(x, y)) < 96) return true;
+  }
+  return false;
+}
+
+class ProgramOrgChartTest : public ProgramTest {
+ protected:
+  ~ProgramOrgChartTest() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+};
+
+// The rich sample's "Warehouse staff" chart (a chart without a default box
+// width of its own, as old files have): its leaf box gets two subordinates;
+// they are laid out as wide as a new chart's empty boxes, their outlines
+// are drawn at both sides, and a press on each picks that box.
+TEST_F(ProgramOrgChartTest, AddSubordinatesGivesEmptyBoxesTheirSizeAndTheyCanBePicked) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int org = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
+  ASSERT_GE(org, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, org);
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  ASSERT_NE(ww, nullptr);
+  sNtree* tree = ww->page->ntree;
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->nboxes, 2);
+  EXPECT_LE(tree->defboxwdt, 0) << "the chart has no default box width of its own";
+  // The box's menu names the leaf box it was opened on.
+  const int leaf = 1;
+  g_editidx = leaf;
+  int asked = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++asked;
+    AnswerCount(d, "2");
+  });
+  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdOrgChartBoxAddSubordinates, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  tree = ww->page->ntree;
+  ASSERT_EQ(tree->nboxes, 4) << "two subordinates";
+  std::vector<int> added;
+  for (int b = 0; b < tree->nboxes; ++b)
+    if (tree->boxes[b].parent == leaf) added.push_back(b);
+  ASSERT_EQ(added.size(), 2u);
+
+  // "Show boxes" on (the chart's property), so that the outlines show.
+  tree->drawbox = 1;
+  // The draw style in effect adds room for its picture, as on a new chart.
+  BYTE style = m->pgflags4;
+  if ((style & 7) == 4) style = ww->page->pgflags;
+  const int height = 30 + (style != 0 ? kNewChartBoxWidth / 2 : 0);
+  QWidget* view = f->GetView()->GetWidget();
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+  const QImage shown = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("org_sample_subordinates.png")));
+  for (int b : added) {
+    SCOPED_TRACE(b);
+    const int* r = tree->boxes[b].rect;
+    EXPECT_EQ(tree->boxes[b].rrgref, -1) << "an empty box";
+    EXPECT_EQ(r[2] - r[0], kNewChartBoxWidth);
+    EXPECT_EQ(r[3] - r[1], height);
+    const QPoint topLeft = ViewPoint(f, r[0], r[1]);
+    const QPoint bottomRight = ViewPoint(f, r[2], r[3]);
+    const int top = topLeft.y() + 2, bottom = bottomRight.y() - 2;
+    EXPECT_TRUE(DarkOnColumn(shown, topLeft.x(), top, bottom) ||
+                DarkOnColumn(shown, topLeft.x() + 1, top, bottom))
+        << "its left side is drawn";
+    EXPECT_TRUE(DarkOnColumn(shown, bottomRight.x(), top, bottom) ||
+                DarkOnColumn(shown, bottomRight.x() - 1, top, bottom))
+        << "its right side is drawn";
+    // A press in its middle picks it.
+    const QPoint middle = ViewPoint(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+    MouseAt(view, QEvent::MouseButtonPress, middle);
+    EXPECT_EQ(g_substate, pm::procdata::kSubOrgBoxPressed);
+    EXPECT_EQ(g_editidx, b);
+    MouseAt(view, QEvent::MouseButtonRelease, middle);
+    EXPECT_EQ(g_substate, pm::procdata::kSubIdle);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
