@@ -123,7 +123,7 @@ void SetPreferencesDialog(PreferencesDialog dialog);
 void ApplyModelColourPreference();
 
 // What opening a dictionary window asks of its neighbours, and whether one
-// exists (the frame's accelerators then stay out of the way of its keys).
+// exists (the frame then leaves it the keys a grid uses: arrows, Delete...).
 class DictionaryCommandHost {
  public:
   virtual ~DictionaryCommandHost() = default;

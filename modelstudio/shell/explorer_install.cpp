@@ -61,28 +61,13 @@ void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
 }
 
 // The explorer trees inside the main frame's docking explorer. While an
-// in-place edit lives the main frame's accelerators are kept aside, so that
-// its keys (Delete, Enter...) reach the edit.
+// in-place edit lives the main frame leaves the edit its keys (Delete,
+// arrows, Escape...) and keeps the others (CMainFrame::PreTranslateMessage).
 class DockExplorerTrees : public ExplorerHost {
  public:
   bool explorerExists() override { return ExplorerExists(); }
   bool activityTabActive() override { return ActivityTabActive(); }
   bool diagramTabActive() override { return DiagramTabActive(); }
-  void frameAccelerators(bool enabled) override {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame) return;
-    if (!enabled && !aside_) {
-      kept_ = frame->TakeAccelerators();
-      aside_ = true;
-    } else if (enabled && aside_) {
-      frame->GiveAccelerators(std::move(kept_));
-      aside_ = false;
-    }
-  }
-
- private:
-  std::vector<pm::platform::AccelEntry> kept_;
-  bool aside_ = false;
 };
 
 // The main frame's docking explorer as the frame's commands use it.

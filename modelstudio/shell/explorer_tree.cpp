@@ -329,7 +329,6 @@ void CExplorerTree::BeginLabelEdit(int item, int column) {
   }
   edit->SetTree(this);
   g_edit = std::move(edit);
-  g_host->frameAccelerators(false);
 
   g_edit->SetFont(GetItemFont(item));
   BOOL supplied = TRUE;
@@ -353,7 +352,6 @@ void CExplorerTree::DestroyInPlaceEdit() {
   edit->SetTree(nullptr);
   if (edit->GetSafeHwnd() != nullptr) edit->DestroyWindowLater();
   g_retired.push_back(std::move(edit));
-  g_host->frameAccelerators(true);
 }
 
 void CExplorerTree::CancelLabelEdit() {

@@ -52,18 +52,13 @@ class ExplorerHost {
   // Whether its active tab is the activity tree, or the diagram tree.
   virtual bool activityTabActive() = 0;
   virtual bool diagramTabActive() = 0;
-  // The main frame's accelerators go aside while an in-place edit lives
-  // (false) and come back when it ends (true).
-  virtual void frameAccelerators(bool enabled) = 0;
 };
-// Trees outside a docking explorer: none exists, no tab is active and the
-// frame's accelerators stay.
+// Trees outside a docking explorer: none exists and no tab is active.
 class NoDockExplorer : public ExplorerHost {
  public:
   bool explorerExists() override { return false; }
   bool activityTabActive() override { return false; }
   bool diagramTabActive() override { return false; }
-  void frameAccelerators(bool) override {}
 };
 // The caller keeps the host; null puts NoDockExplorer back.
 void SetExplorerHost(ExplorerHost* host);

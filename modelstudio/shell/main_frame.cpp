@@ -27,6 +27,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/virtual_keys.h"
 #include "platform/core/winerror.h"
 #include "platform/qt/qt_preview.h"
 #include "procdata/core/diagram.h"
@@ -92,7 +93,32 @@ using namespace pm::shell;
 
 namespace {
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, 59137, 59138, 59139};
+
+constexpr UINT kVkEnd = 0x23, kVkHome = 0x24;
+
+// The keys of the frame's table that an explorer tree, its label edit and
+// a dictionary grid use themselves: moving and selecting (arrows, Home and
+// End, also with Shift), Delete and Ctrl+Delete, Escape and F2 (label
+// edit). Ctrl with a letter, the function keys and the Alt keys are not
+// among them.
+bool IsEditorKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  switch (msg.wParam) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case kVkHome:
+    case kVkEnd:
+    case VK_DELETE:
+    case VK_ESCAPE:
+    case VK_F2:
+      return true;
+    default:
+      return false;
+  }
 }
+}  // namespace
 
 CMainFrame::CMainFrame() : dockExplorer_(std::make_unique<CDockExplorer>()) {}
 CMainFrame::~CMainFrame() = default;
@@ -349,14 +375,13 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) {
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
-  // Keys of explorer trees, label edits and dictionary windows are theirs:
-  // the frame's accelerators (Delete, Ctrl+S, F7...) stay out of the way.
-  const bool framesKeys = !g_explorer->labelEditActive() && !g_explorer->treeHasFocus() &&
-                          !CurrentDictionaryCommandHost().windowExists();
-  if (framesKeys) return CMDIFrameWnd::PreTranslateMessage(msg);
-  if (msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
-    return FALSE;
-  }
+  // While an explorer tree has the focus, a label edit runs or a dictionary
+  // window is open, the keys those use themselves (arrows, Delete, F2...)
+  // are theirs; every other key of the frame's table (Ctrl+S, F7, Alt+F8...)
+  // works wherever the focus is.
+  const bool editorHasKeys = g_explorer->labelEditActive() || g_explorer->treeHasFocus() ||
+                             CurrentDictionaryCommandHost().windowExists();
+  if (editorHasKeys && msg != nullptr && IsEditorKey(*msg)) return FALSE;
   return CMDIFrameWnd::PreTranslateMessage(msg);
 }
 

@@ -548,15 +548,8 @@ TEST_F(ExplorerTest, NoHoverLabelWhileTipsAreOffADialogIsOpenOrAnEditLives) {
   }
 }
 
-TEST_F(ExplorerTest, InPlaceEditHoldsTheAcceleratorsAndRenamesTheModel) {
+TEST_F(ExplorerTest, InPlaceEditRenamesTheModel) {
   sModel* m = Plant();
-  static struct Accelerators : NoDockExplorer {
-    std::vector<bool> calls;
-    void frameAccelerators(bool enabled) override { calls.push_back(enabled); }
-  } host;
-  host.calls.clear();
-  SetExplorerHost(&host);
-  const std::vector<bool>& accel = host.calls;
   CActivityExplorer tree;
   MakeWindow(tree);
   tree.AddModel(m, TRUE);
@@ -567,7 +560,6 @@ TEST_F(ExplorerTest, InPlaceEditHoldsTheAcceleratorsAndRenamesTheModel) {
   EXPECT_EQ(CExplorerTree::InPlaceEdit()->SendMessage(0x0087 /* WM_GETDLGCODE */, 0, 0), 6)
       << "wants Tab and all keys";
   EXPECT_FALSE(tree.TipsEnabled());
-  EXPECT_EQ(accel, std::vector<bool>{false});
   EXPECT_TRUE(tree.OnTreeKeyDown(0x28, FALSE, 0)) << "keys reaching the tree are ignored";
   EXPECT_FALSE(tree.FollowSelection());
   CExplorerTree::InPlaceEdit()->SetText("Factory");
@@ -577,7 +569,6 @@ TEST_F(ExplorerTest, InPlaceEditHoldsTheAcceleratorsAndRenamesTheModel) {
   EXPECT_STREQ(m->name, "Factory");
   EXPECT_EQ(tree.GetItemText(0), "Factory");
   EXPECT_NE(m->mflags & kModelChanged, 0u) << "the model is marked changed";
-  EXPECT_EQ(accel, (std::vector<bool>{false, true}));
   EXPECT_TRUE(tree.TipsEnabled());
 
   // Cancelling changes nothing.

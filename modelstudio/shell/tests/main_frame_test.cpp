@@ -36,6 +36,7 @@
 #include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "modelstudio/shell/toolbars.h"
+#include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/window_class.h"
@@ -45,6 +46,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_window.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -333,7 +335,10 @@ TEST_F(FrameTest, MenuBarFollowsTheActiveChild) {
   EXPECT_EQ(frame_->GetMenuResource(), 25107u);
 }
 
-TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
+// With an explorer tree focused, a label edit or a dictionary window, the
+// keys of the frame's table that a tree, an edit or a grid use themselves
+// go on to the window; every other key of the table is the frame's.
+TEST_F(FrameTest, AcceleratorsLeaveTreesEditsAndDictionariesOnlyTheirOwnKeys) {
   ASSERT_NE(frame_, nullptr);
   struct Explorer : NoFrameExplorer {
     bool treeFocus = false, labelEdit = false;
@@ -346,31 +351,65 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     bool windowExists() override { return open; }
   } dictionaries;
   SetDictionaryCommandHost(&dictionaries);
-  // Delete is enabled: the drawing says a delete is possible.
-  struct Deletable : NoDrawingQueries {
-    bool canCutOrDelete() override { return true; }
-  } drawing;
-  SetDrawingQueryHost(&drawing);
-  struct Case {
+  // The frame's own keys, each sent as Save (25203), which is enabled here:
+  // a key is taken exactly when the frame translates it.
+  const std::vector<pm::platform::AccelEntry> table = frame_->TakeAccelerators();
+  std::vector<pm::platform::AccelEntry> asSave = table;
+  for (pm::platform::AccelEntry& e : asSave) e.cmd = 25203;
+  frame_->GiveAccelerators(asSave);
+  const FrameUpdateHandler update =
+      SetFrameUpdateHandler(25203, [](CCmdUI* ui) { ui->Enable(TRUE); });
+  struct Key {
     const char* name;
-    bool tree, edit, dict, taken;
-  } cases[] = {{"nothing", false, false, false, true},
-               {"explorer tree focused", true, false, false, false},
-               {"label edit", false, true, false, false},
-               {"dictionary window", false, false, true, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    explorer.treeFocus = c.tree;
-    explorer.labelEdit = c.edit;
-    dictionaries.open = c.dict;
-    MSG msg{};
-    msg.hwnd = frame_->m_hWnd;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = 0x2E;  // Delete: 25286 in the frame's table, as Ctrl+S is 25203
-    const BOOL taken = frame_->PreTranslateMessage(&msg);
-    EXPECT_EQ(taken != FALSE, c.taken);
+    WORD key;
+    BYTE modifiers;
+    bool editorKey;  // a key the tree, the edit or the grid uses itself
+  } keys[] = {{"Ctrl+S", 'S', FCONTROL, false},
+              {"Ctrl+N", 'N', FCONTROL, false},
+              {"F7", 0x76, 0, false},
+              {"F1", 0x70, 0, false},
+              {"Alt+F8", 0x77, FALT, false},
+              {"Delete", 0x2E, 0, true},
+              {"Ctrl+Delete", 0x2E, FCONTROL, true},
+              {"Escape", 0x1B, 0, true},
+              {"F2", 0x71, 0, true},
+              {"Home", 0x24, 0, true},
+              {"Shift+End", 0x23, FSHIFT, true},
+              {"Down", 0x28, 0, true},
+              {"Shift+Left", 0x25, FSHIFT, true}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.name);
+    EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const pm::platform::AccelEntry& e) {
+      return e.key == k.key && (e.fVirt & (FSHIFT | FCONTROL | FALT)) == k.modifiers;
+    })) << "a key of the frame's table";
   }
-  SetDrawingQueryHost(nullptr);
+  struct State {
+    const char* name;
+    bool tree, edit, dict;
+  } states[] = {{"nothing", false, false, false},
+                {"explorer tree focused", true, false, false},
+                {"label edit", false, true, false},
+                {"dictionary window", false, false, true}};
+  for (const State& st : states) {
+    explorer.treeFocus = st.tree;
+    explorer.labelEdit = st.edit;
+    dictionaries.open = st.dict;
+    const bool editor = st.tree || st.edit || st.dict;
+    for (const Key& k : keys) {
+      SCOPED_TRACE(std::string(st.name) + ", " + k.name);
+      pm::platform::ui::SetKeyModifiers((k.modifiers & FSHIFT) != 0, (k.modifiers & FCONTROL) != 0,
+                                        (k.modifiers & FALT) != 0);
+      MSG msg{};
+      msg.hwnd = frame_->m_hWnd;
+      msg.message = (k.modifiers & FALT) != 0 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+      msg.wParam = k.key;
+      const bool taken = frame_->PreTranslateMessage(&msg) != FALSE;
+      EXPECT_EQ(taken, !(editor && k.editorKey));
+    }
+  }
+  pm::platform::ui::SetKeyModifiers(false, false, false);
+  SetFrameUpdateHandler(25203, update);
+  frame_->GiveAccelerators(table);
   SetDictionaryCommandHost(nullptr);
   SetFrameExplorerHost(nullptr);
 }

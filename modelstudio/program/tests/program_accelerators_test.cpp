@@ -1,0 +1,252 @@
+// The frame's keys as a user meets them in the program, typed to the window
+// that has the focus: after a double-click in the Diagrams tab the focus
+// stays in the Model Explorer tree and Ctrl+S still saves the model to its
+// file, while the tree keeps its own keys (arrows, F2) and its label edit
+// its editing keys; a dictionary window keeps Delete in its grid and saves
+// itself with Ctrl+S.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_gridhandleview.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
+
+namespace pm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A press and a release of the key to the widget that has the focus, as
+// the window system delivers typed keys.
+void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QPointer<QWidget> to = QApplication::focusWidget();
+  ASSERT_NE(to.data(), nullptr) << "no widget has the focus";
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(to, &press);
+  if (to) {
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(to, &release);
+  }
+  QApplication::processEvents();
+}
+
+class ProgramAcceleratorsTest : public ProgramTest {
+ protected:
+  ProgramAcceleratorsTest() {
+    if (frame_ == nullptr) return;
+    main_ = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    if (main_ == nullptr) return;
+    main_->show();
+    main_->activateWindow();
+    active_ = QTest::qWaitForWindowActive(main_);
+  }
+  ~ProgramAcceleratorsTest() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+
+  // The sample written and opened as "-m" opens it; its file dated back,
+  // so that a save shows in the file's time.
+  sModel* OpenSample() {
+    path_ = (TempDir() / "sample.xv1").string();
+    if (!pm::samples::WriteSampleModel(path_)) return nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    if (!pm::shell::HandleStartupArgument("-m " + path_)) return nullptr;
+    QApplication::processEvents();
+    DateBack();
+    return gp_cm;
+  }
+  void DateBack() {
+    written_ = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(path_, written_);
+  }
+  bool Written() const { return fs::last_write_time(path_) > written_; }
+
+  CDgrExplorer* DiagramTree() const { return frame_->GetDockExplorer()->GetDiagramExplorer(); }
+
+  // A click on the text of the diagram tree's item.
+  void ClickItemText(int item) {
+    CDgrExplorer* tree = DiagramTree();
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
+    QApplication::processEvents();
+  }
+
+  // A double-click on the item of the diagram in the Diagrams tab.
+  void DoubleClickDiagram(sModel* m, int dgrid) {
+    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kDiagramsTab);
+    QApplication::processEvents();
+    CDgrExplorer* tree = DiagramTree();
+    const int item = tree->FindDiagramItem(m, dgrid);
+    ASSERT_GE(item, 0);
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    // The offscreen platform leaves no window active after the windows the
+    // double-click showed and hid again; a window manager keeps the frame
+    // active.
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  }
+
+  QMainWindow* main_ = nullptr;
+  bool active_ = false;
+  std::string path_;
+  fs::file_time_type written_;
+};
+
+// The ordinary way: a diagram opened by a double-click in the Diagrams tab
+// leaves the focus in the tree. Down moves the tree's selection (the
+// diagram does not scroll), Ctrl+S writes the model's file; in the label
+// edit of the window's item Home and Delete edit the text, Ctrl+S saves
+// again and Escape ends the edit without a change.
+TEST_F(ProgramAcceleratorsTest, CtrlSSavesFromTheExplorerTreeAndItsLabelEdit) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind == kDiagDecomposition && m->dgrs[i].meth == kMethIdef0) a0 = i;
+  ASSERT_GE(a0, 0);
+  DoubleClickDiagram(m, a0);
+  ASSERT_NE(g_cww, nullptr);
+  EXPECT_EQ(g_cww->dgrid, a0) << "the double-click opened the diagram";
+  ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus()) << "the focus stays in the tree";
+  CDgrExplorer* tree = DiagramTree();
+  const int opened = tree->FindDiagramItem(m, a0);
+
+  // The tree's own key: Down selects the next item, the diagram stays.
+  tree->SetSelection(tree->FindDiagramItem(m, get_context_dgrid(m)));
+  const int before = tree->GetSelection();
+  const int scrolled[2] = {g_cww->dispoff[0], g_cww->dispoff[1]};
+  Type(Qt::Key_Down);
+  EXPECT_NE(tree->GetSelection(), before) << "Down moved in the tree";
+  EXPECT_EQ(g_cww->dispoff[0], scrolled[0]);
+  EXPECT_EQ(g_cww->dispoff[1], scrolled[1]) << "Down did not scroll the diagram";
+  ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
+
+  // Ctrl+S saves the changed model to its file.
+  dirty_mod(m);
+  Type(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Written()) << "Ctrl+S wrote the file";
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "the model is saved";
+  EXPECT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
+
+  // A click on the selected item of the window's diagram edits its label;
+  // the edit keeps its keys.
+  tree->SetSelection(opened);
+  ClickItemText(opened);
+  ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "the click started the label edit";
+  auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(edit, nullptr) << "the edit has the focus";
+  const QString text = edit->text();
+  ASSERT_FALSE(text.isEmpty());
+  Type(Qt::Key_Home);
+  Type(Qt::Key_Delete);
+  EXPECT_EQ(edit->text(), text.mid(1)) << "Home and Delete edited the label";
+  DateBack();
+  dirty_mod(m);
+  Type(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Written()) << "Ctrl+S in the label edit wrote the file";
+  ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "the edit goes on";
+  Type(Qt::Key_Escape);
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "Escape ended the edit";
+  EXPECT_EQ(tree->GetItemText(opened), text.toStdString()) << "without a change";
+}
+
+// A dictionary window over the model: Delete clears the current cell of
+// its grid (the frame's Delete stays out of it), Ctrl+S is the window's
+// own Save and stores the grid into the model; closed, the explorer tree
+// has the frame's Ctrl+S again and it writes the file.
+TEST_F(ProgramAcceleratorsTest, ADictionaryWindowKeepsDeleteAndSavesWithCtrlS) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryActivity, 0);
+  QApplication::processEvents();
+  auto* view = dynamic_cast<CDictionaryView*>(
+      frame_->MDIGetActive() != nullptr ? frame_->MDIGetActive()->GetActiveView() : nullptr);
+  ASSERT_NE(view, nullptr) << "the dictionary window opened";
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  view->GetGridWidget()->setFocus();
+  QApplication::processEvents();
+  // The activity name of the first row.
+  ASSERT_GE(core->GetRowCount(), 1u);
+  core->SetCurrentCell(1, 1);
+  const std::string name = core->GetValueRowCol(1, 1);
+  ASSERT_FALSE(name.empty());
+  int act = -1;
+  for (int a = 0; a < m->actslots; ++a)
+    if (m->acts[a].inuse && m->acts[a].name && name == m->acts[a].name) act = a;
+  ASSERT_GE(act, 0);
+  Type(Qt::Key_Delete);
+  EXPECT_EQ(core->GetCurrentCellControl()->GetCurrentText(), "") << "Delete cleared the cell";
+  for (char c : std::string("Renamed")) Type(0, Qt::NoModifier, QString(QChar(c)));
+  Type(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_STREQ(m->acts[act].name, "Renamed") << "Ctrl+S saved the dictionary into the model";
+  // Closed as the window manager closes it.
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  ASSERT_NE(sub, nullptr);
+  sub->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(pm::dictionaries::DictionaryViewExists());
+  // The frame's Ctrl+S from the explorer tree writes the renamed model.
+  ASSERT_NE(g_cww, nullptr);
+  CDgrExplorer* tree = DiagramTree();
+  frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kDiagramsTab);
+  tree->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
+  Type(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Written()) << "Ctrl+S wrote the file";
+  EXPECT_EQ(m->mflags & kModelChanged, 0u);
+}
+
+}  // namespace
+}  // namespace pm::test
