@@ -49,6 +49,9 @@ int TakeQueueNumber() {
   ClampQueueSettings();
   const int number = g_queuenext;
   g_queuenext = (g_queuenext + 1) % g_queuemod;
+  // Kept at once: after a crash the queue goes on past the copies made
+  // before it instead of overwriting the newest of them.
+  WriteDefaultSectProfileInt("queuenext", g_queuenext);
   return number;
 }
 
@@ -142,6 +145,12 @@ void ApplyAutosaveSetup(HWND frame, int queueCount, int minutes, int mode) {
   g_autosave = minutes;
   g_autosavemode = mode;
   ClampQueueSettings();
+  // Written now, not only when the frame closes: the setup must outlive
+  // the crash it is for.
+  WriteDefaultSectProfileInt("queuemod", g_queuemod);
+  WriteDefaultSectProfileInt("queuenext", g_queuenext);
+  WriteDefaultSectProfileInt("autosave", g_autosave);
+  WriteDefaultSectProfileInt("autosavemode", g_autosavemode);
   RestartAutosaveTimer(frame);
 }
 

@@ -90,7 +90,8 @@ AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state);
 AutosaveTick OnAutosaveNow(HWND frame, const AutosaveState& state);
 
 // The Auto-Save Setup dialog ended with OK: takes its values, clamps the
-// next queue number and restarts the timer.
+// next queue number, writes the four settings ("queuemod", "queuenext",
+// "autosave", "autosavemode") and restarts the timer.
 void ApplyAutosaveSetup(HWND frame, int queueCount, int minutes, int mode);
 
 }  // namespace pm::shell
