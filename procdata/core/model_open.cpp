@@ -119,7 +119,13 @@ void ResetModelFileCalls() { hooks() = Hooks{}; }
 
 using namespace pm::procdata;
 
-sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, int mode) {
+namespace {
+
+// open_model; *recovered tells whether the autosave copy was read instead of
+// the model file.
+sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int mode,
+                  bool* recovered) {
+  *recovered = false;
   if (file) *file = INVALID_HANDLE_VALUE;
   if (revision) *revision = 0;
   if (allocated) *allocated = 0;
@@ -207,9 +213,17 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
   // A model recovered from its autosave copy is still the model of its own
   // file: the next save goes there, not into the copy.
   model->filename = DupText(path);
+  *recovered = chosen != path;
   *allocated = 1;
   *file = h;
   return model;
+}
+
+}  // namespace
+
+sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, int mode) {
+  bool recovered = false;
+  return OpenModel(path, file, revision, allocated, mode, &recovered);
 }
 
 int RenameTempFile(const char* temp, const char* target) {
@@ -372,7 +386,8 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   HANDLE file = INVALID_HANDLE_VALUE;
   short revision = 0;
   int allocated = 0;
-  sModel* model = open_model(path, &file, &revision, &allocated, mode);
+  bool recovered = false;
+  sModel* model = OpenModel(path, &file, &revision, &allocated, mode, &recovered);
   if (!allocated) {
     end_decurse();
     return nullptr;
@@ -401,6 +416,9 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
     free_model(model);
     return nullptr;
   }
+  // The recovered copy holds work that its model file does not: the model
+  // is changed, so that closing it asks to save.
+  if (recovered) model->mflags |= kModelChanged;
   end_decurse();
   return model;
 }

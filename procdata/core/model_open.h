@@ -47,7 +47,8 @@ PROCDATA_API int SaveModelFile(sModel* model, const char* path, int mode, int ke
 // (revisions 63 on) or the old-revision reader (53 to 62), then the repairs
 // after loading. On failure message 13040, the current model and window
 // globals restored and the partial model freed. Answers the model (not yet
-// in the model list) or null.
+// in the model list) or null; a model read from its recovered autosave copy
+// is marked changed.
 PROCDATA_API sModel* LoadModelFile(char* path, int mode);
 
 // How a loader's sequence differs from LoadModelFile's.
