@@ -336,6 +336,12 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
     ComPtr<IULModelObject> object;
     bool duplicate = false;
     if (ownerKey.empty()) {
+      if (m_preserveIds && KeepModelId(key)) {
+        // The collection and its root stand for the model by its id: both
+        // are taken again under the new one.
+        m_objects = nullptr;
+        CheckObject(m_session->get_ModelObjects(m_objects.put()), m_objects);
+      }
       CheckObject(m_objects->get_Root(object.put()), object);
     } else {
       duplicate = m_objectMap.count(key) != 0;
@@ -362,6 +368,21 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
     ShowComError(e, Where(IDS_ELEMENT_AT_LINE, node));
     m_failed = true;
   }
+}
+
+bool CXmlImporter::KeepModelId(const std::string& key) {
+  // The model takes the document's id like every other object; where an
+  // open model already carries it, the new model keeps its own.
+  ComPtr<IULPropertyBag> bag;
+  VARIANT_BOOL added = VARIANT_FALSE;
+  if (FAILED(CoCreateInstance(CLSID_PropertyBag, nullptr, CLSCTX_ALL, IID_IULPropertyBag,
+                              bag.put_void())) ||
+      !bag || FAILED(bag->Add(pm::com::Bstr("ObjectId").get(), Text(key), &added)) ||
+      FAILED(m_unit->put_PropertyBag(MissingArgument(), MissingArgument(), bag.get()))) {
+    SetErrorInfo(0, nullptr);
+    return false;
+  }
+  return true;
 }
 
 bool CXmlImporter::HoldsNoReference(IULModelProperty* property) {

@@ -43,6 +43,9 @@ class XMLEXCHANGE_API CXmlImporter {
   // Whether the document has a context diagram; without one the message is
   // shown and failed set (nothing is committed or saved).
   bool HasTopPage(pm::xml::Document& document);
+  // Gives the new model the document's id for it (ids preserved); false
+  // when it keeps its own.
+  bool KeepModelId(const std::string& key);
   bool WalkNodes(pm::xml::Node first, int pass);
   void CreateObject(pm::xml::Node node);
   void SetObjectProperties(pm::xml::Node node);

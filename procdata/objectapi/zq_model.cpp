@@ -662,6 +662,21 @@ void ZQModel::NewZQID() {
   AddOriginId(this);
 }
 
+bool ZQModel::SetZQID(const PtUCObjectId& id) {
+  if (id == PtUCObjectId()) return false;
+  if (ZQBase* other = GetObjectFromOriginID(id)) return other == this;
+  PtUCObjectId* copy = new (std::nothrow) PtUCObjectId(id);
+  if (!copy) return false;
+  PtUCObjectId** slot = IdSlot();
+  RemoveOriginId(this);
+  if (m_pOriginId == *slot) m_pOriginId = nullptr;
+  delete *slot;
+  *slot = copy;
+  m_pOriginId = copy;
+  AddOriginId(this);
+  return true;
+}
+
 ZQBase* ZQModel::GetObjectFromOriginID(const PtUCObjectId* id) const {
   return id ? GetObjectFromOriginID(*id) : nullptr;
 }

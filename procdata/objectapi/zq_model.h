@@ -59,6 +59,10 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
   PtUCObjectId* GetUnitTag() { return m_pUnitTag; }
   // Replaces the model's identifier by a new one.
   void NewZQID();
+  // Replaces the model's identifier by the given one; false (and nothing
+  // changed) when another object of the model carries it, or for the null
+  // id.
+  bool SetZQID(const PtUCObjectId& id);
 
   ZQBase* GetObjectFromOriginID(const PtUCObjectId* id) const;
   ZQBase* GetObjectFromOriginID(const PtUCObjectId& id) const;

@@ -240,7 +240,10 @@ class AUTOAPI_API CQuorbaPersistenceUnitImpl : public UlmecProxy::IPersistenceUn
                       bool asString) override;
   bool GetDirtyBit(bool&) override { return true; }
   bool SetDirtyBit(bool) override { return true; }
-  bool SetPropertyBag(const UlmecProxy::PropertyList&) override { return true; }
+  // "ObjectId" gives the unit's model that identifier (an import that
+  // keeps the ids of its document); refused when another open model or an
+  // object of this one carries it. Other keys change nothing.
+  bool SetPropertyBag(const UlmecProxy::PropertyList& bag) override;
 
  private:
   PtUCObjectId m_unitTag;

@@ -173,6 +173,34 @@ bool CQuorbaPersistenceUnitImpl::GetPropertyBag(UlmecProxy::PropertyList& bag,
   return true;
 }
 
+bool CQuorbaPersistenceUnitImpl::SetPropertyBag(const UlmecProxy::PropertyList& bag) {
+  for (const UlmecProxy::PropertyEntry& entry : bag) {
+    if (!pm::cp1252::EqualsNoCase(entry.name, "ObjectId")) continue;
+    ZQModel* model = Root().FindModel(m_unitTag);
+    pm::com::Variant value(entry.value);
+    PtUCObjectId id;
+    if (!model || FAILED(value.ChangeType(VT_BSTR)) ||
+        FAILED(Ulmec::ObjectIdFromText(value.bstrVal, id)) || id == kNullId)
+      return false;
+    const std::string idText = pm::com::BstrToText(value.bstrVal);
+    for (auto pos = Root().GetFirstModelPosition(); pos;) {
+      PtUCObjectId tag;
+      pos = Root().GetNextModel(pos, tag);
+      ZQModel* other = tag == m_unitTag ? nullptr : Root().FindModel(tag);
+      const PtUCObjectId* otherId = !other                 ? nullptr
+                                    : other->GetOriginId() ? other->GetOriginId()
+                                    : other->GetXVModel()  ? other->GetXVModel()->qnid3
+                                                           : nullptr;
+      if (otherId && *otherId == id)
+        ThrowProxyError(
+            ProxyError(2057, Ulmec::ULMEC_TEVRO_MODEL_ID, {idText, CQuorbaProxy::ReadName(other)}));
+    }
+    if (!model->SetZQID(id))
+      ThrowProxyError(ProxyError(2028, Ulmec::ULMEC_TEVRO_ID_TAKEN, {idText}));
+  }
+  return true;
+}
+
 // --- Persistence unit iterator ----------------------------------------------------------
 
 long CQuorbaPUIteratorImpl::Construct(UlmecProxy::IPUCollectionProxy* collection) {

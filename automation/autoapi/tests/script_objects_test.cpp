@@ -1298,6 +1298,39 @@ TEST_F(ScriptTransactionsTest, RefusalsAreReturnedAndNoMessageBoxIsAskedFor) {
 namespace Ulmec::test {
 namespace {
 
+// A unit's model takes the id a bag gives it under "ObjectId" (what an
+// import that keeps its document's ids does), unless another open model
+// carries it: then the put is refused naming that model, and the id stays.
+TEST_F(ScriptTransactionsTest, AModelTakesTheIdItsBagGivesUnlessAnotherOpenModelHasIt) {
+  OpenSample();
+  const std::string sampleId = TextOf(Call(unit_.pdispVal, "ObjectId"));
+  auto bag = [](std::vector<std::pair<std::string, Variant>> entries) {
+    ComPtr<IULPropertyBag> b;
+    EXPECT_EQ(pm::com::CreateInstance<ULPropertyBag>(IID_IULPropertyBag, b.put_void()), S_OK);
+    VARIANT_BOOL added = VARIANT_FALSE;
+    for (auto& [name, value] : entries) b->Add(Bstr(name).get(), value, &added);
+    Variant arg(static_cast<IUnknown*>(b.get()));
+    arg.ChangeType(VT_DISPATCH);
+    return arg;
+  };
+  Result created =
+      Call(Units(), "Create", {bag({{"Name", Text("New")}, {"ModelType", Text("DFD")}})});
+  ASSERT_EQ(created.hr, S_OK) << created.error;
+  const std::string ownId = TextOf(Call(created.object(), "ObjectId"));
+  ASSERT_NE(ownId, sampleId);
+  Result taken = Put(created.object(), "PropertyBag", {bag({{"ObjectId", Text(sampleId)}})});
+  EXPECT_EQ(taken.hr, ULMEC_TEVRO_MODEL_ID);
+  EXPECT_NE(taken.error.find("Id " + sampleId + " is in use by Order handling model."),
+            std::string::npos)
+      << taken.error;
+  EXPECT_EQ(TextOf(Call(created.object(), "ObjectId")), ownId);
+  const std::string wanted = "{0BADF00D-0000-4000-8000-0000000000AA}+00000000";
+  Result given = Put(created.object(), "PropertyBag", {bag({{"ObjectId", Text(wanted)}})});
+  ASSERT_EQ(given.hr, S_OK) << given.error;
+  EXPECT_EQ(TextOf(Call(created.object(), "ObjectId")), wanted);
+  ASSERT_EQ(Call(Units(), "Remove", {created.value, Variant(false)}).hr, S_OK);
+}
+
 class ScriptRemovalsTest : public ScriptTransactionsTest {
  protected:
   void OpenRich() {

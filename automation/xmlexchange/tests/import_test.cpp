@@ -84,6 +84,13 @@ std::map<std::string, std::pair<std::string, std::string>> Activities(
   return out;
 }
 
+// The id of the model object of a snapshot, or "<none>".
+std::string ModelIdOf(const std::map<std::string, std::string>& snapshot) {
+  for (const auto& [id, text] : snapshot)
+    if (text.rfind("ZQModel ", 0) == 0) return id;
+  return "<none>";
+}
+
 std::string Property(const std::string& text, const std::string& name) {
   const std::size_t at = text.find("|" + name + "=");
   if (at == std::string::npos) return "<none>";
@@ -106,6 +113,7 @@ TEST_F(ImportTest, PrefixedAndPlainDocumentsGiveTheSameObjectsWithTheirIdsAndTex
     const std::string target = Temp("out" + std::to_string(prefixed) + ".xv1");
     ASSERT_EQ(ImportFile(xml, 1, target), 1) << ::testing::PrintToString(Messages());
     seen[prefixed] = Activities(Snapshot(target));
+    EXPECT_EQ(ModelIdOf(Snapshot(target)), kModelId) << "the model keeps its id too";
     const std::string back = Temp("back" + std::to_string(prefixed) + ".xml");
     ASSERT_EQ(ExportFile(target, back), 1) << ::testing::PrintToString(Messages());
     const std::string xml2 = pm::test::ReadFile(back);
@@ -133,6 +141,8 @@ TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdGetsANewOne) {
   ASSERT_EQ(ImportFile(xml, 0, Temp("new.xv1")), 1) << ::testing::PrintToString(Messages());
   auto fresh = Activities(Snapshot(Temp("new.xv1")));
   ASSERT_EQ(fresh.size(), 2u);
+  EXPECT_NE(ModelIdOf(Snapshot(Temp("new.xv1"))), kModelId);
+  EXPECT_NE(ModelIdOf(Snapshot(Temp("new.xv1"))), "<none>");
   EXPECT_NE(fresh.at("First").first, kFirst);
   // The instance's reference follows the definition to its new id.
   ASSERT_EQ(ExportFile(Temp("new.xv1"), Temp("new.xml")), 1)

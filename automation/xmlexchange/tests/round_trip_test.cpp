@@ -17,15 +17,13 @@ namespace xmlexchange::test {
 namespace {
 
 // The document with the parts a commit and a save renew made neutral: the
-// model element's id, its ZQFilename and the revision dates; and the ids of
-// referenced data models, which the model file does not keep (each open
-// gives them new ones).
+// model's ZQFilename and the revision dates; and the ids of referenced data
+// models, which the model file does not keep (each open gives them new
+// ones). The model keeps its id like every other object.
 std::string Neutral(std::string xml) {
-  static const std::regex modelId(R"((<(ZQ:)?ZQModel id=")[^"]*")");
   static const std::regex dataModelId(R"((<(ZQ:)?ZQTevroModel id=")[^"]*")");
   static const std::regex fileName(R"((<(ZQ:)?ZQFilename>)[^<]*)");
   static const std::regex revision(R"((<(ZQ:)?ZQ\w*RevisionDate\w*>)[^<]*)");
-  xml = std::regex_replace(xml, modelId, "$1\"", std::regex_constants::format_first_only);
   xml = std::regex_replace(xml, dataModelId, "$1\"");
   xml = std::regex_replace(xml, fileName, "$1");
   return std::regex_replace(xml, revision, "$1");
@@ -46,7 +44,6 @@ const std::vector<pm::testing::FieldAllowance>& NotCarried() {
   static const std::vector<pm::testing::FieldAllowance> list = {
       {R"(model\.(filename|revised|userrevised))",
        "the import's save names and dates the new file"},
-      {R"(model\.id3)", "the import makes a new model, whose id is its own"},
       {R"(model\.mflags)",
        "every commit through the object interface marks the model changed by it (0x400)"},
       {R"((ent|att)\{.*\.eflags)",
@@ -191,17 +188,13 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   const auto after = Snapshot(copy);
   EXPECT_GT(before.size(), minObjects);
   EXPECT_EQ(before.size(), after.size());
-  const auto isModel = [](const std::string& text) { return text.rfind("ZQModel ", 0) == 0; };
   const auto isDataModel = [](const std::string& text) {
     return text.rfind("ZQTevroModel ", 0) == 0;
   };
   for (const auto& [id, text] : before) {
     auto found = after.find(id);
-    // The model object's id is the new unit's own; a referenced data model
-    // is found by its texts, its id being given at each open.
-    if (isModel(text))
-      found = std::find_if(after.begin(), after.end(),
-                           [&](const auto& e) { return isModel(e.second); });
+    // A referenced data model is found by its texts, its id being given at
+    // each open.
     if (isDataModel(text))
       found =
           std::find_if(after.begin(), after.end(), [&](const auto& e) { return e.second == text; });
