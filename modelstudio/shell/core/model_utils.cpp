@@ -126,9 +126,13 @@ bool IsModelOpen(const sModel* model) {
 int save_model(sModel* model, int saveAs) {
   if (!model) return 0;
   MarkSavedPage(model);
+  // A stored model is written under the name the repository knows it by, so
+  // that the file leads back to it; the model's own name is kept until the
+  // file is written and comes back when nothing was.
+  char* ownName = nullptr;
   if (model->qndata) {
     if (char* name = g_repository->repositoryModelName(model)) {
-      farzfree(model->name);
+      ownName = model->name;
       model->name = name;
     }
   }
@@ -142,10 +146,16 @@ int save_model(sModel* model, int saveAs) {
     farzfree(copy);
   }
   if (!saved) {
-    // Nothing reached the disk: the model stays bound to its repository.
+    // Nothing reached the disk: the model stays bound to its repository
+    // under its own name.
+    if (ownName != nullptr) {
+      farzfree(model->name);
+      model->name = ownName;
+    }
     UnmarkSavedPage(model);
     return 0;
   }
+  farzfree(ownName);
   if (model->filename && model->filename[0]) g_dialogs->addRecentFile(model->filename);
   if (model->qndata) g_repository->detachFromRepository(model);
   UnmarkSavedPage(model);

@@ -35,13 +35,19 @@ int g_closeAnswer = 0;
 bool g_closeUnlinks = false;
 
 // The Save As dialog answers g_saveAsAnswer; the recent files are recorded.
+std::string g_nameInDialog;
 struct RecordingDialogs : pm::shell::NoModelFileDialogs {
-  int saveAsDialog(sModel*) override { return g_saveAsAnswer; }
+  int saveAsDialog(sModel* m) override {
+    g_nameInDialog = m->name != nullptr ? m->name : "";
+    return g_saveAsAnswer;
+  }
   void addRecentFile(const char* p) override { g_recent.emplace_back(p); }
 };
 // The repository detaches by dropping the binding and answers the close
 // with g_closeAnswer (the model leaves the list when g_closeUnlinks).
+constexpr const char* kStoredName = "Quillon://Rep/Sales/Orders?lid=0A&pid=0B&ver=3";
 struct RecordingRepository : pm::shell::NoModelRepository {
+  char* repositoryModelName(sModel*) override { return pm::procdata::DupText(kStoredName); }
   void detachFromRepository(sModel* m) override {
     ++g_detached;
     m->qnid = nullptr;
@@ -118,6 +124,41 @@ TEST_F(ModelUtilsTest, CancelledSaveAsAnswersZeroAndLeavesNoPageMarked) {
     EXPECT_EQ(pm::shell::save_model(model_, saveAs), 0);
     for (int i = 0; i < model_->ndgrs; ++i) EXPECT_EQ(model_->dgrs[i].inuse & kDiagCurrent, 0);
     EXPECT_EQ(g_detached, 0);
+  }
+}
+
+// The file of a stored model carries the repository's name for it; a save
+// that wrote nothing (Save As cancelled, a failed write) leaves the model
+// its own name.
+TEST_F(ModelUtilsTest, AStoredModelKeepsItsNameUnlessTheFileIsWritten) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int saveAs, dialogAnswer, result;
+    const char* name;
+  } cases[] = {
+      {"Save As cancelled", "", 1, 0, 0, "Orders"},
+      {"no file name, Save As cancelled", "", 0, 0, 0, "Orders"},
+      {"failed write", (pm::test::TempDir() / "missing-folder" / "m.xv1").string(), 0, 0, 0,
+       "Orders"},
+      {"written", (pm::test::TempDir() / "m.xv1").string(), 0, 0, 1, kStoredName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_->qnid = &binding_;
+    model_->qndata = &binding_;
+    farzfree(model_->name);
+    model_->name = pm::procdata::DupText("Orders");
+    farzfree(model_->filename);
+    model_->filename = c.file.empty() ? nullptr : pm::procdata::DupText(c.file.c_str());
+    g_saveAsAnswer = c.dialogAnswer;
+    g_nameInDialog.clear();
+    boxes_->Answer(IDOK);
+    EXPECT_EQ(pm::shell::save_model(model_, c.saveAs), c.result);
+    EXPECT_STREQ(model_->name, c.name);
+    if (c.file.empty()) {
+      EXPECT_EQ(g_nameInDialog, kStoredName) << "the dialog writes that name";
+    }
   }
 }
 
