@@ -185,9 +185,10 @@ TVRRC CQNBaseApp::StartSession() {
       // locks, and this program gets a session of its own beside it.
       const std::vector<DWORD> dead = DeadSessions(open);
       if (!dead.empty()) {
+        // The models the dead sessions held, not those of a live one.
         std::string diagrams;
         const std::string question =
-            GetLockedDiagramList(repository, diagrams) != 0
+            GetLockedDiagramList(repository, dead, diagrams) != 0
                 ? pm::platform::FormatMessageTextF(Text(kIdsOpenDiagrams).c_str(), diagrams.c_str())
                 : Text(kIdsAlreadyLoggedIn);
         if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES)

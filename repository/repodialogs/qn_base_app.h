@@ -11,6 +11,7 @@
 // Repository objects are the repository layer's 32-bit handles (0: none).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "repodialogs_export.h"
@@ -152,6 +153,9 @@ class REPODIALOGS_API CQNBaseApp : public CKWBaseApp {
   // "Quillon://<library>/<model>\n" for each model the user has locked; 1
   // when the text is not empty.
   int GetLockedDiagramList(DWORD repository, std::string& text);
+  // The same for the models that those sessions of the user hold (a model
+  // several of them hold is listed once).
+  int GetLockedDiagramList(DWORD repository, const std::vector<DWORD>& sessions, std::string& text);
   int FindPunitByName(const char* unitName, const char* libraryName, CQNFactoryContext* unit,
                       CQNFactoryContext* library);
   // The resource id a picture of this object was loaded from, 0 for others.

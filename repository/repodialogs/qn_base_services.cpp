@@ -2,11 +2,14 @@
 // libraries, named queries with parameters, look-ups by name, the user's
 // locked models, the session's access to an object, and the long-operation
 // protocol that routes the layer's status texts to a progress control.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_controls.h"
@@ -43,6 +46,36 @@ const char* TextAt(HRTM table, HRTMROW row, const char* column) {
   if (rtm_is_null(index, row)) return "";
   const char* text = rtm_row_val(index, row).AsText();
   return text != nullptr ? text : "";
+}
+
+// "Quillon://<library>/<model>\n" for each model the user's sessions hold
+// open, only those of `sessions` when given; a model that several sessions
+// hold is listed once. The query of a repository whose catalogue predates
+// the session column lists every session's models.
+int LockedDiagrams(DWORD repository, const std::vector<DWORD>* sessions, std::string& text) {
+  text.clear();
+  const HRTM table =
+      QNQueryExecute(repository, "Plugin Get User Locked Models", nullptr, nullptr, 20);
+  if (table != 0) {
+    const bool bySession = sessions != nullptr && rtm_col_exists(table, "SessionId");
+    std::set<LONG> listed;
+    CRtmIterator* iterator = rtm_iter_create(table);
+    for (HRTMROW row = iterator != nullptr ? rtm_iter_get(iterator) : 0; row != 0;
+         row = rtm_iter_get(iterator)) {
+      if (bySession &&
+          std::find(sessions->begin(), sessions->end(),
+                    static_cast<DWORD>(NumberAt(table, row, "SessionId"))) == sessions->end())
+        continue;
+      if (!listed.insert(NumberAt(table, row, "DiagramId")).second) continue;
+      const QNOPath path("", TextAt(table, row, "LibraryName"), TextAt(table, row, "DiagramName"),
+                         "", "", "", nullptr);
+      text += path.EmitPath(10);
+      text += "\n";
+    }
+    if (iterator != nullptr) rtm_iter_destroy(iterator);
+    rtm_delete(table);
+  }
+  return text.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -200,22 +233,12 @@ int CQNBaseApp::IsUserAdmin() {
 }
 
 int CQNBaseApp::GetLockedDiagramList(DWORD repository, std::string& text) {
-  text.clear();
-  const HRTM table =
-      QNQueryExecute(repository, "Plugin Get User Locked Models", nullptr, nullptr, 20);
-  if (table != 0) {
-    CRtmIterator* iterator = rtm_iter_create(table);
-    for (HRTMROW row = iterator != nullptr ? rtm_iter_get(iterator) : 0; row != 0;
-         row = rtm_iter_get(iterator)) {
-      const QNOPath path("", TextAt(table, row, "LibraryName"), TextAt(table, row, "DiagramName"),
-                         "", "", "", nullptr);
-      text += path.EmitPath(10);
-      text += "\n";
-    }
-    if (iterator != nullptr) rtm_iter_destroy(iterator);
-    rtm_delete(table);
-  }
-  return text.empty() ? 0 : 1;
+  return LockedDiagrams(repository, nullptr, text);
+}
+
+int CQNBaseApp::GetLockedDiagramList(DWORD repository, const std::vector<DWORD>& sessions,
+                                     std::string& text) {
+  return LockedDiagrams(repository, &sessions, text);
 }
 
 int CQNBaseApp::FindPunitByName(const char* unitName, const char* libraryName,

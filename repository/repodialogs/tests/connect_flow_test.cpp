@@ -926,6 +926,48 @@ TEST_P(DeadPeerTest, ALiveSessionOfTheSameLoginIsLeftAloneAndADeadOneOffered) {
       << "its locks are gone";
 }
 
+// Two programs of the same login: one still runs holding M, the other died
+// holding N. The next connect names only the dead program's model, and Yes
+// ends only its session: the live one keeps its session and its lock.
+TEST_P(DeadPeerTest, TheQuestionAfterACrashNamesOnlyTheDeadSessionsModels) {
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+          "VALUES (42, 6, 'N', 40, 40, 1)"));
+  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (42, 1, 1, 1, NULL, 'N', NULL)"));
+  const std::vector<std::string> args{std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                      db_.dataSource, db_.user, db_.password, Master()};
+  repocore_test::PeerProcess live(args);
+  ASSERT_TRUE(live.Started());
+  const long liveSession = live.Value("session");
+  ASSERT_GT(liveSession, 0);
+  ASSERT_GT(live.Value("lock 41 U"), 0);
+  {
+    repocore_test::PeerProcess dead(args);
+    ASSERT_TRUE(dead.Started());
+    ASSERT_GT(dead.Value("session"), 0);
+    ASSERT_GT(dead.Value("lock 42 U"), 0);
+    dead.Kill();
+  }
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    const std::size_t from = Boxes().size();
+    box->Answer(answer);
+    ASSERT_EQ(Connect(db_.dataSource), answer == IDYES ? 0 : 1) << LastLogged();
+    EXPECT_EQ(ShownSince(from),
+              std::vector<std::string>{
+                  "You have the following diagrams open from an improperly closed connection:\n\n"
+                  "Quillon:///L/N\n\nIf you proceed these diagrams will be closed and any locks "
+                  "will be lost.\n\nProceed?"});
+  }
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 42"), 0) << "the dead session's lock went";
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 1) << "the live session keeps its lock";
+  EXPECT_EQ(
+      Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(liveSession)),
+      1);
+  // The live program works on: it takes another lock.
+  EXPECT_GT(live.Value("lock 40 S"), 0);
+}
+
 // A program whose session another program of the login ended (through the
 // session manager) is refused its next lock and its next save, and writes
 // nothing under the ended session.
