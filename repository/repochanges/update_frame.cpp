@@ -25,6 +25,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_checklistbox.h"
 #include "platform/qt/qt_dialog.h"
 #include "reportdata/labelmap/labelmap.h"
@@ -614,8 +615,22 @@ bool CUpdateFrame::CreateAndShow() {
     return false;
   }
   const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  // The window the review is run over; without one the application's main
+  // window, so that the review never stands alone behind a window it
+  // disables.
   CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
+  if (owner == nullptr || owner->GetWidget() == nullptr) owner = AfxGetMainWnd();
+  if (owner != nullptr && owner->GetWidget() == nullptr) owner = nullptr;
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
+  // An owned window, modal for its owner: the window manager keeps it above
+  // the owner and the owner's own modal dialog (a plain top-level window
+  // carries no transient parent to the X server), with the title bar
+  // buttons of a frame window.
+  if (QMainWindow* window = MainWindow(); window != nullptr && owner != nullptr) {
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window->setWindowModality(Qt::WindowModal);
+  }
   SetIconResource(kFrameIcon);
   HookMenus();
   // The user's search over both display lists.

@@ -18,11 +18,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +34,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/diagram_driving.h"
@@ -44,6 +50,7 @@
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/main_frame.h"
+#include "platform/core/testing/child_process.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/model_create.h"
 #include "repository/dbaccess/testing/db_backends.h"
@@ -65,6 +72,8 @@ constexpr const char* kSecondProcess = "PM_PROGRAM_REVIEW_SECOND";
 // connected once per process, so that no state of one run's repository
 // side reaches the next one's.
 constexpr const char* kOwnProcess = "PM_PROGRAM_REVIEW_RUN";
+// "1" when the other process finds the edits of the review windows' test.
+constexpr const char* kReviewEdits = "PM_PROGRAM_REVIEW_EDITS";
 
 // The messages the repository layer logged, the last ones first.
 std::string LastLogged() {
@@ -83,6 +92,77 @@ int PageWithBox(sModel* m, const std::string& name) {
       return i;
   }
   return -1;
+}
+
+// An X server of its own (Xvfb) with a window manager (openbox), for the
+// checks of how the windows stack; not started when either is missing.
+class XDesktop {
+ public:
+  XDesktop() {
+    for (const char* program : {kXvfb, kOpenbox, "/usr/bin/xdotool", "/usr/bin/xprop"})
+      if (!std::filesystem::exists(program)) return;
+    // The server writes the number of the display it took to its output.
+    xvfb_ = pm::test::SpawnWithPipes(
+        kXvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"}, &xvfbIn_,
+        &xvfbOut_);
+    char line[32] = {};
+    if (xvfb_ <= 0 || std::fgets(line, sizeof line, xvfbOut_) == nullptr) return;
+    display_ = ":" + std::string(line, std::strcspn(line, "\r\n"));
+    if (const char* was = std::getenv("DISPLAY")) was_ = was;
+    setenv("DISPLAY", display_.c_str(), 1);
+    wm_ = pm::test::SpawnWithPipes(kOpenbox, {}, &wmIn_, &wmOut_);
+    // Running once it names itself on the root window.
+    for (int i = 0; i < 100 && wm_ > 0; ++i) {
+      QProcess xprop;
+      xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+      xprop.waitForFinished(5000);
+      if (xprop.readAllStandardOutput().contains("window id")) return;
+      ::usleep(100000);
+    }
+    display_.clear();
+  }
+  ~XDesktop() {
+    if (!was_.empty())
+      setenv("DISPLAY", was_.c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+    for (int pid : {wm_, xvfb_})
+      if (pid > 0) pm::test::KillChild(pid);
+    for (std::FILE* f : {wmIn_, wmOut_, xvfbIn_, xvfbOut_})
+      if (f != nullptr) std::fclose(f);
+  }
+  XDesktop(const XDesktop&) = delete;
+  XDesktop& operator=(const XDesktop&) = delete;
+  // The display's name, empty when there is none.
+  const std::string& Display() const { return display_; }
+
+ private:
+  static constexpr const char* kXvfb = "/usr/bin/Xvfb";
+  static constexpr const char* kOpenbox = "/usr/bin/openbox";
+  int xvfb_ = 0, wm_ = 0;
+  std::FILE *xvfbIn_ = nullptr, *xvfbOut_ = nullptr, *wmIn_ = nullptr, *wmOut_ = nullptr;
+  std::string display_, was_;
+};
+
+// What xprop reads of a window property (or of the root's with id 0).
+std::string XProperty(WId window, const char* property) {
+  QProcess xprop;
+  QStringList args;
+  if (window == 0)
+    args << "-root";
+  else
+    args << "-id" << QString::number(window);
+  xprop.start("xprop", args << property);
+  xprop.waitForFinished(5000);
+  return xprop.readAllStandardOutput().toStdString();
+}
+
+// The window ids a property lists ("0x..." words), in their order.
+std::vector<WId> XWindows(const std::string& text) {
+  std::vector<WId> ids;
+  for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
+    ids.push_back(static_cast<WId>(std::stoul(text.substr(at), nullptr, 16)));
+  return ids;
 }
 
 // The program's repository dialogs, but for the save-as dialog's choice.
@@ -232,9 +312,40 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     return texts;
   }
 
+  // Runs the test's body (the test of that name) in a process of its own.
+  void RunInItsOwnProcess(const std::string& body) {
+    setenv(kOwnProcess, "1", 1);
+    std::string output;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const int status = pm::test::RunTestInChild(
+        std::string(info->test_suite_name()) + "." + body + "/" + pm::dbtest::NameOf(GetParam()), 0,
+        &output);
+    unsetenv(kOwnProcess);
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+
+  // The sample opened by its command line and saved by Quillon > Save As...
+  // into "Sales" as "Order handling"; the stored model, null on failure.
+  sModel* SaveTheSampleAs() {
+    const std::string path = (pm::test::TempDir() / "sample.xv1").string();
+    if (!pm::samples::WriteSampleModel(path) || !pm::shell::HandleStartupArgument("-m " + path))
+      return ADD_FAILURE() << "the sample did not open", nullptr;
+    QApplication::processEvents();
+    if (g_cww == nullptr) return ADD_FAILURE() << "no window of the sample", nullptr;
+    if (!Quillon(Qt::Key_A)) return nullptr;
+    sModel* stored = g_cww != nullptr ? g_cww->model : nullptr;
+    const XVQNModelBlock* block = ModelBlockOf(stored);
+    if (block == nullptr || block->unit == nullptr)
+      return ADD_FAILURE() << "not stored: " << Boxes() << LastLogged(), nullptr;
+    return stored;
+  }
+
   // Another process of the program opens the stored model, moves the
   // first box of a page and saves by Quillon > Save.
-  void AnotherProcessMovesABoxAndSaves() {
+  void AnotherProcessMovesABoxAndSaves(bool afterTheReviewEdits = true) {
+    setenv(kReviewEdits, afterTheReviewEdits ? "1" : "0", 1);
     {
       std::ofstream out(Folder() / "connection");
       out << db_.dataSource << "\n"
@@ -250,6 +361,7 @@ class ProgramReviewTest : public pm::test::ProgramTest,
                                                     pm::dbtest::NameOf(GetParam()),
                                                 0, &output);
     unsetenv(kSecondProcess);
+    unsetenv(kReviewEdits);
     ASSERT_EQ(status, 0) << output;
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   }
@@ -392,35 +504,16 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
 // and the refresh's pane of this program's own changes is empty.
 TEST_P(ProgramReviewTest, TheReviewWindowsReachedByTheMenuShowEachChange) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
-  setenv(kOwnProcess, "1", 1);
-  std::string output;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const int status = pm::test::RunTestInChild(std::string(info->test_suite_name()) +
-                                                  ".DISABLED_TheReviewWindowsOfTheProgram/" +
-                                                  pm::dbtest::NameOf(GetParam()),
-                                              0, &output);
-  unsetenv(kOwnProcess);
-  if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  RunInItsOwnProcess("DISABLED_TheReviewWindowsOfTheProgram");
 }
 
 // The body of the test above, in its own process.
 TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   if (!connected_ || second_) GTEST_SKIP() << "run by the test of the review windows";
-  const std::string path = (pm::test::TempDir() / "sample.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-  QApplication::processEvents();
-  ASSERT_NE(gp_cm, nullptr);
-  ASSERT_NE(g_cww, nullptr) << "the sample's window";
-
   // Quillon > Save As...
-  ASSERT_TRUE(Quillon(Qt::Key_A)) << Boxes();
-  sModel* stored = g_cww != nullptr ? g_cww->model : nullptr;
-  ASSERT_NE(stored, nullptr) << Boxes();
+  sModel* stored = SaveTheSampleAs();
+  ASSERT_NE(stored, nullptr);
   const XVQNModelBlock* block = ModelBlockOf(stored);
-  ASSERT_TRUE(block != nullptr && block->unit != nullptr) << "stored: " << Boxes() << LastLogged();
 
   // The edits on A0.
   const int a0 = PageWithBox(stored, "Bill customer");
@@ -546,6 +639,237 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   EXPECT_EQ(menus_, std::vector<std::string>(5, "Quillon"));
 }
 
+// On an X server under a window manager: Review Changes, Version
+// Differences, Refresh and Conflict Resolution, each reached by the menu,
+// have the main window as their transient parent and stay above it after a
+// click on the main window (which the review disables).
+TEST_P(ProgramReviewTest, TheChangeControlWindowsStayAboveTheMainWindow) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  XDesktop desktop;
+  if (desktop.Display().empty()) GTEST_SKIP() << "needs Xvfb, openbox, xdotool and xprop";
+  const char* platform = std::getenv("PM_TEST_QPA");
+  const std::string was = platform != nullptr ? platform : "";
+  setenv("PM_TEST_QPA", "xcb", 1);
+  RunInItsOwnProcess("DISABLED_TheChangeControlWindowsOnTheDesktop");
+  if (platform != nullptr)
+    setenv("PM_TEST_QPA", was.c_str(), 1);
+  else
+    unsetenv("PM_TEST_QPA");
+}
+
+TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
+  if (!connected_ || second_) GTEST_SKIP() << "run by the test of the change-control windows";
+  ASSERT_TRUE(pm::repochanges::ReviewOnTheDesktop());
+  main_->setGeometry(40, 60, 1100, 760);
+  pm::repochanges::ReviewSettle(300);
+  const WId mainId = main_->winId();
+  struct Shown {
+    std::string caption;
+    bool qtParent = false;
+    std::vector<WId> transientFor;
+    bool clicked = false;
+    bool aboveAfterClick = false;
+    bool mainDisabled = false;
+  };
+  std::map<std::string, Shown> shown;
+  // Looks at the window, clicks the main window beside it, looks again,
+  // pictures the screen and cancels.
+  auto check = [&](const std::string& name) {
+    return [&, name](CUpdateFrame* frame) {
+      Shown& seen = shown[name];
+      pm::repochanges::ReviewGuard(frame, 20000);
+      pm::repochanges::ReviewSettle(600);
+      seen.caption = pm::repochanges::ReviewCaption(frame);
+      QMainWindow* review = frame->MainWindow();
+      if (review == nullptr)
+        return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
+      seen.qtParent = review->windowHandle() != nullptr &&
+                      review->windowHandle()->transientParent() == main_->windowHandle();
+      // The windows it is transient for, up to the first that is not.
+      for (WId at = review->winId(); seen.transientFor.size() < 4;) {
+        const std::vector<WId> up = XWindows(XProperty(at, "WM_TRANSIENT_FOR"));
+        if (up.size() != 1) break;
+        seen.transientFor.push_back(at = up[0]);
+      }
+      seen.mainDisabled = !main_->isEnabled();
+      // A point of the main window that the review does not cover: its
+      // title bar or a corner of it.
+      const QRect over = review->frameGeometry().adjusted(-4, -4, 4, 4);
+      const QRect under = main_->frameGeometry();
+      for (const QPoint& at :
+           {QPoint(under.left() + 60, under.top() + 8), QPoint(under.right() - 80, under.top() + 8),
+            QPoint(under.left() + 20, under.bottom() - 20),
+            QPoint(under.right() - 20, under.bottom() - 20)})
+        if (!over.contains(at)) {
+          seen.clicked = pm::repochanges::ReviewClickScreen(at.x(), at.y(), false);
+          break;
+        }
+      pm::repochanges::ReviewSettle(600);
+      const std::vector<WId> stack = XWindows(XProperty(0, "_NET_CLIENT_LIST_STACKING"));
+      // Above the main window and any window between (the Versions dialog).
+      const auto reviewAt = std::find(stack.begin(), stack.end(), review->winId());
+      seen.aboveAfterClick = reviewAt != stack.end() && !seen.transientFor.empty();
+      for (WId owner : seen.transientFor) {
+        const auto ownerAt = std::find(stack.begin(), stack.end(), owner);
+        if (ownerAt == stack.end() || ownerAt > reviewAt) seen.aboveAfterClick = false;
+      }
+      pm::repochanges::ReviewGrabScreen("/tmp/program_desktop_" + name + ".png");
+      pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdCancel);
+    };
+  };
+
+  sModel* stored = SaveTheSampleAs();
+  ASSERT_NE(stored, nullptr);
+  const int a0 = PageWithBox(stored, "Ship goods");
+  ASSERT_GE(a0, 0);
+  pm::shell::set_activity_name(
+      stored->dgrs[a0].page->dabs[xvflow::PageEdit{stored, a0}.Box("Ship goods")].actid,
+      pm::procdata::DupText("Ship the goods"));
+  stored->mflags |= kModelChanged;
+
+  // Quillon > Review Changes...
+  pm::repochanges::SetReviewDriverForTests(check("review_changes"));
+  ASSERT_TRUE(Quillon(Qt::Key_H)) << Boxes();
+  // Quillon > Save, then Quillon > Versions... with the kept version.
+  int saves = 0;
+  SaveByTheMenu(&saves);
+  pm::repochanges::SetReviewDriverForTests(check("version_differences"));
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    xvflow::PickLine(*d, "Order handling", true);
+    xvflow::ClickButton(*d, IDC_STD_DIFF);
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  // Another process moves the first box of a page and saves; Quillon >
+  // Refresh...
+  ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves(false));
+  pm::repochanges::SetReviewDriverForTests(check("refresh"));
+  ASSERT_TRUE(Quillon(Qt::Key_F)) << Boxes();
+  // The same box moved here too, and Quillon > Save: the move on both sides
+  // is a conflict.
+  sModel* stale = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(stale, nullptr);
+  for (int i = 0; i < stale->dgrslots; ++i) {
+    sPage* page = stale->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    page->dabs[0].rect[1] += 30;
+    page->dabs[0].rect[3] += 30;
+    dirty_dgr_graphic(stale, i);
+    break;
+  }
+  stale->mflags |= kModelChanged;
+  pm::repochanges::SetReviewDriverForTests(check("conflict_resolution"));
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+      pm::test::Click(ok);
+    else
+      q.reject();
+  });
+  EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  // The stale move is given up, so that the program closes its model.
+  if (g_cww != nullptr && g_cww->model != nullptr) g_cww->model->mflags &= ~kModelChanged;
+
+  const std::map<std::string, std::string> captions{{"review_changes", "Review Changes"},
+                                                    {"version_differences", "Version Differences"},
+                                                    {"refresh", "Refresh"},
+                                                    {"conflict_resolution", "Conflict Resolution"}};
+  for (const auto& [name, caption] : captions) {
+    SCOPED_TRACE(name);
+    const auto it = shown.find(name);
+    ASSERT_NE(it, shown.end()) << "not shown: " << Boxes() << LastLogged();
+    const Shown& seen = it->second;
+    EXPECT_NE(seen.caption.find(caption), std::string::npos) << seen.caption;
+    if (name == "version_differences") {
+      // Run from the Versions dialog, which it stays above; the dialog is
+      // the main window's.
+      EXPECT_EQ(seen.transientFor.size(), 2u);
+      EXPECT_EQ(seen.transientFor.empty() ? 0 : seen.transientFor.back(), mainId)
+          << "WM_TRANSIENT_FOR leads to the main window";
+    } else {
+      EXPECT_TRUE(seen.mainDisabled) << "the review is modal";
+      EXPECT_TRUE(seen.qtParent);
+      EXPECT_EQ(seen.transientFor, std::vector<WId>{mainId}) << "WM_TRANSIENT_FOR";
+    }
+    EXPECT_TRUE(seen.clicked) << "no point of the main window to click";
+    EXPECT_TRUE(seen.aboveAfterClick) << "the main window rose over the review";
+  }
+}
+
+// A model opened from the repository, Ctrl+S and Cancel in the Save As
+// dialog: the model keeps its name and stays bound to the repository, and
+// the next Quillon > Save stores it under that name (the repository's
+// address of the model is no name of it).
+TEST_P(ProgramReviewTest, CtrlSAndCancelKeepTheNameOfAModelFromTheRepository) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_CtrlSAndCancelOfTheProgram");
+}
+
+TEST_P(ProgramReviewTest, DISABLED_CtrlSAndCancelOfTheProgram) {
+  if (!connected_ || second_) GTEST_SKIP() << "run by the test of Ctrl+S and Cancel";
+  sModel* stored = SaveTheSampleAs();
+  ASSERT_NE(stored, nullptr);
+  sModel* opened = stored;
+  ASSERT_NE(ModelBlockOf(opened), nullptr);
+  ASSERT_TRUE(opened->filename == nullptr || opened->filename[0] == '\0')
+      << "a model from the repository has no file: " << opened->filename;
+  ASSERT_NE(opened->name, nullptr);
+  const std::string name = opened->name;
+  ASSERT_EQ(name.find("Quillon:"), std::string::npos) << name;
+
+  // Ctrl+S on the frame, as typed: the Save As dialog, cancelled.
+  std::string dialogs;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    dialogs += q.windowTitle().toStdString() + " | ";
+    q.reject();
+  });
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  QTest::keyClick(main_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_NE(dialogs.find("Save As"), std::string::npos) << "dialogs: " << dialogs << Boxes();
+  ASSERT_EQ(g_cww != nullptr ? g_cww->model : nullptr, opened);
+  EXPECT_EQ(std::string(opened->name != nullptr ? opened->name : ""), name);
+  EXPECT_NE(ModelBlockOf(opened), nullptr) << "still bound to the repository";
+
+  // A change, and Quillon > Save.
+  const int a0 = PageWithBox(opened, "Ship goods");
+  ASSERT_GE(a0, 0);
+  xvflow::PageEdit edit{opened, a0};
+  sPage* page = opened->dgrs[a0].page;
+  page->dabs[edit.Box("Ship goods")].rect[0] += 40;
+  page->dabs[edit.Box("Ship goods")].rect[2] += 40;
+  dirty_dgr_graphic(opened, a0);
+  opened->mflags |= kModelChanged;
+  const unsigned long before = ModelBlockOf(opened)->unit->GetObjectA()->GetVersion();
+  int saves = 0;
+  const std::string saveDialogs = SaveByTheMenu(&saves);
+  sModel* saved = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(ModelBlockOf(saved), nullptr);
+  EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetVersion(), before + 1)
+      << saveDialogs << Boxes() << LastLogged();
+  EXPECT_EQ(std::string(saved->name != nullptr ? saved->name : ""), name);
+  // No stored name or text is the model's address.
+  EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE "
+                                     "ObjectName LIKE 'Quillon:%'"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty "
+                                     "WHERE StringValue LIKE 'Quillon:%'"),
+            std::vector<std::string>{"0"});
+  const std::vector<std::string> named = repocore_test::QueryRows(
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE StringValue = '" + name + "'");
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_GT(std::atoi(named[0].c_str()), 0) << "the model's name is stored: " << named[0];
+}
+
 // The other process of the test above: the program opens the stored model
 // by its library and name (what the Open dialog's choice runs), moves the
 // first box of a page and saves by Quillon > Save.
@@ -558,7 +882,7 @@ TEST_P(ProgramReviewTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   // The model as the repository holds it after the first process's save:
   // the links and name scopes of the arrows at the deleted box are gone,
   // the new arrow is there.
-  {
+  if (const char* edits = std::getenv(kReviewEdits); edits != nullptr && *edits == '1') {
     const int a0 = PageWithBox(m, "Ship the goods");
     ASSERT_GE(a0, 0) << Boxes();
     const xvflow::PageEdit stored{m, a0};
