@@ -9,7 +9,9 @@
 // leaves it), and Quillon > Review Changes..., Quillon > Versions... (a kept version
 // compared with the model) and Quillon > Refresh... after another process
 // of the program moved a box and saved, each chosen by its keys on the
-// menu bar.
+// menu bar. The same windows, and Conflict Resolution, under a window
+// manager of a private X server: each stays above the main window. And
+// Ctrl+S with Cancel on a model from the repository, then Quillon > Save.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -24,7 +26,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,9 +35,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/diagram_driving.h"
@@ -117,7 +118,7 @@ class XDesktop {
       xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
       xprop.waitForFinished(5000);
       if (xprop.readAllStandardOutput().contains("window id")) return;
-      ::usleep(100000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     display_.clear();
   }
