@@ -10,8 +10,9 @@
 // compared with the model) and Quillon > Refresh... after another process
 // of the program moved a box and saved, each chosen by its keys on the
 // menu bar. The same windows, and Conflict Resolution, under a window
-// manager of a private X server: each stays above the main window. And
-// Ctrl+S with Cancel on a model from the repository, then Quillon > Save.
+// manager of a private X server: each stays above the main window. Before
+// the edits, Ctrl+S with Cancel on the stored model keeps its name, which
+// the later Quillon > Save stores.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -343,6 +344,49 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     return stored;
   }
 
+  // Ctrl+S typed on the frame over a model from the repository (it has no
+  // file), Cancel in the Save As dialog: the model keeps its name and its
+  // binding to the repository. Answers the name.
+  std::string CtrlSAndCancel(sModel* m) {
+    if (m == nullptr || m->name == nullptr) return ADD_FAILURE() << "no model", "";
+    EXPECT_TRUE(m->filename == nullptr || m->filename[0] == '\0') << m->filename;
+    const std::string name = m->name;
+    EXPECT_EQ(name.find("Quillon:"), std::string::npos) << name;
+    std::string dialogs;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      dialogs += q.windowTitle().toStdString() + " | ";
+      q.reject();
+    });
+    main_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+    QTest::keyClick(main_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_NE(dialogs.find("Save As"), std::string::npos) << "dialogs: " << dialogs << Boxes();
+    EXPECT_EQ(g_cww != nullptr ? g_cww->model : nullptr, m);
+    EXPECT_EQ(std::string(m->name != nullptr ? m->name : ""), name) << "after Ctrl+S and Cancel";
+    EXPECT_NE(ModelBlockOf(m), nullptr) << "still bound to the repository";
+    return name;
+  }
+
+  // The model saved by Quillon > Save has that name, and so has the stored
+  // model: no stored name or text is the model's repository address.
+  static void ExpectTheStoredName(const sModel* saved, const std::string& name) {
+    EXPECT_EQ(std::string(saved != nullptr && saved->name != nullptr ? saved->name : ""), name);
+    EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE "
+                                       "ObjectName LIKE 'Quillon:%'"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty "
+                                       "WHERE StringValue LIKE 'Quillon:%'"),
+              std::vector<std::string>{"0"});
+    const std::vector<std::string> named = repocore_test::QueryRows(
+        "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE "
+        "StringValue = '" +
+        name + "'");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_GT(std::atoi(named[0].c_str()), 0) << "the model's name is stored: " << named[0];
+  }
+
   // Another process of the program opens the stored model, moves the
   // first box of a page and saves by Quillon > Save.
   void AnotherProcessMovesABoxAndSaves(bool afterTheReviewEdits = true) {
@@ -497,8 +541,9 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
   }
 }
 
-// Quillon > Save As... into the library that keeps versions, the edits on
-// A0, then Quillon > Review Changes...; Quillon > Save, and Quillon >
+// Quillon > Save As... into the library that keeps versions, Ctrl+S and
+// Cancel (the model keeps its name, and the Quillon > Save below stores
+// it), the edits on A0, then Quillon > Review Changes...; Quillon > Save, and Quillon >
 // Versions... comparing the kept version with the model; another process
 // moves a box and saves, and Quillon > Refresh...: each window shows what
 // changed at its top level, a deleted box with its decomposition under it,
@@ -515,6 +560,8 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   sModel* stored = SaveTheSampleAs();
   ASSERT_NE(stored, nullptr);
   const XVQNModelBlock* block = ModelBlockOf(stored);
+  // Ctrl+S and Cancel.
+  const std::string name = CtrlSAndCancel(stored);
 
   // The edits on A0.
   const int a0 = PageWithBox(stored, "Bill customer");
@@ -573,6 +620,7 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   EXPECT_EQ(repocore_test::QueryRows("SELECT ObjectName FROM qnObject WHERE ObjectName LIKE "
                                      "'Version %'"),
             std::vector<std::string>{"Version 1"});
+  ExpectTheStoredName(saved, name);
 
   // Quillon > Versions..., "Version 1" and the model compared.
   Seen differences;
@@ -801,74 +849,6 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
     EXPECT_TRUE(seen.clicked) << "no point of the main window to click";
     EXPECT_TRUE(seen.aboveAfterClick) << "the main window rose over the review";
   }
-}
-
-// A model opened from the repository, Ctrl+S and Cancel in the Save As
-// dialog: the model keeps its name and stays bound to the repository, and
-// the next Quillon > Save stores it under that name (the repository's
-// address of the model is no name of it).
-TEST_P(ProgramReviewTest, CtrlSAndCancelKeepTheNameOfAModelFromTheRepository) {
-  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
-  RunInItsOwnProcess("DISABLED_CtrlSAndCancelOfTheProgram");
-}
-
-TEST_P(ProgramReviewTest, DISABLED_CtrlSAndCancelOfTheProgram) {
-  if (!connected_ || second_) GTEST_SKIP() << "run by the test of Ctrl+S and Cancel";
-  sModel* stored = SaveTheSampleAs();
-  ASSERT_NE(stored, nullptr);
-  sModel* opened = stored;
-  ASSERT_NE(ModelBlockOf(opened), nullptr);
-  ASSERT_TRUE(opened->filename == nullptr || opened->filename[0] == '\0')
-      << "a model from the repository has no file: " << opened->filename;
-  ASSERT_NE(opened->name, nullptr);
-  const std::string name = opened->name;
-  ASSERT_EQ(name.find("Quillon:"), std::string::npos) << name;
-
-  // Ctrl+S on the frame, as typed: the Save As dialog, cancelled.
-  std::string dialogs;
-  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-    dialogs += q.windowTitle().toStdString() + " | ";
-    q.reject();
-  });
-  main_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-  QTest::keyClick(main_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-  QApplication::processEvents();
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  EXPECT_NE(dialogs.find("Save As"), std::string::npos) << "dialogs: " << dialogs << Boxes();
-  ASSERT_EQ(g_cww != nullptr ? g_cww->model : nullptr, opened);
-  EXPECT_EQ(std::string(opened->name != nullptr ? opened->name : ""), name);
-  EXPECT_NE(ModelBlockOf(opened), nullptr) << "still bound to the repository";
-
-  // A change, and Quillon > Save.
-  const int a0 = PageWithBox(opened, "Ship goods");
-  ASSERT_GE(a0, 0);
-  xvflow::PageEdit edit{opened, a0};
-  sPage* page = opened->dgrs[a0].page;
-  page->dabs[edit.Box("Ship goods")].rect[0] += 40;
-  page->dabs[edit.Box("Ship goods")].rect[2] += 40;
-  dirty_dgr_graphic(opened, a0);
-  opened->mflags |= kModelChanged;
-  const unsigned long before = ModelBlockOf(opened)->unit->GetObjectA()->GetVersion();
-  int saves = 0;
-  const std::string saveDialogs = SaveByTheMenu(&saves);
-  sModel* saved = g_cww != nullptr ? g_cww->model : nullptr;
-  ASSERT_NE(saved, nullptr);
-  ASSERT_NE(ModelBlockOf(saved), nullptr);
-  EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetVersion(), before + 1)
-      << saveDialogs << Boxes() << LastLogged();
-  EXPECT_EQ(std::string(saved->name != nullptr ? saved->name : ""), name);
-  // No stored name or text is the model's address.
-  EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE "
-                                     "ObjectName LIKE 'Quillon:%'"),
-            std::vector<std::string>{"0"});
-  EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty "
-                                     "WHERE StringValue LIKE 'Quillon:%'"),
-            std::vector<std::string>{"0"});
-  const std::vector<std::string> named = repocore_test::QueryRows(
-      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE StringValue = '" + name + "'");
-  ASSERT_EQ(named.size(), 1u);
-  EXPECT_GT(std::atoi(named[0].c_str()), 0) << "the model's name is stored: " << named[0];
 }
 
 // The other process of the test above: the program opens the stored model
