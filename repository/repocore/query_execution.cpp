@@ -115,6 +115,31 @@ std::size_t StatementEnd(const std::string& text) {
   return at;
 }
 
+// A dollar-quote tag of the given stem that the text does not hold.
+std::string FreeTag(const std::string& text, const char* stem) {
+  for (unsigned n = 0;; ++n) {
+    const std::string tag = "$" + std::string(stem) + std::to_string(n) + "$";
+    if (text.find(tag) == std::string::npos) return tag;
+  }
+}
+
+// The cursor a read-only text runs in on PostgreSQL.
+constexpr char kReadingCursor[] = "qn_reading";
+
+// On PostgreSQL a read-only text runs as the query of a cursor the server
+// opens for it: the server parses the text itself and opens a cursor only
+// for one statement that returns rows, so no second statement (a COMMIT
+// that would end the read-only transaction, then a write) ever runs,
+// whatever quoting the text uses. The text travels as one dollar-quoted
+// literal whose tag it does not hold.
+std::string ReadingCursorBlock(const std::string& text) {
+  const std::string inner = FreeTag(text, "pmq");
+  const std::string body = "DECLARE c refcursor := '" + std::string(kReadingCursor) +
+                           "'; BEGIN OPEN c FOR EXECUTE " + inner + text + inner + "; END";
+  const std::string outer = FreeTag(body, "pmd");
+  return "DO " + outer + body + outer;
+}
+
 }  // namespace
 
 ReadOnlyQuery::ReadOnlyQuery() : outer_(g_readOnlyNext) { g_readOnlyNext = true; }
@@ -376,12 +401,21 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     return kTvrQueryFailed;
   }
   bool readOnlyBracket = false;
+  std::string run = sql;
   if (readOnly && (postgres || sqlite)) {
     if (postgres) server->StartTransaction();
-    const TVRRC set = server->ExecuteCommand(
+    TVRRC set = server->ExecuteCommand(
         postgres ? "SET TRANSACTION READ ONLY" : "PRAGMA query_only = 1", 0, 0);
     server->FlushResults();
     readOnlyBracket = true;
+    if (set == 0 && postgres) {
+      // The text becomes the cursor's query; its rows are fetched in the
+      // same read-only transaction, which the cursor lives in (a fetch
+      // after the transaction ended finds no cursor).
+      set = server->ExecuteCommand(ReadingCursorBlock(sql).c_str(), 0, 0);
+      server->FlushResults();
+      run = std::string("FETCH ALL FROM ") + kReadingCursor;
+    }
     if (set != 0) {
       if (postgres) server->Rollback();
       server->ResetColmCount();
@@ -396,7 +430,7 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     AppServerSetReadIsolation(server->m_pConnection);
     began = true;
   }
-  TVRRC rc = server->ExecuteCommand(sql.c_str(), 1, 0);
+  TVRRC rc = server->ExecuteCommand(run.c_str(), 1, 0);
   statistics[2] = static_cast<LONG>(timer.GetInterval());
   if (rc != 0) {
     rc = kTvrQueryFailed;

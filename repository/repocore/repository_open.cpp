@@ -4,6 +4,7 @@
 // connection for queries.
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/core/resources.h"
@@ -98,11 +99,26 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
   // The procedure's refusal is held: for a login that is no user one
   // message below says so and what to do.
   pm::repocore::HeldRefusal refusal;
+  // The server's errors are held too: a connect that waited its bounded
+  // time for another connection's lock says the repository is busy.
+  std::optional<pm::repocore::HeldServerErrors> errors;
+  errors.emplace();
   TVRRC rc = ServerCall("qn_Repository_Open", nullptr, 2, 0x0002, static_cast<void*>(application),
                         static_cast<int>(std::strlen(application)),
                         pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                         static_cast<void*>(&session), 4);
   refusal.Release();
+  const std::string serverError = errors->Any() ? errors->First() : std::string();
+  errors.reset();
+  if (rc != 0 && serverError.find("lock timeout") != std::string::npos) {
+    ShowAndLog(
+        new CMessage("The Quillon '%s' is busy: another connection holds a lock on it. "
+                     "Try again later.",
+                     static_cast<DWORD>(rc), kSeverityError, GetName()));
+    return rc;
+  }
+  if (rc != 0 && !serverError.empty())
+    ShowAndLog(new CMessage("%s", static_cast<DWORD>(rc), kSeverityError, serverError.c_str()));
   if (rc != 0) {
     // The server refuses a login that is no user of the repository and
     // writes no session for it: the user is told so, not a lock story.

@@ -366,9 +366,12 @@ std::string SystemLogin() {
 bool AfterConnect(SqlStruct* conn, OdbcModule* m) {
   if (conn->DbmsKind == 200) {
     // A NOTICE would come back as success with information, which fails
-    // an execute; the repository's texts are 1252 bytes.
+    // an execute; the repository's texts are 1252 bytes. A statement waits
+    // for another connection's lock as long as SQLite's busy timeout, then
+    // fails (the caller says the repository is busy) instead of hanging.
     return RunOwnStatement(conn, m, "SET client_encoding TO 'WIN1252'") &&
-           RunOwnStatement(conn, m, "SET client_min_messages TO WARNING");
+           RunOwnStatement(conn, m, "SET client_min_messages TO WARNING") &&
+           RunOwnStatement(conn, m, "SET lock_timeout TO '10s'");
   }
   if (conn->DbmsKind == 201) {
     bool ok = RunOwnStatement(conn, m, "PRAGMA busy_timeout = 10000") &&

@@ -142,7 +142,8 @@ DECLARE
     'qnpermissiontype', 'qnclientinfo', 'qnvalidbuild', 'qnpropertyassociation',
     'qnclasshierarchy'];
   -- Written by administrators only: who is a user and what each may do.
-  rights TEXT[] := ARRAY['qnuser', 'qnpermissionprofile', 'qnprofileassignment', 'qnpermission'];
+  rights TEXT[] := ARRAY['qnuser', 'qnpermissionprofile', 'qnprofileassignment', 'qnpermission',
+    'qnremovedlogin'];
   -- Rows that belong to one session: written by its login only.
   bysession TEXT[] := ARRAY['qnlock', 'qnsessionread', 'qnscriptrun', 'qncachedid',
     'qnversionmap'];
@@ -186,25 +187,26 @@ BEGIN
   -- Writers write the models, libraries and their scratch rows: every table
   -- but the scripts', the rights' and the log.
   EXECUTE format('GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I', repo, wrt);
-  FOREACH t IN ARRAY scripts || rights || ARRAY['qntrace'] LOOP
+  -- Sessions are ended through the functions below, never written in
+  -- place: a right to change a table is also the right to lock it whole,
+  -- which would stop every connect.
+  FOREACH t IN ARRAY scripts || rights || ARRAY['qntrace', 'qnsession'] LOOP
     IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I.%I FROM %I', repo, t, wrt);
     END IF;
   END LOOP;
-  -- What every session writes: its own session and locks (row-level
-  -- security below), the log, the log's numbering row, the versions it
-  -- read, and the refusal tables (whose check refuses every row).
-  FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnsessionread'] LOOP
-    IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
-      EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO %I', repo, t, grp);
-    END IF;
-  END LOOP;
-  FOREACH t IN ARRAY ARRAY['qntrace', 'qnrefusal', 'qnrightsrefusal'] LOOP
+  -- What every session writes: a new session and new locks of its own
+  -- (numbered by the server, row-level security below), the log (stamped
+  -- by the server), the versions it read, and the refusal tables (whose
+  -- check refuses every row). Inserting allows no lock that stops another
+  -- session's reading or writing; ending sessions and dropping locks run
+  -- with the owner's rights.
+  FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qnrefusal',
+      'qnrightsrefusal'] LOOP
     IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('GRANT INSERT ON %I.%I TO %I', repo, t, grp);
     END IF;
   END LOOP;
-  EXECUTE format('GRANT INSERT, UPDATE ON %I.qnNextId TO %I', repo, grp);
   -- A writer deleting a model drops the profile assignments on it (and
   -- nothing else: row-level security below).
   EXECUTE format('GRANT DELETE ON %I.qnProfileAssignment, %I.qnPermission TO %I', repo, repo, wrt);
@@ -240,13 +242,18 @@ BEGIN
                    'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
                    'AND s.Login = current_user))', repo, t, grp, repo, t, repo, t);
   END LOOP;
-  EXECUTE format('CREATE POLICY qnOwn ON %I.qnNextId FOR ALL TO %I '
-                 'USING (Kind = %L) WITH CHECK (Kind = %L)', repo, grp, 'trace', 'trace');
   EXECUTE format('CREATE POLICY qnWrite ON %I.qnNextId FOR ALL TO %I USING (true) WITH CHECK (true)',
                  repo, wrt);
+  -- What a writer may drop is told by rows writers cannot write: never an
+  -- assignment on the repository (object 0), a user or a profile, whatever
+  -- the objects table (which writers write) says.
   EXECUTE format('CREATE POLICY qnWrite ON %I.qnProfileAssignment FOR DELETE TO %I '
-                 'USING (EXISTS (SELECT 1 FROM %I.qnObject o WHERE o.ObjectId = qnProfileAssignment.ObjectId '
-                 'AND o.ClassId NOT IN (1, 3, 4)))', repo, wrt, repo);
+                 'USING (ObjectId <> 0 '
+                 'AND NOT EXISTS (SELECT 1 FROM %I.qnUser u WHERE u.UserId = qnProfileAssignment.ObjectId) '
+                 'AND NOT EXISTS (SELECT 1 FROM %I.qnPermissionProfile p '
+                 'WHERE p.ProfileId = qnProfileAssignment.ObjectId) '
+                 'AND EXISTS (SELECT 1 FROM %I.qnObject o WHERE o.ObjectId = qnProfileAssignment.ObjectId '
+                 'AND o.ClassId NOT IN (1, 3, 4)))', repo, wrt, repo, repo, repo);
   -- The functions: members run what the procedures call; the ones that
   -- write what a member may not run with the owner's rights, on a fixed
   -- search path (the repository's schema, the temporary schema last).
@@ -254,8 +261,14 @@ BEGIN
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnGrantAccess(TEXT, TEXT) FROM %I', repo, grp);
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnAccessRoles() FROM %I', repo, grp);
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnMembership(BOOLEAN, TEXT, TEXT) FROM %I', repo, grp);
+  IF to_regprocedure(quote_ident(repo) || '.qnraisenumber(text,bigint)') IS NOT NULL THEN
+    EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnRaiseNumber(TEXT, BIGINT) FROM %I', repo, grp);
+  END IF;
   FOREACH t IN ARRAY ARRAY['qnsyncmembers()', 'qnmemberschanged()', 'qnsyncusers()',
-      'qnsweeplocks(integer)'] LOOP
+      'qnsweeplocks(integer)', 'qnsweepsessions()', 'qnnewnumber(text)', 'qnlastnumber(text)',
+      'qnraisenumber(text,bigint)', 'qntracestamp()', 'qnsessionend(integer,integer)',
+      'qnunlock(integer)', 'qnsessionsendforapp(integer,character varying)', 'qnuserremoved()',
+      'qnuseradded()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);
@@ -272,6 +285,17 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', master, grp);
     EXECUTE format('GRANT SELECT ON %I.qnMaster TO %I', master, grp);
   END IF;
+  -- A repository numbered before the sequences: they start past every
+  -- number in use (a removed user's included, wherever it is still named).
+  IF to_regprocedure(quote_ident(repo) || '.qnraisenumber(text,bigint)') IS NOT NULL THEN
+    PERFORM qnRaiseNumber('session', (SELECT MAX(SessionId) FROM qnSession));
+    PERFORM qnRaiseNumber('lock', (SELECT MAX(LockGroup) FROM qnLock));
+    PERFORM qnRaiseNumber('user', GREATEST((SELECT MAX(UserId) FROM qnUser),
+      (SELECT MAX(UserId) FROM qnProfileAssignment), (SELECT MAX(UserId) FROM qnSession),
+      (SELECT MAX(UserId) FROM qnTrace)));
+  END IF;
+  UPDATE qnNextId SET NextId = GREATEST(NextId, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0))
+   WHERE Kind = 'trace';
   DELETE FROM qnAccessRole;
   INSERT INTO qnAccessRole (RoleName) VALUES (grp);
   PERFORM qnSyncMembers();

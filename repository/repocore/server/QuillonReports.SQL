@@ -45,9 +45,47 @@ UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
 DELETE FROM qnObject WHERE ObjectId = CAST(:report AS INTEGER) AND ClassId = 5')
 go
 #IF DBMS == POSTGRESQL
+-- The logins whose users were removed: the synchronisation brings none of
+-- them back; an administrator who adds one again (or deletes its row here)
+-- lets it in. Removing a user also removes its profile assignments, so
+-- that no later user inherits them.
+CREATE TABLE IF NOT EXISTS qnRemovedLogin (
+  Login VARCHAR(128) NOT NULL PRIMARY KEY,
+  RemovedAt TIMESTAMP
+)
+go
+CREATE OR REPLACE FUNCTION qnUserRemoved() RETURNS trigger AS $$
+BEGIN
+  DELETE FROM qnProfileAssignment WHERE UserId = OLD.UserId;
+  IF OLD.ServerName IS NOT NULL THEN
+    INSERT INTO qnRemovedLogin (Login, RemovedAt) VALUES (OLD.ServerName, CURRENT_TIMESTAMP)
+      ON CONFLICT (Login) DO UPDATE SET RemovedAt = EXCLUDED.RemovedAt;
+  END IF;
+  RETURN OLD;
+END
+$$ LANGUAGE plpgsql
+go
+CREATE OR REPLACE FUNCTION qnUserAdded() RETURNS trigger AS $$
+BEGIN
+  DELETE FROM qnRemovedLogin WHERE Login = NEW.ServerName;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnUserRemoved ON qnUser
+go
+CREATE TRIGGER qnUserRemoved AFTER DELETE ON qnUser
+ FOR EACH ROW EXECUTE FUNCTION qnUserRemoved()
+go
+DROP TRIGGER IF EXISTS qnUserAdded ON qnUser
+go
+CREATE TRIGGER qnUserAdded AFTER INSERT ON qnUser
+ FOR EACH ROW EXECUTE FUNCTION qnUserAdded()
+go
 -- The server's logins that its administrator let into the database (an
 -- explicit CONNECT grant; the one PUBLIC holds by default admits nobody)
--- become users of the repository, without a profile; then the memberships
+-- become users of the repository, without a profile (a login whose user
+-- was removed stays out); then the memberships
 -- follow the users. Only an owner or administrator of the repository brings
 -- logins in; anybody else's call changes no user. The repository's grants
 -- make it run with its owner's rights.
@@ -58,18 +96,17 @@ BEGIN
   -- A new repository's first synchronisation brings in its caller.
   IF NOT EXISTS (SELECT 1 FROM qnUser) THEN
     INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator,
-      IsNavigator) VALUES (1, session_user, NULL, session_user, 0, 0, 0);
+      IsNavigator) VALUES (NULL, session_user, NULL, session_user, 0, 0, 0);
   END IF;
   IF EXISTS (SELECT 1 FROM qnUser WHERE ServerName = session_user
              AND (IsDBO = 1 OR IsAdministrator = 1)) THEN
     INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator,
       IsNavigator)
-    SELECT (SELECT COALESCE(MAX(UserId), 0) FROM qnUser)
-             + CAST(row_number() OVER (ORDER BY r.rolname) AS INTEGER),
-           r.rolname, NULL, r.rolname, 0, 0, 0
+    SELECT NULL, r.rolname, NULL, r.rolname, 0, 0, 0
       FROM pg_catalog.pg_roles r
      WHERE r.rolcanlogin AND NOT r.rolsuper
        AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = r.rolname)
+       AND NOT EXISTS (SELECT 1 FROM qnRemovedLogin x WHERE x.Login = r.rolname)
        AND EXISTS (SELECT 1 FROM pg_catalog.pg_database d, pg_catalog.aclexplode(d.datacl) a
                     WHERE d.datname = pg_catalog.current_database() AND a.grantee = r.oid
                       AND a.privilege_type = 'CONNECT');

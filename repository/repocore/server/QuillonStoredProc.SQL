@@ -295,7 +295,7 @@ userid int4 out',
   AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
    AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 SELECT CASE WHEN CAST(:userid AS INTEGER) IS NULL OR CAST(:userid AS INTEGER) = 0
-  THEN (SELECT COALESCE(MAX(UserId), 0) + 1 FROM qnUser) ELSE CAST(:userid AS INTEGER) END
+  THEN qnNewNumber(''user'') ELSE CAST(:userid AS INTEGER) END
  INTO :userid;
 INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator, IsNavigator)
  SELECT CAST(:userid AS INTEGER), w.Login, CAST(:loginid AS INTEGER), w.Login,

@@ -7,6 +7,28 @@
 -- may run again: each definition is replaced whole.
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Open'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
+'application text
+session int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the login is not a user of this repository''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
+SELECT qnSweepSessions();
+SELECT qnNewNumber(''session'') INTO :session;
+INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
+ VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
+  CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
+  CAST(:$token AS VARCHAR(250)),
+  CASE WHEN EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ VALUES (NULL, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL)')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
 'application text
 session int4 out',
@@ -27,8 +49,15 @@ INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL FROM qnTrace')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Close'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Close', 'qnLock',
+'session int4',
+'SELECT qnSessionEnd(CAST(:session AS INTEGER), 0)')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Close', 'qnLock',
 'session int4',
 'DELETE FROM qnLock WHERE SessionId = CAST(:session AS INTEGER)
@@ -36,8 +65,15 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Clos
 UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
  WHERE SessionId = CAST(:session AS INTEGER) AND Login = :$login AND SessionEnd IS NULL')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_Close'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_Close', 'qnLock',
+'session int4',
+'SELECT qnSessionEnd(CAST(:session AS INTEGER), 1)')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_Close', 'qnLock',
 'session int4',
 'DELETE FROM qnLock WHERE SessionId = CAST(:session AS INTEGER)
@@ -50,6 +86,7 @@ UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
   OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
    AND ms.SessionEnd IS NULL))')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_GetStatus'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_GetStatus', NULL,
@@ -82,7 +119,7 @@ CREATE OR REPLACE FUNCTION qnTokenAlive(token TEXT) RETURNS BOOLEAN AS $$
 $$ LANGUAGE sql STABLE
 go
 -- Ends the sessions that hold a lock on the object and whose connection is
--- gone, and drops their locks. A member may not write another login's
+-- dropped, and drops their locks. A member may not write another login's
 -- session or lock rows: the repository's grants make this function run
 -- with its owner's rights. It ends nothing that lives, whoever calls it.
 CREATE OR REPLACE FUNCTION qnSweepLocks(target INTEGER) RETURNS INTEGER AS $$
@@ -98,6 +135,214 @@ BEGIN
       ended := ended + 1;
     END IF;
   END LOOP;
+  RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+-- Ends every session whose connection is dropped (with its locks), whether
+-- it holds a lock or not. Run at every connect.
+CREATE OR REPLACE FUNCTION qnSweepSessions() RETURNS INTEGER AS $$
+DECLARE
+  dead TEXT;
+  ended INTEGER := 0;
+BEGIN
+  FOR dead IN SELECT DISTINCT s.Token FROM qnSession s
+               WHERE s.SessionEnd IS NULL AND s.Token IS NOT NULL LOOP
+    IF NOT qnTokenAlive(dead) THEN
+      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE Token = dead AND SessionEnd IS NULL;
+      DELETE FROM qnLock WHERE Token = dead;
+      ended := ended + 1;
+    END IF;
+  END LOOP;
+  RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+-- The numbers of sessions, lock groups and users come from the
+-- sequences of the repository, which members may neither read nor set: a
+-- number is never handed out twice, whatever rows a member wrote, and the
+-- number of a removed user is never used again.
+CREATE SEQUENCE IF NOT EXISTS qnSessionNumber AS INTEGER
+go
+CREATE SEQUENCE IF NOT EXISTS qnLockNumber AS INTEGER
+go
+CREATE SEQUENCE IF NOT EXISTS qnUserNumber AS INTEGER
+go
+CREATE OR REPLACE FUNCTION qnNewNumber(kind TEXT) RETURNS INTEGER AS $$
+BEGIN
+  CASE kind
+    WHEN 'session' THEN RETURN nextval('qnsessionnumber');
+    WHEN 'lock' THEN RETURN nextval('qnlocknumber');
+    WHEN 'user' THEN RETURN nextval('qnusernumber');
+    ELSE RAISE EXCEPTION 'no numbering %', kind;
+  END CASE;
+END
+$$ LANGUAGE plpgsql
+go
+-- The number this connection was handed last (NULL before the first).
+CREATE OR REPLACE FUNCTION qnLastNumber(kind TEXT) RETURNS INTEGER AS $$
+BEGIN
+  CASE kind
+    WHEN 'session' THEN RETURN currval('qnsessionnumber');
+    WHEN 'lock' THEN RETURN currval('qnlocknumber');
+    WHEN 'user' THEN RETURN currval('qnusernumber');
+    ELSE RETURN NULL;
+  END CASE;
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
+-- Keeps a numbering past a number in use (a row its owner wrote with a
+-- number of its own, or a repository numbered before the sequences).
+CREATE OR REPLACE FUNCTION qnRaiseNumber(kind TEXT, used BIGINT) RETURNS VOID AS $$
+DECLARE
+  seq TEXT := CASE kind WHEN 'session' THEN 'qnsessionnumber' WHEN 'lock' THEN 'qnlocknumber'
+                        WHEN 'user' THEN 'qnusernumber' END;
+  last BIGINT;
+  called BOOLEAN;
+BEGIN
+  IF seq IS NULL OR used IS NULL OR used < 1 THEN
+    RETURN;
+  END IF;
+  EXECUTE format('SELECT last_value, is_called FROM %I', seq) INTO last, called;
+  IF NOT called THEN
+    last := last - 1;
+  END IF;
+  IF used > last THEN
+    PERFORM setval(seq, used, true);
+  END IF;
+END
+$$ LANGUAGE plpgsql
+go
+-- A row of sessions, locks or users carries the number the server handed
+-- this connection last (TG_ARGV: the numbering and the column of the
+-- number). The owner of the repository may write a number of its own,
+-- which the numbering then passes; a NULL or 0 of the owner takes the next.
+CREATE OR REPLACE FUNCTION qnNumberGiven() RETURNS trigger AS $$
+DECLARE
+  given BIGINT := CAST(to_jsonb(NEW) ->> TG_ARGV[1] AS BIGINT);
+BEGIN
+  IF pg_catalog.pg_has_role(current_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                            WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    IF given IS NULL OR given = 0 THEN
+      NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[1], qnNewNumber(TG_ARGV[0])));
+    ELSE
+      PERFORM qnRaiseNumber(TG_ARGV[0], given);
+    END IF;
+  ELSIF given IS DISTINCT FROM qnLastNumber(TG_ARGV[0]) THEN
+    RAISE EXCEPTION 'permission denied: the server numbers the rows of %', TG_TABLE_NAME
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnSession
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnSession
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('session', 'sessionid')
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnLock
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnLock
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('lock', 'lockgroup')
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnUser
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnUser
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('user', 'userid')
+go
+-- The numbers of the log rise one by one in the order their transactions take
+-- them (the "trace" row of qnNextId, locked while a transaction writes the
+-- log, keeps the highest); the server stamps each entry with the login and
+-- user of its writer, and a session not of the writer is not kept. Only
+-- the owner of the repository writes an entry of its own making.
+CREATE OR REPLACE FUNCTION qnTraceStamp() RETURNS trigger AS $$
+DECLARE
+  trusted BOOLEAN := pg_catalog.pg_has_role(session_user, (SELECT c.relowner
+    FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER');
+  top INTEGER;
+BEGIN
+  SELECT NextId INTO top FROM qnNextId WHERE Kind = 'trace' FOR UPDATE;
+  IF top IS NULL THEN
+    top := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
+    INSERT INTO qnNextId (Kind, NextId) VALUES ('trace', top);
+  END IF;
+  IF NOT trusted OR NEW.Sequence IS NULL
+     OR EXISTS (SELECT 1 FROM qnTrace t WHERE t.Sequence = NEW.Sequence) THEN
+    NEW.Sequence := top + 1;
+  END IF;
+  UPDATE qnNextId SET NextId = GREATEST(NextId, NEW.Sequence) WHERE Kind = 'trace';
+  IF NOT trusted THEN
+    NEW.Login := session_user;
+    NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
+    IF NEW.SessionId IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qnSession s
+        WHERE s.SessionId = NEW.SessionId AND s.Login = session_user) THEN
+      NEW.SessionId := NULL;
+    END IF;
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnTraceStamp ON qnTrace
+go
+CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTrace
+ FOR EACH ROW EXECUTE FUNCTION qnTraceStamp()
+go
+-- Ends a session and drops its locks: one of the caller, or with manager
+-- set any session when the caller has an open session that may manage.
+-- Members write no session or lock rows but their own new ones; this runs
+-- with the rights of the owner.
+CREATE OR REPLACE FUNCTION qnSessionEnd(session INTEGER, manager INTEGER) RETURNS INTEGER AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.Login = session_user)
+     AND NOT (manager = 1 AND EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
+              AND ms.CanManage = 1 AND ms.SessionEnd IS NULL)) THEN
+    RETURN 0;
+  END IF;
+  DELETE FROM qnLock WHERE SessionId = session;
+  UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = session AND SessionEnd IS NULL;
+  RETURN 1;
+END
+$$ LANGUAGE plpgsql
+go
+-- Drops a lock group of a session of the caller (or any, for a caller with
+-- an open session that may manage).
+CREATE OR REPLACE FUNCTION qnUnlock(lockid INTEGER) RETURNS INTEGER AS $$
+DECLARE
+  dropped INTEGER;
+BEGIN
+  DELETE FROM qnLock WHERE LockGroup = lockid
+   AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = session_user
+    AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
+  GET DIAGNOSTICS dropped = ROW_COUNT;
+  RETURN dropped;
+END
+$$ LANGUAGE plpgsql
+go
+-- Ends the sessions of a user (0: of every user) in an application; the
+-- procedure refuses first a caller that may not end those of others.
+CREATE OR REPLACE FUNCTION qnSessionsEndForApp(userid INTEGER, application VARCHAR(250))
+  RETURNS INTEGER AS $$
+DECLARE
+  ended INTEGER;
+BEGIN
+  IF EXISTS (SELECT 1 FROM qnSession o
+      WHERE (o.UserId = userid OR userid = 0) AND o.Application = application
+        AND o.Login <> session_user
+        AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
+     AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = session_user AND u.IsDBO = 1)
+     AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
+                     AND ms.CanManage = 1 AND ms.SessionEnd IS NULL) THEN
+    RETURN 0;
+  END IF;
+  DELETE FROM qnLock WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
+    WHERE (s.UserId = userid OR userid = 0) AND s.Application = application);
+  UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+   WHERE (UserId = userid OR userid = 0) AND Application = application AND SessionEnd IS NULL;
+  GET DIAGNOSTICS ended = ROW_COUNT;
   RETURN ended;
 END
 $$ LANGUAGE plpgsql
@@ -118,8 +363,7 @@ lockedobject int4 out',
  WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
   WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
 SELECT qnSweepLocks(CAST(:object AS INTEGER)) INTO :lockedobject;
-SELECT c.Granted, CASE WHEN c.Granted = 1 THEN (SELECT COALESCE(MAX(LockGroup), 0) + 1 FROM qnLock)
-   ELSE 0 END, CAST(:object AS INTEGER)
+SELECT c.Granted, CASE WHEN c.Granted = 1 THEN qnNewNumber(''lock'') ELSE 0 END, CAST(:object AS INTEGER)
  INTO :status, :lockid, :lockedobject
  FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
    AND l.SessionId <> CAST(:session AS INTEGER)
@@ -162,6 +406,15 @@ go
 #ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Unlock'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock', 'qnLock',
+'lockid int4
+status int2 out',
+'SELECT qnUnlock(CAST(:lockid AS INTEGER));
+SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER))
+  THEN 0 ELSE 1 END INTO :status')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock', 'qnLock',
 'lockid int4
 status int2 out',
@@ -171,8 +424,24 @@ status int2 out',
 SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER))
   THEN 0 ELSE 1 END INTO :status')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_CloseAllForApp'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAllForApp', 'qnLock',
+'userid int4
+application text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the sessions of another user''
+ WHERE EXISTS (SELECT 1 FROM qnSession o
+  WHERE (o.UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+  AND o.Application = CAST(:application AS VARCHAR(250)) AND o.Login <> :$login
+  AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
+ AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+  AND ms.SessionEnd IS NULL);
+SELECT qnSessionsEndForApp(CAST(:userid AS INTEGER), CAST(:application AS VARCHAR(250)))')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAllForApp', 'qnLock',
 'userid int4
 application text',
@@ -191,6 +460,7 @@ UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
  WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
  AND Application = CAST(:application AS VARCHAR(250)) AND SessionEnd IS NULL')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Info', NULL,

@@ -82,7 +82,7 @@ class SharedLoginsTest : public RepoCoreTest {
     for (const char* script :
          {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc",
           "QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"})
-      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
+      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script << g_said << Logged();
     ASSERT_EQ(Grant(), 0) << g_said;
     group_ = Text(owner_conn_.get(), "SELECT CAST(RoleName AS VARCHAR(128)) FROM qnAccessRole");
     ASSERT_FALSE(group_.empty());
@@ -386,13 +386,14 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
   ASSERT_GT(sessionB, 0);
   const LONG sessionC = OpenSession(c_conn_.get());
   ASSERT_GT(sessionC, 0);
-  // B's own lock and read-version rows: a session writes its own.
+  // B's own read-version rows: a session writes its own. Its own lock
+  // rows carry the numbers the server hands out, never one of its own.
   ASSERT_EQ(Try(b_conn_.get(),
                 "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
                 "VALUES (900, 30, " +
                     std::to_string(sessionB) + ", 'X')",
                 true),
-            "1 rows");
+            "refused");
   ASSERT_EQ(Try(b_conn_.get(),
                 "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" +
                     std::to_string(sessionB) + ", 30, 1)",
@@ -450,8 +451,9 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
       {c_conn_.get(),
        "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId <> " +
            std::to_string(sessionC),
-       true, "0 rows"},
-      {c_conn_.get(), "DELETE FROM qnLock", true, "0 rows"},
+       true, "refused"},
+      {c_conn_.get(), "DELETE FROM qnLock", true, "refused"},
+      {b_conn_.get(), "DELETE FROM qnSession", true, "refused"},
       {c_conn_.get(),
        "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (901, "
        "31, " +
@@ -460,9 +462,10 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
       {c_conn_.get(),
        "UPDATE qnSession SET Login = '" + b_ + "' WHERE SessionId = " + std::to_string(sessionC),
        true, "refused"},
-      {c_conn_.get(), "UPDATE qnNextId SET NextId = 999999 WHERE Kind = 'object'", true, "0 rows"},
+      {c_conn_.get(), "UPDATE qnNextId SET NextId = 999999 WHERE Kind = 'object'", true, "refused"},
+      {c_conn_.get(), "UPDATE qnNextId SET NextId = NextId WHERE Kind = 'trace'", true, "refused"},
       // A save holds the version its session read against the stored one.
-      {c_conn_.get(), "UPDATE qnSessionRead SET Version = 999", true, "0 rows"},
+      {c_conn_.get(), "UPDATE qnSessionRead SET Version = 999", true, "refused"},
       {c_conn_.get(), "UPDATE qnObject SET ObjectName = 'changed'", true, "refused"},
       {c_conn_.get(), "DELETE FROM qnTrace", true, "refused"},
       {b_conn_.get(), "DELETE FROM qnTrace", true, "refused"},
@@ -547,6 +550,207 @@ TEST_F(SharedLoginsTest, UsersComeAndGoWithTheirMembership) {
   EXPECT_EQ(Roles(stranger_), "");
   EXPECT_EQ(canRead(stranger_), "refused, no session");
   EXPECT_EQ(Roles(later_), "group") << "a user keeps its membership";
+}
+
+// A viewer writes the largest numbers into the log, the sessions and the
+// locks with a database client: the server numbers each row itself, so the
+// log row is renumbered and stamped with its writer, and the session and
+// lock rows are refused. Another user then connects, locks and saves.
+TEST_F(SharedLoginsTest, AViewersLargestNumbersAreRefusedOrHarmless) {
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  const LONG sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionC, 0) << g_said;
+  const std::string cId = std::to_string(UserId(c_)), bId = std::to_string(UserId(b_));
+  const std::string top = "2147483647";
+  struct Case {
+    std::string sql;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, Login) VALUES (" +
+           top + ", CURRENT_TIMESTAMP, 1, NULL, " + bId + ", '" + b_ + "')",
+       "1 rows"},
+      {"INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (" +
+           top + ", " + cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)",
+       "refused"},
+      {"INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (" + top + ", 20, " +
+           std::to_string(sessionC) + ", 'U')",
+       "refused"},
+      {"INSERT INTO qnUser (UserId, ObjectName, ServerName, IsDBO, IsAdministrator, IsNavigator) "
+       "VALUES (" +
+           top + ", 'x', 'x', 0, 0, 0)",
+       "refused"},
+      {"PERFORM setval('qnsessionnumber', " + top + ")", "refused"},
+      {"PERFORM nextval('qnlocknumber')", "refused"},
+      {"PERFORM qnRaiseNumber('session', " + top + ")", "refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Try(c_conn_.get(), c.sql, true), c.expected);
+  }
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CASE WHEN SessionId IS "
+                 "NULL THEN 'none' ELSE 'some' END FROM qnTrace WHERE Sequence = (SELECT "
+                 "MAX(Sequence) FROM qnTrace)"),
+            c_ + "|" + cId + "|none")
+      << "the server stamps the entry with its writer";
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"), "2")
+      << "numbered on from the last entry";
+  // B connects, locks a library and saves a version of it.
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const LONG sessionB = OpenSession(b_conn_.get());
+  ASSERT_GT(sessionB, sessionC) << g_said;
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1)"))
+      << g_said;
+  repo_ = new TestRepository("Rep");
+  repo_->SetNoQueryConnection(true);
+  CQNObject::SetCurrentRepository(repo_);
+  CQNObject::m_CurrentServer = b_conn_.get();
+  repo_->SetSessionId(static_cast<DWORD>(sessionB));
+  const DWORD lock = repo_->GetLockManager().Lock(40, kLockX, kIsolationC).lockId;
+  EXPECT_GT(lock, 0u) << g_said;
+  EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 40, 0}), 0) << g_said;
+  EXPECT_EQ(
+      Text(b_conn_.get(), "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 40"),
+      "2");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT Login FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
+            b_);
+  EXPECT_TRUE(repo_->GetLockManager().Unlock(lock)) << g_said;
+  CQNObject::SetCurrentRepository(nullptr);
+}
+
+// A viewer may not lock a shared table (a plain member needs no lock of
+// its own); where a writer holds one anyway, another user's connect ends
+// after the connection's lock timeout with the server's reason.
+TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTime) {
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  for (const char* table : {"qnSession", "qnLock", "qnTrace", "qnNextId", "qnSessionRead",
+                            "qnObject", "qnUser", "qnProcedure", "qnProfileAssignment"}) {
+    for (const char* mode : {"SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"}) {
+      const std::string sql = std::string("LOCK TABLE ") + table + " IN " + mode + " MODE";
+      SCOPED_TRACE(sql);
+      EXPECT_EQ(Try(c_conn_.get(), sql, true), "refused");
+    }
+  }
+  // B, a writer, holds the numbering table whole.
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  b_conn_->StartTransaction();
+  ASSERT_EQ(b_conn_->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
+  b_conn_->FlushResults();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(OpenSession(c_conn_.get()), 0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_NE(g_said.find("lock timeout"), std::string::npos) << g_said;
+  EXPECT_LT(waited, std::chrono::seconds(30));
+  EXPECT_GE(waited, std::chrono::seconds(9));
+  b_conn_->Rollback();
+  EXPECT_GT(OpenSession(c_conn_.get()), 0) << "the lock gone, C connects: " << g_said;
+}
+
+// A modeller that plants an object row in the repository's place (or makes
+// a user's or a profile's id a model's) still drops no assignment on the
+// repository, a user or a profile.
+TEST_F(SharedLoginsTest, APlantedObjectRowLetsAModellerChangeNoAssignment) {
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const std::string count = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnProfileAssignment";
+  const std::string before = Text(owner_conn_.get(), count);
+  ASSERT_NE(before, "0");
+  const std::string cId = std::to_string(UserId(c_));
+  for (const std::string& id : {std::string("0"), cId, std::to_string(modelers_)}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(
+        Try(b_conn_.get(),
+            "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "Version) VALUES (" +
+                id + ", 6, 'planted', 0, 0, 1) ON CONFLICT (ObjectId) DO UPDATE SET ClassId = 6",
+            true),
+        "1 rows");
+    EXPECT_EQ(Try(b_conn_.get(), "DELETE FROM qnProfileAssignment", true), "0 rows");
+    EXPECT_EQ(Try(b_conn_.get(), "DELETE FROM qnProfileAssignment WHERE ObjectId = " + id, true),
+              "0 rows");
+  }
+  EXPECT_EQ(Text(owner_conn_.get(), count), before);
+  EXPECT_EQ(Roles(a_), "write") << "no writer demoted";
+  EXPECT_EQ(Roles(b_), "write");
+}
+
+// An administrator removed: its number and profiles go to no later user,
+// and the synchronisation does not bring its login back; adding it again
+// by name does.
+TEST_F(SharedLoginsTest, ARemovedAdministratorsNumberAndProfilesGoToNoLaterUser) {
+  ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + c_ + ", " +
+                                 stranger_ + ", " + later_));
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" + c_ + "'"));
+  const LONG removed = UserId(c_);
+  ASSERT_GT(removed, 0);
+  // The highest number is the removed user's.
+  ASSERT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(UserId) AS INTEGER) FROM qnUser"),
+            std::to_string(removed));
+  EXPECT_EQ(Roles(c_), "admin");
+  ASSERT_TRUE(Run(owner_conn_.get(), "DELETE FROM qnUser WHERE ServerName = '" + c_ + "'"));
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM qnProfileAssignment WHERE UserId = " +
+                     std::to_string(removed)),
+            "0");
+  EXPECT_EQ(Roles(c_), "");
+  // The security manager's synchronisation brings the others in.
+  EXPECT_EQ(Call(owner_conn_.get(), "qn_User_SynchronizeAll", {}), 0) << g_said;
+  EXPECT_EQ(UserId(c_), 0) << "a removed login stays out";
+  const LONG first = UserId(stranger_), second = UserId(later_);
+  EXPECT_GT(first, removed);
+  EXPECT_GT(second, removed);
+  for (const std::string& login : {stranger_, later_}) {
+    EXPECT_EQ(Roles(login), "group") << login;
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(COUNT(*) AS INTEGER) FROM qnProfileAssignment a JOIN qnUser u ON "
+                   "u.UserId = a.UserId WHERE u.ServerName = '" +
+                       login + "'"),
+              "0")
+        << login;
+  }
+  // The administrator adds it by name: a new number, no profile.
+  EXPECT_GT(AddUser(owner_conn_.get(), c_), second) << g_said;
+  EXPECT_EQ(Roles(c_), "group");
+}
+
+// A session whose process was killed ends at the next connect, though it
+// held no lock.
+TEST_F(SharedLoginsTest, AKilledProcessesSessionWithoutLocksEnds) {
+  peer_ = std::make_unique<PeerProcess>(
+      std::vector<std::string>{"200", db_.dataSource, a_, kPassword, "rep"});
+  ASSERT_TRUE(peer_->Started());
+  const long sessionA = peer_->Value("session");
+  ASSERT_GT(sessionA, 0);
+  const std::string state =
+      "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END "
+      "FROM qnSession WHERE SessionId = " +
+      std::to_string(sessionA);
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  ASSERT_GT(OpenSession(b_conn_.get()), 0) << g_said;
+  EXPECT_EQ(Text(b_conn_.get(), state), "live") << "a live session stays";
+  peer_->Kill();
+  std::string now = "live";
+  const auto start = std::chrono::steady_clock::now();
+  while (now == "live" && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    c_conn_ = Login(c_, kPassword, "rep");
+    ASSERT_NE(c_conn_, nullptr);
+    ASSERT_GT(OpenSession(c_conn_.get()), 0) << g_said;
+    now = Text(c_conn_.get(), state);
+    c_conn_->Close();
+    c_conn_.reset();
+  }
+  EXPECT_EQ(now, "ended");
 }
 
 }  // namespace
