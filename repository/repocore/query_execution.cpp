@@ -130,14 +130,26 @@ constexpr char kReadingCursor[] = "qn_reading";
 // opens for it: the server parses the text itself and opens a cursor only
 // for one statement that returns rows, so no second statement (a COMMIT
 // that would end the read-only transaction, then a write) ever runs,
-// whatever quoting the text uses. The text travels as one dollar-quoted
-// literal whose tag it does not hold.
+// whatever quoting the text uses. The block refuses to open it unless its
+// transaction is read-only. The text travels as one dollar-quoted literal
+// whose tag it does not hold.
 std::string ReadingCursorBlock(const std::string& text) {
   const std::string inner = FreeTag(text, "pmq");
   const std::string body = "DECLARE c refcursor := '" + std::string(kReadingCursor) +
-                           "'; BEGIN OPEN c FOR EXECUTE " + inner + text + inner + "; END";
+                           "'; BEGIN IF current_setting('transaction_read_only') <> 'on' THEN "
+                           "RAISE EXCEPTION 'the transaction is not read-only'; END IF; "
+                           "OPEN c FOR EXECUTE " +
+                           inner + text + inner + "; END";
   const std::string outer = FreeTag(body, "pmd");
   return "DO " + outer + body + outer;
+}
+
+// Puts the session's default back after a read-only text (the value the
+// login's settings give, in a transaction of its own).
+void ResetReadOnlyDefault(CQNServerProc* server) {
+  server->ExecuteCommand("RESET default_transaction_read_only", 0, 0);
+  server->FlushResults();
+  server->Commit();
 }
 
 }  // namespace
@@ -403,21 +415,32 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
   bool readOnlyBracket = false;
   std::string run = sql;
   if (readOnly && (postgres || sqlite)) {
-    if (postgres) server->StartTransaction();
-    TVRRC set = server->ExecuteCommand(
-        postgres ? "SET TRANSACTION READ ONLY" : "PRAGMA query_only = 1", 0, 0);
-    server->FlushResults();
-    readOnlyBracket = true;
-    if (set == 0 && postgres) {
+    TVRRC set;
+    if (postgres) {
       // The text becomes the cursor's query; its rows are fetched in the
       // same read-only transaction, which the cursor lives in (a fetch
-      // after the transaction ended finds no cursor).
-      set = server->ExecuteCommand(ReadingCursorBlock(sql).c_str(), 0, 0);
+      // after the transaction ended finds no cursor). The transaction is
+      // read-only from its start: the driver may run each statement in a
+      // savepoint of its own, whose end would undo a SET TRANSACTION, so the
+      // session's default is set (and committed) before it begins and put
+      // back after (the reads the driver's open transaction held end first).
+      server->Commit();
+      set = server->ExecuteCommand("SET default_transaction_read_only = on", 0, 0);
       server->FlushResults();
+      server->Commit();
+      server->StartTransaction();
+      if (set == 0) set = server->ExecuteCommand(ReadingCursorBlock(sql).c_str(), 0, 0);
       run = std::string("FETCH ALL FROM ") + kReadingCursor;
+    } else {
+      set = server->ExecuteCommand("PRAGMA query_only = 1", 0, 0);
     }
+    server->FlushResults();
+    readOnlyBracket = true;
     if (set != 0) {
-      if (postgres) server->Rollback();
+      if (postgres) {
+        server->Rollback();
+        ResetReadOnlyDefault(server);
+      }
       server->ResetColmCount();
       m_QueryServer = nullptr;
       return kTvrQueryFailed;
@@ -480,6 +503,7 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     server->FlushResults();
     if (postgres) {
       server->Rollback();
+      ResetReadOnlyDefault(server);
     } else {
       server->ExecuteCommand("PRAGMA query_only = 0", 0, 0);
       server->FlushResults();

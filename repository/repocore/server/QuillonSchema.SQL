@@ -300,3 +300,138 @@ CREATE TABLE IF NOT EXISTS qnPropertyAssociation (
 )
 go
 -- On PostgreSQL the grants follow the procedures (QuillonGrants).
+#IF DBMS == POSTGRESQL
+-- The numbers of sessions, lock groups and users come from the
+-- sequences of the repository, which members may neither read nor set: a
+-- number is never handed out twice, whatever rows a member wrote, and the
+-- number of a removed user is never used again.
+CREATE SEQUENCE IF NOT EXISTS qnSessionNumber AS INTEGER
+go
+CREATE SEQUENCE IF NOT EXISTS qnLockNumber AS INTEGER
+go
+CREATE SEQUENCE IF NOT EXISTS qnUserNumber AS INTEGER
+go
+CREATE OR REPLACE FUNCTION qnNewNumber(kind TEXT) RETURNS INTEGER AS $$
+BEGIN
+  CASE kind
+    WHEN 'session' THEN RETURN nextval('qnsessionnumber');
+    WHEN 'lock' THEN RETURN nextval('qnlocknumber');
+    WHEN 'user' THEN RETURN nextval('qnusernumber');
+    ELSE RAISE EXCEPTION 'no numbering %', kind;
+  END CASE;
+END
+$$ LANGUAGE plpgsql
+go
+-- The number this connection was handed last (NULL before the first).
+CREATE OR REPLACE FUNCTION qnLastNumber(kind TEXT) RETURNS INTEGER AS $$
+BEGIN
+  CASE kind
+    WHEN 'session' THEN RETURN currval('qnsessionnumber');
+    WHEN 'lock' THEN RETURN currval('qnlocknumber');
+    WHEN 'user' THEN RETURN currval('qnusernumber');
+    ELSE RETURN NULL;
+  END CASE;
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
+-- Keeps a numbering past a number in use (a row its owner wrote with a
+-- number of its own, or a repository numbered before the sequences).
+CREATE OR REPLACE FUNCTION qnRaiseNumber(kind TEXT, used BIGINT) RETURNS VOID AS $$
+DECLARE
+  seq TEXT := CASE kind WHEN 'session' THEN 'qnsessionnumber' WHEN 'lock' THEN 'qnlocknumber'
+                        WHEN 'user' THEN 'qnusernumber' END;
+  last BIGINT;
+  called BOOLEAN;
+BEGIN
+  IF seq IS NULL OR used IS NULL OR used < 1 THEN
+    RETURN;
+  END IF;
+  EXECUTE format('SELECT last_value, is_called FROM %I', seq) INTO last, called;
+  IF NOT called THEN
+    last := last - 1;
+  END IF;
+  IF used > last THEN
+    PERFORM setval(seq, used, true);
+  END IF;
+END
+$$ LANGUAGE plpgsql
+go
+-- A row of sessions, locks or users carries the number the server handed
+-- this connection last (TG_ARGV: the numbering and the column of the
+-- number). The owner of the repository may write a number of its own,
+-- which the numbering then passes; a NULL or 0 of the owner takes the next.
+CREATE OR REPLACE FUNCTION qnNumberGiven() RETURNS trigger AS $$
+DECLARE
+  given BIGINT := CAST(to_jsonb(NEW) ->> TG_ARGV[1] AS BIGINT);
+BEGIN
+  IF pg_catalog.pg_has_role(current_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                            WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    IF given IS NULL OR given = 0 THEN
+      NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[1], qnNewNumber(TG_ARGV[0])));
+    ELSE
+      PERFORM qnRaiseNumber(TG_ARGV[0], given);
+    END IF;
+  ELSIF given IS DISTINCT FROM qnLastNumber(TG_ARGV[0]) THEN
+    RAISE EXCEPTION 'permission denied: the server numbers the rows of %', TG_TABLE_NAME
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnSession
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnSession
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('session', 'sessionid')
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnLock
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnLock
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('lock', 'lockgroup')
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnUser
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnUser
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('user', 'userid')
+go
+-- The numbers of the log rise one by one in the order their transactions take
+-- them (the "trace" row of qnNextId, locked while a transaction writes the
+-- log, keeps the highest); the server stamps each entry with the login and
+-- user of its writer, and a session not of the writer is not kept. Only
+-- the owner of the repository writes an entry of its own making.
+CREATE OR REPLACE FUNCTION qnTraceStamp() RETURNS trigger AS $$
+DECLARE
+  trusted BOOLEAN := pg_catalog.pg_has_role(session_user, (SELECT c.relowner
+    FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER');
+  top INTEGER;
+BEGIN
+  SELECT NextId INTO top FROM qnNextId WHERE Kind = 'trace' FOR UPDATE;
+  IF top IS NULL THEN
+    top := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
+    INSERT INTO qnNextId (Kind, NextId) VALUES ('trace', top);
+  END IF;
+  IF NOT trusted OR NEW.Sequence IS NULL
+     OR EXISTS (SELECT 1 FROM qnTrace t WHERE t.Sequence = NEW.Sequence) THEN
+    NEW.Sequence := top + 1;
+  END IF;
+  UPDATE qnNextId SET NextId = GREATEST(NextId, NEW.Sequence) WHERE Kind = 'trace';
+  IF NOT trusted THEN
+    NEW.Login := session_user;
+    NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
+    IF NEW.SessionId IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qnSession s
+        WHERE s.SessionId = NEW.SessionId AND s.Login = session_user) THEN
+      NEW.SessionId := NULL;
+    END IF;
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnTraceStamp ON qnTrace
+go
+CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTrace
+ FOR EACH ROW EXECUTE FUNCTION qnTraceStamp()
+go
+#ENDIF

@@ -16,6 +16,7 @@
 
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/query_execution.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
@@ -751,6 +752,78 @@ TEST_F(SharedLoginsTest, AKilledProcessesSessionWithoutLocksEnds) {
     c_conn_.reset();
   }
   EXPECT_EQ(now, "ended");
+}
+
+// The read-only query text of the repository's owner (who may write every
+// table): whatever the text holds, the server runs at most one statement
+// that returns rows, in a read-only transaction the text cannot end. Each
+// text changes no row, and one that does not run says why.
+TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
+  const std::string write = "UPDATE qnUser SET IsDBO = 1";
+  struct Case {
+    std::string text;
+    bool runs;  // runs as a reading statement (and changes nothing)
+  };
+  const std::vector<Case> cases = {
+      // The backslash of an E'' string, and a $ inside a name.
+      {"SELECT E'\\'';COMMIT;" + write + ";--'", false},
+      {"SELECT 1 AS a$b$;COMMIT;" + write + ";--$b$", false},
+      {"SELECT 1 AS a$b$;COMMIT AND CHAIN;" + write + ";--$b$", false},
+      {"SELECT 1; END; " + write, false},
+      {"SELECT 1; ROLLBACK AND CHAIN; " + write, false},
+      {"SELECT 1; COMMIT AND CHAIN; " + write, false},
+      {"SELECT 1; SET TRANSACTION READ WRITE; " + write, false},
+      {"SELECT 1; SAVEPOINT s; RELEASE s; COMMIT; " + write, false},
+      {"SELECT 1; ROLLBACK TO SAVEPOINT s; " + write, false},
+      {"SELECT $$;$$; COMMIT; " + write, false},
+      {"SELECT $tag$'$tag$; COMMIT; " + write + "; --'", false},
+      {"SELECT E'$x$'; COMMIT; " + write + "; --$x$", false},
+      {"SELECT 1 /* a /* b */ ; COMMIT; " + write + "; -- */", false},
+      {"SELECT 1 AS \"a;b\"; COMMIT; " + write, false},
+      {"SELECT 1 AS \"x\"\";COMMIT;" + write + ";--\"", true},
+      {"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", false},
+      {"SELECT set_config('transaction_read_only', 'off', true)", false},
+      {"SELECT set_config('default_transaction_read_only', 'off', false)", true},
+      {"DO $$BEGIN " + write + "; END$$", false},
+      {"SELECT nextval('qnsessionnumber')", false},
+      {"SELECT qnNewNumber('session')", false},
+      {"SELECT pg_advisory_xact_lock(1)", true},
+      {"SELECT pg_advisory_lock(1)", true},
+      {"WITH x AS (" + write + " RETURNING 1) SELECT * FROM x", false},
+      {"SELECT * FROM (SELECT 1) s; " + write, false},
+      {"COMMIT", false},
+      {"SELECT 1 AS \"ok\"", true},
+  };
+  const std::string state =
+      "SELECT CAST(SUM(IsDBO) AS VARCHAR) || '/' || CAST(COUNT(*) AS VARCHAR) FROM qnUser";
+  const std::string before = Text(owner_conn_.get(), state);
+  ASSERT_FALSE(before.empty());
+  CQNObject::m_CurrentServer = owner_conn_.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CMessage::ClearEventLog();
+    g_said.clear();
+    HRTM table = 0;
+    TVRRC rc;
+    {
+      pm::repocore::ReadOnlyQuery readOnly;
+      rc = CQNObject::ServerExecuteQueryText(c.text.c_str(), "Ad hoc", &table, 10, nullptr, nullptr,
+                                             nullptr, 0);
+    }
+    // The reason: the program's refusal (logged) or the server's.
+    const std::string why = Logged() + g_said;
+    EXPECT_EQ(rc == 0, c.runs) << why;
+    if (!c.runs) {
+      EXPECT_FALSE(why.empty()) << "a text that does not run says why";
+    }
+    if (table != 0) rtm_delete(table);
+    EXPECT_EQ(owner_conn_->isTransaction(), 0) << "the read-only transaction is over";
+    EXPECT_EQ(Text(owner_conn_.get(), state), before);
+    EXPECT_EQ(Text(owner_conn_.get(), "SHOW default_transaction_read_only"), "off");
+  }
+  CMessage::ClearEventLog();
+  // The connection writes again.
+  EXPECT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsNavigator = 0")) << g_said;
 }
 
 }  // namespace
