@@ -46,17 +46,13 @@ class SharedLoginsTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    const std::filesystem::path shipped =
-        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    shipped_ = std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kPostgreSQL, &db_, &why))
       GTEST_SKIP() << why;
     folder_ = std::make_unique<ScopedQueryFolder>();
-    for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-                             "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
-                             "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"})
-      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    UseScripts(previous_);
     // The cluster's administrator makes the logins; nothing else below runs
     // as a superuser.
     su_ = Login(db_.user, db_.password, "public");
@@ -121,6 +117,31 @@ class SharedLoginsTest : public RepoCoreTest {
     }
     folder_.reset();
     RepoCoreTest::TearDown();
+  }
+
+  // The server scripts in the query folder: the shipped ones, or those a
+  // repository was made with before the server numbered its rows.
+  void UseScripts(bool previous) {
+    const std::filesystem::path& shipped = shipped_;
+    const std::filesystem::path before = PM_REPO_PREVIOUS_SCRIPTS;
+    for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+                             "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
+                             "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"}) {
+      const std::filesystem::path from =
+          previous && std::filesystem::exists(before / name) ? before / name : shipped / name;
+      std::filesystem::copy_file(from, folder_->Folder() / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  // What the repository manager's Update runs on the owner's connection:
+  // every script again, then the grants.
+  void Update() {
+    CQNObject::m_CurrentServer = owner_conn_.get();
+    for (const char* script :
+         {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc",
+          "QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"})
+      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script << g_said << Logged();
+    ASSERT_EQ(Grant(), 0) << g_said;
   }
 
   std::unique_ptr<CQNServerProc> Login(const std::string& user, const std::string& password,
@@ -269,6 +290,8 @@ class SharedLoginsTest : public RepoCoreTest {
   std::unique_ptr<CQNServerProc> su_, owner_conn_, b_conn_, c_conn_;
   std::string owner_, a_, b_, c_, stranger_, later_, group_;
   LONG modelers_ = 0, viewers_ = 0;
+  bool previous_ = false;
+  std::filesystem::path shipped_;
   TestRepository* repo_ = nullptr;
   std::unique_ptr<PeerProcess> peer_;
 };
@@ -824,6 +847,73 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
   CMessage::ClearEventLog();
   // The connection writes again.
   EXPECT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsNavigator = 0")) << g_said;
+}
+
+// A repository made with the scripts and grants of before: its viewer could
+// lock a shared table and write its own numbers. The repository manager's
+// Update brings the new rights, numbering and policies; the numbers go on
+// past those in use.
+class PreviousRepositoryTest : public SharedLoginsTest {
+ protected:
+  PreviousRepositoryTest() { previous_ = true; }
+};
+
+TEST_F(PreviousRepositoryTest, UpdateBringsTheServersNumberingAndRights) {
+  c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
+  const LONG sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionC, 0) << g_said;
+  const std::string cId = std::to_string(UserId(c_));
+  const std::string lockSessions = "LOCK TABLE qnSession IN ACCESS EXCLUSIVE MODE";
+  const std::string ownSession =
+      "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (500, " +
+      cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)";
+  // Before: the faults.
+  EXPECT_EQ(Try(c_conn_.get(), lockSessions, true), "0 rows") << "the lock was allowed";
+  EXPECT_EQ(Try(c_conn_.get(), ownSession, true), "1 rows");
+  EXPECT_EQ(Try(c_conn_.get(),
+                "INSERT INTO qnTrace (Sequence, TraceTime, EventId, UserId, Login) VALUES (1000, "
+                "CURRENT_TIMESTAMP, 1, " +
+                    cId + ", '" + c_ + "')",
+                true),
+            "1 rows");
+  // A removed user's assignments stayed.
+  ASSERT_TRUE(Run(owner_conn_.get(), "DELETE FROM qnUser WHERE ServerName = '" + a_ + "'"));
+  EXPECT_NE(Text(owner_conn_.get(),
+                 "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnProfileAssignment "
+                 "WHERE UserId NOT IN (SELECT UserId FROM qnUser)"),
+            "0");
+  const std::string highestUser =
+      Text(owner_conn_.get(), "SELECT CAST(MAX(UserId) AS VARCHAR) FROM qnProfileAssignment");
+
+  UseScripts(false);
+  Update();
+
+  EXPECT_EQ(Try(c_conn_.get(), lockSessions, true), "refused");
+  EXPECT_EQ(Try(c_conn_.get(),
+                "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                "VALUES (501, " +
+                    cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)",
+                true),
+            "refused");
+  EXPECT_EQ(Try(c_conn_.get(), "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP", true),
+            "refused");
+  // Numbers go on past the ones in use: sessions, the log, users.
+  const LONG sessionB = OpenSession(b_conn_.get());
+  EXPECT_GT(sessionB, 500) << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"), "1001");
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT Login FROM qnTrace WHERE Sequence = 1001"), b_);
+  ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + later_));
+  EXPECT_GT(AddUser(owner_conn_.get(), later_), std::atol(highestUser.c_str())) << g_said;
+  // The sweep and the closing procedures still end C's session.
+  EXPECT_EQ(Call(c_conn_.get(), "qn_Repository_Close", {sessionC}), 0) << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END FROM qnSession "
+                 "WHERE SessionId = " +
+                     std::to_string(sessionC)),
+            "ended");
 }
 
 }  // namespace
