@@ -275,6 +275,7 @@ BEGIN
     END IF;
   END LOOP;
   FOREACH t IN ARRAY rights LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
     EXECUTE format('DROP TRIGGER IF EXISTS qnMembersChanged ON %I.%I', repo, t);
     EXECUTE format('CREATE TRIGGER qnMembersChanged AFTER INSERT OR UPDATE OR DELETE ON %I.%I '
                    'FOR EACH STATEMENT EXECUTE FUNCTION %I.qnMembersChanged()', repo, t, repo);

@@ -294,11 +294,9 @@ userid int4 out',
   AND EXISTS (SELECT 1 FROM qnUser)
   AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
    AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
-SELECT CASE WHEN CAST(:userid AS INTEGER) IS NULL OR CAST(:userid AS INTEGER) = 0
-  THEN qnNewNumber(''user'') ELSE CAST(:userid AS INTEGER) END
- INTO :userid;
 INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator, IsNavigator)
- SELECT CAST(:userid AS INTEGER), w.Login, CAST(:loginid AS INTEGER), w.Login,
+ SELECT CASE WHEN CAST(:userid AS INTEGER) IS NULL OR CAST(:userid AS INTEGER) = 0
+  THEN qnNewNumber(''user'') ELSE CAST(:userid AS INTEGER) END, w.Login, CAST(:loginid AS INTEGER), w.Login,
   CASE WHEN CAST(:zero AS INTEGER) = 0 AND w.Login = :$login AND NOT EXISTS (SELECT 1 FROM qnUser)
    THEN 1 ELSE 0 END, 0, 0
  FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = CAST(:loginname AS VARCHAR(128))

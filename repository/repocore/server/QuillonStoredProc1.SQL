@@ -139,18 +139,22 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
--- Ends every session whose connection is dropped (with its locks), whether
--- it holds a lock or not. Run at every connect.
+-- Ends every session of another login whose connection is gone and that
+-- holds no lock. Run at every connect. The caller finds its own dead
+-- sessions to resume; a dead session with locks stays for its user until
+-- one of its locks is in the way of another (qnSweepLocks).
 CREATE OR REPLACE FUNCTION qnSweepSessions() RETURNS INTEGER AS $$
 DECLARE
   dead TEXT;
   ended INTEGER := 0;
 BEGIN
   FOR dead IN SELECT DISTINCT s.Token FROM qnSession s
-               WHERE s.SessionEnd IS NULL AND s.Token IS NOT NULL LOOP
+               WHERE s.SessionEnd IS NULL AND s.Token IS NOT NULL AND s.Login <> session_user
+                 AND NOT EXISTS (SELECT 1 FROM qnLock l WHERE l.SessionId = s.SessionId) LOOP
     IF NOT qnTokenAlive(dead) THEN
-      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE Token = dead AND SessionEnd IS NULL;
-      DELETE FROM qnLock WHERE Token = dead;
+      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+       WHERE Token = dead AND SessionEnd IS NULL AND Login <> session_user
+         AND NOT EXISTS (SELECT 1 FROM qnLock l WHERE l.SessionId = qnSession.SessionId);
       ended := ended + 1;
     END IF;
   END LOOP;
@@ -191,13 +195,13 @@ $$ LANGUAGE plpgsql
 go
 -- Ends the sessions of a user (0: of every user) in an application; the
 -- procedure refuses first a caller that may not end those of others.
-CREATE OR REPLACE FUNCTION qnSessionsEndForApp(userid INTEGER, application VARCHAR(250))
+CREATE OR REPLACE FUNCTION qnSessionsEndForApp(who INTEGER, app VARCHAR(250))
   RETURNS INTEGER AS $$
 DECLARE
   ended INTEGER;
 BEGIN
   IF EXISTS (SELECT 1 FROM qnSession o
-      WHERE (o.UserId = userid OR userid = 0) AND o.Application = application
+      WHERE (o.UserId = who OR who = 0) AND o.Application = app
         AND o.Login <> session_user
         AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
      AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = session_user AND u.IsDBO = 1)
@@ -206,9 +210,9 @@ BEGIN
     RETURN 0;
   END IF;
   DELETE FROM qnLock WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
-    WHERE (s.UserId = userid OR userid = 0) AND s.Application = application);
+    WHERE (s.UserId = who OR who = 0) AND s.Application = app);
   UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
-   WHERE (UserId = userid OR userid = 0) AND Application = application AND SessionEnd IS NULL;
+   WHERE (UserId = who OR who = 0) AND Application = app AND SessionEnd IS NULL;
   GET DIAGNOSTICS ended = ROW_COUNT;
   RETURN ended;
 END
