@@ -5,6 +5,7 @@
 // same result columns and the same column types.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -933,6 +934,43 @@ TEST_P(ShippedRepositoryTest, AStoppedServerFailsTheCallsAndARestartedOneOpensAg
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"),
             2)
       << "the session the stop cut off stays for its user to resume; " << Sessions();
+}
+
+// Another connection holds a table the connect writes: the connect waits
+// the connection's lock timeout, then says the repository is busy, and
+// opens once the lock is gone.
+TEST_P(ShippedRepositoryTest, AConnectKeptWaitingByAnotherConnectionsLockSaysTheRepositoryIsBusy) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a lock of another PostgreSQL session";
+  std::unique_ptr<CQNServerProc> b = r_->Connect();
+  ASSERT_NE(b, nullptr);
+  b->StartTransaction();
+  ASSERT_EQ(b->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
+  b->FlushResults();
+  // The connection reports to the program's own handlers, as the
+  // program's connect makes it.
+  r_->proc_->Close();
+  ASSERT_EQ(r_->proc_->Init(&ServerMessageHandler, &ServerErrorHandler), kTvrOk);
+  ASSERT_EQ(r_->proc_->Connect(0, r_->db_.user.c_str(), r_->db_.password.c_str(),
+                               r_->db_.dataSource.c_str()),
+            kTvrOk);
+  ASSERT_EQ(r_->proc_->OpenDatabase("Rep"), kTvrOk);
+  CQNObject::m_CurrentServer = r_->proc_.get();
+  CMessage::ClearEventLog();
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(Open(), 0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(30));
+  int busy = 0;
+  for (CMessage* m : CMessage::m_EventLog)
+    if (m != nullptr &&
+        std::string(m->GetMessageText()).find("The Quillon 'Rep' is busy") != std::string::npos)
+      ++busy;
+  EXPECT_EQ(busy, 1) << LastLogged();
+  b->Rollback();
+  b->Close();
+  CMessage::ClearEventLog();
+  EXPECT_EQ(Open(), 0) << LastLogged();
 }
 
 TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
