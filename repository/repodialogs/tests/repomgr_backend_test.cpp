@@ -556,9 +556,14 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
             std::vector<std::string>{"SELECT"})
       << "the procedures every client runs are read only";
   EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + grp +
-                 "' AND privilege_type = 'UPDATE' ORDER BY table_name"),
-            (std::vector<std::string>{"qnlock", "qnnextid", "qnsession", "qnsessionread"}))
-      << "every member writes only what every session writes";
+                 "' AND privilege_type IN ('UPDATE', 'DELETE', 'TRUNCATE') ORDER BY table_name"),
+            std::vector<std::string>{})
+      << "a member changes no row in place (which would let it lock a table whole)";
+  EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + grp +
+                 "' AND privilege_type = 'INSERT' ORDER BY table_name"),
+            (std::vector<std::string>{"qnlock", "qnrefusal", "qnrightsrefusal", "qnsession",
+                                      "qnsessionread", "qntrace"}))
+      << "every member adds only what every session writes";
   // Writers write the models but neither what clients run nor the rights;
   // administrators write the rights.
   const std::string writers = grp + "_write", admins = grp + "_admin";
@@ -575,7 +580,7 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
   EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + admins +
                  "' AND privilege_type = 'INSERT' ORDER BY table_name"),
             (std::vector<std::string>{"qnpermission", "qnpermissionprofile", "qnprofileassignment",
-                                      "qntrace", "qnuser"}));
+                                      "qnremovedlogin", "qntrace", "qnuser"}));
 
   // Two logins of the cluster: one that is no user of the repository, and
   // a member of its group.
