@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/collections.h"
 #include "repoobjects_export.h"
@@ -40,6 +41,12 @@ struct OBJECT_OPEN_WORKAREA {
   CQNSubjectArea* existingSubjectArea = nullptr;
   int modeFlag = 0;
   CQNRefResolver* resolver = nullptr;
+  // The origin ids the object rows of a unit gave so far, and the first
+  // row whose origin id an earlier row already gave (a stored version that
+  // holds one object twice; 0: none).
+  std::unordered_set<std::string> origins;
+  DWORD twiceObjectId = 0;
+  SHORT twiceClassId = 0;
 };
 
 class REPOOBJECTS_API CQNPhysicalPropCallback : public CKWAbstractQueryCallback {

@@ -2,6 +2,7 @@
 // retrieval of a unit's objects and physical properties from the server.
 #include "repository/repomodels/persistence_unit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -33,6 +34,7 @@ constexpr UINT kIdsUnitSaved = 21439;
 constexpr UINT kIdsPopulateFailed = 33800;
 constexpr UINT kIdsPopulateBulkFailed = 33806;
 constexpr UINT kIdsPopulateFurtherFailure = 33807;
+constexpr UINT kIdsObjectStoredTwice = 33830;
 constexpr std::size_t kCatalogueNameChars = 128;
 const CString kSaveTimingKey = "Save Timing";
 
@@ -476,6 +478,16 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
                                        repository, nullptr, callback, &area, 0);
     ShowLap(timer, unitObject, kIdsRetrieveLap, 1, 0, 1);
     delete callback;
+    if (rc == 0 && area.twiceObjectId != 0) {
+      // One message says why; the open fails as any failed retrieval does.
+      const char* className =
+          CQNObject::GetClassNameByID(static_cast<unsigned short>(area.twiceClassId));
+      const std::string object = std::string(className != nullptr ? className : "object") + " " +
+                                 std::to_string(area.twiceObjectId);
+      pm::repocore::ReportString(kIdsObjectStoredTwice, kIdsObjectStoredTwice, kSeverityError,
+                                 NameOf(unitObject), object.c_str());
+      rc = kTvrFailure;
+    }
   }
   if (rc == 0) {
     m_pResolver->ResolveContexts(unitObject);
@@ -578,6 +590,14 @@ int CQNPersistenceUnitObjectCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKARE
     return 0;
   }
   area->lastObjectId = objectId;
+  // Each object of a version has one row: a second row with the origin id
+  // of an earlier one is a damaged version, which is not opened.
+  if (hasOrigin && std::any_of(origin, origin + 20, [](BYTE b) { return b != 0; }) &&
+      !area->origins.emplace(reinterpret_cast<const char*>(origin), 20).second &&
+      area->twiceObjectId == 0) {
+    area->twiceObjectId = objectId;
+    area->twiceClassId = classId;
+  }
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   m_pCreated = factory != nullptr ? factory->CreateObject(classId, area->object, &made) : nullptr;
   QNODebugDumpControllerI* dump = ATActivated() ? DebugDumpController() : nullptr;

@@ -110,6 +110,12 @@ TVRRC OpenPersistenceUnit(CQNLibrary* library, CQNFactoryContext* unit, unsigned
     made->SetMasterId(unit->MasterId());
     result = made;
     rc = made->RetrieveFromServer(openFlags | kOpenRetrieval, 0, unit);
+    if (rc != 0) {
+      // A retrieval that failed (a damaged version among them) leaves no
+      // unit behind either.
+      result = nullptr;
+      root->Drop();
+    }
   } else {
     // Nothing of a refused open stays in memory.
     CloseAndDrop(root, 0);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr unsigned kSetOnlyPhysProp = 392;
+constexpr UINT kIdsRestoreWithoutContext = 33831;
 constexpr int kNoArgument = -2;
 
 CQNClientObject* ClientOf(CQNObject* object) {
@@ -209,8 +210,35 @@ TVRRC CQNUpdateScript::InverseExecute() {
   }
 
   const std::vector<CQNObject*> order = ContainersFirst(cancelledOf(kTvrUpdateDelete, true));
+  // A restored object goes into the client's image of its context: the
+  // roots of the two images stand for each other while the copies are made
+  // and filled (an object of the model itself, a deleted arrow for one,
+  // has the root as its context).
+  CQNObject* pre = GetPreImage();
+  CQNObject* post = GetPostImage();
+  CQNObject* postWas = post != nullptr ? post->GetImage() : nullptr;
+  const bool pairRoots =
+      pre != nullptr && post != nullptr && pre != post && pre->GetImage() == nullptr;
+  if (pairRoots) pre->SetImage(post);
+  auto unpairRoots = [&] {
+    if (!pairRoots) return;
+    pre->SetImage(nullptr);
+    if (postWas != nullptr) post->SetImage(postWas);
+  };
   for (CQNObject* o : order) {
     if (!HasClient(o)) continue;
+    // A context the client does not hold (its own delete kept while this
+    // one is cancelled) would take the copy into the stored image, which
+    // goes with the save: the cancel cannot be carried out, and nothing is
+    // stored.
+    CQNObject* context = o->GetContext();
+    if (context != nullptr && context != post && context->GetImage() == nullptr) {
+      pm::repocore::ReportString(kIdsRestoreWithoutContext, kIdsRestoreWithoutContext,
+                                 kSeverityError, o->GetClassName(),
+                                 o->GetName() != nullptr ? o->GetName() : "");
+      unpairRoots();
+      return kTvrFailure;
+    }
     CQNObject* copy = o->Clone1();
     if (copy == nullptr) continue;
     copy->SetImage(o);
@@ -220,6 +248,7 @@ TVRRC CQNUpdateScript::InverseExecute() {
   }
   for (CQNObject* o : order)
     if (HasClient(o->GetImage())) o->GetImage()->TransformTo(o, nullptr, nullptr);
+  unpairRoots();
   // The first failed reversal is kept: a later success must not hide it.
   TVRRC rc = 0;
   for (CQNUpdate* r : backwards)

@@ -103,23 +103,34 @@ void CQNUpdateScript::FindConflicts(CQNUpdateScript* other) {
   for (POSITION p = GetHeadPosition(); p != nullptr;) GetNext(p)->m_pConverse = nullptr;
   for (POSITION p = other->GetHeadPosition(); p != nullptr;)
     other->GetNext(p)->m_pConverse = nullptr;
+  // A record the save keeps up itself (a diagram's revision) is no change
+  // of the user's: it pairs only with the other side's record of the same
+  // property, never with a change of the user's (a pair tells the undo
+  // marks that it only puts a value back; Reconcile cancels neither side).
+  std::vector<CQNUpdate*> theirs, theirBookkeeping;
+  theirs.reserve(static_cast<std::size_t>(other->GetCount()));
+  for (POSITION q = other->GetHeadPosition(); q != nullptr;) {
+    CQNUpdate* v = other->GetNext(q);
+    (v->IsBookkeeping() ? theirBookkeeping : theirs).push_back(v);
+  }
   const int n = GetCount();
   const long step = Step(n);
   int done = 0;
   for (POSITION p = GetHeadPosition(); p != nullptr;) {
     CQNUpdate* u = GetNext(p);
-    for (POSITION q = other->GetHeadPosition(); q != nullptr;) {
-      CQNUpdate* v = other->GetNext(q);
+    ++done;
+    if (done % step == 0) Progress(static_cast<long>(done) * 50 / n);
+    const bool bookkeeping = u->IsBookkeeping();
+    for (CQNUpdate* v : bookkeeping ? theirBookkeeping : theirs) {
+      if (bookkeeping && v->GetPropertyId() != u->GetPropertyId()) continue;
       if (u->ConflictsWith(v) != kTvrCompSame) continue;
       // Both point at each other; a later record of this script conflicting
       // with v takes v's pointer, the earlier one keeps pointing at v.
       u->m_pConverse = v;
       v->m_pConverse = u;
-      m_bConflictsFound = true;
+      if (!bookkeeping) m_bConflictsFound = true;
       break;
     }
-    ++done;
-    if (done % step == 0) Progress(static_cast<long>(done) * 50 / n);
   }
 }
 
@@ -142,7 +153,9 @@ void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
   for (POSITION p = GetHeadPosition(); p != nullptr;) {
     CQNUpdate* u = GetNext(p);
     CQNUpdate* partner = u->GetConverse();
-    if (partner == nullptr) continue;
+    // Two revisions of one diagram stand against nothing: the save stores
+    // the one it writes.
+    if (partner == nullptr || u->IsBookkeeping()) continue;
     if (m_bHistorical)
       ResolveConflict(other, partner, u, prefer);
     else
@@ -222,11 +235,12 @@ void CQNUpdateScript::MakeParallel(CQNUpdateScript* other, CPtrList* displays,
     if (done % step == 0) Progress(50 + static_cast<long>(done) * 50 / std::max(1, n));
     CQNUpdateDisplay* match = nullptr;
     if (u->GetConverse() == nullptr && !IsCreateOrDelete(u)) {
-      if (otherDisplays == nullptr) continue;
+      if (otherDisplays == nullptr || u->IsBookkeeping()) continue;
       for (POSITION q = otherDisplays->GetHeadPosition(); q != nullptr;) {
         auto* d = static_cast<CQNUpdateDisplay*>(otherDisplays->GetNext(q));
         CQNUpdate* second = d->GetInternalUpdate();
-        if (d->GetPropA(kColConverse) != 0 || second == nullptr) continue;
+        if (d->GetPropA(kColConverse) != 0 || second == nullptr || second->IsBookkeeping())
+          continue;
         if (u->ConflictsWith(second) != kTvrCompSame) continue;
         match = d;
         // The record pairs with the line's record; the nested line's
@@ -259,9 +273,18 @@ void CQNUpdateScript::MakeParallel(CQNUpdateScript* other, CPtrList* displays,
 
 void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
   if (m_bHistorical) return;
+  // A record waits for a bookkeeping parent (its diagram's revision) but
+  // does not depend on it: such a parent does not make it a nested change.
+  auto dependsOnNoParent = [](CQNUpdate* u) {
+    for (CQNUpdate* parent : u->Parents())
+      if (!parent->IsBookkeeping()) return false;
+    return true;
+  };
   for (POSITION p = GetTailPosition(); p != nullptr;) {
     CQNUpdate* u = GetPrev(p);
-    if (u->GetConverse() == nullptr || !u->IsCancelled() || u->GetParentCount() != 0) continue;
+    if (u->GetConverse() == nullptr || !u->IsCancelled() || u->IsBookkeeping() ||
+        !dependsOnNoParent(u))
+      continue;
     bool undo = true;
     if (u->GetOperation() == kTvrUpdateDelete) {
       undo = u->IsUndo(other) != 0;
@@ -275,13 +298,29 @@ void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
     if (undo)
       for (CQNUpdate* r : Below(u)) r->SetStatusBits(kUpdKilled);
   }
+  // A bookkeeping record that only puts the other side's value back goes
+  // with the changes that wait for it, once they all are undos.
+  for (POSITION p = GetTailPosition(); p != nullptr;) {
+    CQNUpdate* u = GetPrev(p);
+    if (u->GetConverse() == nullptr || !u->IsBookkeeping() || u->GetParentCount() != 0 ||
+        (!u->IsUndo(other) && !PutsBackItsValue(u, other)))
+      continue;
+    bool all = true;
+    for (CQNUpdate* child : u->Children())
+      if ((child->GetStatus() & kUpdKilled) == 0) all = false;
+    if (all) u->SetStatusBits(kUpdKilled);
+  }
   for (POSITION p = GetTailPosition(); p != nullptr;) {
     CQNUpdate* r = GetPrev(p);
-    if (r->GetParentCount() <= 1 || (r->GetStatus() & kUpdKilled) == 0) continue;
+    if ((r->GetStatus() & kUpdKilled) == 0) continue;
+    int parents = 0;
     bool all = true;
-    for (CQNUpdate* parent : r->Parents())
+    for (CQNUpdate* parent : r->Parents()) {
+      if (parent->IsBookkeeping()) continue;
+      ++parents;
       if ((parent->GetStatus() & kUpdKilled) == 0) all = false;
-    if (!all)
+    }
+    if (parents > 1 && !all)
       for (CQNUpdate* below : Below(r)) below->ClearStatusBits(kUpdKilled);
   }
 }

@@ -264,11 +264,15 @@ int CQNDoDelete::CanBeCancelled() {
 }
 
 void CQNUpdate::AutoCancel() {
-  CQNUpdateMigrator* up = pm::repomodels::NewMigrator();
   CQNUpdateMigrator* down = pm::repomodels::NewMigrator();
-  up->StartAt(this, kMigrateToParents, nullptr);
-  std::vector<CQNUpdate*> visited;
-  while (CQNUpdate* r = up->GetNext()) visited.push_back(r);
+  // The walk up passes no bookkeeping record (a diagram's revision): the
+  // record waits for it but does not depend on it, and a cancel of it would
+  // take every other change of the page.
+  std::vector<CQNUpdate*> visited{this};
+  std::unordered_set<CQNUpdate*> seen{this};
+  for (std::size_t at = 0; at < visited.size(); ++at)
+    for (CQNUpdate* p : visited[at]->m_aParents)
+      if (!p->IsBookkeeping() && seen.insert(p).second) visited.push_back(p);
   for (CQNUpdate* r : visited) {
     if (IsLibraryCreate(r)) continue;
     if (CancelCausesParentCancel(r)) {
@@ -277,7 +281,6 @@ void CQNUpdate::AutoCancel() {
     }
   }
   if (!IsCancelled()) CancelWithChildren(down, kUpdAutoCancel);
-  delete up;
   delete down;
 }
 
@@ -290,7 +293,8 @@ void CQNUpdate::CancelWithChildren(CQNUpdateMigrator* migrator, WORD bits) {
   for (CQNUpdate* r : visited) {
     r->SetStatusBits(bits);
     for (CQNUpdate* p : r->m_aParents)
-      if (!p->IsCancelled() && !IsLibraryCreate(p) && CancelCausesParentCancel(p))
+      if (!p->IsCancelled() && !IsLibraryCreate(p) && CancelCausesParentCancel(p) &&
+          !p->IsBookkeeping())
         p->PushChangesToParentAndRecur(bits);
   }
   delete own;
@@ -305,7 +309,8 @@ void CQNUpdate::PushChangesToParentAndRecur(WORD bits) {
     r->SetStatusBits(bits);
     if (r->m_pConverse != nullptr) r->m_pConverse->ClearStatusBits(bits);
     for (auto it = r->m_aParents.rbegin(); it != r->m_aParents.rend(); ++it)
-      if (!IsLibraryCreate(*it) && r->CancelCausesParentCancel(*it)) stack.push_back(*it);
+      if (!IsLibraryCreate(*it) && r->CancelCausesParentCancel(*it) && !(*it)->IsBookkeeping())
+        stack.push_back(*it);
     for (auto it = r->m_aChildren.rbegin(); it != r->m_aChildren.rend(); ++it) stack.push_back(*it);
   }
 }

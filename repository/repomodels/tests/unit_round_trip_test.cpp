@@ -229,6 +229,8 @@ TEST_P(RoundTripTest, AThousandObjectsComeBackEqual) {
   for (CQNObject* o = r->GetFirstObject(); o != nullptr; o = r->GetNextObject(), ++n) {
     if (n % 3 != 0) continue;
     for (int b = 0; b < 20; ++b) origin[b] = static_cast<BYTE>(n + b + 1);
+    // Each object its own origin id: the low byte alone repeats every 256.
+    origin[19] = static_cast<BYTE>(n >> 8);
     o->SetOriginId(origin);
   }
   ASSERT_EQ(saved->Create(), 0) << LastLogged();

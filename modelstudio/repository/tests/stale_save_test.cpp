@@ -1,0 +1,589 @@
+// Stale saves of two processes of the program on one stored model, on real
+// repositories, in a library that keeps versions and in one that does not:
+// what the later save stores is the user's change whole or nothing of it,
+// never one object twice, never a box without the decomposition it had.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/page_edit.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "samples/sample_model.h"
+
+namespace xvflow {
+namespace {
+
+using pm::repository::save_model_to_repository;
+using pm::repository::save_model_to_repository_as;
+
+// The page of the model that shows the box of that activity (-1: none).
+int PageWith(sModel* m, const std::string& activity) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    if (!DiagSlotInUse(m->dgrs[i]) || m->dgrs[i].page == nullptr) continue;
+    if (PageEdit{m, i}.Box(activity) >= 0) return i;
+  }
+  return -1;
+}
+
+// Whether the activity has a decomposition diagram in the model.
+bool Decomposed(const sModel* m, int a) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (DiagSlotInUse(d) && d.kind == kDiagDecomposition && d.actid == a && d.page != nullptr)
+      return true;
+  }
+  return false;
+}
+
+// What a reader of the stored model sees, one line a fact: each diagram by
+// its title, and each box of every page by its activity, its left edge and
+// whether the activity has its decomposition.
+std::vector<std::string> Seen(const sModel* m) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    lines.push_back(std::string("diagram ") + (d.title != nullptr ? d.title : ""));
+    if (d.page == nullptr) continue;
+    for (int b = 0; b < d.page->ndabs; ++b) {
+      const int a = d.page->dabs[b].actid;
+      if (a < 0 || a >= m->actslots || m->acts[a].kind != 0) continue;
+      const char* name = m->acts[a].inuse && m->acts[a].name != nullptr ? m->acts[a].name : "?";
+      lines.push_back(std::string("box ") + name + " at " +
+                      std::to_string(d.page->dabs[b].rect[0]) +
+                      (Decomposed(m, a) ? " decomposed" : " plain"));
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The edits of the sample's A0 as the editor leaves them: the drawing is
+// marked changed, so the page's revision goes up with the save.
+void Touched(sModel* m, int page) {
+  dirty_dgr_graphic(m, page);
+  m->dgrs[page].inuse |= kDiagDrawingChanged | kDiagChanged;
+  m->mflags |= kModelChanged;
+}
+
+void Rename(sModel* m, const std::string& from, const char* to) {
+  for (int a = 0; a < m->actslots; ++a)
+    if (m->acts[a].inuse && m->acts[a].name != nullptr && from == m->acts[a].name) {
+      farzfree(m->acts[a].name);
+      m->acts[a].name = pm::procdata::DupText(to);
+      m->mflags |= kModelChanged;
+      return;
+    }
+}
+
+// The A0 page of the rich sample: the decomposition of the context's box.
+int TopPage(const sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (DiagSlotInUse(d) && d.page != nullptr && d.kind == kDiagDecomposition && d.parent >= 0 &&
+        d.parent < m->dgrslots && m->dgrs[d.parent].kind == kDiagContext)
+      return i;
+  }
+  return -1;
+}
+
+// A new box on an IDEF0 page for a new activity of that name, below the
+// others.
+void AddBox(sModel* m, int d, const std::string& name) {
+  sPage* p = m->dgrs[d].page;
+  int bottom = 0;
+  for (int b = 0; b < p->ndabs; ++b) bottom = std::max(bottom, p->dabs[b].rect[3]);
+  if (p->ndabs >= p->dabslots) {
+    p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots),
+                                              static_cast<DWORD>(p->dabslots + 4), sizeof(sDab)));
+    p->dabslots += 4;
+  }
+  const int a = new_activ(m);
+  m->acts[a].name = pm::procdata::DupText(name.c_str());
+  sDab& b = p->dabs[p->ndabs];
+  b = sDab{};
+  b.inuse = 1;
+  b.actid = a;
+  b.txtclr = b.bkclr = b.titleclr = 255;
+  b.boxnum = p->ndabs + 1;
+  const int left = 40 + 60 * (p->ndabs % 4), top = std::min(bottom + 20, 600) / 5 * 5;
+  b.rect[0] = left, b.rect[1] = top, b.rect[2] = left + 120, b.rect[3] = top + 60;
+  ++p->ndabs;
+}
+
+// A few random edits of the A0 page as a user makes them (rename, move,
+// delete with the decomposition, new box, new arrow), each named by `tag`;
+// *expect gets what the stored model must then hold ("name <activity>") or
+// no longer hold ("gone <activity>").
+void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
+                 std::vector<std::string>* expect) {
+  const int d = TopPage(m);
+  ASSERT_GE(d, 0);
+  PageEdit edit{m, d};
+  const int edits = 1 + static_cast<int>(random() % 3);
+  for (int k = 0; k < edits; ++k) {
+    sPage* p = edit.page();
+    if (p->ndabs == 0) break;
+    const int b = static_cast<int>(random() % static_cast<unsigned>(p->ndabs));
+    const int a = p->dabs[b].actid;
+    const std::string name = a >= 0 && m->acts[a].name != nullptr ? m->acts[a].name : "";
+    const std::string made = tag + " " + std::to_string(k);
+    // What an earlier edit of the round expected of this activity no longer
+    // holds once it is renamed or deleted.
+    const auto forget = [&] {
+      expect->erase(std::remove(expect->begin(), expect->end(), "name " + name), expect->end());
+    };
+    const unsigned op = random() % 5;
+    switch (op) {
+      case 0:
+        if (name.empty()) break;
+        forget();
+        Rename(m, name, made.c_str());
+        expect->push_back("name " + made);
+        break;
+      case 1: {
+        const int by = p->dabs[b].rect[0] > 200 ? -40 : 40;
+        p->dabs[b].rect[0] += by;
+        p->dabs[b].rect[2] += by;
+        break;
+      }
+      case 2:
+        if (p->ndabs <= 2 || name.empty()) break;
+        forget();
+        edit.DeleteBox(name);
+        expect->push_back("gone " + name);
+        break;
+      case 3:
+        if (p->ndabs >= 6) break;
+        AddBox(m, d, made);
+        expect->push_back("name " + made);
+        break;
+      default:
+        if (!name.empty()) edit.NewArrowToTheRightBorder(name, ("to " + made).c_str());
+        break;
+    }
+  }
+  Touched(m, d);
+}
+
+class StaleSaveTest : public StoredFlowTest {
+ protected:
+  void TearDown() override {
+    if (kept_ != nullptr && CQNObject::IsValidObject(kept_)) kept_->Drop();
+    kept_ = nullptr;
+    StoredFlowTest::TearDown();
+  }
+  void Run(const std::string& sql) {
+    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << LastLogged();
+    proc_->FlushResults();
+  }
+  // The library the cases store into: Sales, or a library "Kept" that keeps
+  // versions.
+  void UseLibrary(bool keepVersions) {
+    if (!keepVersions) {
+      g_choice.library = "Sales";
+      g_choice.libraryId = sales_->GetId();
+      return;
+    }
+    kept_ = new CQNLibrary("Kept", repo_, 0);
+    ASSERT_EQ(kept_->ServerCreate(), 0) << LastLogged();
+    LONG id = static_cast<LONG>(kept_->GetId());
+    char keep = 1;
+    ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                    static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
+              0);
+    g_choice.library = "Kept";
+    g_choice.libraryId = kept_->GetId();
+  }
+  // The rich sample saved as `name` into the chosen library: the model the
+  // program then holds.
+  sModel* SavedRichSample(const std::string& name) {
+    const std::string path = (pm::test::TempDir() / "repository-stale-rich.xv1").string();
+    if (!pm::samples::WriteRichSampleModel(path)) return nullptr;
+    std::string file = path;
+    sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+    if (m == nullptr) return nullptr;
+    GiveIds(m, 0x5A);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    g_choice.model = name;
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository_as(m, &saved, 0, nullptr);
+    EXPECT_EQ(rc, 0) << LastLogged();
+    return rc == 0 ? saved : nullptr;
+  }
+  // The stored model's current unit object.
+  DWORD UnitId(const std::string& name) {
+    const std::string id =
+        One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name +
+            "' AND EndVersion IS NULL AND ContainerId = " + std::to_string(g_choice.libraryId));
+    return id == "none" ? 0 : static_cast<DWORD>(std::stoul(id));
+  }
+  // Objects of the unit's current version (its kept versions' rows aside)
+  // that have more than one current row: "<class> <name> xN" each.
+  std::vector<std::string> Doubles(DWORD unit) {
+    return Rows(
+        "SELECT c.ClassName || ' ' || COALESCE(MIN(o.ObjectName), '') || ' x' || "
+        "CAST(COUNT(*) AS VARCHAR(10)) FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId "
+        "WHERE o.ContainerId = " +
+        std::to_string(unit) + " AND COALESCE(o.MasterId, 0) <> " + std::to_string(unit) +
+        " AND o.EndVersion IS NULL AND o.OriginId IS NOT NULL GROUP BY c.ClassName, o.OriginId "
+        "HAVING COUNT(*) > 1 ORDER BY 1");
+  }
+  // Another process of the program runs the disabled test of that name on
+  // the model `name` of the chosen library; `then` holds what it is told.
+  void InAnotherProcess(const std::string& test, const std::string& name,
+                        const std::string& what = "") {
+    {
+      std::ofstream out(SecondProcessFolder() / "model");
+      out << g_choice.library << "\n" << name << "\n" << what << "\n";
+    }
+    std::string output;
+    ASSERT_EQ(RunSecondProcess(test, &output), 0) << output;
+    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+  // The model the other process is to work on, opened as the program opens
+  // it; *what is the third line of its instructions.
+  sModel* OpenedAsTold(std::string* what) {
+    const std::vector<std::string> told = ReadLines(SecondProcessFolder() / "model");
+    EXPECT_GE(told.size(), 2u);
+    if (told.size() < 2) return nullptr;
+    if (what != nullptr) *what = told.size() > 2 ? told[2] : "";
+    UseProgramSemantics();
+    ExpectBoxes(1);
+    EXPECT_EQ(pm::repository::open_model_by_name(told[0], told[1]), 1) << LastLogged();
+    return gp_modelhead;
+  }
+  // What a third process of the program sees of the stored model.
+  std::vector<std::string> SeenByAnotherProcess(const std::string& name) {
+    std::filesystem::remove(SecondProcessFolder() / "seen");
+    InAnotherProcess("ReadsTheStoredModel", name);
+    return ReadLines(SecondProcessFolder() / "seen");
+  }
+
+  // A deletes "Pick goods" with its decomposition and saves; B, on the
+  // older version, deletes "Receive order" with its decomposition and moves
+  // "Ship goods" on the same page (and renames A's deleted box when
+  // `renameDeleted`), then saves.
+  void RunCase(bool keepVersions, bool renameDeleted) {
+    UseProgramSemantics();
+    ASSERT_NO_FATAL_FAILURE(UseLibrary(keepVersions));
+    const std::string name = "Order fulfilment";
+    sModel* b = SavedRichSample(name);
+    ASSERT_NE(b, nullptr);
+    const DWORD unit = UnitId(name);
+    ASSERT_NE(unit, 0u);
+    ASSERT_NO_FATAL_FAILURE(InAnotherProcess("DeletesPickGoodsAndSaves", name));
+    const std::string version =
+        "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(unit);
+    const std::string afterA = One(version);
+    ASSERT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+
+    const int a0 = PageWith(b, "Receive order");
+    ASSERT_GE(a0, 0);
+    PageEdit edit{b, a0};
+    if (renameDeleted) Rename(b, "Pick goods", "Pick the goods");
+    edit.DeleteBox("Receive order");
+    const int ship = edit.Box("Ship goods");
+    ASSERT_GE(ship, 0);
+    const int movedTo = edit.page()->dabs[ship].rect[0] + 40;
+    edit.page()->dabs[ship].rect[0] += 40;
+    edit.page()->dabs[ship].rect[2] += 40;
+    Touched(b, a0);
+    g_reviews = 0;
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository(nullptr, b, &saved, 0, 0);
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+
+    const std::vector<std::string> seen = SeenByAnotherProcess(name);
+    const std::string listed = ::testing::PrintToString(seen);
+    std::map<std::string, int> diagrams;
+    for (const std::string& line : seen)
+      if (line.rfind("diagram ", 0) == 0) ++diagrams[line];
+    for (const auto& [diagram, count] : diagrams)
+      EXPECT_EQ(count, 1) << diagram << " in " << listed;
+    // A box whose activity had a decomposition still has it.
+    for (const std::string& line : seen)
+      for (const char* decomposed :
+           {"box Receive order ", "box Pick goods ", "box Pick the goods "})
+        if (line.rfind(decomposed, 0) == 0) {
+          EXPECT_NE(line.find(" decomposed"), std::string::npos) << line << " in " << listed;
+        }
+    const bool receiveKept = std::any_of(seen.begin(), seen.end(), [](const std::string& line) {
+      return line.rfind("box Receive order ", 0) == 0;
+    });
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "diagram Receive order"), receiveKept ? 1 : 0)
+        << listed;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "diagram Pick goods"), 0)
+        << "A's deletion stays: " << listed;
+    const std::string shipMoved = "box Ship goods at " + std::to_string(movedTo) + " plain";
+    // Without the rename nothing of B's conflicts with A's: B's save is
+    // stored whole.
+    if (!renameDeleted) {
+      EXPECT_FALSE(receiveKept) << listed;
+    }
+    if (!receiveKept) {
+      // B's save is stored whole: its deletion with the decomposition, and
+      // the move.
+      EXPECT_EQ(rc, 0) << LastLogged();
+      EXPECT_NE(std::find(seen.begin(), seen.end(), shipMoved), seen.end())
+          << "the move is stored: " << listed;
+      EXPECT_NE(One(version), afterA);
+    } else {
+      // Nothing of B's is stored, and B was shown why.
+      EXPECT_GT(g_reviews + static_cast<int>(box->Calls().size()), 0) << "the conflict is shown";
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), shipMoved), seen.end())
+          << "nothing half: " << listed;
+    }
+  }
+  CQNLibrary* kept_ = nullptr;
+};
+
+TEST_P(StaleSaveTest, AStaleDeletionAndMoveBesideAnotherDeletionAreStoredWhole) {
+  RunCase(false, false);
+}
+TEST_P(StaleSaveTest, AStaleDeletionAndMoveBesideAnotherDeletionAreStoredWholeWithVersions) {
+  RunCase(true, false);
+}
+TEST_P(StaleSaveTest, AStaleRenameOfTheDeletedBoxWithADeletionAndMoveStoresNothingHalf) {
+  RunCase(false, true);
+}
+TEST_P(StaleSaveTest,
+       AStaleRenameOfTheDeletedBoxWithADeletionAndMoveStoresNothingHalfWithVersions) {
+  RunCase(true, true);
+}
+
+// A version that holds one object twice (two current rows with one origin
+// id, as an earlier fault stored them; made here by hand) is refused at its
+// open with one message that says so, and no model is opened; the SQL of
+// the administration notes (docs/repository_mending.md) finds the row and
+// mends the version, which then opens with each diagram once.
+TEST_P(StaleSaveTest, AVersionHoldingAnObjectTwiceIsRefusedAtOpenWithOneMessage) {
+  for (const bool keepVersions : {false, true}) {
+    SCOPED_TRACE(keepVersions ? "library that keeps versions" : "library without versions");
+    UseProgramSemantics();
+    ASSERT_NO_FATAL_FAILURE(UseLibrary(keepVersions));
+    const std::string name = keepVersions ? "Kept model" : "Plain model";
+    sModel* m = SavedRichSample(name);
+    ASSERT_NE(m, nullptr);
+    if (keepVersions) {
+      // A second save, so that the library keeps a version.
+      const int a0 = PageWith(m, "Ship goods");
+      ASSERT_GE(a0, 0);
+      m->dgrs[a0].page->dabs[PageEdit{m, a0}.Box("Ship goods")].rect[0] += 40;
+      m->dgrs[a0].page->dabs[PageEdit{m, a0}.Box("Ship goods")].rect[2] += 40;
+      Touched(m, a0);
+      sModel* saved = nullptr;
+      ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+    }
+    const DWORD unit = UnitId(name);
+    ASSERT_NE(unit, 0u);
+    const std::string box =
+        One("SELECT MIN(o.ObjectId) FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId WHERE "
+            "c.ClassName = 'XVBox' AND o.EndVersion IS NULL AND o.ContainerId = " +
+            std::to_string(unit));
+    ASSERT_NE(box, "none");
+    const std::string twice = One("SELECT MAX(ObjectId) + 1 FROM qnObject");
+    Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, "
+        "Version, CreatedBy, StartVersion, EndVersion, MasterId) SELECT " +
+        twice +
+        ", ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy, "
+        "StartVersion, EndVersion, MasterId FROM qnObject WHERE ObjectId = " +
+        box);
+    Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, "
+        "ValueObjectId, StringValue, IntValue) SELECT " +
+        twice +
+        ", PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, StringValue, IntValue "
+        "FROM qnObjectProperty WHERE ObjectId = " +
+        box);
+    ASSERT_EQ(Doubles(unit).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(InAnotherProcess("OpensADamagedVersion", name));
+    const std::vector<std::string> said = ReadLines(SecondProcessFolder() / "said");
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_EQ(said[0], "The stored version of " + name + " is damaged: XVBox " + twice +
+                           " is stored twice in it. The version is not opened; the repository "
+                           "administrator must mend it first.");
+    // The mend of the notes: the later row of the object goes, in a library
+    // that keeps versions it ends with the version before the current one.
+    const std::vector<std::string> found = Rows(
+        "SELECT CAST(MAX(o.ObjectId) AS INTEGER) FROM qnObject o WHERE o.EndVersion IS NULL AND "
+        "o.OriginId IS NOT NULL AND COALESCE(o.MasterId, 0) <> o.ContainerId GROUP BY "
+        "o.ContainerId, o.OriginId HAVING COUNT(*) > 1");
+    ASSERT_EQ(found, std::vector<std::string>{twice});
+    Run("DELETE FROM qnObjectProperty WHERE ObjectId = " + twice);
+    Run("DELETE FROM qnObject WHERE ObjectId = " + twice);
+    EXPECT_TRUE(Doubles(unit).empty());
+    std::vector<std::string> seen = SeenByAnotherProcess(name);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "diagram Receive order"), 1)
+        << ::testing::PrintToString(seen);
+  }
+}
+
+// The other process of the test above: the open of the damaged version,
+// its messages written down.
+TEST_P(StaleSaveTest, DISABLED_OpensADamagedVersion) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the damaged version test";
+  const std::vector<std::string> told = ReadLines(SecondProcessFolder() / "model");
+  ASSERT_GE(told.size(), 2u);
+  UseProgramSemantics();
+  ExpectBoxes(1);
+  // The command answers 1 whatever the open gave; no model is opened.
+  EXPECT_EQ(pm::repository::open_model_by_name(told[0], told[1]), 1);
+  EXPECT_EQ(gp_modelhead, nullptr) << "no model is opened";
+  std::ofstream out(SecondProcessFolder() / "said");
+  for (const auto& call : box->Calls()) out << call.text << "\n";
+}
+
+// Two stale processes of the program edit the rich sample at random (a
+// fixed seed) round after round, both saving each round: another process
+// first, then this one on the version it saved before. After every round
+// the stored model has one current row per object, no box without its
+// activity, each diagram once, every box that had a decomposition still
+// has it; the other process's save is stored with each of its edits, and
+// this process's save stores the model it hands back.
+TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing) {
+  UseProgramSemantics();
+  ASSERT_NO_FATAL_FAILURE(UseLibrary(false));
+  const std::string name = "Random model";
+  sModel* b = SavedRichSample(name);
+  ASSERT_NE(b, nullptr);
+  const DWORD unit = UnitId(name);
+  ASSERT_NE(unit, 0u);
+  constexpr unsigned kSeed = 245;
+  constexpr int kRounds = 12;
+  std::mt19937 random(kSeed);
+  std::vector<std::string> before = Seen(b);
+  for (int round = 0; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The other process reads the stored model, then (but after the last
+    // round) makes its edits and saves.
+    std::filesystem::remove(SecondProcessFolder() / "seen");
+    std::filesystem::remove(SecondProcessFolder() / "expect");
+    const std::string what =
+        round == kRounds ? "read" : std::to_string(kSeed) + " " + std::to_string(round);
+    ASSERT_NO_FATAL_FAILURE(InAnotherProcess("EditsAtRandomAndSaves", name, what));
+    const std::vector<std::string> seen = ReadLines(SecondProcessFolder() / "seen");
+    const std::string listed = ::testing::PrintToString(seen);
+    EXPECT_EQ(seen, Seen(b)) << "this process's last save is stored as it handed it back";
+    for (const std::string& line : seen) {
+      EXPECT_EQ(line.find("box ?"), std::string::npos) << line << " in " << listed;
+      // The context and A0 share their title; node trees have none.
+      if (line.rfind("diagram ", 0) == 0 && line != "diagram Fulfil orders" && line != "diagram ") {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), line), 1) << line << " in " << listed;
+      }
+    }
+    // A box that had its decomposition at the round's start has it still.
+    for (const std::string& was : before) {
+      const std::size_t at = was.rfind(" at ");
+      if (was.rfind("box ", 0) != 0 || at == std::string::npos ||
+          was.find(" decomposed") == std::string::npos)
+        continue;
+      const std::string box = was.substr(0, at + 4);
+      for (const std::string& line : seen)
+        if (line.rfind(box, 0) == 0) {
+          EXPECT_NE(line.find(" decomposed"), std::string::npos) << line << " in " << listed;
+        }
+    }
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    if (round == kRounds) break;
+    // Each edit of the other process's save is stored.
+    for (const std::string& expect : ReadLines(SecondProcessFolder() / "expect")) {
+      const bool present = expect.rfind("name ", 0) == 0;
+      const std::string activity = expect.substr(5);
+      EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o JOIN qnClass c ON "
+                    "c.ClassId = o.ClassId WHERE c.ClassName = 'XVActivity' AND o.EndVersion IS "
+                    "NULL AND o.ObjectName = '" +
+                    activity + "' AND o.ContainerId = " + std::to_string(unit)),
+                present ? "1" : "0")
+          << expect;
+    }
+    // This process, on the version before the other's save.
+    std::mt19937 mine(kSeed * 7919u + static_cast<unsigned>(round));
+    std::vector<std::string> ignored;
+    ASSERT_NO_FATAL_FAILURE(RandomEdits(b, mine, "B" + std::to_string(round), &ignored));
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository(nullptr, b, &saved, 0, 0), 0) << LastLogged();
+    ASSERT_NE(saved, nullptr);
+    b = saved;
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    before = seen;
+  }
+}
+
+// The other process of the test above: opens the stored model, writes what
+// it sees; then, told a seed and a round, makes its random edits, saves and
+// writes what the stored model must hold.
+TEST_P(StaleSaveTest, DISABLED_EditsAtRandomAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the random stale save test";
+  std::string what;
+  sModel* m = OpenedAsTold(&what);
+  ASSERT_NE(m, nullptr);
+  {
+    std::ofstream out(SecondProcessFolder() / "seen");
+    for (const std::string& line : Seen(m)) out << line << "\n";
+  }
+  if (what == "read") return;
+  std::istringstream in(what);
+  unsigned seed = 0;
+  int round = 0;
+  in >> seed >> round;
+  ASSERT_TRUE(in) << what;
+  std::mt19937 random(seed + static_cast<unsigned>(round) * 104729u);
+  std::vector<std::string> expect;
+  ASSERT_NO_FATAL_FAILURE(RandomEdits(m, random, "A" + std::to_string(round), &expect));
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  std::ofstream out(SecondProcessFolder() / "expect");
+  for (const std::string& line : expect) out << line << "\n";
+}
+
+// The other process of the tests above: opens the model, deletes "Pick
+// goods" with its decomposition on A0 and saves.
+TEST_P(StaleSaveTest, DISABLED_DeletesPickGoodsAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the stale save tests";
+  sModel* m = OpenedAsTold(nullptr);
+  ASSERT_NE(m, nullptr);
+  const int a0 = PageWith(m, "Pick goods");
+  ASSERT_GE(a0, 0);
+  PageEdit{m, a0}.DeleteBox("Pick goods");
+  Touched(m, a0);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+}
+
+// A third process: opens the stored model and writes what it sees.
+TEST_P(StaleSaveTest, DISABLED_ReadsTheStoredModel) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the stale save tests";
+  sModel* m = OpenedAsTold(nullptr);
+  ASSERT_NE(m, nullptr);
+  std::ofstream out(SecondProcessFolder() / "seen");
+  for (const std::string& line : Seen(m)) out << line << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StaleSaveTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace xvflow
