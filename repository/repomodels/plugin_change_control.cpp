@@ -4,11 +4,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/core/services.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/quillon.h"
@@ -69,6 +73,67 @@ bool Reviewed() {
   return factory != nullptr && factory->GetUpdateCallback() != nullptr;
 }
 
+// The objects an object refers to through its reference properties.
+std::vector<CQNObject*> ReferencedBy(CQNObject* object) {
+  std::vector<CQNObject*> out;
+  CQNPhysPropIter* it = object->GetPropertyIterator();
+  if (it == nullptr) return out;
+  while (it->Advance()) {
+    CQNProperty* value = it->GetValue();
+    auto* property = dynamic_cast<CQNPhysicalProperty*>(value);
+    if (property == nullptr) {
+      delete value;
+      continue;
+    }
+    for (unsigned i = 0; i < property->GetValueCount(); ++i)
+      if (property->GetType(i) == PHYSPROP_OBJECT)
+        if (CQNObject* target = property->GetValueObject(i)) out.push_back(target);
+    delete property;
+  }
+  delete it;
+  return out;
+}
+
+// Deletions of the client's that belong together (an object deleted with
+// what holds it or with what it refers to, or what refers to it: a box, its
+// activity, the activity's decomposition and data-usage rows) are kept or
+// cancelled together: once one of them is cancelled, so are the others, so
+// that the model the save stores never holds half of them.
+void CancelDeletionsTogether(CQNUpdateScript* s) {
+  std::unordered_map<CQNObject*, std::size_t> at;
+  std::vector<CQNUpdate*> deletes;
+  bool anyCancelled = false;
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (r->GetOperation() != kTvrUpdateDelete || r->GetObjectA() == nullptr) continue;
+    if (!at.emplace(r->GetObjectA(), deletes.size()).second) continue;
+    deletes.push_back(r);
+    anyCancelled = anyCancelled || r->IsCancelled();
+  }
+  if (!anyCancelled) return;
+  std::vector<std::size_t> group(deletes.size());
+  for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
+  auto find = [&](std::size_t i) {
+    while (group[i] != i) i = group[i] = group[group[i]];
+    return i;
+  };
+  auto join = [&](std::size_t i, CQNObject* other) {
+    const auto found = at.find(other);
+    if (found != at.end()) group[find(i)] = find(found->second);
+  };
+  for (std::size_t i = 0; i < deletes.size(); ++i) {
+    CQNObject* object = deletes[i]->GetObjectA();
+    join(i, object->GetContext());
+    for (CQNObject* target : ReferencedBy(object)) join(i, target);
+  }
+  std::unordered_set<std::size_t> cancelledGroups;
+  for (std::size_t i = 0; i < deletes.size(); ++i)
+    if (deletes[i]->IsCancelled()) cancelledGroups.insert(find(i));
+  for (std::size_t i = 0; i < deletes.size(); ++i)
+    if (!deletes[i]->IsCancelled() && cancelledGroups.count(find(i)) != 0)
+      deletes[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
+}
+
 // The conflicts between the other users' changes (K) and the client's (S)
 // marked and reconciled.
 void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
@@ -76,6 +141,7 @@ void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
   s->FindConflicts(k);
   k->Reconcile(s);
   s->Reconcile(k);
+  CancelDeletionsTogether(s);
   s->MarkUndos(k);
 }
 
@@ -254,6 +320,8 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     rc = ApplyFullScript(s, current, client, saved);
   } else {
     CQNPersistenceUnit* clientResult = nullptr;
+    // What the review left cancelled takes the deletions that belong with it.
+    CancelDeletionsTogether(s);
     rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult, configuration,
                             nullptr);
     if (configuration != nullptr) {

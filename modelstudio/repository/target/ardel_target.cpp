@@ -24,6 +24,10 @@ struct Element : tgt_stack_element {
 
 const std::vector<std::pair<const char*, std::vector<const char*>>> kIdentifyingReferences = {
     {"XVBox", {"XVActivityRef"}},
+    // A data-usage row belongs to its activity: the activity's deletion
+    // and the row's are kept or cancelled together.
+    {"XVCRUD", {"XVActivityRef"}},
+    {"XVIRUN", {"XVActivityRef"}},
     {"XVArrowNameScope", {"XVArrowRef"}},
     {"XVAssociation", {"XVEntityRef", "XVAttributeRef"}},
     {"XVRRGAssociation", {"XVRoleTypeRef", "XVRoleRef", "XVResourceRef"}},

@@ -374,6 +374,83 @@ TEST_P(StaleSaveTest,
   RunCase(true, true);
 }
 
+// A real conflict: another process moves "Receive order" and saves; this
+// one, on the older version, deletes it with its decomposition and moves
+// "Ship goods". The deletion stands against the move: it is cancelled whole
+// (the box, its activity, the decomposition with its boxes, the activity's
+// CRUD and IRUN rows, costs and property values) and the conflict shown,
+// or stored whole; never a box without its decomposition or rows of it
+// half gone; this process's move is stored either way.
+TEST_P(StaleSaveTest, ADeletionAgainstAMoveIsKeptOrCancelledWhole) {
+  for (const bool keepVersions : {false, true}) {
+    SCOPED_TRACE(keepVersions ? "library that keeps versions" : "library without versions");
+    UseProgramSemantics();
+    ASSERT_NO_FATAL_FAILURE(UseLibrary(keepVersions));
+    const std::string name = keepVersions ? "Kept against a move" : "Against a move";
+    sModel* b = SavedRichSample(name);
+    ASSERT_NE(b, nullptr);
+    const DWORD unit = UnitId(name);
+    ASSERT_NE(unit, 0u);
+    ASSERT_NO_FATAL_FAILURE(InAnotherProcess("MovesReceiveOrderAndSaves", name));
+    const std::string usage =
+        "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+        "o.ClassId WHERE c.ClassName IN ('XVCRUD', 'XVIRUN', 'XVActivityCost', 'XVUDPInstance') "
+        "AND o.EndVersion IS NULL AND o.ContainerId = " +
+        std::to_string(unit);
+    const std::string rowsBefore = One(usage);
+    const int a0 = PageWith(b, "Receive order");
+    ASSERT_GE(a0, 0);
+    PageEdit edit{b, a0};
+    edit.DeleteBox("Receive order");
+    const int ship = edit.Box("Ship goods");
+    ASSERT_GE(ship, 0);
+    const int movedTo = edit.page()->dabs[ship].rect[0] + 40;
+    edit.page()->dabs[ship].rect[0] += 40;
+    edit.page()->dabs[ship].rect[2] += 40;
+    Touched(b, a0);
+    g_reviews = 0;
+    sModel* saved = nullptr;
+    EXPECT_EQ(save_model_to_repository(nullptr, b, &saved, 0, 0), 0) << LastLogged();
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    const std::vector<std::string> seen = SeenByAnotherProcess(name);
+    const std::string listed = ::testing::PrintToString(seen);
+    const bool kept = std::any_of(seen.begin(), seen.end(), [](const std::string& line) {
+      return line.rfind("box Receive order ", 0) == 0;
+    });
+    if (kept) {
+      EXPECT_GT(g_reviews, 0) << "the conflict is shown";
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), "diagram Receive order"), 1) << listed;
+      for (const std::string& line : seen)
+        if (line.rfind("box Receive order ", 0) == 0) {
+          EXPECT_NE(line.find(" decomposed"), std::string::npos) << listed;
+        }
+      EXPECT_EQ(One(usage), rowsBefore) << "the activity keeps its rows";
+    } else {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), "diagram Receive order"), 0) << listed;
+      EXPECT_LT(std::stoi(One(usage)), std::stoi(rowsBefore)) << "its rows went with it";
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(),
+                        "box Ship goods at " + std::to_string(movedTo) + " plain"),
+              seen.end())
+        << "the move is stored: " << listed;
+  }
+}
+
+// The other process of the test above: moves "Receive order" and saves.
+TEST_P(StaleSaveTest, DISABLED_MovesReceiveOrderAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the deletion against a move test";
+  sModel* m = OpenedAsTold(nullptr);
+  ASSERT_NE(m, nullptr);
+  const int a0 = PageWith(m, "Receive order");
+  ASSERT_GE(a0, 0);
+  const int box = PageEdit{m, a0}.Box("Receive order");
+  m->dgrs[a0].page->dabs[box].rect[1] += 20;
+  m->dgrs[a0].page->dabs[box].rect[3] += 20;
+  Touched(m, a0);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+}
+
 // A version that holds one object twice (two current rows with one origin
 // id, as an earlier fault stored them; made here by hand) is refused at its
 // open with one message that says so, and no model is opened; the SQL of
