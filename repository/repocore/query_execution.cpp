@@ -144,10 +144,45 @@ std::string ReadingCursorBlock(const std::string& text) {
   return "DO " + outer + body + outer;
 }
 
-// Puts the session's default back after a read-only text (the value the
-// login's settings give, in a transaction of its own).
+// Before a read-only text: the session's next transactions are read-only,
+// and the advisory locks the session holds (its liveness token among them)
+// are noted in a session setting that the text cannot change for good.
+constexpr char kReadOnlyBefore[] =
+    "DO $qnro$ BEGIN PERFORM set_config('qn.advisory_held', COALESCE((SELECT "
+    "string_agg(l.classid || ':' || l.objid || ':' || l.objsubid || ':' || l.mode, ',') "
+    "FROM pg_catalog.pg_locks l WHERE l.pid = pg_catalog.pg_backend_pid() "
+    "AND l.locktype = 'advisory'), ''), false); "
+    "SET default_transaction_read_only = on; END $qnro$";
+
+// After it: the session's default as the login's settings give it, and no
+// session-level advisory lock the text took (one could keep a gone
+// session's token looking alive) is left.
+constexpr char kReadOnlyAfter[] =
+    "DO $qnro$ DECLARE r RECORD; kept TEXT := ',' || COALESCE(current_setting("
+    "'qn.advisory_held', true), '') || ','; a INTEGER; b INTEGER; k BIGINT; n INTEGER; "
+    "BEGIN RESET default_transaction_read_only; "
+    "FOR r IN SELECT DISTINCT l.classid, l.objid, l.objsubid, l.mode FROM pg_catalog.pg_locks l "
+    "WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted "
+    "AND position(',' || l.classid || ':' || l.objid || ':' || l.objsubid || ':' || l.mode || ',' "
+    "IN kept) = 0 LOOP "
+    "k := (CAST(r.classid AS BIGINT) << 32) | CAST(r.objid AS BIGINT); "
+    "a := CAST(CASE WHEN CAST(r.classid AS BIGINT) >= 2147483648 THEN CAST(r.classid AS BIGINT) "
+    "- 4294967296 ELSE CAST(r.classid AS BIGINT) END AS INTEGER); "
+    "b := CAST(CASE WHEN CAST(r.objid AS BIGINT) >= 2147483648 THEN CAST(r.objid AS BIGINT) "
+    "- 4294967296 ELSE CAST(r.objid AS BIGINT) END AS INTEGER); "
+    "n := 0; "
+    "WHILE n < 1000 AND EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE l.pid = "
+    "pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted AND l.classid = "
+    "r.classid AND l.objid = r.objid AND l.objsubid = r.objsubid AND l.mode = r.mode) LOOP "
+    "IF r.objsubid = 1 AND r.mode = 'ExclusiveLock' THEN PERFORM pg_catalog.pg_advisory_unlock(k); "
+    "ELSIF r.objsubid = 1 THEN PERFORM pg_catalog.pg_advisory_unlock_shared(k); "
+    "ELSIF r.mode = 'ExclusiveLock' THEN PERFORM pg_catalog.pg_advisory_unlock(a, b); "
+    "ELSE PERFORM pg_catalog.pg_advisory_unlock_shared(a, b); END IF; "
+    "n := n + 1; END LOOP; END LOOP; END $qnro$";
+
+// Puts the session back after a read-only text, in a transaction of its own.
 void ResetReadOnlyDefault(CQNServerProc* server) {
-  server->ExecuteCommand("RESET default_transaction_read_only", 0, 0);
+  server->ExecuteCommand(kReadOnlyAfter, 0, 0);
   server->FlushResults();
   server->Commit();
 }
@@ -425,7 +460,7 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       // session's default is set (and committed) before it begins and put
       // back after (the reads the driver's open transaction held end first).
       server->Commit();
-      set = server->ExecuteCommand("SET default_transaction_read_only = on", 0, 0);
+      set = server->ExecuteCommand(kReadOnlyBefore, 0, 0);
       server->FlushResults();
       server->Commit();
       server->StartTransaction();

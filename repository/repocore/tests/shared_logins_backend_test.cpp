@@ -821,6 +821,15 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
       "SELECT CAST(SUM(IsDBO) AS VARCHAR) || '/' || CAST(COUNT(*) AS VARCHAR) FROM qnUser";
   const std::string before = Text(owner_conn_.get(), state);
   ASSERT_FALSE(before.empty());
+  // The owner's session: its liveness token is an advisory lock of the
+  // connection, which the texts' runs keep.
+  const LONG session = OpenSession(owner_conn_.get());
+  ASSERT_GT(session, 0) << g_said;
+  const std::string alive =
+      "SELECT CASE WHEN qnTokenAlive(Token) THEN 'alive' ELSE 'gone' END "
+      "FROM qnSession WHERE SessionId = " +
+      std::to_string(session);
+  ASSERT_EQ(Text(owner_conn_.get(), alive), "alive");
   CQNObject::m_CurrentServer = owner_conn_.get();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -843,8 +852,14 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
     EXPECT_EQ(owner_conn_->isTransaction(), 0) << "the read-only transaction is over";
     EXPECT_EQ(Text(owner_conn_.get(), state), before);
     EXPECT_EQ(Text(owner_conn_.get(), "SHOW default_transaction_read_only"), "off");
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_locks WHERE pid = pg_backend_pid() "
+                   "AND locktype = 'advisory' AND objid = 1 AND objsubid = 1"),
+              "0")
+        << "no advisory lock of the text's is left";
   }
   CMessage::ClearEventLog();
+  EXPECT_EQ(Text(owner_conn_.get(), alive), "alive");
   // The connection writes again.
   EXPECT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsNavigator = 0")) << g_said;
 }
