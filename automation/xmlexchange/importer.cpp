@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -37,6 +38,19 @@ std::string Where(unsigned id, pm::xml::Node node, const std::string& more = {})
   if (std::size_t at = text.find("%d"); at != std::string::npos)
     text.replace(at, 2, std::to_string(node.Line()));
   if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, more);
+  return text;
+}
+
+// A module text with its %s filled in order.
+std::string Filled(unsigned id, std::initializer_list<std::string> args) {
+  std::string text = ModuleString(id);
+  std::size_t from = 0;
+  for (const std::string& arg : args) {
+    const std::size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, arg);
+    from = at + arg.size();
+  }
   return text;
 }
 
@@ -94,6 +108,8 @@ bool HasContextDiagram(pm::xml::Node node, const std::string& idName) {
 // code page cannot hold; 0 when every one fits. A document that declares
 // another encoding is not UTF-8 here and is left to the parser.
 long LineOutsideCodePage(std::string_view bytes) {
+  // A UTF-8 byte order mark (as some editors write one) is no text.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
   if (const std::size_t at = head.find("encoding="); at != std::string_view::npos) {
     std::string name(head.substr(at + 10, 5));
@@ -210,9 +226,12 @@ bool CXmlImporter::CreateModel(const std::string& name, LONG type, const std::st
 bool CXmlImporter::ImportDocument(const std::string& path, LONG preserve) {
   m_preserveIds = preserve != 0;
   pm::xml::Document document;
-  if (!document.LoadFile(path)) {
+  std::string error;
+  if (!document.LoadFile(path, &error)) {
+    // Why the file is no document (not well-formed, with its line; a
+    // DOCTYPE; unreadable), not only that the import failed.
     m_failed = true;
-    ShowMessage(ModuleString(IDS_IMPORT_FAILED));
+    ShowMessage(Filled(IDS_NOT_READABLE_FILE, {path, error}));
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -223,9 +242,10 @@ bool CXmlImporter::ImportDocument(const std::string& path, LONG preserve) {
 bool CXmlImporter::ImportBytes(std::string_view bytes, LONG preserve) {
   m_preserveIds = preserve != 0;
   pm::xml::Document document;
-  if (!document.LoadBytes(bytes)) {
+  std::string error;
+  if (!document.LoadBytes(bytes, &error)) {
     m_failed = true;
-    ShowMessage(ModuleString(IDS_IMPORT_FAILED));
+    ShowMessage(Filled(IDS_NOT_READABLE_DOCUMENT, {error}));
     return false;
   }
   return !Refused(bytes) && Walk(document) && HasTopPage(document);

@@ -297,8 +297,14 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     }
   }
   if (file == INVALID_HANDLE_VALUE) {
-    // The user's file, not the temporary name they never chose.
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, given.c_str()));
+    // The user's file, not the temporary name they never chose. A folder
+    // this user may not write makes the file read-only to them: that says
+    // why, as a read-only file does.
+    if (GetLastError() == ERROR_ACCESS_DENIED)
+      Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, given.c_str(),
+                       OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    else
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, given.c_str()));
     return 0;
   }
   if (mode != kSaveCopy) {

@@ -187,15 +187,17 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
   struct Case {
     const char* what;
     std::string bytes;
-    bool importFailedMessage;  // "XML Import Failed." (else the walk's error)
-    std::string message;       // the walk's error, which names the element and its line
+    bool unreadable;      // no XML document: the file and the reason
+    std::string message;  // the walk's error, which names the element and its line; the
+                          // reason the file is no document
   } cases[] = {
-      {"not well-formed", good.substr(0, good.size() / 2), true, {}},
-      {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true, {}},
-      {"an external entity",
-       "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good,
-       true,
-       {}},
+      {"not well-formed", good.substr(0, good.size() / 2), true, "(line "},
+      {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true,
+       "the document has a DOCTYPE"},
+      {"an external entity", "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good, true,
+       "the document has a DOCTYPE"},
+      {"empty", " ", true, "(line 1)"},
+      {"bytes that are no text", std::string("\x01\xFE\x00\x9C\x80", 5), true, "(line 1)"},
       {"text among the objects", strayText, false,
        "Text where an element belongs, inside <ZQModel> at line 1."},
       {"text among the properties", strayProperty, false,
@@ -237,7 +239,7 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       {"another prefixed document",
        "<ZQ:ZQModel " + std::string(kNs) + " id=\"" + kModelId + "\"/>", false,
        "The document element <ZQ:ZQModel> at line 1 is not <Quorba>: the file holds no model."},
-      {"missing", "", true, {}},
+      {"missing", "", true, "the file cannot be read."},
       // Without a context diagram the model would have no page, and its
       // file would not open.
       {"without a context diagram",
@@ -267,8 +269,14 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
     const std::string target = Temp("bad" + std::to_string(n++) + ".xv1");
     EXPECT_EQ(ImportFile(xml, 1, target), 0);
     EXPECT_FALSE(std::filesystem::exists(target)) << "nothing saved";
-    if (c.importFailedMessage) {
-      EXPECT_EQ(Messages(), std::vector<std::string>{"XML Import Failed."});
+    if (c.unreadable) {
+      // One message: the file, and why it is no document (with its line
+      // where the parser names one).
+      ASSERT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+      const std::string& shown = Messages().front();
+      const std::string head = "The file " + xml + " cannot be read as an XML document: ";
+      EXPECT_EQ(shown.rfind(head, 0), 0u) << shown;
+      EXPECT_NE(shown.find(c.message, head.size()), std::string::npos) << shown;
     } else {
       EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     }
@@ -325,6 +333,22 @@ TEST_F(ImportTest, AnIndentedDocumentGivesTheObjectsOfThePlainOne) {
     return all;
   };
   EXPECT_EQ(withoutModel(a), withoutModel(b));
+}
+
+// A UTF-8 byte order mark before the document (as some editors save one)
+// is no character outside the code page: the document imports.
+TEST_F(ImportTest, AByteOrderMarkBeforeTheDocumentIsNoForeignText) {
+  for (const std::string& lead :
+       {std::string("\xEF\xBB\xBF"),
+        std::string("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")}) {
+    SCOPED_TRACE(lead.size());
+    CurrentScript().messages.clear();
+    const std::string name = "bom" + std::to_string(lead.size());
+    const std::string xml = pm::test::WriteTempFile(name + ".xml", lead + Document("ZQ:")).string();
+    ASSERT_EQ(ImportFile(xml, 1, Temp(name + ".xv1")), 1) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(std::filesystem::exists(Temp(name + ".xv1")));
+  }
 }
 
 TEST_F(ImportTest, ALeadingCommentOrDeclarationStillImportsTheDocument) {

@@ -193,7 +193,10 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(Models(), open);
   EXPECT_EQ(Windows(first), windows);
   ASSERT_GT((*boxes_)->Calls().size(), before);
-  EXPECT_EQ(Texts().back(), "XML Import Failed.");
+  // The file and why it is no document, with the parser's line.
+  EXPECT_EQ(Texts().back().rfind("The file " + bad + " cannot be read as an XML document: ", 0), 0u)
+      << Texts().back();
+  EXPECT_NE(Texts().back().find("(line 1)"), std::string::npos) << Texts().back();
 }
 
 // A message box that runs the program while it is up, as the real box's
