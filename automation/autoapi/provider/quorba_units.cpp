@@ -4,14 +4,18 @@
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "platform/core/codepage.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_tevro.h"
+#include "procdata/objectapi/zq_udp.h"
 
 namespace QuorbaProxy {
 
@@ -51,6 +55,11 @@ const Needed kNeeded[] = {
     {ZQResource::kClassId, {ZQProperty::kNameCopy}},
     {ZQRRGAssociation::kClassId, {ZQProperty::kRoleRef}},
     {ZQRRGAssociation::kClassId, {ZQProperty::kRoleTypeRef}},
+    {ZQNodeTree::kClassId, {ZQProperty::kDecompositionOfRef, ZQProperty::kMethodologyCode}},
+    {ZQUDPCategory::kClassId, {ZQProperty::kName}},
+    {ZQUDPDefinition::kClassId, {ZQProperty::kName}},
+    {ZQUDPDefinition::kClassId, {ZQProperty::kValueType}},
+    {ZQTevroModel::kClassId, {ZQProperty::kName, ZQProperty::kTVModelQNId}},
 };
 
 bool HasValue(ZQBase* object, long propertyId) {
@@ -70,10 +79,30 @@ bool HasValue(ZQBase* object, long propertyId) {
       case DataType::DT_LPLOGFONT:
         return r.value.pLogFont != nullptr;
       default:
-        return true;
+        break;
     }
+    // A definition of type 0 has no type (the repairs drop it); a node tree
+    // that decomposes nothing is kept only as an organization chart.
+    if (propertyId == ZQProperty::kValueType) return r.value.byVal != 0;
+    if (propertyId == ZQProperty::kMethodologyCode &&
+        object->GetObjectType() == ZQNodeTree::kClassId)
+      return r.value.byVal == kMethOrgChart;
+    return true;
   }
   return false;
+}
+
+// A new diagram is made as the decomposition of a box, or as the context
+// diagram (its own parent) of a model that has none: placed only under a
+// diagram it would be an orphan that the commit's repairs delete, and a
+// second context would leave the model two tops.
+bool DiagramIsPlaced(ZQModel* model, ZQBase* diagram) {
+  if (HasValue(diagram, ZQProperty::kDecompositionOfRef)) return true;
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  if (!diagram->GetProperty(ZQProperty::kParentDiagramRef, v, f) || v.pRef != diagram) return false;
+  sModel* m = model->GetXVModel();
+  return !m || get_context_dgrid(m) < 0;
 }
 
 // Refuses the commit, before anything is written, when an object added in
@@ -91,6 +120,7 @@ void RefuseIncomplete(ZQModel* model) {
         if (n.classCode != object->GetObjectType()) continue;
         bool given = false;
         for (long id : n.anyOf) given = given || HasValue(object, id);
+        if (given && n.classCode == ZQDiagram::kClassId) given = DiagramIsPlaced(model, object);
         if (given) continue;
         const char* property = ZQBase::GetPropertyName(n.anyOf.front());
         const char* className = ZQBase::GetObjectClassName(object->GetObjectType());
@@ -373,7 +403,11 @@ ZQModel* CQuorbaSessionImpl::GetModel() const {
 
 bool CQuorbaSessionImpl::ReplaceModel(ZQModel* model) {
   Root().RemoveModel(m_unitTag);
-  if (model) Root().AddModel(m_unitTag, model);
+  if (!model) return true;
+  // The tree a commit or rollback builds anew is the same unit: it carries
+  // the unit's tag, by which its objects resolve the ids put to references.
+  if (PtUCObjectId* tag = model->GetUnitTag()) *tag = m_unitTag;
+  Root().AddModel(m_unitTag, model);
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace Ulmec::test {
 namespace {
@@ -1481,6 +1482,188 @@ TEST_F(ScriptRemovalsTest, AFontOrBitmapRemovalRemovesOrIsRefused) {
   EXPECT_EQ(All("ZQFont").size(), fonts);
   EXPECT_EQ(All("ZQBitmap").size(), bitmaps.size() - (bitmapGone ? 1 : 0));
   Call(Session(), "Close");
+}
+
+}  // namespace
+}  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+class ScriptCommitTest : public ScriptRemovalsTest {
+ protected:
+  std::string IdOf(IDispatch* o) { return TextOf(Call(o, "ObjectId")); }
+  Variant BoxOf(const std::string& activityId) {
+    for (const Variant& b : All("ZQBox"))
+      if (TextOf(Call(Property(b.pdispVal, "ZQActivityRef"), "Value")) == activityId) return b;
+    return Variant();
+  }
+  // Saves the unit, removes it and opens the saved file again.
+  void SaveAndReopen() {
+    SaveAndRemove();
+    Reopen();
+  }
+  void CloseAndRemove() {
+    Call(Session(), "Close");
+    ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+    session_ = unit_ = Variant();
+  }
+};
+
+// A commit or a rollback builds the model's tree anew; the new tree is the
+// same unit, so that a reference put afterwards resolves its id (it was
+// refused as an unknown object, and before that stored as no reference).
+TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
+  for (const char* before : {"RollbackTransaction", "CommitTransaction"}) {
+    SCOPED_TRACE(before);
+    OpenRich();
+    Variant tx = Begin();
+    ASSERT_EQ(AddNamed("ZQActivity", "Added before").hr, S_OK);
+    ASSERT_EQ(Call(Session(), before, {tx}).hr, S_OK);
+    tx = Begin();
+    Result late = AddNamed("ZQActivity", "Added after");
+    ASSERT_EQ(late.hr, S_OK) << late.error;
+    const std::string lateId = IdOf(late.object());
+    Result pick = Named("Pick goods");
+    ASSERT_EQ(pick.hr, S_OK);
+    const std::string pickId = IdOf(pick.object());
+    Variant box = BoxOf(IdOf(Named("Ship goods").object()));
+    ASSERT_EQ(box.vt, VT_DISPATCH);
+    Result put = Put(Property(box.pdispVal, "ZQActivityRef"), "Value", {Text(lateId)});
+    ASSERT_EQ(put.hr, S_OK) << put.error;
+    EXPECT_EQ(TextOf(Call(Property(box.pdispVal, "ZQActivityRef"), "Value")), lateId);
+    // A removed object is refused still, naming its id.
+    ASSERT_EQ(Call(Objects().pdispVal, "Remove", {pick.value}).hr, S_OK);
+    Result removed = Put(Property(box.pdispVal, "ZQActivityRef"), "Value", {Text(pickId)});
+    EXPECT_EQ(removed.hr, ULMEC_TEVRO_NOOBJECT) << removed.error;
+    EXPECT_NE(removed.error.find(pickId), std::string::npos) << removed.error;
+    ASSERT_EQ(Call(Session(), "RollbackTransaction", {tx}).hr, S_OK);
+    // Rolled back, the removed activity is there again under its id.
+    tx = Begin();
+    box = BoxOf(IdOf(Named("Ship goods").object()));
+    ASSERT_EQ(box.vt, VT_DISPATCH);
+    Result again = AddNamed("ZQActivity", "Added last");
+    ASSERT_EQ(again.hr, S_OK);
+    const std::string againId = IdOf(again.object());
+    ASSERT_EQ(Put(Property(box.pdispVal, "ZQActivityRef"), "Value", {Text(againId)}).hr, S_OK);
+    ASSERT_EQ(IdOf(Named("Pick goods").object()), pickId);
+    ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+    SaveAndRemove();
+    const ReadBack after = ReadSaved(path_);
+    ASSERT_TRUE(after.opened);
+    EXPECT_TRUE(after.boxesLive);
+    EXPECT_TRUE(Has(after.activities, "Added last"));
+    EXPECT_TRUE(Has(after.activities, "Pick goods"));
+    Reopen();
+    EXPECT_EQ(BoxOf(IdOf(Named("Added last").object())).vt, VT_DISPATCH)
+        << "the box shows the activity it was pointed at";
+    CloseAndRemove();
+  }
+}
+
+// Every class a script can add at the model's top, added with no values:
+// its commit either makes it or is refused before anything is written, so
+// that the transaction is still open and goes back. With what its record
+// needs, each class refused bare is made and read back.
+TEST_F(ScriptCommitTest, EveryClassAddedBareIsMadeOrRefusedBeforeAnythingIsWritten) {
+  int tried = 0;
+  for (LONG code = 0; code < 3000; ++code) {
+    const char* name = ZQBase::GetObjectClassName(code);
+    if (!name || std::string(name).rfind("ZQ", 0) != 0) continue;
+    OpenRich();
+    Variant tx = Begin();
+    Result added = Call(Objects().pdispVal, "Add", {Text(name)});
+    if (added.hr == S_OK) {
+      SCOPED_TRACE(name);
+      ++tried;
+      Result committed = Call(Session(), "CommitTransaction", {tx});
+      if (committed.hr != S_OK) {
+        EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+        EXPECT_NE(committed.error.find("Value is missing for "), std::string::npos)
+            << committed.error;
+        EXPECT_NE(committed.error.find(" of " + std::string(name) + " ("), std::string::npos)
+            << committed.error;
+        Result back = Call(Session(), "RollbackTransaction", {tx});
+        EXPECT_EQ(back.hr, S_OK) << "the refused commit ended the transaction: " << back.error;
+      }
+    }
+    CloseAndRemove();
+  }
+  EXPECT_GE(tried, 15);
+
+  struct Write {
+    LONG property;
+    Variant value;
+  };
+  struct Case {
+    const char* className;
+    std::vector<Write> puts;
+  };
+  const std::vector<Case> made = {
+      {"ZQNodeTree", {{ZQProperty::kMethodologyCode, Variant(LONG{4})}}},
+      {"ZQUDPCategory", {{ZQProperty::kName, Text("Added category")}}},
+      {"ZQUDPDefinition",
+       {{ZQProperty::kName, Text("Added definition")}, {ZQProperty::kValueType, Variant(LONG{1})}}},
+      {"ZQTevroModel", {{ZQProperty::kName, Text("Added data model")}}},
+  };
+  for (const Case& c : made) {
+    SCOPED_TRACE(c.className);
+    OpenRich();
+    const std::size_t before = All(c.className).size();
+    Variant tx = Begin();
+    Result added = Call(Objects().pdispVal, "Add", {Text(c.className)});
+    ASSERT_EQ(added.hr, S_OK) << added.error;
+    for (const Write& w : c.puts) {
+      Result put =
+          Put(Property(added.object(), ZQBase::GetPropertyName(w.property)), "Value", {w.value});
+      ASSERT_EQ(put.hr, S_OK) << put.error;
+    }
+    Result committed = Call(Session(), "CommitTransaction", {tx});
+    ASSERT_EQ(committed.hr, S_OK) << committed.error;
+    SaveAndReopen();
+    EXPECT_EQ(All(c.className).size(), before + 1);
+    CloseAndRemove();
+  }
+}
+
+// A new diagram placed only under another diagram (no box it decomposes),
+// or a second context diagram, is refused at the commit before anything is
+// written; the model keeps its one context and its pages.
+TEST_F(ScriptCommitTest, ADiagramWithoutItsBoxOrASecondContextIsRefusedWhole) {
+  for (const bool ownParent : {false, true}) {
+    SCOPED_TRACE(ownParent ? "its own parent" : "under the context");
+    OpenRich();
+    const ReadBack before = ReadSaved(path_);
+    Variant context;
+    for (const Variant& d : All("ZQDiagram"))
+      if (TextOf(Call(Property(d.pdispVal, "ZQParentDiagramRef"), "Value")) == IdOf(d.pdispVal))
+        context = d;
+    ASSERT_EQ(context.vt, VT_DISPATCH);
+    Variant tx = Begin();
+    Result renamed =
+        Put(Property(Named("Ship goods").object(), "Name"), "Value", {Text("Renamed")});
+    ASSERT_EQ(renamed.hr, S_OK);
+    Result added = Call(Objects().pdispVal, "Add", {Text("ZQDiagram")});
+    ASSERT_EQ(added.hr, S_OK);
+    const std::string id = IdOf(added.object());
+    Result put = Put(Property(added.object(), "ZQParentDiagramRef"), "Value",
+                     {Text(ownParent ? id : IdOf(context.pdispVal))});
+    ASSERT_EQ(put.hr, S_OK) << put.error;
+    Result refused = Call(Session(), "CommitTransaction", {tx});
+    EXPECT_EQ(refused.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+    EXPECT_EQ(refused.error,
+              "Session Component ! Value is missing for ZQDecompositionOfRef property of "
+              "ZQDiagram (" +
+                  id + ") object.");
+    // Mended by taking the diagram back, the same transaction commits.
+    ASSERT_EQ(Call(Objects().pdispVal, "Remove", {added.value}).hr, S_OK);
+    ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+    SaveAndRemove();
+    const ReadBack after = ReadSaved(path_);
+    ASSERT_TRUE(after.opened);
+    EXPECT_TRUE(after.context);
+    EXPECT_EQ(after.pages, before.pages);
+    EXPECT_TRUE(Has(after.activities, "Renamed"));
+  }
 }
 
 }  // namespace
