@@ -1291,6 +1291,15 @@ TEST_F(ScriptTransactionsTest, RefusalsAreReturnedAndNoMessageBoxIsAskedFor) {
   EXPECT_EQ(wrongClass.hr, ULMEC_TEVRO_CLASS1);
   EXPECT_EQ(Call(all.pdispVal, "Add", {Text("ZQPalette")}).hr, ULMEC_TEVRO_CLASS1)
       << "the model keeps its one palette";
+  // A file cut short: the reader's complaint is the call's error, not a box.
+  const std::string bytes = pm::test::ReadFile(path_);
+  const std::string damaged = (pm::test::TempDir() / "damaged.xv1").string();
+  std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+  Result unreadable = Call(Units(), "Add", {Text("tevro://" + damaged)});
+  EXPECT_TRUE(FAILED(unreadable.hr));
+  EXPECT_NE(unreadable.error.find("Failed while reading a file '" + damaged + "'"),
+            std::string::npos)
+      << unreadable.error;
   EXPECT_TRUE(boxes->Calls().empty()) << boxes->Calls().front().text;
 }
 

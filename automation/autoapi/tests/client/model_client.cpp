@@ -339,7 +339,9 @@ void Create(IDispatch* app, const std::string& locator) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The client's run; a script host of another kind (one with windows) runs
+// it as its own and defines PM_MODEL_CLIENT_NO_MAIN.
+int RunModelClient(int argc, char** argv) {
   if (argc < 3 || argc > 5) return 1;
   if (FAILED(CoInitialize(nullptr))) return 2;
   int status = 0;
@@ -372,3 +374,7 @@ int main(int argc, char** argv) {
   CoUninitialize();
   return status;
 }
+
+#ifndef PM_MODEL_CLIENT_NO_MAIN
+int main(int argc, char** argv) { return RunModelClient(argc, argv); }
+#endif
