@@ -16,10 +16,21 @@
 // (left out) and covers no other, so nothing is routed: the scan a move pays
 // on every page. BM_SegmentTablesFloor walks the same tables
 // reading the same fields and nothing else, the floor beside it.
+// BM_BoxMove and BM_SelectionMove: a page at real size, 10,000 boxes on a
+// 100 x 100 grid with a straight arrow from each box's right side into its
+// right neighbour and one from its bottom into the box below (19,800
+// arrows), and the drag of one box in the middle by 20 to the right as the
+// window completes it (the box's arrows follow, the bent ones are routed
+// anew, then the arrows the box covers), or of a selection of that box and
+// its right neighbour (`BM_SelectionMove`). BM_SortRowsFloor sorts a copy
+// of the page's segment rows with the standard library, the floor beside
+// them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/deletion.h"
@@ -230,6 +241,121 @@ BENCHMARK(BM_SegmentTablesFloor)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchma
 #else
 BENCHMARK(BM_CoveredArrows)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_SegmentTablesFloor)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1);
+#endif
+
+// Box i's right side into box i + 1's left side, straight across the gap
+// on the boxes' middle row, and its bottom into the top of the box below,
+// straight down at its middle column.
+void ArrowsToNeighbours(BigModel& m) {
+  sPage* p = m.Page();
+  const int boxes = p->ndabs;
+  for (int i = 0; i < boxes; ++i) {
+    const int* a = p->dabs[i].rect;
+    if (i % 100 != 99 && i + 1 < boxes) {
+      const int* b = p->dabs[i + 1].rect;
+      const int y = (a[1] + a[3]) / 2 / 5 * 5;
+      mk_hseg(y, a[2], b[0], 5, 3, -1, -1);
+      p = m.Page();
+      p->hsegs[g_newidx].src_actid = p->dabs[i].actid;
+      p->hsegs[g_newidx].snk_actid = p->dabs[i + 1].actid;
+    }
+    a = p->dabs[i].rect;
+    if (i + 100 < boxes) {
+      const int* b = p->dabs[i + 100].rect;
+      const int x = (a[0] + a[2]) / 2 / 5 * 5;
+      mk_vseg(x, a[3], b[1], 6, 4, -1, -1);
+      p = m.Page();
+      p->vsegs[g_newidx].src_actid = p->dabs[i].actid;
+      p->vsegs[g_newidx].snk_actid = p->dabs[i + 100].actid;
+    }
+  }
+  sDiagr* d = &m.model->dgrs[m.ww.dgrid];
+  sort_hsegs(d);
+  sort_vsegs(d);
+}
+
+constexpr int kRealBoxes = 10000;
+constexpr int kMovedBox = 5050;  // row 50, column 50
+
+// The box's arrows and the box selected, as a click on the box leaves them.
+void SelectWithArrows(sPage* p, int box) {
+  p->dabs[box].inuse = 8;
+  const int act = p->dabs[box].actid;
+  for (int i = 0; i < p->nhsegs; ++i)
+    if (p->hsegs[i].src_actid == act || p->hsegs[i].snk_actid == act)
+      hilite_link(nullptr, p->hsegs[i].lnk, 3);
+  for (int i = 0; i < p->nvsegs; ++i)
+    if (p->vsegs[i].src_actid == act || p->vsegs[i].snk_actid == act)
+      hilite_link(nullptr, p->vsegs[i].lnk, 3);
+}
+
+void BM_BoxMove(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      BigModel m(kRealBoxes, 2);
+      ArrowsToNeighbours(m);
+      sPage* p = m.Page();
+      g_editidx = kMovedBox;
+      g_svdab = p->dabs[kMovedBox];
+      int* r = p->dabs[kMovedBox].rect;
+      r[0] += 20, r[2] += 20;
+      state.ResumeTiming();
+      // As the window completes the drag of a box.
+      const int act = p->dabs[kMovedBox].actid;
+      move_dab_with_arrows(nullptr);
+      p = m.Page();
+      int box = -1;
+      for (int b = 0; b < p->dabslots && box < 0; ++b)
+        if (p->dabs[b].inuse && p->dabs[b].actid == act) box = b;
+      reroute_arrows_under_box(nullptr, box, true);
+      state.PauseTiming();
+      benchmark::DoNotOptimize(g_lkstkcnt);
+      g_editidx = -1;
+    }
+    state.ResumeTiming();
+  }
+}
+
+void BM_SelectionMove(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      BigModel m(kRealBoxes, 2);
+      ArrowsToNeighbours(m);
+      SelectWithArrows(m.Page(), kMovedBox);
+      SelectWithArrows(m.Page(), kMovedBox + 1);
+      state.ResumeTiming();
+      move_selected_objects(&m.ww, 20, 0);
+      state.PauseTiming();
+      benchmark::DoNotOptimize(g_lkstkcnt);
+    }
+    state.ResumeTiming();
+  }
+}
+
+void BM_SortRowsFloor(benchmark::State& state) {
+  BigModel m(kRealBoxes, 2);
+  ArrowsToNeighbours(m);
+  const sPage* p = m.Page();
+  std::vector<int> rows;
+  for (int i = 0; i < p->nhsegs; ++i) rows.push_back(p->hsegs[i].y * 65536 + p->hsegs[i].x1);
+  for (int i = 0; i < p->nvsegs; ++i) rows.push_back(p->vsegs[i].x * 65536 + p->vsegs[i].y1);
+  std::reverse(rows.begin(), rows.end());
+  for (auto _ : state) {
+    std::vector<int> copy = rows;
+    std::sort(copy.begin(), copy.end());
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+#ifdef NDEBUG
+BENCHMARK(BM_BoxMove)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SelectionMove)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SortRowsFloor)->Unit(benchmark::kMillisecond);
+#else
+BENCHMARK(BM_BoxMove)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SelectionMove)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortRowsFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
 }  // namespace
