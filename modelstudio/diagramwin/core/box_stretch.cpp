@@ -24,6 +24,12 @@ bool Inside(const int* r, bool horizontal, int fixed, int a, int b) {
   return across_lo < fixed && fixed < across_hi && lo < along_hi && along_lo < hi;
 }
 
+bool ThroughAnyBox(const sPage* p, bool horizontal, int fixed, int a, int b) {
+  for (int k = 0; p->dabs && k < p->dabslots; ++k)
+    if (p->dabs[k].inuse && Inside(p->dabs[k].rect, horizontal, fixed, a, b)) return true;
+  return false;
+}
+
 }  // namespace
 
 void stretch_box_arrow_ends(HWND window) {
@@ -113,7 +119,7 @@ void reroute_stretched_box_arrows(HWND window) {
   g_lkstkcnt = 0;
   for (const int link : links)
     if (std::find(through.begin(), through.end(), link) != through.end())
-      push_link_stack(link, 0, 0);
+      queue_link_for_reroute(link);
   if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
   g_lkstkcnt = 0;
 }
@@ -125,13 +131,16 @@ void reroute_arrows_under_box(HWND window, int box, bool skip_own) {
   const int* r = p->dabs[box].rect;
   const int act = p->dabs[box].actid;
   const int slots = p->linkslots > 0 ? p->linkslots : 0;
-  // 1 an arrow of the box, 2 one under it; one pass over each segment table.
+  // 1 an arrow of the box, 2 one under it, 3 an arrow of the box that runs
+  // through a box; one pass over each segment table.
   std::vector<unsigned char> state(static_cast<size_t>(slots), 0);
-  std::vector<int> under;
+  std::vector<int> queued;
+  int owned = 0;
   auto note = [&](int link, bool horizontal, int fixed, int a, int b, bool own) {
     if (link < 0 || link >= slots) return;
     unsigned char& s = state[static_cast<size_t>(link)];
     if (own && skip_own) {
+      if (s != 1) ++owned;
       s = 1;
       return;
     }
@@ -142,7 +151,7 @@ void reroute_arrows_under_box(HWND window, int box, bool skip_own) {
               across_hi = (horizontal ? r[3] : r[2]) + 5;
     if (across_lo <= fixed && fixed <= across_hi && lo <= along_hi && along_lo <= hi) {
       s = 2;
-      under.push_back(link);
+      queued.push_back(link);
     }
   };
   for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
@@ -157,11 +166,28 @@ void reroute_arrows_under_box(HWND window, int box, bool skip_own) {
       note(s.lnk, false, s.x, s.y1, s.y2,
            AtBox(s.snk_conn, s.snk_actid, act) || AtBox(s.src_conn, s.src_actid, act));
   }
+  // The box's own arrows followed it; one that now runs through a box (its
+  // own or another) is routed anew, a lone border stub as well.
+  auto through = [&](int link, bool horizontal, int fixed, int a, int b) {
+    if (link < 0 || link >= slots || state[static_cast<size_t>(link)] != 1) return;
+    if (!ThroughAnyBox(p, horizontal, fixed, a, b)) return;
+    state[static_cast<size_t>(link)] = 3;
+    queued.push_back(link);
+  };
+  for (int i = 0; owned > 0 && p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (s.live) through(s.lnk, true, s.y, s.x1, s.x2);
+  }
+  for (int i = 0; owned > 0 && p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (s.live) through(s.lnk, false, s.x, s.y1, s.y2);
+  }
   g_lkstkcnt = 0;
   // A link of the box met after one of its segments was noted as under it
-  // stays the box's own.
-  for (const int link : under)
-    if (state[static_cast<size_t>(link)] == 2) push_link_stack(link, 0, 0);
+  // stays the box's own. Border arrows are queued too: the router lays a
+  // border end out as it lays out a box end.
+  for (const int link : queued)
+    if (state[static_cast<size_t>(link)] >= 2) queue_link_for_reroute(link);
   if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
   g_lkstkcnt = 0;
 }

@@ -9,13 +9,15 @@
 void stretch_box_arrow_ends(HWND window);
 
 // After the ends followed the sides: the arrows with an end at the box
-// g_editidx whose path now runs through the box are routed anew between
-// the same ends, as after a move (through the link stack).
+// g_editidx whose path now runs through the box, a lone border stub among
+// them, are routed anew between the same ends (through the link stack).
 void reroute_stretched_box_arrows(HWND window);
 
 // The arrows that the box `box` of the current page now covers (a segment
 // touching the box grown by 5, the margin the router keeps every path off
-// a box) are routed anew round it through the link stack. With
-// skip_own, the arrows with an end at the box are left as they are: after
-// a move or a resize their ends have followed the box already.
+// a box), border arrows among them, are routed anew round it through the
+// link stack. With skip_own, the arrows with an end at the box are left as
+// they are (after a move or a resize their ends have followed the box
+// already) unless one now runs through a box, its own or another: that one
+// is routed anew too.
 void reroute_arrows_under_box(HWND window, int box, bool skip_own);

@@ -348,6 +348,110 @@ class PointLinks {
   std::unordered_map<long long, std::vector<int>> at_;
 };
 
+// The boxes a group move moved, grown by the 5 units the router keeps a
+// path off a box, filed by cells of the page: the look-up of the segments
+// they now cover costs one pass over the segment tables whatever the size
+// of the selection.
+class MovedBoxes {
+ public:
+  explicit MovedBoxes(const sPage* p) {
+    for (int b = 0; p->dabs && b < p->dabslots; ++b) {
+      const sDab& d = p->dabs[b];
+      if (d.inuse != kSelected) continue;
+      const Rect r{d.rect[0] - 5, d.rect[1] - 5, d.rect[2] + 5, d.rect[3] + 5};
+      if (rects_.empty()) {
+        all_ = r;
+      } else {
+        all_ = {std::min(all_.l, r.l), std::min(all_.t, r.t), std::max(all_.r, r.r),
+                std::max(all_.b, r.b)};
+      }
+      for (int cx = Cell(r.l); cx <= Cell(r.r); ++cx)
+        for (int cy = Cell(r.t); cy <= Cell(r.b); ++cy)
+          cells_[Key(cx, cy)].push_back(static_cast<int>(rects_.size()));
+      rects_.push_back(r);
+      if (d.actid >= 0) {
+        if (d.actid >= static_cast<int>(acts_.size())) acts_.resize(d.actid + 1, 0);
+        acts_[d.actid] = 1;
+      }
+    }
+  }
+  bool Empty() const { return rects_.empty(); }
+  // An end attached to a moved box.
+  bool At(int conn, int act) const {
+    return conn > 0 && conn != kFreeEnd && act >= 0 && act < static_cast<int>(acts_.size()) &&
+           acts_[act] != 0;
+  }
+  // Whether a horizontal (vertical) segment on `fixed` from a to b touches
+  // a moved box.
+  bool Covers(bool h, int fixed, int a, int b) const {
+    const Rect s = h ? Rect{std::min(a, b), fixed, std::max(a, b), fixed}
+                     : Rect{fixed, std::min(a, b), fixed, std::max(a, b)};
+    if (!Meets(all_, s)) return false;
+    for (int cx = Cell(std::max(s.l, all_.l)); cx <= Cell(std::min(s.r, all_.r)); ++cx)
+      for (int cy = Cell(std::max(s.t, all_.t)); cy <= Cell(std::min(s.b, all_.b)); ++cy) {
+        const auto it = cells_.find(Key(cx, cy));
+        if (it == cells_.end()) continue;
+        for (const int k : it->second)
+          if (Meets(rects_[static_cast<size_t>(k)], s)) return true;
+      }
+    return false;
+  }
+
+ private:
+  struct Rect {
+    int l, t, r, b;
+  };
+  static bool Meets(const Rect& x, const Rect& y) {
+    return x.l <= y.r && y.l <= x.r && x.t <= y.b && y.t <= x.b;
+  }
+  static int Cell(int v) { return v >= 0 ? v / 256 : -1 - (-1 - v) / 256; }
+  static long long Key(int x, int y) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y);
+  }
+  std::vector<Rect> rects_;
+  Rect all_{0, 0, -1, -1};
+  std::vector<unsigned char> acts_;
+  std::unordered_map<long long, std::vector<int>> cells_;
+};
+
+// After a group move: the arrows that took no part in it (`moved` 0) and
+// that a moved box now covers are queued to be routed anew round it,
+// border arrows among them; an arrow with an end at a moved box is left to
+// the move.
+void QueueArrowsUnderMovedBoxes(const sPage* p, const std::vector<bool>& moved) {
+  const MovedBoxes boxes(p);
+  if (boxes.Empty()) return;
+  const int slots = std::max(p->linkslots, 0);
+  // 1 covered, 2 attached to a moved box.
+  std::vector<unsigned char> state(static_cast<size_t>(slots), 0);
+  std::vector<int> covered;
+  auto note = [&](int link, bool h, int fixed, int a, int b, int o1, int a1, int o2, int a2) {
+    if (link < 0 || link >= slots || moved[static_cast<size_t>(link)]) return;
+    unsigned char& s = state[static_cast<size_t>(link)];
+    if (s == 2) return;
+    if (boxes.At(o1, a1) || boxes.At(o2, a2)) {
+      s = 2;
+      return;
+    }
+    if (s == 0 && boxes.Covers(h, fixed, a, b)) {
+      s = 1;
+      covered.push_back(link);
+    }
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& g = p->hsegs[i];
+    if (g.live)
+      note(g.lnk, true, g.y, g.x1, g.x2, g.src_conn, g.src_actid, g.snk_conn, g.snk_actid);
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& g = p->vsegs[i];
+    if (g.live)
+      note(g.lnk, false, g.x, g.y1, g.y2, g.src_conn, g.src_actid, g.snk_conn, g.snk_actid);
+  }
+  for (const int link : covered)
+    if (state[static_cast<size_t>(link)] == 1) queue_link_for_reroute(link);
+}
+
 struct ScopedLinkSegs {
   explicit ScopedLinkSegs(const sPage* p) : segs(static_cast<size_t>(std::max(p->linkslots, 0))) {
     for (int i = 0; i < p->nhsegs; ++i)
@@ -513,15 +617,23 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
     }
   }
   // Arrows that now run through a box are routed anew (an entry queued
-  // above stays as it is).
+  // above stays as it is): those stretched at one end, a lone border stub
+  // among them, and those moved whole, which may now cross a box left
+  // behind.
+  std::vector<bool> moved(classes.size(), false);
   for (int l = 0; l < p->linkslots; ++l) {
     if (!ends[l] || p->links[l].inuse != kMarked) continue;
     const int c = classes[l];
     const bool source = In(c, {1, 8, 9, 0x20, 0x21, 0x80, 0x201});
-    if (!source && !In(c, {2, 4, 6, 0x10, 0x12, 0x40, 0x102})) continue;
-    if (link_crosses_box(p, l)) push_link_stack(l, 0, source ? 1 : 2);
+    const bool whole = c == 3;
+    if (!whole && !source && !In(c, {2, 4, 6, 0x10, 0x12, 0x40, 0x102})) continue;
+    moved[l] = true;
+    if (!link_crosses_box(p, l)) continue;
+    if (whole || push_link_stack(l, 0, source ? 1 : 2) == 0) queue_link_for_reroute(l);
   }
   linkSegs.End();
+  // Then the arrows left where they were that a moved box now covers.
+  QueueArrowsUnderMovedBoxes(p, moved);
   dirty_dgr_graphic(ww->model, ww->dgrid);
   sDiagr* d = &ww->dgrs[ww->dgrid];
   sort_hsegs(d);

@@ -8,9 +8,8 @@ namespace {
 
 sPage* Page() { return g_cww ? g_cww->page : nullptr; }
 
-}  // namespace
-
-int push_link_stack(int link, int mode, int kind) {
+// push_link_stack, or with `stubs` the queue of another box's arrow.
+int PushOrAdjust(int link, int mode, int kind, bool stubs) {
   if (mode == 0)
     for (int i = 0; g_lkstk && i < g_lkstkcnt; ++i)
       if (g_lkstk[i].lnk == link) return -1;
@@ -18,11 +17,12 @@ int push_link_stack(int link, int mode, int kind) {
   if (!p) return 0;
   int sx = -1, sy = -1, ex = -1, ey = -1, sact = -1, eact = -1;
   int nh = 0, nv = 0;
-  bool open_h = false, open_v = false;
+  bool open_h = false, open_v = false, lane = false;
   for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
     const sHseg& s = p->hsegs[i];
     if (!s.live || s.lnk != link) continue;
     ++nh;
+    lane = lane || (s.labd & kLabdBorders) == kLabdBorders;
     if (s.src_conn != 0) sx = s.x1, sy = s.y, sact = s.src_actid;
     if (s.snk_conn != 0) ex = s.x2, ey = s.y, eact = s.snk_actid;
     if ((s.src_conn != 0 || s.snk_conn != 0) && (s.labd & kLabdBorders)) open_h = true;
@@ -31,11 +31,14 @@ int push_link_stack(int link, int mode, int kind) {
     const sVseg& s = p->vsegs[i];
     if (!s.live || s.lnk != link) continue;
     ++nv;
+    lane = lane || (s.labd & kLabdBorders) == kLabdBorders;
     if (s.src_conn != 0) sx = s.x, sy = s.y1, sact = s.src_actid;
     if (s.snk_conn != 0) ex = s.x, ey = s.y2, eact = s.snk_actid;
     if ((s.src_conn != 0 || s.snk_conn != 0) && (s.labd & kLabdBorders)) open_v = true;
   }
-  if ((nh == 1 && nv == 0 && open_h) || (nv == 1 && nh == 0 && open_v)) return 0;
+  if (!stubs && ((nh == 1 && nv == 0 && open_h) || (nv == 1 && nh == 0 && open_v))) return 0;
+  // A line from border to border is a lane separator, never routed.
+  if (stubs && (nh + nv == 0 || lane)) return 0;
   if (mode == 0) {
     grow_lkstk();
     if (!g_lkstk) return 0;
@@ -62,3 +65,9 @@ int push_link_stack(int link, int mode, int kind) {
   }
   return 1;
 }
+
+}  // namespace
+
+int push_link_stack(int link, int mode, int kind) { return PushOrAdjust(link, mode, kind, false); }
+
+int queue_link_for_reroute(int link) { return PushOrAdjust(link, 0, 0, true); }

@@ -9,3 +9,10 @@
 // is already stacked, 0 nothing to do (a lone open stub, or mode 1 with an
 // empty stack), 1 pushed or adjusted.
 int push_link_stack(int link, int mode, int kind);
+
+// A link that a box now covers, or one of a moved box's that now runs
+// through a box, queued to be routed anew between its ends (kind 0): as
+// mode 0 above, but a lone open stub is queued too, since the router lays
+// a border end out as well as a box end. -1 already stacked, 0 no segment
+// or a lane separator (border to border), 1 pushed.
+int queue_link_for_reroute(int link);
