@@ -180,6 +180,26 @@ int FindFreeLane(bool horizontal, int c1, int c2, int lo, int hi, int p, int f) 
   return -1;
 }
 
+// The leg on the row (`horizontal`) or column `fixed` that leaves `from`
+// toward `to`: the lane range [lo, hi] is cut 10 short of the first box
+// the leg would meet on its way (a box the line runs through, grown by 5).
+void LegClear(bool horizontal, int fixed, int from, int to, int* lo, int* hi) {
+  const sPage* p = Page();
+  if (from == to) return;
+  const bool up = to > from;  // the leg runs toward larger coordinates
+  for (int i = 0; p && p->dabs && i < p->dabslots; ++i) {
+    const sDab& box = p->dabs[i];
+    if (!box.inuse) continue;
+    const int across_lo = horizontal ? box.rect[1] : box.rect[0];
+    const int across_hi = horizontal ? box.rect[3] : box.rect[2];
+    if (fixed <= across_lo - 5 || fixed >= across_hi + 5) continue;
+    const int near = horizontal ? box.rect[0] : box.rect[1];
+    const int far = horizontal ? box.rect[2] : box.rect[3];
+    if (up && near > from && near - 10 < *hi) *hi = near - 10;
+    if (!up && far < from && far + 10 > *lo) *lo = far + 10;
+  }
+}
+
 int FindMidLane(bool vertical_lane, int x1, int y1, int x2, int y2, int mode) {
   // A vertical lane joins horizontal runs: rows y1, y2 give free x ranges.
   int l1 = 0, h1 = 0, l2 = 0, h2 = 0, lo = 0, hi = 0;
@@ -194,6 +214,17 @@ int FindMidLane(bool vertical_lane, int x1, int y1, int x2, int y2, int mode) {
     vcol_free_range(y2, x2, y1, &l2, &h2);
   }
   if (!range_overlap(l1, h1, l2, h2, &lo, &hi)) return -1;
+  // The legs from each end to the lane stop short of the first box on
+  // their line between the ends: a lane beyond it would take a leg
+  // through the box.
+  if (vertical_lane) {
+    LegClear(true, y1, x1, x2, &lo, &hi);
+    LegClear(true, y2, x2, x1, &lo, &hi);
+  } else {
+    LegClear(false, x1, y1, y2, &lo, &hi);
+    LegClear(false, x2, y2, y1, &lo, &hi);
+  }
+  if (lo > hi) return -1;
   int c = 0;
   if (mode == 1)
     c = (lo + hi) / 2;

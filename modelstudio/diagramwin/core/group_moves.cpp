@@ -376,10 +376,10 @@ class MovedBoxes {
     }
   }
   bool Empty() const { return rects_.empty(); }
-  // An end attached to a moved box.
+  // An end attached to a moved box (an arrow from the border keeps the
+  // order 5000 at its box end: the activity tells).
   bool At(int conn, int act) const {
-    return conn > 0 && conn != kFreeEnd && act >= 0 && act < static_cast<int>(acts_.size()) &&
-           acts_[act] != 0;
+    return conn > 0 && act >= 0 && act < static_cast<int>(acts_.size()) && acts_[act] != 0;
   }
   // Whether a horizontal (vertical) segment on `fixed` from a to b touches
   // a moved box.

@@ -17,18 +17,19 @@ inline QPoint ViewPoint(CChildFrame* f, int x, int y) {
                 (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
 }
 
-// A press, move or release of the left button at a point of the widget.
-inline void MouseAt(QWidget* w, QEvent::Type type, QPoint at) {
+// A press, move or release of the left button at a point of the widget,
+// with the keys held.
+inline void MouseAt(QWidget* w, QEvent::Type type, QPoint at,
+                    Qt::KeyboardModifiers keys = Qt::NoModifier) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                Qt::NoModifier);
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, keys);
   QApplication::sendEvent(w, &e);
   QApplication::processEvents();
 }
 
-inline void LeftClickAt(QWidget* w, QPoint at) {
-  MouseAt(w, QEvent::MouseButtonPress, at);
-  MouseAt(w, QEvent::MouseButtonRelease, at);
+inline void LeftClickAt(QWidget* w, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  MouseAt(w, QEvent::MouseButtonPress, at, keys);
+  MouseAt(w, QEvent::MouseButtonRelease, at, keys);
 }
 
 inline void DragWith(QWidget* w, QPoint from, QPoint to) {

@@ -1,0 +1,586 @@
+// Boxes moved onto arrows in the program's diagram window as the user moves
+// them: on the IDEF0, IDEF3 and data flow pages of the rich sample, a box
+// dragged, one resized by a handle, one drawn with the box tool and a
+// selection of two dragged, each onto a border arrow and onto an arrow
+// between two boxes. Afterwards no arrow runs through a box, neither in the
+// window nor in the file saved by File > Save As and read back; the arrows
+// still join their ends; the moved box's own border arrows cross no box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/edit_substates.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
+#include "procdata/geometry/segstore.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+enum class Action { kDrag, kResize, kDraw, kSelection };
+enum class Target { kBorder, kBetween };
+
+struct Case {
+  const char* name;
+  BYTE meth;
+  Action action;
+  Target target;
+};
+
+// What each page of the sample gives a case: the box that is moved (and
+// drawn beside), the border arrow's box (the arrow comes in at its top),
+// the two ends of the arrow between boxes, the box tool.
+struct PageParts {
+  const char* mover;
+  const char* borderInto;
+  const char* from;
+  const char* to;
+  UINT boxTool;
+};
+PageParts PartsOf(BYTE meth) {
+  if (meth == kMethIdef3)
+    return {"Reject order", "Confirm order", "Pass or fail", "Confirm order", 25921};
+  if (meth == kMethDfd) return {"Warehouse", "Reserve stock", "Find stock", "Reserve stock", 25915};
+  return {"Ship goods", "Pick goods", "Receive order", "Pick goods", 25901};
+}
+
+struct Rc {
+  int l = 0, t = 0, r = 0, b = 0;
+  int cx() const { return (l + r) / 2; }
+  int cy() const { return (t + b) / 2; }
+  int w() const { return r - l; }
+  int h() const { return b - t; }
+  Rc Moved(int dx, int dy) const { return {l + dx, t + dy, r + dx, b + dy}; }
+  bool Meets(const Rc& o, int margin) const {
+    return l - margin < o.r && o.l < r + margin && t - margin < o.b && o.t < b + margin;
+  }
+};
+Rc RectOf(const sDab& d) { return {d.rect[0], d.rect[1], d.rect[2], d.rect[3]}; }
+
+int Snap(int v) { return v / 5 * 5; }
+
+const char* ActName(const sModel* m, int act) {
+  return act >= 0 && act < m->actslots && m->acts[act].name ? m->acts[act].name : "";
+}
+
+int BoxNamed(const sModel* m, const sPage* p, const std::string& name) {
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse && name == ActName(m, p->dabs[b].actid)) return b;
+  return -1;
+}
+int BoxOfAct(const sPage* p, int act) {
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse && p->dabs[b].actid == act) return b;
+  return -1;
+}
+
+// A segment seen the same way in either table.
+struct Seg {
+  bool h;
+  int fixed, a, b;
+  int o1, o2, a1, a2;
+  BYTE labd;
+  int lnk;
+};
+std::vector<Seg> Segs(const sPage* p) {
+  std::vector<Seg> out;
+  for (int i = 0; i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (s.live)
+      out.push_back(
+          {true, s.y, s.x1, s.x2, s.src_conn, s.snk_conn, s.src_actid, s.snk_actid, s.labd, s.lnk});
+  }
+  for (int i = 0; i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (s.live)
+      out.push_back({false, s.x, s.y1, s.y2, s.src_conn, s.snk_conn, s.src_actid, s.snk_actid,
+                     s.labd, s.lnk});
+  }
+  return out;
+}
+bool AtBox(int conn, int act, int want) { return conn > 0 && act >= 0 && act == want; }
+
+// Every segment that runs through the inside of a box, named.
+std::string Crossings(const sModel* m, const sPage* p) {
+  std::string out;
+  for (const Seg& s : Segs(p)) {
+    const int lo = std::min(s.a, s.b), hi = std::max(s.a, s.b);
+    for (int k = 0; k < p->dabslots; ++k) {
+      if (!p->dabs[k].inuse) continue;
+      const Rc r = RectOf(p->dabs[k]);
+      const bool through = s.h ? (r.t < s.fixed && s.fixed < r.b && lo < r.r && r.l < hi)
+                               : (r.l < s.fixed && s.fixed < r.r && lo < r.b && r.t < hi);
+      if (through)
+        out += "link " + std::to_string(s.lnk) + (s.h ? " row " : " column ") +
+               std::to_string(s.fixed) + " " + std::to_string(lo) + ".." + std::to_string(hi) +
+               " through \"" + ActName(m, p->dabs[k].actid) + "\"; ";
+    }
+  }
+  return out;
+}
+
+// The link that ends at the activity `to` and starts at `from` (-1: at the
+// border), -1 when none does.
+int LinkBetween(const sPage* p, int from, int to) {
+  const std::vector<Seg> segs = Segs(p);
+  for (const Seg& s : segs) {
+    if (!AtBox(s.o2, s.a2, to)) continue;
+    for (const Seg& t : segs) {
+      if (t.lnk != s.lnk || t.o1 == 0) continue;
+      if (from == -1 ? (t.labd & 0x20) != 0 : AtBox(t.o1, t.a1, from)) return s.lnk;
+    }
+  }
+  return -1;
+}
+
+// The segments of the page, for a failure's message.
+std::string Dump(const sPage* p) {
+  std::string out;
+  for (const Seg& s : Segs(p))
+    out += std::to_string(s.lnk) + (s.h ? " H" : " V") + std::to_string(s.fixed) + " " +
+           std::to_string(s.a) + ".." + std::to_string(s.b) + " o" + std::to_string(s.o1) + "/" +
+           std::to_string(s.o2) + " a" + std::to_string(s.a1) + "/" + std::to_string(s.a2) + " f" +
+           std::to_string(s.labd) + "; ";
+  return out;
+}
+
+// The segment of the link that the box goes onto: the longest on whose
+// middle the box lands clear of every other box (else the longest).
+Seg DropSegment(const sPage* p, int link, int act) {
+  const Rc box = RectOf(p->dabs[BoxOfAct(p, act)]);
+  std::vector<Seg> segs;
+  for (const Seg& s : Segs(p))
+    if (s.lnk == link) segs.push_back(s);
+  std::stable_sort(segs.begin(), segs.end(), [](const Seg& a, const Seg& b) {
+    return std::abs(a.b - a.a) > std::abs(b.b - b.a);
+  });
+  for (const Seg& s : segs) {
+    const int mid = Snap((s.a + s.b) / 2);
+    const int x = s.h ? mid : s.fixed, y = s.h ? s.fixed : mid;
+    const Rc at = box.Moved(Snap(x - box.cx()), Snap(y - box.cy()));
+    bool clear = true;
+    for (int k = 0; k < p->dabslots && clear; ++k)
+      if (p->dabs[k].inuse && p->dabs[k].actid != act && RectOf(p->dabs[k]).Meets(at, 15))
+        clear = false;
+    if (clear) return s;
+  }
+  return segs.empty() ? Seg{} : segs.front();
+}
+
+// The links of the activity that have an end on the border.
+std::vector<int> BorderLinksOf(const sPage* p, int act) {
+  std::vector<int> at, out;
+  const std::vector<Seg> segs = Segs(p);
+  for (const Seg& s : segs)
+    if (AtBox(s.o1, s.a1, act) || AtBox(s.o2, s.a2, act)) at.push_back(s.lnk);
+  for (const Seg& s : segs)
+    if ((s.labd & 0x60) != 0 && std::find(at.begin(), at.end(), s.lnk) != at.end() &&
+        std::find(out.begin(), out.end(), s.lnk) == out.end())
+      out.push_back(s.lnk);
+  return out;
+}
+
+// A straight arrow from the top border into the top of the box, as the
+// arrow tool leaves one: an open source on the border, the sink at the
+// box's top side.
+void ArrowFromTheTopInto(sModel* m, int d, int box, const char* name) {
+  sPage* p = m->dgrs[d].page;
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText(name);
+  const int link = new_link(&m->dgrs[d], -1);
+  p = m->dgrs[d].page;
+  p->nets[p->links[link].net].icom = icom;
+  const Rc r = RectOf(p->dabs[box]);
+  sVseg s{};
+  s.x = Snap(r.cx());
+  s.y1 = 20;
+  s.y2 = r.t;
+  s.lnk = link;
+  s.src_conn = 5000;
+  s.src_actid = -1;
+  s.snk_conn = 4;
+  s.snk_actid = p->dabs[box].actid;
+  s.labd = 0x20;
+  s.live = 1;
+  add_vseg(&m->dgrs[d], &s);
+  sort_vsegs(&m->dgrs[d]);
+  dirty_dgr_graphic(m, d);
+}
+
+// The place of a box of that size beside the segment (across it, 30 clear
+// of it) and clear of every other box and of the page's edges; with a
+// second rectangle `also` moved the same way, both clear. False when none
+// of the two sides fits.
+bool BesideSegment(const sPage* p, const Seg& s, const Rc& box, int skip, int* dx, int* dy) {
+  const int mid = Snap((s.a + s.b) / 2);
+  const int width = p->xcells * 5, height = p->ycells * 5;
+  for (const int side : {1, -1}) {
+    Rc at = box;
+    if (s.h) {
+      const int cy = s.fixed + side * (box.h() / 2 + 30);
+      at = box.Moved(Snap(mid - box.cx()), Snap(cy - box.cy()));
+    } else {
+      const int cx = s.fixed + side * (box.w() / 2 + 30);
+      at = box.Moved(Snap(cx - box.cx()), Snap(mid - box.cy()));
+    }
+    if (at.l < 40 || at.t < 40 || at.r > width - 60 || at.b > height - 60) continue;
+    bool clear = true;
+    for (int k = 0; k < p->dabslots && clear; ++k)
+      if (p->dabs[k].inuse && k != skip && RectOf(p->dabs[k]).Meets(at, 10)) clear = false;
+    if (!clear) continue;
+    *dx = at.l - box.l, *dy = at.t - box.t;
+    return true;
+  }
+  return false;
+}
+
+std::string ShotDir() {
+  const char* dir = std::getenv("PM_GRAB_DIR");
+  return dir != nullptr ? std::string(dir) : TempDir().string();
+}
+
+class ProgramBoxMovesTest : public ProgramTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  ~ProgramBoxMovesTest() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+
+  // The view's point of a point of the diagram, through the window's own
+  // mapping (which holds the screen's resolution as well as the zoom).
+  QPoint At(int x, int y) const {
+    DisplayAt at(f_->DiagramHwnd());
+    POINT p{x, y};
+    if (at.GetDC() == nullptr || at.SetCww(f_->GetWorkspace()) != 0) return ViewPoint(f_, x, y);
+    at.LPtoDP(&p, 1);
+    return QPoint(p.x, p.y);
+  }
+  QWidget* View() const { return f_->GetView()->GetWidget(); }
+  sPage* Page() const { return m_->dgrs[d_].page; }
+
+  // A press, moves and a release. The drag of a selection tracks the
+  // pointer in a loop of its own that the press starts: the moves and the
+  // release come from a timer that runs inside it.
+  void Drag(int x0, int y0, int x1, int y1, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    const QPoint from = At(x0, y0), to = At(x1, y1);
+    bool done = false;
+    QTimer::singleShot(0, View(), [&, from, to, keys] {
+      pressed_ = g_substate;
+      // The hand's first twitch, a grid step toward the goal: the drag is
+      // taken from where the pointer first moved.
+      const QPoint d = to - from;
+      MouseAt(View(), QEvent::MouseMove,
+              from + QPoint(d.x() > 0   ? 6
+                            : d.x() < 0 ? -6
+                                        : 0,
+                            d.y() > 0   ? 6
+                            : d.y() < 0 ? -6
+                                        : 0),
+              keys);
+      for (int step = 1; step <= 5; ++step)
+        MouseAt(View(), QEvent::MouseMove, from + d * step / 5, keys);
+      MouseAt(View(), QEvent::MouseButtonRelease, to, keys);
+      done = true;
+    });
+    MouseAt(View(), QEvent::MouseButtonPress, from, keys);
+    for (int i = 0; i < 100 && !done; ++i) QApplication::processEvents();
+    ASSERT_TRUE(done);
+  }
+  void Tool(UINT id) {
+    frame_->SendMessage(WM_COMMAND, id, 0);
+    QApplication::processEvents();
+  }
+  // A click with the box tool; the activity of the new box, -1 none.
+  int DrawBoxAt(int x, int y) {
+    const int before = Page()->ndabs;
+    std::vector<int> acts;
+    for (int b = 0; b < Page()->dabslots; ++b)
+      if (Page()->dabs[b].inuse) acts.push_back(Page()->dabs[b].actid);
+    Tool(parts_.boxTool);
+    LeftClickAt(View(), At(x, y));
+    Tool(25900);
+    if (Page()->ndabs != before + 1) return -1;
+    for (int b = 0; b < Page()->dabslots; ++b)
+      if (Page()->dabs[b].inuse &&
+          std::find(acts.begin(), acts.end(), Page()->dabs[b].actid) == acts.end())
+        return Page()->dabs[b].actid;
+    return -1;
+  }
+  void Shot(const std::string& name) {
+    ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
+    QApplication::processEvents();
+    View()->grab().toImage().save(QString::fromStdString(ShotDir() + "/" + name + ".png"));
+  }
+
+  sModel* m_ = nullptr;
+  int d_ = -1;
+  CChildFrame* f_ = nullptr;
+  PageParts parts_{};
+  int pressed_ = -1;
+};
+
+TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
+  ASSERT_TRUE(started_);
+  const Case& c = GetParam();
+  parts_ = PartsOf(c.meth);
+  const std::string path = (TempDir() / (std::string(c.name) + ".xv1")).string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  m_ = gp_cm;
+  ASSERT_NE(m_, nullptr);
+  for (int i = 0; i < m_->dgrslots && d_ < 0; ++i)
+    if (m_->dgrs[i].page != nullptr && m_->dgrs[i].meth == c.meth &&
+        m_->dgrs[i].kind == kDiagDecomposition && BoxNamed(m_, m_->dgrs[i].page, parts_.mover) >= 0)
+      d_ = i;
+  ASSERT_GE(d_, 0) << "the page with \"" << parts_.mover << "\"";
+  m_->movable = m_->growable = 1;
+  f_ = ActivateDiagram(frame_, m_, d_);
+  ASSERT_NE(f_, nullptr);
+  // The whole sheet in the view, at a scale where a box edge is easy to
+  // take.
+  frame_->GetWidget()->resize(1400, 1100);
+  QApplication::processEvents();
+  f_->SetZoom(100);
+  f_->ScrollHTo(f_->GetWorkspace(), 0);
+  f_->ScrollVTo(f_->GetWorkspace(), 0);
+  QApplication::processEvents();
+  const int width = Page()->xcells * 5, height = Page()->ycells * 5;
+  const QPoint corner = At(width, height);
+  ASSERT_TRUE(corner.x() <= View()->width() && corner.y() <= View()->height())
+      << "the sheet " << width << " x " << height << " ends at " << corner.x() << "," << corner.y()
+      << " of a view of " << View()->width() << " x " << View()->height();
+
+  // The arrow the box goes onto: a border arrow (on the IDEF3 and data flow
+  // pages one is drawn first), or the arrow between two boxes.
+  int into = BoxNamed(m_, Page(), parts_.borderInto);
+  ASSERT_GE(into, 0);
+  const int intoAct = Page()->dabs[into].actid;
+  int fromAct = -1, toAct = -1;
+  if (c.target == Target::kBorder) {
+    if (c.meth != kMethIdef0) ArrowFromTheTopInto(m_, d_, into, "Alert");
+    toAct = intoAct;
+  } else {
+    fromAct = Page()->dabs[BoxNamed(m_, Page(), parts_.from)].actid;
+    toAct = Page()->dabs[BoxNamed(m_, Page(), parts_.to)].actid;
+  }
+  ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
+  QApplication::processEvents();
+  const int target = LinkBetween(Page(), fromAct, toAct);
+  ASSERT_GE(target, 0);
+  ASSERT_EQ(Crossings(m_, Page()), "") << "before";
+  int moverAct = Page()->dabs[BoxNamed(m_, Page(), parts_.mover)].actid;
+  Seg seg = DropSegment(Page(), target, moverAct);
+  // A resize starts beside the arrow: the segment must leave room there.
+  int besideX = 0, besideY = 0;
+  if (c.action == Action::kResize) {
+    const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]);
+    bool found = BesideSegment(Page(), seg, r, BoxOfAct(Page(), moverAct), &besideX, &besideY);
+    for (const Seg& s : Segs(Page()))
+      if (!found && s.lnk == target &&
+          BesideSegment(Page(), s, r, BoxOfAct(Page(), moverAct), &besideX, &besideY))
+        seg = s, found = true;
+    // The IDEF3 page's arrow between boxes is short and its boxes wide:
+    // no box of the mover's size stands beside it clear of the others.
+    if (!found) GTEST_SKIP() << "no place beside the arrow for a box of that size";
+  }
+  const int midA = Snap((seg.a + seg.b) / 2);
+  const int mx = seg.h ? midA : seg.fixed, my = seg.h ? seg.fixed : midA;
+
+  auto mover = [&] { return RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]); };
+  // The box that must lie on the arrow's row (column) afterwards.
+  int onArrow = moverAct;
+  switch (c.action) {
+    case Action::kDrag: {
+      const Rc r = mover();
+      Drag(r.cx(), r.cy(), r.cx() + Snap(mx - r.cx()), r.cy() + Snap(my - r.cy()));
+      EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+      break;
+    }
+    case Action::kResize: {
+      // First beside the arrow, then its side toward the arrow taken by
+      // the handle and drawn 20 past it.
+      Rc r = mover();
+      Drag(r.cx(), r.cy(), r.cx() + besideX, r.cy() + besideY);
+      r = mover();
+      int px = r.cx(), py = r.cy(), qx = px, qy = py;
+      if (seg.h) {
+        py = r.t > seg.fixed ? r.t : r.b;
+        qy = r.t > seg.fixed ? seg.fixed - 20 : seg.fixed + 20;
+      } else {
+        px = r.l > seg.fixed ? r.l : r.r;
+        qx = r.l > seg.fixed ? seg.fixed - 20 : seg.fixed + 20;
+      }
+      Drag(px, py, qx, qy);
+      EXPECT_EQ(pressed_,
+                seg.h ? pm::procdata::kSubBoxResizeTopBottom : pm::procdata::kSubBoxResizeSide);
+      break;
+    }
+    case Action::kDraw: {
+      // Beside the arrow (a click on it picks the arrow), near enough for
+      // the box to reach over it.
+      const int half = c.meth == kMethIdef3 ? 40 : seg.h ? mover().h() / 2 : mover().w() / 2;
+      const int off = Snap(std::min(half - 10, 40));
+      // Below a row, left of a column: the arrow's name stands above or
+      // right of it, and a click there picks the name.
+      onArrow = DrawBoxAt(seg.h ? mx : mx - off, seg.h ? my + off : my);
+      ASSERT_GE(onArrow, 0) << "a box was made";
+      break;
+    }
+    case Action::kSelection: {
+      // A second box drawn beside the first where both stay clear of
+      // every box, before and after the move; the first clicked, the
+      // second Shift+clicked, and the first dragged.
+      const Rc r = mover();
+      const int dx = Snap(mx - r.cx()), dy = Snap(my - r.cy());
+      int partner = -1;
+      std::vector<std::pair<int, int>> offsets;
+      for (const int k : {1, 2})
+        for (const auto& [ux, uy] : std::vector<std::pair<int, int>>{
+                 {0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}})
+          offsets.emplace_back(ux * k * (r.w() + 30), uy * k * (r.h() + 30));
+      for (const auto& [ox, oy] : offsets) {
+        const Rc now = r.Moved(ox, oy), then = now.Moved(dx, dy);
+        bool clear = now.l > 30 && now.t > 30 && now.r < width - 40 && now.b < height - 40 &&
+                     then.l > 30 && then.t > 30 && then.r < width - 40 && then.b < height - 40;
+        for (int k = 0; k < Page()->dabslots && clear; ++k) {
+          if (!Page()->dabs[k].inuse || Page()->dabs[k].actid == moverAct) continue;
+          const Rc o = RectOf(Page()->dabs[k]);
+          clear = !o.Meets(now, 10) && !o.Meets(then, 10);
+        }
+        // Clear of the arrow too, so that only the first box lands on it.
+        const Rc line =
+            seg.h ? Rc{std::min(seg.a, seg.b), seg.fixed, std::max(seg.a, seg.b), seg.fixed}
+                  : Rc{seg.fixed, std::min(seg.a, seg.b), seg.fixed, std::max(seg.a, seg.b)};
+        clear = clear && !line.Meets(then, 10);
+        if (!clear) continue;
+        partner = DrawBoxAt(now.cx(), now.cy());
+        break;
+      }
+      ASSERT_GE(partner, 0) << "a place for the second box";
+      const Rc p0 = RectOf(Page()->dabs[BoxOfAct(Page(), partner)]);
+      LeftClickAt(View(), At(r.cx(), r.cy()));
+      // Away from where the box tool clicked: not a double click.
+      LeftClickAt(View(), At(p0.cx() + 20, p0.cy() + 10), Qt::ShiftModifier);
+      EXPECT_EQ(Page()->dabs[BoxOfAct(Page(), moverAct)].inuse, 8);
+      EXPECT_EQ(Page()->dabs[BoxOfAct(Page(), partner)].inuse, 8);
+      Drag(r.cx(), r.cy(), r.cx() + dx, r.cy() + dy);
+      const Rc p1 = RectOf(Page()->dabs[BoxOfAct(Page(), partner)]);
+      EXPECT_EQ(p1.l - p0.l, dx) << "the second box moved with the first";
+      EXPECT_EQ(p1.t - p0.t, dy);
+      break;
+    }
+  }
+  EXPECT_EQ(g_substate, 0);
+  EXPECT_EQ(g_lkstkcnt, 0);
+  Shot(c.name);
+
+  // The box lies on the arrow's old row (column).
+  const Rc on = RectOf(Page()->dabs[BoxOfAct(Page(), onArrow)]);
+  if (seg.h)
+    ASSERT_TRUE(on.t < seg.fixed && seg.fixed < on.b && on.l < midA && midA < on.r)
+        << on.l << "," << on.t << " " << on.r << "," << on.b;
+  else
+    ASSERT_TRUE(on.l < seg.fixed && seg.fixed < on.r && on.t < midA && midA < on.b)
+        << on.l << "," << on.t << " " << on.r << "," << on.b;
+  // No arrow runs through a box; the arrow still joins its ends; the
+  // moved box's border arrows are still there.
+  EXPECT_EQ(Crossings(m_, Page()), "");
+  EXPECT_GE(LinkBetween(Page(), fromAct, toAct), 0)
+      << "the arrow still joins its ends: " << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+  const std::vector<int> own = BorderLinksOf(Page(), moverAct);
+  if (c.meth == kMethIdef0) {
+    EXPECT_EQ(own.size(), 2u) << "Staff and Shipment";
+  }
+
+  // File > Save As, then the file read back with the model library.
+  const std::string saved = (TempDir() / (std::string(c.name) + "_saved.xv1")).string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(saved));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_STREQ(m_->filename, saved.c_str());
+  _sCww* const cww = g_cww;
+  _sCww* const pww = gp_cww;
+  sModel* const cm = gp_cm;
+  std::string name = saved;
+  sModel* read = pm::procdata::LoadModelFile(name.data(), 0);
+  g_cww = cww, gp_cww = pww, gp_cm = cm;
+  ASSERT_NE(read, nullptr);
+  pm::procdata::UnlinkModel(read);
+  ASSERT_LT(d_, read->dgrslots);
+  const sPage* back = read->dgrs[d_].page;
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Crossings(read, back), "") << "the file";
+  EXPECT_GE(LinkBetween(back, fromAct, toAct), 0) << "the file's arrow joins its ends";
+  const int backBox = BoxOfAct(back, onArrow);
+  ASSERT_GE(backBox, 0);
+  EXPECT_EQ(RectOf(back->dabs[backBox]).l, on.l);
+  EXPECT_EQ(RectOf(back->dabs[backBox]).t, on.t);
+  free_model(read);
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> out;
+  static const char* const names[3][4][2] = {
+      {{"Idef0DragBorder", "Idef0DragBetween"},
+       {"Idef0ResizeBorder", "Idef0ResizeBetween"},
+       {"Idef0DrawBorder", "Idef0DrawBetween"},
+       {"Idef0SelectionBorder", "Idef0SelectionBetween"}},
+      {{"Idef3DragBorder", "Idef3DragBetween"},
+       {"Idef3ResizeBorder", "Idef3ResizeBetween"},
+       {"Idef3DrawBorder", "Idef3DrawBetween"},
+       {"Idef3SelectionBorder", "Idef3SelectionBetween"}},
+      {{"DfdDragBorder", "DfdDragBetween"},
+       {"DfdResizeBorder", "DfdResizeBetween"},
+       {"DfdDrawBorder", "DfdDrawBetween"},
+       {"DfdSelectionBorder", "DfdSelectionBetween"}},
+  };
+  const BYTE meths[3] = {kMethIdef0, kMethIdef3, kMethDfd};
+  const Action actions[4] = {Action::kDrag, Action::kResize, Action::kDraw, Action::kSelection};
+  for (int k = 0; k < 3; ++k)
+    for (int a = 0; a < 4; ++a)
+      for (int t = 0; t < 2; ++t)
+        out.push_back(
+            {names[k][a][t], meths[k], actions[a], t == 0 ? Target::kBorder : Target::kBetween});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPageActionAndArrow, ProgramBoxMovesTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace pm::test
