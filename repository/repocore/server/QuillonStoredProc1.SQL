@@ -162,6 +162,35 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
+-- A member's new session names its own user, and may manage only when that
+-- user owns the database or holds "Manage" on the repository (rows that only
+-- administrators write): a session row of the member's own making takes no
+-- right its user lacks. The owner of the repository writes what it gives.
+-- The repository's grants make it run with its owner's rights on a fixed
+-- search path.
+CREATE OR REPLACE FUNCTION qnSessionStamp() RETURNS trigger AS $$
+BEGIN
+  IF pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                            WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    RETURN NEW;
+  END IF;
+  NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
+  NEW.CanManage := CASE WHEN EXISTS (SELECT 1 FROM qnUser mu
+      WHERE mu.ServerName = session_user AND mu.IsDBO = 1)
+    OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+      JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+      JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+      WHERE mu.ServerName = session_user AND mt.ActionId = 12 AND mt.ClassId = 1)
+    THEN 1 ELSE 0 END;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnSessionStamp ON qnSession
+go
+CREATE TRIGGER qnSessionStamp BEFORE INSERT ON qnSession
+ FOR EACH ROW EXECUTE FUNCTION qnSessionStamp()
+go
 -- Ends a session and drops its locks: one of the caller, or with manager
 -- set any session when the caller has an open session that may manage.
 -- Members write no session or lock rows but their own new ones; this runs

@@ -648,6 +648,64 @@ TEST_F(SharedLoginsTest, AViewersLargestNumbersAreRefusedOrHarmless) {
   CQNObject::SetCurrentRepository(nullptr);
 }
 
+// A viewer that writes a session row of its own making (the number the
+// server gave it, another user's id, "may manage") takes no right: the
+// server stamps its user and what it may manage, and the functions that end
+// sessions and drop locks leave a writer's session and lock alone.
+TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const LONG sessionB = OpenSession(b_conn_.get());
+  ASSERT_GT(sessionB, 0) << g_said;
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1)"))
+      << g_said;
+  repo_ = new TestRepository("Rep");
+  repo_->SetNoQueryConnection(true);
+  CQNObject::SetCurrentRepository(repo_);
+  CQNObject::m_CurrentServer = b_conn_.get();
+  repo_->SetSessionId(static_cast<DWORD>(sessionB));
+  const DWORD lock = repo_->GetLockManager().Lock(40, kLockX, kIsolationC).lockId;
+  ASSERT_GT(lock, 0u) << g_said;
+  CQNObject::SetCurrentRepository(nullptr);
+
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  const std::string ownerId = std::to_string(UserId(owner_));
+  ASSERT_EQ(Try(c_conn_.get(),
+                "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
+                "CanManage) VALUES (qnNewNumber('session'), " +
+                    ownerId + ", current_user, 'Quillon', CURRENT_TIMESTAMP, 1)",
+                true),
+            "1 rows");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(UserId AS VARCHAR) || '|' || CAST(CanManage AS VARCHAR) FROM "
+                 "qnSession WHERE Login = '" +
+                     c_ + "'"),
+            std::to_string(UserId(c_)) + "|0")
+      << "the server stamps the session's user and what it may manage";
+  const std::string b = std::to_string(sessionB);
+  for (const std::string& call :
+       {"SELECT qnSessionEnd(" + b + ", 1)", "SELECT qnUnlock(" + std::to_string(lock) + ")",
+        std::string("SELECT qnSessionsEndForApp(0, 'Quillon')"),
+        "SELECT qnSessionsEndForApp(" + std::to_string(UserId(b_)) + ", 'Quillon')"}) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(Try(c_conn_.get(), call, false), "ran");
+  }
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END FROM qnSession "
+                 "WHERE SessionId = " +
+                     b),
+            "live");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE "
+                 "LockGroup = " +
+                     std::to_string(lock)),
+            "1")
+      << "the writer's lock stays";
+}
+
 // A viewer may not lock a shared table (a plain member needs no lock of
 // its own); where a writer holds one anyway, another user's connect ends
 // after the connection's lock timeout with the server's reason.
