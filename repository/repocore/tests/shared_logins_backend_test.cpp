@@ -873,6 +873,14 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
       {"WITH x AS (" + write + " RETURNING 1) SELECT * FROM x", false},
       {"SELECT * FROM (SELECT 1) s; " + write, false},
       {"COMMIT", false},
+      {"DECLARE x CURSOR WITH HOLD FOR SELECT 1", false},
+      {"CALL qnNoSuchProcedure()", false},
+      {"COPY (SELECT 1) TO PROGRAM 'true'", false},
+      {"SELECT lo_import('/etc/hostname')", false},
+      {"SELECT setval('qnsessionnumber', 1)", false},
+      {"SELECT pg_notify('qn', 'x')", true},  // rolled back: nobody hears it
+      {"SELECT qnSyncUsers()", false},
+      {"SELECT qnSessionEnd(CAST(MAX(SessionId) AS INTEGER), 1) FROM qnSession", false},
       {"SELECT 1 AS \"ok\"", true},
   };
   const std::string state =
