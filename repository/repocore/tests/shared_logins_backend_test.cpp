@@ -736,6 +736,29 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
   EXPECT_GT(OpenSession(c_conn_.get()), 0) << "the lock gone, C connects: " << g_said;
 }
 
+// The log is numbered in the order its writers' transactions commit, so
+// a viewer that writes a log entry and holds its transaction open keeps
+// every other writer of the log waiting: another user's connect ends after
+// the lock timeout with the server's reason, and connects once it ends.
+TEST_F(SharedLoginsTest, AViewersHeldLogEntryEndsAnotherConnectInBoundedTime) {
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  c_conn_->StartTransaction();
+  ASSERT_EQ(c_conn_->ExecuteCommand("INSERT INTO qnTrace (Sequence, TraceTime, EventId) VALUES "
+                                    "(NULL, CURRENT_TIMESTAMP, 1)",
+                                    0, 0),
+            kTvrOk);
+  c_conn_->FlushResults();
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(OpenSession(b_conn_.get()), 0);
+  EXPECT_NE(g_said.find("lock timeout"), std::string::npos) << g_said;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  c_conn_->Rollback();
+  EXPECT_GT(OpenSession(b_conn_.get()), 0) << g_said;
+}
+
 // A modeller that plants an object row in the repository's place (or makes
 // a user's or a profile's id a model's) still drops no assignment on the
 // repository, a user or a profile.
