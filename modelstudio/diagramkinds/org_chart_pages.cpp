@@ -15,6 +15,9 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_iters.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::diagramkinds::AssociationExists;
 using pm::diagramkinds::AvailableAssociationText;
@@ -23,9 +26,6 @@ using pm::platform::ui::OnCommandEntry;
 using pm::platform::ui::OnControlEntry;
 
 namespace {
-
-constexpr UINT kEmptyBox = 14383;  // "< Empty Box >"
-constexpr UINT kNone = 11212;      // "< None >"
 
 // Message texts live in the library's rotating buffer: copied, never freed.
 std::string Message(UINT id) {
@@ -96,7 +96,7 @@ CRDAssociation* AssociationOf(CRDRoleDictionary* dict, long association) {
 // ---- CNewOrgChartDgmWizPage -------------------------------------------------
 
 CNewOrgChartDgmWizPage::CNewOrgChartDgmWizPage()
-    : CXVBasePropertyPage(0, IDD, 0), m_strEmptyBox(Message(kEmptyBox)) {}
+    : CXVBasePropertyPage(0, IDD, 0), m_strEmptyBox(Message(kStrEmptyBox)) {}
 
 const pm::platform::ui::MessageMap* CNewOrgChartDgmWizPage::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
@@ -238,7 +238,7 @@ BOOL CNewOrgChartDgmWizPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertyShee
 // ---- COrgChartNextLevelPropPage ---------------------------------------------
 
 COrgChartNextLevelPropPage::COrgChartNextLevelPropPage(UINT captionId)
-    : CXVBasePropertyPage(0, IDD, captionId), m_strEmptyBox(Message(kEmptyBox)) {}
+    : CXVBasePropertyPage(0, IDD, captionId), m_strEmptyBox(Message(kStrEmptyBox)) {}
 
 const pm::platform::ui::MessageMap* COrgChartNextLevelPropPage::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
@@ -611,7 +611,7 @@ int COrgChartBoxNamePPage::FillResourceTree() {
     if (!assoc || assoc->GetRoleGroupID() != group || assoc->GetRoleID() != role) continue;
     std::string name;
     if (assoc->GetResourceID() == -1) {
-      name = Message(kNone);
+      name = Message(kStrNone);
     } else {
       dict->GetResourceList()->GetNameFromId(assoc->GetResourceID(), name);
     }

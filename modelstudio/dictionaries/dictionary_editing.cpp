@@ -26,9 +26,6 @@
 
 namespace pm::dictionaries {
 namespace {
-constexpr UINT kMsgZoomPrompt = 14281;
-constexpr UINT kMsgZoomPromptReadOnly = 14282;
-constexpr UINT kMsgZoomTitle = 14283;
 constexpr int kDataBoxTitle = 14267;
 constexpr int kUdpValueKind = 46;
 constexpr DWORD kPasteFlag = 0x200;
@@ -82,11 +79,10 @@ void CDictionaryCore::ZoomCell(ROWCOL row, ROWCOL col) {
   const std::string column = GetValueRowCol(0, col);
   const bool editable = record->IsEditable() != 0;
   const std::string prompt = pm::dictionaries::Inserted(
-      editable ? pm::dictionaries::kMsgZoomPrompt : pm::dictionaries::kMsgZoomPromptReadOnly,
-      {column});
+      editable ? pm::uiresources::kStrArgColon : pm::uiresources::kStrArgReadOnly, {column});
   const char* kind = CXVMetaData::GetItemName(static_cast<XVMetaTypes::MetaType>(m_nKind));
   const std::string title =
-      pm::dictionaries::Inserted(pm::dictionaries::kMsgZoomTitle, {kind ? kind : "", column});
+      pm::dictionaries::Inserted(pm::uiresources::kStrArgArgEditor, {kind ? kind : "", column});
   if (!view->EditCellText(text, prompt, title, editable ? FALSE : TRUE)) return;
   CGXStyle value;
   value.SetValue(text);

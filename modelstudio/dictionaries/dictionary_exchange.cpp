@@ -25,12 +25,11 @@
 #include "procdata/core/udp.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 namespace pm::dictionaries {
 namespace {
 
-constexpr UINT kMsgUdpPrefix = 11081;
-constexpr UINT kMsgLongDate = 11150;
-constexpr UINT kMsgEditList = 11165;
 constexpr WORD kCtlCheckBox = 14318, kCtlKeywords = 14313, kCtlDecimals = 14197;
 constexpr WORD kAttrSpinMin = 51014, kAttrSpinMax = 51015;
 constexpr int kKindType = 32;
@@ -43,7 +42,7 @@ std::string Msg(UINT id) {
   return text ? text : "";
 }
 
-std::string UdpPrefix() { return Msg(kMsgUdpPrefix); }
+std::string UdpPrefix() { return Msg(kStrUDP); }
 
 // Every line feed that does not follow a carriage return gets one.
 std::string WithCrLf(const std::string& text) {
@@ -456,7 +455,7 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       if (!typeCol) return;
       if (type == 6 || type == 11 || type == 17) {
         style.SetControl(kCtlCheckBox)
-            .SetUserAttribute(GX_IDS_UA_CHOICELIST, Msg(kMsgLongDate))
+            .SetUserAttribute(GX_IDS_UA_CHOICELIST, Msg(kStrLongDate))
             .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
             .SetReadOnly(FALSE)
             .SetValue(record.m_strSettings);
@@ -492,7 +491,7 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       for (const std::string& v : record.m_Values)
         list->AddValue(CListEditCtrlData(v, kListValueNew, -1, 0, 10259));
       style.SetControl(kCtlUdpListButton)
-          .SetValue(Msg(kMsgEditList))
+          .SetValue(Msg(kStrEditList))
           .SetReadOnly(FALSE)
           .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
           .SetItemDataPtr(list);

@@ -19,15 +19,14 @@
 #include "procdata/core/message_strings.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 namespace pm::dictionaries {
 namespace {
 
 constexpr int kKindType = 32;
 constexpr int kKindValue = 46;
 constexpr int kKindSettings = 47;
-constexpr UINT kMsgText = 10221;
-constexpr UINT kMsgLongDate = 11150;
-constexpr UINT kMsgEditList = 11165;
 constexpr WORD kAttrValue = 14305;
 constexpr BYTE kTypeDate = 6, kTypeReal = 7, kTypeDateList = 11, kTypeRealList = 12;
 constexpr int kDefaultDecimals = 2;
@@ -56,7 +55,7 @@ CGXStyle GreyStatic() {
 CGXStyle LongDateBox(BOOL checked) {
   CGXStyle style;
   style.SetControl(pm::gridcells::kCtlCheckBox)
-      .SetUserAttribute(GX_IDS_UA_CHOICELIST, Msg(kMsgLongDate))
+      .SetUserAttribute(GX_IDS_UA_CHOICELIST, Msg(kStrLongDate))
       .SetVerticalAlignment(gxAlignVCenter)
       .SetReadOnly(FALSE)
       .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
@@ -81,7 +80,7 @@ CGXStyle EditListButton(CEditCtrlDataList* list, int sortKind) {
   style.SetControl(kCtlUdpListButton)
       .SetReadOnly(FALSE)
       .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
-      .SetValue(Msg(kMsgEditList))
+      .SetValue(Msg(kStrEditList))
       .SetItemDataPtr(list)
       .SetUserAttribute(pm::gridcells::kAttrListSelection, std::to_string(sortKind));
   return style;
@@ -146,7 +145,7 @@ void CXVUDPTypes::SetupCell() {
   if (!Cell(row, col)) return;
   CGXStyle style;
   style.SetControl(pm::gridcells::kCtlUdpTypeCombo)
-      .SetValue(Msg(kMsgText))
+      .SetValue(Msg(kStrText))
       .SetUserAttribute(pm::gridcells::kAttrListSelection, "1");
   Apply(row, col, style);
 }
@@ -275,7 +274,7 @@ BOOL CXVUDPSettings::ValidateCell() {
   // precision.
   if (StoredStyle(row, col).GetControl() != pm::gridcells::kCtlPosNumSpin) return TRUE;
   if (v < 0 || v > 9) {
-    AfxMessageBox(pm::uiresources::kStrNumberOutRange0, MB_OK);
+    AfxMessageBox(kStrNumberOutRange0, MB_OK);
     return FALSE;
   }
   ROWCOL currentRow = 0, currentCol = 0;

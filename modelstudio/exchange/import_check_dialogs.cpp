@@ -15,12 +15,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kMsgNoModel = 10024;
-constexpr UINT kMsgNoAbcUdf = 10033;
-constexpr UINT kMsgAbcNotText = 10032;
-constexpr UINT kMsgNoneSelected = 10040;
-constexpr UINT kMsgManySelected = 10039;
-constexpr UINT kMsgDecomposed = 10041;
 constexpr BYTE kBoxSelected = 8;
 constexpr UINT kFileSave = 57603;
 
@@ -64,18 +58,18 @@ void CImportCostDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CImportCostDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   if (!m_pModel) {
-    Warn(kMsgNoModel);
+    Warn(kStrNoModelActive);
     EndDialog(IDOK);
     return TRUE;
   }
   m_nUdf = pm::exchange::find_abc_udf(m_pModel);
   if (m_nUdf < 0) {
-    Warn(kMsgNoAbcUdf);
+    Warn(kStrNoEasyABCRefIDs);
     EndDialog(IDOK);
     return TRUE;
   }
   if (m_pModel->udfs[m_nUdf].type != XVUdpDataType::kText) {
-    Warn(kMsgAbcNotText);
+    Warn(kStrABCRefIDUDP);
     EndDialog(IDOK);
     return TRUE;
   }
@@ -126,9 +120,9 @@ BOOL CImportNodeTreeDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   };
-  if (!m_pModel || !m_pDiagram) return refuse(kMsgNoModel);
+  if (!m_pModel || !m_pDiagram) return refuse(kStrNoModelActive);
   const sPage* page = m_pDiagram->page;
-  if (!page || page->ndabs <= 0) return refuse(kMsgNoneSelected);
+  if (!page || page->ndabs <= 0) return refuse(kStrNoActivitySelected);
   int selected = 0;
   for (int i = 0; i < page->ndabs; ++i) {
     if (page->dabs[i].inuse == kBoxSelected) {
@@ -140,9 +134,10 @@ BOOL CImportNodeTreeDlg::OnInitDialog() {
     selected = 1;
     m_nBox = 0;
   }
-  if (selected == 0) return refuse(kMsgNoneSelected);
-  if (selected > 1) return refuse(kMsgManySelected);
-  if (tc_get_dgr_of_actid(m_pModel, page->dabs[m_nBox].actid) >= 0) return refuse(kMsgDecomposed);
+  if (selected == 0) return refuse(kStrNoActivitySelected);
+  if (selected > 1) return refuse(kStrMoreThanOneActivity);
+  if (tc_get_dgr_of_actid(m_pModel, page->dabs[m_nBox].actid) >= 0)
+    return refuse(kStrSelectedActivityAlreadyBeen);
   m_modelName.SetWindowText(ModelName(m_pModel));
   return FALSE;
 }

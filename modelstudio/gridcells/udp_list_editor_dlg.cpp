@@ -114,7 +114,9 @@ void UDPListBoxEditor::OnItemAdded(int index, const std::string& added) {
   SetItemData(index, static_cast<DWORD_PTR>(static_cast<LONG_PTR>(m_nNextId--)));
 }
 
-BOOL UDPListBoxEditor::OnDeleteRequest(int index) { return CheckDeleteRequest(index, 10258); }
+BOOL UDPListBoxEditor::OnDeleteRequest(int index) {
+  return CheckDeleteRequest(index, kStrNoListMembersSelected);
+}
 
 BOOL UDPListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   if (GetCount() <= 2) {

@@ -28,8 +28,6 @@ RECT CellButtonTextRect(const RECT& text) {
 
 namespace {
 
-constexpr UINT kMsgEllipsis = 14201;
-
 std::string Caption(UINT id) {
   if (id == 0) return std::string();
   const char* text = LoadMsgStr(id);
@@ -78,7 +76,7 @@ XVCGXBaseNameWithButton::XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id, UIN
     : EditWithButton(grid, id, Caption(captionId)) {}
 
 CGXExplorerEdit::CGXExplorerEdit(CGXGridCore* grid, UINT id)
-    : EditWithButton(grid, id, Caption(kMsgEllipsis)) {}
+    : EditWithButton(grid, id, Caption(pm::uiresources::kStrEllipsis2)) {}
 
 void CGXExplorerEdit::OnClickedButton(CGXChild* child) {
   if (child != Button() || !Grid()) {

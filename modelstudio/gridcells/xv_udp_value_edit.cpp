@@ -17,6 +17,8 @@
 #include "procdata/geometry/hooks.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 using namespace pm::gridcells;
 
 namespace {
@@ -25,9 +27,6 @@ constexpr int kDialogGrid = 55602, kDialogNameLabel = 55600, kDialogName = 55601
               kDialogFilter = 55603, kDialogDictionary = 55604;
 constexpr int kPageGrid = 51401, kPageNameLabel = 51400, kPageName = 51403, kPageFilter = 51404,
               kPageDictionary = 51405;
-constexpr UINT kMsgProperty = 14189;
-constexpr UINT kMsgValue = 14190;
-constexpr UINT kMsgUnnamed = 10169;
 constexpr const char* kShareSetting = "UDPNameWidth";
 
 std::string Message(UINT id) {
@@ -119,8 +118,8 @@ void CUDPGridCore::InitCore() {
   DeleteAllLists();
   CGXStyle header;
   header.SetControl(GX_IDS_CTRL_HEADER).SetEnabled(FALSE);
-  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(Message(kMsgProperty)), gxOverride, 0);
-  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(Message(kMsgValue)), gxOverride, 0);
+  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(Message(kStrProperty)), gxOverride, 0);
+  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(Message(kStrValue)), gxOverride, 0);
   ApplyWidths();
   Redraw();
 }
@@ -334,7 +333,7 @@ BOOL CXVUdpValueDialog::OnInitDialog() {
   m_grid.AttachCore(std::make_unique<CUDPGridCore>(&m_grid));
   m_grid.SubclassDlgItem(kDialogGrid, this);
   if (!m_strLabel.empty()) SetDlgItemText(kDialogNameLabel, m_strLabel.c_str());
-  const std::string name = m_strName.empty() ? Message(kMsgUnnamed) : m_strName;
+  const std::string name = m_strName.empty() ? Message(kStrUnnamed) : m_strName;
   SetDlgItemText(kDialogName, name.c_str());
   m_grid.InitialiseGrid();
   return result;

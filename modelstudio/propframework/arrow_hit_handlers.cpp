@@ -16,6 +16,7 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 using pm::propframework::CurrentWorkspace;
 using pm::propframework::DiagramWindow;
@@ -191,7 +192,7 @@ void XVArrowHitHandler::RunArrowSheet(bool suppressData, int startPage) {
     hit.chgscope = m_saved.chgscope;
     XVArrowWrapper wrapper(this, 14188, m_pWindow, m, hit);
     CXVArrowNamePropPage name;
-    name.SetLabelText(14188);
+    name.SetLabelText(pm::uiresources::kStrArrowName2);
     CXVArrowStylePropPage style;
     CXVPropertySheet sheet(&wrapper, 14127, 34000, dynamic_cast<CWnd*>(m_pWindow), 0);
     sheet.AddObjectPage(&name);

@@ -151,14 +151,16 @@ using namespace pm::propframework;
 void XVIDEF0ActivityHitHandler::DoAction(int startPage, int box, int, int, DiagramWindow* window) {
   if (!HasBox(window, box)) return;
   IDEF0ActivityPSWrapper wrapper(this, box, window->GetModel(), window->GetDiagram());
-  const PageList pages = ActivityPages(14168, true, true, DisplayUow(), false, true);
+  const PageList pages =
+      ActivityPages(kStrUnusedActivityNames, true, true, DisplayUow(), false, true);
   RunBoxSheet(this, startPage, box, window, 14134, 33000, pages, wrapper);
 }
 
 void XVDFDActivityHitHandler::DoAction(int startPage, int box, int, int, DiagramWindow* window) {
   if (!HasBox(window, box)) return;
   DFDActivityPSWrapper wrapper(this, box, window->GetModel(), window->GetDiagram());
-  const PageList pages = ActivityPages(14168, true, true, DisplayUow(), false, true);
+  const PageList pages =
+      ActivityPages(kStrUnusedActivityNames, true, true, DisplayUow(), false, true);
   RunBoxSheet(this, startPage, box, window, 14134, 33000, pages, wrapper);
 }
 
@@ -167,7 +169,7 @@ void XVIDEF3ActivityHitHandler::DoAction(int startPage, int box, int, int, Diagr
   sModel* model = window->GetModel();
   IDEF3ActivityPSWrapper wrapper(this, box, model, window->GetDiagram(),
                                  DiagramIndex(model, window->GetDiagram()));
-  const PageList pages = ActivityPages(14168, true, true, true, false, true);
+  const PageList pages = ActivityPages(kStrUnusedActivityNames, true, true, true, false, true);
   RunBoxSheet(this, startPage, box, window, 14134, 33000, pages, wrapper);
 }
 
@@ -178,7 +180,7 @@ void XVNodeTreeActivityHitHandler::DoAction(int startPage, int activity, int, in
   if (!model || !diagram || !diagram->ww) return;
   NodeTreeActivityPSWrapper wrapper(this, activity, model, diagram, diagram->ww);
   const bool uow = IsIdef3Like(window->GetDiagramKind()) || DisplayUow();
-  const PageList pages = ActivityPages(13078, false, true, uow, false, false);
+  const PageList pages = ActivityPages(kStrActivityName2, false, true, uow, false, false);
   RunPages(wrapper, pages, 14134, 33000, window, startPage);
 }
 
@@ -188,7 +190,7 @@ void XVIDEF3JunctionHitHandler::DoAction(int startPage, int box, int, int, Diagr
   JunctionPSWrapper wrapper(this, box, model, window->GetDiagram(),
                             DiagramIndex(model, window->GetDiagram()));
   const bool uow = IsIdef3Like(window->GetDiagramKind()) || DisplayUow();
-  const PageList pages = ActivityPages(14271, false, false, uow, true, true);
+  const PageList pages = ActivityPages(kStrUnusedJunctionNames, false, false, uow, true, true);
   RunBoxSheet(this, startPage, box, window, 14270, 36000, pages, wrapper);
 }
 

@@ -11,12 +11,11 @@
 #include "procdata/core/message_strings.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 using namespace pm::proppages;
 
 namespace {
-
-constexpr UINT kMsgBoxType = 14442;
-constexpr UINT kMsgShape = 14443;
 
 std::string Message(UINT id) {
   const char* text = LoadMsgStr(id);
@@ -48,8 +47,8 @@ void CActivityBoxShapeGridCore::OnGridInitialUpdate() {
   SetColCount(1);
   CGXStyle header;
   header.SetControl(GX_IDS_CTRL_HEADER).SetEnabled(FALSE);
-  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(Message(kMsgBoxType)), gxOverride, 0);
-  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(Message(kMsgShape)), gxOverride, 0);
+  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(Message(kStrBoxType)), gxOverride, 0);
+  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(Message(kStrShape)), gxOverride, 0);
   ApplyWidths();
   Redraw();
 }
@@ -70,7 +69,7 @@ void CActivityBoxShapeGridCore::Fill(XVBaseWrapper* wrapper) {
       m_names.push_back(Message(kFirstBoxKindName + static_cast<UINT>(kind)));
   } catch (const std::bad_alloc&) {
     m_names.clear();
-    AfxMessageBox(pm::uiresources::kStrMemoryErrorActivityBox, MB_ICONEXCLAMATION);
+    AfxMessageBox(kStrMemoryErrorActivityBox, MB_ICONEXCLAMATION);
     return;
   }
   std::vector<int> table;

@@ -19,35 +19,13 @@
 #include "modelstudio/repository/xv_link_ends.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using namespace xvcodes;
 
 namespace {
-
-// Texts of the name rules.
-enum : unsigned {
-  kUnnamedCost = 14101,
-  kUnnamedActivity = 14102,
-  kUnnamedArrow = 14103,
-  kUnnamedEntity = 14104,
-  kUnnamedAttribute = 14105,
-  kUnnamedDefinition = 14106,
-  kOn = 14107,
-  kWith = 14108,
-  kLeft = 14109,
-  kRight = 14110,
-  kTop = 14111,
-  kBottom = 14112,
-  kInputTo = 14113,
-  kControlTo = 14114,
-  kOutputFrom = 14115,
-  kMechanismTo = 14116,
-  kOpenBracket = 14117,
-  kCloseBracket = 14118,
-  kNoBasename = 14119,
-  kDot = 14120,
-  kEllipsis = 14121,
-};
 
 constexpr std::size_t kTextBlockNameLength = 10;
 // XVDiagramNumber: the diagram's node number text.
@@ -55,7 +33,7 @@ constexpr std::size_t kTextBlockNameLength = 10;
 std::string Msg(unsigned id) { return LoadMsgStr(id); }
 
 std::string Bracketed(const std::string& text) {
-  return Msg(kOpenBracket) + text + Msg(kCloseBracket);
+  return Msg(kStrOpenBracket) + text + Msg(kStrCloseBracket);
 }
 
 }  // namespace
@@ -87,9 +65,9 @@ void CArdelNameVisitor::Visit(MBAbstractDiagram* object) {
 
 void CArdelNameVisitor::Visit(MBActivityCost* object) {
   const std::string center =
-      NameOr(GetRefProp(object, ZQProperty::kCostCenterRef), Msg(kUnnamedCost));
-  const std::string activity = NameOr(object->GetOwner(), Msg(kUnnamedActivity));
-  SetName(Bracketed(center) + Msg(kOn) + Bracketed(activity));
+      NameOr(GetRefProp(object, ZQProperty::kCostCenterRef), Msg(kStrUnnamedCost));
+  const std::string activity = NameOr(object->GetOwner(), Msg(kStrUnnamedActivity));
+  SetName(Bracketed(center) + Msg(kStrOn) + Bracketed(activity));
 }
 
 void CArdelNameVisitor::Visit(MBArrowLink* object) {
@@ -101,11 +79,12 @@ void CArdelNameVisitor::Visit(MBArrowNameScope* object) {
 }
 
 void CArdelNameVisitor::Visit(MBAssociation* object) {
-  const std::string arrow = NameOr(object->GetOwner(), Msg(kUnnamedArrow));
+  const std::string arrow = NameOr(object->GetOwner(), Msg(kStrUnnamedArrow4));
   if (GVObject* attribute = GetRefProp(object, ZQProperty::kAttributeRef)) {
-    SetName(Bracketed(arrow) + Msg(kWith) + Bracketed(NameOr(attribute, Msg(kUnnamedAttribute))));
+    SetName(Bracketed(arrow) + Msg(kStrWith) +
+            Bracketed(NameOr(attribute, Msg(kStrUnnamedAttribute))));
   } else if (GVObject* entity = GetRefProp(object, ZQProperty::kEntityRef)) {
-    SetName(Bracketed(arrow) + Msg(kWith) + Bracketed(NameOr(entity, Msg(kUnnamedEntity))));
+    SetName(Bracketed(arrow) + Msg(kStrWith) + Bracketed(NameOr(entity, Msg(kStrUnnamedEntity3))));
   }
 }
 
@@ -113,13 +92,13 @@ void CArdelNameVisitor::Visit(MBBorder* object) {
   GVObject* diagram = object->GetOwner();
   GVObject* self = object;
   if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kLeftRef) == self) {
-    SetName(Msg(kLeft));
+    SetName(Msg(kStrLeft));
   } else if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kRightRef) == self) {
-    SetName(Msg(kRight));
+    SetName(Msg(kStrRight));
   } else if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kTopRef) == self) {
-    SetName(Msg(kTop));
+    SetName(Msg(kStrTop));
   } else {
-    SetName(Msg(kBottom));
+    SetName(Msg(kStrBottom));
   }
 }
 
@@ -129,19 +108,19 @@ void CArdelNameVisitor::Visit(MBBox* object) {
 
 void CArdelNameVisitor::NameDataUsage(GVObject* row, const std::string& left) {
   const std::string activity =
-      NameOr(GetRefProp(row, ZQProperty::kActivityRef), Msg(kUnnamedActivity));
+      NameOr(GetRefProp(row, ZQProperty::kActivityRef), Msg(kStrUnnamedActivity));
   std::string usage;
   KWTString type;
   if (GetStringProp(row, ZQProperty::kArrowType, type) == KWTTrue) {
     const std::string t = type.data();
     if (t == "I") {
-      usage = Msg(kInputTo);
+      usage = Msg(kStrInput3);
     } else if (t == "C") {
-      usage = Msg(kControlTo);
+      usage = Msg(kStrControl3);
     } else if (t == "O") {
-      usage = Msg(kOutputFrom);
+      usage = Msg(kStrOutputFrom);
     } else if (t == "M") {
-      usage = Msg(kMechanismTo);
+      usage = Msg(kStrMechanism3);
     } else {
       usage = t;
     }
@@ -156,13 +135,13 @@ void CArdelNameVisitor::Visit(MBCRUD* object) {
     GVObject* attribute = GetRefProp(association, ZQProperty::kAttributeRef);
     entity = attribute != nullptr ? attribute->GetOwner() : nullptr;
   }
-  NameDataUsage(object, NameOr(entity, Msg(kUnnamedEntity)));
+  NameDataUsage(object, NameOr(entity, Msg(kStrUnnamedEntity3)));
 }
 
 void CArdelNameVisitor::Visit(MBTevroAttribute* object) {
   KWTString parent;
   if (GetStringProp(object, ZQProperty::kParentname, parent) == KWTTrue) {
-    SetName(NameOr(object, Msg(kNoBasename)) + Msg(kDot) + parent.data());
+    SetName(NameOr(object, Msg(kStrNoBasename)) + Msg(kStrDot) + parent.data());
     return;
   }
   SetName(NameOr(object, ""));
@@ -172,7 +151,7 @@ void CArdelNameVisitor::Visit(MBFont*) { SetName(""); }
 
 void CArdelNameVisitor::Visit(MBIRUN* object) {
   GVObject* attribute = GetRefProp(object->GetOwner(), ZQProperty::kAttributeRef);
-  NameDataUsage(object, NameOr(attribute, Msg(kUnnamedAttribute)));
+  NameDataUsage(object, NameOr(attribute, Msg(kStrUnnamedAttribute)));
 }
 
 void CArdelNameVisitor::Visit(MBTextBlock* object) {
@@ -190,7 +169,7 @@ void CArdelNameVisitor::Visit(MBTextBlock* object) {
   }
   std::string name = text.data();
   if (name.size() > kTextBlockNameLength)
-    name = name.substr(0, kTextBlockNameLength) + Msg(kEllipsis);
+    name = name.substr(0, kTextBlockNameLength) + Msg(kStrEllipsis);
   SetName(name);
 }
 
@@ -206,11 +185,12 @@ void CArdelNameVisitor::Visit(MBTunnel* object) {
 
 void CArdelNameVisitor::Visit(MBUDPInstance* object) {
   const std::string definition =
-      NameOr(GetRefProp(object, ZQProperty::kDefinedByRef), Msg(kUnnamedDefinition));
+      NameOr(GetRefProp(object, ZQProperty::kDefinedByRef), Msg(kStrUnnamedDefinition));
   GVObject* owner = object->GetOwner();
   const bool ownerIsArrow = owner != nullptr && owner->GetType() == kArrow;
-  const std::string ownerName = NameOr(owner, Msg(ownerIsArrow ? kUnnamedArrow : kUnnamedActivity));
-  SetName(Bracketed(definition) + Msg(kOn) + Bracketed(ownerName));
+  const std::string ownerName =
+      NameOr(owner, Msg(ownerIsArrow ? kStrUnnamedArrow4 : kStrUnnamedActivity));
+  SetName(Bracketed(definition) + Msg(kStrOn) + Bracketed(ownerName));
 }
 
 void CArdelNameVisitor::Visit(MBUDPValue*) { SetName(""); }

@@ -94,7 +94,7 @@ std::string BuildInputPicture(FieldOrder& order) {
     const char c = *p;
     if (c == 'M' || c == 'd' || c == 'y') {
       const std::size_t n = RunLength(p);
-      out += StringText(c == 'M' ? 10331 : c == 'd' ? 10330 : 10332);
+      out += StringText(c == 'M' ? kStrMm : c == 'd' ? kStrDd : kStrYyYy);
       if (order.count < 3) {
         order.letter[order.count] = c;
         int max = 2;

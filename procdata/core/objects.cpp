@@ -14,6 +14,9 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/page_ruler.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
@@ -237,7 +240,8 @@ void FreeActivityContents(sModel* model, sActiv& a) {
 using namespace pm::procdata;
 
 int new_activ(sModel* model) {
-  const int i = ModelSlot(model->acts, model->act_ids, model->nacts, model->actslots, 10428);
+  const int i = ModelSlot(model->acts, model->act_ids, model->nacts, model->actslots,
+                          kStrCorrectingBadActivityCount);
   if (i < 0) return -1;
   sActiv& a = model->acts[i];
   a = sActiv{};
@@ -250,7 +254,8 @@ int new_activ(sModel* model) {
 }
 
 int new_icom(sModel* model) {
-  const int i = ModelSlot(model->icoms, model->icom_ids, model->nicoms, model->icomslots, 10429);
+  const int i = ModelSlot(model->icoms, model->icom_ids, model->nicoms, model->icomslots,
+                          kStrCorrectingBadICOMCount);
   if (i < 0) return -1;
   sIcom& c = model->icoms[i];
   c = sIcom{};
@@ -262,7 +267,7 @@ int new_icom(sModel* model) {
 int new_net(sDiagr* diagram) {
   sPage* p = diagram ? diagram->page : nullptr;
   if (!p) return -1;
-  const int i = PageSlot(p->nets, p->nnets, p->netslots, 8, 10427,
+  const int i = PageSlot(p->nets, p->nnets, p->netslots, 8, kStrCorrectingBadNetCount,
                          [](const sNet& n) { return n.inuse != 0; });
   if (i < 0) return -1;
   sNet& n = p->nets[i];
@@ -283,7 +288,7 @@ int new_link(sDiagr* diagram, int net) {
   if (!p) return -1;
   const int net_index = net >= 0 ? net : net == -2 ? -1 : new_net(diagram);
   if (net == -1 && net_index < 0) return -1;
-  const int i = PageSlot(p->links, p->nlinks, p->linkslots, 10, 10425,
+  const int i = PageSlot(p->links, p->nlinks, p->linkslots, 10, kStrCorrectingBadLinkCount,
                          [](const sNlink& l) { return l.inuse != 0; });
   if (i < 0) {
     // The net made for the link goes again.
@@ -307,7 +312,7 @@ int new_link(sDiagr* diagram, int net) {
 int new_txt(sDiagr* diagram) {
   sPage* p = diagram ? diagram->page : nullptr;
   if (!p) return -1;
-  const int i = PageSlot(p->notes, p->notesused, p->noteslots, 10, 10426,
+  const int i = PageSlot(p->notes, p->notesused, p->noteslots, 10, kStrCorrectingBadTextBlock,
                          [](const sTxt& t) { return SlotInUse(t); });
   if (i < 0) return -1;
   sTxt& t = p->notes[i];

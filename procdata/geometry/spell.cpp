@@ -13,6 +13,9 @@
 #include "platform/core/winfile.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -395,22 +398,22 @@ void SpellCheckCEdit(HWND parent, HWND edit) {
     if (changed != 0) SendMessage(edit, EM_SETMODIFY, TRUE, 0);
   }
   if (status >= 0) {
-    ShowMessage(14140, MB_ICONINFORMATION);
+    ShowMessage(kStrSpellingCheckComplete, MB_ICONINFORMATION);
   } else {
     switch (status) {
       case SSCE_STATUS_BUSY:
-        ShowMessage(14141, MB_ICONEXCLAMATION);
+        ShowMessage(kStrSpellCheckerUseAnother, MB_ICONEXCLAMATION);
         break;
       case SSCE_STATUS_OUT_OF_MEMORY:
-        ShowMessage(10328, MB_ICONEXCLAMATION);
+        ShowMessage(kStrOutOfMemory, MB_ICONEXCLAMATION);
         break;
       case SSCE_STATUS_TOO_MANY_SESSIONS:
-        ShowMessage(14142, MB_ICONEXCLAMATION);
+        ShowMessage(kStrThereTooManySpell, MB_ICONEXCLAMATION);
         break;
       case SSCE_STATUS_CANCELLED:
         break;
       default:
-        ShowMessage(14143, MB_ICONEXCLAMATION);
+        ShowMessage(kStrUnknownSpellCheckerError, MB_ICONEXCLAMATION);
         break;
     }
   }

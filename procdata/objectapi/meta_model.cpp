@@ -5,11 +5,10 @@
 
 #include "procdata/core/heap.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace {
-
-constexpr LONG kModelClass = 1007;
 
 // Appends to an array that grows by one element per addition.
 template <typename T>
@@ -162,7 +161,7 @@ int BuildClasses(CMetaModel& metaModel, ZQObjectTypeMap& map) {
     classes[n] = c.release();
   }
   for (LONG classId : ZQVocabulary::m_nValidObjTypes) {
-    CMetaClass* owner = classes[classId == kModelClass ? 0 : 1];
+    CMetaClass* owner = classes[classId == ZQModel::kClassId ? 0 : 1];
     std::unique_ptr<CObjectType> type(new (std::nothrow) CObjectType(classId, owner));
     if (!type || !owner->AddObjectType(type.get())) return 0;
     CObjectType* owned = type.release();  // the meta class owns it now

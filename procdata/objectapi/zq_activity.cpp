@@ -12,16 +12,14 @@
 #include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_roles.h"
 #include "procdata/objectapi/zq_segment.h"
+#include "procdata/objectapi/zq_tevro.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
-
-constexpr LONG kRRGAssociationClass = 1218;
-constexpr LONG kArrowClass = 990;
-constexpr LONG kEntityClass = 1002;
 
 const char* const kJunctionTexts[5] = {
     "Junction Box AND Asynchronous",
@@ -110,7 +108,7 @@ int ZQBaseActivity::PValueIsValid(LONG id, uProp v) {
     case ZQProperty::kRRGAssocRefList:
       if (v.refs.count == 0 || !v.refs.items) return 1;
       for (LONG i = 0; i < v.refs.count; ++i)
-        if (!IsClassOf(v.refs.items[i], kRRGAssociationClass)) return 0;
+        if (!IsClassOf(v.refs.items[i], ZQRRGAssociation::kClassId)) return 0;
       return 1;
     case ZQProperty::kBoxType:
       switch (GetObjectType()) {
@@ -205,7 +203,7 @@ int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
         if (!a.extra) break;
         a.nextra = n;
         for (LONG e = 0; e < n; ++e)
-          if (IsClassOf(r.value.refs.items[e], kRRGAssociationClass))
+          if (IsClassOf(r.value.refs.items[e], ZQRRGAssociation::kClassId))
             a.extra[e] = static_cast<DWORD>(r.value.refs.items[e]->GetKey());
         break;
       }
@@ -269,8 +267,8 @@ int ZQBaseActivity::ReferenceIsValid(LONG id, uProp v) {
 }
 
 int ZQBaseActivity::IsValidNamed() {
-  if (LiveRef(this, ZQProperty::kArrowRef, kArrowClass) &&
-      LiveRef(this, ZQProperty::kEntityRef, kEntityClass))
+  if (LiveRef(this, ZQProperty::kArrowRef, ZQArrow::kClassId) &&
+      LiveRef(this, ZQProperty::kEntityRef, ZQTevroEntity::kClassId))
     return 0;
   return ZQBase::IsValid();
 }

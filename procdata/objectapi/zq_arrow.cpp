@@ -3,6 +3,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
 #include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
@@ -11,7 +12,6 @@ using namespace pm::procdata::zq;
 namespace {
 
 constexpr BYTE kMergeChangeBit = 0x20;
-constexpr LONG kDiagramClass = 1000;
 
 int ColorSlot(LONG id) { return id == ZQProperty::kNameColorReference ? 0 : 1; }
 
@@ -223,7 +223,7 @@ ZQBorder::~ZQBorder() {
 PtUCObjectId** ZQBorder::PageSlot() {
   sModel* m = XVModelOf(this);
   if (!m || !m_pOwner || m_lKey < 3 || m_lKey > 6) return nullptr;
-  if (m_pOwner->GetObjectType() != kDiagramClass) return nullptr;
+  if (m_pOwner->GetObjectType() != ZQDiagram::kClassId) return nullptr;
   const LONG d = m_pOwner->GetKey();
   if (d < 0 || !m->dgrs || d >= m->dgrslots || !m->dgrs[d].page) return nullptr;
   return &m->dgrs[d].page->qnids[m_lKey - 3];

@@ -10,7 +10,11 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/geometry/startup.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_tevro.h"
 #include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
@@ -546,12 +550,12 @@ void ZQChildren::DestroyChildren() {
 
 // ---------------------------------------------------------- value checks
 
-int IsNullOrFontRef(uProp v) { return !v.pRef || IsClass(v.pRef, 1004); }
-int IsNullOrColorRef(uProp v) { return !v.pRef || IsClass(v.pRef, 996); }
-int IsNullOrBitmapRef(uProp v) { return !v.pRef || IsClass(v.pRef, 1214); }
-int IsNullOrTevroEntityRef(uProp v) { return !v.pRef || IsClass(v.pRef, 1002); }
-int IsNullOrActivityRef(uProp v) { return !v.pRef || IsClass(v.pRef, 1005); }
-int IsNullOrArrowRef(uProp v) { return !v.pRef || IsClass(v.pRef, 990); }
+int IsNullOrFontRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQFont::kClassId); }
+int IsNullOrColorRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQColor::kClassId); }
+int IsNullOrBitmapRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQBitmap::kClassId); }
+int IsNullOrTevroEntityRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQTevroEntity::kClassId); }
+int IsNullOrActivityRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQActivity::kClassId); }
+int IsNullOrArrowRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQArrow::kClassId); }
 
 int IsNullOrBaseActivityRef(uProp v) {
   if (!v.pRef) return 1;
@@ -563,7 +567,7 @@ int IsNullOrBaseActivityRef(uProp v) {
 
 int IsNullOrBorderRef(uProp v, LONG key) {
   if (!v.pRef) return 1;
-  return IsClass(v.pRef, 994) && (v.pRef->GetKey() == key || v.pRef->GetKey() == -1);
+  return IsClass(v.pRef, ZQBorder::kClassId) && (v.pRef->GetKey() == key || v.pRef->GetKey() == -1);
 }
 
 int IsLongInRange(uProp v, LONG min, LONG max) { return min <= v.lVal && v.lVal <= max; }

@@ -25,6 +25,7 @@
 #include "procdata/objectapi/zq_data_usage.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_roles.h"
@@ -456,128 +457,129 @@ ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
   }
   ZQBase* made = nullptr;
   switch (classId) {
-    case 989:
+    case ZQActivityCost::kClassId:
       made = MakeUnder<ZQActivityCost, ZQActivity>(parent, copy);
       break;
-    case 990:
+    case ZQArrow::kClassId:
       made = MakeUnderModel<ZQArrow>(parent, copy);
       break;
-    case 991:
+    case ZQArrowSegment::kClassId:
       made = MakeUnderClass<ZQArrowSegment>(parent, ZQArrowLabel::kClassId, copy);
       break;
-    case 992:
+    case ZQArrowLabel::kClassId:
       made = MakeUnderClass<ZQArrowLabel>(parent, ZQDiagram::kClassId, copy);
       break;
-    case 993:
+    case ZQAssociation::kClassId:
       made = MakeUnderClass<ZQAssociation>(parent, ZQArrow::kClassId, copy);
       break;
-    case 994:
+    case ZQBorder::kClassId:
       made = MakeUnderClass<ZQBorder>(parent, ZQDiagram::kClassId, copy);
       break;
-    case 995:
+    case ZQBox::kClassId:
       made = MakeUnderClass<ZQBox>(parent, ZQDiagram::kClassId, copy);
       break;
-    case 996:
+    case ZQColor::kClassId:
       made = MakeUnder<ZQColor, ZQPalette>(parent, copy);
       break;
-    case 997:
+    case ZQCostCenter::kClassId:
       made = MakeUnderModel<ZQCostCenter>(parent, copy);
       break;
-    case 998:
+    case ZQCRUD::kClassId:
       made = MakeUnderClass<ZQCRUD>(parent, ZQAssociation::kClassId, copy);
       break;
-    case 999:
+    case ZQDataStore::kClassId:
       made = MakeUnderModel<ZQDataStore>(parent, copy);
       break;
-    case 1000:
+    case ZQDiagram::kClassId:
       made = MakeUnderModel<ZQDiagram>(parent, copy);
       break;
-    case 1001:
+    case ZQTevroAttribute::kClassId:
       made = MakeUnder<ZQTevroAttribute, ZQTevroEntity>(parent, copy);
       break;
-    case 1002:
+    case ZQTevroEntity::kClassId:
       made = MakeUnderModel<ZQTevroEntity>(parent, copy);
       break;
-    case 1003:
+    case ZQExternal::kClassId:
       made = MakeUnderModel<ZQExternal>(parent, copy);
       break;
-    case 1004:
+    case ZQFont::kClassId:
       made = MakeUnderModel<ZQFont>(parent, copy);
       break;
-    case 1005:
+    case ZQActivity::kClassId:
       made = MakeUnderModel<ZQActivity>(parent, copy);
       break;
-    case 1006:
+    case ZQIRUN::kClassId:
       made = MakeUnderClass<ZQIRUN>(parent, ZQAssociation::kClassId, copy);
       break;
-    case 1007: {
+    case ZQModel::kClassId: {
       // A model object without structures, whatever the parent.
       made = new (std::nothrow) ZQModel(nullptr);
       delete copy;
       return made;
     }
-    case 1008:
-    case 1012:
+    case ZQNode::kClassId:
+    case ZQTunnel::kClassId:
       // A node or a tunnel keeps an identifier of its own with the given
       // value; the copy is not taken over.
-      made = classId == 1008 ? MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy)
-                             : MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy);
+      made = classId == ZQNode::kClassId
+                 ? MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy)
+                 : MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy);
       delete copy;
       return made;
-    case 1009:
+    case ZQNodeTree::kClassId:
       made = MakeUnderModel<ZQNodeTree>(parent, copy);
       break;
-    case 1010:
+    case ZQReferent::kClassId:
       made = MakeUnderModel<ZQReferent>(parent, copy);
       break;
-    case 1011:
+    case ZQTextBlock::kClassId:
       made = MakeUnderClass<ZQTextBlock>(parent, ZQDiagram::kClassId, copy);
       break;
-    case 1013:
+    case ZQUDPCategory::kClassId:
       made = MakeUnderModel<ZQUDPCategory>(parent, copy);
       break;
-    case 1014:
+    case ZQUDPDefinition::kClassId:
       made = MakeUnderModel<ZQUDPDefinition>(parent, copy);
       break;
-    case 1015:
+    case ZQUDPInstance::kClassId:
       if (parent) made = new (std::nothrow) ZQUDPInstance(parent, -1, copy);
       break;
-    case 1018:
+    case ZQUDPValue::kClassId:
       if (parent && (parent->GetObjectType() == ZQUDPDefinition::kClassId ||
                      parent->GetObjectType() == ZQUDPInstance::kClassId))
         made = new (std::nothrow) ZQUDPValue(parent, -1, copy);
       break;
-    case 1034:
+    case ZQJunction::kClassId:
       made = MakeUnderModel<ZQJunction>(parent, copy);
       break;
-    case 1062:
+    case ZQPalette::kClassId:
       made = MakeUnderModel<ZQPalette>(parent, copy);
       break;
-    case 1211:
+    case ZQOrgChartRow::kClassId:
       made = MakeUnderClass<ZQOrgChartRow>(parent, ZQNodeTree::kClassId, copy);
       break;
-    case 1212:
+    case ZQOrgChartBox::kClassId:
       made = MakeUnderClass<ZQOrgChartBox>(parent, ZQNodeTree::kClassId, copy);
       break;
-    case 1213:
+    case ZQRuler::kClassId:
       made = MakeUnderClass<ZQRuler>(parent, ZQDiagram::kClassId, copy);
       break;
-    case 1214:
+    case ZQBitmap::kClassId:
       made = MakeUnderModel<ZQBitmap>(parent, copy);
       break;
-    case 1215:
+    case ZQRoleGroup::kClassId:
       made = MakeUnderModel<ZQRoleGroup>(parent, copy);
       break;
-    case 1216:
+    case ZQRole::kClassId:
       made = MakeUnderModel<ZQRole>(parent, copy);
       break;
-    case 1217:
+    case ZQResource::kClassId:
       made = MakeUnderModel<ZQResource>(parent, copy);
       break;
-    case 1218:
+    case ZQRRGAssociation::kClassId:
       made = MakeUnderModel<ZQRRGAssociation>(parent, copy);
       break;
-    case 1301:
+    case ZQTevroModel::kClassId:
       made = MakeUnderModel<ZQTevroModel>(parent, copy);
       break;
     default:

@@ -1,17 +1,16 @@
 #include "procdata/objectapi/zq_data_usage.h"
 
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_tevro.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kArrowClass = 990;
-constexpr LONG kEntityClass = 1002;
-constexpr LONG kAttributeClass = 1001;
-constexpr LONG kActivityClass = 1005;
 constexpr BYTE kAssocMergeBit = 0x02;
 constexpr BYTE kUsageMergeBit = 0x80;
 
@@ -63,7 +62,7 @@ bool Fields(sModel* m, bool crud, LONG key, UsageFields& f) {
 // The record's arrow: the key of the arrow owning the association.
 LONG ArrowKeyOf(ZQBase* association) {
   ZQBase* arrow = association ? association->GetOwner() : nullptr;
-  return IsClassOf(arrow, kArrowClass) ? arrow->GetKey() : -1;
+  return IsClassOf(arrow, ZQArrow::kClassId) ? arrow->GetKey() : -1;
 }
 
 // The reference an association yields for the id, when of the class.
@@ -106,7 +105,7 @@ int ZQAssociation::GetZQID(VARIANT& id) {
 int ZQAssociation::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case ZQProperty::kAttributeRef:
-      return IsClassOf(v.pRef, kAttributeClass);
+      return IsClassOf(v.pRef, ZQTevroAttribute::kClassId);
     case ZQProperty::kEntityRef:
       return IsNullOrTevroEntityRef(v);
     case ZQProperty::kMergeChangeFlag:
@@ -165,8 +164,9 @@ int ZQAssociation::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQAssociation::IsValid() {
-  const bool entity = LiveRef(this, ZQProperty::kEntityRef, kEntityClass) != nullptr;
-  const bool attribute = LiveRef(this, ZQProperty::kAttributeRef, kAttributeClass) != nullptr;
+  const bool entity = LiveRef(this, ZQProperty::kEntityRef, ZQTevroEntity::kClassId) != nullptr;
+  const bool attribute =
+      LiveRef(this, ZQProperty::kAttributeRef, ZQTevroAttribute::kClassId) != nullptr;
   return entity != attribute;
 }
 
@@ -202,6 +202,8 @@ ZQIRUN::ZQIRUN(ZQBase* owner, LONG key, PtUCObjectId* originId)
   Register(this);
 }
 
+bool ZQUsageRecord::IsCrud() { return GetObjectType() == ZQCRUD::kClassId; }
+
 int ZQUsageRecord::GetZQID(VARIANT& id) {
   UsageFields f{};
   const bool record = Fields(XVModelOf(this), IsCrud(), m_lKey, f);
@@ -235,8 +237,9 @@ int ZQUsageRecord::CommitTo(sModel* m, Record*& table, PtUCObjectId**& ids, int&
     const int at = TakeUsageRecord(table, slots);
     if (at < 0 || !ids) return 0;
     // The association's entity (CRUD) or attribute (IRUN) as it is now.
-    const LONG third = crud ? RefKey(m_pOwner, ZQProperty::kEntityRef, kEntityClass)
-                            : RefKey(m_pOwner, ZQProperty::kAttributeRef, kAttributeClass);
+    const LONG third =
+        crud ? RefKey(m_pOwner, ZQProperty::kEntityRef, ZQTevroEntity::kClassId)
+             : RefKey(m_pOwner, ZQProperty::kAttributeRef, ZQTevroAttribute::kClassId);
     table[at] = Record{arrow, -1, third, 0, static_cast<BYTE>('?')};
     TakeIdSlot(ids[at], m_pOriginId);
     m_ownsId = false;
@@ -253,7 +256,7 @@ int ZQUsageRecord::CommitTo(sModel* m, Record*& table, PtUCObjectId**& ids, int&
     } else if (p.id == ZQProperty::kActivityRef) {
       if (removed)
         r.act = -1;
-      else if (IsClassOf(p.value.pRef, kActivityClass))
+      else if (IsClassOf(p.value.pRef, ZQActivity::kClassId))
         r.act = p.value.pRef->GetKey();
     } else if (p.id == ZQProperty::kArrowType) {
       r.arrtype =
@@ -300,7 +303,7 @@ int ZQUsageRecord::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQUsageRecord::IsValid() {
-  if (!LiveRef(this, ZQProperty::kActivityRef, kActivityClass)) return 0;
+  if (!LiveRef(this, ZQProperty::kActivityRef, ZQActivity::kClassId)) return 0;
   uProp v;
   DWORD f = 0;
   if (GetProperty(ZQProperty::kArrowType, v, f) && f != PROP_REMOVED && v.cVal == 0) return 0;

@@ -47,7 +47,7 @@ class PROCDATA_API ZQUsageRecord : public ZQBase {
   int IsValid() override;
 
  private:
-  bool IsCrud() { return GetObjectType() == 998; }
+  bool IsCrud();
   template <typename Record>
   int CommitTo(sModel* model, Record*& table, PtUCObjectId**& ids, int& n, int& slots);
   bool m_ownsId = true;

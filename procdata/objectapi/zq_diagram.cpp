@@ -12,8 +12,12 @@
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_segment.h"
+#include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 using namespace pm::procdata::zq;
@@ -24,11 +28,6 @@ namespace {
 
 // The diagram's own title, whether or not `Name` shows the activity's name.
 constexpr LONG kBorderRefs[4] = {877, 962, 920, 806};  // left, top, right, bottom
-constexpr LONG kBoxClass = 995;
-constexpr LONG kLabelClass = 992;
-constexpr LONG kSegmentClass = 991;
-constexpr LONG kUdpDefinitionClass = 1014;
-constexpr LONG kRoleGroupClass = 1215;
 constexpr BYTE kCurrentBit = 0x10;
 
 // How a diagram property is stored.
@@ -162,7 +161,7 @@ bool IsNullOr(const uProp& v, LONG classId) { return !v.pRef || IsClassOf(v.pRef
 ZQBase* BoxActivity(ZQBase* box) {
   uProp v;
   DWORD f = 0;
-  if (!IsClassOf(box, kBoxClass) || !box->GetProperty(ZQProperty::kActivityRef, v, f) ||
+  if (!IsClassOf(box, ZQBox::kClassId) || !box->GetProperty(ZQProperty::kActivityRef, v, f) ||
       f == PROP_REMOVED)
     return nullptr;
   return v.pRef;
@@ -214,7 +213,7 @@ LONG ZQBaseDiagram::GetValidPropertyCount() { return ZQVocabulary::kBaseDiagramP
 int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case ZQProperty::kDecompositionOfRef:
-      return IsNullOr(v, kBoxClass);
+      return IsNullOr(v, ZQBox::kClassId);
     case 936:
     case 938:
     case 1227:
@@ -244,9 +243,9 @@ int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
     case 1310:
       return IsByteInRange(v, 0, 15);
     case ZQProperty::kSwimLaneUDPRef:
-      return IsNullOr(v, kUdpDefinitionClass);
+      return IsNullOr(v, ZQUDPDefinition::kClassId);
     case ZQProperty::kSwimLaneRoleRef:
-      return IsNullOr(v, kRoleGroupClass);
+      return IsNullOr(v, ZQRoleGroup::kClassId);
     case 1202:
       return IsLongInRange(v, 10, 800);
     default: {
@@ -671,9 +670,9 @@ void ZQDiagram::JoinNets(sPage* p) {
     --counter;
     for (ZQBase* label : GetChildArray()) {
       auto* segments = dynamic_cast<ZQChildren*>(label);
-      if (!IsClassOf(label, kLabelClass) || !segments) continue;
+      if (!IsClassOf(label, ZQArrowLabel::kClassId) || !segments) continue;
       for (ZQBase* seg : segments->GetChildArray()) {
-        if (!IsClassOf(seg, kSegmentClass)) continue;
+        if (!IsClassOf(seg, ZQArrowSegment::kClassId)) continue;
         if (RefProperty(seg, ZQProperty::kSourceConnectionRef) != node &&
             RefProperty(seg, ZQProperty::kSinkConnectionRef) != node)
           continue;
@@ -706,7 +705,7 @@ void ZQDiagram::OrderBoxes(sModel* m, sPage* p) {
   };
   auto objectOf = [this](int record) -> ZQBox* {
     for (ZQBase* child : GetChildArray())
-      if (IsClassOf(child, kBoxClass) && child->GetKey() == record)
+      if (IsClassOf(child, ZQBox::kClassId) && child->GetKey() == record)
         return static_cast<ZQBox*>(child);
     return nullptr;
   };

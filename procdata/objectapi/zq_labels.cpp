@@ -4,17 +4,17 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kArrowClass = 990;
-constexpr LONG kRoleClass = 1216;
-constexpr LONG kInstanceClass = 1015;
 constexpr BYTE kSquiggleRead = 0x40;
 constexpr BYTE kLaneStyleBits = 0x1C;
 
@@ -91,7 +91,7 @@ int ZQArrowLabel::PValueIsValid(LONG id, uProp v) {
     case ZQProperty::kDrawSquiggleFlag:
       return (v.byVal & 0x9E) == 0;
     case ZQProperty::kSwimLaneRoleRef:
-      return !v.pRef || IsClassOf(v.pRef, kRoleClass);
+      return !v.pRef || IsClassOf(v.pRef, ZQRole::kClassId);
     case ZQProperty::kSwimLaneStyle:
       return IsByteInRange(v, 0, 31);
     default:
@@ -149,14 +149,15 @@ int ZQArrowLabel::IsValid() {
   uProp v;
   DWORD f = 0;
   if (GetProperty(ZQProperty::kArrowRef, v, f) && f != PROP_REMOVED) {
-    if (!IsClassOf(v.pRef, kArrowClass)) return 0;
+    if (!IsClassOf(v.pRef, ZQArrow::kClassId)) return 0;
     uProp box;
     if (!Has(this, ZQProperty::kTextBoundingBox, box) || !IsRectInPage(box)) return 0;
   }
   if (Has(this, ZQProperty::kSwimLaneStyle, v) && (v.byVal & kNetLabelSwimLane) &&
       !Has(this, ZQProperty::kSwimLaneRoleRef, v)) {
     bool instance = false;
-    for (ZQBase* child : GetChildArray()) instance = instance || IsClassOf(child, kInstanceClass);
+    for (ZQBase* child : GetChildArray())
+      instance = instance || IsClassOf(child, ZQUDPInstance::kClassId);
     if (!instance) return 0;
   }
   return ZQBase::IsValid();

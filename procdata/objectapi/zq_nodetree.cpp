@@ -7,12 +7,11 @@
 #include "procdata/core/model_create.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_roles.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
-
-constexpr LONG kRRGAssociationClass = 1218;
 
 BYTE* BlockByte(sNtree& t, LONG id) {
   switch (id) {
@@ -289,7 +288,7 @@ int ZQOrgChartBox::PValueIsValid(LONG id, uProp v) {
     case ZQProperty::kBoxCoordinates:
       return 1;
     case ZQProperty::kRRGAssocRef:
-      return !v.pRef || IsClassOf(v.pRef, kRRGAssociationClass);
+      return !v.pRef || IsClassOf(v.pRef, ZQRRGAssociation::kClassId);
     case ZQProperty::kOrgBoxBKColorReference:
     case ZQProperty::kShapeColorReference:
     case ZQProperty::kTextColorReference:

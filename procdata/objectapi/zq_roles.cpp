@@ -9,6 +9,7 @@
 #include "procdata/geometry/role_lists.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_udp.h"
 
 using namespace pm::procdata::zq;
@@ -331,7 +332,7 @@ int NamedIsValid(ZQBase* o) {
   uProp v;
   DWORD f = 0;
   if (o->GetProperty(ZQProperty::kBitmapRef, v, f) && f != PROP_REMOVED)
-    if (!v.pRef || v.pRef->ToDelete() || v.pRef->GetObjectType() != 1214) return 0;
+    if (!v.pRef || v.pRef->ToDelete() || v.pRef->GetObjectType() != ZQBitmap::kClassId) return 0;
   return 1;
 }
 }  // namespace

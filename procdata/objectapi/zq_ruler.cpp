@@ -7,12 +7,11 @@
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_udp.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
-
-constexpr LONG kUdpDefinitionClass = 1014;
 
 // Which value of the ruler a typed property carries, and of which type.
 enum class Slot { kNone, kLeft, kRight, kMajor, kMinor };
@@ -141,7 +140,7 @@ int ZQRuler::GetZQID(VARIANT& id) {
 int ZQRuler::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case ZQProperty::kRulerUnitsUDPRef:
-      return !v.pRef || IsClassOf(v.pRef, kUdpDefinitionClass);
+      return !v.pRef || IsClassOf(v.pRef, ZQUDPDefinition::kClassId);
     case ZQProperty::kRulerBKColorRef:
     case ZQProperty::kRulerMajorDivColorRef:
     case ZQProperty::kRulerMinorDivColorRef:
@@ -217,7 +216,7 @@ int ZQRuler::IsValid() {
   uProp v;
   DWORD f = 0;
   return GetProperty(ZQProperty::kRulerUnitsUDPRef, v, f) && f != PROP_FREE && f != PROP_REMOVED &&
-         IsClassOf(v.pRef, kUdpDefinitionClass);
+         IsClassOf(v.pRef, ZQUDPDefinition::kClassId);
 }
 
 int ZQRuler::Commit(ZQModel*, sModel* m) {

@@ -8,6 +8,7 @@
 #include "procdata/core/udp.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 using namespace pm::procdata::zq;
 using pm::procdata::IsListType;
@@ -15,7 +16,6 @@ using pm::procdata::IsListType;
 namespace {
 
 constexpr LONG kDispFlags[4] = {847, 848, 849, 850};
-constexpr LONG kUdpValueClass = 1018;
 
 ZQUdpValueRemoval* g_removals = nullptr;
 LONG g_removalCount = 0;
@@ -284,7 +284,7 @@ int ZQUDPDefinition::Commit(ZQModel* zqModel, sModel* m) {
   if (IsListType(u.type)) {
     LONG fresh = 0;
     for (ZQBase* child : GetChildArray()) {
-      if (!child || child->GetObjectType() != kUdpValueClass) continue;
+      if (!child || child->GetObjectType() != ZQUDPValue::kClassId) continue;
       uProp v;
       DWORD f = 0;
       const sProp* seq = FindRecord(child, ZQProperty::kSequenceUDPValue);

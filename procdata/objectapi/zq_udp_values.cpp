@@ -3,6 +3,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/udp.h"
 #include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp.h"
@@ -12,8 +14,6 @@ using pm::procdata::IsListType;
 
 namespace {
 
-constexpr LONG kArrowClass = 990;
-constexpr LONG kArrowLabelClass = 992;
 constexpr BYTE kMultiSelect = 0x80;
 
 enum class OwnerKind { kNone, kActivity, kArrow, kLabel };
@@ -22,8 +22,8 @@ OwnerKind KindOf(ZQBase* owner) {
   if (!owner) return OwnerKind::kNone;
   const LONG c = owner->GetObjectType();
   if (IsActivityLikeClass(c)) return OwnerKind::kActivity;
-  if (c == kArrowClass) return OwnerKind::kArrow;
-  if (c == kArrowLabelClass) return OwnerKind::kLabel;
+  if (c == ZQArrow::kClassId) return OwnerKind::kArrow;
+  if (c == ZQArrowLabel::kClassId) return OwnerKind::kLabel;
   return OwnerKind::kNone;
 }
 

@@ -26,10 +26,9 @@
 #include "repository/repocore/qn_repository.h"
 #include "uiresources/string_ids.h"
 
-namespace {
+using namespace pm::uiresources;
 
-constexpr UINT kIdsOwnershipCorrupted = 16651;
-constexpr UINT kIdsUnknownRestoreType = 16653;
+namespace {
 
 std::int16_t TypeCode(const char* name) {
   if (name == nullptr || *name == '\0') return 0;
@@ -39,7 +38,7 @@ std::int16_t TypeCode(const char* name) {
 // An exclamation box with an OK button, without owner window.
 void ShowRestoreError(UINT text) {
   const std::string message = LoadMsgStr(text);
-  const std::string caption = LoadMsgStr(pm::uiresources::kStrHalvaneObjectPropertySubsystem);
+  const std::string caption = LoadMsgStr(kStrHalvaneObjectPropertySubsystem);
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -299,7 +298,7 @@ void CGVBaseObject::CalculateDataSemantics() {
 GVObject* CGVBaseObject::BuildZenthraObject() {
   const std::int16_t code = TypeCode(GetClassName());
   if (code == 0) {
-    ShowRestoreError(kIdsUnknownRestoreType);
+    ShowRestoreError(kStrUnknownObjectTypeEncountered);
     return nullptr;
   }
   auto* context = KWTKnownCast<CGVBaseObject>(GetContext());
@@ -307,7 +306,7 @@ GVObject* CGVBaseObject::BuildZenthraObject() {
   GVItem* item = GVFactoryRegistry::CreateItem(code, owner, nullptr, nullptr);
   auto* object = dynamic_cast<GVObject*>(item);
   if (object == nullptr) {
-    ShowRestoreError(kIdsOwnershipCorrupted);
+    ShowRestoreError(kStrInternalErrorCorruptedOwnership);
     return nullptr;
   }
   // Also an empty origin id is written.

@@ -16,6 +16,7 @@
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
 #include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_tree.h"
 
@@ -118,7 +119,7 @@ void BM_DirectReadsEveryProperty(benchmark::State& state) {
   for (auto _ : state) {
     long read = 0;
     for (ZQBase* activity : g.model->GetChildArray()) {
-      if (activity->GetObjectType() != 1005) continue;
+      if (activity->GetObjectType() != ZQActivity::kClassId) continue;
       const LONG* list = activity->GetValidPropertyTypes();
       for (LONG i = 0; list && i < activity->GetValidPropertyCount(); ++i) {
         uProp value{};

@@ -14,6 +14,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::arrows {
 
@@ -340,8 +341,8 @@ std::string ArrowDataNetwork::Section(int arrow) const {
     }
     return text;
   };
-  const std::string deletions = block(r.stored, r.current, 11213);
-  const std::string additions = block(r.current, r.stored, 11214);
+  const std::string deletions = block(r.stored, r.current, pm::uiresources::kStrDeletions);
+  const std::string additions = block(r.current, r.stored, pm::uiresources::kStrAdditions);
   if (deletions.empty() && additions.empty()) return {};
   return Name(model->icoms[arrow].name) + "\r\n" + deletions + additions;
 }

@@ -291,7 +291,7 @@ int GetCurrentDiagActivityIter(int p, std::string* name, int rect[4]) {
       };
       auto key = [&](int pos) {
         const int a = act_of(pos);
-        return NameOr(IsActivity(m, a) ? m->acts[a].name : nullptr, 10020, pos);
+        return NameOr(IsActivity(m, a) ? m->acts[a].name : nullptr, kStrUntitledObject, pos);
       };
       std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         return skipwhitecmpi(key(x).c_str(), key(y).c_str()) < 0;
@@ -341,7 +341,7 @@ int GetCurrentDiagArrowIter(int p, std::string* name, int rect[4]) {
     auto key = [&](int net) {
       const int icom = page->nets[net].icom;
       const char* nm = m->icoms && icom < m->icomslots ? m->icoms[icom].name : nullptr;
-      return NameOr(nm, 10271, icom);
+      return NameOr(nm, kStrUntitledArrow, icom);
     };
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
       return skipwhitecmpi(key(x).c_str(), key(y).c_str()) < 0;

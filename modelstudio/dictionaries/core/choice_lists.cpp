@@ -8,6 +8,9 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 // --- the constant base ---
 
@@ -23,17 +26,17 @@ void XVBaseConstantIterator::FetchNext() {
 }
 
 XVImportanceIterator::XVImportanceIterator() {
-  EnterMessage(0, 14390);
-  EnterMessage(1, 14391);
-  EnterMessage(2, 14392);
+  EnterMessage(0, kStrLow);
+  EnterMessage(1, kStrMedium);
+  EnterMessage(2, kStrHigh);
 }
 
 XVBaseJunctionTypeList::XVBaseJunctionTypeList() {
-  EnterMessage(5, 14275);
-  EnterMessage(7, 14274);
-  EnterMessage(6, 14276);
-  EnterMessage(8, 14277);
-  EnterMessage(9, 14278);
+  EnterMessage(5, kStrAsynchronous4);
+  EnterMessage(7, kStrAsynchronous3);
+  EnterMessage(6, kStrSynchronous3);
+  EnterMessage(8, kStrSynchronous4);
+  EnterMessage(9, kStrExclusive);
 }
 
 namespace {
@@ -68,7 +71,7 @@ XVMetaDataIterator::XVMetaDataIterator(int objectType) {
   const auto type = static_cast<XVMetaTypes::MetaType>(objectType);
   CXVMetaData::GetPropsForObject(type, props);
   for (const CXVMetaProperty& p : props) Enter(p.GetMetaType(), p.GetName());
-  if (CXVMetaData::HasUDP(type)) EnterMessage(kMetaDataUdpTag, 11081);
+  if (CXVMetaData::HasUDP(type)) EnterMessage(kMetaDataUdpTag, kStrUDP);
 }
 
 // --- categories ---

@@ -278,16 +278,18 @@ int add_irun(sModel* m, int act, int icom, int role, int att, int use, const PtU
 
 void snapshot_crud_table(sModel* m, int mode) {
   if (!m) return;
-  RunSnapshot(g_crudSnap, m->cruds, m->crud_ids, m->ncruds, m->crudslots, mode, 10179, g_crudHint);
+  RunSnapshot(g_crudSnap, m->cruds, m->crud_ids, m->ncruds, m->crudslots, mode,
+              kStrNullCRUDTablePlease, g_crudHint);
 }
 void snapshot_irun_table(sModel* m, int mode) {
   if (!m) return;
-  RunSnapshot(g_irunSnap, m->iruns, m->irun_ids, m->nirun, m->irunslots, mode, 10180, g_irunHint);
+  RunSnapshot(g_irunSnap, m->iruns, m->irun_ids, m->nirun, m->irunslots, mode,
+              kStrNullIRUNTablePlease, g_irunHint);
 }
 void snapshot_assoc_table(sModel* m, int mode) {
   if (!m) return;
-  RunSnapshot(g_assocSnap, m->assocs, m->assoc_ids, m->nassocs, m->assocslots, mode, 10181,
-              g_assocHint);
+  RunSnapshot(g_assocSnap, m->assocs, m->assoc_ids, m->nassocs, m->assocslots, mode,
+              kStrNullAssociationTablePlease, g_assocHint);
 }
 
 int new_ent(sModel* m, const char* name, int origin, int* existed, int warn, int dataModel) {

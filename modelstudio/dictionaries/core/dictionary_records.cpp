@@ -3,6 +3,9 @@
 #include "modelstudio/shell/core/choice_labels.h"
 #include "platform/core/trim.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 CDictionaryRecord::~CDictionaryRecord() = default;
 
@@ -40,10 +43,10 @@ void CCustomStrings::CopyValue(const CCustomStrings& other) {
   m_strText = other.m_strText;
 }
 
-void CJunctionString::Reset() { SetDefault(kChoiceJunctionType, 5, 14275); }
-void CArdelOnlyString::Reset() { SetDefault(kChoiceYesNo, 0, 14394); }
-void CImportanceString::Reset() { SetDefault(kChoiceImportance, 0, 14390); }
-void CStatusString::Reset() { SetDefault(kChoiceStatus, 4, 14177); }
+void CJunctionString::Reset() { SetDefault(kChoiceJunctionType, 5, kStrAsynchronous4); }
+void CArdelOnlyString::Reset() { SetDefault(kChoiceYesNo, 0, kStrNo); }
+void CImportanceString::Reset() { SetDefault(kChoiceImportance, 0, kStrLow); }
+void CStatusString::Reset() { SetDefault(kChoiceStatus, 4, kStrUNKNOWN); }
 
 CCustomStrings& CStatusString::SetFromText(const std::string& text) {
   if (text.empty()) return *this;

@@ -21,6 +21,9 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -237,7 +240,7 @@ struct CSpellCheckSelection::Run {
       if (!changed || out.empty()) return;
       if (out == name) return;
       if (!unique(out)) {
-        Show(10870, MB_ICONEXCLAMATION);
+        Show(kStrNameAlreadyDefined, MB_ICONEXCLAMATION);
         continue;
       }
       accept(out);
@@ -279,14 +282,14 @@ void CSpellCheckSelection::Run::Pass(bool names) {
   using S = SpellSelect;
   if (!names) {
     const std::string& s = sel.Select(S::kModel);
-    Kind(11041);
+    Kind(kStrModel2);
     Object(m->name && *m->name ? m->name : (m->project ? m->project : ""));
     char** fields[] = {&m->name,      &m->project, &m->purpose, &m->scope,
                        &m->viewpoint, &m->descr,   &m->author};
     for (int i = 0; i < 7; ++i)
       if (Yes(s, i)) Field(kModelLabels[i], fields[i]);
     const std::string& ds = sel.Select(S::kDiagram);
-    Kind(11082);
+    Kind(kStrDiagram2);
     for (int d = 0; d < m->ndgrs; ++d) {
       sDiagr& g = m->dgrs[d];
       if (!DiagSlotInUse(g)) continue;
@@ -296,12 +299,12 @@ void CSpellCheckSelection::Run::Pass(bool names) {
         if (Yes(ds, i)) Field(kDiagramLabels[i], texts[i]);
       sPage* p = g.page;
       if (!p) continue;
-      if (Yes(ds, 5)) Field(11035, &p->scenario);
+      if (Yes(ds, 5)) Field(kStrScenario, &p->scenario);
       if (Yes(ds, 6) && p->ruler) {
         std::string scale;
         p->ruler->GetLabelStr(scale);
         std::string out;
-        if (!scale.empty() && Check(14340, {}, scale, out) && !out.empty() && out != scale) {
+        if (!scale.empty() && Check(kStrScale2, {}, scale, out) && !out.empty() && out != scale) {
           p->ruler->SetLabelStr(out);
           Changed();
         }
@@ -312,14 +315,14 @@ void CSpellCheckSelection::Run::Pass(bool names) {
         for (int t = 0; t < p->noteslots; ++t) {
           sTxt& note = p->notes[t];
           if (!note.inuse || NoteShowsModelText(note.text)) continue;
-          Field(11186, &note.text);
+          Field(kStrTextBlock, &note.text);
         }
       }
     }
   }
 
   const std::string& as = sel.Select(S::kActivity);
-  Kind(16001);
+  Kind(kStrActivity2);
   for (int a = 0; a < m->nacts; ++a) {
     sActiv& act = m->acts[a];
     if (!act.inuse) continue;
@@ -352,7 +355,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
   }
 
   const std::string& rs = sel.Select(S::kArrow);
-  Kind(16002);
+  Kind(kStrArrow2);
   for (int i = 0; i < m->nicoms; ++i) {
     sIcom& ic = m->icoms[i];
     if (!ic.inuse) continue;
@@ -378,7 +381,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
   }
 
   const std::string& es = sel.Select(S::kEntity);
-  Kind(10989);
+  Kind(kStrEntity2);
   for (int e = 0; e < m->nents; ++e) {
     sEnt& ent = m->ents[e];
     if (!(ent.eflags & kEntityInUse)) continue;
@@ -389,12 +392,12 @@ void CSpellCheckSelection::Run::Pass(bool names) {
           [&](const std::string& n) { return ent_name_unique(m, e, n.c_str()) != 0; },
           [&](const std::string& n) { Replace(&m->ents[e].name, n); });
     } else if (!names && Yes(es, 1)) {
-      Field(16102, &ent.defn);
+      Field(kStrDefinition2, &ent.defn);
     }
   }
 
   const std::string& eas = sel.Select(S::kAttribute);
-  Kind(11083);
+  Kind(kStrAttribute);
   for (int t = 0; t < m->natts; ++t) {
     sEA& att = m->atts[t];
     if (!(att.eflags & kEntityInUse)) continue;
@@ -417,12 +420,12 @@ void CSpellCheckSelection::Run::Pass(bool names) {
           },
           [&](const std::string& n) { Replace(&m->atts[t].parentname, n); });
     } else if (!names && Yes(eas, 1)) {
-      Field(16102, &att.defn);
+      Field(kStrDefinition2, &att.defn);
     }
   }
 
   const std::string& cs = sel.Select(S::kCostCentre);
-  Kind(16007);
+  Kind(kStrCostCenter);
   for (int c = 0; c < m->ncostctrs; ++c) {
     sCcent& cc = m->costctrs[c];
     if (!cc.inuse) continue;
@@ -459,12 +462,12 @@ void CSpellCheckSelection::Run::Pass(bool names) {
             index.AddIdx(at, c);
           });
     } else if (!names && Yes(cs, 1)) {
-      Field(16102, &cc.defn);
+      Field(kStrDefinition2, &cc.defn);
     }
   }
 
   const std::string& us = sel.Select(S::kUdp);
-  Kind(16003);
+  Kind(kStrUDP2);
   for (int u = 0; u < m->nudfs; ++u) {
     sUdf& d = m->udfs[u];
     if (d.type == XVUdpDataType::kNone) continue;
@@ -477,7 +480,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
           [&](const std::string& n) { Replace(&m->udfs[u].name, n); });
     } else if (!names && Yes(us, 1) && d.type == XVUdpDataType::kTextList && d.list) {
       auto** values = static_cast<char**>(d.list->vals);
-      for (int v = 0; values && v < d.list->n; ++v) Field(11078, &values[v]);
+      for (int v = 0; values && v < d.list->n; ++v) Field(kStrListValue, &values[v]);
     }
   }
 
@@ -518,9 +521,9 @@ void CSpellCheckSelection::Run::Pass(bool names) {
       }
     }
   };
-  roleKind(16120, S::kRoleType, rd ? rd->GetRoleTypeList() : nullptr);
-  roleKind(16011, S::kRole, rd ? rd->GetRoleList() : nullptr);
-  roleKind(14565, S::kResource, rd ? rd->GetResourceList() : nullptr);
+  roleKind(kStrRoleGroup2, S::kRoleType, rd ? rd->GetRoleTypeList() : nullptr);
+  roleKind(kStrRole, S::kRole, rd ? rd->GetRoleList() : nullptr);
+  roleKind(kStrResource, S::kResource, rd ? rd->GetResourceList() : nullptr);
 }
 
 namespace {
@@ -547,25 +550,25 @@ BOOL CSpellCheckSelection::CheckModel(const SpellProgressFields& dialog) {
     if (run.changed) RedrawDiagrams(m_pModel);
     switch (end.result) {
       case SSCE_STATUS_BUSY:
-        Show(14141, MB_ICONEXCLAMATION);
+        Show(kStrSpellCheckerUseAnother, MB_ICONEXCLAMATION);
         break;
       case SSCE_STATUS_CANCELLED:
         break;
       case SSCE_STATUS_OUT_OF_MEMORY:
-        Show(10328, MB_ICONEXCLAMATION);
+        Show(kStrOutOfMemory, MB_ICONEXCLAMATION);
         break;
       case SSCE_STATUS_TOO_MANY_SESSIONS:
-        Show(14142, MB_ICONEXCLAMATION);
+        Show(kStrThereTooManySpell, MB_ICONEXCLAMATION);
         break;
       default:
-        Show(14143, MB_ICONEXCLAMATION);
+        Show(kStrUnknownSpellCheckerError, MB_ICONEXCLAMATION);
         break;
     }
     run.calls.resetLex();
     return FALSE;
   }
   if (run.changed) RedrawDiagrams(m_pModel);
-  Show(14140, MB_ICONINFORMATION);
+  Show(kStrSpellingCheckComplete, MB_ICONINFORMATION);
   run.calls.resetLex();
   return TRUE;
 }

@@ -88,10 +88,10 @@ int TextActivity(const sModel* m, int actid) {
 }
 
 std::string DataStoreNumber(const sModel* m, int actid) {
-  return Numbered(m, actid, kDataStorePrefix, 10862);
+  return Numbered(m, actid, kDataStorePrefix, kStrD2);
 }
 std::string ExternalNumber(const sModel* m, int actid) {
-  return Numbered(m, actid, kExternalPrefix, 10863);
+  return Numbered(m, actid, kExternalPrefix, kStrE);
 }
 
 std::string JunctionNumber(const sActiv& a) { return Msg(kStrJ) + std::to_string(a.num); }

@@ -130,7 +130,7 @@ void PrintDgrsRows::Fill() {
     g.text = LoadMsgStr(text) ? LoadMsgStr(text) : "";
     rows_.push_back(g);
   };
-  group_row(-1, 14226);
+  group_row(-1, kStrStandardDiagrams);
   for (int i = 0; i < model_->dgrslots; ++i) {
     const sDiagr& d = model_->dgrs[i];
     if (Live(model_, i) && d.kind == kDiagContext && d.sub == 0) {

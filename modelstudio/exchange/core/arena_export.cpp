@@ -17,6 +17,8 @@
 #include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 namespace {
 
 pm::exchange::StoredUdpTexts s_storedTexts;
@@ -68,13 +70,6 @@ enum Param {
   kGroupName = 45,
   kGroupQuantity = 46,
 };
-
-constexpr UINT kMsgNoActivity = 14462;
-constexpr UINT kMsgActivityOutputs = 14463;
-constexpr UINT kMsgReferentOutputs = 14464;
-constexpr UINT kMsgReferentConnections = 14465;
-constexpr UINT kMsgJunctionOutputs = 14466;
-constexpr UINT kMsgJunctionUnmapped = 14467;
 
 constexpr BYTE kExportedMark = 0x80;
 constexpr int kOpenEnd = 5000;
@@ -238,10 +233,10 @@ std::string CArenaBEExp::GetObjectName(int act) const {
     if (text && *text) {
       name = Take(CopyStringStripCRs(text));
     } else if (IsJunction(a.kind)) {
-      name = std::string(LoadMsgStr(pm::uiresources::kStrJ)) + std::to_string(a.num);
+      name = std::string(LoadMsgStr(kStrJ)) + std::to_string(a.num);
     }
   }
-  if (name.empty()) name = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, act);
+  if (name.empty()) name = LoadMsgStr1d(kStrUntitledObject, act);
   return name;
 }
 
@@ -315,7 +310,7 @@ void CArenaBEExp::AddFinding(UINT message, const std::string& name) {
   if (!findings_) {
     findings_ = true;
     pr_init();
-    pr_append(LoadMsgStr(pm::uiresources::kStrInvalidObjectsFoundDiagram));
+    pr_append(LoadMsgStr(kStrInvalidObjectsFoundDiagram));
     pr_append("\r\n\r\n");
   }
   pr_append(name.empty() ? LoadMsgStr(message) : LoadMsgStr1(message, name.c_str()));
@@ -330,10 +325,10 @@ void ShowFindings() {
   pr_free();
   const int saved = g_helpid;
   g_helpid = pm::uiresources::kHelpArenaExportReport;
-  const std::string label = LoadMsgStr(pm::uiresources::kStrArenaExportReport);
-  const std::string title = LoadMsgStr(pm::uiresources::kStrArenaExportReportPreview);
-  const std::string filter = LoadMsgStr(pm::uiresources::kStrArenaExportReportTXT);
-  const std::string save = LoadMsgStr(pm::uiresources::kStrGenerateArenaExportReport);
+  const std::string label = LoadMsgStr(kStrArenaExportReport);
+  const std::string title = LoadMsgStr(kStrArenaExportReportPreview);
+  const std::string filter = LoadMsgStr(kStrArenaExportReportTXT);
+  const std::string save = LoadMsgStr(kStrGenerateArenaExportReport);
   pm::procdata::ShowErrorReport(text.c_str(), label.c_str(), title.c_str(), "TXT", filter.c_str(),
                                 save.c_str());
   g_helpid = saved;
@@ -350,14 +345,14 @@ bool CArenaBEExp::CheckDiagram(_sCww* ww) {
     const sDab& box = page->dabs[i];
     if (!box.inuse) continue;
     if (box.actid < 0) {
-      AddFinding(kMsgNoActivity, {});
+      AddFinding(kStrActivityIDError, {});
       continue;
     }
     if (Kind(box.actid) != 0) continue;
     int in = 0, out = 0;
     CountLinks(page, box.actid, in, out);
     if (out >= 2 && !(out == 2 && HasValue(box.actid, kSeparateType)))
-      AddFinding(kMsgActivityOutputs, GetObjectName(box.actid));
+      AddFinding(kStrActivityMoreThan1, GetObjectName(box.actid));
   }
   for (int i = 0; page->dabs && i < page->dabslots; ++i) {
     const sDab& box = page->dabs[i];
@@ -368,17 +363,17 @@ bool CArenaBEExp::CheckDiagram(_sCww* ww) {
     int in = 0, out = 0;
     CountLinks(page, box.actid, in, out);
     if (IsReferent(kind)) {
-      if (in + out != 1) AddFinding(kMsgReferentConnections, GetObjectName(act));
+      if (in + out != 1) AddFinding(kStrReferentTooManyConnections, GetObjectName(act));
     } else if (kind >= 5 && kind <= 7) {
       const bool batch = out == 1 && in >= 1;
       const bool separate = in <= 1 && out >= 2;
       if (out >= 3)
-        AddFinding(kMsgJunctionOutputs, GetObjectName(act));
+        AddFinding(kStrJunctionTooManyOutputs, GetObjectName(act));
       else if (!batch && !separate && in <= 1 && out <= 1 && !HasValue(act, kSeparateType) &&
                !HasValue(act, kBatchType))
-        AddFinding(kMsgJunctionUnmapped, GetObjectName(act));
+        AddFinding(kStrJunctionCantMapped, GetObjectName(act));
     } else if (kind == 8 || kind == 9) {
-      if (out >= 3) AddFinding(kMsgJunctionOutputs, GetObjectName(act));
+      if (out >= 3) AddFinding(kStrJunctionTooManyOutputs, GetObjectName(act));
     }
   }
   g_activid = activity;
@@ -392,8 +387,8 @@ bool CArenaBEExp::CheckDiagram(_sCww* ww) {
 void CArenaBEExp::ExportDiagram(_sCww* ww) {
   const sPage* page = ww ? ww->page : nullptr;
   if (!page || !model_) return;
-  if (!CheckDiagram(ww) && AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantExport),
-                                         MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (!CheckDiagram(ww) &&
+      AfxMessageBox(LoadMsgStr(kStrDoYouWantExport), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   ArenaModelDispatch d;
   const HRESULT hr = d.CreateDispatch();
@@ -482,11 +477,11 @@ void CArenaBEExp::ExportDiagram(_sCww* ww) {
     const auto [x, y] = position(box);
     if (IsReferent(kind)) {
       if (in + out != 1) {
-        AddFinding(kMsgReferentConnections, GetObjectName(act));
+        AddFinding(kStrReferentTooManyConnections, GetObjectName(act));
       } else if (in == 1) {
         const std::string statistic = ActivityText(act, kDispose);
         if (statistic.empty()) {
-          AddFinding(kMsgReferentOutputs, GetObjectName(act));
+          AddFinding(kStrReferentMoreThan1, GetObjectName(act));
         } else {
           d.AddDisposeModule(x, y, named(act, {statistic}));
           mark(act);
@@ -546,7 +541,7 @@ void CArenaBEExp::ExportDiagram(_sCww* ww) {
     ShowFindings();
     findings_ = false;
   }
-  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrArenaExportComplete), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(kStrArenaExportComplete), MB_OK | MB_ICONEXCLAMATION);
 }
 
 namespace pm::exchange {

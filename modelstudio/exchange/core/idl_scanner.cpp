@@ -330,7 +330,7 @@ BYTE idl_read_byte(HANDLE file, int reset) {
 void idl_unget_char(int c) {
   ex::IdlReaderState& st = S();
   if (st.npushed >= ex::kIdlPushBack) {
-    idl_message_id(10373, MB_OK | MB_ICONEXCLAMATION);
+    idl_message_id(kStrInputCharacterStackOverflow, MB_OK | MB_ICONEXCLAMATION);
     SetIdlError(ex::kIdlErrPushBack);
     return;
   }
@@ -654,7 +654,7 @@ void idl_read_coordinates(HANDLE file, int clamp) {
   bool open = false;
   while (true) {
     if (pair.size() >= 298 || st.npoints >= ex::kIdlMaxPoints) {
-      if (!Yes(idl_message_id(10377, MB_YESNO | MB_ICONQUESTION)))
+      if (!Yes(idl_message_id(kStrBufferOverflowReadingCoordinates, MB_YESNO | MB_ICONQUESTION)))
         SetIdlError(ex::kIdlErrCoordinatesFull);
       return;
     }

@@ -26,11 +26,9 @@
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/string_ids.h"
 
-namespace {
+using namespace pm::uiresources;
 
-constexpr UINT kMsgNotCreated = 14472;
-constexpr UINT kMsgActivity = 10368;
-constexpr UINT kMsgUnnamedArrow = 10147;
+namespace {
 
 // Export options (g_idloutflgs).
 constexpr int kOptCosts = 1;
@@ -665,7 +663,7 @@ void Writer::DiagramBlock(int index) {
   else if (parent && Has(parent->name))
     SingleLine(parent->name);
   else
-    Quoted(MessageD(kMsgActivity, d.actid).c_str());
+    Quoted(MessageD(kStrActivity, d.actid).c_str());
   Put("' ;\n");
   if (Has(d.cnumber)) {
     const std::string c = d.cnumber;
@@ -719,7 +717,7 @@ void Writer::Boxes(const sDiagr& d) {
     if (a && Has(a->name))
       Escaped(a->name);
     else
-      Put(MessageD(kMsgActivity, b.actid));
+      Put(MessageD(kStrActivity, b.actid));
     Put("' ;\n        BOX COORDINATES ");
     Point(p, b.rect[0], b.rect[3], true);
     Point(p, b.rect[2], b.rect[1], true);
@@ -914,7 +912,7 @@ void Writer::TunnelReference(const sPage* p, int link) {
     if (a && Has(a->name))
       Escaped(a->name);
     else
-      Put(MessageD(kMsgActivity, ref));
+      Put(MessageD(kStrActivity, ref));
     Put("'");
     return;
   }
@@ -926,7 +924,7 @@ void Writer::TunnelReference(const sPage* p, int link) {
     if (c && Has(c->name))
       Escaped(c->name);
     else
-      Put(MessageD(kMsgUnnamedArrow, r->num));
+      Put(MessageD(kStrUnnamedArrow, r->num));
     Put("'");
   } else if (r->kind == 3) {
     Put("23'");
@@ -937,7 +935,7 @@ void Writer::TunnelReference(const sPage* p, int link) {
     if (Has(r->name))
       Escaped(r->name);
     else
-      Put(MessageD(kMsgActivity, r->num));
+      Put(MessageD(kStrActivity, r->num));
     Put("'");
   }
 }
@@ -1148,8 +1146,7 @@ char* idl_escape_text(const char* text) {
   std::string out;
   for (const char* p = text; *p; ++p) {
     if (*p == '\r') {
-      if (p[1] != '\n')
-        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCRNoFollowingLF), MB_OK | MB_ICONEXCLAMATION);
+      if (p[1] != '\n') AfxMessageBox(LoadMsgStr(kStrCRNoFollowingLF), MB_OK | MB_ICONEXCLAMATION);
       out += "<CR>";
       if (p[1]) ++p;  // the LF, or the character after a lone CR
     } else if (*p == '<') {
@@ -1179,19 +1176,18 @@ int save_idl_file(sModel* model, const char* path) {
     if (DiagSlotInUse(d) && d.kind == kDiagContext && !d.sub) context = &d;
   }
   if (!context || context->meth != kMethIdef0) {
-    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrOnlyIDEF0DiagramsMay), MB_OK);
+    AfxMessageBox(LoadMsgStr(kStrOnlyIDEF0DiagramsMay), MB_OK);
     return 1;
   }
   int style = 1;
   if (MostBoxes(model) > 9) {
-    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDiagramSModelMore),
-                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(LoadMsgStr(kStrDiagramSModelMore), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return 1;
     style = 2;
   }
   s_style = style;
   if (!fix_orphans(model, static_cast<WORD>(g_datarev), 0)) {
-    Warn(kMsgNotCreated);
+    Warn(kStrIDLFileCreated);
     return 0;
   }
   std::string temp = path;
@@ -1199,7 +1195,7 @@ int save_idl_file(sModel* model, const char* path) {
   gp_cm = model;
   pm::exchange::CrLfFile file;
   if (!file.Open(temp)) {
-    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()),
+    AfxMessageBox(LoadMsgStr1(kStrUnableOpenFileModelSaved, temp.c_str()),
                   MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
@@ -1208,7 +1204,7 @@ int save_idl_file(sModel* model, const char* path) {
   write_idl_model(file.Stream());
   // A failed write or rename keeps the temporary file and the old target.
   if (!file.Close() || !RenameTempFile(temp.c_str(), path)) {
-    Warn(kMsgNotCreated);
+    Warn(kStrIDLFileCreated);
     return 0;
   }
   return 1;

@@ -33,6 +33,8 @@
 #include "procdata/geometry/startup.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 namespace {
 
 using pm::diagramwin::CurrentPageWindowHost;
@@ -40,9 +42,6 @@ using pm::procdata::ModelChange;
 using pm::procdata::ModelObjectKind;
 using pm::procdata::NotifyModelChange;
 
-constexpr UINT kLowResources = 10396;
-constexpr UINT kPageWithoutWindow = 13037;
-constexpr UINT kNoContextDiagram = 13038;
 constexpr short kFirstRevisionWithLaneRoles = 75;
 constexpr short kFirstRevisionWithDrawStyle = 68;
 constexpr short kFirstRevisionOpeningAll = 14;
@@ -119,8 +118,8 @@ void OnPage(sDiagr& d, Step step) {
 
 void DeleteDamagedArrows(sModel* m) {
   if (!pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) return;
-  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsNow),
-                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (AfxMessageBox(LoadMsgStr(kStrDoYouWantDeleteDamagedArrowsNow), MB_YESNO | MB_ICONQUESTION) !=
+      IDYES)
     return;
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
@@ -184,13 +183,13 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
   }
   auto resourceReport = [&] {
     if (missing)
-      Warn(kLowResources);
+      Warn(kStrSystemResourcesLowSome);
     else
       check_system_resources();
   };
   if (found < 0) {
     resourceReport();
-    Warn(kNoContextDiagram);
+    Warn(kStrFindContextDiagram);
     end_decurse();
     ResumeExplorer();
     ToolbarsForPending();
@@ -204,7 +203,7 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
       d.page->dabs[b].drawstyle = static_cast<BYTE>(d.page->dabs[b].drawstyle | kOldDrawStyle);
   }
   if (!d.hwnd) {
-    Warn(kPageWithoutWindow);
+    Warn(kStrDiagramExistsWithoutWindow);
   } else {
     w.activateWindow(d.hwnd);
     gp_cww = d.ww;

@@ -14,9 +14,9 @@
 #include "procdata/core/objects.h"
 #include "uiresources/string_ids.h"
 
+using namespace pm::uiresources;
+
 namespace {
-constexpr UINT kViewpointName = 10551;  // "Viewpoint"
-constexpr UINT kPurposeName = 10554;    // "Purpose"
 constexpr BYTE kNoColor = 255;
 
 void DropText(sTxt& t) {
@@ -58,7 +58,7 @@ BOOL XVTextBlockWrapper::SetText(std::string text) {
   if (!m_pRecord) return FALSE;
   pm::propframework::InvalidTxt(Window(), m_nIndex);
   DropText(*m_pRecord);
-  m_pRecord->text = pm::procdata::DupText(OrName(text, pm::uiresources::kStrT).c_str());
+  m_pRecord->text = pm::procdata::DupText(OrName(text, kStrT).c_str());
   pm::propframework::SizeTxt(Window(), m_nIndex);
   pm::propframework::InvalidTxt(Window(), m_nIndex);
   dirty_cdgr();
@@ -82,7 +82,7 @@ void XVTextBlockWrapper::GetPurpose(std::string& text) {
 }
 
 BOOL XVTextBlockWrapper::SetPurpose(std::string text) {
-  return SetModelText(kNotePurpose, &sModel::purpose, kPurposeName, text);
+  return SetModelText(kNotePurpose, &sModel::purpose, kStrPurpose, text);
 }
 
 void XVTextBlockWrapper::GetViewpoint(std::string& text) {
@@ -90,7 +90,7 @@ void XVTextBlockWrapper::GetViewpoint(std::string& text) {
 }
 
 BOOL XVTextBlockWrapper::SetViewpoint(std::string text) {
-  return SetModelText(kNoteViewpoint, &sModel::viewpoint, kViewpointName, text);
+  return SetModelText(kNoteViewpoint, &sModel::viewpoint, kStrViewpoint, text);
 }
 
 void XVTextBlockWrapper::GetPageType(int& type) {
@@ -144,7 +144,7 @@ BOOL XVTextBlockWrapper::AttachColors(XVColor& colors) {
 }
 
 void XVTextBlockWrapper::GetDefaultCheckText(std::string& text) {
-  pm::propframework::FillText(text, LoadMsgStr(pm::uiresources::kStrSetAsDefaultNewText));
+  pm::propframework::FillText(text, LoadMsgStr(kStrSetAsDefaultNewText));
 }
 
 void XVTextBlockWrapper::GetAllOccurrencesCheckText(std::string& text) { text.clear(); }
@@ -158,8 +158,7 @@ void XVTextBlockWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF, 
   FillRect(dc, &rect, background);
   DeleteObject(background);
   const COLORREF oldBack = SetBkColor(dc, g_drbkcolor);
-  DrawText(dc, LoadMsgStr(pm::uiresources::kStrTEXT), -1, &rect,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawText(dc, LoadMsgStr(kStrTEXT), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
 }
@@ -182,11 +181,11 @@ BOOL XVTextBlockWrapper::SetColorIndex(BYTE index) {
 }
 
 void XVTextBlockWrapper::GetRoleName(std::string& name) {
-  pm::propframework::FillText(name, LoadMsgStr(pm::uiresources::kStrTextColor));
+  pm::propframework::FillText(name, LoadMsgStr(kStrTextColor));
 }
 
 void XVTextBlockWrapper::GetRoleLetter(char& letter) {
-  const char* s = LoadMsgStr(pm::uiresources::kStrT);
+  const char* s = LoadMsgStr(kStrT);
   letter = s && *s ? s[0] : 'T';
 }
 

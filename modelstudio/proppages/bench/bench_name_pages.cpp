@@ -31,6 +31,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/name_list_iter.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -186,7 +187,7 @@ void BM_ArrowNamePageTree(benchmark::State& state) {
   int listed = 0;
   for (auto _ : state) {
     CXVArrowNamePropPage page;
-    page.SetLabelText(14188);
+    page.SetLabelText(pm::uiresources::kStrArrowName2);
     OpenAndCancel(wrapper, page, listed, [&] { return page.NameTree().GetCount(); });
   }
   state.counters["listed"] = listed;

@@ -408,7 +408,8 @@ bool DiagramReportCommand(ReportControls& d, int id) {
         AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      rpt_preview_table(d.Window(), g_rptopts, table, 10954, 11208, 11209, 10955);
+      rpt_preview_table(d.Window(), g_rptopts, table, kStrDiagramReportPreview, 11208, 11209,
+                        10955);
       return true;
     }
     case kDgrPrint: {

@@ -465,11 +465,11 @@ BOOL SwimLaneWrapper::AttachColors(XVColor& colors) {
 }
 
 void SwimLaneWrapper::GetDefaultCheckText(std::string& text) {
-  text = MessageWithKind(kStrSetAsDefaultNew, 14316);
+  text = MessageWithKind(kStrSetAsDefaultNew, kStrSwimLanes);
 }
 
 void SwimLaneWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  text = MessageWithKind(kStrApplyAllDiagram, 14316);
+  text = MessageWithKind(kStrApplyAllDiagram, kStrSwimLanes);
 }
 
 void SwimLaneWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, COLORREF c) {

@@ -115,7 +115,9 @@ void AddObjectRow(sActivityWalk* c, sDab* box, int boxIndex) {
                     master.num);
     }
     set_row_number(row, Dup(text));
-    set_row_name(row, SharedName(m, i, master.boxtype == 4 ? 10799 : 10801, true));
+    set_row_name(
+        row,
+        SharedName(m, i, master.boxtype == 4 ? kStrUnnamedDataStore : kStrUnnamedExternal, true));
     return;
   }
   if (kind >= 7 && kind <= 11 && (g_atyps & 0x10)) {
@@ -148,7 +150,7 @@ void AddExternalEnd(sActivityWalk* c, int i) {
     std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(kStrE), master.num);
   }
   set_row_number(row, Dup(text));
-  set_row_name(row, SharedName(m, i, 10801, false));
+  set_row_name(row, SharedName(m, i, kStrUnnamedExternal, false));
 }
 
 void ReportBox(void* c, sDab* box, int index) {

@@ -121,22 +121,33 @@ bool Hand(HMODULE bridge, int index, UINT message, Callback callback) {
 
 bool HandCallbacks(HMODULE b) {
   // Messages 14505 to 14522 name the first 18 setters in order.
-  return Hand(b, 0, 14505, &CreateArdelMOP) &&
-         Hand(b, 1, 14506, &pm::reports::BuildReportResults) &&
-         Hand(b, 2, 14507, &GetModelObjects) && Hand(b, 3, 14508, &GetCurrentDiagAsMetaFile) &&
-         Hand(b, 4, 14509, &GetCurrentDiagAsBitmap) &&
-         Hand(b, 5, 14510, &GetCurrentDiagActivityIter) &&
-         Hand(b, 6, 14511, &GetCurrentDiagArrowIter) &&
-         Hand(b, 7, 14512, &GetCurrentDiagDataStoreIter) &&
-         Hand(b, 8, 14513, &GetCurrentDiagExternalIter) &&
-         Hand(b, 9, 14514, &GetCurrentDiagReferentIter) &&
-         Hand(b, 10, 14515, &GetCurrentDiagJunctionIter) &&
-         Hand(b, 11, 14516, &GetCurrentDiagRoleIter) && Hand(b, 12, 14517, &GetDgrSelList) &&
-         Hand(b, 13, 14518, &FreeDgrSelList) && Hand(b, 14, 14519, &GetBitmapForDiagram) &&
-         Hand(b, 15, 14520, &GetEnhMetaFileForDiagram) &&
-         Hand(b, 16, 14521, &SetDiagramToCurrent) && Hand(b, 17, 14522, &GetCurrentDiagramName) &&
-         Hand(b, 18, 14567, &GetJXRDispStrs) && Hand(b, 19, 14523, &LocateUDP) &&
-         Hand(b, 20, 14566, &FindAppropriateIcon);
+  return Hand(b, 0, kStrCannotGetAddressSetCreateArdelMOPFnPtr, &CreateArdelMOP) &&
+         Hand(b, 1, kStrCannotGetAddressSetBuildReportResultsFnPtr,
+              &pm::reports::BuildReportResults) &&
+         Hand(b, 2, kStrCannotGetAddressSetModelObjectsPtr, &GetModelObjects) &&
+         Hand(b, 3, kStrCannotGetAddressSetGetCurrentDiagAsMetaFile, &GetCurrentDiagAsMetaFile) &&
+         Hand(b, 4, kStrCannotGetAddressSetGetCurrentDiagAsBitmap, &GetCurrentDiagAsBitmap) &&
+         Hand(b, 5, kStrCannotGetAddressSetGetCurrentDiagActivityIter,
+              &GetCurrentDiagActivityIter) &&
+         Hand(b, 6, kStrCannotGetAddressSetGetCurrentDiagArrowIter, &GetCurrentDiagArrowIter) &&
+         Hand(b, 7, kStrCannotGetAddressSetGetCurrentDiagDataStoreIter,
+              &GetCurrentDiagDataStoreIter) &&
+         Hand(b, 8, kStrCannotGetAddressSetGetCurrentDiagExternalIter,
+              &GetCurrentDiagExternalIter) &&
+         Hand(b, 9, kStrCannotGetAddressSetGetCurrentDiagReferentIter,
+              &GetCurrentDiagReferentIter) &&
+         Hand(b, 10, kStrCannotGetAddressSetGetCurrentDiagJunctionIter,
+              &GetCurrentDiagJunctionIter) &&
+         Hand(b, 11, kStrCannotGetAddressSetGetCurrentDiagRoleIter, &GetCurrentDiagRoleIter) &&
+         Hand(b, 12, kStrCannotGetAddressSetGetDgrSelList, &GetDgrSelList) &&
+         Hand(b, 13, kStrCannotGetAddressSetFreeDgrSelList, &FreeDgrSelList) &&
+         Hand(b, 14, kStrCannotGetAddressSetGetBitmapForDiagram, &GetBitmapForDiagram) &&
+         Hand(b, 15, kStrCannotGetAddressSetGetEnhMetaFileForDiagram, &GetEnhMetaFileForDiagram) &&
+         Hand(b, 16, kStrCannotGetAddressSetSetDiagramToCurrent, &SetDiagramToCurrent) &&
+         Hand(b, 17, kStrCannotGetAddressSetGetCurrentDiagramName, &GetCurrentDiagramName) &&
+         Hand(b, 18, kStrCannotGetAddressSetGetJXRDispStrs, &GetJXRDispStrs) &&
+         Hand(b, 19, kStrCannotGetAddressSetLocateUDP, &LocateUDP) &&
+         Hand(b, 20, kStrCannotGetAddressSetFindAppropriateIcon, &FindAppropriateIcon);
 }
 
 }  // namespace

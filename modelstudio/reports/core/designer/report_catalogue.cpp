@@ -6,6 +6,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 #include "reports/rptdesigner/core/jxr_interface.h"  // no link: the designer is loaded by name
 
 namespace pm::reports {
@@ -41,8 +44,8 @@ class TreeBuilder {
   CArdelTreeNode* NamedGroup(CArdelTreeNode* parent, std::int32_t id, UINT string,
                              std::int32_t nameId, std::int32_t definitionId = 0) {
     CArdelTreeNode* group = Add(parent, id, string);
-    Add(group, nameId, 16101);
-    if (definitionId != 0) Add(group, definitionId, 16102);
+    Add(group, nameId, kStrName3);
+    if (definitionId != 0) Add(group, definitionId, kStrDefinition2);
     return group;
   }
 
@@ -50,13 +53,13 @@ class TreeBuilder {
     static const UINT kStrings[] = {16102, 16109, 16110, 16104, 16103, 16106, 16105, 16108, 16107};
     for (int i = 0; i < 9; ++i) Add(parent, band + 103 + i, kStrings[i]);
     if (withArrows) {
-      NamedGroup(parent, band + 112, 14536, band + 113, band + 114);
-      NamedGroup(parent, band + 115, 14538, band + 116, band + 117);
+      NamedGroup(parent, band + 112, kStrInputArrow, band + 113, band + 114);
+      NamedGroup(parent, band + 115, kStrOutputArrow, band + 116, band + 117);
     }
   }
 
   void Roles(CArdelTreeNode* parent, std::int32_t band) {
-    CArdelTreeNode* role = Add(parent, band + 70, 16011);
+    CArdelTreeNode* role = Add(parent, band + 70, kStrRole);
     static const UINT kStrings[] = {16011, 16102, 16122, 14552, 14553, 14564};
     for (int i = 0; i < 6; ++i) Add(role, band + 1701 + i, kStrings[i]);
   }
@@ -66,7 +69,7 @@ class TreeBuilder {
   void Udps(CArdelTreeNode* parent, std::int32_t band) {
     const sModel* m = gp_cm;
     if (m == nullptr || m->nudfs <= 0 || m->udfs == nullptr) return;
-    CArdelTreeNode* group = Add(parent, band + 20000, 16003, kNone, 23071);
+    CArdelTreeNode* group = Add(parent, band + 20000, kStrUDP2, kNone, 23071);
     for (int i = 0; i < m->udfslots; ++i) {
       const sUdf& u = m->udfs[i];
       if (u.type < 1 || u.type > 13) continue;
@@ -110,23 +113,23 @@ void Leaves(TreeBuilder& b, CArdelTreeNode* parent, std::initializer_list<Leaf> 
 CArdelTree* build_activity_tree() {
   TreeBuilder b(kRptActivity, 16001, 23063);
   CArdelTreeNode* r = b.Root();
-  b.SortOrder(r, 10001, 14541, 10002, kActivitySorts, 3);
+  b.SortOrder(r, 10001, kStrSortOrder, 10002, kActivitySorts, 3);
   Leaves(b, r,
          {{101, 16101, kSelected}, {102, 11031, kNone}, {132, 12259, kNone}, {133, 12260, kNone}});
   b.TextProperties(r, true, 0);
-  b.NamedGroup(r, 118, 14537, 119, 120);
-  b.NamedGroup(r, 121, 14539, 122, 123);
-  b.NamedGroup(r, 124, 14540, 125, 126);
+  b.NamedGroup(r, 118, kStrControlArrow, 119, 120);
+  b.NamedGroup(r, 121, kStrMechanismArrow, 122, 123);
+  b.NamedGroup(r, 124, kStrCallArrow2, 125, 126);
   Leaves(b, r, {{130, 14562, kNone}, {127, 10511, kNone}, {128, 11045, kNone}});
   b.Udps(r, 0);
-  b.Add(r, 129, 11044);
-  CArdelTreeNode* cc = b.Add(r, 131, 16007, kNone, 23064);
+  b.Add(r, 129, kStrCost);
+  CArdelTreeNode* cc = b.Add(r, 131, kStrCostCenter, kNone, 23064);
   Leaves(b, cc, {{501, 16101, kNone}, {502, 16102, kNone}, {503, 11044, kNone}});
-  CArdelTreeNode* du = b.Add(r, 64, 14550, kNone, 23072);
-  b.Add(du, 1404, 16009, kNone, 23066);
-  b.Add(du, 1406, 14534);
-  b.Add(du, 1405, 16010, kNone, 23080);
-  b.Add(du, 1407, 14535);
+  CArdelTreeNode* du = b.Add(r, 64, kStrDataUsage, kNone, 23072);
+  b.Add(du, 1404, kStrEntity3, kNone, 23066);
+  b.Add(du, 1406, kStrCRUD);
+  b.Add(du, 1405, kStrAttribute2, kNone, 23080);
+  b.Add(du, 1407, kStrIRUN);
   b.Roles(r, 0);
   return b.Take();
 }
@@ -145,18 +148,18 @@ CArdelTree* build_arrow_tree() {
           {B + 207, 16105, kNone},
           {B + 208, 16108, kNone},
           {B + 209, 16107, kNone}});
-  b.NamedGroup(r, B + 218, 10525, B + 219);
-  b.NamedGroup(r, B + 222, 10526, B + 223);
-  b.NamedGroup(r, B + 226, 10528, B + 227);
-  CArdelTreeNode* source = b.NamedGroup(r, B + 210, 14545, B + 211);
-  b.Add(source, B + 228, 14547);
-  b.Add(source, B + 212, 14548);
-  b.NamedGroup(r, B + 216, 10524, B + 217);
-  b.NamedGroup(r, B + 220, 10527, B + 221);
-  b.NamedGroup(r, B + 224, 10529, B + 225);
-  CArdelTreeNode* destination = b.NamedGroup(r, B + 213, 14546, B + 214);
-  b.Add(destination, B + 229, 14547);
-  b.Add(destination, B + 215, 14548);
+  b.NamedGroup(r, B + 218, kStrBranchesFrom, B + 219);
+  b.NamedGroup(r, B + 222, kStrJoinedFrom, B + 223);
+  b.NamedGroup(r, B + 226, kStrRenamedFrom, B + 227);
+  CArdelTreeNode* source = b.NamedGroup(r, B + 210, kStrSourceObject, B + 211);
+  b.Add(source, B + 228, kStrType2);
+  b.Add(source, B + 212, kStrConnType);
+  b.NamedGroup(r, B + 216, kStrBranchesInto, B + 217);
+  b.NamedGroup(r, B + 220, kStrJoinedInto, B + 221);
+  b.NamedGroup(r, B + 224, kStrRenamed, B + 225);
+  CArdelTreeNode* destination = b.NamedGroup(r, B + 213, kStrDestinationObject, B + 214);
+  b.Add(destination, B + 229, kStrType2);
+  b.Add(destination, B + 215, kStrConnType);
   b.Udps(r, B);
   return b.Take();
 }
@@ -165,7 +168,7 @@ CArdelTree* build_cost_center_tree() {
   TreeBuilder b(kRptCostCenter, 16007, 23064);
   CArdelTreeNode* r = b.Root();
   Leaves(b, r, {{501, 16101, kSelected}, {502, 16102, kNone}, {503, 11044, kNone}});
-  CArdelTreeNode* act = b.Add(r, 504, 16001, kNone, 23063);
+  CArdelTreeNode* act = b.Add(r, 504, kStrActivity2, kNone, 23063);
   Leaves(b, act,
          {{101, 16101, kNone},
           {102, 11031, kNone},
@@ -183,8 +186,8 @@ CArdelTree* build_box_tree(std::int32_t type, UINT string, std::int32_t icon, st
                            std::int32_t numberId) {
   TreeBuilder b(type, string, icon);
   CArdelTreeNode* r = b.Root();
-  b.Add(r, band + 101, 16101, kSelected);
-  if (numberId != 0) b.Add(r, band + numberId, 11031);
+  b.Add(r, band + 101, kStrName3, kSelected);
+  if (numberId != 0) b.Add(r, band + numberId, kStrNumber);
   b.TextProperties(r, true, band);
   b.Udps(r, band);
   b.Roles(r, band);
@@ -195,7 +198,7 @@ CArdelTree* build_entity_tree() {
   TreeBuilder b(kRptEntity, 16009, 23066);
   CArdelTreeNode* r = b.Root();
   Leaves(b, r, {{701, 16101, kSelected}, {702, 16102, kNone}});
-  CArdelTreeNode* attribute = b.Add(r, 54, 16010, kNone, 23080);
+  CArdelTreeNode* attribute = b.Add(r, 54, kStrAttribute2, kNone, 23080);
   Leaves(b, attribute, {{401, 16101, kNone}, {402, 16102, kNone}});
   return b.Take();
 }
@@ -252,16 +255,16 @@ CArdelTree* build_data_usage_tree() {
   static const UINT kUsageSorts[] = {14524, 14525, 14526, 14527, 14528, 14529, 14530, 14531};
   TreeBuilder b(kRptDataUsage, 14550, 23072);
   CArdelTreeNode* r = b.Root();
-  b.SortOrder(r, 10001, 14541, 10005, kUsageSorts, 8);
-  b.SortOrder(r, 10100, 12258, 10101, kActivitySorts, 3);
-  b.Add(r, 1401, 16101);
-  b.Add(r, 1408, 11031);
-  b.Add(r, 1402, 16002, kNone, 23065);
-  b.Add(r, 1403, 14533);
-  b.Add(r, 1404, 16009, kNone, 23066);
-  b.Add(r, 1406, 14534);
-  b.Add(r, 1405, 16010, kNone, 23080);
-  b.Add(r, 1407, 14535);
+  b.SortOrder(r, 10001, kStrSortOrder, 10005, kUsageSorts, 8);
+  b.SortOrder(r, 10100, kStrActivitySortOrder, 10101, kActivitySorts, 3);
+  b.Add(r, 1401, kStrName3);
+  b.Add(r, 1408, kStrNumber);
+  b.Add(r, 1402, kStrArrow2, kNone, 23065);
+  b.Add(r, 1403, kStrArrowType2);
+  b.Add(r, 1404, kStrEntity3, kNone, 23066);
+  b.Add(r, 1406, kStrCRUD);
+  b.Add(r, 1405, kStrAttribute2, kNone, 23080);
+  b.Add(r, 1407, kStrIRUN);
   return b.Take();
 }
 
@@ -275,10 +278,10 @@ CArdelTree* build_plain_tree(std::int32_t type, UINT string, std::int32_t icon,
 CArdelTree* build_diagram_role_tree() {
   TreeBuilder b(kRptDiagramRole, 14551, 23075);
   CArdelTreeNode* r = b.Root();
-  b.Add(r, 1709, 16101, kSelected);
-  b.Add(r, 1701, 16011, kSelected, 23073);
-  b.Add(r, 1702, 16102);
-  b.Add(r, 1707, 14565, kNone, 23076);
+  b.Add(r, 1709, kStrName3, kSelected);
+  b.Add(r, 1701, kStrRole, kSelected, 23073);
+  b.Add(r, 1702, kStrDefinition2);
+  b.Add(r, 1707, kStrResource, kNone, 23076);
   Leaves(b, r,
          {{1703, 16122, kNone}, {1704, 14552, kNone}, {1705, 14553, kNone}, {1706, 14564, kNone}});
   return b.Take();

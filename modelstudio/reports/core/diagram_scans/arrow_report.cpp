@@ -401,7 +401,7 @@ void Preview(ReportControls& d) {
     AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  rpt_preview_table(d.Window(), Options(), table, 10539, 11202, 11203, 10592);
+  rpt_preview_table(d.Window(), Options(), table, kStrArrowReportPreview, 11202, 11203, 10592);
 }
 
 void Report(ReportControls& d) {

@@ -168,7 +168,7 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
         AfxMessageBox(LoadMsgStr(kStrNoInconsistenciesFound), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      rpt_preview_table(d.Window(), o, table, 10542, 11200, 11201, 10593);
+      rpt_preview_table(d.Window(), o, table, kStrConsistencyReportPreview, 11200, 11201, 10593);
       return true;
     }
     case kConsPrint:

@@ -445,11 +445,11 @@ struct Checker {
         }
       }
     }
-    Count(acts, 10568, 10567);
-    Count(stores, 10959, 10958);
-    Count(externals, 10961, 10960);
-    Count(referents, 10965, 10964);
-    if (g_consistency_options[2]) Count(junctions, 10963, 10962);
+    Count(acts, kStr1UnnamedActivity, 10567);
+    Count(stores, kStr1UnnamedDataStore, 10958);
+    Count(externals, kStr1UnnamedExternals, 10960);
+    Count(referents, kStr1UnnamedReferent, 10964);
+    if (g_consistency_options[2]) Count(junctions, kStr1UnnamedJunctions, 10962);
   }
 
   void ControlsAndOutputs() {
@@ -495,7 +495,7 @@ struct Checker {
     int n = 0;
     EachSeg([&](const Seg& s, bool) { n += square(s) ? 1 : 0; });
     if (n == 0) return;
-    Count(n, 10574, 10573);
+    Count(n, kStr1UnresolvedSquareTunneled, 10573);
     EachSeg([&](const Seg& s, bool) {
       if (!square(s)) return;
       std::string line(8, ' ');
@@ -525,7 +525,7 @@ struct Checker {
       if (RefKind(p, s.lnk) != 1) return;
       const int a = RefActivity(p, s.lnk);
       if (a < 0 || pm::procdata::DgrOfActid(m, a) != -1) return;
-      TwoLines(10795, ActName(a));
+      TwoLines(kStrOffPageReferenceNonexistent, ActName(a));
     });
   }
 
@@ -537,7 +537,7 @@ struct Checker {
       if (!TwoHeaded(p, s.lnk)) return;
       const int a = RefActivity(p, s.lnk);
       if (pm::procdata::DgrOfActid(m, a) != -1) return;
-      TwoLines(10885, ActName(a));
+      TwoLines(kStrInvalidBidirectionalBorderArrow, ActName(a));
     });
   }
 
@@ -548,7 +548,7 @@ struct Checker {
           s.src_actid < 0 && s.snk_actid < 0)
         ++n;
     });
-    Count(n, 10581, 10580);
+    Count(n, kStr1UnconnectedBorderArrow, 10580);
   }
 
   void DanglingEnds() {
@@ -565,13 +565,13 @@ struct Checker {
       if (s.src_actid < 0 && s.src_conn > 0) {
         const bool borderStart = (s.labd & kLabdSrcBorder) && s.src_conn == kConnOpen;
         if (borderStart || (bothOpen && s.snk_actid < 0)) return;
-        dangling(10583, s.lnk);
+        dangling(kStrSource2, s.lnk);
       }
       if (s.snk_actid < 0 && s.snk_conn > 0) {
         const bool borderEnd = (s.labd & kLabdSnkBorder) && s.snk_conn == kConnOpen;
         if (borderEnd || (bothOpen && s.src_actid < 0)) return;
         if (!horizontal && s.snk_conn == kConnOpen && s.src_conn >= 1 && s.src_actid >= 0) return;
-        dangling(10584, s.lnk);
+        dangling(kStrSink2, s.lnk);
       }
     });
   }
@@ -602,7 +602,7 @@ struct Checker {
       const char* name = ArrowName(m, p->nets[i].icom);
       if (!name || !*name || std::strncmp(name, unnamed.c_str(), unnamed.size()) == 0) ++n;
     }
-    Count(n, 10588, 10587);
+    Count(n, kStr1UnnamedArrow, 10587);
   }
 
   bool BoxEdgeAt(int actid, int at, bool horizontal) const {

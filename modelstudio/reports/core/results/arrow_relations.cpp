@@ -87,7 +87,7 @@ std::string relation_object_name(const sModel* m, int object) {
       name = a->name;
     }
   }
-  if (name.empty()) name = Formatted(10020, object);
+  if (name.empty()) name = Formatted(kStrUntitledObject, object);
   return name;
 }
 
@@ -98,7 +98,7 @@ std::string relation_arrow_name(const sModel* m, int arrow) {
   }
   const char* text = ArrowText(m, arrow);
   if (text && *text) return text;
-  return Formatted(10271, arrow);
+  return Formatted(kStrUntitledArrow, arrow);
 }
 
 int compare_relation_entries(const sModel* m, const sRelationEntry& a, const sRelationEntry& b) {
