@@ -8,7 +8,6 @@
 // has two names.
 // Header-only: constants, read without linking the resource library.
 #include "platform/core/wintypes.h"
-#include "uiresources/string_ids.h"
 
 namespace pm::uiresources {
 
