@@ -27,12 +27,6 @@ using pm::platform::ui::OnControlEntry;
 
 namespace {
 
-// Message texts live in the library's rotating buffer: copied, never freed.
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 CRDRoleDictionary* DictionaryOf(XVBaseWrapper* wrapper) {
   sModel* m = wrapper ? wrapper->GetBaseModel() : nullptr;
   return m ? m->role_dict : nullptr;
@@ -96,7 +90,7 @@ CRDAssociation* AssociationOf(CRDRoleDictionary* dict, long association) {
 // ---- CNewOrgChartDgmWizPage -------------------------------------------------
 
 CNewOrgChartDgmWizPage::CNewOrgChartDgmWizPage()
-    : CXVBasePropertyPage(0, IDD, 0), m_strEmptyBox(Message(kStrEmptyBox)) {}
+    : CXVBasePropertyPage(0, IDD, 0), m_strEmptyBox(MsgText(kStrEmptyBox)) {}
 
 const pm::platform::ui::MessageMap* CNewOrgChartDgmWizPage::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
@@ -238,7 +232,7 @@ BOOL CNewOrgChartDgmWizPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertyShee
 // ---- COrgChartNextLevelPropPage ---------------------------------------------
 
 COrgChartNextLevelPropPage::COrgChartNextLevelPropPage(UINT captionId)
-    : CXVBasePropertyPage(0, IDD, captionId), m_strEmptyBox(Message(kStrEmptyBox)) {}
+    : CXVBasePropertyPage(0, IDD, captionId), m_strEmptyBox(MsgText(kStrEmptyBox)) {}
 
 const pm::platform::ui::MessageMap* COrgChartNextLevelPropPage::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
@@ -611,7 +605,7 @@ int COrgChartBoxNamePPage::FillResourceTree() {
     if (!assoc || assoc->GetRoleGroupID() != group || assoc->GetRoleID() != role) continue;
     std::string name;
     if (assoc->GetResourceID() == -1) {
-      name = Message(kStrNone);
+      name = MsgText(kStrNone);
     } else {
       dict->GetResourceList()->GetNameFromId(assoc->GetResourceID(), name);
     }

@@ -51,12 +51,6 @@ constexpr int kInteger = 3;
 constexpr int kDate = 6;
 constexpr int kReal = 7;
 
-// Message texts live in the library's rotating buffer: copied, never freed.
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 std::string DateText(const uDate& d) {
   char* text = sht_date_str(static_cast<short>(d.year), d.month, d.day, 1);
   std::string out = text ? text : "";
@@ -309,9 +303,9 @@ BOOL CSwimSelectionPropPage::OnInitDialog() {
   m_hChecked = LoadBitmap(_rcInst, MAKEINTRESOURCE(13045));
   m_hUnchecked = LoadBitmap(_rcInst, MAKEINTRESOURCE(13044));
   m_tree.SetColumns(3);
-  m_tree.SetColumnHeader(0, Message(kStrDisplaySwimLane), 50);
-  m_tree.SetColumnHeader(1, Message(kStrDisplayBitmap), 50);
-  m_tree.SetColumnHeader(2, Message(kStrSwimLanes), -1);
+  m_tree.SetColumnHeader(0, MsgText(kStrDisplaySwimLane), 50);
+  m_tree.SetColumnHeader(1, MsgText(kStrDisplayBitmap), 50);
+  m_tree.SetColumnHeader(2, MsgText(kStrSwimLanes), -1);
   m_tree.SetMultiSelect(true);
   if (TreeLayout* layout = m_tree.Layout()) {
     TreeMetrics metrics = layout->Metrics();

@@ -80,10 +80,6 @@ bool s_loading = false;
 std::unique_ptr<ArrowTree> s_tree;
 void (*s_importEax)(HWND) = nullptr;
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
 std::string Text(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
   const int length = GetWindowTextLength(control);
@@ -352,10 +348,10 @@ BOOL Command(HWND dialog, WPARAM wParam) {
       Clear(dialog);
       return TRUE;
     case kExpandDefinition:
-      zoom_dlgitem_text(dialog, kDefinition, Msg(kStrArrowDefinition).c_str());
+      zoom_dlgitem_text(dialog, kDefinition, MsgText(kStrArrowDefinition).c_str());
       return TRUE;
     case kExpandNote:
-      zoom_dlgitem_text(dialog, kNote, Msg(kStrArrowNote).c_str());
+      zoom_dlgitem_text(dialog, kNote, MsgText(kStrArrowNote).c_str());
       return TRUE;
     case kArrowData:
       ArrowData(dialog);
@@ -369,7 +365,7 @@ BOOL Command(HWND dialog, WPARAM wParam) {
     case kPurge: {
       g_helpid = kHelpPurge;
       {
-        COldStylePurgeDlg purge(Msg(kStrArrow2).c_str(), 1, CWnd::FromHandle(dialog));
+        COldStylePurgeDlg purge(MsgText(kStrArrow2).c_str(), 1, CWnd::FromHandle(dialog));
         purge.DoModal();
       }
       g_helpid = IDD_ARROW_DICTIONARY;

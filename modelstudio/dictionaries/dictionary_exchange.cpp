@@ -37,12 +37,7 @@ constexpr int kKindValue = 46;
 constexpr int kKindExchange = 39;
 constexpr int kKindAttributes = 10;
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
-std::string UdpPrefix() { return Msg(kStrUDP); }
+std::string UdpPrefix() { return MsgText(kStrUDP); }
 
 // Every line feed that does not follow a carriage return gets one.
 std::string WithCrLf(const std::string& text) {
@@ -455,7 +450,7 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       if (!typeCol) return;
       if (type == 6 || type == 11 || type == 17) {
         style.SetControl(kCtlCheckBox)
-            .SetUserAttribute(GX_IDS_UA_CHOICELIST, Msg(kStrLongDate))
+            .SetUserAttribute(GX_IDS_UA_CHOICELIST, MsgText(kStrLongDate))
             .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
             .SetReadOnly(FALSE)
             .SetValue(record.m_strSettings);
@@ -491,7 +486,7 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       for (const std::string& v : record.m_Values)
         list->AddValue(CListEditCtrlData(v, kListValueNew, -1, 0, 10259));
       style.SetControl(kCtlUdpListButton)
-          .SetValue(Msg(kStrEditList))
+          .SetValue(MsgText(kStrEditList))
           .SetReadOnly(FALSE)
           .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
           .SetItemDataPtr(list);

@@ -39,11 +39,6 @@ constexpr UINT kCut = kCmdDictionaryEditCut, kCopy = kCmdDictionaryEditCopy,
 constexpr UINT kShowColumnBase = 45000;
 constexpr UINT kMfSeparator = MF_SEPARATOR, kMfPopup = MF_POPUP;
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 // The grid's sort type of a column's sort kind.
 int SortTypeOf(BYTE sortKind) {
   switch (sortKind) {
@@ -95,16 +90,17 @@ BOOL CDictionaryCore::BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu) {
     }
     if (any) {
       const HMENU handle = hidden.GetSafeHmenu();
-      popup->AppendMenu(kMfPopup, reinterpret_cast<UINT_PTR>(handle), Msg(kShowColumns).c_str());
+      popup->AppendMenu(kMfPopup, reinterpret_cast<UINT_PTR>(handle),
+                        MsgText(kShowColumns).c_str());
     }
   } else {
     CGXControl* control = GetControl(row, col);
     if (dynamic_cast<XVCGXMultiLineEditControl*>(control) ||
         dynamic_cast<XVCGXDataBoxName*>(control)) {
-      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZoomOut, Msg(kZoomOut).c_str());
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZoomOut, MsgText(kZoomOut).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     } else if (dynamic_cast<XVCGXCommandEdit*>(control)) {
-      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kRun, Msg(kRun).c_str());
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kRun, MsgText(kRun).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     }
     popup->DeleteMenu(kHideColumn, MF_BYCOMMAND);

@@ -47,10 +47,6 @@ HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 void Show(HWND dialog, int id, bool show) {
   ShowWindow(Item(dialog, id), show ? SW_SHOW : SW_HIDE);
 }
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
 int SelectedData(HWND dialog, int id) {
   const HWND list = Item(dialog, id);
   const LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
@@ -120,8 +116,8 @@ BOOL Init(HWND dialog) {
   DWORD help = IDD_EXTERNAL_REFERENCE;
   if (method == 2 || method == 3) {
     help = kHelpReferent;
-    SetWindowText(dialog, Msg(kStrReferent2).c_str());
-    set_dlgitem_str(dialog, kLabel, Msg(kStrReusableReferent).c_str());
+    SetWindowText(dialog, MsgText(kStrReferent2).c_str());
+    set_dlgitem_str(dialog, kLabel, MsgText(kStrReusableReferent).c_str());
   } else if (method == 1) {
     help = s_type == 4 ? kHelpDataStore : kHelpExternalReference;
   }
@@ -133,8 +129,8 @@ BOOL Init(HWND dialog) {
     g_activid = -1;
   } else if (s_type == 4) {
     help = kHelpDataStore;
-    SetWindowText(dialog, Msg(kStrDataStore2).c_str());
-    set_dlgitem_str(dialog, kLabel, Msg(kStrReusableDataStore).c_str());
+    SetWindowText(dialog, MsgText(kStrDataStore2).c_str());
+    set_dlgitem_str(dialog, kLabel, MsgText(kStrReusableDataStore).c_str());
   }
   s_referenced = start.referenced;
   s_choice = start.choice;
@@ -210,7 +206,7 @@ BOOL Command(HWND dialog, WPARAM wParam) {
       return TRUE;
     }
     case kExpand:
-      zoom_dlgitem_text(dialog, kName, Msg(kStrName).c_str());
+      zoom_dlgitem_text(dialog, kName, MsgText(kStrName).c_str());
       return TRUE;
     case kHelp:
       if (CArdel2App* app = ArdelApp()) app->WinHelp(g_helpid, HELP_CONTEXT);

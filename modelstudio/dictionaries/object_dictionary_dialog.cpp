@@ -139,10 +139,6 @@ std::string Text(HWND dialog, int id) {
   text.resize(std::strlen(text.c_str()));
   return text;
 }
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
 
 void EnableTypeRadios(HWND dialog, bool enable) {
   for (int id = kTypeFirst; id <= kTypeLast; ++id) Enable(dialog, id, enable);
@@ -178,7 +174,7 @@ void Load(HWND dialog) {
   s_kind = s_form.recordKind;
   s_type = s_form.objectType;
   CheckRadioButton(dialog, kTypeFirst, kTypeLast, s_form.typeRadio);
-  set_dlgitem_str(dialog, kListLabel, Msg(s_form.listLabel).c_str());
+  set_dlgitem_str(dialog, kListLabel, MsgText(s_form.listLabel).c_str());
   s_nameEdited = false;
   EnableTypeRadios(dialog, false);
   for (int f = 0; f < pm::dictionaries::kObjOtherStatus; ++f) {
@@ -187,7 +183,7 @@ void Load(HWND dialog) {
   }
   Enable(dialog, kCosts, s_form.costsEnabled && s_current >= 0);
   Enable(dialog, kName, s_form.nameEnabled);
-  set_dlgitem_str(dialog, kNameLabel, Msg(s_form.nameLabel).c_str());
+  set_dlgitem_str(dialog, kNameLabel, MsgText(s_form.nameLabel).c_str());
   Show(dialog, kRefLabel, s_form.refnumShown);
   Show(dialog, kRefNumber, s_form.refnumShown);
   if (s_form.refnumShown) ShowReferenceNumber(dialog);
@@ -284,7 +280,7 @@ void Save(HWND dialog, ObjectSave command) {
     s_followUp = 0;
     g_helpid = kHelpPurge;
     {
-      COldStylePurgeDlg purge(Msg(kStrDiagramObject).c_str(), 0, CWnd::FromHandle(dialog));
+      COldStylePurgeDlg purge(MsgText(kStrDiagramObject).c_str(), 0, CWnd::FromHandle(dialog));
       purge.DoModal();
     }
     g_helpid = IDD_OBJECT_DICTIONARY;
@@ -411,7 +407,7 @@ BOOL Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
   }
   for (const Expand& e : kExpands) {
     if (id == e.button) {
-      zoom_dlgitem_text(dialog, e.field, Msg(e.title).c_str());
+      zoom_dlgitem_text(dialog, e.field, MsgText(e.title).c_str());
       return TRUE;
     }
   }

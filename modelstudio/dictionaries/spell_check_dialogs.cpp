@@ -40,11 +40,6 @@ constexpr Heading kHeadings[] = {
     {14565, SpellSelect::kResource},
 };
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 // Runs a dialog with its help context, and help context 1 afterwards.
 INT_PTR RunWithHelp(CDialog& dialog, DWORD help) {
   g_helpid = help;
@@ -121,13 +116,13 @@ void CSpellCheckOptions::FillTree(XVCkTree* tree) {
   if (!m_pSelection) return;
   std::vector<int> headings;
   for (const Heading& h : kHeadings) {
-    const int heading = tree->AddItem(-1, Msg(h.label), -1, 0);
+    const int heading = tree->AddItem(-1, MsgText(h.label), -1, 0);
     headings.push_back(heading);
     const SpellSelectDef& def = SpellSelectDefOf(h.select);
     std::string& select = m_pSelection->Select(h.select);
     for (int i = 0; i < def.length; ++i) {
       m_fields.push_back({&select, static_cast<size_t>(i)});
-      tree->AddItem(heading, Msg(def.labels[i]), static_cast<LONG>(m_fields.size() - 1), 0);
+      tree->AddItem(heading, MsgText(def.labels[i]), static_cast<LONG>(m_fields.size() - 1), 0);
     }
     // The text UDPs of the model under the activity and arrow fields.
     const bool activity = h.select == SpellSelect::kActivity;

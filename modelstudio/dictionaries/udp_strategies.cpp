@@ -31,11 +31,6 @@ constexpr WORD kAttrValue = 14305;
 constexpr BYTE kTypeDate = 6, kTypeReal = 7, kTypeDateList = 11, kTypeRealList = 12;
 constexpr int kDefaultDecimals = 2;
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 long Number(const std::string& text) {
   return text.empty() ? 0 : std::strtol(text.c_str(), nullptr, 10);
 }
@@ -55,7 +50,7 @@ CGXStyle GreyStatic() {
 CGXStyle LongDateBox(BOOL checked) {
   CGXStyle style;
   style.SetControl(pm::gridcells::kCtlCheckBox)
-      .SetUserAttribute(GX_IDS_UA_CHOICELIST, Msg(kStrLongDate))
+      .SetUserAttribute(GX_IDS_UA_CHOICELIST, MsgText(kStrLongDate))
       .SetVerticalAlignment(gxAlignVCenter)
       .SetReadOnly(FALSE)
       .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
@@ -80,7 +75,7 @@ CGXStyle EditListButton(CEditCtrlDataList* list, int sortKind) {
   style.SetControl(kCtlUdpListButton)
       .SetReadOnly(FALSE)
       .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
-      .SetValue(Msg(kStrEditList))
+      .SetValue(MsgText(kStrEditList))
       .SetItemDataPtr(list)
       .SetUserAttribute(pm::gridcells::kAttrListSelection, std::to_string(sortKind));
   return style;
@@ -145,7 +140,7 @@ void CXVUDPTypes::SetupCell() {
   if (!Cell(row, col)) return;
   CGXStyle style;
   style.SetControl(pm::gridcells::kCtlUdpTypeCombo)
-      .SetValue(Msg(kStrText))
+      .SetValue(MsgText(kStrText))
       .SetUserAttribute(pm::gridcells::kAttrListSelection, "1");
   Apply(row, col, style);
 }

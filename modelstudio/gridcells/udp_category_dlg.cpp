@@ -28,11 +28,6 @@ namespace {
 constexpr const char* kDictionaryPath = "DICTIONARY_PATH";
 constexpr const char* kImportPathFile = "ImportPathFile";
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 void Exclaim(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
 
 }  // namespace
@@ -49,7 +44,7 @@ void CategoryListBoxEditor::OnItemEdited(int index, const std::string& oldText,
     return;
   }
   if (FindOtherItem(index, newText) >= 0) {
-    AfxMessageBox(Msg(kStrThereAlreadyUDPKeyword).c_str(), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(MsgText(kStrThereAlreadyUDPKeyword).c_str(), MB_OK | MB_ICONINFORMATION);
     SetItemText(index, oldText);
     return;
   }
@@ -59,7 +54,7 @@ void CategoryListBoxEditor::OnItemEdited(int index, const std::string& oldText,
 
 void CategoryListBoxEditor::OnItemAdded(int index, const std::string& text) {
   if (!text.empty() && FindOtherItem(index, text) >= 0) {
-    AfxMessageBox(Msg(kStrThereAlreadyUDPKeyword).c_str(), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(MsgText(kStrThereAlreadyUDPKeyword).c_str(), MB_OK | MB_ICONINFORMATION);
     DeleteString(static_cast<UINT>(index));
     return;
   }
@@ -102,7 +97,7 @@ const pm::platform::ui::MessageMap* CUDPCategoryDlg::GetMessageMap() const {
 BOOL CUDPCategoryDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   m_editor.Initialize(this, IDC_LIST_EDITOR, kListEditorStyle);
-  m_editor.SetText(Msg(kStrKeywords2));
+  m_editor.SetText(MsgText(kStrKeywords2));
   FillList();
   return TRUE;
 }
@@ -160,7 +155,7 @@ std::string CUDPCategoryDlg::StartFolder() const {
 
 void CUDPCategoryDlg::OnExport() {
   if (m_editor.IsEditing()) m_editor.CommitEditing();
-  const std::string ext = Msg(kStrTXT), filter = Msg(kStrTextFilesTxtTxtAll);
+  const std::string ext = MsgText(kStrTXT), filter = MsgText(kStrTextFilesTxtTxtAll);
   CXVFileSaveDialog dialog(
       ext.c_str(), nullptr,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
@@ -182,7 +177,7 @@ void CUDPCategoryDlg::ExportFile(const std::string& path) {
 
 void CUDPCategoryDlg::OnImport() {
   if (m_editor.IsEditing()) m_editor.CommitEditing();
-  const std::string filter = Msg(kStrTextFilesTxtTxtAll);
+  const std::string filter = MsgText(kStrTextFilesTxtTxtAll);
   std::string proposed;
   if (m_bImport) proposed = GetDefaultSectProfileString(kImportPathFile, "");
   CXVBaseFileDialog dialog(TRUE, TRUE, nullptr, proposed.empty() ? nullptr : proposed.c_str(),

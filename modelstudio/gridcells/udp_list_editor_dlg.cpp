@@ -13,13 +13,8 @@ using namespace pm::uiresources;
 
 namespace {
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
-void Inform(UINT id) { AfxMessageBox(Msg(id).c_str(), MB_OK | MB_ICONINFORMATION); }
-void Warn(UINT id) { AfxMessageBox(Msg(id).c_str(), MB_OK | MB_ICONEXCLAMATION); }
+void Inform(UINT id) { AfxMessageBox(MsgText(id).c_str(), MB_OK | MB_ICONINFORMATION); }
+void Warn(UINT id) { AfxMessageBox(MsgText(id).c_str(), MB_OK | MB_ICONEXCLAMATION); }
 
 UINT KindName(int kind) {
   switch (kind) {
@@ -57,7 +52,7 @@ void XVListEditorBase::SetupToolTips() {
   if (!(style & LBE_BUTTONS) || !(style & LBE_TOOLTIPS)) return;
   for (int b = 0; b < 4; ++b)
     AddButtonToolTip(20531 + static_cast<UINT>(b), static_cast<Button>(b),
-                     Msg(kStrNewInsert + static_cast<UINT>(b)));
+                     MsgText(kStrNewInsert + static_cast<UINT>(b)));
   ActivateToolTips(TRUE);
 }
 
@@ -145,7 +140,7 @@ CUDPListEditorDlg::CUDPListEditorDlg(CWnd* parent, CEditCtrlDataList* list, int 
 BOOL CUDPListEditorDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   m_editor.Initialize(this, IDC_LIST_EDITOR, kListEditorStyle);
-  const std::string kind = Msg(KindName(m_nKind));
+  const std::string kind = MsgText(KindName(m_nKind));
   const std::string caption = LoadMsgStr1(kStrUDPListEditor, kind.c_str());
   SetWindowText(caption.c_str());
   m_editor.SetText(m_strTitle);

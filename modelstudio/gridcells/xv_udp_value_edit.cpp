@@ -29,11 +29,6 @@ constexpr int kPageGrid = 51401, kPageNameLabel = 51400, kPageName = 51403, kPag
               kPageDictionary = 51405;
 constexpr const char* kShareSetting = "UDPNameWidth";
 
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 int ReadShare() {
   if (!get_default_sect_profile_string) return kDefaultNameShare;
   const std::string text =
@@ -118,8 +113,8 @@ void CUDPGridCore::InitCore() {
   DeleteAllLists();
   CGXStyle header;
   header.SetControl(GX_IDS_CTRL_HEADER).SetEnabled(FALSE);
-  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(Message(kStrProperty)), gxOverride, 0);
-  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(Message(kStrValue)), gxOverride, 0);
+  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(MsgText(kStrProperty)), gxOverride, 0);
+  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(MsgText(kStrValue)), gxOverride, 0);
   ApplyWidths();
   Redraw();
 }
@@ -221,7 +216,7 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
     if (m_nFailedValidationMsg != 0) {
       std::string name;
       it->GetName(name);
-      const std::string text = WithArgument(Message(m_nFailedValidationMsg), name);
+      const std::string text = WithArgument(MsgText(m_nFailedValidationMsg), name);
       m_nFailedValidationMsg = 0;
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
     }
@@ -323,7 +318,7 @@ CXVUdpValueDialog::CXVUdpValueDialog(XVBaseWrapper* wrapper, XVBaseUdpEventHandl
     : CXVBaseDialog(kUdpDialog, parent), m_pWrapper(wrapper), m_pHandler(handler) {
   m_grid.SetWrapper(wrapper);
   if (name) m_strName = name;
-  if (label != 0) m_strLabel = Message(label);
+  if (label != 0) m_strLabel = MsgText(label);
 }
 
 CXVUdpValueDialog::~CXVUdpValueDialog() = default;
@@ -333,7 +328,7 @@ BOOL CXVUdpValueDialog::OnInitDialog() {
   m_grid.AttachCore(std::make_unique<CUDPGridCore>(&m_grid));
   m_grid.SubclassDlgItem(kDialogGrid, this);
   if (!m_strLabel.empty()) SetDlgItemText(kDialogNameLabel, m_strLabel.c_str());
-  const std::string name = m_strName.empty() ? Message(kStrUnnamed) : m_strName;
+  const std::string name = m_strName.empty() ? MsgText(kStrUnnamed) : m_strName;
   SetDlgItemText(kDialogName, name.c_str());
   m_grid.InitialiseGrid();
   return result;

@@ -17,11 +17,6 @@ using namespace pm::proppages;
 
 namespace {
 
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 // A shape code as a cell keeps it; false for an empty, unreadable or
 // negative text.
 bool ReadCode(const std::string& text, long& code) {
@@ -47,8 +42,8 @@ void CActivityBoxShapeGridCore::OnGridInitialUpdate() {
   SetColCount(1);
   CGXStyle header;
   header.SetControl(GX_IDS_CTRL_HEADER).SetEnabled(FALSE);
-  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(Message(kStrBoxType)), gxOverride, 0);
-  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(Message(kStrShape)), gxOverride, 0);
+  SetStyleRowCol(0, 0, CGXStyle(header).SetValue(MsgText(kStrBoxType)), gxOverride, 0);
+  SetStyleRowCol(0, 1, CGXStyle(header).SetValue(MsgText(kStrShape)), gxOverride, 0);
   ApplyWidths();
   Redraw();
 }
@@ -66,7 +61,7 @@ void CActivityBoxShapeGridCore::Fill(XVBaseWrapper* wrapper) {
   try {
     m_names.clear();
     for (int kind = 0; kind < kBoxShapeEntries; ++kind)
-      m_names.push_back(Message(kFirstBoxKindName + static_cast<UINT>(kind)));
+      m_names.push_back(MsgText(kFirstBoxKindName + static_cast<UINT>(kind)));
   } catch (const std::bad_alloc&) {
     m_names.clear();
     AfxMessageBox(kStrMemoryErrorActivityBox, MB_ICONEXCLAMATION);

@@ -30,10 +30,8 @@ namespace {
 constexpr std::size_t kTextBlockNameLength = 10;
 // XVDiagramNumber: the diagram's node number text.
 
-std::string Msg(unsigned id) { return LoadMsgStr(id); }
-
 std::string Bracketed(const std::string& text) {
-  return Msg(kStrOpenBracket) + text + Msg(kStrCloseBracket);
+  return MsgText(kStrOpenBracket) + text + MsgText(kStrCloseBracket);
 }
 
 }  // namespace
@@ -65,9 +63,9 @@ void CArdelNameVisitor::Visit(MBAbstractDiagram* object) {
 
 void CArdelNameVisitor::Visit(MBActivityCost* object) {
   const std::string center =
-      NameOr(GetRefProp(object, ZQProperty::kCostCenterRef), Msg(kStrUnnamedCost));
-  const std::string activity = NameOr(object->GetOwner(), Msg(kStrUnnamedActivity));
-  SetName(Bracketed(center) + Msg(kStrOn) + Bracketed(activity));
+      NameOr(GetRefProp(object, ZQProperty::kCostCenterRef), MsgText(kStrUnnamedCost));
+  const std::string activity = NameOr(object->GetOwner(), MsgText(kStrUnnamedActivity));
+  SetName(Bracketed(center) + MsgText(kStrOn) + Bracketed(activity));
 }
 
 void CArdelNameVisitor::Visit(MBArrowLink* object) {
@@ -79,12 +77,13 @@ void CArdelNameVisitor::Visit(MBArrowNameScope* object) {
 }
 
 void CArdelNameVisitor::Visit(MBAssociation* object) {
-  const std::string arrow = NameOr(object->GetOwner(), Msg(kStrUnnamedArrow4));
+  const std::string arrow = NameOr(object->GetOwner(), MsgText(kStrUnnamedArrow4));
   if (GVObject* attribute = GetRefProp(object, ZQProperty::kAttributeRef)) {
-    SetName(Bracketed(arrow) + Msg(kStrWith) +
-            Bracketed(NameOr(attribute, Msg(kStrUnnamedAttribute))));
+    SetName(Bracketed(arrow) + MsgText(kStrWith) +
+            Bracketed(NameOr(attribute, MsgText(kStrUnnamedAttribute))));
   } else if (GVObject* entity = GetRefProp(object, ZQProperty::kEntityRef)) {
-    SetName(Bracketed(arrow) + Msg(kStrWith) + Bracketed(NameOr(entity, Msg(kStrUnnamedEntity3))));
+    SetName(Bracketed(arrow) + MsgText(kStrWith) +
+            Bracketed(NameOr(entity, MsgText(kStrUnnamedEntity3))));
   }
 }
 
@@ -92,13 +91,13 @@ void CArdelNameVisitor::Visit(MBBorder* object) {
   GVObject* diagram = object->GetOwner();
   GVObject* self = object;
   if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kLeftRef) == self) {
-    SetName(Msg(kStrLeft));
+    SetName(MsgText(kStrLeft));
   } else if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kRightRef) == self) {
-    SetName(Msg(kStrRight));
+    SetName(MsgText(kStrRight));
   } else if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kTopRef) == self) {
-    SetName(Msg(kStrTop));
+    SetName(MsgText(kStrTop));
   } else {
-    SetName(Msg(kStrBottom));
+    SetName(MsgText(kStrBottom));
   }
 }
 
@@ -108,19 +107,19 @@ void CArdelNameVisitor::Visit(MBBox* object) {
 
 void CArdelNameVisitor::NameDataUsage(GVObject* row, const std::string& left) {
   const std::string activity =
-      NameOr(GetRefProp(row, ZQProperty::kActivityRef), Msg(kStrUnnamedActivity));
+      NameOr(GetRefProp(row, ZQProperty::kActivityRef), MsgText(kStrUnnamedActivity));
   std::string usage;
   KWTString type;
   if (GetStringProp(row, ZQProperty::kArrowType, type) == KWTTrue) {
     const std::string t = type.data();
     if (t == "I") {
-      usage = Msg(kStrInput3);
+      usage = MsgText(kStrInput3);
     } else if (t == "C") {
-      usage = Msg(kStrControl3);
+      usage = MsgText(kStrControl3);
     } else if (t == "O") {
-      usage = Msg(kStrOutputFrom);
+      usage = MsgText(kStrOutputFrom);
     } else if (t == "M") {
-      usage = Msg(kStrMechanism3);
+      usage = MsgText(kStrMechanism3);
     } else {
       usage = t;
     }
@@ -135,13 +134,13 @@ void CArdelNameVisitor::Visit(MBCRUD* object) {
     GVObject* attribute = GetRefProp(association, ZQProperty::kAttributeRef);
     entity = attribute != nullptr ? attribute->GetOwner() : nullptr;
   }
-  NameDataUsage(object, NameOr(entity, Msg(kStrUnnamedEntity3)));
+  NameDataUsage(object, NameOr(entity, MsgText(kStrUnnamedEntity3)));
 }
 
 void CArdelNameVisitor::Visit(MBTevroAttribute* object) {
   KWTString parent;
   if (GetStringProp(object, ZQProperty::kParentname, parent) == KWTTrue) {
-    SetName(NameOr(object, Msg(kStrNoBasename)) + Msg(kStrDot) + parent.data());
+    SetName(NameOr(object, MsgText(kStrNoBasename)) + MsgText(kStrDot) + parent.data());
     return;
   }
   SetName(NameOr(object, ""));
@@ -151,7 +150,7 @@ void CArdelNameVisitor::Visit(MBFont*) { SetName(""); }
 
 void CArdelNameVisitor::Visit(MBIRUN* object) {
   GVObject* attribute = GetRefProp(object->GetOwner(), ZQProperty::kAttributeRef);
-  NameDataUsage(object, NameOr(attribute, Msg(kStrUnnamedAttribute)));
+  NameDataUsage(object, NameOr(attribute, MsgText(kStrUnnamedAttribute)));
 }
 
 void CArdelNameVisitor::Visit(MBTextBlock* object) {
@@ -169,7 +168,7 @@ void CArdelNameVisitor::Visit(MBTextBlock* object) {
   }
   std::string name = text.data();
   if (name.size() > kTextBlockNameLength)
-    name = name.substr(0, kTextBlockNameLength) + Msg(kStrEllipsis);
+    name = name.substr(0, kTextBlockNameLength) + MsgText(kStrEllipsis);
   SetName(name);
 }
 
@@ -185,12 +184,12 @@ void CArdelNameVisitor::Visit(MBTunnel* object) {
 
 void CArdelNameVisitor::Visit(MBUDPInstance* object) {
   const std::string definition =
-      NameOr(GetRefProp(object, ZQProperty::kDefinedByRef), Msg(kStrUnnamedDefinition));
+      NameOr(GetRefProp(object, ZQProperty::kDefinedByRef), MsgText(kStrUnnamedDefinition));
   GVObject* owner = object->GetOwner();
   const bool ownerIsArrow = owner != nullptr && owner->GetType() == kArrow;
   const std::string ownerName =
-      NameOr(owner, Msg(ownerIsArrow ? kStrUnnamedArrow4 : kStrUnnamedActivity));
-  SetName(Bracketed(definition) + Msg(kStrOn) + Bracketed(ownerName));
+      NameOr(owner, MsgText(ownerIsArrow ? kStrUnnamedArrow4 : kStrUnnamedActivity));
+  SetName(Bracketed(definition) + MsgText(kStrOn) + Bracketed(ownerName));
 }
 
 void CArdelNameVisitor::Visit(MBUDPValue*) { SetName(""); }

@@ -182,6 +182,8 @@ char* LoadMsgStr(UINT id) {
   return slot;
 }
 
+std::string MsgText(UINT id) { return LoadMsgStr(id); }
+
 char* LoadMsgStr1(UINT id, const char* s1) { return FormatMessage(id, {Text(s1)}); }
 char* LoadMsgStr1d(UINT id, int d1) { return FormatMessage(id, {Int(d1)}); }
 char* LoadMsgStrlu(UINT id, ULONG lu1) { return FormatMessage(id, {UInt(lu1)}); }

@@ -9,6 +9,8 @@
 // template are matched to the arguments by this library, never handed to the
 // C library's printf, so a template whose conversions do not fit its
 // arguments gives odd text but never reads a wrong argument.
+#include <string>
+
 #include "platform/core/wintypes.h"
 #include "procdata_export.h"
 
@@ -51,3 +53,6 @@ PROCDATA_API char* LoadMsgStr5(UINT id, const char* s1, const char* s2, const ch
                                const char* s4, const char* s5);
 PROCDATA_API char* LoadMsgStrssdsd(UINT id, const char* s1, const char* s2, int d3, const char* s4,
                                    int d5);
+// The text of message id as a string of its own, for a text kept past the
+// next four message calls (the slot LoadMsgStr answers is then reused).
+PROCDATA_API std::string MsgText(UINT id);

@@ -49,12 +49,6 @@ constexpr UINT kArrowItems[] = {kCmdICOMDefinitionNote, kCmdICOMFont,   kCmdICOM
 constexpr UINT kCallItems[] = {kCmdICOMDefinitionNote, kCmdICOMFont, kCmdICOMColor, kCmdICOMUDP,
                                kCmdICOMStatus,         kCmdICOMUOW};
 
-// The item texts of the user-interface string table.
-std::string Text(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text != nullptr ? text : "";
-}
-
 bool MergeFlag() {
   const sModel* m = Model();
   return m != nullptr && (m->mflags & kModelMergeMaster) != 0;
@@ -144,7 +138,7 @@ void SegmentItems(const Situation& s, int kind, const SegView& v, POINT p, Arrow
       if (!marked) g_editend = -1;
     }
   }
-  s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(kStrArrowTUnnel));
+  s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, MsgText(kStrArrowTUnnel));
   s.menus.Enable(kIcomMenu, kTunnel, g_editend != -1 && !s.FlowKind());
   int K = 0;
   if (g_editend == 0 && (v.flags & kStartOnBorder)) K = StartMark(v.flags);
@@ -174,7 +168,7 @@ void SegmentItems(const Situation& s, int kind, const SegView& v, POINT p, Arrow
 
 void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) {
   const HWND window = s.w.Handle();
-  const std::string trim = Text(f.extraArrowhead ? kStrExtraArrowhead : kStrTrim);
+  const std::string trim = MsgText(f.extraArrowhead ? kStrExtraArrowhead : kStrTrim);
   for (UINT menu : {kIcomMenu, kCallMenu}) {
     s.menus.Replace(menu, kTrim, kTrim, trim);
     s.menus.Enable(menu, kTrim, !f.label);
@@ -203,11 +197,11 @@ void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) 
   const bool noArrow = n == nullptr || n->icom == -1;
   if (!f.call) {
     if (f.label) {
-      s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(kStrArrowTUnnel));
+      s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, MsgText(kStrArrowTUnnel));
       s.menus.Enable(kIcomMenu, kTunnel, false);
     } else if (f.externalCode != 0 && !s.FlowKind()) {
       g_more = f.externalCode;
-      s.menus.Replace(kIcomMenu, kTunnel, kRemoveExternal, Text(kStrRemoveExternal));
+      s.menus.Replace(kIcomMenu, kTunnel, kRemoveExternal, MsgText(kStrRemoveExternal));
     }
     s.Show(kIcomMenu);
     return;

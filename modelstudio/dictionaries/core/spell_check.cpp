@@ -81,11 +81,6 @@ std::string WithoutReturns(const char* text) {
   return out;
 }
 
-std::string Msg(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 void Show(UINT id, UINT icon) { AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0); }
 
 bool Yes(const std::string& select, int position) {
@@ -195,7 +190,7 @@ struct CSpellCheckSelection::Run {
   // Checks a text with its label: FALSE when the engine changed nothing,
   // else TRUE and the edit control's text (trailing blanks cut) in out.
   bool Check(UINT label, const std::string& labelText, const std::string& text, std::string& out) {
-    SetText(dlg.label, label ? Msg(label) : labelText);
+    SetText(dlg.label, label ? MsgText(label) : labelText);
     SetText(dlg.edit, text);
     const short r = calls.checkCtrlDlg(dlg.dialog, dlg.edit, 0);
     if (r < 0) throw RunEnded{r};
@@ -249,7 +244,7 @@ struct CSpellCheckSelection::Run {
     }
   }
 
-  void Kind(UINT label) { SetText(dlg.kind, Msg(label)); }
+  void Kind(UINT label) { SetText(dlg.kind, MsgText(label)); }
   void Object(const std::string& name, bool udp = false) {
     SetText(dlg.name, name);
     SetText(dlg.property, udp ? "UDP: " : "Prop:");

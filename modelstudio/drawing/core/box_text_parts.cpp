@@ -22,11 +22,6 @@ using namespace pm::uiresources;
 namespace pm::drawing::boxparts {
 namespace {
 
-std::string Msg(UINT id) {
-  const char* t = LoadMsgStr(id);
-  return t ? t : "";
-}
-
 // A heap text taken over (and freed).
 std::string Take(char* text) {
   std::string s = text ? text : "";
@@ -39,7 +34,7 @@ std::string Numbered(const sModel* m, int actid, BYTE prefix_bit, UINT prefix_ms
   if (!a) return "  ";
   if (const sActiv* r = Activity(m, a->orig)) a = r;
   if (a->num == -1) return "  ";
-  std::string s = (m->showactnums & prefix_bit) ? Msg(prefix_msg) : std::string();
+  std::string s = (m->showactnums & prefix_bit) ? MsgText(prefix_msg) : std::string();
   return s + std::to_string(a->num);
 }
 
@@ -94,7 +89,7 @@ std::string ExternalNumber(const sModel* m, int actid) {
   return Numbered(m, actid, kExternalPrefix, kStrE);
 }
 
-std::string JunctionNumber(const sActiv& a) { return Msg(kStrJ) + std::to_string(a.num); }
+std::string JunctionNumber(const sActiv& a) { return MsgText(kStrJ) + std::to_string(a.num); }
 
 const char* JunctionGlyph(int kind) {
   if (kind == 5 || kind == 6) return "&";

@@ -19,8 +19,6 @@ void DeleteActivity(sModel* m, int actid) { g_purge->delActiv(m, actid); }
 bool ArrowInUse(const sModel* m, int icom) { return g_purge->icomInUse(m, icom); }
 void FreeArrow(sModel* m, int icom) { g_purge->freeIcom(m, icom); }
 
-std::string Msg(UINT id) { return LoadMsgStr(id); }
-
 // The name a record is shown under: an arrow referent's arrow, an entity
 // referent's entity, else its own.
 const char* DisplayName(const sModel* m, const sActiv& a) {
@@ -50,29 +48,29 @@ void AppDelActiv(sModel* model, int actid) { DeleteActivity(model, actid); }
 std::string PurgeKindWord(BYTE boxtype) {
   switch (boxtype) {
     case 0:
-      return Msg(kStrUndefined) + " " + Msg(kStrActivity2);
+      return MsgText(kStrUndefined) + " " + MsgText(kStrActivity2);
     case 1:
-      return Msg(kStrIDEF0) + " Activity";
+      return MsgText(kStrIDEF0) + " Activity";
     case 2:
-      return Msg(kStrDFD) + " Activity";
+      return MsgText(kStrDFD) + " Activity";
     case 3:
-      return Msg(kStrIDEF3) + " Activity";
+      return MsgText(kStrIDEF3) + " Activity";
     case 4:
-      return Msg(kStrDataStore3);
+      return MsgText(kStrDataStore3);
     case 5:
-      return Msg(kStrExternalReference);
+      return MsgText(kStrExternalReference);
     case 6:
-      return Msg(kStrReferent4);
+      return MsgText(kStrReferent4);
     case 7:
-      return Msg(kStrAsynchronous4);
+      return MsgText(kStrAsynchronous4);
     case 8:
-      return Msg(kStrSynchronous3);
+      return MsgText(kStrSynchronous3);
     case 9:
-      return Msg(kStrAsynchronous3);
+      return MsgText(kStrAsynchronous3);
     case 10:
-      return Msg(kStrSynchronous4);
+      return MsgText(kStrSynchronous4);
     case 11:
-      return Msg(kStrExclusive);
+      return MsgText(kStrExclusive);
     default:
       return {};
   }

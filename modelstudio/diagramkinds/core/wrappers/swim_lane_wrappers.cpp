@@ -29,14 +29,8 @@ constexpr int kNoColor = 255;
 constexpr int kMinLaneWidth = 1;
 constexpr int kMaxLaneWidth = 12;
 
-// Message texts live in the library's rotating buffer: copied, never freed.
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 std::string MessageWithKind(UINT id, UINT kindId) {
-  const std::string kind = Message(kindId);
+  const std::string kind = MsgText(kindId);
   const char* text = LoadMsgStr1(id, kind.c_str());
   return text ? text : "";
 }
@@ -285,12 +279,12 @@ BOOL CSwimLaneDgmWrapper::RoleSetColorIndex(int role, BYTE index) {
 
 void CSwimLaneDgmWrapper::RoleGetName(int role, std::string& name) {
   static constexpr UINT kNames[3] = {10211, 10213, 10207};
-  name = Message(kNames[role]);
+  name = MsgText(kNames[role]);
 }
 
 void CSwimLaneDgmWrapper::RoleGetLetter(int role, char& letter) {
   static constexpr UINT kLetters[3] = {14258, 14256, 14257};
-  const std::string text = Message(kLetters[role]);
+  const std::string text = MsgText(kLetters[role]);
   letter = text.empty() ? ' ' : text[0];
 }
 
@@ -311,7 +305,7 @@ void CSwimLaneDgmWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF 
   SetTextColor(dc, a);
   RECT label = rect;
   label.right += 6;
-  const std::string word = Message(kStrLabel);
+  const std::string word = MsgText(kStrLabel);
   DrawText(dc, word.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
@@ -337,7 +331,7 @@ void CSwimLaneDgmWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF 
 
 SwimLaneWrapper::SwimLaneWrapper(XVBaseDiagramHitHandler* owner, sHseg* separator, sNet* label,
                                  sModel* model, _sCww* workspace, int index)
-    : XVBaseWrapper(model, owner, Message(kStrName2)),
+    : XVBaseWrapper(model, owner, MsgText(kStrName2)),
       m_pSeparator(separator),
       m_pLabel(label),
       m_pWorkspace(workspace),
@@ -488,7 +482,7 @@ void SwimLaneWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, C
   const COLORREF oldText = SetTextColor(dc, a);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   RECT text{band.left + 2, band.top, band.right + 2, y - 2};
-  const std::string word = Message(kStrTEXT);
+  const std::string word = MsgText(kStrTEXT);
   DrawText(dc, word.c_str(), -1, &text, DT_VCENTER | DT_SINGLELINE);
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldText);
@@ -533,12 +527,12 @@ BOOL SwimLaneWrapper::RoleSetColorIndex(int role, BYTE index) {
 
 void SwimLaneWrapper::RoleGetName(int role, std::string& name) {
   static constexpr UINT kNames[3] = {10211, 10206, 10209};
-  name = Message(kNames[role]);
+  name = MsgText(kNames[role]);
 }
 
 void SwimLaneWrapper::RoleGetLetter(int role, char& letter) {
   static constexpr UINT kLetters[3] = {14253, 14258, 14254};
-  const std::string text = Message(kLetters[role]);
+  const std::string text = MsgText(kLetters[role]);
   letter = text.empty() ? ' ' : text[0];
 }
 

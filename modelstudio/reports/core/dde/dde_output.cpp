@@ -35,12 +35,10 @@ constexpr size_t kCommandRoom = 252;
 
 pm::platform::DdeService& Dde() { return *pm::platform::CurrentDdeService(); }
 
-std::string Msg(UINT id) { return LoadMsgStr(id); }
-
 bool SameNoCase(const std::string& a, const std::string& b) {
   return pm::cp1252::EqualsNoCase(a, b);
 }
-bool IsSystem(const std::string& topic) { return SameNoCase(topic, Msg(kStrSystem)); }
+bool IsSystem(const std::string& topic) { return SameNoCase(topic, MsgText(kStrSystem)); }
 
 void Warn(HWND parent, const std::string& text) {
   MessageBox(parent, text.c_str(), pm::platform::AppName().c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -68,8 +66,8 @@ std::vector<Entry> SearchServers() {
   entries.reserve(5);
   for (int kind = 0; kind < kDdeServers; ++kind) {
     const sDdeServer& server = g_ddeservers[kind];
-    const std::string topic = kind == 2   ? Msg(kStrSystem)
-                              : kind >= 3 ? Msg(kStrCommands)
+    const std::string topic = kind == 2   ? MsgText(kStrSystem)
+                              : kind >= 3 ? MsgText(kStrCommands)
                                           : std::string();
     const std::vector<pm::platform::DdeConversation> list =
         Dde().ConnectList(server.service ? server.service : "", topic);
@@ -83,9 +81,9 @@ std::vector<Entry> SearchServers() {
       const std::string display = dde_server_name(service.c_str());
       if (kind == 1) {
         std::string data;
-        if (!Dde().Request(c, Msg(kStrTopics), &data)) continue;
-        e.topic = Msg(kStrSystem);
-        e.label = display + Msg(kStrNew);
+        if (!Dde().Request(c, MsgText(kStrTopics), &data)) continue;
+        e.topic = MsgText(kStrSystem);
+        e.label = display + MsgText(kStrNew);
         entries.push_back(e);
         size_t start = 0;
         while (start < data.size()) {
@@ -109,7 +107,7 @@ std::vector<Entry> SearchServers() {
         entries.push_back(e);
       } else {
         e.topic = convTopic;
-        e.label = display + " - " + (IsSystem(convTopic) ? Msg(kStrNew2) : convTopic);
+        e.label = display + " - " + (IsSystem(convTopic) ? MsgText(kStrNew2) : convTopic);
         entries.push_back(e);
       }
     }
@@ -150,7 +148,7 @@ bool StartServer(HWND parent, const Entry& e) {
   const sDdeServer* server = e.kind >= 0 && e.kind < kDdeServers ? &g_ddeservers[e.kind] : nullptr;
   if (server && server->extension && server->executable) {
     char value[260] = {};
-    GetProfileString(Msg(kStrExtensions).c_str(), server->extension, "", value, sizeof value);
+    GetProfileString(MsgText(kStrExtensions).c_str(), server->extension, "", value, sizeof value);
     if (value[0]) {
       for (char* p = value; *p; ++p) {
         if (*p == ' ' || *p == '\t') {
@@ -229,11 +227,11 @@ int SendWordCell(sDdeConv* r, const std::string& text) {
   if (r->firstCell)
     r->firstCell = 0;
   else
-    prefix = Msg(kStrNextCell);
+    prefix = MsgText(kStrNextCell);
   if (text.empty()) return Send(r, prefix) ? 1 : 0;
   const std::string quote = "\"+Chr$(34)+\"";
-  const std::string para = Msg(kStrInsertParaInsert);
-  return SendSplit(r, prefix, Msg(kStrInsert), "\")]", text,
+  const std::string para = MsgText(kStrInsertParaInsert);
+  return SendSplit(r, prefix, MsgText(kStrInsert), "\")]", text,
                    [&](char c) -> std::optional<std::string> {
                      if (c == '"') return quote;
                      if (c == '\r') return std::string();
@@ -250,14 +248,14 @@ int SendSpreadsheetCell(sDdeConv* r, const std::string& text, int header) {
   } else {
     const std::string move = r->column == 0
                                  ? LoadMsgStr1d(kStrSELECTR1C, static_cast<int>(r->columns - 1))
-                                 : Msg(kStrSELECTRC1);
+                                 : MsgText(kStrSELECTRC1);
     if (!Send(r, move)) return 0;
   }
   if (text.empty()) return 1;
   const std::string copy = SpreadsheetText(text);
   bool accepted;
   if (r->version >= 8) {
-    accepted = SendSplit(r, "", Msg(kStrFORMULA), "\")]", copy,
+    accepted = SendSplit(r, "", MsgText(kStrFORMULA), "\")]", copy,
                          [](char) -> std::optional<std::string> { return std::nullopt; });
   } else {
     std::string cut = copy;
@@ -265,22 +263,22 @@ int SendSpreadsheetCell(sDdeConv* r, const std::string& text, int header) {
       const size_t keep = IsDBCSLeadByte(static_cast<BYTE>(cut[238])) ? 240 : 239;
       cut = cut.substr(0, keep) + "...";
     }
-    accepted = Send(r, Msg(kStrFORMULA) + cut + "\")]");
+    accepted = Send(r, MsgText(kStrFORMULA) + cut + "\")]");
   }
   if (!accepted) return 0;
-  if (header == 1) Send(r, Msg(kStrFORMATFONTTRUE));
+  if (header == 1) Send(r, MsgText(kStrFORMATFONTTRUE));
   return 1;
 }
 
 int SendAmiCell(sDdeConv* r, const std::string& text) {
   if (r->firstCell) {
     r->firstCell = 0;
-    if (!Send(r, Msg(kStrHeading))) return 0;
-  } else if (!Send(r, Msg(kStrTypeTab))) {
+    if (!Send(r, MsgText(kStrHeading))) return 0;
+  } else if (!Send(r, MsgText(kStrTypeTab))) {
     return 0;
   }
-  const std::string enter = Msg(kStrEnter);
-  return SendSplit(r, "", Msg(kStrType), "\")]", text,
+  const std::string enter = MsgText(kStrEnter);
+  return SendSplit(r, "", MsgText(kStrType), "\")]", text,
                    [&](char c) -> std::optional<std::string> {
                      if (c == '"') return std::string("'");
                      if (c == '\t') return std::string("    ");
@@ -298,15 +296,15 @@ int SendWordPerfectCell(sDdeConv* r, const std::string& text) {
   bool ok;
   if (r->firstCell) {
     r->firstCell = 0;
-    ok = Send(r, Msg(six ? kStrTableHeaderYes : kStrTableOptionsHeaderRows1));
+    ok = Send(r, MsgText(six ? kStrTableHeaderYes : kStrTableOptionsHeaderRows1));
   } else {
-    ok = Send(r, Msg(six ? kStrPosTableTopCellNext : kStrTab));
+    ok = Send(r, MsgText(six ? kStrPosTableTopCellNext : kStrTab));
   }
-  if (ok && r->row == 0) ok = Send(r, Msg(kStrFontBoldState));
+  if (ok && r->row == 0) ok = Send(r, MsgText(kStrFontBoldState));
   if (!ok) return 0;
-  const std::string hardReturn = Msg(kStrHardReturnTypeText);
-  const std::string tab = Msg(kStrTabInsertTypeText);
-  return SendSplit(r, "", Msg(kStrTypeText), "\")", text,
+  const std::string hardReturn = MsgText(kStrHardReturnTypeText);
+  const std::string tab = MsgText(kStrTabInsertTypeText);
+  return SendSplit(r, "", MsgText(kStrTypeText), "\")", text,
                    [&](char c) -> std::optional<std::string> {
                      if (c == '"') return std::string("\"\"");
                      if (c == '\r') return std::string();
@@ -327,10 +325,10 @@ void dde_load_servers() {
   for (int i = 0; i < kDdeServers; ++i) {
     sDdeServer& s = g_ddeservers[i];
     const UINT base = 10600 + 5 * static_cast<UINT>(i);
-    s.service = Copy(Msg(base));
-    s.display = Copy(Msg(base + 1));
-    s.executable = Copy(Msg(base + 2));
-    s.extension = Copy(Msg(base + 4));
+    s.service = Copy(MsgText(base));
+    s.display = Copy(MsgText(base + 1));
+    s.executable = Copy(MsgText(base + 2));
+    s.extension = Copy(MsgText(base + 4));
     s.kind = i;
   }
 }
@@ -352,7 +350,7 @@ int dde_server_kind(const char* service) {
 
 std::string dde_server_name(const char* service) {
   const sDdeServer* s = ServerOf(service);
-  return s ? Msg(kStrMSWord + 5 * static_cast<UINT>(s->kind)) : Msg(kStrUnknownServer);
+  return s ? MsgText(kStrMSWord + 5 * static_cast<UINT>(s->kind)) : MsgText(kStrUnknownServer);
 }
 
 const char* dde_server_exe(const char* service) {
@@ -419,7 +417,7 @@ UINT dde_report_error(const char* operation, const char* detail) {
       break;
   }
   const std::string text =
-      "Cell " + std::to_string(g_ddecount) + ": " + Msg(id) + "\n\n" + (detail ? detail : "");
+      "Cell " + std::to_string(g_ddecount) + ": " + MsgText(id) + "\n\n" + (detail ? detail : "");
   MessageBox(_hWndFrame, text.c_str(), operation, MB_OK | MB_ICONEXCLAMATION);
   return code;
 }
@@ -448,7 +446,7 @@ int dde_connect(sDdeConv* r, HWND parent) {
       const sDdeServer& s = g_ddeservers[kind];
       Entry e;
       e.service = s.service ? s.service : "";
-      e.topic = Msg(kind >= 3 ? kStrCommands : kStrSystem);
+      e.topic = MsgText(kind >= 3 ? kStrCommands : kStrSystem);
       e.start = true;
       e.kind = kind;
       e.label = s.display ? s.display : "";
@@ -457,10 +455,10 @@ int dde_connect(sDdeConv* r, HWND parent) {
   }
   sChoices request;
   request.caption = pm::platform::AppName();
-  request.label = Msg(kStrDDEServers);
+  request.label = MsgText(kStrDDEServers);
   request.hasPrompt = true;
   request.prompt =
-      Msg(found ? kStrEstablishingDDEServerConnection : kStrUnableEstablishConnectionSupported);
+      MsgText(found ? kStrEstablishingDDEServerConnection : kStrUnableEstablishConnectionSupported);
   request.cancel = -1;
   for (size_t i = 0; i < entries.size(); ++i)
     request.entries.push_back({entries[i].label, static_cast<LONG>(i)});
@@ -473,7 +471,7 @@ int dde_connect(sDdeConv* r, HWND parent) {
     dde_report_error("DdeConnect", e.topic.c_str());
     const std::string display = dde_server_name(e.service.c_str());
     const bool system = IsSystem(e.topic);
-    Warn(parent, LoadMsgStr4(kStrUnableEstablishConnection, system ? Msg(kStrNew3).c_str() : "",
+    Warn(parent, LoadMsgStr4(kStrUnableEstablishConnection, system ? MsgText(kStrNew3).c_str() : "",
                              display.c_str(), system ? "" : " - ", system ? "" : e.topic.c_str()));
     return 0;
   }
@@ -502,9 +500,9 @@ int dde_begin_table(sDdeConv* r, int columns, int rows) {
       r->version = 6;
       std::string first;
       if (r->start) {
-        first = Msg(kStrWindow1);
+        first = MsgText(kStrWindow1);
       } else if (r->newDocument) {
-        first = Msg(kStrFileNewNewTemplate0Template);
+        first = MsgText(kStrFileNewNewTemplate0Template);
       } else {
         const size_t cut = topic.find_last_of("[:\\/");
         first = LoadMsgStr1(
@@ -519,11 +517,11 @@ int dde_begin_table(sDdeConv* r, int columns, int rows) {
       break;
     }
     case 1: {
-      const int v = find_running_version(Msg(kStrEXCELEXE).c_str());
+      const int v = find_running_version(MsgText(kStrEXCELEXE).c_str());
       if (v >= 0) r->version = v;
       bool last;
       if (r->newDocument) {
-        last = Send(r, Msg(kStrNEW1));
+        last = Send(r, MsgText(kStrNEW1));
       } else {
         const size_t close = topic.find(']');
         if (close != std::string::npos) {
@@ -534,13 +532,13 @@ int dde_begin_table(sDdeConv* r, int columns, int rows) {
         } else {
           last = Send(r, LoadMsgStr1(kStrACTIVATE, topic.c_str()));
         }
-        if (last) last = Send(r, Msg(kStrSETPRINTTITLESR));
+        if (last) last = Send(r, MsgText(kStrSETPRINTTITLESR));
       }
       result = last ? 1 : 0;
       break;
     }
     case 2:
-      if (r->newDocument) Send(r, Msg(kStrNewDefaultSty1));
+      if (r->newDocument) Send(r, MsgText(kStrNewDefaultSty1));
       Send(r, LoadMsgStrldld(kStrTables11, columns, rows));
       return 1;
     case 3:
@@ -551,7 +549,7 @@ int dde_begin_table(sDdeConv* r, int columns, int rows) {
       // A service outside the table: no command is known for it.
       return 0;
   }
-  if (!result) Warn(nullptr, Msg(kStrTableSetUpDocument));
+  if (!result) Warn(nullptr, MsgText(kStrTableSetUpDocument));
   return result;
 }
 
@@ -603,7 +601,7 @@ void dde_end_table(sDdeConv* r) {
     default:
       break;
   }
-  for (UINT id : ids) Send(r, Msg(id));
+  for (UINT id : ids) Send(r, MsgText(id));
 }
 
 void dde_close(sDdeConv* r) {

@@ -29,14 +29,14 @@ class TreeBuilder {
   TreeBuilder(std::int32_t type, UINT nameString, std::int32_t icon, const char* literal = nullptr)
       : tree_(new CArdelTree()) {
     root_ = tree_->AddNode(
-        STreeNodeInfo(literal != nullptr ? literal : Text(nameString), type, icon, 0));
+        STreeNodeInfo(literal != nullptr ? literal : MsgText(nameString), type, icon, 0));
   }
   CArdelTreeNode* Root() const { return root_; }
   CArdelTree* Take() { return tree_; }
 
   CArdelTreeNode* Add(CArdelTreeNode* parent, std::int32_t id, UINT string, int flags = kNone,
                       std::int32_t icon = 0) {
-    STreeNodeInfo info(Text(string), id, icon, (flags & kSelected) ? 1 : 0);
+    STreeNodeInfo info(MsgText(string), id, icon, (flags & kSelected) ? 1 : 0);
     if (flags & kExclusive) info.SetExclusive();
     return tree_->AddNode(info, parent);
   }
@@ -85,11 +85,6 @@ class TreeBuilder {
     for (int i = 0; i < count; ++i) {
       Add(group, firstId + i, strings[i], kExclusive | (i == 0 ? kSelected : kNone));
     }
-  }
-
-  static std::string Text(UINT id) {
-    const char* s = LoadMsgStr(id);
-    return s != nullptr ? s : "";
   }
 
  private:

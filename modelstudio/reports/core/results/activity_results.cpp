@@ -35,11 +35,6 @@ Cell Owned(char* text) {
 Cell OwnedString(const std::string& text) { return CReportResultCell::OwnedText(text.c_str()); }
 Cell Empty() { return std::make_unique<CReportResultCell>(); }
 
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 }  // namespace
 
 std::string ImportanceText(long code) {
@@ -270,7 +265,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
               break;
             case 132: {
               const LONG parent = list ? list->GetParent(id) : -1;
-              cell = parent == -1 ? OwnedString(Message(kStrNone2))
+              cell = parent == -1 ? OwnedString(MsgText(kStrNone2))
                                   : Owned(get_act_display_name(m, parent));
               break;
             }
@@ -278,7 +273,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
               LONG count = 0;
               const LONG* children = list ? list->GetChildren(id, count) : nullptr;
               if (!children || count <= 0) {
-                cell = OwnedString(Message(kStrNone2));
+                cell = OwnedString(MsgText(kStrNone2));
                 break;
               }
               std::string joined;

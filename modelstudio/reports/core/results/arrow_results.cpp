@@ -27,24 +27,20 @@ Cell Borrowed(const char* text) { return CReportResultCell::ModelText(text); }
 std::string ReportText(int i) {
   return i >= 0 && i < kReportTextCount && g_report_texts[i] ? g_report_texts[i] : "";
 }
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
 
 std::string EndName(sModel* m, int object) {
-  if (object == -1) return Message(kStrUnnamedActivity2);
+  if (object == -1) return MsgText(kStrUnnamedActivity2);
   if (object <= -23 && object >= -26)
-    return Message(static_cast<UINT>(kStrInputBorder + (-23 - object)));
+    return MsgText(static_cast<UINT>(kStrInputBorder + (-23 - object)));
   if (object <= -33 && object >= -36)
-    return Message(static_cast<UINT>(kStrInputTunnel + (-33 - object)));
+    return MsgText(static_cast<UINT>(kStrInputTunnel + (-33 - object)));
   std::string name;
   if (object >= 0) {
     char* text = get_act_display_name(m, object);
     name = text ? text : "";
     farzfree(text);
   }
-  return name.empty() ? Message(kStrUnnamed) : name;
+  return name.empty() ? MsgText(kStrUnnamed) : name;
 }
 
 std::string EndType(const sModel* m, const sRelationEntry& e) {

@@ -44,11 +44,6 @@ Cell OwnedCopy(const char* text) { return CReportResultCell::OwnedText(text ? te
 Cell Borrowed(const char* text) { return CReportResultCell::ModelText(text); }
 Cell Empty() { return std::make_unique<CReportResultCell>(); }
 
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
-
 // Columns of the ticked leaves; `owned` says which ids hold new texts.
 template <typename Owned>
 ColumnIds LeafColumns(CReportResultSet* r, const CArdelTreeNode* node, Owned owned) {
@@ -91,7 +86,7 @@ std::string UdpTypeName(sModel* m, int u) {
   if (type < 1 || type > 18) return {};
   // The table is filled at start-up; before that the plain message.
   const char* name = g_dtypestxt[type];
-  return name ? name : Message(static_cast<UINT>(kStrOnly15SubPalettes + type));
+  return name ? name : MsgText(static_cast<UINT>(kStrOnly15SubPalettes + type));
 }
 
 // A date text of the model's short format; empty for an unset date.
@@ -118,7 +113,7 @@ std::string ModelValue(const sModel* m, int id) {
     case 1204:
       return Text(m->viewpoint);
     case 1205:
-      return Message(m->timeframe == 0 ? kStrAS : kStrTOBE);
+      return MsgText(m->timeframe == 0 ? kStrAS : kStrTOBE);
     case 1206:
       return Text(m->status);
     case 1207:
@@ -438,7 +433,7 @@ Results build_model_results(const CArdelTreeNode* root) {
     if (c.m_nId == 1213 || c.m_nId == 1214) continue;
     const UINT label = ModelLabel(c.m_nId);
     if (!label) continue;
-    std::string name = Message(label), value = ModelValue(m, c.m_nId);
+    std::string name = MsgText(label), value = ModelValue(m, c.m_nId);
     name = pm::platform::TrimRight(name, pm::platform::kLineSpace);
     value = pm::platform::TrimRight(value, pm::platform::kLineSpace);
     auto row = std::make_unique<CReportResultRow>(r.get());

@@ -33,10 +33,6 @@ Cell Owned(char* text) {
 Cell OwnedString(const std::string& text) { return CReportResultCell::OwnedText(text.c_str()); }
 Cell Empty() { return std::make_unique<CReportResultCell>(); }
 
-std::string Message(UINT id) {
-  const char* text = LoadMsgStr(id);
-  return text ? text : "";
-}
 std::string ReportText(int i) {
   return i >= 0 && i < kReportTextCount && g_report_texts[i] ? g_report_texts[i] : "";
 }
@@ -61,7 +57,7 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
       const char* name =
           v.activity >= 0 && v.activity < m->actslots ? m->acts[v.activity].name : nullptr;
       if (name && *name) return Owned(CopyStringStripCRs(name));
-      return OwnedString(Message(kStrNOACTIVITY));
+      return OwnedString(MsgText(kStrNOACTIVITY));
     }
     case 1408: {
       if (v.activity < 0 || !index) return OwnedString("");
@@ -71,7 +67,7 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
       return box >= 0 ? Owned(mk_box_no(m, dg, box)) : OwnedString("");
     }
     case 1402:
-      if (v.arrow < 0) return OwnedString(Message(kStrUnnamed));
+      if (v.arrow < 0) return OwnedString(MsgText(kStrUnnamed));
       return OwnedString(v.arrow < m->icomslots && m->icoms[v.arrow].name ? m->icoms[v.arrow].name
                                                                           : "");
     case 1403:
@@ -88,12 +84,12 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
           return OwnedString("");
       }
     case 1404:
-      if (v.entity < 0) return OwnedString(Message(kStrUnnamed));
+      if (v.entity < 0) return OwnedString(MsgText(kStrUnnamed));
       if (v.entity < m->entslots && m->ents[v.entity].name)
         return Owned(mk_FullEntityDisplayName(m, v.entity));
       return OwnedString("");
     case 1405: {
-      if (v.attribute < 0) return OwnedString(Message(kStrUnnamed));
+      if (v.attribute < 0) return OwnedString(MsgText(kStrUnnamed));
       const sEA* a = v.attribute < m->attslots ? &m->atts[v.attribute] : nullptr;
       const char* text = a ? (a->name ? a->name : a->parentname) : nullptr;
       return OwnedString(text ? text : "");
