@@ -11,6 +11,7 @@
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/object_colours.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
@@ -18,7 +19,6 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 
 using namespace pm::drawing::boxparts;
 
@@ -35,7 +35,7 @@ void DrawText(HDC dc, HFONT font, const std::string& text, RECT* rect, int align
               DrawAt* t) {
   std::vector<char> buf(text.begin(), text.end());
   buf.push_back('\0');
-  ::drawtxt(dc, font, buf.data(), static_cast<int>(text.size()), rect, align, mode, t);
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(text.size()), rect, align, mode, t);
 }
 
 // Everything one paint shares.

@@ -6,13 +6,13 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 
 using namespace pm::drawing::boxparts;
 
@@ -57,7 +57,7 @@ void DrawReferent(HDC dc, sModel* m, int actid, HFONT font, RECT rect, DrawAt* t
   if (text.empty()) return;
   std::vector<char> buf(text.begin(), text.end());
   buf.push_back('\0');
-  ::drawtxt(dc, font, buf.data(), static_cast<int>(text.size()), &rect, 1, 0, target);
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(text.size()), &rect, 1, 0, target);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ void ScreenLayers(HDC dc, PaintAt* at, _sCww* ww, sDiagr* entry) {
     draw_dragged_segs(dc, at);
     draw_box_feedback(dc, at);
     draw_text_block_feedback(dc, at);
-    if (light_border(entry->hwnd, 2, &r)) draw_highlight_frame(dc, ww->model, &r, at);
+    if (l.light_border(entry->hwnd, 2, &r)) draw_highlight_frame(dc, ww->model, &r, at);
   } else {
     l.paint_node_tree(0, at);
     if (page->notesused) {

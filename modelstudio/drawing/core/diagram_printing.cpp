@@ -7,6 +7,7 @@
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"
@@ -15,7 +16,6 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
 
@@ -115,18 +115,19 @@ void DrawTextPage(Job& job, sModel* m, int e, int t, char*& rest, long x0_, long
              H = static_cast<LONG>(H_);
   std::string title = TextPageTitle(m, e, t);
   RECT r{10 - x0, 15, -10, y1 - 15};
-  ::drawtxt(job.dc, job.title_font, title.data(), static_cast<int>(title.size()), &r, 0, 5, at);
+  pm::drawing::lay_text(job.dc, job.title_font, title.data(), static_cast<int>(title.size()), &r, 0,
+                        5, at);
   const LONG title_bottom = r.bottom;
   if (!rest || !*rest) return;
   RECT col{10 - x0, title_bottom, -10, y1 - 15};
-  rest = ::drawtxt(job.dc, job.text_font, rest, -1, &col, 0, 0x85, at);
+  rest = pm::drawing::lay_text(job.dc, job.text_font, rest, -1, &col, 0, 0x85, at);
   if (!rest || !*rest) return;
   const LONG top = t == 1 ? H + 74 : 15;
   RECT left{0, top, W / 2 - 10, y1 - 15};
-  rest = ::drawtxt(job.dc, job.text_font, rest, -1, &left, 0, 0x85, at);
+  rest = pm::drawing::lay_text(job.dc, job.text_font, rest, -1, &left, 0, 0x85, at);
   if (!rest || !*rest) return;
   RECT right{W / 2 + 10, top, W - 10, y1 - 15};
-  rest = ::drawtxt(job.dc, job.text_font, rest, -1, &right, 0, 0x85, at);
+  rest = pm::drawing::lay_text(job.dc, job.text_font, rest, -1, &right, 0, 0x85, at);
 }
 
 void PrintLayers(Job& job, const sDiagr& d, int t, PrintAt* at) {

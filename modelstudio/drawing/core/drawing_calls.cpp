@@ -12,6 +12,7 @@ void NoLayer3(HDC, int, DrawAt*) {}
 void NoLayer2(HDC, DrawAt*) {}
 void NoNodeTree(int, DrawAt*) {}
 BOOL NoHilite(HWND, RECT*, long) { return FALSE; }
+int NoBorder(HWND, LONG, RECT*) { return 0; }
 
 const sActiv* ActivityOf(const sModel* m, int a) {
   if (!m || !m->acts || a < 0 || a >= m->actslots) return nullptr;
@@ -53,7 +54,7 @@ namespace {
 
 DiagramLayers DefaultLayers() {
   return {NoLanes,  NoLayer3, NoLayer3,   NoLayer3, NoLayer2,
-          NoLayer2, NoLayer2, NoNodeTree, NoHilite};
+          NoLayer2, NoLayer2, NoNodeTree, NoHilite, NoBorder};
 }
 
 DefaultWorkspaceHost g_defaultWorkspace;
@@ -96,6 +97,7 @@ void SetDiagramLayers(const DiagramLayers& l) {
   Keep(g_layers.paint_text_blocks, l.paint_text_blocks, d.paint_text_blocks);
   Keep(g_layers.paint_node_tree, l.paint_node_tree, d.paint_node_tree);
   Keep(g_layers.hilite_rect, l.hilite_rect, d.hilite_rect);
+  Keep(g_layers.light_border, l.light_border, d.light_border);
 }
 
 const DiagramLayers& CurrentDiagramLayers() { return g_layers; }

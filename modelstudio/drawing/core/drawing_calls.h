@@ -40,8 +40,9 @@ void activate_cww();
 void clear_cww();
 int find_lane_separator(sPage* page, int net);
 
-// The layers of a diagram and the node rectangle of the highlight memory.
-// Defaults draw nothing; hilite_rect answers 0.
+// The layers of a diagram, the node rectangle of the highlight memory and the
+// highlighted border side. Defaults draw nothing; hilite_rect and
+// light_border answer 0.
 struct DiagramLayers {
   void (*paint_lane_bands)(DrawAt* target) = nullptr;
   void (*draw_frame)(HDC dc, int unused, DrawAt* target) = nullptr;
@@ -52,6 +53,7 @@ struct DiagramLayers {
   void (*paint_text_blocks)(HDC dc, DrawAt* target) = nullptr;
   void (*paint_node_tree)(int layer, DrawAt* target) = nullptr;
   BOOL (*hilite_rect)(HWND window, RECT* rect, long mode) = nullptr;
+  int (*light_border)(HWND window, LONG code, RECT* rect) = nullptr;
 };
 void SetDiagramLayers(const DiagramLayers& layers);
 const DiagramLayers& CurrentDiagramLayers();

@@ -77,6 +77,7 @@ void InstallDrawingHooks() {
   layers.draw_vsegs_in_band = draw_vsegs_in_band;
   layers.paint_node_tree = paint_node_tree;
   layers.hilite_rect = hilite_rect;
+  layers.light_border = pm::drawing::light_border;
   SetDiagramLayers(layers);
   static DrawnBoxRepaint boxRepaint;
   SetBoxRepaintHost(&boxRepaint);

@@ -10,10 +10,10 @@
 #include "modelstudio/drawing/core/label_drawing.h"
 #include "modelstudio/drawing/core/layer_parts.h"
 #include "modelstudio/drawing/core/net_labels.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/drawing/core/text_fitting.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::drawing {
@@ -101,8 +101,8 @@ void invalid_zag(HWND window, LONG net) {
     n->netflags &= static_cast<BYTE>(~kNetRelayout);
     g_fudge = GetTextCharacterExtra(dc) + 1;
     RECT r{n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
-    ::drawtxt(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0,
-              (n->inuse & kStateOneLine) ? 2 : 1, &target.At());
+    pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0,
+                          (n->inuse & kStateOneLine) ? 2 : 1, &target.At());
     n->lab_rect[0] = r.left;
     n->lab_rect[1] = r.top;
     n->lab_rect[2] = r.right;
@@ -111,7 +111,7 @@ void invalid_zag(HWND window, LONG net) {
     buf = name;
   }
   RECT r{n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
-  ::drawtxt(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 3, &target.At());
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 3, &target.At());
   if (before) SelectObject(dc, before);
   Grow(&r, 3, 3, 5, 3);
   InvalidateOn(window, &target, r);
@@ -303,8 +303,8 @@ void get_dab_rect(sModel* model, HWND window, long box, RECT* out) {
     } else if (k >= 5) {
       std::string text = boxparts::JunctionNumber(*act);
       t = RECT{R, B, R + 10, B + 10};
-      ::drawtxt(dc, gh_juncfont, text.data(), static_cast<int>(text.size()), &t, 1, 3,
-                &target.At());
+      pm::drawing::lay_text(dc, gh_juncfont, text.data(), static_cast<int>(text.size()), &t, 1, 3,
+                            &target.At());
       t.right += 10;
       t.bottom += 5;
       if (t.right > o.right)
@@ -316,7 +316,8 @@ void get_dab_rect(sModel* model, HWND window, long box, RECT* out) {
       std::string text = boxparts::ReferentText(m, d->actid);
       if (!text.empty()) {
         o = t = RECT{L + 5, T + 10, R - 5, B - 5};
-        ::drawtxt(dc, font, text.data(), static_cast<int>(text.size()), &t, 1, 3, &target.At());
+        pm::drawing::lay_text(dc, font, text.data(), static_cast<int>(text.size()), &t, 1, 3,
+                              &target.At());
         Grow(&t, 20, 30, 20, 30);
         measured = true;
       }

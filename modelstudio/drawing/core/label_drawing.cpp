@@ -13,12 +13,12 @@
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/squiggles.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/arrow_labels.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::drawing {
 namespace {
@@ -48,7 +48,7 @@ COLORREF LabelColour(HDC dc, const sModel* m, const sNet& n) {
 // Measures (mode 3) or lays out the text of a label through drawtxt.
 void LabelText(HDC dc, HFONT font, const char* name, RECT* r, int align, int mode, DrawAt* t) {
   std::string buf = name;
-  ::drawtxt(dc, font, buf.data(), static_cast<int>(buf.size()), r, align, mode, t);
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align, mode, t);
 }
 
 void Outline(HDC dc, DrawAt* t, const int* r) {
@@ -321,8 +321,8 @@ void draw_txt_block(HWND window, long text, int mode) {
         if (m->dispcolors && b->clr != kNoColour) SetTextColor(dc, xv_color(dc, b->clr, m->pal));
         if (*own) {
           std::string buf = own;
-          ::drawtxt(dc, ModelFont(m, b->fnt), buf.data(), static_cast<int>(buf.size()), &r, 0, 6,
-                    t);
+          pm::drawing::lay_text(dc, ModelFont(m, b->fnt), buf.data(), static_cast<int>(buf.size()),
+                                &r, 0, 6, t);
         }
         SetTextColor(dc, g_drtxtcolor);
       }

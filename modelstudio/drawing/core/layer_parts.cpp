@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 
 namespace pm::drawing::layers {
 
@@ -24,7 +24,8 @@ void DrawText(HDC dc, HFONT font, const std::string& text, RECT* rect, int align
               DrawAt* target) {
   std::vector<char> buf(text.begin(), text.end());
   buf.push_back('\0');
-  ::drawtxt(dc, font, buf.data(), static_cast<int>(text.size()), rect, align, mode, target);
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(text.size()), rect, align, mode,
+                        target);
 }
 
 int MeasureRight(HDC dc, HFONT font, const std::string& text, int w, DrawAt* target) {

@@ -6,13 +6,13 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/squiggles.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
 
@@ -125,7 +125,8 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
         g_fudge = GetTextCharacterExtra(dc) + 1;
         RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
         const int mode = (n.inuse & kStateOneLine) ? 2 : 1;
-        ::drawtxt(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, mode, target);
+        pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, mode,
+                              target);
         n.inuse &= static_cast<BYTE>(~kStateOneLine);
         n.lab_rect[0] = r.left;
         n.lab_rect[1] = r.top;
@@ -140,7 +141,7 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
         adj_lab_txt_org(i);
       }
       RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2], n.lab_rect[3]};
-      ::drawtxt(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 0, target);
+      pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 0, target);
       if (n.inuse == kStateSelected && !g_printing) {
         SelectObject(dc, GetStockObject(BLACK_BRUSH));
         SelectObject(dc, GetStockObject(BLACK_PEN));

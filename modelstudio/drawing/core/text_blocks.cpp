@@ -5,12 +5,12 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/object_colours.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/drawat.h"
-#include "procdata/geometry/hooks.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void paint_text_blocks(HDC dc, DrawAt* target) {
     const HFONT font = pm::drawing::boxparts::ModelFont(m, b.fnt);
     RECT r{b.rect[0], b.rect[1], b.rect[2], b.rect[3]};
     if (r.right - r.left < 11 && text) {
-      ::drawtxt(dc, font, text, static_cast<int>(std::strlen(text)), &r, 0, 1, target);
+      pm::drawing::lay_text(dc, font, text, static_cast<int>(std::strlen(text)), &r, 0, 1, target);
       b.rect[0] = r.left;
       b.rect[1] = r.top;
       b.rect[2] = r.right;
@@ -56,7 +56,7 @@ void paint_text_blocks(HDC dc, DrawAt* target) {
       SetTextColor(dc, b.clr == kNoColour ? g_drtxtcolor : xv_color(dc, b.clr, m->pal));
     RECT wide = r;
     wide.right += r.right - r.left;
-    ::drawtxt(dc, font, text, static_cast<int>(std::strlen(text)), &wide, 0, 6, target);
+    pm::drawing::lay_text(dc, font, text, static_cast<int>(std::strlen(text)), &wide, 0, 6, target);
     if (before) SelectObject(dc, before);
     if (b.inuse == 8 && !g_printing) {
       SelectObject(dc, GetStockObject(BLACK_BRUSH));

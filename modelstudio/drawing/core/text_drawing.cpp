@@ -1,5 +1,6 @@
 #include "modelstudio/drawing/core/text_drawing.h"
 
+#include "platform/core/host_slot.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/drawtxt.h"
 #include "procdata/geometry/drawat.h"
@@ -36,6 +37,16 @@ void drawlinetxt(HDC dc, HFONT font, char* text, int length, int align, int x, i
   } else {
     ::TextOut(dc, x + offset, y, text, length);
   }
+}
+
+BuiltTextLayout* SetTextLayout(BuiltTextLayout* layout) {
+  return pm::platform::SharedHostSlot<BuiltTextLayout, BuiltTextLayout>().Set(layout);
+}
+
+char* lay_text(HDC dc, HFONT font, char* text, int length, RECT* rect, int align, int mode,
+               DrawAt* target) {
+  return pm::platform::SharedHostSlot<BuiltTextLayout, BuiltTextLayout>().Get().Lay(
+      dc, font, text, length, rect, align, mode, target);
 }
 
 }  // namespace pm::drawing

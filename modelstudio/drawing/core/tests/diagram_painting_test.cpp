@@ -47,6 +47,7 @@ pm::drawing::DiagramLayers Recorders() {
   l.draw_vsegs_in_band = [](HDC, DrawAt*) { Note("vsegs"); };
   l.paint_text_blocks = [](HDC, DrawAt*) { Note("text blocks"); };
   l.paint_node_tree = [](int, DrawAt*) { Note("node tree"); };
+  l.light_border = RecordLightBorder;
   l.hilite_rect = [](HWND, RECT* r, long mode) -> BOOL {
     if (mode != 2) return FALSE;
     Note("node highlight");
@@ -70,9 +71,6 @@ class DiagramPaintingTest : public pm::test::DrawingTest {
     };
     static NotedLanes lanes;
     pm::drawing::SetWorkspaceHost(&lanes);
-    pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
-    hooks.light_border = RecordLightBorder;
-    pm::procdata::SetLibraryHooks(hooks);
     // One of everything, so that every conditional layer is drawn, and
     // feedback to put back: a lane label in an edit state, a box being
     // moved, a text block being moved.

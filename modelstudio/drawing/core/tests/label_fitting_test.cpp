@@ -2,6 +2,7 @@
 // fitting of boxes and blocks to their texts on a measuring context whose
 // widths the test chooses.
 #include "modelstudio/drawing/core/label_drawing.h"
+#include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/drawing/core/text_fitting.h"
 
 #include <map>
@@ -69,15 +70,18 @@ struct Drawn {
   int mode;
 };
 std::vector<Drawn> g_drawn;
-char* RecordText(HDC, HFONT, char* text, int length, RECT* rect, int, int mode, DrawAt*) {
-  g_drawn.push_back({std::string(text, length), *rect, mode});
-  return nullptr;
-}
+// Drawing's text layout, recording what it is asked to draw.
+struct RecordingLayout : BuiltTextLayout {
+  char* Lay(HDC, HFONT, char* text, int length, RECT* rect, int, int mode, DrawAt*) override {
+    g_drawn.push_back({std::string(text, length), *rect, mode});
+    return nullptr;
+  }
+  RecordingLayout() { SetTextLayout(this); }
+  ~RecordingLayout() override { SetTextLayout(nullptr); }
+};
 
 TEST_F(LabelDrawingTest, ABlockShowsTheViewpointOfTheModelIntoTwiceItsWidth) {
-  pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
-  hooks.drawtxt = RecordText;
-  pm::procdata::SetLibraryHooks(hooks);
+  RecordingLayout layout;
   const int text = AddText(100, 100, 180, 140, kNoteViewpoint, 2);
   for (const char* viewpoint : {"Customer", "Supplier view"}) {
     SCOPED_TRACE(viewpoint);
@@ -91,6 +95,33 @@ TEST_F(LabelDrawingTest, ABlockShowsTheViewpointOfTheModelIntoTwiceItsWidth) {
     EXPECT_EQ(d_.notes[text].rect[2], 180) << "the block keeps its rectangle";
     EXPECT_EQ(d_.notes[text].inuse, 1);
   }
+}
+
+// Drawing lays its texts out through its own layout: a text routine put
+// into the library's hook (what the library and the parts above drawing call)
+// is never called back by drawing's painting.
+bool g_hookCalled = false;
+char* HookText(HDC, HFONT, char*, int, RECT*, int, int, DrawAt*) {
+  g_hookCalled = true;
+  return nullptr;
+}
+
+TEST_F(LabelDrawingTest, DrawingLaysItsTextsOutItselfNotThroughTheLibraryHook) {
+  const pm::procdata::LibraryHooks saved = pm::procdata::CurrentLibraryHooks();
+  pm::procdata::LibraryHooks hooks = saved;
+  hooks.drawtxt = HookText;
+  pm::procdata::SetLibraryHooks(hooks);
+  g_hookCalled = false;
+  {
+    RecordingLayout layout;
+    d_.model.viewpoint = Text("Customer");
+    const int text = AddText(100, 100, 180, 140, kNoteViewpoint, 2);
+    g_drawn.clear();
+    draw_txt_block(W(), text, 1);
+    EXPECT_EQ(g_drawn.size(), 1u) << "drawing's own layout drew the block";
+  }
+  EXPECT_FALSE(g_hookCalled);
+  pm::procdata::SetLibraryHooks(saved);
 }
 
 TEST_F(LabelDrawingTest, ALanePictureIsDrawnOnSwimLaneDiagramsOnly) {
