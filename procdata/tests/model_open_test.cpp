@@ -348,7 +348,7 @@ TEST_F(SaveModelTest, UncreatableTempFileShows13069WithTheUsersFile) {
 
 // A model file in a folder this user may not write is read-only to them:
 // each save says so with the file and the reason, and leaves nothing
-// beside it. (The superuser writes anywhere: nothing to check then.)
+// beside it (checked as a plain user: the superuser writes anywhere).
 TEST_F(SaveModelTest, AFolderThisUserMayNotWriteNamesTheFileAndTheReasonEachTime) {
   sModel* m = RichModel();
   const fs::path folder = pm::test::TempDir() / "theirs";
@@ -356,23 +356,24 @@ TEST_F(SaveModelTest, AFolderThisUserMayNotWriteNamesTheFileAndTheReasonEachTime
   const std::string path = (folder / "x.xv1").string();
   ASSERT_EQ(Save(m, path), 1);
   const std::string before = ReadFile(path);
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  const bool writesAnywhere = std::ofstream(folder / "probe").is_open();
-  fs::remove(folder / "probe");
-  if (!writesAnywhere) {
-    dirty_mod(m);
-    AnswerBoxes(1);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  pm::test::LetOthersReach(folder);
+  dirty_mod(m);
+  pm::test::AsPlainUser([&] {
+    AnswerBoxes(2);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Save(m, path), 0);
     EXPECT_EQ(Boxes().size(), 2u);
     for (const auto& box : Boxes())
       EXPECT_EQ(box.text, LoadMsgStr2(13076, path.c_str(), "Access is denied."));
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder))
-      names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"x.xv1"});
-    EXPECT_EQ(ReadFile(path), before);
     EXPECT_NE(m->mflags & kModelChanged, 0u);
-  }
+  });
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"x.xv1"});
+  EXPECT_EQ(ReadFile(path), before);
   fs::permissions(folder, fs::perms::owner_all);
 }
 

@@ -219,8 +219,8 @@ TEST_F(ExportTest, ResultsOfTheExportMethods) {
   EXPECT_EQ(ExportFile(model, Temp("no/such/folder/x.xml")), 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + Temp("no/such/folder/x.xml") +
                                                  " cannot be written: No such file or directory."});
-  // A folder that is a file, and (unless this user writes anywhere, as the
-  // superuser does) a folder without the right to write.
+  // A folder that is a file, and a folder without the right to write (checked
+  // as a plain user: the superuser writes anywhere).
   {
     const std::string notAFolder = pm::test::WriteTempFile("plain_file", "x").string();
     CurrentScript().messages.clear();
@@ -231,19 +231,24 @@ TEST_F(ExportTest, ResultsOfTheExportMethods) {
   {
     const std::filesystem::path locked = Temp("locked");
     std::filesystem::create_directory(locked);
-    std::filesystem::permissions(
-        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool writesAnywhere = std::ofstream(locked / "probe").is_open();
-    std::filesystem::remove(locked / "probe");
-    if (!writesAnywhere) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(locked, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read |
+                                             perms::others_exec);
+    pm::test::LetOthersReach(locked);
+    // The model and the settings (the registry) are that user's own.
+    pm::test::GiveToPlainUser(model);
+    pm::test::GiveToPlainUser(pm::test::TempDir() / "config");
+    pm::test::AsPlainUser([&] {
       CurrentScript().messages.clear();
       const std::string inLocked = (locked / "x.xml").string();
       EXPECT_EQ(ExportFile(model, inLocked), 0);
       EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + inLocked +
                                                      " cannot be written: Permission denied."});
       EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no half-written file";
-    }
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    });
+    EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no half-written file";
+    std::filesystem::permissions(locked, perms::owner_all);
   }
   CurrentScript().messages.clear();
   // An existing file is replaced whole.

@@ -4,6 +4,7 @@
 // that the registry store and user files of one test never meet another's.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace pm::test {
@@ -28,5 +29,23 @@ std::filesystem::path DataFile(const std::string& name);
 // limit would cut. Answers the child's exit status, 128 + signal number when a
 // signal ended it, -1 when it could not start.
 int RunTestInChild(const std::string& filter, std::uint64_t file_size_limit, std::string* output);
+
+// Runs body with the rights of a plain user, so that a check of a refused
+// write means something under the superuser too (who writes anywhere): when
+// this process is no superuser, body runs here; else it runs in a forked
+// child that first drops to the unprivileged user and group 65534 ("nobody",
+// no other groups), and a check that fails there fails the current test.
+// The child's changes stay in the child. What body uses must be reachable for
+// that user (see LetOthersReach).
+void AsPlainUser(const std::function<void()>& body);
+
+// Hands a file, or a folder with all it holds, to the user AsPlainUser runs
+// body as (when this process is the superuser; else it is this user's
+// already), as that user's own: a model, the per-test settings folder.
+void GiveToPlainUser(const std::filesystem::path& path);
+
+// Gives every folder from folder up to the root the right of others to pass
+// through it (x), where it lacks it.
+void LetOthersReach(const std::filesystem::path& folder);
 
 }  // namespace pm::test

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -134,6 +137,68 @@ int RunTestInChild(const std::string& filter, std::uint64_t file_size_limit, std
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+void LetOthersReach(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::path p = fs::absolute(folder, ec); !p.empty(); p = p.parent_path()) {
+    const fs::perms now = fs::status(p, ec).permissions();
+    if (!ec && (now & fs::perms::others_exec) == fs::perms::none)
+      fs::permissions(p, fs::perms::others_exec, fs::perm_options::add, ec);
+    if (p == p.root_path()) break;
+  }
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+}  // namespace
+
+void GiveToPlainUser(const std::filesystem::path& path) {
+  if (geteuid() != 0) return;
+  EXPECT_EQ(lchown(path.c_str(), kNobody, kNogroup), 0) << path;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) return;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec))
+    EXPECT_EQ(lchown(e.path().c_str(), kNobody, kNogroup), 0) << e.path();
+}
+
+void AsPlainUser(const std::function<void()>& body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0 || geteuid() == 0) {
+      std::fprintf(stderr, "could not drop to user %u: %s\n", kNobody, std::strerror(errno));
+      std::fflush(nullptr);
+      _exit(2);
+    }
+    const ::testing::TestResult* result =
+        ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result->total_part_count();
+    int code = 0;
+    try {
+      body();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "exception in the plain user's child: %s\n", e.what());
+      code = 3;
+    }
+    for (int i = before; i < result->total_part_count(); ++i)
+      if (code == 0 && result->GetTestPartResult(i).failed()) code = 1;
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the checks run as user 65534 failed (their report is above): status " << status;
 }
 
 }  // namespace pm::test
