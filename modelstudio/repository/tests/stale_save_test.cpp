@@ -24,6 +24,10 @@
 #include "procdata/core/objects.h"
 #include "samples/sample_model.h"
 
+namespace pm::test {
+extern const char* const kTestDataDir;
+}
+
 namespace xvflow {
 namespace {
 
@@ -251,6 +255,29 @@ class StaleSaveTest : public StoredFlowTest {
         " AND o.EndVersion IS NULL AND o.OriginId IS NOT NULL GROUP BY c.ClassName, o.OriginId "
         "HAVING COUNT(*) > 1 ORDER BY 1");
   }
+  // The SQL blocks of the administration notes on mending a damaged stored
+  // model, as written there.
+  static std::vector<std::string> MendingNotesSql() {
+    // The test data folder is modelstudio/repository/tests/data.
+    std::ifstream in((std::filesystem::path(pm::test::kTestDataDir) / ".." / ".." / ".." / ".." /
+                      "docs" / "repository_mending.md")
+                         .lexically_normal());
+    std::vector<std::string> blocks;
+    std::string line, block;
+    bool inside = false;
+    while (std::getline(in, line)) {
+      if (!inside && line == "```sql") {
+        inside = true;
+        block.clear();
+      } else if (inside && line == "```") {
+        inside = false;
+        blocks.push_back(block);
+      } else if (inside) {
+        block += line + "\n";
+      }
+    }
+    return blocks;
+  }
   // Another process of the program runs the disabled test of that name on
   // the model `name` of the chosen library; `then` holds what it is told.
   void InAnotherProcess(const std::string& test, const std::string& name,
@@ -476,10 +503,12 @@ TEST_P(StaleSaveTest, AVersionHoldingAnObjectTwiceIsRefusedAtOpenWithOneMessage)
     }
     const DWORD unit = UnitId(name);
     ASSERT_NE(unit, 0u);
+    // A box that a decomposition refers to.
     const std::string box =
         One("SELECT MIN(o.ObjectId) FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId WHERE "
             "c.ClassName = 'XVBox' AND o.EndVersion IS NULL AND o.ContainerId = " +
-            std::to_string(unit));
+            std::to_string(unit) +
+            " AND EXISTS (SELECT 1 FROM qnObjectProperty p WHERE p.ValueObjectId = o.ObjectId)");
     ASSERT_NE(box, "none");
     const std::string twice = One("SELECT MAX(ObjectId) + 1 FROM qnObject");
     Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, "
@@ -501,16 +530,44 @@ TEST_P(StaleSaveTest, AVersionHoldingAnObjectTwiceIsRefusedAtOpenWithOneMessage)
     EXPECT_EQ(said[0], "The stored version of " + name + " is damaged: XVBox " + twice +
                            " is stored twice in it. The version is not opened; the repository "
                            "administrator must mend it first.");
-    // The mend of the notes: the later row of the object goes, in a library
-    // that keeps versions it ends with the version before the current one.
-    const std::vector<std::string> found = Rows(
-        "SELECT CAST(MAX(o.ObjectId) AS INTEGER) FROM qnObject o WHERE o.EndVersion IS NULL AND "
-        "o.OriginId IS NOT NULL AND COALESCE(o.MasterId, 0) <> o.ContainerId GROUP BY "
-        "o.ContainerId, o.OriginId HAVING COUNT(*) > 1");
-    ASSERT_EQ(found, std::vector<std::string>{twice});
-    Run("DELETE FROM qnObjectProperty WHERE ObjectId = " + twice);
-    Run("DELETE FROM qnObject WHERE ObjectId = " + twice);
+    // The mend of the notes, their SQL run as they write it: the finding
+    // query names the unit, the object's first row and the later one; the
+    // later row goes and references to it go to the first.
+    const std::vector<std::string> sql = MendingNotesSql();
+    ASSERT_EQ(sql.size(), 2u) << "the notes' finding query and their mend";
+    const std::vector<std::string> found = Rows(sql[0]);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+    // Read from the end: the origin id before them is binary.
+    const std::size_t last = found[0].rfind('|');
+    ASSERT_NE(last, std::string::npos) << found[0];
+    const std::size_t before = found[0].rfind('|', last - 1);
+    ASSERT_NE(before, std::string::npos) << found[0];
+    EXPECT_EQ(found[0].substr(0, found[0].find('|')), std::to_string(unit)) << found[0];
+    EXPECT_EQ(found[0].substr(before + 1, last - before - 1), box) << found[0];
+    EXPECT_EQ(found[0].substr(last + 1), twice) << found[0];
+    // A reference to the later row, as a damaging save may leave one.
+    Run("UPDATE qnObjectProperty SET ValueObjectId = " + twice + " WHERE ObjectId <> " + twice +
+        " AND ValueObjectId = " + box);
+    const std::string referring =
+        "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ValueObjectId = " + twice;
+    const std::string referred = One(referring);
+    std::string mend = sql[1];
+    for (const auto& [placeholder, id] :
+         {std::pair<std::string, std::string>{"<keep>", box}, {"<twice>", twice}})
+      for (std::size_t at = mend.find(placeholder); at != std::string::npos;
+           at = mend.find(placeholder))
+        mend.replace(at, placeholder.size(), id);
+    for (std::size_t from = 0, end = mend.find(';'); end != std::string::npos;
+         from = end + 1, end = mend.find(';', from))
+      Run(mend.substr(from, end - from));
     EXPECT_TRUE(Doubles(unit).empty());
+    EXPECT_TRUE(Rows(sql[0]).empty());
+    EXPECT_EQ(One(referring), "0") << "the references went to the first row";
+    EXPECT_NE(referred, "0") << "a reference to the later row to mend";
+    EXPECT_EQ(
+        One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ValueObjectId = " + box),
+        referred)
+        << "the references to the later row went to the first";
     std::vector<std::string> seen = SeenByAnotherProcess(name);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "diagram Receive order"), 1)
         << ::testing::PrintToString(seen);
