@@ -686,6 +686,12 @@ int MakeSchema(SqlStruct* conn, const HostValue& name) {
                               "' is not a plain name.");
   }
   if (conn->DbmsKind != 200) return 0;
+  // A schema the server keeps for itself holds no repository.
+  const std::string lowered = Lower(name.text);
+  if (lowered == "information_schema" || lowered.rfind("pg_", 0) == 0) {
+    return HostFail(conn, "The repository name '" + name.text +
+                              "' is the name of a schema the server keeps; choose another.");
+  }
   return serverCommand(conn, ("CREATE SCHEMA IF NOT EXISTS " + name.text).c_str(), 0) == 0 &&
                  serverExec(conn) == 0
              ? 0

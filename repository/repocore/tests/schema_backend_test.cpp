@@ -180,6 +180,28 @@ TEST_P(SchemaBackendTest, ARefusedNameStopsBeforeTheFirstScriptAndRecordsNothing
   }
 }
 
+// On PostgreSQL a name that is a schema the server keeps for itself is
+// refused before anything is registered or run.
+TEST_P(SchemaBackendTest, ARepositoryNamedForAServersSchemaIsRefusedOnPostgreSQL) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "SQLite keeps a repository in its file";
+  for (const char* name :
+       {"information_schema", "Information_Schema", "pg_temp", "pg_catalog", "pg_toast"}) {
+    SCOPED_TRACE(name);
+    auto* r = new ClientRepository(name);
+    r->SetNoQueryConnection(true);
+    CMessage::ClearEventLog();
+    EXPECT_NE(r->ServerCreate(), 0);
+    EXPECT_EQ(r->populations, 0);
+    r->Drop();
+    EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM public.qnClass"),
+              std::vector<std::string>{"failed"})
+        << "no script ran";
+    EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM public.qnMaster"),
+              std::vector<std::string>{"failed"})
+        << "nothing registered";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
