@@ -106,8 +106,8 @@ class PROCCONVERT_API xvModelRestore : public xvBaseRestore {
 
 namespace pm::pconv {
 
-// What fills the records in step 1 of the structures: the model restore
-// visitor over the framework model. Tests put a filler of their own here;
+// What fills the model's records before the diagrams are restored: the
+// model restore visitor over the framework model. Tests put a filler of their own here;
 // null puts the visitor back.
 using ModelRecordsFill = void (*)(xvModelRestore& restore, MBModel* model);
 PROCCONVERT_API void SetModelRecordsFill(ModelRecordsFill fill);

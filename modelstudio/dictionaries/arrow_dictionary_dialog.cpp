@@ -101,7 +101,8 @@ ArrowForm ReadForm(HWND dialog) {
   return form;
 }
 
-// Load steps 4 and 5: field 584 and the radio of the status code.
+// Shows the loaded status: the radio of its code and field 584, open for
+// text only with the code "other".
 void ShowStatus(HWND dialog) {
   s_loading = true;
   if (s_form.statusCode == 5) {

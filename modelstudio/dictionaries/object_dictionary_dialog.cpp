@@ -144,7 +144,7 @@ void EnableTypeRadios(HWND dialog, bool enable) {
   for (int id = kTypeFirst; id <= kTypeLast; ++id) Enable(dialog, id, enable);
 }
 
-// Load step 9's display: the radio of the code and field 584.
+// Shows a loaded status: the radio of the code and field 584.
 void ShowStatus(HWND dialog, int code, const std::string& otherText) {
   s_loading = true;
   if (code == 5) {
@@ -211,7 +211,8 @@ void EndEditor(HWND dialog) {
   redraw_model_boxes(s_model);
 }
 
-// Start steps 5 and 6: the object of g_activid, else the first entry.
+// The entry shown when the dialog opens: the object of g_activid, else the
+// first entry.
 void ShowFirst(HWND dialog) {
   bool shown = false;
   if (g_activid != -1) {

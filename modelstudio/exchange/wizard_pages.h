@@ -13,7 +13,7 @@ class ImpExportSheetOps {
  public:
   virtual ~ImpExportSheetOps() = default;
   virtual BOOL IsExportWizard() const = 0;
-  // The object kind chosen in step 1, -1 when none.
+  // The object kind chosen on the wizard's first page, -1 when none.
   virtual int GetObjectKind() const = 0;
   // The text of a control of the sheet (12324: the Next button).
   virtual void SetItemText(int id, const char* text) = 0;

@@ -27,16 +27,17 @@ inline constexpr char kModelFileSignature[6] = {'A', 'r', 'd', 'e', 'l', '\0'};
 // The loaders' message for a body that cannot be read.
 inline constexpr UINT kLoadFailedMessage = 13040;
 
-// Writes sections 1 to 15; 1, or 0 at the first failed write. mode: 0
+// Writes the model body (the model record, then the tables and the
+// diagrams); 1, or 0 at the first failed write. mode: 0
 // ordinary save, 1 autosave, 2 copy, 3 save without packing (1-3 alike);
 // keep_current 1 keeps the stored current-diagram marks, 0 marks the diagram
 // of g_cww.
 PROCDATA_API int wrf_model(HANDLE file, sModel* model, int mode, int keep_current);
-// Reads sections 1 to 15 into a zero-filled model from a file positioned
+// Reads the model body into a zero-filled model from a file positioned
 // after the header; 1, or 0 at the first failure (the partial model is left
 // for the caller to free).
 PROCDATA_API int rdf_model(HANDLE file, sModel* model, short revision);
-// Section 1 alone; 1 or 0.
+// The model record alone; 1 or 0.
 PROCDATA_API int rdf_sModel(HANDLE file, sModel* model, short revision);
 // rdf_model: 1 when the whole body was read, else 0.
 PROCDATA_API int post_load_model1(HANDLE file, sModel* model, short revision);

@@ -1,4 +1,5 @@
-// Reading sections 1 to 15 of the model file, revisions 63 to 77.
+// Reading the body of the model file (the model record, its tables and
+// its diagrams), revisions 63 to 77.
 //
 // Nothing read is trusted: pointer words only say whether something
 // follows, counts are checked against the bytes left before anything is
@@ -150,7 +151,7 @@ bool Notes(In& in, bool present, sNotes*& notes) {
   return true;
 }
 
-// ---- Section 1 ----------------------------------------------------------------
+// ---- The model record -------------------------------------------------------
 
 bool ModelSection(In& in, sModel* m) {
   DWORD skip = 0;
@@ -298,7 +299,7 @@ bool ModelSection(In& in, sModel* m) {
   return in.ok();
 }
 
-// ---- Sections 2 to 14 ---------------------------------------------------------
+// ---- The model's tables --------------------------------------------------------
 
 int ValueWidth(int type) {
   if (type == XVUdpDataType::kRealList) return 8;
@@ -758,7 +759,7 @@ bool BranchLogSection(In& in, sModel* m) {
   return true;
 }
 
-// ---- Section 15 ---------------------------------------------------------------
+// ---- The diagrams -----------------------------------------------------------
 
 bool IsLaneNet(const sPage& p, const sNet& n) {
   return p.lanes_by_udf == 1 && n.inuse && (n.labflags & kNetLabelSwimLane);

@@ -1,4 +1,5 @@
-// Writing sections 1 to 15 of the model file at the current revision.
+// Writing the body of the model file (the model record, its tables and
+// its diagrams) at the current revision.
 //
 // Pointer words are written as what reading the file gives back (a table
 // word is 1 exactly when the reader allocates that table), so that a file
@@ -80,7 +81,7 @@ void Notes(Out& o, const sNotes* n) {
   for (const char* t : {n->note, n->objects, n->facts, n->descr, n->constraints}) o.Text(t);
 }
 
-// Section 1.
+// The model record.
 void ModelSection(Out& o, const sModel* m, int mode) {
   o.U32(0);  // qndata: dropped when read
   o.U32(m->role_dict ? 1u : 0u);
@@ -102,7 +103,7 @@ void ModelSection(Out& o, const sModel* m, int mode) {
   o.Word(Present(m->ents, m->entslots) ? m : nullptr);
   o.Word(Present(m->atts, m->attslots) ? m : nullptr);
   o.Word(Present(m->udfs, m->udfslots) ? m : nullptr);
-  o.U32(1);  // pal: section 12 is always there
+  o.U32(1);  // pal: the palette is always written
   o.U32(0);  // next
   o.Word(Present(m->strtab, m->nstrtab) ? m : nullptr);
   o.Word(m->name);
@@ -192,7 +193,7 @@ void ModelSection(Out& o, const sModel* m, int mode) {
   if (!saved) o.Fail();
 }
 
-// Section 2.
+// The UDP definitions.
 void UdfSection(Out& o, const sModel* m) {
   for (int i = 0; m->udfs && i < m->udfslots; ++i) {
     const sUdf& u = m->udfs[i];
@@ -246,7 +247,7 @@ void UdfSection(Out& o, const sModel* m) {
   }
 }
 
-// Section 3.
+// The activities.
 void ActivitySection(Out& o, const sModel* m) {
   for (int i = 0; m->acts && i < m->actslots; ++i) {
     const sActiv& a = m->acts[i];
@@ -286,7 +287,7 @@ void ActivitySection(Out& o, const sModel* m) {
   }
 }
 
-// Section 4.
+// The ICOMs (arrow names).
 void IcomSection(Out& o, const sModel* m) {
   for (int i = 0; m->icoms && i < m->icomslots; ++i) {
     const sIcom& c = m->icoms[i];
@@ -305,7 +306,7 @@ void IcomSection(Out& o, const sModel* m) {
   }
 }
 
-// Sections 5 to 11.
+// The cost centres, entities, attributes, data usages and external sources.
 void CostCentreSection(Out& o, const sModel* m) {
   for (int i = 0; m->costctrs && i < m->costctrslots; ++i) {
     const sCcent& c = m->costctrs[i];
@@ -398,7 +399,7 @@ void SourceSection(Out& o, const sModel* m) {
   }
 }
 
-// Section 12.
+// The palette.
 void PaletteSection(Out& o, const sModel* m) {
   const sColr* p = m->pal;
   const int n = m->npal;
@@ -428,7 +429,7 @@ void LogFont(Out& o, const LOGFONT& f) {
   o.Bytes(f.lfFaceName, LF_FACESIZE);
 }
 
-// Sections 13 and 14.
+// The fonts and the branch log.
 void FontSection(Out& o, const sModel* m) {
   for (int i = 0; m->fonts && i < m->fontslots; ++i) {
     const sTparms& f = m->fonts[i];
@@ -607,7 +608,7 @@ void PageRecord(Out& o, const sModel* m, const sDiagr& d, const sPage& p) {
   }
 }
 
-// Section 15.
+// The diagrams.
 void DiagramSection(Out& o, sModel* m, int mode, int keep_current) {
   set_decurse();
   int cursor = 0;

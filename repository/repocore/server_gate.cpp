@@ -249,7 +249,8 @@ TVRRC Drain(const CallShape& s, std::vector<ServerCallParam>& params, LONG rows,
   return 0;
 }
 
-// Binds the arguments (step 6) and answers the array row count N.
+// Binds each argument of the call to the connection and answers the array
+// row count N.
 LONG Bind(const CallShape& s, std::vector<ServerCallParam>& params) {
   LONG rows = 0;
   const bool oracleArrays = s.dbms == kDbmsOracle && s.arrayMode;

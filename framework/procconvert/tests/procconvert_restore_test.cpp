@@ -693,7 +693,7 @@ TEST_F(RestoreTest, AccessorsCheckIndexesAgainstTheAllocatedSlots) {
   }
 }
 
-// Throws a restore error naming the model in step 1.
+// Throws a restore error naming the model while the records are filled.
 void FailingFill(xvModelRestore&, MBModel* model) {
   throw xvRestoreException("R20: sIudf", 2, model);
 }

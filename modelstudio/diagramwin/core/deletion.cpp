@@ -318,7 +318,8 @@ void FreeNet(sPage* p, int n) {
   --p->nnets;
 }
 
-// Step 8; false when the user refused. *freed: a net was freed.
+// Frees the selected nets that kept no drawn segment and asks once before
+// the others go; false when the user refused. *freed: a net was freed.
 bool DeleteNets(HWND window, _sCww* ww, bool* pending, bool* freed) {
   sPage* p = ww->page;
   const bool feo = ww->dgrs[ww->dgrid].sub != 0;

@@ -44,7 +44,8 @@ struct ExternalReferenceResult {
   int choice = 4;   // the box kind that g_atyp receives
   int target = -1;  // the record now bound (for a box: g_activid)
 };
-// OK's steps 2 to 6 on the model and the page of the edited object.
+// What OK does to the model and to the page of the edited object: the
+// reference record, the box kind and the record now bound.
 ExternalReferenceResult ApplyExternalReference(sModel* model, sPage* page,
                                                const ExternalReferenceEdit& edit);
 

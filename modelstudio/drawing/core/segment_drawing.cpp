@@ -181,7 +181,8 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
     remaining -= L;
   }
   if (style == kArrowBoth && (seg.src_actid >= 0 || (seg.labd & kLabdSrcBorder))) s += L * dsign;
-  // Step 4.
+  // Once the arrowheads are taken off, a segment too short for its line
+  // draws none.
   const bool no_line = (seg.src_conn < 1 && seg.snk_conn < 1 && remaining < 15) || remaining < 10;
 
   const int dir = S::OwnDir(i);

@@ -93,7 +93,8 @@ class NoXmlImport : public XmlOpenHost {
 void SetXmlOpenHost(XmlOpenHost* host);
 XmlOpenHost& CurrentXmlOpenHost();
 
-// Handles the argument (step 35 of the start-up); answers the opened flag.
+// Handles the command-line argument once the main frame is up (a model file,
+// an XML document, or the installation run); answers the opened flag.
 bool HandleStartupArgument(const std::string& commandLine);
 // Only exactly "INIT" is the installation run.
 inline bool IsInstallRun(const std::string& commandLine) { return commandLine == "INIT"; }

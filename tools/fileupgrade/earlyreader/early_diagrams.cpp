@@ -55,7 +55,8 @@ int* SheetField(sPage& p, int i) {
   return f[i];
 }
 
-// The diagram records (step 1 and 2 of the section).
+// The diagram records and their words, the first part of the diagrams of an
+// early file.
 bool Records(EarlyIn& in, sModel* m, std::vector<DiagramWords>& words) {
   const short r = in.revision();
   const int size = r < 2 ? 31 : r < 21 ? 33 : r < 28 ? 53 : r < 40 ? 59 : 64;

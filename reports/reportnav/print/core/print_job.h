@@ -455,8 +455,8 @@ class CPrintJob {
   void DestroySubJobs();
   void DeleteDeviceObjects();
   void ApplyFont(HFONT& font, const std::string& spec);
-  // The value applied to the job (step 2 of SetProfileValue); false for a
-  // column that is no setting.
+  // Applies one stored setting to the job (SetProfileValue stores it after);
+  // false for a column that is no setting.
   bool ApplyProfileValue(const std::string& column, RtmValue value);
   void StoreProfileValue(int column, RtmValue value);
   void ApplyDefault(const char* column, RtmValue value);
