@@ -41,9 +41,10 @@ DataUsageReportHost& CurrentDataUsageReportHost();
 // has entities in use).
 void merge_data_usage(sModel* target, sModel* source, MergeMaps& maps, ZQIDHashMap& ids);
 
-// Writes one association row of the model into the report: section 0
-// added, 1 deleted, 2 restored; row -3 with section 4 only remembers the
-// model as the sub model the header names.
+// Writes one association row of the model into the report, under the part
+// the section argument names (0 added, 1 deleted, 2 restored); row -3 with
+// the section argument 4 only remembers the model as the sub model the
+// header names.
 void report_assoc_change(sModel* model, int row, int section);
 // Shows the report when anything was written, then releases its text.
 void show_assoc_change_report();
