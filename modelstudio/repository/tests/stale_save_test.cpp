@@ -383,6 +383,27 @@ class StaleSaveTest : public StoredFlowTest {
       EXPECT_EQ(std::find(seen.begin(), seen.end(), shipMoved), seen.end())
           << "nothing half: " << listed;
     }
+    // The user goes on with the model the save handed back and saves again,
+    // now on the stored version: the second save is stored, nothing twice.
+    sModel* again = saved != nullptr ? saved : b;
+    const int page = PageWith(again, "Ship goods");
+    ASSERT_GE(page, 0);
+    PageEdit next{again, page};
+    const int moved = next.Box("Ship goods");
+    ASSERT_GE(moved, 0);
+    next.page()->dabs[moved].rect[0] += 20;
+    next.page()->dabs[moved].rect[2] += 20;
+    const std::string movedAgain =
+        "box Ship goods at " + std::to_string(next.page()->dabs[moved].rect[0]) + " plain";
+    Touched(again, page);
+    sModel* savedAgain = nullptr;
+    EXPECT_EQ(save_model_to_repository(nullptr, again, &savedAgain, 0, 0), 0) << LastLogged();
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    const std::vector<std::string> seenAgain = SeenByAnotherProcess(name);
+    EXPECT_NE(std::find(seenAgain.begin(), seenAgain.end(), movedAgain), seenAgain.end())
+        << "the second save is stored: " << ::testing::PrintToString(seenAgain);
+    EXPECT_EQ(std::count(seenAgain.begin(), seenAgain.end(), "diagram Pick goods"), 0)
+        << ::testing::PrintToString(seenAgain);
   }
   CQNLibrary* kept_ = nullptr;
 };
