@@ -268,7 +268,7 @@ BEGIN
       'qnsweeplocks(integer)', 'qnsweepsessions()', 'qnnewnumber(text)', 'qnlastnumber(text)',
       'qnraisenumber(text,bigint)', 'qntracestamp()', 'qnsessionend(integer,integer)',
       'qnunlock(integer)', 'qnsessionsendforapp(integer,character varying)', 'qnuserremoved()',
-      'qnuseradded()', 'qnsessionstamp()'] LOOP
+      'qnuseradded()', 'qnsessionstamp()', 'qnlockstamp()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);

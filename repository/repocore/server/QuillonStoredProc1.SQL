@@ -174,6 +174,16 @@ BEGIN
                                             WHERE c.oid = TG_RELID), 'MEMBER') THEN
     RETURN NEW;
   END IF;
+  -- The liveness token is the connection's own (a session-level advisory
+  -- lock it holds): another connection's would keep the session looking
+  -- alive after its own connection is gone.
+  IF NEW.Token IS NULL OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_locks l
+      WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted
+        AND l.objsubid = 2
+        AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = NEW.Token) THEN
+    RAISE EXCEPTION 'permission denied: a session carries its own connection''s token'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
   NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
   NEW.CanManage := CASE WHEN EXISTS (SELECT 1 FROM qnUser mu
       WHERE mu.ServerName = session_user AND mu.IsDBO = 1)
@@ -190,6 +200,23 @@ DROP TRIGGER IF EXISTS qnSessionStamp ON qnSession
 go
 CREATE TRIGGER qnSessionStamp BEFORE INSERT ON qnSession
  FOR EACH ROW EXECUTE FUNCTION qnSessionStamp()
+go
+-- A member's lock carries its session's token, so that it lives as long
+-- as that session's connection and no longer.
+CREATE OR REPLACE FUNCTION qnLockStamp() RETURNS trigger AS $$
+BEGIN
+  IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                                WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    NEW.Token := (SELECT s.Token FROM qnSession s WHERE s.SessionId = NEW.SessionId);
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnLockStamp ON qnLock
+go
+CREATE TRIGGER qnLockStamp BEFORE INSERT ON qnLock
+ FOR EACH ROW EXECUTE FUNCTION qnLockStamp()
 go
 -- Ends a session and drops its locks: one of the caller, or with manager
 -- set any session when the caller has an open session that may manage.

@@ -673,18 +673,40 @@ TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
   const std::string ownerId = std::to_string(UserId(owner_));
-  ASSERT_EQ(Try(c_conn_.get(),
-                "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
-                "CanManage) VALUES (qnNewNumber('session'), " +
-                    ownerId + ", current_user, 'Quillon', CURRENT_TIMESTAMP, 1)",
-                true),
-            "1 rows");
+  const std::string tokenB =
+      Text(owner_conn_.get(),
+           "SELECT Token FROM qnSession WHERE SessionId = " + std::to_string(sessionB));
+  ASSERT_FALSE(tokenB.empty());
+  const auto forged = [&](const std::string& token) {
+    return "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
+           "CanManage, Token) VALUES (qnNewNumber('session'), " +
+           ownerId + ", current_user, 'Quillon', CURRENT_TIMESTAMP, 1, " + token + ")";
+  };
+  // Another connection's token, or none, would keep the session looking
+  // alive when its own connection is gone.
+  EXPECT_EQ(Try(c_conn_.get(), forged("'" + tokenB + "'"), true), "refused");
+  EXPECT_EQ(Try(c_conn_.get(), forged("NULL"), true), "refused");
+  ASSERT_EQ(Try(c_conn_.get(), "PERFORM pg_advisory_lock(7, 8)", true), "1 rows");
+  ASSERT_EQ(Try(c_conn_.get(), forged("'pgl:7:8'"), true), "1 rows");
   EXPECT_EQ(Text(owner_conn_.get(),
                  "SELECT CAST(UserId AS VARCHAR) || '|' || CAST(CanManage AS VARCHAR) FROM "
                  "qnSession WHERE Login = '" +
                      c_ + "'"),
             std::to_string(UserId(c_)) + "|0")
       << "the server stamps the session's user and what it may manage";
+  // A lock of the viewer's own session carries that session's token,
+  // whatever the row says.
+  ASSERT_EQ(Try(c_conn_.get(),
+                "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, Token) SELECT "
+                "qnNewNumber('lock'), 40, SessionId, 'S', '" +
+                    tokenB + "' FROM qnSession WHERE Login = current_user",
+                true),
+            "1 rows");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT l.Token FROM qnLock l JOIN qnSession s ON "
+                 "s.SessionId = l.SessionId WHERE s.Login = '" +
+                     c_ + "'"),
+            "pgl:7:8");
   const std::string b = std::to_string(sessionB);
   for (const std::string& call :
        {"SELECT qnSessionEnd(" + b + ", 1)", "SELECT qnUnlock(" + std::to_string(lock) + ")",
