@@ -338,7 +338,11 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       if (b != nullptr && b->inuse != 11) {
         g_seltyp = -1;
         pm::drawing::unhilite_selection(window);
-        pm::drawing::draw_obj(window, 0, -1, 1, p.x, p.y);
+        // Drawn where the drag memory stands (the press point), so that
+        // the first move's motion is not spent on it: the box then follows
+        // the pointer from the press, also when the first move goes far.
+        const pm::drawing::DragMemory at = pm::drawing::CurrentDragMemory();
+        pm::drawing::draw_obj(window, 0, -1, 1, at.x, at.y);
       }
       pm::drawing::draw_obj(window, 0, -1, 11, p.x, p.y);
       break;

@@ -240,7 +240,7 @@ TEST_F(BoxMoveWindowTest, ABoxMovedOrResizedOntoAnotherArrowGetsItRoutedRoundIt)
     int releaseY;     // the release
   };
   const Case cases[] = {
-      {"moved", 400, 500, 450, 150},
+      {"moved", 400, 500, 450, 210},
       {"resized", 265, 365, 267, 150},
   };
   int run = 0;

@@ -25,12 +25,13 @@ TEST_F(MouseFeedbackTest, MovesInsideThePressPointsCellAreIgnored) {
   Move(121, 115);
   EXPECT_EQ(g_press_pending, 0);
   EXPECT_EQ(Drawn(0), (DrawCall{0, 0, 11, 120, 115})) << "the box is being moved";
+  EXPECT_EQ(page()->dabs[0].rect[0], 105) << "the first move out of the cell takes the box along";
   // Box movement off: the box stays put.
   ForgetDrawing();
   m_->movable = 0;
   Move(130, 115);
   EXPECT_TRUE(NothingDrawn());
-  EXPECT_EQ(page()->dabs[0].rect[0], 100);
+  EXPECT_EQ(page()->dabs[0].rect[0], 105);
 }
 
 TEST_F(MouseFeedbackTest, IdleBoxFeedbackByPlaceAndOptions) {
