@@ -103,13 +103,16 @@ int BoxOfAct(const sPage* p, int actid) {
 
 void Snap(_sCww* ww, int* x, int* y) { snapgrid(ww, x, y); }
 
-// The end class bits of one end of a link.
+// The end class bits of one end of a link. The router gives an arrow's
+// box end the order 5000 too (an arrow from the border, boxes of one rank):
+// an end with a box's activity is attached to that box whatever its order;
+// only one without a box is free.
 int EndBits(const sPage* p, int order, int actid, int selectedBit, int freeBit, int otherBit) {
-  if (order == kFreeEnd) return freeBit;
   if (order > 0 && actid >= 0) {
     const int b = BoxOfAct(p, actid);
     if (b >= 0) return p->dabs[b].inuse == kSelected ? selectedBit : otherBit;
   }
+  if (order == kFreeEnd) return freeBit;
   return 0;
 }
 
@@ -805,14 +808,16 @@ void move_dab_with_arrows(HWND window) {
     for (int k = 0; k < n; ++k) {
       const SegRef r{h, across > 0 ? n - 1 - k : k};
       const Seg s = Get(p, r.h, r.i);
-      const bool atSnk = s.o2 > 0 && s.o2 != kFreeEnd && s.a2 == act;
-      const bool atSrc = s.o1 > 0 && s.o1 != kFreeEnd && s.a1 == act;
+      // An end at the box by its activity, whatever its order (a routed
+      // arrow from the border has 5000 there).
+      const bool atSnk = act >= 0 && s.o2 > 0 && s.a2 == act;
+      const bool atSrc = act >= 0 && s.o1 > 0 && s.a1 == act;
       if (!atSnk && !atSrc) continue;
       attached = true;
       SegRef first{}, last{};
       const bool startsHere = EndSeg(p, s.link, false, &first) && [&] {
         const Seg f = Get(p, first.h, first.i);
-        return f.o1 > 0 && f.o1 != kFreeEnd && f.a1 == act;
+        return f.o1 > 0 && f.a1 == act;
       }();
       if (atSnk && !startsHere) {
         follow(r, true);
@@ -821,7 +826,7 @@ void move_dab_with_arrows(HWND window) {
       if (!atSrc) continue;  // left to the start side
       const bool endsHere = EndSeg(p, s.link, true, &last) && [&] {
         const Seg l = Get(p, last.h, last.i);
-        return l.o2 > 0 && l.o2 != kFreeEnd && l.a2 == act;
+        return l.o2 > 0 && l.a2 == act;
       }();
       if (endsHere) {
         if (std::find(translated.begin(), translated.end(), s.link) == translated.end()) {

@@ -136,6 +136,27 @@ std::string Crossings(const sModel* m, const sPage* p) {
   return out;
 }
 
+// Every end attached to a box that is not on that box's outline, named.
+std::string EndsOffTheirBoxes(const sModel* m, const sPage* p) {
+  std::string out;
+  for (const Seg& s : Segs(p))
+    for (const bool sink : {false, true}) {
+      const int conn = sink ? s.o2 : s.o1, act = sink ? s.a2 : s.a1;
+      if (conn <= 0 || act < 0) continue;
+      const int b = BoxOfAct(p, act);
+      if (b < 0) continue;
+      const Rc r = RectOf(p->dabs[b]);
+      const int along = sink ? s.b : s.a;
+      const int x = s.h ? along : s.fixed, y = s.h ? s.fixed : along;
+      const bool on = (r.l <= x && x <= r.r && (y == r.t || y == r.b)) ||
+                      (r.t <= y && y <= r.b && (x == r.l || x == r.r));
+      if (!on)
+        out += "link " + std::to_string(s.lnk) + (sink ? " sink " : " source ") + "at " +
+               std::to_string(x) + "," + std::to_string(y) + " off \"" + ActName(m, act) + "\"; ";
+    }
+  return out;
+}
+
 // The link that ends at the activity `to` and starts at `from` (-1: at the
 // border), -1 when none does.
 int LinkBetween(const sPage* p, int from, int to) {
@@ -284,24 +305,27 @@ class ProgramBoxMovesTest : public ProgramTest, public ::testing::WithParamInter
   // A press, moves and a release. The drag of a selection tracks the
   // pointer in a loop of its own that the press starts: the moves and the
   // release come from a timer that runs inside it.
-  void Drag(int x0, int y0, int x1, int y1, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  // With `steps` 1 and no twitch the pointer goes the whole way in one
+  // move, as a quick flick or a slow display delivers it.
+  void Drag(int x0, int y0, int x1, int y1, Qt::KeyboardModifiers keys = Qt::NoModifier,
+            int steps = 5, bool twitch = true) {
     const QPoint from = At(x0, y0), to = At(x1, y1);
     bool done = false;
-    QTimer::singleShot(0, View(), [&, from, to, keys] {
+    QTimer::singleShot(0, View(), [&, from, to, keys, steps, twitch] {
       pressed_ = g_substate;
-      // The hand's first twitch, a grid step toward the goal: the drag is
-      // taken from where the pointer first moved.
+      // The hand's first twitch, a few pixels toward the goal.
       const QPoint d = to - from;
-      MouseAt(View(), QEvent::MouseMove,
-              from + QPoint(d.x() > 0   ? 6
-                            : d.x() < 0 ? -6
-                                        : 0,
-                            d.y() > 0   ? 6
-                            : d.y() < 0 ? -6
-                                        : 0),
-              keys);
-      for (int step = 1; step <= 5; ++step)
-        MouseAt(View(), QEvent::MouseMove, from + d * step / 5, keys);
+      if (twitch)
+        MouseAt(View(), QEvent::MouseMove,
+                from + QPoint(d.x() > 0   ? 6
+                              : d.x() < 0 ? -6
+                                          : 0,
+                              d.y() > 0   ? 6
+                              : d.y() < 0 ? -6
+                                          : 0),
+                keys);
+      for (int step = 1; step <= steps; ++step)
+        MouseAt(View(), QEvent::MouseMove, from + d * step / steps, keys);
       MouseAt(View(), QEvent::MouseButtonRelease, to, keys);
       done = true;
     });
@@ -335,6 +359,44 @@ class ProgramBoxMovesTest : public ProgramTest, public ::testing::WithParamInter
     View()->grab().toImage().save(QString::fromStdString(ShotDir() + "/" + name + ".png"));
   }
 
+  // The sample written, opened as from the command line, and the page of
+  // that method with the mover shown whole at 100%.
+  void OpenPage(BYTE meth, const std::string& name) {
+    ASSERT_TRUE(started_);
+    parts_ = PartsOf(meth);
+    const std::string path = (TempDir() / (name + ".xv1")).string();
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+    QApplication::processEvents();
+    m_ = gp_cm;
+    ASSERT_NE(m_, nullptr);
+    for (int i = 0; i < m_->dgrslots && d_ < 0; ++i)
+      if (m_->dgrs[i].page != nullptr && m_->dgrs[i].meth == meth &&
+          m_->dgrs[i].kind == kDiagDecomposition &&
+          BoxNamed(m_, m_->dgrs[i].page, parts_.mover) >= 0)
+        d_ = i;
+    ASSERT_GE(d_, 0) << "the page with \"" << parts_.mover << "\"";
+    m_->movable = m_->growable = 1;
+    f_ = ActivateDiagram(frame_, m_, d_);
+    ASSERT_NE(f_, nullptr);
+    // The whole sheet in the view, at a scale where a box edge is easy to
+    // take.
+    frame_->GetWidget()->resize(1400, 1100);
+    QApplication::processEvents();
+    f_->SetZoom(100);
+    f_->ScrollHTo(f_->GetWorkspace(), 0);
+    f_->ScrollVTo(f_->GetWorkspace(), 0);
+    QApplication::processEvents();
+    const int width = Page()->xcells * 5, height = Page()->ycells * 5;
+    const QPoint corner = At(width, height);
+    ASSERT_TRUE(corner.x() <= View()->width() && corner.y() <= View()->height())
+        << "the sheet " << width << " x " << height << " ends at " << corner.x() << ","
+        << corner.y() << " of a view of " << View()->width() << " x " << View()->height();
+  }
+
   sModel* m_ = nullptr;
   int d_ = -1;
   CChildFrame* f_ = nullptr;
@@ -342,40 +404,15 @@ class ProgramBoxMovesTest : public ProgramTest, public ::testing::WithParamInter
   int pressed_ = -1;
 };
 
+class ProgramBoxDragTest : public ProgramBoxMovesTest {};
+
+// Activity > Undo Move.
+constexpr UINT kUndoMove = 57643;
+
 TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
-  ASSERT_TRUE(started_);
   const Case& c = GetParam();
-  parts_ = PartsOf(c.meth);
-  const std::string path = (TempDir() / (std::string(c.name) + ".xv1")).string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
-  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-  gp_cm = nullptr;
-  g_cww = gp_cww = nullptr;
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-  QApplication::processEvents();
-  m_ = gp_cm;
-  ASSERT_NE(m_, nullptr);
-  for (int i = 0; i < m_->dgrslots && d_ < 0; ++i)
-    if (m_->dgrs[i].page != nullptr && m_->dgrs[i].meth == c.meth &&
-        m_->dgrs[i].kind == kDiagDecomposition && BoxNamed(m_, m_->dgrs[i].page, parts_.mover) >= 0)
-      d_ = i;
-  ASSERT_GE(d_, 0) << "the page with \"" << parts_.mover << "\"";
-  m_->movable = m_->growable = 1;
-  f_ = ActivateDiagram(frame_, m_, d_);
-  ASSERT_NE(f_, nullptr);
-  // The whole sheet in the view, at a scale where a box edge is easy to
-  // take.
-  frame_->GetWidget()->resize(1400, 1100);
-  QApplication::processEvents();
-  f_->SetZoom(100);
-  f_->ScrollHTo(f_->GetWorkspace(), 0);
-  f_->ScrollVTo(f_->GetWorkspace(), 0);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(c.meth, c.name));
   const int width = Page()->xcells * 5, height = Page()->ycells * 5;
-  const QPoint corner = At(width, height);
-  ASSERT_TRUE(corner.x() <= View()->width() && corner.y() <= View()->height())
-      << "the sheet " << width << " x " << height << " ends at " << corner.x() << "," << corner.y()
-      << " of a view of " << View()->width() << " x " << View()->height();
 
   // The arrow the box goes onto: a border arrow (on the IDEF3 and data flow
   // pages one is drawn first), or the arrow between two boxes.
@@ -392,7 +429,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   }
   ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
   QApplication::processEvents();
-  const int target = LinkBetween(Page(), fromAct, toAct);
+  int target = LinkBetween(Page(), fromAct, toAct);
   ASSERT_GE(target, 0);
   ASSERT_EQ(Crossings(m_, Page()), "") << "before";
   int moverAct = Page()->dabs[BoxNamed(m_, Page(), parts_.mover)].actid;
@@ -401,14 +438,30 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   int besideX = 0, besideY = 0;
   if (c.action == Action::kResize) {
     const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]);
-    bool found = BesideSegment(Page(), seg, r, BoxOfAct(Page(), moverAct), &besideX, &besideY);
-    for (const Seg& s : Segs(Page()))
-      if (!found && s.lnk == target &&
-          BesideSegment(Page(), s, r, BoxOfAct(Page(), moverAct), &besideX, &besideY))
-        seg = s, found = true;
-    // The IDEF3 page's arrow between boxes is short and its boxes wide:
-    // no box of the mover's size stands beside it clear of the others.
-    if (!found) GTEST_SKIP() << "no place beside the arrow for a box of that size";
+    auto place = [&] {
+      bool found = BesideSegment(Page(), seg, r, BoxOfAct(Page(), moverAct), &besideX, &besideY);
+      for (const Seg& s : Segs(Page()))
+        if (!found && s.lnk == target &&
+            BesideSegment(Page(), s, r, BoxOfAct(Page(), moverAct), &besideX, &besideY))
+          seg = s, found = true;
+      return found;
+    };
+    // The IDEF3 page's arrow between boxes is short and its boxes wide: no
+    // box of the mover's size stands beside it clear of the others. The
+    // arrow's sink box is first dragged right, away from the source, as a
+    // user makes room; the arrow is routed anew to it.
+    if (!place()) {
+      const Rc t = RectOf(Page()->dabs[BoxOfAct(Page(), toAct)]);
+      const int room = Snap(std::min(200, width - 70 - t.r));
+      Drag(t.cx(), t.cy(), t.cx() + room, t.cy());
+      EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+      ASSERT_EQ(RectOf(Page()->dabs[BoxOfAct(Page(), toAct)]).l, t.l + room);
+      ASSERT_EQ(Crossings(m_, Page()), "") << "the sink box moved aside";
+      target = LinkBetween(Page(), fromAct, toAct);
+      ASSERT_GE(target, 0) << "the arrow still joins its ends: " << Dump(Page());
+      seg = DropSegment(Page(), target, moverAct);
+      ASSERT_TRUE(place()) << "a place beside the arrow for a box of that size: " << Dump(Page());
+    }
   }
   const int midA = Snap((seg.a + seg.b) / 2);
   const int mx = seg.h ? midA : seg.fixed, my = seg.h ? seg.fixed : midA;
@@ -421,6 +474,9 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
       const Rc r = mover();
       Drag(r.cx(), r.cy(), r.cx() + Snap(mx - r.cx()), r.cy() + Snap(my - r.cy()));
       EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+      // The box went as far as the pointer.
+      EXPECT_EQ(mover().l - r.l, Snap(mx - r.cx()));
+      EXPECT_EQ(mover().t - r.t, Snap(my - r.cy()));
       break;
     }
     case Action::kResize: {
@@ -515,6 +571,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   EXPECT_GE(LinkBetween(Page(), fromAct, toAct), 0)
       << "the arrow still joins its ends: " << Dump(Page());
   EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
   const std::vector<int> own = BorderLinksOf(Page(), moverAct);
   if (c.meth == kMethIdef0) {
     EXPECT_EQ(own.size(), 2u) << "Staff and Shipment";
@@ -549,6 +606,100 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   EXPECT_EQ(RectOf(back->dabs[backBox]).l, on.l);
   EXPECT_EQ(RectOf(back->dabs[backBox]).t, on.t);
   free_model(read);
+}
+
+// The boxes and the segment tables of a page, for a comparison.
+std::string PageState(const sModel* m, const sPage* p) {
+  std::string out;
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse) {
+      const Rc r = RectOf(p->dabs[b]);
+      out += std::string(ActName(m, p->dabs[b].actid)) + " " + std::to_string(r.l) + "," +
+             std::to_string(r.t) + "," + std::to_string(r.r) + "," + std::to_string(r.b) + "; ";
+    }
+  return out + Dump(p);
+}
+
+// A box pressed and let go after one move of the pointer, however far,
+// lands where the pointer took it (the first move is no grace distance);
+// the same after a twitch and several moves. Activity > Undo Move after
+// each puts the page back exactly, boxes and arrows. Each drag leaves no
+// arrow through a box.
+TEST_F(ProgramBoxDragTest, TheBoxGoesAsFarAsThePointerAndUndoMoveRestoresThePage) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethIdef0, "OneMove"));
+  const int act = Page()->dabs[BoxNamed(m_, Page(), parts_.mover)].actid;
+  auto box = [&] { return RectOf(Page()->dabs[BoxOfAct(Page(), act)]); };
+  struct Move {
+    int dx, dy, steps;
+    bool twitch;
+  };
+  const Move moves[] = {{100, 0, 1, false}, {0, 60, 1, false},    {-45, 35, 1, false},
+                        {5, 0, 1, false},   {-150, 90, 1, false}, {70, -40, 5, true}};
+  for (const Move& mv : moves) {
+    SCOPED_TRACE(std::to_string(mv.dx) + "," + std::to_string(mv.dy) + " in " +
+                 std::to_string(mv.steps));
+    const std::string before = PageState(m_, Page());
+    const Rc r = box();
+    Drag(r.cx(), r.cy(), r.cx() + mv.dx, r.cy() + mv.dy, Qt::NoModifier, mv.steps, mv.twitch);
+    EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(box().l - r.l, mv.dx);
+    EXPECT_EQ(box().t - r.t, mv.dy);
+    EXPECT_EQ(box().w(), r.w());
+    EXPECT_EQ(Crossings(m_, Page()), "");
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+    frame_->SendMessage(WM_COMMAND, kUndoMove, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
+  }
+}
+
+// A border arrow routed round a box that was dragged onto it keeps its end
+// at its own box (the router gives that end the order of a free end): the
+// box moved alone, then in a selection of two, takes the arrow's end
+// along, and Undo Move puts the page back each time.
+TEST_F(ProgramBoxDragTest, ARoutedBorderArrowFollowsItsBoxAloneAndInASelection) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethIdef0, "Follows"));
+  const int intoAct = Page()->dabs[BoxNamed(m_, Page(), parts_.borderInto)].actid;
+  const int other = Page()->dabs[BoxNamed(m_, Page(), parts_.from)].actid;
+  const int moverAct = Page()->dabs[BoxNamed(m_, Page(), parts_.mover)].actid;
+  const int target = LinkBetween(Page(), -1, intoAct);
+  ASSERT_GE(target, 0);
+  auto rc = [&](int act) { return RectOf(Page()->dabs[BoxOfAct(Page(), act)]); };
+  const Seg seg = DropSegment(Page(), target, moverAct);
+  const int midA = Snap((seg.a + seg.b) / 2);
+  const int mx = seg.h ? midA : seg.fixed, my = seg.h ? seg.fixed : midA;
+  const Rc r = rc(moverAct);
+  Drag(r.cx(), r.cy(), r.cx() + Snap(mx - r.cx()), r.cy() + Snap(my - r.cy()));
+  ASSERT_EQ(Crossings(m_, Page()), "");
+  ASSERT_EQ(EndsOffTheirBoxes(m_, Page()), "");
+  bool freeOrder = false;
+  for (const Seg& s : Segs(Page()))
+    freeOrder = freeOrder || (s.lnk == target && s.o2 == 5000 && s.a2 == intoAct);
+  EXPECT_TRUE(freeOrder) << "the routed arrow's box end has the order 5000: " << Dump(Page());
+
+  for (const bool selection : {false, true}) {
+    SCOPED_TRACE(selection ? "in a selection" : "alone");
+    const std::string before = PageState(m_, Page());
+    const Rc a = rc(intoAct), b = rc(other);
+    if (selection) {
+      LeftClickAt(View(), At(a.cx(), a.cy()));
+      LeftClickAt(View(), At(b.cx() + 20, b.cy() + 10), Qt::ShiftModifier);
+      ASSERT_EQ(Page()->dabs[BoxOfAct(Page(), intoAct)].inuse, 8);
+      ASSERT_EQ(Page()->dabs[BoxOfAct(Page(), other)].inuse, 8);
+    }
+    Drag(a.cx(), a.cy(), a.cx() + 40, a.cy() + 80);
+    EXPECT_EQ(rc(intoAct).l - a.l, 40);
+    EXPECT_EQ(rc(intoAct).t - a.t, 80);
+    Shot(selection ? "follows_in_selection" : "follows_alone");
+    EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+    EXPECT_EQ(Crossings(m_, Page()), "");
+    EXPECT_GE(LinkBetween(Page(), -1, intoAct), 0);
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+    frame_->SendMessage(WM_COMMAND, kUndoMove, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
+  }
 }
 
 std::vector<Case> Cases() {
