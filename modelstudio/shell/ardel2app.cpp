@@ -17,6 +17,7 @@
 #include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/application_install.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/meta_registration.h"
@@ -369,6 +370,10 @@ BOOL CArdel2App::InitInstance() {
   // A new model when nothing opened, the report preferences, and running.
   if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, kCmdFileNew, 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
+  // The interval set in an earlier run counts from the start: the first
+  // copy does not wait for a first save, so a session after a crash (or one
+  // whose user never saves) is copied as set.
+  restart_autosave_timer();
   g_bAppRunning = 1;
   // The bars and menus follow what the start opened (the model of -m) at
   // the first idle time, not only after the user's first input.

@@ -1,9 +1,9 @@
 // Auto-save across the crash it is for, with the program in child processes
 // of this test: the first sets up auto-save to the temporary copy through
 // its Auto Save command, makes a copy of a changed model and is killed with
-// SIGKILL; the second, started on the same settings, still has the setup,
-// recovers the copy as a changed model, makes the next copy and asks to
-// save at exit.
+// SIGKILL; the second, started on the same settings, still has the setup
+// and its running countdown, recovers the copy as a changed model, makes
+// the next copy when the countdown ends and asks to save at exit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -83,13 +83,18 @@ sModel* OpenModel(const fs::path& path) {
   return g_cww != nullptr ? gp_cm : nullptr;
 }
 
-// Save now (Alt+F8) with the keyboard focus in the current diagram window,
-// where the user works when the copy is made: one tick of the auto-save.
-void SaveNow(CMainFrame* frame) {
+// The keyboard focus in the current diagram window, where the user works
+// when a copy is made.
+void FocusDiagram() {
   if (CChildFrame* f = CChildFrame::FromDiagramHwnd(gp_cm->dgrs[g_cww->dgrid].hwnd)) {
     ::SetFocus(f->DiagramHwnd());
     QApplication::processEvents();
   }
+}
+
+// Save now (Alt+F8) in the diagram window: one tick of the auto-save.
+void SaveNow(CMainFrame* frame) {
+  FocusDiagram();
   frame->SendMessage(WM_COMMAND, pm::uiresources::kCmdSaveNow, 0);
   QApplication::processEvents();
 }
@@ -138,6 +143,9 @@ TEST(ProgramAutosaveChild, DISABLED_StartsAgainOnTheSettings) {
   ASSERT_TRUE(program.Show());
   EXPECT_EQ(g_autosave, 5) << "the interval outlived the kill";
   EXPECT_EQ(g_autosavemode, pm::shell::kAutosaveTempCopy) << "the mode outlived the kill";
+  // The countdown runs from the start, before any save of this run.
+  EXPECT_NE(g_autotimer, 0u) << "the auto-save timer runs from the start";
+  EXPECT_EQ(g_tickcnt, 5 * 5) << "five minutes of 12-second ticks";
   const fs::path copy = ChildDir() / "sample.xvB";
   ASSERT_TRUE(fs::exists(copy));
   program.Boxes().Answer(IDYES);  // recover the copy
@@ -148,11 +156,17 @@ TEST(ProgramAutosaveChild, DISABLED_StartsAgainOnTheSettings) {
       program.Boxes().Calls().back().text,
       "A temporary Auto-Save file is newer than the .XV1 file.\n\nDo you want to recover it?");
   EXPECT_NE(m->mflags & kModelChanged, 0u) << "the recovered model is changed";
-  // The next copy, by the setup that survived.
+  // The next copy, by the timer of the setup that survived: its ticks as
+  // the frame receives them, with the user in the diagram window.
   const auto dated = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::last_write_time(copy, dated);
-  SaveNow(program.Frame());
-  EXPECT_GT(fs::last_write_time(copy), dated) << "the next copy was made";
+  FocusDiagram();
+  for (int tick = 0; tick < 5 * 5 && fs::last_write_time(copy) == dated; ++tick) {
+    program.Frame()->SendMessage(WM_TIMER, pm::shell::kAutosaveTimerId, 0);
+    QApplication::processEvents();
+  }
+  EXPECT_GT(fs::last_write_time(copy), dated) << "the timer made the next copy";
+  EXPECT_EQ(g_tickcnt, 5 * 5) << "and counts down anew";
   // The exit asks to save the recovered model.
   const std::size_t before = program.Boxes().Calls().size();
   program.Boxes().Answer(IDNO);
