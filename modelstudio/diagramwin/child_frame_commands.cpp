@@ -143,8 +143,18 @@ int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
   return static_cast<int>(result);
 }
 
+namespace {
+// The mark of the chart box under the pointer (drawn inverted as the mouse
+// rests on a box) taken down while the box is still where the mark is: a
+// layout that moves the box would leave the mark drawn at its old place.
+void TakeDownBoxMark(CChildFrame& f) {
+  if (const HWND window = f.DiagramHwnd()) hilite_rect(window, 0, nullptr);
+}
+}  // namespace
+
 void CChildFrame::AddSibling(bool left) {
   ChartCommandHost& chart = CurrentChartCommandHost();
+  if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww) TakeDownBoxMark(*this);
   if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww &&
       chart.insertSibling(g_cww, g_editidx, left)) {
     g_editidx = -1;
@@ -636,6 +646,7 @@ BOOL AddSubordinates(CChildFrame& f, UINT) {
   const bool chartNode = f.GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
                          g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
   if (chartNode) {
+    TakeDownBoxMark(f);
     CurrentBoxCountDialogHost().activityBoxCount(f.m_hWnd);
     g_editidx = -1;
     CurrentChartCommandHost().layoutNodeTree(g_cww);
@@ -655,6 +666,7 @@ BOOL AddSubordinates(CChildFrame& f, UINT) {
 // The edited organization chart box deleted with its subtree.
 BOOL DeleteSubtree(CChildFrame& f, UINT) {
   ChartCommandHost& chart = CurrentChartCommandHost();
+  if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww) TakeDownBoxMark(f);
   if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww &&
       chart.deleteSubtree(g_cww, g_editidx)) {
     g_editidx = -1;

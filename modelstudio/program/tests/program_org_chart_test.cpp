@@ -8,12 +8,15 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -154,6 +157,87 @@ TEST_F(ProgramOrgChartTest, AddSubordinatesGivesEmptyBoxesTheirSizeAndTheyCanBeP
     MouseAt(view, QEvent::MouseButtonRelease, middle);
     EXPECT_EQ(g_substate, pm::procdata::kSubIdle);
   }
+}
+
+// The mouse resting on a point of the view, no button held, as the hover
+// feedback follows it.
+void HoverAt(QWidget* view, QPoint at) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &e);
+  QApplication::processEvents();
+}
+
+// The pixels in which two pictures of the view differ.
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+  return differing;
+}
+
+// The box under the mouse is marked (inverted) while the pointer rests on
+// it. Its subordinates added from its menu lay the chart out again and move
+// it; no mark is left drawn where the box was.
+TEST_F(ProgramOrgChartTest, NoMarkStaysWhereABoxWasAfterAddSubordinates) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "rich-hover.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int org = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
+  ASSERT_GE(org, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, org);
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  ASSERT_NE(ww, nullptr);
+  sNtree* tree = ww->page->ntree;
+  ASSERT_NE(tree, nullptr);
+  tree->drawbox = 1;
+  QWidget* view = f->GetView()->GetWidget();
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+
+  // The pointer rests on the leaf box: it is marked.
+  const int leaf = 1;
+  const int* r = tree->boxes[leaf].rect;
+  const QPoint onBox = ViewPoint(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  HoverAt(view, onBox);
+  RECT shown{};
+  ASSERT_TRUE(pm::drawing::hilite_rect(f->DiagramHwnd(), &shown, 2)) << "the box is marked";
+  const int shownLeft = r[0];
+
+  // Its menu's "Add subordinates...", three boxes: the box moves to stand
+  // over the middle one.
+  g_editidx = leaf;
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { AnswerCount(d, "3"); });
+  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdOrgChartBoxAddSubordinates, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  tree = ww->page->ntree;
+  ASSERT_EQ(tree->nboxes, 5) << "three subordinates";
+  ASSERT_NE(tree->boxes[leaf].rect[0], shownLeft) << "the layout moved the box";
+
+  // Before the pointer moves again, no mark is drawn where the box was:
+  // the chart looks as it does painted anew.
+  RECT kept{};
+  const bool marked = pm::drawing::hilite_rect(f->DiagramHwnd(), &kept, 2) &&
+                      kept.right > kept.left && kept.bottom > kept.top;
+  EXPECT_FALSE(marked) << "the mark of the box's old place is still shown";
+  const QImage after = view->grab().toImage();
+  after.save(QString::fromStdString(ShotPath("org_sample_subordinates_hover.png")));
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+  const QImage anew = view->grab().toImage();
+  EXPECT_EQ(DifferingPixels(after, anew), 0) << "a mark stayed where the box was";
 }
 
 }  // namespace
