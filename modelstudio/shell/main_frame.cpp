@@ -1,9 +1,15 @@
 #include "modelstudio/shell/main_frame.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <cctype>
 #include <cstring>
@@ -117,6 +123,17 @@ bool IsEditorKey(const MSG& msg) {
     default:
       return false;
   }
+}
+
+// Whether a text field has the focus (the zoom box of the toolbar, a text
+// edited in place): its editing keys are its own.
+bool TextFieldHasFocus() {
+  const QWidget* w = QApplication::focusWidget();
+  if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
+  return qobject_cast<const QLineEdit*>(w) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+         qobject_cast<const QTextEdit*>(w) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(w) != nullptr;
 }
 }  // namespace
 
@@ -375,12 +392,12 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) {
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
-  // While an explorer tree has the focus, a label edit runs or a dictionary
-  // window is open, the keys those use themselves (arrows, Delete, F2...)
-  // are theirs; every other key of the frame's table (Ctrl+S, F7, Alt+F8...)
-  // works wherever the focus is.
+  // While an explorer tree or a text field has the focus, a label edit runs
+  // or a dictionary window is open, the keys those use themselves (arrows,
+  // Delete, F2...) are theirs; every other key of the frame's table (Ctrl+S,
+  // F7, Alt+F8...) works wherever the focus is.
   const bool editorHasKeys = g_explorer->labelEditActive() || g_explorer->treeHasFocus() ||
-                             CurrentDictionaryCommandHost().windowExists();
+                             TextFieldHasFocus() || CurrentDictionaryCommandHost().windowExists();
   if (editorHasKeys && msg != nullptr && IsEditorKey(*msg)) return FALSE;
   return CMDIFrameWnd::PreTranslateMessage(msg);
 }

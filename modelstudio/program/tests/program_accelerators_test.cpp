@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +22,8 @@
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
@@ -29,6 +32,7 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_gridhandleview.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
@@ -246,6 +250,56 @@ TEST_F(ProgramAcceleratorsTest, ADictionaryWindowKeepsDeleteAndSavesWithCtrlS) {
   Type(Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(Written()) << "Ctrl+S wrote the file";
   EXPECT_EQ(m->mflags & kModelChanged, 0u);
+}
+
+// The zoom box of the toolbar is a text field: with a box selected on the
+// diagram, Left and Delete typed there edit its text and leave the box where
+// it is and on the page (the frame's Left and Delete would move or cut it);
+// Ctrl+S there still writes the file.
+TEST_F(ProgramAcceleratorsTest, TheZoomBoxKeepsItsEditingKeysAndCtrlSSaves) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind == kDiagDecomposition && m->dgrs[i].meth == kMethIdef0) a0 = i;
+  ASSERT_GE(a0, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = f->GetWorkspace()->page;
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(page->ndabs, 1);
+  const int boxes = page->ndabs;
+  const int actid = page->dabs[0].actid;
+  const int rect[4] = {page->dabs[0].rect[0], page->dabs[0].rect[1], page->dabs[0].rect[2],
+                       page->dabs[0].rect[3]};
+  LeftClickAt(f->GetView()->GetWidget(),
+              ViewPoint(f, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2));
+  ASSERT_TRUE(pm::drawing::any_object_selected()) << "the click selected the box";
+
+  QComboBox* zoom = nullptr;
+  for (QComboBox* c : main_->findChildren<QComboBox*>())
+    if (c->isEditable() && c->isVisible() && c->currentText().endsWith('%')) zoom = c;
+  ASSERT_NE(zoom, nullptr) << "no zoom box";
+  zoom->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), zoom) << "the zoom box has the focus";
+  const QString text = zoom->lineEdit()->text();
+  ASSERT_GE(text.size(), 2);
+  Type(Qt::Key_End);
+  Type(Qt::Key_Left);
+  Type(Qt::Key_Delete);
+  EXPECT_EQ(zoom->lineEdit()->text(), text.left(text.size() - 1))
+      << "Left and Delete edited the zoom box";
+  EXPECT_EQ(page->ndabs, boxes);
+  EXPECT_EQ(page->dabs[0].actid, actid) << "the box was not cut";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(page->dabs[0].rect[i], rect[i]) << "the box did not move";
+  EXPECT_TRUE(pm::drawing::any_object_selected()) << "the selection stays";
+
+  dirty_mod(m);
+  Type(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Written()) << "Ctrl+S in the zoom box wrote the file";
 }
 
 }  // namespace
