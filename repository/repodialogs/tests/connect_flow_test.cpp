@@ -968,6 +968,79 @@ TEST_P(DeadPeerTest, TheQuestionAfterACrashNamesOnlyTheDeadSessionsModels) {
   EXPECT_GT(live.Value("lock 40 S"), 0);
 }
 
+// Three dead programs of the login and a live one: the first died holding
+// nothing, the second N and O (O the live program holds too), the third P;
+// the live one holds M and O. While only the first is dead the question is
+// the one without models. Then it names N, O and P once each, No ends
+// nothing, Yes ends the three dead sessions and their locks and leaves the
+// live one its session and its locks.
+TEST_P(DeadPeerTest, TheQuestionAfterACrashListsEveryDeadSessionsModelsOnce) {
+  for (const auto& [id, name] : {std::pair{42, "N"}, {43, "O"}, {44, "P"}}) {
+    const std::string ids = std::to_string(id);
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "Version) VALUES (" +
+            ids + ", 6, '" + name + "', 40, 40, 1)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (" + ids + ", 1, 1, 1, NULL, '" + name +
+                    "', NULL)"));
+  }
+  const std::vector<std::string> args{std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                      db_.dataSource, db_.user, db_.password, Master()};
+  repocore_test::PeerProcess live(args);
+  ASSERT_TRUE(live.Started());
+  const long liveSession = live.Value("session");
+  ASSERT_GT(liveSession, 0);
+  ASSERT_GT(live.Value("lock 41 U"), 0);
+  ASSERT_GT(live.Value("lock 43 U"), 0);
+  std::vector<long> dead;
+  // First only the program that died holding nothing: the question without
+  // models (none of the live program's), answered No.
+  for (const std::vector<int>& locks : {std::vector<int>{}, {42}, {44}}) {
+    repocore_test::PeerProcess peer(args);
+    ASSERT_TRUE(peer.Started());
+    dead.push_back(peer.Value("session"));
+    ASSERT_GT(dead.back(), 0);
+    for (int id : locks) ASSERT_GT(peer.Value("lock " + std::to_string(id) + " U"), 0);
+    peer.Kill();
+    if (dead.size() > 1) continue;
+    box->Answer(IDNO);
+    ASSERT_EQ(Connect(db_.dataSource), 1) << LastLogged();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.rfind("You are already logged in to this Quillon", 0), 0u)
+        << Boxes()[0].text;
+  }
+  // The second dead program held O as well, beside the live one.
+  ASSERT_TRUE(
+      Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) VALUES "
+          "(950, 43, " +
+          std::to_string(dead[1]) + ", 'U', 'C')"));
+  const std::string liveLocks = "qnLock WHERE SessionId = " + std::to_string(liveSession);
+  const LONG liveLocksBefore = Count(liveLocks);
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    const std::size_t from = Boxes().size();
+    box->Answer(answer);
+    ASSERT_EQ(Connect(db_.dataSource), answer == IDYES ? 0 : 1) << LastLogged();
+    EXPECT_EQ(ShownSince(from),
+              std::vector<std::string>{
+                  "You have the following diagrams open from an improperly closed connection:\n\n"
+                  "Quillon:///L/N\nQuillon:///L/O\nQuillon:///L/P\n\nIf you proceed these "
+                  "diagrams will be closed and any locks will be lost.\n\nProceed?"});
+    for (long session : dead)
+      EXPECT_EQ(
+          Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(session)),
+          answer == IDYES ? 0 : 1)
+          << session;
+    EXPECT_EQ(Count("qnLock WHERE ObjectId IN (42, 44) OR LockGroup = 950"),
+              answer == IDYES ? 0 : 3);
+    EXPECT_EQ(Count(liveLocks), liveLocksBefore) << "the live session keeps its locks";
+    EXPECT_EQ(
+        Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(liveSession)),
+        1);
+  }
+  EXPECT_GT(live.Value("lock 40 S"), 0) << "the live program works on";
+}
+
 // A program whose session another program of the login ended (through the
 // session manager) is refused its next lock and its next save, and writes
 // nothing under the ended session.
