@@ -1143,6 +1143,13 @@ void CMDIFrameWnd::ReleaseChild(CMDIChildWnd* child) {
 }
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
+  // The frame going inactive (another window active, a modal window run
+  // over it, the frame minimised with it) leaves its current child and that
+  // child's menu bar as they are: the area may not hand the child back when
+  // the frame is active again. Only another child, or none, changes them.
+  if (child == nullptr && area_ != nullptr && area_->currentSubWindow() != nullptr &&
+      CWnd::FromOwnWidget(area_->currentSubWindow()) == lastActive_)
+    return;
   // Each document kind has its own menu bar; without a child the frame's own.
   if (child == nullptr || !SetMenuResource(child->GetResourceId())) {
     SetMenuResource(resourceId_);

@@ -18,12 +18,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -165,6 +168,56 @@ std::vector<WId> XWindows(const std::string& text) {
   for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
     ids.push_back(static_cast<WId>(std::stoul(text.substr(at), nullptr, 16)));
   return ids;
+}
+
+// The captions of the program's windows that show a repository address.
+std::string AddressCaptions() {
+  std::string captions;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->isWindow() || w->inherits("QMdiSubWindow"))
+      if (w->windowTitle().contains("Quillon:")) captions += w->windowTitle().toStdString() + " | ";
+  return captions;
+}
+
+// The way a user closes the Save As dialog: a key (the window manager's
+// close is Alt+F4) or a click on its Cancel button.
+struct DialogClose {
+  const char* what;
+  std::vector<std::string> opening;  // the keys that bring the dialog
+  std::string key;                   // empty: a click on Cancel
+};
+
+// Opens the dialog by the keys on the main window, pictures it and closes
+// it as said, through the X server. Answers the dialog's caption ("" when
+// none came); `leftOpen` when it had to be cancelled by the test.
+std::string OpenAndCloseTheSaveAs(QMainWindow* main, const DialogClose& how,
+                                  const std::string& picture, bool* leftOpen) {
+  std::string caption;
+  *leftOpen = false;
+  QTimer::singleShot(1500, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    caption = d->windowTitle().toStdString();
+    pm::repochanges::ReviewGrabScreen(picture);
+    if (how.key.empty()) {
+      if (QAbstractButton* cancel = pm::test::ButtonOf(*d, "Cancel")) {
+        const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+        pm::repochanges::ReviewClickScreen(at.x(), at.y(), false);
+      }
+    } else {
+      pm::repochanges::ReviewPressKey(how.key);
+    }
+    // What the user's close did not close never leaves the test waiting.
+    QTimer::singleShot(8000, d, [d, leftOpen] {
+      if (d->isVisible()) *leftOpen = true, d->reject();
+    });
+  });
+  main->activateWindow();
+  if (!QTest::qWaitForWindowActive(main)) ADD_FAILURE() << "the frame is not active";
+  for (const std::string& key : how.opening) pm::repochanges::ReviewPressKey(key);
+  for (int i = 0; i < 40 && (QApplication::activeModalWidget() != nullptr || caption.empty()); ++i)
+    pm::repochanges::ReviewSettle(250);
+  return caption;
 }
 
 // The program's repository dialogs, but for the save-as dialog's choice.
@@ -719,6 +772,16 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
     bool clicked = false;
     bool aboveAfterClick = false;
     bool mainDisabled = false;
+    // Above the main window after the main window is activated (as a task
+    // bar or Alt+Tab does), after a click on its own title bar and after
+    // Alt+Tab; closed by the window manager (Alt+F4).
+    bool aboveAfterActivate = false, aboveAfterTitle = false, aboveAfterAltTab = false;
+    bool closedByTheManager = false;
+    std::chrono::steady_clock::time_point closeSent;
+    // Review Changes minimized, then the main window activated.
+    bool minimized = false, aboveAfterRestore = false;
+    // After the window closed: the main window enabled and active.
+    bool mainEnabledAfter = false, mainActiveAfter = false, modelMenusAfter = false;
   };
   std::map<std::string, Shown> shown;
   // Looks at the window, clicks the main window beside it, looks again,
@@ -753,22 +816,116 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
           seen.clicked = pm::repochanges::ReviewClickScreen(at.x(), at.y(), false);
           break;
         }
-      pm::repochanges::ReviewSettle(600);
-      const std::vector<WId> stack = XWindows(XProperty(0, "_NET_CLIENT_LIST_STACKING"));
       // Above the main window and any window between (the Versions dialog).
-      const auto reviewAt = std::find(stack.begin(), stack.end(), review->winId());
-      seen.aboveAfterClick = reviewAt != stack.end() && !seen.transientFor.empty();
-      for (WId owner : seen.transientFor) {
-        const auto ownerAt = std::find(stack.begin(), stack.end(), owner);
-        if (ownerAt == stack.end() || ownerAt > reviewAt) seen.aboveAfterClick = false;
-      }
+      auto above = [&] {
+        pm::repochanges::ReviewSettle(600);
+        const std::vector<WId> stack = XWindows(XProperty(0, "_NET_CLIENT_LIST_STACKING"));
+        const auto reviewAt = std::find(stack.begin(), stack.end(), review->winId());
+        bool over = reviewAt != stack.end() && !seen.transientFor.empty();
+        for (WId owner : seen.transientFor) {
+          const auto ownerAt = std::find(stack.begin(), stack.end(), owner);
+          if (ownerAt == stack.end() || ownerAt > reviewAt) over = false;
+        }
+        return over;
+      };
+      seen.aboveAfterClick = above();
       pm::repochanges::ReviewGrabScreen("/tmp/program_desktop_" + name + ".png");
-      pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdCancel);
+      QProcess::execute("xdotool", {"windowactivate", QString::number(mainId)});
+      seen.aboveAfterActivate = above();
+      pm::repochanges::ReviewGrabScreen("/tmp/program_desktop_" + name + "_activated.png");
+      const QRect own = review->frameGeometry();
+      pm::repochanges::ReviewClickScreen(own.center().x(), own.top() + 8, false);
+      seen.aboveAfterTitle = above();
+      pm::repochanges::ReviewPressKey("alt+Tab");
+      seen.aboveAfterAltTab = above();
+      // Minimized by its title bar's button, then the main window activated
+      // (its task bar entry): the review comes back above it.
+      if (name == "review_changes") {
+        pm::repochanges::ReviewClickScreen(own.right() - 43, own.top() + 8, false);
+        pm::repochanges::ReviewSettle(600);
+        seen.minimized =
+            XProperty(review->winId(), "_NET_WM_STATE").find("HIDDEN") != std::string::npos;
+        pm::repochanges::ReviewGrabScreen("/tmp/program_desktop_" + name + "_minimized.png");
+        QProcess::execute("xdotool", {"windowactivate", QString::number(mainId)});
+        seen.aboveAfterRestore =
+            above() &&
+            XProperty(review->winId(), "_NET_WM_STATE").find("HIDDEN") == std::string::npos;
+        pm::repochanges::ReviewGrabScreen("/tmp/program_desktop_" + name + "_restored.png");
+      }
+      // Closed as the window manager closes it, with the review active: by
+      // Alt+F4 or by the close button of its title bar. The review's loop
+      // ends once this driver returns; the guard would end it much later.
+      pm::repochanges::ReviewClickScreen(own.center().x(), own.top() + 8, false);
+      pm::repochanges::ReviewSettle(300);
+      if (name == "review_changes" || name == "refresh")
+        pm::repochanges::ReviewPressKey("alt+F4");
+      else
+        pm::repochanges::ReviewClickScreen(own.right() - 10, own.top() + 8, false);
+      seen.closeSent = std::chrono::steady_clock::now();
     };
   };
 
   sModel* stored = SaveTheSampleAs();
   ASSERT_NE(stored, nullptr);
+  // Ctrl+S and File > Save on the stored model (it has no file) bring the
+  // Save As dialog; closed by Escape, by the window manager or by a click on
+  // Cancel, the model keeps its name, its captions and its binding, and the
+  // next Quillon > Save stores that name.
+  const std::string name = stored->name != nullptr ? stored->name : "";
+  EXPECT_EQ(name.find("Quillon:"), std::string::npos) << name;
+  pm::platform::ui::SetDialogDriver(nullptr);
+  const DialogClose ways[] = {{"Ctrl+S, Escape", {"ctrl+s"}, "Escape"},
+                              {"Ctrl+S, the window manager's close", {"ctrl+s"}, "alt+F4"},
+                              {"Ctrl+S, Cancel", {"ctrl+s"}, ""},
+                              {"File > Save by its keys, Escape", {"alt+f", "s"}, "Escape"}};
+  int closes = 0;
+  for (const DialogClose& way : ways) {
+    SCOPED_TRACE(way.what);
+    bool leftOpen = false;
+    const std::string caption = OpenAndCloseTheSaveAs(
+        main_, way, "/tmp/program_desktop_save_as_" + std::to_string(closes++) + ".png", &leftOpen);
+    EXPECT_NE(caption.find("Save As"), std::string::npos) << "no Save As: " << caption << Boxes();
+    EXPECT_FALSE(leftOpen) << "the user's close left the dialog open";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(g_cww != nullptr ? g_cww->model : nullptr, stored);
+    EXPECT_EQ(std::string(stored->name != nullptr ? stored->name : ""), name);
+    EXPECT_NE(ModelBlockOf(stored), nullptr) << "bound to the repository";
+    EXPECT_EQ(AddressCaptions(), "");
+    EXPECT_TRUE(main_->isEnabled());
+  }
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  stored->mflags |= kModelChanged;
+  int stores = 0;
+  SaveByTheMenu(&stores);
+  ExpectTheStoredName(stored, name);
+  // File > Save As... to a file by its keys: the model becomes the file's;
+  // File > Close; opened again from the repository it has its name, and the
+  // repository holds that name.
+  const std::string file = (pm::test::TempDir() / "stored_as_file.xv1").string();
+  pm::platform::ui::SetDialogDriver([file](QDialog& d) {
+    auto* f = dynamic_cast<QFileDialog*>(&d);
+    if (f == nullptr) return d.reject();
+    f->selectFile(QString::fromStdString(file));
+    d.accept();
+  });
+  main_->activateWindow();
+  for (const char* key : {"alt+f", "a"}) pm::repochanges::ReviewPressKey(key);
+  pm::repochanges::ReviewSettle(500);
+  EXPECT_TRUE(std::filesystem::exists(file)) << Boxes();
+  EXPECT_EQ(ModelBlockOf(g_cww != nullptr ? g_cww->model : nullptr), nullptr) << "a file's model";
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  for (const char* key : {"alt+f", "c"}) pm::repochanges::ReviewPressKey(key);
+  pm::repochanges::ReviewSettle(500);
+  EXPECT_EQ(gp_modelhead, nullptr) << "File > Close closed the model: " << Boxes();
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  pm::repochanges::ReviewSettle(300);
+  stored = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(std::string(stored->name != nullptr ? stored->name : ""), name);
+  EXPECT_NE(ModelBlockOf(stored), nullptr);
+  EXPECT_EQ(AddressCaptions(), "");
+  ExpectTheStoredName(stored, name);
+
   const int a0 = PageWithBox(stored, "Ship goods");
   ASSERT_GE(a0, 0);
   pm::shell::set_activity_name(
@@ -776,9 +933,23 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
       pm::procdata::DupText("Ship the goods"));
   stored->mflags |= kModelChanged;
 
+  // After a window closed: the main window enabled and active again.
+  auto after = [&](const std::string& name) {
+    Shown& seen = shown[name];
+    seen.closedByTheManager =
+        std::chrono::steady_clock::now() - seen.closeSent < std::chrono::seconds(5);
+    pm::repochanges::ReviewSettle(600);
+    seen.mainEnabledAfter = main_->isEnabled();
+    seen.mainActiveAfter = main_->isActiveWindow();
+    // The model window's menu bar, not the frame's own.
+    for (QAction* menu : main_->menuBar()->actions())
+      if (pm::test::Plain(menu->text()) == "Diagram") seen.modelMenusAfter = true;
+    pm::repochanges::ReviewGrabScreen("/tmp/program_desktop_" + name + "_after.png");
+  };
   // Quillon > Review Changes...
   pm::repochanges::SetReviewDriverForTests(check("review_changes"));
   ASSERT_TRUE(Quillon(Qt::Key_H)) << Boxes();
+  after("review_changes");
   // Quillon > Save, then Quillon > Versions... with the kept version.
   int saves = 0;
   SaveByTheMenu(&saves);
@@ -794,11 +965,13 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
   });
   ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  after("version_differences");
   // Another process moves the first box of a page and saves; Quillon >
   // Refresh...
   ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves(false));
   pm::repochanges::SetReviewDriverForTests(check("refresh"));
   ASSERT_TRUE(Quillon(Qt::Key_F)) << Boxes();
+  after("refresh");
   // The same box moved here too, and Quillon > Save: the move on both sides
   // is a conflict.
   sModel* stale = g_cww != nullptr ? g_cww->model : nullptr;
@@ -822,6 +995,7 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
   EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   pm::repochanges::SetReviewDriverForTests(nullptr);
+  after("conflict_resolution");
   // The stale move is given up, so that the program closes its model.
   if (g_cww != nullptr && g_cww->model != nullptr) g_cww->model->mflags &= ~kModelChanged;
 
@@ -848,6 +1022,17 @@ TEST_P(ProgramReviewTest, DISABLED_TheChangeControlWindowsOnTheDesktop) {
     }
     EXPECT_TRUE(seen.clicked) << "no point of the main window to click";
     EXPECT_TRUE(seen.aboveAfterClick) << "the main window rose over the review";
+    EXPECT_TRUE(seen.aboveAfterActivate) << "the activated main window rose over the review";
+    EXPECT_TRUE(seen.aboveAfterTitle);
+    EXPECT_TRUE(seen.aboveAfterAltTab);
+    EXPECT_TRUE(seen.closedByTheManager) << "the window manager's close did not close it";
+    EXPECT_TRUE(seen.mainEnabledAfter) << "the main window stays disabled";
+    EXPECT_TRUE(seen.mainActiveAfter) << "the main window is not active after the close";
+    EXPECT_TRUE(seen.modelMenusAfter) << "the model's menus are gone from the menu bar";
+    if (name == "review_changes") {
+      EXPECT_TRUE(seen.minimized) << "the minimize button did not minimize it";
+      EXPECT_TRUE(seen.aboveAfterRestore) << "the main window came back without its review";
+    }
   }
 }
 
