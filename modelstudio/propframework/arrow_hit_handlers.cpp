@@ -28,7 +28,6 @@ constexpr UINT kDefinition = 503, kStatus = 505, kUnitOfWork = 508, kFont = 512,
 constexpr int kArrowTypeKeep = 240;
 constexpr BYTE kLabelOnSegment = 0x01;  // the segment carries the net's label
 constexpr BYTE kLaneSeparator = 0x60;   // both bits: a lane separator
-constexpr BYTE kLabelByHand = 0x08;
 
 _sCww* WorkspaceOf(DiagramWindow* window) {
   sDiagr* d = window ? window->GetDiagram() : nullptr;
@@ -278,7 +277,7 @@ void XVLabelArrowHitHandler::DoAction(int startPage, int netIndex, int x, int y,
       if (hitKind == kHitVseg && seg >= 0 && ofNet(p->vsegs[seg].lnk)) kind = 2;
       break;
     default:
-      if (net->labflags & kLabelByHand) {
+      if (net->labflags & kNetLabelByHand) {
         for (int i = p->nhsegs - 1; i >= 0 && kind == 0; --i)
           if (ofNet(p->hsegs[i].lnk) && (p->hsegs[i].labd & kLaneSeparator) == kLaneSeparator) {
             kind = 1;

@@ -129,7 +129,12 @@ struct sNet {
   BYTE clr[3];
 };
 
+// Bit 3 of `labflags` is read by the kind of page: on a page with lanes
+// (`lanes_by_udf` 1 or 2) it marks the net as a swim lane, whose label is the
+// lane's caption; on any other page it marks an arrow label placed by hand,
+// which the automatic label moves leave where the user put it.
 inline constexpr BYTE kNetLabelSwimLane = 0x08;
+inline constexpr BYTE kNetLabelByHand = 0x08;
 
 // A text note. `text` is the note's own text, or one of the two sentinels
 // that show the model's viewpoint or purpose (owning no text). A slot is

@@ -20,8 +20,6 @@ namespace seg = pm::procdata::seg;
 using seg::H;
 using seg::V;
 
-constexpr BYTE kLabHand = 0x08;  // placed by hand: automatic moves leave it alone
-
 sNet* NetAt(const sPage* p, int net) {
   return p && p->nets && net >= 0 && net < p->netslots ? &p->nets[net] : nullptr;
 }
@@ -134,7 +132,7 @@ void set_icom_txtorg(HWND hwnd, int net) {
   HDC dc = pm::procdata::GetFrameDC();
   if (g_relink == -1) n->fnt = p->lab_fnt;
   snapgrid(g_cww, &g_lbd_mx, &g_lbd_my);
-  const bool hand = (n->labflags & kLabHand) != 0;
+  const bool hand = (n->labflags & kNetLabelByHand) != 0;
   if (!hand) {
     n->zag_ax = g_lbd_mx;
     n->zag_ay = g_lbd_my;
@@ -227,13 +225,13 @@ void adj_lab_txt_org(int net) {
   sPage* p = pm::procdata::CurrentPage();
   sNet* n = NetAt(p, net);
   if (!n) return;
-  if (!(n->labflags & kLabHand)) adj_lab_avoid_boxes(n, p);
+  if (!(n->labflags & kNetLabelByHand)) adj_lab_avoid_boxes(n, p);
   adj_lab_onto_dgr(n, g_xborder, g_yborder);
-  if (!(n->labflags & kLabHand)) adj_zag_text_end(n);
+  if (!(n->labflags & kNetLabelByHand)) adj_zag_text_end(n);
 }
 
 void adj_lab_avoid_boxes(sNet* n, const sPage* p) {
-  if (!n || !p || !p->dabs || (n->labflags & kLabHand)) return;
+  if (!n || !p || !p->dabs || (n->labflags & kNetLabelByHand)) return;
   for (int i = 0; i < p->dabslots; ++i) {
     const sDab& b = p->dabs[i];
     if (!b.inuse) continue;
@@ -260,7 +258,7 @@ void adj_lab_onto_dgr(sNet* n, int xb, int yb) {
 }
 
 void adj_zag_text_end(sNet* n) {
-  if (!n || (n->labflags & kLabHand)) return;
+  if (!n || (n->labflags & kNetLabelByHand)) return;
   const int* r = n->lab_rect;
   if (n->zag_ay < r[1] && n->zag_ty >= r[3])
     n->zag_ty = r[1];

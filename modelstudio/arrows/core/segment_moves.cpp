@@ -12,9 +12,6 @@
 
 namespace {
 
-// A label placed by hand keeps its rectangle; only its anchor follows.
-constexpr BYTE kLabelByHand = 0x08;
-
 // One direction of segments. `fixed` is the row of a horizontal segment
 // (the column of a vertical one); the ends lie along the other axis. The
 // label members are those along the fixed axis.
@@ -200,7 +197,7 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
     T::Invalidate(window, i);
     sNet* n = (s.labd & kLabdLabel) ? NetAt(p, net) : nullptr;
     if (!n) continue;
-    const bool whole = !(n->labflags & kLabelByHand) || IsLane(s);
+    const bool whole = !(n->labflags & kNetLabelByHand) || IsLane(s);
     MoveLabel<T>(window, net, *n, d, whole, d);
     pm::drawing::invalid_zag(window, net);
   }
@@ -227,7 +224,7 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
     if (!n) continue;
     const int lo = std::min(O::End1(s), O::End2(s));
     const int hi = std::max(O::End1(s), O::End2(s));
-    const bool whole = !(n->labflags & kLabelByHand);
+    const bool whole = !(n->labflags & kNetLabelByHand);
     int shift = d;
     if constexpr (!kHorizontal) {
       // A horizontal label does not cross the end that sits at a box.

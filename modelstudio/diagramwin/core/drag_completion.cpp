@@ -117,7 +117,7 @@ void SegmentClick(HWND window, UINT flags, int kind, int seg, const SegView& v, 
   const int net = NetOfSegment(kind, seg);
   sNet* n = Net(net);
   if (kind == kHitHseg && (v.flags & kSeparator) == kSeparator && n != nullptr &&
-      (n->labflags & kLaneLabel) != 0) {
+      (n->labflags & kNetLabelSwimLane) != 0) {
     pm::drawing::draw_net_label(window, net, 8);
     pm::drawing::draw_net_picture(window, net, 8, p.x, p.y);
     n->inuse = 8;

@@ -70,9 +70,8 @@ inline int NetOfSegment(int kind, int seg) {
   return n && n->inuse ? l->net : -1;
 }
 
-// The net flag of a squiggle and the lane bits of its label flags.
+// The net flag of a squiggle.
 inline constexpr BYTE kSquiggle = 0x01;
-inline constexpr BYTE kLaneLabel = 0x08;
 // The segment flags: the net's label attaches here, the ends on the border.
 inline constexpr BYTE kLabelCarrier = 0x01;
 inline constexpr BYTE kStartOnBorder = 0x20, kEndOnBorder = 0x40;

@@ -12,10 +12,10 @@
 
 namespace pm::drawing::feedback {
 
-// Flag bits of a net: squiggle and new layout (flags byte), swim lane
-// label and lane picture (label flags byte), one-line layout (state byte).
+// Flag bits of a net: squiggle and new layout (flags byte), lane
+// picture (label flags byte), one-line layout (state byte).
 inline constexpr BYTE kNetSquiggle = 0x01, kNetRelayout = 0x40;
-inline constexpr BYTE kLanePicture = 0x04, kLaneLabel = 0x08;
+inline constexpr BYTE kLanePicture = 0x04;
 inline constexpr BYTE kStateOneLine = 0x40;
 // Both border bits set mark a swim lane separator.
 inline constexpr BYTE kLaneSeparator = 0x20 | 0x40;
@@ -57,7 +57,7 @@ inline sNlink* Link(long i) {
   sPage* p = Page();
   return p ? Slot(p->links, p->linkslots, i) : nullptr;
 }
-inline bool IsLaneLabel(const sNet& n) { return (n.labflags & kLaneLabel) != 0; }
+inline bool IsLaneLabel(const sNet& n) { return (n.labflags & kNetLabelSwimLane) != 0; }
 
 inline void ToolCursor() { set_app_cursor(nullptr); }
 inline void SystemCursor(LPCSTR id) { set_app_cursor(LoadCursor(nullptr, id)); }
