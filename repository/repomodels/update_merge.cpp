@@ -73,6 +73,45 @@ bool PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
   return set->CompareValue(was.get()) == 0;
 }
 
+// The physical properties of a and b compared, leaving out those the
+// program keeps up itself (a diagram's number, which a deletion elsewhere
+// renumbers).
+TVRCOMP SameButBookkeeping(CQNObject* a, CQNObject* b) {
+  auto walk = [](CQNObject* from, CQNObject* against, bool compareValues) {
+    std::unique_ptr<CQNPhysPropIter> it(from->GetPropertyIterator());
+    if (it == nullptr) return false;
+    while (it->Advance()) {
+      std::unique_ptr<CQNPhysicalProperty> p(dynamic_cast<CQNPhysicalProperty*>(it->GetValue()));
+      if (p == nullptr ||
+          pm::repomodels::IsBookkeepingProperty(
+              CQNObject::GetPropertyName(static_cast<unsigned short>(p->GetPropId())).c_str()))
+        continue;
+      std::unique_ptr<CQNPhysicalProperty> q(against->FindProperty(p->GetPropId()));
+      if (q != nullptr ? compareValues && p->CompareValue(q.get()) != 0 : p->IsNull() == 0)
+        return false;
+    }
+    return true;
+  };
+  return walk(a, b, true) && walk(b, a, false) ? kTvrCompSame : kTvrCompDifferent;
+}
+
+// A create of this client's that only restores its stale copy of an object
+// the other side deleted: the copy is the object as it was before the
+// deletion, but for values the program keeps up itself.
+bool RestoresTheDeleted(CQNUpdate* r, CQNUpdateScript* other) {
+  CQNUpdate* partner = r->GetConverse();
+  if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr ||
+      r->GetUpdateClass() != CQNRepository::m_nDoCreate ||
+      partner->GetUpdateClass() != CQNRepository::m_nDoDelete)
+    return false;
+  CQNObject* object = r->GetObjectA();
+  CQNObject* before = partner->GetObjectA();
+  if (object == nullptr || before == nullptr) return false;
+  CQNObject* mine = object->GetImage() != nullptr ? object->GetImage() : object;
+  return mine->CompareIdentity(before) == kTvrCompSame &&
+         pm::repomodels::IsModifiedBy(mine, before, SameButBookkeeping) == 0;
+}
+
 bool IsCreateOrDelete(CQNUpdate* r) {
   const TVRUPDATE op = r->GetOperation();
   return op == kTvrUpdateCreate || op == kTvrUpdateDelete;
@@ -290,7 +329,7 @@ void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
       undo = u->IsUndo(other) != 0;
     } else {
       for (CQNUpdate* r : Below(u))
-        if (!r->IsUndo(other) && !PutsBackItsValue(r, other)) {
+        if (!r->IsUndo(other) && !PutsBackItsValue(r, other) && !RestoresTheDeleted(r, other)) {
           undo = false;
           break;
         }

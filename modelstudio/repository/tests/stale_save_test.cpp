@@ -339,8 +339,11 @@ class StaleSaveTest : public StoredFlowTest {
     edit.page()->dabs[ship].rect[2] += 40;
     Touched(b, a0);
     g_reviews = 0;
+    // With the review setting off only a conflict brings the window.
+    app_.m_bReviewChanges = 0;
     sModel* saved = nullptr;
     const int rc = save_model_to_repository(nullptr, b, &saved, 0, 0);
+    app_.m_bReviewChanges = 1;
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
 
     const std::vector<std::string> seen = SeenByAnotherProcess(name);
@@ -366,9 +369,11 @@ class StaleSaveTest : public StoredFlowTest {
         << "A's deletion stays: " << listed;
     const std::string shipMoved = "box Ship goods at " + std::to_string(movedTo) + " plain";
     // Without the rename nothing of B's conflicts with A's: B's save is
-    // stored whole.
+    // stored whole, and B's stale copy of what A deleted is no change of
+    // B's, so no conflict window comes for it.
     if (!renameDeleted) {
       EXPECT_FALSE(receiveKept) << listed;
+      EXPECT_EQ(g_reviews, 0) << "no conflict window";
     }
     if (!receiveKept) {
       // B's save is stored whole: its deletion with the decomposition, and
