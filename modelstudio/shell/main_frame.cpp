@@ -394,8 +394,9 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) {
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   // While an explorer tree or a text field has the focus, a label edit runs
   // or a dictionary window is open, the keys those use themselves (arrows,
-  // Delete, F2...) are theirs; every other key of the frame's table (Ctrl+S,
-  // F7, Alt+F8...) works wherever the focus is.
+  // Delete, F2...) are theirs; every other key of the table in force works
+  // wherever the focus is: the frame's (Ctrl+S, F7, Alt+F8...), or while a
+  // dictionary window is open the dictionary's own, whose Ctrl+S is its Save.
   const bool editorHasKeys = g_explorer->labelEditActive() || g_explorer->treeHasFocus() ||
                              TextFieldHasFocus() || CurrentDictionaryCommandHost().windowExists();
   if (editorHasKeys && msg != nullptr && IsEditorKey(*msg)) return FALSE;

@@ -90,11 +90,6 @@ void RememberFolder(const char* path) {
     settings->SetFileOpenPath((std::string(drive) + dir).c_str());
 }
 
-bool IsReadOnlyFile(const char* path) {
-  const DWORD attributes = GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-}
-
 bool EndsWithModelExtension(const char* path, size_t n) {
   const char* ext = path + n - 4;
   const char want[] = ".xv1";
@@ -118,6 +113,11 @@ void ResetModelFileCalls() { hooks() = Hooks{}; }
 }  // namespace pm::procdata
 
 using namespace pm::procdata;
+
+bool IsReadOnlyFile(const char* path) {
+  const DWORD attributes = GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
 
 namespace {
 

@@ -28,6 +28,10 @@ PROCDATA_API sModel* open_model(char* path, HANDLE* file, short* revision, int* 
 // or 13068 (the rename failed).
 PROCDATA_API int RenameTempFile(const char* temp, const char* target);
 
+// Whether the file carries the platform's read-only attribute; that holds
+// also for a process that may write anything (root).
+PROCDATA_API bool IsReadOnlyFile(const char* path);
+
 namespace pm::procdata {
 
 // Modes of the save.

@@ -70,13 +70,6 @@ class CurrentModel {
 
 LRESULT SendFrameCommand(WPARAM command) { return SendMessage(_hWndFrame, WM_COMMAND, command, 0); }
 
-// The platform's read-only attribute decides, so that it holds for a
-// process that may write anything (root).
-bool FileIsReadOnly(const char* path) {
-  const DWORD attributes = GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-}
-
 void RecreateModelFonts(sModel* m) {
   for (int i = 0; m && m->fonts && i < m->fontslots; ++i) {
     sTparms& r = m->fonts[i];
@@ -170,7 +163,7 @@ ZQModel* ZQAPIConnection::Wrap(sModel* model, bool guidUpdate, bool oidCheck) {
 
 void ZQAPIConnection::ReadOnlyMdlGuidUpdate(sModel* model) {
   if (!model || !pm::platform::PathExists(model->filename != nullptr ? model->filename : "") ||
-      !FileIsReadOnly(model->filename))
+      !IsReadOnlyFile(model->filename))
     return;
   if (!model->qnid3) model->qnid3 = new (std::nothrow) PtUCObjectId();
   if (!model->qnid3) return;
@@ -182,7 +175,7 @@ void ZQAPIConnection::ReadOnlyMdlGuidUpdate(sModel* model) {
 void ZQAPIConnection::CheckOIDUpdates(ZQModel* zq, sModel* model) {
   if (!zq || !model || g_loadflg != 0 || !zq->GetIdsGenerated()) return;
   if (!pm::platform::PathExists(model->filename != nullptr ? model->filename : "") ||
-      FileIsReadOnly(model->filename))
+      IsReadOnlyFile(model->filename))
     return;
   const std::string text = LoadMsgStr(kStrNewObjectIDsBeen);
   bool save = false;

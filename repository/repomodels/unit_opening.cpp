@@ -114,7 +114,7 @@ TVRRC OpenPersistenceUnit(CQNLibrary* library, CQNFactoryContext* unit, unsigned
       // A retrieval that failed (a damaged version among them) leaves no
       // unit behind either.
       result = nullptr;
-      root->Drop();
+      CloseAndDrop(root, 0);
     }
   } else {
     // Nothing of a refused open stays in memory.

@@ -81,7 +81,8 @@ TVRCOMP SameButBookkeeping(CQNObject* a, CQNObject* b) {
     std::unique_ptr<CQNPhysPropIter> it(from->GetPropertyIterator());
     if (it == nullptr) return false;
     while (it->Advance()) {
-      std::unique_ptr<CQNPhysicalProperty> p(dynamic_cast<CQNPhysicalProperty*>(it->GetValue()));
+      const std::unique_ptr<CQNProperty> value(it->GetValue());
+      auto* p = dynamic_cast<CQNPhysicalProperty*>(value.get());
       if (p == nullptr ||
           pm::repomodels::IsBookkeepingProperty(
               CQNObject::GetPropertyName(static_cast<unsigned short>(p->GetPropId())).c_str()))

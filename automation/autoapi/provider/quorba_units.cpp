@@ -135,11 +135,9 @@ void RefuseIncomplete(ZQModel* model) {
   // The class checks, afresh: a check passed before a later put is no
   // longer an answer.
   model->ClearValidFlagsDeep();
-  const bool valid = model->IsValid() != 0;
-  ZQBase* bad = valid ? nullptr : ZQFirstInvalidObject(model);
+  ZQBase* bad = ZQFirstInvalidObject(model);
   model->ClearValidFlagsDeep();
-  if (valid) return;
-  if (!bad) bad = model;
+  if (!bad) return;
   ZQBase* owner = bad->GetOwner();
   const char* child = ZQBase::GetObjectClassName(bad->GetObjectType());
   const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
