@@ -48,14 +48,10 @@ void WaitCursorOff() {
   pm::platform::EndWaitCursor();
 }
 
-std::string RepositoryText(UINT id) {
-  return pm::platform::LoadResourceString(pm::repodialogs::RepoDialogsModule(), id).value_or("");
-}
-
 void ShowLockRefused(DWORD objectId, UINT id) {
   // A lock refused because the session was ended has said so already.
   if (pm::repocore::LastCallFoundSessionEnded()) return;
-  CString text = RepositoryText(id);
+  CString text = pm::repodialogs::RepoDialogsText(id);
   QNLockFailAddMessage(objectId, &text);
   ShowBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -55,10 +55,8 @@ void ShowStatus(const std::string& text);
 void ShowReady();
 void WaitCursorOn();
 void WaitCursorOff();
-// A message of the repository user interface's string table.
-std::string RepositoryText(UINT id);
-// That message completed with the holder of the lock on the object, in a
-// message box.
+// A message of the repository user interface's string table completed with the holder of the lock
+// on the object, in a message box.
 void ShowLockRefused(DWORD objectId, UINT id);
 // The application's review setting ("confirm_changes" of section "ujm").
 int ReviewSetting();

@@ -27,12 +27,6 @@ constexpr UINT kBmpLibrary = 20862;
 constexpr UINT kBmpDefault = 20888;
 constexpr int kLibraryClassId = 2;
 
-std::string Raw(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 std::string Label(const std::string& name) {
   const char* label = KWGetLabelFromName(name.c_str());
   return label != nullptr ? label : name;
@@ -92,7 +86,8 @@ BOOL QNUIStdAttachDlg::OnInitDialog() {
   m_tree.UseWindowLines();
   LoadTree();
   if (m_tree.GetLineCount() == 0) {
-    auto* node = new QNUILibraryModelTreeNode(Label(Raw(kIdsNothingFound)).c_str(), 0, 0, 0);
+    auto* node = new QNUILibraryModelTreeNode(
+        Label(pm::repodialogs::RepoDialogsText(kIdsNothingFound)).c_str(), 0, 0, 0);
     m_tree.Add(1, node);
     node->m_nTreeLevel = 1;
     m_aNodes.push_back(node);
@@ -150,11 +145,13 @@ void QNUIStdAttachDlg::OnOK() {
   const int line = m_tree.GetCurSel();
   auto* node = line >= 0 ? dynamic_cast<QNUILibraryModelTreeNode*>(m_tree.GetNode(line)) : nullptr;
   if (node == nullptr) {
-    AfxMessageBox(Raw(kIdsNothingSelected).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNothingSelected).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
     return;
   }
   if (node->m_nClassId == kLibraryClassId) {
-    AfxMessageBox(Raw(kIdsLibrarySelected).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsLibrarySelected).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
     return;
   }
   if (node->m_nClassId == 0) {
@@ -189,7 +186,8 @@ namespace pm::repodialogs {
 INT_PTR RunAttachStandards(CWnd* parent, DWORD modelKind, std::string& path) {
   pm::platform::ScopedResourceHandle resources(RepoDialogsModule());
   QNUIStdAttachDlg dialog(parent, modelKind);
-  dialog.m_strCaption = Raw(modelKind == 4 ? kIdsCaptionNsm : kIdsCaptionDsm);
+  dialog.m_strCaption =
+      pm::repodialogs::RepoDialogsText(modelKind == 4 ? kIdsCaptionNsm : kIdsCaptionDsm);
   const INT_PTR result = dialog.DoModal();
   if (result == IDOK) path = dialog.m_strPath;
   return result;

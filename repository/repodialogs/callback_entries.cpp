@@ -45,12 +45,6 @@ class EntryContext {
   CQNFactoryContext* context_;
 };
 
-std::string Raw(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 // Copies the text with its end into the buffer when it fits.
 bool CopyFitting(const std::string& text, char* buffer, std::size_t size) {
   if (buffer == nullptr || text.size() >= size) return false;
@@ -115,7 +109,7 @@ void QNCllbckDoInstallMetaData() {
   if (app->m_hRepositoryList != 0 && QNObjectSelect(app->m_hRepositoryList, 0) != 0 &&
       !QNIsUserQuillonAdministrator(QNObjectSelect(app->m_hRepositoryList, 0))) {
     pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
-    AfxMessageBox(Raw(20440).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(20440).c_str(), MB_OK, 0);
     runManager = false;
   }
   if (runManager && QNCllbckDoRepositoryMgr(app->m_pMainWnd, 1) != 0) return;
@@ -231,11 +225,11 @@ void QNCllbckDoEventLog(DWORD firstSerial, DWORD lastSerial, const char* text, C
 int QNCllbckGetSTDModelN(CWnd* parent, unsigned long kind, char* name, std::size_t size) {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   if (!QNIsConnected()) {
-    AfxMessageBox(Raw(58120).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(58120).c_str(), MB_OK, 0);
     return 0;
   }
   QNUIStdAttachDlg dialog(parent, static_cast<DWORD>(kind));
-  dialog.m_strCaption = Raw(kind == 4 ? 58121 : 58122);
+  dialog.m_strCaption = pm::repodialogs::RepoDialogsText(kind == 4 ? 58121 : 58122);
   if (dialog.DoModal() != IDOK) return 0;
   return CopyFitting(dialog.m_strPath, name, size) ? 1 : 0;
 }

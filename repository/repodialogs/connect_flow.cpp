@@ -37,12 +37,6 @@ constexpr UINT kIdsLoadingSystemObjects = 20831;
 // The built-in command that names the current login.
 constexpr int kCommandCurrentLogin = 14;
 
-std::string Text(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 int Ask(const std::string& text, UINT type) {
   pm::platform::ScopedResourceHandle library(pm::repodialogs::RepoDialogsModule());
   return AfxMessageBox(text.c_str(), type, 0);
@@ -132,7 +126,7 @@ TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
                    masterDb, serverType, &QNGetMasterDBCallback);
   }
   if (rc == 0) {
-    DisplayStatus(Text(kIdsLoadingSystemObjects));
+    DisplayStatus(pm::repodialogs::RepoDialogsText(kIdsLoadingSystemObjects));
     if (QNGetAppServerDBMS(serverType) == pm::repodialogs::kDbmsSybase) {
       if (HRTM t = QNQueryExecuteText(0, nullptr, "set char_convert off", nullptr)) rtm_delete(t);
     }
@@ -163,7 +157,7 @@ TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
 TVRRC CQNBaseApp::StartSession() {
   const DWORD repository = GetRepositoryAt(0);
   if (repository == 0) {
-    Ask(Text(kIdsNoRepository), MB_OK | MB_ICONEXCLAMATION);
+    Ask(pm::repodialogs::RepoDialogsText(kIdsNoRepository), MB_OK | MB_ICONEXCLAMATION);
     return kTvrDatabaseNotOpened;
   }
   if (CQNApplication* application = GetQNApplication()) QNBindRepository(application, repository);
@@ -189,8 +183,9 @@ TVRRC CQNBaseApp::StartSession() {
         std::string diagrams;
         const std::string question =
             GetLockedDiagramList(repository, dead, diagrams) != 0
-                ? pm::platform::FormatMessageTextF(Text(kIdsOpenDiagrams).c_str(), diagrams.c_str())
-                : Text(kIdsAlreadyLoggedIn);
+                ? pm::platform::FormatMessageTextF(
+                      pm::repodialogs::RepoDialogsText(kIdsOpenDiagrams).c_str(), diagrams.c_str())
+                : pm::repodialogs::RepoDialogsText(kIdsAlreadyLoggedIn);
         if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
           rc = kTvrCancelled;
         else
@@ -208,8 +203,8 @@ TVRRC CQNBaseApp::StartSession() {
       const DWORD userId = FirstNumber(current, "UserId");
       std::string diagrams;
       if (GetLockedDiagramList(repository, diagrams) != 0) {
-        const std::string question =
-            pm::platform::FormatMessageTextF(Text(kIdsPreviousSession).c_str(), diagrams.c_str());
+        const std::string question = pm::platform::FormatMessageTextF(
+            pm::repodialogs::RepoDialogsText(kIdsPreviousSession).c_str(), diagrams.c_str());
         switch (Ask(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
           case IDYES:
             break;
@@ -227,10 +222,10 @@ TVRRC CQNBaseApp::StartSession() {
   }
   if (rc == 0) {
     if (sessionId != 0) {
-      DisplayStatus(Text(kIdsResumingSession));
+      DisplayStatus(pm::repodialogs::RepoDialogsText(kIdsResumingSession));
       rc = ResumeSession(repository, sessionId);
     } else {
-      DisplayStatus(Text(kIdsCreatingSession));
+      DisplayStatus(pm::repodialogs::RepoDialogsText(kIdsCreatingSession));
       rc = SetCurrentRepository(repository, 0);
     }
     DisplayStatus("");
@@ -265,9 +260,9 @@ int QNGetMasterDBCallback(char* buffer, int size) {
   if (dialog.DoModal() != IDOK) return 0;
   if (pm::repodialogs::CopyMasterName(dialog.m_strDatabase, buffer, size)) return 1;
   // A name the layer's buffer cannot hold is refused, never cut.
-  Ask(pm::platform::FormatMessageTextF(Text(kIdsMasterNameTooLong).c_str(),
-                                       dialog.m_strDatabase.c_str(),
-                                       std::to_string(size > 0 ? size - 1 : 0).c_str()),
+  Ask(pm::platform::FormatMessageTextF(
+          pm::repodialogs::RepoDialogsText(kIdsMasterNameTooLong).c_str(),
+          dialog.m_strDatabase.c_str(), std::to_string(size > 0 ? size - 1 : 0).c_str()),
       MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }

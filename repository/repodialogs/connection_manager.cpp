@@ -34,12 +34,6 @@ constexpr UINT kIdsConnectTextRefused = 20791;
 constexpr UINT kIdsHistoryWithMaster = 30154;
 constexpr int kMasterBuffer = 256;
 
-std::string Text(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 const pm::platform::AppProfile* Profile() {
   CWinApp* app = AfxGetApp();
   return app != nullptr ? &app->Profile() : nullptr;
@@ -131,8 +125,8 @@ void CQNServerConnectDlg::LoadSavedQuillons() {
   CComboBox* history = Combo(kIdHistory);
   if (history == nullptr) return;
   history->ResetContent();
-  for (const std::string& item :
-       pm::repodialogs::HistoryItems(m_aHistory, Text(kIdsHistoryWithMaster)))
+  for (const std::string& item : pm::repodialogs::HistoryItems(
+           m_aHistory, pm::repodialogs::RepoDialogsText(kIdsHistoryWithMaster)))
     history->AddString(item.c_str());
   if (history->GetCount() > 0) {
     history->SetCurSel(0);
@@ -165,9 +159,10 @@ std::string CQNServerConnectDlg::TypeName() const {
 }
 
 void CQNServerConnectDlg::SetStatusLine(const std::string& typeName) {
-  SetDlgItemText(
-      kIdStatus,
-      pm::repodialogs::StatusLine(Text(kIdsStatusFormat), m_strServer, typeName).c_str());
+  SetDlgItemText(kIdStatus,
+                 pm::repodialogs::StatusLine(pm::repodialogs::RepoDialogsText(kIdsStatusFormat),
+                                             m_strServer, typeName)
+                     .c_str());
 }
 
 void CQNServerConnectDlg::OnQuillonSelect() {
@@ -272,8 +267,8 @@ void CQNServerConnectDlg::IsOk() {
 
 void CQNServerConnectDlg::OnConnect() {
   if (!pm::repodialogs::IsStorableConnectText(m_strServer)) {
-    const std::string text =
-        pm::platform::FormatMessageTextF(Text(kIdsConnectTextRefused).c_str(), m_strServer.c_str());
+    const std::string text = pm::platform::FormatMessageTextF(
+        pm::repodialogs::RepoDialogsText(kIdsConnectTextRefused).c_str(), m_strServer.c_str());
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
     return;
   }

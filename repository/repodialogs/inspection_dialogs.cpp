@@ -26,12 +26,6 @@ constexpr const char* kPositionKey = "object list position";
 constexpr const char* kSelectKey = "object list select";
 constexpr std::size_t kShownNameBytes = 48;
 
-std::string Raw(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 void UseRegularFont(CWnd* window) {
   CQNBaseApp* app = QNGetBaseApp();
   if (window != nullptr && app != nullptr && app->m_fontNormal != nullptr)
@@ -83,7 +77,7 @@ BOOL CObjectListDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   m_pObjects = dynamic_cast<CListBox*>(GetDlgItem(kIdObjects));
   auto* classes = dynamic_cast<CComboBox*>(GetDlgItem(kIdClasses));
-  if (classes != nullptr) classes->AddString(Raw(20807).c_str());
+  if (classes != nullptr) classes->AddString(pm::repodialogs::RepoDialogsText(20807).c_str());
   CQNBaseApp* app = QNGetBaseApp();
   const DWORD repository = app != nullptr ? app->GetCurrentRepository() : 0;
   if (repository == 0) {
@@ -122,7 +116,8 @@ BOOL CObjectListDlg::OnInitDialog() {
     m_tabStops.push_back(sum);
   }
   if (classes != nullptr) {
-    const std::string chosen = app->GetProfileString(kSection, kSelectKey, Raw(20807).c_str());
+    const std::string chosen = app->GetProfileString(
+        kSection, kSelectKey, pm::repodialogs::RepoDialogsText(20807).c_str());
     classes->SetCurSel(classes->FindStringExact(-1, chosen.c_str()));
   }
   LoadObjectList();
@@ -214,7 +209,8 @@ void CListContentsDlg::ShowContents(DWORD object) {
   m_pList->ResetContent();
   m_hObject = object;
   const char* name = QNObjectName(object);
-  SetWindowText(name != nullptr && *name != '\0' ? name : Raw(20828).c_str());
+  SetWindowText(name != nullptr && *name != '\0' ? name
+                                                 : pm::repodialogs::RepoDialogsText(20828).c_str());
   DWORD iterator = 0;
   if (QNIteratorCreate(object, 0, &iterator) != 0 || iterator == 0) return;
   for (DWORD member = QNIteratorFirst(iterator); member != 0; member = QNIteratorNext(iterator)) {

@@ -48,12 +48,6 @@ int DrawnFontHeight(CWnd* window) {
 }
 int HalfChar() { return App() != nullptr ? App()->m_nHalfCharWidth : 0; }
 
-std::string ResourceString(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(dc, &rect, brush);
@@ -177,7 +171,7 @@ void CLibraryCombo::ClearAll() {
   ProcessClearAll();
 }
 void CLibraryCombo::FixText(int line, std::string& text) {
-  if (line < 0) text = ResourceString(kNoneString);
+  if (line < 0) text = pm::repodialogs::RepoDialogsText(kNoneString);
 }
 
 // --- Model list mixin ------------------------------------------------------------------------

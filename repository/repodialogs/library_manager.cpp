@@ -41,12 +41,6 @@ constexpr UINT kIdsReportDefinition = 20436;
 constexpr const char* kRootClass = "Quillon";
 constexpr const char* kLibraryClass = "Library";
 
-std::string Raw(UINT id) {
-  char buffer[2048] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 std::string Label(const char* className) {
   const char* label = KWGetLabelFromName(className != nullptr ? className : "");
   return label != nullptr ? label : (className != nullptr ? className : "");
@@ -77,7 +71,7 @@ class ExtendedProcess {
 
 CQNLibraryMgrDlg::CQNLibraryMgrDlg(CWnd* parent)
     : CKWDualModeDialog(kTemplate, parent, 3, TRUE),
-      CQNReportHandler(Raw(kIdsReportClass).c_str()),
+      CQNReportHandler(pm::repodialogs::RepoDialogsText(kIdsReportClass).c_str()),
       m_tree(this, *this, 0),
       m_editName(this),
       m_editDetails(this),
@@ -99,10 +93,14 @@ INT_PTR CQNLibraryMgrDlg::DoModal() {
   return m_bModified != 0 ? IDOK : IDCANCEL;
 }
 
-void CQNLibraryMgrDlg::GetFolderPathString(std::string& path) { path = Raw(kIdsReportFolder); }
-void CQNLibraryMgrDlg::GetReportString(std::string& name) { name = Raw(kIdsReportName); }
+void CQNLibraryMgrDlg::GetFolderPathString(std::string& path) {
+  path = pm::repodialogs::RepoDialogsText(kIdsReportFolder);
+}
+void CQNLibraryMgrDlg::GetReportString(std::string& name) {
+  name = pm::repodialogs::RepoDialogsText(kIdsReportName);
+}
 void CQNLibraryMgrDlg::GetDefString(std::string& definition) {
-  definition = Raw(kIdsReportDefinition);
+  definition = pm::repodialogs::RepoDialogsText(kIdsReportDefinition);
 }
 
 void CQNLibraryMgrDlg::Focus(CWnd* control) {
@@ -145,7 +143,9 @@ bool CQNLibraryMgrDlg::ReadOnly() {
 bool CQNLibraryMgrDlg::NameRefused() {
   if (m_strName.find_first_of(kForbiddenNameCharacters) == std::string::npos) return false;
   AfxMessageBox(
-      pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
+      pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsInvalidName).c_str(),
+                                 kForbiddenNameCharacters)
+          .c_str(),
       MB_OK, 0);
   return true;
 }
@@ -153,7 +153,8 @@ bool CQNLibraryMgrDlg::NameRefused() {
 bool CQNLibraryMgrDlg::LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, 2, 2)) return true;
-  Warn(pm::repodialogs::LockFailText(Raw(kIdsUserLocked), user, kLockU));
+  Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserLocked), user,
+                                     kLockU));
   return false;
 }
 
@@ -313,7 +314,8 @@ void CQNLibraryMgrDlg::CreateLibraryObject(int line) {
     if (fresh.Attach(m_hRepository) != 0) exists = fresh.Find(m_strName.c_str(), 0, level) != 0;
   }
   if (exists) {
-    Warn(pm::repodialogs::LibraryText(kIdsExists, Raw(kIdsLibrary).c_str(), m_strName.c_str()));
+    Warn(pm::repodialogs::LibraryText(
+        kIdsExists, pm::repodialogs::RepoDialogsText(kIdsLibrary).c_str(), m_strName.c_str()));
     return;
   }
   BOOL archive = m_checkArchive.GetCheck() != 0 ? TRUE : FALSE;
@@ -370,7 +372,8 @@ void CQNLibraryMgrDlg::UpdateLibraryObject(int line) {
   if (object == 0 || QNObjectOpen(object, 2) != 0) return;
   pm::repodialogs::ScopedObjectLock own;
   if (Pending() && !own.Lock(static_cast<DWORD>(map.Id(row)), 3, 1)) {
-    Warn(pm::repodialogs::LockFailText(Raw(kIdsObjectLocked), static_cast<DWORD>(map.Id(row))));
+    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectLocked),
+                                       static_cast<DWORD>(map.Id(row))));
     m_tree.ClearObject(line);
     InitStatusFlags();
     return;
@@ -420,8 +423,9 @@ void CQNLibraryMgrDlg::OnDelete() {
       sum += counts[i];
     }
     if (sum > 0)
-      question = pm::platform::FormatPrintf(Raw(kIdsDeleteModels).c_str(), static_cast<int>(sum),
-                                            Label(cls).c_str(), name.c_str(), list.c_str());
+      question = pm::platform::FormatPrintf(
+          pm::repodialogs::RepoDialogsText(kIdsDeleteModels).c_str(), static_cast<int>(sum),
+          Label(cls).c_str(), name.c_str(), list.c_str());
   }
   if (question.empty())
     question = pm::repodialogs::LibraryText(kIdsDelete, Label(cls).c_str(), name.c_str());
@@ -429,7 +433,8 @@ void CQNLibraryMgrDlg::OnDelete() {
     ExtendedProcess process;
     pm::repodialogs::ScopedObjectLock object;
     if (!object.Lock(static_cast<DWORD>(id), 4, 2)) {
-      Warn(pm::repodialogs::LockFailText(Raw(kIdsObjectLocked), static_cast<DWORD>(id)));
+      Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectLocked),
+                                         static_cast<DWORD>(id)));
       process.End();
       Focus(&m_btnDelete);
       return;

@@ -46,12 +46,6 @@ constexpr UINT kIdsTimingStopped = 20841;
 constexpr const char* kSection = "object manager";
 constexpr std::size_t kMaxPath = 260;
 
-std::string Text(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 const pm::platform::AppProfile* Profile() {
   CWinApp* app = AfxGetApp();
   return app != nullptr ? &app->Profile() : nullptr;
@@ -72,7 +66,8 @@ std::string PrintedTime(std::int32_t seconds) {
 }
 
 void Box(UINT id, const std::string& insert, UINT type) {
-  const std::string text = pm::platform::FormatMessageTextF(Text(id).c_str(), insert.c_str());
+  const std::string text = pm::platform::FormatMessageTextF(
+      pm::repodialogs::RepoDialogsText(id).c_str(), insert.c_str());
   AfxMessageBox(text.c_str(), type, 0);
 }
 
@@ -92,7 +87,7 @@ CEventLogDlg::CEventLogDlg(std::uint32_t firstSerial, std::uint32_t lastSerial,
 
 BOOL CEventLogDlg::OnInitDialog() {
   if (!CQNDialog::OnInitDialog()) return FALSE;
-  std::string caption = Text(kIdsMessagesCaption);
+  std::string caption = pm::repodialogs::RepoDialogsText(kIdsMessagesCaption);
   if (!m_strOperation.empty()) caption += " - " + m_strOperation;
   SetWindowText(caption.c_str());
   m_pMessages = dynamic_cast<CEdit*>(GetDlgItem(kIdMessages));
@@ -101,8 +96,8 @@ BOOL CEventLogDlg::OnInitDialog() {
   if (m_pHeadline != nullptr) {
     m_pHeadline->SetFont(AppFont(&CKWBaseApp::m_fontBold));
     m_pHeadline->SetText(pm::platform::FormatMessageTextF(
-        Text(kIdsHeadline).c_str(), m_strOperation.c_str(),
-        Text(m_nReturnCode != 0 ? kIdsFailed : kIdsSucceeded).c_str()));
+        pm::repodialogs::RepoDialogsText(kIdsHeadline).c_str(), m_strOperation.c_str(),
+        pm::repodialogs::RepoDialogsText(m_nReturnCode != 0 ? kIdsFailed : kIdsSucceeded).c_str()));
   }
   RECT dialog{}, list{}, ok{};
   GetClientRect(&dialog);
@@ -215,7 +210,7 @@ void CLogDlg::RefreshFigures() {
       pm::repodialogs::ReadArchiveFile(m_strArchiveFile, m_Header);
   if (state == pm::repodialogs::ArchiveFileState::kNoFile) {
     m_strArchiveFile.clear();
-    SetDlgItemText(kIdArchiveName, Text(kIdsNoArchiveFile).c_str());
+    SetDlgItemText(kIdArchiveName, pm::repodialogs::RepoDialogsText(kIdsNoArchiveFile).c_str());
     m_bArchiveValid = 0;
     UpdateArchiveButton();
     return;
@@ -223,11 +218,11 @@ void CLogDlg::RefreshFigures() {
   SetDlgItemText(kIdArchiveName, m_strArchiveFile.c_str());
   if (state == pm::repodialogs::ArchiveFileState::kShort) return;
   const bool times = m_Header.firstTime != 0;
-  SetDlgItemText(kIdFigures,
-                 pm::repodialogs::ArchiveFiguresText(Text(kIdsFigures), m_Header,
-                                                     times ? PrintedTime(m_Header.firstTime) : "",
-                                                     times ? PrintedTime(m_Header.lastTime) : "")
-                     .c_str());
+  SetDlgItemText(kIdFigures, pm::repodialogs::ArchiveFiguresText(
+                                 pm::repodialogs::RepoDialogsText(kIdsFigures), m_Header,
+                                 times ? PrintedTime(m_Header.firstTime) : "",
+                                 times ? PrintedTime(m_Header.lastTime) : "")
+                                 .c_str());
   UpdateArchiveButton();
 }
 
@@ -256,8 +251,8 @@ bool CLogDlg::MakeSureOfArchive() {
   ARCHIVE_HEADER header;
   const TVRRC rc = QNArchiveStatus(repository, full.c_str(), &header);
   if (rc == kTvrFileUnusable) {
-    const std::string question =
-        pm::platform::FormatMessageTextF(Text(kIdsArchiveMissing).c_str(), full.c_str());
+    const std::string question = pm::platform::FormatMessageTextF(
+        pm::repodialogs::RepoDialogsText(kIdsArchiveMissing).c_str(), full.c_str());
     if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION, 0) != IDOK) return false;
     const char* name = QNObjectName(repository);
     if (!pm::repocore::CreateTraceArchive(full.c_str(), name != nullptr ? name : "")) {
@@ -328,8 +323,9 @@ CTimingDlg::CTimingDlg(CWnd* parent) : CQNDialog(kTimingTemplate, parent, 3) {
 BOOL CTimingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (CWnd* note = GetDlgItem(kIdNote)) note->SetFont(AppFont(&CKWBaseApp::m_fontFixed));
-  SetDlgItemText(kIdTimingState,
-                 Text(m_bStarted != 0 ? kIdsTimingStarted : kIdsTimingStopped).c_str());
+  SetDlgItemText(kIdTimingState, pm::repodialogs::RepoDialogsText(
+                                     m_bStarted != 0 ? kIdsTimingStarted : kIdsTimingStopped)
+                                     .c_str());
   return TRUE;
 }
 

@@ -16,12 +16,6 @@ namespace {
 constexpr UINT kIdsCreatedFrom = 20711, kIdsUsingSnapshot = 20712, kIdsNoSnapshot = 20713,
                kIdsNone = 30150;
 
-std::string Raw(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 }  // namespace
 
 std::string CMergeDlg::FileNameOf(const std::string& path) {
@@ -39,7 +33,7 @@ BOOL CMergeDlg::OnInitDialog() {
       if (CWnd* w = GetDlgItem(id)) w->SetFont(app->m_fontNormal);
   }
   using pm::platform::FormatPrintf;
-  SetDlgItemText(kFileText, FormatPrintf(Raw(kIdsCreatedFrom).c_str(),
+  SetDlgItemText(kFileText, FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsCreatedFrom).c_str(),
                                          FileNameOf(m_strFilePath).c_str(), m_strModelClass.c_str())
                                 .c_str());
   SetDlgItemText(
@@ -47,15 +41,16 @@ BOOL CMergeDlg::OnInitDialog() {
       FormatPrintf("%s%s%s", m_strLibraryName.c_str(), "..", m_strModelName.c_str()).c_str());
   const std::string question =
       !m_strSnapshotName.empty()
-          ? FormatPrintf(Raw(kIdsUsingSnapshot).c_str(), m_strSnapshotName.c_str(),
-                         m_strModelClass.c_str(), m_strLibraryName.c_str(), "..",
-                         m_strModelName.c_str())
-          : FormatPrintf(Raw(kIdsNoSnapshot).c_str(), m_strLibraryName.c_str(), "..",
-                         m_strModelName.c_str(), m_strModelClass.c_str(), m_strFilePath.c_str());
+          ? FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsUsingSnapshot).c_str(),
+                         m_strSnapshotName.c_str(), m_strModelClass.c_str(),
+                         m_strLibraryName.c_str(), "..", m_strModelName.c_str())
+          : FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsNoSnapshot).c_str(),
+                         m_strLibraryName.c_str(), "..", m_strModelName.c_str(),
+                         m_strModelClass.c_str(), m_strFilePath.c_str());
   SetDlgItemText(kQuestion, question.c_str());
   if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kSnapshots))) {
     combo->ResetContent();
-    combo->SetItemData(combo->AddString(Raw(kIdsNone).c_str()), 0);
+    combo->SetItemData(combo->AddString(pm::repodialogs::RepoDialogsText(kIdsNone).c_str()), 0);
     for (std::size_t i = 0; i < m_snapshotNames.size(); ++i) {
       const int line = combo->AddString(m_snapshotNames[i].c_str());
       combo->SetItemData(line, i < m_snapshotIds.size() ? m_snapshotIds[i] : 0);

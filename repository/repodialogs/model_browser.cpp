@@ -75,12 +75,6 @@ constexpr Picture kItemPictures[12] = {
 constexpr Picture kStatePictures[5] = {
     {30201, 30254}, {30205, 30253}, {30265, 30253}, {30204, 30255}, {30182, 30252}};
 
-std::string LoadText(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 int Ascending(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
 int CompareTimes(const RtmTime& a, const RtmTime& b) {
@@ -221,7 +215,8 @@ BOOL CQNModelDialog::OnInitDialog() {
   m_aModelWidths = {100, 40, 80, 40, 80, 30, 40};
   m_ResizeInfo.RestoreColumnWidths("QNOpenModelList", m_aModelWidths);
   for (int c = 0; c < 7; ++c)
-    m_ModelList.InsertColumn(c, LoadText(30258 + c).c_str(), LVCFMT_LEFT, m_aModelWidths[c], c);
+    m_ModelList.InsertColumn(c, pm::repodialogs::RepoDialogsText(30258 + c).c_str(), LVCFMT_LEFT,
+                             m_aModelWidths[c], c);
 
   m_ResizeInfo.RestoreBoolean("QNShowDetails", m_bShowDetails);
   if (m_bShowDetails) {
@@ -240,8 +235,8 @@ BOOL CQNModelDialog::OnInitDialog() {
     m_ResizeInfo.RestoreColumnWidths("QNOpenSubArea", m_aSubmodelWidths);
     const UINT titles[5] = {30265, 30259, 30260, 30261, 30262};
     for (int c = 0; c < 5; ++c)
-      m_SubmodelList.InsertColumn(c, LoadText(titles[c]).c_str(), LVCFMT_LEFT, m_aSubmodelWidths[c],
-                                  c);
+      m_SubmodelList.InsertColumn(c, pm::repodialogs::RepoDialogsText(titles[c]).c_str(),
+                                  LVCFMT_LEFT, m_aSubmodelWidths[c], c);
     m_SubmodelList.SetExtendedStyle(m_SubmodelList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_SubmodelList.SetViewType(m_bShowDetails ? LVS_REPORT : LVS_LIST);
   }
@@ -1041,7 +1036,7 @@ void Show(const std::string& text) {
 }
 
 std::string HolderMessage(DWORD object, UINT id) {
-  CString text(LoadText(id).c_str());
+  CString text(pm::repodialogs::RepoDialogsText(id).c_str());
   QNLockFailAddMessage(object, &text);
   return text;
 }
@@ -1098,7 +1093,7 @@ bool CQNModelDialog::OpenModel() {
       updateLock = 0;
       std::string text = HolderMessage(unit, kMsgModelBusy);
       if (m_nClientId == 3 || m_nClientId == 4) {
-        text += LoadText(kMsgReadOnlyAppend);
+        text += pm::repodialogs::RepoDialogsText(kMsgReadOnlyAppend);
         Show(text);
         forcedReadOnly = true;
       } else {

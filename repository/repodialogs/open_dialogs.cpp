@@ -18,12 +18,6 @@ namespace {
 inline constexpr UINT kNothingSelected = 20405, kMultipleSelections = 20404, kLockedText = 20701,
                       kUnlockedText = 20702, kReadOnlyText = 20703;
 
-std::string ResourceString(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 CQNBaseApp* App() { return QNGetBaseApp(); }
 
 }  // namespace
@@ -125,7 +119,7 @@ BOOL CQNOpenDlg::OnInitDialog() {
     for (const auto& [id, text] : buttons) {
       if (CWnd* button = GetDlgItem(id)) {
         if (font != nullptr) button->SetFont(font);
-        SetDlgItemText(id, ResourceString(text).c_str());
+        SetDlgItemText(id, pm::repodialogs::RepoDialogsText(text).c_str());
       }
     }
   } else if (m_bTemplatesOnly) {
@@ -153,7 +147,7 @@ void CQNOpenDlg::OnDiagramSelect() {
   CWnd* info = GetDlgItem(kInfo);
   CWnd* ok = GetDlgItem(IDOK);
   if (info != nullptr && m_pDiagramList->DLMGetSelCount() <= 0) {
-    SetDlgItemText(kInfo, ResourceString(kNothingSelected).c_str());
+    SetDlgItemText(kInfo, pm::repodialogs::RepoDialogsText(kNothingSelected).c_str());
     if (ok != nullptr) ok->EnableWindow(FALSE);
     return;
   }
@@ -177,7 +171,7 @@ void CQNOpenDlg::OnDiagramSelect() {
     if (selected == 1) {
       m_map.InfoString(text, TRUE, row);
     } else if (selected > 1) {
-      text = ResourceString(kMultipleSelections);
+      text = pm::repodialogs::RepoDialogsText(kMultipleSelections);
     }
     SetDlgItemText(kInfo, text.c_str());
   }

@@ -40,12 +40,6 @@ constexpr UINT kIdsUnsaved = 58110;
 // Our own: the server refused one of the changes.
 constexpr UINT kIdsWriteFailed = 30163;
 
-std::string Raw(UINT id, HINSTANCE module = pm::repodialogs::RepoDialogsModule()) {
-  char buffer[2048] = {};
-  ::LoadString(module, id, buffer, sizeof buffer);
-  return buffer;
-}
-
 std::string Label(const std::string& name) {
   const char* label = KWGetLabelFromName(name.c_str());
   return label != nullptr ? label : name;
@@ -116,7 +110,7 @@ void QNUIProfileNameDlg::OnNameChange() {
 void QNUIProfileNameDlg::OnOK() {
   const std::string name = pm::platform::Trim(m_editName.GetWindowText(), pm::platform::kBlanks);
   if (name.empty()) {
-    Warn(Raw(kIdsInvalidName));
+    Warn(pm::repodialogs::RepoDialogsText(kIdsInvalidName));
     return;
   }
   m_strName = name;
@@ -185,9 +179,12 @@ BOOL QNUIProfilesDlg::OnInitDialog() {
 void QNUIProfilesDlg::LoadProfiles() {
   CQNBaseApp* app = QNGetBaseApp();
   if (app != nullptr && app->m_fontNormal != nullptr) m_listProfiles.SetFont(app->m_fontNormal);
-  std::string guest = Raw(kIdsGuestName, nullptr);
+  // The Guest profile's name comes from the program's own strings.
+  char guestName[2048] = {};
+  ::LoadString(nullptr, kIdsGuestName, guestName, sizeof guestName);
+  std::string guest = guestName;
   if (guest.empty()) guest = "Guest";
-  const std::string administrator = Raw(kIdsAdministratorName);
+  const std::string administrator = pm::repodialogs::RepoDialogsText(kIdsAdministratorName);
   const UINT height = static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0));
   m_listProfiles.SetLineHeight(0, height);
   m_listProfiles.ResetContent();
@@ -256,7 +253,7 @@ void QNUIProfilesDlg::LoadPermissions() {
   std::size_t remaining = classes.size(), last = 0;
   while (remaining != 0) {
     if (remaining == last) {
-      Warn(Raw(kIdsInvalidStructure));
+      Warn(pm::repodialogs::RepoDialogsText(kIdsInvalidStructure));
       break;
     }
     last = remaining;
@@ -364,7 +361,8 @@ void QNUIProfilesDlg::OnNew() {
   if (editor.DoModal() != IDOK) return;
   const std::string name = pm::platform::Trim(editor.GetName(), pm::platform::kBlanks);
   if (m_listProfiles.FindStringExact(-1, name.c_str()) >= 0) {
-    Warn(pm::platform::FormatMessageTextF(Raw(kIdsExists).c_str(), name.c_str(), ""));
+    Warn(pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(kIdsExists).c_str(),
+                                          name.c_str(), ""));
     return;
   }
   auto profile = std::make_unique<QNUIProfileData>();
@@ -388,7 +386,8 @@ void QNUIProfilesDlg::OnEditProfile() {
   if (editor.DoModal() != IDOK) return;
   const std::string name = editor.GetName();
   if (name != profile->name && m_listProfiles.FindStringExact(-1, name.c_str()) >= 0) {
-    Warn(pm::platform::FormatMessageTextF(Raw(kIdsExists).c_str(), name.c_str(), ""));
+    Warn(pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(kIdsExists).c_str(),
+                                          name.c_str(), ""));
     return;
   }
   profile->name = name;
@@ -407,8 +406,9 @@ void QNUIProfilesDlg::OnEditProfile() {
 void QNUIProfilesDlg::OnDelete() {
   QNUIProfileData* profile = SelectedProfile();
   if (profile == nullptr || !CanEdit()) return;
-  if (AfxMessageBox(pm::platform::FormatMessageTextF(Raw(kIdsConfirmDelete).c_str(),
-                                                     profile->name.c_str(), "")
+  if (AfxMessageBox(pm::platform::FormatMessageTextF(
+                        pm::repodialogs::RepoDialogsText(kIdsConfirmDelete).c_str(),
+                        profile->name.c_str(), "")
                         .c_str(),
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
     return;
@@ -490,7 +490,7 @@ bool QNUIProfilesDlg::WriteChanges() {
     if (!ok) proc->Rollback();
   }
   if (!ok) {
-    Warn(Raw(kIdsWriteFailed));
+    Warn(pm::repodialogs::RepoDialogsText(kIdsWriteFailed));
     return false;
   }
   // Written: the new profiles take their server ids, and so do their records.
@@ -514,8 +514,8 @@ void QNUIProfilesDlg::OnCancel() {
     EndDialog(IDCANCEL);
     return;
   }
-  switch (AfxMessageBox(Raw(kIdsUnsaved).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2,
-                        0)) {
+  switch (AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsUnsaved).c_str(),
+                        MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, 0)) {
     case IDCANCEL:
       return;
     case IDYES:

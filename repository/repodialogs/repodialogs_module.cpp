@@ -8,6 +8,10 @@ namespace pm::repodialogs {
 
 HINSTANCE RepoDialogsModule() { return pm::platform::GetOrCreateModule("repodialogs"); }
 
+std::string RepoDialogsText(UINT id) {
+  return pm::platform::LoadResourceString(RepoDialogsModule(), id).value_or(std::string());
+}
+
 }  // namespace pm::repodialogs
 
 namespace {

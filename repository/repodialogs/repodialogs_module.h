@@ -1,6 +1,8 @@
 // The repository user interface library as a resource module.
 #pragma once
 
+#include <string>
+
 #include "platform/core/module.h"
 #include "repodialogs_export.h"
 
@@ -10,5 +12,8 @@ namespace pm::repodialogs {
 // handlers that show the library's texts while a host's resources come
 // first select it for their duration (pm::platform::ScopedResourceHandle).
 REPODIALOGS_API HINSTANCE RepoDialogsModule();
+
+// String id of the library's own string table, whole; "" when it is missing.
+REPODIALOGS_API std::string RepoDialogsText(UINT id);
 
 }  // namespace pm::repodialogs

@@ -41,11 +41,6 @@ constexpr int kCmdSessions = 7;
 constexpr int kCmdRoles = 13;
 constexpr int kCmdTruncateLog = 18;
 
-std::string Raw(UINT id) {
-  char buffer[2048] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
 std::string Text(UINT id, const std::string& first, const std::string& second = {}) {
   return pm::repodialogs::LibraryText(id, first.c_str(), second.c_str());
 }
@@ -364,16 +359,16 @@ BOOL CQNRepositoryMgrDlg::OnInitDialog() {
   m_bConversionBlocked = 0;
   const DWORD type = m_pServer->InstallType();
   if (type == 3 && m_pServer->PreviousBuild() < 436) {
-    AfxMessageBox(Raw(30174).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(30174).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
     m_bConversionBlocked = 1;
   }
   CQNBaseApp* app = QNGetBaseApp();
   if (type == 3 && app != nullptr && SameNoCase(app->m_pszAppName, "ardel")) {
-    AfxMessageBox(Raw(30173).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(30173).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
     m_bConversionBlocked = 1;
   }
   if (type == 7) {
-    AfxMessageBox(Raw(30169).c_str(), MB_OK | MB_ICONINFORMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(30169).c_str(), MB_OK | MB_ICONINFORMATION, 0);
     m_bConversionBlocked = 1;
   }
   FillDatabaseList();
@@ -390,7 +385,8 @@ BOOL CQNRepositoryMgrDlg::OnInitDialog() {
     UpdateControls();
   } else {
     Lengthen(-m_nAdvancedHeight);
-    if (m_pAdvanced != nullptr) m_pAdvanced->SetWindowText(Raw(30170).c_str());
+    if (m_pAdvanced != nullptr)
+      m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(30170).c_str());
     UpdateControls();
   }
   if (m_pProgress != nullptr) m_pProgress->ShowWindow(SW_HIDE);
@@ -417,7 +413,9 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     m_hSelectedRepository = m_pServer->FindRepository(m_strDatabaseName);
     if (m_pDatabaseName != nullptr)
       m_pDatabaseName->SetWindowText(
-          (m_strDatabaseName + (m_hSelectedRepository != 0 ? Raw(20832) : "")).c_str());
+          (m_strDatabaseName +
+           (m_hSelectedRepository != 0 ? pm::repodialogs::RepoDialogsText(20832) : ""))
+              .c_str());
   } else {
     m_listDatabases.Clear();
   }
@@ -437,9 +435,9 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     if (!name.empty() && name == current && name != m_strUnfinished) {
       ++m_nRepositoryCount;
       marked = true;
-      shown += Raw(20832);
+      shown += pm::repodialogs::RepoDialogsText(20832);
     } else if (!name.empty() && name == previous) {
-      shown += Raw(build >= 436 ? 30177 : 30178);
+      shown += pm::repodialogs::RepoDialogsText(build >= 436 ? 30177 : 30178);
       ++m_nRepositoryCount;
       marked = true;
     }
@@ -481,7 +479,7 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   const std::string label = Lower(m_pServer->DatabaseLabel());
   std::string description;
   DescribeDatabase(description);
-  std::string button = Raw(20834);
+  std::string button = pm::repodialogs::RepoDialogsText(20834);
   std::string status;
   if (m_hSelectedRepository != 0) {
     switch (m_pServer->InstallType()) {
@@ -512,8 +510,8 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   } else if (!IsDatabaseTooSmall()) {
     status = Text(20765, description, label);
   } else if (selection) {
-    status = pm::platform::FormatPrintf(Raw(20767).c_str(), description.c_str(), kMinimumMB,
-                                        label.c_str());
+    status = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(20767).c_str(),
+                                        description.c_str(), kMinimumMB, label.c_str());
     blocked = true;
   } else {
     status = Text(20764, label);
@@ -525,10 +523,10 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   if (m_pMoveLibraries != nullptr) m_pMoveLibraries->EnableWindow(converting);
   if (m_pRemoveAfter != nullptr) m_pRemoveAfter->EnableWindow(converting);
   if (convert && m_pConvert != nullptr && m_pConvert->GetCheck() != 0) {
-    button = Raw(30179);
+    button = pm::repodialogs::RepoDialogsText(30179);
     if (status.empty()) status = Text(30182, m_strDatabaseName);
   } else if (update) {
-    button = Raw(20833);
+    button = pm::repodialogs::RepoDialogsText(20833);
     if (status.empty()) status = Text(20766, m_strDatabaseName);
   } else if (status.empty()) {
     status = Text(20765, description, label);
@@ -628,7 +626,8 @@ void CQNRepositoryMgrDlg::OnCreateRepository() {
   const bool moveLibraries = m_pMoveLibraries != nullptr && m_pMoveLibraries->GetCheck() != 0;
   const bool removeAfter = m_pRemoveAfter != nullptr && m_pRemoveAfter->GetCheck() != 0;
   if (converting && type == 3 &&
-      Ask(Raw(30198), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+      Ask(pm::repodialogs::RepoDialogsText(30198), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) !=
+          IDYES)
     return;
   auto convert = [&] {
     if (m_pProgress != nullptr) m_pProgress->SetPos(0);
@@ -655,7 +654,7 @@ void CQNRepositoryMgrDlg::OnCreateRepository() {
       EndDialog(IDOK);
     } else {
       if (app != nullptr) app->SetInitializationState(0);
-      AfxMessageBox(Raw(20737).c_str(), MB_OK | MB_ICONINFORMATION, 0);
+      AfxMessageBox(pm::repodialogs::RepoDialogsText(20737).c_str(), MB_OK | MB_ICONINFORMATION, 0);
       EndDialog(IDCANCEL);
     }
     return;
@@ -737,7 +736,7 @@ void CQNRepositoryMgrDlg::OnDeleteRepository() {
 void CQNRepositoryMgrDlg::OnRemoveOldTables() {
   LibraryResources resources;
   const UINT question = m_pServer->InstallType() == 3 ? 30181 : 30180;
-  if (Ask(Raw(question), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  if (Ask(pm::repodialogs::RepoDialogsText(question), MB_YESNO | MB_ICONQUESTION) == IDYES) {
     CQNBaseApp* app = QNGetBaseApp();
     const bool left = app == nullptr || m_hSelectedRepository != app->GetCurrentRepository() ||
                       app->SetCurrentRepository(0, 0) == 0;
@@ -763,10 +762,10 @@ void CQNRepositoryMgrDlg::OnAdvanced() {
   if (m_pAdvanced == nullptr) return;
   if (m_pAdvanced->GetWindowText().substr(0, 15).find("<<") != std::string::npos) {
     Lengthen(-m_nAdvancedHeight);
-    m_pAdvanced->SetWindowText(Raw(30170).c_str());
+    m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(30170).c_str());
   } else {
     Lengthen(m_nAdvancedHeight);
-    m_pAdvanced->SetWindowText(Raw(30171).c_str());
+    m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(30171).c_str());
   }
   UpdateControls();
 }
@@ -863,12 +862,13 @@ void CQNOraRepositoryMgrDlg::DescribeDatabase(std::string& text) {
   CQNRepositoryMgrDlg::DescribeDatabase(base);
   if (!m_strIndexTablespace.empty()) {
     text =
-        pm::platform::FormatPrintf(Raw(20837).c_str(), base.c_str(),
+        pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(20837).c_str(), base.c_str(),
                                    m_pServer->DatabaseLabel().c_str(), m_strIndexTablespace.c_str(),
                                    m_pServer->SizeLabel().c_str(), static_cast<long>(m_nIndexSize));
     if (m_nIndexSize < kMinimumMB) text += "*";
   } else {
-    text = pm::platform::FormatPrintf(Raw(20838).c_str(), base.c_str(), base.c_str());
+    text = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(20838).c_str(), base.c_str(),
+                                      base.c_str());
   }
 }
 
@@ -914,7 +914,7 @@ void CQNOraRepositoryMgrDlg::OnOraCreateRepository() {
       return;
     }
     if (m_nRepositoryCount > 0 && !m_pServer->IsDatabaseOwner() &&
-        Ask(Raw(30109), MB_YESNO | MB_ICONSTOP) != IDYES)
+        Ask(pm::repodialogs::RepoDialogsText(30109), MB_YESNO | MB_ICONSTOP) != IDYES)
       return;
     std::string role;
     if (const int item = m_listRoles.GetCurSel(); item >= 0) m_listRoles.GetLBText(item, role);

@@ -64,12 +64,6 @@ bool OriginIdFromText(const char* text, BYTE* value) {
   return true;
 }
 
-std::string LoadText(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 bool IsNumberType(int type) { return type == RTM_COL_SHORT || type == RTM_COL_LONG; }
 
 // The line of a creation or an update: user and time, user only, time only.
@@ -77,11 +71,14 @@ void AddWhoWhen(std::string& out, const char* user, const std::string& when, UIN
                 UINT userOnly, UINT timeOnly) {
   const char* const noUser = "";
   if (user != nullptr && when.empty()) {
-    out += pm::platform::FormatMessageTextF(LoadText(userOnly).c_str(), user, "");
+    out += pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(userOnly).c_str(),
+                                            user, "");
   } else if (user == nullptr) {
-    out += pm::platform::FormatMessageTextF(LoadText(timeOnly).c_str(), noUser, when.c_str());
+    out += pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(timeOnly).c_str(),
+                                            noUser, when.c_str());
   } else {
-    out += pm::platform::FormatMessageTextF(LoadText(both).c_str(), user, when.c_str());
+    out += pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(both).c_str(), user,
+                                            when.c_str());
   }
 }
 
@@ -594,7 +591,7 @@ int CRepositoryMap::InfoString(std::string& out, BOOL withDescription, HRTMROW r
   if (updated != nullptr || updatedBy != nullptr) {
     AddWhoWhen(out, updatedBy, TimeText(updated), kIdsUpdatedByOn, kIdsUpdatedBy, kIdsUpdatedOn);
   } else if (created != nullptr) {
-    out += LoadText(kIdsNeverUpdated);
+    out += pm::repodialogs::RepoDialogsText(kIdsNeverUpdated);
   }
 
   const bool hasEntities = Present(kEntityCount, row) && IsNumberType(m_aTypes[kEntityCount]);
@@ -603,10 +600,11 @@ int CRepositoryMap::InfoString(std::string& out, BOOL withDescription, HRTMROW r
   const LONG objects = Number(kObjectCount, row);
   if ((hasEntities && entities != 0) || (hasObjects && objects != 0)) {
     out += "\r\n";
-    if (hasEntities) out += LoadText(kIdsEntities) + std::to_string(entities);
+    if (hasEntities)
+      out += pm::repodialogs::RepoDialogsText(kIdsEntities) + std::to_string(entities);
     if (hasObjects) {
       if (hasEntities) out += "  ";
-      out += LoadText(kIdsObjects) + std::to_string(objects);
+      out += pm::repodialogs::RepoDialogsText(kIdsObjects) + std::to_string(objects);
     }
   }
 
@@ -615,11 +613,12 @@ int CRepositoryMap::InfoString(std::string& out, BOOL withDescription, HRTMROW r
   bool hasCallback = false;
   const bool open = HostHasOpen(id, masterId, &hasCallback);
   if (hasCallback && id != 0 && masterId != 0) {
-    if (open) out += LoadText(kIdsAlreadyOpen);
+    if (open) out += pm::repodialogs::RepoDialogsText(kIdsAlreadyOpen);
   } else {
     char user[kQNNameBuffer] = {};
     if (QNObjectLockedBy(static_cast<DWORD>(id), user) != 0)
-      out += pm::platform::FormatMessageTextF(LoadText(kIdsLockedBy).c_str(), user);
+      out += pm::platform::FormatMessageTextF(
+          pm::repodialogs::RepoDialogsText(kIdsLockedBy).c_str(), user);
   }
 
   if (withDescription) {

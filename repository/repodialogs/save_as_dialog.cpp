@@ -22,12 +22,6 @@ constexpr UINT kIdsInvalidName = 30201;
 constexpr UINT kIdsOverwrite = 30155;
 constexpr UINT kIdsInUse = 20736;
 
-std::string Raw(UINT id) {
-  char buffer[1024] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 bool EndsWithExtension(const std::string& text) {
   const std::size_t dot = text.rfind('.');
   if (dot == std::string::npos) return false;
@@ -162,7 +156,9 @@ void CQNSaveAsDlg::OnOk() {
   const std::string name = pm::platform::Trim(m_strModelName, pm::platform::kBlanks);
   if (name.find_first_of(kForbiddenNameCharacters) != std::string::npos) {
     AfxMessageBox(
-        pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
+        pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsInvalidName).c_str(),
+                                   kForbiddenNameCharacters)
+            .c_str(),
         MB_OK, 0);
     return;
   }
@@ -184,12 +180,14 @@ void CQNSaveAsDlg::OnOk() {
     // has taken the model since is asked of the server now.
     const DWORD object = static_cast<DWORD>(m_map.Id(row));
     if (pm::repodialogs::ObjectLockSessions(m_hRepository, object) != 0) {
-      AfxMessageBox(Raw(kIdsInUse).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsInUse).c_str(), MB_OK | MB_ICONEXCLAMATION,
+                    0);
       return;
     }
     auto* host = dynamic_cast<CAppCallBack*>(QNGetBaseApp());
     if (host != nullptr && host->IsModelOpen(m_map.MasterId(row), 1)) {
-      AfxMessageBox(Raw(kIdsInUse).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsInUse).c_str(), MB_OK | MB_ICONEXCLAMATION,
+                    0);
       return;
     }
   }

@@ -14,12 +14,6 @@ constexpr UINT kIdsDefaultFileLabel = 20414, kIdsFromServer = 20415, kIdsLocked 
                kIdsFileReadOnly = 20421, kIdsUnsaved = 20422, kIdsUpToDate = 20423,
                kIdsUnnamed = 20828;
 
-std::string Raw(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 const pm::platform::AppProfile* Profile() {
   CWinApp* app = AfxGetApp();
   return app != nullptr ? &app->Profile() : nullptr;
@@ -66,7 +60,8 @@ CDispositionDlg::~CDispositionDlg() {
 BOOL CDispositionDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
-  if (m_strFileLabel.empty()) m_strFileLabel = Raw(kIdsDefaultFileLabel);
+  if (m_strFileLabel.empty())
+    m_strFileLabel = pm::repodialogs::RepoDialogsText(kIdsDefaultFileLabel);
   if (CWnd* file = GetDlgItem(kFile))
     file->SetWindowText(
         KWReplaceSubstring(file->GetWindowText(), "[FileExt]", m_strFileLabel).c_str());
@@ -95,7 +90,7 @@ BOOL CDispositionDlg::OnInitDialog() {
     SetDlgItemText(kLibraryName, "");
     model = m_strFileName;
   }
-  if (model.empty()) model = Raw(kIdsUnnamed);
+  if (model.empty()) model = pm::repodialogs::RepoDialogsText(kIdsUnnamed);
   SetDlgItemText(kModelName, model.c_str());
   CQNBaseApp* app = QNGetBaseApp();
   if (CWnd* status = GetDlgItem(kStatus);
@@ -114,12 +109,12 @@ void CDispositionDlg::RefreshOptions() {
   WORD fallback = 0;
   std::string status;
   if (m_hModel != 0) {
-    status = Raw(kIdsFromServer);
+    status = pm::repodialogs::RepoDialogsText(kIdsFromServer);
     if (m_nAccessMode == 2)
-      status +=
-          Raw(QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1 ? kIdsLocked : kIdsUnlocked);
+      status += pm::repodialogs::RepoDialogsText(
+          QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1 ? kIdsLocked : kIdsUnlocked);
     else if (m_nAccessMode == 1)
-      status += Raw(kIdsReadOnly);
+      status += pm::repodialogs::RepoDialogsText(kIdsReadOnly);
     if (m_nEffectiveAccess == 2 && m_bModified) {
       if (current) m_nRepositoryCode = kDispositionSaveToRepository;
       m_nFileCode = kDispositionSaveAsFile;
@@ -135,22 +130,22 @@ void CDispositionDlg::RefreshOptions() {
       fallback = kDispositionSaveAsFile;
     }
   } else if (m_strFileName.empty()) {
-    status = Raw(kIdsNew);
+    status = pm::repodialogs::RepoDialogsText(kIdsNew);
     if (m_bModified) {
       if (current) m_nRepositoryCode = kDispositionSaveNewToRepository;
       m_nFileCode = kDispositionSaveAsFile;
       m_nDiscardCode = kDispositionDiscard;
     }
   } else {
-    status = Raw(kIdsFromFile);
-    if (!m_bWritableFile) status += Raw(kIdsFileReadOnly);
+    status = pm::repodialogs::RepoDialogsText(kIdsFromFile);
+    if (!m_bWritableFile) status += pm::repodialogs::RepoDialogsText(kIdsFileReadOnly);
     if (m_bModified) {
       if (current) m_nRepositoryCode = kDispositionSaveNewToRepository;
       m_nFileCode = m_bWritableFile ? kDispositionSaveToOwnFile : kDispositionSaveAsFile;
       m_nDiscardCode = kDispositionDiscard;
     }
   }
-  status += Raw(m_bModified ? kIdsUnsaved : kIdsUpToDate);
+  status += pm::repodialogs::RepoDialogsText(m_bModified ? kIdsUnsaved : kIdsUpToDate);
   m_strStatus = status;
   SetDlgItemText(kStatus, status.c_str());
 

@@ -50,12 +50,6 @@ constexpr UINT kIdsChangedElsewhere = 30162;
 constexpr DWORD kQuillonId = 0;
 constexpr COLORREF kReadOnlyColour = 0x400080;
 
-std::string Raw(UINT id) {
-  char buffer[2048] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 // The Guest profile's name comes from the repository layer's strings.
 std::string GuestName() {
   char buffer[256] = {};
@@ -109,7 +103,7 @@ void QNUISecurityObjTree::NodeSelected(int line, CKWTreeNode* node, BOOL selecte
 
 QNUIPermissionsDlg::QNUIPermissionsDlg(CWnd* parent, const char* queryName)
     : CQNDialog(kTemplate, parent, 3),
-      CQNReportHandler(Raw(kIdsReportClass).c_str()),
+      CQNReportHandler(pm::repodialogs::RepoDialogsText(kIdsReportClass).c_str()),
       m_tree(this, *this),
       m_profileTree(this),
       m_userList(this) {
@@ -147,10 +141,14 @@ INT_PTR QNUIPermissionsDlg::DoModal() {
   return CQNDialog::DoModal();
 }
 
-void QNUIPermissionsDlg::GetFolderPathString(std::string& path) { path = Raw(kIdsReportFolder); }
-void QNUIPermissionsDlg::GetReportString(std::string& name) { name = Raw(kIdsReportName); }
+void QNUIPermissionsDlg::GetFolderPathString(std::string& path) {
+  path = pm::repodialogs::RepoDialogsText(kIdsReportFolder);
+}
+void QNUIPermissionsDlg::GetReportString(std::string& name) {
+  name = pm::repodialogs::RepoDialogsText(kIdsReportName);
+}
 void QNUIPermissionsDlg::GetDefString(std::string& definition) {
-  definition = Raw(kIdsReportDefinition);
+  definition = pm::repodialogs::RepoDialogsText(kIdsReportDefinition);
 }
 
 BOOL QNUIPermissionsDlg::OnInitDialog() {
@@ -173,9 +171,9 @@ BOOL QNUIPermissionsDlg::OnInitDialog() {
   m_notice.SubclassDlgItem(kIdNotice, this);
   CQNBaseApp* app = QNGetBaseApp();
   if (m_bCanManage) {
-    m_notice.SetWindowText(Raw(kIdsNoticeManage).c_str());
+    m_notice.SetWindowText(pm::repodialogs::RepoDialogsText(kIdsNoticeManage).c_str());
   } else {
-    m_notice.SetWindowText(Raw(kIdsNoticeReadOnly).c_str());
+    m_notice.SetWindowText(pm::repodialogs::RepoDialogsText(kIdsNoticeReadOnly).c_str());
     if (app != nullptr && app->m_fontBold != nullptr) m_notice.SetFont(app->m_fontBold);
     // The notice of a read-only user is drawn in its own colour.
     if (QWidget* widget = m_notice.GetWidget(); widget != nullptr) {
@@ -319,18 +317,21 @@ void QNUIPermissionsDlg::AssignProfile(DWORD profileId, DWORD userId, const char
   const DWORD object = SelectedObject();
   if (!assigningGuest) {
     if (isGuest) {
-      if (Box(Raw(kIdsIsGuest), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+      if (Box(pm::repodialogs::RepoDialogsText(kIdsIsGuest),
+              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
       RemoveAssignments(userId, m_nGuestProfileId, kByProfile);
     }
     RemoveAssignments(userId, object, kByObject);
   } else {
     if (object != kQuillonId) {
-      Box(Raw(kIdsGuestOnlyAtTop), MB_OK);
+      Box(pm::repodialogs::RepoDialogsText(kIdsGuestOnlyAtTop), MB_OK);
       m_btnAssign.EnableWindow(FALSE);
       return;
     }
     if (hasOthers) {
-      if (Box(Raw(kIdsHasOtherProfiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+      if (Box(pm::repodialogs::RepoDialogsText(kIdsHasOtherProfiles),
+              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
       RemoveAssignments(userId, 0, kAll);
     }
@@ -523,7 +524,9 @@ bool QNUIPermissionsDlg::WriteAssignments() {
   for (DWORD user : m_modifiedUsers) {
     DWORD group = 0;
     if (QNObjectLock(user, &group, 3, 2) == 0) {
-      Box(pm::repodialogs::LockFailText(Raw(kIdsUserLocked), user, kLockU), MB_OK);
+      Box(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserLocked), user,
+                                        kLockU),
+          MB_OK);
       unlock();
       return false;
     }
@@ -566,7 +569,7 @@ bool QNUIPermissionsDlg::WriteAssignments() {
   }
   unlock();
   if (!ok) {
-    Box(Raw(kIdsWriteFailed), MB_OK | MB_ICONEXCLAMATION);
+    Box(pm::repodialogs::RepoDialogsText(kIdsWriteFailed), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   if (!refused.empty()) {
@@ -579,7 +582,8 @@ bool QNUIPermissionsDlg::WriteAssignments() {
         names += (names.empty() ? "" : ", ") + name;
       }
     }
-    Box(pm::platform::FormatMessageTextF(Raw(kIdsChangedElsewhere).c_str(), names.c_str(), ""),
+    Box(pm::platform::FormatMessageTextF(
+            pm::repodialogs::RepoDialogsText(kIdsChangedElsewhere).c_str(), names.c_str(), ""),
         MB_OK | MB_ICONEXCLAMATION);
     ReloadAssignments();
     return false;
@@ -607,7 +611,8 @@ void QNUIPermissionsDlg::OnCancel() {
     EndDialog(IDCANCEL);
     return;
   }
-  switch (Box(Raw(kIdsUnsaved), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)) {
+  switch (Box(pm::repodialogs::RepoDialogsText(kIdsUnsaved),
+              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)) {
     case IDCANCEL:
       return;
     case IDYES:

@@ -19,12 +19,6 @@ constexpr UINT kIdsPlain = 30151;
 constexpr UINT kIdsNumbered = 30152;
 constexpr UINT kIdsPrompt = 20829;
 
-std::string Raw(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 }  // namespace
 
 namespace pm::repodialogs {
@@ -50,7 +44,9 @@ int NextSnapshotNumber(HRTM snapshots) {
 
 }  // namespace pm::repodialogs
 
-std::string CSnapshotDlg::Description() { return Raw(kIdsDescription); }
+std::string CSnapshotDlg::Description() {
+  return pm::repodialogs::RepoDialogsText(kIdsDescription);
+}
 
 int CSnapshotDlg::SaveVersion() {
   // The layer's object snapshot stores nothing and answers 0.
@@ -86,13 +82,16 @@ BOOL CSnapshotDlg::OnInitDialog() {
   const int number = pm::repodialogs::NextSnapshotNumber(existing);
   if (existing != 0) rtm_delete(existing);
   const std::string proposed =
-      number == 0 ? pm::platform::FormatPrintf(Raw(kIdsPlain).c_str(), who.c_str(), today.c_str())
-                  : pm::platform::FormatPrintf(Raw(kIdsNumbered).c_str(), number, who.c_str(),
-                                               today.c_str());
+      number == 0
+          ? pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsPlain).c_str(),
+                                       who.c_str(), today.c_str())
+          : pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsNumbered).c_str(),
+                                       number, who.c_str(), today.c_str());
   SetDlgItemText(kName, proposed.c_str());
   OnSnapshotNameChange();
-  SetDlgItemText(kPrompt,
-                 pm::platform::FormatPrintf(Raw(kIdsPrompt).c_str(), object.c_str()).c_str());
+  SetDlgItemText(kPrompt, pm::platform::FormatPrintf(
+                              pm::repodialogs::RepoDialogsText(kIdsPrompt).c_str(), object.c_str())
+                              .c_str());
   return TRUE;
 }
 

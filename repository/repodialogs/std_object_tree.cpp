@@ -92,10 +92,8 @@ std::string LockFailText(const std::string& text, DWORD objectId, int lockType) 
 }
 
 std::string LibraryText(UINT id, const char* first, const char* second) {
-  char buffer[2048] = {};
-  ::LoadString(RepoDialogsModule(), id, buffer, sizeof buffer);
-  return pm::platform::FormatMessageTextF(buffer, first != nullptr ? first : "",
-                                          second != nullptr ? second : "");
+  return pm::platform::FormatMessageTextF(
+      RepoDialogsText(id).c_str(), first != nullptr ? first : "", second != nullptr ? second : "");
 }
 
 }  // namespace pm::repodialogs

@@ -22,12 +22,6 @@ constexpr UINT kIdsNoConnection = 20750;
 constexpr UINT kIdsSqlServerOnly = 58124;
 constexpr UINT kIdsNameExists = 20725;
 
-std::string Raw(UINT id) {
-  char buffer[512] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 }  // namespace
 
 // --- Debug options ---------------------------------------------------------------------------
@@ -47,12 +41,12 @@ BOOL QNUIDebugOptionsDlg::OnInitDialog() {
 void QNUIDebugOptionsDlg::OnSQLLogging() {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   if (QNIsConnected() == 0) {
-    AfxMessageBox(Raw(kIdsNoConnection).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNoConnection).c_str(), MB_OK, 0);
     CheckDlgButton(kSqlLogging, 0);
     return;
   }
   if (IsDlgButtonChecked(kSqlLogging) != 0 && QNGetDBMSType() == kOracle) {
-    AfxMessageBox(Raw(kIdsSqlServerOnly).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsSqlServerOnly).c_str(), MB_OK, 0);
     CheckDlgButton(kSqlLogging, 0);
   }
 }
@@ -118,7 +112,8 @@ void QNUILabelVersionDlg::OnOK() {
   m_strDescription = description != nullptr ? description->GetWindowText() : std::string();
   if (m_pCatalogue != nullptr && m_pCatalogue->Contains(m_strVersionName.c_str())) {
     pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
-    AfxMessageBox(Raw(kIdsNameExists).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNameExists).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
     return;
   }
   EndDialog(IDOK);

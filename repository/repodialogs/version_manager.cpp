@@ -28,12 +28,6 @@ constexpr UINT kIdsUserBusy = 30194, kIdsObjectBusy = 30195, kIdsModelBusy = 301
 constexpr int kLockOpen = 1, kLockShared = 2, kLockUpdate = 3, kLockWrite = 4, kLevelL = 1,
               kLevelC = 2;
 
-std::string Raw(UINT id) {
-  char buffer[2048] = {};
-  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // The shared lock on the current user's object every action takes first;
@@ -41,7 +35,7 @@ void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICON
 bool LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, kLockShared, kLevelC)) return true;
-  Warn(pm::repodialogs::LockFailText(Raw(kIdsUserBusy), user, kLockU));
+  Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserBusy), user, kLockU));
   return false;
 }
 
@@ -272,7 +266,7 @@ void CQNSelectDiffDlg::UpdateDescription(int item) {
   const DWORD object = QNObjectId(m_tree.GetObjectA(item));
   pm::repodialogs::ScopedObjectLock lock;
   if (object != 0 && !lock.Lock(object, kLockUpdate, kLevelL)) {
-    Warn(pm::repodialogs::LockFailText(Raw(kIdsObjectBusy), object));
+    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object));
     return;
   }
   m_tree.UpdateObjectDescription(item, text.c_str());
@@ -325,7 +319,7 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
     }
     pm::repodialogs::ScopedObjectLock unitLock;
     if (!unitLock.Lock(unitId, kLockShared, kLevelC)) {
-      Warn(pm::repodialogs::LockFailText(Raw(kIdsModelBusy), unitId));
+      Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), unitId));
       done();
       return;
     }
@@ -356,7 +350,8 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
   const DWORD diagram = app->LoadDiagram(unitId, ids, subObject != 0 ? 1 : 0, library, access, 1);
   if (app->DisplayDiagram(repository, library, diagram, access, 1) != 0) {
     EndDialog(IDOK);
-    if (app->IsReadOnlySession() == 0 && access == 1) Warn(Raw(kIdsOpenedReadOnly));
+    if (app->IsReadOnlySession() == 0 && access == 1)
+      Warn(pm::repodialogs::RepoDialogsText(kIdsOpenedReadOnly));
   } else {
     QNObjectClose(library);
     QNObjectDrop(library);
@@ -390,7 +385,7 @@ void CQNSelectDiffDlg::OnDiff() {
   const DWORD model = static_cast<DWORD>(map.MasterId(second));
   pm::repodialogs::ScopedObjectLock modelLock;
   if (!modelLock.Lock(model, kLockShared, kLevelC)) {
-    Warn(pm::repodialogs::LockFailText(Raw(kIdsModelBusy), model));
+    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), model));
   } else {
     app->m_bReviewChanges = 1;
     EnableWindow(FALSE);
@@ -429,7 +424,7 @@ void CQNSelectDiffDlg::OnPurge() {
     question = pm::repodialogs::LibraryText(
         map.IsArchive(row) != 0 ? kIdsPurgeOne : kIdsPurgeMarked, name != nullptr ? name : "");
   } else {
-    question = Raw(kIdsPurgeMany);
+    question = pm::repodialogs::RepoDialogsText(kIdsPurgeMany);
   }
   if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
     return;
@@ -451,7 +446,8 @@ void CQNSelectDiffDlg::OnPurge() {
     LONG object = map.Id(row);
     lock.Release();
     if (!lock.Lock(static_cast<DWORD>(object), kLockWrite, kLevelC)) {
-      Warn(pm::repodialogs::LockFailText(Raw(kIdsModelBusy), static_cast<DWORD>(object)));
+      Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                         static_cast<DWORD>(object)));
       // What was purged before stays purged: the tree shows what the
       // server holds now.
       lock.Release();
@@ -477,7 +473,8 @@ void CQNSelectDiffDlg::OnVersion() {
   LONG object = map.Id(static_cast<HRTMROW>(m_nSecond));
   pm::repodialogs::ScopedObjectLock lock;
   if (!lock.Lock(static_cast<DWORD>(object), kLockShared, kLevelC)) {
-    Warn(pm::repodialogs::LockFailText(Raw(kIdsModelBusy), static_cast<DWORD>(object)));
+    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                       static_cast<DWORD>(object)));
     return;
   }
   QNRCatalog catalogue(&m_tree);
