@@ -44,6 +44,11 @@ bool LoadLayerString(UINT id, std::string& text) {
   return false;
 }
 
+std::string LayerText(UINT id) {
+  std::string text;
+  return LoadLayerString(id, text) ? text : std::string();
+}
+
 }  // namespace pm::repocore
 
 void CMessage::Finish(DWORD number, UINT severity, bool tellStatus) {

@@ -158,5 +158,7 @@ namespace pm::repocore {
 // Text of a string of the layer's string tables (its own, then those of
 // the libraries it links); false when there is none.
 REPOOBJECTS_API bool LoadLayerString(UINT id, std::string& text);
+// That text, "" when there is none.
+REPOOBJECTS_API std::string LayerText(UINT id);
 
 }  // namespace pm::repocore

@@ -28,19 +28,13 @@ constexpr UINT kIdsCreatingAssignment = 21323;
 constexpr int kGuest = 4;
 constexpr int kMaxPermissionRows = 65535;
 
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 }  // namespace
 
 TVRRC CQNRepository::LoadProfileMap(std::map<CString, DWORD>& profiles) {
   CQNServerProc* was = m_QueryServer;
   if (m_pQueryServer != nullptr) m_QueryServer = m_pQueryServer.get();
   HRTM table = 0;
-  const std::string name = LayerText(kIdsPermissionProfilesQuery);
+  const std::string name = pm::repocore::LayerText(kIdsPermissionProfilesQuery);
   const TVRRC rc =
       ServerExecuteQuery(name.c_str(), nullptr, &table, 10, 0, this, nullptr, nullptr, nullptr, 0);
   m_QueryServer = was;
@@ -97,7 +91,7 @@ TVRRC CQNRepository::ServerPopulateMetadata(bool, bool) {
         (rc = copy.Bind(&row.masterId, "MasterId", 7, 0x1, 4)) != 0)
       return transaction.End(rc);
     for (int i = 0; i < kInitProfileCount; ++i) {
-      const std::string name = LayerText(m_InitProfiles[i].nameId);
+      const std::string name = pm::repocore::LayerText(m_InitProfiles[i].nameId);
       if (existing.count(name) != 0) {
         m_InitProfiles[i].profileId = 0;
         continue;
@@ -130,8 +124,8 @@ TVRRC CQNRepository::ServerPopulateMetadata(bool, bool) {
     for (int i = 0; i < kInitProfileCount; ++i) {
       if (m_InitProfiles[i].profileId == 0) continue;
       row.profileId = static_cast<LONG>(m_InitProfiles[i].profileId);
-      const std::string name = LayerText(m_InitProfiles[i].nameId);
-      const std::string description = LayerText(m_InitProfiles[i].descriptionId);
+      const std::string name = pm::repocore::LayerText(m_InitProfiles[i].nameId);
+      const std::string description = pm::repocore::LayerText(m_InitProfiles[i].descriptionId);
       std::memset(row.name, 0, sizeof row.name);
       std::memset(row.description, 0, sizeof row.description);
       std::strncpy(row.name, name.c_str(), sizeof row.name - 1);

@@ -23,12 +23,6 @@ constexpr LONG kCharsetMismatch = 2402;
 constexpr UINT kIdsWriteObjectTable = 21328;
 constexpr UINT kIdsWriteSubjectAreas = 21329;
 constexpr UINT kIdsWritePhysicalProps = 21330;
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 constexpr const char* kAllocationFailed =
     "Error allocating objects in Quillon database. Please retry later";
 
@@ -249,7 +243,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   }
   TVRRC rc = repository->FlushBulkCopy();
   if (rc != 0) return transaction.End(rc);
-  repository->ShowTiming(timer, nullptr, LayerText(kIdsWriteObjectTable).c_str(), 1);
+  repository->ShowTiming(timer, nullptr, pm::repocore::LayerText(kIdsWriteObjectTable).c_str(), 1);
 
   TVRRC saved = 0;
   {
@@ -278,7 +272,8 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   if (rc == 0) rc = saved;
   quiet.Lift();
   if (rc != 0) return transaction.End(rc);
-  repository->ShowTiming(timer, nullptr, LayerText(kIdsWritePhysicalProps).c_str(), 1);
+  repository->ShowTiming(timer, nullptr, pm::repocore::LayerText(kIdsWritePhysicalProps).c_str(),
+                         1);
   return transaction.End(0);
 }
 
@@ -360,7 +355,9 @@ TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNSer
     }
   }
   rc = repository->FlushBulkCopy();
-  if (rc == 0) repository->ShowTiming(timer, nullptr, LayerText(kIdsWriteSubjectAreas).c_str(), 1);
+  if (rc == 0)
+    repository->ShowTiming(timer, nullptr, pm::repocore::LayerText(kIdsWriteSubjectAreas).c_str(),
+                           1);
   return rc;
 }
 

@@ -44,12 +44,6 @@ bool PhysicalText(CQNObject* object, const char* name, CString& text) {
   return true;
 }
 
-CString LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 }  // namespace
 
 // --- Integer buffers ---
@@ -251,7 +245,7 @@ void CQNObject::GetScriptName(CString& out, int bold, int withClass) {
     if (!out.empty()) out += ' ';
   }
   if (bold) out += "{\\b";
-  out += name.empty() ? LayerText(kIdsUnnamed) : name;
+  out += name.empty() ? pm::repocore::LayerText(kIdsUnnamed) : name;
   if (bold) out += "\\}";
   CQNObject* context = GetContext();
   const unsigned short storedDisplay = GetClassId("039 Stored Display");

@@ -30,15 +30,9 @@ CQNTextPropHandler* TextProps(CQNObject* object) {
                            : nullptr;
 }
 
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 // "%1" and "%2" of a layer string replaced by the texts.
 std::string Placed(UINT id, const std::string& first, const std::string& second = {}) {
-  std::string text = LayerText(id);
+  std::string text = pm::repocore::LayerText(id);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
@@ -178,7 +172,7 @@ void CQNObject::Diagnose() {
       CDefect defect;
       defect.Open(kDefectDanglingValue, this);
       defect.SetShortDescription(Placed(kIdsDanglingShort, property));
-      defect.SetLongDescription(LayerText(kIdsDanglingLong));
+      defect.SetLongDescription(pm::repocore::LayerText(kIdsDanglingLong));
       const std::string repair = Placed(kIdsDanglingRepair, GetInfoName(), property);
       defect.AddRepair(kIdsDanglingRepair, nullptr, repair.c_str(), id);
       defect.Publish();

@@ -37,12 +37,6 @@ constexpr UINT kIdsNewerRepository = 21770;
 constexpr UINT kIdsNoClientBuild = 33809;
 constexpr UINT kIdsRefusedScriptName = 33810;
 
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 void Status(const std::string& text) { CMessage status("%s", 0, kSeverityInfo, text.c_str()); }
 
 // A name that goes into the scripts: a plain identifier (no quote, ";",
@@ -176,7 +170,7 @@ bool CQNRepository::IsInitNeeded(short clientId, CString& displayName, CString& 
   clientNeeded = build < clientBuild;
   if (generation > kSchemaGeneration || build > clientBuild) {
     const std::string text = pm::platform::FormatMessageTextF(
-        LayerText(kIdsNewerRepository).c_str(), display, static_cast<int>(build),
+        pm::repocore::LayerText(kIdsNewerRepository).c_str(), display, static_cast<int>(build),
         static_cast<int>(generation), display, static_cast<int>(clientBuild),
         static_cast<int>(kSchemaGeneration));
     pm::repocore::ReportMessage("%s", kTvrNotApplied, kSeverityError, text.c_str());
@@ -207,7 +201,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
   auto runProcedures = [this](const ScriptArguments& args) -> TVRRC {
     const WORD dbms = args.dbms;
     TVRRC rc = 0;
-    Status(LayerText(kIdsProcedures));
+    Status(pm::repocore::LayerText(kIdsProcedures));
     const char* m = args.master.c_str();
     if (dbms == kDbmsSqlServer) {
       rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "qnObject", "@@fetch_status",
@@ -237,7 +231,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
     }
     if (rc != 0) return rc;
-    Status(LayerText(kIdsQueries));
+    Status(pm::repocore::LayerText(kIdsQueries));
     return ServerLoadQueries("QuillonQuery");
   };
   // What the repository records.
@@ -270,8 +264,9 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
           if (rc != 0) return rc;
         }
       }
-      const std::string text = pm::platform::FormatMessageTextF(
-          LayerText(kIdsCurrent).c_str(), display.c_str(), static_cast<int>(storedBuild));
+      const std::string text =
+          pm::platform::FormatMessageTextF(pm::repocore::LayerText(kIdsCurrent).c_str(),
+                                           display.c_str(), static_cast<int>(storedBuild));
       CMessage message("%s", kTvrCancelled, kSeverityInfo, text.c_str());
       message.Display(m_hWndClient);
       return kTvrCancelled;
@@ -295,7 +290,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     if (dbms == kDbmsOracle && (rc = ServerSetIndexTablespace()) != 0) return rc;
     // 5a. The schema.
     if (schema) {
-      Status(LayerText(kIdsSchemaUpgrade));
+      Status(pm::repocore::LayerText(kIdsSchemaUpgrade));
       for (LONG g = storedGeneration; g <= kSchemaGeneration; ++g) {
         const std::string stem = "QuillonUpdateQN" + std::to_string(g);
         const bool exists = BatchFileExists(stem);
@@ -309,8 +304,8 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     // 5b. The client: from the stored build up to the build the master
     // records (the client's own when the master records none).
     if (client) {
-      Status(
-          pm::platform::FormatMessageTextF(LayerText(kIdsClientUpgrade).c_str(), display.c_str()));
+      Status(pm::platform::FormatMessageTextF(pm::repocore::LayerText(kIdsClientUpgrade).c_str(),
+                                              display.c_str()));
       if (!ScriptName(application, true)) {
         pm::repocore::ReportString(kIdsRefusedScriptName, kTvrProcedureFailed, kSeverityError,
                                    application.c_str());
@@ -329,7 +324,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     }
   } else {
     // The tables, the system rows and the generation's own additions.
-    Status(LayerText(kIdsTables));
+    Status(pm::repocore::LayerText(kIdsTables));
     if (dbms == kDbmsSqlServer) {
       rc = ServerExecuteBatchFile("QuillonSchema", name.c_str(), "CURRENT_TIMESTAMP");
     } else if (dbms == kDbmsSybase) {
@@ -339,7 +334,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
                                   args.role.c_str());
     }
     if (rc != 0) return rc;
-    Status(LayerText(kIdsSystemTables));
+    Status(pm::repocore::LayerText(kIdsSystemTables));
     // The system rows are checked too: a repository without them is none.
     if ((rc = ServerExecuteBatchFile("QuillonMetaData")) != 0) return rc;
     const std::string post = "QuillonPostSchemaQN" + std::to_string(kSchemaGeneration);

@@ -43,12 +43,6 @@ pm::repomodels::UnitSaveHost& UnitSave() {
       .Get();
 }
 
-std::string Str(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 const char* NameOf(CQNObject* object) {
   const char* name = object != nullptr ? object->GetName() : nullptr;
   return name != nullptr ? name : "";
@@ -65,7 +59,7 @@ CQNServerProc* UnitServer() {
 
 void ShowLap(CQNTimer& timer, CQNObject* object, UINT text, int useInterval, int a, int b) {
   if (CQNRepository* repository = CQNObject::GetCurrentRepository())
-    repository->ShowTiming(timer, object, Str(text).c_str(), useInterval, a, b);
+    repository->ShowTiming(timer, object, pm::repocore::LayerText(text).c_str(), useInterval, a, b);
 }
 
 // An origin id cell: 20 bytes, or 40 hexadecimal digits (a "0x" before

@@ -30,12 +30,6 @@ constexpr UINT kIdsConflictTitle = 21101;
 constexpr UINT kIdsUnknownMode = 21771;
 constexpr TVRURC kReviewEndsAtOnce = 2;
 
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 void CloseAndDrop(CQNPersistenceUnit* unit) {
   CQNObject* root = unit != nullptr ? unit->GetObjectA() : nullptr;
   if (root == nullptr) return;
@@ -279,12 +273,12 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     CPtrList* displays = s->GetEnglish();
     CPtrList* others = k != nullptr ? k->GetEnglish() : nullptr;
     if (k == nullptr) {
-      const std::string title = LayerText(kIdsReviewTitle);
+      const std::string title = pm::repocore::LayerText(kIdsReviewTitle);
       answer = PluginReview(GetHandle(), displays, nullptr, s, nullptr, nullptr, title.c_str(), 0,
                             cancelled, &CQNUpdateScript::DefaultToggleCallback, configuration);
     } else {
       s->MakeParallel(k, displays, others);
-      const std::string title = LayerText(kIdsConflictTitle);
+      const std::string title = pm::repocore::LayerText(kIdsConflictTitle);
       if (configuration == nullptr) {
         owned = std::make_unique<QNOScriptConfiguration>();
         configuration = owned.get();
@@ -361,7 +355,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
                                                 bool showReview, CQNAbstractAppCallback*,
                                                 QNOScriptConfiguration* configuration) {
   if (mode != kDisplayOnly && mode != kReviewChanges && mode != kRefreshClient) {
-    const std::string text = LayerText(kIdsUnknownMode);
+    const std::string text = pm::repocore::LayerText(kIdsUnknownMode);
     (new CMessage("%s", kIdsUnknownMode, kSeverityError, text.c_str()))->Log();
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return kTvrFailure;
@@ -471,8 +465,8 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     if (k != nullptr) s->MakeParallel(k, displays, others);
     QNToggleCallback toggle = &CQNUpdateScript::DefaultToggleCallback;
     if (configuration != nullptr && configuration->m_bTogglingAllowed == 0) toggle = nullptr;
-    const std::string title = mode == kReviewChanges   ? LayerText(kIdsReviewTitle)
-                              : mode == kRefreshClient ? LayerText(kIdsRefreshTitle)
+    const std::string title = mode == kReviewChanges   ? pm::repocore::LayerText(kIdsReviewTitle)
+                              : mode == kRefreshClient ? pm::repocore::LayerText(kIdsRefreshTitle)
                                                        : std::string();
     if (mode == kReviewChanges || mode == kRefreshClient) {
       if (configuration == nullptr) {

@@ -18,12 +18,6 @@ constexpr UINT kIdsDifferencesTitle = 21104;
 constexpr UINT kIdsComputingDifferences = 21235;
 constexpr UINT kIdsIdentical = 21237;
 
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 const char* Text(const char* text) { return text != nullptr ? text : ""; }
 
 // Whether a library of the repository holds the unit the context names in
@@ -89,7 +83,7 @@ TVRRC CQNPluginRepository::Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, in
   if (rootA == nullptr || rootB == nullptr) return kTvrFailure;
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   const bool reviewed = factory != nullptr && factory->GetUpdateCallback() != nullptr;
-  const std::string title = LayerText(kIdsDifferencesTitle);
+  const std::string title = pm::repocore::LayerText(kIdsDifferencesTitle);
   // Every toggle is refused while B cannot be rolled back.
   QNToggleCallback toggle = nullptr;
   if (bAlreadyOpen != 0) {

@@ -58,12 +58,6 @@ std::map<std::string, std::string>& RecordedKeys() {
   return keys;
 }
 
-std::string LayerText(UINT id) {
-  std::string text;
-  pm::repocore::LoadLayerString(id, text);
-  return text;
-}
-
 // "%1" to "%9" of a text replaced by the arguments.
 std::string Substitute(std::string text, const std::vector<std::string>& args) {
   std::string out;
@@ -262,7 +256,7 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
       } else if (modified == 0) {
         CQNObject* root = stored->GetObjectA();
         const std::string text =
-            Substitute(LayerText(kIdsNoChangesSinceCheckout),
+            Substitute(pm::repocore::LayerText(kIdsNoChangesSinceCheckout),
                        {root->GetClassName() != nullptr ? root->GetClassName() : "",
                         root->GetName() != nullptr ? root->GetName() : ""});
         CMessage shown("%s", 0, kSeverityError, text.c_str());
@@ -289,7 +283,8 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
     }
   }
   if (rc == kTvrFailure)
-    AfxMessageBox(LayerText(kIdsSaveCouldNotStart).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::repocore::LayerText(kIdsSaveCouldNotStart).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION);
   return rc;
 }
 
@@ -471,7 +466,8 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
       RecordedKeys().clear();
       if (log != nullptr) std::fclose(log);
       if (unexpected)
-        AfxMessageBox(LayerText(kIdsSecurityReversalTrouble).c_str(), MB_OK | MB_ICONSTOP);
+        AfxMessageBox(pm::repocore::LayerText(kIdsSecurityReversalTrouble).c_str(),
+                      MB_OK | MB_ICONSTOP);
       stopped = true;
     }
   }
@@ -485,7 +481,7 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
           "CQNPluginRepository::PerformStraightSave() - setting up for review changes", false,
           false);
       displays = script->GetEnglish();
-      title = LayerText(kIdsReviewTitle);
+      title = pm::repocore::LayerText(kIdsReviewTitle);
       if (configuration == nullptr || configuration->m_bTogglingAllowed != 0)
         toggle = &CQNUpdateScript::DefaultToggleCallback;
     }

@@ -8,6 +8,7 @@
 
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/text_prop_handler.h"
@@ -16,7 +17,7 @@
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
-using pm::repomodels::LayerString;
+using pm::repocore::LayerText;
 
 CQNUpdate* CQNObject::m_pCurrentUpdate = nullptr;
 
@@ -97,7 +98,7 @@ HRTMROW AddRow(HRTM& table, const CString& property, const CString& value) {
 
 CString Formatted(UINT id, const CString& argument) {
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, LayerString(id).c_str(), argument.c_str());
+  std::snprintf(buffer, sizeof buffer, LayerText(id).c_str(), argument.c_str());
   return buffer;
 }
 
@@ -140,7 +141,7 @@ int EditableTextIndex(CQNObject* object, unsigned id, const CString& shown) {
 }
 
 int OperationRow(HRTM& table, UINT valueId) {
-  AddRow(table, LayerString(21543), LayerString(valueId));
+  AddRow(table, LayerText(21543), LayerText(valueId));
   return 1;
 }
 
@@ -264,9 +265,9 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
   const TVRUPDATE operation = update->GetOperation();
   const CString me = ScriptName(this);
   if (operation == kTvrUpdateCreate) {
-    FormatScriptText(LayerString(facts ? 21597 : 21006).c_str(), me.c_str());
+    FormatScriptText(LayerText(facts ? 21597 : 21006).c_str(), me.c_str());
   } else if (operation == kTvrUpdateDelete) {
-    FormatScriptText(LayerString(facts ? 21598 : 21007).c_str(), me.c_str());
+    FormatScriptText(LayerText(facts ? 21598 : 21007).c_str(), me.c_str());
   } else if (operation == kTvrUpdateOther) {
     const unsigned short kind = update->GetUpdateClass();
     if (kind == CQNRepository::m_nDoSetProperty) {
@@ -275,17 +276,17 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
       CQNObject* to = update->GetTo();
       if (name == "Name") {
         if (facts) {
-          FormatScriptText(LayerString(21599).c_str(), ClassNameOf(to).c_str(), NameOf(to).c_str());
+          FormatScriptText(LayerText(21599).c_str(), ClassNameOf(to).c_str(), NameOf(to).c_str());
         } else {
-          FormatScriptText(LayerString(21027).c_str(), me.c_str(), NameOf(to).c_str());
+          FormatScriptText(LayerText(21027).c_str(), me.c_str(), NameOf(to).c_str());
         }
       } else {
         CString value;
         if (DisplayProperty(to, name.c_str(), value) != 0) {
-          FormatScriptText(LayerString(facts ? 21600 : 21014).c_str(), me.c_str(), name.c_str(),
+          FormatScriptText(LayerText(facts ? 21600 : 21014).c_str(), me.c_str(), name.c_str(),
                            value.c_str());
         } else {
-          FormatScriptText(LayerString(facts ? 21601 : 21033).c_str(), me.c_str(), name.c_str());
+          FormatScriptText(LayerText(facts ? 21601 : 21033).c_str(), me.c_str(), name.c_str());
         }
       }
     } else if (kind == CQNRepository::m_nDoSetPhysicalProp) {
@@ -298,10 +299,10 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
             GetClass() == CQNRepository::m_nRelationship_Class)
           value = GetTevroTypeInfo(static_cast<unsigned short>(id), value);
         QNOUpdateDescriptionEmitterRegistry::Instance()->TruncatePropertyValue(value);
-        FormatScriptText(LayerString(facts ? 21602 : 21019).c_str(), me.c_str(), label.c_str(),
+        FormatScriptText(LayerText(facts ? 21602 : 21019).c_str(), me.c_str(), label.c_str(),
                          value.c_str());
       } else {
-        FormatScriptText(LayerString(facts ? 21603 : 21020).c_str(), me.c_str(), label.c_str());
+        FormatScriptText(LayerText(facts ? 21603 : 21020).c_str(), me.c_str(), label.c_str());
       }
     } else if (kind == CQNRepository::m_nDoSetProfileAssignment) {
       auto* r = dynamic_cast<CQNDoSetProfileAssign*>(update);
@@ -310,21 +311,21 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
       CQNObject* profile = r->GetProfile() != 0 ? Deref(r->GetProfile(), kAnyClass) : nullptr;
       if (profile != nullptr && r->GetTarget() != nullptr) {
         if (user != nullptr) {
-          FormatScriptText(LayerString(21021).c_str(), me.c_str(), ScriptName(user).c_str(),
+          FormatScriptText(LayerText(21021).c_str(), me.c_str(), ScriptName(user).c_str(),
                            ScriptName(profile).c_str());
         } else {
-          FormatScriptText(LayerString(21022).c_str(), NameOf(profile).c_str());
+          FormatScriptText(LayerText(21022).c_str(), NameOf(profile).c_str());
         }
       } else {
-        FormatScriptText(LayerString(21023).c_str(), me.c_str(), ScriptName(user).c_str());
+        FormatScriptText(LayerText(21023).c_str(), me.c_str(), ScriptName(user).c_str());
       }
     } else if (kind == CQNRepository::m_nDoSetPermission) {
       auto* r = dynamic_cast<CQNDoSetPermission*>(update);
       if (r == nullptr) return 0;
       const UINT id = r->GetTarget() == nullptr ? 21026 : (r->GetGranted() != 0 ? 21024 : 21025);
-      FormatScriptText(LayerString(id).c_str(), me.c_str(), r->GetPermission());
+      FormatScriptText(LayerText(id).c_str(), me.c_str(), r->GetPermission());
     } else if (kind == CQNRepository::m_nDoAddMember || kind == CQNRepository::m_nDoRemoveMember) {
-      FormatScriptText(LayerString(kind == CQNRepository::m_nDoAddMember ? 21034 : 21051).c_str(),
+      FormatScriptText(LayerText(kind == CQNRepository::m_nDoAddMember ? 21034 : 21051).c_str(),
                        ScriptName(update->Get2ndObject()).c_str(), me.c_str());
     } else {
       return 0;
@@ -385,10 +386,10 @@ int CQNDoSetProperty::GetPopupInfo(HRTM& table) {
   }
   const bool hasNew = modified || !newValue.empty();
   if (oldValue.empty() && !hasNew) return 0;
-  AddRow(table, LayerString(21543), Formatted(hasNew ? 21535 : 21536, name));
-  if (!oldValue.empty()) AddRow(table, LayerString(21533) + name, oldValue);
+  AddRow(table, LayerText(21543), Formatted(hasNew ? 21535 : 21536, name));
+  if (!oldValue.empty()) AddRow(table, LayerText(21533) + name, oldValue);
   if (hasNew) {
-    HRTMROW row = AddRow(table, LayerString(21534) + name, newValue);
+    HRTMROW row = AddRow(table, LayerText(21534) + name, newValue);
     const LONG editable = !text ? 0 : (modified ? 2 : 1);
     rtm_row_set(table, row, 2, RtmValue::Number(editable));
   }
@@ -412,10 +413,10 @@ int CQNDoSetPhysicalProp::GetPopupInfo(HRTM& table) {
   }
   const bool hasNew = modified || !newValue.empty();
   if (oldValue.empty() && !hasNew) return 0;
-  AddRow(table, LayerString(21543), Formatted(hasNew ? 21539 : 21540, name));
-  if (!oldValue.empty()) AddRow(table, LayerString(21533) + name, oldValue);
+  AddRow(table, LayerText(21543), Formatted(hasNew ? 21539 : 21540, name));
+  if (!oldValue.empty()) AddRow(table, LayerText(21533) + name, oldValue);
   if (hasNew) {
-    HRTMROW row = AddRow(table, LayerString(21534) + name, newValue);
+    HRTMROW row = AddRow(table, LayerText(21534) + name, newValue);
     if (editable) rtm_row_set(table, row, 2, RtmValue::Number(modified ? 2 : 1));
   }
   return 1;

@@ -15,16 +15,7 @@
 using pm::repocore::Handles;
 using pm::repocore::HandleTable;
 
-namespace pm::repocore {
-bool LoadLayerString(UINT id, std::string& text);
-}
-
 namespace pm::repomodels {
-
-CString LayerString(UINT id) {
-  std::string text;
-  return pm::repocore::LoadLayerString(id, text) ? text : CString();
-}
 
 namespace {
 
@@ -416,6 +407,6 @@ const CString& QNOUpdateDescriptionEmitterRegistry::String(StringIds_e id) {
   static const UINT kIds[13] = {21777, 21777, 21597, 21006, 21598, 21007, 21602,
                                 21019, 21603, 21020, 21778, 21779, 21780};
   const int i = id >= 2 && id <= 12 ? id : 1;
-  if (m_texts[i].empty()) m_texts[i] = pm::repomodels::LayerString(kIds[i]);
+  if (m_texts[i].empty()) m_texts[i] = pm::repocore::LayerText(kIds[i]);
   return m_texts[i];
 }

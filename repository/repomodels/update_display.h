@@ -145,9 +145,6 @@ class REPOOBJECTS_API QNOUpdateDescriptionEmitterRegistry {
 
 namespace pm::repomodels {
 
-// The text of a string of the layer's table ("" when it has none).
-REPOOBJECTS_API CString LayerString(UINT id);
-
 // The name of a property id and a non-text property of an object shown as
 // text, for the descriptions.
 class REPOOBJECTS_API DescriptionHost {
