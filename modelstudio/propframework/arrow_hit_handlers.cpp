@@ -277,7 +277,7 @@ void XVLabelArrowHitHandler::DoAction(int startPage, int netIndex, int x, int y,
       if (hitKind == kHitVseg && seg >= 0 && ofNet(p->vsegs[seg].lnk)) kind = 2;
       break;
     default:
-      if (net->labflags & kNetLabelByHand) {
+      if (IsSwimLaneLabel(*p, *net)) {
         for (int i = p->nhsegs - 1; i >= 0 && kind == 0; --i)
           if (ofNet(p->hsegs[i].lnk) && (p->hsegs[i].labd & kLaneSeparator) == kLaneSeparator) {
             kind = 1;

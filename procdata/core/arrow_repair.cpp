@@ -93,7 +93,7 @@ void cleanup_cnts() {
   // A swim lane is a net without links: it stays in use as it was, or every
   // load would drop the page's lanes.
   for (int i = 0; p->nets && i < p->netslots; ++i)
-    if (!(p->nets[i].inuse && (p->nets[i].labflags & kNetLabelSwimLane))) p->nets[i].inuse = 0;
+    if (!(p->nets[i].inuse && IsSwimLaneLabel(*p, p->nets[i]))) p->nets[i].inuse = 0;
   for (int i = 0; p->links && i < p->linkslots; ++i) {
     const int net = p->links[i].net;
     if (p->links[i].inuse && p->nets && net >= 0 && net < p->netslots) p->nets[net].inuse = 1;

@@ -195,9 +195,7 @@ void label_repair() {
   if (!p || !m || !p->nets) return;
   // Unnamed nets carry no label. A swim-lane net has no ICOM either (its
   // name is a UDP value or a role), but it is no unnamed arrow.
-  auto unnamed = [](const sNet& n) {
-    return n.inuse && n.icom == -1 && !(n.labflags & kNetLabelSwimLane);
-  };
+  auto unnamed = [p](const sNet& n) { return n.inuse && n.icom == -1 && !IsSwimLaneLabel(*p, n); };
   for (int net = 0; net < p->netslots; ++net) {
     sNet& n = p->nets[net];
     if (unnamed(n)) n.netflags &= static_cast<BYTE>(~1);

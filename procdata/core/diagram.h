@@ -132,7 +132,11 @@ struct sNet {
 // Bit 3 of `labflags` is read by the kind of page: on a page with lanes
 // (`lanes_by_udf` 1 or 2) it marks the net as a swim lane, whose label is the
 // lane's caption; on any other page it marks an arrow label placed by hand,
-// which the automatic label moves leave where the user put it.
+// which the automatic label moves leave where the user put it. Code that
+// asks either question asks it through `IsSwimLaneLabel` or
+// `IsLabelPlacedByHand` below, which look at the page; only the label
+// layout, the hit test and the rectangle selection read the bare bit, as
+// both meanings leave the label where it is.
 inline constexpr BYTE kNetLabelSwimLane = 0x08;
 inline constexpr BYTE kNetLabelByHand = 0x08;
 
@@ -232,6 +236,20 @@ struct sPage {
   BYTE ideftitle;
   BYTE lanes_by_udf;  // 1 lanes from UDP lane_udf, 2 from role type lane_udf
 };
+
+// The page lays out swim lanes: from the values of a list UDP (1) or from
+// the roles of a role type (2).
+inline bool PageHasLanes(const sPage& page) {
+  return page.lanes_by_udf == 1 || page.lanes_by_udf == 2;
+}
+// The net is a swim lane of the page, its label the lane's caption.
+inline bool IsSwimLaneLabel(const sPage& page, const sNet& net) {
+  return PageHasLanes(page) && (net.labflags & kNetLabelSwimLane) != 0;
+}
+// The net's arrow label was placed by hand on a page without lanes.
+inline bool IsLabelPlacedByHand(const sPage& page, const sNet& net) {
+  return !PageHasLanes(page) && (net.labflags & kNetLabelByHand) != 0;
+}
 
 // The reach of a page's coordinates: far beyond any page (a page has at most
 // 2^18 cells of 5 units a side), and far enough inside the int range that

@@ -105,7 +105,12 @@ int ZQArrowLabel::GetProperty(LONG id, uProp& value, DWORD& flags) {
   ZQBaseDiagram* diagram = DiagramOf(this);
   ZQModel* zq = GetModel();
   if (!n || !zq || !diagram) return 0;
-  const bool lane = (n->labflags & kNetLabelSwimLane) != 0;
+  // The stored bit is handed out as it is; it makes a lane only on a page
+  // with lanes (elsewhere it marks a label placed by hand, which keeps its
+  // arrow).
+  const sDiagr* record = diagram->Record();
+  const bool bit = (n->labflags & kNetLabelSwimLane) != 0;
+  const bool lane = record && record->page && IsSwimLaneLabel(*record->page, *n);
   switch (id) {
     case ZQProperty::kTextBoundingBox:
       value.rc = {n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
@@ -128,7 +133,7 @@ int ZQArrowLabel::GetProperty(LONG id, uProp& value, DWORD& flags) {
     case ZQProperty::kSwimLaneBKColorRef:
       return zq->TransColorRef(*LabelColor(*n, id), value);
     case ZQProperty::kIsASwimLaneFlag:
-      if (!lane) return 0;
+      if (!bit) return 0;
       value.byVal = kNetLabelSwimLane;
       break;
     case ZQProperty::kSwimLaneRoleRef:
@@ -182,8 +187,8 @@ int ZQArrowLabel::Commit(ZQModel* zqModel, sModel* m) {
   }
   // A lane by the bit the flag writes (a value of 1 leaves the net none).
   uProp lane = ZQNullValue();
-  const bool isLane =
-      Has(this, ZQProperty::kIsASwimLaneFlag, lane) && (lane.byVal & kNetLabelSwimLane) != 0;
+  const bool isLane = PageHasLanes(*d->page) && Has(this, ZQProperty::kIsASwimLaneFlag, lane) &&
+                      (lane.byVal & kNetLabelSwimLane) != 0;
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     const sProp& r = m_pProps[i];
     sNet& n = d->page->nets[m_lKey];

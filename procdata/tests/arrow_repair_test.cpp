@@ -73,26 +73,32 @@ TEST_F(ArrowRepairTest, CountsFollowLiveSegmentsAndTheRelinkedLink) {
   EXPECT_EQ(p->nnets, 0);
 }
 
-// A swim lane is a net without links: the counts keep it, and a lane freed
-// before stays free.
+// A swim lane is a net without links: the counts keep it on a page with
+// lanes, and a lane freed before stays free. On a page without lanes the same
+// label flag marks a label placed by hand, and a net without links goes.
 TEST_F(ArrowRepairTest, CountsKeepTheSwimLanesThatHaveNoLinks) {
-  BuildTree();
-  sPage* p = m->dgrs[d1].page;
-  const int used = Link(m, d1, -1);
-  RawH(p, 120, 200, 300, used);
-  const int lane = new_net(&m->dgrs[d1]);
-  const int freed = new_net(&m->dgrs[d1]);
-  const int plain = new_net(&m->dgrs[d1]);
-  p->nets[lane].labflags = kNetLabelSwimLane;
-  p->nets[freed].labflags = kNetLabelSwimLane;
-  p->nets[freed].inuse = 0;
-  g_cww = Open(m, d1);
-  g_relink = -1;
-  cleanup_cnts();
-  EXPECT_TRUE(p->nets[lane].inuse);
-  EXPECT_FALSE(p->nets[freed].inuse);
-  EXPECT_FALSE(p->nets[plain].inuse) << "a net without links that is no lane goes";
-  EXPECT_EQ(p->nnets, 2);
+  for (const BYTE lanes : {BYTE{2}, BYTE{0}}) {
+    SCOPED_TRACE(lanes ? "a page with role lanes" : "a page without lanes");
+    BuildTree();
+    sPage* p = m->dgrs[d1].page;
+    p->lanes_by_udf = lanes;
+    const int used = Link(m, d1, -1);
+    RawH(p, 120, 200, 300, used);
+    const int lane = new_net(&m->dgrs[d1]);
+    const int freed = new_net(&m->dgrs[d1]);
+    const int plain = new_net(&m->dgrs[d1]);
+    p->nets[lane].labflags = kNetLabelSwimLane;
+    p->nets[freed].labflags = kNetLabelSwimLane;
+    p->nets[freed].inuse = 0;
+    g_cww = Open(m, d1);
+    g_relink = -1;
+    cleanup_cnts();
+    EXPECT_EQ(p->nets[lane].inuse != 0, lanes != 0);
+    EXPECT_FALSE(p->nets[freed].inuse);
+    EXPECT_FALSE(p->nets[plain].inuse) << "a net without links that is no lane goes";
+    EXPECT_EQ(p->nnets, lanes ? 2 : 1);
+    p->lanes_by_udf = 0;
+  }
 }
 
 TEST_F(ArrowRepairTest, NetsOfALostParentNetAreRegroupedUnderTheFirst) {

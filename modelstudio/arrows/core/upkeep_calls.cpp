@@ -53,7 +53,7 @@ std::string DefaultNetName(_sCww* ww, LONG net) {
   const sModel* m = ww->model;
   if (net < 0 || net >= p->netslots || !p->nets) return {};
   const sNet& n = p->nets[net];
-  if (n.labflags & kNetLabelSwimLane) {
+  if (IsSwimLaneLabel(*p, n)) {
     if (p->lanes_by_udf == 1) {
       // The list member's text, while the lane UDP is still a text list.
       const int udf = p->lane_udf;

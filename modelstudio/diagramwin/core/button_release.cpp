@@ -171,7 +171,7 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
   const bool onEdge = p.x < L + 5 || ((p.x > R - 5 || p.y < T + 3 || p.y > B - 3) && nearPress);
   if (onEdge) {
     // A lane's net gets no squiggle.
-    if ((n->labflags & kNetLabelSwimLane) == 0) {
+    if (!IsLaneNet(n)) {
       int sx = exact.x, sy = exact.y;
       clamp_squiggle_start(hit, &sx, &sy);
       pm::drawing::invalid_zag(window, hit);

@@ -182,7 +182,7 @@ void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) 
   if (n == nullptr) {
     s.menus.Enable(kIcomMenu, kSquiggleItem, false);
     s.menus.Enable(kCallMenu, kSquiggleItem, false);
-  } else if (n->labflags & kNetLabelSwimLane) {
+  } else if (IsLaneNet(n)) {
     unhilite_nets(window, -1, 1);
     s.Show(kLaneMenu);
     return;
@@ -333,7 +333,7 @@ void OnRButtonDown(MouseWindow& w, ContextMenus& menus, UINT, POINT client) {
       g_lbd_mx = p.x;
       g_lbd_my = p.y;
       const sNet* n = Net(hit);
-      if (n && (n->labflags & kNetLabelSwimLane)) {
+      if (IsLaneNet(n)) {
         s.Show(kLaneMenu);
       } else {
         unhilite_nets(window, -1, 1);
@@ -467,8 +467,8 @@ void ActivateObjectAt(MouseWindow& w, int x, int y, int code) {
     const sPage* page = Page();
     if (kind == kHitHseg) {
       const int net = NetOfSegment(kind, hit);
-      if (net >= 0 && (Net(net)->labflags & kNetLabelSwimLane)) kind = kHitLane;
-    } else if (kind == kHitLabel && Net(hit) && (Net(hit)->labflags & kNetLabelSwimLane)) {
+      if (net >= 0 && IsLaneNet(Net(net))) kind = kHitLane;
+    } else if (kind == kHitLabel && IsLaneNet(Net(hit))) {
       for (int l = 0; l < page->linkslots; ++l) {
         if (!page->links[l].inuse || page->links[l].net != hit) continue;
         int first = -1;

@@ -116,8 +116,7 @@ void SegmentClick(HWND window, UINT flags, int kind, int seg, const SegView& v, 
   // A lane line of a swim-lane diagram selects its lane's label.
   const int net = NetOfSegment(kind, seg);
   sNet* n = Net(net);
-  if (kind == kHitHseg && (v.flags & kSeparator) == kSeparator && n != nullptr &&
-      (n->labflags & kNetLabelSwimLane) != 0) {
+  if (kind == kHitHseg && (v.flags & kSeparator) == kSeparator && IsLaneNet(n)) {
     pm::drawing::draw_net_label(window, net, 8);
     pm::drawing::draw_net_picture(window, net, 8, p.x, p.y);
     n->inuse = 8;

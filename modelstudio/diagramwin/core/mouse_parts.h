@@ -70,6 +70,13 @@ inline int NetOfSegment(int kind, int seg) {
   return n && n->inuse ? l->net : -1;
 }
 
+// A net of the current page that is a swim lane; on a page without lanes the
+// same label flag marks an arrow label placed by hand.
+inline bool IsLaneNet(const sNet* n) {
+  const sPage* p = Page();
+  return n && p && IsSwimLaneLabel(*p, *n);
+}
+
 // The net flag of a squiggle.
 inline constexpr BYTE kSquiggle = 0x01;
 // The segment flags: the net's label attaches here, the ends on the border.

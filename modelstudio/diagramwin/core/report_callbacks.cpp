@@ -114,7 +114,7 @@ bool ArrowPasses(int net) {
   if (!p->nets || net < 0 || net >= p->netslots) return false;
   const sNet& n = p->nets[net];
   if (!n.inuse || n.icom < 0) return false;
-  return !(e->meth == kMethSwimLane && (n.labflags & kNetLabelSwimLane));
+  return !(e->meth == kMethSwimLane && IsSwimLaneLabel(*p, n));
 }
 
 // The box iterators behind the data store, external, referent and junction

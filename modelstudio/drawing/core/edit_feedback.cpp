@@ -257,7 +257,7 @@ void draw_selected_labels(HDC dc, DrawAt* target) {
     const BYTE state = p->nets[i].inuse;
     if (state < 2 || state > 11) continue;
     draw_label_feedback(dc, i, state, target);
-    if (p->nets[i].labflags & kNetLabelSwimLane) {
+    if (IsSwimLaneLabel(*p, p->nets[i])) {
       draw_picture_feedback(dc, i, state, target);
       const int sep = pm::drawing::find_lane_separator(p, i);
       if (sep >= 0 && p->hsegs && sep < p->hsegslots) p->hsegs[sep].live = 3;
@@ -267,7 +267,7 @@ void draw_selected_labels(HDC dc, DrawAt* target) {
 }
 
 int label_over_box(const sNet* net, const sPage* page) {
-  if (!net || !page || (net->labflags & kNetLabelSwimLane)) return 0;
+  if (!net || !page || IsSwimLaneLabel(*page, *net)) return 0;
   const int* l = net->lab_rect;
   for (int i = 0; page->dabs && i < page->dabslots; ++i) {
     const sDab& d = page->dabs[i];

@@ -57,7 +57,12 @@ inline sNlink* Link(long i) {
   sPage* p = Page();
   return p ? Slot(p->links, p->linkslots, i) : nullptr;
 }
-inline bool IsLaneLabel(const sNet& n) { return (n.labflags & kNetLabelSwimLane) != 0; }
+// A net of the current page that is a swim lane (not an arrow label placed
+// by hand, which carries the same bit on a page without lanes).
+inline bool IsLaneLabel(const sNet& n) {
+  const sPage* p = Page();
+  return p && IsSwimLaneLabel(*p, n);
+}
 
 inline void ToolCursor() { set_app_cursor(nullptr); }
 inline void SystemCursor(LPCSTR id) { set_app_cursor(LoadCursor(nullptr, id)); }

@@ -27,12 +27,12 @@ const sNet* NetOf(const _sCww* ww, long net) {
   return &ww->page->nets[net];
 }
 
-bool IsLane(const sNet& n) { return (n.labflags & kNetLabelSwimLane) != 0; }
+bool IsLane(const sNet& n, const sPage* p) { return p && IsSwimLaneLabel(*p, n); }
 
 // The net's value is -1 when it names nothing: an arrow label without
 // arrow, a role lane without role, a UDP lane without value.
 bool HasValue(const sNet& n, const sPage* p) {
-  if (IsLane(n) && p->lanes_by_udf == 1) return n.lane_udi != nullptr;
+  if (IsLane(n, p) && p->lanes_by_udf == 1) return n.lane_udi != nullptr;
   return n.icom != -1;
 }
 
@@ -43,7 +43,7 @@ const char* get_net_name(_sCww* ww, long net) {
   sModel* m = ww ? ww->model : nullptr;
   if (!n || !m) return nullptr;
   const sPage* p = ww->page;
-  if (!IsLane(*n)) {
+  if (!IsLane(*n, p)) {
     if (!m->icoms || n->icom < 0 || n->icom >= m->icomslots) return nullptr;
     return m->icoms[n->icom].name;
   }
@@ -69,8 +69,8 @@ const char* get_net_name(_sCww* ww, long net) {
 
 long get_lane_bitmap(_sCww* ww, long net) {
   const sNet* n = NetOf(ww, net);
-  if (!n || !IsLane(*n)) return -1;
-  const sPage* p = ww->page;
+  const sPage* p = ww ? ww->page : nullptr;
+  if (!n || !IsLane(*n, p)) return -1;
   if (p->lanes_by_udf == 1) {
     for (int i = 0; p->links && i < p->linkslots; ++i)
       if (p->links[i].inuse && p->links[i].net == net) return p->links[i].labref;
@@ -89,11 +89,11 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
   for (int i = 0; i < p->netslots; ++i) {
     sNet& n = p->nets[i];
     if (n.inuse == 0 || n.labflags == 0 || !HasValue(n, p)) continue;
-    if (!IsLane(n) && !m->showarrnames) continue;
+    if (!IsLane(n, p) && !m->showarrnames) continue;
     const char* name = get_net_name(ww, i);
     const std::string text = name ? name : "";
     // Lane picture.
-    if ((n.labflags & kLabelPicture) && IsLane(n)) {
+    if ((n.labflags & kLabelPicture) && IsLane(n, p)) {
       const long id = get_lane_bitmap(ww, i);
       const RECT frame{n.zag_tx, n.zag_ty, n.zag_ax, n.zag_ay};
       if (id >= 0) {
@@ -107,12 +107,12 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
     COLORREF colour = g_drtxtcolor;
     if (g_colrflg) {
       BYTE c = n.clr[0];
-      if (c == kNoColour && !IsLane(n) && m->icoms && n.icom >= 0 && n.icom < m->icomslots)
+      if (c == kNoColour && !IsLane(n, p) && m->icoms && n.icom >= 0 && n.icom < m->icomslots)
         c = m->icoms[n.icom].clr[0];
       colour = c == kNoColour ? g_drtxtcolor : xv_color(dc, c, m->pal);
       SetTextColor(dc, colour);
     }
-    const bool name_hidden = IsLane(n) && !(n.labflags & kLabelName);
+    const bool name_hidden = IsLane(n, p) && !(n.labflags & kLabelName);
     if (!name_hidden && name &&
         !(n.lab_rect[2] < ww->visleft || n.lab_rect[0] > ww->visright ||
           n.lab_rect[3] < ww->vistop || n.lab_rect[1] > ww->visbottom)) {
@@ -136,7 +136,7 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
           const int d = (r.bottom - old_bottom) / 2;
           n.lab_rect[1] -= d;
           n.lab_rect[3] -= d;
-          if (!IsLane(n)) n.zag_ty -= d;
+          if (!IsLane(n, p)) n.zag_ty -= d;
         }
         adj_lab_txt_org(i);
       }
@@ -152,7 +152,7 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
       }
       if (before) SelectObject(dc, before);
     }
-    if (!IsLane(n) && (n.netflags & kNetSquiggle))
+    if (!IsLane(n, p) && (n.netflags & kNetSquiggle))
       draw_squiggle(dc, n.zag_tx, n.zag_ty, n.zag_ax, n.zag_ay, colour, target);
     if (g_colrflg) SetTextColor(dc, g_drtxtcolor);
   }

@@ -67,8 +67,8 @@ COLORREF get_net_colour(HDC dc, int net, const _sCww* ww) {
   if (ww && ww->page && ww->page->nets && net >= 0 && net < ww->page->netslots) {
     const sNet& n = ww->page->nets[net];
     c = n.clr[1];
-    if (c == kNoColour && n.icom >= 0 && !(n.labflags & kNetLabelSwimLane) && model &&
-        model->icoms && n.icom < model->icomslots) {
+    if (c == kNoColour && n.icom >= 0 && !IsSwimLaneLabel(*ww->page, n) && model && model->icoms &&
+        n.icom < model->icomslots) {
       c = model->icoms[n.icom].clr[0];
     }
   }

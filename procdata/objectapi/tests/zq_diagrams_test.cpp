@@ -435,16 +435,25 @@ TEST_F(ZQDiagramTest, ANewLabelAndItsSquiggleLaneAndArrowValues) {
   g_lZQPageLimitX = 990;
   g_lZQPageLimitY = 790;
   EXPECT_EQ(label->IsValid(), 1);
-  // A lane reads no arrow; the font removed is the model's arrow font.
+  // On this page without lanes the flag marks a label placed by hand: the
+  // label keeps its arrow and reads no lane style. The font removed is the
+  // model's arrow font.
   label->SetProperty(1220, ByteValue(8));
   label->SetProperty(1257, ByteValue(0x0C));
   label->RemoveProperty(955);
   d->Commit(zq, m);
   EXPECT_EQ(n.labflags & 0x1C, 0x0C);
+  EXPECT_EQ(n.icom, arrow->GetKey());
   EXPECT_EQ(Read(*label, 1220).value.byVal, 8);
+  EXPECT_EQ(Read(*label, 792).value.pRef, arrow);
+  EXPECT_EQ(Read(*label, 1257).found, 0);
+  EXPECT_EQ(label->IsValid(), 1) << "no lane, so no lane record is asked for";
+  EXPECT_EQ(n.fnt, m->ddi_fnt);
+  // On a page with lanes the same flag makes a lane, which reads no arrow.
+  d->Page()->lanes_by_udf = 2;
   EXPECT_EQ(Read(*label, 792).found, 0);
   EXPECT_EQ(Read(*label, 1257).value.byVal, 0x0C);
-  EXPECT_EQ(n.fnt, m->ddi_fnt);
+  d->Page()->lanes_by_udf = 0;
 }
 
 TEST_F(ZQDiagramTest, ALaneWithoutRoleNeedsAUdpInstance) {

@@ -489,8 +489,9 @@ TEST_F(ReleaseTest, TheChildToolAlwaysSelectsThePointerAgain) {
 struct SquiggleCase {
   const char* name;
   POINT release;
-  bool lane;
+  bool flag;  // label flag 0x08 (with 0x10, hittable)
   bool started;
+  BYTE lanes = 0;  // the page's lane kind
 };
 
 TEST_F(ReleaseTest, TheSquiggleStartsAtTheLabelsLeftEdgeAfterAnyDrag) {
@@ -501,17 +502,20 @@ TEST_F(ReleaseTest, TheSquiggleStartsAtTheLabelsLeftEdgeAfterAnyDrag) {
       {"top edge near the press", {350, 200}, false, true},
       {"top edge away from the press", {320, 200}, false, false},
       {"inside away from the edges", {340, 215}, false, false},
-      {"left edge of a lane's label", {300, 225}, true, false},
+      {"left edge of a lane's label", {300, 225}, true, false, 1},
+      {"left edge of a role lane's label", {300, 225}, true, false, 2},
+      {"left edge of a label placed by hand", {300, 225}, true, true, 0},
   };
   for (const SquiggleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Page(kMethIdef0);
+    Page(c.lanes ? kMethSwimLane : kMethIdef0);
+    page()->lanes_by_udf = c.lanes;
     const int link = AddH(-1, 300, 100, 600);
     Sort();
     const int net = page()->links[link].net;
     sNet& n = page()->nets[net];
     n.lab_rect[0] = 300, n.lab_rect[1] = 200, n.lab_rect[2] = 400, n.lab_rect[3] = 230;
-    n.labflags = c.lane ? 0x19 : 0x01;
+    n.labflags = c.flag ? 0x19 : 0x01;
     n.zag_tx = n.zag_ty = -1;
     SetTool(25909);
     g_substate = 3;

@@ -300,6 +300,7 @@ TEST_F(ContextMenuTest, DoubleClickPassesTheMethodologyObjectKindOfTheHit) {
 
 TEST_F(ContextMenuTest, ALaneLabelActivatesTheLaneOfItsNetsFirstHorizontalSegment) {
   Page(kMethSwimLane);
+  page()->lanes_by_udf = 2;
   // The lane label's net: a link with vertical segments only, then one
   // whose horizontal segments are the 2nd and 3rd of the table.
   AddH(-1, 100, 0, 1015, 0, 0, -1, -1, 0x60);

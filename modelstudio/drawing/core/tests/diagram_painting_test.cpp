@@ -77,6 +77,7 @@ class DiagramPaintingTest : public pm::test::DrawingTest {
     d_.Box(200, 100, 260, 150, 11);
     d_.nets.resize(1);
     d_.nets[0].inuse = 8;
+    d_.page.lanes_by_udf = 2;
     d_.nets[0].labflags = kNetLabelSwimLane;
     d_.hsegs.resize(1);
     d_.hsegs[0].live = 1;

@@ -200,6 +200,7 @@ TEST_F(EditFeedbackTest, SelectedLaneLabelsMarkTheirSeparatorAndASeveralSelectio
   } lanes;
   pm::drawing::SetWorkspaceHost(&lanes);
   const int& asked_net = lanes.asked;
+  d_.page.lanes_by_udf = 2;
   d_.nets[0].inuse = 8;
   d_.nets[0].labflags = kNetLabelSwimLane;
   g_seltyp = 0;
@@ -224,16 +225,20 @@ TEST_F(EditFeedbackTest, LabelsOverlapBoxesOnlyInsideTheirEdges) {
     int l, t, r, b;
     BYTE flags;
     int over;
+    BYTE lanes = 0;  // the page's lane kind
   };
   const Case cases[] = {
       {"inside", 10, 10, 50, 30, 0, 1},
       {"touching the right edge", 100, 10, 150, 30, 0, 0},
       {"touching the bottom edge", 10, 60, 50, 80, 0, 0},
       {"one unit in", 99, 59, 150, 80, 0, 1},
-      {"a swim lane label", 10, 10, 50, 30, kNetLabelSwimLane, 0},
+      {"a swim lane label", 10, 10, 50, 30, kNetLabelSwimLane, 0, 1},
+      {"a role lane label", 10, 10, 50, 30, kNetLabelSwimLane, 0, 2},
+      {"a label placed by hand, no lanes", 10, 10, 50, 30, kNetLabelByHand, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    d_.page.lanes_by_udf = c.lanes;
     sNet n{};
     n.lab_rect[0] = c.l;
     n.lab_rect[1] = c.t;
@@ -242,6 +247,7 @@ TEST_F(EditFeedbackTest, LabelsOverlapBoxesOnlyInsideTheirEdges) {
     n.labflags = c.flags;
     EXPECT_EQ(label_over_box(&n, &d_.page), c.over);
   }
+  d_.page.lanes_by_udf = 0;
   d_.dabs[0].inuse = 0;
   sNet n{};
   n.lab_rect[2] = n.lab_rect[3] = 50;

@@ -83,6 +83,46 @@ TEST_F(NetLabelsTest, ArrowNamesOptionHidesArrowLabelsNotLanes) {
   EXPECT_TRUE(Lines().empty()) << "the arrow label's squiggle goes with it";
 }
 
+// The label flag 0x08 marks an arrow label placed by hand on a page without
+// lanes, painted as the arrow's label with its squiggle; on a page with lanes
+// the same flag makes the net a lane, painted with the lane's caption.
+TEST_F(NetLabelsTest, TheLaneFlagPaintsALaneOnlyOnAPageWithLanes) {
+  struct Case {
+    const char* name;
+    BYTE lanes;
+    BYTE flags;
+    std::vector<std::string> texts;
+    bool squiggle;
+  };
+  const Case cases[] = {
+      {"no lanes, placed by hand", 0, 0x08 | 0x01, {"Parts"}, true},
+      {"no lanes, placed by hand and hittable", 0, 0x08 | 0x10 | 0x01, {"Parts"}, true},
+      {"UDP lanes, the lane's caption", 1, 0x08 | 0x10 | 0x01, {"Ops"}, false},
+      {"UDP lanes, the caption hidden", 1, 0x08 | 0x01, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d_.nets.clear();
+    cap_.ops.clear();
+    d_.page.lanes_by_udf = c.lanes;
+    d_.page.lane_udf = 0;
+    const int n = ArrowLabel(100, 100, 160, 116);
+    udi_[n].val.sel.one = 1;
+    d_.nets[n].lane_udi = c.lanes ? &udi_[n] : nullptr;
+    d_.nets[n].labflags = c.flags;
+    Paint();
+    EXPECT_EQ(TextList(), c.texts);
+    EXPECT_EQ(!Lines().empty(), c.squiggle);
+  }
+  // An arrow label placed by hand goes with the arrow-names option.
+  d_.page.lanes_by_udf = 0;
+  d_.nets[0].lane_udi = nullptr;
+  d_.model.showarrnames = 0;
+  cap_.ops.clear();
+  Paint();
+  EXPECT_TRUE(TextList().empty());
+}
+
 TEST_F(NetLabelsTest, LanesWithoutAUsableValueShowNoName) {
   struct Case {
     const char* name;

@@ -89,7 +89,11 @@ TEST_F(ObjectColoursTest, ArrowNetsTakeTheirArrowsColourLaneNetsThePaletteDefaul
   g_drtxtcolor = RGB(9, 9, 9);
   const COLORREF arrow = pm::procdata::PaletteRelativeColor(200, 100, 50);
   EXPECT_EQ(get_net_colour(nullptr, 0, &d_.ww), arrow);
-  EXPECT_EQ(get_net_colour(nullptr, 1, &d_.ww), g_drtxtcolor) << "0xFF: the default colour";
+  EXPECT_EQ(get_net_colour(nullptr, 1, &d_.ww), arrow)
+      << "no lanes on the page: the flag marks a label placed by hand";
+  d_.page.lanes_by_udf = 2;
+  EXPECT_EQ(get_net_colour(nullptr, 1, &d_.ww), g_drtxtcolor) << "a lane, 0xFF: the default colour";
+  d_.page.lanes_by_udf = 0;
   EXPECT_EQ(get_net_colour(nullptr, 2, &d_.ww), pm::procdata::PaletteRelativeColor(10, 20, 30));
   EXPECT_EQ(get_hseg_colour(nullptr, 0, &d_.ww), arrow);
 }

@@ -140,6 +140,7 @@ class LaneTest : public ObjectDrawingTest {
  protected:
   LaneTest() {
     d_.dgrs[0].meth = kMethSwimLane;
+    d_.page.lanes_by_udf = 2;
     OneArrow("Lane");
     net_ = AddNet(10, 110, 90, 130, 1, 0x08 | 0x10);
     sep_ = AddHseg(200, 0, 1040, AddLink(net_), 0x60);
