@@ -8,6 +8,7 @@
 
 #include "platform/qt/gridcontrols.h"
 #include "procdata/core/name_list_iter.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 inline constexpr WORD kCtlStatusCombo = 14280;
@@ -17,7 +18,9 @@ inline constexpr WORD kCtlStoreSpin = 14319;
 // Sent to the grid's window after a spin cell stored its value.
 inline constexpr UINT kMsgSpinStored = 0x0400 + 5;
 // The status words by string number, in list order; 14177 when none.
-inline constexpr UINT kStatusWords[] = {14173, 14174, 14175, 14176};
+inline constexpr UINT kStatusWords[] = {pm::uiresources::kStrWORKING, pm::uiresources::kStrDRAFT,
+                                        pm::uiresources::kStrRECOMMENDED,
+                                        pm::uiresources::kStrPUBLICATION};
 inline constexpr UINT kStatusUnknown = 14177;
 }  // namespace pm::gridcells
 

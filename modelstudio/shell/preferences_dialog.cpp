@@ -10,11 +10,13 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
 constexpr int kStandardIdlBit = 64;
-constexpr UINT kDialectTexts[] = {13110, 13111, 13112};  // AIOwin, Meta, Wizdom
+constexpr UINT kDialectTexts[] = {pm::uiresources::kStrAIOwin, pm::uiresources::kStrMeta,
+                                  pm::uiresources::kStrWizdom};  // AIOwin, Meta, Wizdom
 
 pm::shell::CArdel2Settings* AppSettings() {
   return dynamic_cast<pm::shell::CArdel2Settings*>(AfxGetApp());

@@ -7,6 +7,7 @@
 #include "procdata/core/data_usage.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -376,11 +377,13 @@ int CDataUsageIndex::GetIRUN(int act, int icom, int role, int att) const {
 }
 
 char* CDataUsageIndex::GetCRUDStr(int act, int icom, int role, int ent) const {
-  static const UINT kLetters[4] = {10275, 10276, 10277, 10278};
+  static const UINT kLetters[4] = {pm::uiresources::kStrC2, pm::uiresources::kStrR,
+                                   pm::uiresources::kStrU, pm::uiresources::kStrD};
   return ValueText(GetCRUD(act, icom, role, ent), kLetters);
 }
 char* CDataUsageIndex::GetIRUNStr(int act, int icom, int role, int att) const {
-  static const UINT kLetters[4] = {10279, 10276, 10277, 10280};
+  static const UINT kLetters[4] = {pm::uiresources::kStrI2, pm::uiresources::kStrR,
+                                   pm::uiresources::kStrU, pm::uiresources::kStrN2};
   return ValueText(GetIRUN(act, icom, role, att), kLetters);
 }
 

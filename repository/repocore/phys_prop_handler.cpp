@@ -9,6 +9,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 
 namespace {
 
@@ -225,8 +226,8 @@ TVRRC CQNPhysicalProperty::CopyTo(CQNObject* target) {
           pm::repocore::ScriptNameOf(target, targetName, 0, 1);
           pm::repocore::ScriptNameOf(referenced, valueName, 0, 1);
           auto* message =
-              new CMessage(21504, kTvrFailure, kSeverityError, name != nullptr ? name : "",
-                           targetName.c_str(), valueName.c_str());
+              new CMessage(kIdsPhysPropNotMapped, kTvrFailure, kSeverityError,
+                           name != nullptr ? name : "", targetName.c_str(), valueName.c_str());
           message->Display(CQNObject::m_hWndClient);
           message->Log();
           break;

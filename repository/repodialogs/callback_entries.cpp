@@ -23,6 +23,12 @@
 
 namespace {
 
+// Strings of the library's table.
+constexpr UINT kIdsNoUpdateSecurity = 20440;
+constexpr UINT kIdsNotConnectedToBrowse = 58120;
+constexpr UINT kIdsCaptionNsm = 58121;
+constexpr UINT kIdsCaptionDsm = 58122;
+
 int g_liveContexts = 0;
 
 // A factory context of the layer for the length of an entry.
@@ -109,7 +115,7 @@ void QNCllbckDoInstallMetaData() {
   if (app->m_hRepositoryList != 0 && QNObjectSelect(app->m_hRepositoryList, 0) != 0 &&
       !QNIsUserQuillonAdministrator(QNObjectSelect(app->m_hRepositoryList, 0))) {
     pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(20440).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNoUpdateSecurity).c_str(), MB_OK, 0);
     runManager = false;
   }
   if (runManager && QNCllbckDoRepositoryMgr(app->m_pMainWnd, 1) != 0) return;
@@ -225,11 +231,12 @@ void QNCllbckDoEventLog(DWORD firstSerial, DWORD lastSerial, const char* text, C
 int QNCllbckGetSTDModelN(CWnd* parent, unsigned long kind, char* name, std::size_t size) {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   if (!QNIsConnected()) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(58120).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNotConnectedToBrowse).c_str(), MB_OK, 0);
     return 0;
   }
   QNUIStdAttachDlg dialog(parent, static_cast<DWORD>(kind));
-  dialog.m_strCaption = pm::repodialogs::RepoDialogsText(kind == 4 ? 58121 : 58122);
+  dialog.m_strCaption =
+      pm::repodialogs::RepoDialogsText(kind == 4 ? kIdsCaptionNsm : kIdsCaptionDsm);
   if (dialog.DoModal() != IDOK) return 0;
   return CopyFitting(dialog.m_strPath, name, size) ? 1 : 0;
 }

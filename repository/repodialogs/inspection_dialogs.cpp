@@ -16,6 +16,10 @@
 
 namespace {
 
+// Strings of the library's table.
+constexpr UINT kIdsAllClasses = 20807;
+constexpr UINT kIdsUnnamedObject = 20828;
+
 constexpr UINT kTemplateObjects = 30131;
 constexpr UINT kTemplateContents = 20895;
 constexpr UINT kTemplateRtms = 30140;
@@ -77,7 +81,8 @@ BOOL CObjectListDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   m_pObjects = dynamic_cast<CListBox*>(GetDlgItem(kIdObjects));
   auto* classes = dynamic_cast<CComboBox*>(GetDlgItem(kIdClasses));
-  if (classes != nullptr) classes->AddString(pm::repodialogs::RepoDialogsText(20807).c_str());
+  if (classes != nullptr)
+    classes->AddString(pm::repodialogs::RepoDialogsText(kIdsAllClasses).c_str());
   CQNBaseApp* app = QNGetBaseApp();
   const DWORD repository = app != nullptr ? app->GetCurrentRepository() : 0;
   if (repository == 0) {
@@ -117,7 +122,7 @@ BOOL CObjectListDlg::OnInitDialog() {
   }
   if (classes != nullptr) {
     const std::string chosen = app->GetProfileString(
-        kSection, kSelectKey, pm::repodialogs::RepoDialogsText(20807).c_str());
+        kSection, kSelectKey, pm::repodialogs::RepoDialogsText(kIdsAllClasses).c_str());
     classes->SetCurSel(classes->FindStringExact(-1, chosen.c_str()));
   }
   LoadObjectList();
@@ -209,8 +214,9 @@ void CListContentsDlg::ShowContents(DWORD object) {
   m_pList->ResetContent();
   m_hObject = object;
   const char* name = QNObjectName(object);
-  SetWindowText(name != nullptr && *name != '\0' ? name
-                                                 : pm::repodialogs::RepoDialogsText(20828).c_str());
+  SetWindowText(name != nullptr && *name != '\0'
+                    ? name
+                    : pm::repodialogs::RepoDialogsText(kIdsUnnamedObject).c_str());
   DWORD iterator = 0;
   if (QNIteratorCreate(object, 0, &iterator) != 0 || iterator == 0) return;
   for (DWORD member = QNIteratorFirst(iterator); member != 0; member = QNIteratorNext(iterator)) {

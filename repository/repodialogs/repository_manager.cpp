@@ -26,6 +26,36 @@
 
 namespace {
 
+// Strings of the library's table.
+constexpr UINT kIdsOnlyOwnerUpdates = 20710;
+constexpr UINT kIdsDeleted = 20718;
+constexpr UINT kIdsDeleteFailed = 20719;
+constexpr UINT kIdsActiveSessions = 20721;
+constexpr UINT kIdsConfirmDelete = 20723;
+constexpr UINT kIdsAlreadyExists = 20724;
+constexpr UINT kIdsUpdateFailed = 20737;
+constexpr UINT kIdsSelectSpace = 20764;
+constexpr UINT kIdsClickCreate = 20765;
+constexpr UINT kIdsClickUpdate = 20766;
+constexpr UINT kIdsSpaceTooSmall = 20767;
+constexpr UINT kIdsClickCreateAutoExtensible = 20770;
+constexpr UINT kIdsRepositoryMark = 20832;
+constexpr UINT kIdsUpdateButton = 20833;
+constexpr UINT kIdsCreateButton = 20834;
+constexpr UINT kIdsTableIndexSizes = 20837;
+constexpr UINT kIdsTableIndex = 20838;
+constexpr UINT kIdsNoDbaRole = 30109;
+constexpr UINT kIdsAlreadyConverted = 30169;
+constexpr UINT kIdsAdvancedShow = 30170;
+constexpr UINT kIdsAdvancedHide = 30171;
+constexpr UINT kIdsConvertFirst = 30173;
+constexpr UINT kIdsBuildTooOld = 30174;
+constexpr UINT kIdsVersion302Mark = 30177;
+constexpr UINT kIdsBeforeVersion302Mark = 30178;
+constexpr UINT kIdsConvertButton = 30179;
+constexpr UINT kIdsClickConvert = 30182;
+constexpr UINT kIdsConfirmConvert = 30198;
+
 constexpr UINT kTemplateOracle = 20853;
 constexpr int kDbmsOracle = 174;
 constexpr int kDbmsInformix = 179;
@@ -359,16 +389,19 @@ BOOL CQNRepositoryMgrDlg::OnInitDialog() {
   m_bConversionBlocked = 0;
   const DWORD type = m_pServer->InstallType();
   if (type == 3 && m_pServer->PreviousBuild() < 436) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(30174).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsBuildTooOld).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
     m_bConversionBlocked = 1;
   }
   CQNBaseApp* app = QNGetBaseApp();
   if (type == 3 && app != nullptr && SameNoCase(app->m_pszAppName, "ardel")) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(30173).c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsConvertFirst).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
     m_bConversionBlocked = 1;
   }
   if (type == 7) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(30169).c_str(), MB_OK | MB_ICONINFORMATION, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsAlreadyConverted).c_str(),
+                  MB_OK | MB_ICONINFORMATION, 0);
     m_bConversionBlocked = 1;
   }
   FillDatabaseList();
@@ -386,7 +419,7 @@ BOOL CQNRepositoryMgrDlg::OnInitDialog() {
   } else {
     Lengthen(-m_nAdvancedHeight);
     if (m_pAdvanced != nullptr)
-      m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(30170).c_str());
+      m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(kIdsAdvancedShow).c_str());
     UpdateControls();
   }
   if (m_pProgress != nullptr) m_pProgress->ShowWindow(SW_HIDE);
@@ -414,7 +447,7 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     if (m_pDatabaseName != nullptr)
       m_pDatabaseName->SetWindowText(
           (m_strDatabaseName +
-           (m_hSelectedRepository != 0 ? pm::repodialogs::RepoDialogsText(20832) : ""))
+           (m_hSelectedRepository != 0 ? pm::repodialogs::RepoDialogsText(kIdsRepositoryMark) : ""))
               .c_str());
   } else {
     m_listDatabases.Clear();
@@ -435,9 +468,10 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     if (!name.empty() && name == current && name != m_strUnfinished) {
       ++m_nRepositoryCount;
       marked = true;
-      shown += pm::repodialogs::RepoDialogsText(20832);
+      shown += pm::repodialogs::RepoDialogsText(kIdsRepositoryMark);
     } else if (!name.empty() && name == previous) {
-      shown += pm::repodialogs::RepoDialogsText(build >= 436 ? 30177 : 30178);
+      shown += pm::repodialogs::RepoDialogsText(build >= 436 ? kIdsVersion302Mark
+                                                             : kIdsBeforeVersion302Mark);
       ++m_nRepositoryCount;
       marked = true;
     }
@@ -479,7 +513,7 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   const std::string label = Lower(m_pServer->DatabaseLabel());
   std::string description;
   DescribeDatabase(description);
-  std::string button = pm::repodialogs::RepoDialogsText(20834);
+  std::string button = pm::repodialogs::RepoDialogsText(kIdsCreateButton);
   std::string status;
   if (m_hSelectedRepository != 0) {
     switch (m_pServer->InstallType()) {
@@ -503,18 +537,18 @@ void CQNRepositoryMgrDlg::UpdateControls() {
       blocked = true;
     }
   } else if (m_nRepositoryCount != 0 && selection) {
-    status = Text(20724, description);
+    status = Text(kIdsAlreadyExists, description);
     blocked = true;
   } else if (autoExtensible) {
-    status = Text(20770, description, label);
+    status = Text(kIdsClickCreateAutoExtensible, description, label);
   } else if (!IsDatabaseTooSmall()) {
-    status = Text(20765, description, label);
+    status = Text(kIdsClickCreate, description, label);
   } else if (selection) {
-    status = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(20767).c_str(),
+    status = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsSpaceTooSmall).c_str(),
                                         description.c_str(), kMinimumMB, label.c_str());
     blocked = true;
   } else {
-    status = Text(20764, label);
+    status = Text(kIdsSelectSpace, label);
     blocked = true;
   }
   const bool convertOffered = convert && !blocked;
@@ -523,13 +557,13 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   if (m_pMoveLibraries != nullptr) m_pMoveLibraries->EnableWindow(converting);
   if (m_pRemoveAfter != nullptr) m_pRemoveAfter->EnableWindow(converting);
   if (convert && m_pConvert != nullptr && m_pConvert->GetCheck() != 0) {
-    button = pm::repodialogs::RepoDialogsText(30179);
-    if (status.empty()) status = Text(30182, m_strDatabaseName);
+    button = pm::repodialogs::RepoDialogsText(kIdsConvertButton);
+    if (status.empty()) status = Text(kIdsClickConvert, m_strDatabaseName);
   } else if (update) {
-    button = pm::repodialogs::RepoDialogsText(20833);
-    if (status.empty()) status = Text(20766, m_strDatabaseName);
+    button = pm::repodialogs::RepoDialogsText(kIdsUpdateButton);
+    if (status.empty()) status = Text(kIdsClickUpdate, m_strDatabaseName);
   } else if (status.empty()) {
-    status = Text(20765, description, label);
+    status = Text(kIdsClickCreate, description, label);
   }
   const bool previousExists = !m_pServer->PreviousDatabase().empty();
   if (m_pCreate != nullptr) {
@@ -626,8 +660,8 @@ void CQNRepositoryMgrDlg::OnCreateRepository() {
   const bool moveLibraries = m_pMoveLibraries != nullptr && m_pMoveLibraries->GetCheck() != 0;
   const bool removeAfter = m_pRemoveAfter != nullptr && m_pRemoveAfter->GetCheck() != 0;
   if (converting && type == 3 &&
-      Ask(pm::repodialogs::RepoDialogsText(30198), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) !=
-          IDYES)
+      Ask(pm::repodialogs::RepoDialogsText(kIdsConfirmConvert),
+          MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
     return;
   auto convert = [&] {
     if (m_pProgress != nullptr) m_pProgress->SetPos(0);
@@ -654,7 +688,8 @@ void CQNRepositoryMgrDlg::OnCreateRepository() {
       EndDialog(IDOK);
     } else {
       if (app != nullptr) app->SetInitializationState(0);
-      AfxMessageBox(pm::repodialogs::RepoDialogsText(20737).c_str(), MB_OK | MB_ICONINFORMATION, 0);
+      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsUpdateFailed).c_str(),
+                    MB_OK | MB_ICONINFORMATION, 0);
       EndDialog(IDCANCEL);
     }
     return;
@@ -702,8 +737,8 @@ void CQNRepositoryMgrDlg::OnDeleteRepository() {
   }
   const std::string name = m_strDatabaseName;
   const LONG sessions = CountActiveSessions();
-  const std::string question =
-      sessions != 0 ? Text(20721, "Quillon", name) : Text(20723, "Quillon", name);
+  const std::string question = sessions != 0 ? Text(kIdsActiveSessions, "Quillon", name)
+                                             : Text(kIdsConfirmDelete, "Quillon", name);
   const UINT type = MB_YESNO | MB_ICONQUESTION | (sessions != 0 ? MB_DEFBUTTON2 : 0);
   if (Ask(question, type) != IDYES) return;
   CQNBaseApp* app = QNGetBaseApp();
@@ -725,9 +760,9 @@ void CQNRepositoryMgrDlg::OnDeleteRepository() {
   FillDatabaseList();
   std::string status;
   if (rc == 0) {
-    status = Text(20718, name) + "\n\n" + Text(20764, m_pServer->DatabaseLabel());
+    status = Text(kIdsDeleted, name) + "\n\n" + Text(kIdsSelectSpace, m_pServer->DatabaseLabel());
   } else {
-    status = Text(20719, name);
+    status = Text(kIdsDeleteFailed, name);
     Beep();
   }
   if (m_pStatus != nullptr) m_pStatus->SetWindowText(status.c_str());
@@ -762,10 +797,10 @@ void CQNRepositoryMgrDlg::OnAdvanced() {
   if (m_pAdvanced == nullptr) return;
   if (m_pAdvanced->GetWindowText().substr(0, 15).find("<<") != std::string::npos) {
     Lengthen(-m_nAdvancedHeight);
-    m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(30170).c_str());
+    m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(kIdsAdvancedShow).c_str());
   } else {
     Lengthen(m_nAdvancedHeight);
-    m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(30171).c_str());
+    m_pAdvanced->SetWindowText(pm::repodialogs::RepoDialogsText(kIdsAdvancedHide).c_str());
   }
   UpdateControls();
 }
@@ -861,14 +896,14 @@ void CQNOraRepositoryMgrDlg::DescribeDatabase(std::string& text) {
   std::string base;
   CQNRepositoryMgrDlg::DescribeDatabase(base);
   if (!m_strIndexTablespace.empty()) {
-    text =
-        pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(20837).c_str(), base.c_str(),
-                                   m_pServer->DatabaseLabel().c_str(), m_strIndexTablespace.c_str(),
-                                   m_pServer->SizeLabel().c_str(), static_cast<long>(m_nIndexSize));
+    text = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsTableIndexSizes).c_str(),
+                                      base.c_str(), m_pServer->DatabaseLabel().c_str(),
+                                      m_strIndexTablespace.c_str(), m_pServer->SizeLabel().c_str(),
+                                      static_cast<long>(m_nIndexSize));
     if (m_nIndexSize < kMinimumMB) text += "*";
   } else {
-    text = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(20838).c_str(), base.c_str(),
-                                      base.c_str());
+    text = pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsTableIndex).c_str(),
+                                      base.c_str(), base.c_str());
   }
 }
 
@@ -910,11 +945,11 @@ void CQNOraRepositoryMgrDlg::OnOraCreateRepository() {
     const std::string owner = m_pServer->Owner(m_hSelectedRepository);
     const std::string user = m_pServer->LoggedUser(m_hSelectedRepository);
     if (owner != user) {
-      AfxMessageBox(Text(20710, owner, user).c_str(), MB_OK | MB_ICONSTOP, 0);
+      AfxMessageBox(Text(kIdsOnlyOwnerUpdates, owner, user).c_str(), MB_OK | MB_ICONSTOP, 0);
       return;
     }
     if (m_nRepositoryCount > 0 && !m_pServer->IsDatabaseOwner() &&
-        Ask(pm::repodialogs::RepoDialogsText(30109), MB_YESNO | MB_ICONSTOP) != IDYES)
+        Ask(pm::repodialogs::RepoDialogsText(kIdsNoDbaRole), MB_YESNO | MB_ICONSTOP) != IDYES)
       return;
     std::string role;
     if (const int item = m_listRoles.GetCurSel(); item >= 0) m_listRoles.GetLBText(item, role);

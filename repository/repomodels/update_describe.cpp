@@ -23,6 +23,40 @@ CQNUpdate* CQNObject::m_pCurrentUpdate = nullptr;
 
 namespace {
 
+// Strings of the layer's tables.
+constexpr UINT kIdsCreateObject = 21006;
+constexpr UINT kIdsDeleteObject = 21007;
+constexpr UINT kIdsSetProperty = 21014;
+constexpr UINT kIdsSetPropertyPlain = 21019;
+constexpr UINT kIdsClearProperty = 21020;
+constexpr UINT kIdsAssignProfile = 21021;
+constexpr UINT kIdsSetDefaultProfile = 21022;
+constexpr UINT kIdsClearProfile = 21023;
+constexpr UINT kIdsRename = 21027;
+constexpr UINT kIdsClearPropertyValue = 21033;
+constexpr UINT kIdsAddMember = 21034;
+constexpr UINT kIdsRemoveMember = 21051;
+constexpr UINT kIdsOldValue = 21533;
+constexpr UINT kIdsNewValue = 21534;
+constexpr UINT kIdsSetPropertyRow = 21535;
+constexpr UINT kIdsClearPropertyRow = 21536;
+constexpr UINT kIdsSetPhysicalPropertyRow = 21539;
+constexpr UINT kIdsClearPhysicalPropertyRow = 21540;
+constexpr UINT kIdsOperationCreate = 21541;
+constexpr UINT kIdsOperationDelete = 21542;
+constexpr UINT kIdsOperation = 21543;
+constexpr UINT kIdsOperationAddMember = 21544;
+constexpr UINT kIdsOperationRemoveMember = 21545;
+constexpr UINT kIdsOperationAssignProfile = 21546;
+constexpr UINT kIdsOperationSetPermission = 21547;
+constexpr UINT kIdsFactObject = 21597;
+constexpr UINT kIdsFactNoObject = 21598;
+constexpr UINT kIdsFactName = 21599;
+constexpr UINT kIdsFactProperty = 21600;
+constexpr UINT kIdsFactNoProperty = 21601;
+constexpr UINT kIdsFactPropertyPlain = 21602;
+constexpr UINT kIdsFactNoPropertyPlain = 21603;
+
 // Formats into the shared script-text buffer, always within its size.
 void FormatScriptText(const char* format, ...) {
   va_list args;
@@ -141,7 +175,7 @@ int EditableTextIndex(CQNObject* object, unsigned id, const CString& shown) {
 }
 
 int OperationRow(HRTM& table, UINT valueId) {
-  AddRow(table, LayerText(21543), LayerText(valueId));
+  AddRow(table, LayerText(kIdsOperation), LayerText(valueId));
   return 1;
 }
 
@@ -265,9 +299,9 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
   const TVRUPDATE operation = update->GetOperation();
   const CString me = ScriptName(this);
   if (operation == kTvrUpdateCreate) {
-    FormatScriptText(LayerText(facts ? 21597 : 21006).c_str(), me.c_str());
+    FormatScriptText(LayerText(facts ? kIdsFactObject : kIdsCreateObject).c_str(), me.c_str());
   } else if (operation == kTvrUpdateDelete) {
-    FormatScriptText(LayerText(facts ? 21598 : 21007).c_str(), me.c_str());
+    FormatScriptText(LayerText(facts ? kIdsFactNoObject : kIdsDeleteObject).c_str(), me.c_str());
   } else if (operation == kTvrUpdateOther) {
     const unsigned short kind = update->GetUpdateClass();
     if (kind == CQNRepository::m_nDoSetProperty) {
@@ -276,17 +310,19 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
       CQNObject* to = update->GetTo();
       if (name == "Name") {
         if (facts) {
-          FormatScriptText(LayerText(21599).c_str(), ClassNameOf(to).c_str(), NameOf(to).c_str());
+          FormatScriptText(LayerText(kIdsFactName).c_str(), ClassNameOf(to).c_str(),
+                           NameOf(to).c_str());
         } else {
-          FormatScriptText(LayerText(21027).c_str(), me.c_str(), NameOf(to).c_str());
+          FormatScriptText(LayerText(kIdsRename).c_str(), me.c_str(), NameOf(to).c_str());
         }
       } else {
         CString value;
         if (DisplayProperty(to, name.c_str(), value) != 0) {
-          FormatScriptText(LayerText(facts ? 21600 : 21014).c_str(), me.c_str(), name.c_str(),
-                           value.c_str());
+          FormatScriptText(LayerText(facts ? kIdsFactProperty : kIdsSetProperty).c_str(),
+                           me.c_str(), name.c_str(), value.c_str());
         } else {
-          FormatScriptText(LayerText(facts ? 21601 : 21033).c_str(), me.c_str(), name.c_str());
+          FormatScriptText(LayerText(facts ? kIdsFactNoProperty : kIdsClearPropertyValue).c_str(),
+                           me.c_str(), name.c_str());
         }
       }
     } else if (kind == CQNRepository::m_nDoSetPhysicalProp) {
@@ -299,10 +335,11 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
             GetClass() == CQNRepository::m_nRelationship_Class)
           value = GetTevroTypeInfo(static_cast<unsigned short>(id), value);
         QNOUpdateDescriptionEmitterRegistry::Instance()->TruncatePropertyValue(value);
-        FormatScriptText(LayerText(facts ? 21602 : 21019).c_str(), me.c_str(), label.c_str(),
-                         value.c_str());
+        FormatScriptText(LayerText(facts ? kIdsFactPropertyPlain : kIdsSetPropertyPlain).c_str(),
+                         me.c_str(), label.c_str(), value.c_str());
       } else {
-        FormatScriptText(LayerText(facts ? 21603 : 21020).c_str(), me.c_str(), label.c_str());
+        FormatScriptText(LayerText(facts ? kIdsFactNoPropertyPlain : kIdsClearProperty).c_str(),
+                         me.c_str(), label.c_str());
       }
     } else if (kind == CQNRepository::m_nDoSetProfileAssignment) {
       auto* r = dynamic_cast<CQNDoSetProfileAssign*>(update);
@@ -311,13 +348,13 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
       CQNObject* profile = r->GetProfile() != 0 ? Deref(r->GetProfile(), kAnyClass) : nullptr;
       if (profile != nullptr && r->GetTarget() != nullptr) {
         if (user != nullptr) {
-          FormatScriptText(LayerText(21021).c_str(), me.c_str(), ScriptName(user).c_str(),
-                           ScriptName(profile).c_str());
+          FormatScriptText(LayerText(kIdsAssignProfile).c_str(), me.c_str(),
+                           ScriptName(user).c_str(), ScriptName(profile).c_str());
         } else {
-          FormatScriptText(LayerText(21022).c_str(), NameOf(profile).c_str());
+          FormatScriptText(LayerText(kIdsSetDefaultProfile).c_str(), NameOf(profile).c_str());
         }
       } else {
-        FormatScriptText(LayerText(21023).c_str(), me.c_str(), ScriptName(user).c_str());
+        FormatScriptText(LayerText(kIdsClearProfile).c_str(), me.c_str(), ScriptName(user).c_str());
       }
     } else if (kind == CQNRepository::m_nDoSetPermission) {
       auto* r = dynamic_cast<CQNDoSetPermission*>(update);
@@ -325,8 +362,10 @@ int CQNObject::DescribeUpdate(CQNUpdate* update, char* buffer, int size) {
       const UINT id = r->GetTarget() == nullptr ? 21026 : (r->GetGranted() != 0 ? 21024 : 21025);
       FormatScriptText(LayerText(id).c_str(), me.c_str(), r->GetPermission());
     } else if (kind == CQNRepository::m_nDoAddMember || kind == CQNRepository::m_nDoRemoveMember) {
-      FormatScriptText(LayerText(kind == CQNRepository::m_nDoAddMember ? 21034 : 21051).c_str(),
-                       ScriptName(update->Get2ndObject()).c_str(), me.c_str());
+      FormatScriptText(
+          LayerText(kind == CQNRepository::m_nDoAddMember ? kIdsAddMember : kIdsRemoveMember)
+              .c_str(),
+          ScriptName(update->Get2ndObject()).c_str(), me.c_str());
     } else {
       return 0;
     }
@@ -351,12 +390,20 @@ int CQNObject::GetUpdatePopupInfo(CQNUpdate* update, HRTM& table) {
   return update != nullptr ? update->GetPopupInfo(table) : 0;
 }
 
-int CQNDoCreate::GetPopupInfo(HRTM& table) { return OperationRow(table, 21541); }
-int CQNDoDelete::GetPopupInfo(HRTM& table) { return OperationRow(table, 21542); }
-int CQNDoAddMember::GetPopupInfo(HRTM& table) { return OperationRow(table, 21544); }
-int CQNDoRemoveMember::GetPopupInfo(HRTM& table) { return OperationRow(table, 21545); }
-int CQNDoSetProfileAssign::GetPopupInfo(HRTM& table) { return OperationRow(table, 21546); }
-int CQNDoSetPermission::GetPopupInfo(HRTM& table) { return OperationRow(table, 21547); }
+int CQNDoCreate::GetPopupInfo(HRTM& table) { return OperationRow(table, kIdsOperationCreate); }
+int CQNDoDelete::GetPopupInfo(HRTM& table) { return OperationRow(table, kIdsOperationDelete); }
+int CQNDoAddMember::GetPopupInfo(HRTM& table) {
+  return OperationRow(table, kIdsOperationAddMember);
+}
+int CQNDoRemoveMember::GetPopupInfo(HRTM& table) {
+  return OperationRow(table, kIdsOperationRemoveMember);
+}
+int CQNDoSetProfileAssign::GetPopupInfo(HRTM& table) {
+  return OperationRow(table, kIdsOperationAssignProfile);
+}
+int CQNDoSetPermission::GetPopupInfo(HRTM& table) {
+  return OperationRow(table, kIdsOperationSetPermission);
+}
 
 int CQNDoSetProperty::GetPopupInfo(HRTM& table) {
   CString name;
@@ -386,10 +433,11 @@ int CQNDoSetProperty::GetPopupInfo(HRTM& table) {
   }
   const bool hasNew = modified || !newValue.empty();
   if (oldValue.empty() && !hasNew) return 0;
-  AddRow(table, LayerText(21543), Formatted(hasNew ? 21535 : 21536, name));
-  if (!oldValue.empty()) AddRow(table, LayerText(21533) + name, oldValue);
+  AddRow(table, LayerText(kIdsOperation),
+         Formatted(hasNew ? kIdsSetPropertyRow : kIdsClearPropertyRow, name));
+  if (!oldValue.empty()) AddRow(table, LayerText(kIdsOldValue) + name, oldValue);
   if (hasNew) {
-    HRTMROW row = AddRow(table, LayerText(21534) + name, newValue);
+    HRTMROW row = AddRow(table, LayerText(kIdsNewValue) + name, newValue);
     const LONG editable = !text ? 0 : (modified ? 2 : 1);
     rtm_row_set(table, row, 2, RtmValue::Number(editable));
   }
@@ -413,10 +461,11 @@ int CQNDoSetPhysicalProp::GetPopupInfo(HRTM& table) {
   }
   const bool hasNew = modified || !newValue.empty();
   if (oldValue.empty() && !hasNew) return 0;
-  AddRow(table, LayerText(21543), Formatted(hasNew ? 21539 : 21540, name));
-  if (!oldValue.empty()) AddRow(table, LayerText(21533) + name, oldValue);
+  AddRow(table, LayerText(kIdsOperation),
+         Formatted(hasNew ? kIdsSetPhysicalPropertyRow : kIdsClearPhysicalPropertyRow, name));
+  if (!oldValue.empty()) AddRow(table, LayerText(kIdsOldValue) + name, oldValue);
   if (hasNew) {
-    HRTMROW row = AddRow(table, LayerText(21534) + name, newValue);
+    HRTMROW row = AddRow(table, LayerText(kIdsNewValue) + name, newValue);
     if (editable) rtm_row_set(table, row, 2, RtmValue::Number(modified ? 2 : 1));
   }
   return 1;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Strings of the layer's tables.
+constexpr UINT kIdsMigratorNotReady = 21499;
+
 // A create of an object whose context is a library: automatic cancels of a
 // model's changes leave it alone.
 bool IsLibraryCreate(CQNUpdate* r) {
@@ -57,7 +60,7 @@ void CQNUpdateMigrator::StartAt(CQNUpdate* start, TVR_MIGRATION_SENSE sense,
 
 CQNUpdate* CQNUpdateMigrator::GetNext() {
   if (m_eSense != kMigrateToChildren && m_eSense != kMigrateToParents) {
-    pm::repocore::ReportString(21499, 0, kSeverityError);
+    pm::repocore::ReportString(kIdsMigratorNotReady, 0, kSeverityError);
     return nullptr;
   }
   if (m_queue.IsEmpty()) return nullptr;

@@ -27,12 +27,17 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kModelLabels[] = {10787, 11029, 10554, 10550, 10551, 16102, 10556};
-constexpr UINT kDiagramLabels[] = {10787, 11030, 11032, 11033, 11034, 11035, 14340, 11185};
-constexpr UINT kActivityLabels[] = {10787, 16102, 16104, 10556, 11036, 11037, 11038, 11039, 16110};
-constexpr UINT kArrowLabels[] = {10787, 16102, 10556, 11036, 11037, 11038, 11039, 16110};
-constexpr UINT kNameDefinition[] = {10787, 16102};
-constexpr UINT kUdpLabels[] = {10787, 11078};
+constexpr UINT kModelLabels[] = {kStrName,      kStrProjectName, kStrPurpose,   kStrScope,
+                                 kStrViewpoint, kStrDefinition2, kStrAuthorName};
+constexpr UINT kDiagramLabels[] = {kStrName, kStrDiagramText, kStrCNumber, kStrPageNumber,
+                                   kStrUsed, kStrScenario,    kStrScale2,  kStrTextBlocks};
+constexpr UINT kActivityLabels[] = {kStrName,        kStrDefinition2, kStrSource3,
+                                    kStrAuthorName,  kStrObjects,     kStrFacts,
+                                    kStrDescription, kStrConstraints, kStrNote};
+constexpr UINT kArrowLabels[] = {kStrName,  kStrDefinition2, kStrAuthorName,  kStrObjects,
+                                 kStrFacts, kStrDescription, kStrConstraints, kStrNote};
+constexpr UINT kNameDefinition[] = {kStrName, kStrDefinition2};
+constexpr UINT kUdpLabels[] = {kStrName, kStrListValue};
 
 const SpellSelectDef kDefs[kSpellSelectCount] = {
     {"ModelSpellSelect", 7, "nyyyyyn", kModelLabels},

@@ -3,13 +3,20 @@
 #include <cstdio>
 
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::proppages {
 
 UINT HeaderFooterFieldMessage(int code) {
   static constexpr UINT kMessages[kHeaderFooterFieldCount] = {
-      14420, 10548, 11029, 14421, 14422, 11032, 11033, 14423,
-      14424, 14425, 16103, 14426, 10557, 14427, 14428, 14429};
+      pm::uiresources::kStrNone3,         pm::uiresources::kStrModelName,
+      pm::uiresources::kStrProjectName,   pm::uiresources::kStrDiagramName2,
+      pm::uiresources::kStrDiagramNumber, pm::uiresources::kStrCNumber,
+      pm::uiresources::kStrPageNumber,    pm::uiresources::kStrDateShort,
+      pm::uiresources::kStrDateTime,      pm::uiresources::kStrDateLong,
+      pm::uiresources::kStrAuthor,        pm::uiresources::kStrAuthorInitials,
+      pm::uiresources::kStrCreationDate,  pm::uiresources::kStrRevisionDate,
+      pm::uiresources::kStrDiagramStatus, pm::uiresources::kStrModelStatus};
   return code >= 0 && code < kHeaderFooterFieldCount ? kMessages[code] : 0;
 }
 

@@ -11,6 +11,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -162,7 +163,8 @@ UINT ArrowTypeBitmap(UINT id) {
 
 UINT ArrowTypeString(UINT id) {
   // The strings follow the commands' order, not the types'.
-  static const UINT kStrings[] = {14259, 14261, 14260, 14262, 14263};
+  static const UINT kStrings[] = {kStrPrecedence, kStrObjectFlow, kStrRelational, kStrBidirectional,
+                                  kStrReferent3};
   return id >= kArrowPrecedence && id <= kArrowReferent ? kStrings[id - kArrowPrecedence] : 0;
 }
 

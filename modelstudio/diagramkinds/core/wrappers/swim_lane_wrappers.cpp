@@ -278,12 +278,12 @@ BOOL CSwimLaneDgmWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void CSwimLaneDgmWrapper::RoleGetName(int role, std::string& name) {
-  static constexpr UINT kNames[3] = {10211, 10213, 10207};
+  static constexpr UINT kNames[3] = {kStrLabelColor, kStrUnitsColor, kStrHashMarkColor};
   name = MsgText(kNames[role]);
 }
 
 void CSwimLaneDgmWrapper::RoleGetLetter(int role, char& letter) {
-  static constexpr UINT kLetters[3] = {14258, 14256, 14257};
+  static constexpr UINT kLetters[3] = {kStrL, kStrU4, kStrH};
   const std::string text = MsgText(kLetters[role]);
   letter = text.empty() ? ' ' : text[0];
 }
@@ -526,12 +526,12 @@ BOOL SwimLaneWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void SwimLaneWrapper::RoleGetName(int role, std::string& name) {
-  static constexpr UINT kNames[3] = {10211, 10206, 10209};
+  static constexpr UINT kNames[3] = {kStrLabelColor, kStrLineColor, kStrBackgroundColor};
   name = MsgText(kNames[role]);
 }
 
 void SwimLaneWrapper::RoleGetLetter(int role, char& letter) {
-  static constexpr UINT kLetters[3] = {14253, 14258, 14254};
+  static constexpr UINT kLetters[3] = {kStrT, kStrL, kStrB};
   const std::string text = MsgText(kLetters[role]);
   letter = text.empty() ? ' ' : text[0];
 }

@@ -126,7 +126,7 @@ char* SideText(sRptTable*, sRptCell v, int, LONG) {
                                   : Copy("");
 }
 char* UsageText(sRptTable*, sRptCell v, int, LONG) {
-  static const UINT kLetters[9] = {0, 10275, 10276, 10277, 10278, 10279, 10276, 10277, 10280};
+  static const UINT kLetters[9] = {0, kStrC2, kStrR, kStrU, kStrD, kStrI2, kStrR, kStrU, kStrN2};
   return v.num >= 1 && v.num <= 8 ? Copy(LoadMsgStr(kLetters[v.num])) : Copy("");
 }
 char* PlainText(sRptTable* t, sRptCell v, int column, LONG) { return Clean(t, v.text, column); }

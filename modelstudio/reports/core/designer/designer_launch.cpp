@@ -49,7 +49,8 @@ constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {
     {16004, 59, 23060}, {11089, 63, 23071}, {14550, 64, 23072}, {16011, 65, 23073},
     {14554, 66, 23074}, {14551, 67, 23075}, {14565, 68, 23076}, {11082, 69, 23077}};
 
-constexpr UINT kDispStrings[kReportDispStrCount] = {14547, 11157, 11158, 11156, 10000, 11159};
+constexpr UINT kDispStrings[kReportDispStrCount] = {kStrType2,   kStrCurrent, kStrSpecifyRunTime,
+                                                    kStrPicture, kStrArdel,   kStrGraphical};
 
 pm::reports::ReportResultsBuilder g_resultsBuilder = nullptr;
 

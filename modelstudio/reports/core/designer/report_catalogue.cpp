@@ -50,7 +50,9 @@ class TreeBuilder {
   }
 
   void TextProperties(CArdelTreeNode* parent, bool withArrows, std::int32_t band) {
-    static const UINT kStrings[] = {16102, 16109, 16110, 16104, 16103, 16106, 16105, 16108, 16107};
+    static const UINT kStrings[] = {kStrDefinition2, kStrStatus,         kStrNote,
+                                    kStrSource3,     kStrAuthor,         kStrUOWFacts,
+                                    kStrUOWObjects,  kStrUOWConstraints, kStrUOWDescription};
     for (int i = 0; i < 9; ++i) Add(parent, band + 103 + i, kStrings[i]);
     if (withArrows) {
       NamedGroup(parent, band + 112, kStrInputArrow, band + 113, band + 114);
@@ -60,7 +62,8 @@ class TreeBuilder {
 
   void Roles(CArdelTreeNode* parent, std::int32_t band) {
     CArdelTreeNode* role = Add(parent, band + 70, kStrRole);
-    static const UINT kStrings[] = {16011, 16102, 16122, 14552, 14553, 14564};
+    static const UINT kStrings[] = {kStrRole,  kStrDefinition2,     kStrImportance,
+                                    kStrGroup, kStrGroupDefinition, kStrRoleGroupImportance};
     for (int i = 0; i < 6; ++i) Add(role, band + 1701 + i, kStrings[i]);
   }
 
@@ -92,7 +95,7 @@ class TreeBuilder {
   CArdelTreeNode* root_ = nullptr;
 };
 
-const UINT kActivitySorts[] = {14542, 14543, 14544};
+const UINT kActivitySorts[] = {kStrAlphabetical, kStrDepthFirst, kStrBreadthFirst};
 
 // Plain leaves under the root: id, string, flags.
 struct Leaf {
@@ -247,7 +250,14 @@ CArdelTree* build_diagram_tree() {
 }
 
 CArdelTree* build_data_usage_tree() {
-  static const UINT kUsageSorts[] = {14524, 14525, 14526, 14527, 14528, 14529, 14530, 14531};
+  static const UINT kUsageSorts[] = {kStrObjectArrowArrowType,
+                                     kStrObjectArrowTypeArrow,
+                                     kStrArrowArrowTypeObject,
+                                     kStrArrowTypeArrowObject,
+                                     kStrEntityAttributeObjectArrowArrow,
+                                     kStrEntityAttributeObjectArrowType,
+                                     kStrEntityAttributeArrowArrow,
+                                     kStrEntityAttributeArrowType};
   TreeBuilder b(kRptDataUsage, 14550, 23072);
   CArdelTreeNode* r = b.Root();
   b.SortOrder(r, 10001, kStrSortOrder, 10005, kUsageSorts, 8);

@@ -10,6 +10,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ using pm::reports::DiagramIndex;
 using pm::reports::LockedDiagram;
 
 enum Side { kInput, kControl, kOutput, kMechanism, kCall };
-constexpr UINT kUntitled[] = {10561, 10562, 10563, 10564, 10565};
+constexpr UINT kUntitled[] = {
+    pm::uiresources::kStrUntitledInput, pm::uiresources::kStrUntitledControl,
+    pm::uiresources::kStrUntitledOutput, pm::uiresources::kStrUntitledMechanism,
+    pm::uiresources::kStrUntitledCallArrow};
 
 struct SideWalk {
   const sModel* m;

@@ -134,8 +134,18 @@ std::string ModelValue(const sModel* m, int id) {
 }
 
 UINT ModelLabel(int id) {
-  static const UINT labels[] = {16101, 16102, 10550, 10551, 10552, 16109,
-                                10554, 16104, 16103, 10557, 10558, 10559};
+  static const UINT labels[] = {kStrName3,
+                                kStrDefinition2,
+                                kStrScope,
+                                kStrViewpoint,
+                                kStrTimeFrame,
+                                kStrStatus,
+                                kStrPurpose,
+                                kStrSource3,
+                                kStrAuthor,
+                                kStrCreationDate,
+                                kStrSystemLastRevisionDate,
+                                kStrUserLastRevisionDate};
   return id >= 1201 && id <= 1212 ? labels[id - 1201] : 0;
 }
 
