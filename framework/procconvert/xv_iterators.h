@@ -66,7 +66,7 @@ inline bool RecordInUse(const sDab& r) { return r.inuse != 0; }
 // (from the values of a UDP or the roles of a role type); on any other page
 // it marks a label placed by hand, and the net names its arrow as ever.
 inline bool IsSwimLaneNet(const sPage& page, BYTE labflags) {
-  return (page.lanes_by_udf == 1 || page.lanes_by_udf == 2) && (labflags & kNetLabelSwimLane) != 0;
+  return PageHasLanes(page) && (labflags & kNetLabelSwimLane) != 0;
 }
 }  // namespace pm::pconv
 

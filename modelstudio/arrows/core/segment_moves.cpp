@@ -58,10 +58,6 @@ struct OtherOf<Vertical> {
 
 sPage* Page() { return pm::procdata::CurrentPage(); }
 
-// A lane label moves with its separator even when placed by hand.
-bool IsLane(const sHseg& s) { return pm::arrows::IsSeparator(s); }
-bool IsLane(const sVseg&) { return false; }
-
 sNet* NetAt(sPage* p, int net) {
   return p && p->nets && net >= 0 && net < p->netslots ? &p->nets[net] : nullptr;
 }
@@ -157,7 +153,9 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
   bool separator = false;
   int top = 0, bottom = new_pos;
   if constexpr (kHorizontal) {
-    separator = pm::arrows::IsSeparator(table[segment]);
+    // Both border bits make a lane separator only on a page with lanes; on
+    // another page they mark an arrow from border to border.
+    separator = PageHasLanes(*p) && pm::arrows::IsSeparator(table[segment]);
     if (separator) {
       for (int k = segment - 1; k >= 0; --k)
         if (pm::arrows::IsSeparator(table[k])) {
@@ -197,7 +195,9 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
     T::Invalidate(window, i);
     sNet* n = (s.labd & kLabdLabel) ? NetAt(p, net) : nullptr;
     if (!n) continue;
-    const bool whole = !(n->labflags & kNetLabelByHand) || IsLane(s);
+    // A label placed by hand keeps its rectangle (only its anchor follows);
+    // a lane's caption, on a page with lanes, moves with its separator.
+    const bool whole = !IsLabelPlacedByHand(*p, *n);
     MoveLabel<T>(window, net, *n, d, whole, d);
     pm::drawing::invalid_zag(window, net);
   }
@@ -224,7 +224,7 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
     if (!n) continue;
     const int lo = std::min(O::End1(s), O::End2(s));
     const int hi = std::max(O::End1(s), O::End2(s));
-    const bool whole = !(n->labflags & kNetLabelByHand);
+    const bool whole = !IsLabelPlacedByHand(*p, *n);
     int shift = d;
     if constexpr (!kHorizontal) {
       // A horizontal label does not cross the end that sits at a box.

@@ -337,7 +337,7 @@ long merge_copy_diagram(sModel* t, sModel* s, int di, const MergeMaps& maps, con
   }
   for (int x = 0; p->notes && x < p->noteslots; ++x)
     if (SlotInUse(p->notes[x])) p->notes[x].fnt = Translate(maps.fonts, p->notes[x].fnt);
-  const bool lanes = src.meth == kMethSwimLane && in->lanes_by_udf != 0;
+  const bool lanes = src.meth == kMethSwimLane && PageHasLanes(*in);
   for (int n = 0; p->nets && n < p->netslots; ++n) {
     sNet& net = p->nets[n];
     if (!net.inuse) continue;

@@ -199,7 +199,7 @@ void Merge::MarkPage(sPage* p, const sDiagr& dg) {
     if (link.inuse && (link.lkflags & 0x03) && link.labref != -1)
       MarkSlot(S->acts, S->actslots, link.labref);
   }
-  const bool lanes = dg.meth == kMethSwimLane && p->lanes_by_udf != 0;
+  const bool lanes = dg.meth == kMethSwimLane && PageHasLanes(*p);
   for (int n = 0; p->nets && n < p->netslots; ++n) {
     const sNet& net = p->nets[n];
     if (!net.inuse) continue;

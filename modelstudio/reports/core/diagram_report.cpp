@@ -331,7 +331,10 @@ sRptTable* BuildDiagramReportTable(sModel* m, int diagram, const sRptOpts* o, bo
   for (int i = 0; i < p->netslots; ++i) {
     const sNet& n = p->nets[i];
     if (!n.inuse || n.icom < 0 || n.icom >= m->icomslots) continue;
-    if (dialogBuild && (n.labflags & 0x0C)) continue;
+    // The dialog's report leaves out the lane lines of a page with lanes
+    // (label flag 0x08, with 0x04 their picture); on another page these
+    // flags mark a label placed by hand and a squiggle of a real arrow.
+    if (dialogBuild && PageHasLanes(*p) && (n.labflags & 0x0C)) continue;
     Mark(m->icoms[n.icom].inuse);
   }
   for (int i = 0; i < m->icomslots; ++i) {

@@ -120,28 +120,35 @@ TEST_F(SegmentMoveTest, LabelPlacedByHandKeepsItsTextOnlyItsAnchorFollows) {
   struct Case {
     const char* what;
     bool by_hand;
+    BYTE labd;  // of the segment that carries the label
     int top, bottom;
   };
-  for (const Case& c : {Case{"automatic label moves along", false, 110, 130},
-                        Case{"label placed by hand stays", true, 60, 80}}) {
+  // On this page without lanes an arrow from border to border carries both
+  // border bits, as a lane separator does, and is still no lane.
+  const Case cases[] = {
+      {"automatic label moves along", false, 0x01, 110, 130},
+      {"label placed by hand stays", true, 0x01, 60, 80},
+      {"label placed by hand on an arrow from border to border stays", true, 0x61, 60, 80},
+  };
+  int x1 = 100;
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int l = NewLink();
-    H(100, 100 + 400 * c.by_hand, 300 + 400 * c.by_hand, l, 5000, 5000, 0x01);
+    H(100, x1, x1 + 200, l, 5000, 5000, c.labd);
     sNet& n = Label(l, 150, 60, 250, 80, 200, 100, c.by_hand);
     n.icom = Icom(m, "Orders");  // a label with a text to draw
     set_scl(g_cww, 100);         // shown at 100 %, where labels can be laid out
     window_.ClearLog();
-    move_hseg_to(Window(), HAt(l, 100 + 400 * c.by_hand), 100, 150);
+    move_hseg_to(Window(), HAt(l, x1), 100, 150);
     EXPECT_EQ(n.zag_ay, 150);
     EXPECT_EQ(n.lab_rect[1], c.top);
     EXPECT_EQ(n.lab_rect[3], c.bottom);
-    // The automatic label is repainted where it was and is now. (The drawing code
-    // gives a label with bit 0x08 no arrow text to lay out, so the label
-    // placed by hand shows nothing to repaint here.)
+    // The label is repainted where it is now (and an automatic one where it was).
+    EXPECT_TRUE(Repainted(POINT{200, (c.top + c.bottom) / 2})) << "the label where it is now";
     if (!c.by_hand) {
       EXPECT_TRUE(Repainted(POINT{200, 70})) << "the label where it was";
-      EXPECT_TRUE(Repainted(POINT{200, (c.top + c.bottom) / 2})) << "the label where it is now";
     }
+    x1 += 300;
   }
 }
 

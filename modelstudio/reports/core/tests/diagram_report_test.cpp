@@ -184,8 +184,12 @@ TEST_F(ReportTest, DataFlowDiagramRowsOfStoresAndExternals) {
   Box(m, 0, ext, false);
   const int ref = Rec(m, "Stock", 6, 4, -1, -1);
   Box(m, 0, ref, false);
+  // Label flags 0x08 and 0x04: on this page without lanes a label placed by
+  // hand and a squiggle; on a page with lanes a lane line and its picture.
   const int lane = Arrow(m, "Lane line");
-  Net(m, 0, lane, 0x08);
+  Net(m, 0, lane, 0x08 | 0x10 | 0x01);
+  const int squiggled = Arrow(m, "Squiggled");
+  Net(m, 0, squiggled, 0x04 | 0x01);
   const int unnamed = Arrow(m, nullptr);
   Net(m, 0, unnamed);
   Net(m, 0, unnamed);  // a second segment of the same arrow
@@ -203,7 +207,15 @@ TEST_F(ReportTest, DataFlowDiagramRowsOfStoresAndExternals) {
   EXPECT_NE(text.find("Data Store Number: 3"), std::string::npos);
   EXPECT_EQ(count("External Name: "), 2u) << text;  // kinds 5 and 6 both
   EXPECT_EQ(count("Link Name: Unnamed"), 1u) << text;
-  EXPECT_EQ(text.find("Lane line"), std::string::npos);
+  EXPECT_EQ(count("Link Name: Lane line"), 1u) << "no lanes: a label placed by hand";
+  EXPECT_EQ(count("Link Name: Squiggled"), 1u) << text;
+  // With lanes on the page the dialog's report leaves out the lane lines.
+  m->dgrs[0].page->lanes_by_udf = 2;
+  text = Preview(d, kDgrPreview);
+  EXPECT_EQ(text.find("Lane line"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Squiggled"), std::string::npos) << text;
+  EXPECT_EQ(count("Link Name: Unnamed"), 1u) << text;
+  m->dgrs[0].page->lanes_by_udf = 0;
   // Lettered numbers; a store without a number shows two blanks (no line
   // in the labeled layout, the value is blank).
   m->showactnums |= 0x10;
