@@ -271,8 +271,15 @@ TEST_F(LayerPicturesTest, Idef0DecompositionWithFrameArrowsAndCodes) {
   sVseg& bc2 = V(600, 210, 280, bc, 0, 4);
   bc2.snk_actid = a3;
   Label(bc, 480, 180, 540, 210);
+  // That label was placed by hand: on this page without lanes it is still
+  // the arrow's label, drawn with its text and squiggle.
+  d_.nets[static_cast<size_t>(d_.links[static_cast<size_t>(bc)].net)].labflags |= 0x08 | 0x10;
   Sort();
   const Pixmap p = Draw("layers_idef0");
+  bool text = false;
+  for (int y = 180; y < 194; ++y)
+    for (int x = 480; x < 550; ++x) text = text || Dark(p, x, y);
+  EXPECT_TRUE(text) << "the label placed by hand shows its arrow's name";
   EXPECT_TRUE(Dark(p, 0, -88)) << "the header's outer corner";
   EXPECT_TRUE(Dark(p, 40, 100)) << "the input arrow";
   EXPECT_TRUE(Dark(p, 380, 65)) << "a dash of the control arrow";
