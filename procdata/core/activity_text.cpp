@@ -7,6 +7,7 @@
 #include "base/basicutil/file_strings.h"
 #include "base/basicutil/status_strings.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/activity_list.h"
@@ -25,8 +26,6 @@ namespace {
 
 // A field holds at most this many characters before its TAB.
 constexpr std::size_t kFieldBuffer = 524288;
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
 bool ActInUse(const sModel* m, int id) {
   return m->acts && id >= 0 && id < m->actslots && m->acts[id].inuse;
@@ -175,7 +174,7 @@ int ReadActivityDictionary(sModel* m, const char* text_path) {
   HANDLE file = CreateFile(text_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, text_path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrOpenFile, text_path));
     return 0;
   }
   FileCloser closer{file};
@@ -238,13 +237,14 @@ int ExportActivityHeirarchyFromXV1(const char* model_path, const char* output_pa
     HANDLE out = CreateFile(output_path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
-      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, output_path));
+      pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrUnableOpen, output_path));
       return 0;
     }
     FileCloser closer{out};
     for (const auto& [level, id] : pairs) {
       if (!WriteStringNoByteCountToFile(out, ActivityHierarchyLine(m, level, id).c_str())) {
-        Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, output_path));
+        pm::platform::WarningBox(
+            LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, output_path));
         return 0;
       }
     }

@@ -7,6 +7,7 @@
 #include "platform/core/file_replace.h"
 #include "platform/core/process.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
@@ -44,8 +45,6 @@ Hooks& hooks() {
   static Hooks s;
   return s;
 }
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // The path with its last character replaced.
 std::string WithLast(const std::string& path, char last) {
@@ -132,8 +131,8 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
   if (!path || !file || !revision || !allocated) return nullptr;
   size_t n = std::strlen(path);
   auto too_short = [&]() -> sModel* {
-    Warn(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
-    Warn(path);
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
+    pm::platform::WarningBox(path);
     return nullptr;
   };
   if (n < kMinPathLength) return too_short();
@@ -144,7 +143,7 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
     if (n < kMinPathLength) return too_short();
   }
   if (!EndsWithModelExtension(path, n)) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
     return nullptr;
   }
   // A newer autosave copy is offered; a missing model file with a copy
@@ -170,14 +169,16 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
   }
   HANDLE h = OpenForReading(chosen);
   if (h == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelLoaded, chosen.c_str()));
+    pm::platform::WarningBox(
+        LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelLoaded, chosen.c_str()));
     return nullptr;
   }
   // Exactly the six bytes "Ardel" and its zero, then the revision. A file
   // that ends before them (an empty one among them) or starts otherwise is
   // no model file: one message says so, whichever program opens it.
   const auto not_a_model = [&]() -> sModel* {
-    Warn(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, chosen.c_str()));
+    pm::platform::WarningBox(
+        LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, chosen.c_str()));
     CloseHandle(h);
     return nullptr;
   };
@@ -190,7 +191,7 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
   if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) return not_a_model();
   *revision = static_cast<short>(rev[0] | (rev[1] << 8));
   if (*revision < kFirstRevisionReadByMain && mode == kOpenInteractive) {
-    Warn(LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder));
+    pm::platform::WarningBox(LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder));
     RememberFolder(path);
     CloseHandle(h);
     StartUpgradeProgram(path);
@@ -201,7 +202,8 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
     return nullptr;
   }
   if (*revision > g_datarev) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, chosen.c_str()));
+    pm::platform::WarningBox(
+        LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, chosen.c_str()));
     CloseHandle(h);
     return nullptr;
   }
@@ -231,7 +233,7 @@ int RenameTempFile(const char* temp, const char* target) {
   HANDLE t = CreateFile(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         0, nullptr);
   if (t == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrOpenTemporaryFile, temp));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrOpenTemporaryFile, temp));
     return 0;
   }
   // On the disk before it takes the target's name.
@@ -239,8 +241,8 @@ int RenameTempFile(const char* temp, const char* target) {
   const DWORD sync_error = GetLastError();
   CloseHandle(t);
   if (!synced) {
-    Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target,
-                     OsErrorText(sync_error).c_str()));
+    pm::platform::WarningBox(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp,
+                                         target, OsErrorText(sync_error).c_str()));
     return 0;
   }
   // The target is replaced by one rename, never deleted first: a crash
@@ -248,15 +250,15 @@ int RenameTempFile(const char* temp, const char* target) {
   // Nothing is deleted on the way, so no message speaks of a deleted copy: a
   // read-only target is one that may not be written.
   if (IsReadOnlyFile(target)) {
-    Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, target,
-                     OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    pm::platform::WarningBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, target,
+                                         OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
   // Written through: the folder holding the new name is synced too.
   if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target,
-                     OsErrorText(error).c_str()));
+    pm::platform::WarningBox(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp,
+                                         target, OsErrorText(error).c_str()));
     return 0;
   }
   return 1;
@@ -275,8 +277,8 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   // A file that may not be replaced is refused before anything is written:
   // no temporary copy is left beside it.
   if (mode != kSaveCopy && IsReadOnlyFile(target.c_str())) {
-    Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, given.c_str(),
-                     OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    pm::platform::WarningBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating,
+                                         given.c_str(), OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
   HANDLE file = INVALID_HANDLE_VALUE;
@@ -301,10 +303,12 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     // this user may not write makes the file read-only to them: that says
     // why, as a read-only file does.
     if (GetLastError() == ERROR_ACCESS_DENIED)
-      Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, given.c_str(),
-                       OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+      pm::platform::WarningBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating,
+                                           given.c_str(),
+                                           OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     else
-      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, given.c_str()));
+      pm::platform::WarningBox(
+          LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, given.c_str()));
     return 0;
   }
   if (mode != kSaveCopy) {
@@ -322,8 +326,8 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     end_decurse();
     CloseHandle(file);
     if (mode != kSaveCopy) DeleteFile(temp.c_str());
-    Warn(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, given.c_str(),
-                     OsErrorText(error).c_str()));
+    pm::platform::WarningBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating,
+                                         given.c_str(), OsErrorText(error).c_str()));
     return 0;
   };
   unsigned char header[8];
@@ -413,7 +417,7 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   // flags of a net, and a load must give the same flags whichever ran.
   if (ok) MarkNetsRead(model);
   if (!ok) {
-    Warn(LoadMsgStr(kLoadFailedMessage));
+    pm::platform::WarningBox(LoadMsgStr(kLoadFailedMessage));
     // Never leave the model list pointing at the freed model.
     UnlinkModel(model);
     gp_cm = previous_model;

@@ -13,6 +13,7 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
@@ -57,8 +58,6 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
     ext = name.substr(dot + 1);
   }
 }
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // Moves a top-level window to a whole-window rectangle (frame included, as
 // GetWindowRect reads it); a dialog of fixed size gets the new fixed size.
@@ -247,7 +246,7 @@ CXVFileSaveDialog::CXVFileSaveDialog(LPCSTR defaultExt, LPCSTR fileName, DWORD f
 BOOL CXVFileSaveDialog::OnFileNameOK(const std::string& path) {
   const std::string name = NamePart(path);
   if (name.empty()) {
-    Warn(LoadMsgStr(kStrInvalidFileNameSpecified));
+    pm::platform::WarningBox(LoadMsgStr(kStrInvalidFileNameSpecified));
     return 1;
   }
   std::string base, ext;
@@ -256,7 +255,7 @@ BOOL CXVFileSaveDialog::OnFileNameOK(const std::string& path) {
   if (m_nExtensions > 0) {
     for (const std::string& allowed : m_extensions)
       if (bstrcmpi(ext.c_str(), allowed.c_str()) == 0) return 0;
-    Warn(
+    pm::platform::WarningBox(
         LoadMsgStr(m_nMessageId > 0 ? static_cast<UINT>(m_nMessageId) : kStrCannotSaveFileMustOne));
     return 1;
   }

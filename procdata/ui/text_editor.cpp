@@ -19,6 +19,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
@@ -43,8 +44,6 @@ std::string FromQ(const QString& s) { return pm::cp1252::FromUtf8(s.toStdString(
 QPlainTextEdit* EditorOf(const CWnd* w) {
   return w ? qobject_cast<QPlainTextEdit*>(w->GetWidget()) : nullptr;
 }
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
 }  // namespace
 
@@ -362,13 +361,13 @@ void XVTextFieldEditorDlg::SaveText(CXVBaseFileDialog& dialog, const char* setti
   char reason[257] = {};
   if (file == INVALID_HANDLE_VALUE || file == nullptr) {
     GetErrorMsgFromOS(GetLastError(), reason, 256);
-    Warn(LoadMsgStr2(kStrUnableOpenFileOperating, path.c_str(), reason));
+    pm::platform::WarningBox(LoadMsgStr2(kStrUnableOpenFileOperating, path.c_str(), reason));
     return;
   }
   if (m_pEdit) m_strText = m_pEdit->GetText();
   if (!WriteStringNoByteCountToFile(file, m_strText.c_str())) {
     GetErrorMsgFromOS(GetLastError(), reason, 256);
-    Warn(LoadMsgStr2(kStrUnableWriteFileOperating, path.c_str(), reason));
+    pm::platform::WarningBox(LoadMsgStr2(kStrUnableWriteFileOperating, path.c_str(), reason));
   }
   // The folder of the chosen file, without its last separator.
   const size_t nameAt = path.size() - dialog.GetFileName().size();
@@ -392,7 +391,7 @@ void XVTextFieldEditorDlg::OnPrintButton() {
   SetFocus();
   const std::string text = m_pEdit ? m_pEdit->GetText() : std::string();
   if (text.empty()) {
-    Warn(LoadMsgStr(kStrNothingPrint));
+    pm::platform::WarningBox(LoadMsgStr(kStrNothingPrint));
     return;
   }
   if (pr_init() != 0) return;  // no buffer: nothing to print
@@ -523,7 +522,7 @@ LRESULT XVTextFieldEditorDlg::HandleFindReplaceMsg(WPARAM, LPARAM lParam) {
       notFound = true;
     }
   }
-  if (notFound) Warn(LoadMsgStr1(kStrCannotFindString, w.c_str()));
+  if (notFound) pm::platform::WarningBox(LoadMsgStr1(kStrCannotFindString, w.c_str()));
   return 0;
 }
 
@@ -548,7 +547,7 @@ BOOL CErrorReportDlg::OnInitDialog() {
 void CErrorReportDlg::OnCancel() { EndDialog(IDCANCEL); }
 
 void CErrorReportDlg::OnErrorInEditCtrl() {
-  Warn(LoadMsgStr(kStrEditorOutMemory));
+  pm::platform::WarningBox(LoadMsgStr(kStrEditorOutMemory));
   EndDialog(IDCANCEL);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
+#include "platform/core/warning_box.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "reports/reportnav/reportnav.h"
 #include "repository/repocore/qn_object.h"
@@ -49,7 +50,6 @@ std::string Label(const char* className) {
 int Ask(const std::string& text) {
   return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, 0);
 }
-void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // Ends the long operation on every way out.
 class ExtendedProcess {
@@ -153,8 +153,8 @@ bool CQNLibraryMgrDlg::NameRefused() {
 bool CQNLibraryMgrDlg::LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, 2, 2)) return true;
-  Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserLocked), user,
-                                     kLockU));
+  pm::platform::WarningBox(pm::repodialogs::LockFailText(
+      pm::repodialogs::RepoDialogsText(kIdsUserLocked), user, kLockU));
   return false;
 }
 
@@ -314,7 +314,7 @@ void CQNLibraryMgrDlg::CreateLibraryObject(int line) {
     if (fresh.Attach(m_hRepository) != 0) exists = fresh.Find(m_strName.c_str(), 0, level) != 0;
   }
   if (exists) {
-    Warn(pm::repodialogs::LibraryText(
+    pm::platform::WarningBox(pm::repodialogs::LibraryText(
         kIdsExists, pm::repodialogs::RepoDialogsText(kIdsLibrary).c_str(), m_strName.c_str()));
     return;
   }
@@ -357,7 +357,7 @@ void CQNLibraryMgrDlg::UpdateLibraryObject(int line) {
       const HRTMROW same = map.Find(m_strName.c_str(), map.Id(parent), map.Level(row));
       map.Goto(current);
       if (same != 0 && map.Id(same) != map.Id(row)) {
-        Warn(pm::repodialogs::LibraryText(kIdsExists, cls, m_strName.c_str()));
+        pm::platform::WarningBox(pm::repodialogs::LibraryText(kIdsExists, cls, m_strName.c_str()));
         InitStatusFlags();
         Focus(&m_editName);
         return;
@@ -372,8 +372,8 @@ void CQNLibraryMgrDlg::UpdateLibraryObject(int line) {
   if (object == 0 || QNObjectOpen(object, 2) != 0) return;
   pm::repodialogs::ScopedObjectLock own;
   if (Pending() && !own.Lock(static_cast<DWORD>(map.Id(row)), 3, 1)) {
-    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectLocked),
-                                       static_cast<DWORD>(map.Id(row))));
+    pm::platform::WarningBox(pm::repodialogs::LockFailText(
+        pm::repodialogs::RepoDialogsText(kIdsObjectLocked), static_cast<DWORD>(map.Id(row))));
     m_tree.ClearObject(line);
     InitStatusFlags();
     return;
@@ -433,8 +433,8 @@ void CQNLibraryMgrDlg::OnDelete() {
     ExtendedProcess process;
     pm::repodialogs::ScopedObjectLock object;
     if (!object.Lock(static_cast<DWORD>(id), 4, 2)) {
-      Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectLocked),
-                                         static_cast<DWORD>(id)));
+      pm::platform::WarningBox(pm::repodialogs::LockFailText(
+          pm::repodialogs::RepoDialogsText(kIdsObjectLocked), static_cast<DWORD>(id)));
       process.End();
       Focus(&m_btnDelete);
       return;

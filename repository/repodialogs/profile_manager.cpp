@@ -7,6 +7,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
+#include "platform/core/warning_box.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -44,8 +45,6 @@ std::string Label(const std::string& name) {
   const char* label = KWGetLabelFromName(name.c_str());
   return label != nullptr ? label : name;
 }
-
-void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
 
 LONG NumberAt(HRTM table, DWORD row, int column) {
   if (column < 0) return 0;
@@ -110,7 +109,7 @@ void QNUIProfileNameDlg::OnNameChange() {
 void QNUIProfileNameDlg::OnOK() {
   const std::string name = pm::platform::Trim(m_editName.GetWindowText(), pm::platform::kBlanks);
   if (name.empty()) {
-    Warn(pm::repodialogs::RepoDialogsText(kIdsInvalidName));
+    pm::platform::WarningBox(pm::repodialogs::RepoDialogsText(kIdsInvalidName));
     return;
   }
   m_strName = name;
@@ -253,7 +252,7 @@ void QNUIProfilesDlg::LoadPermissions() {
   std::size_t remaining = classes.size(), last = 0;
   while (remaining != 0) {
     if (remaining == last) {
-      Warn(pm::repodialogs::RepoDialogsText(kIdsInvalidStructure));
+      pm::platform::WarningBox(pm::repodialogs::RepoDialogsText(kIdsInvalidStructure));
       break;
     }
     last = remaining;
@@ -361,8 +360,8 @@ void QNUIProfilesDlg::OnNew() {
   if (editor.DoModal() != IDOK) return;
   const std::string name = pm::platform::Trim(editor.GetName(), pm::platform::kBlanks);
   if (m_listProfiles.FindStringExact(-1, name.c_str()) >= 0) {
-    Warn(pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(kIdsExists).c_str(),
-                                          name.c_str(), ""));
+    pm::platform::WarningBox(pm::platform::FormatMessageTextF(
+        pm::repodialogs::RepoDialogsText(kIdsExists).c_str(), name.c_str(), ""));
     return;
   }
   auto profile = std::make_unique<QNUIProfileData>();
@@ -386,8 +385,8 @@ void QNUIProfilesDlg::OnEditProfile() {
   if (editor.DoModal() != IDOK) return;
   const std::string name = editor.GetName();
   if (name != profile->name && m_listProfiles.FindStringExact(-1, name.c_str()) >= 0) {
-    Warn(pm::platform::FormatMessageTextF(pm::repodialogs::RepoDialogsText(kIdsExists).c_str(),
-                                          name.c_str(), ""));
+    pm::platform::WarningBox(pm::platform::FormatMessageTextF(
+        pm::repodialogs::RepoDialogsText(kIdsExists).c_str(), name.c_str(), ""));
     return;
   }
   profile->name = name;
@@ -490,7 +489,7 @@ bool QNUIProfilesDlg::WriteChanges() {
     if (!ok) proc->Rollback();
   }
   if (!ok) {
-    Warn(pm::repodialogs::RepoDialogsText(kIdsWriteFailed));
+    pm::platform::WarningBox(pm::repodialogs::RepoDialogsText(kIdsWriteFailed));
     return false;
   }
   // Written: the new profiles take their server ids, and so do their records.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "platform/core/warning_box.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/message.h"
@@ -28,14 +29,13 @@ constexpr UINT kIdsUserBusy = 30194, kIdsObjectBusy = 30195, kIdsModelBusy = 301
 constexpr int kLockOpen = 1, kLockShared = 2, kLockUpdate = 3, kLockWrite = 4, kLevelL = 1,
               kLevelC = 2;
 
-void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
-
 // The shared lock on the current user's object every action takes first;
 // false (30194 shown) when another session holds it.
 bool LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, kLockShared, kLevelC)) return true;
-  Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserBusy), user, kLockU));
+  pm::platform::WarningBox(
+      pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserBusy), user, kLockU));
   return false;
 }
 
@@ -266,7 +266,8 @@ void CQNSelectDiffDlg::UpdateDescription(int item) {
   const DWORD object = QNObjectId(m_tree.GetObjectA(item));
   pm::repodialogs::ScopedObjectLock lock;
   if (object != 0 && !lock.Lock(object, kLockUpdate, kLevelL)) {
-    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object));
+    pm::platform::WarningBox(
+        pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object));
     return;
   }
   m_tree.UpdateObjectDescription(item, text.c_str());
@@ -319,7 +320,8 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
     }
     pm::repodialogs::ScopedObjectLock unitLock;
     if (!unitLock.Lock(unitId, kLockShared, kLevelC)) {
-      Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), unitId));
+      pm::platform::WarningBox(
+          pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), unitId));
       done();
       return;
     }
@@ -351,7 +353,7 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
   if (app->DisplayDiagram(repository, library, diagram, access, 1) != 0) {
     EndDialog(IDOK);
     if (app->IsReadOnlySession() == 0 && access == 1)
-      Warn(pm::repodialogs::RepoDialogsText(kIdsOpenedReadOnly));
+      pm::platform::WarningBox(pm::repodialogs::RepoDialogsText(kIdsOpenedReadOnly));
   } else {
     QNObjectClose(library);
     QNObjectDrop(library);
@@ -385,7 +387,8 @@ void CQNSelectDiffDlg::OnDiff() {
   const DWORD model = static_cast<DWORD>(map.MasterId(second));
   pm::repodialogs::ScopedObjectLock modelLock;
   if (!modelLock.Lock(model, kLockShared, kLevelC)) {
-    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), model));
+    pm::platform::WarningBox(
+        pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), model));
   } else {
     app->m_bReviewChanges = 1;
     EnableWindow(FALSE);
@@ -446,8 +449,8 @@ void CQNSelectDiffDlg::OnPurge() {
     LONG object = map.Id(row);
     lock.Release();
     if (!lock.Lock(static_cast<DWORD>(object), kLockWrite, kLevelC)) {
-      Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy),
-                                         static_cast<DWORD>(object)));
+      pm::platform::WarningBox(pm::repodialogs::LockFailText(
+          pm::repodialogs::RepoDialogsText(kIdsModelBusy), static_cast<DWORD>(object)));
       // What was purged before stays purged: the tree shows what the
       // server holds now.
       lock.Release();
@@ -473,8 +476,8 @@ void CQNSelectDiffDlg::OnVersion() {
   LONG object = map.Id(static_cast<HRTMROW>(m_nSecond));
   pm::repodialogs::ScopedObjectLock lock;
   if (!lock.Lock(static_cast<DWORD>(object), kLockShared, kLevelC)) {
-    Warn(pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy),
-                                       static_cast<DWORD>(object)));
+    pm::platform::WarningBox(pm::repodialogs::LockFailText(
+        pm::repodialogs::RepoDialogsText(kIdsModelBusy), static_cast<DWORD>(object)));
     return;
   }
   QNRCatalog catalogue(&m_tree);
@@ -493,7 +496,8 @@ void CQNSelectDiffDlg::OnVersion() {
   if (rc != 0) {
     // A refused label keeps the old name: say why, and leave the tree.
     CMessage* message = CMessage::LastEvent();
-    Warn(message != nullptr ? message->GetMessageText() : std::string("qn_Version_Label"));
+    pm::platform::WarningBox(message != nullptr ? message->GetMessageText()
+                                                : std::string("qn_Version_Label"));
     return;
   }
   // The tree is read without this action's lock.

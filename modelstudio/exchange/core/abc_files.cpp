@@ -17,6 +17,7 @@
 #include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/activity_list.h"
@@ -98,8 +99,6 @@ std::string FormatLine(const char* pattern, int line) {
   }
   return out;
 }
-
-void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
 
 bool LiveOwn(const sModel* m, int a) {
   return m && m->acts && a >= 0 && a < m->actslots && m->acts[a].inuse && m->acts[a].kind == 0;
@@ -331,7 +330,7 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
   if (created) {
     udf = MakeAbcUdf(m);
     if (udf < 0) {
-      Warn(kCouldNotCreateId);
+      pm::platform::WarningBox(kCouldNotCreateId);
       return 1;
     }
   }
@@ -367,7 +366,7 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
     if (startActivity >= 0 && rows[i].activity == startActivity) first = i;
   pm::platform::EndWaitCursor();
   if (first == rows.size()) {
-    Warn(kNoActivities);
+    pm::platform::WarningBox(kNoActivities);
     return 1;
   }
   if (!created) {
@@ -417,13 +416,14 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
       complete = true;
       return 0;
     case 1:
-      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
+      pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
       return 1;
     case 2:
-      Warn(Format(kHeaderWriteFailed, path));
+      pm::platform::WarningBox(Format(kHeaderWriteFailed, path));
       return 1;
     default:
-      Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
+      pm::platform::WarningBox(
+          LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
       return 1;
   }
 }
@@ -530,13 +530,13 @@ void import_abc_structure(HWND parent, int box) {
   const BYTE boxtype = m->acts[first].boxtype;
   int udf = find_abc_udf(m);
   if (udf >= 0 && m->udfs[udf].type != XVUdpDataType::kText) {
-    Warn(kNotTextUdp);
+    pm::platform::WarningBox(kNotTextUdp);
     return;
   }
   if (udf < 0) {
     udf = MakeAbcUdf(m);
     if (udf < 0) {
-      Warn(kCouldNotCreateId);
+      pm::platform::WarningBox(kCouldNotCreateId);
       return;
     }
   }
@@ -544,7 +544,7 @@ void import_abc_structure(HWND parent, int box) {
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   const bool easy = !lines.empty() && StartsWithNoCase(lines[0].c_str(), "EasyABC");
@@ -559,7 +559,7 @@ void import_abc_structure(HWND parent, int box) {
     good = StartsWith(option.c_str(), "REPLACE") || StartsWith(option.c_str(), "APPEND");
   }
   if (!good) {
-    Warn(kHeaderError);
+    pm::platform::WarningBox(kHeaderError);
     return;
   }
   dirty_mod(m);
@@ -579,7 +579,7 @@ void import_abc_structure(HWND parent, int box) {
     char* end = nullptr;
     const long level = count >= 3 ? std::strtol(f[1], &end, 10) : 0;
     if (count < 3 || end == f[1] || level < 1 || level > kMaxLevel) {
-      Warn(FormatLine(kBadStructureLine, lineNo));
+      pm::platform::WarningBox(FormatLine(kBadStructureLine, lineNo));
       failed = true;
       break;
     }
@@ -608,7 +608,7 @@ void import_abc_structure(HWND parent, int box) {
       const auto same = std::find_if(rows.rbegin(), rows.rend(),
                                      [level](const ImportRow& r) { return r.level == level; });
       if (same == rows.rend()) {
-        Warn(FormatLine(kBadStructureLine, lineNo));
+        pm::platform::WarningBox(FormatLine(kBadStructureLine, lineNo));
         failed = true;
         break;
       }
@@ -680,7 +680,7 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   const bool good = lines.size() >= 5 && StartsWithNoCase(lines[0].c_str(), "EasyABC") &&
@@ -690,7 +690,7 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
                     StartsWith(FirstField(lines[4]).c_str(), "PERIOD") &&
                     StartsWith(FirstField(lines[4], 1).c_str(), "CONSTANTS");
   if (!good) {
-    Warn(kHeaderError);
+    pm::platform::WarningBox(kHeaderError);
     return;
   }
   sModel* m = g_cww && g_cww->model ? g_cww->model : gp_cm;

@@ -10,6 +10,7 @@
 #include "modelstudio/exchange/core/abc_files.h"
 #include "modelstudio/exchange/core/delimited_text.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr UINT kStrAllFiles = 9013;
 constexpr const char* kHeaderWriteFailed =
     "Error writing header information to\n%s.\n\nExport aborted.";
-
-void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
 
 struct Entry {
   std::string name;
@@ -128,16 +127,17 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     case 0:
       return 1;
     case 1:
-      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
+      pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
       return 0;
     case 2: {
       std::string text = kHeaderWriteFailed;
       text.replace(text.find("%s"), 2, path);
-      Warn(text);
+      pm::platform::WarningBox(text);
       return 0;
     }
     default:
-      Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
+      pm::platform::WarningBox(
+          LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
       return 0;
   }
 }
@@ -147,7 +147,7 @@ void import_dictionary_text(HWND parent, int kind, UINT title) {
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   sModel* m = g_cww && g_cww->model ? g_cww->model : gp_cm;

@@ -14,6 +14,7 @@
 #include "modelstudio/exchange/core/eax_index.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
@@ -30,8 +31,6 @@ namespace {
 
 NoEaxDialogs s_noDialogs;
 EaxHost* s_host = &s_noDialogs;
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
 
 bool EndsWithEax(const char* path) {
   const std::size_t n = std::strlen(path);
@@ -241,7 +240,7 @@ int read_eax_file(sModel* m, const char* path) {
   using namespace pm::exchange;
   if (!m) return 1;
   if (!path || !EndsWithEax(path)) {
-    Warn(LoadMsgStr1(kMsgEaxNotEax, path ? path : ""));
+    pm::platform::WarningBox(LoadMsgStr1(kMsgEaxNotEax, path ? path : ""));
     return 0;
   }
   const DWORD flags = m->mflags;
@@ -253,14 +252,14 @@ int read_eax_file(sModel* m, const char* path) {
   HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kMsgEaxCannotOpen, path));
+    pm::platform::WarningBox(LoadMsgStr1(kMsgEaxCannotOpen, path));
     return 0;
   }
   EaxSource in(file);
   auto loadError = [&] {
     m->mflags = flags;
     m->tvsrctype = state;
-    Warn(LoadMsgStr(kMsgEaxLoadError));
+    pm::platform::WarningBox(LoadMsgStr(kMsgEaxLoadError));
     CloseHandle(file);
     return 0;
   };
@@ -270,7 +269,7 @@ int read_eax_file(sModel* m, const char* path) {
   if (std::memcmp(word, "AAtoXV", 7) == 0) {
     m->mflags |= kModelAAtoXV;
   } else if (std::memcmp(word, "EAtoXV", 7) != 0) {
-    Warn(LoadMsgStr1(kMsgEaxBadFormat, path));
+    pm::platform::WarningBox(LoadMsgStr1(kMsgEaxBadFormat, path));
     CloseHandle(file);
     return 0;
   }
@@ -279,7 +278,7 @@ int read_eax_file(sModel* m, const char* path) {
   const int version = static_cast<short>(rawVersion);
   if (version > 69) {
     m->mflags = flags;
-    Warn(LoadMsgStr1(kMsgEaxNewer, path));
+    pm::platform::WarningBox(LoadMsgStr1(kMsgEaxNewer, path));
     CloseHandle(file);
     return 0;
   }
@@ -303,7 +302,7 @@ int read_eax_file(sModel* m, const char* path) {
     usage.Restore(m);
     m->mflags = flags;
     m->tvsrctype = state;
-    if (tell) Warn(LoadMsgStr(kMsgEaxLoadError));
+    if (tell) pm::platform::WarningBox(LoadMsgStr(kMsgEaxLoadError));
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return 0;
   };
@@ -319,7 +318,7 @@ int read_eax_file(sModel* m, const char* path) {
     if (dataModel < 0) {
       // The name stays with the caller unless the table took it.
       farzfree(name);
-      Warn(LoadMsgStr(kMsgEaxNameConflict));
+      pm::platform::WarningBox(LoadMsgStr(kMsgEaxNameConflict));
       return rollBack(true);
     }
     if (m->extrecs[dataModel].name != name) farzfree(name);
@@ -475,7 +474,7 @@ int read_eax_file(sModel* m, const char* path) {
   } else {
     pr_free();
     reporting = false;
-    Warn(LoadMsgStr(kMsgEaxNothingChanged));
+    pm::platform::WarningBox(LoadMsgStr(kMsgEaxNothingChanged));
   }
   snap_tvsources(m, SNAP_DISCARD);
   snap_entities(m, SNAP_DISCARD);

@@ -11,6 +11,7 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/modelfiles/core/data_usage_check.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/heap.h"
@@ -39,8 +40,6 @@ constexpr DWORD kPendingBit = 0x40000000u;
 constexpr DWORD kPlaceholderBits = kLocalBit | kPendingBit;
 constexpr int kBusyEvery = 500;      // fixed records between two busy-cursor steps
 constexpr int kBusyEveryText = 201;  // records with texts between two steps
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
 
 int g_busy = 0;
 void Busy() { g_busy = toggle_cursor(g_busy); }
@@ -551,7 +550,7 @@ Outcome ReadNewer(In& in, sModel* m, bool& forced) {
   const int ents = static_cast<int>(w[18]);
   const int atts = static_cast<int>(w[19]);
   if (ents > Slots(m->ents, m->entslots) || atts > Slots(m->atts, m->attslots)) {
-    Warn(LoadMsgStr(pm::exchange::kMsgXvxChanged));
+    pm::platform::WarningBox(LoadMsgStr(pm::exchange::kMsgXvxChanged));
     return Outcome::kFailed;
   }
   PtUCObjectId d;
@@ -583,7 +582,7 @@ Outcome ReadNewer(In& in, sModel* m, bool& forced) {
     const PtUCId zero;
     if (pending && b != zero) {
       if (!e.tvid) {
-        Warn(LoadMsgStr(pm::exchange::kMsgXvxChanged));
+        pm::platform::WarningBox(LoadMsgStr(pm::exchange::kMsgXvxChanged));
         return Outcome::kFailed;
       }
       if (EqualIds(*e.tvid, a)) {
@@ -705,7 +704,7 @@ void write_xvx_file(sModel* model, const char* path, int older) {
                     : INVALID_HANDLE_VALUE;
   if (file == INVALID_HANDLE_VALUE) {
     pm::platform::EndWaitCursor();
-    Warn(LoadMsgStr1(pm::exchange::kMsgXvxCannotCreate, temp.c_str()));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxCannotCreate, temp.c_str()));
     return;
   }
   // Without the check the rows are written as they stand.
@@ -719,7 +718,7 @@ void write_xvx_file(sModel* model, const char* path, int older) {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   pm::platform::EndWaitCursor();
   if (!written) {
-    Warn(LoadMsgStr1(pm::exchange::kMsgXvxWriteFailed, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxWriteFailed, path));
     CloseHandle(file);
     return;
   }
@@ -735,20 +734,20 @@ void write_xvx_file(sModel* model, const char* path, int older) {
 int read_xvx_file(sModel* model, const char* path) {
   if (!model || !path) return 0;
   if (!EndsWithXvx(path)) {
-    Warn(LoadMsgStr1(pm::exchange::kMsgXvxNotXvx, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxNotXvx, path));
     return 0;
   }
   HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(pm::exchange::kMsgXvxCannotOpen, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxCannotOpen, path));
     return 0;
   }
   std::vector<BYTE> data;
   const bool loaded = ReadWholeFile(file, data);
   CloseHandle(file);
   auto fail = [] {
-    Warn(LoadMsgStr(pm::exchange::kMsgXvxCannotProcess));
+    pm::platform::WarningBox(LoadMsgStr(pm::exchange::kMsgXvxCannotProcess));
     return 0;
   };
   if (!loaded) return fail();
@@ -770,20 +769,20 @@ int read_xvx_file(sModel* model, const char* path) {
   }
   if (!accepted) {
     if (!unanswered)
-      Warn(LoadMsgStr1(pm::exchange::kMsgXvxBadFormat, path));
+      pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxBadFormat, path));
     else if (!g_xvx_quiet)
-      Warn(LoadMsgStr1(pm::exchange::kMsgXvxUnanswered, path));
+      pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxUnanswered, path));
     return 1;
   }
   BYTE v[2];
   if (!in.Bytes(v, 2)) return fail();
   const auto version = static_cast<short>(v[0] | v[1] << 8);
   if (version > kNewerVersion) {
-    Warn(LoadMsgStr1(pm::exchange::kMsgXvxNewer, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxNewer, path));
     return 1;
   }
   if (version < kOlderVersion || (version < kNewerVersion && model->extrecs_on > 0)) {
-    Warn(LoadMsgStr1(pm::exchange::kMsgXvxOlder, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxOlder, path));
     return 1;
   }
   const bool older = version == kOlderVersion;
@@ -792,7 +791,7 @@ int read_xvx_file(sModel* model, const char* path) {
   if (state != 0 || forced) model->tvsrctype = older ? 1 : 2;
   if (model->xvxpath && bstrcmpi(model->xvxpath, path) == 0)
     model->xvxpath = static_cast<char*>(farzfree(model->xvxpath));
-  Warn(LoadMsgStr(pm::exchange::kMsgXvxDone));
+  pm::platform::WarningBox(LoadMsgStr(pm::exchange::kMsgXvxDone));
   set_FullTVModDisplayNames(model);
   return 1;
 }

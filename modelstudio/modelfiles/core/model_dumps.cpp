@@ -14,6 +14,7 @@
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "platform/core/private_file.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
@@ -65,8 +66,6 @@ std::string NoCRs(const char* text) {
   return s;
 }
 
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
-
 // One dump file: opened with its header, written line by line until the
 // first error, which shows the dump's message once.
 class Dump {
@@ -83,7 +82,7 @@ class Dump {
 
   bool Open(const sModel* m) {
     if (!file_.Create(dump_file_path(1))) {
-      Warn(kOpenFailed);
+      pm::platform::WarningBox(kOpenFailed);
       return false;
     }
     const DWORD created = m->ver;
@@ -94,7 +93,7 @@ class Dump {
         (!(m->mflags & kAutomationApi) ||
          file_.Write(std::string("This model was created or modified by autoapi\r\n\r\n")));
     if (!header) {
-      Warn(kDiagramError);
+      pm::platform::WarningBox(kDiagramError);
       file_.Close();
       return false;
     }
@@ -106,7 +105,7 @@ class Dump {
     if (!ok_) return false;
     if (!file_.Write(line)) {
       ok_ = false;
-      Warn(error_);
+      pm::platform::WarningBox(error_);
     }
     return ok_;
   }
@@ -462,7 +461,7 @@ void dump_node_tree_tables() {
   const sDiagr& dg = ww->dgrs[ww->dgrid];
   const bool tree = dg.kind == kDiagNodeTree;
   if (tree && dg.meth != kMethOrgChart) {
-    Warn("Cannot DUMP NodeTree diagram.");
+    pm::platform::WarningBox("Cannot DUMP NodeTree diagram.");
     return;
   }
   Dump f(kDiagramError);

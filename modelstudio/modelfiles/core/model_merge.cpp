@@ -19,6 +19,7 @@
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/data_usage.h"
@@ -51,8 +52,6 @@ const char* const kUdpMergeError = "UDP Merge Error";
 int g_cursorState = 1;
 
 void FlipCursor() { g_cursorState = toggle_cursor(g_cursorState); }
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
 
 long At(const IndexMap& map, long i) {
   return i >= 0 && i < static_cast<long>(map.size()) ? map[static_cast<std::size_t>(i)] : -1;
@@ -165,12 +164,12 @@ void Merge::CheckIds() {
   {
     ZQIDHashMap sourceIds(S);
     if (sourceIds.VerifyNoDup_qnids()) {
-      Warn(kSourceDuplicates);
+      pm::platform::WarningBox(kSourceDuplicates);
       del_all_qnids(S);
     }
   }
   if (ids_.VerifyNoDup_qnids()) {
-    Warn(kTargetDuplicates);
+    pm::platform::WarningBox(kTargetDuplicates);
     del_all_qnids(T);
     ids_.ResetMap();
     ids_.VerifyNoDup_qnids();
@@ -318,7 +317,7 @@ void Merge::MergeEntities() {
   if (CountSlotsInUse(T->ents, T->entslots) == 0) {
     if (CountSlotsInUse(T->atts, T->attslots) || CountSlotsInUse(T->cruds, T->crudslots) ||
         CountSlotsInUse(T->iruns, T->irunslots) || CountSlotsInUse(T->assocs, T->assocslots))
-      Warn(kRemnants);
+      pm::platform::WarningBox(kRemnants);
     // The copy keeps every slot number, so the source's references hold.
     for (int i = 0; T->ents && i < T->entslots; ++i) {
       farzfree(T->ents[i].name);
@@ -1053,7 +1052,7 @@ short map_udp_list_value(const sUdfList* t, const sUdfList* s, int value, int ty
     for (int k = 0; k < t->n; ++k)
       if (SameValue(t, k, s, value, type)) return static_cast<short>(k);
   }
-  Warn(kUdpMergeError);
+  pm::platform::WarningBox(kUdpMergeError);
   return -1;
 }
 

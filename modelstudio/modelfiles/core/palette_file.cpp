@@ -9,6 +9,7 @@
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/diagram.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr char kSignature[6] = {'X', 'V', 'p', 'a', 'l', '\0'};
 constexpr short kRevLongBlock = 51;  // the 4n+18 block and the colour words
 constexpr short kRevIds = 71;        // id records instead of words
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
 // Reads the file and releases what it read when it goes.
 class PaletteIn {
@@ -119,7 +118,7 @@ void write_palette_file(sModel* m, const char* path) {
                         CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
     pm::platform::EndWaitCursor();
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenPaletteFile, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenPaletteFile, path));
     return;
   }
   BYTE head[10];
@@ -131,7 +130,7 @@ void write_palette_file(sModel* m, const char* path) {
   pm::platform::EndWaitCursor();
   if (!ok) {
     // The partial file stays under its temporary name.
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableExportPaletteFile, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrUnableExportPaletteFile, path));
     return;
   }
   RenameTempFile(temp.c_str(), path);
@@ -140,36 +139,37 @@ void write_palette_file(sModel* m, const char* path) {
 int read_palette_file(const char* path) {
   if (!path) return 0;
   if (!EndsWithXvp(path)) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrXVPFilePaletteLoaded, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrXVPFilePaletteLoaded, path));
     return 0;
   }
   HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFilePalette, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFilePalette, path));
     return 0;
   }
   PaletteIn in(f);
   auto bad = [] {
-    Warn(LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessPalette));
+    pm::platform::WarningBox(
+        LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessPalette));
     return 0;
   };
   char sig[6];
   if (!in.Bytes(sig, 6)) return bad();
   if (std::memcmp(sig, kSignature, 6) != 0) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrCorrectPaletteFileFormat, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrCorrectPaletteFileFormat, path));
     return 0;
   }
   short r = 0, n = 0;
   if (!in.I16(r)) return bad();
   if (r > g_datarev) {
-    Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenPaletteBecause, path));
+    pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrCannotOpenPaletteBecause, path));
     return 1;
   }
   if (!in.I16(n)) return bad();
   sModel* m = g_cww ? g_cww->model : nullptr;
   if (!m) {
-    Warn(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile));
+    pm::platform::WarningBox(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile));
     return 0;
   }
   // A negative count or a block beyond the file is damage, whatever size

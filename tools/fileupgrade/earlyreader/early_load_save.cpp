@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -15,9 +16,7 @@
 #include "tools/fileupgrade/earlyreader/early_reader.h"
 #include "uiresources/string_ids.h"
 
-namespace {
-void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0); }
-}  // namespace
+namespace {}  // namespace
 
 int load_old_model(const char* path, short* revision) {
   short rev = 0;
@@ -37,7 +36,8 @@ int load_old_model(const char* path, short* revision) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     // The library's open passes a newer revision by in silence for the
     // conversion; the run would then copy a file of an unknown revision.
-    if (rev > g_datarev) Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, path));
+    if (rev > g_datarev)
+      pm::platform::WarningBox(LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, path));
     return 0;
   }
   set_decurse();
@@ -54,7 +54,8 @@ int load_old_model(const char* path, short* revision) {
     }
     return 1;
   }
-  Warn(LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel));
+  pm::platform::WarningBox(
+      LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel));
   gp_cww = previous_pww;
   g_cww = previous_ww;
   gp_cm = previous_model;
