@@ -54,12 +54,6 @@ char* NewSetting(const std::string& s) {
   return t;
 }
 
-std::string StringText(UINT id) {
-  char buffer[256] = {};
-  LoadString(_rcInst, id, buffer, sizeof buffer);
-  return buffer;
-}
-
 std::string Setting(const char* key, const char* fallback) {
   char buffer[kSettingSize] = {};
   GetProfileString(kSection, key, fallback, buffer, kSettingSize);
@@ -94,7 +88,7 @@ std::string BuildInputPicture(FieldOrder& order) {
     const char c = *p;
     if (c == 'M' || c == 'd' || c == 'y') {
       const std::size_t n = RunLength(p);
-      out += StringText(c == 'M' ? kStrMm : c == 'd' ? kStrDd : kStrYyYy);
+      out += MsgText(c == 'M' ? kStrMm : c == 'd' ? kStrDd : kStrYyYy);
       if (order.count < 3) {
         order.letter[order.count] = c;
         int max = 2;
@@ -135,7 +129,7 @@ void FreeTable(char** table, int count) {
 void LoadTable(char** table, int count, UINT first_id) {
   for (int i = 0; i < count; ++i) {
     farzfree(table[i]);
-    table[i] = NewText(StringText(first_id + static_cast<UINT>(i)));
+    table[i] = NewText(MsgText(first_id + static_cast<UINT>(i)));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/state_internal.h"
@@ -182,7 +183,10 @@ char* LoadMsgStr(UINT id) {
   return slot;
 }
 
-std::string MsgText(UINT id) { return LoadMsgStr(id); }
+std::string MsgText(UINT id) {
+  HINSTANCE module = _rcInst != nullptr ? _rcInst : pm::platform::ProgramModule();
+  return pm::platform::LoadResourceString(module, id).value_or(std::string());
+}
 
 char* LoadMsgStr1(UINT id, const char* s1) { return FormatMessage(id, {Text(s1)}); }
 char* LoadMsgStr1d(UINT id, int d1) { return FormatMessage(id, {Int(d1)}); }

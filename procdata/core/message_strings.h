@@ -53,6 +53,6 @@ PROCDATA_API char* LoadMsgStr5(UINT id, const char* s1, const char* s2, const ch
                                const char* s4, const char* s5);
 PROCDATA_API char* LoadMsgStrssdsd(UINT id, const char* s1, const char* s2, int d3, const char* s4,
                                    int d5);
-// The text of message id as a string of its own, for a text kept past the
-// next four message calls (the slot LoadMsgStr answers is then reused).
+// The text of message id whole as a string of its own ("" when there is
+// none): it takes no slot, so it outlives any number of message calls.
 PROCDATA_API std::string MsgText(UINT id);

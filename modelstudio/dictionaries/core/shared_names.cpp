@@ -67,7 +67,6 @@ std::string Stripped(const char* text) {
   return out;
 }
 
-std::string Msg(UINT id) { return Or(LoadMsgStr(id)); }
 std::string MsgD(UINT id, int d) { return Or(LoadMsgStr1d(id, d)); }
 
 std::string TakeText(char* heap) {
@@ -278,14 +277,14 @@ char* mk_dgr_list_name(sModel* m, int i) {
       number = TakeText(mk_idef3_diagrno(m, i));
     else
       number = DiagramNumber(m, d.kind, d.dgrno);
-    separator = Msg(d.meth == kMethDfd ? kStrD3 : idef3 ? kStrI3 : kStrColonSpace);
+    separator = MsgText(d.meth == kMethDfd ? kStrD3 : idef3 ? kStrI3 : kStrColonSpace);
   } else if (d.kind == kDiagNodeTree && d.meth != kMethOrgChart) {
     name = !Empty(d.title) ? d.title : ActName(m, d.actid);
     // The decomposition is looked up in the listed model, not the active
     // window's.
     const int decomp = tc_get_dgr_of_actid(m, d.actid);
     if (decomp >= 0) number = DiagramNumber(m, 1, m->dgrs[decomp].dgrno);
-    separator = Msg(kStrN);
+    separator = MsgText(kStrN);
   } else {
     name = d.title;
   }
@@ -293,16 +292,16 @@ char* mk_dgr_list_name(sModel* m, int i) {
   const std::string shown = Stripped(name);
   text += shown.empty() ? MsgD(kStrUntitled, i) : shown;
   if (d.meth == kMethIdef3)
-    text += Msg(kStrIDEF32);
+    text += MsgText(kStrIDEF32);
   else if (d.meth == kMethSwimLane)
-    text += Msg(kStrSL);
+    text += MsgText(kStrSL);
   else if (d.kind == kDiagContext)
-    text += Msg(kStrContext);
+    text += MsgText(kStrContext);
   else if (d.kind == kDiagNodeTree)
-    text += Msg(d.meth == kMethOrgChart ? kStrOC : kStrNodeTree);
+    text += MsgText(d.meth == kMethOrgChart ? kStrOC : kStrNodeTree);
   else if (d.meth == kMethDfd)
-    text += Msg(kStrDFD2);
-  if (d.sub != 0 && d.meth != kMethIdef3 && d.meth != kMethOrgChart) text += Msg(kStrFEO);
+    text += MsgText(kStrDFD2);
+  if (d.sub != 0 && d.meth != kMethIdef3 && d.meth != kMethOrgChart) text += MsgText(kStrFEO);
   return DupText(text.c_str());
 }
 
@@ -325,17 +324,17 @@ char* mk_dgr_display_name(sModel* m, int i) {
       number = (d.meth == kMethIdef3 || d.meth == kMethSwimLane)
                    ? TakeText(mk_idef3_diagrno(m, i))
                    : DiagramNumber(m, d.kind, d.dgrno);
-    text = number + Msg(kStrColonSpace);
+    text = number + MsgText(kStrColonSpace);
   } else if (d.kind == kDiagNodeTree && d.meth != kMethOrgChart) {
     title = !Empty(d.title) ? d.title : ActName(m, d.actid);
     const int decomp = tc_get_dgr_of_actid(m, d.actid);
-    text = DiagramNumber(m, 1, decomp >= 0 ? m->dgrs[decomp].dgrno : nullptr) + Msg(kStrN);
+    text = DiagramNumber(m, 1, decomp >= 0 ? m->dgrs[decomp].dgrno : nullptr) + MsgText(kStrN);
   } else {
     title = d.title;
   }
   if (!Empty(title)) {
     text += Stripped(title);
-    if (d.kind == kDiagContext) text += Msg(kStrContext);
+    if (d.kind == kDiagContext) text += MsgText(kStrContext);
     if (text.empty()) text += MsgD(kStrUntitled, i);
   } else {
     text += MsgD(kStrUntitled, i);
@@ -364,7 +363,7 @@ const char* DisplayNameOf(sModel* m, int id, bool junctionByNumber, std::string*
   if (a.boxtype <= 11) {
     if (!junctionByNumber && !Empty(a.name)) return a.name;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%ld", Msg(kStrJ).c_str(), static_cast<long>(a.num));
+    std::snprintf(buf, sizeof buf, "%s%ld", MsgText(kStrJ).c_str(), static_cast<long>(a.num));
     *junction = buf;
     return junction->c_str();
   }
@@ -373,20 +372,20 @@ const char* DisplayNameOf(sModel* m, int id, bool junctionByNumber, std::string*
 }  // namespace
 
 char* get_act_display_name(sModel* m, int id) {
-  if (!LiveAct(m, id)) return DupText(Msg(kStrUnnamed).c_str());
+  if (!LiveAct(m, id)) return DupText(MsgText(kStrUnnamed).c_str());
   std::string junction;
   char* heap = nullptr;
   const char* name = DisplayNameOf(m, id, false, &junction, &heap);
   if (heap) return heap;  // the entity's display name, as it comes
-  if (!name) return DupText(Msg(kStrUnnamed).c_str());
+  if (!name) return DupText(MsgText(kStrUnnamed).c_str());
   return CopyStringStripCRs(name);
 }
 
 char* get_act_typed_name(sModel* m, int id) {
-  if (!LiveAct(m, id)) return DupText(Msg(kStrUnnamed).c_str());
+  if (!LiveAct(m, id)) return DupText(MsgText(kStrUnnamed).c_str());
   const BYTE t = m->acts[id].boxtype;
   const UINT word = t <= 3 ? 16001 : t == 4 ? 16006 : t == 5 ? 10793 : t == 6 ? 13014 : 16004;
-  const std::string kind = Msg(word);
+  const std::string kind = MsgText(word);
   std::string junction;
   char* heap = nullptr;
   const char* name = DisplayNameOf(m, id, true, &junction, &heap);
@@ -394,7 +393,7 @@ char* get_act_typed_name(sModel* m, int id) {
   if (!Empty(name))
     result = CopyStringStripCRs(LoadMsgStr2(kStrSColonSpaceS, kind.c_str(), name));
   else
-    result = DupText(LoadMsgStr2(kStrSSpaceS, Msg(kStrUnnamed).c_str(), kind.c_str()));
+    result = DupText(LoadMsgStr2(kStrSSpaceS, MsgText(kStrUnnamed).c_str(), kind.c_str()));
   farzfree(heap);
   return result;
 }

@@ -43,7 +43,6 @@ constexpr BYTE kNetChanged = 0x40;
 constexpr BYTE kNoColor = 255;
 
 std::string Text(const char* text) { return text ? text : ""; }
-std::string Msg(UINT id) { return Text(LoadMsgStr(id)); }
 
 bool SameText(const char* a, const char* b) {
   return (a ? a : std::string_view{}) == (b ? b : std::string_view{});
@@ -219,7 +218,7 @@ BOOL XVBaseArrowWrapper::SetStatus(int mode, int index, std::string text) {
 // ---- XVArrowDictionaryWrapper ----------------------------------------------
 
 XVArrowDictionaryWrapper::XVArrowDictionaryWrapper(sModel* model)
-    : XVBaseArrowWrapper(model, nullptr, Msg(kStrName2)) {}
+    : XVBaseArrowWrapper(model, nullptr, MsgText(kStrName2)) {}
 
 BOOL XVArrowDictionaryWrapper::SetObjectId(int id) {
   sModel* m = m_pBaseModel;
@@ -756,11 +755,11 @@ BOOL XVArrowWrapper::AttachColors(XVColor& colors) {
 }
 
 void XVArrowWrapper::GetDefaultCheckText(std::string& text) {
-  text = Text(LoadMsgStr1(kStrSetAsDefaultNew, Msg(kStrArrows).c_str()));
+  text = Text(LoadMsgStr1(kStrSetAsDefaultNew, MsgText(kStrArrows).c_str()));
 }
 
 void XVArrowWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  text = Text(LoadMsgStr1(kStrApplyAllOccurrences, Msg(kStrArrow2).c_str()));
+  text = Text(LoadMsgStr1(kStrApplyAllOccurrences, MsgText(kStrArrow2).c_str()));
 }
 
 void XVArrowWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, COLORREF) {
@@ -772,7 +771,7 @@ void XVArrowWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, CO
   FillRect(dc, &rc, background);
   DeleteObject(background);
   SetBkColor(dc, g_drbkcolor);
-  const std::string sample = Msg(kStrTEXT);
+  const std::string sample = MsgText(kStrTEXT);
   DrawText(dc, sample.c_str(), -1, &rc, DT_CENTER | DT_SINGLELINE | DT_TOP);
   const int middle = (rc.top + rc.bottom) / 2;
   const HPEN pen = CreatePen(PS_SOLID, 4, b);
@@ -845,7 +844,7 @@ BOOL XVArrowWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void XVArrowWrapper::RoleGetName(int role, std::string& name) {
-  name = Msg(role == 0 ? kStrLabelColor : role == 1 ? kStrArrowColor : kStrBoth);
+  name = MsgText(role == 0 ? kStrLabelColor : role == 1 ? kStrArrowColor : kStrBoth);
 }
 
 void XVArrowWrapper::RoleGetLetter(int role, char& letter) {
@@ -853,7 +852,7 @@ void XVArrowWrapper::RoleGetLetter(int role, char& letter) {
     letter = ' ';
     return;
   }
-  const std::string text = Msg(role == 0 ? kStrT : kStrA);
+  const std::string text = MsgText(role == 0 ? kStrT : kStrA);
   letter = text.empty() ? ' ' : text[0];
 }
 

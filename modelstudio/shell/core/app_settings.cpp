@@ -53,13 +53,6 @@ struct LocalLong {
 constexpr LocalLong kLocalLongs[6] = {{"UsedAtX2", 0}, {"StatusX1", 3}, {"ReaderX1", 4},
                                       {"TitleX1", 1},  {"NumberX1", 5}, {"PageX1", 7}};
 
-// A string of the resource library, empty when it does not exist.
-std::string RcString(UINT id) {
-  char buffer[1024] = {};
-  if (LoadString(_rcInst, id, buffer, sizeof buffer) <= 0) return {};
-  return buffer;
-}
-
 // The library's font text form with 80 before the face name.
 std::string FontText(const LOGFONT& f, int weight) {
   char face[LF_FACESIZE + 1] = {};
@@ -144,7 +137,7 @@ void CArdel2Settings::LoadSettings() {
   if (gs_localstrs) {
     static thread_local char buffer[801];
     for (int i = 0; i < 18; ++i) {
-      const std::string def = RcString(kLocalTexts[i].defaultId);
+      const std::string def = MsgText(kLocalTexts[i].defaultId);
       if (GetIniString(kLocalTexts[i].key, def.c_str(), buffer, 800, kIniFile) > 0)
         gs_localstrs[i] = CopyStr(buffer);
     }
@@ -164,9 +157,9 @@ void CArdel2Settings::LoadSettings() {
   FreeText(g_gridfnt);
   FreeText(g_treefnt);
   FreeText(g_treeboldfnt);
-  const std::string grid = RcString(kStrGridFont), tree = RcString(kStrTreeFont),
-                    bold = RcString(kStrTreeBoldFont);
-  if (RcString(11141) == "Not Localized") {
+  const std::string grid = MsgText(kStrGridFont), tree = MsgText(kStrTreeFont),
+                    bold = MsgText(kStrTreeBoldFont);
+  if (MsgText(11141) == "Not Localized") {
     LOGFONT gui{};
     if (GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui) == sizeof gui) {
       const std::string normal = FontText(gui, static_cast<int>(gui.lfWeight));

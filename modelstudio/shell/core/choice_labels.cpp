@@ -42,12 +42,6 @@ Labels LabelsOf(int kind) {
   }
 }
 
-std::string RcString(UINT id) {
-  char buffer[512] = {};
-  if (LoadString(_rcInst, id, buffer, sizeof buffer) <= 0) return {};
-  return buffer;
-}
-
 std::string Squeezed(const std::string& text) {
   std::string out;
   for (unsigned char c : text)
@@ -61,7 +55,7 @@ bool CodeToLabel(int kind, long code, std::string& out) {
   const Labels labels = LabelsOf(kind);
   for (const Label* l = labels.begin; l != labels.end; ++l) {
     if (l->code == code) {
-      out = RcString(l->id);
+      out = MsgText(l->id);
       return true;
     }
   }
@@ -87,7 +81,7 @@ bool LabelToCode(int kind, long& code, const std::string& text) {
 }
 
 int LabelMatches(UINT messageId, const std::string& text) {
-  return Squeezed(RcString(messageId)) == Squeezed(text) ? 0 : 1;
+  return Squeezed(MsgText(messageId)) == Squeezed(text) ? 0 : 1;
 }
 
 bool ImportanceToString(long code, std::string& out) {

@@ -36,12 +36,6 @@ std::string Format1(const std::string& format, const std::string& arg) {
   return format.substr(0, at) + arg + format.substr(at + 2);
 }
 
-std::string ResourceLibraryString(UINT id) {
-  char buffer[1024] = {};
-  if (LoadString(_rcInst, id, buffer, sizeof buffer) <= 0) return {};
-  return buffer;
-}
-
 }  // namespace
 
 // The program's own string table (the resource library holds the rest).
@@ -145,7 +139,7 @@ bool HandleStartupArgument(const std::string& arg) {
       g_xml->openXml(StripQuotes(arg));
       break;
     case FileKind::Other:
-      AfxMessageBox(Format1(ResourceLibraryString(kStrArdelFileFormatModel), arg).c_str(),
+      AfxMessageBox(Format1(MsgText(kStrArdelFileFormatModel), arg).c_str(),
                     MB_OK | MB_ICONWARNING);
       break;
   }
