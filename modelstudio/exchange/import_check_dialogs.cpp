@@ -8,6 +8,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
+#include "procdata/core/warning_message.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
@@ -37,8 +38,6 @@ const XVHelpTopic kTreeTopics[] = {{Tree::IDC_MODEL_NAME, Tree::IDC_MODEL_NAME},
                                    {Tree::IDC_SAVE_MODEL, Tree::IDD},
                                    {0, 0}};
 
-void Warn(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONEXCLAMATION); }
-
 const char* ModelName(const sModel* m) {
   return m->name && *m->name ? m->name : LoadMsgStr(pm::uiresources::kStrUnnamed);
 }
@@ -58,18 +57,18 @@ void CImportCostDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CImportCostDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   if (!m_pModel) {
-    Warn(kStrNoModelActive);
+    WarnMessage(kStrNoModelActive);
     EndDialog(IDOK);
     return TRUE;
   }
   m_nUdf = pm::exchange::find_abc_udf(m_pModel);
   if (m_nUdf < 0) {
-    Warn(kStrNoEasyABCRefIDs);
+    WarnMessage(kStrNoEasyABCRefIDs);
     EndDialog(IDOK);
     return TRUE;
   }
   if (m_pModel->udfs[m_nUdf].type != XVUdpDataType::kText) {
-    Warn(kStrABCRefIDUDP);
+    WarnMessage(kStrABCRefIDUDP);
     EndDialog(IDOK);
     return TRUE;
   }
@@ -116,7 +115,7 @@ void CImportNodeTreeDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CImportNodeTreeDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   auto refuse = [this](UINT id) {
-    Warn(id);
+    WarnMessage(id);
     EndDialog(IDCANCEL);
     return TRUE;
   };

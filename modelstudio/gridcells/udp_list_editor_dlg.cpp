@@ -7,6 +7,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
+#include "procdata/core/warning_message.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -14,7 +15,6 @@ using namespace pm::uiresources;
 namespace {
 
 void Inform(UINT id) { AfxMessageBox(MsgText(id).c_str(), MB_OK | MB_ICONINFORMATION); }
-void Warn(UINT id) { AfxMessageBox(MsgText(id).c_str(), MB_OK | MB_ICONEXCLAMATION); }
 
 UINT KindName(int kind) {
   switch (kind) {
@@ -63,7 +63,7 @@ int XVListEditorBase::ItemId(int index) const {
 BOOL XVListEditorBase::CheckDeleteRequest(int index, UINT refusal) {
   const int n = GetCount();
   if (index < 0 || index >= n || (index == n - 1 && !(GetEditorStyle() & LBE_DELETENEWROW))) {
-    Warn(refusal);
+    WarnMessage(refusal);
     return FALSE;
   }
   return SECListBoxEditor::OnDeleteRequest(index);
@@ -115,7 +115,7 @@ BOOL UDPListBoxEditor::OnDeleteRequest(int index) {
 
 BOOL UDPListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   if (GetCount() <= 2) {
-    Warn(kStrListMustLeastOne);
+    WarnMessage(kStrListMustLeastOne);
     return FALSE;
   }
   const int id = ItemId(index);
@@ -216,7 +216,7 @@ void CUDPListEditorDlg::OnOK() {
     }
   }
   if (m_pList->entries() == 0) {
-    Warn(kStrListMustLeastOne);
+    WarnMessage(kStrListMustLeastOne);
     return;
   }
   EndDialog(changed ? kListChanged : 0);
@@ -224,7 +224,7 @@ void CUDPListEditorDlg::OnOK() {
 
 void CUDPListEditorDlg::OnCancel() {
   if (m_pList && m_pList->entries() == 0) {
-    Warn(kStrListMustLeastOne);
+    WarnMessage(kStrListMustLeastOne);
     return;
   }
   CXVBaseDialog::OnCancel();

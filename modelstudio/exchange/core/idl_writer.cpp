@@ -22,6 +22,7 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/orphans.h"
 #include "procdata/core/text_output.h"
+#include "procdata/core/warning_message.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/string_ids.h"
@@ -1136,8 +1137,6 @@ int MostBoxes(const sModel* m) {
   return most;
 }
 
-void Warn(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONEXCLAMATION); }
-
 }  // namespace
 
 char* idl_escape_text(const char* text) {
@@ -1187,7 +1186,7 @@ int save_idl_file(sModel* model, const char* path) {
   }
   s_style = style;
   if (!fix_orphans(model, static_cast<WORD>(g_datarev), 0)) {
-    Warn(kStrIDLFileCreated);
+    WarnMessage(kStrIDLFileCreated);
     return 0;
   }
   std::string temp = path;
@@ -1204,7 +1203,7 @@ int save_idl_file(sModel* model, const char* path) {
   write_idl_model(file.Stream());
   // A failed write or rename keeps the temporary file and the old target.
   if (!file.Close() || !RenameTempFile(temp.c_str(), path)) {
-    Warn(kStrIDLFileCreated);
+    WarnMessage(kStrIDLFileCreated);
     return 0;
   }
   return 1;

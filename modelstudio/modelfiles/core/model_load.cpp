@@ -27,6 +27,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/orphans.h"
 #include "procdata/core/text_output.h"
+#include "procdata/core/warning_message.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_iters.h"
 #include "procdata/geometry/segstore.h"
@@ -50,8 +51,6 @@ constexpr int kLowResourcePercent = 5;
 constexpr BYTE kSwimLaneMethodology = 3;
 
 pm::modelfiles::XvxFileReader g_xvxReader = nullptr;
-
-void Warn(UINT message) { AfxMessageBox(LoadMsgStr(message), MB_OK | MB_ICONEXCLAMATION); }
 
 bool ExplorerExists() { return CurrentPageWindowHost().explorerExists(); }
 void ResumeExplorer() {
@@ -183,13 +182,13 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
   }
   auto resourceReport = [&] {
     if (missing)
-      Warn(kStrSystemResourcesLowSome);
+      WarnMessage(kStrSystemResourcesLowSome);
     else
       check_system_resources();
   };
   if (found < 0) {
     resourceReport();
-    Warn(kStrFindContextDiagram);
+    WarnMessage(kStrFindContextDiagram);
     end_decurse();
     ResumeExplorer();
     ToolbarsForPending();
@@ -203,7 +202,7 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
       d.page->dabs[b].drawstyle = static_cast<BYTE>(d.page->dabs[b].drawstyle | kOldDrawStyle);
   }
   if (!d.hwnd) {
-    Warn(kStrDiagramExistsWithoutWindow);
+    WarnMessage(kStrDiagramExistsWithoutWindow);
   } else {
     w.activateWindow(d.hwnd);
     gp_cww = d.ww;
