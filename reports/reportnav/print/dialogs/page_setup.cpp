@@ -25,12 +25,6 @@ constexpr UINT kLayoutHelp = 32188;
 constexpr COLORREF kButtonFace = RGB(240, 240, 240);
 constexpr COLORREF kButtonShadow = RGB(160, 160, 160);
 
-std::string String(UINT id) {
-  char buffer[256] = {};
-  LoadString(BrowserModule(), id, buffer, sizeof buffer);
-  return buffer;
-}
-
 COLORREF ColourOf(schematic::Colour c) {
   using schematic::Colour;
   switch (c) {
@@ -483,9 +477,10 @@ BOOL CLayoutPage::OnInitDialog() {
   }
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_LAYOUT_LINE))) {
     list->ResetContent();
-    list->SetItemData(list->AddString(String(6183).c_str()), 0);
-    list->SetItemData(list->AddString(String(6184).c_str()), 1);
-    if (!(options_ & kOptIndented)) list->SetItemData(list->AddString(String(6185).c_str()), 2);
+    list->SetItemData(list->AddString(LoadBrowserString(6183).c_str()), 0);
+    list->SetItemData(list->AddString(LoadBrowserString(6184).c_str()), 1);
+    if (!(options_ & kOptIndented))
+      list->SetItemData(list->AddString(LoadBrowserString(6185).c_str()), 2);
     list->SetCurSel(0);
   }
   current_ = 0;
@@ -621,7 +616,7 @@ void CFontSample::OnPaint() {
     PaintSample(this, nullptr, nullptr);
     return;
   }
-  const std::string text = String(kFontRows[page_->CurrentIndex()].name);
+  const std::string text = LoadBrowserString(kFontRows[page_->CurrentIndex()].name);
   PaintSample(this, page_->SampleFont(), &text);
 }
 
@@ -695,7 +690,7 @@ BOOL CFontPage::OnInitDialog() {
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_ELEMENT))) {
     list->ResetContent();
     for (int i = 0; i < 4; ++i)
-      list->SetItemData(list->AddString(String(kFontRows[i].name).c_str()), i);
+      list->SetItemData(list->AddString(LoadBrowserString(kFontRows[i].name).c_str()), i);
     list->SetCurSel(0);
   }
   families_.clear();
@@ -943,13 +938,13 @@ BOOL CTextPage::OnInitDialog() {
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ELEMENT))) {
     list->ResetContent();
     for (int i = 0; i < 4; ++i)
-      list->SetItemData(list->AddString(String(kElements[i].name).c_str()), i);
+      list->SetItemData(list->AddString(LoadBrowserString(kElements[i].name).c_str()), i);
     list->SetCurSel(0);
   }
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ALIGNMENT))) {
     list->ResetContent();
     for (const auto& [name, bits] : kAlignments)
-      list->SetItemData(list->AddString(String(name).c_str()), bits);
+      list->SetItemData(list->AddString(LoadBrowserString(name).c_str()), bits);
   }
   menu_.SubclassDlgItem(IDC_TEXT_MENU, this);
   menu_.SetOwnerPage(this);
@@ -1154,7 +1149,7 @@ BOOL CPageSetupSheet::OnInitDialog() {
   int width = okRect.right - okRect.left;
   {
     HDC dc = GetDC();
-    const std::string preview = String(kStrPrintPreview);
+    const std::string preview = LoadBrowserString(kStrPrintPreview);
     SIZE text{};
     GetTextExtentPoint32(dc, preview.c_str(), static_cast<int>(preview.size()), &text);
     ReleaseDC(dc);
@@ -1192,8 +1187,8 @@ BOOL CPageSetupSheet::OnInitDialog() {
   static constexpr int kGaps[5] = {4, 12, 4, 4, 0};
   for (int i = 0; i < 5; ++i) {
     const RECT r{left, top, left + width, top + height};
-    buttons_[i].Create(String(kIds[i]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, this,
-                       kIds[i]);
+    buttons_[i].Create(LoadBrowserString(kIds[i]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, r,
+                       this, kIds[i]);
     top += height + kGaps[i];
   }
   buttonsMade_ = true;

@@ -25,7 +25,6 @@ using namespace pm::rptdesigner::ui;
 
 namespace {
 
-CString Str(UINT id) { return pm::rptdesigner::LoadDesignerString(id); }
 CJXRTemplate* Tpl() { return GetJXRTemplate(); }
 CJXRModelObjectInterface* Model() { return GetJXRReportRunner()->GetInterface(); }
 
@@ -120,7 +119,7 @@ BOOL CJXRBrowser::OnInitDialog() {
   m_type.ResetContent();
   const UINT names[] = {IDS_OUTPUT_NONE, IDS_OUTPUT_HTML, IDS_OUTPUT_RTF, IDS_OUTPUT_TEXT};
   for (int i = 0; i < 4; ++i) {
-    const int at = m_type.AddString(Str(names[i]).c_str());
+    const int at = m_type.AddString(pm::rptdesigner::LoadDesignerString(names[i]).c_str());
     m_type.SetItemData(at, static_cast<DWORD_PTR>(i));
   }
   m_type.SetCurSel(0);
@@ -167,7 +166,7 @@ bool CJXRBrowser::AddMatches(const CString& extension) {
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES && error != ERROR_FILE_NOT_FOUND) {
-      AfxMessageBox(Str(IDS_NO_REPORT_FOLDER).c_str());
+      AfxMessageBox(pm::rptdesigner::LoadDesignerString(IDS_NO_REPORT_FOLDER).c_str());
       return false;
     }
     return true;
@@ -231,7 +230,7 @@ void CJXRBrowser::OnSelChange() {
 }
 
 void CJXRBrowser::OnNew() {
-  Tpl()->SetNameAndExtension(Str(IDS_UNTITLED), "jxr");
+  Tpl()->SetNameAndExtension(pm::rptdesigner::LoadDesignerString(IDS_UNTITLED), "jxr");
   {
     CJXRMainDlg editor(this, FALSE);
     editor.DoModal();
@@ -356,15 +355,17 @@ void CJXRAbout::DoDataExchange(CDataExchange* dx) {
 BOOL CJXRAbout::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_font == nullptr) {
-    auto number = [](UINT id) { return std::atoi(Str(id).c_str()); };
+    auto number = [](UINT id) {
+      return std::atoi(pm::rptdesigner::LoadDesignerString(id).c_str());
+    };
     m_font = CreateFont(15, number(32913), number(32914), number(32915), FW_BOLD,
                         static_cast<DWORD>(number(32916)), static_cast<DWORD>(number(32917)),
                         static_cast<DWORD>(number(32918)), static_cast<DWORD>(number(32919)),
                         static_cast<DWORD>(number(32920)), static_cast<DWORD>(number(32921)),
                         static_cast<DWORD>(number(32922)), static_cast<DWORD>(number(32923)),
-                        Str(32924).c_str());
+                        pm::rptdesigner::LoadDesignerString(32924).c_str());
   }
   m_text.SetFont(m_font);
-  m_text.SetText(Str(IDS_ABOUT_TEXT));
+  m_text.SetText(pm::rptdesigner::LoadDesignerString(IDS_ABOUT_TEXT));
   return TRUE;
 }

@@ -30,7 +30,6 @@ using namespace pm::rptdesigner::ui;
 
 namespace {
 
-CString Str(UINT id) { return pm::rptdesigner::LoadDesignerString(id); }
 CJXRTemplate* Tpl() { return GetJXRTemplate(); }
 CJXRModelObjectInterface* Model() { return GetJXRReportRunner()->GetInterface(); }
 
@@ -98,7 +97,7 @@ void CJXRMainDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 void CJXRMainDlg::SetTitle(const CString& tail) {
-  SetWindowText((Str(IDS_YEMBRA) + " - " + tail).c_str());
+  SetWindowText((pm::rptdesigner::LoadDesignerString(IDS_YEMBRA) + " - " + tail).c_str());
 }
 
 BOOL CJXRMainDlg::OnInitDialog() {
@@ -131,8 +130,9 @@ BOOL CJXRMainDlg::OnInitDialog() {
   const int left = b.x() + b.width() + (b.x() - (t.x() + t.width()));
   const int right = width - t.x();
   m_list.Create(RECT{left, t.y(), right, t.y() + t.height()}, this);
-  m_list.GetWidget()->setToolTip(Str(IDS_DOCUMENT_STRUCTURE).c_str());
-  tree->setToolTip(Str(IDS_OBJECT_TYPE).c_str());
+  m_list.GetWidget()->setToolTip(
+      pm::rptdesigner::LoadDesignerString(IDS_DOCUMENT_STRUCTURE).c_str());
+  tree->setToolTip(pm::rptdesigner::LoadDesignerString(IDS_OBJECT_TYPE).c_str());
 
   MakeMenuAndToolBar();
 
@@ -237,12 +237,12 @@ CString CJXRMainDlg::ToolTipText(CWnd* window, UINT id) const {
   CString text;
   if (window != nullptr) {
     if (window == &m_list) {
-      text = Str(IDS_DOCUMENT_STRUCTURE);
+      text = pm::rptdesigner::LoadDesignerString(IDS_DOCUMENT_STRUCTURE);
     } else if (window == &m_tree) {
-      text = Str(IDS_OBJECT_TYPE);
+      text = pm::rptdesigner::LoadDesignerString(IDS_OBJECT_TYPE);
     }
   } else {
-    text = Str(id);
+    text = pm::rptdesigner::LoadDesignerString(id);
   }
   if (text.size() > 99) text.resize(99);
   return text;
@@ -426,8 +426,8 @@ void CJXRMainDlg::StartNewTemplate() {
 void CJXRMainDlg::OnNew() {
   if (!AskToSave()) return;
   Tpl()->Clear();
-  Tpl()->SetNameAndExtension(Str(IDS_UNTITLED), "jxr");
-  SetTitle(Str(IDS_UNTITLED));
+  Tpl()->SetNameAndExtension(pm::rptdesigner::LoadDesignerString(IDS_UNTITLED), "jxr");
+  SetTitle(pm::rptdesigner::LoadDesignerString(IDS_UNTITLED));
   StartNewTemplate();
 }
 
@@ -443,8 +443,8 @@ BOOL CJXRMainDlg::LoadTemplate() {
   // (its document line first), as New gives, so what is added next makes a
   // template the designer can open again.
   Tpl()->Clear();
-  Tpl()->SetNameAndExtension(Str(IDS_UNTITLED), "jxr");
-  SetTitle(Str(IDS_UNTITLED));
+  Tpl()->SetNameAndExtension(pm::rptdesigner::LoadDesignerString(IDS_UNTITLED), "jxr");
+  SetTitle(pm::rptdesigner::LoadDesignerString(IDS_UNTITLED));
   StartNewTemplate();
   return FALSE;
 }
@@ -452,7 +452,7 @@ BOOL CJXRMainDlg::LoadTemplate() {
 void CJXRMainDlg::OnOpen() {
   if (!AskToSave()) return;
   const CString ext = "jxr";
-  CString filter = Str(IDS_YEMBRA) + " (*." + ext + ")|*." + ext;
+  CString filter = pm::rptdesigner::LoadDesignerString(IDS_YEMBRA) + " (*." + ext + ")|*." + ext;
   if (CJXRModelObjectInterface* mo = Model()) {
     if (const CMapStringToString* map = mo->GetAlienReportMap()) {
       for (const auto& [key, value] : *map) {
@@ -464,7 +464,8 @@ void CJXRMainDlg::OnOpen() {
   pm::platform::ui::FileDialogRequest request;
   request.open = true;
   request.owner = m_hWnd;
-  request.title = Str(IDS_YEMBRA) + " - " + Str(IDS_OPEN);
+  request.title = pm::rptdesigner::LoadDesignerString(IDS_YEMBRA) + " - " +
+                  pm::rptdesigner::LoadDesignerString(IDS_OPEN);
   request.defaultExt = ext;
   request.initialDir = Tpl()->GetReportsFolder();
   request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
@@ -500,13 +501,13 @@ void CJXRMainDlg::OnSave() {
 
 void CJXRMainDlg::OnSaveAs() {
   const CString ext = "jxr";
-  const CString name = Str(IDS_YEMBRA);
+  const CString name = pm::rptdesigner::LoadDesignerString(IDS_YEMBRA);
   const CString filter =
       name + " 1.1" + " (*." + ext + ")|*." + ext + "|" + name + " (*." + ext + ")|*." + ext + "|";
   pm::platform::ui::FileDialogRequest request;
   request.open = false;
   request.owner = m_hWnd;
-  request.title = name + " - " + Str(IDS_SAVE_AS);
+  request.title = name + " - " + pm::rptdesigner::LoadDesignerString(IDS_SAVE_AS);
   request.defaultExt = ext;
   request.fileName = Tpl()->GetName() + "." + ext;
   request.initialDir = Tpl()->GetReportsFolder();
