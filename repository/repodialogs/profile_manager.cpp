@@ -31,7 +31,6 @@ constexpr int kIdDelete = 30217;
 constexpr int kIdName = 30212;
 constexpr int kIdNameDescription = 30218;
 
-constexpr UINT kIdsGuestName = 21576;
 constexpr UINT kIdsAdministratorName = 58114;
 constexpr UINT kIdsExists = 20738;
 constexpr UINT kIdsInvalidName = 20740;
@@ -178,11 +177,7 @@ BOOL QNUIProfilesDlg::OnInitDialog() {
 void QNUIProfilesDlg::LoadProfiles() {
   CQNBaseApp* app = QNGetBaseApp();
   if (app != nullptr && app->m_fontNormal != nullptr) m_listProfiles.SetFont(app->m_fontNormal);
-  // The Guest profile's name comes from the program's own strings.
-  char guestName[2048] = {};
-  ::LoadString(nullptr, kIdsGuestName, guestName, sizeof guestName);
-  std::string guest = guestName;
-  if (guest.empty()) guest = "Guest";
+  const std::string guest = pm::repodialogs::GuestProfileName();
   const std::string administrator = pm::repodialogs::RepoDialogsText(kIdsAdministratorName);
   const UINT height = static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0));
   m_listProfiles.SetLineHeight(0, height);

@@ -12,6 +12,14 @@ std::string RepoDialogsText(UINT id) {
   return pm::platform::LoadResourceString(RepoDialogsModule(), id).value_or(std::string());
 }
 
+std::string GuestProfileName() {
+  constexpr UINT kIdsGuestName = 21576;
+  const std::string name =
+      pm::platform::LoadResourceString(pm::platform::ProgramModule(), kIdsGuestName)
+          .value_or(std::string());
+  return name.empty() ? "Guest" : name;
+}
+
 }  // namespace pm::repodialogs
 
 namespace {

@@ -16,4 +16,8 @@ REPODIALOGS_API HINSTANCE RepoDialogsModule();
 // String id of the library's own string table, whole; "" when it is missing.
 REPODIALOGS_API std::string RepoDialogsText(UINT id);
 
+// The Guest profile's name from the program's string table, "Guest" when
+// it has none.
+REPODIALOGS_API std::string GuestProfileName();
+
 }  // namespace pm::repodialogs

@@ -31,7 +31,6 @@ constexpr int kIdProfileButton = 30027;
 constexpr int kIdReport = 30073;
 constexpr int kIdNotice = 30041;
 
-constexpr UINT kIdsGuestName = 21576;
 constexpr UINT kIdsGuestOnlyAtTop = 30153;
 constexpr UINT kIdsNoticeManage = 30156;
 constexpr UINT kIdsNoticeReadOnly = 30157;
@@ -49,13 +48,6 @@ constexpr UINT kIdsChangedElsewhere = 30162;
 
 constexpr DWORD kQuillonId = 0;
 constexpr COLORREF kReadOnlyColour = 0x400080;
-
-// The Guest profile's name comes from the repository layer's strings.
-std::string GuestName() {
-  char buffer[256] = {};
-  ::LoadString(nullptr, kIdsGuestName, buffer, sizeof buffer);
-  return buffer[0] != '\0' ? buffer : "Guest";
-}
 
 // A result table read by column names and deleted with the reader.
 class Rows {
@@ -234,7 +226,7 @@ void QNUIPermissionsDlg::LoadProfiles() {
   if (app != nullptr && app->m_fontNormal != nullptr) m_profileTree.SetFont(app->m_fontNormal);
   if (app != nullptr && app->m_nTextHeight > 0)
     KWIntegralHeight(&m_profileTree, app->m_nTextHeight);
-  const std::string guest = GuestName();
+  const std::string guest = pm::repodialogs::GuestProfileName();
   m_profileTree.Reset(TRUE);
   m_profileLines.clear();
   m_nGuestProfileId = 0;
