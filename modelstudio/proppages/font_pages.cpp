@@ -543,8 +543,8 @@ BOOL CXVActivityFontPropPage::OnInitDialog() {
 
 BOOL CXVOthrActivityFontPropPage::OnInitDialog() {
   const BOOL result = CXVNameFontPropPage::OnInitDialog();
-  SetBoxText(IDC_IN_DIAGRAM, 14284, m_nKindId);
-  SetBoxText(IDC_IN_MODEL, 14301, m_nKindId);
+  SetBoxText(IDC_IN_DIAGRAM, kStrAllDiagram, m_nKindId);
+  SetBoxText(IDC_IN_MODEL, kStrAllModel, m_nKindId);
   pm::proppages::ShowItems(*this, {IDC_ARROW_INSTANCES}, false);
   return result;
 }

@@ -519,11 +519,11 @@ void BaseActivityPSWrapper::CheckTexts(std::string& text, UINT format, UINT kind
 }
 
 void BaseActivityPSWrapper::GetDefaultCheckText(std::string& text) {
-  CheckTexts(text, 13170, kStrActivities);  // "Activities"
+  CheckTexts(text, kStrSetAsDefaultNew, kStrActivities);  // "Activities"
 }
 
 void BaseActivityPSWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  CheckTexts(text, 13171, kStrActivity2);  // "Activity"
+  CheckTexts(text, kStrApplyAllOccurrences, kStrActivity2);  // "Activity"
 }
 
 void BaseActivityPSWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, COLORREF) {

@@ -411,8 +411,8 @@ bool DiagramReportCommand(ReportControls& d, int id) {
         AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      rpt_preview_table(d.Window(), g_rptopts, table, kStrDiagramReportPreview, 11208, 11209,
-                        10955);
+      rpt_preview_table(d.Window(), g_rptopts, table, kStrDiagramReportPreview, kStrXVD,
+                        kStrTextFilesTxtTxtDiagram, kStrGenerateDiagramReport);
       return true;
     }
     case kDgrPrint: {

@@ -401,7 +401,8 @@ void Preview(ReportControls& d) {
     AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  rpt_preview_table(d.Window(), Options(), table, kStrArrowReportPreview, 11202, 11203, 10592);
+  rpt_preview_table(d.Window(), Options(), table, kStrArrowReportPreview, kStrXVR,
+                    kStrTextFilesTxtTxtArrow, kStrGenerateArrowReport);
 }
 
 void Report(ReportControls& d) {

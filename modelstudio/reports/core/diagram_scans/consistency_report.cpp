@@ -168,7 +168,8 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
         AfxMessageBox(LoadMsgStr(kStrNoInconsistenciesFound), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      rpt_preview_table(d.Window(), o, table, kStrConsistencyReportPreview, 11200, 11201, 10593);
+      rpt_preview_table(d.Window(), o, table, kStrConsistencyReportPreview, kStrXVC,
+                        kStrTextFilesTxtTxtConsistency, kStrGenerateConsistencyReport);
       return true;
     }
     case kConsPrint:

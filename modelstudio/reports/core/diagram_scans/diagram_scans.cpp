@@ -445,11 +445,11 @@ struct Checker {
         }
       }
     }
-    Count(acts, kStr1UnnamedActivity, 10567);
-    Count(stores, kStr1UnnamedDataStore, 10958);
-    Count(externals, kStr1UnnamedExternals, 10960);
-    Count(referents, kStr1UnnamedReferent, 10964);
-    if (g_consistency_options[2]) Count(junctions, kStr1UnnamedJunctions, 10962);
+    Count(acts, kStr1UnnamedActivity, kStrUnnamedActivities);
+    Count(stores, kStr1UnnamedDataStore, kStrUnnamedDataStores);
+    Count(externals, kStr1UnnamedExternals, kStrUnnamedExternals);
+    Count(referents, kStr1UnnamedReferent, kStrUnnamedReferents);
+    if (g_consistency_options[2]) Count(junctions, kStr1UnnamedJunctions, kStrUnnamedJunctions);
   }
 
   void ControlsAndOutputs() {
@@ -495,7 +495,7 @@ struct Checker {
     int n = 0;
     EachSeg([&](const Seg& s, bool) { n += square(s) ? 1 : 0; });
     if (n == 0) return;
-    Count(n, kStr1UnresolvedSquareTunneled, 10573);
+    Count(n, kStr1UnresolvedSquareTunneled, kStrUnresolvedSquareTunneledArrow);
     EachSeg([&](const Seg& s, bool) {
       if (!square(s)) return;
       std::string line(8, ' ');
@@ -548,7 +548,7 @@ struct Checker {
           s.src_actid < 0 && s.snk_actid < 0)
         ++n;
     });
-    Count(n, kStr1UnconnectedBorderArrow, 10580);
+    Count(n, kStr1UnconnectedBorderArrow, kStrUnconnectedBorderArrows);
   }
 
   void DanglingEnds() {
@@ -602,7 +602,7 @@ struct Checker {
       const char* name = ArrowName(m, p->nets[i].icom);
       if (!name || !*name || std::strncmp(name, unnamed.c_str(), unnamed.size()) == 0) ++n;
     }
-    Count(n, kStr1UnnamedArrow, 10587);
+    Count(n, kStr1UnnamedArrow, kStrUnnamedArrows);
   }
 
   bool BoxEdgeAt(int actid, int at, bool horizontal) const {

@@ -158,7 +158,7 @@ void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(), UINT t
       AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
       return;
     }
-    rpt_preview_table(d.Window(), o, table, title, 11204, 11205, saveTitle);
+    rpt_preview_table(d.Window(), o, table, title, kStrXVA, kStrTextFilesTxtTxtActivity, saveTitle);
     return;
   }
   if (id == kObjectPrint) {
