@@ -134,9 +134,11 @@ struct sNet {
 // lane's caption; on any other page it marks an arrow label placed by hand,
 // which the automatic label moves leave where the user put it. Code that
 // asks either question asks it through `IsSwimLaneLabel` or
-// `IsLabelPlacedByHand` below, which look at the page; only the label
-// layout, the hit test and the rectangle selection read the bare bit, as
-// both meanings leave the label where it is.
+// `IsLabelPlacedByHand` below, which look at the page. The bare bit is read
+// where both meanings agree: the label layout and the re-anchoring after a
+// load leave such a label where it is, and the hit test and the rectangle
+// selection pass over it unless bit 4 is set; the file's lane records go
+// with the bit on a page whose lanes come from a UDP (`lanes_by_udf` 1).
 inline constexpr BYTE kNetLabelSwimLane = 0x08;
 inline constexpr BYTE kNetLabelByHand = 0x08;
 
