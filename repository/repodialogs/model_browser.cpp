@@ -33,6 +33,12 @@ constexpr UINT kCursorHorizontal = 30981;
 constexpr UINT kMsgUserBusy = 30194;
 constexpr UINT kMsgModelBusy = 30193;
 constexpr UINT kMsgReadOnlyAppend = 30200;
+// The submodel list's column titles.
+constexpr UINT kIdsColumnCreatedBy = 30259;
+constexpr UINT kIdsColumnDateCreated = 30260;
+constexpr UINT kIdsColumnUpdatedBy = 30261;
+constexpr UINT kIdsColumnDateUpdated = 30262;
+constexpr UINT kIdsColumnSubmodelName = 30265;
 
 // Column positions, in the order the browser keeps them.
 enum Column {
@@ -233,7 +239,8 @@ BOOL CQNModelDialog::OnInitDialog() {
     m_SubmodelList.SetImageList(&m_StateImages, LVSIL_STATE);
     m_aSubmodelWidths = {100, 40, 80, 40, 80};
     m_ResizeInfo.RestoreColumnWidths("QNOpenSubArea", m_aSubmodelWidths);
-    const UINT titles[5] = {30265, 30259, 30260, 30261, 30262};
+    const UINT titles[5] = {kIdsColumnSubmodelName, kIdsColumnCreatedBy, kIdsColumnDateCreated,
+                            kIdsColumnUpdatedBy, kIdsColumnDateUpdated};
     for (int c = 0; c < 5; ++c)
       m_SubmodelList.InsertColumn(c, pm::repodialogs::RepoDialogsText(titles[c]).c_str(),
                                   LVCFMT_LEFT, m_aSubmodelWidths[c], c);

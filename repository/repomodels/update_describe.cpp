@@ -24,11 +24,7 @@ CQNUpdate* CQNObject::m_pCurrentUpdate = nullptr;
 namespace {
 
 // Strings of the layer's tables.
-constexpr UINT kIdsCreateObject = 21006;
-constexpr UINT kIdsDeleteObject = 21007;
 constexpr UINT kIdsSetProperty = 21014;
-constexpr UINT kIdsSetPropertyPlain = 21019;
-constexpr UINT kIdsClearProperty = 21020;
 constexpr UINT kIdsAssignProfile = 21021;
 constexpr UINT kIdsSetDefaultProfile = 21022;
 constexpr UINT kIdsClearProfile = 21023;
@@ -49,13 +45,9 @@ constexpr UINT kIdsOperationAddMember = 21544;
 constexpr UINT kIdsOperationRemoveMember = 21545;
 constexpr UINT kIdsOperationAssignProfile = 21546;
 constexpr UINT kIdsOperationSetPermission = 21547;
-constexpr UINT kIdsFactObject = 21597;
-constexpr UINT kIdsFactNoObject = 21598;
 constexpr UINT kIdsFactName = 21599;
 constexpr UINT kIdsFactProperty = 21600;
 constexpr UINT kIdsFactNoProperty = 21601;
-constexpr UINT kIdsFactPropertyPlain = 21602;
-constexpr UINT kIdsFactNoPropertyPlain = 21603;
 
 // Formats into the shared script-text buffer, always within its size.
 void FormatScriptText(const char* format, ...) {

@@ -404,8 +404,19 @@ bool QNOUpdateDescriptionEmitterRegistry::TruncatePropertyValue(CString& text) {
 }
 
 const CString& QNOUpdateDescriptionEmitterRegistry::String(StringIds_e id) {
-  static const UINT kIds[13] = {21777, 21777, 21597, 21006, 21598, 21007, 21602,
-                                21019, 21603, 21020, 21778, 21779, 21780};
+  static const UINT kIds[13] = {kIdsEllipsis,
+                                kIdsEllipsis,
+                                kIdsFactObject,
+                                kIdsCreateObject,
+                                kIdsFactNoObject,
+                                kIdsDeleteObject,
+                                kIdsFactPropertyPlain,
+                                kIdsSetPropertyPlain,
+                                kIdsFactNoPropertyPlain,
+                                kIdsClearProperty,
+                                kIdsBoldOn,
+                                kIdsBoldOff,
+                                kIdsPid};
   const int i = id >= 2 && id <= 12 ? id : 1;
   if (m_texts[i].empty()) m_texts[i] = pm::repocore::LayerText(kIds[i]);
   return m_texts[i];

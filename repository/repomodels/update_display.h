@@ -17,6 +17,20 @@
 #include "repoobjects_export.h"
 #include "repository/repomodels/update_script.h"
 
+// Strings of the layer's tables the display lines are worded with.
+inline constexpr UINT kIdsCreateObject = 21006;
+inline constexpr UINT kIdsDeleteObject = 21007;
+inline constexpr UINT kIdsSetPropertyPlain = 21019;
+inline constexpr UINT kIdsClearProperty = 21020;
+inline constexpr UINT kIdsFactObject = 21597;
+inline constexpr UINT kIdsFactNoObject = 21598;
+inline constexpr UINT kIdsFactPropertyPlain = 21602;
+inline constexpr UINT kIdsFactNoPropertyPlain = 21603;
+inline constexpr UINT kIdsEllipsis = 21777;
+inline constexpr UINT kIdsBoldOn = 21778;
+inline constexpr UINT kIdsBoldOff = 21779;
+inline constexpr UINT kIdsPid = 21780;
+
 class REPOOBJECTS_API QNOChangeRecordDisplayI {
  public:
   virtual QNOChangeRecordDisplayI* Converse() = 0;
