@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "modelstudio/drawing/core/diagram_printing.h"
-#include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_window.h"
@@ -18,25 +17,14 @@ namespace {
 HWND g_abortDialog = nullptr;
 HWND g_abortOwner = nullptr;
 
-// The report printer's half, as installed before the diagram half.
-pm::shell::DefaultPrinterQuery g_otherQuery = nullptr;
-
 }  // namespace
 
-void DiagramPrinterOrientations::applyOwn(const pm::shell::PrinterOrientations& o) {
-  auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
-  if (dm && o.diagram) dm->dmOrientation = *o.diagram;
-}
-void DiagramPrinterOrientations::currentOwn(pm::shell::PrinterOrientations& o) {
+std::optional<short> DiagramPrinterOrientation() {
   const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
-  o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+  return dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
 }
-
-pm::shell::PrinterOrientations QueryDefaultPrinters() {
-  pm::shell::PrinterOrientations o =
-      g_otherQuery ? g_otherQuery() : pm::shell::PrinterOrientations{};
-  o.diagram = TakeDefaultDiagramPrinter(pm::platform::ui::DefaultPrinterSettings());
-  return o;
+void TurnDiagramPrinter(short orientation) {
+  if (auto* dm = static_cast<PMDEVMODE*>(gh_devmode)) dm->dmOrientation = orientation;
 }
 
 namespace {
@@ -108,10 +96,6 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
 }
 
 HWND PrintAbortDialog() { return g_abortDialog; }
-
-void KeepReportPrinterQuery(pm::shell::DefaultPrinterQuery query) {
-  if (query != QueryDefaultPrinters) g_otherQuery = query;
-}
 
 std::optional<short> TakeDefaultDiagramPrinter(const pm::platform::ui::PrinterSettings& defaults) {
   gh_devnames = farzfree(gh_devnames);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "modelstudio/drawing/core/diagram_printing.h"
-#include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_commondlg.h"
 
@@ -42,23 +41,10 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
 // The abort dialog of the running print, null when none (tests).
 HWND PrintAbortDialog();
 
-// The diagram half of the shell's default printers: at start-up the
-// platform's default printer becomes the diagram printer and takes the
-// orientation of the setting; at exit the orientation it has then is
-// written. What was installed for the report printer keeps its half
-// (drawing_window_install.cpp).
-void InstallDefaultDiagramPrinter();
-// The diagram half: the default printers' query, and the diagram printer's
-// orientation over the half chained behind it.
-pm::shell::PrinterOrientations QueryDefaultPrinters();
-class DiagramPrinterOrientations final : public pm::shell::ChainedPrinterOrientations {
- protected:
-  void applyOwn(const pm::shell::PrinterOrientations& o) override;
-  void currentOwn(pm::shell::PrinterOrientations& o) override;
-};
-// Keeps the query installed before the diagram half (the report
-// printer's), unless it is the diagram half itself.
-void KeepReportPrinterQuery(pm::shell::DefaultPrinterQuery query);
+// The diagram printer's orientation, none without a printer; and the
+// orientation the settings give it (nothing changes without a printer).
+std::optional<short> DiagramPrinterOrientation();
+void TurnDiagramPrinter(short orientation);
 // Makes the diagram printer's blocks from the default printer's settings
 // and answers their orientation; a printer without a name is none: both
 // blocks null and no orientation.

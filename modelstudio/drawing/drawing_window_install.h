@@ -1,9 +1,8 @@
 #pragma once
-// The start-up install of drawing that the program hands the shell: the
-// core's hooks and layers, and what drawing fills in the shell's windows
-// (the Edit updates' selection and paste queries, the invalidation,
-// highlight and cursor calls of method tree drops) and the feedback host; and
-// the IDEF3 numbers and current window the explorer trees' host asks for.
+// The start-up install of drawing: the core's hooks and layers and the print
+// job's abort dialog; and the IDEF3 numbers and current window the explorer
+// trees' host asks for. What drawing and the shell ask of each other the
+// program installs beside it.
 #include "platform/core/wintypes.h"
 
 struct sModel;

@@ -22,7 +22,6 @@
 #include <type_traits>
 
 #include "modelstudio/drawing/diagram_printing_window.h"
-#include "modelstudio/shell/commands.h"
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
 #include "platform/gdi/bmp_codec.h"
@@ -42,6 +41,8 @@ using namespace pm::uiresources;
 
 namespace pm::drawing {
 namespace {
+
+ReportFieldsCall g_reportFields = nullptr;
 
 QString Msg(UINT id) {
   const char* s = LoadMsgStr(id);
@@ -88,6 +89,8 @@ const CheckSpec kChecks[] = {
 };
 
 }  // namespace
+
+void SetReportFieldsCall(ReportFieldsCall call) { g_reportFields = call; }
 
 // Template 493's controls; OK and Cancel (also Enter) end the dialog.
 class PrintTemplate : public CDialog {
@@ -229,7 +232,9 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
   // "Fields..." chooses the fields of the diagram reports, so it is usable
   // only while they are included.
   connect(checks_[6], &QCheckBox::toggled, fields_, &QPushButton::setEnabled);
-  connect(fields_, &QPushButton::clicked, this, [] { pm::shell::RunTemplateDialog(476); });
+  connect(fields_, &QPushButton::clicked, this, [] {
+    if (g_reportFields) g_reportFields();
+  });
   // Options from the application object and the job mode.
   const PrintOptions& o = rows_.Options();
   for (size_t i = 0; i < std::size(kChecks); ++i) checks_[i]->setChecked(o.*(kChecks[i].member));

@@ -25,6 +25,11 @@ namespace pm::drawing {
 
 class PrintTemplate;
 
+// What "Fields..." runs: the diagram report's field dialog, which the
+// program installs; null: the button does nothing.
+using ReportFieldsCall = void (*)();
+void SetReportFieldsCall(ReportFieldsCall call);
+
 class CPrintDgrs : public QDialog {
  public:
   // list receives the selection list on OK (farzmalloc), null otherwise.

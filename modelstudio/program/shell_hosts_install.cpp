@@ -2,6 +2,7 @@
 #include "modelstudio/program/shell_hosts_install.h"
 
 #include "modelstudio/drawing/drawing_window_install.h"
+#include "modelstudio/program/drawing_hosts_install.h"
 #include "modelstudio/program/program_connect.h"
 #include "modelstudio/propframework/core/methodology_registry.h"
 #include "modelstudio/propframework/methodology_uis.h"
@@ -19,6 +20,7 @@ void ProgramStartup::registerMethodologyUI() { pm::propframework::RegisterMethod
 void ProgramStartup::destroyMethodologyRegistry() { DestroyMethodologyRegistry(); }
 void ProgramStartup::fillDrawingHooks() {
   pm::drawing::InstallDrawing();
+  InstallDrawingHosts();
   next().fillDrawingHooks();
 }
 int ProgramStartup::connectDialog(HWND mainWindow) { return ConnectAtStart(mainWindow); }

@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "platform/qt/qt_gdi.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/uiresources.h"
@@ -36,7 +37,10 @@ class PictureFilesTest : public pm::test::DrawingTest {
     dir_ = std::filesystem::path(::testing::TempDir()) / "picture_files";
     std::filesystem::create_directories(dir_);
   }
-  ~PictureFilesTest() override { pm::diagramwin::SetImageHost(nullptr); }
+  ~PictureFilesTest() override {
+    pm::diagramwin::SetImageHost(nullptr);
+    pm::shell::SetHookSettings(nullptr);
+  }
   pm::test::HandDiagram d_;
   pm::shell::CArdel2Settings settings_;
   std::filesystem::path dir_;

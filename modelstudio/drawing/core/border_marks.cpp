@@ -5,7 +5,6 @@
 
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/layer_parts.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
@@ -13,6 +12,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
@@ -171,7 +171,7 @@ void draw_seg_end_marks(HDC dc, int orientation, int segment, COLORREF colour, B
                         DrawAt* target) {
   _sCww* ww = g_cww;
   if (!ww || !ww->model || !ww->page || !target) return;
-  const sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  const sDiagr* entry = ::WorkspaceDiagram(ww);
   if (entry && (entry->meth == kMethIdef3 || entry->meth == kMethSwimLane)) return;
   Ends s{};
   if (!ViewOf(ww->page, orientation, segment, &s)) return;
@@ -209,7 +209,7 @@ void draw_icom_code(HDC dc, int orientation, int segment, COLORREF colour, DrawA
   _sCww* ww = g_cww;
   if (!ww || !ww->model || !ww->page || !target) return;
   sModel* m = ww->model;
-  const sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  const sDiagr* entry = ::WorkspaceDiagram(ww);
   if (!m->icomflg || !entry || entry->meth != kMethIdef0 || entry->kind != kDiagDecomposition ||
       entry->sub)
     return;

@@ -3,18 +3,17 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/box_texts.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/explorer_calls.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/workspace_diagram.h"
 
 using pm::drawing::boxparts::Activity;
 using pm::drawing::boxparts::Line;
@@ -39,8 +38,8 @@ void ShowCursor(LPCSTR id) { SetCursor(LoadCursor(nullptr, id)); }
 
 void ToolCursor() { pm::drawing::set_app_cursor(nullptr); }
 
-bool Setting(BOOL (pm::shell::CArdel2Settings::*get)() const) {
-  const pm::shell::CArdel2Settings* s = pm::shell::HookSettings();
+bool Setting(BOOL (pm::drawing::DrawingSettings::*get)() const) {
+  const pm::drawing::DrawingSettings* s = pm::drawing::CurrentDrawingSettings();
   return s ? (s->*get)() != FALSE : true;
 }
 
@@ -115,11 +114,12 @@ void OutlineSteps(HDC dc, DrawAt* t, _sCww* ww, sDiagr* entry, long box, int mod
     DeleteObject(fill);
   }
   if (entry->meth <= kMethIdef3 && activity_box && act && get_dgr_of_actid(d.actid) < 0) {
-    const bool on = g_printing ? Setting(&pm::shell::CArdel2Settings::GetPrintPing) : m->ping == 1;
+    const bool on =
+        g_printing ? Setting(&pm::drawing::DrawingSettings::GetPrintPing) : m->ping == 1;
     if (on) Line(t, L, T + 10, L + 10, T);
   }
-  const bool marker_on = g_printing ? Setting(&pm::shell::CArdel2Settings::GetPrintUDPMarker)
-                                    : Setting(&pm::shell::CArdel2Settings::GetShowUDPMarker);
+  const bool marker_on = g_printing ? Setting(&pm::drawing::DrawingSettings::GetPrintUDPMarker)
+                                    : Setting(&pm::drawing::DrawingSettings::GetShowUDPMarker);
   if (marker_on && act) {
     const sActiv* u = act;
     if (act->kind >= 2 && act->kind <= 4)
@@ -186,7 +186,7 @@ void ResetBoxDrawingState() { Forget(); }
 
 void draw_dab(HWND window, long box, int mode, long x, long y) {
   _sCww* ww = g_cww;
-  sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* entry = ::WorkspaceDiagram(ww);
   if (!window || !ww || !entry || entry->kind == kDiagNodeTree) return;
   sDab* d = BoxOf(ww, box);
   if (!d || !ww->model) return;
@@ -237,7 +237,7 @@ void draw_dab(HWND window, long box, int mode, long x, long y) {
       if (m->movable) ShowCursor(IDC_SIZEALL);
       FeedbackRect(dc, &at, block, L + 10, T + 10, R - 10, B - 10);
       if (mode == 8 && box < ww->page->ndabs) {
-        pm::shell::CurrentExplorerCommandHost().selectActivity(m, d->actid);
+        pm::drawing::CurrentFeedbackHost().selectActivity(m, d->actid);
       }
       break;
     case 17:
@@ -260,7 +260,7 @@ void draw_dab(HWND window, long box, int mode, long x, long y) {
 void draw_dab_shadow(HDC dc, long box, DrawAt* target) {
   _sCww* ww = g_cww;
   sModel* m = ww ? ww->model : nullptr;
-  sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* entry = ::WorkspaceDiagram(ww);
   if (!m || !m->boxshadows || !entry || !ww->page || !target) return;
   RECT r{};
   int kind = 0;

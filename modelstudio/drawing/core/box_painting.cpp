@@ -9,23 +9,23 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/text_drawing.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/activity_list.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 
 using namespace pm::drawing::boxparts;
 
 namespace {
 
-bool Setting(BOOL (pm::shell::CArdel2Settings::*get)() const) {
-  const pm::shell::CArdel2Settings* s = pm::shell::HookSettings();
+bool Setting(BOOL (pm::drawing::DrawingSettings::*get)() const) {
+  const pm::drawing::DrawingSettings* s = pm::drawing::CurrentDrawingSettings();
   return s ? (s->*get)() != FALSE : true;
 }
 
@@ -171,11 +171,11 @@ void PaintBox(Paint& p, int i, BYTE model_style) {
     drop_fill();
     if (meth <= kMethIdef3 && activity_box && box_act && get_dgr_of_actid(d.actid) < 0) {
       const bool on =
-          g_printing ? Setting(&pm::shell::CArdel2Settings::GetPrintPing) : m->ping == 1;
+          g_printing ? Setting(&pm::drawing::DrawingSettings::GetPrintPing) : m->ping == 1;
       if (on) Line(t, L, T + 10, L + 10, T);
     }
-    const bool marker_on = g_printing ? Setting(&pm::shell::CArdel2Settings::GetPrintUDPMarker)
-                                      : Setting(&pm::shell::CArdel2Settings::GetShowUDPMarker);
+    const bool marker_on = g_printing ? Setting(&pm::drawing::DrawingSettings::GetPrintUDPMarker)
+                                      : Setting(&pm::drawing::DrawingSettings::GetShowUDPMarker);
     if (marker_on && a && a->udis && a->nudis)
       draw_udp_marker(t, &d, marker, 1, activity_box ? meth : 0);
     select_text_pen(dc);
@@ -340,7 +340,7 @@ void PaintBox(Paint& p, int i, BYTE model_style) {
 
 void paint_boxes(HDC dc, int, DrawAt* target) {
   _sCww* ww = g_cww;
-  sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* entry = ::WorkspaceDiagram(ww);
   sModel* m = ww ? ww->model : nullptr;
   sPage* page = ww ? ww->page : nullptr;
   if (!dc || !target || !m || !entry || !page || !page->dabs) return;

@@ -4,7 +4,9 @@
 
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model.h"
 #include "procdata/geometry/drawat.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace {
 
@@ -338,4 +340,19 @@ void draw_box_shape(DrawAt* target, long shape, RECT rect, int keep_aspect) {
       RoundEnd(target, shape, rect, keep_aspect);
       break;
   }
+}
+
+int draw_box_shape_item(void*, int shape, void* target, int a, int b, int c, int d, int e) {
+  draw_box_shape(static_cast<DrawAt*>(target), shape, RECT{a, b, c, d}, e);
+  return 1;
+}
+
+int draw_role_item(sModel* owner, int role, void* target, int a, int b, int c, int d) {
+  if (!owner || !owner->role_dict) return 0;
+  CRDRoleList* roles = owner->role_dict->GetRoleList();
+  if (!roles || !roles->IsValidIndex(role)) return 0;
+  long bitmap = roles->GetBitmapIdFromId(role);
+  if (bitmap == -1) bitmap = 0;
+  draw_box_shape(static_cast<DrawAt*>(target), bitmap, RECT{a, b, c, d}, 1);
+  return 1;
 }

@@ -6,7 +6,7 @@
 
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
-#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
@@ -166,7 +166,7 @@ std::string AbcFigure(sModel* m, int actid, CActidToDgridIdx* index, int freq_de
 }
 
 bool ShowJunctionNumbers() {
-  const pm::shell::CArdel2Settings* s = pm::shell::HookSettings();
+  const pm::drawing::DrawingSettings* s = pm::drawing::CurrentDrawingSettings();
   return s ? s->GetShowJunctionNumbers() != FALSE : true;
 }
 

@@ -7,11 +7,11 @@
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/text_drawing.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 
 using namespace pm::drawing::boxparts;
@@ -65,7 +65,7 @@ void DrawReferent(HDC dc, sModel* m, int actid, HFONT font, RECT rect, DrawAt* t
 void draw_box_texts(HDC dc, long box, int show_figures, DrawAt* target) {
   _sCww* ww = g_cww;
   sModel* m = ww ? ww->model : nullptr;
-  sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* entry = ::WorkspaceDiagram(ww);
   sPage* page = ww ? ww->page : nullptr;
   if (!m || !entry || !page || !target) return;
   const bool tree = entry->kind == kDiagNodeTree;

@@ -8,13 +8,12 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/layer_parts.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/page_ruler_drawing.h"
 #include "modelstudio/drawing/core/squiggles.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/wintime.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
@@ -22,6 +21,7 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 
 using pm::drawing::boxparts::Activity;
@@ -332,7 +332,7 @@ void draw_frame(HDC dc, int, DrawAt* t) {
   if (!ww || !ww->page || !ww->model || !t) return;
   sModel* m = ww->model;
   sPage* p = ww->page;
-  sDiagr* D = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* D = ::WorkspaceDiagram(ww);
   if (!D) return;
   const int parent = ParentOf(m, *D);
   if (g_prborder == 0 && g_printing) return;
@@ -345,7 +345,7 @@ void draw_frame(HDC dc, int, DrawAt* t) {
   HPEN pen = CreatePen(PS_SOLID, 1, g_drtxtcolor);
   SelectObject(dc, pen);
   SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-  const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
+  const pm::drawing::DrawingSettings* settings = pm::drawing::CurrentDrawingSettings();
   const bool print_sheet = settings && settings->GetPrintSheet();
   if (!g_printing || print_sheet) {
     const int l = -p->skoffx, tp = -p->skoffy, r = p->skwdt - p->skoffx, b = p->skhgt - p->skoffy;

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/messages.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/workspace_diagram.h"
 
 namespace {
 
-sDiagr* EntryOf(const _sCww* ww) { return pm::shell::WorkspaceDiagram(ww); }
+sDiagr* EntryOf(const _sCww* ww) { return ::WorkspaceDiagram(ww); }
 
 // Selects the model's palette into dc as a foreground palette; the first
 // palette it replaces is kept in g_origpal.
@@ -168,8 +168,8 @@ void draw_diagram(DrawAt* target, int) {
   if (!target || !entry || !g_cww->page) return;
   const sPage* page = g_cww->page;
   HDC dc = target->GetDC();
-  const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
-  g_prborder = settings ? static_cast<int>(settings->GetDefaultSectProfileInt("prborder", 3)) : 3;
+  const pm::drawing::DrawingSettings* settings = pm::drawing::CurrentDrawingSettings();
+  g_prborder = settings ? static_cast<int>(settings->GetPrintBorder()) : 3;
   g_printing = 1;
   select_text_pen(dc);
   SetTextColor(dc, g_drtxtcolor);

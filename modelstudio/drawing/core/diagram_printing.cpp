@@ -5,13 +5,13 @@
 
 #include "modelstudio/drawing/core/diagram_painting.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/text_drawing.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -179,7 +179,7 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
   }
   const long horz = GetDeviceCaps(job.dc, HORZRES), vert = GetDeviceCaps(job.dc, VERTRES);
   const long lpx = GetDeviceCaps(job.dc, LOGPIXELSX), lpy = GetDeviceCaps(job.dc, LOGPIXELSY);
-  const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
+  const pm::drawing::DrawingSettings* settings = pm::drawing::CurrentDrawingSettings();
   while (true) {
     const long dx = PrintDotsPer100(g_prscl, lpx), dy = PrintDotsPer100(g_prscl, lpy);
     long R, B;
@@ -371,8 +371,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   job.dialog = dialog;
   HPALETTE old_palette = nullptr;
   bool palette = false;
-  const pm::shell::CArdel2Settings* cs = pm::shell::HookSettings();
-  auto* settings = const_cast<pm::shell::CArdel2Settings*>(cs);
+  pm::drawing::DrawingSettings* settings = pm::drawing::CurrentDrawingSettings();
   const bool print_parent = settings && settings->GetPrintParent();
   const bool object_report = settings && settings->GetDlgObjectRpt();
   bool first_report = true;

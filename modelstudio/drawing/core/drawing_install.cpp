@@ -13,9 +13,8 @@
 #include "modelstudio/drawing/core/text_blocks.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/drawing/core/text_fitting.h"
-#include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/drawat.h"
@@ -24,33 +23,16 @@
 namespace pm::drawing {
 namespace {
 
-void DrawShapeItem(void* target, int shape, int left, int top, int right, int bottom, int keep) {
-  draw_box_shape(static_cast<DrawAt*>(target), shape, RECT{left, top, right, bottom}, keep);
-}
-
 void RealizePalette(HDC dc, const sColr* palette) {
   if (!dc || !palette || !palette->hpal) return;
   SelectPalette(dc, palette->hpal, FALSE);
   ::RealizePalette(dc);
 }
 
-void InvalidDab(sModel* model, HWND window, int box) {
-  invalid_dab(model, window, static_cast<long>(box));
-}
-
-// The boxes as the model commands and the property wrappers redraw, refit
-// and unselect them.
-class DrawnBoxDisplay final : public pm::shell::BoxDisplayHost {
- public:
-  void invalidDab(sModel* model, HWND window, int box) override { InvalidDab(model, window, box); }
-  void fitDabToText(HWND window, int box) override { fit_dab_to_text(window, box); }
-  void unhiliteSelection(HWND window) override { unhilite_selection(window); }
-};
-
 }  // namespace
 
 void DrawnBoxRepaint::invalidDab(sModel* model, HWND window, int box) {
-  InvalidDab(model, window, box);
+  invalid_dab(model, window, static_cast<long>(box));
 }
 
 void InstallDrawingHooks() {
@@ -65,7 +47,6 @@ void InstallDrawingHooks() {
   hooks.invalid_modeldef = pm::drawing::invalid_modeldef;
   hooks.light_border = pm::drawing::light_border;
   pm::procdata::SetLibraryHooks(hooks);
-  pm::shell::SetDrawBoxShapeCall(DrawShapeItem);
   pm::procdata::SetPaletteRealizer(RealizePalette);
   DiagramLayers layers = CurrentDiagramLayers();
   layers.paint_lane_bands = paint_lane_bands;
@@ -81,8 +62,6 @@ void InstallDrawingHooks() {
   SetDiagramLayers(layers);
   static DrawnBoxRepaint boxRepaint;
   SetBoxRepaintHost(&boxRepaint);
-  static DrawnBoxDisplay boxDisplay;
-  pm::shell::SetBoxDisplayHost(&boxDisplay);
 }
 
 }  // namespace pm::drawing

@@ -1,15 +1,13 @@
 #pragma once
-// What the main program hands the library and the shell of its drawing at
-// start-up (the shell does not link drawing, so the program installs it
-// through the start-up host's fillDrawingHooks): the text hooks drawtxt and
-// drawlinetxt, the shape drawer of the picture lists, and the palette
-// realiser of the library's colour lookup, the node tree hit test
+// What the main program hands the library of its drawing at start-up
+// (through the start-up host's fillDrawingHooks): the text hooks drawtxt and
+// drawlinetxt, the palette realiser of the library's colour lookup, the
+// node tree hit test
 // get_ntree_hit, the layers of the paint cycle (lane bands, frame,
 // labels, boxes, segments, text blocks, node trees); the single-object
 // drawing, invalidation and border highlight hooks (draw_obj, invalid_zag,
 // invalid_hseg, invalid_vseg, invalid_modeldef, light_border), the box
-// invalidation and the highlight memory of painting, and the shell's box
-// invalidation, fitting and selection removal.
+// invalidation and the highlight memory of painting.
 #include "modelstudio/drawing/core/drawing_calls.h"
 
 namespace pm::drawing {

@@ -5,10 +5,9 @@
 // feedback target on a window set up for the current workspace.
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/output_contexts.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"
-#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/workspace_diagram.h"
 
 namespace pm::drawing::feedback {
 
@@ -22,7 +21,7 @@ inline constexpr BYTE kLaneSeparator = 0x20 | 0x40;
 
 inline sPage* Page() { return g_cww ? g_cww->page : nullptr; }
 inline sModel* Model() { return g_cww ? g_cww->model : nullptr; }
-inline sDiagr* Entry() { return pm::shell::WorkspaceDiagram(g_cww); }
+inline sDiagr* Entry() { return ::WorkspaceDiagram(g_cww); }
 // A node tree or organization chart window.
 inline bool NodeTreeWindow() {
   const sDiagr* d = Entry();

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "modelstudio/drawing/core/box_drawing.h"
+#include "modelstudio/drawing/core/box_shapes.h"
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/box_texts.h"
 #include "modelstudio/drawing/core/diagram_frame.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/layer_parts.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/role_dict.h"
 
@@ -55,7 +56,7 @@ int StandingClass(sModel* m, pm::drawing::NodeIterator& it, long activity) {
 
 void paint_node_tree(int layer, DrawAt* t) {
   _sCww* ww = g_cww;
-  sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* entry = ::WorkspaceDiagram(ww);
   if (!entry || !t || !ww->model) return;
   sModel* m = ww->model;
   sPage* page = ww->page;
@@ -93,7 +94,7 @@ void paint_node_tree(int layer, DrawAt* t) {
     measure.Font(pm::drawing::boxparts::LabelFont(m));
     hH = measure.H("H");
   }
-  const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
+  const pm::drawing::DrawingSettings* settings = pm::drawing::CurrentDrawingSettings();
   const bool print_ping = settings ? settings->GetPrintPing() != FALSE : true;
   const HFONT box_font = ModelFont(m, page->box_fnt);
   bool listing = false;
@@ -174,8 +175,8 @@ void paint_node_tree(int layer, DrawAt* t) {
               dc, shape_brush ? static_cast<HGDIOBJ>(shape_brush) : GetStockObject(NULL_BRUSH));
           const long role = dict ? dict->GetRoleIdFromAssociationID(box.rrgref) : -1;
           if (role >= 0)
-            pictured = pm::shell::draw_role_item(m, static_cast<int>(role), t, strip.left,
-                                                 strip.top, strip.right, strip.bottom) != 0;
+            pictured = draw_role_item(m, static_cast<int>(role), t, strip.left, strip.top,
+                                      strip.right, strip.bottom) != 0;
           SelectObject(dc, GetStockObject(NULL_BRUSH));
           if (shape_brush) DeleteObject(shape_brush);
         }
@@ -246,7 +247,7 @@ void paint_node_tree(int layer, DrawAt* t) {
 LONG pm::drawing::get_ntree_hit(LONG x, LONG y, RECT* rect) {
   _sCww* ww = g_cww;
   const sNtree* tree = DrawableTree(ww);
-  const sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  const sDiagr* entry = ::WorkspaceDiagram(ww);
   if (!tree || !entry) return -1;
   for (int i = 0; i < tree->nboxes && i < tree->boxslots; ++i) {
     const sNbox& b = tree->boxes[i];

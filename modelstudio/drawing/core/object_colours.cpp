@@ -1,6 +1,6 @@
 #include "modelstudio/drawing/core/object_colours.h"
 
-#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/number_texts.h"
@@ -38,7 +38,7 @@ BYTE BoxColour(int box, const _sCww* ww, bool fill) {
 
 int model_uses_colour(const sModel* model) {
   if (!g_printing) return model ? model->dispcolors : 0;
-  const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
+  const pm::drawing::DrawingSettings* settings = pm::drawing::CurrentDrawingSettings();
   return settings ? settings->GetPrintColors() : 0;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "modelstudio/drawing/core/diagram_printing.h"
-#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -16,10 +16,6 @@ using namespace pm::uiresources;
 
 namespace pm::drawing {
 namespace {
-
-pm::shell::CArdel2Settings* Settings() {
-  return const_cast<pm::shell::CArdel2Settings*>(pm::shell::HookSettings());
-}
 
 std::string Text(char* heap) {
   std::string s = heap ? heap : "";
@@ -78,14 +74,14 @@ bool IsDiagramRow(const PrintRow& r) { return r.level > 0 && r.data >= 0; }
 }  // namespace
 
 PrintDgrsRows::PrintDgrsRows(int mode) : mode_(mode) {
-  if (const auto* s = pm::shell::HookSettings()) {
+  if (const auto* s = pm::drawing::CurrentDrawingSettings()) {
     options_.colours = s->GetPrintColors();
     options_.leaf = s->GetPrintPing();
     options_.sheet = s->GetPrintSheet();
     options_.parents = s->GetPrintParent();
     options_.reports = s->GetDlgObjectRpt();
     options_.udp = s->GetPrintUDPMarker();
-    g_prborder = static_cast<int>(s->GetDefaultSectProfileInt("prborder", 3));
+    g_prborder = static_cast<int>(s->GetPrintBorder());
   } else {
     g_prborder = 3;
   }
@@ -372,14 +368,14 @@ void PrintDgrsRows::SetSelection(const std::vector<int>& rows) {
 }
 
 int* PrintDgrsRows::Accept() {
-  pm::shell::CArdel2Settings* s = Settings();
+  pm::drawing::DrawingSettings* s = pm::drawing::CurrentDrawingSettings();
   g_prborder = (g_prborder & ~3) | (options_.header ? 1 : 0) | (options_.footer ? 2 : 0);
   if (s) {
     s->SetPrintColors(options_.colours);
     s->SetPrintPing(options_.leaf);
     s->SetPrintSheet(options_.sheet);
     s->SetPrintUDPMarker(options_.udp);
-    s->WriteDefaultSectProfileInt("prborder", g_prborder);
+    s->SetPrintBorder(g_prborder);
     if (mode_ == 0) {
       s->SetPrintParent(options_.parents);
       s->SetDlgObjectRpt(options_.reports);

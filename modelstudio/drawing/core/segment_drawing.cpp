@@ -6,9 +6,9 @@
 #include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
@@ -143,7 +143,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
   const BYTE style = lk & 0xF0;
   const int w = link ? link->width : 0;
   const int L = (style == kArrowNone || style == kArrowOwnNone) ? 0 : w + w / 2 + 10;
-  const sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  const sDiagr* entry = ::WorkspaceDiagram(ww);
   const int group = LinkGroup(p, seg.lnk);
   const int y = S::Fixed(seg);
   if (!pm::drawing::AllDrawable(S::Start(seg), S::End(seg), y, seg.aux) ||

@@ -4,9 +4,9 @@
 
 #include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/drawat.h"
 
@@ -33,7 +33,7 @@ void draw_squiggle(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, Draw
 
 void draw_parent_miniature(HDC dc, DrawAt* target) {
   _sCww* ww = g_cww;
-  const sDiagr* d = pm::shell::WorkspaceDiagram(ww);
+  const sDiagr* d = ::WorkspaceDiagram(ww);
   if (!d || !target || !ww->model) return;
   if (d->kind != kDiagDecomposition && d->kind != kDiagNodeTree) return;
   if (d->kind == kDiagNodeTree && d->meth == kMethOrgChart) return;

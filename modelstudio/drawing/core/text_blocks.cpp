@@ -6,10 +6,10 @@
 #include "modelstudio/drawing/core/drawable_range.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/text_drawing.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/workspace_diagram.h"
 #include "procdata/geometry/drawat.h"
 
 namespace {
@@ -75,7 +75,7 @@ void paint_text_blocks(HDC dc, DrawAt* target) {
 
 void paint_lane_bands(DrawAt* target) {
   _sCww* ww = g_cww;
-  sDiagr* entry = pm::shell::WorkspaceDiagram(ww);
+  sDiagr* entry = ::WorkspaceDiagram(ww);
   sPage* p = ww ? ww->page : nullptr;
   if (!entry || entry->meth != kMethSwimLane || !p || !p->hsegs) return;
   bool met = false;

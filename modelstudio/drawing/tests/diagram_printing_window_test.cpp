@@ -40,7 +40,7 @@ class PrintWindowTest : public pm::test::DrawingTest {
     _rcInst = GetRC_Handle();
     pm::drawing::InstallDrawingHooks();
     pm::drawing::InstallPrintingWindow();
-    pm::shell::SetHookSettings(&settings_);
+    pm::drawing::SetDrawingSettings(&settings_);
     LOGFONT lf{};
     lf.lfHeight = -13;
     std::strcpy(lf.lfFaceName, "Liberation Sans");
@@ -82,7 +82,7 @@ class PrintWindowTest : public pm::test::DrawingTest {
     pm::procdata::SetLibraryHooks(hooks);
   }
   pm::test::HandDiagram d_;
-  pm::shell::CArdel2Settings settings_;
+  pm::drawing::StoredDrawingSettings settings_;
   sTparms font_{};
   std::filesystem::path dir_;
 };

@@ -27,7 +27,6 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/tests/print_fixture.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
-#include "modelstudio/shell/commands.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_gdi.h"
@@ -43,7 +42,7 @@ using pm::drawing::kCheckOn;
 
 class PrintDialogTest : public pm::test::PrintModelTest {
  protected:
-  PrintDialogTest() : PrintModelTest(2, "Halvane\\PrintDialog") {
+  PrintDialogTest() : PrintModelTest(2) {
     pm::platform::ui::EnsureOffscreenApplication();
     d_.dgrs[0].title = const_cast<char*>("Plant");
     g_cww = &wws_[0];
@@ -148,10 +147,7 @@ TEST_F(PrintDialogTest, ReportModeOneShowsThreeColumnsAndPerDiagramFollowsTheJob
 int g_fieldsDialogs = 0;
 
 TEST_F(PrintDialogTest, FieldsRunsTheDiagramReportDialogOnlyWhileReportsAreIncluded) {
-  const auto old = pm::shell::SetTemplateDialogFactory(476, []() -> std::unique_ptr<CDialog> {
-    ++g_fieldsDialogs;
-    return nullptr;
-  });
+  pm::drawing::SetReportFieldsCall([] { ++g_fieldsDialogs; });
   g_fieldsDialogs = 0;
   int* list = nullptr;
   CPrintDgrs dialog(nullptr, &list, 0);
@@ -169,7 +165,7 @@ TEST_F(PrintDialogTest, FieldsRunsTheDiagramReportDialogOnlyWhileReportsAreInclu
   reports->click();
   EXPECT_FALSE(fields->isEnabled());
   dialog.reject();
-  pm::shell::SetTemplateDialogFactory(476, old);
+  pm::drawing::SetReportFieldsCall(nullptr);
 }
 
 TEST_F(PrintDialogTest, TemplateControlsShowAsTheModeAsks) {

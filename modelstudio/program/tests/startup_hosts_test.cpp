@@ -10,8 +10,8 @@
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
-#include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/exchange/core/cost_centres.h"
+#include "modelstudio/program/drawing_hosts_install.h"
 #include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/shell_hosts_install.h"
 #include "modelstudio/program/tests/started_program.h"
@@ -49,7 +49,7 @@ class DrawingAndArrowHostsTest : public ProgramTest {};
 
 TEST_F(DrawingAndArrowHostsTest, TheProgramInstallsTheDrawingAndArrowHosts) {
   ASSERT_TRUE(started_);
-  EXPECT_TRUE(Is<pm::drawing::DrawingFeedback>(pm::drawing::CurrentFeedbackHost()));
+  EXPECT_TRUE(Is<pm::program::DrawingFeedback>(pm::drawing::CurrentFeedbackHost()));
   EXPECT_TRUE(Is<pm::drawing::DiagramPrintingWindows>(pm::drawing::CurrentDiagramPrintHost()));
   EXPECT_TRUE(Is<pm::program::PrintedDiagramExtras>(pm::drawing::CurrentPrintedPagesHost()));
   EXPECT_TRUE(Is<pm::exchange::RolledUpBoxFigures>(pm::drawing::CurrentBoxFiguresHost()));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "platform/core/resources.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
@@ -339,7 +340,44 @@ void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free) {
   g_freeReportTexts = free ? free : NoReportTexts;
 }
 
-void SetHookSettings(const CArdel2Settings* settings) { g_hookSettings = settings; }
+namespace {
+
+// Drawing's settings are the hook object's: drawing reads the display and
+// print options through it, and the print dialog changes them there.
+class HookDrawingSettings final : public pm::drawing::DrawingSettings {
+ public:
+  BOOL GetShowUDPMarker() const override { return Read().GetShowUDPMarker(); }
+  BOOL GetShowJunctionNumbers() const override { return Read().GetShowJunctionNumbers(); }
+  BOOL GetPrintColors() const override { return Read().GetPrintColors(); }
+  void SetPrintColors(BOOL on) override { Write().SetPrintColors(on); }
+  BOOL GetPrintPing() const override { return Read().GetPrintPing(); }
+  void SetPrintPing(BOOL on) override { Write().SetPrintPing(on); }
+  BOOL GetPrintParent() const override { return Read().GetPrintParent(); }
+  void SetPrintParent(BOOL on) override { Write().SetPrintParent(on); }
+  BOOL GetDlgObjectRpt() const override { return Read().GetDlgObjectRpt(); }
+  void SetDlgObjectRpt(BOOL on) override { Write().SetDlgObjectRpt(on); }
+  BOOL GetPrintSheet() const override { return Read().GetPrintSheet(); }
+  void SetPrintSheet(BOOL on) override { Write().SetPrintSheet(on); }
+  BOOL GetPrintUDPMarker() const override { return Read().GetPrintUDPMarker(); }
+  void SetPrintUDPMarker(BOOL on) override { Write().SetPrintUDPMarker(on); }
+  int GetPrintBorder() const override {
+    return static_cast<int>(Read().GetDefaultSectProfileInt("prborder", 3));
+  }
+  void SetPrintBorder(int bits) override { Write().WriteDefaultSectProfileInt("prborder", bits); }
+
+ private:
+  // Installed only while there is a hook object.
+  static const CArdel2Settings& Read() { return *g_hookSettings; }
+  static CArdel2Settings& Write() { return *const_cast<CArdel2Settings*>(g_hookSettings); }
+};
+HookDrawingSettings g_drawingSettings;
+
+}  // namespace
+
+void SetHookSettings(const CArdel2Settings* settings) {
+  g_hookSettings = settings;
+  pm::drawing::SetDrawingSettings(settings ? &g_drawingSettings : nullptr);
+}
 const CArdel2Settings* HookSettings() { return g_hookSettings; }
 std::string HookGetDefaultSectProfileString(const char* name, const char* defaultValue) {
   if (!g_hookSettings) return defaultValue ? defaultValue : "";
@@ -354,7 +392,7 @@ void ResetSettingsState() {
   g_printerQuery = NoPrinter;
   g_orientations = &g_noOrientations;
   g_loadReportTexts = g_freeReportTexts = NoReportTexts;
-  g_hookSettings = nullptr;
+  SetHookSettings(nullptr);
 }
 
 }  // namespace pm::shell

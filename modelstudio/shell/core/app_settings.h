@@ -153,7 +153,9 @@ using ReportTextsHook = void (*)();
 void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free);
 
 // The hooks get_default_sect_profile_string / write_default_sect_profile_string
-// and get_app_arrow_width answer through this object (null: library defaults).
+// and get_app_arrow_width answer through this object (null: library defaults),
+// and drawing reads and changes its display and print options there (null:
+// drawing has no settings).
 void SetHookSettings(const CArdel2Settings* settings);
 const CArdel2Settings* HookSettings();
 std::string HookGetDefaultSectProfileString(const char* name, const char* defaultValue);

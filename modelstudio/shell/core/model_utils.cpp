@@ -20,7 +20,6 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
-#include "procdata/geometry/role_dict.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
@@ -37,7 +36,6 @@ NoModelFileDialogs g_noDialogs;
 ModelFileDialogHost* g_dialogs = &g_noDialogs;
 NoModelRepository g_noRepository;
 ModelRepositoryHost* g_repository = &g_noRepository;
-DrawBoxShapeCall g_drawBoxShape = nullptr;
 
 NoModelExplorer g_noExplorer;
 ModelExplorerHost* g_explorer = &g_noExplorer;
@@ -100,19 +98,11 @@ ModelRepositoryHost& CurrentModelRepositoryHost() { return *g_repository; }
 
 void SetModelExplorerHost(ModelExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
 ModelExplorerHost& CurrentModelExplorerHost() { return *g_explorer; }
-void SetDrawBoxShapeCall(DrawBoxShapeCall call) { g_drawBoxShape = call; }
 void ResetModelUtils() {
   g_dialogs = &g_noDialogs;
   g_repository = &g_noRepository;
   ResetModelWindowHosts();
   g_explorer = &g_noExplorer;
-  g_drawBoxShape = nullptr;
-}
-
-sDiagr* WorkspaceDiagram(const _sCww* ww) {
-  if (!ww || !ww->dgrs || ww->dgrid < 0) return nullptr;
-  if (ww->model && ww->dgrid >= ww->model->dgrslots) return nullptr;
-  return &ww->dgrs[ww->dgrid];
 }
 
 sModel* get_current_model() { return g_cww ? g_cww->model : nullptr; }
@@ -359,20 +349,4 @@ char* get_diagram_display_name(const sModel* model, int page, int pipes) {
     return pm::procdata::DupText(DiagramLabel(model, page, pipes != 0).c_str());
   return pm::procdata::DupText(LoadMsgStr1d(kStrUntitled, page));
 }
-
-int draw_box_shape_item(void*, int shape, void* target, int a, int b, int c, int d, int e) {
-  if (g_drawBoxShape) g_drawBoxShape(target, shape, a, b, c, d, e);
-  return 1;
-}
-
-int draw_role_item(sModel* owner, int role, void* target, int a, int b, int c, int d) {
-  if (!owner || !owner->role_dict) return 0;
-  CRDRoleList* roles = owner->role_dict->GetRoleList();
-  if (!roles || !roles->IsValidIndex(role)) return 0;
-  long bitmap = roles->GetBitmapIdFromId(role);
-  if (bitmap == -1) bitmap = 0;
-  if (g_drawBoxShape) g_drawBoxShape(target, static_cast<int>(bitmap), a, b, c, d, 1);
-  return 1;
-}
-
 }  // namespace pm::shell

@@ -4,6 +4,7 @@
 // The repository side is reached through the ModelRepositoryHost, the Save
 // As dialog and the recent-file list through the ModelFileDialogHost.
 #include "platform/core/wintypes.h"
+#include "procdata/core/workspace_diagram.h"
 
 struct sModel;
 struct sDiagr;
@@ -86,8 +87,8 @@ int CloseFileModel(sModel* model);
 // The model of the current window (g_cww), or null without one.
 sModel* get_current_model();
 
-// The diagram of a window workspace (its table entry dgrs[dgrid]), or null.
-sDiagr* WorkspaceDiagram(const _sCww* ww);
+// The diagram of a window workspace: the model library's.
+using ::WorkspaceDiagram;
 
 // Whether the model is in the list of open models.
 bool IsModelOpen(const sModel* model);
@@ -156,12 +157,5 @@ char* set_diagram_title(int pageId, char* title);
 
 // The name a diagram is shown under: a new heap text (farzfree).
 char* get_diagram_display_name(const sModel* model, int page, int pipes);
-
-// The picture-list call-backs of box shapes and roles: they draw through
-// draw_box_shape (target, shape, a, b, c, d, e).
-using DrawBoxShapeCall = void (*)(void* target, int shape, int a, int b, int c, int d, int e);
-void SetDrawBoxShapeCall(DrawBoxShapeCall call);
-int draw_box_shape_item(void* context, int shape, void* target, int a, int b, int c, int d, int e);
-int draw_role_item(sModel* owner, int role, void* target, int a, int b, int c, int d);
 
 }  // namespace pm::shell

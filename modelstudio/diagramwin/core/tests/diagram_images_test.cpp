@@ -2,6 +2,7 @@
 // picture of two diagrams, report picture files and the save of a picture,
 // each with the state that every way out must put back.
 #include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/shell/core/app_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ class ImagesTest : public DrawingTest {
     std::filesystem::create_directories(dir_);
   }
   ~ImagesTest() override {
+    pm::shell::SetHookSettings(nullptr);
     pm::diagramwin::SetImageHost(nullptr);
     pm::procdata::ResetHooks();
     g_w = nullptr;

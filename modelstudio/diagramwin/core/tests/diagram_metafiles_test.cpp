@@ -1,6 +1,7 @@
 // Metafile pictures: the extents' scale reduction, a diagram's recording,
 // and Copy Picture with its settings and its three failures.
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/shell/core/app_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ class MetafileTest : public DrawingTest {
     g_cww = &d_.ww;
   }
   ~MetafileTest() override {
+    pm::shell::SetHookSettings(nullptr);
     if (g_on_clipboard.hMF) DeleteMetaFile(g_on_clipboard.hMF);
     pm::diagramwin::SetMetafileHost(nullptr);
     delete_model_gdi_objects(nullptr);

@@ -150,16 +150,16 @@ TEST_F(BoxDrawingTest, WithoutColourOutlineLeafCornerAndMarkerUseTheTextColour) 
 }
 
 TEST_F(BoxDrawingTest, ModeEightAsksTheExplorerToSelectTheActivity) {
-  struct Selection : pm::shell::NoExplorerCommands {
+  struct Selection : pm::drawing::DefaultFeedbackHost {
     int selected = -1;
     void selectActivity(sModel*, int actid) override { selected = actid; }
   } explorer;
-  pm::shell::SetExplorerCommandHost(&explorer);
+  pm::drawing::SetFeedbackHost(&explorer);
   const int& selected = explorer.selected;
   Act(0, 1, "Other");
   const int box = BoxOf(Act(0, 1, "Run"), 100, 100, 200, 160);
   draw_dab(window_.Handle(), box, 8, 0, 0);
-  pm::shell::SetExplorerCommandHost(nullptr);
+  pm::drawing::SetFeedbackHost(nullptr);
   EXPECT_EQ(selected, 1);
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "modelstudio/drawing/core/box_drawing.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "modelstudio/drawing/core/text_drawing.h"
-#include "modelstudio/shell/core/explorer_calls.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/uiresources.h"
 

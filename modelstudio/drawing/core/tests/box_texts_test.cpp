@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JunctionTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoxTextsTest, JunctionNumberHiddenWhenTheSettingIsOff) {
-  pm::shell::CArdel2Settings settings;
-  settings.m_bShowJunctionNumbers = 0;
-  pm::shell::SetHookSettings(&settings);
+  pm::drawing::StoredDrawingSettings settings;
+  settings.showJunctionNumbers = 0;
+  pm::drawing::SetDrawingSettings(&settings);
   d_.model.dgrs[0].meth = kMethIdef3;
   const int box = BoxOf(Act(6, 8, nullptr, 7), 100, 100, 160, 140);
   Draw(box);

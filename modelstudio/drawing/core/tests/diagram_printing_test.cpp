@@ -156,7 +156,7 @@ class PrintTest : public DrawingTest {
       g_pages->push_back({g_prx, g_pry, g_cww->visleft, g_cww->vistop, g_prscl, g_prborder});
     };
     pm::drawing::SetDiagramLayers(l);
-    pm::shell::SetHookSettings(&settings_);
+    pm::drawing::SetDrawingSettings(&settings_);
     _rcInst = GetRC_Handle();
     pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
     hooks.drawtxt = pm::drawing::drawtxt;
@@ -199,7 +199,7 @@ class PrintTest : public DrawingTest {
   }
 
   HandDiagram d_;
-  pm::shell::CArdel2Settings settings_;
+  pm::drawing::StoredDrawingSettings settings_;
   std::vector<std::string> log_;
   DialogLog dialog_;
   std::vector<PageSeen> pages_;

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "modelstudio/drawing/core/drawing_calls.h"
-#include "modelstudio/shell/core/app_settings.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/gdi_device.h"
 #include "platform/gdi/wingdi.h"
@@ -204,12 +203,11 @@ class DrawingTest : public ::testing::Test {
     pm::procdata::ResetProcData();
     pm::procdata::InstallHeapHooks();
     pm::drawing::ResetDrawingCalls();
-    pm::shell::ResetSettingsState();
+    pm::drawing::SetDrawingSettings(nullptr);
   }
   ~DrawingTest() override {
     pm::drawing::ResetDrawingCalls();
-    pm::shell::ResetSettingsState();
-    pm::shell::ResetModelUtils();
+    pm::drawing::SetDrawingSettings(nullptr);
     pm::procdata::SetPaletteRealizer(nullptr);
     g_cww = nullptr;
     gp_cww = nullptr;

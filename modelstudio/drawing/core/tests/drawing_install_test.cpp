@@ -1,6 +1,7 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 
 #include "modelstudio/drawing/core/box_painting.h"
+#include "modelstudio/drawing/core/box_shapes.h"
 #include "modelstudio/drawing/core/diagram_frame.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
@@ -12,6 +13,7 @@
 
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace {
 
@@ -20,14 +22,48 @@ class DrawingInstallTest : public pm::test::DrawingTest {};
 TEST_F(DrawingInstallTest, ThePictureListsDrawShapesThroughDrawBoxShape) {
   pm::test::CaptureDC cap;
   OwnerDrAt at(cap.dc, nullptr);
-  EXPECT_EQ(pm::shell::draw_box_shape_item(nullptr, 3, &at, 0, 0, 200, 100, 1), 1);
-  EXPECT_TRUE(cap.ops.empty()) << "nothing before the drawing is installed";
-  pm::drawing::InstallDrawingHooks();
-  EXPECT_EQ(pm::shell::draw_box_shape_item(nullptr, 3, &at, 0, 0, 200, 100, 1), 1);
+  EXPECT_EQ(draw_box_shape_item(nullptr, 3, &at, 0, 0, 200, 100, 1), 1);
   const auto ellipses = cap.Of("ellipse");
   ASSERT_EQ(ellipses.size(), 1u);
   EXPECT_EQ(ellipses[0].box.left, 50);
   EXPECT_EQ(ellipses[0].box.right, 150);
+}
+
+// A role's picture is the shape of its bitmap number, its aspect kept; a
+// role without a bitmap (-1) shows shape 0; no dictionary or no such role
+// draws nothing.
+TEST_F(DrawingInstallTest, RolePicturesNeedARoleOfThatIndex) {
+  pm::test::HandDiagram d_;
+  const auto drawn = [](auto draw) {
+    pm::test::CaptureDC cap;
+    OwnerDrAt at(cap.dc, nullptr);
+    const int result = draw(&at);
+    return std::make_pair(result, cap.ops.size());
+  };
+  EXPECT_EQ(draw_role_item(nullptr, 0, nullptr, 1, 2, 3, 4), 0);
+  EXPECT_EQ(drawn([&](OwnerDrAt* at) { return draw_role_item(&d_.model, 0, at, 0, 0, 90, 60); }),
+            std::make_pair(0, size_t{0}))
+      << "no dictionary";
+  CRDRoleDictionary dict;
+  d_.model.role_dict = &dict;
+  InitRoleDict(&d_.model, 0, 0, 2, 0, 0);
+  dict.GetRoleList()->GetItemAt(1)->SetBitmapId(6);
+  dict.GetRoleList()->GetItemAt(0)->SetBitmapId(-1);
+  const auto shape = [&](long number) {
+    return drawn([&](OwnerDrAt* at) {
+      draw_box_shape(at, number, RECT{0, 0, 90, 60}, 1);
+      return 1;
+    });
+  };
+  EXPECT_EQ(drawn([&](OwnerDrAt* at) { return draw_role_item(&d_.model, 1, at, 0, 0, 90, 60); }),
+            shape(6));
+  EXPECT_EQ(drawn([&](OwnerDrAt* at) { return draw_role_item(&d_.model, 0, at, 0, 0, 90, 60); }),
+            shape(0))
+      << "a role without a bitmap draws shape 0";
+  EXPECT_EQ(drawn([&](OwnerDrAt* at) { return draw_role_item(&d_.model, 2, at, 0, 0, 90, 60); }),
+            std::make_pair(0, size_t{0}))
+      << "no such role";
+  d_.model.role_dict = nullptr;
 }
 
 TEST_F(DrawingInstallTest, TheLibrarysColourLookupSelectsAndRealisesTheModelsPalette) {

@@ -99,8 +99,8 @@ TEST_F(ObjectColoursTest, ArrowNetsTakeTheirArrowsColourLaneNetsThePaletteDefaul
 }
 
 TEST_F(ObjectColoursTest, PrintingUsesThePrintColoursSettingNotTheModelsOption) {
-  pm::shell::CArdel2Settings settings;
-  pm::shell::SetHookSettings(&settings);
+  pm::drawing::StoredDrawingSettings settings;
+  pm::drawing::SetDrawingSettings(&settings);
   d_.model.dispcolors = 1;
   EXPECT_EQ(model_uses_colour(&d_.model), 1);
   g_printing = 1;

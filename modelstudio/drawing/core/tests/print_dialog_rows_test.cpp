@@ -20,7 +20,7 @@ using pm::drawing::PrintDgrsRows;
 // into diagram 2; pages 1000 wide and 600 high.
 class PrintRowsTest : public PrintModelTest {
  protected:
-  PrintRowsTest() : PrintModelTest(3, "Halvane\\Rows") { g_cww = &wws_[1]; }
+  PrintRowsTest() : PrintModelTest(3) { g_cww = &wws_[1]; }
   PrintDgrsRows Filled(int mode = 0) {
     PrintDgrsRows rows(mode);
     rows.SetMetrics({4800, 6600, 600, 600});
@@ -114,7 +114,7 @@ TEST_F(PrintRowsTest, OkWithNothingChosenGivesAnEmptyListAndStoresTheOptions) {
   EXPECT_EQ(list[0], 0);
   EXPECT_EQ(list[1], 0);
   farzfree(list);
-  EXPECT_EQ(settings_.GetDefaultSectProfileInt("prborder", 3), 1u);
+  EXPECT_EQ(settings_.GetPrintBorder(), 1);
   EXPECT_TRUE(settings_.GetPrintColors());
   EXPECT_EQ(g_prjobmode, 2);
 }

@@ -1,11 +1,10 @@
 #pragma once
 // A chain of diagrams for the print dialog's tests: diagram 0 is the context
 // diagram, each next one the decomposition of the one box of the diagram
-// before it; pages 1000 x 600. The settings have a profile of their own.
+// before it; pages 1000 x 600, with settings of their own.
 #include <vector>
 
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
-#include "platform/core/registry.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/uiresources.h"
 
@@ -13,12 +12,9 @@ namespace pm::test {
 
 class PrintModelTest : public DrawingTest {
  protected:
-  explicit PrintModelTest(int diagrams, const char* key) : profile_("Norvex Quorba") {
+  explicit PrintModelTest(int diagrams) {
     _rcInst = GetRC_Handle();
-    profile_.SetRegistryKey(key);
-    settings_.SetSettingsProfile(&profile_);
-    settings_.m_strDefaultSection = "Ardel";
-    pm::shell::SetHookSettings(&settings_);
+    pm::drawing::SetDrawingSettings(&settings_);
     const size_t n = static_cast<size_t>(diagrams);
     d_.dgrs.resize(n);
     pages_.resize(n, d_.page);
@@ -58,8 +54,7 @@ class PrintModelTest : public DrawingTest {
   std::vector<sPage> pages_;
   std::vector<_sCww> wws_;
   std::vector<sDab> boxes_;
-  pm::platform::AppProfile profile_;
-  pm::shell::CArdel2Settings settings_;
+  pm::drawing::StoredDrawingSettings settings_;
 };
 
 }  // namespace pm::test

@@ -576,26 +576,4 @@ TEST_F(ModelWindowTest, ClosingOneOfTwoModelsMakesTheActiveWindowsModelCurrent) 
   g_cww = gp_cww = nullptr;
 }
 
-TEST_F(ModelWindowTest, RolePicturesNeedARoleOfThatIndex) {
-  static std::vector<std::vector<int>> drawn;
-  drawn.clear();
-  pm::shell::SetDrawBoxShapeCall([](void*, int shape, int a, int b, int c, int d, int e) {
-    drawn.push_back({shape, a, b, c, d, e});
-  });
-  EXPECT_EQ(pm::shell::draw_box_shape_item(nullptr, 4, nullptr, 1, 2, 3, 4, 5), 1);
-  EXPECT_EQ(drawn.back(), (std::vector<int>{4, 1, 2, 3, 4, 5}));
-  drawn.clear();
-  EXPECT_EQ(pm::shell::draw_role_item(nullptr, 0, nullptr, 1, 2, 3, 4), 0);
-  EXPECT_EQ(pm::shell::draw_role_item(model_, 0, nullptr, 1, 2, 3, 4), 0) << "no dictionary";
-  EXPECT_TRUE(drawn.empty());
-  InitRoleDict(model_, 0, 0, 2, 0, 0);
-  model_->role_dict->GetRoleList()->GetItemAt(1)->SetBitmapId(6);
-  model_->role_dict->GetRoleList()->GetItemAt(0)->SetBitmapId(-1);
-  EXPECT_EQ(pm::shell::draw_role_item(model_, 1, nullptr, 1, 2, 3, 4), 1);
-  EXPECT_EQ(pm::shell::draw_role_item(model_, 0, nullptr, 1, 2, 3, 4), 1);
-  EXPECT_EQ(pm::shell::draw_role_item(model_, 2, nullptr, 1, 2, 3, 4), 0) << "no such role";
-  EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{6, 1, 2, 3, 4, 1}, {0, 1, 2, 3, 4, 1}}))
-      << "a role without a bitmap draws bitmap 0";
-}
-
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/metaregistry/metadata.h"
+#include "modelstudio/drawing/core/drawing_settings.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/meta_registration.h"
@@ -207,6 +208,49 @@ TEST_F(ShellCoreTest, IniHelpersUseTheDefaultSectionForTheOldFileOnly) {
   profile_.WriteProfileString("Ardel", "long", "abcdef");
   EXPECT_EQ(settings_.GetIniString("long", "", small, sizeof small, "modelstudio.ini"), 2);
   EXPECT_STREQ(small, "ab");
+}
+
+// Drawing reads and changes its display and print options in the settings
+// the hooks hold, "prborder" in their profile; without them it has none.
+TEST_F(ShellCoreTest, DrawingsSettingsAreTheHookSettings) {
+  EXPECT_EQ(pm::drawing::CurrentDrawingSettings(), nullptr);
+  pm::shell::SetHookSettings(&settings_);
+  pm::drawing::DrawingSettings* drawing = pm::drawing::CurrentDrawingSettings();
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->GetPrintBorder(), 3) << "\"prborder\" missing";
+  struct Flag {
+    const char* name;
+    BOOL (pm::drawing::DrawingSettings::*get)() const;
+    void (pm::drawing::DrawingSettings::*set)(BOOL);
+    BOOL pm::shell::CArdel2Settings::*member;
+  };
+  using S = pm::drawing::DrawingSettings;
+  using A = pm::shell::CArdel2Settings;
+  const Flag flags[] = {
+      {"colours", &S::GetPrintColors, &S::SetPrintColors, &A::m_bPrintColors},
+      {"ping", &S::GetPrintPing, &S::SetPrintPing, &A::m_bPrintPing},
+      {"parent", &S::GetPrintParent, &S::SetPrintParent, &A::m_bPrintParent},
+      {"object report", &S::GetDlgObjectRpt, &S::SetDlgObjectRpt, &A::m_bDlgObjectRpt},
+      {"sheet", &S::GetPrintSheet, &S::SetPrintSheet, &A::m_bPrintSheet},
+      {"udp marker", &S::GetPrintUDPMarker, &S::SetPrintUDPMarker, &A::m_bPrintUDPMarker},
+  };
+  for (const Flag& f : flags) {
+    SCOPED_TRACE(f.name);
+    for (BOOL on : {TRUE, FALSE}) {
+      (drawing->*f.set)(on);
+      EXPECT_EQ(settings_.*f.member, on);
+      EXPECT_EQ((drawing->*f.get)(), on);
+    }
+  }
+  settings_.m_bShowUDPMarker = 0;
+  settings_.m_bShowJunctionNumbers = 0;
+  EXPECT_FALSE(drawing->GetShowUDPMarker());
+  EXPECT_FALSE(drawing->GetShowJunctionNumbers());
+  drawing->SetPrintBorder(1);
+  EXPECT_EQ(settings_.GetDefaultSectProfileInt("prborder", 3), 1u) << "kept in the profile";
+  EXPECT_EQ(drawing->GetPrintBorder(), 1);
+  pm::shell::ResetSettingsState();
+  EXPECT_EQ(pm::drawing::CurrentDrawingSettings(), nullptr);
 }
 
 TEST_F(ShellCoreTest, MetaDataRegistryAnswersAsRegistered) {
