@@ -9,6 +9,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "platform/qt/qt_command.h"
 #include "procdata/core/globals.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr const char* kDictionaryPath = "DICTIONARY_PATH";
 constexpr const char* kImportPathFile = "ImportPathFile";
-
-void Exclaim(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
 
 }  // namespace
 
@@ -172,7 +171,7 @@ void CUDPCategoryDlg::ExportFile(const std::string& path) {
   std::vector<std::string> keywords;
   for (int i = 0; i < m_editor.GetCount(); ++i) keywords.push_back(m_editor.GetItemText(i));
   const int failure = pm::gridcells::WriteKeywordFile(path, keywords);
-  if (failure) Exclaim(LoadMsgStr1(static_cast<UINT>(failure), path.c_str()));
+  if (failure) pm::platform::WarningBox(LoadMsgStr1(static_cast<UINT>(failure), path.c_str()));
 }
 
 void CUDPCategoryDlg::OnImport() {
@@ -195,7 +194,7 @@ void CUDPCategoryDlg::ImportFile(const std::string& path) {
   bool opened = false;
   const pm::gridcells::KeywordLines read = pm::gridcells::ReadKeywordFile(path, opened);
   if (!opened) {
-    Exclaim(LoadMsgStr1(kStrOpenFile, path.c_str()));
+    pm::platform::WarningBox(LoadMsgStr1(kStrOpenFile, path.c_str()));
     return;
   }
   // The texts listed, folded, so that each line is looked up once.
@@ -215,5 +214,5 @@ void CUDPCategoryDlg::ImportFile(const std::string& path) {
     const int at = m_editor.AddString("");
     m_editor.SetItemData(at, static_cast<DWORD_PTR>(-1));
   }
-  if (read.blankLine) Exclaim("file read error");
+  if (read.blankLine) pm::platform::WarningBox("file read error");
 }

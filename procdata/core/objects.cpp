@@ -13,6 +13,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/udp.h"
+#include "procdata/core/warning_message.h"
 #include "procdata/geometry/page_ruler.h"
 #include "uiresources/string_ids.h"
 
@@ -20,8 +21,6 @@ using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
-
-void BadCountBox(UINT message) { AfxMessageBox(LoadMsgStr(message), MB_OK | MB_ICONEXCLAMATION); }
 
 // A failed growth has shown the out-of-memory message and left the table.
 template <typename T>
@@ -41,7 +40,7 @@ int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots, UINT message) 
     for (int i = n < 0 ? 0 : n; i < slots && tail_free; ++i) tail_free = !SlotInUse(table[i]);
     slot = tail_free && n >= 0 ? n : FirstFreeSlot(table, slots);
     if (slot < 0) {
-      BadCountBox(message);
+      WarnMessage(message);
       n = slots;
     }
   }
@@ -70,7 +69,7 @@ int PageSlot(T*& table, int& n, int& slots, int step, UINT message, Taken taken)
           return i;
         }
       }
-      BadCountBox(message);
+      WarnMessage(message);
       n = slots;
     }
     if (!Grow(table, slots, slots + step)) return -1;

@@ -29,6 +29,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "procdata/core/warning_message.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -203,8 +204,6 @@ struct Job {
   bool failed = false;
 };
 
-void ShowWarning(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONEXCLAMATION, 0); }
-
 // Lines [from, from + count) of the text at `start` (header or body),
 // printed from line number `lineNo`; answers the offset after the last one
 // printed (or -1 at the text's end) and widens `widest`.
@@ -245,7 +244,7 @@ void TextAt(HDC dc, int x, int y, const std::string& s) {
 
 bool StartNextPage(Job& job) {
   if (StartPage(job.dc) <= 0) {
-    ShowWarning(kStrCouldntPrintPage);
+    WarnMessage(kStrCouldntPrintPage);
     job.failed = true;
     return false;
   }
@@ -514,7 +513,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   }
   HDC dc = lent ? lent : GetPrinterContext();
   if (!dc) {
-    if (interactive) ShowWarning(kStrUnablePrintYourDiagram);
+    if (interactive) WarnMessage(kStrUnablePrintYourDiagram);
     return 0;
   }
   auto release = [&] {
@@ -578,7 +577,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
       if (job.failed) break;
       const int ended = EndPage(dc);
       if (g_pageObserver) g_pageObserver(job.page);
-      if (ended <= 0 && interactive && !g_bUserAbort) ShowWarning(kStrCouldntPrintPage);
+      if (ended <= 0 && interactive && !g_bUserAbort) WarnMessage(kStrCouldntPrintPage);
       AbortProc(dc, 0);
     }
     release();
@@ -593,7 +592,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   di.cbSize = sizeof di;
   di.lpszDocName = "Ardel Report";
   if (StartDoc(dc, &di) <= 0) {
-    if (interactive) ShowWarning(kStrCouldntStartPrinting);
+    if (interactive) WarnMessage(kStrCouldntStartPrinting);
   } else {
     Job job{dc, buffer, headerLines, linesPerPage, tabCount, tabStops, interactive != 0};
     for (DWORD p = 0; p < pages && !g_bUserAbort; ++p) {
@@ -603,7 +602,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
       const int ended = EndPage(dc);
       if (g_pageObserver) g_pageObserver(job.page);
       if (g_bUserAbort) break;
-      if (ended <= 0 && interactive) ShowWarning(kStrCouldntPrintPage);
+      if (ended <= 0 && interactive) WarnMessage(kStrCouldntPrintPage);
       // Keep the cancel button responsive between pages even when the
       // device runs no abort procedure.
       AbortProc(dc, 0);
