@@ -24,6 +24,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/udp.h"
+#include "procdata/core/warning_message.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/help_ids.h"
@@ -83,7 +84,6 @@ LRESULT Send(HWND dialog, int id, UINT message, WPARAM w = 0, LPARAM l = 0) {
 void Enable(HWND dialog, std::initializer_list<int> ids, bool on) {
   for (int id : ids) EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
 }
-void Inform(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_ICONINFORMATION | MB_OK); }
 bool HasText(HWND dialog, int id) { return GetWindowTextLength(GetDlgItem(dialog, id)) > 0; }
 LPARAM TextParam(const char* text) { return reinterpret_cast<LPARAM>(text); }
 
@@ -223,12 +223,12 @@ void AddUdp(HWND dialog) {
   const int position = sel >= 0 ? sel + 1 : rows;
   char* name = get_dlgitem_str(dialog, kName);
   if (!name) {
-    Inform(kStrNewUDPNameSpecified);
+    InformationMessage(kStrNewUDPNameSpecified);
     return;
   }
   if (find_udf_by_name(m, name) >= 0) {
     farzfree(name);
-    Inform(kStrNameAlreadyDefined);
+    InformationMessage(kStrNameAlreadyDefined);
     return;
   }
   int multiple = 0;
@@ -257,18 +257,18 @@ void UpdateUdp(HWND dialog) {
   sModel* m = g_editor.model;
   const int sel = static_cast<int>(Send(dialog, kDefinitions, LB_GETCURSEL));
   if (!m || sel < 0 || sel >= m->nudfs) {
-    Inform(kStrNoUDPSelected);
+    InformationMessage(kStrNoUDPSelected);
     return;
   }
   char* name = get_dlgitem_str(dialog, kName);
   if (!name) {
-    Inform(kStrNewUDPNameSpecified);
+    InformationMessage(kStrNewUDPNameSpecified);
     return;
   }
   for (int i = 0; i < m->nudfs; ++i) {
     if (i != sel && bstrcmp(m->udfs[i].name, name) == 0) {
       farzfree(name);
-      Inform(kStrNameAlreadyDefined);
+      InformationMessage(kStrNameAlreadyDefined);
       return;
     }
   }
@@ -294,7 +294,7 @@ void UpdateUdp(HWND dialog) {
       }
     }
   } else if (isused_udf(m, sel)) {
-    Inform(kStrPropertyUseDatatypeCannot);
+    InformationMessage(kStrPropertyUseDatatypeCannot);
     Send(dialog, kDatatype, CB_SETCURSEL, pm::dictionaries::UdpTypeChoice(u.type, u.fmt) - 1);
   } else {
     if (IsListType(u.type) && u.list) {
@@ -321,7 +321,7 @@ void DeleteUdp(HWND dialog) {
   sModel* m = g_editor.model;
   const int sel = static_cast<int>(Send(dialog, kDefinitions, LB_GETCURSEL));
   if (!m || sel < 0) {
-    Inform(kStrNoUDPSelected);
+    InformationMessage(kStrNoUDPSelected);
     return;
   }
   if (!del_udf2(m, 0, sel)) return;
@@ -337,15 +337,15 @@ void MoveUdp(HWND dialog, int step) {
   const int sel = static_cast<int>(Send(dialog, kDefinitions, LB_GETCURSEL));
   const int rows = static_cast<int>(Send(dialog, kDefinitions, LB_GETCOUNT));
   if (!m || sel < 0) {
-    Inform(kStrNoUDPSelected);
+    InformationMessage(kStrNoUDPSelected);
     return;
   }
   if (step < 0 && sel == 0) {
-    Inform(kStrSelectedUDPAlreadyTop);
+    InformationMessage(kStrSelectedUDPAlreadyTop);
     return;
   }
   if (step > 0 && sel >= rows - 1) {
-    Inform(kStrSelectedUDPAlreadyBottom);
+    InformationMessage(kStrSelectedUDPAlreadyBottom);
     return;
   }
   sModel* was = gp_cm;
@@ -360,7 +360,7 @@ void AddKeyword(HWND dialog) {
   sModel* m = g_editor.model;
   char* name = get_dlgitem_str(dialog, kNewKeyword);
   if (!name) {
-    Inform(kStrNewUDPClassificationGroup);
+    InformationMessage(kStrNewUDPClassificationGroup);
     return;
   }
   remove_trailingchars(name, " ");
@@ -372,7 +372,7 @@ void AddKeyword(HWND dialog) {
     Send(dialog, kKeywords, LB_GETTEXT, r, reinterpret_cast<LPARAM>(row.data()));
     if (bstrcmpi(row.c_str(), trimmed) == 0) {
       farzfree(name);
-      Inform(kStrThereAlreadyUDPKeyword);
+      InformationMessage(kStrThereAlreadyUDPKeyword);
       return;
     }
   }
@@ -396,7 +396,7 @@ void DeleteKeywords(HWND dialog) {
   sModel* m = g_editor.model;
   const int count = static_cast<int>(Send(dialog, kKeywords, LB_GETSELCOUNT));
   if (count <= 0) {
-    Inform(kStrNoClassificationsSelected);
+    InformationMessage(kStrNoClassificationsSelected);
     return;
   }
   int rows[kMostRowsAtOnce] = {};
@@ -429,12 +429,12 @@ void PutMember(HWND dialog, int replacing, int row) {
   sModel* m = g_editor.model;
   sUdf* u = Current();
   if (!u) {
-    Inform(kStrNoUDPSelected);
+    InformationMessage(kStrNoUDPSelected);
     return;
   }
   char* text = get_dlgitem_str(dialog, kNewMember);
   if (!text) {
-    Inform(kStrNewUDPListMember);
+    InformationMessage(kStrNewUDPListMember);
     return;
   }
   int member = replacing;
@@ -443,7 +443,7 @@ void PutMember(HWND dialog, int replacing, int row) {
   const bool owned = !(member >= 0 && (u->type == 8 || u->type == 10));
   if (member < 0) {
     farzfree(shown);
-    if (member == kUdfMemberDuplicate) Inform(kStrListMemberAlreadyExists);
+    if (member == kUdfMemberDuplicate) InformationMessage(kStrListMemberAlreadyExists);
     return;
   }
   if (row >= 0) Send(dialog, kMembers, LB_DELETESTRING, static_cast<WPARAM>(row));
@@ -458,7 +458,7 @@ void PutMember(HWND dialog, int replacing, int row) {
 
 void UpdateMember(HWND dialog) {
   if (Send(dialog, kMembers, LB_GETSELCOUNT) != 1) {
-    Inform(kStrExactlyOneUDPList);
+    InformationMessage(kStrExactlyOneUDPList);
     return;
   }
   int row = -1;
@@ -470,7 +470,7 @@ void DeleteMembers(HWND dialog) {
   if (!Current()) return;
   const int count = static_cast<int>(Send(dialog, kMembers, LB_GETSELCOUNT));
   if (count <= 0) {
-    Inform(kStrNoListMembersSelected);
+    InformationMessage(kStrNoListMembersSelected);
     return;
   }
   int rows[kMostRowsAtOnce] = {};

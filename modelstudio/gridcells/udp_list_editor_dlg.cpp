@@ -14,8 +14,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-void Inform(UINT id) { AfxMessageBox(MsgText(id).c_str(), MB_OK | MB_ICONINFORMATION); }
-
 UINT KindName(int kind) {
   switch (kind) {
     case 2:
@@ -84,7 +82,7 @@ void UDPListBoxEditor::OnItemEdited(int index, const std::string& oldText,
   }
   if (text != newText) SetItemText(index, text);
   if (FindOtherItem(index, text) >= 0) {
-    Inform(kStrThereAlreadyListMember);
+    InformationMessage(kStrThereAlreadyListMember);
     SetItemText(index, oldText);
     return;
   }
@@ -101,7 +99,7 @@ void UDPListBoxEditor::OnItemAdded(int index, const std::string& added) {
   }
   if (text != added) SetItemText(index, text);
   if (FindOtherItem(index, text) >= 0) {
-    Inform(kStrListMemberAlreadyExists);
+    InformationMessage(kStrListMemberAlreadyExists);
     DeleteString(static_cast<UINT>(index));
     return;
   }

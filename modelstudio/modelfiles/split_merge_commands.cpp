@@ -26,6 +26,7 @@
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/edit_substates.h"
@@ -68,8 +69,6 @@ const char* const kSourceCut =
     "The source model contains a cut diagram which must be pasted before the model can be merged.";
 const char* const kNoDecompositions =
     "The model that matches the Call Arrow has no decompositions.";
-
-void Info(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); }
 
 bool HasCutPage(const sModel* m) {
   for (int d = 0; m->dgrs && d < m->dgrslots; ++d)
@@ -417,7 +416,7 @@ void OnSplitModel(CChildFrame* f) {
   const HWND view = f->DiagramHwnd();
   const int start = ww->dgrid;
   if (HasCutPage(m)) {
-    Info(kSplitCutPage);
+    pm::platform::InformationBox(kSplitCutPage);
     return;
   }
   bool asked = false;
@@ -436,7 +435,7 @@ void OnSplitModel(CChildFrame* f) {
   const int seg = g_editidx;
   const char* name = ArrowName(m, SegmentArrow(ww->page, seg));
   if (!name || !*name) {
-    Info(kSplitUnnamed);
+    pm::platform::InformationBox(kSplitUnnamed);
     return;
   }
   const std::string modelName = name;
@@ -444,7 +443,7 @@ void OnSplitModel(CChildFrame* f) {
   const int act = ww->page->vsegs[seg].src_actid;
   const int box = act >= 0 ? get_dab_of_actid(&ww->dgrs[start], act) : -1;
   if (act < 0 || box < 0) {
-    Info(kNoActivity);
+    pm::platform::InformationBox(kNoActivity);
     return;
   }
   const sDiagr& here = ww->dgrs[start];
@@ -609,7 +608,7 @@ void OnMergeModel(CChildFrame* f) {
     if (box < 0 || box >= page->dabslots || !page->dabs[box].inuse) return;
     act = page->dabs[box].actid;
     if (!find_call_arrow(ww, act)) {
-      Info(kNoCallArrow);
+      pm::platform::InformationBox(kNoCallArrow);
       return;
     }
   } else if (g_edittype == kSelectedVseg) {
@@ -617,27 +616,27 @@ void OnMergeModel(CChildFrame* f) {
     act = page->vsegs[g_editidx].src_actid;
     box = act >= 0 ? get_dab_of_actid(&ww->dgrs[here], act) : -1;
     if (act < 0 || box < 0) {
-      Info(kNoActivity);
+      pm::platform::InformationBox(kNoActivity);
       return;
     }
   } else {
     return;
   }
   if (DecompositionOf(t, act) >= 0) {
-    Info(kDecomposed);
+    pm::platform::InformationBox(kDecomposed);
     return;
   }
   const int icom = SegmentArrow(page, g_editidx);
   const char* label = ArrowName(t, icom);
   if (!label || !*label) {
-    Info(kMergeUnnamed);
+    pm::platform::InformationBox(kMergeUnnamed);
     return;
   }
   sModel* ref = nullptr;
   for (sModel* m = gp_modelhead; m && !ref; m = m->next)
     if (m != t && m->name && skipwhitecmpi(m->name, label) == 0) ref = m;
   if (!ref) {
-    Info(kNoModel);
+    pm::platform::InformationBox(kNoModel);
     return;
   }
   const int refContext = get_context_dgrid(ref);
@@ -645,7 +644,7 @@ void OnMergeModel(CChildFrame* f) {
   const char* refName = refAct >= 0 && refAct < ref->actslots ? ref->acts[refAct].name : nullptr;
   const char* actName = t->acts[act].name;
   if (!refName || !actName || skipwhitecmpi(refName, actName) != 0) {
-    Info(kNamesDiffer);
+    pm::platform::InformationBox(kNamesDiffer);
     return;
   }
   pm::shell::CutPasteConfirm ask;
@@ -666,16 +665,16 @@ void OnMergeModel(CChildFrame* f) {
     if (top < 0 && dg.sub == 0 && dg.actid == refAct) top = d;
   }
   if (top >= 0 && ref->dgrs[top].meth == kMethIdef0 && ww->dgrs[here].meth != kMethIdef0) {
-    Info(kIdef0Only);
+    pm::platform::InformationBox(kIdef0Only);
     return;
   }
   if (HasCutPage(ref)) {
-    Info(kSourceCut);
+    pm::platform::InformationBox(kSourceCut);
     return;
   }
   // Also when no decomposition shows the context activity: nothing to lend.
   if (!anyDecomposition || top < 0) {
-    Info(kNoDecompositions);
+    pm::platform::InformationBox(kNoDecompositions);
     return;
   }
   pm::shell::EntityMergeMaps maps;

@@ -7,6 +7,7 @@
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "platform/core/process.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/gdi_device.h"
 #include "procdata/core/globals.h"
@@ -21,8 +22,6 @@ namespace {
 
 DefaultImageHost g_defaultImages;
 ImageHost* g_images = &g_defaultImages;
-
-void Stop(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONSTOP, 0); }
 
 sDiagr* LiveEntry(sModel* m, int d) {
   if (!m || !m->dgrs || d < 0 || d >= m->dgrslots) return nullptr;
@@ -69,9 +68,9 @@ HBITMAP PaintPicture(sModel* m, bool background, int failure_number, long width 
   if (!bitmap || !mem) {
     if (bitmap) DeleteObject(bitmap);
     if (failure_number)
-      Stop(LoadMsgStr1d(kStrCreateBitmap, failure_number));
+      pm::platform::StopBox(LoadMsgStr1d(kStrCreateBitmap, failure_number));
     else
-      Stop(LoadMsgStr(kStrCouldntCreateBitmapMay));
+      pm::platform::StopBox(LoadMsgStr(kStrCouldntCreateBitmapMay));
     return nullptr;
   }
   HGDIOBJ old = SelectObject(mem, bitmap);

@@ -10,6 +10,7 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/warning_message.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -21,15 +22,13 @@ DefaultMetafileHost g_defaultMeta;
 MetafileHost* g_meta = &g_defaultMeta;
 HBITMAP g_shadowPattern = nullptr;
 
-void Stop(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONSTOP, 0); }
-
 // The recording sequence: the model's drawing objects made fresh for the
 // recording and again for the screen. Null when no metafile could be made.
 HMETAFILE Record(sModel* m) {
   delete_model_gdi_objects(m);
   HDC dc = g_meta->createMetafile();
   if (!dc) {
-    Stop(kStrCouldntCreateMetaFile);
+    StopMessage(kStrCouldntCreateMetaFile);
     create_model_gdi_objects(m);
     return nullptr;
   }
@@ -180,11 +179,11 @@ void copy_picture_to_clipboard(HWND window) {
       case 0:
         break;  // the clipboard owns the picture now
       case 2:
-        Stop(kStrCouldntEmptyClipBoard);
+        StopMessage(kStrCouldntEmptyClipBoard);
         FreePicture(pict);
         break;
       default:
-        Stop(kStrCouldntOpenClipBoard);
+        StopMessage(kStrCouldntOpenClipBoard);
         FreePicture(pict);
         break;
     }

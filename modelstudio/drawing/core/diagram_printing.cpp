@@ -16,6 +16,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/warning_message.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
 
@@ -46,9 +47,6 @@ const sDiagr* Entry(const sModel* m, int index) {
   if (!m || !m->dgrs || index < 0 || index >= m->dgrslots) return nullptr;
   return &m->dgrs[index];
 }
-
-void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
-void Warn(UINT id) { Warn(LoadMsgStr(id)); }
 
 constexpr const char* kNoAbortProc = "Could not set the Abort Procedure.";
 constexpr const char* kNoDocument = "Could not start a document.";
@@ -96,7 +94,7 @@ struct Job {
     }
     const DWORD code = GetLastError();
     AbortDoc(dc);
-    if (!Cancelled(code)) Warn(failure);
+    if (!Cancelled(code)) pm::platform::WarningBox(failure);
     failed = true;
     return false;
   }
@@ -211,13 +209,13 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
           job.page_open = false;
           if (EndPage(job.dc) <= 0) {
             job.last_end_failed = true;
-            Warn(kNoPageEnd);
+            pm::platform::WarningBox(kNoPageEnd);
             job.failed = true;
             return false;
           }
         }
         if (StartPage(job.dc) <= 0) {
-          Warn(kStrCouldntStartPrinting);
+          WarnMessage(kStrCouldntStartPrinting);
           clear_cww();
           job.failed = true;
           return false;
@@ -262,7 +260,7 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
         if (ended == SP_APPABORT) job.doc_open = false;  // the abort procedure ended the job
         if (ended <= 0 && !g_bUserAbort) {
           job.last_end_failed = true;
-          Warn(kStrCouldntPrintPage);
+          WarnMessage(kStrCouldntPrintPage);
         }
         if (job.mode == 2) job.EndDocument();
         if (g_bUserAbort) {
@@ -345,7 +343,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   sModel* m = gp_cm;
   if (!m) return;
   if (!list || list[0] <= 0) {
-    Warn(kStrNothingPrint);
+    WarnMessage(kStrNothingPrint);
     return;
   }
   Job job;
@@ -357,7 +355,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   _sCww* const kept_g = g_cww;
   g_drtxtcolor = 0;
   if (!dc) {
-    Warn(kStrUnablePrintYourDiagram);
+    WarnMessage(kStrUnablePrintYourDiagram);
     g_drtxtcolor = kept_txt;
     return;
   }
@@ -379,7 +377,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
 
   [&] {
     if (SetAbortProc(dc, g_print->abortProc()) <= 0) {
-      Warn(kNoAbortProc);
+      pm::platform::WarningBox(kNoAbortProc);
       job.failed = true;
       return;
     }

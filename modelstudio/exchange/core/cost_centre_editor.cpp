@@ -3,6 +3,7 @@
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
+#include "platform/core/warning_box.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 
@@ -12,10 +13,8 @@ namespace {
 constexpr const char* kEmptyName = "Please enter a valid cost center name.";
 constexpr const char* kNoSelection = "No cost center selected.";
 
-void Inform(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION); }
-
 void AlreadyExists(const std::string& name) {
-  Inform("Cost Center:\n\n  " + name + "\n\nalready exists.");
+  pm::platform::InformationBox("Cost Center:\n\n  " + name + "\n\nalready exists.");
 }
 
 char* HeapText(const std::string& text) {
@@ -51,7 +50,7 @@ bool CostCentreEditor::Add(std::string& name, std::string& definition) {
   m_previous = -1;
   const std::string trimmed = pm::platform::TrimRight(name, pm::platform::kBlanks);
   if (trimmed.empty()) {
-    Inform(kEmptyName);
+    pm::platform::InformationBox(kEmptyName);
     m_focusName = true;
     return false;
   }
@@ -71,7 +70,7 @@ bool CostCentreEditor::Add(std::string& name, std::string& definition) {
 bool CostCentreEditor::Commit(int ccent, const std::string& name, const std::string& definition) {
   const std::string trimmed = pm::platform::TrimRight(name, pm::platform::kBlanks);
   if (trimmed.empty()) {
-    Inform(kEmptyName);
+    pm::platform::InformationBox(kEmptyName);
     m_focusName = true;
     return false;
   }
@@ -104,7 +103,7 @@ void CostCentreEditor::SelectLine(int line, std::string& name, std::string& defi
 
 bool CostCentreEditor::Update(std::string& name, std::string& definition) {
   if (m_selection < 0 || m_selected < 0) {
-    Inform(kNoSelection);
+    pm::platform::InformationBox(kNoSelection);
     return false;
   }
   if (!Commit(m_selected, name, definition)) return false;
@@ -114,7 +113,7 @@ bool CostCentreEditor::Update(std::string& name, std::string& definition) {
 
 bool CostCentreEditor::Delete() {
   if (m_selection < 0 || m_selected < 0) {
-    Inform(kNoSelection);
+    pm::platform::InformationBox(kNoSelection);
     return false;
   }
   if (!del_ccent(m_model, m_selected, 1)) return false;
