@@ -9,8 +9,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_free.h"
+#include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_tree.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace {
 
@@ -34,8 +36,9 @@ struct Generated {
     session->Open(tag, 0, 0);
     ZQModel* model = QuorbaProxy::CQuorbaProxy::Instance().FindModel(tag);
     for (long i = 0; i < count; ++i) {
-      ZQBase* a = CreateZQObject(model, 1005, PtUCObjectId());
-      CreateZQObject(a, 1015, PtUCObjectId());  // an object of another class below each
+      ZQBase* a = CreateZQObject(model, ZQActivity::kClassId, PtUCObjectId());
+      CreateZQObject(a, ZQUDPInstance::kClassId,
+                     PtUCObjectId());  // an object of another class below each
     }
     const UlmecProxy::IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext c(
         session->GetModelObjects()->GetRoot(), -1, {QuorbaProxy::TypeCodeToClassId(1005)}, 0, 0);

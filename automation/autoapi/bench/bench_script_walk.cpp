@@ -60,7 +60,7 @@ struct Generated {
     PtUCObjectId tag;
     provider->Create(&tag, {{"Name", Variant(std::string_view("Generated"))}});
     model = QuorbaProxy::CQuorbaProxy::Instance().FindModel(tag);
-    for (long i = 0; i < count; ++i) CreateZQObject(model, 1005, PtUCObjectId());
+    for (long i = 0; i < count; ++i) CreateZQObject(model, ZQActivity::kClassId, PtUCObjectId());
     Ulmec::CProxyContext<UlmecProxy::IApplicationProxy> context(nullptr, nullptr);
     Ulmec::CreateObject<Ulmec::ULPersistenceUnitCollection>(Ulmec::IID_IULPersistenceUnitCollection,
                                                             units.put_void(), context);

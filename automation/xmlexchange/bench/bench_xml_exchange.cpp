@@ -18,6 +18,7 @@
 #include "platform/core/services.h"
 #include "platform/core/xml_dom.h"
 #include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_tree.h"
 
@@ -67,7 +68,7 @@ struct Generated {
     PtUCObjectId tag;
     provider->Create(&tag, {{"Name", Variant(std::string_view("Generated"))}});
     ZQModel* model = QuorbaProxy::CQuorbaProxy::Instance().FindModel(tag);
-    for (long i = 0; i < n; ++i) CreateZQObject(model, 1005, PtUCObjectId());
+    for (long i = 0; i < n; ++i) CreateZQObject(model, ZQActivity::kClassId, PtUCObjectId());
     Ulmec::CProxyContext<UlmecProxy::IApplicationProxy> context(nullptr, nullptr);
     Ulmec::CreateObject<Ulmec::ULPersistenceUnitCollection>(Ulmec::IID_IULPersistenceUnitCollection,
                                                             units.put_void(), context);

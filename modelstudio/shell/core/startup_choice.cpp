@@ -1,6 +1,7 @@
 #include "modelstudio/shell/core/startup_choice.h"
 
 #include "platform/core/services.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::shell {
 
@@ -9,7 +10,7 @@ std::optional<int> StartupDialogOk(const StartupChoice& choice, BOOL* showStartu
   switch (choice.action) {
     case kStartupCreate:
       if (choice.name.empty()) {
-        AfxMessageBox(14001u, MB_OK, 0);
+        AfxMessageBox(pm::uiresources::kStrNameNewModelSpecified, MB_OK, 0);
         return std::nullopt;
       }
       switch (choice.kind) {
