@@ -75,8 +75,8 @@ Values PopupValues(Record r, const std::string& property) {
   v.any = true;
   const int p = rtm_col_exists(popup, "property") ? rtm_col_index(popup, "property") : -1;
   const int value = rtm_col_exists(popup, "value") ? rtm_col_index(popup, "value") : -1;
-  const std::string oldKey = ChangeString(8123) + property;
-  const std::string newKey = ChangeString(8124) + property;
+  const std::string oldKey = ChangeString(kIdsOldPrefix) + property;
+  const std::string newKey = ChangeString(kIdsNewPrefix) + property;
   if (p >= 0 && value >= 0) {
     for (DWORD i = 0; i < rtm_get_nrows(popup); ++i) {
       const HRTMROW row = rtm_nth_row(popup, i);
@@ -122,7 +122,7 @@ HRTM NewReportList() {
 void AddReport(HRTM list, const std::string& name, const std::string& definition) {
   const HRTMROW row = rtm_row_add(list);
   rtm_row_set(list, row, 0, RtmValue::Text(name.c_str()));
-  const std::string path = ChangeString(8093) + name;
+  const std::string path = ChangeString(kIdsScriptReportsPath) + name;
   rtm_row_set(list, row, 1, RtmValue::Text(path.c_str()));
   rtm_row_set(list, row, 2, RtmValue::Text(definition.c_str()));
 }
@@ -369,11 +369,11 @@ const std::string& CStructuredReport::Name() {
   const std::string pre = ImageName(Layer().preImage(m_pScript));
   const std::string post = ImageName(Layer().postImage(m_pScript));
   if (Layer().facts(m_pScript))
-    m_strName = FillPlaceholders(ChangeString(9012), pre, "");
+    m_strName = FillPlaceholders(ChangeString(kIdsCurrentState), pre, "");
   else if (pre != post)
-    m_strName = FillPlaceholders(ChangeString(9011), pre, post);
+    m_strName = FillPlaceholders(ChangeString(kIdsCompare), pre, post);
   else
-    m_strName = FillPlaceholders(ChangeString(9010), pre, post);
+    m_strName = FillPlaceholders(ChangeString(kIdsCompareOldWithUpdated), pre, post);
   return m_strName;
 }
 
@@ -579,16 +579,18 @@ int CStructuredReport::Build(LONG_PTR connection, ReportProgress progress, HRTM*
   const int cObject = column(RTM_COL_STRING, "|?]Object", false);
   const int cSourceClass = column(RTM_COL_SHORT, "~|Class Id", false);
   const int cSourceId = column(RTM_COL_LONG, "~#[Source Object Id", false);
-  const int cOld = column(RTM_COL_STRING, named(facts ? 8138 : 8134, preName), false);
+  const int cOld =
+      column(RTM_COL_STRING, named(facts ? kIdsCurrentVersion : kIdsOldVersion, preName), false);
   const int cOldParents = column(RTM_COL_STRING, "~[+?Parent", true);
-  const int cOldProperty = column(RTM_COL_STRING, ChangeString(facts ? 8139 : 8135), true);
+  const int cOldProperty =
+      column(RTM_COL_STRING, ChangeString(facts ? kIdsCurrentProperty : kIdsOldProperty), true);
   int cTargetClass = -1, cTargetId = -1, cNew = -1, cNewParents = -1, cNewProperty = -1;
   if (!facts) {
     cTargetClass = column(RTM_COL_SHORT, "~|Class Id", false);
     cTargetId = column(RTM_COL_LONG, "~#[Target Object Id", false);
-    cNew = column(RTM_COL_STRING, named(8136, postName), false);
+    cNew = column(RTM_COL_STRING, named(kIdsNewVersion, postName), false);
     cNewParents = column(RTM_COL_STRING, "~[+?Parent", true);
-    cNewProperty = column(RTM_COL_STRING, ChangeString(8137), true);
+    cNewProperty = column(RTM_COL_STRING, ChangeString(kIdsNewProperty), true);
   }
   const int cAction = column(RTM_COL_STRING, "?Action", true);
   const int cCause = facts ? -1 : column(RTM_COL_STRING, "?Caused by", true);

@@ -49,11 +49,11 @@ std::string JoinNumbers(const std::vector<long>& numbers) {
 std::string KindText(int kind) {
   switch (kind) {
     case 1:
-      return ChangeString(8026);
+      return ChangeString(kIdsCreate);
     case 2:
-      return ChangeString(8027);
+      return ChangeString(kIdsDelete);
     case 3:
-      return ChangeString(8028);
+      return ChangeString(kIdsUpdate);
     default:
       return {};
   }

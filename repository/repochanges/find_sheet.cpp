@@ -68,7 +68,7 @@ BOOL CFilterPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_pList->SubclassDlgItem(m_nListId, this);
   if (CWnd* check = GetDlgItem(kPageNonMatches)) {
-    check->SetWindowText(ChangeString(8116).c_str());
+    check->SetWindowText(ChangeString(kIdsFindNonMatches).c_str());
     static_cast<CButton*>(check)->SetCheck(m_pFilter->m_bPageNonMatches ? 1 : 0);
   }
   Fill();
@@ -153,7 +153,7 @@ BOOL CFilterPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 void (*CSelectionSheet::s_onOpen)(CSelectionSheet&) = nullptr;
 
 CSelectionSheet::CSelectionSheet(CUserFilterList& list, CUpdateFrame* frame, int startPage)
-    : CPropertySheet(ChangeString(8050).c_str(), frame, static_cast<UINT>(startPage)),
+    : CPropertySheet(ChangeString(kIdsFindInScript).c_str(), frame, static_cast<UINT>(startPage)),
       m_list(list),
       m_pFrame(frame) {
   // One page per filter, in the filters' order.
@@ -194,7 +194,7 @@ BOOL CSelectionSheet::OnInitDialog() {
     }
   const int okWidth = okRect.right - okRect.left;
   const int height = okRect.bottom - okRect.top;
-  const int width = std::max(okWidth, TextWidth(ChangeString(3277)) * 7 / 6);
+  const int width = std::max(okWidth, TextWidth(ChangeString(kIdsHideUnmatched)) * 7 / 6);
   const RECT area = GetPageAreaRect();
   RECT window{};
   GetWindowRect(&window);
@@ -212,10 +212,12 @@ BOOL CSelectionSheet::OnInitDialog() {
     int id;
     UINT text;
     DWORD style;
-  } controls[6] = {
-      {kFindFirst, 3273, BS_PUSHBUTTON},       {kFindAll, 3274, BS_PUSHBUTTON},
-      {kClearAll, 3275, BS_PUSHBUTTON},        {kFindCancel, 3276, BS_PUSHBUTTON},
-      {kHideUnmatched, 3277, BS_AUTOCHECKBOX}, {kSelectMatched, 3278, BS_AUTOCHECKBOX}};
+  } controls[6] = {{kFindFirst, kIdsFindFirst, BS_PUSHBUTTON},
+                   {kFindAll, kIdsFindAll, BS_PUSHBUTTON},
+                   {kClearAll, kIdsFindClearAll, BS_PUSHBUTTON},
+                   {kFindCancel, kIdsFindCancel, BS_PUSHBUTTON},
+                   {kHideUnmatched, kIdsHideUnmatched, BS_AUTOCHECKBOX},
+                   {kSelectMatched, kIdsSelectMatched, BS_AUTOCHECKBOX}};
   for (int i = 0; i < 6; ++i) {
     if (i == 2 || i == 4) y += 4;  // wider steps before the third and the fifth
     auto b = std::make_unique<CButton>();
@@ -255,7 +257,7 @@ void CSelectionSheet::UpdateButtons() {
   m_nThirdMode = n > 0 ? 1 : 0;
   if (CButton* b = Control(kClearAll)) {
     b->EnableWindow(TRUE);
-    b->SetText(ChangeString(n > 0 ? 8064 : 8065));
+    b->SetText(ChangeString(n > 0 ? kIdsClearAll : kIdsClose));
   }
 }
 

@@ -135,12 +135,12 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   }
   RECT window{};
   GetClientRect(&window);
-  if (m_w0 <= 0) m_w0 = TextWidth(ChangeString(8078)) + UpdateApp().m_nMargin;
+  if (m_w0 <= 0) m_w0 = TextWidth(ChangeString(kIdsOperations)) + UpdateApp().m_nMargin;
   if (m_w1 <= 0) m_w1 = std::max(10, static_cast<int>(window.right) - m_w0);
   if (m_w1p <= 0) m_w1p = m_w1 / 2;
   if (m_w2 <= 0) m_w2 = m_w1p;
   // Column 0 "Property", then the name and picture of each list's view.
-  m_heading.SetColumn(0, ChangeString(8075).c_str());
+  m_heading.SetColumn(0, ChangeString(kIdsProperty).c_str());
   CUpdateScript* lists[2] = {m_pLeft, m_pRight};
   for (int side = 0; side < (IsParallel() ? 2 : 1); ++side) {
     CScriptView* view = m_pFrame != nullptr ? m_pFrame->ViewOf(lists[side]) : nullptr;
@@ -249,8 +249,8 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
   const DWORD object = Cell(r, kObject);
   if (r == nullptr || object == 0) return false;
   LayerHost& layer = Layer();
-  AddInfoRow(list, row, ChangeString(8077), kInfoWraps, 2, 0, layer.designation(object, 2048, 1),
-             nullptr);
+  AddInfoRow(list, row, ChangeString(kIdsObject), kInfoWraps, 2, 0,
+             layer.designation(object, 2048, 1), nullptr);
   if (const HRTM popup = layer.popupInfo(r)) {
     const int p = rtm_col_exists(popup, "property") ? rtm_col_index(popup, "property") : -1;
     const int v = rtm_col_exists(popup, "value") ? rtm_col_index(popup, "value") : -1;
@@ -270,7 +270,7 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
     rtm_delete(popup);
   }
   if (const DWORD id = layer.objectId(object); id != 0)
-    AddInfoRow(list, row, ChangeString(8107), 0, 1, static_cast<long>(id), "", nullptr);
+    AddInfoRow(list, row, ChangeString(kIdsId), 0, 1, static_cast<long>(id), "", nullptr);
   {
     const HRTM info = layer.query(UpdateApp().m_nRepository, "Object Version Get Info", object);
     if (info != 0) {
@@ -298,11 +298,12 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
           }
           AddInfoRow(list, row, ChangeString(label), 0, 2, 0, value, nullptr);
         };
-        version("Created", "Created By", 8087, 8010);
-        version("Updated", "Updated By", 8088, 8011);
+        version("Created", "Created By", kIdsCreated, kIdsCreatedBy);
+        version("Updated", "Updated By", kIdsUpdated, kIdsUpdatedBy);
         const std::string description = text("Description");
         if (!description.empty())
-          AddInfoRow(list, row, ChangeString(8089), kInfoWraps, 2, 0, description, nullptr);
+          AddInfoRow(list, row, ChangeString(kIdsDescription), kInfoWraps, 2, 0, description,
+                     nullptr);
       }
       rtm_delete(info);
     }
@@ -318,8 +319,8 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
       AddInfoRow(list, row, ChangeString(label), kInfoWraps, 2, 0, text, other);
     }
   };
-  links(kParents, 8090, true);
-  links(4, 8091, false);
+  links(kParents, kIdsParents, true);
+  links(4, kIdsChildren, false);
   m_nShownRow = row;
   return true;
 }
@@ -330,10 +331,11 @@ void CObjectInfoDlg::AddStatistics(CUpdateScript* list, bool clear) {
   const struct {
     UINT label;
     int value;
-  } counts[] = {
-      {8078, list->m_nOperations}, {8106, list->m_nTopLevel},  {8079, list->m_nVisible},
-      {8080, list->m_nCreates},    {8081, list->m_nDeletes},   {8082, list->m_nUpdates},
-      {8084, list->m_nGraphical},  {8085, list->m_nCancelled}, {8083, list->m_nConflicts}};
+  } counts[] = {{kIdsOperations, list->m_nOperations}, {kIdsTopLevel, list->m_nTopLevel},
+                {kIdsVisible, list->m_nVisible},       {kIdsCreates, list->m_nCreates},
+                {kIdsDeletes, list->m_nDeletes},       {kIdsUpdates, list->m_nUpdates},
+                {kIdsGraphical, list->m_nGraphical},   {kIdsCancelled, list->m_nCancelled},
+                {kIdsConflicts, list->m_nConflicts}};
   for (const auto& c : counts)
     AddInfoRow(list, -1, ChangeString(c.label), 0, 1, c.value, "", nullptr);
   if (clear && list->Partner() != nullptr && SideOf(list->Partner()) >= 0)

@@ -91,27 +91,27 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
     // Without a configuration: the message of what was cancelled.
     UINT message = 0;
     if ((cancelled & 1) != 0 && isLibrary()) {
-      message = 8029;
+      message = kIdsLibraryCreatesCancelled;
       app.m_bApplyAllowed = false;
     } else {
       app.m_bApplyAllowed = true;
       const int set = (cancelled != 0 ? 1 : 0) + (inUseCancelled != 0 ? 1 : 0) +
                       (duplicateCancelled != 0 ? 1 : 0);
       if (set >= 2)
-        message = 8030;
+        message = kIdsChangesCancelled;
       else if (cancelled != 0)
-        message = 8031;
+        message = kIdsChangesCancelledForSecurity;
       else if (inUseCancelled != 0)
-        message = 8032;
+        message = kIdsDeletesCancelledInUse;
       else if (duplicateCancelled != 0)
-        message = 8108;
+        message = kIdsChangesCancelledNamesExist;
     }
     if (message != 0)
       Show(FillPlaceholders(ChangeString(message), cls(), name()), MB_ICONINFORMATION);
   }
   // Nothing to review: the scripts apply as they are.
   if (empty1 && empty2) {
-    if (layer.abbreviated(s1)) Show(ChangeString(8033), MB_ICONEXCLAMATION);
+    if (layer.abbreviated(s1)) Show(ChangeString(kIdsNoConflicts), MB_ICONEXCLAMATION);
     return kApply;
   }
   // The review window.

@@ -49,7 +49,7 @@ void CQNUpdateApp::Prepare(HWND parent, DWORD repository, void (*saveLocal)()) {
   m_nRepository = repository;
   m_pSaveLocal = saveLocal;
   if (m_nRowHeight != 0) return;
-  m_strProfileName = pm::repochanges::ChangeString(8063);
+  m_strProfileName = pm::repochanges::ChangeString(pm::repochanges::kIdsChangeControlManager);
   if (m_strProfileName.empty()) m_strProfileName = "Quillon Change Control Manager";
   // 8 point at the screen's resolution; the Western faces map to the
   // platform's sans-serif and fixed faces.

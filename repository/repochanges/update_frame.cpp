@@ -105,9 +105,9 @@ class RowMenuFilter : public QObject {
     script.SelectAlone(index.row());
     frame->ShowSelectionInfo(&script);
     QMenu menu;
-    QAction* toggle = menu.addAction(QString::fromStdString(ChangeString(8007)));
+    QAction* toggle = menu.addAction(QString::fromStdString(ChangeString(kIdsToggle)));
     toggle->setEnabled(script.SelectionToggleable());
-    QAction* info = menu.addAction(QString::fromStdString(ChangeString(8008)));
+    QAction* info = menu.addAction(QString::fromStdString(ChangeString(kIdsMoreInformation)));
     info->setCheckable(true);
     info->setChecked(frame->InfoWindow() != nullptr);
     QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
@@ -537,26 +537,30 @@ void CScriptView::SetHeading() {
   UINT icon = m_eKind == kActive ? 2153 : 2043;
   if (m_eKind == kSingle) {
     icon = pm::repochanges::ClassIcon(cls);
-    text = FillPlaceholders(ChangeString(8016), Label(cls), Label(name));
+    text = FillPlaceholders(ChangeString(kIdsUpdatesTo), Label(cls), Label(name));
   } else if (m_eKind == kActive) {
     text = layer.scriptTitle(a.script2);
     if (text.empty() && a.script1 != nullptr)
-      text =
-          FillPlaceholders(ChangeString(layer.twoWayConflicts(a.script1) ? 8021 : 8020), cls, name);
+      text = FillPlaceholders(
+          ChangeString(layer.twoWayConflicts(a.script1) ? kIdsConflictingProperties
+                                                        : kIdsChangesSinceCheckout),
+          cls, name);
   } else {
     text = layer.scriptTitle(a.script1);
     if (text.empty() && a.script1 != nullptr) {
       const std::string file = FileNameOf(a.localFile);
       if (layer.twoWayConflicts(a.script2)) {
         if (a.mergeSource != 0)
-          text = FillPlaceholders(ChangeString(8023), layer.objectClass(a.mergeSource),
-                                  layer.objectName(a.mergeSource));
+          text =
+              FillPlaceholders(ChangeString(kIdsChangesFromSource),
+                               layer.objectClass(a.mergeSource), layer.objectName(a.mergeSource));
         else if (!a.localFile.empty())
-          text = FillPlaceholders(ChangeString(8024), cls, file);
+          text = FillPlaceholders(ChangeString(kIdsChangesFrom), cls, file);
         else
-          text = FillPlaceholders(ChangeString(8025), cls, name);
+          text = FillPlaceholders(ChangeString(kIdsClientChangesTo), cls, name);
       } else {
-        text = FillPlaceholders(ChangeString(8022), cls, a.localFile.empty() ? name : file);
+        text = FillPlaceholders(ChangeString(kIdsClientChangesSinceCheckout), cls,
+                                a.localFile.empty() ? name : file);
       }
     }
   }
@@ -602,7 +606,7 @@ bool CUpdateFrame::CreateAndShow() {
   if (auto* f = m_filters.Find(kFilterGraphicObjects)) f->SetActive(!m_bShowGraphical);
   if (auto* f = m_filters.Find(kFilterGraphicProperties)) f->SetActive(!m_bShowGraphical);
   // The caption.
-  if (m_args.caption.empty()) m_args.caption = ChangeString(8117);
+  if (m_args.caption.empty()) m_args.caption = ChangeString(kIdsChangeControlManagerCaption);
   {
     const std::string ext = Layer().defaultExtension(app.m_nRepository);
     std::string upper;
@@ -1000,7 +1004,7 @@ void CUpdateFrame::RunCommand(UINT id) {
       break;
     }
     case kCmdAbout: {
-      const std::string text = ChangeString(8117);
+      const std::string text = ChangeString(kIdsChangeControlManagerCaption);
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
       break;
     }
@@ -1138,7 +1142,7 @@ void CUpdateFrame::RunFind() {
   if (search.m_bSearchActive) {
     const bool found = search.m_bFindFirst ? FindNext() : FindAll();
     if (!found) {
-      const std::string text = ChangeString(8062);
+      const std::string text = ChangeString(kIdsNoMatches);
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
       search.m_bSearchActive = 0;
       if (wasActive) Refresh(true);
@@ -1260,7 +1264,8 @@ void CUpdateFrame::EnterReportMode() {
     folder = plugin->GetAppDataDirectory().c_str();
   if (KwBrowse(GetSafeHwnd(), &ReportSession, &ReportMessage, nullptr, 0, 16, folder.c_str()) !=
           0 &&
-      KwBrowseRegisterReportServer(ChangeString(8099).c_str(), 0, "", 0, &ReportServer) != 0) {
+      KwBrowseRegisterReportServer(ChangeString(kIdsUpdateScriptReports).c_str(), 0, "", 0,
+                                   &ReportServer) != 0) {
     m_bReportMode = true;
     m_nReportTimer = SetTimer(1, 100, &ReportIdle);
   }
@@ -1273,7 +1278,7 @@ void CUpdateFrame::EndReportMode() {
   BringWindowToTop();
   if (m_nReportTimer != 0) KillTimer(m_nReportTimer);
   m_nReportTimer = 0;
-  KwBrowseUnregisterReportServer(ChangeString(8099).c_str(), 0);
+  KwBrowseUnregisterReportServer(ChangeString(kIdsUpdateScriptReports).c_str(), 0);
   m_bReportMode = false;
 }
 
@@ -1289,11 +1294,13 @@ CStructuredReport& CUpdateFrame::Structured(int side) {
 void CSingleScriptFrame::FillReportList(HRTM table) {
   CUpdateScript& list = m_pView->List();
   const std::string heading = m_pView->HeadingText();
-  AddReport(table, "Script with Details", ReportDefinition(8100, heading, list.m_nOperations));
-  AddReport(table, "Script", ReportDefinition(8101, heading, list.m_nTopLevel));
-  AddReport(table, Structured(0).Name(), ChangeString(8131));
+  AddReport(table, "Script with Details",
+            ReportDefinition(kIdsFullScriptRows, heading, list.m_nOperations));
+  AddReport(table, "Script", ReportDefinition(kIdsSummaryScriptRows, heading, list.m_nTopLevel));
+  AddReport(table, Structured(0).Name(), ChangeString(kIdsStructuredReport));
   if (SearchHidesUnmatched())
-    AddReport(table, "Filtered Script", ReportDefinition(8126, heading, list.m_nVisible));
+    AddReport(table, "Filtered Script",
+              ReportDefinition(kIdsFilteredScriptRows, heading, list.m_nVisible));
 }
 
 int CSingleScriptFrame::RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
@@ -1317,24 +1324,29 @@ void CParallelScriptFrame::FillReportList(HRTM table) {
   const std::string rh = m_pRight->HeadingText();
   const bool hides = SearchHidesUnmatched();
   if (left.m_nOperations > 0)
-    AddReport(table, "File Changes with Details", ReportDefinition(8100, lh, left.m_nOperations));
+    AddReport(table, "File Changes with Details",
+              ReportDefinition(kIdsFullScriptRows, lh, left.m_nOperations));
   if (left.m_nTopLevel > 0)
-    AddReport(table, "File changes", ReportDefinition(8101, lh, left.m_nTopLevel));
+    AddReport(table, "File changes", ReportDefinition(kIdsSummaryScriptRows, lh, left.m_nTopLevel));
   if (left.m_nVisible > 0 && hides)
-    AddReport(table, "File changes filtered", ReportDefinition(8126, lh, left.m_nVisible));
-  AddReport(table, Structured(0).Name(), ChangeString(8131));
+    AddReport(table, "File changes filtered",
+              ReportDefinition(kIdsFilteredScriptRows, lh, left.m_nVisible));
+  AddReport(table, Structured(0).Name(), ChangeString(kIdsStructuredReport));
   if (right.m_nOperations > 0)
     AddReport(table, "Server Changes with Details",
-              ReportDefinition(8100, rh, right.m_nOperations));
+              ReportDefinition(kIdsFullScriptRows, rh, right.m_nOperations));
   if (right.m_nTopLevel > 0)
-    AddReport(table, "Server changes", ReportDefinition(8101, rh, right.m_nTopLevel));
+    AddReport(table, "Server changes",
+              ReportDefinition(kIdsSummaryScriptRows, rh, right.m_nTopLevel));
   if (right.m_nVisible > 0 && hides)
-    AddReport(table, "Server changes filtered", ReportDefinition(8126, rh, right.m_nVisible));
-  AddReport(table, Structured(1).Name(), ChangeString(8131));
+    AddReport(table, "Server changes filtered",
+              ReportDefinition(kIdsFilteredScriptRows, rh, right.m_nVisible));
+  AddReport(table, Structured(1).Name(), ChangeString(kIdsStructuredReport));
   if (right.m_nConflicts > 0)
-    AddReport(table, "Conflicts", ReportDefinition(8105, "", right.m_nConflicts));
+    AddReport(table, "Conflicts",
+              ReportDefinition(kIdsConflictingOperationsRows, "", right.m_nConflicts));
   if (const long matches = CountMatches(m_args.target); matches > 0)
-    AddReport(table, "Matches", ReportDefinition(8119, "", matches));
+    AddReport(table, "Matches", ReportDefinition(kIdsMatchingObjectsRows, "", matches));
 }
 
 int CParallelScriptFrame::RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
@@ -1376,7 +1388,7 @@ void CUpdateFrame::CopyToClipboard() {
     text = ClipboardText();
     if (text.size() > g_clipboardLimit) throw std::bad_alloc();
   } catch (const std::bad_alloc&) {
-    const std::string message = ChangeString(8129);
+    const std::string message = ChangeString(kIdsOutOfMemory);
     AfxMessageBox(message.c_str(), MB_OK | MB_ICONSTOP);
     return;
   }

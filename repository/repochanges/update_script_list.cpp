@@ -5,9 +5,11 @@
 
 #include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/change_support.h"
+#include "repository/repochanges/update_app.h"
 
 using pm::repochanges::Layer;
 using pm::repochanges::Record;
+using namespace pm::repochanges;  // the kIds... names of the string table
 namespace col = pm::repochanges;
 
 namespace {
@@ -225,12 +227,12 @@ bool CUpdateScript::HasHiddenChildren(Record record) const {
 
 int CUpdateScript::ToggleCheck(Record r) const {
   if (m_bReadOnly) return -1;
-  if (Cell(r, col::kReferenced) != 0) return 8001;
-  if (Layer().isBlockedBySecurity(Cell(r, col::kUpdate))) return 8002;
-  if (Cell(r, col::kTopLevel) == 0) return 8003;
-  if (Cell(r, col::kOperation) == 2 && Cell(r, col::kParents) != 0) return 8004;
-  if (m_bPairMode && Cell(r, col::kPartner) == 0) return 8005;
-  if (Cell(r, col::kOperation) == 0) return 8006;
+  if (Cell(r, col::kReferenced) != 0) return kIdsReferencedCreate;
+  if (Layer().isBlockedBySecurity(Cell(r, col::kUpdate))) return kIdsCancelledForSecurity;
+  if (Cell(r, col::kTopLevel) == 0) return kIdsToggleTopLevel;
+  if (Cell(r, col::kOperation) == 2 && Cell(r, col::kParents) != 0) return kIdsCausedDelete;
+  if (m_bPairMode && Cell(r, col::kPartner) == 0) return kIdsNotPaired;
+  if (Cell(r, col::kOperation) == 0) return kIdsExplanationOnly;
   return 0;
 }
 

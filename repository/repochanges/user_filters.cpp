@@ -8,6 +8,7 @@
 using pm::repochanges::ChangeString;
 using pm::repochanges::Layer;
 using pm::repochanges::Record;
+using namespace pm::repochanges;  // the kIds... names of the string table
 
 namespace {
 
@@ -39,7 +40,7 @@ bool CFilter::DescribeWith(std::string& text, UINT heading, UINT negated,
                            const std::vector<std::string>& values) const {
   if (values.empty()) return false;
   text += ChangeString(m_bFindNonMatches ? negated : heading);
-  const std::string separator = " " + ChangeString(8069) + " ";
+  const std::string separator = " " + ChangeString(kIdsOr) + " ";
   for (size_t i = 0; i < values.size(); ++i) {
     if (i != 0) text += separator;
     text += values[i];
@@ -56,15 +57,15 @@ constexpr DWORD kCodes[] = {kOpCancelled, kOpCreate, kOpUpdate, kOpDelete, kOpPr
 std::string COperationFilter::CodeText(DWORD code) {
   switch (code) {
     case kOpCancelled:
-      return ChangeString(8060);
+      return ChangeString(kIdsCancelledMark);
     case kOpCreate:
-      return ChangeString(8026);
+      return ChangeString(kIdsCreate);
     case kOpUpdate:
-      return ChangeString(8028);
+      return ChangeString(kIdsUpdate);
     case kOpDelete:
-      return ChangeString(8027);
+      return ChangeString(kIdsDelete);
     case kOpProhibited:
-      return ChangeString(8061);
+      return ChangeString(kIdsProhibitedMark);
     default:
       return {};
   }
@@ -105,7 +106,7 @@ bool COperationFilter::Matches(CUpdateScript*, Record r) const {
 bool COperationFilter::Describe(std::string& text) const {
   std::vector<std::string> values;
   for (DWORD code : m_applied) values.push_back(CodeText(code));
-  return DescribeWith(text, 8070, 8111, values);
+  return DescribeWith(text, kIdsOperationIs, kIdsOperationIsNot, values);
 }
 
 std::vector<CFilter::Item> COperationFilter::Items() const {
@@ -149,7 +150,7 @@ bool CClassFilter::Matches(CUpdateScript*, Record r) const {
 bool CClassFilter::Describe(std::string& text) const {
   std::vector<std::string> values;
   for (int id : m_applied) values.push_back(ClassText(id));
-  return DescribeWith(text, 8071, 8112, values);
+  return DescribeWith(text, kIdsClassIs, kIdsClassIsNot, values);
 }
 
 std::vector<CFilter::Item> CClassFilter::Items() const {
@@ -235,7 +236,7 @@ bool CObjectFilter::Matches(CUpdateScript*, Record r) const {
 bool CObjectFilter::Describe(std::string& text) const {
   std::vector<std::string> values;
   for (DWORD o : m_applied) values.push_back(Layer().designation(o, 128, 0));
-  return DescribeWith(text, 8072, 8113, values);
+  return DescribeWith(text, kIdsObjectIs, kIdsObjectIsNot, values);
 }
 
 std::vector<CFilter::Item> CObjectFilter::Items() const {
@@ -274,7 +275,7 @@ bool CPropertyFilter::Matches(CUpdateScript*, Record r) const {
 }
 
 bool CPropertyFilter::Describe(std::string& text) const {
-  return DescribeWith(text, 8074, 8115, m_applied);
+  return DescribeWith(text, kIdsPropertyIs, kIdsPropertyIsNot, m_applied);
 }
 
 std::vector<CFilter::Item> CPropertyFilter::Items() const {
