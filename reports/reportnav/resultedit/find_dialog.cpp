@@ -12,6 +12,16 @@
 #include "uikits/uicontrols/kw_helpers.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrFindExpressionHint = 6006;  // "You can enclose expressions in parent..."
+constexpr UINT kStrClearAll = 6212;            // "C&lear All"
+constexpr UINT kStrClose = 6213;               // "C&lose"
+constexpr UINT kStrClear = 6437;               // "Cl&ear"
+
+}  // namespace
+
 namespace pm::reportnav::resultedit {
 namespace {
 
@@ -205,7 +215,9 @@ void CFindDlg::SelectColumn(LONG column) {
   }
   const UINT label = LabelString(m_pReport->GetColumnType(column));
   SetDlgItemText(IDC_FIND_LABEL, LoadBrowserString(label).c_str());
-  SetDlgItemText(IDC_FIND_HELP, (LoadBrowserString(label + 1) + LoadBrowserString(6006)).c_str());
+  SetDlgItemText(
+      IDC_FIND_HELP,
+      (LoadBrowserString(label + 1) + LoadBrowserString(kStrFindExpressionHint)).c_str());
   const HRTMROW row = rtm_nth_row(m_findTable, column);
   const char* expression = ColumnHasExpression(column) ? rtm_row_val(1, row).AsText() : "";
   SetDlgItemText(IDC_FIND_EXPRESSION, expression != nullptr ? expression : "");
@@ -366,7 +378,7 @@ void CGlobalFindDlg::UpdateControls() {
   CheckDlgButton(IDC_FIND_COLLAPSE, (flags & report::kFindCollapse) ? 1 : 0);
   CheckDlgButton(IDC_FIND_VALUE_CHANGES, (flags & report::kFindValueChanges) ? 1 : 0);
   m_closes = !any;
-  SetDlgItemText(IDC_FIND_CLEAR_ALL, LoadBrowserString(any ? 6212 : 6213).c_str());
+  SetDlgItemText(IDC_FIND_CLEAR_ALL, LoadBrowserString(any ? kStrClearAll : kStrClose).c_str());
   if (m_list.m_hWnd != nullptr) m_list.InvalidateItems(nullptr, FALSE);
 }
 
@@ -425,7 +437,7 @@ void CColumnFindDlg::UpdateControls() {
   CFindDlg::UpdateControls();
   const bool has = ColumnHasSettings(m_selected);
   m_closes = !has;
-  SetDlgItemText(IDC_FIND_CLEAR, LoadBrowserString(has ? 6437 : 6213).c_str());
+  SetDlgItemText(IDC_FIND_CLEAR, LoadBrowserString(has ? kStrClear : kStrClose).c_str());
   if (CWnd* w = GetDlgItem(IDC_FIND_CLEAR)) w->EnableWindow(TRUE);
 }
 

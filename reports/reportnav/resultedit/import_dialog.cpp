@@ -14,6 +14,15 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "uikits/uicontrols/kw_helpers.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrBrsExtension = 6444;            // ".brs"
+constexpr UINT kStrErrorReadingImportFile = 6445;  // "Error reading import file %s"
+constexpr UINT kStrErrorOpeningImportFile = 6453;  // "Error opening import file %s"
+
+}  // namespace
+
 namespace pm::reportnav::resultedit {
 namespace {
 
@@ -60,7 +69,7 @@ const std::vector<CImportSource>& ImportSources() {
 HRTM ReadImportFile(int source, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    Show(6453, path);
+    Show(kStrErrorOpeningImportFile, path);
     return 0;
   }
   std::error_code error;
@@ -75,14 +84,14 @@ HRTM ReadImportFile(int source, const std::string& path) {
     HRTM table = 0;
     std::string extension = dot != std::string::npos ? path.substr(dot) : std::string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == LoadBrowserString(6444)) {
+    if (extension == LoadBrowserString(kStrBrsExtension)) {
       const HFILE handle = _lopen(path.c_str(), OF_READ);
       if (handle != HFILE_ERROR) {
         if (!rtm_read(handle, &table, 0, nullptr, nullptr)) table = 0;
         _lclose(handle);
       }
     }
-    if (table == 0) Show(6445, path);
+    if (table == 0) Show(kStrErrorReadingImportFile, path);
     result = table;
   } else {
     HRTM table = 0;

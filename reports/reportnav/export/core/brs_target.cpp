@@ -9,6 +9,15 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/safe_file.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrBrsDescription = 6442;  // "Dumps the result set into a Browser R..."
+constexpr UINT kStrBrsFilter = 6443;       // "Browser Result Set File (*.brs)|*.brs||"
+constexpr UINT kStrBrsExtension = 6444;    // ".brs"
+
+}  // namespace
+
 namespace pm::reportnav {
 namespace {
 
@@ -45,9 +54,9 @@ bool ReadResultSetFile(const std::string& path, HRTM& table) {
 }
 
 CBrsFileTarget::CBrsFileTarget() : CLocalExportTarget("BRS File") {
-  defaultExt_ = LoadBrowserString(6444);
-  filter_ = LoadBrowserString(6443);
-  description_ = LoadBrowserString(6442);
+  defaultExt_ = LoadBrowserString(kStrBrsExtension);
+  filter_ = LoadBrowserString(kStrBrsFilter);
+  description_ = LoadBrowserString(kStrBrsDescription);
   allowsClipboard_ = false;
   presentations_ = 0;
   Reset();

@@ -8,6 +8,15 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrCsvExtension = 6249;    // ".csv"
+constexpr UINT kStrCsvFilter = 6250;       // "CSV File (*.csv)|*.csv||"
+constexpr UINT kStrCsvDescription = 6251;  // "Convert the result set into a CSV (co..."
+
+}  // namespace
+
 namespace pm::reportnav {
 
 namespace {
@@ -70,9 +79,9 @@ bool CopyField(const char* from, size_t n, char* to) {
 }  // namespace
 
 CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
-  defaultExt_ = LoadBrowserString(6249);
-  filter_ = LoadBrowserString(6250);
-  description_ = LoadBrowserString(6251);
+  defaultExt_ = LoadBrowserString(kStrCsvExtension);
+  filter_ = LoadBrowserString(kStrCsvFilter);
+  description_ = LoadBrowserString(kStrCsvDescription);
   presentations_ = kPresentTabular;
   clipboardCommas_ = true;
   Reset();

@@ -6,6 +6,13 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrDdeDescription = 6414;  // "Send the output to another applicatio..."
+
+}  // namespace
+
 namespace pm::reportnav {
 namespace {
 
@@ -232,7 +239,7 @@ int CDdeExcelClient::Tab(int count) {
 // --- the target --------------------------------------------------------------------------
 
 CDdeTarget::CDdeTarget() : CLocalExportTarget("DDE") {
-  description_ = LoadBrowserString(6414);
+  description_ = LoadBrowserString(kStrDdeDescription);
   allowsFile_ = false;
   allowsClipboard_ = false;
   presentations_ = kPresentTabular | kPresentMasterDetail;

@@ -7,6 +7,14 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrFextelDescription = 6415;  // "Create a Fextel data file and launch ..."
+constexpr UINT kStrFextelFilter = 6422;       // "Fextel Data File (*.kwd)|*.kwd||"
+
+}  // namespace
+
 namespace pm::reportnav {
 namespace {
 
@@ -86,8 +94,8 @@ bool BuildReportWriterFile(HRTM table, std::string& bytes) {
 
 CFextelTarget::CFextelTarget() : CLocalExportTarget("Fextel") {
   defaultExt_ = "kwd";
-  filter_ = LoadBrowserString(6422);
-  description_ = LoadBrowserString(6415);
+  filter_ = LoadBrowserString(kStrFextelFilter);
+  description_ = LoadBrowserString(kStrFextelDescription);
   allowsClipboard_ = false;
   allowsSuppression_ = false;
   presentations_ = kPresentTabular;

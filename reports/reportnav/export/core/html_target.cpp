@@ -4,6 +4,16 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrHtmlExtension = 6215;    // ".htm"
+constexpr UINT kStrHtmlFilter = 6216;       // "HTML File (*.htm)|*.htm||"
+constexpr UINT kStrNoWrap = 6238;           // "NOWRAP"
+constexpr UINT kStrHtmlDescription = 6243;  // "Convert the result set into an HTML p..."
+
+}  // namespace
+
 namespace pm::reportnav {
 namespace {
 
@@ -27,9 +37,9 @@ constexpr const char* kCharsetMeta =
 }  // namespace
 
 CHtmlTarget::CHtmlTarget() : CLocalExportTarget("HTML") {
-  defaultExt_ = LoadBrowserString(6215);
-  filter_ = LoadBrowserString(6216);
-  description_ = LoadBrowserString(6243);
+  defaultExt_ = LoadBrowserString(kStrHtmlExtension);
+  filter_ = LoadBrowserString(kStrHtmlFilter);
+  description_ = LoadBrowserString(kStrHtmlDescription);
   presentations_ = kPresentTabular | kPresentMasterDetail | kPresentItemPerLine;
   Reset();
 }
@@ -259,7 +269,7 @@ KWBRRC CHtmlTarget::Heading(const char* text, LONG column, DWORD flags) {
   if (!ExportsHeadings()) return KWBR_OK;
   std::string attributes, value;
   if (GetAttribute("ALIGN", value)) attributes += " " + TagName(kTagAlign) + "=" + value;
-  if (FindAttribute("NOWRAP") >= 0) attributes += " " + LoadBrowserString(6238);
+  if (FindAttribute("NOWRAP") >= 0) attributes += " " + LoadBrowserString(kStrNoWrap);
   OpenTag(kTagTh, kPushWrite, attributes.empty() ? nullptr : attributes.c_str());
   WriteHtmlText(text != nullptr ? text : "");
   CloseTag(kTagTh, kPopWriteLine);
@@ -271,7 +281,7 @@ KWBRRC CHtmlTarget::Item(const char* text, LONG column, DWORD flags) {
   const bool inItems = IsInState(kInItemTable);
   if (inItems) {
     OpenTag(kTagTr, kPushWriteLine, nullptr);
-    OpenTag(kTagTd, kPushWrite, LoadBrowserString(6238).c_str());
+    OpenTag(kTagTd, kPushWrite, LoadBrowserString(kStrNoWrap).c_str());
   }
   SetFont(kHeadingFont);
   WriteHtmlText(text != nullptr ? text : "");

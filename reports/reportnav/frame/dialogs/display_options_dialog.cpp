@@ -15,6 +15,14 @@
 #include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrSave = 2289;          // "&Save..."
+constexpr UINT kStrReportFormat = 6080;  // "Report Format:  "
+
+}  // namespace
+
 namespace pm::reportnav::frame {
 
 namespace {
@@ -25,7 +33,8 @@ constexpr UINT kBmpDescending = 6011;
 // "Report Format:  " and the result's output node name, or its title.
 std::string SheetCaption(report::CReport* report) {
   auto* output = static_cast<CBrowseNode*>(report->OutputNode());
-  return LoadBrowserString(6080) + (output != nullptr ? output->GetName() : report->GetTitle());
+  return LoadBrowserString(kStrReportFormat) +
+         (output != nullptr ? output->GetName() : report->GetTitle());
 }
 
 UINT OptionText(UINT option) {
@@ -329,7 +338,7 @@ CQueryDisplayOptionsDlg::~CQueryDisplayOptionsDlg() {
 BOOL CQueryDisplayOptionsDlg::OnInitDialog() {
   const BOOL result = CPropertySheet::OnInitDialog();
   if (CWnd* apply = GetDlgItem(ID_APPLY_NOW)) {
-    apply->SetWindowText(LoadBrowserString(2289).c_str());
+    apply->SetWindowText(LoadBrowserString(kStrSave).c_str());
     apply->EnableWindow(Report()->ReportDef() != nullptr && !Report()->IsArchived());
   }
   SetWindowText(SheetCaption(Report()).c_str());

@@ -11,6 +11,16 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrTitleDetailsToken = 6164;  // "%TitleDetails"
+constexpr UINT kStrRowsFirstToLast = 6165;    // "Rows %FirstRow to %LastRow"
+constexpr UINT kStrPageNoToken = 6166;        // "%PageNo"
+constexpr UINT kStrTitleToken = 6196;         // "%Title"
+
+}  // namespace
+
 namespace pm::reportnav::print {
 
 namespace {
@@ -283,10 +293,10 @@ bool CPrintJob::CreateDeviceObjects() {
   ApplyDefault(kProfileHorizontalPen, RtmValue::Number(kPenLight));
   ApplyDefault(kProfileVerticalPen, RtmValue::Number(kPenLight));
 
-  titleTemplate_ = ProfileText(kProfileTitleTemplate, LoadBrowserString(6196));
-  pageNoTemplate_ = ProfileText(kProfilePageNoTemplate, LoadBrowserString(6166));
-  headerTemplate_ = ProfileText(kProfileHeaderTemplate, LoadBrowserString(6164));
-  footerTemplate_ = ProfileText(kProfileFooterTemplate, LoadBrowserString(6165));
+  titleTemplate_ = ProfileText(kProfileTitleTemplate, LoadBrowserString(kStrTitleToken));
+  pageNoTemplate_ = ProfileText(kProfilePageNoTemplate, LoadBrowserString(kStrPageNoToken));
+  headerTemplate_ = ProfileText(kProfileHeaderTemplate, LoadBrowserString(kStrTitleDetailsToken));
+  footerTemplate_ = ProfileText(kProfileFooterTemplate, LoadBrowserString(kStrRowsFirstToLast));
   exportTargetName_ = ProfileText(kProfileExportTarget, "HTML");
   return true;
 }

@@ -346,7 +346,7 @@ bool CPrintJob::ApplyProfileValue(const std::string& column, RtmValue value) {
     margins_[3] = number;
   } else if (column == kProfileNormalFont) {
     ApplyFont(normalFont_, text);
-    ApplyFont(boldFont_, text + "^" + LoadBrowserString(6416));
+    ApplyFont(boldFont_, text + "^" + LoadBrowserString(kStrBold));
     if (dc_ != nullptr && normalFont_ != nullptr && boldFont_ != nullptr) {
       SelectObject(dc_, boldFont_);
       SelectObject(dc_, normalFont_);

@@ -16,6 +16,15 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrBorder = 6183;          // "Border"
+constexpr UINT kStrRowDividers = 6184;     // "Row dividers"
+constexpr UINT kStrColumnDividers = 6185;  // "Column dividers"
+
+}  // namespace
+
 namespace pm::reportnav::print {
 namespace {
 
@@ -477,10 +486,10 @@ BOOL CLayoutPage::OnInitDialog() {
   }
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_LAYOUT_LINE))) {
     list->ResetContent();
-    list->SetItemData(list->AddString(LoadBrowserString(6183).c_str()), 0);
-    list->SetItemData(list->AddString(LoadBrowserString(6184).c_str()), 1);
+    list->SetItemData(list->AddString(LoadBrowserString(kStrBorder).c_str()), 0);
+    list->SetItemData(list->AddString(LoadBrowserString(kStrRowDividers).c_str()), 1);
     if (!(options_ & kOptIndented))
-      list->SetItemData(list->AddString(LoadBrowserString(6185).c_str()), 2);
+      list->SetItemData(list->AddString(LoadBrowserString(kStrColumnDividers).c_str()), 2);
     list->SetCurSel(0);
   }
   current_ = 0;

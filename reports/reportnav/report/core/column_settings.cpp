@@ -9,6 +9,14 @@
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrSortAscending = 6448;   // "Sort ascending"
+constexpr UINT kStrSortDescending = 6449;  // "Sort descending"
+
+}  // namespace
+
 namespace pm::reportnav::report {
 namespace {
 
@@ -207,8 +215,10 @@ BOOL CReport::BuildColumnMenu(LONG column, std::vector<MenuItem>& menu) const {
   add("&Collapse", 6432, collapsed, !collapsed && hasFind);
   add("&Find...", 6436, !collapsed && hasFind, collapsed);
   add("&Rename...", 6434, false, false);
-  add(LoadBrowserString(6448), 6448, IsSortedBy(column, 1) != FALSE, false);
-  add(LoadBrowserString(6449), 6449, IsSortedBy(column, 2) != FALSE, false);
+  add(LoadBrowserString(kStrSortAscending), kStrSortAscending, IsSortedBy(column, 1) != FALSE,
+      false);
+  add(LoadBrowserString(kStrSortDescending), kStrSortDescending, IsSortedBy(column, 2) != FALSE,
+      false);
   return TRUE;
 }
 

@@ -8,6 +8,13 @@
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/message.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrNoRowsFound = 6038;  // "No rows found"
+
+}  // namespace
+
 namespace pm::reportnav::report {
 namespace {
 
@@ -218,7 +225,7 @@ void CReport::FindFirst() {
   if (!finder.criteriaFindNext(findCriteria_, wrapped)) {
     finder.setCriteriaFlags(findCriteria_,
                             static_cast<WORD>(finder.criteriaFlags(findCriteria_) | kViewNotFound));
-    auto* message = new CMessage(6038, kMessageNotice, kStyleOk);
+    auto* message = new CMessage(kStrNoRowsFound, kMessageNotice, kStyleOk);
     message->Log();
     message->Display();
     return;

@@ -8,6 +8,19 @@
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/message.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrMissingEditOperationId = 6026;    // "Missing edit operation ID in '%s'"
+constexpr UINT kStrMissingOpeningBracket = 6027;     // "Missing '<' in '%s'"
+constexpr UINT kStrMissingClosingBracket = 6028;     // "Missing '>' in '%s'"
+constexpr UINT kStrQueryBeforeSequence = 6030;       // "Query specified before item sequence ..."
+constexpr UINT kStrQualifierWithoutSequence = 6031;  // "Item qualifier specified without item..."
+constexpr UINT kStrInvalidEditOperation = 6129;      // "Invalid edit operation '%c' in '%s'"
+constexpr UINT kStrIllegalQualifier = 6404;          // "Illegal qualifier '%s' after '^' in %s"
+
+}  // namespace
+
 namespace pm::reportnav::report {
 namespace {
 
@@ -34,12 +47,12 @@ bool ReadNumber(const char*& p, long& value) {
 // "<text>" at p; shows 6027 or 6028 and answers false when it is not there.
 bool ReadBracketed(const char*& p, const char* heading, std::string& out) {
   if (*p != '<') {
-    ShowError(6027, heading);
+    ShowError(kStrMissingOpeningBracket, heading);
     return false;
   }
   const char* end = std::strchr(p + 1, '>');
   if (end == nullptr) {
-    ShowError(6028, heading);
+    ShowError(kStrMissingClosingBracket, heading);
     return false;
   }
   out.assign(p + 1, end);
@@ -68,7 +81,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
       kind = 3;
       break;
     default:
-      ShowError(6129, static_cast<int>(*p), heading);
+      ShowError(kStrInvalidEditOperation, static_cast<int>(*p), heading);
       return false;
   }
   ++p;
@@ -81,14 +94,14 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
   if (!ReadNumber(p, number)) {
     // A qualifier run without a number (or too long): the declaration is
     // invalid; reported like a missing operation number.
-    ShowError(6026, heading);
+    ShowError(kStrMissingEditOperationId, heading);
     return false;
   }
   if (build) {
     if (!state.looked) {
       state.looked = true;
       if (static_cast<WORD>(number) == 0) {
-        ShowError(6026, heading);
+        ShowError(kStrMissingEditOperationId, heading);
         return false;
       }
       state.operation = operations.editOperation(report, static_cast<WORD>(number), kind);
@@ -125,7 +138,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
       case 'x':
         if (!haveItem) {
           if (build) {
-            ShowError(6031, heading);
+            ShowError(kStrQualifierWithoutSequence, heading);
             return false;
           }
           // Read for the title only: skip its text like building would.
@@ -150,7 +163,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         break;
       case 'q':
         if (!haveItem && build) {
-          ShowError(6030, heading);
+          ShowError(kStrQueryBeforeSequence, heading);
           return false;
         }
         if (!ReadBracketed(p, heading, text)) return false;
@@ -169,7 +182,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         break;
       default: {
         const char one[2] = {letter, '\0'};
-        ShowError(6404, one, heading);
+        ShowError(kStrIllegalQualifier, one, heading);
         return false;
       }
     }

@@ -15,6 +15,14 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrEditOperationOmitted = 6032;  // "Edit operation %d omitted"
+constexpr UINT kStrViewCannotBeApplied = 6089;   // "View '%s' cannot be applied to report..."
+
+}  // namespace
+
 namespace pm::reportnav::report {
 
 const char* const kViewColumnNames[kViewColumns] = {
@@ -158,8 +166,9 @@ BOOL CReport::LoadView(HRTM viewTable) {
   // per column, wrong types, or "Order" cells that are no permutation)
   // would index out of range: the default view stays.
   if (rowSet_ != nullptr && !rowSet_->ViewTableFits(viewTable)) {
-    auto* message = new CMessage(6089, kMessageWarning, kStyleOk, rtm_name(viewTable),
-                                 reportDef_ != nullptr ? reportDef_->GetTitle().c_str() : "");
+    auto* message =
+        new CMessage(kStrViewCannotBeApplied, kMessageWarning, kStyleOk, rtm_name(viewTable),
+                     reportDef_ != nullptr ? reportDef_->GetTitle().c_str() : "");
     message->Log();
     message->Display();
     return TRUE;
@@ -388,7 +397,8 @@ BOOL CReport::BuildEditOperations() {
   EditOperationHost& operations = EditOperations();
   for (size_t i = 0; i < editOperations_.size(); ++i) {
     if (editOperations_[i] == nullptr) {
-      auto* message = new CMessage(6032, kMessageError, kStyleOk, static_cast<int>(i + 1));
+      auto* message =
+          new CMessage(kStrEditOperationOmitted, kMessageError, kStyleOk, static_cast<int>(i + 1));
       message->Log();
       message->Display();
       return FALSE;

@@ -9,6 +9,19 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrUnnamed = 6145;         // "[unnamed]"
+constexpr UINT kStrOneRow = 6408;          // "1 row"
+constexpr UINT kStrManyRows = 6409;        // "%d rows"
+constexpr UINT kStrOneRowMatched = 6410;   // "1 row matched"
+constexpr UINT kStrRowsMatched = 6411;     // "%d rows matched"
+constexpr UINT kStrOneRowSelected = 6412;  // "1 row selected"
+constexpr UINT kStrRowsSelected = 6413;    // "%d rows selected"
+
+}  // namespace
+
 namespace pm::reportnav::report {
 namespace {
 
@@ -58,7 +71,7 @@ std::string CountText(UINT one, UINT many, LONG count) {
 std::string CReport::GetTitle() const {
   if (!title_.empty()) return title_;
   if (rowSet_ != nullptr && !rowSet_->TitleText().empty()) return rowSet_->TitleText();
-  if (reportDef_ == nullptr) return LoadBrowserString(6145);
+  if (reportDef_ == nullptr) return LoadBrowserString(kStrUnnamed);
   return reportDef_->GetTitle();
 }
 
@@ -99,17 +112,17 @@ void CReport::GetCaption(std::string& out, WORD flags) const {
   }
   if (flags & 0x08) {
     if (count > 0) out += ", ";
-    out += CountText(6408, 6409, static_cast<LONG>(GetRowCount()));
+    out += CountText(kStrOneRow, kStrManyRows, static_cast<LONG>(GetRowCount()));
     ++count;
   }
   if ((flags & 0x10) && HasHiddenRows() && matchCount_ != 0) {
     if (count > 0) out += ", ";
-    out += CountText(6410, 6411, matchCount_);
+    out += CountText(kStrOneRowMatched, kStrRowsMatched, matchCount_);
     ++count;
   }
   if (flags & 0x20) {
     if (count > 0) out += ", ";
-    out += CountText(6412, 6413, GetSelectedCount());
+    out += CountText(kStrOneRowSelected, kStrRowsSelected, GetSelectedCount());
   }
   out += ")";
 }

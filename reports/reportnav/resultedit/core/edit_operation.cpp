@@ -12,6 +12,21 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrNotValidValue = 6021;              // "'%s' is not a valid value for %s"
+constexpr UINT kStrDuplicateSequenceNumber = 6023;    // "Duplicate edit sequence number %d for..."
+constexpr UINT kStrConflictingOperationTypes = 6024;  // "Conflicting operation types for edit ..."
+constexpr UINT kStrConflictingProcedures = 6025;      // "Conflicting stored procedures for edi..."
+constexpr UINT kStrItemHasNoDataType = 6029;          // "No data type defined for item %d in e..."
+constexpr UINT kStrOperationHasNoColumns = 6033;      // "Edit operation %d specifies no columns"
+constexpr UINT kStrOperationHasNoProcedure = 6034;    // "No stored procedure specified for edi..."
+constexpr UINT kStrEditItemSkipped = 6035;            // "Edit item %d skipped for edit operati..."
+constexpr UINT kStrInvalidColumnSequence = 6036;      // "Invalid sequence number for column %d"
+
+}  // namespace
+
 namespace pm::reportnav::resultedit {
 namespace {
 
@@ -266,7 +281,7 @@ CEditOperation* CEditOperation::FindOrCreate(CReport* report, WORD id, WORD kind
   for (CEditOperation* op : OperationsOf(report)) {
     if (op->Id() != id) continue;
     if (op->Kind() == kind) return op;
-    ShowMessage(6024, static_cast<int>(id));
+    ShowMessage(kStrConflictingOperationTypes, static_cast<int>(id));
     return nullptr;
   }
   return new CEditOperation(report, id, kind);
@@ -274,7 +289,7 @@ CEditOperation* CEditOperation::FindOrCreate(CReport* report, WORD id, WORD kind
 
 bool CEditOperation::SetProcedure(const std::string& name) {
   if (hasProcedure_ && procedure_ != name) {
-    ShowMessage(6025, static_cast<int>(id_));
+    ShowMessage(kStrConflictingProcedures, static_cast<int>(id_));
     return false;
   }
   procedure_ = name;
@@ -284,12 +299,12 @@ bool CEditOperation::SetProcedure(const std::string& name) {
 
 CEditItem* CEditOperation::AddItem(WORD sequence, LONG column) {
   if (sequence == 0) {
-    ShowMessage(6036, static_cast<int>(column));
+    ShowMessage(kStrInvalidColumnSequence, static_cast<int>(column));
     return nullptr;
   }
   if (items_.size() < sequence) items_.resize(sequence, nullptr);
   if (items_[sequence - 1] != nullptr) {
-    ShowMessage(6023, static_cast<int>(sequence), static_cast<long>(column));
+    ShowMessage(kStrDuplicateSequenceNumber, static_cast<int>(sequence), static_cast<long>(column));
     return nullptr;
   }
   auto* item = new CEditItem(this, column, sequence);
@@ -304,12 +319,12 @@ bool CEditOperation::Check() const {
     message->Display();
     return false;
   };
-  if (items_.empty()) return fail(6033, id_);
-  if (procedure_.empty()) return fail(6034, id_);
+  if (items_.empty()) return fail(kStrOperationHasNoColumns, id_);
+  if (procedure_.empty()) return fail(kStrOperationHasNoProcedure, id_);
   for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i] == nullptr) return fail(6035, static_cast<int>(i + 1), id_);
+    if (items_[i] == nullptr) return fail(kStrEditItemSkipped, static_cast<int>(i + 1), id_);
   for (const CEditItem* item : items_)
-    if (item->ValueType() < 0) return fail(6029, item->Sequence(), id_);
+    if (item->ValueType() < 0) return fail(kStrItemHasNoDataType, item->Sequence(), id_);
   return true;
 }
 
@@ -430,7 +445,7 @@ bool CEditOperation::ValidateAll() const {
     std::string checked = text;
     if (set != nullptr && !set->IsValidCellText(item->Column(), checked)) {
       const char* heading = report_->GetColumnTitle(item->Column());
-      ShowMessage(6021, text.c_str(), heading != nullptr ? heading : "");
+      ShowMessage(kStrNotValidValue, text.c_str(), heading != nullptr ? heading : "");
       return false;
     }
   }

@@ -15,6 +15,22 @@
 #include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/core/web_site.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrDelete = 6303;                    // "Delete"
+constexpr UINT kStrEditHtml = 6305;                  // "Edit HTML..."
+constexpr UINT kStrInsertReportComponent = 6309;     // "Insert Halvane Report Component..."
+constexpr UINT kStrNotValidUrl = 6325;               // "Not a valid URL"
+constexpr UINT kStrAnchorIdentifierNotFound = 6326;  // "The anchor identifier was not found"
+constexpr UINT kStrFileDoesNotExist = 6327;          // "The file does not exist"
+constexpr UINT kStrAny = 6331;                       // "[any]"
+constexpr UINT kStrEditReportComponent = 6333;       // "Edit Halvane Report Component..."
+constexpr UINT kStrText = 6339;                      // "text"
+constexpr UINT kStrFromName = 6361;                  // " from '%1'"
+
+}  // namespace
+
 namespace pm::reportnav::web {
 
 const std::string* ExportValues::FindAttribute(const std::string& name) const {
@@ -146,10 +162,12 @@ bool CHtmlElement::IsKwxRepeat() const {
 const std::string& CHtmlElement::GetTextPtr() const { return kEmpty; }
 
 void CHtmlElement::AddMenuItems(std::vector<HtmlMenuItem>& menu) const {
-  menu.push_back({kCmdInsertComponent, LoadBrowserString(IsComponent() ? 6333 : 6309)});
-  menu.push_back({kCmdEditHtml, LoadBrowserString(6305)});
+  menu.push_back(
+      {kCmdInsertComponent,
+       LoadBrowserString(IsComponent() ? kStrEditReportComponent : kStrInsertReportComponent)});
+  menu.push_back({kCmdEditHtml, LoadBrowserString(kStrEditHtml)});
   if (row_ != nullptr && !RowHas(kTagStructural))
-    menu.push_back({kCmdDelete, LoadBrowserString(6303)});
+    menu.push_back({kCmdDelete, LoadBrowserString(kStrDelete)});
 }
 
 bool CHtmlElement::GetDisplayText(std::string& out) const {
@@ -532,11 +550,11 @@ void GetLinkTypeText(WORD type, std::string& out) {
 void GetLinkStatusText(DWORD status, std::string& out) {
   out.clear();
   if (status & 1)
-    out = LoadBrowserString(6325);
+    out = LoadBrowserString(kStrNotValidUrl);
   else if (status & 2)
-    out = LoadBrowserString(6326);
+    out = LoadBrowserString(kStrAnchorIdentifierNotFound);
   else if (status & 4)
-    out = LoadBrowserString(6327);
+    out = LoadBrowserString(kStrFileDoesNotExist);
 }
 
 // ---- display ----
@@ -746,7 +764,7 @@ void CKwElement::GetLabel(std::string& out) const {
   const char* report = GetAttributeText("EXPORTED_REPORT");
   if (report == nullptr) report = GetAttributeText("REPORT");
   if (report != nullptr) {
-    std::string suffix = LoadBrowserString(6361);
+    std::string suffix = LoadBrowserString(kStrFromName);
     const size_t at = suffix.find("%1");
     if (at != std::string::npos) suffix.replace(at, 2, report);
     out += suffix;
@@ -914,7 +932,7 @@ void EncodeHtmlEntities(const std::string& text, std::string& out) {
 // ---- element list ----
 
 std::vector<std::string> ElementListTexts(const CWebPage& page) {
-  std::vector<std::string> texts{LoadBrowserString(6331)};
+  std::vector<std::string> texts{LoadBrowserString(kStrAny)};
   std::vector<const HtmlTagInfo*> rows;
   if (page.Root() != nullptr) {
     for (CHtmlElement* e = page.Root(); e != nullptr; e = e->GetNext()) {
@@ -934,7 +952,7 @@ std::vector<std::string> ElementListTexts(const CWebPage& page) {
     } else if (row->name[0] != '\0') {
       texts.push_back(row->name);
     } else {
-      texts.push_back(row->id == kTagText ? LoadBrowserString(6339) : "???");
+      texts.push_back(row->id == kTagText ? LoadBrowserString(kStrText) : "???");
     }
   }
   return texts;

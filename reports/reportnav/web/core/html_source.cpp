@@ -15,6 +15,15 @@
 #include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/core/web_page.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrInvalidComponentTag = 6340;  // "Invalid Halvane tag '%s'"
+constexpr UINT kStrInvalidTagSyntax = 6341;     // "Invalid tag syntax: '%s'"
+constexpr UINT kStrHtmlBufferUnderflow = 6344;  // "Internal error: HTML buffer underflow"
+
+}  // namespace
+
 namespace pm::reportnav::web {
 
 // ---- sources ----
@@ -163,7 +172,7 @@ BOOL ReadHtmlSource(void* source, const char** text, int count, char stop, int* 
   if (src->buffer == nullptr) src->GetBuffer();
   if (count < 0) {
     if (src->position < -count) {
-      ShowBrowserMessage(6344, kMessageWarning);
+      ShowBrowserMessage(kStrHtmlBufferUnderflow, kMessageWarning);
       return FALSE;
     }
     src->position += count;
@@ -307,7 +316,7 @@ bool ParseHtmlAttribute(const char*& text, int& length, std::string& name, std::
   if (!ReadsBackAsItself(name)) {
     std::string shown(start, static_cast<size_t>(startLength));
     while (!shown.empty() && IsSpace(shown.front())) shown.erase(shown.begin());
-    ShowBrowserMessage(6341, kMessageWarning, shown.c_str());
+    ShowBrowserMessage(kStrInvalidTagSyntax, kMessageWarning, shown.c_str());
     name.clear();
     return false;
   }
@@ -324,7 +333,7 @@ bool ParseHtmlAttribute(const char*& text, int& length, std::string& name, std::
     // The tag text from the attribute's start, trimmed of its blanks.
     std::string shown(start, static_cast<size_t>(startLength));
     while (!shown.empty() && IsSpace(shown.front())) shown.erase(shown.begin());
-    ShowBrowserMessage(6341, kMessageWarning, shown.c_str());
+    ShowBrowserMessage(kStrInvalidTagSyntax, kMessageWarning, shown.c_str());
     return false;
   }
   return true;
@@ -402,7 +411,7 @@ WORD ReadKwTag(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& elem
   const ComponentKind* kind = FindComponentKindByName(name.c_str());
   const HtmlTagInfo* row = kind != nullptr ? FindTagById(kind->tag) : nullptr;
   if (row == nullptr) {
-    ShowBrowserMessage(6340, kMessageWarning, name.c_str());
+    ShowBrowserMessage(kStrInvalidComponentTag, kMessageWarning, name.c_str());
     return kTokenSyntaxError;
   }
   tagId = row->id;

@@ -7,6 +7,14 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrIsDefined = 6358;  // "IS DEFINED?"
+constexpr UINT kStrHasValue = 6359;   // "HAS VALUE?"
+
+}  // namespace
+
 namespace pm::reportnav::web {
 
 namespace {
@@ -150,12 +158,12 @@ BOOL ParseExportItem(const char* item, int& start, int& end) {
 const HtmlEntity* EntityTable() { return kEntities; }
 
 const std::string& HasValueText() {
-  static const std::string* text = new std::string(LoadBrowserString(6359));
+  static const std::string* text = new std::string(LoadBrowserString(kStrHasValue));
   return *text;
 }
 
 const std::string& IsDefinedText() {
-  static const std::string* text = new std::string(LoadBrowserString(6358));
+  static const std::string* text = new std::string(LoadBrowserString(kStrIsDefined));
   return *text;
 }
 

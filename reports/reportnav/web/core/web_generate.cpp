@@ -7,6 +7,13 @@
 #include "reports/reportnav/web/core/web_files.h"
 #include "reports/reportnav/web/core/web_page.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrExportFailed = 6357;  // "Internal error. Export failed"
+
+}  // namespace
+
 namespace pm::reportnav::web {
 
 CHtmlElement* CHtmlElement::Instantiate(const ExportValues& target, CKwElement*) {
@@ -81,7 +88,7 @@ int CKwElement::Emit(CHtmlElement* element, const ExportValues& target) {
     if (host == nullptr) {
       delete copy;
       element->instance = nullptr;
-      ShowBrowserMessage(6357, kMessageWarning);
+      ShowBrowserMessage(kStrExportFailed, kMessageWarning);
       return 0;
     }
     if (anchor->GetDepth() != element->GetDepth()) {

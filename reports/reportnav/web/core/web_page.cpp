@@ -16,6 +16,24 @@
 #include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/core/web_site.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrErrorOpening = 6276;              // "Error opening '%s'"
+constexpr UINT kStrErrorReadingHtmlSource = 6277;    // "Error reading '%s'. This source may n..."
+constexpr UINT kStrErrorLoadingHtmlResource = 6299;  // "Error loading HTML resource '%s'"
+constexpr UINT kStrHtmlElementMissingSource = 6300;  // "HTML element '%s' is missing in source"
+constexpr UINT kStrErrorOpeningHtmlFile = 6311;      // "Error opening HTML file '%s'"
+constexpr UINT kStrErrorWritingHtmlFile = 6312;      // "Error writing HTML file '%s'"
+constexpr UINT kStrResolveInvalidLinks = 6314;       // "Some links in '%s' are not valid. Do ..."
+constexpr UINT kStrUntitled = 6323;                  // "[untitled]"
+constexpr UINT kStrTemplateHasNoComponent = 6354;    // "Export failed. Template '%s' does not..."
+constexpr UINT kStrExportedReport = 6380;            // "Exported report"
+constexpr UINT kStrTemplatePage = 6381;              // "Template"
+constexpr UINT kStrForeignPage = 6382;               // "Non-Halvane page"
+
+}  // namespace
+
 namespace pm::reportnav::web {
 
 namespace {
@@ -77,7 +95,7 @@ CWebPage* CWebPage::Parse(const char* sourceName, HtmlReader reader, void* sourc
     if (code == kTokenSyntaxError) {
       delete element;
       delete root;
-      Warn(6277, sourceName != nullptr ? sourceName : "", quiet);
+      Warn(kStrErrorReadingHtmlSource, sourceName != nullptr ? sourceName : "", quiet);
       return nullptr;
     }
     if (code == kTokenElement && element != nullptr) {
@@ -107,7 +125,7 @@ CWebPage* CWebPage::Parse(const char* sourceName, HtmlReader reader, void* sourc
 CWebPage* CWebPage::LoadFromFile(const char* path, bool quiet) {
   CHtmlFile source;
   if (!source.Open(path)) {
-    Warn(6276, path != nullptr ? path : "", quiet);
+    Warn(kStrErrorOpening, path != nullptr ? path : "", quiet);
     return nullptr;
   }
   CWebPage* page = Parse(source.Path().c_str(), ReadHtmlSource, &source, quiet);
@@ -122,7 +140,7 @@ CWebPage* CWebPage::LoadFromFile(const char* path, bool quiet) {
 CWebPage* CWebPage::LoadFromResource(const char* name, bool quiet) {
   CHtmlResource source;
   if (!source.Open(name)) {
-    Warn(6299, name != nullptr ? name : "", quiet);
+    Warn(kStrErrorLoadingHtmlResource, name != nullptr ? name : "", quiet);
     return nullptr;
   }
   return Parse(name, ReadHtmlSource, &source, quiet);
@@ -138,7 +156,7 @@ const std::string& CWebPage::GetTitle() {
     CHtmlElementRun run(title->FirstChild());
     run.GetText(title_);
   }
-  if (title == nullptr || title_.empty()) title_ = LoadBrowserString(6323);
+  if (title == nullptr || title_.empty()) title_ = LoadBrowserString(kStrUntitled);
   return title_;
 }
 
@@ -204,7 +222,8 @@ CHtmlElement* CWebPage::FindComponent(WORD tag, const char* attribute, const cha
     if (CHtmlElement* t = FindElement(kTagKwTemplate, 0)) t->GetAttribute("NAME", name);
     const ComponentKind* kind = FindComponentKind(tag);
     std::string label = kind != nullptr ? LoadBrowserString(kind->label) : std::to_string(tag);
-    auto* message = new CMessage(6354, kMessageWarning, kStyleOk, name.c_str(), label.c_str());
+    auto* message = new CMessage(kStrTemplateHasNoComponent, kMessageWarning, kStyleOk,
+                                 name.c_str(), label.c_str());
     message->Log();
     message->Display();
   }
@@ -214,7 +233,8 @@ CHtmlElement* CWebPage::FindComponent(WORD tag, const char* attribute, const cha
 void ReportMissingElement(WORD tag) {
   const HtmlTagInfo* row = FindTagById(tag);
   const std::string name = row != nullptr ? row->name : std::to_string(tag);
-  auto* message = new CMessage(6300, kMessageWarning, kStyleOk, name.c_str());
+  auto* message =
+      new CMessage(kStrHtmlElementMissingSource, kMessageWarning, kStyleOk, name.c_str());
   message->Log();
   message->Display();
 }
@@ -273,13 +293,13 @@ bool CWebPage::SaveAs(const char* path) {
   GetHtml(nullptr, text);
   std::FILE* f = path != nullptr ? std::fopen(path, "wb") : nullptr;
   if (f == nullptr) {
-    Warn(6311, path != nullptr ? path : "", false);
+    Warn(kStrErrorOpeningHtmlFile, path != nullptr ? path : "", false);
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (std::fflush(f) != 0) ok = false;
   if (std::fclose(f) != 0) ok = false;
-  if (!ok) Warn(6312, path, false);
+  if (!ok) Warn(kStrErrorWritingHtmlFile, path, false);
   return ok;
 }
 
@@ -327,7 +347,8 @@ int CWebPage::CheckLinks() {
   }
   if (!invalid) return 1;
   const std::string name = GetName();
-  auto* message = new CMessage(6314, kMessageQuestion, kStyleYesNoCancel, name.c_str());
+  auto* message =
+      new CMessage(kStrResolveInvalidLinks, kMessageQuestion, kStyleYesNoCancel, name.c_str());
   message->Log();
   const WORD answer = message->Display();
   if (answer == 2) return 2;
@@ -419,7 +440,9 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
   std::uintmax_t size = 0;
   switch (GetPropertyIds()[index]) {
     case 6383:
-      out = LoadBrowserString(IsExportedPage() ? 6380 : IsTemplate() ? 6381 : 6382);
+      out = LoadBrowserString(IsExportedPage() ? kStrExportedReport
+                              : IsTemplate()   ? kStrTemplatePage
+                                               : kStrForeignPage);
       return true;
     case 6384:
       out = file;

@@ -11,6 +11,16 @@
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/web_page.h"
 
+namespace {
+
+// Texts of the report browser library's string table.
+constexpr UINT kStrErrorOpeningSiteMapFile = 6284;  // "Error opening site-map file '%s'"
+constexpr UINT kStrErrorWritingSiteMapFile = 6285;  // "Error writing site-map file '%s'"
+constexpr UINT kStrSaveWebSiteChanges = 6287;       // "There are unsaved changes to web-site..."
+constexpr UINT kStrFileNotWebSite = 6288;           // "File '%s' does not contain valid web-..."
+
+}  // namespace
+
 namespace pm::reportnav::web {
 
 namespace {
@@ -51,7 +61,16 @@ const char* Text(HRTM table, const char* column, HRTMROW row) {
   return rtm_row_val(col, row).AsText();
 }
 
-constexpr UINT kSiteProps[] = {6391, 6392, 6397, 6393, 6394, 6395, 6396};
+// The site's properties, in the order of their rows.
+constexpr UINT kStrFile = 6391;             // "File"
+constexpr UINT kStrFileSize = 6392;         // "File size"
+constexpr UINT kStrCreated = 6393;          // "Created"
+constexpr UINT kStrCreatedBy = 6394;        // "Created by"
+constexpr UINT kStrModified = 6395;         // "Modified"
+constexpr UINT kStrModifiedBy = 6396;       // "Modified by"
+constexpr UINT kStrSiteDescription = 6397;  // "Description"
+constexpr UINT kSiteProps[] = {kStrFile,      kStrFileSize, kStrSiteDescription, kStrCreated,
+                               kStrCreatedBy, kStrModified, kStrModifiedBy};
 }  // namespace
 
 void BuildSitePath(const std::string& folder, const std::string& name, std::string& path) {
@@ -320,11 +339,11 @@ bool CWebSite::Save() {
   bool ok = false;
   const HFILE file = _lcreat(target.c_str(), 0);
   if (file == HFILE_ERROR) {
-    Warn(6284, target.c_str());
+    Warn(kStrErrorOpeningSiteMapFile, target.c_str());
   } else {
     ok = rtm_write(file, table, 0, -1, -1, nullptr, nullptr) != 0;
     if (_lclose(file) == HFILE_ERROR) ok = false;
-    if (!ok) Warn(6285, target.c_str());
+    if (!ok) Warn(kStrErrorWritingSiteMapFile, target.c_str());
   }
   rtm_delete(table);
   if (ok) {
@@ -336,7 +355,7 @@ bool CWebSite::Save() {
 
 bool CWebSite::SaveIfModified(bool allowCancel) {
   if (!modified) return true;
-  auto* message = new CMessage(6287, kMessageQuestion,
+  auto* message = new CMessage(kStrSaveWebSiteChanges, kMessageQuestion,
                                allowCancel ? kStyleYesNoCancel : kStyleYesNo, name.c_str());
   message->Log();
   const WORD answer = message->Display();
@@ -349,7 +368,7 @@ bool CWebSite::Load(const char* filePath) {
   const std::string given = filePath != nullptr ? filePath : "";
   const HFILE file = _lopen(given.c_str(), OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) {
-    Warn(6284, given.c_str());
+    Warn(kStrErrorOpeningSiteMapFile, given.c_str());
     return false;
   }
   HRTM table = 0;
@@ -365,7 +384,7 @@ bool CWebSite::Load(const char* filePath) {
   }
   if (pages == 0 || !rtm_col_exists(pages, "Web-Page Path")) {
     if (table != 0) rtm_delete(table);
-    Warn(6288, given.c_str());
+    Warn(kStrFileNotWebSite, given.c_str());
     return false;
   }
   // Read into a new site first, so that a failure leaves this one as it was.

@@ -21,6 +21,24 @@
 #include "reports/rptdesigner/ui/editor/main_dlg.h"
 #include "reports/rptdesigner/ui/page_parts.h"
 
+namespace {
+
+// Texts of the report designer library's string table.
+constexpr UINT IDS_ABOUT_FONT_WIDTH = 32913;             // "0"
+constexpr UINT IDS_ABOUT_FONT_ESCAPEMENT = 32914;        // "0"
+constexpr UINT IDS_ABOUT_FONT_ORIENTATION = 32915;       // "0"
+constexpr UINT IDS_ABOUT_FONT_ITALIC = 32916;            // "0"
+constexpr UINT IDS_ABOUT_FONT_UNDERLINE = 32917;         // "0"
+constexpr UINT IDS_ABOUT_FONT_STRIKE_OUT = 32918;        // "0"
+constexpr UINT IDS_ABOUT_FONT_CHAR_SET = 32919;          // "1"
+constexpr UINT IDS_ABOUT_FONT_OUT_PRECISION = 32920;     // "2"
+constexpr UINT IDS_ABOUT_FONT_CLIP_PRECISION = 32921;    // "0"
+constexpr UINT IDS_ABOUT_FONT_QUALITY = 32922;           // "0"
+constexpr UINT IDS_ABOUT_FONT_PITCH_AND_FAMILY = 32923;  // "0"
+constexpr UINT IDS_ABOUT_FONT_FACE_NAME = 32924;         // "Times New Roman"
+
+}  // namespace
+
 using namespace pm::rptdesigner::ui;
 
 namespace {
@@ -358,12 +376,17 @@ BOOL CJXRAbout::OnInitDialog() {
     auto number = [](UINT id) {
       return std::atoi(pm::rptdesigner::LoadDesignerString(id).c_str());
     };
-    m_font = CreateFont(15, number(32913), number(32914), number(32915), FW_BOLD,
-                        static_cast<DWORD>(number(32916)), static_cast<DWORD>(number(32917)),
-                        static_cast<DWORD>(number(32918)), static_cast<DWORD>(number(32919)),
-                        static_cast<DWORD>(number(32920)), static_cast<DWORD>(number(32921)),
-                        static_cast<DWORD>(number(32922)), static_cast<DWORD>(number(32923)),
-                        pm::rptdesigner::LoadDesignerString(32924).c_str());
+    m_font = CreateFont(15, number(IDS_ABOUT_FONT_WIDTH), number(IDS_ABOUT_FONT_ESCAPEMENT),
+                        number(IDS_ABOUT_FONT_ORIENTATION), FW_BOLD,
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_ITALIC)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_UNDERLINE)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_STRIKE_OUT)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_CHAR_SET)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_OUT_PRECISION)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_CLIP_PRECISION)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_QUALITY)),
+                        static_cast<DWORD>(number(IDS_ABOUT_FONT_PITCH_AND_FAMILY)),
+                        pm::rptdesigner::LoadDesignerString(IDS_ABOUT_FONT_FACE_NAME).c_str());
   }
   m_text.SetFont(m_font);
   m_text.SetText(pm::rptdesigner::LoadDesignerString(IDS_ABOUT_TEXT));
