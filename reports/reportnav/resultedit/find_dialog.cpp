@@ -12,16 +12,6 @@
 #include "uikits/uicontrols/kw_helpers.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrFindExpressionHint = 6006;  // "You can enclose expressions in parent..."
-constexpr UINT kStrClearAll = 6212;            // "C&lear All"
-constexpr UINT kStrClose = 6213;               // "C&lose"
-constexpr UINT kStrClear = 6437;               // "Cl&ear"
-
-}  // namespace
-
 namespace pm::reportnav::resultedit {
 namespace {
 
@@ -215,9 +205,8 @@ void CFindDlg::SelectColumn(LONG column) {
   }
   const UINT label = LabelString(m_pReport->GetColumnType(column));
   SetDlgItemText(IDC_FIND_LABEL, LoadBrowserString(label).c_str());
-  SetDlgItemText(
-      IDC_FIND_HELP,
-      (LoadBrowserString(label + 1) + LoadBrowserString(kStrFindExpressionHint)).c_str());
+  SetDlgItemText(IDC_FIND_HELP,
+                 (LoadBrowserString(label + 1) + LoadBrowserString(kStrFindHint)).c_str());
   const HRTMROW row = rtm_nth_row(m_findTable, column);
   const char* expression = ColumnHasExpression(column) ? rtm_row_val(1, row).AsText() : "";
   SetDlgItemText(IDC_FIND_EXPRESSION, expression != nullptr ? expression : "");

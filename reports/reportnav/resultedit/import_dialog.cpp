@@ -14,15 +14,6 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "uikits/uicontrols/kw_helpers.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrBrsExtension = 6444;            // ".brs"
-constexpr UINT kStrErrorReadingImportFile = 6445;  // "Error reading import file %s"
-constexpr UINT kStrErrorOpeningImportFile = 6453;  // "Error opening import file %s"
-
-}  // namespace
-
 namespace pm::reportnav::resultedit {
 namespace {
 
@@ -69,7 +60,7 @@ const std::vector<CImportSource>& ImportSources() {
 HRTM ReadImportFile(int source, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    Show(kStrErrorOpeningImportFile, path);
+    Show(kStrImportOpenError, path);
     return 0;
   }
   std::error_code error;
@@ -91,7 +82,7 @@ HRTM ReadImportFile(int source, const std::string& path) {
         _lclose(handle);
       }
     }
-    if (table == 0) Show(kStrErrorReadingImportFile, path);
+    if (table == 0) Show(kStrImportReadError, path);
     result = table;
   } else {
     HRTM table = 0;

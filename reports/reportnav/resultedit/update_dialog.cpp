@@ -7,20 +7,12 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrOkCommitChanges = 6039;  // "OK to commit changes?"
-constexpr UINT kStrApplyingChanges = 6040;  // "Applying changes..."
-
-}  // namespace
-
 namespace pm::reportnav::resultedit {
 
 BOOL CExecuteProcDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_picture.SubclassDlgItem(6062, this)) m_picture.SetBitmap(6118);
-  SetDlgItemText(IDC_UPDATE_TEXT, LoadBrowserString(kStrOkCommitChanges).c_str());
+  SetDlgItemText(IDC_UPDATE_TEXT, LoadBrowserString(kStrCommitChanges).c_str());
   return TRUE;
 }
 

@@ -14,7 +14,6 @@ namespace pm::reportnav {
 
 namespace {
 constexpr const char* kPositionKey = "execute dialog position";
-constexpr UINT kStrUnnamed = 6145;
 
 std::string TitleOrUnnamed(const char* title) {
   if (title && *title) return title;

@@ -9,20 +9,10 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/safe_file.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrBrsDescription = 6442;  // "Dumps the result set into a Browser R..."
-constexpr UINT kStrBrsFilter = 6443;       // "Browser Result Set File (*.brs)|*.brs||"
-constexpr UINT kStrBrsExtension = 6444;    // ".brs"
-
-}  // namespace
-
 namespace pm::reportnav {
 namespace {
 
 constexpr const char* kResultSetTable = "Browser Result Set Export";
-constexpr UINT kStrReadError = 6445;
 
 }  // namespace
 
@@ -55,8 +45,8 @@ bool ReadResultSetFile(const std::string& path, HRTM& table) {
 
 CBrsFileTarget::CBrsFileTarget() : CLocalExportTarget("BRS File") {
   defaultExt_ = LoadBrowserString(kStrBrsExtension);
-  filter_ = LoadBrowserString(kStrBrsFilter);
-  description_ = LoadBrowserString(kStrBrsDescription);
+  filter_ = LoadBrowserString(kStrBrsFileFilter);
+  description_ = LoadBrowserString(kStrBrsTargetDescription);
   allowsClipboard_ = false;
   presentations_ = 0;
   Reset();
@@ -79,7 +69,7 @@ BOOL CBrsFileTarget::ExportDirect(CBrowseNode* node) {
   const std::string path = WithExtension(chosen);
   HRTM table = 0;
   if (!ReadResultSetFile(path, table)) {
-    ShowBrowserMessage(kStrReadError, kMessageError, path.c_str());
+    ShowBrowserMessage(kStrImportReadError, kMessageError, path.c_str());
     return FALSE;
   }
   if (!node->WriteArchiveRecord(table) || table == 0) {

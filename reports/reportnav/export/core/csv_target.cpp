@@ -8,15 +8,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrCsvExtension = 6249;    // ".csv"
-constexpr UINT kStrCsvFilter = 6250;       // "CSV File (*.csv)|*.csv||"
-constexpr UINT kStrCsvDescription = 6251;  // "Convert the result set into a CSV (co..."
-
-}  // namespace
-
 namespace pm::reportnav {
 
 namespace {
@@ -80,8 +71,8 @@ bool CopyField(const char* from, size_t n, char* to) {
 
 CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
   defaultExt_ = LoadBrowserString(kStrCsvExtension);
-  filter_ = LoadBrowserString(kStrCsvFilter);
-  description_ = LoadBrowserString(kStrCsvDescription);
+  filter_ = LoadBrowserString(kStrCsvFileFilter);
+  description_ = LoadBrowserString(kStrCsvTargetDescription);
   presentations_ = kPresentTabular;
   clipboardCommas_ = true;
   Reset();

@@ -6,13 +6,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrDdeDescription = 6414;  // "Send the output to another applicatio..."
-
-}  // namespace
-
 namespace pm::reportnav {
 namespace {
 
@@ -239,7 +232,7 @@ int CDdeExcelClient::Tab(int count) {
 // --- the target --------------------------------------------------------------------------
 
 CDdeTarget::CDdeTarget() : CLocalExportTarget("DDE") {
-  description_ = LoadBrowserString(kStrDdeDescription);
+  description_ = LoadBrowserString(kStrDdeTargetDescription);
   allowsFile_ = false;
   allowsClipboard_ = false;
   presentations_ = kPresentTabular | kPresentMasterDetail;

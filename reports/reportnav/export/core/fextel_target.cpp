@@ -7,14 +7,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrFextelDescription = 6415;  // "Create a Fextel data file and launch ..."
-constexpr UINT kStrFextelFilter = 6422;       // "Fextel Data File (*.kwd)|*.kwd||"
-
-}  // namespace
-
 namespace pm::reportnav {
 namespace {
 
@@ -94,8 +86,8 @@ bool BuildReportWriterFile(HRTM table, std::string& bytes) {
 
 CFextelTarget::CFextelTarget() : CLocalExportTarget("Fextel") {
   defaultExt_ = "kwd";
-  filter_ = LoadBrowserString(kStrFextelFilter);
-  description_ = LoadBrowserString(kStrFextelDescription);
+  filter_ = LoadBrowserString(kStrFextelFileFilter);
+  description_ = LoadBrowserString(kStrFextelTargetDescription);
   allowsClipboard_ = false;
   allowsSuppression_ = false;
   presentations_ = kPresentTabular;

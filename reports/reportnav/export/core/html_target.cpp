@@ -4,16 +4,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrHtmlExtension = 6215;    // ".htm"
-constexpr UINT kStrHtmlFilter = 6216;       // "HTML File (*.htm)|*.htm||"
-constexpr UINT kStrNoWrap = 6238;           // "NOWRAP"
-constexpr UINT kStrHtmlDescription = 6243;  // "Convert the result set into an HTML p..."
-
-}  // namespace
-
 namespace pm::reportnav {
 namespace {
 
@@ -37,9 +27,9 @@ constexpr const char* kCharsetMeta =
 }  // namespace
 
 CHtmlTarget::CHtmlTarget() : CLocalExportTarget("HTML") {
-  defaultExt_ = LoadBrowserString(kStrHtmlExtension);
-  filter_ = LoadBrowserString(kStrHtmlFilter);
-  description_ = LoadBrowserString(kStrHtmlDescription);
+  defaultExt_ = LoadBrowserString(kStrHtmExtension);
+  filter_ = LoadBrowserString(kStrHtmlFileFilter);
+  description_ = LoadBrowserString(kStrHtmlTargetDescription);
   presentations_ = kPresentTabular | kPresentMasterDetail | kPresentItemPerLine;
   Reset();
 }
@@ -269,7 +259,7 @@ KWBRRC CHtmlTarget::Heading(const char* text, LONG column, DWORD flags) {
   if (!ExportsHeadings()) return KWBR_OK;
   std::string attributes, value;
   if (GetAttribute("ALIGN", value)) attributes += " " + TagName(kTagAlign) + "=" + value;
-  if (FindAttribute("NOWRAP") >= 0) attributes += " " + LoadBrowserString(kStrNoWrap);
+  if (FindAttribute("NOWRAP") >= 0) attributes += " " + LoadBrowserString(kStrNowrap);
   OpenTag(kTagTh, kPushWrite, attributes.empty() ? nullptr : attributes.c_str());
   WriteHtmlText(text != nullptr ? text : "");
   CloseTag(kTagTh, kPopWriteLine);
@@ -281,7 +271,7 @@ KWBRRC CHtmlTarget::Item(const char* text, LONG column, DWORD flags) {
   const bool inItems = IsInState(kInItemTable);
   if (inItems) {
     OpenTag(kTagTr, kPushWriteLine, nullptr);
-    OpenTag(kTagTd, kPushWrite, LoadBrowserString(kStrNoWrap).c_str());
+    OpenTag(kTagTd, kPushWrite, LoadBrowserString(kStrNowrap).c_str());
   }
   SetFont(kHeadingFont);
   WriteHtmlText(text != nullptr ? text : "");

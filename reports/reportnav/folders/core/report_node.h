@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 
 namespace pm::reportnav {
 
@@ -18,7 +19,6 @@ inline constexpr UINT kStrEditQuery = 6085;
 inline constexpr UINT kStrExecuteReport = 6086;
 inline constexpr UINT kStrDeleteView = 6011;
 inline constexpr UINT kStrDeleteRepositoryReport = 6015;
-inline constexpr UINT kStrViewDoesNotApply = 6089;
 
 class CReportBrowseNode : public CBrowseNode {
  public:

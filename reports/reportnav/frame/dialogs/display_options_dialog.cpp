@@ -15,14 +15,6 @@
 #include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrSave = 2289;          // "&Save..."
-constexpr UINT kStrReportFormat = 6080;  // "Report Format:  "
-
-}  // namespace
-
 namespace pm::reportnav::frame {
 
 namespace {

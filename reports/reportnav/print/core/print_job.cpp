@@ -11,16 +11,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrTitleDetailsToken = 6164;  // "%TitleDetails"
-constexpr UINT kStrRowsFirstToLast = 6165;    // "Rows %FirstRow to %LastRow"
-constexpr UINT kStrPageNoToken = 6166;        // "%PageNo"
-constexpr UINT kStrTitleToken = 6196;         // "%Title"
-
-}  // namespace
-
 namespace pm::reportnav::print {
 
 namespace {
@@ -293,10 +283,10 @@ bool CPrintJob::CreateDeviceObjects() {
   ApplyDefault(kProfileHorizontalPen, RtmValue::Number(kPenLight));
   ApplyDefault(kProfileVerticalPen, RtmValue::Number(kPenLight));
 
-  titleTemplate_ = ProfileText(kProfileTitleTemplate, LoadBrowserString(kStrTitleToken));
-  pageNoTemplate_ = ProfileText(kProfilePageNoTemplate, LoadBrowserString(kStrPageNoToken));
-  headerTemplate_ = ProfileText(kProfileHeaderTemplate, LoadBrowserString(kStrTitleDetailsToken));
-  footerTemplate_ = ProfileText(kProfileFooterTemplate, LoadBrowserString(kStrRowsFirstToLast));
+  titleTemplate_ = ProfileText(kProfileTitleTemplate, LoadBrowserString(kStrTitleTemplate));
+  pageNoTemplate_ = ProfileText(kProfilePageNoTemplate, LoadBrowserString(kStrPageNoTemplate));
+  headerTemplate_ = ProfileText(kProfileHeaderTemplate, LoadBrowserString(kStrHeaderTemplate));
+  footerTemplate_ = ProfileText(kProfileFooterTemplate, LoadBrowserString(kStrFooterTemplate));
   exportTargetName_ = ProfileText(kProfileExportTarget, "HTML");
   return true;
 }

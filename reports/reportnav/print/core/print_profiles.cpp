@@ -33,10 +33,6 @@ const ProfileColumn kProfileColumns[kProfileColumnCount] = {
 
 namespace {
 
-constexpr UINT kStrTitleTemplate = 6196;
-constexpr UINT kStrHeaderTemplate = 6164;
-constexpr UINT kStrFooterTemplate = 6165;
-constexpr UINT kStrPageNoTemplate = 6166;
 constexpr UINT kStrUnsupportedProperty = 6188;
 constexpr const char* kDefaultExportTarget = "HTML";
 // Where a stored table without a "Name" column goes, so that it is never

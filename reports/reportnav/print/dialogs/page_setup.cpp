@@ -16,15 +16,6 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrBorder = 6183;          // "Border"
-constexpr UINT kStrRowDividers = 6184;     // "Row dividers"
-constexpr UINT kStrColumnDividers = 6185;  // "Column dividers"
-
-}  // namespace
-
 namespace pm::reportnav::print {
 namespace {
 

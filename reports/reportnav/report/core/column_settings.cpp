@@ -9,14 +9,6 @@
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrSortAscending = 6448;   // "Sort ascending"
-constexpr UINT kStrSortDescending = 6449;  // "Sort descending"
-
-}  // namespace
-
 namespace pm::reportnav::report {
 namespace {
 

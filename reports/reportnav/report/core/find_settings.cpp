@@ -6,14 +6,8 @@
 
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
-
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrNoRowsFound = 6038;  // "No rows found"
-
-}  // namespace
 
 namespace pm::reportnav::report {
 namespace {

@@ -16,13 +16,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrDataBrowser = 6012;  // "Data Browser"
-
-}  // namespace
-
 namespace pm::reportnav::report {
 namespace {
 
@@ -122,7 +115,7 @@ void InitReportGraphics(HWND window) {
   LoadIcons();
   g.editCursor = ::LoadCursor(BrowserModule(), MAKEINTRESOURCE(kCurEdit));
   g.handCursor = ::LoadCursor(BrowserModule(), MAKEINTRESOURCE(kCurHand));
-  g.caption = LoadBrowserString(kStrDataBrowser);
+  g.caption = LoadBrowserString(kStrCaption);
   g.made = true;
 }
 

@@ -6,20 +6,8 @@
 
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
-
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrMissingEditOperationId = 6026;    // "Missing edit operation ID in '%s'"
-constexpr UINT kStrMissingOpeningBracket = 6027;     // "Missing '<' in '%s'"
-constexpr UINT kStrMissingClosingBracket = 6028;     // "Missing '>' in '%s'"
-constexpr UINT kStrQueryBeforeSequence = 6030;       // "Query specified before item sequence ..."
-constexpr UINT kStrQualifierWithoutSequence = 6031;  // "Item qualifier specified without item..."
-constexpr UINT kStrInvalidEditOperation = 6129;      // "Invalid edit operation '%c' in '%s'"
-constexpr UINT kStrIllegalQualifier = 6404;          // "Illegal qualifier '%s' after '^' in %s"
-
-}  // namespace
 
 namespace pm::reportnav::report {
 namespace {
@@ -47,12 +35,12 @@ bool ReadNumber(const char*& p, long& value) {
 // "<text>" at p; shows 6027 or 6028 and answers false when it is not there.
 bool ReadBracketed(const char*& p, const char* heading, std::string& out) {
   if (*p != '<') {
-    ShowError(kStrMissingOpeningBracket, heading);
+    ShowError(kStrMissingOpenAngle, heading);
     return false;
   }
   const char* end = std::strchr(p + 1, '>');
   if (end == nullptr) {
-    ShowError(kStrMissingClosingBracket, heading);
+    ShowError(kStrMissingCloseAngle, heading);
     return false;
   }
   out.assign(p + 1, end);
@@ -163,7 +151,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         break;
       case 'q':
         if (!haveItem && build) {
-          ShowError(kStrQueryBeforeSequence, heading);
+          ShowError(kStrQueryBeforeItemSequence, heading);
           return false;
         }
         if (!ReadBracketed(p, heading, text)) return false;

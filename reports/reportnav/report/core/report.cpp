@@ -15,14 +15,6 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrEditOperationOmitted = 6032;  // "Edit operation %d omitted"
-constexpr UINT kStrViewCannotBeApplied = 6089;   // "View '%s' cannot be applied to report..."
-
-}  // namespace
-
 namespace pm::reportnav::report {
 
 const char* const kViewColumnNames[kViewColumns] = {
@@ -167,7 +159,7 @@ BOOL CReport::LoadView(HRTM viewTable) {
   // would index out of range: the default view stays.
   if (rowSet_ != nullptr && !rowSet_->ViewTableFits(viewTable)) {
     auto* message =
-        new CMessage(kStrViewCannotBeApplied, kMessageWarning, kStyleOk, rtm_name(viewTable),
+        new CMessage(kStrViewDoesNotApply, kMessageWarning, kStyleOk, rtm_name(viewTable),
                      reportDef_ != nullptr ? reportDef_->GetTitle().c_str() : "");
     message->Log();
     message->Display();

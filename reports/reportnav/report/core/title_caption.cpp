@@ -9,19 +9,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrUnnamed = 6145;         // "[unnamed]"
-constexpr UINT kStrOneRow = 6408;          // "1 row"
-constexpr UINT kStrManyRows = 6409;        // "%d rows"
-constexpr UINT kStrOneRowMatched = 6410;   // "1 row matched"
-constexpr UINT kStrRowsMatched = 6411;     // "%d rows matched"
-constexpr UINT kStrOneRowSelected = 6412;  // "1 row selected"
-constexpr UINT kStrRowsSelected = 6413;    // "%d rows selected"
-
-}  // namespace
-
 namespace pm::reportnav::report {
 namespace {
 
@@ -112,7 +99,7 @@ void CReport::GetCaption(std::string& out, WORD flags) const {
   }
   if (flags & 0x08) {
     if (count > 0) out += ", ";
-    out += CountText(kStrOneRow, kStrManyRows, static_cast<LONG>(GetRowCount()));
+    out += CountText(kStrOneRow, kStrRows, static_cast<LONG>(GetRowCount()));
     ++count;
   }
   if ((flags & 0x10) && HasHiddenRows() && matchCount_ != 0) {

@@ -5,15 +5,9 @@
 #include <limits>
 
 #include "platform/core/codepage.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
-
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrErrorReadingImportFile = 6445;  // "Error reading import file %s"
-
-}  // namespace
 
 namespace pm::reportnav::resultedit {
 namespace {
@@ -382,7 +376,7 @@ BOOL ReadCsvFile(std::FILE* file, const std::string& path, HRTM* table) {
     *table = 0;
   }
   if (ok) return TRUE;
-  auto* message = new CMessage(kStrErrorReadingImportFile, kMessageWarning, kStyleOk, path.c_str());
+  auto* message = new CMessage(kStrImportReadError, kMessageWarning, kStyleOk, path.c_str());
   message->Log();
   message->Display();
   return FALSE;

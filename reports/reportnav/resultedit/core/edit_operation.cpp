@@ -12,21 +12,6 @@
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrNotValidValue = 6021;              // "'%s' is not a valid value for %s"
-constexpr UINT kStrDuplicateSequenceNumber = 6023;    // "Duplicate edit sequence number %d for..."
-constexpr UINT kStrConflictingOperationTypes = 6024;  // "Conflicting operation types for edit ..."
-constexpr UINT kStrConflictingProcedures = 6025;      // "Conflicting stored procedures for edi..."
-constexpr UINT kStrItemHasNoDataType = 6029;          // "No data type defined for item %d in e..."
-constexpr UINT kStrOperationHasNoColumns = 6033;      // "Edit operation %d specifies no columns"
-constexpr UINT kStrOperationHasNoProcedure = 6034;    // "No stored procedure specified for edi..."
-constexpr UINT kStrEditItemSkipped = 6035;            // "Edit item %d skipped for edit operati..."
-constexpr UINT kStrInvalidColumnSequence = 6036;      // "Invalid sequence number for column %d"
-
-}  // namespace
-
 namespace pm::reportnav::resultedit {
 namespace {
 
@@ -304,7 +289,7 @@ CEditItem* CEditOperation::AddItem(WORD sequence, LONG column) {
   }
   if (items_.size() < sequence) items_.resize(sequence, nullptr);
   if (items_[sequence - 1] != nullptr) {
-    ShowMessage(kStrDuplicateSequenceNumber, static_cast<int>(sequence), static_cast<long>(column));
+    ShowMessage(kStrDuplicateEditSequence, static_cast<int>(sequence), static_cast<long>(column));
     return nullptr;
   }
   auto* item = new CEditItem(this, column, sequence);
@@ -319,12 +304,12 @@ bool CEditOperation::Check() const {
     message->Display();
     return false;
   };
-  if (items_.empty()) return fail(kStrOperationHasNoColumns, id_);
-  if (procedure_.empty()) return fail(kStrOperationHasNoProcedure, id_);
+  if (items_.empty()) return fail(kStrEditOperationNoColumns, id_);
+  if (procedure_.empty()) return fail(kStrNoStoredProcedure, id_);
   for (size_t i = 0; i < items_.size(); ++i)
     if (items_[i] == nullptr) return fail(kStrEditItemSkipped, static_cast<int>(i + 1), id_);
   for (const CEditItem* item : items_)
-    if (item->ValueType() < 0) return fail(kStrItemHasNoDataType, item->Sequence(), id_);
+    if (item->ValueType() < 0) return fail(kStrNoItemDataType, item->Sequence(), id_);
   return true;
 }
 

@@ -16,7 +16,6 @@ constexpr UINT kStrSqlQuery = 6137;
 constexpr UINT kStrReport = 6141;
 constexpr UINT kStrExecuting = 6120;
 constexpr UINT kStrRowsReturned = 6020;
-constexpr UINT kStrUnnamed = 6145;
 }  // namespace
 
 CopyChoices ReadCopyChoices() {

@@ -15,22 +15,6 @@
 #include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/core/web_site.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrDelete = 6303;                    // "Delete"
-constexpr UINT kStrEditHtml = 6305;                  // "Edit HTML..."
-constexpr UINT kStrInsertReportComponent = 6309;     // "Insert Halvane Report Component..."
-constexpr UINT kStrNotValidUrl = 6325;               // "Not a valid URL"
-constexpr UINT kStrAnchorIdentifierNotFound = 6326;  // "The anchor identifier was not found"
-constexpr UINT kStrFileDoesNotExist = 6327;          // "The file does not exist"
-constexpr UINT kStrAny = 6331;                       // "[any]"
-constexpr UINT kStrEditReportComponent = 6333;       // "Edit Halvane Report Component..."
-constexpr UINT kStrText = 6339;                      // "text"
-constexpr UINT kStrFromName = 6361;                  // " from '%1'"
-
-}  // namespace
-
 namespace pm::reportnav::web {
 
 const std::string* ExportValues::FindAttribute(const std::string& name) const {
@@ -164,7 +148,7 @@ const std::string& CHtmlElement::GetTextPtr() const { return kEmpty; }
 void CHtmlElement::AddMenuItems(std::vector<HtmlMenuItem>& menu) const {
   menu.push_back(
       {kCmdInsertComponent,
-       LoadBrowserString(IsComponent() ? kStrEditReportComponent : kStrInsertReportComponent)});
+       LoadBrowserString(IsComponent() ? kStrEditHalvaneComponent : kStrInsertHalvaneComponent)});
   menu.push_back({kCmdEditHtml, LoadBrowserString(kStrEditHtml)});
   if (row_ != nullptr && !RowHas(kTagStructural))
     menu.push_back({kCmdDelete, LoadBrowserString(kStrDelete)});
@@ -550,9 +534,9 @@ void GetLinkTypeText(WORD type, std::string& out) {
 void GetLinkStatusText(DWORD status, std::string& out) {
   out.clear();
   if (status & 1)
-    out = LoadBrowserString(kStrNotValidUrl);
+    out = LoadBrowserString(kStrInvalidUrl);
   else if (status & 2)
-    out = LoadBrowserString(kStrAnchorIdentifierNotFound);
+    out = LoadBrowserString(kStrAnchorNotFound);
   else if (status & 4)
     out = LoadBrowserString(kStrFileDoesNotExist);
 }
@@ -764,7 +748,7 @@ void CKwElement::GetLabel(std::string& out) const {
   const char* report = GetAttributeText("EXPORTED_REPORT");
   if (report == nullptr) report = GetAttributeText("REPORT");
   if (report != nullptr) {
-    std::string suffix = LoadBrowserString(kStrFromName);
+    std::string suffix = LoadBrowserString(kStrFromSource);
     const size_t at = suffix.find("%1");
     if (at != std::string::npos) suffix.replace(at, 2, report);
     out += suffix;
@@ -932,7 +916,7 @@ void EncodeHtmlEntities(const std::string& text, std::string& out) {
 // ---- element list ----
 
 std::vector<std::string> ElementListTexts(const CWebPage& page) {
-  std::vector<std::string> texts{LoadBrowserString(kStrAny)};
+  std::vector<std::string> texts{LoadBrowserString(kStrAnyAnchor)};
   std::vector<const HtmlTagInfo*> rows;
   if (page.Root() != nullptr) {
     for (CHtmlElement* e = page.Root(); e != nullptr; e = e->GetNext()) {
@@ -952,7 +936,7 @@ std::vector<std::string> ElementListTexts(const CWebPage& page) {
     } else if (row->name[0] != '\0') {
       texts.push_back(row->name);
     } else {
-      texts.push_back(row->id == kTagText ? LoadBrowserString(kStrText) : "???");
+      texts.push_back(row->id == kTagText ? LoadBrowserString(kStrTagText) : "???");
     }
   }
   return texts;

@@ -15,15 +15,6 @@
 #include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/core/web_page.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrInvalidComponentTag = 6340;  // "Invalid Halvane tag '%s'"
-constexpr UINT kStrInvalidTagSyntax = 6341;     // "Invalid tag syntax: '%s'"
-constexpr UINT kStrHtmlBufferUnderflow = 6344;  // "Internal error: HTML buffer underflow"
-
-}  // namespace
-
 namespace pm::reportnav::web {
 
 // ---- sources ----
@@ -411,7 +402,7 @@ WORD ReadKwTag(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& elem
   const ComponentKind* kind = FindComponentKindByName(name.c_str());
   const HtmlTagInfo* row = kind != nullptr ? FindTagById(kind->tag) : nullptr;
   if (row == nullptr) {
-    ShowBrowserMessage(kStrInvalidComponentTag, kMessageWarning, name.c_str());
+    ShowBrowserMessage(kStrInvalidHalvaneTag, kMessageWarning, name.c_str());
     return kTokenSyntaxError;
   }
   tagId = row->id;

@@ -7,14 +7,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrIsDefined = 6358;  // "IS DEFINED?"
-constexpr UINT kStrHasValue = 6359;   // "HAS VALUE?"
-
-}  // namespace
-
 namespace pm::reportnav::web {
 
 namespace {

@@ -2,17 +2,11 @@
 // component through its export style to the marker of that event and
 // copies the style elements on the way into the component's content.
 
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/web/core/html_element.h"
 #include "reports/reportnav/web/core/web_files.h"
 #include "reports/reportnav/web/core/web_page.h"
-
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrExportFailed = 6357;  // "Internal error. Export failed"
-
-}  // namespace
 
 namespace pm::reportnav::web {
 

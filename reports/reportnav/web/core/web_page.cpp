@@ -16,24 +16,6 @@
 #include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/core/web_site.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrErrorOpening = 6276;              // "Error opening '%s'"
-constexpr UINT kStrErrorReadingHtmlSource = 6277;    // "Error reading '%s'. This source may n..."
-constexpr UINT kStrErrorLoadingHtmlResource = 6299;  // "Error loading HTML resource '%s'"
-constexpr UINT kStrHtmlElementMissingSource = 6300;  // "HTML element '%s' is missing in source"
-constexpr UINT kStrErrorOpeningHtmlFile = 6311;      // "Error opening HTML file '%s'"
-constexpr UINT kStrErrorWritingHtmlFile = 6312;      // "Error writing HTML file '%s'"
-constexpr UINT kStrResolveInvalidLinks = 6314;       // "Some links in '%s' are not valid. Do ..."
-constexpr UINT kStrUntitled = 6323;                  // "[untitled]"
-constexpr UINT kStrTemplateHasNoComponent = 6354;    // "Export failed. Template '%s' does not..."
-constexpr UINT kStrExportedReport = 6380;            // "Exported report"
-constexpr UINT kStrTemplatePage = 6381;              // "Template"
-constexpr UINT kStrForeignPage = 6382;               // "Non-Halvane page"
-
-}  // namespace
-
 namespace pm::reportnav::web {
 
 namespace {
@@ -44,9 +26,14 @@ void Warn(UINT id, const char* argument, bool quiet) {
   if (!quiet) message->Display();
 }
 
-constexpr UINT kExportedProps[] = {6383, 6384, 6390, 6385, 6386, 6403, 6389, 6387, 6388};
-constexpr UINT kTemplateProps[] = {6383, 6384, 6390, 6389, 6399, 6401, 6400, 6402};
-constexpr UINT kPlainProps[] = {6383, 6384, 6390, 6399, 6400};
+constexpr UINT kExportedProps[] = {kStrPageType,        kStrPageFile,     kStrPageFileSize,
+                                   kStrPageTemplate,    kStrPageReport,   kStrPageResultSet,
+                                   kStrPageDescription, kStrPageExported, kStrPageExportedBy};
+constexpr UINT kTemplateProps[] = {kStrPageType,        kStrPageFile,      kStrPageFileSize,
+                                   kStrPageDescription, kStrPageCreated,   kStrPageCreatedBy,
+                                   kStrPageModified,    kStrPageModifiedBy};
+constexpr UINT kPlainProps[] = {kStrPageType, kStrPageFile, kStrPageFileSize, kStrPageCreated,
+                                kStrPageModified};
 
 // Bounded: a folder that takes no new file stops the search.
 constexpr int kTempFileTries = 1000;
@@ -95,7 +82,7 @@ CWebPage* CWebPage::Parse(const char* sourceName, HtmlReader reader, void* sourc
     if (code == kTokenSyntaxError) {
       delete element;
       delete root;
-      Warn(kStrErrorReadingHtmlSource, sourceName != nullptr ? sourceName : "", quiet);
+      Warn(kStrErrorReadingSource, sourceName != nullptr ? sourceName : "", quiet);
       return nullptr;
     }
     if (code == kTokenElement && element != nullptr) {
@@ -125,7 +112,7 @@ CWebPage* CWebPage::Parse(const char* sourceName, HtmlReader reader, void* sourc
 CWebPage* CWebPage::LoadFromFile(const char* path, bool quiet) {
   CHtmlFile source;
   if (!source.Open(path)) {
-    Warn(kStrErrorOpening, path != nullptr ? path : "", quiet);
+    Warn(kStrErrorOpeningSource, path != nullptr ? path : "", quiet);
     return nullptr;
   }
   CWebPage* page = Parse(source.Path().c_str(), ReadHtmlSource, &source, quiet);
@@ -140,7 +127,7 @@ CWebPage* CWebPage::LoadFromFile(const char* path, bool quiet) {
 CWebPage* CWebPage::LoadFromResource(const char* name, bool quiet) {
   CHtmlResource source;
   if (!source.Open(name)) {
-    Warn(kStrErrorLoadingHtmlResource, name != nullptr ? name : "", quiet);
+    Warn(kStrHtmlResourceError, name != nullptr ? name : "", quiet);
     return nullptr;
   }
   return Parse(name, ReadHtmlSource, &source, quiet);
@@ -222,8 +209,8 @@ CHtmlElement* CWebPage::FindComponent(WORD tag, const char* attribute, const cha
     if (CHtmlElement* t = FindElement(kTagKwTemplate, 0)) t->GetAttribute("NAME", name);
     const ComponentKind* kind = FindComponentKind(tag);
     std::string label = kind != nullptr ? LoadBrowserString(kind->label) : std::to_string(tag);
-    auto* message = new CMessage(kStrTemplateHasNoComponent, kMessageWarning, kStyleOk,
-                                 name.c_str(), label.c_str());
+    auto* message = new CMessage(kStrNoEligibleComponent, kMessageWarning, kStyleOk, name.c_str(),
+                                 label.c_str());
     message->Log();
     message->Display();
   }
@@ -233,8 +220,7 @@ CHtmlElement* CWebPage::FindComponent(WORD tag, const char* attribute, const cha
 void ReportMissingElement(WORD tag) {
   const HtmlTagInfo* row = FindTagById(tag);
   const std::string name = row != nullptr ? row->name : std::to_string(tag);
-  auto* message =
-      new CMessage(kStrHtmlElementMissingSource, kMessageWarning, kStyleOk, name.c_str());
+  auto* message = new CMessage(kStrHtmlElementMissing, kMessageWarning, kStyleOk, name.c_str());
   message->Log();
   message->Display();
 }
@@ -293,13 +279,13 @@ bool CWebPage::SaveAs(const char* path) {
   GetHtml(nullptr, text);
   std::FILE* f = path != nullptr ? std::fopen(path, "wb") : nullptr;
   if (f == nullptr) {
-    Warn(kStrErrorOpeningHtmlFile, path != nullptr ? path : "", false);
+    Warn(kStrHtmlOpenError, path != nullptr ? path : "", false);
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (std::fflush(f) != 0) ok = false;
   if (std::fclose(f) != 0) ok = false;
-  if (!ok) Warn(kStrErrorWritingHtmlFile, path, false);
+  if (!ok) Warn(kStrHtmlWriteError, path, false);
   return ok;
 }
 
@@ -347,8 +333,7 @@ int CWebPage::CheckLinks() {
   }
   if (!invalid) return 1;
   const std::string name = GetName();
-  auto* message =
-      new CMessage(kStrResolveInvalidLinks, kMessageQuestion, kStyleYesNoCancel, name.c_str());
+  auto* message = new CMessage(kStrInvalidLinks, kMessageQuestion, kStyleYesNoCancel, name.c_str());
   message->Log();
   const WORD answer = message->Display();
   if (answer == 2) return 2;
@@ -429,7 +414,7 @@ int CWebPage::FindProperty(UINT id) const {
 }
 
 bool CWebPage::IsPropertyEditable(int index) const {
-  return index >= 0 && index < GetPropertyCount() && GetPropertyIds()[index] == 6389;
+  return index >= 0 && index < GetPropertyCount() && GetPropertyIds()[index] == kStrPageDescription;
 }
 
 bool CWebPage::GetPropertyValue(int index, std::string& out) const {
@@ -439,29 +424,29 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
   std::time_t modified = 0;
   std::uintmax_t size = 0;
   switch (GetPropertyIds()[index]) {
-    case 6383:
+    case kStrPageType:
       out = LoadBrowserString(IsExportedPage() ? kStrExportedReport
-                              : IsTemplate()   ? kStrTemplatePage
-                                               : kStrForeignPage);
+                              : IsTemplate()   ? kStrTemplate
+                                               : kStrNonHalvanePage);
       return true;
-    case 6384:
+    case kStrPageFile:
       out = file;
       return true;
-    case 6390:
+    case kStrPageFileSize:
       if (!FileStatus(file, nullptr, &size)) return false;
       out = std::to_string(static_cast<long>(size));
       return true;
-    case 6387:
+    case kStrPageExported:
       if (!FileStatus(file, &modified, nullptr)) return false;
       FormatFileTime(modified, out);
       return true;
-    case 6385: {
+    case kStrPageTemplate: {
       CHtmlElement* t = FindElement(kTagKwTemplate, 0);
       return t != nullptr && t->GetAttribute("NAME", out);
     }
-    case 6386:
-    case 6403:
-    case 6389: {
+    case kStrPageReport:
+    case kStrPageResultSet:
+    case kStrPageDescription: {
       CHtmlElement* p = FindElement(kTagKwPage, 0);
       CHtmlElement* t = FindElement(kTagKwTemplate, 0);
       if (p != nullptr && p->GetAttribute("DESCRIPTION", out)) return true;
@@ -471,7 +456,7 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
       }
       return p != nullptr;
     }
-    case 6399: {
+    case kStrPageCreated: {
       CHtmlElement* t = FindElement(kTagKwTemplate, 0);
       if (t != nullptr) return t->GetAttributeTimeText("CREATE_TIME", out);
       // The file system keeps no creation time for us: the last write.

@@ -11,16 +11,6 @@
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/web_page.h"
 
-namespace {
-
-// Texts of the report browser library's string table.
-constexpr UINT kStrErrorOpeningSiteMapFile = 6284;  // "Error opening site-map file '%s'"
-constexpr UINT kStrErrorWritingSiteMapFile = 6285;  // "Error writing site-map file '%s'"
-constexpr UINT kStrSaveWebSiteChanges = 6287;       // "There are unsaved changes to web-site..."
-constexpr UINT kStrFileNotWebSite = 6288;           // "File '%s' does not contain valid web-..."
-
-}  // namespace
-
 namespace pm::reportnav::web {
 
 namespace {
@@ -61,16 +51,9 @@ const char* Text(HRTM table, const char* column, HRTMROW row) {
   return rtm_row_val(col, row).AsText();
 }
 
-// The site's properties, in the order of their rows.
-constexpr UINT kStrFile = 6391;             // "File"
-constexpr UINT kStrFileSize = 6392;         // "File size"
-constexpr UINT kStrCreated = 6393;          // "Created"
-constexpr UINT kStrCreatedBy = 6394;        // "Created by"
-constexpr UINT kStrModified = 6395;         // "Modified"
-constexpr UINT kStrModifiedBy = 6396;       // "Modified by"
-constexpr UINT kStrSiteDescription = 6397;  // "Description"
-constexpr UINT kSiteProps[] = {kStrFile,      kStrFileSize, kStrSiteDescription, kStrCreated,
-                               kStrCreatedBy, kStrModified, kStrModifiedBy};
+constexpr UINT kSiteProps[] = {kStrSiteFile,      kStrSiteFileSize,  kStrSiteDescription,
+                               kStrSiteCreated,   kStrSiteCreatedBy, kStrSiteModified,
+                               kStrSiteModifiedBy};
 }  // namespace
 
 void BuildSitePath(const std::string& folder, const std::string& name, std::string& path) {
@@ -339,11 +322,11 @@ bool CWebSite::Save() {
   bool ok = false;
   const HFILE file = _lcreat(target.c_str(), 0);
   if (file == HFILE_ERROR) {
-    Warn(kStrErrorOpeningSiteMapFile, target.c_str());
+    Warn(kStrSiteMapOpenError, target.c_str());
   } else {
     ok = rtm_write(file, table, 0, -1, -1, nullptr, nullptr) != 0;
     if (_lclose(file) == HFILE_ERROR) ok = false;
-    if (!ok) Warn(kStrErrorWritingSiteMapFile, target.c_str());
+    if (!ok) Warn(kStrSiteMapWriteError, target.c_str());
   }
   rtm_delete(table);
   if (ok) {
@@ -355,7 +338,7 @@ bool CWebSite::Save() {
 
 bool CWebSite::SaveIfModified(bool allowCancel) {
   if (!modified) return true;
-  auto* message = new CMessage(kStrSaveWebSiteChanges, kMessageQuestion,
+  auto* message = new CMessage(kStrUnsavedSiteChanges, kMessageQuestion,
                                allowCancel ? kStyleYesNoCancel : kStyleYesNo, name.c_str());
   message->Log();
   const WORD answer = message->Display();
@@ -368,7 +351,7 @@ bool CWebSite::Load(const char* filePath) {
   const std::string given = filePath != nullptr ? filePath : "";
   const HFILE file = _lopen(given.c_str(), OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) {
-    Warn(kStrErrorOpeningSiteMapFile, given.c_str());
+    Warn(kStrSiteMapOpenError, given.c_str());
     return false;
   }
   HRTM table = 0;
@@ -384,7 +367,7 @@ bool CWebSite::Load(const char* filePath) {
   }
   if (pages == 0 || !rtm_col_exists(pages, "Web-Page Path")) {
     if (table != 0) rtm_delete(table);
-    Warn(kStrFileNotWebSite, given.c_str());
+    Warn(kStrNoSiteInformation, given.c_str());
     return false;
   }
   // Read into a new site first, so that a failure leaves this one as it was.

@@ -13,7 +13,6 @@ namespace pm::reportnav::web {
 namespace {
 
 constexpr UINT kStrAnyText = 6332;
-constexpr UINT kStrText = 6339;
 
 CComboBox* Combo(CDialog& d, int id) { return static_cast<CComboBox*>(d.GetDlgItem(id)); }
 
@@ -23,7 +22,7 @@ WORD TagOfElementListText(const std::string& text) {
   const ComponentKind* kinds = ComponentKindTable();
   for (int i = 0; i < kComponentKindCount; ++i)
     if (LoadBrowserString(kinds[i].label) == text) return kinds[i].tag;
-  if (text == LoadBrowserString(kStrText)) return kTagText;
+  if (text == LoadBrowserString(kStrTagText)) return kTagText;
   const HtmlTagInfo* row = FindTagByName(text.c_str());
   return row != nullptr ? row->id : 0;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/process.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/tests/web_test_util.h"
 
@@ -40,7 +41,7 @@ TEST_F(WebPageTest, TitleAndName) {
   EXPECT_EQ(value, "Template");
   EXPECT_FALSE(named->GetPropertyName(8, value));
   EXPECT_EQ(value, "");
-  EXPECT_TRUE(named->IsPropertyEditable(named->FindProperty(6389)));
+  EXPECT_TRUE(named->IsPropertyEditable(named->FindProperty(pm::reportnav::kStrPageDescription)));
 }
 
 TEST_F(WebPageTest, DefaultTemplateFromTheResource) {

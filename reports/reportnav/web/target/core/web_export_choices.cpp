@@ -13,7 +13,6 @@
 namespace pm::reportnav::web {
 namespace {
 
-constexpr UINT kStrHtmExtension = 6215;
 constexpr UINT kStrReadOnly = 6294;
 constexpr UINT kStrOverwrite = 6295;
 constexpr UINT kStrConvertTemplate = 6302;

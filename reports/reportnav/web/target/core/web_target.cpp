@@ -21,8 +21,6 @@ namespace {
 constexpr UINT kStrErrorOpening = 6240;
 constexpr UINT kStrHistoryOpenError = 6296;
 constexpr UINT kStrHistoryWriteError = 6297;
-constexpr UINT kStrHtmlOpenError = 6311;
-constexpr UINT kStrHtmlWriteError = 6312;
 constexpr UINT kStrComponentOpen = 6355;
 constexpr UINT kStrViewInBrowser = 6371;
 constexpr UINT kStrNoTemplate = 6378;
