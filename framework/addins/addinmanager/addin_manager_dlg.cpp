@@ -72,8 +72,8 @@ void Enable(CDialog& d, int id, bool enable) {
 }
 
 void KindLabelsOf(CDialog& d, bool executable) {
-  d.SetDlgItemText(kTargetLabel, ModuleString(executable ? 25166 : 25186).c_str());
-  d.SetDlgItemText(kMethodLabel, ModuleString(executable ? 25168 : 25172).c_str());
+  d.SetDlgItemText(kTargetLabel, ModuleString(executable ? kStrTarget : kStrComProgId).c_str());
+  d.SetDlgItemText(kMethodLabel, ModuleString(executable ? kStrStartIn : kStrFunctionName).c_str());
 }
 
 void ShowTargetControls(CDialog& d, bool show) {
@@ -96,8 +96,8 @@ void Browse(CDialog& d, bool initialTarget) {
     pm::platform::ui::FileDialogRequest request;
     request.owner = d.m_hWnd;
     request.defaultExt = "exe";
-    request.filter = ModuleString(58085);
-    request.title = ModuleString(25175);
+    request.filter = ModuleString(kStrExecutableFilter);
+    request.title = ModuleString(kStrSelectProgram);
     request.flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     if (initialTarget) request.fileName = current;
     const auto result = pm::platform::ui::RunFileDialog(request);
@@ -177,19 +177,19 @@ BOOL CAddMenuItemDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CAddMenuItemDlg::OnOK() {
   const std::string n = GetDlgItemText(kName);
-  if (BadNameCharacters(n)) return Tell(25153);
-  if (n.empty()) return Warn(25179);
+  if (BadNameCharacters(n)) return Tell(kStrMenuNameCharacters);
+  if (n.empty()) return Warn(kStrEnterMenuName);
   const std::string t = GetDlgItemText(kTarget), m = GetDlgItemText(kMethod);
   if (IsDlgButtonChecked(kAddSubmenu)) {
     isSubmenu = TRUE;
     isExecutable = FALSE;
   } else if (IsDlgButtonChecked(kExecutable)) {
-    if (t.empty()) return Warn(25176);
+    if (t.empty()) return Warn(kStrNoProgram);
     isSubmenu = FALSE;
     isExecutable = TRUE;
   } else {
-    if (t.empty()) return Warn(25147);
-    if (m.empty()) return Warn(25122);
+    if (t.empty()) return Warn(kStrNoProgId);
+    if (m.empty()) return Warn(kStrNoFunctionName);
     isSubmenu = FALSE;
     isExecutable = FALSE;
   }
@@ -218,8 +218,8 @@ BOOL CSelectComponentDlg::OnInitDialog() {
   RECT r{};
   list->GetClientRect(&r);
   const int half = (r.right - r.left) / 2;
-  list->InsertColumn(0, ModuleString(57732).c_str(), LVCFMT_LEFT, half);
-  list->InsertColumn(1, ModuleString(57733).c_str(), LVCFMT_LEFT, half);
+  list->InsertColumn(0, ModuleString(kStrComponentName).c_str(), LVCFMT_LEFT, half);
+  list->InsertColumn(1, ModuleString(kStrProgIdColumn).c_str(), LVCFMT_LEFT, half);
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   Fill();
   for (int i = 0; i < list->GetItemCount(); ++i) {
@@ -343,7 +343,7 @@ BOOL CAddInManagerDlg::OnInitDialog() {
   if (!tree_) return TRUE;
   auto root = std::make_unique<AddInTreeItem>();
   root->isSubmenu = root->isRoot = TRUE;
-  root->name = ModuleString(25117);
+  root->name = ModuleString(kStrAddInsRoot);
   root_ = AddNode(TVI_ROOT, std::move(root));
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, AddInsKeyPath(application_).c_str(), 0, KEY_READ, &key) ==
@@ -365,9 +365,9 @@ void CAddInManagerDlg::ReadLevel(HKEY key, HTREEITEM parent, int depth) {
     auto item = std::make_unique<AddInTreeItem>();
     item->name = name;
     const bool children = HasItemKeys(sub);
-    if (!children && ReadItemText(sub, 25181, item->target)) {
-      ReadItemText(sub, 25131, item->method);
-      item->isExecutable = ReadItemNumber(sub, 25164) != 0 ? TRUE : FALSE;
+    if (!children && ReadItemText(sub, kStrProgId, item->target)) {
+      ReadItemText(sub, kStrInvokeMethod, item->method);
+      item->isExecutable = ReadItemNumber(sub, kStrInvokeExe) != 0 ? TRUE : FALSE;
     } else {
       item->isSubmenu = TRUE;
     }
@@ -428,11 +428,11 @@ bool CAddInManagerDlg::CommitNode(HTREEITEM node) {
   // A name the store cannot hold as one key is refused as the add dialog
   // refuses it; the node keeps its data.
   if (BadNameCharacters(name)) {
-    Tell(25153);
+    Tell(kStrMenuNameCharacters);
     return false;
   }
   if (name.empty()) {
-    Warn(25179);
+    Warn(kStrEnterMenuName);
     return false;
   }
   const std::string target = GetDlgItemText(kTarget), method = GetDlgItemText(kMethod);
@@ -440,11 +440,11 @@ bool CAddInManagerDlg::CommitNode(HTREEITEM node) {
   if (!submenu) {
     const bool exe = IsDlgButtonChecked(kExecutable) != 0;
     if (target.empty()) {
-      Warn(exe ? 25176 : 25147);
+      Warn(exe ? kStrNoProgram : kStrNoProgId);
       return false;
     }
     if (!exe && method.empty()) {
-      Warn(25122);
+      Warn(kStrNoFunctionName);
       return false;
     }
     item->isExecutable = exe ? TRUE : FALSE;
@@ -477,7 +477,7 @@ void CAddInManagerDlg::OnCommandType() {
   AddInTreeItem* item = ItemOf(node);
   if (!item || !item->isSubmenu) return;
   if (tree_->GetChildItem(node)) {
-    if (!Ask(25149, item->name)) {
+    if (!Ask(kStrDeleteSubmenus, item->name)) {
       CheckRadioButton(kCommand, kSubmenu, kSubmenu);
       return;
     }
@@ -492,7 +492,7 @@ void CAddInManagerDlg::OnSubmenuType() {
   HTREEITEM node = tree_->GetSelectedItem();
   AddInTreeItem* item = ItemOf(node);
   if (!item || item->isSubmenu) return;
-  if (!Ask(25158, item->name)) {
+  if (!Ask(kStrChangeToSubmenu, item->name)) {
     CheckRadioButton(kCommand, kSubmenu, kCommand);
     return;
   }
@@ -508,13 +508,13 @@ void CAddInManagerDlg::OnSubmenuType() {
 void CAddInManagerDlg::OnAdd() {
   HTREEITEM parent = tree_->GetSelectedItem();
   AddInTreeItem* item = ItemOf(parent);
-  if (!item) return Warn(25119);
-  if (!item->isSubmenu) return Warn(25123);
+  if (!item) return Warn(kStrSelectParentMenu);
+  if (!item->isSubmenu) return Warn(kStrNoSubmenusOfLeaf);
   CAddMenuItemDlg ask(item->name, this);
   if (ask.DoModal() != IDOK) return;
   for (HTREEITEM c = tree_->GetChildItem(parent); c; c = tree_->GetNextSiblingItem(c)) {
     const AddInTreeItem* sibling = ItemOf(c);
-    if (sibling && sibling->name == ask.name) return Tell(25154);
+    if (sibling && sibling->name == ask.name) return Tell(kStrOptionExists);
   }
   auto made = std::make_unique<AddInTreeItem>();
   made->name = ask.name;
@@ -529,9 +529,9 @@ void CAddInManagerDlg::OnAdd() {
 void CAddInManagerDlg::OnDelete() {
   HTREEITEM node = tree_->GetSelectedItem();
   AddInTreeItem* item = ItemOf(node);
-  if (!item) return Warn(25124);
-  if (item->isRoot) return Warn(25125);
-  if (!Ask(tree_->GetChildItem(node) ? 25149 : 25155, item->name)) return;
+  if (!item) return Warn(kStrSelectItemToDelete);
+  if (item->isRoot) return Warn(kStrRootNotDeleted);
+  if (!Ask(tree_->GetChildItem(node) ? kStrDeleteSubmenus : kStrDeleteMenuItem, item->name)) return;
   DeleteNode(node);
 }
 
@@ -630,7 +630,7 @@ bool CAddInManagerDlg::Save() {
     return nullptr;
   };
   if (HTREEITEM empty = emptySubmenu(root_)) {
-    Tell(25152, ItemOf(empty)->name);
+    Tell(kStrEmptySubmenu, ItemOf(empty)->name);
     return false;
   }
   std::function<void(HTREEITEM, pm::platform::RegKey&)> write = [&](HTREEITEM n,
@@ -638,16 +638,16 @@ bool CAddInManagerDlg::Save() {
     HTREEITEM child = tree_->GetChildItem(n);
     if (!child) {
       const AddInTreeItem* item = ItemOf(n);
-      key.values.push_back(Text(25181, item ? item->target : std::string()));
-      key.values.push_back(Text(25131, item ? item->method : std::string()));
-      key.values.push_back(Number(25164, item && item->isExecutable ? 1 : 0));
+      key.values.push_back(Text(kStrProgId, item ? item->target : std::string()));
+      key.values.push_back(Text(kStrInvokeMethod, item ? item->method : std::string()));
+      key.values.push_back(Number(kStrInvokeExe, item && item->isExecutable ? 1 : 0));
       return;
     }
     DWORD place = 1;
     for (; child; child = tree_->GetNextSiblingItem(child)) {
       pm::platform::RegKey sub;
       sub.name = ItemOf(child) ? ItemOf(child)->name : std::string();
-      sub.values.push_back(Number(25132, place++));
+      sub.values.push_back(Number(kStrMenuIdentifier, place++));
       write(child, sub);
       key.subkeys.push_back(std::move(sub));
     }
@@ -660,7 +660,7 @@ bool CAddInManagerDlg::Save() {
   LSTATUS status = RegCreateKeyEx(HKEY_LOCAL_MACHINE, AddInsParentPath(application_).c_str(), 0,
                                   nullptr, 0, KEY_ALL_ACCESS, nullptr, &parent, nullptr);
   if (status == ERROR_SUCCESS) {
-    status = pm::platform::RegReplaceTree(parent, ModuleString(25146).c_str(), tree);
+    status = pm::platform::RegReplaceTree(parent, ModuleString(kStrAddInsKey).c_str(), tree);
     RegCloseKey(parent);
   }
   if (status != ERROR_SUCCESS)

@@ -15,10 +15,6 @@
 namespace pm::addinmanager {
 namespace {
 
-constexpr UINT kMenuIdentifier = 25132;
-constexpr UINT kProgId = 25181;
-constexpr UINT kInvokeMethod = 25131;
-constexpr UINT kInvokeExe = 25164;
 constexpr DWORD kMaxValueText = 1023;
 constexpr int kLastPlace = 99;
 
@@ -38,9 +34,9 @@ void ReadLevel(HKEY key, VCAddinItemArray& items, int depth) {
       items.push_back(record);
       ReadLevel(item, items, depth + 1);
     } else {
-      ReadItemText(item, kProgId, record.command);
-      ReadItemText(item, kInvokeMethod, record.secondText);
-      record.kind = ReadItemNumber(item, kInvokeExe) != 0 ? 1 : 0;
+      ReadItemText(item, kStrProgId, record.command);
+      ReadItemText(item, kStrInvokeMethod, record.secondText);
+      record.kind = ReadItemNumber(item, kStrInvokeExe) != 0 ? 1 : 0;
       items.push_back(record);
     }
     RegCloseKey(item);
@@ -57,14 +53,14 @@ void RunComCommand(const VCAddinItem& item) {
   CLSID clsid{};
   IDispatch* object = nullptr;
   if (FAILED(CLSIDFromProgID(wide.get(), &clsid))) {
-    Show(ModuleString(25162, item.command));
+    Show(ModuleString(kStrComponentNotFound, item.command));
   } else if (const HRESULT hr =
                  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                                   IID_IDispatch, reinterpret_cast<void**>(&object));
              FAILED(hr) || object == nullptr) {
     // The component, and for a server library that would not load the
     // loader's reason naming the library, follow the message.
-    std::string text = ModuleString(25138) + "\n" + item.command;
+    std::string text = ModuleString(kStrComInstantiateFailed) + "\n" + item.command;
     if (hr == CO_E_DLLNOTFOUND || hr == CO_E_ERRORINDLL) {
       const std::string reason = pm::platform::LastLoadError();
       if (!reason.empty()) text += ": " + reason;
@@ -75,12 +71,12 @@ void RunComCommand(const VCAddinItem& item) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(method.get())};
     DISPID id = 0;
     if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
-      Show(ModuleString(25161, item.secondText));
+      Show(ModuleString(kStrMethodNotFound, item.secondText));
     } else {
       DISPPARAMS none{};
       if (FAILED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr,
                                 nullptr, nullptr)))
-        Show(ModuleString(25159, item.secondText));
+        Show(ModuleString(kStrInvokeMethodFailed, item.secondText));
     }
     object->Release();
   }
@@ -136,10 +132,10 @@ std::string ModuleString(UINT id, const std::string& text) {
 }
 
 std::string AddInsKeyPath(const std::string& application) {
-  return ModuleString(25128, application);
+  return ModuleString(kStrAddInsKeyPath, application);
 }
 std::string AddInsParentPath(const std::string& application) {
-  return ModuleString(25129, application);
+  return ModuleString(kStrAddInsParentPath, application);
 }
 
 std::vector<std::string> OrderedItemKeys(HKEY key) {
@@ -151,7 +147,7 @@ std::vector<std::string> OrderedItemKeys(HKEY key) {
     DWORD place = 0;
     HKEY item = nullptr;
     if (RegOpenKeyEx(key, name, 0, KEY_READ, &item) == ERROR_SUCCESS) {
-      place = ReadItemNumber(item, kMenuIdentifier);
+      place = ReadItemNumber(item, kStrMenuIdentifier);
       RegCloseKey(item);
     }
     if (place != 0 && placed.find(place) == placed.end()) {
@@ -194,7 +190,7 @@ void RunAddInCommand(int command, int base, const VCAddinItemArray& items) {
         if (GetCurrentDirectory(sizeof current, current) > 0) folder = current;
       }
       if (pm::platform::StartCommandLineIn(item.command, folder) != ERROR_SUCCESS)
-        Show(ModuleString(25177, item.command));
+        Show(ModuleString(kStrInvokeFailed, item.command));
     } else {
       RunComCommand(item);
     }

@@ -18,6 +18,43 @@ namespace pm::addinmanager {
 // This library's resources: its strings, dialogs and pictures are looked
 // up here only (several of their numbers are also the main program's).
 HINSTANCE ModuleHandle();
+// The ids of the library's string table (addinmanager.rc) that ModuleString
+// is given, named after their texts.
+inline constexpr UINT kStrAddInsRoot = 25117;        // "Add-Ins"
+inline constexpr UINT kStrSelectParentMenu = 25119;  // "Please select a Parent Menu for the new..."
+inline constexpr UINT kStrNoFunctionName = 25122;  // "No Function Name specified to invoke from..."
+inline constexpr UINT kStrNoSubmenusOfLeaf = 25123;      // "Cannot add Submenus to leaf items."
+inline constexpr UINT kStrSelectItemToDelete = 25124;    // "Please select an item to delete."
+inline constexpr UINT kStrRootNotDeleted = 25125;        // "Root Menu Item cannot be deleted."
+inline constexpr UINT kStrAddInsKeyPath = 25128;         // "SOFTWARE\Halvane\%s\Add-Ins\"
+inline constexpr UINT kStrAddInsParentPath = 25129;      // "SOFTWARE\Halvane\%s\"
+inline constexpr UINT kStrInvokeMethod = 25131;          // "Invoke Method"
+inline constexpr UINT kStrMenuIdentifier = 25132;        // "Menu Identifier"
+inline constexpr UINT kStrComInstantiateFailed = 25138;  // "Failed to instantiate COM Component."
+inline constexpr UINT kStrAddInsKey = 25146;             // "Add-Ins"
+inline constexpr UINT kStrNoProgId = 25147;  // "No Programmatic Identifier specified for the CO..."
+inline constexpr UINT kStrDeleteSubmenus = 25149;  // "All %s Submenus will be deleted. Continue?"
+inline constexpr UINT kStrEmptySubmenu = 25152;  // "Empty Submenu Items are not allowed.\n%s is..."
+inline constexpr UINT kStrMenuNameCharacters = 25153;  // "'\', '&' and '/' are not allowed as p..."
+inline constexpr UINT kStrOptionExists = 25154;        // "Option already exists."
+inline constexpr UINT kStrDeleteMenuItem = 25155;      // "Delete %s Menu Item?"
+inline constexpr UINT kStrChangeToSubmenu = 25158;  // "Change %s Menu Item to Submenu?\nThe Com..."
+inline constexpr UINT kStrInvokeMethodFailed = 25159;  // "Failed to Invoke %s Method."
+inline constexpr UINT kStrMethodNotFound = 25161;      // "Can not find %s Method."
+inline constexpr UINT kStrComponentNotFound = 25162;   // "Can not find %s Component."
+inline constexpr UINT kStrInvokeExe = 25164;           // "Invoke EXE"
+inline constexpr UINT kStrTarget = 25166;              // "Target:"
+inline constexpr UINT kStrStartIn = 25168;             // "Start In:"
+inline constexpr UINT kStrFunctionName = 25172;        // "Function Name:"
+inline constexpr UINT kStrSelectProgram = 25175;       // "Select Progam to run..."
+inline constexpr UINT kStrNoProgram = 25176;  // "Name of a Program to Execute missing.\nChanges..."
+inline constexpr UINT kStrInvokeFailed = 25177;      // "Failed to Invoke %s."
+inline constexpr UINT kStrEnterMenuName = 25179;     // "Please enter Menu Name for new Menu Item."
+inline constexpr UINT kStrProgId = 25181;            // "ProgID"
+inline constexpr UINT kStrComProgId = 25186;         // "COM ProgID:"
+inline constexpr UINT kStrComponentName = 57732;     // "Component Name"
+inline constexpr UINT kStrProgIdColumn = 57733;      // "Prog Id"
+inline constexpr UINT kStrExecutableFilter = 58085;  // "Executable Files (*.exe)|*.exe||"
 std::string ModuleString(UINT id);
 // The string with its first %s replaced by the text.
 std::string ModuleString(UINT id, const std::string& text);
