@@ -21,7 +21,7 @@ std::optional<std::string>& Word() {
 void ForgetConfirmationWord() { Word().reset(); }
 
 const std::string& ConfirmationWord() {
-  if (!Word()) Word() = LoadUiKitString(1002);
+  if (!Word()) Word() = LoadUiKitString(kStrConfirmationWord);
   return *Word();
 }
 

@@ -21,6 +21,9 @@ UIKIT_API HINSTANCE ModuleHandle();
 // makes uikit's resources current and answers the handle it replaced; with
 // false makes `previous` current again and answers null.
 UIKIT_API HINSTANCE SelectUiKitResources(bool select, HINSTANCE previous);
+// The ids of uikit's string table (uikit.rc), named after their texts.
+inline constexpr UINT kStrConfirmationWord = 1002;  // "YES"
+inline constexpr UINT kStrWizardStep = 1003;        // "%1 - Step %2!d! of %3!d!"
 // String `id` of uikit's resources, loaded with them selected; "" when missing.
 UIKIT_API std::string LoadUiKitString(UINT id);
 // Tests: forgets what the library loaded once per process (the

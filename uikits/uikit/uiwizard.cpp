@@ -10,7 +10,7 @@ constexpr const char* kDomain = "CommonUserInterface\\CUIWizardFramework";
 namespace pm::uikit {
 
 std::string StepCaption(const std::string& caption, unsigned step, unsigned count) {
-  const std::string format = LoadUiKitString(1003);
+  const std::string format = LoadUiKitString(kStrWizardStep);
   return pm::corefound::ExpandInsertsF(format.c_str(), caption.c_str(), static_cast<int>(step),
                                        static_cast<int>(count));
 }
