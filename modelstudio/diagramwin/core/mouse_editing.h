@@ -76,7 +76,7 @@ class ContextMenus {
   virtual void Replace(UINT menu, UINT item, UINT newItem, const std::string& text) = 0;
   // Shows the menu at the screen point; box, arrow and node menus are
   // adjusted by the main frame first (the UOW item by the diagram kind,
-  // item 25522 by the merge/overwrite flag).
+  // kCmdClearMergeMarks by the merge/overwrite flag).
   virtual void Show(UINT menu, int diagramKind, bool mergeFlag, POINT screen) = 0;
 };
 

@@ -130,16 +130,16 @@ bool rptopt_column_list(const sRptOpts* o, int** list, int** widths) {
 }
 
 char* rptopt_format_caption(const sRptOpts* o) {
-  UINT caption = 10482;
+  UINT caption = kStrLabeled;
   switch (rptopt_get_format(o)) {
     case kRptComma:
-      caption = 10484;
+      caption = kStrCommaDelimited;
       break;
     case kRptTab:
-      caption = 10485;
+      caption = kStrTabDelimited;
       break;
     case kRptFixedColumn:
-      caption = 10483;
+      caption = kStrColumn;
       break;
     default:
       break;

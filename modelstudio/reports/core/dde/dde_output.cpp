@@ -360,58 +360,58 @@ const char* dde_server_exe(const char* service) {
 
 UINT dde_report_error(const char* operation, const char* detail) {
   const UINT code = Dde().LastError();
-  UINT id = 10683;
+  UINT id = kStrUnlistedDDEError;
   switch (code) {
     case DMLERR_NO_ERROR:
-      id = 10682;
+      id = kStrNoDDEError;
       break;
     case DMLERR_ADVACKTIMEOUT:
-      id = 10669;
+      id = kStrDDEAdviseTransactionTimed;
       break;
     case DMLERR_BUSY:
-      id = 10670;
+      id = kStrDDEBUSY;
       break;
     case DMLERR_DATAACKTIMEOUT:
-      id = 10671;
+      id = kStrDDEDataTransactionTimed;
       break;
     case DMLERR_DLL_NOT_INITIALIZED:
-      id = 10667;
+      id = kStrDDEDLLInitialized;
       break;
     case DMLERR_DLL_USAGE:
-      id = 10681;
+      id = kStrDDEDLLUsageError;
       break;
     case DMLERR_EXECACKTIMEOUT:
-      id = 10672;
+      id = kStrDDEExecuteTransactionTimed;
       break;
     case DMLERR_INVALIDPARAMETER:
-      id = 10668;
+      id = kStrInvalidDDEParameter;
       break;
     case DMLERR_MEMORY_ERROR:
-      id = 10673;
+      id = kStrDDEMemoryAllocationError;
       break;
     case DMLERR_NOTPROCESSED:
-      id = 10674;
+      id = kStrDDETransactionProcessedServer;
       break;
     case DMLERR_NO_CONV_ESTABLISHED:
-      id = 10666;
+      id = kStrNoDDEConversationEstablished;
       break;
     case DMLERR_POKEACKTIMEOUT:
-      id = 10675;
+      id = kStrDDEPokeTransactionTimed;
       break;
     case DMLERR_POSTMSG_FAILED:
-      id = 10676;
+      id = kStrDDEPostMessageFailed;
       break;
     case DMLERR_REENTRANCY:
-      id = 10677;
+      id = kStrDDEReentrancyError;
       break;
     case DMLERR_SERVER_DIED:
-      id = 10678;
+      id = kStrDDEServerDied;
       break;
     case DMLERR_SYS_ERROR:
-      id = 10680;
+      id = kStrInternalDDEError;
       break;
     case DMLERR_UNADVACKTIMEOUT:
-      id = 10679;
+      id = kStrDDEEndAdviseTransaction;
       break;
     default:
       break;

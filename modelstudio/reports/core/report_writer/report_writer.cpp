@@ -276,20 +276,20 @@ int start_report_writer(HWND parent, const char* dataFile) {
   // add arguments.
   const DWORD error = pm::platform::SpawnProgram(program, {report_writer_argument(dataFile)});
   if (error == ERROR_SUCCESS) return 1;
-  UINT message = 9034;
+  UINT message = kStrWinExecReturnedErrorNo;
   switch (error) {
     case ERROR_BAD_FORMAT:
-      message = 9030;
+      message = kStrFextelExecutableFileMay;
       break;
     case ERROR_FILE_NOT_FOUND:
-      message = 9031;
+      message = kStrFextelFileFound;
       break;
     case ERROR_PATH_NOT_FOUND:
-      message = 9032;
+      message = kStrFextelPathFound;
       break;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-      message = 9033;
+      message = kStrInsufficientMemoryRunFextel;
       break;
     default:
       break;
