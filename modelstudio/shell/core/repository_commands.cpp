@@ -26,8 +26,10 @@ RepositoryCommandHost* g_calls = &g_none;
 constexpr int kUserLockType = 2;
 constexpr int kUserLockIsolation = 2;
 
-// The repository user interface's own message, shown when its library has
-// not put the text into the string table.
+// The repository dialogs' message that another user is changing the user's
+// record, by its id in their string table; the text stands in when that
+// library has not put it into the string table.
+constexpr UINT kIdsUserBeingChanged = 30194;
 constexpr const char* kUserRecordBusy =
     "Cannot perform requested action as the current user information is being modified by "
     "another user, please try again later.";
@@ -40,8 +42,9 @@ void OpenFromRepository(const RepositoryUi& ui) {
   const int user = g_calls->currentUserId();
   const bool held = user > 0 && g_calls->lockObject(user, kUserLockType, kUserLockIsolation);
   if (!held) {
-    AfxMessageBox(
-        pm::platform::LoadResourceString(nullptr, 30194).value_or(kUserRecordBusy).c_str());
+    AfxMessageBox(pm::platform::LoadResourceString(nullptr, kIdsUserBeingChanged)
+                      .value_or(kUserRecordBusy)
+                      .c_str());
     return;
   }
   void* unit = nullptr;
