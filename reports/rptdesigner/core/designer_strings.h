@@ -13,9 +13,19 @@ inline constexpr UINT IDS_COLUMN_WORD = 32833;
 inline constexpr UINT IDS_YOUR_NAME = 32856;
 inline constexpr UINT IDS_YOUR_ORGANIZATION = 32857;
 inline constexpr UINT IDS_LOGO_INTERNAL = 32887;
-// 32913 to 32923: the numeric fields of the default font, 32924 its face.
-inline constexpr UINT IDS_FONT_WIDTH = 32913;
-inline constexpr UINT IDS_FONT_FACE = 32924;
+// The fields of the default font (the about box's): numbers, then its face.
+inline constexpr UINT IDS_FONT_WIDTH = 32913;             // "0"
+inline constexpr UINT IDS_FONT_ESCAPEMENT = 32914;        // "0"
+inline constexpr UINT IDS_FONT_ORIENTATION = 32915;       // "0"
+inline constexpr UINT IDS_FONT_ITALIC = 32916;            // "0"
+inline constexpr UINT IDS_FONT_UNDERLINE = 32917;         // "0"
+inline constexpr UINT IDS_FONT_STRIKE_OUT = 32918;        // "0"
+inline constexpr UINT IDS_FONT_CHAR_SET = 32919;          // "1"
+inline constexpr UINT IDS_FONT_OUT_PRECISION = 32920;     // "2"
+inline constexpr UINT IDS_FONT_CLIP_PRECISION = 32921;    // "0"
+inline constexpr UINT IDS_FONT_QUALITY = 32922;           // "0"
+inline constexpr UINT IDS_FONT_PITCH_AND_FAMILY = 32923;  // "0"
+inline constexpr UINT IDS_FONT_FACE = 32924;              // "Times New Roman"
 inline constexpr UINT IDS_PREF_CANNOT_OPEN = 32927;
 inline constexpr UINT IDS_PREF_NOT_LOADED = 32928;
 inline constexpr UINT IDS_PREF_NOT_SAVED = 32929;

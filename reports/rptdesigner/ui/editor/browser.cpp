@@ -21,24 +21,6 @@
 #include "reports/rptdesigner/ui/editor/main_dlg.h"
 #include "reports/rptdesigner/ui/page_parts.h"
 
-namespace {
-
-// Texts of the report designer library's string table.
-constexpr UINT IDS_ABOUT_FONT_WIDTH = 32913;             // "0"
-constexpr UINT IDS_ABOUT_FONT_ESCAPEMENT = 32914;        // "0"
-constexpr UINT IDS_ABOUT_FONT_ORIENTATION = 32915;       // "0"
-constexpr UINT IDS_ABOUT_FONT_ITALIC = 32916;            // "0"
-constexpr UINT IDS_ABOUT_FONT_UNDERLINE = 32917;         // "0"
-constexpr UINT IDS_ABOUT_FONT_STRIKE_OUT = 32918;        // "0"
-constexpr UINT IDS_ABOUT_FONT_CHAR_SET = 32919;          // "1"
-constexpr UINT IDS_ABOUT_FONT_OUT_PRECISION = 32920;     // "2"
-constexpr UINT IDS_ABOUT_FONT_CLIP_PRECISION = 32921;    // "0"
-constexpr UINT IDS_ABOUT_FONT_QUALITY = 32922;           // "0"
-constexpr UINT IDS_ABOUT_FONT_PITCH_AND_FAMILY = 32923;  // "0"
-constexpr UINT IDS_ABOUT_FONT_FACE_NAME = 32924;         // "Times New Roman"
-
-}  // namespace
-
 using namespace pm::rptdesigner::ui;
 
 namespace {
@@ -376,17 +358,18 @@ BOOL CJXRAbout::OnInitDialog() {
     auto number = [](UINT id) {
       return std::atoi(pm::rptdesigner::LoadDesignerString(id).c_str());
     };
-    m_font = CreateFont(15, number(IDS_ABOUT_FONT_WIDTH), number(IDS_ABOUT_FONT_ESCAPEMENT),
-                        number(IDS_ABOUT_FONT_ORIENTATION), FW_BOLD,
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_ITALIC)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_UNDERLINE)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_STRIKE_OUT)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_CHAR_SET)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_OUT_PRECISION)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_CLIP_PRECISION)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_QUALITY)),
-                        static_cast<DWORD>(number(IDS_ABOUT_FONT_PITCH_AND_FAMILY)),
-                        pm::rptdesigner::LoadDesignerString(IDS_ABOUT_FONT_FACE_NAME).c_str());
+    m_font = CreateFont(
+        15, number(pm::rptdesigner::IDS_FONT_WIDTH), number(pm::rptdesigner::IDS_FONT_ESCAPEMENT),
+        number(pm::rptdesigner::IDS_FONT_ORIENTATION), FW_BOLD,
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_ITALIC)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_UNDERLINE)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_STRIKE_OUT)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_CHAR_SET)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_OUT_PRECISION)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_CLIP_PRECISION)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_QUALITY)),
+        static_cast<DWORD>(number(pm::rptdesigner::IDS_FONT_PITCH_AND_FAMILY)),
+        pm::rptdesigner::LoadDesignerString(pm::rptdesigner::IDS_FONT_FACE).c_str());
   }
   m_text.SetFont(m_font);
   m_text.SetText(pm::rptdesigner::LoadDesignerString(IDS_ABOUT_TEXT));
