@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -31,30 +28,7 @@
 namespace pm::test {
 namespace {
 
-class DrawingHostsProgramTest : public ReportProgramTest {
- protected:
-  static QString ItemText(const QAction* a) { return Plain(a->text()).section('\t', 0, 0); }
-  // The File menu opened and moved down to `item` with the arrow keys, then
-  // Enter.
-  bool ChooseFromFile(const QString& item) {
-    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
-    if (main == nullptr) return false;
-    for (QAction* a : main->menuBar()->actions()) {
-      if (a->menu() == nullptr || Plain(a->text()) != "File") continue;
-      QMenu* menu = a->menu();
-      menu->popup(main->mapToGlobal(QPoint(10, 20)));
-      QApplication::processEvents();
-      for (int i = 0; i < 40 && (!menu->activeAction() || ItemText(menu->activeAction()) != item);
-           ++i)
-        PressKey(menu, Qt::Key_Down);
-      if (!menu->activeAction() || ItemText(menu->activeAction()) != item) return false;
-      PressKey(menu, Qt::Key_Return);
-      QApplication::processEvents();
-      return true;
-    }
-    return false;
-  }
-};
+using DrawingHostsProgramTest = ReportProgramTest;
 
 int g_fieldDialogs = 0;
 
@@ -91,7 +65,7 @@ TEST_F(DrawingHostsProgramTest, FilePrintShowsTheApplicationsOptionsAndFieldsRun
     dialog->reject();
   };
   QTimer::singleShot(20, answer);
-  ASSERT_TRUE(ChooseFromFile("Print..."));
+  ASSERT_TRUE(ChooseFromMenu("File", "Print..."));
   pm::shell::SetTemplateDialogFactory(476, kept);
   EXPECT_TRUE(shown);
   EXPECT_EQ(colours, std::optional<bool>(true)) << "the application's print colours";

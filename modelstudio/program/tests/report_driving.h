@@ -127,28 +127,48 @@ class ReportProgramTest : public ProgramTest {
     return gp_cm;
   }
 
-  // The Tools menu opened, moved down to `item` with the arrow keys (and
-  // into its submenu with Right), then the key of the submenu's item.
-  bool ChooseFromTools(const QString& item, int key) {
+  // An item's text without its mnemonic and shortcut.
+  static QString ItemText(const QAction* a) { return Plain(a->text()).section('\t', 0, 0); }
+
+  // The menu bar's menu `title` opened and moved down to `item` with the
+  // arrow keys; null when there is no such menu or item.
+  QMenu* OpenMenuAt(const QString& title, const QString& item) {
     auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
-    if (main == nullptr) return false;
+    if (main == nullptr) return nullptr;
     for (QAction* a : main->menuBar()->actions()) {
-      if (a->menu() == nullptr || Plain(a->text()) != "Tools") continue;
+      if (a->menu() == nullptr || Plain(a->text()) != title) continue;
       QMenu* menu = a->menu();
       menu->popup(main->mapToGlobal(QPoint(40, 20)));
       QApplication::processEvents();
-      for (int i = 0;
-           i < 40 && (!menu->activeAction() || Plain(menu->activeAction()->text()) != item); ++i)
+      for (int i = 0; i < 40 && (!menu->activeAction() || ItemText(menu->activeAction()) != item);
+           ++i)
         PressKey(menu, Qt::Key_Down);
-      if (!menu->activeAction() || !menu->activeAction()->menu()) return false;
-      QMenu* sub = menu->activeAction()->menu();
-      PressKey(menu, Qt::Key_Right);
-      QApplication::processEvents();
-      PressKey(sub, key, QString(QChar(key)).toLower());
-      QApplication::processEvents();
-      return true;
+      if (!menu->activeAction() || ItemText(menu->activeAction()) != item) return nullptr;
+      return menu;
     }
-    return false;
+    return nullptr;
+  }
+
+  // The menu's item chosen by keys: the arrow keys down to it, then Enter.
+  bool ChooseFromMenu(const QString& title, const QString& item) {
+    QMenu* menu = OpenMenuAt(title, item);
+    if (menu == nullptr) return false;
+    PressKey(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
+  }
+
+  // The Tools menu opened, moved down to `item` with the arrow keys (and
+  // into its submenu with Right), then the key of the submenu's item.
+  bool ChooseFromTools(const QString& item, int key) {
+    QMenu* menu = OpenMenuAt("Tools", item);
+    if (menu == nullptr || !menu->activeAction()->menu()) return false;
+    QMenu* sub = menu->activeAction()->menu();
+    PressKey(menu, Qt::Key_Right);
+    QApplication::processEvents();
+    PressKey(sub, key, QString(QChar(key)).toLower());
+    QApplication::processEvents();
+    return true;
   }
 };
 
