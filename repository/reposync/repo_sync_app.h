@@ -26,6 +26,11 @@ inline constexpr DWORD kBuildNumber = 4415;
 // Resources of the program (resources/reposync.rc).
 inline constexpr UINT IDB_SYNC_MAP = 129, IDI_SYNC = 128;
 inline constexpr UINT IDS_CANNOT_PARSE = 110, IDS_NO_SERVER_TYPE = 111;
+inline constexpr UINT IDS_CONNECT = 112, IDS_DISCONNECT = 113, IDS_NO_RIGHTS = 114;
+// The label texts: the process model is the Ardel model, the data model the
+// Tevro diagram.
+inline constexpr UINT IDS_PROCESS_TO_UPDATE = 102, IDS_DATA_TO_UPDATE = 103, IDS_PROCESS_FROM = 104,
+                      IDS_DATA_FROM = 105;
 // The module holding the program's resources.
 HINSTANCE ResourceModule();
 // A text of the program's string table ("" when missing).

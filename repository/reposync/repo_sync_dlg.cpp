@@ -23,12 +23,6 @@
 
 namespace {
 
-constexpr UINT IDS_CONNECT = 112, IDS_DISCONNECT = 113, IDS_NO_RIGHTS = 114;
-// The label texts: the process model is the Ardel model, the data model the
-// Tevro diagram.
-constexpr UINT IDS_PROCESS_TO_UPDATE = 102, IDS_DATA_TO_UPDATE = 103, IDS_PROCESS_FROM = 104,
-               IDS_DATA_FROM = 105;
-
 CRepoSyncApp* SyncApp() { return dynamic_cast<CRepoSyncApp*>(AfxGetApp()); }
 
 void Clear(CQNFactoryContext& context) {
@@ -150,7 +144,7 @@ void CRepoSyncDlg::Refresh() {
     auto* object = dynamic_cast<CQNRepository*>(CQNObject::Deref(repository, kAnyClass));
     CQNUser* user = object != nullptr ? object->GetLoggedInUser() : nullptr;
     if (user == nullptr || (user->IsDBO() == 0 && user->IsAdmin() == 0)) {
-      AfxMessageBox(pm::reposync::LoadSyncString(IDS_NO_RIGHTS).c_str(),
+      AfxMessageBox(pm::reposync::LoadSyncString(pm::reposync::IDS_NO_RIGHTS).c_str(),
                     MB_OK | MB_ICONINFORMATION);
       // The program ends with exit code 1 once the dialog is gone.
       app->ExitInstance();
@@ -160,22 +154,23 @@ void CRepoSyncDlg::Refresh() {
       return;
     }
   }
-  SetDlgItemText(
-      kConnect,
-      pm::reposync::LoadSyncString(m_bConnected != 0 ? IDS_DISCONNECT : IDS_CONNECT).c_str());
+  SetDlgItemText(kConnect,
+                 pm::reposync::LoadSyncString(m_bConnected != 0 ? pm::reposync::IDS_DISCONNECT
+                                                                : pm::reposync::IDS_CONNECT)
+                     .c_str());
   bool reset = m_bConnected == 0;
   if (IsDlgButtonChecked(kUpdateProcess) == BST_CHECKED) {
     if (m_nMode != 2) reset = true;
     m_nMode = 2;
     pm::reposync::SetSyncDirection(1);
-    SetLabel(kFromLabel, pm::reposync::LoadSyncString(IDS_PROCESS_FROM));
-    SetLabel(kToLabel, pm::reposync::LoadSyncString(IDS_DATA_TO_UPDATE));
+    SetLabel(kFromLabel, pm::reposync::LoadSyncString(pm::reposync::IDS_PROCESS_FROM));
+    SetLabel(kToLabel, pm::reposync::LoadSyncString(pm::reposync::IDS_DATA_TO_UPDATE));
   } else if (IsDlgButtonChecked(kUpdateData) == BST_CHECKED) {
     if (m_nMode != 1) reset = true;
     m_nMode = 1;
     pm::reposync::SetSyncDirection(2);
-    SetLabel(kFromLabel, pm::reposync::LoadSyncString(IDS_DATA_FROM));
-    SetLabel(kToLabel, pm::reposync::LoadSyncString(IDS_PROCESS_TO_UPDATE));
+    SetLabel(kFromLabel, pm::reposync::LoadSyncString(pm::reposync::IDS_DATA_FROM));
+    SetLabel(kToLabel, pm::reposync::LoadSyncString(pm::reposync::IDS_PROCESS_TO_UPDATE));
   } else {
     reset = true;
     m_nMode = 0;
