@@ -13,6 +13,7 @@
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -390,7 +391,10 @@ BOOL COrgChart::DeleteBoxConfirmed(long box) {
   char* text = GetStackedText(box);
   const bool named = text && *text;
   const bool children = HasChildren(box);
-  const UINT id = children ? (named ? 11113 : 11114) : (named ? 11111 : 11112);
+  using namespace pm::uiresources;
+  const UINT id = children
+                      ? (named ? kStrDoYouWantDeleteBoxEntire : kStrDoYouWantDeleteEmptyBoxEntire)
+                      : (named ? kStrDoYouWantDeleteBox : kStrDoYouWantDeleteEmptyBox);
   const std::string question = named ? LoadMsgStr1(id, text) : LoadMsgStr(id);
   farzfree(text);
   if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDNO) return FALSE;
