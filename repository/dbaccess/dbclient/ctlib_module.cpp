@@ -84,11 +84,6 @@ LONG g_commandKind = kUnused;
 std::vector<ResultColumn> g_columns;
 LONG g_columnCount = 0;
 
-constexpr UINT kIdsServerCaption = 25000;
-constexpr UINT kIdsClientCaption = 25001;
-constexpr UINT kIdsFailed = 25002;
-constexpr UINT kIdsUseFailed = 25003;
-
 CtlibModule* State(SqlStruct* conn) {
   return conn ? static_cast<CtlibModule*>(conn->ModuleData) : nullptr;
 }

@@ -137,11 +137,28 @@ inline constexpr int kParamSlots = 40;
 // The answer of an entry that a server type's module does not serve.
 inline constexpr int kUnbuilt = 2;
 
-// Resource texts of the modules.
+// Resource texts of the modules (dbclient.rc), the one name of each.
+inline constexpr UINT kIdsServerCaption = 25000;
+inline constexpr UINT kIdsClientCaption = 25001;
+inline constexpr UINT kIdsFailed = 25002;
+inline constexpr UINT kIdsUseFailed = 25003;
+inline constexpr UINT kIdsNoStatus = 25004;
+inline constexpr UINT kIdsMessageCaption = 25005;
+inline constexpr UINT kIdsLibraryError = 25006;
+inline constexpr UINT kIdsOsError = 25007;
 inline constexpr UINT kIdsSystemError = 25008;
+inline constexpr UINT kIdsNoLogin = 25009;
+inline constexpr UINT kIdsNoOpen = 25010;
+inline constexpr UINT kIdsOracleError = 25011;
 inline constexpr UINT kIdsNoClient = 25012;
 inline constexpr UINT kIdsNoEnvironment = 25013;
 inline constexpr UINT kIdsNoConnection = 25014;
+inline constexpr UINT kIdsFetchStatusFirst = 25015;  // statuses 1 to 6: 25015 to 25020
+inline constexpr UINT kIdsFetchError = 25021;
+inline constexpr UINT kIdsErrorCaption = 25022;
+inline constexpr UINT kIdsInformixError = 25023;
+inline constexpr UINT kIdsInformixProbe = 25024;
+inline constexpr UINT kIdsInformixNoConnection = 25025;
 
 // The library's own module (resources).
 DBCLIENT_API HINSTANCE LibraryModule();

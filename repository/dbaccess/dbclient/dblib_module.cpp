@@ -63,14 +63,6 @@ SqlStruct* g_opening = nullptr;
 SqlStruct* g_executing = nullptr;
 bool g_warned = false;
 
-constexpr UINT kIdsUseFailed = 25003;
-constexpr UINT kIdsNoStatus = 25004;
-constexpr UINT kIdsMessageCaption = 25005;
-constexpr UINT kIdsLibraryError = 25006;
-constexpr UINT kIdsOsError = 25007;
-constexpr UINT kIdsNoLogin = 25009;
-constexpr UINT kIdsNoOpen = 25010;
-
 // Binary of a fixed and of a long kind.
 constexpr DWORD kBinary = 0x8;
 constexpr DWORD kLongBinary = kParamBinary;

@@ -13,10 +13,6 @@
 namespace pm::dbclient {
 namespace {
 
-constexpr UINT kIdsInformixError = 25023;
-constexpr UINT kIdsInformixProbe = 25024;
-constexpr UINT kIdsInformixNoConnection = 25025;
-
 enum Entry {
   kStart,
   kExit,

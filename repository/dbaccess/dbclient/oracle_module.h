@@ -18,7 +18,6 @@ inline constexpr int kOracleColumns = 40;
 inline constexpr std::size_t kOracleLongLimit = 63999;
 inline constexpr std::size_t kOraclePiece = 300;
 inline constexpr std::size_t kOracleColumnCap = 10240;
-inline constexpr UINT kIdsOracleError = 25011;
 
 // Shared by both modules ------------------------------------------------------
 

@@ -53,10 +53,6 @@ struct SqlbaseModule {
 
 int g_states = 0;
 
-constexpr UINT kIdsFetchStatusFirst = 25015;  // statuses 1 to 6: 25015 to 25020
-constexpr UINT kIdsFetchError = 25021;
-constexpr UINT kIdsErrorCaption = 25022;
-
 SqlbaseModule* State(SqlStruct* conn) {
   return conn ? static_cast<SqlbaseModule*>(conn->ModuleData) : nullptr;
 }

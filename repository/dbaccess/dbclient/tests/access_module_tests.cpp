@@ -159,7 +159,7 @@ TEST_F(Access, AWindowThatDoesNotAnswerLeavesTheModuleUnset) {
   EXPECT_EQ(conn_->ModuleData, nullptr);
   EXPECT_EQ(conn_->DaoOps, nullptr);
   ASSERT_EQ(box_->Calls().size(), 1u);
-  EXPECT_EQ(box_->Calls()[0].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box_->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box_->Calls()[0].caption, "Dbclient_tests");
   EXPECT_EQ(serverOpenDatabase(conn_, "db", 0, "u", "p", "s", 0, 0), 2);
   EXPECT_EQ(serverCommand(conn_, "select 1", 0), 2);

@@ -137,10 +137,12 @@ TEST_F(Ctlib, MissingLibrariesAndEntriesShowTheMissingClient) {
   Install();
   EXPECT_EQ(InitAppServer(&conn, SybaseType(), &Collect, &Collect), 2);
   EXPECT_EQ(conn, nullptr);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         std::string("Dbclient_tests|") + pm::dbclient::ResourceText(25012),
-                         std::string("Dbclient_tests|") + pm::dbclient::ResourceText(25012),
-                         std::string("System Error|") + pm::dbclient::ResourceText(25012)}));
+  EXPECT_EQ(
+      Boxes(),
+      (std::vector<std::string>{
+          std::string("Dbclient_tests|") + pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient),
+          std::string("Dbclient_tests|") + pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient),
+          std::string("System Error|") + pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient)}));
   // A host connection looks up no call-set entry.
   Host();
   EXPECT_EQ(box_->Calls().size(), 3u);

@@ -157,14 +157,14 @@ TEST_F(Dblib, AMissingLibraryOrEntryShowsTheMissingClient) {
   EXPECT_EQ(InitAppServer(&conn, TypeOf(172, 8), &Collect, &Collect), 2);
   EXPECT_EQ(conn, nullptr);
   ASSERT_EQ(box_->Calls().size(), 1u);
-  EXPECT_EQ(box_->Calls()[0].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box_->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box_->Calls()[0].caption, "Dbclient_tests");
 
   lib_.missing = {"dbsqlexec"};
   Install();
   EXPECT_EQ(InitAppServer(&conn, TypeOf(172, 8), &Collect, &Collect), 2);
   ASSERT_EQ(box_->Calls().size(), 2u);
-  EXPECT_EQ(box_->Calls()[1].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box_->Calls()[1].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box_->Calls()[1].caption, "System Error");
   EXPECT_EQ(lib_.Count("dbinit"), 0);
 

@@ -119,7 +119,7 @@ TEST_F(InformixTest, RowsAndTheirEndWithoutAReport) {
 TEST_F(InformixTest, TheStandardEngineProbeAndItsBeep) {
   HSQL engine = Open();  // the probe finds no value
   ASSERT_FALSE(bridge_.commands.empty());
-  EXPECT_EQ(bridge_.commands[0], pm::dbclient::ResourceText(25024));
+  EXPECT_EQ(bridge_.commands[0], pm::dbclient::ResourceText(pm::dbclient::kIdsInformixProbe));
   EXPECT_EQ(engine->InformixSE, 1);
   EXPECT_TRUE(bridge_.yieldSet == false);  // the yield procedure comes after the probe
   EXPECT_EQ(informix_se_connection(engine), 1);
@@ -191,9 +191,9 @@ TEST_F(InformixTest, WithoutTheBridgeOrAnEntryInitShowsTheMissingClient) {
   EXPECT_EQ(serverInitServers(none, 0), 2);
   serverCleanup(&none);
   ASSERT_EQ(box_->Calls().size(), 2u);
-  EXPECT_EQ(box_->Calls()[0].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box_->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box_->Calls()[0].caption, "System Error");
-  EXPECT_EQ(box_->Calls()[1].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box_->Calls()[1].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box_->Calls()[1].caption, "Dbclient_tests");
   pm::dbtest::InstallVirtualInformix(&bridge_);  // for the tear-down
 }
@@ -210,7 +210,7 @@ TEST(InformixOdbc, TypeEighteenProbesTheEngineAfterTheOdbcConnect) {
     ASSERT_EQ(serverInitServers(conn, 0), 0);
     ASSERT_EQ(serverOpenDatabase(conn, "dsn", 0, "u", "p", "", 0, 0), 0);
     ASSERT_FALSE(odbc.prepared.empty());
-    EXPECT_EQ(odbc.prepared.back(), pm::dbclient::ResourceText(25024));
+    EXPECT_EQ(odbc.prepared.back(), pm::dbclient::ResourceText(pm::dbclient::kIdsInformixProbe));
     EXPECT_EQ(conn->InformixSE, engine ? 1 : 0);
     serverCloseDatabase(conn);
     serverCleanup(&conn);
@@ -223,7 +223,7 @@ TEST(InformixOdbc, TypeEighteenProbesTheEngineAfterTheOdbcConnect) {
   ASSERT_EQ(serverInitServers(conn, 0), 0);
   ASSERT_EQ(serverOpenDatabase(conn, "dsn", 0, "u", "p", "", 0, 0), 0);
   EXPECT_EQ(std::count(odbc.prepared.begin(), odbc.prepared.end(),
-                       std::string(pm::dbclient::ResourceText(25024))),
+                       std::string(pm::dbclient::ResourceText(pm::dbclient::kIdsInformixProbe))),
             0);
   serverCloseDatabase(conn);
   serverCleanup(&conn);

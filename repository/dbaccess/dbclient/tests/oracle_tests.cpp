@@ -84,7 +84,7 @@ TEST(OracleChoice, AClientWithoutEnvCreateOrVersionSevenGoesToOci7) {
   EXPECT_EQ(serverInitServers(seven, 0), 2);
   EXPECT_EQ(seven->UseOci8, 0);
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box->Calls()[0].caption, "Dbclient_tests");
   serverCleanup(&seven);
   HSQL eight = Record(8);
@@ -154,7 +154,7 @@ TEST(OracleChoice, MissingEntriesShowNoClientCaptionedSystemError) {
     HSQL conn = Record(8);
     EXPECT_EQ(serverInitServers(conn, 0), 2);
     ASSERT_EQ(box->Calls().size(), 1u);
-    EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(25012));
+    EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
     EXPECT_EQ(box->Calls()[0].caption, "System Error");
     serverCleanup(&conn);
   }

@@ -171,7 +171,8 @@ TEST(Records, ModulesWithoutTheirClientLibraryShowTheMissingClientAtInit) {
     serverCleanup(&conn);
   }
   ASSERT_EQ(box->Calls().size(), 6u);
-  EXPECT_EQ(box->Calls()[0].text, std::string(pm::dbclient::ResourceText(25012)));
+  EXPECT_EQ(box->Calls()[0].text,
+            std::string(pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient)));
   EXPECT_EQ(box->Calls()[0].caption, "Dbclient_tests");
   HSQL ascii = NewConn(5, 0);
   EXPECT_EQ(serverInitServers(ascii, 0), 0);
@@ -197,11 +198,12 @@ TEST(Records, OracleCleanUpKeepsItsClientLibraryOthersFreeIt) {
 }
 
 TEST(Records, TheTextRingKeepsFortyTexts) {
-  const char* first = pm::dbclient::ResourceText(25012);
+  const char* first = pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient);
   std::string kept = first;
-  for (int i = 0; i < 38; ++i) pm::dbclient::ResourceText(25008);
+  for (int i = 0; i < 38; ++i) pm::dbclient::ResourceText(pm::dbclient::kIdsSystemError);
   EXPECT_EQ(std::string(first), kept);
-  pm::dbclient::ResourceText(25008);  // the 40th load clears the first buffer
+  pm::dbclient::ResourceText(
+      pm::dbclient::kIdsSystemError);  // the 40th load clears the first buffer
   EXPECT_STREQ(first, "");
 }
 
@@ -243,7 +245,7 @@ TEST_F(VirtualOdbcTest, MissingFetchEntryShowsNoClientCaptionedSystemError) {
   conn_ = NewConn(19);
   EXPECT_EQ(serverInitServers(conn_, 0), 2);
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box->Calls()[0].caption, "System Error");
   EXPECT_NE(conn_->ClientLibrary, nullptr);
 }
@@ -264,7 +266,7 @@ TEST_F(VirtualOdbcTest, FailingEnvironmentShows25013Then25012) {
   ASSERT_EQ(box->Calls().size(), 2u);
   EXPECT_EQ(box->Calls()[0].text, "Could not allocate ODBC environment.");
   EXPECT_EQ(box->Calls()[0].caption, "Dbclient_tests");
-  EXPECT_EQ(box->Calls()[1].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box->Calls()[1].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box->Calls()[1].caption, "System Error");
 }
 
@@ -285,7 +287,7 @@ TEST(OdbcDriverManager, MissingDriverManagerShowsNoClientWithTheAppName) {
   EXPECT_EQ(serverInitServers(conn, 0), 2);
   EXPECT_EQ(conn->ClientLibrary, nullptr);
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(25012));
+  EXPECT_EQ(box->Calls()[0].text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
   EXPECT_EQ(box->Calls()[0].caption, "Dbclient_tests");
   serverCleanup(&conn);
   pm::platform::SetOutsideLibraryForTests("ODBC32.DLL", "");

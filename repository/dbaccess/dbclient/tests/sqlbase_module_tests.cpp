@@ -246,9 +246,11 @@ TEST_F(Sqlbase, AMissingLibraryOrEntryShowsTheMissingClient) {
   Install();
   EXPECT_EQ(serverInitServers(conn, 0), 2);
   EXPECT_EQ(serverOpenDatabase(conn, "ISLAND", 0, "SYSADM", "pw", nullptr, 0, 0), 2);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         std::string("Dbclient_tests|") + pm::dbclient::ResourceText(25012),
-                         std::string("System Error|") + pm::dbclient::ResourceText(25012)}));
+  EXPECT_EQ(
+      Boxes(),
+      (std::vector<std::string>{
+          std::string("Dbclient_tests|") + pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient),
+          std::string("System Error|") + pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient)}));
   EXPECT_EQ(lib_.Count("sqlini:yield"), 0);
 }
 

@@ -199,7 +199,7 @@ TEST_F(TableDrivers, WithoutTheirDriversInitAndOpenShowTheMissingClient) {
   pm::dbclient::tables::ResetTableDriversForTests();
   ASSERT_EQ(box_->Calls().size(), 2u);
   for (const auto& call : box_->Calls()) {
-    EXPECT_EQ(call.text, pm::dbclient::ResourceText(25012));
+    EXPECT_EQ(call.text, pm::dbclient::ResourceText(pm::dbclient::kIdsNoClient));
     EXPECT_EQ(call.caption, "Dbclient_tests");
   }
   serverCleanup(&fox);
