@@ -144,7 +144,7 @@ bool CXmlExporter::ExportToFile(const std::string& xmlFileName, LONG usePrefix,
     if (m_leftOut > 0) {
       std::string ids;
       for (const std::string& id : m_leftOutIn) ids += (ids.empty() ? "" : ", ") + id;
-      std::string format = ModuleString(109);
+      std::string format = ModuleString(IDS_CHARACTERS_LEFT_OUT);
       char count[16];
       std::snprintf(count, sizeof count, "%ld", m_leftOut);
       std::string text = format;

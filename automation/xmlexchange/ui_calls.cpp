@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "automation/xmlexchange/xmlexchange_ids.h"
 #include "platform/core/codepage.h"
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
@@ -38,11 +39,11 @@ bool RenameFromDialog(const std::string& current, std::string& renamed) {
       "*" + (dot == std::string::npos ? std::string() : current.substr(dot));
   std::string filter, initial;
   if (pm::cp1252::EqualsNoCase(pattern, "*.xml")) {
-    filter = ModuleString(113);
+    filter = ModuleString(IDS_XML_FILTER);
     initial = pattern;
   } else {
-    filter = ModuleString(110);
-    initial = ModuleString(111);
+    filter = ModuleString(IDS_MODEL_FILTER);
+    initial = ModuleString(IDS_MODEL_PATTERN);
   }
   const std::string chosen = ChooseFile(filter, initial, false);
   if (chosen.empty() || pm::cp1252::EqualsNoCase(chosen, current)) return false;
