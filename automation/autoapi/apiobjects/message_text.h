@@ -29,6 +29,18 @@ using MessageArgs = std::vector<MessageArg>;
 inline constexpr std::size_t kMaxMessageChars = 2047;
 inline constexpr std::size_t kMaxStringChars = 512;
 
+// The ids of the module's string table (autoapi.rc) loaded by their number,
+// named after their texts.
+inline constexpr unsigned kStrVersionFormat = 101;      // "Ulmec Version %d.%d (%s)"
+inline constexpr unsigned kStrQuorbaName = 2126;        // "Quorba"
+inline constexpr unsigned kStrQuorbaVersionKey = 2128;  // "SOFTWARE\\Halvane\\Norvex Quorba\\4.1"
+inline constexpr unsigned kStrVersionValue = 2129;      // "Version"
+inline constexpr unsigned kStrQuorbaVersion = 2130;     // "Version 4.1 Build SP3"
+inline constexpr unsigned kStrDataType = 2131;          // "Data Type"
+inline constexpr unsigned kStrIdef0 = 2132;             // "IDEF0"
+inline constexpr unsigned kStrDfd = 2133;               // "DFD"
+inline constexpr unsigned kStrIdef3 = 2134;             // "IDEF3"
+inline constexpr unsigned kStrId = 2135;                // "ID"
 // String `id` of the module's string table (at most kMaxStringChars); empty
 // when missing.
 AUTOAPI_API std::string LoadModuleString(unsigned id);

@@ -53,7 +53,7 @@ const CMetaProperty* MetaPropertyOf(const CObjectType* type, long metaId) {
 }
 
 bool IsDataTypeProperty(const CMetaProperty* p) {
-  return p && p->GetPropertyName() == Ulmec::LoadModuleString(2131);
+  return p && p->GetPropertyName() == Ulmec::LoadModuleString(Ulmec::kStrDataType);
 }
 
 // The data type that decides flags: the described one for "Data Type".

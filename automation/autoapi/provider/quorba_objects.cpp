@@ -215,7 +215,7 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
     CObjectType* type = Root().FindObjectType(rootCode);
     bool allowed = false;
     if (type) {
-      const std::string idName = Ulmec::LoadModuleString(2135);
+      const std::string idName = Ulmec::LoadModuleString(Ulmec::kStrId);
       CObjectType** children = type->GetChildObjects();
       for (long c = 0; c < type->GetNumChildren() && !allowed; ++c) {
         if (!children[c]) continue;

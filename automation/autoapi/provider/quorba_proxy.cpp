@@ -187,19 +187,20 @@ CQuorbaProxy& CQuorbaProxy::Instance() {
   return root;
 }
 
-std::string CQuorbaProxy::GetName() { return Ulmec::LoadModuleString(2126); }
+std::string CQuorbaProxy::GetName() { return Ulmec::LoadModuleString(Ulmec::kStrQuorbaName); }
 
 std::string CQuorbaProxy::GetVersion() {
-  std::string version = Ulmec::LoadModuleString(2130);
+  std::string version = Ulmec::LoadModuleString(Ulmec::kStrQuorbaVersion);
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, Ulmec::LoadModuleString(2128).c_str(), 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, Ulmec::LoadModuleString(Ulmec::kStrQuorbaVersionKey).c_str(),
+                   0, KEY_READ, &key) != ERROR_SUCCESS)
     return version;
   char buffer[2048] = {};
   DWORD size = sizeof buffer;
   DWORD type = 0;
-  const LSTATUS status = RegQueryValueEx(key, Ulmec::LoadModuleString(2129).c_str(), nullptr, &type,
-                                         reinterpret_cast<BYTE*>(buffer), &size);
+  const LSTATUS status =
+      RegQueryValueEx(key, Ulmec::LoadModuleString(Ulmec::kStrVersionValue).c_str(), nullptr, &type,
+                      reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(key);
   // Only a text value counts, and only the bytes it holds.
   if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
@@ -211,7 +212,8 @@ std::string CQuorbaProxy::GetVersion() {
 
 std::string CQuorbaProxy::GetApiVersion() {
   IApplicationProxy* self = this;
-  return Ulmec::FormatMessageText(Ulmec::LoadModuleString(101), {4L, 1L, self->GetVersion()});
+  return Ulmec::FormatMessageText(Ulmec::LoadModuleString(Ulmec::kStrVersionFormat),
+                                  {4L, 1L, self->GetVersion()});
 }
 
 bool CQuorbaProxy::GetPropertyBag(UlmecProxy::PropertyList&, bool, const std::string&,
@@ -357,8 +359,9 @@ std::unique_ptr<IProxyConstructorContext> CQuorbaProxy::Create(
   bool named = false;
   std::string name;
   short type = 0;
-  const std::string kinds[3] = {Ulmec::LoadModuleString(2132), Ulmec::LoadModuleString(2133),
-                                Ulmec::LoadModuleString(2134)};
+  const std::string kinds[3] = {Ulmec::LoadModuleString(Ulmec::kStrIdef0),
+                                Ulmec::LoadModuleString(Ulmec::kStrDfd),
+                                Ulmec::LoadModuleString(Ulmec::kStrIdef3)};
   for (const UlmecProxy::PropertyEntry& entry : bag) {
     pm::com::Variant value(entry.value);
     if (pm::cp1252::EqualsNoCase(entry.name, "Name")) {

@@ -489,7 +489,7 @@ long CQuorbaProxy::GetMetaValueCount(const CMetaProperty* property) {
   if (!property) return 0;
   uProp value = ZQNullValue();
   const long t = property->GetPropertyValue(value);
-  if (property->GetPropertyName() == Ulmec::LoadModuleString(2131))
+  if (property->GetPropertyName() == Ulmec::LoadModuleString(Ulmec::kStrDataType))
     return CountValues(value.lVal, value, true);
   return CountValues(t, value, false);
 }
