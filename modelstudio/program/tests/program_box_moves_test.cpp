@@ -19,7 +19,9 @@
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
@@ -651,6 +653,28 @@ TEST_F(ProgramBoxDragTest, TheBoxGoesAsFarAsThePointerAndUndoMoveRestoresThePage
     frame_->SendMessage(WM_COMMAND, kUndoMove, 0);
     QApplication::processEvents();
     EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
+  }
+}
+
+// A box clicked (taken up for a move) selects its activity in the model
+// explorer's activity tree (drawing asks the program's explorer for it).
+TEST_F(ProgramBoxDragTest, ABoxClickedSelectsItsActivityInTheExplorer) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethIdef0, "Explorer"));
+  CDockExplorer* dock = frame_->GetDockExplorer();
+  ASSERT_NE(dock, nullptr);
+  CActivityExplorer* tree = dock->GetActivityExplorer();
+  ASSERT_NE(tree, nullptr);
+  for (const char* name : {parts_.mover, parts_.borderInto}) {
+    SCOPED_TRACE(name);
+    const int act = Page()->dabs[BoxNamed(m_, Page(), name)].actid;
+    // A click on the box selects it and takes it up.
+    const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), act)]);
+    tree->SetSelection(-1);
+    LeftClickAt(View(), At(r.cx(), r.cy()));
+    ASSERT_EQ(Page()->dabs[BoxOfAct(Page(), act)].inuse, 8);
+    const int selected = tree->GetSelection();
+    ASSERT_GE(selected, 0) << "no activity selected";
+    EXPECT_EQ(tree->GetItemData(selected), act) << tree->GetItemText(selected);
   }
 }
 
