@@ -247,7 +247,7 @@ void DumpDiagram(Dump& f, const sModel* m, const sPage* p) {
            n.labflags, n.inuse, n.zag_tx, n.zag_ty, n.zag_ax, n.zag_ay, n.lab_rect[0],
            n.lab_rect[1], n.lab_rect[2], n.lab_rect[3], Addr(n.qnid));
     if (n.icom == -1) continue;
-    if ((p->lanes_by_udf == 1 || p->lanes_by_udf == 2) && (n.labflags & kNetLabelSwimLane))
+    if (IsSwimLaneLabel(*p, n))
       f.Put("Swim Lane\r\n");
     else if (const char* name = IcomName(m, n.icom))
       f.Line("        ICOM = %.170s\r\n", name);
