@@ -24,7 +24,7 @@
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/program/tests/diagram_driving.h"
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -84,14 +84,9 @@ class ProgramAcceleratorsTest : public ProgramTest {
   // so that a save shows in the file's time.
   sModel* OpenSample() {
     path_ = (TempDir() / "sample.xv1").string();
-    if (!pm::samples::WriteSampleModel(path_)) return nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = gp_cww = nullptr;
-    if (!pm::shell::HandleStartupArgument("-m " + path_)) return nullptr;
-    QApplication::processEvents();
-    DateBack();
-    return gp_cm;
+    sModel* m = OpenSampleFile("sample.xv1", false);
+    if (m != nullptr) DateBack();
+    return m;
   }
   void DateBack() {
     written_ = fs::file_time_type::clock::now() - std::chrono::hours(1);

@@ -18,7 +18,7 @@
 
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -279,19 +279,8 @@ std::string ShotDir() {
   return dir != nullptr ? std::string(dir) : TempDir().string();
 }
 
-class ProgramBoxMovesTest : public ProgramTest, public ::testing::WithParamInterface<Case> {
+class ProgramBoxMovesTest : public UserProgramTest, public ::testing::WithParamInterface<Case> {
  protected:
-  ~ProgramBoxMovesTest() override {
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-  }
-
   // The view's point of a point of the diagram, through the window's own
   // mapping (which holds the screen's resolution as well as the zoom).
   QPoint At(int x, int y) const {
@@ -366,14 +355,7 @@ class ProgramBoxMovesTest : public ProgramTest, public ::testing::WithParamInter
   void OpenPage(BYTE meth, const std::string& name) {
     ASSERT_TRUE(started_);
     parts_ = PartsOf(meth);
-    const std::string path = (TempDir() / (name + ".xv1")).string();
-    ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = gp_cww = nullptr;
-    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-    QApplication::processEvents();
-    m_ = gp_cm;
+    m_ = OpenSampleFile(name + ".xv1", true);
     ASSERT_NE(m_, nullptr);
     for (int i = 0; i < m_->dgrslots && d_ < 0; ++i)
       if (m_->dgrs[i].page != nullptr && m_->dgrs[i].meth == meth &&

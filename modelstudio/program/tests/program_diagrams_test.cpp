@@ -38,7 +38,7 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/spell_check_dialogs.h"
 #include "modelstudio/program/tests/explorer_items.h"
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_files.h"
@@ -64,34 +64,9 @@
 namespace pm::test {
 namespace {
 
-// A press and a release of the key (with its text) to the widget.
-void PressKey(QWidget* target, int key, const QString& text = {},
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QPointer<QWidget> to = target;
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(to, &press);
-  if (!to) return;
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-  QApplication::sendEvent(to, &release);
-}
-
 void TypeText(QWidget* target, const std::string& text) {
   for (char c : text) PressKey(target, QChar(c).toUpper().unicode(), QString(QChar(c)));
 }
-
-// A left click in the middle of the widget.
-void Click(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
-QString Plain(QString text) { return text.remove('&'); }
 
 // The visible, enabled push button of the dialog with this text.
 QPushButton* Button(QDialog& d, const QString& text) {
@@ -124,35 +99,13 @@ QLineEdit* EmptyEdit(QDialog& d) {
   return nullptr;
 }
 
-std::string ShotPath(const std::string& file) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
-}
-
-class ProgramDiagramsTest : public ProgramTest {
+class ProgramDiagramsTest : public UserProgramTest {
  protected:
-  ~ProgramDiagramsTest() override {
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-  }
-
   // The sample model written and opened as "-m" opens it: its context
   // diagram in a window.
   sModel* OpenSample() {
     path_ = (TempDir() / "sample.xv1").string();
-    if (!pm::samples::WriteSampleModel(path_)) return nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = gp_cww = nullptr;
-    if (!pm::shell::HandleStartupArgument("-m " + path_)) return nullptr;
-    QApplication::processEvents();
-    return gp_cm;
+    return OpenSampleFile("sample.xv1", false);
   }
 
   CChildFrame* Active() const { return dynamic_cast<CChildFrame*>(frame_->MDIGetActive()); }
@@ -160,19 +113,11 @@ class ProgramDiagramsTest : public ProgramTest {
   // The menu of the menu bar with this title, opened, and the key of one
   // of its items pressed there.
   bool ChooseFromMenu(const QString& title, int key) {
-    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
-    if (main == nullptr) return false;
-    for (QAction* a : main->menuBar()->actions()) {
-      if (a->menu() == nullptr || Plain(a->text()) != title) continue;
-      QMenu* menu = a->menu();
-      menu->popup(main->mapToGlobal(QPoint(40, 20)));
-      QApplication::processEvents();
-      if (!menu->isVisible()) return false;
-      PressKey(menu, key, QString(QChar(key)).toLower());
-      QApplication::processEvents();
-      return !menu->isVisible();
-    }
-    return false;
+    QMenu* menu = OpenMenu(title);
+    if (menu == nullptr || !menu->isVisible()) return false;
+    PressKey(menu, key, QString(QChar(key)).toLower());
+    QApplication::processEvents();
+    return !menu->isVisible();
   }
 
   // The diagrams in use of the model.

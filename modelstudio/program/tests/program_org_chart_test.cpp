@@ -18,7 +18,7 @@
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/program/tests/diagram_driving.h"
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/edit_substates.h"
@@ -29,11 +29,6 @@
 
 namespace pm::test {
 namespace {
-
-std::string ShotPath(const std::string& file) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
-}
 
 // The count typed into the dialog's first visible edit, then OK.
 void AnswerCount(QDialog& d, const char* count) {
@@ -65,17 +60,16 @@ bool DarkOnColumn(const QImage& image, int x, int top, int bottom) {
   return false;
 }
 
-class ProgramOrgChartTest : public ProgramTest {
+class ProgramOrgChartTest : public UserProgramTest {
  protected:
-  ~ProgramOrgChartTest() override {
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
+  // The rich sample opened from the file and its organization chart shown
+  // in its window; null when either fails.
+  CChildFrame* OpenOrgChart(const std::string& file) {
+    sModel* m = OpenSampleFile(file, true);
+    int org = -1;
+    for (int i = 0; m != nullptr && i < m->dgrslots; ++i)
+      if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
+    return org >= 0 ? ActivateDiagram(frame_, m, org) : nullptr;
   }
 };
 
@@ -85,18 +79,9 @@ class ProgramOrgChartTest : public ProgramTest {
 // are drawn at both sides, and a press on each picks that box.
 TEST_F(ProgramOrgChartTest, AddSubordinatesGivesEmptyBoxesTheirSizeAndTheyCanBePicked) {
   ASSERT_TRUE(started_);
-  const std::string path = (TempDir() / "rich.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-  QApplication::processEvents();
+  CChildFrame* f = OpenOrgChart("rich.xv1");
+  ASSERT_NE(f, nullptr) << "the rich sample's organization chart";
   sModel* m = gp_cm;
-  ASSERT_NE(m, nullptr);
-  int org = -1;
-  for (int i = 0; i < m->dgrslots; ++i)
-    if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
-  ASSERT_GE(org, 0);
-  CChildFrame* f = ActivateDiagram(frame_, m, org);
-  ASSERT_NE(f, nullptr);
   _sCww* ww = f->GetWorkspace();
   ASSERT_NE(ww, nullptr);
   sNtree* tree = ww->page->ntree;
@@ -183,18 +168,8 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 // it; no mark is left drawn where the box was.
 TEST_F(ProgramOrgChartTest, NoMarkStaysWhereABoxWasAfterAddSubordinates) {
   ASSERT_TRUE(started_);
-  const std::string path = (TempDir() / "rich-hover.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-  QApplication::processEvents();
-  sModel* m = gp_cm;
-  ASSERT_NE(m, nullptr);
-  int org = -1;
-  for (int i = 0; i < m->dgrslots; ++i)
-    if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
-  ASSERT_GE(org, 0);
-  CChildFrame* f = ActivateDiagram(frame_, m, org);
-  ASSERT_NE(f, nullptr);
+  CChildFrame* f = OpenOrgChart("rich-hover.xv1");
+  ASSERT_NE(f, nullptr) << "the rich sample's organization chart";
   _sCww* ww = f->GetWorkspace();
   ASSERT_NE(ww, nullptr);
   sNtree* tree = ww->page->ntree;

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -39,15 +39,6 @@
 
 namespace pm::test {
 namespace {
-
-void PressKey(QWidget* target, int key, const QString& text) {
-  QPointer<QWidget> to = target;
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(to, &press);
-  if (!to) return;
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(to, &release);
-}
 
 class ProgramXmlOpenTest : public ProgramTest {
  protected:

@@ -20,7 +20,7 @@
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/program/tests/diagram_driving.h"
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
@@ -34,19 +34,8 @@ namespace {
 
 using namespace pm::uiresources;
 
-class ProgramXmlRoutesTest : public ProgramTest {
+class ProgramXmlRoutesTest : public UserProgramTest {
  protected:
-  ~ProgramXmlRoutesTest() override {
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-  }
-
   void Tool(UINT id) {
     frame_->SendMessage(WM_COMMAND, id, 0);
     QApplication::processEvents();

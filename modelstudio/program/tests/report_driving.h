@@ -1,7 +1,7 @@
 #pragma once
 // Driving the report dialogs of the program as a user does: keys into the
-// Tools menu's Reports submenu, clicks on buttons, the rich sample model
-// opened from its file, the shots and command output the tests look at.
+// Tools menu's Reports submenu, buttons found by their text, the print
+// set-up's PDF file, and command output the tests look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
@@ -32,33 +32,6 @@
 #include "samples/sample_model.h"
 
 namespace pm::test {
-
-inline void PressKey(QWidget* target, int key, const QString& text = {}) {
-  QPointer<QWidget> to = target;
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(to, &press);
-  if (!to) return;
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(to, &release);
-}
-
-// A left click in the middle of a push button, on the box of a check box.
-inline void Click(QWidget* w) {
-  if (w == nullptr) {
-    ADD_FAILURE() << "no such control";
-    return;
-  }
-  const QPointF at(qobject_cast<QCheckBox*>(w) ? 6.0 : w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
-inline QString Plain(QString text) { return text.remove('&'); }
 
 inline QAbstractButton* ButtonOf(QDialog& d, const QString& text, int nth = 0) {
   for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
@@ -76,11 +49,6 @@ inline void ChoosePdfPrinter(QDialog& dialog, const std::string& pdf) {
   dialog.accept();
 }
 
-inline std::string ShotPath(const std::string& file) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
-}
-
 inline std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* p = ::popen(command.c_str(), "r")) {
@@ -92,19 +60,11 @@ inline std::string Shell(const std::string& command) {
   return out;
 }
 
-class ReportProgramTest : public ProgramTest {
+class ReportProgramTest : public UserProgramTest {
  protected:
   ~ReportProgramTest() override {
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     pm::procdata::ui::ClearReportPrinter();
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
   }
 
   // Report Printer Setup with "Print to File (PDF)" and the file.
@@ -116,47 +76,7 @@ class ReportProgramTest : public ProgramTest {
     return ChooseFromTools("Reports", Qt::Key_P);
   }
 
-  sModel* OpenRichSample() {
-    const std::string path = (TempDir() / "rich.xv1").string();
-    if (!pm::samples::WriteRichSampleModel(path)) return nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = gp_cww = nullptr;
-    if (!pm::shell::HandleStartupArgument("-m " + path)) return nullptr;
-    QApplication::processEvents();
-    return gp_cm;
-  }
-
-  // An item's text without its mnemonic and shortcut.
-  static QString ItemText(const QAction* a) { return Plain(a->text()).section('\t', 0, 0); }
-
-  // The menu bar's menu `title` opened and moved down to `item` with the
-  // arrow keys; null when there is no such menu or item.
-  QMenu* OpenMenuAt(const QString& title, const QString& item) {
-    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
-    if (main == nullptr) return nullptr;
-    for (QAction* a : main->menuBar()->actions()) {
-      if (a->menu() == nullptr || Plain(a->text()) != title) continue;
-      QMenu* menu = a->menu();
-      menu->popup(main->mapToGlobal(QPoint(40, 20)));
-      QApplication::processEvents();
-      for (int i = 0; i < 40 && (!menu->activeAction() || ItemText(menu->activeAction()) != item);
-           ++i)
-        PressKey(menu, Qt::Key_Down);
-      if (!menu->activeAction() || ItemText(menu->activeAction()) != item) return nullptr;
-      return menu;
-    }
-    return nullptr;
-  }
-
-  // The menu's item chosen by keys: the arrow keys down to it, then Enter.
-  bool ChooseFromMenu(const QString& title, const QString& item) {
-    QMenu* menu = OpenMenuAt(title, item);
-    if (menu == nullptr) return false;
-    PressKey(menu, Qt::Key_Return);
-    QApplication::processEvents();
-    return true;
-  }
+  sModel* OpenRichSample() { return OpenSampleFile("rich.xv1", true); }
 
   // The Tools menu opened, moved down to `item` with the arrow keys (and
   // into its submenu with Right), then the key of the submenu's item.
