@@ -182,6 +182,13 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                    "\"99999999999999999999\": this program reads documents of versions 1 to "
                    "4001."});
 
+  // A box of no width: the automation API takes it, the model check does
+  // not (a message that begins so, and lists the box).
+  cases.push_back({"a box of no width",
+                   replaced("<ZQBoxCoordinates member_name=\"right\">625<",
+                            "<ZQBoxCoordinates member_name=\"right\">365<"),
+                   "*The document %PATH% is not opened. The model breaks its own rules:\n"});
+
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,7 +220,15 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
         continue;
       }
       EXPECT_EQ(m, nullptr) << "no model of the refused document";
-      EXPECT_EQ(said, std::vector<std::string>{c.message});
+      if (c.message[0] == '*') {
+        std::string head = c.message.substr(1);
+        head.replace(head.find("%PATH%"), 6, path);
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[0].rfind(head, 0), 0u) << said[0];
+        EXPECT_GT(said[0].size(), head.size()) << "what broke";
+      } else {
+        EXPECT_EQ(said, std::vector<std::string>{c.message});
+      }
       EXPECT_EQ(Models(), open);
       EXPECT_EQ(ExplorerTexts().find("XMLImportedModel"), std::string::npos);
       EXPECT_EQ(ExplorerTexts(), explorer) << "the explorer shows what it showed";

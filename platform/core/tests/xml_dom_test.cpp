@@ -107,8 +107,7 @@ TEST(XmlDomTest, SaysWhyADocumentIsRefusedWithItsElementAndLine) {
       {"<a>&nbsp;</a>",
        "an \"&\" that begins no character reference (write it as &amp;), inside <a> (line 1)"},
       {"<a/><b/>", "more follows the end of the document element (line 1)"},
-      {"<a k=1/>",
-       "an attribute is not written name=\"value\" once in its tag (line 1)"},
+      {"<a k=1/>", "an attribute is not written name=\"value\" once in its tag (line 1)"},
       {"<?xml version=\"1.0\" encoding=\"X-NONE\"?><a/>",
        "the document declares an encoding this program cannot read (line 1)"},
   };
