@@ -47,6 +47,22 @@ long LineOf(const std::string& xml, const std::string& text, int nth = 0) {
   return 1 + std::count(xml.begin(), xml.begin() + static_cast<long>(at), '\n');
 }
 
+// ASCII or UTF-8 text (code points below 0x10000) to UTF-16LE with its
+// byte order mark.
+std::string Utf16(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+    unsigned cp = n == 1 ? c : n == 2 ? c & 0x1F : c & 0x0F;
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += static_cast<char>(cp & 0xFF);
+    out += static_cast<char>(cp >> 8);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
 class ProgramXmlEditsTest : public UserProgramTest {
  protected:
   static void ChooseInFileDialogs(const std::string& path) {
@@ -155,6 +171,25 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                    std::regex_replace(good, std::regex(R"((<\w+(_Groups|Props)>)\n)"),
                                       "$1\n<!-- checked -->\n<?editor mark?>\n"),
                    ""});
+  // The document in UTF-16, and in a declared ISO-8859-2: the same model.
+  cases.push_back({"UTF-16", Utf16(good), ""});
+  cases.push_back({"ISO-8859-2",
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>" + good.substr(good.find('\n')),
+                   ""});
+  // A name the code page cannot hold, as a character reference and in
+  // UTF-16.
+  {
+    const std::string name = "<Name>Labour</Name>";
+    std::string edited = good;
+    edited.replace(edited.find(name), name.size(), "<Name>Lab &#x65E5;</Name>");
+    const std::string message = "The element <Name> at line " + std::to_string(LineOf(good, name)) +
+                                " holds characters that the model's code page cannot hold. "
+                                "Nothing was imported.";
+    cases.push_back({"a character reference outside the code page", edited, message});
+    edited = good;
+    edited.replace(edited.find(name), name.size(), "<Name>Lab \xE6\x97\xA5</Name>");
+    cases.push_back({"UTF-16 outside the code page", Utf16(edited), message});
+  }
   cases.push_back({"another document", "<?xml version=\"1.0\"?>\n<html><body>x</body></html>",
                    "The document element <html> at line 2 is not <Quorba>: the file holds no "
                    "model."});
