@@ -314,14 +314,24 @@ bool CXmlImporter::Commit() {
     std::string text = ComErrorText(e);
     SetErrorInfo(0, nullptr);
     while (!text.empty() && text.back() == '.') text.pop_back();
-    // The object the refusal names, as the element that made it.
+    // The first object the refusal names by id, as the element that made
+    // it (the id is new at every run when ids are not kept).
+    std::size_t first = std::string::npos;
+    std::string id;
+    const std::pair<std::string, long>* element = nullptr;
     for (const auto& [key, object] : m_objectMap) {
-      const std::string id = GetText(object.get(), &IULModelObject::get_ObjectId);
+      const std::string objectId = GetText(object.get(), &IULModelObject::get_ObjectId);
       SetErrorInfo(0, nullptr);
-      auto at = m_elementAt.find(key);
-      if (id.empty() || at == m_elementAt.end() || text.find(id) == std::string::npos) continue;
+      const std::size_t at = objectId.empty() ? std::string::npos : text.find(objectId);
+      auto made = m_elementAt.find(key);
+      if (at == std::string::npos || at >= first || made == m_elementAt.end()) continue;
+      first = at;
+      id = objectId;
+      element = &made->second;
+    }
+    if (element) {
       ShowMessage(
-          Said(IDS_COMMIT_REFUSED_AT, {text, at->second.first, std::to_string(at->second.second)}));
+          Said(IDS_COMMIT_REFUSED_AT, {text, id, element->first, std::to_string(element->second)}));
       m_failed = true;
       return false;
     }

@@ -326,7 +326,10 @@ TEST_F(ImportEditsTest, NumbersOutOfRangeAndBrokenDocumentsAreRefusedInTheProgra
       const long line = LineOf(good, "<ZQFont id=");
       EXPECT_EQ(Messages()[0].rfind("The model of the document cannot be made: ", 0), 0u)
           << Messages()[0];
-      EXPECT_NE(Messages()[0].find("(the element <ZQFont> at line " + std::to_string(line) + ")."),
+      const std::string font = ElementAt(good, "<ZQFont id=\"", "ZQFont");
+      const std::string id = font.substr(12, font.find('"', 12) - 12);
+      EXPECT_NE(Messages()[0].find("(" + id + " is the element <ZQFont> at line " +
+                                   std::to_string(line) + ")."),
                 std::string::npos)
           << Messages()[0];
       continue;

@@ -28,10 +28,11 @@ constexpr char kInstance[] = "{11111111-2222-3333-4444-888888888888}+00000000";
 
 // A model with a UDP definition and two activities: the first holds an
 // instance of the definition with no selected value ("0") and names no
-// parent ("0"), the second names the first as its parent; p is the element
-// prefix ("" or "ZQ:").
+// parent ("0"), the second names parentRef as its parent (none by default:
+// the model keeps no parent of an activity, so a commit that checks what
+// it keeps may refuse one); p is the element prefix ("" or "ZQ:").
 std::string Document(const std::string& p, const std::string& secondId = kSecond,
-                     const std::string& parentRef = kFirst) {
+                     const std::string& parentRef = "0") {
   const auto e = [&](const std::string& name, const std::string& text) {
     return "<" + p + name + ">" + text + "</" + p + name + ">";
   };
