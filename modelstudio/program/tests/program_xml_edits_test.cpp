@@ -217,6 +217,19 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                    "\"99999999999999999999\": this program reads documents of versions 1 to "
                    "4001."});
 
+  // What the parser refuses, in the program's words.
+  cases.push_back({"an empty file", "",
+                   "The file %PATH% cannot be read as an XML document: the file is empty: it "
+                   "holds no element (line 1)."});
+  {
+    std::string deep = good;
+    const std::size_t at = deep.find("<ZQCostCenter_Groups>");
+    for (int i = 0; i < 300; ++i) deep.insert(at, "<ZQCostCenter_Groups>\n");
+    cases.push_back({"nested deeper than the parser goes", deep,
+                     "The file %PATH% cannot be read as an XML document: the elements nest "
+                     "deeper than 256 levels, inside <ZQCostCenter_Groups> (line " +
+                         std::to_string(LineOf(good, "<ZQCostCenter_Groups>") + 255) + ")."});
+  }
   // A box of no width: the automation API takes it, the model check does
   // not (a message that begins so, and lists the box).
   cases.push_back({"a box of no width",
@@ -227,7 +240,7 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_FALSE(c.bytes.empty());
+    ASSERT_TRUE(!c.bytes.empty() || c.what == "an empty file");
     const std::string path =
         WriteTempFile("edited" + std::to_string(n++) + ".xml", c.bytes).string();
     for (const bool byMenu : {true, false}) {
@@ -255,14 +268,16 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
         continue;
       }
       EXPECT_EQ(m, nullptr) << "no model of the refused document";
-      if (c.message[0] == '*') {
-        std::string head = c.message.substr(1);
-        head.replace(head.find("%PATH%"), 6, path);
+      std::string message = c.message;
+      if (const std::size_t at = message.find("%PATH%"); at != std::string::npos)
+        message.replace(at, 6, path);
+      if (message[0] == '*') {
+        const std::string head = message.substr(1);
         ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
         EXPECT_EQ(said[0].rfind(head, 0), 0u) << said[0];
         EXPECT_GT(said[0].size(), head.size()) << "what broke";
       } else {
-        EXPECT_EQ(said, std::vector<std::string>{c.message});
+        EXPECT_EQ(said, std::vector<std::string>{message});
       }
       EXPECT_EQ(Models(), open);
       EXPECT_EQ(ExplorerTexts().find("XMLImportedModel"), std::string::npos);
@@ -270,6 +285,11 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
     }
   }
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("xml_edits_refused.png")));
+  // The program goes on: the document as exported opens after them all.
+  sModel* after = Open(WriteTempFile("after.xml", good).string(), true);
+  ASSERT_NE(after, nullptr) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Models().size(), 2u);
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("xml_edits_after.png")));
 }
 
 }  // namespace
