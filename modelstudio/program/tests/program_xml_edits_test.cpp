@@ -231,11 +231,12 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                          std::to_string(LineOf(good, "<ZQCostCenter_Groups>") + 255) + ")."});
   }
   // A box of no width: the automation API takes it, the model check does
-  // not (a message that begins so, and lists the box).
+  // not: one message that says what broke (the program's check, or the
+  // automation API's where its commit runs the check).
   cases.push_back({"a box of no width",
                    replaced("<ZQBoxCoordinates member_name=\"right\">625<",
                             "<ZQBoxCoordinates member_name=\"right\">365<"),
-                   "*The document %PATH% is not opened. The model breaks its own rules:\n"});
+                   "*the box of activity \"Fulfil orders\" on diagram A-0: has no size"});
 
   int n = 0;
   for (const Case& c : cases) {
@@ -272,10 +273,11 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
       if (const std::size_t at = message.find("%PATH%"); at != std::string::npos)
         message.replace(at, 6, path);
       if (message[0] == '*') {
-        const std::string head = message.substr(1);
         ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-        EXPECT_EQ(said[0].rfind(head, 0), 0u) << said[0];
-        EXPECT_GT(said[0].size(), head.size()) << "what broke";
+        EXPECT_NE(said[0].find(message.substr(1)), std::string::npos) << said[0];
+        EXPECT_TRUE(said[0].rfind("The document " + path + " is not opened. ", 0) == 0 ||
+                    said[0].rfind("The model of the document cannot be made: ", 0) == 0)
+            << said[0];
       } else {
         EXPECT_EQ(said, std::vector<std::string>{message});
       }
