@@ -184,24 +184,30 @@ class ReadOnlyQueryTest : public RepoCoreTest, public ::testing::WithParamInterf
 
 TEST_P(ReadOnlyQueryTest, ALongTextEndsAtTheTimeoutWithTheProgramsMessage) {
   pm::repocore::SetReadOnlyQueryTimeout(std::chrono::milliseconds(1500));
-  Caller caller;
-  caller.thread = std::this_thread::get_id();
-  caller.start = Clock::now();
-  g_caller = &caller;
-  const std::vector<std::string> rows = ReadOnly(Slow(), &CallerCallback);
-  const auto took = Clock::now() - caller.start;
-  EXPECT_EQ(rows, std::vector<std::string>{"failed"});
-  EXPECT_LT(took, std::chrono::seconds(10)) << "the text was not stopped at the timeout";
-  EXPECT_GE(took, std::chrono::milliseconds(1400));
-  // The calling thread was free meanwhile: asked on, every 50 ms.
-  EXPECT_GE(caller.asked, 10);
-  EXPECT_FALSE(caller.otherThread) << "the callback is the calling thread's";
-  const std::string said = Logged();
-  EXPECT_NE(said.find("The query was stopped after 1 seconds"), std::string::npos) << said;
-  EXPECT_EQ(said.find("ODBC State"), std::string::npos) << said;
-  EXPECT_EQ(said.find("canceling"), std::string::npos) << said;
-  g_caller = nullptr;
-  ExpectConnectionAsBefore();
+  // One slow row, and rows without end.
+  for (const std::string& text :
+       {Slow(), std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                            "SELECT i FROM n")}) {
+    SCOPED_TRACE(text);
+    Caller caller;
+    caller.thread = std::this_thread::get_id();
+    caller.start = Clock::now();
+    g_caller = &caller;
+    const std::vector<std::string> rows = ReadOnly(text, &CallerCallback);
+    const auto took = Clock::now() - caller.start;
+    EXPECT_EQ(rows, std::vector<std::string>{"failed"});
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the text was not stopped at the timeout";
+    EXPECT_GE(took, std::chrono::milliseconds(1400));
+    // The calling thread was free meanwhile: asked on, every 50 ms.
+    EXPECT_GE(caller.asked, 10);
+    EXPECT_FALSE(caller.otherThread) << "the callback is the calling thread's";
+    const std::string said = Logged();
+    EXPECT_NE(said.find("The query was stopped after 1 seconds"), std::string::npos) << said;
+    EXPECT_EQ(said.find("ODBC State"), std::string::npos) << said;
+    EXPECT_EQ(said.find("canceling"), std::string::npos) << said;
+    g_caller = nullptr;
+    ExpectConnectionAsBefore();
+  }
   // A quick text runs as before under the same timeout.
   EXPECT_EQ(ReadOnly("SELECT a FROM t"), std::vector<std::string>{"1"});
 }
