@@ -47,10 +47,13 @@ trap 'kill $pid 2>/dev/null; exec 7>&-; wait $cluster 2>/dev/null' EXIT
 for _ in $(seq 120); do [ -s "$work/connection" ] && break; sleep 0.5; done
 [ -s "$work/connection" ] || { echo "FAILED: no cluster"; cat "$work/cluster.log"; exit 1; }
 { read -r source; read -r user; read -r password; read -r ODBCSYSINI; read -r ODBCINSTINI;
-  read -r ODBCINI; } <"$work/connection"
+  read -r ODBCINI; read -r schema; } <"$work/connection"
 export ODBCSYSINI ODBCINSTINI ODBCINI
 socket=$(sed -n 's/^Servername=//p' "$ODBCINI" | head -1)
-sql() { PGPASSWORD=$password psql -h "$socket" -U "$user" -d "$source" -Atc "$1"; }
+sql() {
+  PGPASSWORD=$password PGOPTIONS="-c search_path=$schema" \
+    psql -h "$socket" -U "$user" -d "$source" -Atc "$1"
+}
 # What the browser's backend runs now ("idle" when nothing).
 running() {
   sql "SELECT COALESCE(MAX(CASE WHEN state = 'active' THEN query END), 'idle') FROM
@@ -140,7 +143,9 @@ ok
 
 run "SELECT COUNT(pg_advisory_lock(4711)) FROM generate_series(1, 1500)"
 sleep 2
-check "a key taken 1500 times is free afterwards" \
+check "the text that takes a key 1500 times ran" \
+  "grep -q \"1 rows returned by report 'SELECT COUNT(pg_advisory_lock\" '$work/browser.log'"
+check "and the key is free afterwards" \
   "[ \"\$(sql 'SELECT pg_try_advisory_lock(4711)')\" = t ]"
 
 run "SELECT q.Name, s.slept FROM (SELECT pg_sleep(2) AS slept) s, qnQuery q"
