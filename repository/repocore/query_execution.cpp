@@ -35,8 +35,13 @@ QueryPartnerHost* g_partners = &g_builtPartners;
 // running retrieval is kept here (executions never overlap; a nested one
 // from a row filter restores it).
 QNQueryCallback g_progressCallback = nullptr;
+// Set when the callback stopped a fetch (the fetch then ends without rows).
+bool g_fetchStopped = false;
 int Progress(int, int, int, int rows) {
-  return g_progressCallback != nullptr ? g_progressCallback(0, nullptr, nullptr, rows) : 1;
+  const int goOn =
+      g_progressCallback != nullptr ? g_progressCallback(0, nullptr, nullptr, rows) : 1;
+  if (goOn == 0) g_fetchStopped = true;
+  return goOn;
 }
 
 TVRRC ServerLog(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
@@ -609,6 +614,7 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     AppServerSetReadIsolation(server->m_pConnection);
     began = true;
   }
+  g_fetchStopped = false;
   TVRRC rc = readOnlyBracket ? RunWaiting(server, run, waiting)
                              : server->ExecuteCommand(run.c_str(), 1, 0);
   statistics[2] = static_cast<LONG>(timer.GetInterval());
@@ -665,7 +671,12 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       server->ExecuteCommand("PRAGMA query_only = 0", 0, 0);
       server->FlushResults();
     }
-    if (rc != 0) LogReadOnlyFailure(*held, waiting, sqlite);
+    if (rc != 0) {
+      LogReadOnlyFailure(*held, waiting, sqlite);
+    } else if (*resultTable == 0 && g_fetchStopped) {
+      // Cancelled while its rows came: said as a cancel while it ran is.
+      (new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning))->Log();
+    }
   }
   server->ResetColmCount();
   m_QueryServer = nullptr;

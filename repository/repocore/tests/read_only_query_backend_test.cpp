@@ -49,10 +49,12 @@ struct Caller {
   bool otherThread = false;
   std::chrono::milliseconds cancelAfter{0};
   Clock::time_point start;
+  bool cancelRows = false;  // cancel at the first count of rows fetched
 };
 Caller* g_caller = nullptr;
 int CallerCallback(DWORD, const char* name, char*, int rows) {
-  if (g_caller == nullptr || name != nullptr || rows >= 0) return 1;
+  if (g_caller == nullptr || name != nullptr) return 1;
+  if (rows >= 0) return g_caller->cancelRows ? 0 : 1;
   ++g_caller->asked;
   if (std::this_thread::get_id() != g_caller->thread) g_caller->otherThread = true;
   if (g_caller->cancelAfter.count() > 0 && Clock::now() - g_caller->start >= g_caller->cancelAfter)
@@ -232,6 +234,18 @@ TEST_P(ReadOnlyQueryTest, TheCallersCancelEndsTheStatementOnTheServer) {
                         "AND pid <> pg_backend_pid()"),
               std::vector<std::string>{"0"});
   }
+  ExpectConnectionAsBefore();
+  // A cancel while the rows come says the same.
+  Caller fetching;
+  fetching.thread = std::this_thread::get_id();
+  fetching.cancelRows = true;
+  g_caller = &fetching;
+  EXPECT_EQ(ReadOnly("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                     "500) SELECT i FROM n",
+                     &CallerCallback),
+            std::vector<std::string>{});
+  g_caller = nullptr;
+  EXPECT_EQ(Logged(), TextOf(kIdsQueryCancelled) + " / ");
   ExpectConnectionAsBefore();
 }
 
