@@ -198,8 +198,33 @@ class Checker {
 
   // ---- Names ----------------------------------------------------------------
   std::string ActivityName(int i) const {
-    if (!ActInUse(i) || !m_.acts[i].name || !*m_.acts[i].name) return Text(kTxtActivity, {Num(i)});
-    return Text(kTxtActivity, {Quoted(m_.acts[i].name)});
+    if (!ActInUse(i)) return Text(kTxtActivity, {Num(i)});
+    const sActiv& a = m_.acts[i];
+    // A referent borrows the name of what it shows: read there, as its
+    // own word may be left from another record.
+    const char* name = a.name;
+    if (a.kind == 2) name = IcomInUse(a.xref) ? m_.icoms[a.xref].name : nullptr;
+    if (a.kind == 3)
+      name = m_.ents && a.xref >= 0 && a.xref < m_.entslots && SlotInUse(m_.ents[a.xref])
+                 ? m_.ents[a.xref].name
+                 : nullptr;
+    if (!name || !*name) return Text(kTxtActivity, {Num(i)});
+    return Text(kTxtActivity, {Quoted(name)});
+  }
+  // The diagram's number is made from its parents: only when their chain
+  // ends (a damaged chain in a circle would never end).
+  bool ChainEnds(int i) const {
+    if (numbering_.empty()) numbering_.assign(static_cast<std::size_t>(m_.dgrslots), 0);
+    char& known = numbering_[static_cast<std::size_t>(i)];
+    if (known == 0) {
+      int up = i, steps = 0;
+      while (DiagInUse(up) && m_.dgrs[up].parent != up && steps <= m_.dgrslots) {
+        up = m_.dgrs[up].parent;
+        ++steps;
+      }
+      known = steps <= m_.dgrslots ? 1 : 2;
+    }
+    return known == 1;
   }
   std::string ArrowName(int i) const {
     if (!IcomInUse(i) || !m_.icoms[i].name || !*m_.icoms[i].name) return Text(kTxtArrow, {Num(i)});
@@ -207,13 +232,14 @@ class Checker {
   }
   std::string DiagramName(int i) const {
     const sDiagr& d = m_.dgrs[i];
-    char* no = mk_dgr_no_str(const_cast<sModel*>(&m_), i, 0);
+    char* no = ChainEnds(i) ? mk_dgr_no_str(const_cast<sModel*>(&m_), i, 0) : nullptr;
     std::string number = Str(no);
     if (no) farzfree(no);
     char* title = mk_dgr_name(const_cast<sDiagr*>(&d));
     std::string name = Str(title);
     if (title) farzfree(title);
-    if (name.empty() && ActInUse(d.actid) && m_.acts[d.actid].name) name = m_.acts[d.actid].name;
+    if (name.empty() && ActInUse(d.actid) && m_.acts[d.actid].kind == 0 && m_.acts[d.actid].name)
+      name = m_.acts[d.actid].name;
     const bool numbered = number.find_first_of("0123456789") != std::string::npos;
     if (numbered && !name.empty()) return Text(kTxtDiagramNamed, {number, Quoted(name.c_str())});
     if (numbered) return Text(kTxtDiagram, {number});
@@ -330,6 +356,7 @@ class Checker {
     int d;
   };
   std::vector<HeldId> ids_;
+  mutable std::vector<char> numbering_;  // per diagram: 1 chain ends, 2 not, 0 unknown
   // Per activity: the main diagram showing its box, -1 none.
   std::vector<int> shown_on_;
 };
