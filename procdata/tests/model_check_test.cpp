@@ -445,6 +445,24 @@ TEST_F(ModelCheckTest, EachPlantedFaultIsFoundWithItsObjectNamed) {
   }
 }
 
+// What a user reads: the object as the program names it, then the fault.
+TEST_F(ModelCheckTest, AFaultReadsInTheProgramsWords) {
+  sModel* m = EveryClassSample();
+  ASSERT_NE(m, nullptr);
+  sDab& box = BoxOf(m, A0(m), "Ship goods");
+  box.rect[2] = box.rect[0];
+  m->cruds[0].act = Activity(m, "Stock file");
+  const auto faults = CheckModel(*m);
+  const std::string text = DescribeModelFaults(faults);
+  EXPECT_NE(text.find("\nthe box of activity \"Ship goods\" on diagram A0 \"Fulfil orders\": "
+                      "has no size."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(": refers to activity \"Stock file\", which is not of that class."),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(ModelCheckTest, TheMessageListsTheFaultsObjectByObjectAndCountsTheRest) {
   std::vector<ModelFault> faults;
   for (int i = 0; i < 12; ++i)
