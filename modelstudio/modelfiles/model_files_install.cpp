@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
 #include "modelstudio/diagramwin/child_frame.h"
@@ -30,6 +32,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/main_frame.h"
+#include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -209,17 +212,95 @@ class CopyingDiagramWindows final : public pm::diagramwin::EditorDiagramWindows 
 // import's own window may come up maximized, which takes that state from
 // the window that had it; a refused document gives the window that was
 // active before its place and its maximized state back.
+// Holds back the notices of an import (boxes whose only button is OK, the
+// answer known) until the model the import began is gone, so that no
+// half-made model stands in the explorer while one is up; a question goes
+// to the user at once.
+class HeldNotices final : public pm::platform::MessageBoxService {
+ public:
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    const auto next = previous_.lock();
+    if ((call.type & MB_TYPEMASK) == MB_OK || !next) {
+      held_.push_back(call);
+      return IDOK;
+    }
+    return next->Show(call);
+  }
+  void Beep(UINT type) override {
+    if (const auto next = previous_.lock()) next->Beep(type);
+  }
+  void SetPrevious(const std::shared_ptr<pm::platform::MessageBoxService>& p) { previous_ = p; }
+  std::vector<pm::platform::MessageBoxCall> Take() { return std::move(held_); }
+
+ private:
+  std::weak_ptr<pm::platform::MessageBoxService> previous_;
+  std::vector<pm::platform::MessageBoxCall> held_;
+};
+
+// How the frame's child windows stood: each one's state and place, and the
+// current one (the MDI area keeps it while the frame is not active, when
+// activeSubWindow() is null).
+struct ChildWindows {
+  struct Child {
+    QPointer<QMdiSubWindow> window;
+    Qt::WindowStates state;
+    QRect geometry;
+  };
+  QPointer<QMdiArea> area;
+  QPointer<QMdiSubWindow> current;
+  std::vector<Child> children;
+
+  static ChildWindows Of(QMdiArea* area) {
+    ChildWindows w;
+    w.area = area;
+    if (area == nullptr) return w;
+    w.current = area->currentSubWindow();
+    for (QMdiSubWindow* c : area->subWindowList())
+      w.children.push_back(
+          {c, c->windowState(), c->isMaximized() ? c->normalGeometry() : c->geometry()});
+    return w;
+  }
+  // Every window that is left back in its state and place, the current one
+  // current again.
+  void Restore() const {
+    if (!area) return;
+    for (const Child& c : children) {
+      if (!c.window) continue;
+      const Qt::WindowStates now = c.window->windowState();
+      if (c.state.testFlag(Qt::WindowMaximized)) {
+        if (!now.testFlag(Qt::WindowMaximized)) c.window->showMaximized();
+      } else if (c.state.testFlag(Qt::WindowMinimized)) {
+        if (!now.testFlag(Qt::WindowMinimized)) c.window->showMinimized();
+      } else {
+        if (now.testFlag(Qt::WindowMaximized) || now.testFlag(Qt::WindowMinimized))
+          c.window->showNormal();
+        if (c.window->geometry() != c.geometry) c.window->setGeometry(c.geometry);
+      }
+    }
+    if (current && area->currentSubWindow() != current) area->setActiveSubWindow(current);
+  }
+};
+
 class WindowXmlImport final : public pm::shell::XmlOpenHost {
  public:
   bool openXml(const std::string& path) override {
     CMainFrame* main = MainFrame();
     QMdiArea* area = main ? main->MdiArea() : nullptr;
-    const QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
-    const bool maximized = active && active->isMaximized();
-    const bool opened = open_xml_model_file(path.c_str()) != 0;
-    if (!opened && area && active) {
-      if (maximized && !active->isMaximized()) active->showMaximized();
-      if (area->activeSubWindow() != active) area->setActiveSubWindow(active);
+    const ChildWindows before = ChildWindows::Of(area);
+    const auto held = std::make_shared<HeldNotices>();
+    bool opened = false;
+    {
+      const auto previous = pm::platform::InstallService(held);
+      held->SetPrevious(previous);
+      opened = open_xml_model_file(path.c_str()) != 0;
+      pm::platform::InstallService(previous);
+    }
+    // A refused document leaves the other windows as they were; what the
+    // import had to say comes after the model it began is gone.
+    if (!opened) before.Restore();
+    for (pm::platform::MessageBoxCall call : held->Take()) {
+      call.owner = nullptr;
+      if (const auto box = pm::platform::CurrentMessageBoxService()) box->Show(call);
     }
     return opened;
   }

@@ -80,6 +80,13 @@ BOOL CTreeInPlaceEdit::OnEditKey(UINT key) {
 
 // --- CExplorerTree ---
 
+BOOL CExplorerTree::CommitLabelEditBeforeSave() {
+  CTreeInPlaceEdit* edit = InPlaceEdit();
+  if (edit == nullptr || edit->Tree() == nullptr) return TRUE;
+  edit->Tree()->CommitLabelEdit();
+  return LabelEditActive() ? FALSE : TRUE;
+}
+
 CExplorerTree::CExplorerTree() {
   for (int i = 0; i < 3; ++i) {
     m_ahDefault[i] = LoadBitmap(_rcInst, MAKEINTRESOURCE(kExplorerDefaultBitmaps[i]));
@@ -237,7 +244,16 @@ void CExplorerTree::HideTip() {
 }
 
 void CExplorerTree::TrackHover(BOOL fromTimer) {
-  if (m_bTipsDisabled || LabelEditActive() || g_inadialog > 0) return;
+  // The label goes with its tree: while the tree is hidden (another tab,
+  // another model's explorer), a dialog is up or tips are off, no label of
+  // this tree stays painted over the frame.
+  if (m_bTipsDisabled || LabelEditActive() || g_inadialog > 0 || m_hWnd == nullptr ||
+      !IsWindowVisible()) {
+    if (fromTimer && m_bHoverTimer) KillTimer(kHoverTimerId);
+    if (fromTimer) m_bHoverTimer = FALSE;
+    HideTip();
+    return;
+  }
   POINT pt{};
   int candidate = GetMousePos(&pt) ? HitTest(pt) : -1;
   if (candidate >= GetCount()) candidate = -1;
@@ -436,13 +452,9 @@ BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
     case VK_F2:
       SendMessage(WM_COMMAND, kF2Command, 0);
       return TRUE;
-    case VK_DELETE: {
-      const HWND window = g_activeDiagram->activeDiagramWindow();
-      if (window != nullptr) {
-        ::SendMessage(window, WM_COMMAND, ctrl ? kMoveRenameCommand : kCutDeleteCommand, 0);
-      }
+    case VK_DELETE:
+      DeleteShownItem(item, ctrl);
       return TRUE;
-    }
     case VK_SPACE:
       OnPictureClick(item);
       return TRUE;

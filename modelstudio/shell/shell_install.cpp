@@ -15,6 +15,7 @@
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/frame_commands.h"
 #include "modelstudio/shell/frame_menus.h"
@@ -86,9 +87,17 @@ void InstallFileCommands() {
 
 void InstallFrameCommands() {
   SetFrameCommandHandler(kCmdFileClose, [](UINT) { close_model_checked(get_current_model()); });
-  SetFrameCommandHandler(kCmdFileSave, [](UINT) { OnFileSave(); });
-  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) { OnFileSaveAs(); });
-  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) { OnFileSaveAll(); });
+  // A label edit open in the explorer ends first, applied, as a
+  // dictionary's open cell does: the file gets the name the user typed.
+  SetFrameCommandHandler(kCmdFileSave, [](UINT) {
+    if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSave();
+  });
+  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) {
+    if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAs();
+  });
+  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) {
+    if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAll();
+  });
   SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
   for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
     SetFrameCommandHandler(id, OnReport);
