@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -87,6 +92,21 @@ class ProgramNamesTest : public ::testing::Test {
     ResetProgramState();
     pm::procdata::ResetProcData();
   }
+  // The file dropped on the frame as the window system drops it: the drag
+  // enters, then the drop.
+  void Drop(const std::string& hostPath) {
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->property("pmAcceptFiles").toBool());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(hostPath.c_str()))});
+    const QPointF at(40, 40);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QApplication::processEvents();
+  }
   sModel* Named(const std::string& file) {
     for (sModel* m = gp_modelhead; m; m = m->next)
       if (m->filename && std::string(m->filename).find(file) != std::string::npos) return m;
@@ -150,6 +170,68 @@ TEST_F(ProgramNamesTest, ANameTheCodePageCannotHoldIsRefusedByName) {
       0u)
       << box_->seen[0].text;
   EXPECT_EQ(Named("mega.xv1"), nullptr);
+}
+
+// Files dropped on the frame: an export named outside ASCII opens, a name
+// the code page cannot hold is refused by name.
+TEST_F(ProgramNamesTest, DroppedFilesNamedOutsideAsciiOpenOrAreRefusedByName) {
+  const std::string model = (TempDir() / "source.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  Start({"-m", model});
+  ASSERT_TRUE(started_);
+  sModel* m = Named("source.xv1");
+  ASSERT_NE(m, nullptr);
+  const std::string xml = (TempDir() / "caf\xC3\xA9.xml").string();
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, pm::platform::FromHostPath(xml)), 1);
+  const int before = ModelCount();
+  Drop(xml);
+  EXPECT_EQ(ModelCount(), before + 1) << "the dropped export opened";
+  EXPECT_TRUE(box_->seen.empty()) << box_->seen.front().text;
+  const std::string omega = (TempDir() / "\xCE\xA9mega.xml").string();
+  fs::copy_file(xml, omega);
+  Drop(omega);
+  EXPECT_EQ(ModelCount(), before + 1) << "nothing more opened";
+  ASSERT_EQ(box_->seen.size(), 1u);
+  EXPECT_NE(box_->seen[0].text.find("/?mega.xml\n"), std::string::npos) << box_->seen[0].text;
+}
+
+// A damaged export dropped while the frame is not the active window (the
+// user drags it from another program): the open model's window stays
+// maximised and current, and the refusal comes when only the models open
+// before are left.
+TEST_F(ProgramNamesTest, ARefusedDropLeavesTheOpenWindowAsItWas) {
+  const std::string host = (TempDir() / "open.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(host));
+  Start({"-m", host});
+  ASSERT_TRUE(started_);
+  sModel* m = Named("open.xv1");
+  ASSERT_NE(m, nullptr);
+  QMdiArea* area = frame_->MdiArea();
+  ASSERT_NE(area, nullptr);
+  QMdiSubWindow* current = area->currentSubWindow();
+  ASSERT_NE(current, nullptr);
+  current->showMaximized();
+  QApplication::processEvents();
+  const std::string xml = (TempDir() / "damaged.xml").string();
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, xml), 1);
+  std::string text;
+  {
+    std::ifstream in(xml, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(text.size(), 400u);
+  {
+    std::ofstream out(xml, std::ios::binary | std::ios::trunc);
+    out << text.substr(0, text.size() * 2 / 3);
+  }
+  const int before = ModelCount();
+  box_->seen.clear();
+  Drop(xml);
+  EXPECT_EQ(ModelCount(), before) << "nothing of the document stays open";
+  ASSERT_FALSE(box_->seen.empty()) << "the refusal was shown";
+  for (const auto& s : box_->seen) EXPECT_EQ(s.models, before) << s.text;
+  EXPECT_EQ(area->currentSubWindow(), current);
+  EXPECT_TRUE(current->isMaximized()) << "the open model's window stays maximised";
 }
 
 }  // namespace
