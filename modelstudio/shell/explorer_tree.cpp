@@ -437,6 +437,10 @@ void CExplorerTree::OnExpandButton(int item, BOOL ctrl) {
 }
 
 BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
+  // A key typed in the tree puts the hover label away until the mouse moves.
+  if (m_bHoverTimer) KillTimer(kHoverTimerId);
+  m_bHoverTimer = FALSE;
+  HideTip();
   if (LabelEditActive()) return TRUE;
   switch (key) {
     case VK_UP:
@@ -489,5 +493,8 @@ LRESULT CExplorerTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_bTipsDisabled) TrackHover(TRUE);
     return 0;
   }
+  // The label goes with the tree's focus: a command that takes the focus
+  // elsewhere (Ctrl+N's new window) leaves no label of this tree behind.
+  if (message == WM_KILLFOCUS) HideTip();
   return CSftTree::WindowProc(message, wParam, lParam);
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -262,6 +263,42 @@ TEST_F(ProgramAcceleratorsTest, DeleteInTheDiagramsTreeLeavesTheDiagramsBoxes) {
   EXPECT_EQ(boxes(), before) << "no box went";
   EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing was asked";
   EXPECT_TRUE(m->acts[act].inuse) << "the activity stays";
+}
+
+// The name label over a hovered item of the Diagrams tree goes when Ctrl+N
+// is typed in the tree: nothing of it stays painted over the explorer.
+TEST_F(ProgramAcceleratorsTest, TheNameLabelGoesWithItsTreeAtCtrlN) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  const int context = get_context_dgrid(m);
+  // The Diagrams tab shown and its tree given the focus, as a click there does.
+  frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kDiagramsTab);
+  DiagramTree()->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
+  CDgrExplorer* tree = DiagramTree();
+  const int item = tree->FindDiagramItem(m, context);
+  RECT r{};
+  ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+  QTest::mouseMove(area->viewport(), at);
+  QTest::mouseMove(area->viewport(), at + QPoint(2, 0));
+  for (int i = 0; i < 40 && tree->TipWindow() == nullptr; ++i) QTest::qWait(50);
+  ASSERT_NE(tree->TipWindow(), nullptr) << "the hover shows the item's name";
+  main_->grab().save(QString::fromStdString(ShotPath("name-tip-before-ctrl-n.png")));
+  tree->TipWindow()->GetWidget()->grab().save(QString::fromStdString(ShotPath("name-tip.png")));
+  Type(Qt::Key_N, Qt::ControlModifier);
+  QTest::qWait(100);
+  EXPECT_EQ(tree->TipWindow(), nullptr) << "the label went";
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip &&
+                 qobject_cast<QLabel*>(w) != nullptr)
+        << "a label stays on the screen: " << qobject_cast<QLabel*>(w)->text().toStdString();
+  main_->grab().save(QString::fromStdString(ShotPath("name-tip-after-ctrl-n.png")));
 }
 
 // A dictionary window over the model: Delete clears the current cell of
