@@ -27,6 +27,7 @@
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/child_window_states.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -237,56 +238,12 @@ class HeldNotices final : public pm::platform::MessageBoxService {
   std::vector<pm::platform::MessageBoxCall> held_;
 };
 
-// How the frame's child windows stood: each one's state and place, and the
-// current one (the MDI area keeps it while the frame is not active, when
-// activeSubWindow() is null).
-struct ChildWindows {
-  struct Child {
-    QPointer<QMdiSubWindow> window;
-    Qt::WindowStates state;
-    QRect geometry;
-  };
-  QPointer<QMdiArea> area;
-  QPointer<QMdiSubWindow> current;
-  std::vector<Child> children;
-
-  static ChildWindows Of(QMdiArea* area) {
-    ChildWindows w;
-    w.area = area;
-    if (area == nullptr) return w;
-    w.current = area->currentSubWindow();
-    for (QMdiSubWindow* c : area->subWindowList())
-      w.children.push_back(
-          {c, c->windowState(), c->isMaximized() ? c->normalGeometry() : c->geometry()});
-    return w;
-  }
-  // Every window that is left back in its state and place, the current one
-  // current again.
-  void Restore() const {
-    if (!area) return;
-    for (const Child& c : children) {
-      if (!c.window) continue;
-      const Qt::WindowStates now = c.window->windowState();
-      if (c.state.testFlag(Qt::WindowMaximized)) {
-        if (!now.testFlag(Qt::WindowMaximized)) c.window->showMaximized();
-      } else if (c.state.testFlag(Qt::WindowMinimized)) {
-        if (!now.testFlag(Qt::WindowMinimized)) c.window->showMinimized();
-      } else {
-        if (now.testFlag(Qt::WindowMaximized) || now.testFlag(Qt::WindowMinimized))
-          c.window->showNormal();
-        if (c.window->geometry() != c.geometry) c.window->setGeometry(c.geometry);
-      }
-    }
-    if (current && area->currentSubWindow() != current) area->setActiveSubWindow(current);
-  }
-};
-
 class WindowXmlImport final : public pm::shell::XmlOpenHost {
  public:
   bool openXml(const std::string& path) override {
     CMainFrame* main = MainFrame();
     QMdiArea* area = main ? main->MdiArea() : nullptr;
-    const ChildWindows before = ChildWindows::Of(area);
+    const auto before = pm::shell::ChildWindowStates::Of(area);
     const auto held = std::make_shared<HeldNotices>();
     bool opened = false;
     {

@@ -10,7 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,18 +23,24 @@
 #include "modelstudio/program/program_install.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/winpath.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace pm::uiresources;
 
 int ModelCount() {
   int n = 0;
@@ -232,6 +240,63 @@ TEST_F(ProgramNamesTest, ARefusedDropLeavesTheOpenWindowAsItWas) {
   for (const auto& s : box_->seen) EXPECT_EQ(s.models, before) << s.text;
   EXPECT_EQ(area->currentSubWindow(), current);
   EXPECT_TRUE(current->isMaximized()) << "the open model's window stays maximised";
+}
+
+// File > Close of one of two open models: the other model's windows stay
+// as they were, the one the user had maximised maximised again.
+TEST_F(ProgramNamesTest, FileCloseLeavesTheOtherModelsWindowsAsTheyWere) {
+  const std::string first = (TempDir() / "first.xv1").string();
+  const std::string second = (TempDir() / "second.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(first));
+  ASSERT_TRUE(pm::samples::WriteSampleModel(second));
+  Start({"-m", first});
+  ASSERT_TRUE(started_);
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->resize(1000, 760);
+  main->show();
+  QApplication::processEvents();
+  sModel* a = Named("first.xv1");
+  ASSERT_NE(a, nullptr);
+  QMdiArea* area = frame_->MdiArea();
+  // Two windows of the first model: its context and its A0.
+  for (int i = 0; i < a->dgrslots; ++i)
+    if (DiagSlotInUse(a->dgrs[i]) && a->dgrs[i].kind == kDiagDecomposition && !a->dgrs[i].hwnd) {
+      CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+      tree->OpenItem(tree->FindDiagramItem(a, i));
+      QApplication::processEvents();
+      break;
+    }
+  const QList<QMdiSubWindow*> before = area->subWindowList();
+  ASSERT_GE(before.size(), 2);
+  struct Kept {
+    QPointer<QMdiSubWindow> w;
+    bool maximized;
+    QRect geometry;
+  };
+  std::vector<Kept> kept;
+  for (QMdiSubWindow* w : before) kept.push_back({w, w->isMaximized(), w->geometry()});
+
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + second));
+  QApplication::processEvents();
+  ASSERT_NE(Named("second.xv1"), nullptr);
+  ASSERT_GT(area->subWindowList().size(), before.size());
+  // File > Close (the command its menu item sends); the second model is
+  // the current one and unchanged.
+  frame_->SendMessage(WM_COMMAND, kCmdFileClose, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(Named("second.xv1"), nullptr) << "the second model closed";
+  ASSERT_NE(Named("first.xv1"), nullptr);
+  main->grab().save(QString::fromStdString((TempDir() / "after-file-close.png").string()));
+  if (const char* dir = std::getenv("PM_SCREENSHOT_DIR"))
+    main->grab().save(QString::fromUtf8(dir) + "/after-file-close.png");
+  const QRect inside = area->viewport()->rect();
+  for (const Kept& k : kept) {
+    ASSERT_TRUE(k.w) << "the first model's window stays";
+    EXPECT_EQ(k.w->isMaximized(), k.maximized);
+    if (!k.maximized) EXPECT_EQ(k.w->geometry(), k.geometry);
+    EXPECT_TRUE(inside.contains(k.w->geometry().topLeft())) << "on the screen";
+  }
 }
 
 }  // namespace
