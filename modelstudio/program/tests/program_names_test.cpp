@@ -294,7 +294,9 @@ TEST_F(ProgramNamesTest, FileCloseLeavesTheOtherModelsWindowsAsTheyWere) {
   for (const Kept& k : kept) {
     ASSERT_TRUE(k.w) << "the first model's window stays";
     EXPECT_EQ(k.w->isMaximized(), k.maximized);
-    if (!k.maximized) EXPECT_EQ(k.w->geometry(), k.geometry);
+    if (!k.maximized) {
+      EXPECT_EQ(k.w->geometry(), k.geometry);
+    }
     EXPECT_TRUE(inside.contains(k.w->geometry().topLeft())) << "on the screen";
   }
 }
