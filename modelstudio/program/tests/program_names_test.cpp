@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
@@ -232,9 +233,21 @@ TEST_F(ProgramNamesTest, ARefusedDropLeavesTheOpenWindowAsItWas) {
     std::ofstream out(xml, std::ios::binary | std::ios::trunc);
     out << text.substr(0, text.size() * 2 / 3);
   }
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  main->show();
+  QApplication::processEvents();
+  const QString title = main->windowTitle();
+  // The user drags the file from another program's window, which is the
+  // active one.
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   const int before = ModelCount();
   box_->seen.clear();
   Drop(xml);
+  EXPECT_EQ(main->windowTitle(), title) << "the frame's title names the open model still";
   EXPECT_EQ(ModelCount(), before) << "nothing of the document stays open";
   ASSERT_FALSE(box_->seen.empty()) << "the refusal was shown";
   for (const auto& s : box_->seen) EXPECT_EQ(s.models, before) << s.text;
