@@ -145,24 +145,38 @@ TEST_F(ProgramNamesTest, AModelNamedOutsideAsciiOpensFromTheCommandLine) {
   EXPECT_TRUE(fs::exists(xml));
 }
 
-// The export named outside ASCII opens from the command line.
-TEST_F(ProgramNamesTest, AnXmlExportNamedOutsideAsciiOpensFromTheCommandLine) {
+constexpr const char* kExportTo = "PM_NAMES_EXPORT_TO";
+
+// Run in a child process by the next test: the rich sample's XML export
+// written where the parent asks.
+TEST_F(ProgramNamesTest, DISABLED_WritesTheExport) {
+  const char* to = std::getenv(kExportTo);
+  if (to == nullptr) GTEST_SKIP() << "run by the test below";
   const std::string model = (TempDir() / "source.xv1").string();
   ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  Start({"-m", model});
+  ASSERT_TRUE(started_);
+  sModel* m = Named("source.xv1");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, pm::platform::FromHostPath(to)), 1);
+}
+
+// The export named outside ASCII, given as the program's argument, opens.
+TEST_F(ProgramNamesTest, AnXmlExportNamedOutsideAsciiOpensFromTheCommandLine) {
   const std::string xml = (TempDir() / "caf\xC3\xA9.xml").string();
-  {
-    Start({"-m", model});
-    ASSERT_TRUE(started_);
-    sModel* m = Named("source.xv1");
-    ASSERT_NE(m, nullptr);
-    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, pm::platform::FromHostPath(xml)), 1);
-  }
-  ASSERT_TRUE(fs::exists(xml));
-  const int before = ModelCount();
-  ASSERT_TRUE(pm::shell::HandleStartupArgument(pm::platform::FromHostPath(xml)));
-  QApplication::processEvents();
-  EXPECT_EQ(ModelCount(), before + 1) << "the export opened";
+  setenv(kExportTo, xml.c_str(), 1);
+  std::string output;
+  const int status = RunTestInChild("ProgramNamesTest.DISABLED_WritesTheExport", 0, &output);
+  unsetenv(kExportTo);
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_TRUE(fs::exists(xml)) << output;
+  Start({xml});
+  ASSERT_TRUE(started_);
   EXPECT_TRUE(box_->seen.empty()) << box_->seen.front().text;
+  bool opened = false;
+  for (sModel* m = gp_modelhead; m; m = m->next)
+    opened = opened || (m->name && std::string(m->name) == pm::samples::kRichSampleModelName);
+  EXPECT_TRUE(opened) << "the export opened";
 }
 
 TEST_F(ProgramNamesTest, ANameTheCodePageCannotHoldIsRefusedByName) {
