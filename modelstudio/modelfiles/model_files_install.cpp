@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
 #include "modelstudio/diagramwin/child_frame.h"
@@ -25,11 +27,13 @@
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/child_window_states.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/main_frame.h"
+#include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -209,17 +213,51 @@ class CopyingDiagramWindows final : public pm::diagramwin::EditorDiagramWindows 
 // import's own window may come up maximized, which takes that state from
 // the window that had it; a refused document gives the window that was
 // active before its place and its maximized state back.
+// Holds back the notices of an import (boxes whose only button is OK, the
+// answer known) until the model the import began is gone, so that no
+// half-made model stands in the explorer while one is up; a question goes
+// to the user at once.
+class HeldNotices final : public pm::platform::MessageBoxService {
+ public:
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    const auto next = previous_.lock();
+    if ((call.type & MB_TYPEMASK) == MB_OK || !next) {
+      held_.push_back(call);
+      return IDOK;
+    }
+    return next->Show(call);
+  }
+  void Beep(UINT type) override {
+    if (const auto next = previous_.lock()) next->Beep(type);
+  }
+  void SetPrevious(const std::shared_ptr<pm::platform::MessageBoxService>& p) { previous_ = p; }
+  std::vector<pm::platform::MessageBoxCall> Take() { return std::move(held_); }
+
+ private:
+  std::weak_ptr<pm::platform::MessageBoxService> previous_;
+  std::vector<pm::platform::MessageBoxCall> held_;
+};
+
 class WindowXmlImport final : public pm::shell::XmlOpenHost {
  public:
   bool openXml(const std::string& path) override {
     CMainFrame* main = MainFrame();
     QMdiArea* area = main ? main->MdiArea() : nullptr;
-    const QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
-    const bool maximized = active && active->isMaximized();
-    const bool opened = open_xml_model_file(path.c_str()) != 0;
-    if (!opened && area && active) {
-      if (maximized && !active->isMaximized()) active->showMaximized();
-      if (area->activeSubWindow() != active) area->setActiveSubWindow(active);
+    const auto before = pm::shell::ChildWindowStates::Of(area);
+    const auto held = std::make_shared<HeldNotices>();
+    bool opened = false;
+    {
+      const auto previous = pm::platform::InstallService(held);
+      held->SetPrevious(previous);
+      opened = open_xml_model_file(path.c_str()) != 0;
+      pm::platform::InstallService(previous);
+    }
+    // A refused document leaves the other windows as they were; what the
+    // import had to say comes after the model it began is gone.
+    if (!opened) before.Restore();
+    for (pm::platform::MessageBoxCall call : held->Take()) {
+      call.owner = nullptr;
+      if (const auto box = pm::platform::CurrentMessageBoxService()) box->Show(call);
     }
     return opened;
   }

@@ -404,6 +404,19 @@ void CActivityExplorer::OnItemTextClick(int item) {
   }
 }
 
+void CActivityExplorer::DeleteShownItem(int item, BOOL ctrl) {
+  // Only an activity's item: its box is selected in its diagram first, so
+  // that the diagram's delete takes the box the tree shows and no other.
+  if (item < 0 || GetItemLevel(item) == 0) return;
+  LONG data = kNoObjectData;
+  sModel* model = GetItemModel(item, &data);
+  if (model == nullptr || data < 0 || tc_get_actid_dgr(model, data, 0) < 0) return;
+  OpenItem(item);
+  const HWND window = CurrentActiveDiagramHost().activeDiagramWindow();
+  if (window != nullptr)
+    ::SendMessage(window, WM_COMMAND, ctrl ? kMoveRenameCommand : kCutDeleteCommand, 0);
+}
+
 void CActivityExplorer::OnSelectedItemClick(int item) {
   SetSecondClick(FALSE);
   if (LabelEditActive()) {

@@ -99,6 +99,7 @@ class CActivityExplorer : public CExplorerTree {
   void AddModel(sModel* model, BOOL append) override;
   int SelectDiagram(sModel* model, int diagram) override;
   void OpenItem(int item) override;
+  void DeleteShownItem(int item, BOOL ctrl) override;
   void ShowItemTip() override;
   BOOL EndLabelEdit() override;
   void ResetState() override;

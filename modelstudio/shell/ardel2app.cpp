@@ -356,7 +356,9 @@ BOOL CArdel2App::InitInstance() {
   xmlexchange::InstallXmlExchangeWindows();
   // The start-up argument, once the servers an XML argument opens
   // through are registered (a fresh settings folder has none before).
-  opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
+  // A file named in characters the code page cannot hold is refused by
+  // name, and nothing is opened in its place.
+  opened_ = !RefuseUnheldArguments() && pm::shell::HandleStartupArgument(m_lpCmdLine);
   // Connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
     const int connected = pm::shell::CurrentStartupHost().connectDialog(frame_->m_hWnd);

@@ -80,6 +80,13 @@ BOOL CTreeInPlaceEdit::OnEditKey(UINT key) {
 
 // --- CExplorerTree ---
 
+BOOL CExplorerTree::CommitLabelEditBeforeSave() {
+  CTreeInPlaceEdit* edit = InPlaceEdit();
+  if (edit == nullptr || edit->Tree() == nullptr) return TRUE;
+  edit->Tree()->CommitLabelEdit();
+  return LabelEditActive() ? FALSE : TRUE;
+}
+
 CExplorerTree::CExplorerTree() {
   for (int i = 0; i < 3; ++i) {
     m_ahDefault[i] = LoadBitmap(_rcInst, MAKEINTRESOURCE(kExplorerDefaultBitmaps[i]));
@@ -237,7 +244,16 @@ void CExplorerTree::HideTip() {
 }
 
 void CExplorerTree::TrackHover(BOOL fromTimer) {
-  if (m_bTipsDisabled || LabelEditActive() || g_inadialog > 0) return;
+  // The label goes with its tree: while the tree is hidden (another tab,
+  // another model's explorer), a dialog is up or tips are off, no label of
+  // this tree stays painted over the frame.
+  if (m_bTipsDisabled || LabelEditActive() || g_inadialog > 0 || m_hWnd == nullptr ||
+      !IsWindowVisible()) {
+    if (fromTimer && m_bHoverTimer) KillTimer(kHoverTimerId);
+    if (fromTimer) m_bHoverTimer = FALSE;
+    HideTip();
+    return;
+  }
   POINT pt{};
   int candidate = GetMousePos(&pt) ? HitTest(pt) : -1;
   if (candidate >= GetCount()) candidate = -1;
@@ -421,6 +437,10 @@ void CExplorerTree::OnExpandButton(int item, BOOL ctrl) {
 }
 
 BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
+  // A key typed in the tree puts the hover label away until the mouse moves.
+  if (m_bHoverTimer) KillTimer(kHoverTimerId);
+  m_bHoverTimer = FALSE;
+  HideTip();
   if (LabelEditActive()) return TRUE;
   switch (key) {
     case VK_UP:
@@ -436,13 +456,9 @@ BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
     case VK_F2:
       SendMessage(WM_COMMAND, kF2Command, 0);
       return TRUE;
-    case VK_DELETE: {
-      const HWND window = g_activeDiagram->activeDiagramWindow();
-      if (window != nullptr) {
-        ::SendMessage(window, WM_COMMAND, ctrl ? kMoveRenameCommand : kCutDeleteCommand, 0);
-      }
+    case VK_DELETE:
+      DeleteShownItem(item, ctrl);
       return TRUE;
-    }
     case VK_SPACE:
       OnPictureClick(item);
       return TRUE;
@@ -477,5 +493,8 @@ LRESULT CExplorerTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_bTipsDisabled) TrackHover(TRUE);
     return 0;
   }
+  // The label goes with the tree's focus: a command that takes the focus
+  // elsewhere (Ctrl+N's new window) leaves no label of this tree behind.
+  if (message == WM_KILLFOCUS) HideTip();
   return CSftTree::WindowProc(message, wParam, lParam);
 }

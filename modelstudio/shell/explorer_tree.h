@@ -122,6 +122,10 @@ class CExplorerTree : public CSftTree {
   virtual int SelectDiagram(sModel* model, int diagram) = 0;
   // Opens or activates what the item stands for; it becomes current.
   virtual void OpenItem(int item) = 0;
+  // The Delete key (Ctrl held: the cut that leaves the box) on the item the
+  // tree shows selected. The key acts on what the tree shows: a tree whose
+  // items are no diagram boxes does nothing.
+  virtual void DeleteShownItem(int /*item*/, BOOL /*ctrl*/) {}
   // Shows the hover label of the hovered item.
   virtual void ShowItemTip() = 0;
   // Checks and applies the edit's text and destroys the edit; FALSE when no
@@ -178,6 +182,10 @@ class CExplorerTree : public CSftTree {
   // The program's one in-place edit, null when none exists.
   static CTreeInPlaceEdit* InPlaceEdit();
   static bool LabelEditActive() { return InPlaceEdit() != nullptr; }
+  // Before a save: the open label edit ends and its text is applied, as
+  // Enter applies it, so that the file gets the typed name. FALSE when the
+  // edit stays open (its text was refused and the user corrects it).
+  static BOOL CommitLabelEditBeforeSave();
 
   // --- Rules the derived trees route the control's notifications to ---
   // The selection changed to `item`.

@@ -2,10 +2,16 @@
 // commands, the frame's own commands, the menus' commands and Preferences.
 #include "modelstudio/shell/shell_install.h"
 
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <string>
+#include <vector>
 
 #include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/child_window_states.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/addin_menu.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -15,6 +21,7 @@
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/frame_commands.h"
 #include "modelstudio/shell/frame_menus.h"
@@ -85,10 +92,48 @@ void InstallFileCommands() {
 }
 
 void InstallFrameCommands() {
-  SetFrameCommandHandler(kCmdFileClose, [](UINT) { close_model_checked(get_current_model()); });
-  SetFrameCommandHandler(kCmdFileSave, [](UINT) { OnFileSave(); });
-  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) { OnFileSaveAs(); });
-  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) { OnFileSaveAll(); });
+  // Closing one model leaves the other models' windows as they were: each
+  // in its state and place, and the area still in its maximised mode when
+  // the window that went was maximised (the next window comes maximised,
+  // as it does when the user closes a maximised window).
+  SetFrameCommandHandler(kCmdFileClose, [](UINT) {
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    QMdiArea* area = main ? main->MdiArea() : nullptr;
+    const QMdiSubWindow* current = area ? area->currentSubWindow() : nullptr;
+    const bool maximized = current != nullptr && current->isMaximized();
+    const auto before = ChildWindowStates::Of(area);
+    // The windows by their activation, the most recent last.
+    std::vector<QPointer<QMdiSubWindow>> history;
+    if (area != nullptr)
+      for (QMdiSubWindow* w : area->subWindowList(QMdiArea::ActivationHistoryOrder))
+        history.emplace_back(w);
+    close_model_checked(get_current_model());
+    // The closed windows go in the event loop; the rest are set once they
+    // are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    before.Restore();
+    if (!maximized || area == nullptr) return;
+    // The window the user had last before the closed ones comes back
+    // maximised and current.
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+      QMdiSubWindow* next = it->data();
+      if (next == nullptr || !area->subWindowList().contains(next)) continue;
+      area->setActiveSubWindow(next);
+      if (!next->isMaximized()) next->showMaximized();
+      break;
+    }
+  });
+  // A label edit open in the explorer ends first, applied, as a
+  // dictionary's open cell does: the file gets the name the user typed.
+  SetFrameCommandHandler(kCmdFileSave, [](UINT) {
+    if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSave();
+  });
+  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) {
+    if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAs();
+  });
+  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) {
+    if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAll();
+  });
   SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
   for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
     SetFrameCommandHandler(id, OnReport);

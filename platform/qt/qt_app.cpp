@@ -62,6 +62,9 @@ class QtMessageBox : public MessageBoxService {
     if (owner == nullptr) owner = AfxGetMainWnd();
     QMessageBox box(owner != nullptr ? owner->GetWidget() : nullptr);
     box.setWindowTitle(ToQString(call.caption));
+    // The text is shown as written: a message that quotes a file's "<html>"
+    // or "&lt;" must not be read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(call.text));
     switch (call.type & MB_ICONMASK) {
       case MB_ICONHAND:
@@ -403,10 +406,19 @@ BOOL CWinApp::InitApplication(int argc, char** argv) {
   if (remaining > 1) {
     m_args.clear();
     m_lpCmdLine.clear();
+    m_unheldArgs.clear();
+    // The bytes are in the system's encoding (a desktop names files in
+    // UTF-8); inside, every text is 1252. A name 1252 cannot hold would
+    // name another file, so it is set aside for the program to refuse.
     for (int i = 1; i < remaining && argv[i] != nullptr; ++i) {
-      m_args.emplace_back(argv[i]);
-      if (i > 1) m_lpCmdLine += ' ';
-      m_lpCmdLine += argv[i];
+      std::string argument;
+      if (!pm::platform::ui::FromQStringHeld(QString::fromLocal8Bit(argv[i]), &argument)) {
+        m_unheldArgs.push_back(std::move(argument));
+        continue;
+      }
+      if (!m_args.empty()) m_lpCmdLine += ' ';
+      m_lpCmdLine += argument;
+      m_args.push_back(std::move(argument));
     }
   }
   if (!saved_) {
@@ -468,6 +480,18 @@ int CWinApp::Run(int argc, char** argv) {
   if (!InitInstance()) return ExitInstance();
   exitCode_ = QApplication::exec();
   return ExitInstance();
+}
+
+BOOL CWinApp::RefuseUnheldArguments() {
+  for (const std::string& shown : m_unheldArgs) pm::platform::ui::RefuseUnheldName(shown);
+  return m_unheldArgs.empty() ? FALSE : TRUE;
+}
+
+void pm::platform::ui::RefuseUnheldName(const std::string& shown) {
+  const std::string text = shown +
+                           "\nThe name holds characters outside the Western European character "
+                           "set.\nRename the file and try again.";
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CWinApp::RequestIdle() {

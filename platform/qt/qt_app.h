@@ -163,8 +163,15 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
   // The arguments after the program's name, one each, as Qt leaves them
   // (its own options taken out), and the same joined by blanks: the one
   // line a program that takes a single argument reads.
+  // Each argument is taken from the system's encoding into code page 1252,
+  // as the file dialogs take names.
   std::vector<std::string> m_args;
   std::string m_lpCmdLine;
+  // The arguments that 1252 cannot hold, as it shows them ('?' for each
+  // character it lacks); they are in neither m_args nor m_lpCmdLine.
+  std::vector<std::string> m_unheldArgs;
+  // One message naming each such argument; FALSE when there was none.
+  BOOL RefuseUnheldArguments();
 
  private:
   class EventFilter;

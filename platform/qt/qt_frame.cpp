@@ -208,7 +208,9 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     Pane pane;
     pane.id = ids[i];
     if (pane.id != ID_SEPARATOR) pane.text = LoadResourceString(nullptr, pane.id).value_or("");
-    auto* label = new QLabel(ToQString(pane.text), bar_);
+    auto* label = new QLabel(bar_);
+    label->setTextFormat(Qt::PlainText);  // pane texts name user objects
+    label->setText(ToQString(pane.text));
     pane.label = label;
     if (i == 0) {
       pane.style = SBPS_STRETCH;

@@ -155,6 +155,7 @@ BOOL SECListBoxEditor::Initialize(CWnd* parent, UINT listBoxId, DWORD style) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(1);
   impl_->label = new QLabel(header);
+  impl_->label->setTextFormat(Qt::PlainText);
   row->addWidget(impl_->label, 1);
   const std::array<void (SECListBoxEditor::*)(), 4> commands = {
       &SECListBoxEditor::DoNew, &SECListBoxEditor::DoDelete, &SECListBoxEditor::DoMoveUp,

@@ -157,6 +157,7 @@ CPreviewView* CPreviewView::Open(CView* view, BOOL pageByPage) {
   b.next = new QPushButton(QStringLiteral("Next Page"), widget);
   b.close = new QPushButton(QStringLiteral("Close"), widget);
   b.page = new QLabel(widget);
+  b.page->setTextFormat(Qt::PlainText);
   int x = 4;
   for (QWidget* w : {static_cast<QWidget*>(b.prev), static_cast<QWidget*>(b.next),
                      static_cast<QWidget*>(b.close), static_cast<QWidget*>(b.page)}) {

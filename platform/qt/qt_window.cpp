@@ -124,11 +124,20 @@ std::map<HDROP, Drop>& Drops() {
   static std::map<HDROP, Drop> drops;
   return drops;
 }
-std::vector<std::string> LocalFiles(const QMimeData* data) {
+// The dropped local files as 1252 names. A name 1252 cannot hold would
+// name another file: it is refused by name at the drop (`unheld` set) and
+// left out, while dragging it still shows as a drop of files.
+std::vector<std::string> LocalFiles(const QMimeData* data,
+                                    std::vector<std::string>* unheld = nullptr) {
   std::vector<std::string> files;
   if (data == nullptr || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
+    if (!url.isLocalFile()) continue;
+    std::string name;
+    if (FromQStringHeld(url.toLocalFile(), &name) || unheld == nullptr)
+      files.push_back(std::move(name));
+    else
+      unheld->push_back(std::move(name));
   }
   return files;
 }
@@ -289,9 +298,13 @@ class WidgetBridge : public QObject {
       }
       case QEvent::Drop: {
         auto* de = static_cast<QDropEvent*>(event);
-        std::vector<std::string> files = LocalFiles(de->mimeData());
-        if (!AcceptsFiles() || files.empty()) return false;
+        if (!AcceptsFiles()) return false;
+        std::vector<std::string> unheld;
+        std::vector<std::string> files = LocalFiles(de->mimeData(), &unheld);
+        if (files.empty() && unheld.empty()) return false;
         de->acceptProposedAction();
+        for (const std::string& name : unheld) RefuseUnheldName(name);
+        if (files.empty()) return true;
         const QPoint at = de->position().toPoint();
         DropFiles(wnd_->m_hWnd, files, POINT{at.x(), at.y()});
         return true;

@@ -370,6 +370,42 @@ void OrderLinkStack(const sPage* page) {
   std::stable_partition(g_lkstk, g_lkstk + g_lkstkcnt, many);
 }
 
+namespace {
+
+// The squiggle of a net whose path was laid anew: when its arrow end no
+// longer lies on one of the net's segments it moves to the point of them
+// nearest the label's end, so that the line ties the label to the arrow
+// where it now runs (and not across the boxes it was routed round); the
+// label's end then follows as a new layout places it.
+void ReanchorSquiggle(sPage* p, int net) {
+  if (!p->nets || net < 0 || net >= p->netslots || !p->nets[net].inuse) return;
+  sNet& n = p->nets[net];
+  bool on = false, found = false;
+  long best = 0;
+  int bx = n.zag_ax, by = n.zag_ay;
+  const auto consider = [&](int x1, int y1, int x2, int y2) {
+    const int lox = std::min(x1, x2), hix = std::max(x1, x2);
+    const int loy = std::min(y1, y2), hiy = std::max(y1, y2);
+    if (n.zag_ax >= lox && n.zag_ax <= hix && n.zag_ay >= loy && n.zag_ay <= hiy) on = true;
+    const int px = std::clamp(n.zag_tx, lox, hix), py = std::clamp(n.zag_ty, loy, hiy);
+    const long dist = static_cast<long>(px - n.zag_tx) * (px - n.zag_tx) +
+                      static_cast<long>(py - n.zag_ty) * (py - n.zag_ty);
+    if (!found || dist < best) found = true, best = dist, bx = px, by = py;
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i)
+    if (NetOf(p, p->hsegs[i].lnk) == net)
+      consider(p->hsegs[i].x1, p->hsegs[i].y, p->hsegs[i].x2, p->hsegs[i].y);
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i)
+    if (NetOf(p, p->vsegs[i].lnk) == net)
+      consider(p->vsegs[i].x, p->vsegs[i].y1, p->vsegs[i].x, p->vsegs[i].y2);
+  if (on || !found) return;
+  n.zag_ax = bx;
+  n.zag_ay = by;
+  adj_zag_text_end(&n);
+}
+
+}  // namespace
+
 void RerouteLinkStack(HWND window, int box, int spread) {
   _sCww* ww = g_cww;
   sDiagr* d = Entry();
@@ -378,6 +414,12 @@ void RerouteLinkStack(HWND window, int box, int spread) {
     return;
   }
   sPage* p = ww->page;
+  // The nets whose paths are laid anew: their squiggles follow afterwards.
+  std::vector<int> nets;
+  for (int i = 0; g_lkstk && i < g_lkstkcnt; ++i) {
+    const int net = NetOf(p, g_lkstk[i].lnk);
+    if (net >= 0 && std::find(nets.begin(), nets.end(), net) == nets.end()) nets.push_back(net);
+  }
   pm::drawing::unhilite_selection(window);
   // The old paths go through the deletion of the selection: nothing else
   // may be selected meanwhile.
@@ -408,6 +450,8 @@ void RerouteLinkStack(HWND window, int box, int spread) {
   g_sourceidx = -1;
   g_borderlink = -1;
   g_substate = pm::procdata::kSubIdle;
+  for (int net : nets) ReanchorSquiggle(p, net);
+  if (!nets.empty() && window != nullptr) InvalidateRect(window, nullptr, TRUE);
 }
 
 }  // namespace pm::diagramwin

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -20,9 +21,11 @@
 #include <string>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/tests/view_mouse.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -37,6 +40,7 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
 
@@ -140,8 +144,8 @@ class ProgramAcceleratorsTest : public ProgramTest {
 // The ordinary way: a diagram opened by a double-click in the Diagrams tab
 // leaves the focus in the tree. Down moves the tree's selection (the
 // diagram does not scroll), Ctrl+S writes the model's file; in the label
-// edit of the window's item Home and Delete edit the text, Ctrl+S saves
-// again and Escape ends the edit without a change.
+// edit of the window's item Home and Delete edit the text, and Ctrl+S
+// ends the edit, applied, before it saves: the file holds the typed name.
 TEST_F(ProgramAcceleratorsTest, CtrlSSavesFromTheExplorerTreeAndItsLabelEdit) {
   ASSERT_TRUE(started_);
   ASSERT_TRUE(active_) << "the frame is not active";
@@ -187,14 +191,114 @@ TEST_F(ProgramAcceleratorsTest, CtrlSSavesFromTheExplorerTreeAndItsLabelEdit) {
   Type(Qt::Key_Home);
   Type(Qt::Key_Delete);
   EXPECT_EQ(edit->text(), text.mid(1)) << "Home and Delete edited the label";
+  // Ctrl+S ends the edit first, applied as Enter applies it: the file
+  // holds the typed name.
   DateBack();
-  dirty_mod(m);
   Type(Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(Written()) << "Ctrl+S in the label edit wrote the file";
-  ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "the edit goes on";
-  Type(Qt::Key_Escape);
-  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "Escape ended the edit";
-  EXPECT_EQ(tree->GetItemText(opened), text.toStdString()) << "without a change";
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "the save ended the edit";
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "the renamed model is saved";
+  const std::string typed = text.mid(1).toStdString();
+  // The label names the diagram by its title, or by its activity's name.
+  const auto named = [&](const sModel* model) {
+    const sDiagr& d = model->dgrs[a0];
+    if (d.title && *d.title) return std::string(d.title) == typed;
+    return d.actid >= 0 && model->acts[d.actid].name &&
+           std::string(model->acts[d.actid].name) == typed;
+  };
+  EXPECT_TRUE(named(m)) << "the diagram has the typed name";
+  sModel* saved = pm::procdata::LoadModelFile(path_.data(), kOpenByProgram);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(named(saved)) << "the file has the typed name";
+  free_model(saved);
+  gp_cm = m;
+}
+
+// Delete in the Diagrams tab, with the diagram's item highlighted and a box
+// selected in the diagram's window: the tree shows diagrams, not boxes, so
+// neither Delete nor Ctrl+Delete removes a box or asks anything.
+TEST_F(ProgramAcceleratorsTest, DeleteInTheDiagramsTreeLeavesTheDiagramsBoxes) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind == kDiagDecomposition && m->dgrs[i].meth == kMethIdef0) a0 = i;
+  ASSERT_GE(a0, 0);
+  DoubleClickDiagram(m, a0);
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[a0].hwnd);
+  ASSERT_NE(f, nullptr);
+  const auto boxes = [&] {
+    int n = 0;
+    const sPage* p = m->dgrs[a0].page;
+    for (int i = 0; p->dabs && i < p->dabslots; ++i) n += p->dabs[i].inuse != 0;
+    return n;
+  };
+  const int before = boxes();
+  ASSERT_GT(before, 0);
+  int index = -1;
+  for (int i = 0; index < 0 && i < m->dgrs[a0].page->dabslots; ++i)
+    if (m->dgrs[a0].page->dabs[i].inuse) index = i;
+  const sDab& box = m->dgrs[a0].page->dabs[index];
+  const int act = box.actid;
+  // The box selected in the diagram by a click, then back to the tree.
+  POINT centre{(box.rect[0] + box.rect[2]) / 2, (box.rect[1] + box.rect[3]) / 2};
+  {
+    DisplayAt at(f->DiagramHwnd());
+    ASSERT_NE(at.GetDC(), nullptr);
+    ASSERT_EQ(at.SetCww(f->GetWorkspace()), 0);
+    at.LPtoDP(&centre, 1);
+  }
+  LeftClickAt(f->GetView()->GetWidget(), QPoint(centre.x, centre.y));
+  ASSERT_EQ(m->dgrs[a0].page->dabs[index].inuse, 8) << "the click selected the box";
+  CDgrExplorer* tree = DiagramTree();
+  tree->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
+  ASSERT_EQ(tree->GetSelection(), tree->FindDiagramItem(m, a0));
+  const std::size_t asked = (*boxes_)->Calls().size();
+  Type(Qt::Key_Delete);
+  Type(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(boxes(), before) << "no box went";
+  EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing was asked";
+  EXPECT_TRUE(m->acts[act].inuse) << "the activity stays";
+}
+
+// The name label over a hovered item of the Diagrams tree goes when Ctrl+N
+// is typed in the tree: nothing of it stays painted over the explorer.
+TEST_F(ProgramAcceleratorsTest, TheNameLabelGoesWithItsTreeAtCtrlN) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  const int context = get_context_dgrid(m);
+  // The Diagrams tab shown and its tree given the focus, as a click there does.
+  frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kDiagramsTab);
+  DiagramTree()->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
+  CDgrExplorer* tree = DiagramTree();
+  const int item = tree->FindDiagramItem(m, context);
+  RECT r{};
+  ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+  QTest::mouseMove(area->viewport(), at);
+  QTest::mouseMove(area->viewport(), at + QPoint(2, 0));
+  for (int i = 0; i < 40 && tree->TipWindow() == nullptr; ++i) QTest::qWait(50);
+  ASSERT_NE(tree->TipWindow(), nullptr) << "the hover shows the item's name";
+  main_->grab().save(QString::fromStdString(ShotPath("name-tip-before-ctrl-n.png")));
+  tree->TipWindow()->GetWidget()->grab().save(QString::fromStdString(ShotPath("name-tip.png")));
+  Type(Qt::Key_N, Qt::ControlModifier);
+  QTest::qWait(100);
+  EXPECT_EQ(tree->TipWindow(), nullptr) << "the label went";
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip &&
+                 qobject_cast<QLabel*>(w) != nullptr)
+        << "a label stays on the screen: " << qobject_cast<QLabel*>(w)->text().toStdString();
+  main_->grab().save(QString::fromStdString(ShotPath("name-tip-after-ctrl-n.png")));
 }
 
 // A dictionary window over the model: Delete clears the current cell of

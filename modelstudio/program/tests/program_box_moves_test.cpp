@@ -161,6 +161,45 @@ std::string EndsOffTheirBoxes(const sModel* m, const sPage* p) {
 
 // The link that ends at the activity `to` and starts at `from` (-1: at the
 // border), -1 when none does.
+// The net of a link, -1 for none.
+int NetOfLink(const sPage* p, int link) {
+  return p->links && link >= 0 && link < p->linkslots ? p->links[link].net : -1;
+}
+
+// The squiggle of the net drawn (its name tied to the arrow) from the
+// label's lower left corner to the middle of the segment.
+void TieNameTo(sPage* p, const Seg& s) {
+  const int net = NetOfLink(p, s.lnk);
+  if (net < 0 || net >= p->netslots) return;
+  sNet& n = p->nets[net];
+  n.netflags |= 0x01;
+  const int mid = (s.a + s.b) / 2;
+  n.zag_ax = s.h ? mid : s.fixed;
+  n.zag_ay = s.h ? s.fixed : mid;
+  n.zag_tx = n.lab_rect[0];
+  n.zag_ty = n.lab_rect[3];
+}
+
+// The squiggles whose arrow end lies on none of their net's segments.
+std::string SquigglesOffTheirArrows(const sPage* p) {
+  std::string out;
+  for (int net = 0; p->nets && net < p->netslots; ++net) {
+    const sNet& n = p->nets[net];
+    if (!n.inuse || !(n.netflags & 0x01)) continue;
+    bool on = false;
+    for (const Seg& s : Segs(p)) {
+      if (NetOfLink(p, s.lnk) != net) continue;
+      const int lo = std::min(s.a, s.b), hi = std::max(s.a, s.b);
+      on = on || (s.h ? n.zag_ay == s.fixed && lo <= n.zag_ax && n.zag_ax <= hi
+                      : n.zag_ax == s.fixed && lo <= n.zag_ay && n.zag_ay <= hi);
+    }
+    if (!on)
+      out += "net " + std::to_string(net) + " tied at " + std::to_string(n.zag_ax) + "," +
+             std::to_string(n.zag_ay) + "; ";
+  }
+  return out;
+}
+
 int LinkBetween(const sPage* p, int from, int to) {
   const std::vector<Seg> segs = Segs(p);
   for (const Seg& s : segs) {
@@ -449,6 +488,10 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   }
   const int midA = Snap((seg.a + seg.b) / 2);
   const int mx = seg.h ? midA : seg.fixed, my = seg.h ? seg.fixed : midA;
+  // The arrow's name tied to it where the box will land: the tie must
+  // follow the arrow's new path.
+  TieNameTo(Page(), seg);
+  ASSERT_EQ(SquigglesOffTheirArrows(Page()), "") << "before";
 
   auto mover = [&] { return RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]); };
   // The box that must lie on the arrow's row (column) afterwards.
@@ -552,6 +595,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   // No arrow runs through a box; the arrow still joins its ends; the
   // moved box's border arrows are still there.
   EXPECT_EQ(Crossings(m_, Page()), "");
+  EXPECT_EQ(SquigglesOffTheirArrows(Page()), "") << "the name's tie follows its arrow";
   EXPECT_GE(LinkBetween(Page(), fromAct, toAct), 0)
       << "the arrow still joins its ends: " << Dump(Page());
   EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");

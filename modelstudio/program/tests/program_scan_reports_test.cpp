@@ -12,11 +12,17 @@
 #include <QPrintDialog>
 #include <QTextEdit>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
 #include "modelstudio/program/tests/report_driving.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_free.h"
 #include "procdata/geometry/startup.h"
+#include "samples/sample_model.h"
 
 namespace pm::test {
 extern const char* const kTestDataDir;
@@ -46,6 +52,9 @@ class ProgramScanReportsTest : public ReportProgramTest {
       WriteDefaultSectProfileInt(key, 1);
   }
   bool ChooseReport(int key) { return ChooseFromTools("Reports", key); }
+  // The Arrow Report checked against the pages of the sample (the one with
+  // every object class when asked).
+  void CheckArrowReportEnds(bool everyClass);
   static std::string Expected(const char* name) {
     return ReadFile(std::filesystem::path(kTestDataDir) / name);
   }
@@ -140,6 +149,152 @@ TEST_F(ProgramScanReportsTest, ConsistencyPreviewAndArrowReportPrintedToAPdfFile
       << text;
   EXPECT_NE(text.find("Arrow Source: { Border }"), std::string::npos) << text;
   Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("arrow-report-page") + "'");
+}
+
+// One end of an arrow as a report line pair shows it: the arrow's name,
+// "Source" or "Dest.", the object's name and the end's type.
+using ArrowEnd = std::tuple<std::string, std::string, std::string, std::string>;
+
+// The ends that the model's own pages show, read from the segments: every
+// end at an activity box (data stores, references and junctions aside),
+// every border end of the context diagram and every tunnelled border end.
+std::set<ArrowEnd> EndsOnThePages(const sModel* m, std::set<std::string>* drawn) {
+  std::set<ArrowEnd> ends;
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
+    const sDiagr& dg = m->dgrs[d];
+    const sPage* p = dg.page;
+    if (!DiagSlotInUse(dg) || p == nullptr || dg.sub != 0) continue;
+    const bool idef0 = dg.meth == kMethIdef0, context = dg.kind == kDiagContext;
+    const auto arrow = [&](int link) -> std::string {
+      if (!p->links || link < 0 || link >= p->linkslots) return {};
+      const int net = p->links[link].net;
+      if (!p->nets || net < 0 || net >= p->netslots) return {};
+      const int icom = p->nets[net].icom;
+      if (icom < 0 || icom >= m->icomslots || !m->icoms[icom].name) return {};
+      return m->icoms[icom].name;
+    };
+    const auto box = [&](int act) -> const sDab* {
+      if (act < 0 || act >= m->actslots || m->acts[act].kind != 0 || m->acts[act].boxtype == 4)
+        return nullptr;
+      for (int i = 0; p->dabs && i < p->dabslots; ++i)
+        if (p->dabs[i].inuse && p->dabs[i].actid == act) return &p->dabs[i];
+      return nullptr;
+    };
+    const auto name = [&](int act) { return std::string(m->acts[act].name); };
+    for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+      const sHseg& s = p->hsegs[i];
+      const std::string a = arrow(s.lnk);
+      if (a.empty()) continue;
+      drawn->insert(a);
+      if (box(s.src_actid)) ends.insert({a, "Source", name(s.src_actid), "Output"});
+      if (box(s.snk_actid)) ends.insert({a, "Dest.", name(s.snk_actid), "Input"});
+      if (s.src_actid < 0 && (s.labd & 0x20) && (context || (s.labd & 0x06)))
+        ends.insert({a, "Source", context ? "{ Border }" : "{ Tunnel }", "Input"});
+      if (s.snk_actid < 0 && (s.labd & 0x40) && (context || (s.labd & 0x18)))
+        ends.insert({a, "Dest.", context ? "{ Border }" : "{ Tunnel }", "Output"});
+    }
+    for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+      const sVseg& s = p->vsegs[i];
+      const std::string a = arrow(s.lnk);
+      if (a.empty()) continue;
+      drawn->insert(a);
+      if (const sDab* b = box(s.snk_actid))
+        ends.insert({a, "Dest.", name(s.snk_actid),
+                     !idef0 ? "Input" : (s.y2 == b->rect[1] ? "Control" : "Mechanism")});
+      if (box(s.src_actid) && !idef0) ends.insert({a, "Source", name(s.src_actid), "Output"});
+      if (s.src_actid < 0 && (s.labd & 0x20) && (context || (s.labd & 0x06)))
+        ends.insert({a, "Source", context ? "{ Border }" : "{ Tunnel }",
+                     s.y1 == 20 ? "Control" : "Mechanism"});
+    }
+  }
+  return ends;
+}
+
+// The ends a Header-format report with the four end columns lists.
+std::set<ArrowEnd> EndsInTheReport(const std::string& text, std::set<std::string>* listed) {
+  std::set<ArrowEnd> ends;
+  std::string arrow, side, object;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    const auto value = [&](const char* key) -> std::optional<std::string> {
+      const std::string k = std::string(key) + ": ";
+      if (line.rfind(k, 0) != 0) return std::nullopt;
+      return line.substr(k.size());
+    };
+    if (auto v = value("Arrow Name")) {
+      arrow = *v;
+      listed->insert(arrow);
+    } else if (auto v = value("Arrow Source")) {
+      side = "Source", object = *v;
+    } else if (auto v = value("Arrow Dest.")) {
+      side = "Dest.", object = *v;
+    } else if (auto v = value("Arrow Source Type")) {
+      ends.insert({arrow, "Source", object, *v});
+    } else if (auto v = value("Arrow Dest. Type")) {
+      ends.insert({arrow, "Dest.", object, *v});
+    }
+  }
+  return ends;
+}
+
+// The Arrow Report of the rich sample and of the sample with every object
+// class (tunnel, branch at a node, data stores, DFD and IDEF3 pages), Header
+// format, with the four end columns: every arrow drawn on a page is listed,
+// and every end its segments show stands under it with its type.
+void ProgramScanReportsTest::CheckArrowReportEnds(bool everyClass) {
+  {
+    const std::string file = (TempDir() / "ends.xv1").string();
+    ASSERT_TRUE(everyClass ? pm::samples::WriteEveryClassModel(file)
+                           : pm::samples::WriteRichSampleModel(file));
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + file));
+    QApplication::processEvents();
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    const std::string out = (TempDir() / "ends.xvr").string();
+    std::filesystem::remove(out);
+    pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+      if (dialog.windowTitle() == "Arrow Report") {
+        for (const char* name : {"Source", "Source Type", "Destination Name", "Destination Type"}) {
+          auto* box = qobject_cast<QCheckBox*>(ButtonOf(dialog, name));
+          ASSERT_NE(box, nullptr) << name;
+          if (!box->isChecked()) Click(box);
+        }
+        Click(ButtonOf(dialog, "Report..."));
+        Click(ButtonOf(dialog, "Close"));
+        return;
+      }
+      SaveAs(dialog, out);
+    });
+    ASSERT_TRUE(ChooseReport(Qt::Key_W));
+    const std::string text = ReadFile(out);
+    std::set<std::string> drawn, listed;
+    const std::set<ArrowEnd> shown = EndsOnThePages(m, &drawn);
+    const std::set<ArrowEnd> reported = EndsInTheReport(text, &listed);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& a : drawn) EXPECT_TRUE(listed.count(a)) << a << " is not listed";
+    for (const ArrowEnd& e : shown)
+      EXPECT_TRUE(reported.count(e)) << ::testing::PrintToString(e) << " is missing:\n" << text;
+    // Nothing is listed that no page shows.
+    for (const ArrowEnd& e : reported)
+      EXPECT_TRUE(drawn.count(std::get<0>(e))) << ::testing::PrintToString(e);
+  }
+}
+
+TEST_F(ProgramScanReportsTest, ArrowReportListsEveryEndOfTheRichSample) {
+  ASSERT_TRUE(started_);
+  CheckArrowReportEnds(false);
+}
+
+TEST_F(ProgramScanReportsTest, ArrowReportListsEveryEndOfTheModelOfEveryClass) {
+  ASSERT_TRUE(started_);
+  CheckArrowReportEnds(true);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
@@ -77,6 +80,53 @@ TEST_F(AppServicesTest, MessageBoxAnswersTheButtonPressed) {
   PressLater(QMessageBox::Ok, &caption, &text);
   EXPECT_EQ(AfxMessageBox("Saved"), IDOK);
   EXPECT_EQ(caption, "Sketch Studio");
+}
+
+// A message quoting markup shows it as written: "<html>", "<b>" and "&lt;"
+// stay words of the text (the box is grabbed to the shot folder).
+TEST_F(AppServicesTest, MessageBoxShowsMarkupAsWritten) {
+  const std::string written =
+      "The document element at line 1 is not <ZQModel> but <html>: <b>bold</b> &lt;kept&gt;";
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shown = box->text();
+    format = box->textFormat();
+    box->adjustSize();
+    const QImage shot = box->grab().toImage();
+    if (const char* dir = std::getenv("PM_SCREENSHOT_DIR"))
+      shot.save(QString::fromUtf8(dir) + "/message-box-markup.png");
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(MessageBox(nullptr, written.c_str(), "Sketch", MB_OK | MB_ICONEXCLAMATION), IDOK);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown, QString::fromStdString(written));
+}
+
+// The arguments come in the system's encoding (UTF-8 on a desktop) and are
+// kept in 1252; one that 1252 cannot hold is set aside and refused by name.
+TEST_F(AppServicesTest, ArgumentsAreTakenFromTheSystemEncoding) {
+  std::string prog = "prog", m = "-m", model = "mod\xC3\xA8le.xv1", cafe = "/tmp/caf\xC3\xA9.xml",
+              omega = "\xCE\xA9mega.xv1";
+  char* argv[] = {prog.data(), m.data(), model.data(), omega.data(), cafe.data(), nullptr};
+  ASSERT_TRUE(app_.InitApplication(5, argv));
+  EXPECT_EQ(app_.m_args, (std::vector<std::string>{"-m", "mod\xE8le.xv1", "/tmp/caf\xE9.xml"}));
+  EXPECT_EQ(app_.m_lpCmdLine, "-m mod\xE8le.xv1 /tmp/caf\xE9.xml");
+  EXPECT_EQ(app_.m_unheldArgs, std::vector<std::string>{"?mega.xv1"});
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  EXPECT_TRUE(app_.RefuseUnheldArguments());
+  ASSERT_EQ(boxes->Calls().size(), 1u);
+  EXPECT_EQ(boxes->Calls()[0].text.rfind("?mega.xv1\n", 0), 0u) << boxes->Calls()[0].text;
+  EXPECT_EQ(boxes->Calls()[0].caption, "Sketch Studio");
+
+  // Names that 1252 holds: nothing to refuse.
+  char* held[] = {prog.data(), model.data(), nullptr};
+  ASSERT_TRUE(app_.InitApplication(2, held));
+  EXPECT_TRUE(app_.m_unheldArgs.empty());
+  EXPECT_FALSE(app_.RefuseUnheldArguments());
+  EXPECT_EQ(boxes->Calls().size(), 1u);
 }
 
 TEST_F(AppServicesTest, ClipboardCarries1252TextThroughQt) {

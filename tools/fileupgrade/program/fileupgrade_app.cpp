@@ -70,7 +70,9 @@ BOOL CFileUpgradeApp::InitInstance() {
   std::vector<std::string> given = m_args;
   if (given.empty() && !m_lpCmdLine.empty()) given.push_back(m_lpCmdLine);
   std::vector<std::string> files;
-  bool refused = false;
+  // A name the code page cannot hold is refused by name, as a file of
+  // another kind is.
+  bool refused = RefuseUnheldArguments() != FALSE;
   for (const std::string& argument : given) {
     const std::string checked = core_.CheckArgument(argument);
     if (checked.empty())

@@ -122,9 +122,6 @@ struct EndScan {
   void* context;
   ArrowEndFn callback;
 
-  bool Reportable(int actid, BYTE labd, BYTE marks) const {
-    return pm::procdata::DgrOfActid(m, actid) == -1 || (labd & marks) != 0;
-  }
   void Report(int object, int arrow, int code) const { callback(context, object, arrow, code); }
 
   // A data store or reference box at the end: reported, true; any other box false.
@@ -141,9 +138,11 @@ struct EndScan {
     }
     return false;
   }
-  void BoxSide(int box, int arrow, BYTE labd, BYTE marks, bool atStart, int code) const {
-    if (!DataOrReference(box, arrow, atStart) && Reportable(box, labd, marks))
-      Report(box, arrow, code);
+  // Every box end is reported, also at a box with a child page: the arrow
+  // may stand on no other page (an arrow between two decomposed boxes), and
+  // the report lists every source and destination the diagrams show.
+  void BoxSide(int box, int arrow, bool atStart, int code) const {
+    if (!DataOrReference(box, arrow, atStart)) Report(box, arrow, code);
   }
 
   void Horizontal(const Seg& s, int arrow) const {
@@ -153,7 +152,7 @@ struct EndScan {
     // Start end.
     if (s.src_actid >= 0 || (!idef0 && s.snk_actid >= 0 && two)) {
       const bool own = s.src_actid >= 0;
-      BoxSide(own ? s.src_actid : s.snk_actid, arrow, s.labd, own ? 0x06 : 0x18, true, kEndOutput);
+      BoxSide(own ? s.src_actid : s.snk_actid, arrow, true, kEndOutput);
     } else if ((s.labd & 0x26) == 0x26 && RefKind(p, s.lnk) == 2) {
       Report(RefActivity(p, s.lnk), arrow, kEndFromReference);
     } else if (s.labd & 0x20) {
@@ -166,7 +165,7 @@ struct EndScan {
     // End end.
     if (s.snk_actid >= 0 || (!idef0 && s.src_actid >= 0 && two)) {
       const bool own = s.snk_actid >= 0;
-      BoxSide(own ? s.snk_actid : s.src_actid, arrow, s.labd, own ? 0x18 : 0x06, false, kEndInput);
+      BoxSide(own ? s.snk_actid : s.src_actid, arrow, false, kEndInput);
     } else if ((s.labd & 0x58) == 0x58 && RefKind(p, s.lnk) == 2) {
       Report(RefActivity(p, s.lnk), arrow, kEndIntoReference);
     } else if (s.labd & 0x40) {
@@ -186,10 +185,9 @@ struct EndScan {
     if (s.snk_actid >= 0 || (!idef0 && s.src_actid >= 0 && two)) {
       const bool own = s.snk_actid >= 0;
       const int box = own ? s.snk_actid : s.src_actid;
-      const BYTE marks = own ? 0x18 : 0x06;
       if (!idef0) {
-        BoxSide(box, arrow, s.labd, marks, false, kEndInput);
-      } else if (!DataOrReference(box, arrow, false) && Reportable(box, s.labd, marks)) {
+        BoxSide(box, arrow, false, kEndInput);
+      } else if (!DataOrReference(box, arrow, false)) {
         if (const sDab* b = BoxOf(p, box)) {
           const int at = own ? s.end : s.start;
           const int other = own ? s.start : s.end;
@@ -211,12 +209,10 @@ struct EndScan {
     if (s.src_actid >= 0 || (!idef0 && s.snk_actid >= 0 && two)) {
       const bool own = s.src_actid >= 0;
       const int box = own ? s.src_actid : s.snk_actid;
-      const BYTE marks = own ? 0x06 : 0x18;
       if (!idef0) {
-        // The decomposition of this box decides.
-        BoxSide(box, arrow, s.labd, marks, true, kEndOutput);
+        BoxSide(box, arrow, true, kEndOutput);
       } else if (!DataOrReference(box, arrow, true)) {
-        // The box's own position decides, whether or not it has a decomposition.
+        // The box's own position decides.
         if (const sDab* b = BoxOf(p, box)) {
           const int at = own ? s.start : s.end;
           if (at == b->rect[3]) {

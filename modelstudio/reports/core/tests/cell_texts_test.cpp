@@ -169,5 +169,79 @@ TEST_F(CellTextTest, TheArrowReportShowsAnArrowsUdpValue) {
   pm::reports::SetReportWindowHost(nullptr);
 }
 
+// The Arrow Report over a model with every kind of end: box sides on the
+// context and on a decomposition (ends at boxes with a child page among
+// them), the context border, a tunnel, a junction on an IDEF3 page, and a
+// branch at a node; Header format with the end and branch columns.
+TEST_F(CellTextTest, TheArrowReportListsEveryKindOfEnd) {
+  const int top = TopActivity(m_, "Run");
+  MakeCurrent(m_, 0);
+  const int order = Arrow("Order"), bare = Arrow("Bare"), policy = Arrow("Policy"),
+            staff = Arrow("Staff"), control = Arrow("Control"), checked = Arrow("Checked"),
+            cooked = Arrow("Cooked"), left = Arrow("Left"), right = Arrow("Right");
+  Arrow("Only listed");  // in the dictionary, on no page
+  H(0, LinkOf(0, order), 130, 20, 100, kConnOpen, 3, -1, top, 0x20);
+  const int trunk = LinkOf(0, cooked);
+  H(0, trunk, 250, 20, 300, kConnOpen, kConnNode, -1, -1, 0x20);
+  H(0, LinkOf(0, left, trunk), 250, 300, 500, kConnNode, kConnOpen, -1, -1, 0x40);
+  V(0, LinkOf(0, right, trunk), 300, 250, 400, kConnNode, kConnOpen, -1, -1, 0x40);
+  const int d = Child(0, top);
+  const int a1 = Act("Take"), a2 = Act("Check");
+  BoxAt(d, a1, 100, 100, 200, 160);
+  BoxAt(d, a2, 300, 100, 400, 160);
+  H(d, LinkOf(d, bare), 120, 200, 300, 5, 3, a1, a2);
+  H(d, LinkOf(d, policy), 150, 20, 100, kConnOpen, 3, -1, a1, 0x20 | 0x02);
+  V(d, LinkOf(d, staff), 150, 300, 160, kConnOpen, 6, -1, a1, 0x20);
+  V(d, LinkOf(d, control), 350, 20, 100, kConnOpen, 4, -1, a2, 0x20);
+  const int i3 = Child(d, a2, kMethIdef3);
+  const int first = Act("Look");
+  BoxAt(i3, first, 100, 100, 200, 160);
+  const int either = Rec(m_, "Either", 11, 9, -1, 4);
+  BoxAt(i3, either, 300, 100, 320, 160, false);
+  H(i3, LinkOf(i3, checked), 130, 200, 300, 5, 3, first, either);
+
+  pm::reports::ResetArrowReport();
+  std::vector<std::string> previews;
+  pm::test::KeptPreviews kept(previews);
+  pm::reports::SetReportWindowHost(&kept);
+  ScriptedControls c;
+  c.onCommand = [&c](int id, int code) { pm::reports::ArrowReportCommand(c, id, code); };
+  pm::reports::ArrowReportInit(c);
+  // Header format; Source, its type, Destination Name, its type, Branch
+  // Into and Branch From.
+  c.SetCheck(675, true);
+  pm::reports::ArrowReportCommand(c, 675);
+  for (int id : {606, 513, 629, 704, 627, 706}) {
+    c.SetCheck(id, true);
+    pm::reports::ArrowReportCommand(c, id);
+  }
+  pm::reports::ArrowReportCommand(c, pm::reports::kArrowPreview);
+  ASSERT_EQ(previews.size(), 1u);
+  const std::string& text = previews[0];
+  const auto has = [&](const std::string& lines) {
+    EXPECT_NE(text.find(lines), std::string::npos) << lines << "\n--- in ---\n" << text;
+  };
+  has("Arrow Name: Order\r\nArrow Source: { Border }\r\nArrow Source Type: Input\r\n"
+      "Arrow Dest.: Run\r\nArrow Dest. Type: Input");
+  // An end at a box with a child page is listed as any other.
+  has("Arrow Name: Bare\r\nArrow Source: Take\r\nArrow Source Type: Output\r\n"
+      "Arrow Dest.: Check\r\nArrow Dest. Type: Input");
+  has("Arrow Name: Policy\r\nArrow Source: { Tunnel }\r\nArrow Source Type: Input\r\n"
+      "Arrow Dest.: Take\r\nArrow Dest. Type: Input");
+  has("Arrow Name: Staff\r\nArrow Dest.: Take\r\nArrow Dest. Type: Mechanism");
+  has("Arrow Name: Control\r\nArrow Dest.: Check\r\nArrow Dest. Type: Control");
+  has("Arrow Name: Checked\r\nArrow Source: Look\r\nArrow Source Type: Output\r\n"
+      "Arrow Dest.: Either\r\nArrow Dest. Type: Junction");
+  has("Branches Into: Left");
+  has("Branches Into: Right");
+  has("Arrow Name: Left\r\nArrow Dest.: { Border }\r\nArrow Dest. Type: Output\r\n"
+      "Branches From: Cooked");
+  has("Arrow Name: Right\r\nBranches From: Cooked");
+  EXPECT_EQ(text.find("Only listed"), std::string::npos) << "Diagram Arrows leaves it out";
+  pm::reports::ArrowReportCommand(c, IDCANCEL);
+  pm::reports::ResetArrowReport();
+  pm::reports::SetReportWindowHost(nullptr);
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -77,7 +77,7 @@ TEST_F(DiagramScanTest, BorderEndsOnContextAndDecompositionDiagrams) {
 
   // The same input on a decomposition: the box end only, unless the
   // border end carries a tunnel mark. A box with a decomposition counts
-  // only through a marked end.
+  // as any other box, marked end or not.
   const int a1 = Act("A1"), a2 = Act("A2");
   const int d = Child(0, top);
   BoxAt(d, a1, 100, 100, 200, 160);
@@ -90,6 +90,7 @@ TEST_F(DiagramScanTest, BorderEndsOnContextAndDecompositionDiagrams) {
   H(d, LinkOf(d, marked), 140, 200, 300, 5, 3, a1, a2, 0x08);
   EXPECT_EQ(Ends(d), (std::vector<End>{{a1, order, 3},
                                        {a1, bare, 5},
+                                       {a2, bare, 3},
                                        {a1, marked, 5},
                                        {a2, marked, 3},
                                        {-1, policy, 33},

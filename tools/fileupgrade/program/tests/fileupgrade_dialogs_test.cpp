@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -258,6 +260,32 @@ class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
     }
     return run;
   }
+  // The same with the arguments as a desktop passes them: in UTF-8, names
+  // 1252 cannot hold among them.
+  Run StartWith(const QStringList& args) const {
+    const std::string out = Path("out");
+    std::filesystem::create_directories(out);
+    const std::string messages = Path("messages.txt");
+    std::filesystem::remove(messages);
+    setenv("PM_UPGRADE_SAVE_DIR", out.c_str(), 1);
+    setenv("PM_UPGRADE_MESSAGES", messages.c_str(), 1);
+    QProcess process;
+    process.start(QString::fromUtf8(PM_UPGRADE_HOST_PATH), args);
+    Run run;
+    EXPECT_TRUE(process.waitForFinished(60000));
+    run.status = static_cast<DWORD>(process.exitCode());
+    unsetenv("PM_UPGRADE_SAVE_DIR");
+    unsetenv("PM_UPGRADE_MESSAGES");
+    std::string text;
+    if (std::filesystem::exists(messages)) text = pm::test::ReadFile(messages);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\n--\n", at);
+      if (end == std::string::npos) break;
+      run.messages.push_back(text.substr(at, end - at));
+      at = end + 4;
+    }
+    return run;
+  }
   std::size_t Saved() const {
     std::size_t n = 0;
     for (const auto& e : std::filesystem::directory_iterator(Path("out"))) n += e.is_regular_file();
@@ -332,6 +360,35 @@ TEST_F(FileUpgradeStartedTest, WhatItRefusesEndsWithStatusOneAndAMessage) {
   EXPECT_EQ(mixed.status, 1u);
   EXPECT_EQ(mixed.messages.size(), 1u) << ::testing::PrintToString(mixed.messages);
   EXPECT_TRUE(std::filesystem::exists(Path("out/whole.xv1")));
+}
+
+// A name with a letter outside ASCII, as a desktop passes it (UTF-8), is
+// converted like any other; a name that 1252 cannot hold is refused with a
+// message naming it and the run ends with status 1.
+TEST_F(FileUpgradeStartedTest, NamesAreTakenFromTheSystemsEncoding) {
+  std::filesystem::create_directories(Path("in"));
+  const std::string old = Write("in/vieux mod\xC3\xA8le.xv1", pm::test::WriteEarlyModel(40));
+  const Run accented = StartWith({"-platform", "offscreen", QString::fromUtf8(old.c_str())});
+  EXPECT_EQ(accented.status, 0u) << ::testing::PrintToString(accented.messages);
+  EXPECT_EQ(accented.messages, std::vector<std::string>{});
+  const std::string saved = Path("out/vieux mod\xC3\xA8le.xv1");
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  std::string in1252 = pm::platform::FromHostPath(saved);
+  sModel* m = pm::procdata::LoadModelFile(in1252.data(), kOpenByProgram);
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->name, "Old model");
+  gp_cm = nullptr;
+  free_model(m);
+
+  std::filesystem::remove_all(Path("out"));
+  const std::string omega = Write("in/\xCE\xA9mega.xv1", pm::test::WriteEarlyModel(40));
+  const Run refused = StartWith({"-platform", "offscreen", QString::fromUtf8(omega.c_str())});
+  EXPECT_EQ(refused.status, 1u);
+  ASSERT_EQ(refused.messages.size(), 1u) << ::testing::PrintToString(refused.messages);
+  EXPECT_EQ(refused.messages[0].rfind(pm::platform::FromHostPath(Path("in")) + "/?mega.xv1\n", 0),
+            0u)
+      << refused.messages[0];
+  EXPECT_EQ(Saved(), 0u) << "nothing written";
 }
 
 }  // namespace
