@@ -169,8 +169,13 @@ if(NOT PM_FINAL_CHECKS_DEFERRED)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _pm_final_link_checks)
 endif()
 
+# Beside -Wall and -Wextra: a member that hides a base's virtual and an
+# override without its word warn (and a warning fails the run), so a virtual
+# meant to override cannot silently start a new one. .ci/check-virtuals
+# refuses the shape these let through (a new virtual beside the base's,
+# brought in with a using-declaration).
 function(_pm_common_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
   target_include_directories(${target} PUBLIC
     "$<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>"
     "$<BUILD_INTERFACE:${PM_GENERATED_INCLUDE_DIR}>")
@@ -277,7 +282,8 @@ function(_pm_register_gtest tests layer cost)
   if(NOT TARGET pm_test_runner)
     add_executable(pm_test_runner "${CMAKE_SOURCE_DIR}/platform/core/testing/test_runner.cpp")
     # A small tool started once per test: no sanitizers needed in it.
-    set_property(TARGET pm_test_runner PROPERTY COMPILE_OPTIONS -O1 -Wall -Wextra)
+    set_property(TARGET pm_test_runner PROPERTY COMPILE_OPTIONS -O1 -Wall -Wextra -Woverloaded-virtual
+                                                                -Wsuggest-override)
     set_property(TARGET pm_test_runner PROPERTY LINK_OPTIONS "")
     set_property(TARGET pm_test_runner PROPERTY LINK_LIBRARIES "")
     find_package(Threads REQUIRED)

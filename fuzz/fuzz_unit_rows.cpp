@@ -76,6 +76,7 @@ class Factory : public CQNClassFactory {
     return area;
   }
   std::vector<DWORD> areas;
+  using CQNClassFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject*, CQNFactoryContext* made) override {
     return new Item(static_cast<unsigned short>(classId), "", made != nullptr ? made->m_nId : 0);
   }

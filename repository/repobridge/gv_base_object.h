@@ -160,6 +160,7 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   friend class CGVClassFactory;
   int GetPersistenceUnitRestoreState();
   CQNPhysicalProperty* AllocQNProperty(std::int16_t code);
+  using CQNObject::GetProperty;
   GVProperty* GetProperty(std::int16_t code);
   // Lets the core object make the property of the code if it lacks it and
   // visit it with the visitor (deleted here); 2 without one.

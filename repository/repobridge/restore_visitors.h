@@ -74,6 +74,7 @@ class StringRestoreVisit : public CGVBaseStringRestorePropVisit {
   void Visit(GVVPropertyT<RECT>* p) override { Append(p, ParseRect()); }
   void Visit(GVSPropertyT<RECT>* p) override { Replace(p, ParseRect()); }
   void Visit(GVVPropertyT<LOGFONT>* p) override { Append(p, ParseLogFont()); }
+  using GVVisitor::Visit;
   void Visit(GVSPropertyT<LOGFONT>* p) override { Replace(p, ParseLogFont()); }
 
  private:

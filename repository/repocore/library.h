@@ -53,6 +53,7 @@ class REPOOBJECTS_API CQNLibrary : public CQNBaseObject {
 
   // References: `referenced` is referred to by `by`. Nothing is recorded
   // while references are disabled.
+  using CQNObject::GetReferenceCount;
   int GetReferenceCount(CQNObject* object) override;
   void SetReference(CQNObject* referenced, CQNObject* by) override;
   void DropReference(CQNObject* referenced, CQNObject* by) override;

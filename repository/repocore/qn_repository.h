@@ -104,6 +104,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // this record caches, the query connection, and stops being the current
   // repository.
   TVRRC Close(WORD flags) override;
+  using CQNObject::GetReferenceCount;
   int GetReferenceCount(CQNObject*) override { return 0; }
   void SetReference(CQNObject*, CQNObject*) override {}
   void DropReference(CQNObject*, CQNObject*) override {}

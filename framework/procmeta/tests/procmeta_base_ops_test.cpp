@@ -344,6 +344,7 @@ TEST_F(ProcmetaTest, SorterOrdersByIntegerWithAbsentLast) {
 class BoxAndLinkableVisitor : public MBBoxVisitor, public MBAbstractLinkableVisitor {
  public:
   void Visit(MBBox*) override { ++boxes; }
+  using GVVisitor::Visit;
   void Visit(MBAbstractLinkable*) override { ++linkables; }
   int boxes = 0;
   int linkables = 0;

@@ -17,6 +17,7 @@ namespace pm::rptdesigner::testing {
 // own, as the bridge's id class carries them.
 class FakeId : public ID_OBJECTLong {
  public:
+  using ID_OBJECTLong::operator=;
   FakeId() = default;
   explicit FakeId(std::int32_t value, std::string name = {}, int kind = 0)
       : ID_OBJECTLong(value), name_(std::move(name)), kind_(kind) {}

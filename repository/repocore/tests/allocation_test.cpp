@@ -35,6 +35,7 @@ class AllocatedObject : public TestObject {
 
 class AllocationFactory : public CQNClassFactory {
  public:
+  using CQNClassFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* fc) override {
     contexts.push_back({fc->m_nClass, fc->m_strName, fc->m_nId});
     return new AllocatedObject(classId, fc->m_strName.c_str(), context, fc->m_nId, post);

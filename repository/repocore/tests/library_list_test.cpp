@@ -684,6 +684,7 @@ class ModelFactory : public CQNClassFactory {
  public:
   ModelFactory() { CQNObject::SetCurrentClassFactory(this); }
   ~ModelFactory() override { CQNObject::SetCurrentClassFactory(nullptr); }
+  using CQNClassFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* made) override {
     return new CQNBaseObject(static_cast<unsigned short>(classId), made->m_strName.c_str(), context,
                              made->m_nId);

@@ -68,6 +68,7 @@ constexpr unsigned kSize = 38;
 // A factory that also makes objects of any class for allocations.
 class ImageFactory : public update_test::Factory {
  public:
+  using CQNClassFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* made) override {
     auto* o = new Obj(made->m_strName.c_str(), 1, static_cast<unsigned short>(classId), context,
                       made->m_nId);
@@ -79,6 +80,7 @@ class ImageFactory : public update_test::Factory {
                                         CQNUpdateScript* script) override {
     return Made(Factory::CreateDoSetProperty(o, s, name, script));
   }
+  using CQNClassFactory::CreateDoSetPhysicalProp;
   CQNDoSetPhysicalProp* CreateDoSetPhysicalProp(CQNObject* o, CQNObject* s, unsigned id,
                                                 CQNUpdateScript* script) override {
     return Made(Factory::CreateDoSetPhysicalProp(o, s, id, script));

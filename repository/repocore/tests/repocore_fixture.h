@@ -42,6 +42,7 @@ class TestObject : public CQNObject {
   CQNPhysPropIter* GetPropertyIterator() override { return nullptr; }
   void ClearPhysicalProps() override {}
   int IsArchive() override { return archive; }
+  using CQNObject::CompareIdentity;
   TVRCOMP CompareIdentity(CQNFactoryContext* context) override {
     return identityAnswer >= 0 ? identityAnswer : CQNObject::CompareIdentity(context);
   }

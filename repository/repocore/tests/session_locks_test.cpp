@@ -194,6 +194,7 @@ TEST_P(SessionLocksTest, ClosingTheRepositoryEndsItsSessionAndLocks) {
 // Objects of class 9 as the tests' client layer makes them.
 class InfoFactory : public CQNClassFactory {
  public:
+  using CQNClassFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* fc) override {
     return new TestObject(static_cast<unsigned short>(classId), fc->m_strName.c_str(), context,
                           fc->m_nId);

@@ -187,6 +187,7 @@ class ClientFactory : public CQNClassFactory {
   bool OwnsClass(SHORT classId) override { return classId >= kUnitClass && classId <= kItemClass; }
   // Loaded objects are made on no chain: the resolver links them, and the
   // unit gives back the use of their making when it goes.
+  using CQNClassFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject*, CQNFactoryContext* made) override {
     return new ClientObject(static_cast<unsigned short>(classId), nullptr,
                             made != nullptr ? made->m_strName.c_str() : "", nullptr,

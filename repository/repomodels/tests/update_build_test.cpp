@@ -62,6 +62,7 @@ class Probe : public ClientObject {
   int option = 0;
   DWORD copyFlags = 0;
   int GetSequence() override { return sequence; }
+  using CQNObject::IsModified;
   int IsModified(CQNObject* other) override {
     ++propertiesCompared;
     return ClientObject::IsModified(other);

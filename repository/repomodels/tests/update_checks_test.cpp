@@ -13,6 +13,7 @@ namespace {
 // An object whose permission and consistency answers the test chooses.
 class Guarded : public Obj {
  public:
+  using CQNObject::HasPermission;
   using Obj::Obj;
   int HasPermission(unsigned short, CQNUpdate*) override { return permitted; }
   TVRRC CheckDependentObjects() override { return dependants; }

@@ -195,6 +195,7 @@ using pm::rptdesigner::testing::FakeValue;
 int g_freedIds = 0;
 int g_freedSets = 0;
 struct CountedId : FakeId {
+  using ID_OBJECTLong::operator=;
   explicit CountedId(std::int32_t value) : FakeId(value) {}
   ~CountedId() override { ++g_freedIds; }
 };
