@@ -18,6 +18,7 @@
 #include "procdata/geometry/hooks.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/model_browser.h"
@@ -171,6 +172,7 @@ void* RepositoryCommands::modelUnit(const sModel* model) { return attached_unit_
 bool RepositoryCommands::unitLockedInSession(void* unit) {
   return is_unit_locked_in_session(static_cast<CQNPersistenceUnit*>(unit)) != 0;
 }
+bool RepositoryCommands::connectionLost() { return pm::repocore::ConnectionLost(); }
 void RepositoryCommands::toggleLock() { toggle_model_lock(); }
 void RepositoryCommands::showVersions(HWND frame) { show_model_versions(frame); }
 void RepositoryCommands::reviewChanges() { review_model_changes(); }
