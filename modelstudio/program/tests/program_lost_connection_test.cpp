@@ -292,6 +292,16 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
     const XVQNModelBlock* block = ModelBlockOf(m);
     return block != nullptr && block->unit != nullptr ? block->unit->GetObjectA()->GetVersion() : 0;
   }
+  // The rectangle of the first box of the first page with boxes.
+  static std::vector<int> FirstBox(const sModel* m) {
+    for (int i = 0; m != nullptr && i < m->dgrslots; ++i) {
+      const sPage* page = m->dgrs[i].page;
+      if (page == nullptr || page->ndabs == 0) continue;
+      const int* r = page->dabs[0].rect;
+      return {r[0], r[1], r[2], r[3]};
+    }
+    return {};
+  }
   // Moves the first box of the first page with boxes by (dx, dy).
   static void MoveFirstBox(sModel* m, int dx, int dy) {
     for (int i = 0; i < m->dgrslots; ++i) {
@@ -410,7 +420,10 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
     finishB();
     FAIL() << "B did not open the model: " << bOutput;
   }
+  std::vector<int> box = FirstBox(m);
+  ASSERT_EQ(box.size(), 4u);
   MoveFirstBox(m, 40, 0);
+  box[0] += 40, box[2] += 40;
   SaveByTheMenu();
   EXPECT_EQ(VersionOf(g_cww != nullptr ? g_cww->model : nullptr), first + 1) << LastLogged();
   Note("a-saved");
@@ -444,14 +457,15 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
   sModel* again = OpenTheStoredModel();
   ASSERT_NE(again, nullptr) << LastLogged();
   EXPECT_EQ(VersionOf(again), first + 1) << "B's cut save stored nothing";
+  EXPECT_EQ(FirstBox(again), box) << "A's move stored, nothing of B's";
   MoveFirstBox(again, 0, 25);
   SaveByTheMenu();
   EXPECT_EQ(VersionOf(g_cww != nullptr ? g_cww->model : nullptr), first + 2) << LastLogged();
   Note("a-saved-again");
   finishB();
   EXPECT_NE(bOutput.find("[  PASSED  ] 1 test"), std::string::npos) << bOutput;
-  // A third look, on a connection of the test's: B's save after its own
-  // connect is the last version.
+  // B's save after its own connect is the last version; each stored save
+  // kept the version before it.
   EXPECT_EQ(NoteText("b-version"), std::to_string(first + 3)) << bOutput;
   const std::vector<std::string> versions = repocore_test::QueryRows(
       "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName LIKE 'Version %'");
