@@ -18,7 +18,9 @@
 #include "procdata/geometry/hooks.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/qn_base_app.h"
@@ -169,8 +171,12 @@ bool RepositoryCommands::isStoredModel(const sModel* model) {
 }
 void* RepositoryCommands::modelUnit(const sModel* model) { return attached_unit_of_model(model); }
 bool RepositoryCommands::unitLockedInSession(void* unit) {
+  // Asked by the idle updates: a server error is logged, not shown (a box
+  // would run the updates again); a lost connection is still told once.
+  pm::repocore::HeldServerErrors logged;
   return is_unit_locked_in_session(static_cast<CQNPersistenceUnit*>(unit)) != 0;
 }
+bool RepositoryCommands::connectionLost() { return pm::repocore::ConnectionLost(); }
 void RepositoryCommands::toggleLock() { toggle_model_lock(); }
 void RepositoryCommands::showVersions(HWND frame) { show_model_versions(frame); }
 void RepositoryCommands::reviewChanges() { review_model_changes(); }

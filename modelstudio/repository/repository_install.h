@@ -37,6 +37,7 @@ class RepositoryCommands : public pm::shell::ApplicationRepositoryCommands {
   bool isStoredModel(const sModel* model) override;
   void* modelUnit(const sModel* model) override;
   bool unitLockedInSession(void* unit) override;
+  bool connectionLost() override;
   void toggleLock() override;
   void showVersions(HWND frame) override;
   void reviewChanges() override;

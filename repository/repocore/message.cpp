@@ -20,6 +20,8 @@ std::size_t CMessage::m_nClipboardBufferSize = 0;
 HWND CMessage::m_hWnd = nullptr;
 
 namespace {
+bool g_bConnectionLost = false;
+
 // The logged messages go with the process: freed before the log itself.
 struct EventLogRelease {
   ~EventLogRelease() { CMessage::ClearEventLog(); }
@@ -48,6 +50,9 @@ std::string LayerText(UINT id) {
   std::string text;
   return LoadLayerString(id, text) ? text : std::string();
 }
+
+bool ConnectionLost() { return g_bConnectionLost; }
+void ForgetConnectionLoss() { g_bConnectionLost = false; }
 
 }  // namespace pm::repocore
 
@@ -125,6 +130,18 @@ CMessage::~CMessage() {
 }
 
 void CMessage::Display(HWND owner) {
+  if (g_bConnectionLost) return;
+  ShowBox(owner);
+}
+
+void CMessage::DisplayConnectionLoss(HWND owner) {
+  // Marked before the box: its event loop may ask the server again, and
+  // that failure is no second message.
+  g_bConnectionLost = true;
+  ShowBox(owner);
+}
+
+void CMessage::ShowBox(HWND owner) {
   if ((m_nMessageFlags & kMsgNeverDisplay) != 0) return;
   if ((m_nMessageFlags & kMsgInScriptExecution) != 0 && (m_nMessageFlags & kMsgDoIDisplay) == 0)
     return;

@@ -53,7 +53,12 @@ class REPOOBJECTS_API CMessage {
   // A logged message empties its slot.
   ~CMessage();
 
+  // Shows nothing while the connection is lost (ConnectionLost below):
+  // what fails then is the loss, which was said once.
   void Display(HWND owner);
+  // The one message that says the connection is lost: marks it lost, then
+  // shows it (the message flags still apply).
+  void DisplayConnectionLoss(HWND owner);
   // The log takes the message; call it on a message made with new.
   void Log();
 
@@ -99,6 +104,7 @@ class REPOOBJECTS_API CMessage {
   void BuildFromFormat(const char* format, DWORD number, UINT severity, va_list args);
   void BuildFromString(UINT stringId, DWORD number, UINT severity, va_list args);
   void Finish(DWORD number, UINT severity, bool tellStatus);
+  void ShowBox(HWND owner);
 
   std::time_t m_Time = 0;
   DWORD m_nMessageNo = 0;
@@ -154,6 +160,14 @@ class REPOOBJECTS_API CDefect {
 };
 
 namespace pm::repocore {
+
+// Whether the connection to the server was lost (a server that went away
+// or ended the session): from the message that said so until the layer
+// connects again or closes; the layer shows no message meanwhile, and
+// callers ask nothing of the server.
+REPOOBJECTS_API bool ConnectionLost();
+// The layer's connect and close (and tests): the loss is over.
+REPOOBJECTS_API void ForgetConnectionLoss();
 
 // Text of a string of the layer's string tables (its own, then those of
 // the libraries it links); false when there is none.

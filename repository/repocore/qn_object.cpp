@@ -776,6 +776,7 @@ void ResetRepositoryCore() {
   pm::repomodels::ResetUpdateState();
   pm::repomodels::ResetFlatFunctions();
   CMessage::ClipboardEnd();
+  ForgetConnectionLoss();
   CMessage::ClearEventLog();
   CMessage::m_EventLog.clear();
   CMessage::m_nFirstEvent = 0;

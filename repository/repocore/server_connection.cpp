@@ -144,9 +144,35 @@ std::string TrimmedDriverText(const std::string& text) {
 }
 
 pm::repocore::HeldServerErrors* g_pHeldServerErrors = nullptr;
+
+// The first report of a lost connection is said once, with the server's
+// words; every message after it, until the layer connects again, is only
+// logged: each later call fails for the same reason, and a box for each
+// (the idle updates of the program ask the server) would be endless.
+void ReportConnectionLoss(CQNServerProc* conn, const std::string& text, LONG number) {
+  if (number != 0) CQNServerProc::m_nLastServerError = number;
+  if (pm::repocore::ConnectionLost()) {
+    LiteralMessage(text, number, kSeverityError)->Log();
+    return;
+  }
+  auto* message = new CMessage(kIdsConnectionLost, static_cast<DWORD>(number), kSeverityError,
+                               ServerNameOf(conn).c_str(), TrimmedDriverText(text).c_str());
+  message->DisplayConnectionLoss(CQNObject::m_hWndClient);
+  message->Log();
+}
 }  // namespace
 
 namespace pm::repocore {
+
+bool IsConnectionLossState(const char* state) {
+  if (state == nullptr) return false;
+  // Not 08003 ("connection not open"): the close of a connection whose
+  // logon failed says it, and that failure was told.
+  static const char* const kLost[] = {"08S01", "08006", "08007", "57P01", "57P02"};
+  for (const char* lost : kLost)
+    if (std::strncmp(state, lost, 5) == 0) return true;
+  return false;
+}
 
 HeldServerErrors::HeldServerErrors(bool logged) : m_pOuter(g_pHeldServerErrors), m_bLogged(logged) {
   g_pHeldServerErrors = this;
@@ -226,6 +252,13 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
   const bool odbc = format == 19;
   // The ODBC-based client's fourth value is the SQL state, not a severity.
   const std::string state = odbc && severityText != nullptr ? severityText : "";
+  // (Not while a connection that never opened is closed: nothing was lost.)
+  if (((odbc && pm::repocore::IsConnectionLossState(state.c_str())) ||
+       pm::repocore::ConnectionLost()) &&
+      !pm::repocore::HeldServerErrors::Unlogged()) {
+    ReportConnectionLoss(conn, message, number);
+    return 0;
+  }
   LONG severity = odbc ? -1 : (severityText != nullptr ? std::atol(severityText) : 0);
   if (!message.empty() && message[0] == '!')
     ShowAndLog(LiteralMessage(message, number, severity < 0 ? 0 : severity));
@@ -364,6 +397,8 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
   }
   if (windowsAuth) userName.clear();
   if (m_CurrentServer == nullptr) {
+    // A new connection: a loss told of the last one is over.
+    pm::repocore::ForgetConnectionLoss();
     m_DisplayStatus = status;
     if (serverName.empty()) {
       ShowAndLog(new CMessage(kIdsNoServer, kTvrNoServerName, kSeverityError));
@@ -551,6 +586,8 @@ TVRRC CQNObject::ServerExit() {
   m_nLoginId = -1;
   m_bIsDBO = 0;
   pm::repocore::CurrentMasterInfoHost().clear();
+  // The closes above fail quietly on a lost connection; the next is new.
+  pm::repocore::ForgetConnectionLoss();
   return 0;
 }
 

@@ -48,6 +48,8 @@ inline constexpr UINT kIdsRepositoryFileFailed = 33842;
 inline constexpr UINT kIdsNoRepositoryAccess = 33843;
 // Our own: a SQLite repository file that is not there.
 inline constexpr UINT kIdsNoRepositoryFile = 33844;
+// Our own: the connection to the server was lost, with the server's words.
+inline constexpr UINT kIdsConnectionLost = 33873;
 
 // The connection's two handlers (server_connection.cpp).
 REPOOBJECTS_API int ServerMessageHandler(SqlStruct* conn, const char* text, LONG number,
@@ -56,6 +58,11 @@ REPOOBJECTS_API int ServerErrorHandler(SqlStruct* conn, const char* text, LONG n
                                        const char* severity);
 
 namespace pm::repocore {
+
+// Whether an ODBC state says that an open connection is gone: a broken
+// link, or a server that ended the session (shut down, crashed). A refused
+// logon is not one.
+REPOOBJECTS_API bool IsConnectionLossState(const char* state);
 
 // The two forms of the gate (server_gate.cpp).
 // A server message that names the rights-refusal constraint: the call

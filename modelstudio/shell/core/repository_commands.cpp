@@ -1,6 +1,7 @@
 #include "modelstudio/shell/core/repository_commands.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
@@ -34,8 +35,25 @@ constexpr const char* kUserRecordBusy =
     "Cannot perform requested action as the current user information is being modified by "
     "another user, please try again later.";
 
+// The last answer of the lock question, for one unit.
+struct KeptLockState {
+  const void* unit = nullptr;
+  bool checked = false;
+  std::chrono::steady_clock::time_point asked;
+};
+KeptLockState g_lock;
+bool g_askingLock = false;
+// How long an answer stands; a change by this program's own commands is
+// seen at once (they forget it), another session's (an administrator's
+// end of this session) within this time.
+constexpr std::chrono::seconds kLockStateLife{2};
+
 sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
-bool Connected(const RepositoryFlags& f) { return f.available && f.connected; }
+// Connected, and the connection not lost: Quillon > Connection... and
+// Close stay for a lost one.
+bool Connected(const RepositoryFlags& f) {
+  return f.available && f.connected && !g_calls->connectionLost();
+}
 bool Stored(const sModel* m) { return m != nullptr && g_calls->isStoredModel(m); }
 
 void OpenFromRepository(const RepositoryUi& ui) {
@@ -68,8 +86,9 @@ bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
   switch (id) {
     case kCmdQuillonConnection:
       return flags.available;
-    case kCmdQuillonOpen:
     case kCmdQuillonClose:
+      return flags.available && flags.connected;
+    case kCmdQuillonOpen:
     case kCmdQuillonVersions:
     case kCmdQuillonLibraryManager:
     case kCmdQuillonSessionManager:
@@ -93,14 +112,31 @@ LockCommandState RepositoryLockState() {
   const sModel* m = WindowModel();
   void* unit = m != nullptr ? g_calls->modelUnit(m) : nullptr;
   if (unit == nullptr) return state;
-  state.enabled = true;
-  state.checked = g_calls->unitLockedInSession(unit);
+  const bool lost = g_calls->connectionLost();
+  const auto now = std::chrono::steady_clock::now();
+  const bool kept = g_lock.unit == unit && now - g_lock.asked < kLockStateLife;
+  if (!kept && !lost && !g_askingLock) {
+    g_askingLock = true;
+    const bool checked = g_calls->unitLockedInSession(unit);
+    g_askingLock = false;
+    // A question that met a lost connection answers nothing.
+    if (!g_calls->connectionLost()) g_lock = {unit, checked, now};
+  }
+  state.enabled = !g_calls->connectionLost();
+  state.checked = g_lock.unit == unit && g_lock.checked;
   if (!Stored(m)) state.enabled = false;
   return state;
 }
 
+void ForgetRepositoryLockState() { g_lock = {}; }
+
 bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const RepositoryUi& ui) {
   sModel* m = WindowModel();
+  // Whatever the command changes, the lock question is asked afresh after it.
+  struct Forget {
+    ~Forget() { ForgetRepositoryLockState(); }
+  } forget;
+  ForgetRepositoryLockState();
   switch (id) {
     case kCmdQuillonConnection:
       return g_calls->connectRepository();

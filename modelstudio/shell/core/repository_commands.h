@@ -61,6 +61,9 @@ class RepositoryCommandHost {
   virtual void* modelUnit(const sModel* model) = 0;
   // QNObjIsLockedInCurSession.
   virtual bool unitLockedInSession(void* unit) = 0;
+  // Whether the repository layer lost its connection to the server (and
+  // said so): nothing is asked of the server until the user connects again.
+  virtual bool connectionLost() { return false; }
   // toggle_repository_lock of the application (CArdel2App::ToggleRepositoryLock).
   virtual void toggleLock() = 0;
   virtual void showVersions(HWND frame) = 0;
@@ -126,7 +129,15 @@ struct LockCommandState {
   bool enabled = false;
   bool checked = false;
 };
+// Asked on every idle update: the server's answer for the window's unit is
+// kept for a moment, and again after a repository command, so that the
+// idle updates do not query the server at each event; while the connection
+// is lost nothing is asked (the item is disabled, its check kept), and an
+// update that runs while the question is under way (inside a message
+// box's loop) answers the kept state.
 LockCommandState RepositoryLockState();
+// Forgets the kept answer (the repository commands do; tests).
+void ForgetRepositoryLockState();
 
 // Runs the handler of command `id` (25240-25253 without 25244's update);
 // `frame` is the main frame window. Answers the connected flag after the

@@ -213,6 +213,68 @@ TEST_P(ConnectionTest, AWrongPasswordGives7AndLeavesNoConnection) {
     EXPECT_EQ(text.find("wrong password"), std::string::npos);
 }
 
+// The server restarted under a connected layer: the first failure says the
+// connection is lost, once, whatever is asked after it (each call fails and
+// is only logged); the next connect is a new connection, whose loss is said
+// again. The close of a logon that failed ("connection not open") is no loss.
+TEST_P(ConnectionTest, ALostConnectionIsSaidOnceUntilTheLayerConnectsAgain) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server restarts";
+  {
+    CQNServerProc setup(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+    ASSERT_EQ(setup.Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
+    ASSERT_EQ(setup.Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()),
+              kTvrOk);
+    ASSERT_EQ(
+        setup.ExecuteCommand(
+            "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, 0, 5)", 0, 0),
+        kTvrOk);
+    setup.FlushResults();
+    setup.Commit();
+    setup.Close();
+  }
+  auto ask = [] {
+    HRTM table = 0;
+    const TVRRC rc = CQNObject::ServerExecuteQueryText("SELECT 1", nullptr, &table, 1, nullptr,
+                                                       nullptr, nullptr, 0);
+    if (table != 0) rtm_delete(table);
+    return rc;
+  };
+  auto lostBoxes = [&] {
+    int n = 0;
+    for (const auto& call : box->Calls())
+      if (call.text.find("The connection to the Quillon server " + db_.dataSource + " was lost") ==
+          0)
+        ++n;
+    return n;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Init(db_.dataSource.c_str(), db_.user.c_str(), db_.password.c_str(), nullptr), 0)
+        << LastLogged();
+    EXPECT_EQ(ask(), 0);
+    EXPECT_FALSE(pm::repocore::ConnectionLost());
+    ASSERT_TRUE(pm::dbtest::HaltCluster());
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    const std::size_t shown = box->Calls().size();
+    ExpectBoxes(1);
+    for (int i = 0; i < 20; ++i) EXPECT_NE(ask(), 0) << i;
+    EXPECT_TRUE(pm::repocore::ConnectionLost());
+    ASSERT_EQ(box->Calls().size(), shown + 1) << LastBoxText();
+    EXPECT_EQ(lostBoxes(), round);
+    EXPECT_NE(LastBoxText().find("Nothing of a save under way was stored"), std::string::npos)
+        << LastBoxText();
+    // Any other message of the layer waits for the new connection too.
+    CMessage("%s", 1, kSeverityError, "unrelated").Display(nullptr);
+    EXPECT_EQ(box->Calls().size(), shown + 1);
+    CQNObject::ServerExit();
+    EXPECT_FALSE(pm::repocore::ConnectionLost());
+  }
+  // A logon that fails closes its connection: nothing was lost.
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  EXPECT_NE(Init("no-such-source", db_.user.c_str(), db_.password.c_str(), nullptr), 0);
+  EXPECT_FALSE(pm::repocore::ConnectionLost());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ConnectionTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const ::testing::TestParamInfo<Backend>& info) {

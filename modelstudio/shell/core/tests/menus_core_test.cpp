@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -208,6 +209,9 @@ struct RepoState {
   bool dialogOk = true;
   void* chosen = nullptr;
   int saveAnswer = 0;
+  bool lost = false;                    // the layer lost its connection
+  int lockAsks = 0;                     // lock questions that reached the server
+  std::function<void()> duringLockAsk;  // what runs while one is under way
   std::vector<std::string> calls;
 };
 RepoState g_repo;
@@ -218,7 +222,12 @@ class RepoCommands : public NoRepositoryCommands {
  public:
   bool isStoredModel(const sModel*) override { return g_repo.stored; }
   void* modelUnit(const sModel*) override { return g_repo.unit; }
-  bool unitLockedInSession(void*) override { return g_repo.lockedInSession; }
+  bool unitLockedInSession(void*) override {
+    ++g_repo.lockAsks;
+    if (g_repo.duringLockAsk) g_repo.duringLockAsk();
+    return g_repo.lockedInSession;
+  }
+  bool connectionLost() override { return g_repo.lost; }
   bool isUserAdmin() override { return g_repo.admin; }
   int currentUserId() override { return g_repo.userId; }
   bool lockObject(int id, int type, int isolation) override {
@@ -252,6 +261,7 @@ class RepositoryTest : public ::testing::Test {
     pm::procdata::ResetProcData();
     EXPECT_EQ(NGInit1(), 1);
     g_repo = {};
+    ForgetRepositoryLockState();
     SetRepositoryCommandHost(&g_repoCommands);
     ww_.model = &model_;
   }
@@ -339,10 +349,65 @@ TEST_F(RepositoryTest, LockIsCheckedExactlyWhileLockedInThisSession) {
     g_repo.unit = c.unit ? &g_unitToken : nullptr;
     g_repo.stored = c.stored;
     g_repo.lockedInSession = c.locked;
+    // Each case is a new answer of the server, not the one kept.
+    ForgetRepositoryLockState();
     const LockCommandState s = RepositoryLockState();
     EXPECT_EQ(s.enabled, c.enabled);
     EXPECT_EQ(s.checked, c.checked);
   }
+}
+
+// The idle updates ask for the lock state at every event: the server is
+// asked once for a while, again after a repository command; a question
+// under way (a message box's loop runs the updates again) is not asked
+// again inside itself; a lost connection is asked nothing, with the item
+// disabled and its check kept, and so are the commands that need the
+// server, while Connection... and Close stay.
+TEST_F(RepositoryTest, IdleLockUpdatesAskTheServerSeldomAndNothingOfALostConnection) {
+  Window(true);
+  g_repo.unit = &g_unitToken;
+  g_repo.stored = true;
+  g_repo.lockedInSession = true;
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(RepositoryLockState().checked);
+  EXPECT_EQ(g_repo.lockAsks, 1) << "fifty idle updates, one question";
+  const RepositoryFlags flags{true, true, false};
+  RunRepositoryCommand(25244, flags, {});
+  g_repo.lockedInSession = false;
+  EXPECT_FALSE(RepositoryLockState().checked) << "asked afresh after the command";
+  EXPECT_EQ(g_repo.lockAsks, 2);
+
+  ForgetRepositoryLockState();
+  int nested = 0;
+  g_repo.duringLockAsk = [&] {
+    ++nested;
+    RepositoryLockState();
+  };
+  RepositoryLockState();
+  g_repo.duringLockAsk = nullptr;
+  EXPECT_EQ(nested, 1) << "the update inside the question asked nothing";
+  EXPECT_EQ(g_repo.lockAsks, 3);
+
+  // The question meets the lost connection: its answer is not kept.
+  ForgetRepositoryLockState();
+  g_repo.lockedInSession = true;
+  g_repo.duringLockAsk = [] { g_repo.lost = true; };
+  LockCommandState s = RepositoryLockState();
+  g_repo.duringLockAsk = nullptr;
+  EXPECT_FALSE(s.enabled);
+  EXPECT_FALSE(s.checked) << "the failed question's answer";
+  const int asked = g_repo.lockAsks;
+  for (int i = 0; i < 50; ++i) s = RepositoryLockState();
+  EXPECT_EQ(g_repo.lockAsks, asked) << "nothing asked of a lost connection";
+  EXPECT_FALSE(s.enabled);
+  for (UINT id : {25240u, 25242u, 25243u, 25245u, 25246u, 25247u, 25248u, 25251u, 25252u})
+    EXPECT_FALSE(RepositoryCommandEnabled(id, flags)) << id;
+  EXPECT_TRUE(RepositoryCommandEnabled(25250, flags)) << "Connection...";
+  EXPECT_TRUE(RepositoryCommandEnabled(25241, flags)) << "Close";
+  // Connected again: asked again.
+  g_repo.lost = false;
+  EXPECT_TRUE(RepositoryLockState().checked);
+  EXPECT_TRUE(RepositoryLockState().enabled);
+  EXPECT_EQ(g_repo.lockAsks, asked + 1);
 }
 
 TEST_F(RepositoryTest, OpenTakesTheUserLockOrSays30194) {

@@ -1,0 +1,535 @@
+// A PostgreSQL server restarted under two started programs of one stored
+// model: program A idle on it, program B in its Conflict Resolution window
+// (A moved a box and saved; B, still on the older version, moved the same
+// box and chose Quillon > Save). Each program connected by Quillon >
+// Connection..., as a user connects. After the restart each shows one
+// message, whatever its idle updates and message boxes ask meanwhile (a
+// message box here runs the idle updates again, as its loop does); B's
+// Apply stores nothing; then each connects again by Quillon >
+// Connection..., opens the model and saves, and the repository holds A's
+// saves and B's, nothing of the save the restart cut.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "modelstudio/program/tests/report_driving.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/repository/repository_install.h"
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_dialog.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_frame.h"
+#include "repository/repocore/app_info.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/metadata_files.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+
+constexpr const char* kRole = "PM_LOST_CONNECTION_ROLE";      // "A" or "B"
+constexpr const char* kFolder = "PM_LOST_CONNECTION_FOLDER";  // the two programs' notes
+constexpr int kWaitSeconds = 180;
+
+std::string LastLogged() {
+  std::string texts;
+  int n = 0;
+  for (auto it = CMessage::m_EventLog.rbegin(); it != CMessage::m_EventLog.rend() && n < 8; ++it)
+    if (*it != nullptr) texts += (*it)->GetMessageText() + " | ", ++n;
+  return texts;
+}
+
+std::filesystem::path Folder() {
+  const char* folder = std::getenv(kFolder);
+  return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+}
+void Note(const std::string& name, const std::string& text = "") {
+  std::ofstream(Folder() / (name + ".tmp")) << text;
+  std::filesystem::rename(Folder() / (name + ".tmp"), Folder() / name);
+}
+bool Noted(const std::string& name) { return std::filesystem::exists(Folder() / name); }
+std::string NoteText(const std::string& name) {
+  std::ifstream in(Folder() / name);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// The program's idle updates, as its event loop runs them when it has
+// nothing else to do.
+void Idle(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    QApplication::processEvents();
+    if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Idles until the other program leaves the note; false after the wait.
+bool IdleUntil(const std::string& note) {
+  for (int i = 0; i < kWaitSeconds * 10 && !Noted(note); ++i) Idle(100);
+  return Noted(note);
+}
+
+// A message box as the program shows it: a real box whose loop runs the
+// program's idle updates (as a modal loop does) before the user answers
+// from the queue (or with the default button). The first box is pictured.
+class LoopingBox : public pm::platform::MessageBoxService {
+ public:
+  explicit LoopingBox(std::string picture) : picture_(std::move(picture)) {}
+  void Answer(int answer) { answers_.push_back(answer); }
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    texts.push_back(call.text);
+    int answer = pm::platform::DefaultButton(call.type);
+    if (!answers_.empty()) answer = answers_.front(), answers_.pop_front();
+    CWnd* owner = AfxGetMainWnd();
+    QMessageBox box(owner != nullptr ? owner->GetWidget() : nullptr);
+    box.setWindowTitle(QString::fromStdString(call.caption));
+    box.setText(QString::fromLocal8Bit(call.text.c_str()));
+    box.setIcon(QMessageBox::Warning);
+    box.addButton(QMessageBox::Ok);
+    const bool first = texts.size() == 1;
+    QTimer::singleShot(50, &box, [&box, first, this] {
+      // The idle updates run inside the box's loop; a box they open
+      // comes inside this one.
+      for (int i = 0; i < 5 && depth_ < 3; ++i) {
+        ++depth_;
+        if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
+        --depth_;
+      }
+      if (first) box.grab().save(QString::fromStdString(picture_));
+      box.accept();
+    });
+    box.exec();
+    return answer;
+  }
+  void Beep(UINT) override {}
+  std::vector<std::string> texts;
+
+ private:
+  std::string picture_;
+  std::deque<int> answers_;
+  int depth_ = 0;
+};
+
+std::vector<std::string> Lost(const std::vector<std::string>& texts) {
+  std::vector<std::string> lost;
+  for (const std::string& t : texts)
+    if (t.find("was lost") != std::string::npos) lost.push_back(t);
+  return lost;
+}
+
+struct ProgramDialogs : pm::repository::RepositoryDialogs {
+  bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+              const char* query) override {
+    return xvflow::ChooseInSaveAs(parent, repository, library, model, query);
+  }
+};
+
+class ProgramLostConnectionTest : public pm::test::ProgramTest {
+ protected:
+  void SetUp() override {
+    role_ = std::getenv(kRole) != nullptr ? std::getenv(kRole) : "";
+    if (role_.empty()) return;
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(frame_->m_bRepositoryAvailable);
+    main_ = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    ASSERT_NE(main_, nullptr);
+    main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    previousDialogs_ = &pm::repository::CurrentRepositoryDialogHost();
+    pm::repository::SetRepositoryDialogHost(&saveAs_);
+    AppInfo()->SetClientBuildNumber(1207);
+    const std::filesystem::path metadata = pm::test::TempDir() / "metadata";
+    std::filesystem::create_directories(metadata);
+    pm::repocore::SetMetadataFolders({metadata.string(), metadata.string()});
+  }
+  void TearDown() override {
+    if (role_.empty()) return;
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    if (previousDialogs_ != nullptr) pm::repository::SetRepositoryDialogHost(previousDialogs_);
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    if (CQNBaseApp* app = QNGetBaseApp()) {
+      app->SetCurrentRepository(0, 0);
+      app->DropRepositoryList();
+    }
+    if (QNIsConnected()) QNShutdown();
+  }
+
+  // Alt+Q, then the item's key.
+  bool Quillon(int key) {
+    main_->activateWindow();
+    if (!QTest::qWaitForWindowActive(main_)) ADD_FAILURE() << "the frame is not active";
+    QTest::keyClick(main_->windowHandle(), Qt::Key_Q, Qt::AltModifier);
+    QApplication::processEvents();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu.isNull() || pm::test::Plain(menu->title()) != "Quillon") {
+      ADD_FAILURE() << "Alt+Q opened no Quillon menu";
+      return false;
+    }
+    QTest::keyClick(menu->windowHandle(), static_cast<Qt::Key>(key), Qt::NoModifier);
+    QApplication::processEvents();
+    return menu.isNull() || !menu->isVisible();
+  }
+
+  // Quillon > Connection..., the server, master, login and password typed
+  // and Connect clicked; true when the program is connected afterwards.
+  bool ConnectByTheMenu() {
+    bool shown = false;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      // Before the connect the models of the repository close: each is
+      // closed without saving (its changes cannot reach a lost server).
+      if (d->GetDlgItem(kDispositionDiscard) != nullptr && d->GetDlgItem(30067) == nullptr) {
+        ++closes_;
+        QTest::mouseClick(d->GetDlgItem(kDispositionDiscard)->GetWidget(), Qt::LeftButton);
+        if (CWnd* ok = d->GetDlgItem(IDOK)) QTest::mouseClick(ok->GetWidget(), Qt::LeftButton);
+        if (q.isVisible()) q.reject();
+        return;
+      }
+      if (d->GetDlgItem(30067) == nullptr) return q.reject();
+      shown = true;
+      auto* types = dynamic_cast<CComboBox*>(d->GetDlgItem(30054));
+      AppServerInfo* type = nullptr;
+      for (WORD i = 0; i < QNGetServerTypeCount(); ++i)
+        if (QNGetAppServerDBMS(QNFindServerTypeByNdx(i)) ==
+            pm::dbtest::DbmsKindOf(Backend::kPostgreSQL))
+          type = QNFindServerTypeByNdx(i);
+      if (types != nullptr && type != nullptr) {
+        const int at = types->FindStringExact(-1, QNGetAppServerName(type));
+        if (at >= 0) types->Choose(at);
+      }
+      auto type_in = [&](int id, const std::string& text) {
+        d->SetDlgItemText(id, "");
+        if (CWnd* w = d->GetDlgItem(id)) {
+          w->GetWidget()->setFocus();
+          QTest::keyClicks(w->GetWidget(), QString::fromStdString(text));
+        }
+      };
+      type_in(30029, db_.dataSource);
+      type_in(30053, "public");
+      if (CWnd* w = d->GetDlgItem(30236)) QTest::mouseClick(w->GetWidget(), Qt::LeftButton);
+      type_in(30030, db_.user);
+      type_in(30028, db_.password);
+      if (CWnd* w = d->GetDlgItem(30067)) QTest::mouseClick(w->GetWidget(), Qt::LeftButton);
+      if (q.isVisible()) q.reject();
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_T));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_TRUE(shown) << "no connection dialog";
+    return frame_->m_bConnected != FALSE && QNIsConnected() != 0;
+  }
+
+  // Quillon > Save with OK in its dialogs; a review window it shows is
+  // handled by `review` (Apply when none).
+  void SaveByTheMenu(std::function<void(CUpdateFrame*)> review = {}) {
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+        pm::test::Click(ok);
+      else
+        q.reject();
+    });
+    pm::repochanges::SetReviewDriverForTests([review](CUpdateFrame* frame) {
+      pm::repochanges::ReviewGuard(frame, 120000);
+      pm::repochanges::ReviewSettle(50);
+      if (review) return review(frame);
+      pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_S));
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+
+  sModel* OpenTheStoredModel() {
+    EXPECT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+    QApplication::processEvents();
+    return g_cww != nullptr ? g_cww->model : nullptr;
+  }
+  static unsigned long VersionOf(const sModel* m) {
+    const XVQNModelBlock* block = ModelBlockOf(m);
+    return block != nullptr && block->unit != nullptr ? block->unit->GetObjectA()->GetVersion() : 0;
+  }
+  // The rectangle of the first box of the first page with boxes.
+  static std::vector<int> FirstBox(const sModel* m) {
+    for (int i = 0; m != nullptr && i < m->dgrslots; ++i) {
+      const sPage* page = m->dgrs[i].page;
+      if (page == nullptr || page->ndabs == 0) continue;
+      const int* r = page->dabs[0].rect;
+      return {r[0], r[1], r[2], r[3]};
+    }
+    return {};
+  }
+  // Moves the first box of the first page with boxes by (dx, dy).
+  static void MoveFirstBox(sModel* m, int dx, int dy) {
+    for (int i = 0; i < m->dgrslots; ++i) {
+      sPage* page = m->dgrs[i].page;
+      if (page == nullptr || page->ndabs == 0) continue;
+      page->dabs[0].rect[0] += dx, page->dabs[0].rect[2] += dx;
+      page->dabs[0].rect[1] += dy, page->dabs[0].rect[3] += dy;
+      dirty_dgr_graphic(m, i);
+      break;
+    }
+    m->mflags |= kModelChanged;
+  }
+
+  // The radio button of the close's "Close without saving".
+  static constexpr int kDispositionDiscard = 30049;
+  std::string role_;
+  int closes_ = 0;
+  pm::dbtest::FreshDatabase db_;
+  QMainWindow* main_ = nullptr;
+  ProgramDialogs saveAs_;
+  pm::repository::RepositoryDialogHost* previousDialogs_ = nullptr;
+};
+
+TEST_F(ProgramLostConnectionTest, AServerRestartUnderTwoProgramsIsSaidOnceAndBothSaveAfter) {
+  if (!role_.empty()) GTEST_SKIP() << "runs its body in a process of its own";
+  const std::filesystem::path folder = pm::test::TempDir() / "lost-connection";
+  std::filesystem::create_directories(folder);
+  setenv(kRole, "A", 1);
+  setenv(kFolder, folder.c_str(), 1);
+  std::string output;
+  const int status = pm::test::RunTestInChild(
+      "ProgramLostConnectionTest.DISABLED_ProgramAIdleOnTheModel", 0, &output);
+  unsetenv(kRole);
+  unsetenv(kFolder);
+  if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Program A: owns the cluster; stores the model, starts B, saves its move,
+// restarts the server while B is in Conflict Resolution, idles, connects
+// again and saves.
+TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
+  if (role_ != "A") GTEST_SKIP() << "run by the restart test";
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  std::string why;
+  const pm::dbtest::FreshDatabase* source =
+      bridge3_test::Template(Backend::kPostgreSQL, &why, "program");
+  if (source == nullptr) GTEST_SKIP() << why;
+  ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(Backend::kPostgreSQL, *source, &db_, &why)) << why;
+  // The library "Sales" that keeps versions, made on a connection of the
+  // test's own, closed before the program connects.
+  DWORD salesId = 0;
+  {
+    std::unique_ptr<CQNServerProc> proc;
+    CGVRepository* repo = nullptr;
+    CQNLibrary* lib = nullptr;
+    ASSERT_EQ(bridge3_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
+              "");
+    lib->Drop();
+    auto* sales = new CQNLibrary("Sales", repo, 0);
+    ASSERT_EQ(sales->ServerCreate(), 0);
+    LONG id = static_cast<LONG>(sales->GetId());
+    salesId = sales->GetId();
+    char keep = 1;
+    ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                    static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
+              0);
+    sales->Drop();
+    bridge3_test::CloseBridgeRepository(proc, repo);
+  }
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  ASSERT_TRUE(ConnectByTheMenu()) << LastLogged();
+  xvflow::g_choice = {"Sales", salesId, "Order handling", 0, true};
+  // The sample, Quillon > Save As...
+  const std::string path = (pm::test::TempDir() / "sample.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  ASSERT_TRUE(Quillon(Qt::Key_A));
+  sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_NE(ModelBlockOf(m), nullptr) << LastLogged();
+  const unsigned long first = VersionOf(m);
+
+  // Program B, started beside this one.
+  {
+    std::ofstream(Folder() / "connection") << db_.dataSource << "\n"
+                                           << db_.user << "\n"
+                                           << db_.password << "\n";
+  }
+  setenv(kRole, "B", 1);
+  std::FILE* bIn = nullptr;
+  std::FILE* bOut = nullptr;
+  const int b = pm::test::SpawnWithPipes(
+      "/proc/self/exe",
+      {"--gtest_filter=ProgramLostConnectionTest.DISABLED_ProgramBInConflictResolution",
+       "--gtest_also_run_disabled_tests"},
+      &bIn, &bOut);
+  setenv(kRole, "A", 1);
+  ASSERT_GT(b, 0);
+  std::string bOutput;
+  std::thread reader([&] {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, bOut) != nullptr) bOutput += buffer;
+  });
+  auto finishB = [&] {
+    for (int i = 0; i < kWaitSeconds * 10 && !Noted("b-done"); ++i) Idle(100);
+    if (!Noted("b-done")) pm::test::KillChild(b);
+    reader.join();
+    std::fclose(bIn);
+    std::fclose(bOut);
+  };
+
+  // A's move, saved once B holds the older version.
+  if (!IdleUntil("b-opened")) {
+    finishB();
+    FAIL() << "B did not open the model: " << bOutput;
+  }
+  std::vector<int> box = FirstBox(m);
+  ASSERT_EQ(box.size(), 4u);
+  MoveFirstBox(m, 40, 0);
+  box[0] += 40, box[2] += 40;
+  SaveByTheMenu();
+  EXPECT_EQ(VersionOf(g_cww != nullptr ? g_cww->model : nullptr), first + 1) << LastLogged();
+  Note("a-saved");
+
+  // B is in its Conflict Resolution window: the server restarts.
+  if (!IdleUntil("b-in-conflict")) {
+    finishB();
+    FAIL() << "B reached no Conflict Resolution: " << bOutput;
+  }
+  pm::platform::ScopedService<LoopingBox> boxes(
+      std::make_shared<LoopingBox>("/tmp/program_lost_connection.png"));
+  ASSERT_TRUE(pm::dbtest::HaltCluster());
+  ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  Note("restarted");
+  // Idle, as the user leaves the program: one message, however long.
+  Idle(8000);
+  const std::vector<std::string> lost = Lost(boxes->texts);
+  EXPECT_EQ(boxes->texts.size(), 1u) << ::testing::PrintToString(boxes->texts) << LastLogged();
+  ASSERT_EQ(lost.size(), 1u) << ::testing::PrintToString(boxes->texts);
+  EXPECT_NE(lost[0].find("Nothing of a save under way was stored"), std::string::npos);
+  EXPECT_NE(lost[0].find("Quillon > Connection..."), std::string::npos);
+
+  // Connected again by the menu (the model, saved, closes without a
+  // question; the session the restart cut is offered to be ended: Yes),
+  // the model opened, moved and saved.
+  const std::size_t before = boxes->texts.size();
+  boxes->Answer(IDYES);
+  ASSERT_TRUE(ConnectByTheMenu()) << ::testing::PrintToString(boxes->texts) << LastLogged();
+  EXPECT_LE(boxes->texts.size(), before + 1) << ::testing::PrintToString(boxes->texts);
+  EXPECT_EQ(closes_, 1) << "the model closed before the connect";
+  sModel* again = OpenTheStoredModel();
+  ASSERT_NE(again, nullptr) << LastLogged();
+  EXPECT_EQ(VersionOf(again), first + 1) << "B's cut save stored nothing";
+  EXPECT_EQ(FirstBox(again), box) << "A's move stored, nothing of B's";
+  MoveFirstBox(again, 0, 25);
+  SaveByTheMenu();
+  EXPECT_EQ(VersionOf(g_cww != nullptr ? g_cww->model : nullptr), first + 2) << LastLogged();
+  Note("a-saved-again");
+  finishB();
+  EXPECT_NE(bOutput.find("[  PASSED  ] 1 test"), std::string::npos) << bOutput;
+  // B's save after its own connect is the last version; each stored save
+  // kept the version before it.
+  EXPECT_EQ(NoteText("b-version"), std::to_string(first + 3)) << bOutput;
+  const std::vector<std::string> versions = repocore_test::QueryRows(
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName LIKE 'Version %'");
+  EXPECT_EQ(versions, std::vector<std::string>{std::to_string(3)})
+      << "one kept version for each save that was stored";
+}
+
+// Program B: opens the model, waits for A's save, moves the same box and
+// saves into Conflict Resolution, where the server restarts; idles there,
+// applies (nothing is stored), connects again, opens the model and saves.
+TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
+  if (role_ != "B") GTEST_SKIP() << "run by program A";
+  struct Done {
+    ~Done() { Note("b-done"); }
+  } done;
+  {
+    std::ifstream in(Folder() / "connection");
+    std::getline(in, db_.dataSource);
+    std::getline(in, db_.user);
+    std::getline(in, db_.password);
+  }
+  // The data sources are A's: its driver configuration came with the
+  // environment.
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  pm::platform::ScopedService<LoopingBox> boxes(
+      std::make_shared<LoopingBox>("/tmp/program_lost_connection_conflict.png"));
+  ASSERT_TRUE(ConnectByTheMenu()) << LastLogged() << ::testing::PrintToString(boxes->texts);
+  sModel* m = OpenTheStoredModel();
+  ASSERT_NE(m, nullptr) << LastLogged();
+  Note("b-opened");
+  ASSERT_TRUE(IdleUntil("a-saved"));
+  MoveFirstBox(m, 0, 30);
+  int conflicts = 0;
+  std::string caption;
+  std::size_t boxesInConflict = 0;
+  SaveByTheMenu([&](CUpdateFrame* frame) {
+    ++conflicts;
+    caption = pm::repochanges::ReviewCaption(frame);
+    Note("b-in-conflict");
+    for (int i = 0; i < kWaitSeconds * 10 && !Noted("restarted"); ++i) Idle(100);
+    // The user looks at the window for a while, then applies.
+    Idle(8000);
+    boxesInConflict = boxes->texts.size();
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  Idle(500);
+  EXPECT_EQ(conflicts, 1);
+  EXPECT_NE(caption.find("Conflict Resolution"), std::string::npos) << caption;
+  EXPECT_EQ(boxesInConflict, 1u) << ::testing::PrintToString(boxes->texts);
+  EXPECT_EQ(boxes->texts.size(), 1u)
+      << "nothing more after Apply: " << ::testing::PrintToString(boxes->texts) << LastLogged();
+  ASSERT_EQ(Lost(boxes->texts).size(), 1u) << ::testing::PrintToString(boxes->texts);
+
+  // A connects again first; then B: its model's changes cannot be stored
+  // (No to saving them), the cut session is ended (Yes); the model opened
+  // again, moved and saved.
+  ASSERT_TRUE(IdleUntil("a-saved-again"));
+  boxes->Answer(IDYES);
+  ASSERT_TRUE(ConnectByTheMenu()) << ::testing::PrintToString(boxes->texts) << LastLogged();
+  sModel* again = OpenTheStoredModel();
+  ASSERT_NE(again, nullptr) << LastLogged();
+  MoveFirstBox(again, -20, 0);
+  SaveByTheMenu();
+  Note("b-version", std::to_string(VersionOf(g_cww != nullptr ? g_cww->model : nullptr)));
+}
+
+}  // namespace
