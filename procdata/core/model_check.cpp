@@ -129,8 +129,10 @@ void Checker::CheckActivities() {
     const sActiv& a = m_.acts[i];
     if (!a.inuse) continue;
     for (int c = 0; a.costs && c < a.ncosts; ++c)
-      Ref(Text(kTxtCost, {ActivityName(i)}), m_.costctrs, m_.costctrslots, a.costs[c].ccent,
-          kTxtCostCentre, false);
+      // A removed cost leaves its entry free: no centre and no identifier.
+      if (a.costs[c].ccent != -1 || a.costs[c].qnid)
+        Ref(Text(kTxtCost, {ActivityName(i)}), m_.costctrs, m_.costctrslots, a.costs[c].ccent,
+            kTxtCostCentre, false);
     for (int u = 0; a.udis && u < a.nudis; ++u)
       Ref(Text(kTxtUdpValue, {ActivityName(i)}), m_.udfs, m_.udfslots, a.udis[u].udf, kTxtUdp,
           false);

@@ -130,8 +130,6 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
   UlmecProxy::ClearProxyError();
   if (object && Listed(object) && CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
     return true;
-  // A reference to an object that is not there says so itself.
-  if (UlmecProxy::GetProxyError().code == Ulmec::ULMEC_TEVRO_NOOBJECT) return false;
   BSTR id = Ulmec::ObjectIdToText(m_objectId);
   const char* name = ZQBase::GetPropertyName(PropertyId());
   const char* className = object ? ZQBase::GetObjectClassName(object->GetObjectType()) : nullptr;
@@ -144,6 +142,13 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
         2031, Ulmec::ULMEC_TEVRO_ADD_PROPERTY,
         {CQuorbaProxy::ReadName(definition), owner ? CQuorbaProxy::ReadName(owner) : "",
          ownerClass ? ownerClass : ""}));
+    SysFreeString(id);
+    return false;
+  }
+  // A refusal that says why itself (a reference to an object that is not
+  // there, of another class or to none where one is needed, a text with a
+  // zero character) is passed on as it is.
+  if (UlmecProxy::GetProxyError().code != 0) {
     SysFreeString(id);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -342,6 +343,12 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
 
  private:
   bool ReplaceModel(ZQModel* model);
+  // Commits the open transaction into the model and, for a trial, checks
+  // the result: the refusal, or nothing when the commit did what was asked.
+  std::optional<UlmecProxy::ProxyError> CommitAndCheck(bool trial);
+  // The commit run first on a copy of the process; the model here is not
+  // touched. The refusal, or nothing when the trial passed.
+  std::optional<UlmecProxy::ProxyError> TryCommit();
 
   long m_nLevel = -1;
   long m_nFlags = 0;

@@ -1,13 +1,28 @@
 // Persistence units and their iterator, sessions, the session collection and
 // the session iterator.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <set>
+
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "platform/core/codepage.h"
+#include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_check.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
@@ -143,6 +158,142 @@ void RefuseIncomplete(ZQModel* model) {
   const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
   ThrowProxyError(
       ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
+}
+const char* ClassName(long code) {
+  const char* name = ZQBase::GetObjectClassName(code);
+  return name ? name : "";
+}
+
+// Every box the commit would show is recorded; one that asks (more than
+// one button) is a question the script is never asked: the commit is
+// refused with its text. The box is answered with No (or Cancel) so that
+// nothing more is done on the way.
+class QuestionRecorder final : public pm::platform::MessageBoxService {
+ public:
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    const std::vector<int> buttons = pm::platform::MessageBoxButtons(call.type);
+    if (buttons.size() > 1 && m_question.empty()) m_question = call.text.empty() ? "?" : call.text;
+    for (int answer : {IDNO, IDCANCEL})
+      if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) return answer;
+    return pm::platform::DefaultButton(call.type);
+  }
+  void Beep(UINT) override {}
+  const std::string& Question() const { return m_question; }
+
+ private:
+  std::string m_question;
+};
+
+// A reference a client put in the open transaction: the commit must keep it.
+struct PutReference {
+  PtUCObjectId object;
+  long classCode = 0;
+  long propertyId = 0;
+  PtUCObjectId target;  // null for no object
+};
+
+std::vector<PutReference> PendingReferences(ZQModel* model) {
+  std::vector<PutReference> out;
+  std::vector<ZQBase*> walk{model};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (!object || object->ToDelete()) continue;
+    const sProp* records = object->GetPropRecords();
+    for (SHORT i = 0; records && i < object->GetPropAlloc(); ++i) {
+      const sProp& r = records[i];
+      if ((r.state != PROP_ADDED && r.state != PROP_CHANGED) ||
+          ZQBase::GetPropertyDataType(r.id) != DataType::DT_ref)
+        continue;
+      // A reference to an object removed in the same transaction goes with
+      // it, as the editor's own delete takes it.
+      if (r.value.pRef && r.value.pRef->ToDelete()) continue;
+      out.push_back({OriginIdOf(object), object->GetObjectType(), static_cast<long>(r.id),
+                     r.value.pRef ? OriginIdOf(r.value.pRef) : PtUCObjectId()});
+    }
+    if (auto* children = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
+  }
+  return out;
+}
+
+std::string IdText(const PtUCObjectId& id) {
+  BSTR text = Ulmec::ObjectIdToText(id);
+  std::string out = pm::com::BstrToText(text);
+  SysFreeString(text);
+  return out;
+}
+
+std::multiset<std::string> FaultTexts(const std::vector<pm::procdata::ModelFault>& faults) {
+  std::multiset<std::string> out;
+  for (const auto& f : faults) out.insert(f.object + ": " + f.text);
+  return out;
+}
+
+// A box made for an activity and given no rectangle gets the size the
+// editor gives a new box of its kind (the average of the page's activity
+// boxes, or 160 by 120 on a page without one, 120 by 80 on an IDEF3 page),
+// placed right of the page's boxes.
+void GiveNewBoxesTheirSize(ZQModel* model) {
+  for (ZQBase* child : model->GetChildArray()) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram || diagram->ToDelete()) continue;
+    const sDiagr* d = diagram->GetKey() >= 0 ? diagram->Record() : nullptr;
+    const sPage* p = d ? d->page : nullptr;
+    const bool idef3 = d && d->meth == kMethIdef3;
+    long sumW = 0, sumH = 0, count = 0, right = 40, centreY = 0;
+    if (p && p->dabs)
+      for (int b = 0; b < p->dabslots; ++b) {
+        const sDab& box = p->dabs[b];
+        if (!box.inuse) continue;
+        right = std::max<long>(right, box.rect[2]);
+        if (b < p->ndabs) {
+          sumW += box.rect[2] - box.rect[0];
+          sumH += box.rect[3] - box.rect[1];
+          centreY += (box.rect[1] + box.rect[3]) / 2;
+          ++count;
+        }
+      }
+    for (ZQBase* item : diagram->GetChildArray()) {
+      if (!item || item->ToDelete() || item->GetKey() >= 0 ||
+          item->GetObjectType() != ZQBox::kClassId)
+        continue;
+      uProp rect = ZQNullValue();
+      DWORD flags = 0;
+      if (item->GetProperty(ZQProperty::kBoxCoordinates, rect, flags) && flags != PROP_REMOVED &&
+          (rect.rc.right != rect.rc.left || rect.rc.bottom != rect.rc.top)) {
+        right = std::max<long>(right, rect.rc.right);
+        continue;
+      }
+      uProp shown = ZQNullValue();
+      flags = 0;
+      if (!item->GetProperty(ZQProperty::kActivityRef, shown, flags) || !shown.pRef) continue;
+      long w = idef3 ? 120 : 160, h = idef3 ? 80 : 120;
+      switch (shown.pRef->GetObjectType()) {
+        case ZQDataStore::kClassId:
+          w = 120, h = 40;
+          break;
+        case ZQExternal::kClassId:
+          w = 100, h = 60;
+          break;
+        case ZQJunction::kClassId:
+          w = h = 40;
+          break;
+        default:
+          if (count > 0 && !idef3) w = sumW / count, h = sumH / count;
+          w = std::max<long>(w, 60);
+          h = std::max<long>(h, 40);
+          break;
+      }
+      const long cy = count > 0 ? centreY / count : 300;
+      uProp value = ZQNullValue();
+      value.rc.left = static_cast<LONG>(right + 40);
+      value.rc.top = static_cast<LONG>(cy - h / 2);
+      value.rc.right = static_cast<LONG>(right + 40 + w);
+      value.rc.bottom = static_cast<LONG>(cy - h / 2 + h);
+      if (item->SetProperty(ZQProperty::kBoxCoordinates, value) != -1) right = value.rc.right;
+    }
+  }
 }
 }  // namespace
 
@@ -368,6 +519,15 @@ void CQuorbaSessionImpl::Close() {
 }
 
 bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
+  // The sessions on one unit share its object tree, in which the pending
+  // changes live: one transaction at a time per unit, so that no session
+  // commits or rolls back what another one did.
+  if (!m_bInTransaction && m_unitTag != kNullId)
+    for (CQuorbaSessionImpl* other = Root().FindNextSession(m_unitTag, 0); other;
+         other = Root().FindNextSession(m_unitTag, other->GetSessionId()))
+      if (other != this && other->IsInTransaction())
+        ThrowProxyError(ProxyError(2144, Ulmec::ULMEC_E_SS_TRANSACTION,
+                                   {static_cast<long>(other->GetSessionId())}));
   if (id) {
     VariantClear(id);
     m_unitTag.ToVariant(id);
@@ -409,34 +569,193 @@ bool CQuorbaSessionImpl::ReplaceModel(ZQModel* model) {
   return true;
 }
 
+std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
+  ZQModel* model = GetModel();
+  IZQConnection* connection = Root().GetConnection();
+  sModel* m = model->GetXVModel();
+  // The objects added and still wanted (not removed again) must be in the
+  // committed model as what was asked, under the parent they were added to.
+  struct Wanted {
+    PtUCObjectId id;
+    long code = 0;
+    PtUCObjectId ownerId;
+    long ownerCode = 0;
+    std::string ownerName;
+  };
+  std::vector<Wanted> wanted;
+  std::vector<PutReference> puts;
+  std::multiset<std::string> faultsBefore;
+  if (trial) {
+    for (const auto& [id, code] : m_added)
+      if (ZQBase* made = Root().FindObject(m_unitTag, id)) {
+        ZQBase* owner = made->GetOwner();
+        wanted.push_back({id, code, owner ? OriginIdOf(owner) : PtUCObjectId(),
+                          owner ? owner->GetObjectType() : 0,
+                          owner ? CQuorbaProxy::ReadName(owner) : std::string()});
+      }
+    puts = PendingReferences(model);
+    if (m) faultsBefore = FaultTexts(pm::procdata::CheckModel(*m));
+  }
+  auto recorder = std::make_shared<QuestionRecorder>();
+  ZQModel* result = nullptr;
+  {
+    pm::platform::ScopedService<pm::platform::MessageBoxService> unattended(recorder);
+    result = connection->CommitZQModel(model);
+  }
+  ReplaceModel(result);
+  if (!recorder->Question().empty())
+    return ProxyError(2140, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {recorder->Question()});
+  if (!trial) return std::nullopt;
+  for (const Wanted& w : wanted) {
+    // Made as another class (a junction without its box type comes back
+    // as an activity), or not made at all, is not what was asked.
+    ZQBase* made = Root().FindObject(m_unitTag, w.id);
+    if (made && made->GetObjectType() == w.code) continue;
+    return ProxyError(2148, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                      {"", ClassName(w.code), IdText(w.id), w.ownerName, ClassName(w.ownerCode),
+                       IdText(w.ownerId)});
+  }
+  for (const PutReference& put : puts) {
+    ZQBase* object = Root().FindObject(m_unitTag, put.object);
+    // An object the repairs merged into another (a duplicate usage entry)
+    // keeps its references in the one it went into.
+    if (!object) continue;
+    uProp value = ZQNullValue();
+    DWORD flags = 0;
+    object->GetProperty(put.propertyId, value, flags);
+    const PtUCObjectId kept = value.pRef ? OriginIdOf(value.pRef) : PtUCObjectId();
+    if (kept == put.target) continue;
+    const char* property = ZQBase::GetPropertyName(put.propertyId);
+    return ProxyError(
+        2146, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+        {property ? property : "", CQuorbaProxy::ReadName(object), ClassName(put.classCode),
+         put.target == kNullId ? std::string("(no object)") : IdText(put.target)});
+  }
+  if (m) {
+    // Only what the commit broke: a model read with faults of its own can
+    // still be edited.
+    std::vector<pm::procdata::ModelFault> fresh;
+    std::multiset<std::string> before = faultsBefore;
+    for (auto& fault : pm::procdata::CheckModel(*m)) {
+      auto it = before.find(fault.object + ": " + fault.text);
+      if (it != before.end())
+        before.erase(it);
+      else
+        fresh.push_back(std::move(fault));
+    }
+    if (!fresh.empty())
+      return ProxyError(2139, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                        {pm::procdata::DescribeModelFaults(fresh)});
+  }
+  return std::nullopt;
+}
+
+namespace {
+// The trial's answer on its pipe: "K" for a commit that did what was asked,
+// "R", the code in eight hexadecimal digits and the text for a refusal.
+std::string EncodeRefusal(const std::optional<ProxyError>& refusal) {
+  if (!refusal) return "K";
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(refusal->code));
+  return std::string("R") + code + refusal->text;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// How long a trial may take before it is given up (and the commit refused).
+constexpr int kTrialSeconds = 600;
+}  // namespace
+
+std::optional<ProxyError> CQuorbaSessionImpl::TryCommit() {
+  const auto failed = [](const std::string& why) {
+    return ProxyError(2147, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {why});
+  };
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return failed("no pipe");
+  std::fflush(nullptr);
+  // The copy is the process itself: the child commits into its own copy of
+  // the model and checks the result, and only its answer comes back.
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return failed("the process could not be copied");
+  }
+  if (child == 0) {
+    close(fds[0]);
+    std::string answer;
+    try {
+      answer = EncodeRefusal(CommitAndCheck(true));
+    } catch (const UlmecProxy::ProxyException& e) {
+      answer = EncodeRefusal(ProxyError(e.GetMessage(), e.GetCode()));
+    } catch (...) {
+      answer = "X";
+    }
+    WriteAll(fds[1], answer);
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string answer;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
+  bool timedOut = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (timedOut) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timedOut) return failed("it took too long");
+  if (WIFSIGNALED(status))
+    return failed("the commit stopped at signal " + std::to_string(WTERMSIG(status)));
+  if (answer == "K") return std::nullopt;
+  if (answer.size() >= 9 && answer[0] == 'R') {
+    const auto code = static_cast<HRESULT>(std::stoul(answer.substr(1, 8), nullptr, 16));
+    return ProxyError(answer.substr(9), code);
+  }
+  return failed("the commit gave no answer");
+}
+
 bool CQuorbaSessionImpl::CommitModel() {
   if (!m_bInTransaction) return false;
   ZQModel* model = GetModel();
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
+  GiveNewBoxesTheirSize(model);
   RefuseIncomplete(model);
-  // The objects added and still wanted (not removed again) must be in the
-  // committed model; one that its class could not make from what was set
-  // (a diagram that decomposes nothing, a font without its LOGFONT) is
-  // the client's error rather than a silent loss.
-  std::vector<std::pair<PtUCObjectId, long>> wanted;
-  for (const auto& added : m_added)
-    if (Root().FindObject(m_unitTag, added.first)) wanted.push_back(added);
+  // Every refusal is found before the model here changes: the commit is
+  // tried on a copy, and a refused one leaves the model, the pending
+  // changes and the open transaction as they were.
+  if (std::optional<ProxyError> refusal = TryCommit()) ThrowProxyError(*refusal);
   m_added.clear();
-  ReplaceModel(connection->CommitZQModel(model));
   m_bInTransaction = false;
-  for (const auto& [id, code] : wanted) {
-    // Made as another class (a junction without its box type comes back
-    // as an activity) is not what was asked either.
-    if (ZQBase* made = Root().FindObject(m_unitTag, id); made && made->GetObjectType() == code)
-      continue;
-    const char* child = ZQBase::GetObjectClassName(code);
-    ZQBase* made = Root().FindObject(m_unitTag, id);
-    ZQBase* owner = made ? made->GetOwner() : GetModel();
-    const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
-    ThrowProxyError(
-        ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
-  }
+  CommitAndCheck(false);
   return true;
 }
 

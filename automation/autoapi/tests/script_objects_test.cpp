@@ -1426,7 +1426,8 @@ TEST_F(ScriptRemovalsTest, ACostCentreGoesOnceNothingUsesItAndNoCostNamesItAfter
   Result removed = Call(all.pdispVal, "Remove", {labour.value});
   ASSERT_EQ(removed.hr, S_OK) << removed.error;
   EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
-  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  Result committed = Call(Session(), "CommitTransaction", {tx});
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
   SaveAndRemove();
   std::string file = path_;
   sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
