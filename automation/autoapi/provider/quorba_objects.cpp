@@ -8,6 +8,7 @@
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/core/services.h"
 #include "procdata/core/fonts.h"
 #include "procdata/objectapi/meta_model.h"
@@ -287,6 +288,7 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
           ThrowProxyError(
               UlmecProxy::ProxyError(2044, Ulmec::ULMEC_TEVRO_CLASS1, {name ? name : ""}));
         }
+  ScriptBoxes boxes;
   ZQBase* made = CreateZQObject(root, code, requested);
   if (!made) return {};
   const PtUCObjectId id = OriginIdOf(made);
@@ -302,6 +304,7 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
   if (!object)
     ThrowProxyError(UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(id)}));
   RefuseWhileUsed(object, id);
+  ScriptBoxes boxes;
   // An object the model cannot do without (the model itself, its context
   // diagram and the activity at its top, its palette and colors) stays, and
   // the script is told which and why. Its class decides; a refusal below
@@ -317,6 +320,7 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
         2041, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
         {DisplayName(refused), className ? className : "", ObjectIdText(OriginIdOf(refused))}));
   }
+  session->NoteRemoved(id);
   return true;
 }
 

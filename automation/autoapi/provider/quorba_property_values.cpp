@@ -3,6 +3,7 @@
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
@@ -128,8 +129,13 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
   if (!InTransaction()) return false;
   ZQBase* object = Find();
   UlmecProxy::ClearProxyError();
+  ScriptBoxes boxes;
   if (object && Listed(object) && CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
     return true;
+  // What the model library would have shown is the reason.
+  if (!boxes.First().empty() && UlmecProxy::GetProxyError().code == 0)
+    UlmecProxy::SetProxyError(
+        UlmecProxy::ProxyError(boxes.First(), Ulmec::ULMEC_TEVRO_NOCONVERSION));
   BSTR id = Ulmec::ObjectIdToText(m_objectId);
   const char* name = ZQBase::GetPropertyName(PropertyId());
   const char* className = object ? ZQBase::GetObjectClassName(object->GetObjectType()) : nullptr;
@@ -162,6 +168,7 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
 bool CQuorbaModelPropertyImpl::RemoveAllValues() {
   if (!InTransaction()) return false;
   ZQBase* object = Find();
+  ScriptBoxes boxes;
   return object && object->RemoveProperty(PropertyId()) >= 0;
 }
 
@@ -169,6 +176,7 @@ bool CQuorbaModelPropertyImpl::RemoveValue(const VARIANT& valueId) {
   if (valueId.vt == VT_EMPTY || (m_nFlags & kMpfScalar) != 0) return RemoveAllValues();
   if (!InTransaction()) return false;
   ZQBase* object = Find();
+  ScriptBoxes boxes;
   return object && CQuorbaProxy::RemovePropertyValue(object, PropertyId(), valueId);
 }
 

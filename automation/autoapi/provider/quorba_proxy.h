@@ -338,6 +338,9 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   // An object a client added in the open transaction, by id and class: the
   // commit tells the client of each one that the model did not take.
   void NoteAdded(const PtUCObjectId& id, long classCode) { m_added.emplace_back(id, classCode); }
+  // An object a client removed in the open transaction: the commit refuses
+  // when the model keeps it.
+  void NoteRemoved(const PtUCObjectId& id) { m_removed.push_back(id); }
   ZQModel* GetModel() const;
   void SetSessionId(std::uint32_t id) { m_nSessionId = id; }
 
@@ -359,6 +362,7 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
   bool m_bInTransaction = false;
   std::vector<std::pair<PtUCObjectId, long>> m_added;
+  std::vector<PtUCObjectId> m_removed;
 };
 
 class AUTOAPI_API CQuorbaSessionIteratorImpl : public UlmecProxy::ISessionIteratorProxy {

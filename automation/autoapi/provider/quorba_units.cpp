@@ -1,22 +1,16 @@
 // Persistence units and their iterator, sessions, the session collection and
 // the session iterator.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <set>
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
+#include "platform/core/trial_run.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_check.h"
@@ -120,6 +114,49 @@ bool DiagramIsPlaced(ZQModel* model, ZQBase* diagram) {
   return !m || get_context_dgrid(m) < 0;
 }
 
+ZQBase* RefValue(ZQBase* object, long propertyId) {
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  if (!object || !object->GetProperty(propertyId, v, f) || f == PROP_REMOVED) return nullptr;
+  return v.pRef;
+}
+
+// A new page that decomposes the box of an activity that has its page
+// already (or is given one more in the same transaction) would leave the
+// activity two decompositions of one title: refused, naming the page and
+// the activity. A page for exposition only is a copy and may.
+void RefuseSecondDecomposition(ZQModel* model) {
+  sModel* m = model->GetXVModel();
+  std::vector<ZQBase*> decomposed;
+  for (ZQBase* child : model->GetChildArray()) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram || diagram->ToDelete()) continue;
+    ZQBase* activity = nullptr;
+    if (diagram->GetKey() >= 0) {
+      const sDiagr* d = diagram->Record();
+      if (!d || !d->inuse || d->kind != kDiagDecomposition || d->sub || !m || d->actid < 0)
+        continue;
+      for (ZQBase* other : model->GetChildArray())
+        if (other && other->GetKey() == d->actid && other->GetObjectType() == ZQActivity::kClassId)
+          activity = other;
+      if (activity) decomposed.push_back(activity);
+      continue;
+    }
+    uProp feo = ZQNullValue();
+    DWORD f = 0;
+    if (diagram->GetProperty(ZQProperty::kFEOFlag, feo, f) && f != PROP_REMOVED && feo.lVal)
+      continue;
+    activity =
+        RefValue(RefValue(diagram, ZQProperty::kDecompositionOfRef), ZQProperty::kActivityRef);
+    if (!activity) continue;
+    if (std::find(decomposed.begin(), decomposed.end(), activity) != decomposed.end())
+      ThrowProxyError(
+          ProxyError(2150, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                     {IdText(diagram), CQuorbaProxy::ReadName(activity), IdText(activity)}));
+    decomposed.push_back(activity);
+  }
+}
+
 // Refuses the commit, before anything is written, when an object added in
 // the transaction lacks what its record needs or an object of the tree
 // fails its class's check: the error names the object, its class and what
@@ -147,6 +184,7 @@ void RefuseIncomplete(ZQModel* model) {
     if (auto* children = dynamic_cast<ZQChildren*>(object))
       for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
   }
+  RefuseSecondDecomposition(model);
   // The class checks, afresh: a check passed before a later put is no
   // longer an answer.
   model->ClearValidFlagsDeep();
@@ -163,26 +201,6 @@ const char* ClassName(long code) {
   const char* name = ZQBase::GetObjectClassName(code);
   return name ? name : "";
 }
-
-// Every box the commit would show is recorded; one that asks (more than
-// one button) is a question the script is never asked: the commit is
-// refused with its text. The box is answered with No (or Cancel) so that
-// nothing more is done on the way.
-class QuestionRecorder final : public pm::platform::MessageBoxService {
- public:
-  int Show(const pm::platform::MessageBoxCall& call) override {
-    const std::vector<int> buttons = pm::platform::MessageBoxButtons(call.type);
-    if (buttons.size() > 1 && m_question.empty()) m_question = call.text.empty() ? "?" : call.text;
-    for (int answer : {IDNO, IDCANCEL})
-      if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) return answer;
-    return pm::platform::DefaultButton(call.type);
-  }
-  void Beep(UINT) override {}
-  const std::string& Question() const { return m_question; }
-
- private:
-  std::string m_question;
-};
 
 // A reference a client put in the open transaction: the commit must keep it.
 struct PutReference {
@@ -535,7 +553,10 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
   // A Begin inside an open transaction is contained in it: the id names
   // the unit, so one commit or rollback ends both, and what the first
   // added is still pending.
-  if (!m_bInTransaction) m_added.clear();
+  if (!m_bInTransaction) {
+    m_added.clear();
+    m_removed.clear();
+  }
   m_bInTransaction = true;
   return true;
 }
@@ -585,7 +606,9 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   std::vector<Wanted> wanted;
   std::vector<PutReference> puts;
   std::multiset<std::string> faultsBefore;
+  std::vector<PtUCObjectId> removed;
   if (trial) {
+    removed = m_removed;
     for (const auto& [id, code] : m_added)
       if (ZQBase* made = Root().FindObject(m_unitTag, id)) {
         ZQBase* owner = made->GetOwner();
@@ -596,16 +619,21 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     puts = PendingReferences(model);
     if (m) faultsBefore = FaultTexts(pm::procdata::CheckModel(*m));
   }
-  auto recorder = std::make_shared<QuestionRecorder>();
-  ZQModel* result = nullptr;
+  std::string question;
   {
-    pm::platform::ScopedService<pm::platform::MessageBoxService> unattended(recorder);
-    result = connection->CommitZQModel(model);
+    ScriptBoxes boxes;
+    ReplaceModel(connection->CommitZQModel(model));
+    question = boxes.Question();
   }
-  ReplaceModel(result);
-  if (!recorder->Question().empty())
-    return ProxyError(2140, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {recorder->Question()});
+  if (!question.empty()) return ProxyError(2140, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {question});
   if (!trial) return std::nullopt;
+  for (const PtUCObjectId& id : removed) {
+    // The removal the script was told had been taken must have happened.
+    ZQBase* kept = Root().FindObject(m_unitTag, id);
+    if (!kept) continue;
+    return ProxyError(2149, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                      {CQuorbaProxy::ReadName(kept), ClassName(kept->GetObjectType()), IdText(id)});
+  }
   for (const Wanted& w : wanted) {
     // Made as another class (a junction without its box type comes back
     // as an activity), or not made at all, is not what was asked.
@@ -651,8 +679,8 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
 }
 
 namespace {
-// The trial's answer on its pipe: "K" for a commit that did what was asked,
-// "R", the code in eight hexadecimal digits and the text for a refusal.
+// The trial's answer: "K" for a commit that did what was asked, "R", the
+// code in eight hexadecimal digits and the text for a refusal.
 std::string EncodeRefusal(const std::optional<ProxyError>& refusal) {
   if (!refusal) return "K";
   char code[16];
@@ -660,85 +688,40 @@ std::string EncodeRefusal(const std::optional<ProxyError>& refusal) {
   return std::string("R") + code + refusal->text;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // How long a trial may take before it is given up (and the commit refused).
 constexpr int kTrialSeconds = 600;
 }  // namespace
 
 std::optional<ProxyError> CQuorbaSessionImpl::TryCommit() {
+  // The copy is the process itself: the child commits into its own copy of
+  // the model and checks the result, and only its answer comes back.
+  const pm::platform::TrialRun run = pm::platform::RunInCopy(
+      [this] {
+        try {
+          return EncodeRefusal(CommitAndCheck(true));
+        } catch (const UlmecProxy::ProxyException& e) {
+          return EncodeRefusal(ProxyError(e.GetMessage(), e.GetCode()));
+        }
+      },
+      kTrialSeconds);
   const auto failed = [](const std::string& why) {
     return ProxyError(2147, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {why});
   };
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return failed("no pipe");
-  std::fflush(nullptr);
-  // The copy is the process itself: the child commits into its own copy of
-  // the model and checks the result, and only its answer comes back.
-  const pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return failed("the process could not be copied");
-  }
-  if (child == 0) {
-    close(fds[0]);
-    std::string answer;
-    try {
-      answer = EncodeRefusal(CommitAndCheck(true));
-    } catch (const UlmecProxy::ProxyException& e) {
-      answer = EncodeRefusal(ProxyError(e.GetMessage(), e.GetCode()));
-    } catch (...) {
-      answer = "X";
-    }
-    WriteAll(fds[1], answer);
-    close(fds[1]);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string answer;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
-  bool timedOut = false;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
+  switch (run.status) {
+    case pm::platform::TrialRun::kNoCopy:
+      return failed("the process could not be copied");
+    case pm::platform::TrialRun::kTimedOut:
+      return failed("it took too long");
+    case pm::platform::TrialRun::kStopped:
+      return failed(run.signal ? "the commit stopped at signal " + std::to_string(run.signal)
+                               : std::string("the commit gave no answer"));
+    case pm::platform::TrialRun::kAnswered:
       break;
-    }
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) break;
-    if (ready == 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    answer.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fds[0]);
-  if (timedOut) kill(child, SIGKILL);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (timedOut) return failed("it took too long");
-  if (WIFSIGNALED(status))
-    return failed("the commit stopped at signal " + std::to_string(WTERMSIG(status)));
-  if (answer == "K") return std::nullopt;
-  if (answer.size() >= 9 && answer[0] == 'R') {
-    const auto code = static_cast<HRESULT>(std::stoul(answer.substr(1, 8), nullptr, 16));
-    return ProxyError(answer.substr(9), code);
-  }
+  if (run.answer == "K") return std::nullopt;
+  if (run.answer.size() >= 9 && run.answer[0] == 'R')
+    return ProxyError(run.answer.substr(9),
+                      static_cast<HRESULT>(std::stoul(run.answer.substr(1, 8), nullptr, 16)));
   return failed("the commit gave no answer");
 }
 
@@ -754,6 +737,7 @@ bool CQuorbaSessionImpl::CommitModel() {
   // changes and the open transaction as they were.
   if (std::optional<ProxyError> refusal = TryCommit()) ThrowProxyError(*refusal);
   m_added.clear();
+  m_removed.clear();
   m_bInTransaction = false;
   CommitAndCheck(false);
   return true;
@@ -765,6 +749,8 @@ bool CQuorbaSessionImpl::RefreshModel() {
   if (!model || !connection) return false;
   m_bInTransaction = false;
   m_added.clear();
+  m_removed.clear();
+  ScriptBoxes boxes;
   ReplaceModel(connection->RefreshZQModel(model));
   return true;
 }

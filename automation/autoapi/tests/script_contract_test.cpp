@@ -1,0 +1,723 @@
+// What a script is promised, tried over everything the server says it has:
+// the classes and the parents that take them are read from the server's
+// own description of its types (a metadata session), and for each the
+// bare add, the add with each value the server asks for, each removal and
+// each reference property put to every kind of value that names nothing
+// or the wrong thing. Every case is driven late-bound, by program id and
+// member names, on each sample model, and must end one of two ways:
+//  - refused: the call or the commit fails with an error, and the file
+//    saved afterwards is field for field the file before;
+//  - done: the commit keeps what was asked, the model check finds nothing
+//    in the saved file, the model library reads it back and the program's
+//    drawing draws every page of it.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/autoapi/tests/autoapi_test.h"
+#include "automation/autoapi/tests/provider_fixture.h"
+#include "modelstudio/drawing/core/diagram_painting.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "platform/com/activation.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/enumvariant.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "platform/core/process.h"
+#include "platform/core/services.h"
+#include "platform/gdi/gdi_contexts.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_check.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/testing/model_fields.h"
+
+namespace Ulmec::test {
+namespace {
+
+using pm::com::Bstr;
+using pm::com::ComPtr;
+using pm::com::Variant;
+
+constexpr WORD kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+const char* const kNullIdText = "{00000000-0000-0000-0000-000000000000}+00000000";
+const char* const kUnknownIdText = "{0BADC0DE-5EED-4E11-9A55-00000000BEEF}+00000007";
+
+Variant Text(std::string_view s) { return Variant(s); }
+
+// What a late-bound call gave: the code a script sees, the value and the
+// error description.
+struct Result {
+  HRESULT hr = E_FAIL;
+  Variant value;
+  std::string error;
+  IDispatch* object() const { return value.vt == VT_DISPATCH ? value.pdispVal : nullptr; }
+  // A call that answers S_OK with FALSE did not do what it was asked.
+  bool Refused() const {
+    return FAILED(hr) || (value.vt == VT_BOOL && value.boolVal == VARIANT_FALSE);
+  }
+};
+
+Result Finish(HRESULT hr, Variant value, EXCEPINFO& info) {
+  Result r;
+  r.hr = hr;
+  r.value = std::move(value);
+  r.error = TakeError().description;
+  if (hr == DISP_E_EXCEPTION) {
+    r.hr = info.scode;
+    if (info.bstrDescription) r.error = pm::com::BstrToText(info.bstrDescription);
+  }
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrHelpFile);
+  return r;
+}
+
+Result Call(IDispatch* o, std::string_view name, std::vector<Variant> args = {}) {
+  if (!o) return {};
+  Variant out;
+  EXCEPINFO info{};
+  const HRESULT hr = pm::com::InvokeByName(o, name, kGet, std::move(args), &out, &info);
+  return Finish(hr, std::move(out), info);
+}
+
+// A property put; the last argument is the new value.
+Result Put(IDispatch* o, std::string_view name, std::vector<Variant> args) {
+  if (!o) return {};
+  Bstr wide(name);
+  LPOLESTR names[] = {wide.get()};
+  DISPID id = DISPID_UNKNOWN;
+  Result r;
+  r.hr = o->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  if (FAILED(r.hr)) return r;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), &named, static_cast<UINT>(reversed.size()), 1};
+  EXCEPINFO info{};
+  const HRESULT hr =
+      o->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &info, nullptr);
+  return Finish(hr, Variant(), info);
+}
+
+std::string TextOf(const Result& r) {
+  return r.value.vt == VT_BSTR ? pm::com::BstrToText(r.value.bstrVal) : std::string();
+}
+
+std::vector<Variant> Each(IDispatch* collection) {
+  std::vector<Variant> out;
+  Result e = Call(collection, "_NewEnum");
+  if (e.value.vt != VT_UNKNOWN && e.value.vt != VT_DISPATCH) return out;
+  ComPtr<IEnumVARIANT> walk;
+  e.value.punkVal->QueryInterface(IID_IEnumVARIANT, walk.put_void());
+  if (!walk) return out;
+  for (;;) {
+    Variant v;
+    ULONG n = 0;
+    if (walk->Next(1, &v, &n) != S_OK) break;
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+std::string Name(IDispatch* object) { return TextOf(Call(object, "Name")); }
+std::string IdOf(IDispatch* object) { return TextOf(Call(object, "ObjectId")); }
+std::string ClassOf(IDispatch* object) { return TextOf(Call(object, "ClassName")); }
+
+Result Property(IDispatch* object, const std::string& name) {
+  return Call(Call(object, "Properties").object(), "Item", {Text(name)});
+}
+
+// --- The server's description of its types ------------------------------------------
+
+struct TypeInfo {
+  std::vector<std::string> children;              // classes it takes as children
+  std::map<std::string, std::string> properties;  // property -> data type
+  std::vector<std::string> References() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : properties)
+      if (type == "DT_ref") out.push_back(name);
+    return out;
+  }
+};
+using Types = std::map<std::string, TypeInfo>;
+
+// --- Reading and drawing the saved file with the program's own code -----------------
+
+int ToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
+
+// Every page of the model drawn whole onto a recording context, as a
+// window that opens it draws it.
+void DrawEveryPage(sModel* m) {
+  using namespace pm::platform::gdi;
+  HDC reference = CreateMeasuringDC();
+  HDC recording = CreateRecordingDC(reference);
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || !d.page) continue;
+    _sCww ww{};
+    ww.page = d.page;
+    ww.model = m;
+    ww.dgrs = m->dgrs;
+    ww.dgrid = i;
+    ww.zoom = ww.sclnum = ww.sclden = 1;
+    ww.visleft = ToInt(-static_cast<long long>(d.page->skoffx));
+    ww.vistop = ToInt(-static_cast<long long>(d.page->skoffy));
+    ww.visright = ToInt(static_cast<long long>(ww.visleft) + d.page->skwdt);
+    ww.visbottom = ToInt(static_cast<long long>(ww.vistop) + d.page->skhgt);
+    ww.firstrow = ww.firstcol = 0;
+    ww.lastrow = d.page->ycells - 1;
+    ww.lastcol = d.page->xcells - 1;
+    _sCww* const kept = d.ww;
+    d.ww = &ww;
+    g_cww = &ww;
+    if (d.kind != kDiagNodeTree) {
+      sort_hsegs(&d);
+      sort_vsegs(&d);
+    }
+    PrintAt at(recording);
+    at.SetPrintArea(m, 100, ww.visleft, ww.vistop, d.page->skwdt, d.page->skhgt,
+                    d.page->zoom > 0 ? d.page->zoom : 100);
+    draw_diagram(&at, 0);
+    ClearRecording(recording);
+    d.ww = kept;
+    g_cww = nullptr;
+  }
+  DeleteDC(recording);
+  DeleteDC(reference);
+}
+
+// The saved file as the program has it: read, checked and drawn. Empty
+// when all is well, else what went wrong.
+std::string ProgramOpens(const std::string& path) {
+  // What the program would show while it reads or draws is what it finds.
+  auto boxes = std::make_shared<pm::platform::ScriptedMessageBox>();
+  for (int i = 0; i < 100; ++i) boxes->Answer(IDOK);
+  pm::platform::ScopedService<pm::platform::MessageBoxService> shown(boxes);
+  const auto told = [&] {
+    std::string out;
+    for (const auto& call : boxes->Calls()) out += (out.empty() ? "" : "; ") + call.text;
+    return out;
+  };
+  std::string file = path;
+  sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+  if (!m) return "the model library does not read the file " + told();
+  sModel* const current = gp_cm;
+  gp_cm = m;
+  std::string out = pm::procdata::DescribeModelFaults(pm::procdata::CheckModel(*m));
+  DrawEveryPage(m);
+  free_model(m);
+  gp_cm = current;
+  return out + told();
+}
+
+// --- The fixture -------------------------------------------------------------------------
+
+class ContractCases;
+
+class ScriptContractTest : public ProviderTest {
+  friend class ContractCases;
+
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_EQ(CallEntry("DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
+    // No box may be shown in a script's process: one would be a failure of
+    // the scripted double.
+    previousBoxes_ = pm::platform::InstallService(
+        std::static_pointer_cast<pm::platform::MessageBoxService>(boxes_));
+    pm::drawing::InstallDrawingHooks();
+    ASSERT_EQ(pm::com::CreateInstanceByProgId("Quorba.Ulmec", CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                              app_.put_void()),
+              S_OK);
+    units_ = Call(app_.get(), "PersistenceUnits").value;
+    sessions_ = Call(app_.get(), "Sessions").value;
+  }
+  void TearDown() override {
+    session_ = unit_ = other_ = otherSession_ = units_ = sessions_ = Variant();
+    app_.Reset();
+    pm::platform::InstallService(previousBoxes_);
+    EXPECT_TRUE(boxes_->Calls().empty()) << "a box was shown: " << boxes_->Calls().front().text;
+    SetErrorInfo(0, nullptr);
+    ProviderTest::TearDown();
+    EXPECT_EQ(CallEntry("DllUnregisterServer"), S_OK);
+    CoUninitialize();
+    pm::com::ResetComRuntime();
+    pm::platform::ResetDynamicLibraries();
+    EXPECT_EQ(pm::com::LiveObjectCount(), 0) << "objects still alive";
+    EXPECT_EQ(pm::com::LiveStringCount(), 0) << "BSTRs still allocated";
+    EXPECT_EQ(pm::com::LiveArrayCount(), 0) << "SAFEARRAYs still allocated";
+  }
+  static HRESULT CallEntry(const char* entry) {
+    HMODULE lib = LoadLibrary("autoapi");
+    if (!lib) return CO_E_DLLNOTFOUND;
+    auto fn = reinterpret_cast<HRESULT (*)()>(GetProcAddress(lib, entry));
+    HRESULT hr = fn ? fn() : CO_E_ERRORINDLL;
+    FreeLibrary(lib);
+    return hr;
+  }
+
+  // The samples as the build's samples target writes them, into the
+  // test's folder.
+  static std::filesystem::path WriteSamples() {
+    char self[4096] = {};
+    EXPECT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
+    std::string program(self);
+    program = program.substr(0, program.rfind('/') + 1) + "make_samples";
+    const std::filesystem::path dir = pm::test::TempDir() / "samples";
+    DWORD exitCode = 99;
+    EXPECT_EQ(pm::platform::SpawnProgram(program, {dir.string()}, true, &exitCode), ERROR_SUCCESS)
+        << program;
+    EXPECT_EQ(exitCode, 0u);
+    return dir;
+  }
+
+  // The types, read through a metadata session (level 1, no unit).
+  Types ReadTypes() {
+    Types types;
+    Variant meta = Call(sessions_.pdispVal, "Add").value;
+    Variant none;
+    none.vt = VT_DISPATCH;
+    none.pdispVal = nullptr;
+    Result opened = Call(meta.pdispVal, "Open", {none, Variant(LONG{1})});
+    EXPECT_EQ(opened.hr, S_OK) << opened.error;
+    Variant objects = Call(meta.pdispVal, "ModelObjects").value;
+    Variant root = Call(objects.pdispVal, "Root").value;
+    std::vector<Variant> walk{root};
+    std::set<std::string> seen;
+    while (!walk.empty()) {
+      Variant type = walk.back();
+      walk.pop_back();
+      const std::string name = Name(type.pdispVal);
+      if (!seen.insert(name).second) continue;
+      TypeInfo& info = types[name];
+      Variant children =
+          Call(objects.pdispVal, "Collect", {type, Text("Model Object"), Variant(LONG{1})}).value;
+      for (Variant& child : Each(children.pdispVal)) {
+        info.children.push_back(Name(child.pdispVal));
+        walk.push_back(child);
+      }
+      Variant props =
+          Call(objects.pdispVal, "Collect", {type, Text("Model Property"), Variant(LONG{1})}).value;
+      for (Variant& p : Each(props.pdispVal)) {
+        // The data type, as a script reads it: the meta property of class
+        // "Data Type", as text (value type 11, ULVT_BSTR).
+        std::string dataType;
+        for (Variant& meta : Each(Call(p.pdispVal, "Properties").object()))
+          if (TextOf(Call(meta.pdispVal, "ClassName")) == "Data Type") {
+            Variant missing;
+            missing.vt = VT_ERROR;
+            missing.scode = DISP_E_PARAMNOTFOUND;
+            dataType = TextOf(Call(meta.pdispVal, "Value", {missing, Variant(LONG{11})}));
+            break;
+          }
+        info.properties[Name(p.pdispVal)] = dataType;
+      }
+    }
+    Call(meta.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {meta});
+    return types;
+  }
+
+  // The working copy opened as a unit, with a session on it.
+  void Open(const std::string& path) {
+    Result unit = Call(units_.pdispVal, "Add", {Text("tevro://" + path)});
+    ASSERT_EQ(unit.hr, S_OK) << unit.error;
+    unit_ = unit.value;
+    session_ = Call(sessions_.pdispVal, "Add").value;
+    Result opened = Call(session_.pdispVal, "Open", {unit_});
+    ASSERT_EQ(opened.hr, S_OK) << opened.error;
+    objects_ = Call(session_.pdispVal, "ModelObjects").value;
+  }
+  void Save() {
+    Call(session_.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {session_});
+    Result saved = Call(unit_.pdispVal, "Save");
+    EXPECT_EQ(saved.hr, S_OK) << saved.error;
+    EXPECT_FALSE(saved.Refused()) << saved.error;
+    Call(units_.pdispVal, "Remove", {unit_, Variant(false)});
+    session_ = unit_ = objects_ = Variant();
+  }
+  // Closes the unit without saving it.
+  void Discard() {
+    Call(session_.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {session_});
+    Call(units_.pdispVal, "Remove", {unit_, Variant(false)});
+    session_ = unit_ = objects_ = Variant();
+  }
+  // Every object of the session's model, in walk order.
+  std::vector<Variant> All() {
+    Variant root = Call(objects_.pdispVal, "Root").value;
+    return Each(Call(objects_.pdispVal, "Collect", {root, Variant(), Variant(LONG{-1})}).object());
+  }
+  std::vector<Variant> OfClass(const std::string& className) {
+    Variant root = Call(objects_.pdispVal, "Root").value;
+    return Each(Call(objects_.pdispVal, "Collect", {root, Text(className)}).object());
+  }
+  Variant Begin() { return Call(session_.pdispVal, "BeginTransaction").value; }
+  Result Commit(const Variant& tx) { return Call(session_.pdispVal, "CommitTransaction", {tx}); }
+  Result Rollback(const Variant& tx) {
+    return Call(session_.pdispVal, "RollbackTransaction", {tx});
+  }
+
+  ComPtr<IDispatch> app_;
+  Variant units_, sessions_, unit_, session_, objects_, other_, otherSession_;
+  std::shared_ptr<pm::platform::MessageBoxService> previousBoxes_;
+  std::shared_ptr<pm::platform::ScriptedMessageBox> boxes_ =
+      std::make_shared<pm::platform::ScriptedMessageBox>();
+};
+
+// One case of the contract: its last call, and after a commit the check
+// that the model holds what was asked ("" when it does).
+struct Outcome {
+  Result call;
+  std::function<std::string()> done = nullptr;
+  std::string problem;  // what the case found wrong on its own
+  bool setUp = false;   // the case changed the model before its call
+};
+
+// How a case ended: refused (by the call or the commit) with that error.
+struct Ended {
+  bool refused = false;
+  std::string error;
+};
+
+struct Tally {
+  int refusedCalls = 0, refusedCommits = 0, done = 0;
+  std::vector<std::string> failures;
+  void Fail(const std::string& what, const std::string& why) {
+    failures.push_back(what + ": " + why);
+  }
+};
+
+class Contract {
+ public:
+  Contract(ScriptContractTest* fixture, std::string sample, const std::string& other,
+           const std::filesystem::path& dir, Tally& tally);
+  const std::string& OtherId() const { return otherId_; }
+  const std::string& Before() const { return before_; }
+  Ended Run(const std::string& what, const std::function<Outcome(ScriptContractTest&)>& action);
+
+ private:
+  ScriptContractTest* t_;
+  std::string sample_;
+  std::filesystem::path dir_;
+  Tally& tally_;
+  std::string working_, before_, otherId_;
+  pm::testing::ModelFields fields_;
+};
+
+// Reaches the fixture's members for the cases.
+class ContractCases {
+ public:
+  static std::vector<Variant> OfClass(ScriptContractTest& t, const std::string& c) {
+    return t.OfClass(c);
+  }
+  static std::vector<Variant> All(ScriptContractTest& t) { return t.All(); }
+  static IDispatch* Objects(ScriptContractTest& t) { return t.objects_.pdispVal; }
+  static Types ReadTypes(ScriptContractTest& t) { return t.ReadTypes(); }
+  static std::filesystem::path WriteSamples() { return ScriptContractTest::WriteSamples(); }
+  static void Open(ScriptContractTest& t, const std::string& path) { t.Open(path); }
+  static void Save(ScriptContractTest& t) { t.Save(); }
+  static void Discard(ScriptContractTest& t) { t.Discard(); }
+  static Variant Begin(ScriptContractTest& t) { return t.Begin(); }
+  static Result Commit(ScriptContractTest& t, const Variant& tx) { return t.Commit(tx); }
+  static Result Rollback(ScriptContractTest& t, const Variant& tx) { return t.Rollback(tx); }
+  static Variant Root(ScriptContractTest& t) { return Call(t.objects_.pdispVal, "Root").value; }
+};
+
+Contract::Contract(ScriptContractTest* fixture, std::string sample, const std::string& other,
+                   const std::filesystem::path& dir, Tally& tally)
+    : t_(fixture), sample_(std::move(sample)), dir_(dir), tally_(tally) {
+  working_ = (dir_ / ("working-" + sample_)).string();
+  before_ = (dir_ / ("before-" + sample_)).string();
+  // The file before every case: the sample saved once through the classes
+  // (so that every object carries its id in the file).
+  std::filesystem::copy_file(dir_ / sample_, before_,
+                             std::filesystem::copy_options::overwrite_existing);
+  ContractCases::Open(*t_, before_);
+  Variant tx = ContractCases::Begin(*t_);
+  EXPECT_EQ(ContractCases::Commit(*t_, tx).hr, S_OK);
+  ContractCases::Save(*t_);
+  std::string error;
+  fields_ = pm::testing::ReadModelFields(before_, &error);
+  EXPECT_FALSE(fields_.empty()) << error;
+  EXPECT_EQ(ProgramOpens(before_), "") << sample_ << " as saved before any case";
+  // An object of another model, for the puts that must not take it.
+  ContractCases::Open(*t_, (dir_ / other).string());
+  otherId_ = IdOf(ContractCases::All(*t_).front().pdispVal);
+  ContractCases::Discard(*t_);
+}
+
+Ended Contract::Run(const std::string& what,
+                    const std::function<Outcome(ScriptContractTest&)>& action) {
+  SCOPED_TRACE(sample_ + ": " + what);
+  if (std::getenv("PM_CONTRACT_VERBOSE"))
+    std::fprintf(stderr, "case %s: %s\n", sample_.c_str(), what.c_str());
+  Ended ended;
+  std::filesystem::copy_file(before_, working_, std::filesystem::copy_options::overwrite_existing);
+  ContractCases::Open(*t_, working_);
+  Variant tx = ContractCases::Begin(*t_);
+  Outcome outcome = action(*t_);
+  const std::string where = sample_ + ": " + what;
+  if (!outcome.problem.empty()) tally_.Fail(where, outcome.problem);
+  if (outcome.call.Refused()) {
+    ++tally_.refusedCalls;
+    ended = {true, outcome.call.error};
+    if (outcome.call.error.empty()) tally_.Fail(where, "refused without an error");
+    // What a refused call left pending, a commit would write; a case that
+    // changed the model first takes it back.
+    Result closed =
+        outcome.setUp ? ContractCases::Rollback(*t_, tx) : ContractCases::Commit(*t_, tx);
+    if (closed.Refused()) tally_.Fail(where, "closing the transaction: " + closed.error);
+  } else {
+    Result committed = ContractCases::Commit(*t_, tx);
+    if (committed.Refused()) {
+      ++tally_.refusedCommits;
+      ended = {true, committed.error};
+      if (committed.error.empty()) tally_.Fail(where, "the commit refused without an error");
+      Result back = ContractCases::Rollback(*t_, tx);
+      if (back.Refused())
+        tally_.Fail(where, "the refused commit left nothing to roll back: " + back.error);
+    } else {
+      ++tally_.done;
+      if (outcome.done)
+        if (const std::string missing = outcome.done(); !missing.empty())
+          tally_.Fail(where, "answered done, but " + missing);
+    }
+  }
+  ContractCases::Save(*t_);
+  if (ended.refused) {
+    std::string error;
+    const auto after = pm::testing::ReadModelFields(working_, &error);
+    std::string lines;
+    for (const std::string& line : pm::testing::FieldDifferences(
+             fields_, after,
+             {{R"(model\.(revised|filename))", "the save names and dates the file"}}))
+      lines += "\n    " + line;
+    if (!lines.empty())
+      tally_.Fail(where, "refused (" + ended.error + "), yet the file changed:" + lines);
+  } else if (const std::string opened = ProgramOpens(working_); !opened.empty()) {
+    tally_.Fail(where, "answered done, but the program finds: " + opened);
+  }
+  return ended;
+}
+
+// The values a script would give a property the server asks for: a text,
+// a small number, or each object of the model in turn for a reference.
+std::vector<Variant> Candidates(ScriptContractTest& t, const std::string& dataType,
+                                const std::string& self) {
+  if (dataType == "DT_ref") {
+    std::vector<Variant> out;
+    for (Variant& o : ContractCases::All(t))
+      if (IdOf(o.pdispVal) != self) out.push_back(Text(IdOf(o.pdispVal)));
+    return out;
+  }
+  if (dataType == "DT_LPSTR" || dataType == "DT_LPNewStr" || dataType == "DT_CString" ||
+      dataType == "DT_NewCString")
+    return {Text("Added by script")};
+  return {Variant(LONG{1}), Variant(LONG{4}), Variant(LONG{2}), Variant(LONG{3})};
+}
+
+// The property a refused commit says is missing on the object, or "".
+std::string MissingProperty(const std::string& error, const std::string& id) {
+  const std::string head = "Value is missing for ";
+  const std::size_t at = error.find(head);
+  if (at == std::string::npos || id.empty() || error.find("(" + id + ")") == std::string::npos)
+    return {};
+  const std::size_t end = error.find(' ', at + head.size());
+  return error.substr(at + head.size(), end - at - head.size());
+}
+
+TEST_F(ScriptContractTest, EveryClassParentRemovalAndReferenceIsRefusedWholeOrDoneWhole) {
+  const std::filesystem::path dir = ContractCases::WriteSamples();
+  const Types types = ContractCases::ReadTypes(*this);
+  ASSERT_GE(types.size(), 30u) << "the server describes its types";
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const auto& [parent, info] : types)
+    for (const std::string& child : info.children) pairs.insert({parent, child});
+  ASSERT_GE(pairs.size(), 30u);
+  std::set<std::pair<std::string, std::string>> pairsTried;
+  std::set<std::string> removalsTried, referencesTried;
+
+  Tally tally;
+  const std::vector<std::pair<std::string, std::string>> samples = {
+      {"sample-model.xv1", "rich-sample-model.xv1"}, {"rich-sample-model.xv1", "sample-model.xv1"}};
+  for (const auto& [sample, other] : samples) {
+    Contract contract(this, sample, other, dir, tally);
+    // The objects of the sample by class, in walk order.
+    ContractCases::Open(*this, contract.Before());
+    std::map<std::string, std::vector<std::string>> idsByClass;
+    idsByClass["ZQModel"].push_back(IdOf(ContractCases::Root(*this).pdispVal));
+    for (Variant& o : ContractCases::All(*this))
+      idsByClass[ClassOf(o.pdispVal)].push_back(IdOf(o.pdispVal));
+    ContractCases::Discard(*this);
+    const auto byId = [](ScriptContractTest& t, const std::string& id) {
+      return Call(ContractCases::Objects(t), "Item", {Text(id)});
+    };
+
+    // Adds: bare, then with each value the server asks for in turn.
+    for (const auto& [parentClass, childClass] : pairs) {
+      auto parents = idsByClass.find(parentClass);
+      if (parents == idsByClass.end() || parents->second.empty()) continue;
+      pairsTried.insert({parentClass, childClass});
+      const std::string parentId = parents->second.front();
+      const TypeInfo& childType = types.at(childClass);
+      std::vector<std::string> asked;
+      for (int round = 0; round < 6; ++round) {
+        std::string addedId, values;
+        for (const std::string& a : asked) values += (values.empty() ? " with " : ", ") + a;
+        const Ended ended = contract.Run(
+            "add " + childClass + " under " + parentClass + (asked.empty() ? " bare" : values),
+            [&](ScriptContractTest& t) {
+              Outcome o;
+              Result parent = byId(t, parentId);
+              Variant children = Call(ContractCases::Objects(t), "Collect",
+                                      {parent.value, Variant(), Variant(LONG{1})})
+                                     .value;
+              o.call = Call(children.pdispVal, "Add", {Text(childClass)});
+              if (o.call.Refused()) return o;
+              Variant added = o.call.value;
+              addedId = IdOf(added.pdispVal);
+              for (const std::string& name : asked) {
+                const Result p = Property(added.pdispVal, name);
+                Result put;
+                for (Variant& v : Candidates(t, childType.properties.at(name), addedId))
+                  if (!(put = Put(p.object(), "Value", {v})).Refused()) break;
+                if (put.Refused()) {
+                  o.call = put;
+                  o.setUp = true;
+                  return o;
+                }
+              }
+              o.done = [&t, addedId, childClass] {
+                Result made = Call(ContractCases::Objects(t), "Item", {Text(addedId)});
+                if (made.Refused()) return std::string("the added object is not there");
+                if (ClassOf(made.object()) != childClass)
+                  return "the added object is a " + ClassOf(made.object());
+                return std::string();
+              };
+              return o;
+            });
+        const std::string next = MissingProperty(ended.error, addedId);
+        if (next.empty() || std::count(asked.begin(), asked.end(), next) ||
+            !childType.properties.count(next))
+          break;
+        asked.push_back(next);
+      }
+    }
+
+    // Removals: one object of each class, the model and its palette among them.
+    for (const auto& [className, ids] : idsByClass) {
+      removalsTried.insert(className);
+      const std::string id = ids.front();
+      contract.Run("remove a " + className, [&](ScriptContractTest& t) {
+        Outcome o;
+        o.call = Call(ContractCases::Objects(t), "Remove", {byId(t, id).value});
+        // A refusal names the object it refuses to remove, not one below it.
+        if (o.call.Refused() && o.call.error.find(id) == std::string::npos)
+          o.problem = "the refusal does not name " + id + ": " + o.call.error;
+        o.done = [&t, id] {
+          return Call(ContractCases::Objects(t), "Item", {Text(id)}).Refused()
+                     ? std::string()
+                     : std::string("the removed object is still there");
+        };
+        return o;
+      });
+    }
+
+    // References: each reference property of one object of each class, put
+    // to what names no object or the wrong one.
+    struct Form {
+      std::string what;
+      std::function<Variant(ScriptContractTest&, const std::string&, bool&)> value;
+      bool isNull;
+    };
+    const auto text = [](std::string s) {
+      return [s](ScriptContractTest&, const std::string&, bool&) { return Text(s); };
+    };
+    const std::string otherId = contract.OtherId();
+    const std::string rootId = idsByClass["ZQModel"].front();
+    const std::vector<Form> forms = {
+        {"an unknown id", text(kUnknownIdText), false},
+        {"the empty text", text(""), true},
+        {"the text 0", text("0"), true},
+        {"the number 0",
+         [](ScriptContractTest&, const std::string&, bool&) { return Variant(LONG{0}); }, true},
+        {"the null id", text(kNullIdText), true},
+        {"the number 7",
+         [](ScriptContractTest&, const std::string&, bool&) { return Variant(LONG{7}); }, false},
+        {"the model (a wrong class)", text(rootId), false},
+        {"another model's object", text(otherId), false},
+        {"an object removed in the transaction",
+         [](ScriptContractTest& t, const std::string& self, bool& setUp) {
+           // The last object of the model whose removal is taken.
+           std::vector<Variant> all = ContractCases::All(t);
+           for (auto it = all.rbegin(); it != all.rend(); ++it) {
+             const std::string id = IdOf(it->pdispVal);
+             if (id == self) continue;
+             if (!Call(ContractCases::Objects(t), "Remove", {*it}).Refused()) {
+               setUp = true;
+               return Text(id);
+             }
+           }
+           return Text(kUnknownIdText);
+         },
+         false},
+    };
+    for (const auto& [className, ids] : idsByClass) {
+      auto type = types.find(className);
+      if (type == types.end()) continue;
+      for (const std::string& property : type->second.References()) {
+        referencesTried.insert(className + "." + property);
+        for (const Form& form : forms) {
+          const std::string id = ids.front();
+          contract.Run(
+              className + "." + property + " put to " + form.what, [&](ScriptContractTest& t) {
+                Outcome o;
+                const Variant value = form.value(t, id, o.setUp);
+                Result object = byId(t, id);
+                o.call = Put(Property(object.object(), property).object(), "Value", {value});
+                const bool isNull = form.isNull;
+                const std::string given =
+                    value.vt == VT_BSTR ? pm::com::BstrToText(value.bstrVal) : "";
+                o.done = [&t, id, property, isNull, given] {
+                  Result now = Property(
+                      Call(ContractCases::Objects(t), "Item", {Text(id)}).object(), property);
+                  const std::string kept = TextOf(Call(now.object(), "Value"));
+                  const bool keptNull = kept.empty() || kept == "0" || kept == kNullIdText;
+                  if (isNull ? keptNull : kept == given) return std::string();
+                  return "the property holds '" + kept + "'";
+                };
+                return o;
+              });
+        }
+      }
+    }
+  }
+  for (const auto& pair : pairs)
+    EXPECT_TRUE(pairsTried.count(pair))
+        << pair.second << " under " << pair.first << ": no sample has such a parent";
+  std::string failures;
+  for (const std::string& f : tally.failures) failures += "\n" + f;
+  EXPECT_TRUE(tally.failures.empty())
+      << tally.failures.size() << " cases broke the contract:" << failures;
+  EXPECT_GT(tally.done, 0);
+  EXPECT_GT(tally.refusedCalls + tally.refusedCommits, 0);
+  std::printf(
+      "contract: %zu of %zu parent pairs, %zu removals, %zu references; %d done, %d calls "
+      "refused, %d commits refused\n",
+      pairsTried.size(), pairs.size(), removalsTried.size(), referencesTried.size(), tally.done,
+      tally.refusedCalls, tally.refusedCommits);
+}
+
+}  // namespace
+}  // namespace Ulmec::test
