@@ -50,6 +50,7 @@ struct Writing {
   ZQBase* object = nullptr;
   long propertyId = 0;
   bool zeroInText = false;
+  std::string nullGiven;  // the null form a reference was given, as the script wrote it
 };
 Writing g_writing;
 
@@ -276,6 +277,7 @@ bool ReferenceRule(ZQBase* object, const VARIANT& value, ZQBase*& out) {
     return false;
   }
   if (id == PtUCObjectId()) {
+    if (g_writing.object == object) g_writing.nullGiven = "'" + given + "'";
     if (g_writing.object == object && MustName(object, g_writing.propertyId)) {
       UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
           2142, Ulmec::ULMEC_TEVRO_NOCONVERSION,
@@ -897,7 +899,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
                                  const VARIANT& value) {
   if (!object) return false;
   const long t = ZQBase::GetPropertyDataType(propertyId);
-  g_writing = {object, propertyId, false};
+  g_writing = {object, propertyId, false, {}};
   uProp current = Current(object, propertyId);
   uProp built;
   bool ok = BuildValue(object, t, current, valueId, value, built);
@@ -906,7 +908,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   g_writing = {};
   if (writing.zeroInText) {
     if (ok) FreeValue(built, t);
-    g_writing = {object, propertyId, false};
+    g_writing = {object, propertyId, false, {}};
     UlmecProxy::SetProxyError(
         UlmecProxy::ProxyError(2145, Ulmec::ULMEC_TEVRO_NOCONVERSION,
                                {WrittenPropertyName(), WrittenClassName(), WrittenObjectText()}));
@@ -916,8 +918,19 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   if (!ok) return false;
   // A reference to an object of a class the property does not take is
   // refused with the id it was given.
+  // A reference its class does not let name no object is refused with the
+  // value given.
+  if (t == DT::DT_ref && !built.pRef && !object->PValueIsValid(propertyId, built)) {
+    g_writing = {object, propertyId, false, {}};
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+        2142, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+        {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(),
+         writing.nullGiven.empty() ? std::string("''") : writing.nullGiven}));
+    g_writing = {};
+    return false;
+  }
   if (t == DT::DT_ref && built.pRef && !object->PValueIsValid(propertyId, built)) {
-    g_writing = {object, propertyId, false};
+    g_writing = {object, propertyId, false, {}};
     const char* targetClass = ZQBase::GetObjectClassName(built.pRef->GetObjectType());
     BSTR id = Ulmec::ObjectIdToText(OriginIdOf(built.pRef));
     UlmecProxy::SetProxyError(

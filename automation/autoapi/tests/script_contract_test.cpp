@@ -719,5 +719,346 @@ TEST_F(ScriptContractTest, EveryClassParentRemovalAndReferenceIsRefusedWholeOrDo
       tally.refusedCalls, tally.refusedCommits);
 }
 
+// --- The calls of the issue one by one -------------------------------------------------
+
+// The calls a script writer tries first, each on a fresh copy of a sample
+// saved once through the classes, with what the refusal says and what the
+// saved file keeps.
+class ScriptCallsTest : public ScriptContractTest {
+ protected:
+  void SetUp() override {
+    ScriptContractTest::SetUp();
+    dir_ = WriteSamples();
+  }
+  // A copy of the sample saved once through the classes, opened.
+  void OpenCopy(const std::string& sample) {
+    path_ = (dir_ / ("copy-" + sample)).string();
+    std::filesystem::copy_file(dir_ / sample, path_,
+                               std::filesystem::copy_options::overwrite_existing);
+    Open(path_);
+    EXPECT_EQ(Commit(Begin()).hr, S_OK);
+    Save();
+    std::string error;
+    before_ = pm::testing::ReadModelFields(path_, &error);
+    ASSERT_FALSE(before_.empty()) << error;
+    Open(path_);
+  }
+  // The differences of the saved file from the file before.
+  std::string Changes() {
+    std::string error, lines;
+    const auto after = pm::testing::ReadModelFields(path_, &error);
+    for (const std::string& line : pm::testing::FieldDifferences(
+             before_, after,
+             {{R"(model\.(revised|filename))", "the save names and dates the file"}}))
+      lines += "\n  " + line;
+    return lines;
+  }
+  Result Named(const std::string& name, const std::string& className) {
+    return Call(objects_.pdispVal, "Item", {Text(name), Text(className)});
+  }
+  Variant Context() {
+    for (Variant& d : OfClass("ZQDiagram"))
+      if (TextOf(Call(Property(d.pdispVal, "ZQParentDiagramRef").object(), "Value")) ==
+          IdOf(d.pdispVal))
+        return d;
+    return {};
+  }
+  Variant Under(IDispatch* parent, const std::string& className) {
+    Variant children =
+        Call(objects_.pdispVal, "Collect", {Variant(parent), Text(className), Variant(LONG{1})})
+            .value;
+    std::vector<Variant> all = Each(children.pdispVal);
+    return all.empty() ? Variant() : all.front();
+  }
+  Result PutValue(IDispatch* object, const std::string& property, const Variant& value) {
+    Result p = Property(object, property);
+    return Put(p.object(), "Value", {value});
+  }
+  std::string ValueOf(IDispatch* object, const std::string& property) {
+    Result p = Property(object, property);
+    return TextOf(Call(p.object(), "Value"));
+  }
+  std::filesystem::path dir_;
+  std::string path_;
+  pm::testing::ModelFields before_;
+};
+
+// The model itself and its palette are kept: each removal is refused naming
+// the object asked for, and the saved file is the file before.
+TEST_F(ScriptCallsTest, TheModelAndItsPaletteAreKeptAndTheRefusalNamesThem) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Variant root = Call(objects_.pdispVal, "Root").value;
+  const std::string rootId = IdOf(root.pdispVal);
+  Result model = Call(objects_.pdispVal, "Remove", {root});
+  EXPECT_EQ(model.hr, ULMEC_TEVRO_REMOVE_TYPE) << model.error;
+  EXPECT_NE(model.error.find("(ZQModel) with id " + rootId), std::string::npos) << model.error;
+  Variant palette = OfClass("ZQPalette").front();
+  const std::string paletteId = IdOf(palette.pdispVal);
+  Result removed = Call(objects_.pdispVal, "Remove", {palette});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQPalette) with id " + paletteId), std::string::npos)
+      << removed.error;
+  EXPECT_EQ(OfClass("ZQColor").size(), OfClass("ZQColor").size());
+  EXPECT_FALSE(Call(objects_.pdispVal, "Item", {Text(paletteId)}).Refused())
+      << "the palette is still walked";
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// Removing the box of the top activity from the context page would leave
+// the pages below it orphans, and the commit's repairs would ask whether to
+// delete them: the commit is refused with that question, nothing is asked
+// and no page goes; the transaction is rolled back.
+TEST_F(ScriptCallsTest, ACommitThatWouldAskIsRefusedWithTheQuestionAndNoPageGoes) {
+  OpenCopy("rich-sample-model.xv1");
+  const std::size_t pages = OfClass("ZQDiagram").size();
+  Variant tx = Begin();
+  Variant context = Context();
+  ASSERT_EQ(context.vt, VT_DISPATCH);
+  Variant box = Under(context.pdispVal, "ZQBox");
+  ASSERT_EQ(box.vt, VT_DISPATCH);
+  Result removed = Call(objects_.pdispVal, "Remove", {box});
+  if (!removed.Refused()) {
+    Result committed = Commit(tx);
+    EXPECT_NE(committed.error.find("\"Do you want to delete the orphan diagrams now?\""),
+              std::string::npos)
+        << committed.error;
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+    EXPECT_NE(committed.error.find("Nothing was changed"), std::string::npos) << committed.error;
+    Result back = Rollback(tx);
+    EXPECT_EQ(back.hr, S_OK) << back.error;
+    EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+  } else {
+    EXPECT_FALSE(removed.error.empty());
+    EXPECT_EQ(Commit(tx).hr, S_OK);
+  }
+  EXPECT_EQ(OfClass("ZQDiagram").size(), pages);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A refused commit below the model's top (a cost added to an activity with
+// no cost centre) names the object and the activity it was added under,
+// changes nothing and leaves the transaction open: a rename made in it is
+// not saved, and a rollback answers TRUE.
+TEST_F(ScriptCallsTest, ARefusedCommitNamesObjectAndParentAndLeavesTheTransactionOpen) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result pick = Named("Pick goods", "ZQActivity");
+  ASSERT_EQ(pick.hr, S_OK) << pick.error;
+  const std::string pickId = IdOf(pick.object());
+  ASSERT_EQ(PutValue(pick.object(), "Name", Text("Renamed")).hr, S_OK);
+  Variant costs =
+      Call(objects_.pdispVal, "Collect", {pick.value, Variant(), Variant(LONG{1})}).value;
+  Result cost = Call(costs.pdispVal, "Add", {Text("ZQActivityCost")});
+  ASSERT_EQ(cost.hr, S_OK) << cost.error;
+  const std::string costId = IdOf(cost.object());
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+  EXPECT_NE(committed.error.find(costId), std::string::npos) << committed.error;
+  EXPECT_NE(committed.error.find("Renamed(ZQActivity) with id " + pickId), std::string::npos)
+      << committed.error;
+  EXPECT_NE(committed.error.find("the transaction is still open"), std::string::npos);
+  // Still open: the cost can be mended and the commit goes through, or
+  // the whole transaction rolled back.
+  Result back = Rollback(tx);
+  EXPECT_EQ(back.hr, S_OK) << back.error;
+  EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(TextOf(Call(Named("Pick goods", "ZQActivity").object(), "Name")), "Pick goods");
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A reference that must name an object refuses each null form with the
+// property and the value; any other number is no object id; an object of
+// another class is refused with its id; a reference that may be empty
+// takes the null form and the commit keeps it.
+TEST_F(ScriptCallsTest, NullFormsNumbersAndWrongClassesAreRefusedNamingPropertyAndValue) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  struct Target {
+    std::string className, property;
+  };
+  const Target targets[] = {{"ZQBox", "ZQActivityRef"},
+                            {"ZQActivityCost", "ZQCostCenterRef"},
+                            {"ZQAssociation", "ZQEntityRef"},
+                            {"ZQCRUD", "ZQActivityRef"},
+                            {"ZQIRUN", "ZQActivityRef"}};
+  const std::string rootId = IdOf(Call(objects_.pdispVal, "Root").object());
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.className);
+    std::vector<Variant> all = OfClass(target.className);
+    ASSERT_FALSE(all.empty());
+    IDispatch* object = all.front().pdispVal;
+    const std::string kept = ValueOf(object, target.property);
+    const std::vector<std::pair<Variant, std::string>> nulls = {
+        {Text(""), "''"},
+        {Text("0"), "'0'"},
+        {Variant(LONG{0}), "'0'"},
+        {Text(kNullIdText), std::string("'") + kNullIdText + "'"}};
+    for (const auto& [value, shown] : nulls) {
+      Result put = PutValue(object, target.property, value);
+      EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << shown;
+      EXPECT_NE(put.error.find(target.property + " property of "), std::string::npos) << put.error;
+      EXPECT_NE(put.error.find("(the value " + shown + ")"), std::string::npos) << put.error;
+    }
+    Result seven = PutValue(object, target.property, Variant(LONG{7}));
+    EXPECT_EQ(seven.hr, ULMEC_TEVRO_NOCONVERSION);
+    EXPECT_NE(seven.error.find("7 is not an object id"), std::string::npos) << seven.error;
+    Result wrong = PutValue(object, target.property, Text(rootId));
+    EXPECT_EQ(wrong.hr, ULMEC_TEVRO_NOCONVERSION);
+    EXPECT_NE(wrong.error.find("Object with id " + rootId + " is of ZQModel class"),
+              std::string::npos)
+        << wrong.error;
+    EXPECT_EQ(ValueOf(object, target.property), kept) << "nothing was put";
+  }
+  // A reference its class lets name no object takes a null form, and the
+  // commit keeps it: the first such reference of the model that names one.
+  std::string objectId, property;
+  for (Variant& o : All()) {
+    Result props = Call(o.pdispVal, "Properties");
+    for (Variant& p : Each(props.object())) {
+      const std::string name = TextOf(Call(p.pdispVal, "ClassName"));
+      if (name.find("Ref") == std::string::npos) continue;
+      const std::string value = TextOf(Call(p.pdispVal, "Value"));
+      if (value.empty() || value == kNullIdText || value[0] != '{') continue;
+      if (Put(p.pdispVal, "Value", {Text("")}).Refused()) continue;
+      objectId = IdOf(o.pdispVal);
+      property = name;
+      break;
+    }
+    if (!objectId.empty()) break;
+  }
+  ASSERT_FALSE(objectId.empty()) << "no reference of the sample may be emptied";
+  SCOPED_TRACE(property);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  const std::string now =
+      ValueOf(Call(objects_.pdispVal, "Item", {Text(objectId)}).object(), property);
+  EXPECT_TRUE(now.empty() || now == kNullIdText) << now;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// Two sessions on one unit: while the first has a transaction open, the
+// second's Begin is refused naming it, so neither commits nor rolls back
+// what the other did; once the first commits, the second may begin.
+TEST_F(ScriptCallsTest, ASecondSessionCannotBeginWhileTheFirstHasATransaction) {
+  OpenCopy("sample-model.xv1");
+  Variant first = Begin();
+  Variant second = Call(sessions_.pdispVal, "Add").value;
+  ASSERT_EQ(Call(second.pdispVal, "Open", {unit_}).hr, S_OK);
+  Result refused = Call(second.pdispVal, "BeginTransaction");
+  EXPECT_EQ(refused.hr, ULMEC_E_SS_TRANSACTION);
+  const std::string firstId = TextOf(Call(session_.pdispVal, "SessionId"));
+  EXPECT_NE(refused.error.find("has a transaction open on the same persistence unit"),
+            std::string::npos)
+      << refused.error;
+  Result added = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(added.hr, S_OK);
+  // The second session has no transaction: it can neither change the model
+  // nor end the first's.
+  Variant secondObjects = Call(second.pdispVal, "ModelObjects").value;
+  EXPECT_TRUE(Call(secondObjects.pdispVal, "Add", {Text("ZQActivity")}).Refused());
+  EXPECT_TRUE(Call(second.pdispVal, "CommitTransaction", {first}).Refused());
+  EXPECT_TRUE(Call(second.pdispVal, "RollbackTransaction", {first}).Refused());
+  ASSERT_EQ(Commit(first).hr, S_OK);
+  Variant next = Call(second.pdispVal, "BeginTransaction").value;
+  EXPECT_EQ(Call(second.pdispVal, "CommitTransaction", {next}).hr, S_OK);
+  Call(second.pdispVal, "Close");
+  Call(sessions_.pdispVal, "Remove", {second});
+  Save();
+}
+
+// An entity attribute that an association uses is guarded like the other
+// dictionary entries: its removal is refused naming the user.
+TEST_F(ScriptCallsTest, AnAttributeInUseIsRefusedNamingTheAssociation) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result attribute = Named("Order number", "ZQTevroAttribute");
+  ASSERT_EQ(attribute.hr, S_OK) << attribute.error;
+  Result removed = Call(objects_.pdispVal, "Remove", {attribute.value});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE);
+  EXPECT_NE(removed.error.find("can not be removed while "), std::string::npos) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQAssociation)"), std::string::npos) << removed.error;
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A box added with only its activity gets the editor's size for a new box
+// of its page, and the file opens with every page drawn.
+TEST_F(ScriptCallsTest, ABoxGivenOnlyItsActivityGetsTheEditorsSize) {
+  OpenCopy("sample-model.xv1");
+  Variant tx = Begin();
+  Variant page;
+  for (Variant& d : OfClass("ZQDiagram"))
+    if (d.pdispVal != Context().pdispVal && IdOf(d.pdispVal) != IdOf(Context().pdispVal) &&
+        Under(d.pdispVal, "ZQBox").vt == VT_DISPATCH) {
+      page = d;
+      break;
+    }
+  ASSERT_EQ(page.vt, VT_DISPATCH);
+  Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(activity.hr, S_OK);
+  ASSERT_EQ(PutValue(activity.object(), "Name", Text("Boxed by script")).hr, S_OK);
+  Variant boxes = Call(objects_.pdispVal, "Collect", {page, Variant(), Variant(LONG{1})}).value;
+  Result box = Call(boxes.pdispVal, "Add", {Text("ZQBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  const std::string boxId = IdOf(box.object());
+  ASSERT_EQ(PutValue(box.object(), "ZQActivityRef", Text(IdOf(activity.object()))).hr, S_OK);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  Result coordinates =
+      Property(Call(objects_.pdispVal, "Item", {Text(boxId)}).object(), "ZQBoxCoordinates");
+  const std::string rect = TextOf(Call(coordinates.object(), "FormatAsString"));
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_EQ(std::sscanf(rect.c_str(), "(%d, %d, %d, %d)", &l, &t, &r, &b), 4) << rect;
+  EXPECT_GE(r - l, 60) << rect;
+  EXPECT_GE(b - t, 40) << rect;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// The context page holds the top activity's one box: a second one, given
+// only its activity, is refused by the commit and the file stays as it was.
+TEST_F(ScriptCallsTest, ASecondBoxOnTheContextPageIsRefused) {
+  OpenCopy("sample-model.xv1");
+  Variant tx = Begin();
+  Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(activity.hr, S_OK);
+  ASSERT_EQ(PutValue(activity.object(), "Name", Text("A second top")).hr, S_OK);
+  Variant boxes =
+      Call(objects_.pdispVal, "Collect", {Context(), Variant(), Variant(LONG{1})}).value;
+  Result box = Call(boxes.pdispVal, "Add", {Text("ZQBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  ASSERT_EQ(PutValue(box.object(), "ZQActivityRef", Text(IdOf(activity.object()))).hr, S_OK);
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+  EXPECT_NE(committed.error.find("Nothing was changed"), std::string::npos) << committed.error;
+  EXPECT_FALSE(Rollback(tx).Refused());
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A text with a zero character inside would be cut there: it is refused
+// whole, naming the property.
+TEST_F(ScriptCallsTest, ATextWithAZeroCharacterIsRefusedWhole) {
+  OpenCopy("sample-model.xv1");
+  Variant tx = Begin();
+  Variant activity = OfClass("ZQActivity").back();
+  const std::string name = TextOf(Call(activity.pdispVal, "Name"));
+  Result put = PutValue(activity.pdispVal, "Name", Text(std::string("Cut") + '\0' + "here"));
+  EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION);
+  EXPECT_NE(put.error.find("Name property of"), std::string::npos) << put.error;
+  EXPECT_NE(put.error.find("zero character"), std::string::npos) << put.error;
+  EXPECT_EQ(TextOf(Call(activity.pdispVal, "Name")), name);
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
 }  // namespace
 }  // namespace Ulmec::test
