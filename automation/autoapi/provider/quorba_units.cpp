@@ -121,39 +121,45 @@ ZQBase* RefValue(ZQBase* object, long propertyId) {
   return v.pRef;
 }
 
-// A new page that decomposes the box of an activity that has its page
-// already (or is given one more in the same transaction) would leave the
-// activity two decompositions of one title: refused, naming the page and
-// the activity. A page for exposition only is a copy and may.
+// A new page that decomposes the box of an activity that has its page of
+// the same method already (or is given one more in the same transaction)
+// would leave the activity two decompositions of one title: refused, naming
+// the page and the activity. A page for exposition only is a copy and may.
 void RefuseSecondDecomposition(ZQModel* model) {
   sModel* m = model->GetXVModel();
-  std::vector<ZQBase*> decomposed;
+  std::vector<std::pair<ZQBase*, int>> decomposed;  // activity, method
+  const auto seen = [&](ZQBase* activity, int meth) {
+    return std::find(decomposed.begin(), decomposed.end(), std::make_pair(activity, meth)) !=
+           decomposed.end();
+  };
   for (ZQBase* child : model->GetChildArray()) {
     auto* diagram = dynamic_cast<ZQDiagram*>(child);
     if (!diagram || diagram->ToDelete()) continue;
-    ZQBase* activity = nullptr;
     if (diagram->GetKey() >= 0) {
       const sDiagr* d = diagram->Record();
       if (!d || !d->inuse || d->kind != kDiagDecomposition || d->sub || !m || d->actid < 0)
         continue;
       for (ZQBase* other : model->GetChildArray())
         if (other && other->GetKey() == d->actid && other->GetObjectType() == ZQActivity::kClassId)
-          activity = other;
-      if (activity) decomposed.push_back(activity);
+          decomposed.emplace_back(other, d->meth);
       continue;
     }
-    uProp feo = ZQNullValue();
+    // The context diagram is its own parent; what it shows is no decomposition.
+    if (RefValue(diagram, ZQProperty::kParentDiagramRef) == diagram) continue;
+    uProp v = ZQNullValue();
     DWORD f = 0;
-    if (diagram->GetProperty(ZQProperty::kFEOFlag, feo, f) && f != PROP_REMOVED && feo.lVal)
-      continue;
-    activity =
+    if (diagram->GetProperty(ZQProperty::kFEOFlag, v, f) && f != PROP_REMOVED && v.lVal) continue;
+    v = ZQNullValue();
+    const int meth =
+        diagram->GetProperty(ZQProperty::kMethodologyCode, v, f) && f != PROP_REMOVED ? v.byVal : 0;
+    ZQBase* activity =
         RefValue(RefValue(diagram, ZQProperty::kDecompositionOfRef), ZQProperty::kActivityRef);
     if (!activity) continue;
-    if (std::find(decomposed.begin(), decomposed.end(), activity) != decomposed.end())
+    if (seen(activity, meth))
       ThrowProxyError(
           ProxyError(2150, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
                      {IdText(diagram), CQuorbaProxy::ReadName(activity), IdText(activity)}));
-    decomposed.push_back(activity);
+    decomposed.emplace_back(activity, meth);
   }
 }
 
@@ -217,7 +223,11 @@ std::vector<PutReference> PendingReferences(ZQModel* model) {
     ZQBase* object = walk.back();
     walk.pop_back();
     if (!object || object->ToDelete()) continue;
-    const sProp* records = object->GetPropRecords();
+    // An object made in the transaction takes the references its records
+    // derive from the structure the client built (a parent activity, a
+    // prior one) as that structure gives them: only the references of
+    // objects the model had are held to what was put.
+    const sProp* records = object->GetKey() >= 0 ? object->GetPropRecords() : nullptr;
     for (SHORT i = 0; records && i < object->GetPropAlloc(); ++i) {
       const sProp& r = records[i];
       if ((r.state != PROP_ADDED && r.state != PROP_CHANGED) ||
@@ -242,9 +252,12 @@ std::string IdText(const PtUCObjectId& id) {
   return out;
 }
 
-std::multiset<std::string> FaultTexts(const std::vector<pm::procdata::ModelFault>& faults) {
-  std::multiset<std::string> out;
-  for (const auto& f : faults) out.insert(f.object + ": " + f.text);
+// What each fault says, without the object it names: the names of pages
+// and boxes change with the commit (a page is numbered, a box moves), so a
+// fault the model had before is told by its text.
+std::set<std::string> FaultTexts(const std::vector<pm::procdata::ModelFault>& faults) {
+  std::set<std::string> out;
+  for (const auto& f : faults) out.insert(std::to_string(f.kind) + ": " + f.text);
   return out;
 }
 
@@ -605,7 +618,7 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   };
   std::vector<Wanted> wanted;
   std::vector<PutReference> puts;
-  std::multiset<std::string> faultsBefore;
+  std::set<std::string> faultsBefore;
   std::vector<PtUCObjectId> removed;
   if (trial) {
     removed = m_removed;
@@ -663,14 +676,9 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     // Only what the commit broke: a model read with faults of its own can
     // still be edited.
     std::vector<pm::procdata::ModelFault> fresh;
-    std::multiset<std::string> before = faultsBefore;
-    for (auto& fault : pm::procdata::CheckModel(*m)) {
-      auto it = before.find(fault.object + ": " + fault.text);
-      if (it != before.end())
-        before.erase(it);
-      else
+    for (auto& fault : pm::procdata::CheckModel(*m))
+      if (!faultsBefore.count(std::to_string(fault.kind) + ": " + fault.text))
         fresh.push_back(std::move(fault));
-    }
     if (!fresh.empty())
       return ProxyError(2139, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
                         {pm::procdata::DescribeModelFaults(fresh)});

@@ -1556,7 +1556,8 @@ TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
     const std::string againId = IdOf(again.object());
     ASSERT_EQ(Put(Property(box.pdispVal, "ZQActivityRef"), "Value", {Text(againId)}).hr, S_OK);
     ASSERT_EQ(IdOf(Named("Pick goods").object()), pickId);
-    ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+    Result committed = Call(Session(), "CommitTransaction", {tx});
+    ASSERT_EQ(committed.hr, S_OK) << committed.error;
     SaveAndRemove();
     const ReadBack after = ReadSaved(path_);
     ASSERT_TRUE(after.opened);
