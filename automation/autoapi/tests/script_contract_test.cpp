@@ -537,9 +537,13 @@ std::string MissingProperty(const std::string& error, const std::string& id) {
   return error.substr(at + head.size(), end - at - head.size());
 }
 
-TEST_F(ScriptContractTest, EveryClassParentRemovalAndReferenceIsRefusedWholeOrDoneWhole) {
+// The contract over one sample (the other gives the foreign object); the
+// parent and child pairs that the sample has a parent object for.
+void RunContract(ScriptContractTest& fixture, const std::string& sample, const std::string& other,
+                 bool everyPair) {
+  ScriptContractTest* const self = &fixture;
   const std::filesystem::path dir = ContractCases::WriteSamples();
-  const Types types = ContractCases::ReadTypes(*this);
+  const Types types = ContractCases::ReadTypes(fixture);
   ASSERT_GE(types.size(), 30u) << "the server describes its types";
   std::set<std::pair<std::string, std::string>> pairs;
   for (const auto& [parent, info] : types)
@@ -549,17 +553,15 @@ TEST_F(ScriptContractTest, EveryClassParentRemovalAndReferenceIsRefusedWholeOrDo
   std::set<std::string> removalsTried, referencesTried;
 
   Tally tally;
-  const std::vector<std::pair<std::string, std::string>> samples = {
-      {"sample-model.xv1", "rich-sample-model.xv1"}, {"rich-sample-model.xv1", "sample-model.xv1"}};
-  for (const auto& [sample, other] : samples) {
-    Contract contract(this, sample, other, dir, tally);
+  {
+    Contract contract(self, sample, other, dir, tally);
     // The objects of the sample by class, in walk order.
-    ContractCases::Open(*this, contract.Before());
+    ContractCases::Open(fixture, contract.Before());
     std::map<std::string, std::vector<std::string>> idsByClass;
-    idsByClass["ZQModel"].push_back(IdOf(ContractCases::Root(*this).pdispVal));
-    for (Variant& o : ContractCases::All(*this))
+    idsByClass["ZQModel"].push_back(IdOf(ContractCases::Root(fixture).pdispVal));
+    for (Variant& o : ContractCases::All(fixture))
       idsByClass[ClassOf(o.pdispVal)].push_back(IdOf(o.pdispVal));
-    ContractCases::Discard(*this);
+    ContractCases::Discard(fixture);
     const auto byId = [](ScriptContractTest& t, const std::string& id) {
       return Call(ContractCases::Objects(t), "Item", {Text(id)});
     };
@@ -703,9 +705,12 @@ TEST_F(ScriptContractTest, EveryClassParentRemovalAndReferenceIsRefusedWholeOrDo
       }
     }
   }
-  for (const auto& pair : pairs)
-    EXPECT_TRUE(pairsTried.count(pair))
-        << pair.second << " under " << pair.first << ": no sample has such a parent";
+  if (everyPair) {
+    for (const auto& pair : pairs) {
+      EXPECT_TRUE(pairsTried.count(pair))
+          << pair.second << " under " << pair.first << ": the sample has no such parent";
+    }
+  }
   std::string failures;
   for (const std::string& f : tally.failures) failures += "\n" + f;
   EXPECT_TRUE(tally.failures.empty())
@@ -713,10 +718,20 @@ TEST_F(ScriptContractTest, EveryClassParentRemovalAndReferenceIsRefusedWholeOrDo
   EXPECT_GT(tally.done, 0);
   EXPECT_GT(tally.refusedCalls + tally.refusedCommits, 0);
   std::printf(
-      "contract: %zu of %zu parent pairs, %zu removals, %zu references; %d done, %d calls "
+      "contract on %s: %zu of %zu parent pairs, %zu removals, %zu references; %d done, %d calls "
       "refused, %d commits refused\n",
-      pairsTried.size(), pairs.size(), removalsTried.size(), referencesTried.size(), tally.done,
-      tally.refusedCalls, tally.refusedCommits);
+      sample.c_str(), pairsTried.size(), pairs.size(), removalsTried.size(), referencesTried.size(),
+      tally.done, tally.refusedCalls, tally.refusedCommits);
+}
+
+TEST_F(ScriptContractTest, OnTheSampleEveryCaseIsRefusedWholeOrDoneWhole) {
+  RunContract(*this, "sample-model.xv1", "rich-sample-model.xv1", false);
+}
+
+// The rich sample has an object of every class that takes children: every
+// parent and child pair the server describes is tried on it.
+TEST_F(ScriptContractTest, OnTheRichSampleEveryPairAndCaseIsRefusedWholeOrDoneWhole) {
+  RunContract(*this, "rich-sample-model.xv1", "sample-model.xv1", true);
 }
 
 // --- The calls of the issue one by one -------------------------------------------------
