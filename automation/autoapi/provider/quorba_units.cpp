@@ -620,8 +620,13 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   std::vector<PutReference> puts;
   std::set<std::string> faultsBefore;
   std::vector<PtUCObjectId> removed;
+  std::vector<std::pair<PtUCObjectId, std::string>> pages;  // kept by the client
   if (trial) {
     removed = m_removed;
+    for (ZQBase* child : model->GetChildArray())
+      if (child && !child->ToDelete() && child->GetKey() >= 0 &&
+          child->GetObjectType() == ZQDiagram::kClassId)
+        pages.emplace_back(OriginIdOf(child), CQuorbaProxy::ReadName(child));
     for (const auto& [id, code] : m_added)
       if (ZQBase* made = Root().FindObject(m_unitTag, id)) {
         ZQBase* owner = made->GetOwner();
@@ -640,6 +645,11 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   }
   if (!question.empty()) return ProxyError(2140, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {question});
   if (!trial) return std::nullopt;
+  for (const auto& [id, name] : pages) {
+    // A page goes only when the script removed it (or what it decomposes).
+    if (Root().FindObject(m_unitTag, id)) continue;
+    return ProxyError(2151, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {name, IdText(id)});
+  }
   for (const PtUCObjectId& id : removed) {
     // The removal the script was told had been taken must have happened.
     ZQBase* kept = Root().FindObject(m_unitTag, id);
