@@ -12,8 +12,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/fonts.h"
 #include "procdata/objectapi/meta_model.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tree.h"
 #include "procdata/objectapi/zq_udp.h"
@@ -74,12 +76,30 @@ std::string DisplayName(ZQBase* object) {
 // group, resource, their association) or a font or bitmap that another
 // object still refers to is not removed: the record would be freed under
 // that reference. The script is told which object uses it.
+// The object of the model's own list (an activity, a referent, a data
+// store) that shows the arrow by name: the record borrows the arrow's name.
+ZQBase* ShowerOfArrow(ZQModel* model, ZQBase* arrow) {
+  for (ZQBase* child : model ? model->GetChildArray() : std::vector<ZQBase*>{}) {
+    if (!child || child->ToDelete() || child == arrow) continue;
+    uProp value = ZQNullValue();
+    DWORD flags = 0;
+    if (child->GetProperty(ZQProperty::kArrowRef, value, flags) && flags != PROP_REMOVED &&
+        value.pRef == arrow)
+      return child;
+  }
+  return nullptr;
+}
+
 void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
   const long code = object->GetObjectType();
   static constexpr long kGuarded[] = {997, 1001, 1002, 1004, 1214, 1215, 1216, 1217, 1218};
-  if (std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded)) return;
+  const bool arrow = code == ZQArrow::kClassId;
+  if (!arrow && std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded))
+    return;
   ZQModel* model = object->GetModel();
-  ZQBase* user = ZQFindUserOf(model, object);
+  // An arrow is used by the referents that show it (its labels and
+  // segments go with it); a dictionary entry by anything that names it.
+  ZQBase* user = arrow ? ShowerOfArrow(model, object) : ZQFindUserOf(model, object);
   // A font is also used by the pages' and the model's own font settings,
   // which are no objects: the model is then its user.
   sModel* m = model ? model->GetXVModel() : nullptr;

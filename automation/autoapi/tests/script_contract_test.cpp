@@ -1003,6 +1003,28 @@ TEST_F(ScriptCallsTest, AnAttributeInUseIsRefusedNamingTheAssociation) {
   EXPECT_EQ(Changes(), "");
 }
 
+// An arrow that a referent shows lends it its name: its removal is refused
+// naming the referent, rather than leaving the referent a freed name.
+TEST_F(ScriptCallsTest, AnArrowAReferentShowsIsRefusedNamingTheReferent) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  std::string arrowId;
+  for (Variant& r : OfClass("ZQReferent")) {
+    arrowId = ValueOf(r.pdispVal, "ZQArrowRef");
+    if (!arrowId.empty() && arrowId != kNullIdText) break;
+  }
+  ASSERT_FALSE(arrowId.empty()) << "the rich sample has an arrow referent";
+  Result removed = Call(objects_.pdispVal, "Remove", {Text(arrowId)});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQArrow) with id " + arrowId + " can not be removed while "),
+            std::string::npos)
+      << removed.error;
+  EXPECT_NE(removed.error.find("(ZQReferent)"), std::string::npos) << removed.error;
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
 // A box added with only its activity gets the editor's size for a new box
 // of its page, and the file opens with every page drawn.
 TEST_F(ScriptCallsTest, ABoxGivenOnlyItsActivityGetsTheEditorsSize) {
