@@ -148,10 +148,7 @@ std::string Str(const char* s) { return s ? s : ""; }
 std::string Quoted(const char* s) { return "\"" + Str(s) + "\""; }
 
 constexpr BYTE kNoColour = 255;
-constexpr int kConnCall = 900;
 constexpr int kBorderNear = 20;
-
-bool IsBoxSideCode(int code) { return (code >= 3 && code <= 6) || (code >= 33 && code <= 36); }
 
 // A segment end as the end checks see it.
 struct End {
@@ -201,8 +198,33 @@ class Checker {
 
   // ---- Names ----------------------------------------------------------------
   std::string ActivityName(int i) const {
-    if (!ActInUse(i) || !m_.acts[i].name || !*m_.acts[i].name) return Text(kTxtActivity, {Num(i)});
-    return Text(kTxtActivity, {Quoted(m_.acts[i].name)});
+    if (!ActInUse(i)) return Text(kTxtActivity, {Num(i)});
+    const sActiv& a = m_.acts[i];
+    // A referent borrows the name of what it shows: read there, as its
+    // own word may be left from another record.
+    const char* name = a.name;
+    if (a.kind == 2) name = IcomInUse(a.xref) ? m_.icoms[a.xref].name : nullptr;
+    if (a.kind == 3)
+      name = m_.ents && a.xref >= 0 && a.xref < m_.entslots && SlotInUse(m_.ents[a.xref])
+                 ? m_.ents[a.xref].name
+                 : nullptr;
+    if (!name || !*name) return Text(kTxtActivity, {Num(i)});
+    return Text(kTxtActivity, {Quoted(name)});
+  }
+  // The diagram's number is made from its parents: only when their chain
+  // ends (a damaged chain in a circle would never end).
+  bool ChainEnds(int i) const {
+    if (numbering_.empty()) numbering_.assign(static_cast<std::size_t>(m_.dgrslots), 0);
+    char& known = numbering_[static_cast<std::size_t>(i)];
+    if (known == 0) {
+      int up = i, steps = 0;
+      while (DiagInUse(up) && m_.dgrs[up].parent != up && steps <= m_.dgrslots) {
+        up = m_.dgrs[up].parent;
+        ++steps;
+      }
+      known = steps <= m_.dgrslots ? 1 : 2;
+    }
+    return known == 1;
   }
   std::string ArrowName(int i) const {
     if (!IcomInUse(i) || !m_.icoms[i].name || !*m_.icoms[i].name) return Text(kTxtArrow, {Num(i)});
@@ -210,13 +232,14 @@ class Checker {
   }
   std::string DiagramName(int i) const {
     const sDiagr& d = m_.dgrs[i];
-    char* no = mk_dgr_no_str(const_cast<sModel*>(&m_), i, 0);
+    char* no = ChainEnds(i) ? mk_dgr_no_str(const_cast<sModel*>(&m_), i, 0) : nullptr;
     std::string number = Str(no);
     if (no) farzfree(no);
     char* title = mk_dgr_name(const_cast<sDiagr*>(&d));
     std::string name = Str(title);
     if (title) farzfree(title);
-    if (name.empty() && ActInUse(d.actid) && m_.acts[d.actid].name) name = m_.acts[d.actid].name;
+    if (name.empty() && ActInUse(d.actid) && m_.acts[d.actid].kind == 0 && m_.acts[d.actid].name)
+      name = m_.acts[d.actid].name;
     const bool numbered = number.find_first_of("0123456789") != std::string::npos;
     if (numbered && !name.empty()) return Text(kTxtDiagramNamed, {number, Quoted(name.c_str())});
     if (numbered) return Text(kTxtDiagram, {number});
@@ -276,6 +299,13 @@ class Checker {
     Fault(kFaultReference, object, Text(kTxtNamesNoObject, {Text(what, {Num(id)})}));
     return false;
   }
+  // A reference that only an activity (kind 0) may take: no data store,
+  // external, referent or junction.
+  template <typename N>
+  void ActivityOnly(const N& object, int act) {
+    if (Ref(object, m_.acts, m_.actslots, act, kTxtActivity, false) && m_.acts[act].kind != 0)
+      Fault(kFaultWrongClass, object, Text(kTxtNamesWrongClass, {ActivityName(act)}));
+  }
   // An id record the object holds (its class text, index and diagram).
   void Id(const void* id, UINT what, int n, int d = -1) {
     if (id) ids_.push_back({id, what, n, d});
@@ -326,6 +356,7 @@ class Checker {
     int d;
   };
   std::vector<HeldId> ids_;
+  mutable std::vector<char> numbering_;  // per diagram: 1 chain ends, 2 not, 0 unknown
   // Per activity: the main diagram showing its box, -1 none.
   std::vector<int> shown_on_;
 };
@@ -375,8 +406,9 @@ void Checker::CheckActivities() {
     if (a.kind >= 1 && a.kind <= 4 && a.orig != -1) {
       if (a.orig == i)
         Fault(kFaultReference, o, Text(kTxtSelfReference));
-      else
-        Ref(o, m_.acts, m_.actslots, a.orig, kTxtActivity, false);
+      else if (Ref(o, m_.acts, m_.actslots, a.orig, kTxtActivity, false) &&
+               m_.acts[a.orig].kind != a.kind)
+        Fault(kFaultWrongClass, o, Text(kTxtNamesWrongClass, {ActivityName(a.orig)}));
     }
     for (int c = 0; c < 3; ++c) ColourRef(o, a.clr[c]);
     if (a.nextra > 0 && a.extra) {
@@ -450,7 +482,7 @@ void Checker::CheckDataUsage() {
     if (!SlotInUse(r)) continue;
     const auto o = [&] { return Text(kTxtCrudOf, {ArrowName(r.icom)}); };
     Ref(o, m_.icoms, m_.icomslots, r.icom, kTxtArrow, false);
-    Ref(o, m_.acts, m_.actslots, r.act, kTxtActivity, false);
+    ActivityOnly(o, r.act);
     Ref(o, m_.ents, m_.entslots, r.key3, kTxtEntity, false);
   }
   for (int i = 0; m_.iruns && i < m_.irunslots; ++i) {
@@ -459,7 +491,7 @@ void Checker::CheckDataUsage() {
     if (!SlotInUse(r)) continue;
     const auto o = [&] { return Text(kTxtIrunOf, {ArrowName(r.icom)}); };
     Ref(o, m_.icoms, m_.icomslots, r.icom, kTxtArrow, false);
-    Ref(o, m_.acts, m_.actslots, r.act, kTxtActivity, false);
+    ActivityOnly(o, r.act);
     Ref(o, m_.atts, m_.attslots, r.key3, kTxtAttribute, false);
   }
 }
@@ -566,20 +598,11 @@ void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
       if (p.dabs[b].inuse && p.dabs[b].actid == actid) return &p.dabs[b];
     return nullptr;
   };
-  auto on_side = [](const sDab& box, int side, int x, int y) {
+  // The end lies on the box's outline (the router keeps an end's order
+  // among the box's arrows in its code, not the side).
+  auto on_box = [](const sDab& box, int x, int y) {
     const int l = box.rect[0], t = box.rect[1], r = box.rect[2], b = box.rect[3];
-    switch (side) {
-      case 3:
-        return x == l && y >= t && y <= b;
-      case 4:
-        return y == t && x >= l && x <= r;
-      case 5:
-        return x == r && y >= t && y <= b;
-      case 6:
-        return y == b && x >= l && x <= r;
-      default:
-        return false;
-    }
+    return ((x == l || x == r) && y >= t && y <= b) || ((y == t || y == b) && x >= l && x <= r);
   };
   std::size_t first = 0;
   for (std::size_t i = 0; i < ends.size(); ++i) {
@@ -608,25 +631,20 @@ void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
             return o.group == e.group && (o.code == kConnNode || o.code == kConnBend);
           }))
         Fault(kFaultArrowEnd, object(), Text(kTxtNodeJoinsNothing));
-    } else if (IsBoxSideCode(e.code) || e.code == kConnCall) {
-      const sDab* box = box_of(e.actid);
-      const int side = e.code == kConnCall ? 6 : e.code % 30;
-      if (!box || !on_side(*box, side, e.x, e.y))
-        Fault(kFaultArrowEnd, object(), Text(kTxtEndOnNoSide));
-    } else if (e.code == kConnOpen) {
+    } else if (e.code >= 1) {
+      // An attached end: on the outline of its box, or at the border.
       if (e.actid >= 0) {
         const sDab* box = box_of(e.actid);
-        bool on = false;
-        for (int side = 3; box && side <= 6 && !on; ++side) on = on_side(*box, side, e.x, e.y);
-        if (!on) Fault(kFaultArrowEnd, object(), Text(kTxtEndOnNoSide));
+        if (!box || !on_box(*box, e.x, e.y)) Fault(kFaultArrowEnd, object(), Text(kTxtEndOnNoSide));
       } else if (e.border) {
+        // The program's pages end border arrows on the drawing border, the
+        // imported ones on the sheet's edge beyond it.
         const int v = e.kind == 1 ? e.x : e.y;
         const int far = e.kind == 1 ? xborder : yborder;
         if (v > kBorderNear && v < far) Fault(kFaultArrowEnd, object(), Text(kTxtEndOffBorder));
       }
-      // The border arrows of the program's pages end on the drawing border;
-      // imported pages may end them on the sheet's edge beyond it. Otherwise
-      // an open stub, which the border arrows make and the user joins later.
+      // Otherwise an open stub, which the border arrows make and the user
+      // joins later.
     } else {
       Fault(kFaultArrowEnd, object(), Text(kTxtEndCodeUnknown, {Num(e.code)}));
     }

@@ -42,9 +42,11 @@ class ModelCheckTest : public pm::test::ModelFileTest {
     }
     return m;
   }
-  sModel* RichSample() {
-    const std::string path = Path("rich.xv1");
-    EXPECT_TRUE(pm::samples::WriteRichSampleModel(path));
+  // The rich sample with one object of every class (a text block, a
+  // branching arrow, a tunnel, a ruler, a data model), as the program reads it.
+  sModel* EveryClassSample() {
+    const std::string path = Path("every-class.xv1");
+    EXPECT_TRUE(pm::samples::WriteEveryClassModel(path));
     return LoadAsTheProgram(path);
   }
 };
@@ -86,6 +88,17 @@ sHseg& SegmentInto(sModel* m, int d, const char* activity) {
   return p->hsegs[0];
 }
 int FreeActivitySlot(const sModel* m) { return FirstFreeSlot(m->acts, m->actslots); }
+int FreeArrowSlot(const sModel* m) { return FirstFreeSlot(m->icoms, m->icomslots); }
+int OrgChart(const sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethOrgChart) return i;
+  return -1;
+}
+// A value put back before the model is freed (what the free reads).
+int& Kept() {
+  static int value = 0;
+  return value;
+}
 // A page taken out of its diagram, put back before the model is freed.
 sPage*& KeptPage() {
   static sPage* page = nullptr;
@@ -152,7 +165,7 @@ TEST_F(ModelCheckTest, TheModelFilesOfTheTreeKeepTheirRules) {
   EXPECT_GE(opened, 5);
 }
 
-// One fault planted in the rich sample as the program reads it: what to
+// One fault planted in the every-class sample as the program reads it: what to
 // change, the kind of fault expected, and a text its object must contain.
 struct Planted {
   const char* what;
@@ -257,7 +270,7 @@ TEST_F(ModelCheckTest, EachPlantedFaultIsFoundWithItsObjectNamed) {
        },
        kFaultArrowEnd, "on diagram A0"},
       {"an end code of no kind",
-       [](sModel* m) { SegmentInto(m, A0(m), "Ship goods").snk_conn = 77; }, kFaultArrowEnd,
+       [](sModel* m) { SegmentInto(m, A0(m), "Ship goods").snk_conn = -7; }, kFaultArrowEnd,
        "the sink end of arrow"},
       {"a label off its arrow",
        [](sModel* m) {
@@ -303,10 +316,119 @@ TEST_F(ModelCheckTest, EachPlantedFaultIsFoundWithItsObjectNamed) {
        kFaultBoxSize, "the box of activity \"Ship goods\" on diagram A0"},
       {"an activity count off its records", [](sModel* m) { ++m->nacts; }, kFaultTable,
        "the model"},
+      {"a CRUD entry of a data store",
+       [](sModel* m) { m->cruds[0].act = Activity(m, "Stock file"); }, kFaultWrongClass,
+       "a CRUD entry of arrow"},
+      {"a further showing whose master is a junction",
+       [](sModel* m) {
+         for (int i = 0; i < m->actslots; ++i)
+           if (m->acts[i].inuse && m->acts[i].orig >= 0)
+             m->acts[i].orig = Activity(m, "Pass or fail");
+       },
+       kFaultWrongClass, "activity "},
+      {"a referent of a free arrow",
+       [](sModel* m) { m->acts[Activity(m, "Order")].xref = FreeArrowSlot(m); }, kFaultReference,
+       "activity "},
+      {"an activity with a role association that does not exist",
+       [](sModel* m) {
+         sActiv& a = m->acts[Activity(m, "Ship goods")];
+         ASSERT_GT(a.nextra, 0);
+         a.extra[0] = 99;
+       },
+       kFaultReference, "activity \"Ship goods\""},
+      {"a UDP value of a free definition",
+       [](sModel* m) {
+         sActiv& a = m->acts[Activity(m, "Receive order")];
+         ASSERT_GT(a.nudis, 0);
+         Kept() = a.udis[0].udf;
+         a.udis[0].udf = FirstFreeSlot(m->udfs, m->udfslots) >= 0
+                             ? FirstFreeSlot(m->udfs, m->udfslots)
+                             : m->udfslots;
+       },
+       kFaultReference, "a UDP value of activity \"Receive order\"",
+       [](sModel* m) { m->acts[Activity(m, "Receive order")].udis[0].udf = Kept(); }},
+      {"an entity of a data model that does not exist", [](sModel* m) { m->ents[0].tvsrc = 5; },
+       kFaultReference, "entity \""},
+      {"an attribute of a free entity", [](sModel* m) { m->atts[0].ent = m->entslots + 2; },
+       kFaultReference, "attribute \""},
+      {"a box with a bitmap that does not exist",
+       [](sModel* m) { BoxOf(m, A0(m), "Ship goods").bmp = 55; }, kFaultReference,
+       "the box of activity \"Ship goods\""},
+      {"a text block with a font that does not exist",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int i = 0; i < p->noteslots; ++i)
+           if (SlotInUse(p->notes[i])) return void(p->notes[i].fnt = 99);
+       },
+       kFaultIndex, "text block "},
+      {"an organization chart box of a role association that does not exist",
+       [](sModel* m) { Page(m, OrgChart(m))->ntree->boxes[0].rrgref = 50; }, kFaultReference,
+       "organization chart box 0"},
+      {"an arrow of a free arrow record",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int n = 0; n < p->netslots; ++n)
+           if (p->nets[n].inuse && p->nets[n].icom >= 0)
+             return void(p->nets[n].icom = FreeArrowSlot(m));
+       },
+       kFaultReference, "on diagram A0"},
+      {"a segment of a free link",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         p->hsegs[0].lnk = FirstFreeSlot(p->links, p->linkslots) >= 0
+                               ? FirstFreeSlot(p->links, p->linkslots)
+                               : p->linkslots;
+       },
+       kFaultReference, "a segment of"},
+      {"an off-page reference to a free activity",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int l = 0; l < p->linkslots; ++l)
+           if (p->links[l].inuse && (p->links[l].lkflags & 3))
+             return void(p->links[l].labref = FreeActivitySlot(m));
+         ADD_FAILURE() << "no off-page reference";
+       },
+       kFaultReference, "a link of arrow"},
+      {"a branch point where no other segment of the arrow meets",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int i = 0; i < p->nhsegs; ++i)
+           if (p->hsegs[i].src_conn == -1) return void(p->hsegs[i].y += 5);
+         ADD_FAILURE() << "no branch";
+       },
+       kFaultArrowEnd, "on diagram A0"},
+      {"a tunnel mark where the arrow bends",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int i = 0; i < p->nvsegs; ++i)
+           if (p->vsegs[i].src_conn == 0) return void(p->vsegs[i].labd |= 0x02);
+       },
+       kFaultArrowEnd, "the source end of arrow"},
+      {"a decomposition that is its own parent",
+       [](sModel* m) {
+         const int d = Diagram(m, kDiagDecomposition, Activity(m, "Pick goods"), kMethDfd);
+         m->dgrs[d].parent = d;
+       },
+       kFaultDecomposition, "diagram A2"},
+      {"a circle of IDEF3 pages, each the other's parent",
+       [](sModel* m) {
+         const int i3 = Diagram(m, kDiagDecomposition, Activity(m, "Receive order"), kMethIdef3);
+         const int dfd = Diagram(m, kDiagDecomposition, Activity(m, "Pick goods"), kMethDfd);
+         m->dgrs[dfd].meth = kMethIdef3;
+         m->dgrs[dfd].parent = i3;
+         m->dgrs[i3].parent = dfd;
+       },
+       kFaultDecomposition, "diagram "},
+      {"a chain of parents in a circle",
+       [](sModel* m) {
+         const int i3 = Diagram(m, kDiagDecomposition, Activity(m, "Receive order"), kMethIdef3);
+         m->dgrs[A0(m)].parent = i3;
+       },
+       kFaultDecomposition, "diagram "},
   };
   for (const Planted& c : cases) {
     SCOPED_TRACE(c.what);
-    sModel* m = RichSample();
+    sModel* m = EveryClassSample();
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(CheckModel(*m).empty()) << Listed(CheckModel(*m));
     c.plant(m);
@@ -321,6 +443,24 @@ TEST_F(ModelCheckTest, EachPlantedFaultIsFoundWithItsObjectNamed) {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
   }
+}
+
+// What a user reads: the object as the program names it, then the fault.
+TEST_F(ModelCheckTest, AFaultReadsInTheProgramsWords) {
+  sModel* m = EveryClassSample();
+  ASSERT_NE(m, nullptr);
+  sDab& box = BoxOf(m, A0(m), "Ship goods");
+  box.rect[2] = box.rect[0];
+  m->cruds[0].act = Activity(m, "Stock file");
+  const auto faults = CheckModel(*m);
+  const std::string text = DescribeModelFaults(faults);
+  EXPECT_NE(text.find("\nthe box of activity \"Ship goods\" on diagram A0 \"Fulfil orders\": "
+                      "has no size."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(": refers to activity \"Stock file\", which is not of that class."),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(ModelCheckTest, TheMessageListsTheFaultsObjectByObjectAndCountsTheRest) {
