@@ -754,6 +754,8 @@ bool CQuorbaSessionImpl::CommitModel() {
   // tried on a copy, and a refused one leaves the model, the pending
   // changes and the open transaction as they were.
   if (std::optional<ProxyError> refusal = TryCommit()) ThrowProxyError(*refusal);
+  // The same commit as the trial's, on the same memory: it does what the
+  // trial did (boxes are answered unattended all the same).
   m_added.clear();
   m_removed.clear();
   m_bInTransaction = false;
