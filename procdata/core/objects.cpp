@@ -364,6 +364,7 @@ void extend_irun_table(sModel* m) { Extend(m->iruns, m->irun_ids, m->nirun, m->i
 void zq_del_activ(sModel* model, int actid) {
   if (!model || actid < 0 || actid >= model->actslots || !model->acts[actid].inuse) return;
   sActiv& del = model->acts[actid];
+  int heir = -1;
   if (del.boxtype == 4) {
     int first = -1;
     for (int k = 0; k < model->actslots; ++k) {
@@ -394,6 +395,21 @@ void zq_del_activ(sModel* model, int actid) {
       del = sActiv{};
       del.orig = del.num = del.xref = -1;
       del.inuse = 1;
+    }
+    heir = first;
+  }
+  // The off-page references of arrows that named the record name its heir,
+  // or nothing (the repairs then take the tunnel marks off).
+  for (int d = 0; model->dgrs && d < model->dgrslots; ++d) {
+    sPage* p = model->dgrs[d].inuse ? model->dgrs[d].page : nullptr;
+    if (!p || PageHasLanes(*p)) continue;
+    for (int l = 0; p->links && l < p->linkslots; ++l) {
+      sNlink& link = p->links[l];
+      const sNet* net =
+          p->nets && link.net >= 0 && link.net < p->netslots ? &p->nets[link.net] : nullptr;
+      if (link.inuse && (link.lkflags & 3) && link.labref == actid && net &&
+          !IsSwimLaneLabel(*p, *net))
+        link.labref = heir;
     }
   }
   FreeActivityContents(model, del);

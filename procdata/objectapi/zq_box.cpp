@@ -1,5 +1,7 @@
 #include "procdata/objectapi/zq_box.h"
 
+#include <algorithm>
+
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/objectapi/zq_activity.h"
@@ -160,9 +162,22 @@ int ZQBox::Commit(ZQModel* zqModel, sModel* m) {
         b.rect[2] = v.rc.right;
         b.rect[3] = v.rc.bottom;
         break;
-      case ZQProperty::kActivityRef:
+      case ZQProperty::kActivityRef: {
+        const int before = b.actid;
         AttachActivity(m, b, v.pRef);
+        // The arrow ends on the box name it by its activity: they follow it.
+        if (before >= 0 && b.actid >= 0 && b.actid != before) {
+          for (int i = 0; p->hsegs && i < std::min(p->nhsegs, p->hsegslots); ++i) {
+            if (p->hsegs[i].src_actid == before) p->hsegs[i].src_actid = b.actid;
+            if (p->hsegs[i].snk_actid == before) p->hsegs[i].snk_actid = b.actid;
+          }
+          for (int i = 0; p->vsegs && i < std::min(p->nvsegs, p->vsegslots); ++i) {
+            if (p->vsegs[i].src_actid == before) p->vsegs[i].src_actid = b.actid;
+            if (p->vsegs[i].snk_actid == before) p->vsegs[i].snk_actid = b.actid;
+          }
+        }
         break;
+      }
       case ZQProperty::kUowIdNumber:
         if (uow) b.boxnum = v.lVal;
         break;

@@ -8,11 +8,14 @@
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/core/services.h"
 #include "procdata/core/fonts.h"
 #include "procdata/objectapi/meta_model.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tree.h"
 #include "procdata/objectapi/zq_udp.h"
@@ -69,17 +72,34 @@ std::string DisplayName(ZQBase* object) {
   return name;
 }
 
-// A dictionary entry (cost centre, entity, role, role group, resource, their
-// association) or a
-// font or bitmap that another object still refers to is not removed: the
-// record would be freed under that reference. The script is told which
-// object uses it.
+// A dictionary entry (cost centre, entity, entity attribute, role, role
+// group, resource, their association) or a font or bitmap that another
+// object still refers to is not removed: the record would be freed under
+// that reference. The script is told which object uses it.
+// The object of the model's own list (an activity, a referent, a data
+// store) that shows the arrow by name: the record borrows the arrow's name.
+ZQBase* ShowerOfArrow(ZQModel* model, ZQBase* arrow) {
+  for (ZQBase* child : model ? model->GetChildArray() : std::vector<ZQBase*>{}) {
+    if (!child || child->ToDelete() || child == arrow) continue;
+    uProp value = ZQNullValue();
+    DWORD flags = 0;
+    if (child->GetProperty(ZQProperty::kArrowRef, value, flags) && flags != PROP_REMOVED &&
+        value.pRef == arrow)
+      return child;
+  }
+  return nullptr;
+}
+
 void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
   const long code = object->GetObjectType();
-  static constexpr long kGuarded[] = {997, 1002, 1004, 1214, 1215, 1216, 1217, 1218};
-  if (std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded)) return;
+  static constexpr long kGuarded[] = {997, 1001, 1002, 1004, 1214, 1215, 1216, 1217, 1218};
+  const bool arrow = code == ZQArrow::kClassId;
+  if (!arrow && std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded))
+    return;
   ZQModel* model = object->GetModel();
-  ZQBase* user = ZQFindUserOf(model, object);
+  // An arrow is used by the referents that show it (its labels and
+  // segments go with it); a dictionary entry by anything that names it.
+  ZQBase* user = arrow ? ShowerOfArrow(model, object) : ZQFindUserOf(model, object);
   // A font is also used by the pages' and the model's own font settings,
   // which are no objects: the model is then its user.
   sModel* m = model ? model->GetXVModel() : nullptr;
@@ -97,6 +117,48 @@ void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
       2138, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
       {DisplayName(object), className ? className : "", ObjectIdText(id), userName,
        userClass ? userClass : "", ObjectIdText(OriginIdOf(user))}));
+}
+
+// The flags of every object of a tree, and their restoration: a removal
+// that is refused part way leaves no object marked.
+struct FlagAccess : ZQBase {
+  static DWORD ZQBase::*Flags() { return &FlagAccess::m_dwFlags; }
+};
+
+std::vector<std::pair<ZQBase*, DWORD>> FlagsOfTree(ZQBase* top) {
+  std::vector<std::pair<ZQBase*, DWORD>> out;
+  std::vector<ZQBase*> walk{top};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (!object) continue;
+    out.emplace_back(object, object->GetFlags());
+    if (auto* children = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
+  }
+  return out;
+}
+
+void RestoreFlags(const std::vector<std::pair<ZQBase*, DWORD>>& flags) {
+  for (const auto& [object, value] : flags) object->*FlagAccess::Flags() = value;
+}
+
+// The first object below `top` that its class kept when the removal marked
+// the tree: the marking passes every object below, and one that refuses is
+// left unmarked.
+ZQBase* FirstKeptBelow(ZQBase* top) {
+  std::vector<ZQBase*> walk;
+  if (auto* children = dynamic_cast<ZQChildren*>(top))
+    walk.assign(children->GetChildArray().begin(), children->GetChildArray().end());
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (!object) continue;
+    if (!object->ToDelete()) return object;
+    if (auto* children = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -246,6 +308,7 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
           ThrowProxyError(
               UlmecProxy::ProxyError(2044, Ulmec::ULMEC_TEVRO_CLASS1, {name ? name : ""}));
         }
+  ScriptBoxes boxes;
   ZQBase* made = CreateZQObject(root, code, requested);
   if (!made) return {};
   const PtUCObjectId id = OriginIdOf(made);
@@ -261,15 +324,23 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
   if (!object)
     ThrowProxyError(UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(id)}));
   RefuseWhileUsed(object, id);
-  // An object the model cannot do without (its context diagram and the
-  // activity at its top, its palette and colors) stays, and the script is
-  // told which and why.
-  if (!object->DeleteThisObject(TRUE)) {
-    const char* className = ZQBase::GetObjectClassName(object->GetObjectType());
+  ScriptBoxes boxes;
+  // An object the model cannot do without (the model itself, its context
+  // diagram and the activity at its top, its palette and colors) stays, and
+  // the script is told which and why. Its class decides; a refusal below
+  // the object (a color of a palette, the top activity's page) refuses the
+  // whole removal, and whatever the marking touched is put back as it was.
+  ZQModel* model = object->GetModel();
+  const std::vector<std::pair<ZQBase*, DWORD>> before = FlagsOfTree(model ? model : object);
+  ZQBase* refused = object->DeleteThisObject(TRUE) ? FirstKeptBelow(object) : object;
+  if (refused) {
+    RestoreFlags(before);
+    const char* className = ZQBase::GetObjectClassName(refused->GetObjectType());
     ThrowProxyError(UlmecProxy::ProxyError(
         2041, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
-        {DisplayName(object), className ? className : "", ObjectIdText(id)}));
+        {DisplayName(refused), className ? className : "", ObjectIdText(OriginIdOf(refused))}));
   }
+  session->NoteRemoved(id);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
@@ -128,10 +129,13 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
   if (!InTransaction()) return false;
   ZQBase* object = Find();
   UlmecProxy::ClearProxyError();
+  ScriptBoxes boxes;
   if (object && Listed(object) && CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
     return true;
-  // A reference to an object that is not there says so itself.
-  if (UlmecProxy::GetProxyError().code == Ulmec::ULMEC_TEVRO_NOOBJECT) return false;
+  // What the model library would have shown is the reason.
+  if (!boxes.First().empty() && UlmecProxy::GetProxyError().code == 0)
+    UlmecProxy::SetProxyError(
+        UlmecProxy::ProxyError(boxes.First(), Ulmec::ULMEC_TEVRO_NOCONVERSION));
   BSTR id = Ulmec::ObjectIdToText(m_objectId);
   const char* name = ZQBase::GetPropertyName(PropertyId());
   const char* className = object ? ZQBase::GetObjectClassName(object->GetObjectType()) : nullptr;
@@ -147,6 +151,13 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
     SysFreeString(id);
     return false;
   }
+  // A refusal that says why itself (a reference to an object that is not
+  // there, of another class or to none where one is needed, a text with a
+  // zero character) is passed on as it is.
+  if (UlmecProxy::GetProxyError().code != 0) {
+    SysFreeString(id);
+    return false;
+  }
   UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
       2004, Ulmec::ULMEC_TEVRO_NOCONVERSION,
       {name ? name : "", className ? className : "", pm::com::BstrToText(id)}));
@@ -157,6 +168,7 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
 bool CQuorbaModelPropertyImpl::RemoveAllValues() {
   if (!InTransaction()) return false;
   ZQBase* object = Find();
+  ScriptBoxes boxes;
   return object && object->RemoveProperty(PropertyId()) >= 0;
 }
 
@@ -164,6 +176,7 @@ bool CQuorbaModelPropertyImpl::RemoveValue(const VARIANT& valueId) {
   if (valueId.vt == VT_EMPTY || (m_nFlags & kMpfScalar) != 0) return RemoveAllValues();
   if (!InTransaction()) return false;
   ZQBase* object = Find();
+  ScriptBoxes boxes;
   return object && CQuorbaProxy::RemovePropertyValue(object, PropertyId(), valueId);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -337,11 +338,20 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   // An object a client added in the open transaction, by id and class: the
   // commit tells the client of each one that the model did not take.
   void NoteAdded(const PtUCObjectId& id, long classCode) { m_added.emplace_back(id, classCode); }
+  // An object a client removed in the open transaction: the commit refuses
+  // when the model keeps it.
+  void NoteRemoved(const PtUCObjectId& id) { m_removed.push_back(id); }
   ZQModel* GetModel() const;
   void SetSessionId(std::uint32_t id) { m_nSessionId = id; }
 
  private:
   bool ReplaceModel(ZQModel* model);
+  // Commits the open transaction into the model and, for a trial, checks
+  // the result: the refusal, or nothing when the commit did what was asked.
+  std::optional<UlmecProxy::ProxyError> CommitAndCheck(bool trial);
+  // The commit run first on a copy of the process; the model here is not
+  // touched. The refusal, or nothing when the trial passed.
+  std::optional<UlmecProxy::ProxyError> TryCommit();
 
   long m_nLevel = -1;
   long m_nFlags = 0;
@@ -352,6 +362,7 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
   bool m_bInTransaction = false;
   std::vector<std::pair<PtUCObjectId, long>> m_added;
+  std::vector<PtUCObjectId> m_removed;
 };
 
 class AUTOAPI_API CQuorbaSessionIteratorImpl : public UlmecProxy::ISessionIteratorProxy {

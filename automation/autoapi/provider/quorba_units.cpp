@@ -1,13 +1,22 @@
 // Persistence units and their iterator, sessions, the session collection and
 // the session iterator.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/core/codepage.h"
+#include "platform/core/services.h"
+#include "platform/core/trial_run.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_check.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
@@ -105,6 +114,55 @@ bool DiagramIsPlaced(ZQModel* model, ZQBase* diagram) {
   return !m || get_context_dgrid(m) < 0;
 }
 
+ZQBase* RefValue(ZQBase* object, long propertyId) {
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  if (!object || !object->GetProperty(propertyId, v, f) || f == PROP_REMOVED) return nullptr;
+  return v.pRef;
+}
+
+// A new page that decomposes the box of an activity that has its page of
+// the same method already (or is given one more in the same transaction)
+// would leave the activity two decompositions of one title: refused, naming
+// the page and the activity. A page for exposition only is a copy and may.
+void RefuseSecondDecomposition(ZQModel* model) {
+  sModel* m = model->GetXVModel();
+  std::vector<std::pair<ZQBase*, int>> decomposed;  // activity, method
+  const auto seen = [&](ZQBase* activity, int meth) {
+    return std::find(decomposed.begin(), decomposed.end(), std::make_pair(activity, meth)) !=
+           decomposed.end();
+  };
+  for (ZQBase* child : model->GetChildArray()) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram || diagram->ToDelete()) continue;
+    if (diagram->GetKey() >= 0) {
+      const sDiagr* d = diagram->Record();
+      if (!d || !d->inuse || d->kind != kDiagDecomposition || d->sub || !m || d->actid < 0)
+        continue;
+      for (ZQBase* other : model->GetChildArray())
+        if (other && other->GetKey() == d->actid && other->GetObjectType() == ZQActivity::kClassId)
+          decomposed.emplace_back(other, d->meth);
+      continue;
+    }
+    // The context diagram is its own parent; what it shows is no decomposition.
+    if (RefValue(diagram, ZQProperty::kParentDiagramRef) == diagram) continue;
+    uProp v = ZQNullValue();
+    DWORD f = 0;
+    if (diagram->GetProperty(ZQProperty::kFEOFlag, v, f) && f != PROP_REMOVED && v.lVal) continue;
+    v = ZQNullValue();
+    const int meth =
+        diagram->GetProperty(ZQProperty::kMethodologyCode, v, f) && f != PROP_REMOVED ? v.byVal : 0;
+    ZQBase* activity =
+        RefValue(RefValue(diagram, ZQProperty::kDecompositionOfRef), ZQProperty::kActivityRef);
+    if (!activity) continue;
+    if (seen(activity, meth))
+      ThrowProxyError(
+          ProxyError(2150, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                     {IdText(diagram), CQuorbaProxy::ReadName(activity), IdText(activity)}));
+    decomposed.emplace_back(activity, meth);
+  }
+}
+
 // Refuses the commit, before anything is written, when an object added in
 // the transaction lacks what its record needs or an object of the tree
 // fails its class's check: the error names the object, its class and what
@@ -132,6 +190,7 @@ void RefuseIncomplete(ZQModel* model) {
     if (auto* children = dynamic_cast<ZQChildren*>(object))
       for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
   }
+  RefuseSecondDecomposition(model);
   // The class checks, afresh: a check passed before a later put is no
   // longer an answer.
   model->ClearValidFlagsDeep();
@@ -143,6 +202,129 @@ void RefuseIncomplete(ZQModel* model) {
   const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
   ThrowProxyError(
       ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
+}
+const char* ClassName(long code) {
+  const char* name = ZQBase::GetObjectClassName(code);
+  return name ? name : "";
+}
+
+// A reference a client put in the open transaction: the commit must keep it.
+struct PutReference {
+  PtUCObjectId object;
+  long classCode = 0;
+  long propertyId = 0;
+  PtUCObjectId target;  // null for no object
+};
+
+std::vector<PutReference> PendingReferences(ZQModel* model) {
+  std::vector<PutReference> out;
+  std::vector<ZQBase*> walk{model};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (!object || object->ToDelete()) continue;
+    // An object made in the transaction takes the references its records
+    // derive from the structure the client built (a parent activity, a
+    // prior one) as that structure gives them: only the references of
+    // objects the model had are held to what was put.
+    const sProp* records = object->GetKey() >= 0 ? object->GetPropRecords() : nullptr;
+    for (SHORT i = 0; records && i < object->GetPropAlloc(); ++i) {
+      const sProp& r = records[i];
+      if ((r.state != PROP_ADDED && r.state != PROP_CHANGED) ||
+          ZQBase::GetPropertyDataType(r.id) != DataType::DT_ref)
+        continue;
+      // A reference to an object removed in the same transaction goes with
+      // it, as the editor's own delete takes it.
+      if (r.value.pRef && r.value.pRef->ToDelete()) continue;
+      out.push_back({OriginIdOf(object), object->GetObjectType(), static_cast<long>(r.id),
+                     r.value.pRef ? OriginIdOf(r.value.pRef) : PtUCObjectId()});
+    }
+    if (auto* children = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
+  }
+  return out;
+}
+
+std::string IdText(const PtUCObjectId& id) {
+  BSTR text = Ulmec::ObjectIdToText(id);
+  std::string out = pm::com::BstrToText(text);
+  SysFreeString(text);
+  return out;
+}
+
+// What each fault says, without the object it names: the names of pages
+// and boxes change with the commit (a page is numbered, a box moves), so a
+// fault the model had before is told by its text.
+std::set<std::string> FaultTexts(const std::vector<pm::procdata::ModelFault>& faults) {
+  std::set<std::string> out;
+  for (const auto& f : faults) out.insert(std::to_string(f.kind) + ": " + f.text);
+  return out;
+}
+
+// A box made for an activity and given no rectangle gets the size the
+// editor gives a new box of its kind (the average of the page's activity
+// boxes, or 160 by 120 on a page without one, 120 by 80 on an IDEF3 page),
+// placed right of the page's boxes.
+void GiveNewBoxesTheirSize(ZQModel* model) {
+  for (ZQBase* child : model->GetChildArray()) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram || diagram->ToDelete()) continue;
+    const sDiagr* d = diagram->GetKey() >= 0 ? diagram->Record() : nullptr;
+    const sPage* p = d ? d->page : nullptr;
+    const bool idef3 = d && d->meth == kMethIdef3;
+    long sumW = 0, sumH = 0, count = 0, right = 40, centreY = 0;
+    if (p && p->dabs)
+      for (int b = 0; b < p->dabslots; ++b) {
+        const sDab& box = p->dabs[b];
+        if (!box.inuse) continue;
+        right = std::max<long>(right, box.rect[2]);
+        if (b < p->ndabs) {
+          sumW += box.rect[2] - box.rect[0];
+          sumH += box.rect[3] - box.rect[1];
+          centreY += (box.rect[1] + box.rect[3]) / 2;
+          ++count;
+        }
+      }
+    for (ZQBase* item : diagram->GetChildArray()) {
+      if (!item || item->ToDelete() || item->GetKey() >= 0 ||
+          item->GetObjectType() != ZQBox::kClassId)
+        continue;
+      uProp rect = ZQNullValue();
+      DWORD flags = 0;
+      if (item->GetProperty(ZQProperty::kBoxCoordinates, rect, flags) && flags != PROP_REMOVED &&
+          (rect.rc.right != rect.rc.left || rect.rc.bottom != rect.rc.top)) {
+        right = std::max<long>(right, rect.rc.right);
+        continue;
+      }
+      uProp shown = ZQNullValue();
+      flags = 0;
+      if (!item->GetProperty(ZQProperty::kActivityRef, shown, flags) || !shown.pRef) continue;
+      long w = idef3 ? 120 : 160, h = idef3 ? 80 : 120;
+      switch (shown.pRef->GetObjectType()) {
+        case ZQDataStore::kClassId:
+          w = 120, h = 40;
+          break;
+        case ZQExternal::kClassId:
+          w = 100, h = 60;
+          break;
+        case ZQJunction::kClassId:
+          w = h = 40;
+          break;
+        default:
+          if (count > 0 && !idef3) w = sumW / count, h = sumH / count;
+          w = std::max<long>(w, 60);
+          h = std::max<long>(h, 40);
+          break;
+      }
+      const long cy = count > 0 ? centreY / count : 300;
+      uProp value = ZQNullValue();
+      value.rc.left = static_cast<LONG>(right + 40);
+      value.rc.top = static_cast<LONG>(cy - h / 2);
+      value.rc.right = static_cast<LONG>(right + 40 + w);
+      value.rc.bottom = static_cast<LONG>(cy - h / 2 + h);
+      if (item->SetProperty(ZQProperty::kBoxCoordinates, value) != -1) right = value.rc.right;
+    }
+  }
 }
 }  // namespace
 
@@ -368,6 +550,15 @@ void CQuorbaSessionImpl::Close() {
 }
 
 bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
+  // The sessions on one unit share its object tree, in which the pending
+  // changes live: one transaction at a time per unit, so that no session
+  // commits or rolls back what another one did.
+  if (!m_bInTransaction && m_unitTag != kNullId)
+    for (CQuorbaSessionImpl* other = Root().FindNextSession(m_unitTag, 0); other;
+         other = Root().FindNextSession(m_unitTag, other->GetSessionId()))
+      if (other != this && other->IsInTransaction())
+        ThrowProxyError(ProxyError(2144, Ulmec::ULMEC_E_SS_TRANSACTION,
+                                   {static_cast<long>(other->GetSessionId())}));
   if (id) {
     VariantClear(id);
     m_unitTag.ToVariant(id);
@@ -375,7 +566,10 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
   // A Begin inside an open transaction is contained in it: the id names
   // the unit, so one commit or rollback ends both, and what the first
   // added is still pending.
-  if (!m_bInTransaction) m_added.clear();
+  if (!m_bInTransaction) {
+    m_added.clear();
+    m_removed.clear();
+  }
   m_bInTransaction = true;
   return true;
 }
@@ -409,34 +603,163 @@ bool CQuorbaSessionImpl::ReplaceModel(ZQModel* model) {
   return true;
 }
 
+std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
+  ZQModel* model = GetModel();
+  IZQConnection* connection = Root().GetConnection();
+  sModel* m = model->GetXVModel();
+  // The objects added and still wanted (not removed again) must be in the
+  // committed model as what was asked, under the parent they were added to.
+  struct Wanted {
+    PtUCObjectId id;
+    long code = 0;
+    PtUCObjectId ownerId;
+    long ownerCode = 0;
+    std::string ownerName;
+  };
+  std::vector<Wanted> wanted;
+  std::vector<PutReference> puts;
+  std::set<std::string> faultsBefore;
+  std::vector<PtUCObjectId> removed;
+  std::vector<std::pair<PtUCObjectId, std::string>> pages;  // kept by the client
+  if (trial) {
+    removed = m_removed;
+    for (ZQBase* child : model->GetChildArray())
+      if (child && !child->ToDelete() && child->GetKey() >= 0 &&
+          child->GetObjectType() == ZQDiagram::kClassId)
+        pages.emplace_back(OriginIdOf(child), CQuorbaProxy::ReadName(child));
+    for (const auto& [id, code] : m_added)
+      if (ZQBase* made = Root().FindObject(m_unitTag, id)) {
+        ZQBase* owner = made->GetOwner();
+        wanted.push_back({id, code, owner ? OriginIdOf(owner) : PtUCObjectId(),
+                          owner ? owner->GetObjectType() : 0,
+                          owner ? CQuorbaProxy::ReadName(owner) : std::string()});
+      }
+    puts = PendingReferences(model);
+    if (m) faultsBefore = FaultTexts(pm::procdata::CheckModel(*m));
+  }
+  std::string question;
+  {
+    ScriptBoxes boxes;
+    ReplaceModel(connection->CommitZQModel(model));
+    question = boxes.Question();
+  }
+  if (!question.empty()) return ProxyError(2140, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {question});
+  if (!trial) return std::nullopt;
+  for (const auto& [id, name] : pages) {
+    // A page goes only when the script removed it (or what it decomposes).
+    if (Root().FindObject(m_unitTag, id)) continue;
+    return ProxyError(2151, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {name, IdText(id)});
+  }
+  for (const PtUCObjectId& id : removed) {
+    // The removal the script was told had been taken must have happened.
+    ZQBase* kept = Root().FindObject(m_unitTag, id);
+    if (!kept) continue;
+    return ProxyError(2149, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                      {CQuorbaProxy::ReadName(kept), ClassName(kept->GetObjectType()), IdText(id)});
+  }
+  for (const Wanted& w : wanted) {
+    // Made as another class (a junction without its box type comes back
+    // as an activity), or not made at all, is not what was asked.
+    ZQBase* made = Root().FindObject(m_unitTag, w.id);
+    if (made && made->GetObjectType() == w.code) continue;
+    return ProxyError(2148, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                      {"", ClassName(w.code), IdText(w.id), w.ownerName, ClassName(w.ownerCode),
+                       IdText(w.ownerId)});
+  }
+  for (const PutReference& put : puts) {
+    ZQBase* object = Root().FindObject(m_unitTag, put.object);
+    // An object the repairs merged into another (a duplicate usage entry)
+    // keeps its references in the one it went into.
+    if (!object) continue;
+    uProp value = ZQNullValue();
+    DWORD flags = 0;
+    object->GetProperty(put.propertyId, value, flags);
+    const PtUCObjectId kept = value.pRef ? OriginIdOf(value.pRef) : PtUCObjectId();
+    if (kept == put.target) continue;
+    const char* property = ZQBase::GetPropertyName(put.propertyId);
+    return ProxyError(
+        2146, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+        {property ? property : "", CQuorbaProxy::ReadName(object), ClassName(put.classCode),
+         put.target == kNullId ? std::string("(no object)") : IdText(put.target)});
+  }
+  if (m) {
+    // Only what the commit broke: a model read with faults of its own can
+    // still be edited.
+    std::vector<pm::procdata::ModelFault> fresh;
+    for (auto& fault : pm::procdata::CheckModel(*m))
+      if (!faultsBefore.count(std::to_string(fault.kind) + ": " + fault.text))
+        fresh.push_back(std::move(fault));
+    if (!fresh.empty())
+      return ProxyError(2139, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                        {pm::procdata::DescribeModelFaults(fresh)});
+  }
+  return std::nullopt;
+}
+
+namespace {
+// The trial's answer: "K" for a commit that did what was asked, "R", the
+// code in eight hexadecimal digits and the text for a refusal.
+std::string EncodeRefusal(const std::optional<ProxyError>& refusal) {
+  if (!refusal) return "K";
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(refusal->code));
+  return std::string("R") + code + refusal->text;
+}
+
+// How long a trial may take before it is given up (and the commit refused).
+constexpr int kTrialSeconds = 600;
+}  // namespace
+
+std::optional<ProxyError> CQuorbaSessionImpl::TryCommit() {
+  // The copy is the process itself: the child commits into its own copy of
+  // the model and checks the result, and only its answer comes back.
+  const pm::platform::TrialRun run = pm::platform::RunInCopy(
+      [this] {
+        try {
+          return EncodeRefusal(CommitAndCheck(true));
+        } catch (const UlmecProxy::ProxyException& e) {
+          return EncodeRefusal(ProxyError(e.GetMessage(), e.GetCode()));
+        }
+      },
+      kTrialSeconds);
+  const auto failed = [](const std::string& why) {
+    return ProxyError(2147, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR, {why});
+  };
+  switch (run.status) {
+    case pm::platform::TrialRun::kNoCopy:
+      return failed("the process could not be copied");
+    case pm::platform::TrialRun::kTimedOut:
+      return failed("it took too long");
+    case pm::platform::TrialRun::kStopped:
+      return failed(run.signal ? "the commit stopped at signal " + std::to_string(run.signal)
+                               : std::string("the commit gave no answer"));
+    case pm::platform::TrialRun::kAnswered:
+      break;
+  }
+  if (run.answer == "K") return std::nullopt;
+  if (run.answer.size() >= 9 && run.answer[0] == 'R')
+    return ProxyError(run.answer.substr(9),
+                      static_cast<HRESULT>(std::stoul(run.answer.substr(1, 8), nullptr, 16)));
+  return failed("the commit gave no answer");
+}
+
 bool CQuorbaSessionImpl::CommitModel() {
   if (!m_bInTransaction) return false;
   ZQModel* model = GetModel();
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
+  GiveNewBoxesTheirSize(model);
   RefuseIncomplete(model);
-  // The objects added and still wanted (not removed again) must be in the
-  // committed model; one that its class could not make from what was set
-  // (a diagram that decomposes nothing, a font without its LOGFONT) is
-  // the client's error rather than a silent loss.
-  std::vector<std::pair<PtUCObjectId, long>> wanted;
-  for (const auto& added : m_added)
-    if (Root().FindObject(m_unitTag, added.first)) wanted.push_back(added);
+  // Every refusal is found before the model here changes: the commit is
+  // tried on a copy, and a refused one leaves the model, the pending
+  // changes and the open transaction as they were.
+  if (std::optional<ProxyError> refusal = TryCommit()) ThrowProxyError(*refusal);
+  // The same commit as the trial's, on the same memory: it does what the
+  // trial did (boxes are answered unattended all the same).
   m_added.clear();
-  ReplaceModel(connection->CommitZQModel(model));
+  m_removed.clear();
   m_bInTransaction = false;
-  for (const auto& [id, code] : wanted) {
-    // Made as another class (a junction without its box type comes back
-    // as an activity) is not what was asked either.
-    if (ZQBase* made = Root().FindObject(m_unitTag, id); made && made->GetObjectType() == code)
-      continue;
-    const char* child = ZQBase::GetObjectClassName(code);
-    ZQBase* made = Root().FindObject(m_unitTag, id);
-    ZQBase* owner = made ? made->GetOwner() : GetModel();
-    const char* parent = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
-    ThrowProxyError(
-        ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
-  }
+  CommitAndCheck(false);
   return true;
 }
 
@@ -446,6 +769,8 @@ bool CQuorbaSessionImpl::RefreshModel() {
   if (!model || !connection) return false;
   m_bInTransaction = false;
   m_added.clear();
+  m_removed.clear();
+  ScriptBoxes boxes;
   ReplaceModel(connection->RefreshZQModel(model));
   return true;
 }

@@ -20,7 +20,11 @@
 #include "platform/core/trim.h"
 #include "procdata/core/heap.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_data_usage.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace QuorbaProxy {
 
@@ -40,11 +44,27 @@ bool Coerce(const VARIANT& value, VARTYPE vt, pm::com::Variant& out) {
 // The value's text (coerced to VT_BSTR, single-byte); false when it has none.
 // A text the model's code page cannot hold whole is refused rather than
 // stored with '?' in place of what it lacks.
+// The write under way: its object and property, for the refusals that name
+// them, and whether a text of the value held a zero character.
+struct Writing {
+  ZQBase* object = nullptr;
+  long propertyId = 0;
+  bool zeroInText = false;
+  std::string nullGiven;  // the null form a reference was given, as the script wrote it
+};
+Writing g_writing;
+
 bool TextOf(const VARIANT& value, std::string& text) {
   pm::com::Variant b;
   if (!Coerce(value, VT_BSTR, b)) return false;
   bool lossy = false;
   text = pm::cp1252::FromUtf16(pm::com::BstrView(b.bstrVal), &lossy);
+  // The model's texts end at a zero character: one inside the value would
+  // cut it there, so the value is refused whole.
+  if (text.find('\0') != std::string::npos) {
+    g_writing.zeroInText = true;
+    return false;
+  }
   return !lossy;
 }
 
@@ -192,16 +212,57 @@ bool HeapArray(ZQArray<T>& out, const std::vector<T>& items) {
 
 // --- References ---------------------------------------------------------------------
 
-// The object a VARIANT names in the writer's model; false refuses.
+// The object of the write and its class, as the refusals name them.
+std::string WrittenObjectText() {
+  ZQBase* object = g_writing.object;
+  if (!object) return {};
+  BSTR id = Ulmec::ObjectIdToText(OriginIdOf(object));
+  std::string out = pm::com::BstrToText(id);
+  SysFreeString(id);
+  return out;
+}
+const char* WrittenPropertyName() {
+  const char* name = ZQBase::GetPropertyName(g_writing.propertyId);
+  return name ? name : "";
+}
+const char* WrittenClassName() {
+  const char* name =
+      g_writing.object ? ZQBase::GetObjectClassName(g_writing.object->GetObjectType()) : nullptr;
+  return name ? name : "";
+}
+
+// References an object of its class cannot do without: the box's activity,
+// the cost's cost centre, the association's entity, the usage entry's
+// activity. Put to no object, the commit would keep the old one.
+bool MustName(ZQBase* object, long propertyId) {
+  if (!object) return false;
+  const long code = object->GetObjectType();
+  return (code == ZQBox::kClassId && propertyId == ZQProperty::kActivityRef) ||
+         (code == ZQActivityCost::kClassId && propertyId == ZQProperty::kCostCenterRef) ||
+         (code == ZQAssociation::kClassId && propertyId == ZQProperty::kEntityRef) ||
+         ((code == ZQCRUD::kClassId || code == ZQIRUN::kClassId) &&
+          propertyId == ZQProperty::kActivityRef);
+}
+
+// The object a VARIANT names in the writer's model; false refuses. The
+// null forms ("", "0", 0 and the null id) name no object; any other
+// number is no object id.
 bool ReferenceRule(ZQBase* object, const VARIANT& value, ZQBase*& out) {
   out = nullptr;
   ZQModel* model = object ? object->GetModel() : nullptr;
   if (!model) return false;
   PtUCObjectId id;
+  std::string given;
+  const auto notAnId = [&](const std::string& text) {
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+        2141, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+        {text, WrittenPropertyName(), WrittenClassName(), WrittenObjectText()}));
+    return false;
+  };
   if (value.vt == VT_BSTR) {
+    given = pm::com::BstrToText(value.bstrVal);
     if (FAILED(Ulmec::ObjectIdFromText(value.bstrVal, id))) {
-      const std::string text = pm::com::BstrToText(value.bstrVal);
-      if (text != "0" && !text.empty()) return false;
+      if (given != "0" && !given.empty()) return notAnId("'" + given + "'");
       id = PtUCObjectId();
     }
   } else if (value.vt == (VT_ARRAY | VT_UI1)) {
@@ -209,11 +270,23 @@ bool ReferenceRule(ZQBase* object, const VARIANT& value, ZQBase*& out) {
     if (!ArrayNumbers(value, bytes) || bytes.size() < PtUCId::kByteSize) return false;
     id = PtUCObjectId(PtUCId(value));
   } else if (IsInteger(value)) {
+    if (IntegerOf(value) != 0) return notAnId(std::to_string(IntegerOf(value)));
+    given = "0";
     id = PtUCObjectId();
   } else {
     return false;
   }
-  if (id == PtUCObjectId() || !model->GetUnitTag()) return true;
+  if (id == PtUCObjectId()) {
+    if (g_writing.object == object) g_writing.nullGiven = "'" + given + "'";
+    if (g_writing.object == object && MustName(object, g_writing.propertyId)) {
+      UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+          2142, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+          {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), "'" + given + "'"}));
+      return false;
+    }
+    return true;
+  }
+  if (!model->GetUnitTag()) return true;
   out = CQuorbaProxy::Instance().FindObject(*model->GetUnitTag(), id);
   // An id that names no object of the model, or one removed in this
   // transaction, would leave the reference pointing at nothing: refused
@@ -826,11 +899,49 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
                                  const VARIANT& value) {
   if (!object) return false;
   const long t = ZQBase::GetPropertyDataType(propertyId);
+  g_writing = {object, propertyId, false, {}};
   uProp current = Current(object, propertyId);
   uProp built;
-  const bool ok = BuildValue(object, t, current, valueId, value, built);
+  bool ok = BuildValue(object, t, current, valueId, value, built);
   ReleaseValue(current, t);
-  return ok && StoreInObject(object, propertyId, t, built);
+  const Writing writing = g_writing;
+  g_writing = {};
+  if (writing.zeroInText) {
+    if (ok) FreeValue(built, t);
+    g_writing = {object, propertyId, false, {}};
+    UlmecProxy::SetProxyError(
+        UlmecProxy::ProxyError(2145, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+                               {WrittenPropertyName(), WrittenClassName(), WrittenObjectText()}));
+    g_writing = {};
+    return false;
+  }
+  if (!ok) return false;
+  // A reference to an object of a class the property does not take is
+  // refused with the id it was given.
+  // A reference its class does not let name no object is refused with the
+  // value given.
+  if (t == DT::DT_ref && !built.pRef && !object->PValueIsValid(propertyId, built)) {
+    g_writing = {object, propertyId, false, {}};
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+        2142, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+        {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(),
+         writing.nullGiven.empty() ? std::string("''") : writing.nullGiven}));
+    g_writing = {};
+    return false;
+  }
+  if (t == DT::DT_ref && built.pRef && !object->PValueIsValid(propertyId, built)) {
+    g_writing = {object, propertyId, false, {}};
+    const char* targetClass = ZQBase::GetObjectClassName(built.pRef->GetObjectType());
+    BSTR id = Ulmec::ObjectIdToText(OriginIdOf(built.pRef));
+    UlmecProxy::SetProxyError(
+        UlmecProxy::ProxyError(2143, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+                               {pm::com::BstrToText(id), targetClass ? targetClass : "",
+                                WrittenPropertyName(), WrittenClassName(), WrittenObjectText()}));
+    SysFreeString(id);
+    g_writing = {};
+    return false;
+  }
+  return StoreInObject(object, propertyId, t, built);
 }
 
 bool CQuorbaProxy::RemovePropertyValue(ZQBase* object, long propertyId, const VARIANT& valueId) {

@@ -14,6 +14,7 @@
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
 #include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace Ulmec::test {
 namespace {
@@ -460,9 +461,19 @@ TEST_F(WritesTest, WithoutATransactionTheRefusalIsRecordedAndNothingShown) {
 
 TEST_F(WritesTest, AWriteIsGoneAfterRollbackAndKeptByCommitSaveAndReopen) {
   // The model's name (text), and a rectangle and a date of other objects.
+  // (Not a box's rectangle: moved alone, it would leave its arrows' ends
+  // off its sides, and the commit refuses that.)
   ZQBase* model = Root().FindModel(tag_);
   const PtUCObjectId modelId = OriginIdOf(model);
-  const Found rect = Find(DataType::DT_RECT);
+  Found rect;
+  for (ZQBase* o : Objects()) {
+    const LONG* list = o->GetValidPropertyTypes();
+    for (LONG i = 0; list && i < o->GetValidPropertyCount() && !rect.object; ++i)
+      if (ZQBase::GetPropertyDataType(list[i]) == DataType::DT_RECT &&
+          list[i] != ZQProperty::kBoxCoordinates)
+        rect = {o, list[i]};
+    if (rect.object) break;
+  }
   const Found date = Find(DataType::DT_sDate);
   ASSERT_NE(rect.object, nullptr);
   ASSERT_NE(date.object, nullptr);
@@ -488,7 +499,13 @@ TEST_F(WritesTest, AWriteIsGoneAfterRollbackAndKeptByCommitSaveAndReopen) {
 
   tx = Begin();
   writeAll();
-  EXPECT_TRUE(session_->CommitTransaction(tx));
+  bool committed = false;
+  try {
+    committed = session_->CommitTransaction(tx);
+  } catch (const UlmecProxy::ProxyException& e) {
+    ADD_FAILURE() << e.GetMessage();
+  }
+  EXPECT_TRUE(committed);
   // The committed model is built anew from the model's records.
   EXPECT_EQ(readAll(), written);
   EXPECT_EQ(session_->GetName(), "Written model");

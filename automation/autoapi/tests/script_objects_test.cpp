@@ -1426,7 +1426,8 @@ TEST_F(ScriptRemovalsTest, ACostCentreGoesOnceNothingUsesItAndNoCostNamesItAfter
   Result removed = Call(all.pdispVal, "Remove", {labour.value});
   ASSERT_EQ(removed.hr, S_OK) << removed.error;
   EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
-  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  Result committed = Call(Session(), "CommitTransaction", {tx});
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
   SaveAndRemove();
   std::string file = path_;
   sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
@@ -1555,7 +1556,8 @@ TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
     const std::string againId = IdOf(again.object());
     ASSERT_EQ(Put(Property(box.pdispVal, "ZQActivityRef"), "Value", {Text(againId)}).hr, S_OK);
     ASSERT_EQ(IdOf(Named("Pick goods").object()), pickId);
-    ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+    Result committed = Call(Session(), "CommitTransaction", {tx});
+    ASSERT_EQ(committed.hr, S_OK) << committed.error;
     SaveAndRemove();
     const ReadBack after = ReadSaved(path_);
     ASSERT_TRUE(after.opened);

@@ -1,0 +1,1101 @@
+// What a script is promised, tried over everything the server says it has:
+// the classes and the parents that take them are read from the server's
+// own description of its types (a metadata session), and for each the
+// bare add, the add with each value the server asks for, each removal and
+// each reference property put to every kind of value that names nothing
+// or the wrong thing. Every case is driven late-bound, by program id and
+// member names, on each sample model, and must end one of two ways:
+//  - refused: the call or the commit fails with an error, and the file
+//    saved afterwards is field for field the file before;
+//  - done: the commit keeps what was asked, the model check finds nothing
+//    in the saved file, the model library reads it back and the program's
+//    drawing draws every page of it.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/autoapi/tests/autoapi_test.h"
+#include "automation/autoapi/tests/provider_fixture.h"
+#include "modelstudio/drawing/core/diagram_painting.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "platform/com/activation.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/enumvariant.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "platform/core/process.h"
+#include "platform/core/services.h"
+#include "platform/gdi/gdi_contexts.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_check.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/testing/model_fields.h"
+
+namespace Ulmec::test {
+namespace {
+
+using pm::com::Bstr;
+using pm::com::ComPtr;
+using pm::com::Variant;
+
+constexpr WORD kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+const char* const kNullIdText = "{00000000-0000-0000-0000-000000000000}+00000000";
+const char* const kUnknownIdText = "{0BADC0DE-5EED-4E11-9A55-00000000BEEF}+00000007";
+
+Variant Text(std::string_view s) { return Variant(s); }
+
+// What a late-bound call gave: the code a script sees, the value and the
+// error description.
+struct Result {
+  HRESULT hr = E_FAIL;
+  Variant value;
+  std::string error;
+  IDispatch* object() const { return value.vt == VT_DISPATCH ? value.pdispVal : nullptr; }
+  // A call that answers S_OK with FALSE did not do what it was asked.
+  bool Refused() const {
+    return FAILED(hr) || (value.vt == VT_BOOL && value.boolVal == VARIANT_FALSE);
+  }
+};
+
+Result Finish(HRESULT hr, Variant value, EXCEPINFO& info) {
+  Result r;
+  r.hr = hr;
+  r.value = std::move(value);
+  r.error = TakeError().description;
+  if (hr == DISP_E_EXCEPTION) {
+    r.hr = info.scode;
+    if (info.bstrDescription) r.error = pm::com::BstrToText(info.bstrDescription);
+  }
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrHelpFile);
+  return r;
+}
+
+Result Call(IDispatch* o, std::string_view name, std::vector<Variant> args = {}) {
+  if (!o) return {};
+  Variant out;
+  EXCEPINFO info{};
+  const HRESULT hr = pm::com::InvokeByName(o, name, kGet, std::move(args), &out, &info);
+  return Finish(hr, std::move(out), info);
+}
+
+// A property put; the last argument is the new value.
+Result Put(IDispatch* o, std::string_view name, std::vector<Variant> args) {
+  if (!o) return {};
+  Bstr wide(name);
+  LPOLESTR names[] = {wide.get()};
+  DISPID id = DISPID_UNKNOWN;
+  Result r;
+  r.hr = o->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  if (FAILED(r.hr)) return r;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), &named, static_cast<UINT>(reversed.size()), 1};
+  EXCEPINFO info{};
+  const HRESULT hr =
+      o->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &info, nullptr);
+  return Finish(hr, Variant(), info);
+}
+
+std::string TextOf(const Result& r) {
+  return r.value.vt == VT_BSTR ? pm::com::BstrToText(r.value.bstrVal) : std::string();
+}
+
+std::vector<Variant> Each(IDispatch* collection) {
+  std::vector<Variant> out;
+  Result e = Call(collection, "_NewEnum");
+  if (e.value.vt != VT_UNKNOWN && e.value.vt != VT_DISPATCH) return out;
+  ComPtr<IEnumVARIANT> walk;
+  e.value.punkVal->QueryInterface(IID_IEnumVARIANT, walk.put_void());
+  if (!walk) return out;
+  for (;;) {
+    Variant v;
+    ULONG n = 0;
+    if (walk->Next(1, &v, &n) != S_OK) break;
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+std::string Name(IDispatch* object) { return TextOf(Call(object, "Name")); }
+std::string IdOf(IDispatch* object) { return TextOf(Call(object, "ObjectId")); }
+std::string ClassOf(IDispatch* object) { return TextOf(Call(object, "ClassName")); }
+
+Result Property(IDispatch* object, const std::string& name) {
+  return Call(Call(object, "Properties").object(), "Item", {Text(name)});
+}
+
+// --- The server's description of its types ------------------------------------------
+
+struct TypeInfo {
+  std::vector<std::string> children;              // classes it takes as children
+  std::map<std::string, std::string> properties;  // property -> data type
+  std::vector<std::string> References() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : properties)
+      if (type == "DT_ref") out.push_back(name);
+    return out;
+  }
+};
+using Types = std::map<std::string, TypeInfo>;
+
+// --- Reading and drawing the saved file with the program's own code -----------------
+
+int ToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
+
+// Every page of the model drawn whole onto a recording context, as a
+// window that opens it draws it.
+void DrawEveryPage(sModel* m) {
+  using namespace pm::platform::gdi;
+  HDC reference = CreateMeasuringDC();
+  HDC recording = CreateRecordingDC(reference);
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || !d.page) continue;
+    _sCww ww{};
+    ww.page = d.page;
+    ww.model = m;
+    ww.dgrs = m->dgrs;
+    ww.dgrid = i;
+    ww.zoom = ww.sclnum = ww.sclden = 1;
+    ww.visleft = ToInt(-static_cast<long long>(d.page->skoffx));
+    ww.vistop = ToInt(-static_cast<long long>(d.page->skoffy));
+    ww.visright = ToInt(static_cast<long long>(ww.visleft) + d.page->skwdt);
+    ww.visbottom = ToInt(static_cast<long long>(ww.vistop) + d.page->skhgt);
+    ww.firstrow = ww.firstcol = 0;
+    ww.lastrow = d.page->ycells - 1;
+    ww.lastcol = d.page->xcells - 1;
+    _sCww* const kept = d.ww;
+    d.ww = &ww;
+    g_cww = &ww;
+    if (d.kind != kDiagNodeTree) {
+      sort_hsegs(&d);
+      sort_vsegs(&d);
+    }
+    PrintAt at(recording);
+    at.SetPrintArea(m, 100, ww.visleft, ww.vistop, d.page->skwdt, d.page->skhgt,
+                    d.page->zoom > 0 ? d.page->zoom : 100);
+    draw_diagram(&at, 0);
+    ClearRecording(recording);
+    d.ww = kept;
+    g_cww = nullptr;
+  }
+  DeleteDC(recording);
+  DeleteDC(reference);
+}
+
+// The saved file as the program has it: read, checked and drawn. Empty
+// when all is well, else what went wrong.
+std::string ProgramOpens(const std::string& path) {
+  // What the program would show while it reads or draws is what it finds.
+  auto boxes = std::make_shared<pm::platform::ScriptedMessageBox>();
+  for (int i = 0; i < 100; ++i) boxes->Answer(IDOK);
+  pm::platform::ScopedService<pm::platform::MessageBoxService> shown(boxes);
+  const auto told = [&] {
+    std::string out;
+    for (const auto& call : boxes->Calls()) out += (out.empty() ? "" : "; ") + call.text;
+    return out;
+  };
+  std::string file = path;
+  sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+  if (!m) return "the model library does not read the file " + told();
+  sModel* const current = gp_cm;
+  gp_cm = m;
+  std::string out = pm::procdata::DescribeModelFaults(pm::procdata::CheckModel(*m));
+  DrawEveryPage(m);
+  free_model(m);
+  gp_cm = current;
+  return out + told();
+}
+
+// --- The fixture -------------------------------------------------------------------------
+
+class ContractCases;
+
+class ScriptContractTest : public ProviderTest {
+  friend class ContractCases;
+
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_EQ(CallEntry("DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
+    // No box may be shown in a script's process: one would be a failure of
+    // the scripted double.
+    previousBoxes_ = pm::platform::InstallService(
+        std::static_pointer_cast<pm::platform::MessageBoxService>(boxes_));
+    pm::drawing::InstallDrawingHooks();
+    ASSERT_EQ(pm::com::CreateInstanceByProgId("Quorba.Ulmec", CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                              app_.put_void()),
+              S_OK);
+    units_ = Call(app_.get(), "PersistenceUnits").value;
+    sessions_ = Call(app_.get(), "Sessions").value;
+  }
+  void TearDown() override {
+    session_ = unit_ = other_ = otherSession_ = units_ = sessions_ = Variant();
+    app_.Reset();
+    pm::platform::InstallService(previousBoxes_);
+    EXPECT_TRUE(boxes_->Calls().empty()) << "a box was shown: " << boxes_->Calls().front().text;
+    SetErrorInfo(0, nullptr);
+    ProviderTest::TearDown();
+    EXPECT_EQ(CallEntry("DllUnregisterServer"), S_OK);
+    CoUninitialize();
+    pm::com::ResetComRuntime();
+    pm::platform::ResetDynamicLibraries();
+    EXPECT_EQ(pm::com::LiveObjectCount(), 0) << "objects still alive";
+    EXPECT_EQ(pm::com::LiveStringCount(), 0) << "BSTRs still allocated";
+    EXPECT_EQ(pm::com::LiveArrayCount(), 0) << "SAFEARRAYs still allocated";
+  }
+  static HRESULT CallEntry(const char* entry) {
+    HMODULE lib = LoadLibrary("autoapi");
+    if (!lib) return CO_E_DLLNOTFOUND;
+    auto fn = reinterpret_cast<HRESULT (*)()>(GetProcAddress(lib, entry));
+    HRESULT hr = fn ? fn() : CO_E_ERRORINDLL;
+    FreeLibrary(lib);
+    return hr;
+  }
+
+  // The samples as the build's samples target writes them, into the
+  // test's folder.
+  static std::filesystem::path WriteSamples() {
+    char self[4096] = {};
+    EXPECT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
+    std::string program(self);
+    program = program.substr(0, program.rfind('/') + 1) + "make_samples";
+    const std::filesystem::path dir = pm::test::TempDir() / "samples";
+    DWORD exitCode = 99;
+    EXPECT_EQ(pm::platform::SpawnProgram(program, {dir.string()}, true, &exitCode), ERROR_SUCCESS)
+        << program;
+    EXPECT_EQ(exitCode, 0u);
+    return dir;
+  }
+
+  // The types, read through a metadata session (level 1, no unit).
+  Types ReadTypes() {
+    Types types;
+    Variant meta = Call(sessions_.pdispVal, "Add").value;
+    Variant none;
+    none.vt = VT_DISPATCH;
+    none.pdispVal = nullptr;
+    Result opened = Call(meta.pdispVal, "Open", {none, Variant(LONG{1})});
+    EXPECT_EQ(opened.hr, S_OK) << opened.error;
+    Variant objects = Call(meta.pdispVal, "ModelObjects").value;
+    Variant root = Call(objects.pdispVal, "Root").value;
+    std::vector<Variant> walk{root};
+    std::set<std::string> seen;
+    while (!walk.empty()) {
+      Variant type = walk.back();
+      walk.pop_back();
+      const std::string name = Name(type.pdispVal);
+      if (!seen.insert(name).second) continue;
+      TypeInfo& info = types[name];
+      Variant children =
+          Call(objects.pdispVal, "Collect", {type, Text("Model Object"), Variant(LONG{1})}).value;
+      for (Variant& child : Each(children.pdispVal)) {
+        info.children.push_back(Name(child.pdispVal));
+        walk.push_back(child);
+      }
+      Variant props =
+          Call(objects.pdispVal, "Collect", {type, Text("Model Property"), Variant(LONG{1})}).value;
+      for (Variant& p : Each(props.pdispVal)) {
+        // The data type, as a script reads it: the meta property of class
+        // "Data Type", as text (value type 11, ULVT_BSTR).
+        std::string dataType;
+        for (Variant& meta : Each(Call(p.pdispVal, "Properties").object()))
+          if (TextOf(Call(meta.pdispVal, "ClassName")) == "Data Type") {
+            Variant missing;
+            missing.vt = VT_ERROR;
+            missing.scode = DISP_E_PARAMNOTFOUND;
+            dataType = TextOf(Call(meta.pdispVal, "Value", {missing, Variant(LONG{11})}));
+            break;
+          }
+        info.properties[Name(p.pdispVal)] = dataType;
+      }
+    }
+    Call(meta.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {meta});
+    return types;
+  }
+
+  // The working copy opened as a unit, with a session on it.
+  void Open(const std::string& path) {
+    Result unit = Call(units_.pdispVal, "Add", {Text("tevro://" + path)});
+    ASSERT_EQ(unit.hr, S_OK) << unit.error;
+    unit_ = unit.value;
+    session_ = Call(sessions_.pdispVal, "Add").value;
+    Result opened = Call(session_.pdispVal, "Open", {unit_});
+    ASSERT_EQ(opened.hr, S_OK) << opened.error;
+    objects_ = Call(session_.pdispVal, "ModelObjects").value;
+  }
+  void Save() {
+    Call(session_.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {session_});
+    Result saved = Call(unit_.pdispVal, "Save");
+    EXPECT_EQ(saved.hr, S_OK) << saved.error;
+    EXPECT_FALSE(saved.Refused()) << saved.error;
+    Call(units_.pdispVal, "Remove", {unit_, Variant(false)});
+    session_ = unit_ = objects_ = Variant();
+  }
+  // Closes the unit without saving it.
+  void Discard() {
+    Call(session_.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {session_});
+    Call(units_.pdispVal, "Remove", {unit_, Variant(false)});
+    session_ = unit_ = objects_ = Variant();
+  }
+  // Every object of the session's model, in walk order.
+  std::vector<Variant> All() {
+    Variant root = Call(objects_.pdispVal, "Root").value;
+    return Each(Call(objects_.pdispVal, "Collect", {root, Variant(), Variant(LONG{-1})}).object());
+  }
+  std::vector<Variant> OfClass(const std::string& className) {
+    Variant root = Call(objects_.pdispVal, "Root").value;
+    return Each(Call(objects_.pdispVal, "Collect", {root, Text(className)}).object());
+  }
+  Variant Begin() { return Call(session_.pdispVal, "BeginTransaction").value; }
+  Result Commit(const Variant& tx) { return Call(session_.pdispVal, "CommitTransaction", {tx}); }
+  Result Rollback(const Variant& tx) {
+    return Call(session_.pdispVal, "RollbackTransaction", {tx});
+  }
+
+  ComPtr<IDispatch> app_;
+  Variant units_, sessions_, unit_, session_, objects_, other_, otherSession_;
+  std::shared_ptr<pm::platform::MessageBoxService> previousBoxes_;
+  std::shared_ptr<pm::platform::ScriptedMessageBox> boxes_ =
+      std::make_shared<pm::platform::ScriptedMessageBox>();
+};
+
+// One case of the contract: its last call, and after a commit the check
+// that the model holds what was asked ("" when it does).
+struct Outcome {
+  Result call;
+  std::function<std::string()> done = nullptr;
+  std::string problem;  // what the case found wrong on its own
+  bool setUp = false;   // the case changed the model before its call
+};
+
+// How a case ended: refused (by the call or the commit) with that error.
+struct Ended {
+  bool refused = false;
+  std::string error;
+};
+
+struct Tally {
+  int refusedCalls = 0, refusedCommits = 0, done = 0;
+  std::vector<std::string> failures;
+  void Fail(const std::string& what, const std::string& why) {
+    failures.push_back(what + ": " + why);
+  }
+};
+
+class Contract {
+ public:
+  Contract(ScriptContractTest* fixture, std::string sample, const std::string& other,
+           const std::filesystem::path& dir, Tally& tally);
+  const std::string& OtherId() const { return otherId_; }
+  const std::string& Before() const { return before_; }
+  Ended Run(const std::string& what, const std::function<Outcome(ScriptContractTest&)>& action);
+
+ private:
+  ScriptContractTest* t_;
+  std::string sample_;
+  std::filesystem::path dir_;
+  Tally& tally_;
+  std::string working_, before_, otherId_;
+  pm::testing::ModelFields fields_;
+};
+
+// Reaches the fixture's members for the cases.
+class ContractCases {
+ public:
+  static std::vector<Variant> OfClass(ScriptContractTest& t, const std::string& c) {
+    return t.OfClass(c);
+  }
+  static std::vector<Variant> All(ScriptContractTest& t) { return t.All(); }
+  static IDispatch* Objects(ScriptContractTest& t) { return t.objects_.pdispVal; }
+  static Types ReadTypes(ScriptContractTest& t) { return t.ReadTypes(); }
+  static std::filesystem::path WriteSamples() { return ScriptContractTest::WriteSamples(); }
+  static void Open(ScriptContractTest& t, const std::string& path) { t.Open(path); }
+  static void Save(ScriptContractTest& t) { t.Save(); }
+  static void Discard(ScriptContractTest& t) { t.Discard(); }
+  static Variant Begin(ScriptContractTest& t) { return t.Begin(); }
+  static Result Commit(ScriptContractTest& t, const Variant& tx) { return t.Commit(tx); }
+  static Result Rollback(ScriptContractTest& t, const Variant& tx) { return t.Rollback(tx); }
+  static Variant Root(ScriptContractTest& t) { return Call(t.objects_.pdispVal, "Root").value; }
+};
+
+Contract::Contract(ScriptContractTest* fixture, std::string sample, const std::string& other,
+                   const std::filesystem::path& dir, Tally& tally)
+    : t_(fixture), sample_(std::move(sample)), dir_(dir), tally_(tally) {
+  working_ = (dir_ / ("working-" + sample_)).string();
+  before_ = (dir_ / ("before-" + sample_)).string();
+  // The file before every case: the sample saved once through the classes
+  // (so that every object carries its id in the file).
+  std::filesystem::copy_file(dir_ / sample_, before_,
+                             std::filesystem::copy_options::overwrite_existing);
+  ContractCases::Open(*t_, before_);
+  Variant tx = ContractCases::Begin(*t_);
+  EXPECT_EQ(ContractCases::Commit(*t_, tx).hr, S_OK);
+  ContractCases::Save(*t_);
+  std::string error;
+  fields_ = pm::testing::ReadModelFields(before_, &error);
+  EXPECT_FALSE(fields_.empty()) << error;
+  EXPECT_EQ(ProgramOpens(before_), "") << sample_ << " as saved before any case";
+  // An object of another model, for the puts that must not take it.
+  ContractCases::Open(*t_, (dir_ / other).string());
+  otherId_ = IdOf(ContractCases::All(*t_).front().pdispVal);
+  ContractCases::Discard(*t_);
+}
+
+Ended Contract::Run(const std::string& what,
+                    const std::function<Outcome(ScriptContractTest&)>& action) {
+  SCOPED_TRACE(sample_ + ": " + what);
+  if (std::getenv("PM_CONTRACT_VERBOSE"))
+    std::fprintf(stderr, "case %s: %s\n", sample_.c_str(), what.c_str());
+  Ended ended;
+  std::filesystem::copy_file(before_, working_, std::filesystem::copy_options::overwrite_existing);
+  ContractCases::Open(*t_, working_);
+  Variant tx = ContractCases::Begin(*t_);
+  Outcome outcome = action(*t_);
+  const std::string where = sample_ + ": " + what;
+  if (!outcome.problem.empty()) tally_.Fail(where, outcome.problem);
+  if (outcome.call.Refused()) {
+    ++tally_.refusedCalls;
+    ended = {true, outcome.call.error};
+    if (outcome.call.error.empty()) tally_.Fail(where, "refused without an error");
+    // What a refused call left pending, a commit would write; a case that
+    // changed the model first takes it back.
+    Result closed =
+        outcome.setUp ? ContractCases::Rollback(*t_, tx) : ContractCases::Commit(*t_, tx);
+    if (closed.Refused()) tally_.Fail(where, "closing the transaction: " + closed.error);
+  } else {
+    Result committed = ContractCases::Commit(*t_, tx);
+    if (committed.Refused()) {
+      ++tally_.refusedCommits;
+      ended = {true, committed.error};
+      if (committed.error.empty()) tally_.Fail(where, "the commit refused without an error");
+      Result back = ContractCases::Rollback(*t_, tx);
+      if (back.Refused())
+        tally_.Fail(where, "the refused commit left nothing to roll back: " + back.error);
+    } else {
+      ++tally_.done;
+      if (outcome.done)
+        if (const std::string missing = outcome.done(); !missing.empty())
+          tally_.Fail(where, "answered done, but " + missing);
+    }
+  }
+  ContractCases::Save(*t_);
+  if (ended.refused) {
+    std::string error;
+    const auto after = pm::testing::ReadModelFields(working_, &error);
+    std::string lines;
+    for (const std::string& line : pm::testing::FieldDifferences(
+             fields_, after,
+             {{R"(model\.(revised|filename))", "the save names and dates the file"}}))
+      lines += "\n    " + line;
+    if (!lines.empty())
+      tally_.Fail(where, "refused (" + ended.error + "), yet the file changed:" + lines);
+  } else if (const std::string opened = ProgramOpens(working_); !opened.empty()) {
+    tally_.Fail(where, "answered done, but the program finds: " + opened);
+  }
+  return ended;
+}
+
+// The values a script would give a property the server asks for: a text,
+// a small number, or each object of the model in turn for a reference.
+std::vector<Variant> Candidates(ScriptContractTest& t, const std::string& dataType,
+                                const std::string& self) {
+  if (dataType == "DT_ref") {
+    std::vector<Variant> out;
+    for (Variant& o : ContractCases::All(t))
+      if (IdOf(o.pdispVal) != self) out.push_back(Text(IdOf(o.pdispVal)));
+    return out;
+  }
+  if (dataType == "DT_LPSTR" || dataType == "DT_LPNewStr" || dataType == "DT_CString" ||
+      dataType == "DT_NewCString")
+    return {Text("Added by script")};
+  return {Variant(LONG{1}), Variant(LONG{4}), Variant(LONG{2}), Variant(LONG{3})};
+}
+
+// The property a refused commit says is missing on the object, or "".
+std::string MissingProperty(const std::string& error, const std::string& id) {
+  const std::string head = "Value is missing for ";
+  const std::size_t at = error.find(head);
+  if (at == std::string::npos || id.empty() || error.find("(" + id + ")") == std::string::npos)
+    return {};
+  const std::size_t end = error.find(' ', at + head.size());
+  return error.substr(at + head.size(), end - at - head.size());
+}
+
+// The contract over one sample (the other gives the foreign object); the
+// parent and child pairs that the sample has a parent object for.
+void RunContract(ScriptContractTest& fixture, const std::string& sample, const std::string& other,
+                 bool everyPair) {
+  ScriptContractTest* const self = &fixture;
+  const std::filesystem::path dir = ContractCases::WriteSamples();
+  const Types types = ContractCases::ReadTypes(fixture);
+  ASSERT_GE(types.size(), 30u) << "the server describes its types";
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const auto& [parent, info] : types)
+    for (const std::string& child : info.children) pairs.insert({parent, child});
+  ASSERT_GE(pairs.size(), 30u);
+  std::set<std::pair<std::string, std::string>> pairsTried;
+  std::set<std::string> removalsTried, referencesTried;
+
+  Tally tally;
+  {
+    Contract contract(self, sample, other, dir, tally);
+    // The objects of the sample by class, in walk order.
+    ContractCases::Open(fixture, contract.Before());
+    std::map<std::string, std::vector<std::string>> idsByClass;
+    idsByClass["ZQModel"].push_back(IdOf(ContractCases::Root(fixture).pdispVal));
+    for (Variant& o : ContractCases::All(fixture))
+      idsByClass[ClassOf(o.pdispVal)].push_back(IdOf(o.pdispVal));
+    ContractCases::Discard(fixture);
+    const auto byId = [](ScriptContractTest& t, const std::string& id) {
+      return Call(ContractCases::Objects(t), "Item", {Text(id)});
+    };
+
+    // Adds: bare, then with each value the server asks for in turn.
+    for (const auto& [parentClass, childClass] : pairs) {
+      auto parents = idsByClass.find(parentClass);
+      if (parents == idsByClass.end() || parents->second.empty()) continue;
+      pairsTried.insert({parentClass, childClass});
+      const std::string parentId = parents->second.front();
+      const TypeInfo& childType = types.at(childClass);
+      std::vector<std::string> asked;
+      for (int round = 0; round < 6; ++round) {
+        std::string addedId, values;
+        for (const std::string& a : asked) values += (values.empty() ? " with " : ", ") + a;
+        const Ended ended = contract.Run(
+            "add " + childClass + " under " + parentClass + (asked.empty() ? " bare" : values),
+            [&](ScriptContractTest& t) {
+              Outcome o;
+              Result parent = byId(t, parentId);
+              Variant children = Call(ContractCases::Objects(t), "Collect",
+                                      {parent.value, Variant(), Variant(LONG{1})})
+                                     .value;
+              o.call = Call(children.pdispVal, "Add", {Text(childClass)});
+              if (o.call.Refused()) return o;
+              Variant added = o.call.value;
+              addedId = IdOf(added.pdispVal);
+              for (const std::string& name : asked) {
+                const Result p = Property(added.pdispVal, name);
+                Result put;
+                for (Variant& v : Candidates(t, childType.properties.at(name), addedId))
+                  if (!(put = Put(p.object(), "Value", {v})).Refused()) break;
+                if (put.Refused()) {
+                  o.call = put;
+                  o.setUp = true;
+                  return o;
+                }
+              }
+              o.done = [&t, addedId, childClass] {
+                Result made = Call(ContractCases::Objects(t), "Item", {Text(addedId)});
+                if (made.Refused()) return std::string("the added object is not there");
+                if (ClassOf(made.object()) != childClass)
+                  return "the added object is a " + ClassOf(made.object());
+                return std::string();
+              };
+              return o;
+            });
+        const std::string next = MissingProperty(ended.error, addedId);
+        if (next.empty() || std::count(asked.begin(), asked.end(), next) ||
+            !childType.properties.count(next))
+          break;
+        asked.push_back(next);
+      }
+    }
+
+    // Removals: one object of each class, the model and its palette among them.
+    for (const auto& [className, ids] : idsByClass) {
+      removalsTried.insert(className);
+      const std::string id = ids.front();
+      contract.Run("remove a " + className, [&](ScriptContractTest& t) {
+        Outcome o;
+        o.call = Call(ContractCases::Objects(t), "Remove", {byId(t, id).value});
+        // A refusal names the object it refuses to remove, not one below it.
+        if (o.call.Refused() && o.call.error.find(id) == std::string::npos)
+          o.problem = "the refusal does not name " + id + ": " + o.call.error;
+        o.done = [&t, id] {
+          return Call(ContractCases::Objects(t), "Item", {Text(id)}).Refused()
+                     ? std::string()
+                     : std::string("the removed object is still there");
+        };
+        return o;
+      });
+    }
+
+    // References: each reference property of one object of each class, put
+    // to what names no object or the wrong one.
+    struct Form {
+      std::string what;
+      std::function<Variant(ScriptContractTest&, const std::string&, bool&)> value;
+      bool isNull;
+    };
+    const auto text = [](std::string s) {
+      return [s](ScriptContractTest&, const std::string&, bool&) { return Text(s); };
+    };
+    const std::string otherId = contract.OtherId();
+    const std::string rootId = idsByClass["ZQModel"].front();
+    const std::vector<Form> forms = {
+        {"an unknown id", text(kUnknownIdText), false},
+        {"the empty text", text(""), true},
+        {"the text 0", text("0"), true},
+        {"the number 0",
+         [](ScriptContractTest&, const std::string&, bool&) { return Variant(LONG{0}); }, true},
+        {"the null id", text(kNullIdText), true},
+        {"the number 7",
+         [](ScriptContractTest&, const std::string&, bool&) { return Variant(LONG{7}); }, false},
+        {"the model (a wrong class)", text(rootId), false},
+        {"another model's object", text(otherId), false},
+        {"an object removed in the transaction",
+         [](ScriptContractTest& t, const std::string& self, bool& setUp) {
+           // The last object of the model whose removal is taken.
+           std::vector<Variant> all = ContractCases::All(t);
+           for (auto it = all.rbegin(); it != all.rend(); ++it) {
+             const std::string id = IdOf(it->pdispVal);
+             if (id == self) continue;
+             if (!Call(ContractCases::Objects(t), "Remove", {*it}).Refused()) {
+               setUp = true;
+               return Text(id);
+             }
+           }
+           return Text(kUnknownIdText);
+         },
+         false},
+    };
+    for (const auto& [className, ids] : idsByClass) {
+      auto type = types.find(className);
+      if (type == types.end()) continue;
+      for (const std::string& property : type->second.References()) {
+        referencesTried.insert(className + "." + property);
+        for (const Form& form : forms) {
+          const std::string id = ids.front();
+          contract.Run(
+              className + "." + property + " put to " + form.what, [&](ScriptContractTest& t) {
+                Outcome o;
+                const Variant value = form.value(t, id, o.setUp);
+                Result object = byId(t, id);
+                o.call = Put(Property(object.object(), property).object(), "Value", {value});
+                const bool isNull = form.isNull;
+                const std::string given =
+                    value.vt == VT_BSTR ? pm::com::BstrToText(value.bstrVal) : "";
+                o.done = [&t, id, property, isNull, given] {
+                  Result now = Property(
+                      Call(ContractCases::Objects(t), "Item", {Text(id)}).object(), property);
+                  const std::string kept = TextOf(Call(now.object(), "Value"));
+                  const bool keptNull = kept.empty() || kept == "0" || kept == kNullIdText;
+                  if (isNull ? keptNull : kept == given) return std::string();
+                  return "the property holds '" + kept + "'";
+                };
+                return o;
+              });
+        }
+      }
+    }
+  }
+  if (everyPair) {
+    for (const auto& pair : pairs) {
+      EXPECT_TRUE(pairsTried.count(pair))
+          << pair.second << " under " << pair.first << ": the sample has no such parent";
+    }
+  }
+  std::string failures;
+  for (const std::string& f : tally.failures) failures += "\n" + f;
+  EXPECT_TRUE(tally.failures.empty())
+      << tally.failures.size() << " cases broke the contract:" << failures;
+  EXPECT_GT(tally.done, 0);
+  EXPECT_GT(tally.refusedCalls + tally.refusedCommits, 0);
+  std::printf(
+      "contract on %s: %zu of %zu parent pairs, %zu removals, %zu references; %d done, %d calls "
+      "refused, %d commits refused\n",
+      sample.c_str(), pairsTried.size(), pairs.size(), removalsTried.size(), referencesTried.size(),
+      tally.done, tally.refusedCalls, tally.refusedCommits);
+}
+
+TEST_F(ScriptContractTest, OnTheSampleEveryCaseIsRefusedWholeOrDoneWhole) {
+  RunContract(*this, "sample-model.xv1", "rich-sample-model.xv1", false);
+}
+
+// The rich sample has an object of every class that takes children: every
+// parent and child pair the server describes is tried on it.
+TEST_F(ScriptContractTest, OnTheRichSampleEveryPairAndCaseIsRefusedWholeOrDoneWhole) {
+  RunContract(*this, "rich-sample-model.xv1", "sample-model.xv1", true);
+}
+
+// --- The calls of the issue one by one -------------------------------------------------
+
+// The calls a script writer tries first, each on a fresh copy of a sample
+// saved once through the classes, with what the refusal says and what the
+// saved file keeps.
+class ScriptCallsTest : public ScriptContractTest {
+ protected:
+  void SetUp() override {
+    ScriptContractTest::SetUp();
+    dir_ = WriteSamples();
+  }
+  // A copy of the sample saved once through the classes, opened.
+  void OpenCopy(const std::string& sample) {
+    path_ = (dir_ / ("copy-" + sample)).string();
+    std::filesystem::copy_file(dir_ / sample, path_,
+                               std::filesystem::copy_options::overwrite_existing);
+    Open(path_);
+    EXPECT_EQ(Commit(Begin()).hr, S_OK);
+    Save();
+    std::string error;
+    before_ = pm::testing::ReadModelFields(path_, &error);
+    ASSERT_FALSE(before_.empty()) << error;
+    Open(path_);
+  }
+  // The differences of the saved file from the file before.
+  std::string Changes() {
+    std::string error, lines;
+    const auto after = pm::testing::ReadModelFields(path_, &error);
+    for (const std::string& line : pm::testing::FieldDifferences(
+             before_, after,
+             {{R"(model\.(revised|filename))", "the save names and dates the file"}}))
+      lines += "\n  " + line;
+    return lines;
+  }
+  Result Named(const std::string& name, const std::string& className) {
+    return Call(objects_.pdispVal, "Item", {Text(name), Text(className)});
+  }
+  Variant Context() {
+    for (Variant& d : OfClass("ZQDiagram"))
+      if (TextOf(Call(Property(d.pdispVal, "ZQParentDiagramRef").object(), "Value")) ==
+          IdOf(d.pdispVal))
+        return d;
+    return {};
+  }
+  Variant Under(IDispatch* parent, const std::string& className) {
+    Variant children =
+        Call(objects_.pdispVal, "Collect", {Variant(parent), Text(className), Variant(LONG{1})})
+            .value;
+    std::vector<Variant> all = Each(children.pdispVal);
+    return all.empty() ? Variant() : all.front();
+  }
+  Result PutValue(IDispatch* object, const std::string& property, const Variant& value) {
+    Result p = Property(object, property);
+    return Put(p.object(), "Value", {value});
+  }
+  std::string ValueOf(IDispatch* object, const std::string& property) {
+    Result p = Property(object, property);
+    return TextOf(Call(p.object(), "Value"));
+  }
+  std::filesystem::path dir_;
+  std::string path_;
+  pm::testing::ModelFields before_;
+};
+
+// The model itself and its palette are kept: each removal is refused naming
+// the object asked for, and the saved file is the file before.
+TEST_F(ScriptCallsTest, TheModelAndItsPaletteAreKeptAndTheRefusalNamesThem) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Variant root = Call(objects_.pdispVal, "Root").value;
+  const std::string rootId = IdOf(root.pdispVal);
+  Result model = Call(objects_.pdispVal, "Remove", {root});
+  EXPECT_EQ(model.hr, ULMEC_TEVRO_REMOVE_TYPE) << model.error;
+  EXPECT_NE(model.error.find("(ZQModel) with id " + rootId), std::string::npos) << model.error;
+  Variant palette = OfClass("ZQPalette").front();
+  const std::string paletteId = IdOf(palette.pdispVal);
+  Result removed = Call(objects_.pdispVal, "Remove", {palette});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQPalette) with id " + paletteId), std::string::npos)
+      << removed.error;
+  EXPECT_EQ(OfClass("ZQColor").size(), OfClass("ZQColor").size());
+  EXPECT_FALSE(Call(objects_.pdispVal, "Item", {Text(paletteId)}).Refused())
+      << "the palette is still walked";
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// Removing the box of the top activity from the context page would leave
+// the pages below it orphans, and the commit's repairs would ask whether to
+// delete them: the commit is refused with that question, nothing is asked
+// and no page goes; the transaction is rolled back.
+TEST_F(ScriptCallsTest, ACommitThatWouldAskIsRefusedWithTheQuestionAndNoPageGoes) {
+  OpenCopy("rich-sample-model.xv1");
+  const std::size_t pages = OfClass("ZQDiagram").size();
+  Variant tx = Begin();
+  Variant context = Context();
+  ASSERT_EQ(context.vt, VT_DISPATCH);
+  Variant box = Under(context.pdispVal, "ZQBox");
+  ASSERT_EQ(box.vt, VT_DISPATCH);
+  Result removed = Call(objects_.pdispVal, "Remove", {box});
+  if (!removed.Refused()) {
+    Result committed = Commit(tx);
+    EXPECT_NE(committed.error.find("\"Do you want to delete the orphan diagrams now?\""),
+              std::string::npos)
+        << committed.error;
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+    EXPECT_NE(committed.error.find("Nothing was changed"), std::string::npos) << committed.error;
+    Result back = Rollback(tx);
+    EXPECT_EQ(back.hr, S_OK) << back.error;
+    EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+  } else {
+    EXPECT_FALSE(removed.error.empty());
+    EXPECT_EQ(Commit(tx).hr, S_OK);
+  }
+  EXPECT_EQ(OfClass("ZQDiagram").size(), pages);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A refused commit below the model's top (a cost added to an activity with
+// no cost centre) names the object and the activity it was added under,
+// changes nothing and leaves the transaction open: a rename made in it is
+// not saved, and a rollback answers TRUE.
+TEST_F(ScriptCallsTest, ARefusedCommitNamesObjectAndParentAndLeavesTheTransactionOpen) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result pick = Named("Pick goods", "ZQActivity");
+  ASSERT_EQ(pick.hr, S_OK) << pick.error;
+  const std::string pickId = IdOf(pick.object());
+  ASSERT_EQ(PutValue(pick.object(), "Name", Text("Renamed")).hr, S_OK);
+  Variant costs =
+      Call(objects_.pdispVal, "Collect", {pick.value, Variant(), Variant(LONG{1})}).value;
+  Result cost = Call(costs.pdispVal, "Add", {Text("ZQActivityCost")});
+  ASSERT_EQ(cost.hr, S_OK) << cost.error;
+  const std::string costId = IdOf(cost.object());
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+  EXPECT_NE(committed.error.find(costId), std::string::npos) << committed.error;
+  EXPECT_NE(committed.error.find("Renamed(ZQActivity) with id " + pickId), std::string::npos)
+      << committed.error;
+  EXPECT_NE(committed.error.find("the transaction is still open"), std::string::npos);
+  // Still open: the cost can be mended and the commit goes through, or
+  // the whole transaction rolled back.
+  Result back = Rollback(tx);
+  EXPECT_EQ(back.hr, S_OK) << back.error;
+  EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(TextOf(Call(Named("Pick goods", "ZQActivity").object(), "Name")), "Pick goods");
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A reference that must name an object refuses each null form with the
+// property and the value; any other number is no object id; an object of
+// another class is refused with its id; a reference that may be empty
+// takes the null form and the commit keeps it.
+TEST_F(ScriptCallsTest, NullFormsNumbersAndWrongClassesAreRefusedNamingPropertyAndValue) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  struct Target {
+    std::string className, property;
+  };
+  const Target targets[] = {{"ZQBox", "ZQActivityRef"},
+                            {"ZQActivityCost", "ZQCostCenterRef"},
+                            {"ZQAssociation", "ZQEntityRef"},
+                            {"ZQCRUD", "ZQActivityRef"},
+                            {"ZQIRUN", "ZQActivityRef"}};
+  const std::string rootId = IdOf(Call(objects_.pdispVal, "Root").object());
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.className);
+    std::vector<Variant> all = OfClass(target.className);
+    ASSERT_FALSE(all.empty());
+    IDispatch* object = all.front().pdispVal;
+    const std::string kept = ValueOf(object, target.property);
+    const std::vector<std::pair<Variant, std::string>> nulls = {
+        {Text(""), "''"},
+        {Text("0"), "'0'"},
+        {Variant(LONG{0}), "'0'"},
+        {Text(kNullIdText), std::string("'") + kNullIdText + "'"}};
+    for (const auto& [value, shown] : nulls) {
+      Result put = PutValue(object, target.property, value);
+      EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << shown;
+      EXPECT_NE(put.error.find(target.property + " property of "), std::string::npos) << put.error;
+      EXPECT_NE(put.error.find("(the value " + shown + ")"), std::string::npos) << put.error;
+    }
+    Result seven = PutValue(object, target.property, Variant(LONG{7}));
+    EXPECT_EQ(seven.hr, ULMEC_TEVRO_NOCONVERSION);
+    EXPECT_NE(seven.error.find("7 is not an object id"), std::string::npos) << seven.error;
+    Result wrong = PutValue(object, target.property, Text(rootId));
+    EXPECT_EQ(wrong.hr, ULMEC_TEVRO_NOCONVERSION);
+    EXPECT_NE(wrong.error.find("Object with id " + rootId + " is of ZQModel class"),
+              std::string::npos)
+        << wrong.error;
+    EXPECT_EQ(ValueOf(object, target.property), kept) << "nothing was put";
+  }
+  // A reference its class lets name no object takes a null form, and the
+  // commit keeps it: the first such reference of the model that names one.
+  std::string objectId, property;
+  for (Variant& o : All()) {
+    Result props = Call(o.pdispVal, "Properties");
+    for (Variant& p : Each(props.object())) {
+      const std::string name = TextOf(Call(p.pdispVal, "ClassName"));
+      if (name.find("Ref") == std::string::npos) continue;
+      const std::string value = TextOf(Call(p.pdispVal, "Value"));
+      if (value.empty() || value == kNullIdText || value[0] != '{') continue;
+      if (Put(p.pdispVal, "Value", {Text("")}).Refused()) continue;
+      objectId = IdOf(o.pdispVal);
+      property = name;
+      break;
+    }
+    if (!objectId.empty()) break;
+  }
+  ASSERT_FALSE(objectId.empty()) << "no reference of the sample may be emptied";
+  SCOPED_TRACE(property);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  const std::string now =
+      ValueOf(Call(objects_.pdispVal, "Item", {Text(objectId)}).object(), property);
+  EXPECT_TRUE(now.empty() || now == kNullIdText) << now;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// Two sessions on one unit: while the first has a transaction open, the
+// second's Begin is refused naming it, so neither commits nor rolls back
+// what the other did; once the first commits, the second may begin.
+TEST_F(ScriptCallsTest, ASecondSessionCannotBeginWhileTheFirstHasATransaction) {
+  OpenCopy("sample-model.xv1");
+  Variant first = Begin();
+  Variant second = Call(sessions_.pdispVal, "Add").value;
+  ASSERT_EQ(Call(second.pdispVal, "Open", {unit_}).hr, S_OK);
+  Result refused = Call(second.pdispVal, "BeginTransaction");
+  EXPECT_EQ(refused.hr, ULMEC_E_SS_TRANSACTION);
+  const std::string firstId = TextOf(Call(session_.pdispVal, "SessionId"));
+  EXPECT_NE(refused.error.find("has a transaction open on the same persistence unit"),
+            std::string::npos)
+      << refused.error;
+  Result added = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(added.hr, S_OK);
+  // The second session has no transaction: it can neither change the model
+  // nor end the first's.
+  Variant secondObjects = Call(second.pdispVal, "ModelObjects").value;
+  EXPECT_TRUE(Call(secondObjects.pdispVal, "Add", {Text("ZQActivity")}).Refused());
+  EXPECT_TRUE(Call(second.pdispVal, "CommitTransaction", {first}).Refused());
+  EXPECT_TRUE(Call(second.pdispVal, "RollbackTransaction", {first}).Refused());
+  ASSERT_EQ(Commit(first).hr, S_OK);
+  Variant next = Call(second.pdispVal, "BeginTransaction").value;
+  EXPECT_EQ(Call(second.pdispVal, "CommitTransaction", {next}).hr, S_OK);
+  Call(second.pdispVal, "Close");
+  Call(sessions_.pdispVal, "Remove", {second});
+  Save();
+}
+
+// An entity attribute that an association uses is guarded like the other
+// dictionary entries: its removal is refused naming the user.
+TEST_F(ScriptCallsTest, AnAttributeInUseIsRefusedNamingTheAssociation) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result attribute = Named("Order number", "ZQTevroAttribute");
+  ASSERT_EQ(attribute.hr, S_OK) << attribute.error;
+  Result removed = Call(objects_.pdispVal, "Remove", {attribute.value});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE);
+  EXPECT_NE(removed.error.find("can not be removed while "), std::string::npos) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQAssociation)"), std::string::npos) << removed.error;
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// An arrow that a referent shows lends it its name: its removal is refused
+// naming the referent, rather than leaving the referent a freed name.
+TEST_F(ScriptCallsTest, AnArrowAReferentShowsIsRefusedNamingTheReferent) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  std::string arrowId;
+  for (Variant& r : OfClass("ZQReferent")) {
+    arrowId = ValueOf(r.pdispVal, "ZQArrowRef");
+    if (!arrowId.empty() && arrowId != kNullIdText) break;
+  }
+  ASSERT_FALSE(arrowId.empty()) << "the rich sample has an arrow referent";
+  Result removed = Call(objects_.pdispVal, "Remove", {Text(arrowId)});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQArrow) with id " + arrowId + " can not be removed while "),
+            std::string::npos)
+      << removed.error;
+  EXPECT_NE(removed.error.find("(ZQReferent)"), std::string::npos) << removed.error;
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A box added with only its activity gets the editor's size for a new box
+// of its page, and the file opens with every page drawn.
+TEST_F(ScriptCallsTest, ABoxGivenOnlyItsActivityGetsTheEditorsSize) {
+  OpenCopy("sample-model.xv1");
+  Variant tx = Begin();
+  Variant page;
+  for (Variant& d : OfClass("ZQDiagram"))
+    if (d.pdispVal != Context().pdispVal && IdOf(d.pdispVal) != IdOf(Context().pdispVal) &&
+        Under(d.pdispVal, "ZQBox").vt == VT_DISPATCH) {
+      page = d;
+      break;
+    }
+  ASSERT_EQ(page.vt, VT_DISPATCH);
+  Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(activity.hr, S_OK);
+  ASSERT_EQ(PutValue(activity.object(), "Name", Text("Boxed by script")).hr, S_OK);
+  Variant boxes = Call(objects_.pdispVal, "Collect", {page, Variant(), Variant(LONG{1})}).value;
+  Result box = Call(boxes.pdispVal, "Add", {Text("ZQBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  const std::string boxId = IdOf(box.object());
+  ASSERT_EQ(PutValue(box.object(), "ZQActivityRef", Text(IdOf(activity.object()))).hr, S_OK);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  Result coordinates =
+      Property(Call(objects_.pdispVal, "Item", {Text(boxId)}).object(), "ZQBoxCoordinates");
+  const std::string rect = TextOf(Call(coordinates.object(), "FormatAsString"));
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_EQ(std::sscanf(rect.c_str(), "(%d, %d, %d, %d)", &l, &t, &r, &b), 4) << rect;
+  EXPECT_GE(r - l, 60) << rect;
+  EXPECT_GE(b - t, 40) << rect;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// The context page holds the top activity's one box: a second one, given
+// only its activity, is refused by the commit and the file stays as it was.
+TEST_F(ScriptCallsTest, ASecondBoxOnTheContextPageIsRefused) {
+  OpenCopy("sample-model.xv1");
+  Variant tx = Begin();
+  Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(activity.hr, S_OK);
+  ASSERT_EQ(PutValue(activity.object(), "Name", Text("A second top")).hr, S_OK);
+  Variant boxes =
+      Call(objects_.pdispVal, "Collect", {Context(), Variant(), Variant(LONG{1})}).value;
+  Result box = Call(boxes.pdispVal, "Add", {Text("ZQBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  ASSERT_EQ(PutValue(box.object(), "ZQActivityRef", Text(IdOf(activity.object()))).hr, S_OK);
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+  EXPECT_NE(committed.error.find("Nothing was changed"), std::string::npos) << committed.error;
+  EXPECT_FALSE(Rollback(tx).Refused());
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A text with a zero character inside would be cut there: it is refused
+// whole, naming the property.
+TEST_F(ScriptCallsTest, ATextWithAZeroCharacterIsRefusedWhole) {
+  OpenCopy("sample-model.xv1");
+  Variant tx = Begin();
+  Variant activity = OfClass("ZQActivity").back();
+  const std::string name = TextOf(Call(activity.pdispVal, "Name"));
+  Result put = PutValue(activity.pdispVal, "Name", Text(std::string("Cut") + '\0' + "here"));
+  EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION);
+  EXPECT_NE(put.error.find("Name property of"), std::string::npos) << put.error;
+  EXPECT_NE(put.error.find("zero character"), std::string::npos) << put.error;
+  EXPECT_EQ(TextOf(Call(activity.pdispVal, "Name")), name);
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+}  // namespace
+}  // namespace Ulmec::test
