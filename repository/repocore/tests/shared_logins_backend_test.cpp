@@ -9,13 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/class_factory.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_execution.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
@@ -58,12 +62,13 @@ class SharedLoginsTest : public RepoCoreTest {
     su_ = Login(db_.user, db_.password, "public");
     ASSERT_NE(su_, nullptr) << g_said;
     const std::string tag = std::to_string(std::rand() % 100000);
-    for (std::string* l : {&owner_, &a_, &b_, &c_, &stranger_, &later_}) {
+    for (std::string* l : {&owner_, &a_, &b_, &c_, &stranger_, &later_, &admin_}) {
       *l = std::string(l == &owner_      ? "pmowner"
                        : l == &a_        ? "pma"
                        : l == &b_        ? "pmb"
                        : l == &c_        ? "pmc"
                        : l == &stranger_ ? "pmstranger"
+                       : l == &admin_    ? "pmadm"
                                          : "pmlater") +
            tag;
       ASSERT_TRUE(Run(su_.get(), "CREATE ROLE " + *l + " LOGIN PASSWORD '" + kPassword + "'" +
@@ -108,7 +113,7 @@ class SharedLoginsTest : public RepoCoreTest {
     for (auto* c : {&b_conn_, &c_conn_, &owner_conn_})
       if (*c != nullptr) (*c)->Close();
     if (su_ != nullptr) {
-      for (const std::string& l : {owner_, a_, b_, c_, stranger_, later_}) {
+      for (const std::string& l : {owner_, a_, b_, c_, stranger_, later_, admin_}) {
         if (l.empty()) continue;
         Run(su_.get(), "DROP OWNED BY " + l);
         Run(su_.get(), "DROP ROLE IF EXISTS " + l);
@@ -192,7 +197,8 @@ class SharedLoginsTest : public RepoCoreTest {
     if (answer == "refused" && g_said.find("permission denied") == std::string::npos &&
         g_said.find("must be owner") == std::string::npos &&
         g_said.find("admin option") == std::string::npos &&
-        g_said.find("row-level security") == std::string::npos)
+        g_said.find("row-level security") == std::string::npos &&
+        g_said.find("Refused:") == std::string::npos)
       answer = "failed otherwise: " + g_said;
     CQNObject::m_CurrentServer = was;
     return answer;
@@ -252,6 +258,109 @@ class SharedLoginsTest : public RepoCoreTest {
         static_cast<void*>(origin), 21, static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4);
     return rc == 0 ? id : 0;
   }
+  // The program's connect on the login's connection, as the modeller and
+  // the Data Browser open a repository (QNSessionStart): a session, the
+  // user's record opened and its version checked, its permissions read.
+  TestRepository* Connect(CQNServerProc* proc) {
+    auto* repository = new TestRepository("Rep");
+    repository->SetNoQueryConnection(true);
+    // The shipped catalogue's queries, as the repository holds them.
+    std::ifstream in(std::string(PM_REPO_PREVIOUS_SCRIPTS) + "/../../../queries/QuillonQuery.PGS");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    for (std::size_t at = text.find("\n["); at != std::string::npos;) {
+      const std::size_t next = text.find("\n[", at + 1);
+      pm::repocore::CatalogueSection parsed;
+      if (pm::repocore::ParseCatalogueSection(
+              text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1),
+              parsed) > 0)
+        repository->UseQuery(parsed.name.c_str(), parsed.text);
+      at = next;
+    }
+    CQNObject::m_CurrentServer = proc;
+    CQNObject::SetCurrentClassFactory(&factory_);
+    CQNRepository::m_nUserClass = 3;
+    g_said.clear();
+    CMessage::ClearEventLog();
+    if (repository->Open(2, false, nullptr, nullptr, nullptr, nullptr, "public") != 0 ||
+        repository->GetSessionId() == 0) {
+      repository->Drop();
+      return nullptr;
+    }
+    return repository;
+  }
+  void Disconnect(TestRepository* repository, CQNServerProc* proc) {
+    if (repository == nullptr) return;
+    CQNObject::m_CurrentServer = proc;
+    CQNObject::SetCurrentRepository(repository);
+    repository->Close(0);
+    CQNObject::SetCurrentRepository(nullptr);
+    repository->SetSessionId(0);
+    repository->Drop();
+    CQNObject::ServerClearMasterInfo();
+  }
+  // The master row the program's connect reads, in the database's public
+  // schema (made by the cluster's administrator, readable by every login).
+  void MakeMaster() {
+    ASSERT_TRUE(Run(su_.get(),
+                    "CREATE TABLE IF NOT EXISTS public.qnMaster (RepositoryName VARCHAR(128), "
+                    "SchemaName VARCHAR(128), Version INTEGER, Generation INTEGER, ClientBuild "
+                    "INTEGER)"))
+        << g_said;
+    ASSERT_TRUE(Run(su_.get(), "DELETE FROM public.qnMaster"));
+    ASSERT_TRUE(
+        Run(su_.get(), "INSERT INTO public.qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
+    ASSERT_TRUE(Run(su_.get(), "GRANT SELECT ON public.qnMaster TO PUBLIC"));
+  }
+  // The built-in Administrator profile as a new repository holds it: Manage
+  // on the repository by action and class (no permission type named),
+  // given to the login on the repository, as the Security Manager gives it.
+  void MakeAdministrator(const std::string& login) {
+    ASSERT_GT(AddUser(owner_conn_.get(), login), 0) << g_said;
+    if (administrators_ == 0) {
+      administrators_ = NewProfile("Administrators");
+      ASSERT_GT(administrators_, 0);
+      ASSERT_EQ(
+          Call(owner_conn_.get(), "qn_Profile_Edit2", {administrators_, 12, 1, 1, 1, 0}, true), 0);
+      ASSERT_EQ(Text(owner_conn_.get(),
+                     "SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermission WHERE ProfileId = " +
+                         std::to_string(administrators_) + " AND PermissionTypeName IS NULL"),
+                "1");
+    }
+    ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(login), 0, administrators_}),
+              0);
+  }
+  // A session of A whose connection is gone, holding an exclusive lock on
+  // the object: the session and the lock group.
+  std::pair<LONG, LONG> DeadSession(DWORD object) {
+    auto conn = Login(a_, kPassword, "rep");
+    if (conn == nullptr) return {0, 0};
+    LONG session = OpenSession(conn.get());
+    CQNObject::m_CurrentServer = conn.get();
+    LONG id = static_cast<LONG>(object), status = 0, lockid = 0, locked = 0;
+    char type[] = "X", level[] = "C";
+    SHORT shortStatus = 0;
+    if (CQNObject::ServerCall(
+            "qn_Object_Lock", nullptr, 7, 0x1, static_cast<void*>(&session), 4, 0x1,
+            static_cast<void*>(&id), 4, 0x2, static_cast<void*>(type), 1, 0x2,
+            static_cast<void*>(level), 1, 0x8001, static_cast<void*>(&shortStatus), 2, 0x8001,
+            static_cast<void*>(&lockid), 4, 0x8001, static_cast<void*>(&locked), 4) != 0)
+      lockid = 0;
+    status = shortStatus;
+    conn->Close();
+    conn.reset();
+    // Its backend goes soon after the connection closes.
+    const std::string alive =
+        "SELECT CASE WHEN qnTokenAlive(Token) THEN 'alive' ELSE 'dead' END FROM qnSession WHERE "
+        "SessionId = " +
+        std::to_string(session);
+    const auto start = std::chrono::steady_clock::now();
+    while (Text(owner_conn_.get(), alive) == "alive" &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return {session, status == 1 ? lockid : 0};
+  }
   LONG UserId(const std::string& login) {
     return std::atol(
         Text(owner_conn_.get(), "SELECT UserId FROM qnUser WHERE ServerName = '" + login + "'")
@@ -288,8 +397,9 @@ class SharedLoginsTest : public RepoCoreTest {
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
   std::unique_ptr<CQNServerProc> su_, owner_conn_, b_conn_, c_conn_;
-  std::string owner_, a_, b_, c_, stranger_, later_, group_;
-  LONG modelers_ = 0, viewers_ = 0;
+  std::string owner_, a_, b_, c_, stranger_, later_, admin_, group_;
+  LONG modelers_ = 0, viewers_ = 0, administrators_ = 0;
+  CQNClassFactory factory_;
   bool previous_ = false;
   std::filesystem::path shipped_;
   TestRepository* repo_ = nullptr;
@@ -379,6 +489,17 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   // A's session still works: the start of a save is not refused.
   EXPECT_EQ(peer_->Ask("call qn_Script_Start " + std::to_string(sessionA)), "call 0");
   EXPECT_EQ(peer_->Ask("call qn_Script_Close " + std::to_string(sessionA)), "call 0");
+  // C, a viewer, holds what it can of A's liveness: advisory locks on the
+  // numbers of A's token, before and after A dies. Nothing it holds keeps
+  // A's session alive.
+  const std::string tokenA = Text(owner_conn_.get(), "SELECT Token" + ofA);
+  ASSERT_EQ(tokenA.rfind("pgb:", 0), 0u) << tokenA;
+  const std::string keys = tokenA.substr(4);
+  const std::string pid = keys.substr(0, keys.find(':')), oid = keys.substr(keys.find(':') + 1);
+  for (const std::string& held : {"PERFORM pg_advisory_lock(" + pid + ", " + oid + ")",
+                                  "PERFORM pg_advisory_lock(" + pid + ")",
+                                  "PERFORM pg_advisory_lock(" + oid + ", " + pid + ")"})
+    EXPECT_EQ(Try(c_conn_.get(), held, true), "1 rows") << held;
 
   peer_->Kill();
   // B's next lock finds A dead (its backend goes soon after the kill).
@@ -410,8 +531,8 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
   ASSERT_GT(sessionB, 0);
   const LONG sessionC = OpenSession(c_conn_.get());
   ASSERT_GT(sessionC, 0);
-  // B's own read-version rows: a session writes its own. Its own lock
-  // rows carry the numbers the server hands out, never one of its own.
+  // Not even B's own lock or read-version rows: the bookkeeping is written
+  // by the owner's functions alone.
   ASSERT_EQ(Try(b_conn_.get(),
                 "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
                 "VALUES (900, 30, " +
@@ -422,7 +543,7 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
                 "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" +
                     std::to_string(sessionB) + ", 30, 1)",
                 true),
-            "1 rows");
+            "refused");
   const std::string before = Text(
       owner_conn_.get(),
       "SELECT md5(string_agg(Name || Body, '' ORDER BY Name)) || md5((SELECT string_agg(Name || "
@@ -576,60 +697,99 @@ TEST_F(SharedLoginsTest, UsersComeAndGoWithTheirMembership) {
   EXPECT_EQ(Roles(later_), "group") << "a user keeps its membership";
 }
 
-// A viewer writes the largest numbers into the log, the sessions and the
-// locks with a database client: the server numbers each row itself, so the
-// log row is renumbered and stamped with its writer, and the session and
-// lock rows are refused. Another user then connects, locks and saves.
-TEST_F(SharedLoginsTest, AViewersLargestNumbersAreRefusedOrHarmless) {
+// What a viewer and a writer try with a database client on the numbers,
+// the log, the locks and the refusal tables: each act is refused or
+// changes nothing another user relies on (the log's number is the
+// owner's, a lock is taken through the server's function, which asks for
+// the rights a lock type needs). Another user then connects, locks and
+// saves, and the log goes on numbered one by one.
+TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless) {
   c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
   const LONG sessionC = OpenSession(c_conn_.get());
   ASSERT_GT(sessionC, 0) << g_said;
   const std::string cId = std::to_string(UserId(c_)), bId = std::to_string(UserId(b_));
-  const std::string top = "2147483647";
-  struct Case {
-    std::string sql;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {"INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, Login) VALUES (" +
-           top + ", CURRENT_TIMESTAMP, 1, NULL, " + bId + ", '" + b_ + "')",
-       "1 rows"},
-      {"INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (" +
-           top + ", " + cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)",
-       "refused"},
-      {"INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (" + top + ", 20, " +
-           std::to_string(sessionC) + ", 'U')",
-       "refused"},
-      {"INSERT INTO qnUser (UserId, ObjectName, ServerName, IsDBO, IsAdministrator, IsNavigator) "
-       "VALUES (" +
-           top + ", 'x', 'x', 0, 0, 0)",
-       "refused"},
-      {"PERFORM setval('qnsessionnumber', " + top + ")", "refused"},
-      {"PERFORM nextval('qnlocknumber')", "refused"},
-      {"PERFORM qnRaiseNumber('session', " + top + ")", "refused"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    EXPECT_EQ(Try(c_conn_.get(), c.sql, true), c.expected);
-  }
-  EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CASE WHEN SessionId IS "
-                 "NULL THEN 'none' ELSE 'some' END FROM qnTrace WHERE Sequence = (SELECT "
-                 "MAX(Sequence) FROM qnTrace)"),
-            c_ + "|" + cId + "|none")
-      << "the server stamps the entry with its writer";
-  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"), "2")
-      << "numbered on from the last entry";
-  // B connects, locks a library and saves a version of it.
-  b_conn_ = Login(b_, kPassword, "rep");
-  ASSERT_NE(b_conn_, nullptr);
-  const LONG sessionB = OpenSession(b_conn_.get());
-  ASSERT_GT(sessionB, sessionC) << g_said;
+  const std::string sC = std::to_string(sessionC);
   ASSERT_TRUE(Run(owner_conn_.get(),
                   "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
                   "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1)"))
       << g_said;
+  const std::string top = "2147483647";
+  struct Case {
+    CQNServerProc* who;
+    std::string sql;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // The log and its number.
+      {c_conn_.get(),
+       "INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, Login) VALUES (" +
+           top + ", CURRENT_TIMESTAMP, 1, NULL, " + bId + ", '" + b_ + "')",
+       "refused"},
+      {c_conn_.get(), "UPDATE qnTraceTop SET Top = " + top, "refused"},
+      {b_conn_.get(), "UPDATE qnTraceTop SET Top = " + top, "refused"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = " + top + " WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = -5 WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "DELETE FROM qnNextId WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET Kind = 'trace' WHERE Kind = 'script'", "refused"},
+      {b_conn_.get(), "INSERT INTO qnNextId (Kind, NextId) VALUES ('session', " + top + ")",
+       "refused"},
+      {c_conn_.get(), "UPDATE qnNextId SET NextId = " + top, "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 99, NULL, NULL, NULL, NULL)", "refused"},
+      // Sessions, locks and versions read: only through the functions.
+      {c_conn_.get(),
+       "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (" +
+           top + ", " + cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)",
+       "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (" + top + ", 40, " +
+           sC + ", 'X')",
+       "refused"},
+      {c_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'X', 'C')", "refused"},
+      {c_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'U', 'C')", "refused"},
+      {b_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'S', 'C')", "refused"},
+      {c_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'Z', 'C')", "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" + sC + ", 40, 0)",
+       "refused"},
+      {c_conn_.get(), "UPDATE qnSession SET Token = 'pgb:1:1' WHERE SessionId = " + sC, "refused"},
+      {c_conn_.get(), "PERFORM setval('qnsessionnumber', " + top + ")", "refused"},
+      {c_conn_.get(), "PERFORM nextval('qnlocknumber')", "refused"},
+      {c_conn_.get(), "PERFORM qnNewNumber('lock')", "refused"},
+      {c_conn_.get(), "PERFORM qnRaiseNumber('session', " + top + ")", "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnUser (UserId, ObjectName, ServerName, IsDBO, IsAdministrator, IsNavigator) "
+       "VALUES (" +
+           top + ", 'x', 'x', 0, 0, 0)",
+       "refused"},
+      // The refusal tables: no row, with a reason or without.
+      {c_conn_.get(), "INSERT INTO qnRefusal (Reason) VALUES (NULL)", "refused"},
+      {c_conn_.get(), "INSERT INTO qnRightsRefusal (Reason) VALUES (NULL)", "refused"},
+      {b_conn_.get(), "INSERT INTO qnRefusal (Reason) SELECT NULL FROM generate_series(1, 9)",
+       "refused"},
+      {b_conn_.get(), "INSERT INTO qnRightsRefusal (Reason) VALUES (NULL)", "refused"},
+      // The viewer's log entry through the function: numbered on, stamped.
+      {c_conn_.get(), "PERFORM qnTraceWrite(" + sC + ", 1, NULL, NULL, NULL, NULL)", "1 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Try(c.who, c.sql, true), c.expected);
+  }
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock"), "0");
+  EXPECT_EQ(
+      Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnRefusal, qnRightsRefusal"),
+      "0");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CAST(Sequence AS "
+                 "VARCHAR) FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
+            c_ + "|" + cId + "|2")
+      << "the server numbers the entry on from the last and stamps its writer";
+  // B connects, locks a library and saves a version of it.
+  const LONG sessionB = OpenSession(b_conn_.get());
+  ASSERT_GT(sessionB, sessionC) << g_said;
   repo_ = new TestRepository("Rep");
   repo_->SetNoQueryConnection(true);
   CQNObject::SetCurrentRepository(repo_);
@@ -642,17 +802,19 @@ TEST_F(SharedLoginsTest, AViewersLargestNumbersAreRefusedOrHarmless) {
       Text(b_conn_.get(), "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 40"),
       "2");
   EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT Login FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
-            b_);
+                 "SELECT Login || '|' || CAST(Sequence AS VARCHAR) FROM qnTrace WHERE Sequence = "
+                 "(SELECT MAX(Sequence) FROM qnTrace)"),
+            b_ + "|4")
+      << "B's connect and save: entries 3 and 4";
   EXPECT_TRUE(repo_->GetLockManager().Unlock(lock)) << g_said;
   CQNObject::SetCurrentRepository(nullptr);
 }
 
-// A viewer that writes a session row of its own making (the number the
-// server gave it, another user's id, "may manage") takes no right: the
-// server stamps its user and what it may manage, and the functions that end
-// sessions and drop locks leave a writer's session and lock alone.
-TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
+// A viewer's calls of the functions that end sessions and drop locks, with
+// another user's session, lock and user ids, leave a writer's session and
+// lock alone; the viewer's own session names its own user and may not
+// manage, whatever it asks.
+TEST_F(SharedLoginsTest, AViewersCallsEndNoOtherSessionOrLock) {
   b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(b_conn_, nullptr);
   const LONG sessionB = OpenSession(b_conn_.get());
@@ -672,46 +834,22 @@ TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
 
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
-  const std::string ownerId = std::to_string(UserId(owner_));
-  const std::string tokenB =
-      Text(owner_conn_.get(),
-           "SELECT Token FROM qnSession WHERE SessionId = " + std::to_string(sessionB));
-  ASSERT_FALSE(tokenB.empty());
-  const auto forged = [&](const std::string& token) {
-    return "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
-           "CanManage, Token) VALUES (qnNewNumber('session'), " +
-           ownerId + ", current_user, 'Quillon', CURRENT_TIMESTAMP, 1, " + token + ")";
-  };
-  // Another connection's token, or none, would keep the session looking
-  // alive when its own connection is gone.
-  EXPECT_EQ(Try(c_conn_.get(), forged("'" + tokenB + "'"), true), "refused");
-  EXPECT_EQ(Try(c_conn_.get(), forged("NULL"), true), "refused");
-  ASSERT_EQ(Try(c_conn_.get(), "PERFORM pg_advisory_lock(7, 8)", true), "1 rows");
-  ASSERT_EQ(Try(c_conn_.get(), forged("'pgl:7:8'"), true), "1 rows");
+  const LONG sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionC, 0) << g_said;
   EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT CAST(UserId AS VARCHAR) || '|' || CAST(CanManage AS VARCHAR) FROM "
-                 "qnSession WHERE Login = '" +
-                     c_ + "'"),
-            std::to_string(UserId(c_)) + "|0")
-      << "the server stamps the session's user and what it may manage";
-  // A lock of the viewer's own session carries that session's token,
-  // whatever the row says.
-  ASSERT_EQ(Try(c_conn_.get(),
-                "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, Token) SELECT "
-                "qnNewNumber('lock'), 40, SessionId, 'S', '" +
-                    tokenB + "' FROM qnSession WHERE Login = current_user",
-                true),
-            "1 rows");
-  EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT l.Token FROM qnLock l JOIN qnSession s ON "
-                 "s.SessionId = l.SessionId WHERE s.Login = '" +
-                     c_ + "'"),
-            "pgl:7:8");
+                 "SELECT CAST(UserId AS VARCHAR) || '|' || CAST(CanManage AS VARCHAR) || '|' || "
+                 "CASE WHEN qnTokenAlive(Token) THEN 'alive' ELSE 'dead' END FROM qnSession "
+                 "WHERE SessionId = " +
+                     std::to_string(sessionC)),
+            std::to_string(UserId(c_)) + "|0|alive");
   const std::string b = std::to_string(sessionB);
   for (const std::string& call :
        {"SELECT qnSessionEnd(" + b + ", 1)", "SELECT qnUnlock(" + std::to_string(lock) + ")",
         std::string("SELECT qnSessionsEndForApp(0, 'Quillon')"),
-        "SELECT qnSessionsEndForApp(" + std::to_string(UserId(b_)) + ", 'Quillon')"}) {
+        "SELECT qnSessionsEndForApp(" + std::to_string(UserId(b_)) + ", 'Quillon')",
+        "SELECT qnReadVersionSaved(" + b + ", 40)", std::string("SELECT qnDropLocks(40)"),
+        "SELECT qnOwnSession(" + b + ")", std::string("SELECT qnSweepLocks(40)"),
+        std::string("SELECT qnSweepSessions()")}) {
     SCOPED_TRACE(call);
     EXPECT_EQ(Try(c_conn_.get(), call, false), "ran");
   }
@@ -729,7 +867,9 @@ TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
 }
 
 // A viewer may not lock a shared table (a plain member needs no lock of
-// its own); where a writer holds one anyway, another user's connect ends
+// its own). A writer holding the numbering table whole stops no connect
+// (the log's number is the owner's); where it holds a table a connect
+// reads (the profile assignments it may drop), another user's connect ends
 // after the connection's lock timeout with the server's reason.
 TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTime) {
   c_conn_ = Login(c_, kPassword, "rep");
@@ -742,11 +882,21 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
       EXPECT_EQ(Try(c_conn_.get(), sql, true), "refused");
     }
   }
-  // B, a writer, holds the numbering table whole.
   b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(b_conn_, nullptr);
   b_conn_->StartTransaction();
   ASSERT_EQ(b_conn_->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
+  b_conn_->FlushResults();
+  {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  b_conn_->Rollback();
+  b_conn_->StartTransaction();
+  ASSERT_EQ(
+      b_conn_->ExecuteCommand("LOCK TABLE qnProfileAssignment IN ACCESS EXCLUSIVE MODE", 0, 0),
+      kTvrOk);
   b_conn_->FlushResults();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(OpenSession(c_conn_.get()), 0);
@@ -759,16 +909,15 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
 }
 
 // The log is numbered in the order its writers' transactions commit, so
-// a viewer that writes a log entry and holds its transaction open keeps
-// every other writer of the log waiting: another user's connect ends after
-// the lock timeout with the server's reason, and connects once it ends.
+// a viewer that writes a log entry (through the owner's function, as every
+// connect does) and holds its transaction open keeps every other writer of
+// the log waiting: another user's connect ends after the lock timeout with
+// the server's reason, and connects once it ends.
 TEST_F(SharedLoginsTest, AViewersHeldLogEntryEndsAnotherConnectInBoundedTime) {
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
   c_conn_->StartTransaction();
-  ASSERT_EQ(c_conn_->ExecuteCommand("INSERT INTO qnTrace (Sequence, TraceTime, EventId) VALUES "
-                                    "(NULL, CURRENT_TIMESTAMP, 1)",
-                                    0, 0),
+  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnTraceWrite(NULL, 1, NULL, NULL, NULL, NULL)", 0, 0),
             kTvrOk);
   c_conn_->FlushResults();
   b_conn_ = Login(b_, kPassword, "rep");
@@ -973,6 +1122,161 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
   EXPECT_EQ(Text(owner_conn_.get(), alive), "alive");
   // The connection writes again.
   EXPECT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsNavigator = 0")) << g_said;
+}
+
+// Every profile's work through the program's own calls, on plain logins:
+// the owner, an Administrator (the built-in profile, given the README's
+// way), a Modeler and a Viewer each connect as the modeller and the Data
+// Browser do, open a stored model and read it, save it where the profile
+// allows (a Viewer's save is refused with the server's reason), do what the
+// Security Manager does (bring a login in, drop a dead session's lock, end
+// the session) where they may manage, and run a read-only query.
+TEST_F(SharedLoginsTest, EveryProfileDoesItsWorkThroughTheProgramsCalls) {
+  MakeMaster();
+  MakeAdministrator(admin_);
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1), "
+                  "(41, 6, 'Model', 40, 40, 1, 41, 1)"))
+      << g_said;
+  struct Row {
+    std::string login;
+    bool saves, manages;
+  };
+  const std::vector<Row> rows = {
+      {owner_, true, true}, {admin_, true, true}, {b_, true, false}, {c_, false, false}};
+  int fresh = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.login);
+    auto conn = Login(row.login, kPassword, "rep");
+    ASSERT_NE(conn, nullptr) << g_said;
+    // Connect: the session, the user's record and its version check.
+    TestRepository* repository = Connect(conn.get());
+    ASSERT_NE(repository, nullptr) << g_said << Logged();
+    const LONG session = static_cast<LONG>(repository->GetSessionId());
+    const std::string sid = std::to_string(session);
+    ASSERT_NE(repository->GetLoggedInUser(), nullptr);
+    EXPECT_EQ(repository->GetLoggedInUser()->GetId(), static_cast<DWORD>(UserId(row.login)));
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(CanManage AS VARCHAR) || '|' || Login FROM qnSession WHERE "
+                   "SessionId = " +
+                       sid),
+              std::string(row.manages ? "1" : "0") + "|" + row.login);
+    // What the Security Manager asks before it lets anybody edit.
+    {
+      LONG user = UserId(row.login);
+      BYTE flags[3] = {};
+      ASSERT_EQ(CQNObject::ServerCall("qn_User_GetType", nullptr, 4, 0x1, static_cast<void*>(&user),
+                                      4, 0x8001, static_cast<void*>(&flags[0]), 1, 0x8001,
+                                      static_cast<void*>(&flags[1]), 1, 0x8001,
+                                      static_cast<void*>(&flags[2]), 1),
+                0)
+          << g_said;
+      EXPECT_EQ(flags[0] != 0 || flags[1] != 0, row.manages);
+    }
+    // Open the stored model and read it: the version check records what
+    // this session read.
+    CQNObject::SetCurrentRepository(repository);
+    LONG model = 41, version = 0;
+    SHORT modified = 0;
+    ASSERT_EQ(CQNObject::ServerCall(
+                  "qn_Object_GetVersion", nullptr, 3, 0x1, static_cast<void*>(&model), 4, 0x8001,
+                  static_cast<void*>(&version), 4, 0x8001, static_cast<void*>(&modified), 2),
+              0)
+        << g_said;
+    EXPECT_GT(version, 0);
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(Version AS VARCHAR) FROM qnSessionRead WHERE ObjectId = 41 AND "
+                   "SessionId = " +
+                       sid),
+              std::to_string(version));
+    EXPECT_EQ(Text(conn.get(), "SELECT ObjectName FROM qnObject WHERE ObjectId = 41"), "Model");
+    // Save: the update lock of a save, the new version, the lock released.
+    CMessage::ClearEventLog();
+    g_said.clear();
+    const DWORD lock = repository->GetLockManager().Lock(41, kLockU, kIsolationC).lockId;
+    if (row.saves) {
+      ASSERT_GT(lock, 0u) << g_said << Logged();
+      EXPECT_EQ(Call(conn.get(), "qn_Script_Start", {session}), 0) << g_said;
+      EXPECT_EQ(Call(conn.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0) << g_said;
+      EXPECT_EQ(Call(conn.get(), "qn_Script_Close", {session}), 0) << g_said;
+      EXPECT_EQ(Text(owner_conn_.get(),
+                     "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+                std::to_string(version + 1));
+      EXPECT_TRUE(repository->GetLockManager().Unlock(lock)) << g_said;
+    } else {
+      EXPECT_EQ(lock, 0u);
+      EXPECT_NE(
+          (Logged() + g_said).find("Refused: your profile does not allow changing this object"),
+          std::string::npos)
+          << Logged() << g_said;
+      EXPECT_NE(Call(conn.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0);
+      EXPECT_EQ(Text(owner_conn_.get(),
+                     "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+                std::to_string(version));
+      // A shared lock (reading) is still the viewer's to take.
+      const DWORD shared = repository->GetLockManager().Lock(41, kLockS, kIsolationC).lockId;
+      EXPECT_GT(shared, 0u) << g_said << Logged();
+      if (shared != 0) {
+        EXPECT_TRUE(repository->GetLockManager().Unlock(shared));
+      }
+    }
+    // The Security Manager: logins let into the database are brought in.
+    const std::string newcomer = later_ + "x" + std::to_string(++fresh);
+    ASSERT_TRUE(Run(su_.get(), "CREATE ROLE " + newcomer + " LOGIN PASSWORD 'x-pw'"));
+    ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + newcomer));
+    EXPECT_EQ(Call(conn.get(), "qn_User_SynchronizeAll", {}), 0) << g_said;
+    EXPECT_EQ(UserId(newcomer) > 0, row.manages) << newcomer;
+    // A dead program's session with a lock in another's way: the manager
+    // drops the lock, then ends the session.
+    const auto [dead, deadLock] = DeadSession(42);
+    ASSERT_GT(dead, 0) << g_said;
+    ASSERT_GT(deadLock, 0) << g_said;
+    CQNObject::m_CurrentServer = conn.get();
+    CQNObject::SetCurrentRepository(repository);
+    EXPECT_EQ(repository->GetLockManager().Unlock(static_cast<DWORD>(deadLock)), row.manages)
+        << g_said;
+    EXPECT_EQ(
+        Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE LockGroup = " +
+                                    std::to_string(deadLock)),
+        row.manages ? "0" : "1");
+    EXPECT_EQ(Call(conn.get(), "qn_Session_Close", {dead}), 0) << g_said;
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END FROM "
+                   "qnSession WHERE SessionId = " +
+                       std::to_string(dead)),
+              row.manages ? "ended" : "live");
+    // What is left the owner clears, so that the next row starts alike.
+    Run(owner_conn_.get(), "DELETE FROM qnLock WHERE SessionId = " + std::to_string(dead));
+    Run(owner_conn_.get(),
+        "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = " +
+            std::to_string(dead));
+    Run(su_.get(), "DELETE FROM rep.qnUser WHERE ServerName = '" + newcomer + "'");
+    Run(su_.get(), "DROP OWNED BY " + newcomer);
+    Run(su_.get(), "DROP ROLE " + newcomer);
+    // The Data Browser's read-only query.
+    CQNObject::m_CurrentServer = conn.get();
+    {
+      HRTM table = 0;
+      TVRRC rc;
+      {
+        pm::repocore::ReadOnlyQuery readOnly;
+        rc =
+            CQNObject::ServerExecuteQueryText("SELECT ObjectName FROM qnObject WHERE ObjectId = 41",
+                                              "Ad hoc", &table, 10, nullptr, nullptr, nullptr, 0);
+      }
+      EXPECT_EQ(rc, 0) << g_said << Logged();
+      EXPECT_EQ(table != 0 ? rtm_get_nrows(table) : 0u, 1u);
+      if (table != 0) rtm_delete(table);
+    }
+    Disconnect(repository, conn.get());
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END FROM "
+                   "qnSession WHERE SessionId = " +
+                       sid),
+              "ended");
+    conn->Close();
+  }
 }
 
 // A repository made with the scripts and grants of before: its viewer could
