@@ -256,6 +256,12 @@ BEGIN
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnGrantAccess(TEXT, TEXT) FROM %I', repo, grp);
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnAccessRoles() FROM %I', repo, grp);
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnMembership(BOOLEAN, TEXT, TEXT) FROM %I', repo, grp);
+  -- A trigger function runs when its table is written, never called.
+  FOR t IN SELECT CAST(p.oid AS regprocedure) FROM pg_catalog.pg_proc p
+             JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = repo AND p.prorettype = CAST('trigger' AS regtype) LOOP
+    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I', t, grp);
+  END LOOP;
   -- The numberings: the server's functions hand out numbers; of the
   -- members only administrators (who add users) call them.
   FOREACH t IN ARRAY ARRAY['qnraisenumber(text,bigint)', 'qnnewnumber(text)',
@@ -287,7 +293,7 @@ BEGIN
   -- What the others read, on the same fixed path (they run with the
   -- caller's rights).
   FOREACH t IN ARRAY ARRAY['qnbackendtoken()', 'qntokenalive(text)', 'qnmanages(text)',
-      'qnmaywrite(integer)'] LOOP
+      'qnmaywrite(integer)', 'qnisowner()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);

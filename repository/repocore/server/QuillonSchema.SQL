@@ -455,7 +455,7 @@ go
 CREATE OR REPLACE FUNCTION qnTraceWrite(session INTEGER, event INTEGER, object INTEGER,
     class INTEGER, container INTEGER, name TEXT) RETURNS INTEGER AS $$
 BEGIN
-  IF event IS NULL OR NOT EXISTS (SELECT 1 FROM qnTraceEvent e WHERE e.EventId = event) THEN
+  IF event IS NULL OR event < 1 OR event > 32767 THEN
     RAISE EXCEPTION 'Refused: no such log event' USING ERRCODE = 'insufficient_privilege';
   END IF;
   INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
@@ -465,6 +465,13 @@ BEGIN
   RETURN object;
 END
 $$ LANGUAGE plpgsql
+go
+-- Whether the caller's login is (or is a member of) the owner of the
+-- repository's tables, who may write every row anyway.
+CREATE OR REPLACE FUNCTION qnIsOwner() RETURNS BOOLEAN AS $$
+  SELECT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+    WHERE c.oid = CAST('qnobject' AS regclass)), 'MEMBER')
+$$ LANGUAGE sql STABLE
 go
 -- Whether a login may manage the repository: its user owns it, is an
 -- administrator, or holds "Manage" (action 12) on the repository (class 1)
@@ -483,11 +490,11 @@ CREATE OR REPLACE FUNCTION qnManages(who TEXT) RETURNS BOOLEAN AS $$
 $$ LANGUAGE sql STABLE
 go
 -- Whether the caller's profiles allow more than reading the object: it
--- manages, or a profile assigned to it on the object, on a container of
+-- owns the repository, manages, or a profile assigned to it on the object, on a container of
 -- it or on the repository (0) grants an action other than 1. A lock that
 -- stops another's save (U, X) asks for it.
 CREATE OR REPLACE FUNCTION qnMayWrite(target INTEGER) RETURNS BOOLEAN AS $$
-  SELECT qnManages(session_user) OR EXISTS (
+  SELECT qnIsOwner() OR qnManages(session_user) OR EXISTS (
     WITH RECURSIVE up (Id) AS (
       SELECT target
       UNION SELECT o.ContainerId FROM qnObject o JOIN up ON o.ObjectId = up.Id
@@ -500,6 +507,22 @@ CREATE OR REPLACE FUNCTION qnMayWrite(target INTEGER) RETURNS BOOLEAN AS $$
      WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
        AND (a.ObjectId = 0 OR a.ObjectId IN (SELECT Id FROM up)))
 $$ LANGUAGE sql STABLE
+go
+-- Drops the locks on an object being deleted and on everything in its
+-- context: all of them for a caller that may change the object (the
+-- object goes), else those of the caller's own sessions.
+CREATE OR REPLACE FUNCTION qnDropLocks(target INTEGER) RETURNS INTEGER AS $$
+BEGIN
+  DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+      SELECT ObjectId FROM qnObject WHERE ObjectId = target
+      UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+       OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
+     SELECT Id FROM c)
+   AND (qnMayWrite(target)
+    OR SessionId IN (SELECT s.SessionId FROM qnSession s WHERE s.Login = session_user));
+  RETURN target;
+END
+$$ LANGUAGE plpgsql
 go
 -- A repository made before: its refusal table accepted a row without a
 -- reason.

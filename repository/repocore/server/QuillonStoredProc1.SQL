@@ -196,6 +196,10 @@ go
 -- backend's token, so that it lives as long as the connection using it.
 CREATE OR REPLACE FUNCTION qnOwnSession(session INTEGER) RETURNS BOOLEAN AS $$
 BEGIN
+  -- The repository's owner, who writes every row anyway, uses any open one.
+  IF qnIsOwner() THEN
+    RETURN EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.SessionEnd IS NULL);
+  END IF;
   IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session
                  AND s.Login = session_user AND s.SessionEnd IS NULL) THEN
     RETURN FALSE;
@@ -223,8 +227,7 @@ BEGIN
     RAISE EXCEPTION 'Refused: no such lock' USING ERRCODE = 'insufficient_privilege';
   END IF;
   -- Session 0: the repository's owner, before it opens a session.
-  IF NOT qnOwnSession(session) AND NOT (session = 0 AND pg_catalog.pg_has_role(session_user,
-      (SELECT c.relowner FROM pg_catalog.pg_class c WHERE c.oid = 'qnlock'::regclass), 'MEMBER')) THEN
+  IF NOT qnOwnSession(session) AND NOT (session = 0 AND qnIsOwner()) THEN
     RAISE EXCEPTION 'Refused: this session was ended; connect again'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
@@ -281,26 +284,14 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
--- Drops the locks that sessions of the caller's login hold on an object
--- and on everything in its context (the object is being deleted).
-CREATE OR REPLACE FUNCTION qnDropLocks(target INTEGER) RETURNS INTEGER AS $$
-BEGIN
-  DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
-      SELECT ObjectId FROM qnObject WHERE ObjectId = target
-      UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
-       OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
-     SELECT Id FROM c)
-   AND SessionId IN (SELECT s.SessionId FROM qnSession s WHERE s.Login = session_user);
-  RETURN target;
-END
-$$ LANGUAGE plpgsql
-go
 -- Ends a session and drops its locks: one of the caller's login, or with
--- manager set any session when the caller may manage (qnManages).
+-- manager set any session when the caller has an open session that may
+-- manage (its CanManage the server's, qnSessionOpen).
 CREATE OR REPLACE FUNCTION qnSessionEnd(session INTEGER, manager INTEGER) RETURNS INTEGER AS $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.Login = session_user)
-     AND NOT (manager = 1 AND qnManages(session_user)) THEN
+     AND NOT (manager = 1 AND EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
+              AND ms.CanManage = 1 AND ms.SessionEnd IS NULL)) THEN
     RETURN 0;
   END IF;
   DELETE FROM qnLock WHERE SessionId = session;
@@ -310,14 +301,14 @@ END
 $$ LANGUAGE plpgsql
 go
 -- Drops a lock group of a session of the caller's login (or any, for a
--- caller that may manage).
+-- caller with an open session that may manage).
 CREATE OR REPLACE FUNCTION qnUnlock(lockid INTEGER) RETURNS INTEGER AS $$
 DECLARE
   dropped INTEGER;
 BEGIN
   DELETE FROM qnLock WHERE LockGroup = lockid
-   AND (qnManages(session_user) OR EXISTS (SELECT 1 FROM qnSession s
-        WHERE s.Login = session_user AND s.SessionId = qnLock.SessionId));
+   AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = session_user
+    AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
   GET DIAGNOSTICS dropped = ROW_COUNT;
   RETURN dropped;
 END
@@ -334,7 +325,9 @@ BEGIN
       WHERE (o.UserId = who OR who = 0) AND o.Application = app
         AND o.Login <> session_user
         AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
-     AND NOT qnManages(session_user) THEN
+     AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = session_user AND u.IsDBO = 1)
+     AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
+                     AND ms.CanManage = 1 AND ms.SessionEnd IS NULL) THEN
     RETURN 0;
   END IF;
   DELETE FROM qnLock WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
@@ -360,7 +353,7 @@ lockid int4 out
 lockedobject int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
  WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
-  WHERE SessionId = CAST(:session AS INTEGER) AND Login = session_user AND SessionEnd IS NULL);
+  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: your profile does not allow changing this object''
  WHERE CAST(:locktype AS VARCHAR(1)) IN (''U'', ''X'') AND NOT qnMayWrite(CAST(:object AS INTEGER));
 SELECT t.status, t.lockid, CAST(:object AS INTEGER) INTO :status, :lockid, :lockedobject

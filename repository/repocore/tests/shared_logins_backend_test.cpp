@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -128,7 +129,8 @@ class SharedLoginsTest : public RepoCoreTest {
   // repository was made with before the server numbered its rows.
   void UseScripts(bool previous) {
     const std::filesystem::path& shipped = shipped_;
-    const std::filesystem::path before = PM_REPO_PREVIOUS_SCRIPTS;
+    const std::filesystem::path before =
+        std::filesystem::path(PM_REPO_PREVIOUS_SCRIPTS) / ".." / previousFolder_;
     for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
                              "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
                              "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"}) {
@@ -312,6 +314,10 @@ class SharedLoginsTest : public RepoCoreTest {
     ASSERT_TRUE(
         Run(su_.get(), "INSERT INTO public.qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
     ASSERT_TRUE(Run(su_.get(), "GRANT SELECT ON public.qnMaster TO PUBLIC"));
+    // The owner's grants pass the master on to the repository's group.
+    ASSERT_TRUE(
+        Run(su_.get(), "GRANT SELECT ON public.qnMaster TO " + owner_ + " WITH GRANT OPTION"));
+    ASSERT_TRUE(Run(su_.get(), "GRANT USAGE ON SCHEMA public TO " + owner_ + " WITH GRANT OPTION"));
   }
   // The built-in Administrator profile as a new repository holds it: Manage
   // on the repository by action and class (no permission type named),
@@ -401,6 +407,8 @@ class SharedLoginsTest : public RepoCoreTest {
   LONG modelers_ = 0, viewers_ = 0, administrators_ = 0;
   CQNClassFactory factory_;
   bool previous_ = false;
+  // The folder of tests/data the previous scripts come from.
+  std::string previousFolder_ = "previous_scripts";
   std::filesystem::path shipped_;
   TestRepository* repo_ = nullptr;
   std::unique_ptr<PeerProcess> peer_;
@@ -738,7 +746,7 @@ TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless)
       {b_conn_.get(), "INSERT INTO qnNextId (Kind, NextId) VALUES ('session', " + top + ")",
        "refused"},
       {c_conn_.get(), "UPDATE qnNextId SET NextId = " + top, "refused"},
-      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 99, NULL, NULL, NULL, NULL)", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 0, NULL, NULL, NULL, NULL)", "refused"},
       // Sessions, locks and versions read: only through the functions.
       {c_conn_.get(),
        "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (" +
@@ -1124,6 +1132,243 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
   EXPECT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsNavigator = 0")) << g_said;
 }
 
+// The server's rights on a repository, read whole from the catalogue: for
+// every table, sequence and function of the repository's schema and every
+// role the repository makes, what the role may do, and every policy. Each
+// right is named below with why it is there; anything else fails.
+std::vector<std::string> CatalogueRights(const std::string& group) {
+  const std::string w = group + "_write", a = group + "_admin";
+  const std::string roles =
+      "(VALUES (1, '" + group + "'), (2, '" + w + "'), (3, '" + a + "'), (4, 'public')) r(n, role)";
+  auto letters = [&](const std::string& check,
+                     const std::vector<std::pair<char, std::string>>& rights) {
+    std::string sql = "(SELECT string_agg(COALESCE(NULLIF(";
+    for (std::size_t i = 0; i < rights.size(); ++i)
+      sql += std::string(i ? " || " : "") + "CASE WHEN " + check + "(r.role, c.oid, '" +
+             rights[i].second + "') THEN '" + rights[i].first + "' ELSE '' END";
+    return sql + ", ''), '-'), ' ' ORDER BY r.n) FROM " + roles + ")";
+  };
+  const std::string sql =
+      "SELECT line FROM ("
+      // Tables: S(elect) I(nsert) U(pdate) D(elete) T(runcate) R(eferences)
+      // G (trigger), per role, and whether row-level security is on.
+      "SELECT 'table ' || c.relname || ' ' || " +
+      letters("has_table_privilege", {{'S', "SELECT"},
+                                      {'I', "INSERT"},
+                                      {'U', "UPDATE"},
+                                      {'D', "DELETE"},
+                                      {'T', "TRUNCATE"},
+                                      {'R', "REFERENCES"},
+                                      {'G', "TRIGGER"}}) +
+      " || CASE WHEN c.relrowsecurity THEN ' rls' ELSE '' END AS line "
+      "FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace "
+      "WHERE ns.nspname = 'rep' AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+      "UNION ALL SELECT 'sequence ' || c.relname || ' ' || " +
+      letters("has_sequence_privilege", {{'u', "USAGE"}, {'s', "SELECT"}, {'w', "UPDATE"}}) +
+      " FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace "
+      "WHERE ns.nspname = 'rep' AND c.relkind = 'S' "
+      // Functions: x (execute) per role; who it runs as and on which path.
+      "UNION ALL SELECT 'function ' || p.proname || '(' || "
+      "oidvectortypes(p.proargtypes) || ') ' || "
+      "(SELECT string_agg(CASE WHEN has_function_privilege(r.role, p.oid, 'EXECUTE') THEN 'x' "
+      "ELSE '-' END, ' ' ORDER BY r.n) FROM " +
+      roles +
+      ") || CASE WHEN p.prosecdef THEN ' owner' ELSE '' END || CASE WHEN "
+      "array_to_string(p.proconfig, ',') LIKE '%search_path=pg_catalog, rep, pg_temp%' THEN "
+      "' fixed-path' ELSE '' END "
+      "FROM pg_proc p JOIN pg_namespace ns ON ns.oid = p.pronamespace WHERE ns.nspname = 'rep' "
+      "UNION ALL SELECT 'schema rep ' || (SELECT string_agg(COALESCE(NULLIF(CASE WHEN "
+      "has_schema_privilege(r.role, 'rep', 'USAGE') THEN 'u' ELSE '' END || CASE WHEN "
+      "has_schema_privilege(r.role, 'rep', 'CREATE') THEN 'c' ELSE '' END, ''), '-'), ' ' "
+      "ORDER BY r.n) "
+      "FROM " +
+      roles +
+      ") "
+      "UNION ALL SELECT 'policy ' || tablename || ' ' || policyname || ' ' || cmd || ' ' || "
+      "array_to_string(roles, ',') || ' using ' || COALESCE(qual, '-') || ' check ' || "
+      "COALESCE(with_check, '-') FROM pg_policies WHERE schemaname = 'rep' "
+      "UNION ALL SELECT 'member ' || m.rolname || ' of ' || g.rolname FROM pg_auth_members am "
+      "JOIN pg_roles g ON g.oid = am.roleid JOIN pg_roles m ON m.oid = am.member "
+      "WHERE g.rolname IN ('" +
+      group + "', '" + w + "', '" + a + "') AND m.rolname IN ('" + group + "', '" + w + "', '" + a +
+      "')) x ORDER BY line";
+  std::vector<std::string> lines = QueryRows(sql);
+  for (std::string& line : lines) {
+    for (const auto& [name, said] :
+         {std::pair{a, "<admins>"}, std::pair{w, "<writers>"}, std::pair{group, "<group>"}}) {
+      for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at))
+        line.replace(at, name.size(), said);
+    }
+    for (char& c : line)
+      if (c == '\n' || c == '\t') c = ' ';
+    while (line.find("  ") != std::string::npos) line.replace(line.find("  "), 2, " ");
+  }
+  return lines;
+}
+
+// Every right a repository's roles hold, each with why it is needed. The
+// columns of a table: the group, the writers, the administrators, PUBLIC.
+struct Right {
+  std::vector<std::string> lines;
+  const char* why;
+};
+const std::vector<Right>& ExpectedRights() {
+  static const std::vector<Right> rights = {
+      {{"member <writers> of <group>", "member <admins> of <writers>"},
+       "a login holds one role directly; writers and administrators read as every member does"},
+      {{"schema rep u u u -"},
+       "members reach the repository's tables; nobody but the owner makes "
+       "objects in its schema, and PUBLIC not even reaches it"},
+      {{"table qnaccessrole S S S -", "table qnaction S S S -", "table qnactiongrouping S S S -",
+        "table qnclass S S S -", "table qnclasshierarchy S S S -", "table qnclientinfo S S S -",
+        "table qnlocktype S S S -", "table qnpermissiontype S S S -", "table qnprocedure S S S -",
+        "table qnproperty S S S -", "table qnpropertyassociation S S S -", "table qnquery S S S -",
+        "table qntraceevent S S S -", "table qnvalidbuild S S S -"},
+       "what every client runs or reads as its catalogue: written by the owner's scripts alone"},
+      {{"table qnsession S S S - rls", "table qnlock S S S - rls",
+        "table qnsessionread S S S - rls", "table qntrace S S S -", "table qntracetop S S S -",
+        "table qnrefusal S S S -", "table qnrightsrefusal S S S -"},
+       "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
+       "log), only the owner's functions write it"},
+      {{"table qnobject S SIUD SIUD -", "table qnobjectproperty S SIUD SIUD -",
+        "table qnlibrary S SIUD SIUD -", "table qnlink S SIUD SIUD -",
+        "table qnsubjectarea S SIUD SIUD -", "table tvr_subject_area_member S SIUD SIUD -",
+        "table qnlegacyscript S SIUD SIUD -"},
+       "the models and libraries: writers save them"},
+      {{"table qnscriptrun S SIUD SIUD - rls", "table qncachedid S SIUD SIUD - rls",
+        "table qnversionmap S SIUD SIUD - rls"},
+       "a save's scratch rows, each of one session: written by its own login (policies below)"},
+      {{"table qnnextid S SIUD SIUD - rls"},
+       "the object and script numbers writers take at a save (the policy keeps them off any "
+       "other kind)"},
+      {{"table qnuser S S SIUD -", "table qnpermissionprofile S S SIUD -",
+        "table qnremovedlogin S S SIUD -"},
+       "who is a user and the profiles: administrators write them"},
+      {{"table qnprofileassignment S SD SIUD - rls", "table qnpermission S SD SIUD - rls"},
+       "administrators write the rights; a writer deleting a model drops the assignments on it "
+       "(the policy limits which)"},
+      {{"sequence qnsessionnumber - - - -", "sequence qnlocknumber - - - -",
+        "sequence qnusernumber - - - -"},
+       "numbers the server hands out through its functions; no member reads or sets them"},
+      {{"policy qnsession qnseen SELECT <group> using true check -",
+        "policy qnlock qnseen SELECT <group> using true check -",
+        "policy qnsessionread qnseen SELECT <group> using true check -",
+        "policy qnnextid qnseen SELECT <group> using true check -",
+        "policy qnprofileassignment qnseen SELECT <group> using true check -",
+        "policy qnpermission qnseen SELECT <group> using true check -",
+        "policy qnscriptrun qnseen SELECT <group> using true check -",
+        "policy qncachedid qnseen SELECT <group> using true check -",
+        "policy qnversionmap qnseen SELECT <group> using true check -"},
+       "every member reads every row of the tables that have row-level security"},
+      {{"policy qnprofileassignment qnmanage ALL <admins> using true check true",
+        "policy qnpermission qnmanage ALL <admins> using true check true",
+        "policy qnscriptrun qnmanage ALL <admins> using true check true",
+        "policy qncachedid qnmanage ALL <admins> using true check true",
+        "policy qnversionmap qnmanage ALL <admins> using true check true"},
+       "administrators write every row of the rights, and clear a save's scratch rows"},
+      {{"policy qnnextid qnwrite ALL <writers> using ((kind)::text = ANY "
+        "((ARRAY['object'::character varying, 'script'::character varying])::text[])) check "
+        "((kind)::text = ANY ((ARRAY['object'::character varying, 'script'::character "
+        "varying])::text[]))"},
+       "writers take object and script numbers; the log's and any other kind are not theirs"},
+      {{"policy qnprofileassignment qnwrite DELETE <writers> using ((objectid <> 0) AND (NOT "
+        "(EXISTS ( SELECT 1 FROM rep.qnuser u WHERE (u.userid = qnprofileassignment.objectid)))) "
+        "AND (NOT (EXISTS ( SELECT 1 FROM rep.qnpermissionprofile p WHERE (p.profileid = "
+        "qnprofileassignment.objectid)))) AND (EXISTS ( SELECT 1 FROM rep.qnobject o WHERE "
+        "((o.objectid = qnprofileassignment.objectid) AND (o.classid <> ALL (ARRAY[1, 3, "
+        "4])))))) check -"},
+       "a writer drops assignments on models and libraries only, never on the repository, a user "
+       "or a profile"},
+      {{"policy qnscriptrun qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
+        "WHERE ((s.sessionid = qnscriptrun.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
+        "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
+        "qnscriptrun.sessionid) AND ((s.login)::text = CURRENT_USER))))",
+        "policy qncachedid qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
+        "WHERE ((s.sessionid = qncachedid.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
+        "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
+        "qncachedid.sessionid) AND ((s.login)::text = CURRENT_USER))))",
+        "policy qnversionmap qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
+        "WHERE ((s.sessionid = qnversionmap.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
+        "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
+        "qnversionmap.sessionid) AND ((s.login)::text = CURRENT_USER))))"},
+       "a save's scratch rows are written by the login of their session (writers hold the "
+       "table rights)"},
+      {{"function qnsessionopen(text) x x x - owner fixed-path",
+        "function qnlocktake(integer, integer, text, text) x x x - owner fixed-path",
+        "function qnreadversion(integer, integer) x x x - owner fixed-path",
+        "function qnreadversionsaved(integer, integer) x x x - owner fixed-path",
+        "function qntracewrite(integer, integer, integer, integer, integer, text) x x x - owner "
+        "fixed-path",
+        "function qndroplocks(integer) x x x - owner fixed-path",
+        "function qnsessionend(integer, integer) x x x - owner fixed-path",
+        "function qnunlock(integer) x x x - owner fixed-path",
+        "function qnsessionsendforapp(integer, character varying) x x x - owner fixed-path"},
+       "the only writes of the bookkeeping: the procedures call them, they take the caller from "
+       "the server and check what its profile allows"},
+      {{"function qnownsession(integer) x x x - owner fixed-path",
+        "function qnsweeplocks(integer) x x x - owner fixed-path",
+        "function qnsweepsessions() x x x - owner fixed-path"},
+       "their helpers: a session of the caller's own login, and the end of sessions whose "
+       "backend is gone (nothing that lives)"},
+      {{"function qnsyncusers() x x x - owner fixed-path",
+        "function qnsyncmembers() x x x - owner fixed-path"},
+       "the Security Manager's synchronisation: logins come in only for a caller that manages, "
+       "memberships follow rows only administrators write"},
+      {{"function qnbackendtoken() x x x - fixed-path",
+        "function qntokenalive(text) x x x - fixed-path",
+        "function qnmanages(text) x x x - fixed-path",
+        "function qnmaywrite(integer) x x x - fixed-path",
+        "function qnisowner() x x x - fixed-path"},
+       "what the procedures and functions read (the caller's backend, a session's liveness, "
+       "its rights): with the caller's rights, on the repository's own tables"},
+      {{"function qnnewnumber(text) - - x - owner fixed-path",
+        "function qnlastnumber(text) - - x - owner fixed-path"},
+       "administrators number the users they add; nobody else takes a number"},
+      {{"function qnraisenumber(text, bigint) - - - - owner fixed-path"},
+       "the owner's Update keeps the numberings past the numbers in use"},
+      {{"function qngrantaccess(text, text) - - - -", "function qnaccessroles() - - - - fixed-path",
+        "function qnmembership(boolean, text, text) - - - -"},
+       "the owner's grants and memberships"},
+      {{"function qnmemberschanged() - - - - owner fixed-path",
+        "function qnuseradded() - - - - owner fixed-path",
+        "function qnuserremoved() - - - - owner fixed-path",
+        "function qntracestamp() - - - - owner fixed-path", "function qnnumbergiven() - - - -",
+        "function qnpermissiontypetarget() - - - -"},
+       "trigger functions: they run when their table is written, never called"},
+  };
+  return rights;
+}
+
+// What the catalogue holds beyond the named rights, and what it lacks of
+// them; empty when they are the same.
+std::string RightsDiff(const std::vector<std::string>& actual) {
+  std::multiset<std::string> expected;
+  for (const Right& r : ExpectedRights())
+    for (const std::string& l : r.lines) expected.insert(l);
+  std::string extra, missing;
+  std::multiset<std::string> seen(actual.begin(), actual.end());
+  for (const std::string& l : seen)
+    if (expected.count(l) == 0) extra += "  " + l + "\n";
+  for (const std::string& l : expected)
+    if (seen.count(l) == 0) missing += "  " + l + "\n";
+  return (extra.empty() ? "" : "not named:\n" + extra) +
+         (missing.empty() ? "" : "named, not held:\n" + missing);
+}
+
+TEST_F(SharedLoginsTest, TheCatalogueHoldsTheNamedRightsAndNoOther) {
+  CQNObject::m_CurrentServer = su_.get();
+  const auto compare = RightsDiff;
+  EXPECT_EQ(compare(CatalogueRights(group_)), "");
+  // A grant planted by hand is caught.
+  ASSERT_TRUE(Run(owner_conn_.get(), "GRANT INSERT ON rep.qnLock TO " + group_)) << g_said;
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_NE(compare(CatalogueRights(group_)).find("table qnlock SI SI SI -"), std::string::npos);
+  // The repository manager's Update takes it back.
+  Update();
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_EQ(compare(CatalogueRights(group_)), "");
+}
+
 // Every profile's work through the program's own calls, on plain logins:
 // the owner, an Administrator (the built-in profile, given the README's
 // way), a Modeler and a Viewer each connect as the modeller and the Data
@@ -1344,6 +1589,58 @@ TEST_F(PreviousRepositoryTest, UpdateBringsTheServersNumberingAndRights) {
                  "WHERE SessionId = " +
                      std::to_string(sessionC)),
             "ended");
+}
+
+// A repository made with the scripts of before the owner's functions (its
+// members inserted their own sessions, locks, versions read and log rows):
+// a Viewer could not connect, and a writer's number for the log stopped
+// every connect. The repository manager's Update brings the rights whole,
+// the Viewer connects, and the log goes on from its real last entry.
+class MemberInsertRepositoryTest : public SharedLoginsTest {
+ protected:
+  MemberInsertRepositoryTest() {
+    previous_ = true;
+    previousFolder_ = "member_insert_scripts";
+  }
+};
+
+TEST_F(MemberInsertRepositoryTest, UpdateBringsTheOwnersFunctionsAndEveryProfileConnects) {
+  MakeMaster();
+  c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
+  // Before: the members write the bookkeeping themselves, a writer sets
+  // the log's number, and the viewer does not connect.
+  EXPECT_EQ(
+      Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 2147483647 WHERE Kind = 'trace'", true),
+      "1 rows");
+  EXPECT_EQ(Connect(c_conn_.get()), nullptr);
+  CQNObject::m_CurrentServer = su_.get();
+  const std::string before = RightsDiff(CatalogueRights(group_));
+  EXPECT_NE(before.find("table qnsessionread SI SIUD SIUD - rls"), std::string::npos) << before;
+  EXPECT_NE(before.find("policy qnnextid qnwrite ALL <writers> using true check true"),
+            std::string::npos)
+      << before;
+  const LONG last = std::atol(
+      Text(owner_conn_.get(), "SELECT CAST(COALESCE(MAX(Sequence), 0) AS VARCHAR) FROM qnTrace")
+          .c_str());
+
+  UseScripts(false);
+  Update();
+
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_EQ(RightsDiff(CatalogueRights(group_)), "");
+  for (CQNServerProc* proc : {c_conn_.get(), b_conn_.get()}) {
+    TestRepository* repository = Connect(proc);
+    EXPECT_NE(repository, nullptr) << g_said << Logged();
+    Disconnect(repository, proc);
+  }
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"),
+            std::to_string(last + 2))
+      << "the two connects' entries, numbered on from the last";
+  EXPECT_EQ(Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", true),
+            "0 rows");
 }
 
 }  // namespace
