@@ -17,11 +17,11 @@
 #include "platform/core/module.h"
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/repobridge.h"
-#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repobridge/tests/backend_repository.h"
 
 namespace {
 
-using namespace bridge3_test;  // NOLINT: the test meta-model and repository
+using namespace bridge_backend_test;  // NOLINT: the test meta-model and repository
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kObjects = 1000;

@@ -17,9 +17,9 @@
 #include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
-#include "repository/repobridge/tests/bridge2_recording.h"
-#include "repository/repobridge/tests/bridge2_replay.h"
 #include "repository/repobridge/tests/bridge_types.h"
+#include "repository/repobridge/tests/recording_writer.h"
+#include "repository/repobridge/tests/value_replay.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ struct Model {
 };
 
 // Every property of every object saved; one writer per object.
-std::vector<bridge2_test::RecordingPropUpdate> SaveAll(Model& m) {
-  std::vector<bridge2_test::RecordingPropUpdate> saved(m.wrappers.size());
+std::vector<bridge_values_test::RecordingPropUpdate> SaveAll(Model& m) {
+  std::vector<bridge_values_test::RecordingPropUpdate> saved(m.wrappers.size());
   for (std::size_t i = 0; i < m.wrappers.size(); ++i) {
     saved[i].saved.reserve(32);  // the writer's own growth is not what is measured
     for (std::int16_t type : kTypes) {
@@ -122,7 +122,7 @@ std::vector<bridge2_test::RecordingPropUpdate> SaveAll(Model& m) {
   return saved;
 }
 
-std::size_t ValueCount(const std::vector<bridge2_test::RecordingPropUpdate>& saved) {
+std::size_t ValueCount(const std::vector<bridge_values_test::RecordingPropUpdate>& saved) {
   std::size_t n = 0;
   for (const auto& s : saved) n += s.saved.size();
   return n;
@@ -156,7 +156,7 @@ void BM_RestoreValues(benchmark::State& state) {
     for (std::size_t i = 0; i < saved.size(); ++i) fresh.push_back(Model::Make(kItemType, m.into));
     state.ResumeTiming();
     for (std::size_t i = 0; i < saved.size(); ++i)
-      bridge2_test::Replay(saved[i].saved, fresh[i], types);
+      bridge_values_test::Replay(saved[i].saved, fresh[i], types);
     state.PauseTiming();
     for (GVObject* o : fresh) o->Expunge(KWTTrue);
     state.ResumeTiming();

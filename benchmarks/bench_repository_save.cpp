@@ -54,7 +54,7 @@
 #include "procdata/geometry/startup.h"
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/repobridge.h"
-#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
@@ -313,11 +313,12 @@ Setup* Open(Backend backend) {
   pm::dbtest::UsePrivateOdbcConfiguration();
   QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
   s.app = new BenchApp();
-  const pm::dbtest::FreshDatabase* source = bridge3_test::Template(backend, &s.why, "process");
+  const pm::dbtest::FreshDatabase* source =
+      bridge_backend_test::Template(backend, &s.why, "process");
   if (source == nullptr || !pm::dbtest::MakeDatabaseFrom(backend, *source, &s.db, &s.why))
     return g_setup;
   CQNLibrary* lib = nullptr;
-  s.why = bridge3_test::OpenBridgeRepository(backend, s.db, s.proc, s.repository, lib, 0);
+  s.why = bridge_backend_test::OpenBridgeRepository(backend, s.db, s.proc, s.repository, lib, 0);
   if (!s.why.empty()) return g_setup;
   lib->Drop();
   s.sales = new CQNLibrary("Sales", s.repository, 0);
@@ -940,7 +941,7 @@ void TearDown() {
   pm::repodialogs::SetChangeManagerHost(nullptr);
   if (s.sales != nullptr && CQNObject::IsValidObject(s.sales)) s.sales->Drop();
   s.sales = nullptr;
-  bridge3_test::CloseBridgeRepository(s.proc, s.repository, [&] {
+  bridge_backend_test::CloseBridgeRepository(s.proc, s.repository, [&] {
     if (s.app != nullptr) s.app->UseRepository(0);
   });
   if (s.backend == Backend::kSQLite && !s.db.dataSource.empty()) {

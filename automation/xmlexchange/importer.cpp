@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <vector>
 
+#include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/apiobjects/ulmec_ids.h"
 #include "automation/xmlexchange/ui_calls.h"
 #include "automation/xmlexchange/xmlexchange_ids.h"
@@ -54,6 +53,20 @@ std::string Filled(unsigned id, std::initializer_list<std::string> args) {
   return text;
 }
 
+// A module text with its %s and %d filled in order.
+std::string Said(unsigned id, std::initializer_list<std::string> args) {
+  std::string text = ModuleString(id);
+  std::size_t from = 0;
+  for (const std::string& arg : args) {
+    const std::size_t s = text.find("%s", from), d = text.find("%d", from);
+    const std::size_t at = std::min(s, d);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, arg);
+    from = at + arg.size();
+  }
+  return text;
+}
+
 // Whether a property is a text that holds something now.
 bool HoldsText(IULModelProperty* property) {
   LONG type = 0;
@@ -67,18 +80,40 @@ bool HoldsText(IULModelProperty* property) {
   return text;
 }
 
-// Text of blanks, tabs and line ends between elements: what an indenting
-// writer or editor puts there; it carries nothing and is passed over.
-bool IsBlankText(pm::xml::Node node) {
+// Text of blanks, tabs and line ends between elements (what an indenting
+// writer or editor puts there), comments and processing instructions (what
+// a user editing by hand adds): they carry nothing and are passed over.
+bool IsPassedOver(pm::xml::Node node) {
+  if (node.IsComment() || node.IsInstruction()) return true;
   if (!node.IsText()) return false;
   const std::string text = node.Text();
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// The node or the first after it that is not blank text.
+// The node or the first after it that is not passed over.
 pm::xml::Node SkipBlank(pm::xml::Node node) {
-  while (node && IsBlankText(node)) node = node.Next();
+  while (node && IsPassedOver(node)) node = node.Next();
   return node;
+}
+
+// The first element, from node on and below, whose text or attribute
+// holds a character that the code page cannot hold (however the document
+// wrote it: itself in any encoding, or as a character reference); null
+// when every one fits.
+pm::xml::Node OutsideCodePage(pm::xml::Node node) {
+  for (; node; node = node.Next()) {
+    bool lossy = false;
+    if (node.IsText()) {
+      node.Text(&lossy);
+      if (lossy) return node.Parent();
+      continue;
+    }
+    if (!node.IsElement()) continue;
+    node.ForEachAttribute([](const std::string&, const std::string&) {}, &lossy);
+    if (lossy) return node;
+    if (pm::xml::Node inner = OutsideCodePage(node.FirstChild())) return inner;
+  }
+  return {};
 }
 
 // Whether an element's name is the class name, with or without a prefix.
@@ -104,28 +139,24 @@ bool HasContextDiagram(pm::xml::Node node, const std::string& idName) {
   return false;
 }
 
-// The line of the first character of a UTF-8 document that the model's
-// code page cannot hold; 0 when every one fits. A document that declares
-// another encoding is not UTF-8 here and is left to the parser.
-long LineOutsideCodePage(std::string_view bytes) {
-  // A UTF-8 byte order mark (as some editors write one) is no text.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
-  if (const std::size_t at = head.find("encoding="); at != std::string_view::npos) {
-    std::string name(head.substr(at + 10, 5));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name != "utf-8") return 0;
-  }
-  long line = 1;
-  for (std::size_t start = 0; start < bytes.size(); ++line) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    bool lossy = false;
-    pm::cp1252::FromUtf8(bytes.substr(start, end - start), &lossy);
-    if (lossy) return line;
-    start = end + 1;
-  }
-  return 0;
+// The format version this program writes and the highest it reads: the
+// FileVersion of the root's attribute text.
+std::string FormatVersion() {
+  const std::string attributes = ModuleString(IDS_ROOT_ATTRIBUTES);
+  const std::string key = "FileVersion=\"";
+  const std::size_t at = attributes.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + key.size();
+  return attributes.substr(from, attributes.find('"', from) - from);
+}
+
+// Whether a FileVersion text is a version from 1 to the one this program
+// writes.
+bool ReadableVersion(const std::string& text, const std::string& newest) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long version = std::stol(text);
+  return version >= 1 && !newest.empty() && version <= std::stol(newest);
 }
 
 }  // namespace
@@ -234,9 +265,7 @@ bool CXmlImporter::ImportDocument(const std::string& path, LONG preserve) {
     ShowMessage(Filled(IDS_NOT_READABLE_FILE, {path, error}));
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return !Refused(bytes) && Walk(document) && HasTopPage(document);
+  return Walk(document) && HasTopPage(document) && Commit();
 }
 
 bool CXmlImporter::ImportBytes(std::string_view bytes, LONG preserve) {
@@ -248,19 +277,68 @@ bool CXmlImporter::ImportBytes(std::string_view bytes, LONG preserve) {
     ShowMessage(Filled(IDS_NOT_READABLE_DOCUMENT, {error}));
     return false;
   }
-  return !Refused(bytes) && Walk(document) && HasTopPage(document);
+  return Walk(document) && HasTopPage(document) && Commit();
 }
 
-bool CXmlImporter::Refused(std::string_view bytes) {
+bool CXmlImporter::Refused(pm::xml::Document& document) {
+  // A document of a version this program does not know may mean what it
+  // holds otherwise: nothing is imported.
+  pm::xml::Node root = document.Root();
+  std::string version;
+  if (root.Attribute("FileVersion", version) && !ReadableVersion(version, FormatVersion())) {
+    ShowMessage(Said(IDS_UNKNOWN_FILE_VERSION,
+                     {root.Name(), std::to_string(root.Line()), version, FormatVersion()}));
+    m_failed = true;
+    return true;
+  }
   // Text the model cannot hold would come in as "?": nothing is imported.
-  const long line = LineOutsideCodePage(bytes);
-  if (!line) return false;
-  std::string text = ModuleString(IDS_OUTSIDE_CODE_PAGE);
-  if (std::size_t at = text.find("%d"); at != std::string::npos)
-    text.replace(at, 2, std::to_string(line));
-  ShowMessage(text);
-  m_failed = true;
-  return true;
+  if (pm::xml::Node at = OutsideCodePage(root)) {
+    ShowMessage(Where(IDS_OUTSIDE_CODE_PAGE, at));
+    m_failed = true;
+    return true;
+  }
+  return false;
+}
+
+bool CXmlImporter::Commit() {
+  // The commit is part of the import: a model the automation API refuses
+  // (its own rules broken) is reported now, so the caller's answer says so
+  // and nothing of it stays open, and never again at the release.
+  try {
+    VARIANT_BOOL done = VARIANT_FALSE;
+    Check(m_session->CommitTransaction(m_transaction, &done));
+    if (done == VARIANT_FALSE) throw ComError{E_FAIL};
+    m_committed = true;
+    return true;
+  } catch (const ComError& e) {
+    std::string text = ComErrorText(e);
+    SetErrorInfo(0, nullptr);
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    // The first object the refusal names by id, as the element that made
+    // it (the id is new at every run when ids are not kept).
+    std::size_t first = std::string::npos;
+    std::string id;
+    const std::pair<std::string, long>* element = nullptr;
+    for (const auto& [key, object] : m_objectMap) {
+      const std::string objectId = GetText(object.get(), &IULModelObject::get_ObjectId);
+      SetErrorInfo(0, nullptr);
+      const std::size_t at = objectId.empty() ? std::string::npos : text.find(objectId);
+      auto made = m_elementAt.find(key);
+      if (at == std::string::npos || at >= first || made == m_elementAt.end()) continue;
+      first = at;
+      id = objectId;
+      element = &made->second;
+    }
+    if (element) {
+      ShowMessage(
+          Said(IDS_COMMIT_REFUSED_AT, {text, id, element->first, std::to_string(element->second)}));
+      m_failed = true;
+      return false;
+    }
+    ShowMessage(Said(IDS_COMMIT_REFUSED, {text}));
+    m_failed = true;
+    return false;
+  }
 }
 
 bool CXmlImporter::HasTopPage(pm::xml::Document& document) {
@@ -290,6 +368,7 @@ bool CXmlImporter::Walk(pm::xml::Document& document) {
     m_failed = true;
     return false;
   }
+  if (Refused(document)) return false;
   if (WalkNodes(root.FirstChild(), 0)) WalkNodes(root.FirstChild(), 1);
   return !m_failed;
 }
@@ -299,7 +378,7 @@ bool CXmlImporter::WalkNodes(pm::xml::Node node, int pass) {
   const std::string groups = ModuleString(IDS_GROUPS);
   for (; node; node = node.Next()) {
     if (m_failed) return false;
-    if (IsBlankText(node)) continue;
+    if (IsPassedOver(node)) continue;
     const std::string name = node.Name();
     if (EndsWith(name, props)) {
       if (pass == 1) SetObjectProperties(node);
@@ -353,9 +432,24 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
       m_failed = true;
       return;
     }
+    // One id is one object: a repeated id (an element copied and edited)
+    // would make the copy's properties overwrite the first object's.
+    if (auto seen = m_elementAt.find(key); seen != m_elementAt.end()) {
+      ShowMessage(Said(IDS_REPEATED_ID, {node.Name(), std::to_string(node.Line()), key,
+                                         seen->second.first, std::to_string(seen->second.second)}));
+      m_failed = true;
+      return;
+    }
     ComPtr<IULModelObject> object;
-    bool duplicate = false;
     if (ownerKey.empty()) {
+      // Only the model's element stands outside the groups of an owner; any
+      // other there would be taken for the model.
+      if (!m_objectMap.empty()) {
+        ShowMessage(Said(IDS_OBJECT_OUTSIDE_GROUP,
+                         {node.Name(), std::to_string(node.Line()), ModuleString(IDS_GROUPS)}));
+        m_failed = true;
+        return;
+      }
       if (m_preserveIds && KeepModelId(key)) {
         // The collection and its root stand for the model by its id: both
         // are taken again under the new one.
@@ -364,7 +458,6 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
       }
       CheckObject(m_objects->get_Root(object.put()), object);
     } else {
-      duplicate = m_objectMap.count(key) != 0;
       auto owner = m_objectMap.find(ownerKey);
       if (owner == m_objectMap.end()) {
         ShowMessage(Where(IDS_NO_OWNER, node));
@@ -377,13 +470,14 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
                              MissingArgument(), Long(1), MissingArgument(), MissingArgument(),
                              children.put()),
           children);
-      // A repeated id would give two objects one id: the second gets a new one.
-      const bool keepId = m_preserveIds && !duplicate;
-      CheckObject(
-          children->Add(Text(className), keepId ? Text(key) : MissingArgument(), object.put()),
-          object);
+      CheckObject(children->Add(Text(className), m_preserveIds ? Text(key) : MissingArgument(),
+                                object.put()),
+                  object);
     }
-    if (object && !duplicate) m_objectMap.emplace(key, object);
+    if (object) {
+      m_objectMap.emplace(key, object);
+      m_elementAt.emplace(key, std::make_pair(node.Name(), node.Line()));
+    }
   } catch (const ComError& e) {
     ShowComError(e, Where(IDS_ELEMENT_AT_LINE, node));
     m_failed = true;
@@ -507,8 +601,9 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         text = Translated(name, text, current);
         if (m_failed) return;
         if (!property) continue;
-        Check(property->put_Value(valueId.empty() ? MissingArgument() : Text(valueId),
-                                  Long(kValueTypeText), Text(text)));
+        if (!Put(property.get(), valueId.empty() ? MissingArgument() : Text(valueId), Text(text),
+                 current, text, name))
+          return;
         continue;
       }
       Variant array;
@@ -522,7 +617,9 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         Check(SafeArrayPutElement(array.parray, &at, b.get()));
       }
       if (!property) continue;
-      Check(property->put_Value(MissingArgument(), Long(kValueTypeText), array));
+      std::string texts;
+      for (const std::string& e : elements) texts += (texts.empty() ? "" : " ") + e;
+      if (!Put(property.get(), MissingArgument(), array, current, texts, name)) return;
     }
   } catch (const ComError& e) {
     ShowComError(e, Where(IDS_ELEMENT_AT_LINE, at));
@@ -530,16 +627,26 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
   }
 }
 
+bool CXmlImporter::Put(IULModelProperty* property, const VARIANT& valueId, const VARIANT& value,
+                       pm::xml::Node at, const std::string& text, const std::string& name) {
+  const HRESULT hr = property->put_Value(valueId, Long(kValueTypeText), value);
+  if (SUCCEEDED(hr)) return true;
+  // A value the property cannot take (a month of 77, a number beyond the
+  // property's range) is the document's fault, said as such.
+  if (hr != ULMEC_TEVRO_NOCONVERSION) throw ComError{hr};
+  SetErrorInfo(0, nullptr);
+  ShowMessage(Said(IDS_NO_VALUE_OF_PROPERTY, {at.Name(), std::to_string(at.Line()), text, name}));
+  m_failed = true;
+  return false;
+}
+
 void CXmlImporter::Finish() {
   if (m_finished) return;
   m_finished = true;
   bool saveToFile = true;
   try {
-    if (!m_failed && m_session) {
-      VARIANT_BOOL done = VARIANT_FALSE;
-      Check(m_session->CommitTransaction(m_transaction, &done));
-      if (done == VARIANT_FALSE) m_failed = true;
-    }
+    // The import committed its model, or failed.
+    if (!m_committed) m_failed = true;
     if (!m_failed && m_targetFileName.empty()) {
       ComPtr<IULPropertyBag> bag;
       CheckObject(
@@ -579,6 +686,7 @@ void CXmlImporter::Finish() {
     m_failed = true;
   }
   m_objectMap.clear();
+  m_elementAt.clear();
   VARIANT_BOOL done = VARIANT_FALSE;
   if (m_session) m_session->Close(&done);
   if (m_sessions) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "automation/xmlexchange/com_calls.h"
 #include "platform/core/xml_dom.h"
@@ -37,9 +38,18 @@ class XMLEXCHANGE_API CXmlImporter {
  private:
   void CollectReferenceProperties(Ulmec::IULModelObjectCollection* metaObjects);
   bool Walk(pm::xml::Document& document);
-  // A document with text outside the model's code page: the message is
-  // shown, failed set, and true answered.
-  bool Refused(std::string_view bytes);
+  // A document of a FileVersion this program does not read, or with text
+  // outside the model's code page: the message (naming the element and its
+  // line) is shown, failed set, and true answered.
+  bool Refused(pm::xml::Document& document);
+  // Commits the walked model; a refusal is shown naming the element of
+  // the object it names, and fails the import.
+  bool Commit();
+  // Puts a value; a value the property cannot take is refused with a
+  // message naming the element `at`, its line and text (false answered);
+  // any other failure is thrown.
+  bool Put(Ulmec::IULModelProperty* property, const VARIANT& valueId, const VARIANT& value,
+           pm::xml::Node at, const std::string& text, const std::string& name);
   // Whether the document has a context diagram; without one the message is
   // shown and failed set (nothing is committed or saved).
   bool HasTopPage(pm::xml::Document& document);
@@ -76,8 +86,11 @@ class XMLEXCHANGE_API CXmlImporter {
   bool m_failed = true;
   bool m_preserveIds = true;
   bool m_finished = false;
+  bool m_committed = false;
   // "id" of the object elements read so far -> the object made for it.
   std::map<std::string, ComPtr<Ulmec::IULModelObject>> m_objectMap;
+  // "id" -> the element that made the object and its line.
+  std::map<std::string, std::pair<std::string, long>> m_elementAt;
 };
 
 }  // namespace xmlexchange

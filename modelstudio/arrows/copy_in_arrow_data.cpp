@@ -4,6 +4,7 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_controls.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 CXVCopyInArrowAssocDialog::CXVCopyInArrowAssocDialog(XVArrowAssocData& data, CWnd* parent)
     : CXVBaseDialog(IDD, parent), m_data(data) {
@@ -53,7 +54,7 @@ namespace pm::arrows {
 bool RunCopyIn(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent) {
   CXVCopyInArrowAssocDialog dialog(data, parent);
   const DWORD help = g_helpid;
-  g_helpid = CXVCopyInArrowAssocDialog::IDD;
+  g_helpid = pm::uiresources::kHelpCopyInArrowData;
   dialog.DoModal();
   g_helpid = help;
   if (!dialog.IsAccepted()) return false;

@@ -16,6 +16,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::arrows {
@@ -54,7 +55,7 @@ OffPageRefHost& CurrentOffPageRefHost() { return *g_refs; }
 INT_PTR RunOffPageRefDlg(_sCww* workspace, int segment, int horizontal, HWND parent) {
   OffPageRefDlg dialog(workspace, segment, horizontal, CWnd::FromHandle(parent));
   const DWORD help = g_helpid;
-  g_helpid = OffPageRefDlg::IDD;
+  g_helpid = pm::uiresources::kHelpOffPageReference;
   const INT_PTR result = dialog.DoModal();
   g_helpid = help;
   return result;

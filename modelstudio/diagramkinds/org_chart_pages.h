@@ -9,6 +9,7 @@
 
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "platform/qt/qt_sfttree.h"
+#include "uiresources/command_ids.h"
 
 class CRDRoleDictionary;
 struct sModel;
@@ -22,9 +23,9 @@ class CNewOrgChartDgmWizPage : public CXVBasePropertyPage {
     IDC_ROLE_GROUP = 56202,
     IDC_ROLE = 56203,
     IDC_RESOURCE = 56205,
-    IDC_GROUP_DICTIONARY = 25294,
-    IDC_ROLE_DICTIONARY = 25270,
-    IDC_RESOURCE_DICTIONARY = 25292,
+    IDC_GROUP_DICTIONARY = pm::uiresources::kCmdDictionaryRoleGroup,
+    IDC_ROLE_DICTIONARY = pm::uiresources::kCmdDictionaryRole,
+    IDC_RESOURCE_DICTIONARY = pm::uiresources::kCmdDictionaryResource,
   };
 
   CNewOrgChartDgmWizPage();

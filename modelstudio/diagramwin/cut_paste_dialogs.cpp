@@ -105,7 +105,8 @@ void CCutPasteDlg::OnOK() {
 
 int confirm_cut_paste(CWnd* owner, const pm::shell::CutPasteConfirm& info) {
   ++g_inadialog;
-  g_helpid = (info.flags & 1) ? CCutPasteDlg::IDD_OPTIONS : CCutPasteDlg::IDD_PLAIN;
+  g_helpid = (info.flags & 1) ? pm::uiresources::kHelpConfirmCutPasteOptions
+                              : pm::uiresources::kHelpConfirmCutPaste;
   CCutPasteDlg dialog(info, owner);
   const INT_PTR result = dialog.DoModal();
   g_helpid = kHelpNone;

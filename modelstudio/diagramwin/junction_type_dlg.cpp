@@ -63,7 +63,7 @@ bool RunJunctionTypeDialogInContext(int* type) {
 }
 
 bool RunJunctionTypeDialog(int* type) {
-  g_helpid = JunctionTypeDlg::IDD;
+  g_helpid = pm::uiresources::kHelpSelectJunctionType;
   const bool ok = RunJunctionTypeDialogInContext(type);
   g_helpid = pm::uiresources::kHelpNone;
   return ok;

@@ -16,6 +16,7 @@
 #include "modelstudio/dictionaries/core/dictionary_name_list_iter.h"
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
+#include "uiresources/string_ids.h"
 
 class XVWrapperDictionaryIter;
 class XVBaseObjectUdpIter;
@@ -40,8 +41,8 @@ namespace pm::dictionaries {
 // objects remain.
 inline constexpr int kRowBatch = 100002;
 inline constexpr int kRowStep = 100000;
-inline constexpr UINT kMsgDuplicateName = 14396;
-inline constexpr UINT kMsgRowsNotSaved = 14399;
+inline constexpr UINT kMsgDuplicateName = pm::uiresources::kStrAnotherSameNameAlready;
+inline constexpr UINT kMsgRowsNotSaved = pm::uiresources::kStrTheseRowsSavedBecause;
 
 // Turns the wait cursor on for a scope.
 class WaitCursor {

@@ -19,9 +19,9 @@ constexpr XVHelpTopic kOptionTopics[] = {
     {IDC_SPELL_DICTIONARIES, IDC_SPELL_DICTIONARIES},
     {IDC_SPELL_ENGINE_OPTIONS, IDC_SPELL_ENGINE_OPTIONS},
     {IDC_SPELL_CHECK_NOW, IDC_SPELL_CHECK_NOW},
-    {IDCANCEL, IDD_SPELL_OPTIONS},
-    {IDOK, IDD_SPELL_OPTIONS},
-    {IDHELP, IDD_SPELL_OPTIONS},
+    {IDCANCEL, pm::uiresources::kHelpSpellOptions},
+    {IDOK, pm::uiresources::kHelpSpellOptions},
+    {IDHELP, pm::uiresources::kHelpSpellOptions},
     {0, 0},
 };
 
@@ -226,13 +226,14 @@ void RunModelSpellCheck() {
   if (!g_cww || !g_cww->model) return;
   CSpellCheckSelection selection(g_cww->model);
   CSpellCheckDlg dialog(CWnd::FromHandle(_hWndFrame), &selection);
-  RunWithHelp(dialog, IDD_SPELL_CHECK);
+  RunWithHelp(dialog, pm::uiresources::kHelpSpellCheck);
 }
 
 void RunSpellCheckOptions() {
   CSpellCheckSelection selection(g_cww ? g_cww->model : nullptr);
   CSpellCheckOptions options(CWnd::FromHandle(_hWndFrame), &selection);
-  if (RunWithHelp(options, IDD_SPELL_OPTIONS) != IDOK || !options.m_bCheckNow) return;
+  if (RunWithHelp(options, pm::uiresources::kHelpSpellOptions) != IDOK || !options.m_bCheckNow)
+    return;
   CSpellCheckDlg dialog(CWnd::FromHandle(_hWndFrame), &selection);
-  RunWithHelp(dialog, IDD_SPELL_CHECK);
+  RunWithHelp(dialog, pm::uiresources::kHelpSpellCheck);
 }

@@ -78,7 +78,7 @@ class DirectDictionaryText : public shell::DictionaryTextHost {
 void ExportNodeTree(UINT) {
   if (!g_cww) return;
   CExportNodeTreeDlg dialog(AfxGetMainWnd(), g_cww->model, g_cww->dgrid);
-  g_helpid = CExportNodeTreeDlg::IDD;
+  g_helpid = pm::uiresources::kHelpExportNodeTree;
   dialog.DoModal();
   g_helpid = kHelpNone;
   if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
@@ -179,13 +179,13 @@ void InstallEaxImportCommand() {
 
 void InstallImportCheckDialogs() {
   shell::SetFrameCommandHandler(kCmdFileImportCosts, [](UINT) {
-    WithActiveWindow(CImportCostDlg::IDD, [](_sCww* ww) {
+    WithActiveWindow(pm::uiresources::kHelpImportActivityCosts, [](_sCww* ww) {
       CImportCostDlg dialog(AfxGetMainWnd(), ww->model);
       dialog.DoModal();
     });
   });
   shell::SetFrameCommandHandler(kCmdFileImportNodeTree, [](UINT) {
-    WithActiveWindow(CImportNodeTreeDlg::IDD, [](_sCww* ww) {
+    WithActiveWindow(pm::uiresources::kHelpImportNodeTree, [](_sCww* ww) {
       sDiagr* diagram = ww->model && ww->dgrid >= 0 && ww->dgrid < ww->model->dgrslots
                             ? &ww->model->dgrs[ww->dgrid]
                             : nullptr;

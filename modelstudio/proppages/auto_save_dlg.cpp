@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_app.h"
 #include "procdata/core/globals.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 constexpr XVHelpTopic kTopics[] = {{45500, 45500},  {45501, 45501}, {45502, 45502}, {45503, 45503},
@@ -69,7 +70,7 @@ INT_PTR RunAutoSaveSetupDialog(int* queueCount, int* minutes, int* mode) {
   if (!queueCount || !minutes || !mode) return IDCANCEL;
   CAutoSaveDlg dialog(AfxGetMainWnd(), *queueCount, *minutes, *mode);
   const DWORD help = g_helpid;
-  g_helpid = CAutoSaveDlg::IDD;
+  g_helpid = pm::uiresources::kHelpAutoSaveSetup;
   const INT_PTR result = dialog.DoModal();
   g_helpid = help;
   if (result == IDOK) {

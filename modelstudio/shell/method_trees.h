@@ -17,6 +17,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_sfttree.h"
+#include "uiresources/string_ids.h"
 
 struct sModel;
 
@@ -101,7 +102,7 @@ MethodTreeHost& CurrentMethodTreeHost();
 inline constexpr UINT kDropAllowedCursor = 301;
 inline constexpr UINT kDropRefusedCursor = 302;
 // The message of a second activity on a context diagram.
-inline constexpr UINT kSingleContextActivityMsg = 10320;
+inline constexpr UINT kSingleContextActivityMsg = pm::uiresources::kStrContextDiagramMayOnly;
 
 }  // namespace pm::shell
 

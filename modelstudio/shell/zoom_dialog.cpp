@@ -106,7 +106,7 @@ bool RunZoomDialog(CWnd* parent, bool* accepted) {
   const int x = ww->dispoff[0];
   const int y = ww->dispoff[1];
   CZoomDlg dialog(parent);
-  g_helpid = IDD_ZOOM;
+  g_helpid = pm::uiresources::kHelpZoom;
   const INT_PTR result = dialog.DoModal();
   g_helpid = kHelpNone;
   if (result != IDOK || g_cww != ww) return false;

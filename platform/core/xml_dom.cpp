@@ -1,6 +1,7 @@
 #include "platform/core/xml_dom.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <sys/stat.h>
@@ -21,8 +22,8 @@ xmlNodePtr N(void* p) { return static_cast<xmlNodePtr>(p); }
 xmlDocPtr D(void* p) { return static_cast<xmlDocPtr>(p); }
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 std::string U8(std::string_view bytes) { return cp1252::ToUtf8(bytes); }
-std::string From(const xmlChar* s) {
-  return s ? cp1252::FromUtf8(reinterpret_cast<const char*>(s)) : std::string();
+std::string From(const xmlChar* s, bool* lossy = nullptr) {
+  return s ? cp1252::FromUtf8(reinterpret_cast<const char*>(s), lossy) : std::string();
 }
 
 // Parsing of outside files: no network, no entity substitution, no DTD
@@ -35,12 +36,107 @@ void StartLibrary() {
   std::call_once(once, [] { xmlInitParser(); });
 }
 
-std::string LastErrorText(xmlParserCtxtPtr ctxt) {
-  const xmlError* e = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
-  if (!e || !e->message) return "the document is not well-formed";
-  std::string text = e->message;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return cp1252::FromUtf8(text) + " (line " + std::to_string(e->line) + ")";
+// The first fault the parser met: its code, its line, and the element it
+// lies in (the innermost one open then) with the line that element began on.
+struct ParseFault {
+  bool seen = false;
+  int code = 0;
+  long line = 0;
+  std::string message;  // the parser's own, to tell its internal faults apart
+  std::string element;
+  std::string other;  // the parser's first name argument (an end tag's name)
+};
+
+void CollectFault(void* data, xmlErrorPtr e) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(data);
+  auto* fault = ctxt ? static_cast<ParseFault*>(ctxt->_private) : nullptr;
+  if (!fault || fault->seen || !e || e->level != XML_ERR_FATAL) return;
+  fault->seen = true;
+  fault->code = e->code;
+  fault->line = e->line > 0 ? e->line : (ctxt->input ? ctxt->input->line : 0);
+  if (e->message) fault->message = e->message;
+  if (ctxt->name) fault->element = From(ctxt->name);
+  if (e->str1) fault->other = cp1252::FromUtf8(e->str1);
+}
+
+// What is wrong with a document the parser refused, in this program's words.
+std::string FaultText(const ParseFault& f) {
+  std::string what;
+  switch (f.code) {
+    case XML_ERR_DOCUMENT_EMPTY:
+      what = "the file is empty: it holds no element";
+      break;
+    case XML_ERR_DOCUMENT_END:
+      what = "more follows the end of the document element";
+      break;
+    case XML_ERR_TAG_NAME_MISMATCH:
+      what = "an end tag does not match the element it closes";
+      break;
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_LTSLASH_REQUIRED:
+      what = "the document ends, or a tag breaks off, before the element is closed";
+      break;
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+    case XML_ERR_INVALID_CHARREF:
+      what =
+          "a character that a document may not hold (a control character, or one written as "
+          "a reference to no character)";
+      break;
+    case XML_ERR_INVALID_ENCODING:
+      what = "bytes that are no text in the document's encoding";
+      break;
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+      what = "the document declares an encoding this program cannot read";
+      break;
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+    case XML_ERR_NAME_REQUIRED:
+      what = "an \"&\" that begins no character reference (write it as &amp;)";
+      break;
+    case XML_ERR_LT_IN_ATTRIBUTE:
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+    case XML_ERR_LITERAL_NOT_STARTED:
+    case XML_ERR_LITERAL_NOT_FINISHED:
+    case XML_ERR_SPACE_REQUIRED:
+      what = "an attribute is not written name=\"value\" once in its tag";
+      break;
+    case XML_ERR_COMMENT_NOT_FINISHED:
+      what = "a comment is not closed";
+      break;
+    case XML_ERR_PI_NOT_FINISHED:
+    case XML_ERR_PI_NOT_STARTED:
+    case XML_ERR_RESERVED_XML_NAME:
+      what = "a processing instruction or declaration is malformed";
+      break;
+    case XML_ERR_CDATA_NOT_FINISHED:
+      what = "a CDATA section is not closed";
+      break;
+    case XML_ERR_STANDALONE_VALUE:
+    case XML_ERR_VERSION_MISSING:
+    case XML_ERR_XMLDECL_NOT_STARTED:
+    case XML_ERR_XMLDECL_NOT_FINISHED:
+      what = "the XML declaration is malformed";
+      break;
+    default:
+      // The parser also says this of nesting deeper than its limit.
+      if (f.message.rfind("Excessive depth", 0) == 0)
+        what = "the elements nest deeper than " + std::to_string(xmlParserMaxDepth) + " levels";
+      else
+        what = "the text is no well-formed XML here";
+      break;
+  }
+  if (f.code == XML_ERR_TAG_NAME_MISMATCH && !f.other.empty())
+    what = "the element <" + f.other + "> is closed by an end tag of another name";
+  if (!f.element.empty() && f.code != XML_ERR_DOCUMENT_EMPTY)
+    what += ", inside <" + f.element + ">";
+  return what + " (line " + std::to_string(f.line > 0 ? f.line : 1) + ")";
 }
 
 bool HasDoctype(xmlDocPtr doc) {
@@ -56,6 +152,8 @@ bool Node::IsElement() const { return node_ && N(node_)->type == XML_ELEMENT_NOD
 bool Node::IsText() const {
   return node_ && (N(node_)->type == XML_TEXT_NODE || N(node_)->type == XML_CDATA_SECTION_NODE);
 }
+bool Node::IsComment() const { return node_ && N(node_)->type == XML_COMMENT_NODE; }
+bool Node::IsInstruction() const { return node_ && N(node_)->type == XML_PI_NODE; }
 
 long Node::Line() const {
   if (!node_) return 0;
@@ -94,7 +192,7 @@ Node Node::Parent() const {
 
 bool Node::HasAttributes() const { return IsElement() && N(node_)->properties != nullptr; }
 
-bool Node::Attribute(std::string_view name, std::string& value) const {
+bool Node::Attribute(std::string_view name, std::string& value, bool* lossy) const {
   if (!IsElement()) return false;
   const std::string wanted = U8(name);
   for (xmlAttrPtr a = N(node_)->properties; a; a = a->next) {
@@ -103,17 +201,31 @@ bool Node::Attribute(std::string_view name, std::string& value) const {
       qualified = std::string(reinterpret_cast<const char*>(a->ns->prefix)) + ":" + qualified;
     if (qualified != wanted) continue;
     xmlChar* v = xmlNodeListGetString(N(node_)->doc, a->children, 1);
-    value = From(v);
+    value = From(v, lossy);
     xmlFree(v);
     return true;
   }
   return false;
 }
 
-std::string Node::Text() const {
+bool Node::AttributeAt(std::size_t index, std::string& name, std::string& value,
+                       bool* lossy) const {
+  if (!IsElement()) return false;
+  xmlAttrPtr a = N(node_)->properties;
+  for (; a && index > 0; --index) a = a->next;
+  if (!a) return false;
+  name = From(a->name, lossy);
+  if (a->ns && a->ns->prefix) name = From(a->ns->prefix, lossy) + ":" + name;
+  xmlChar* v = xmlNodeListGetString(N(node_)->doc, a->children, 1);
+  value = From(v, lossy);
+  xmlFree(v);
+  return true;
+}
+
+std::string Node::Text(bool* lossy) const {
   if (!node_) return {};
   xmlChar* v = xmlNodeGetContent(N(node_));
-  std::string out = From(v);
+  std::string out = From(v, lossy);
   xmlFree(v);
   return out;
 }
@@ -173,10 +285,21 @@ bool Document::LoadBytes(std::string_view bytes, std::string* error) {
     if (error) *error = "out of memory";
     return false;
   }
+  // The first fault is taken as the parser meets it, while the element it
+  // lies in is still known.
+  ParseFault fault;
+  ctxt->_private = &fault;
+  if (ctxt->sax) ctxt->sax->serror = CollectFault;
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     nullptr, kParseOptions);
   if (!doc || !ctxt->wellFormed) {
-    if (error) *error = LastErrorText(ctxt);
+    if (!fault.seen) {
+      const xmlError* e = xmlCtxtGetLastError(ctxt);
+      fault.code = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
+      fault.line = e ? e->line : 1;
+      if (e && e->message) fault.message = e->message;
+    }
+    if (error) *error = FaultText(fault);
     if (doc) xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);
     return false;

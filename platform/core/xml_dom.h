@@ -4,11 +4,15 @@
 // elements and text, and save.
 //
 // Texts cross this interface as 1252 bytes, the program's own encoding; the
-// document holds UTF-8. Parsing never reaches the network, substitutes no
+// document holds UTF-8, whatever encoding the file declared (UTF-16,
+// ISO-8859-2...) and however a character was written (itself or as a
+// character reference). A character 1252 has no byte for reads as "?", and
+// the readers that take a loss flag set it. Parsing never reaches the network, substitutes no
 // entities, loads no DTD and runs no XInclude; a document with a DOCTYPE is
 // refused. Saving writes UTF-8 without an XML declaration into a temporary
 // file beside the target and renames it over the target, so that a failed
 // save leaves the old file as it was.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +31,8 @@ class PLATFORM_CORE_API Node {
   explicit operator bool() const { return node_ != nullptr; }
   bool IsElement() const;
   bool IsText() const;  // text or CDATA
+  bool IsComment() const;
+  bool IsInstruction() const;  // a processing instruction
   // The qualified name of an element ("ZQ:ZQActivity" or "ZQActivity");
   // "#text" for text, "#comment" for comments and so on.
   std::string Name() const;
@@ -35,9 +41,23 @@ class PLATFORM_CORE_API Node {
   Node Parent() const;  // null above the document element
   bool HasAttributes() const;
   // The attribute's value; false when the element has none of that name.
-  bool Attribute(std::string_view name, std::string& value) const;
-  // The text of all text nodes below (the node's own for a text node).
-  std::string Text() const;
+  // *lossy (when given) is set when the value holds a character 1252 cannot
+  // hold, and left as it was otherwise.
+  bool Attribute(std::string_view name, std::string& value, bool* lossy = nullptr) const;
+  // Every attribute of an element as name and value, in order; *lossy as
+  // for Attribute.
+  template <typename F>
+  void ForEachAttribute(F&& f, bool* lossy = nullptr) const {
+    for (std::size_t i = 0;; ++i) {
+      std::string name, value;
+      if (!AttributeAt(i, name, value, lossy)) return;
+      f(name, value);
+    }
+  }
+  // The text of all text nodes below (the node's own for a text node);
+  // comments and processing instructions inside hold none. *lossy as for
+  // Attribute.
+  std::string Text(bool* lossy = nullptr) const;
   // The line of the document the node starts on (from 1); 0 when unknown.
   long Line() const;
 
@@ -50,6 +70,7 @@ class PLATFORM_CORE_API Node {
   bool operator==(const Node& o) const { return node_ == o.node_; }
 
  private:
+  bool AttributeAt(std::size_t index, std::string& name, std::string& value, bool* lossy) const;
   friend class Document;
   explicit Node(void* n) : node_(n) {}
   void* node_ = nullptr;
@@ -65,8 +86,10 @@ class PLATFORM_CORE_API Document {
   Document& operator=(const Document&) = delete;
 
   // Parse with the safe options; false (and *error says why, in 1252) when
-  // the bytes are not a well-formed document or carry a DOCTYPE. White
-  // space between elements is kept as text nodes.
+  // the bytes are not a well-formed document or carry a DOCTYPE. The reason
+  // is this program's own text, naming the element the fault lies in when
+  // there is one, and ends with "(line N)". White space between elements is
+  // kept as text nodes.
   bool LoadFile(const std::string& path, std::string* error = nullptr);
   bool LoadBytes(std::string_view bytes, std::string* error = nullptr);
   bool Loaded() const { return doc_ != nullptr; }

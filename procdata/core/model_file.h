@@ -18,6 +18,7 @@
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata_export.h"
+#include "uiresources/string_ids.h"
 
 // Revision limits of the readers.
 inline constexpr short kFirstRevisionReadHere = 63;    // older: the main program's reader
@@ -25,7 +26,8 @@ inline constexpr short kFirstRevisionReadByMain = 53;  // older: the file upgrad
 inline constexpr char kModelFileSignature[6] = {'A', 'r', 'd', 'e', 'l', '\0'};
 
 // The loaders' message for a body that cannot be read.
-inline constexpr UINT kLoadFailedMessage = 13040;
+inline constexpr UINT kLoadFailedMessage =
+    pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel;
 
 // Writes the model body (the model record, then the tables and the
 // diagrams); 1, or 0 at the first failed write. mode: 0

@@ -526,7 +526,7 @@ const Damage kDamages[] = {
 class DamagedModelTest : public ModelFileFormatTest,
                          public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedModelTest, IsRefusedWith13040) {
+TEST_P(DamagedModelTest, IsRefusedWithTheLoadError) {
   sModel* m = RichModel();
   Undo undo;
   GetParam().apply(m, undo);
@@ -571,7 +571,7 @@ const Patch kPatches[] = {
 
 class PatchedFileTest : public ModelFileFormatTest, public ::testing::WithParamInterface<Patch> {};
 
-TEST_P(PatchedFileTest, IsRefusedWith13040) {
+TEST_P(PatchedFileTest, IsRefusedWithTheLoadError) {
   sModel* m = RichModel();
   std::string bytes = SaveBytes(m);
   // The slots of the activity table sit where the offsets say.
@@ -610,7 +610,7 @@ TEST_F(ModelFileFormatTest, ListWithMoreOwnedTextsThanValuesIsRefused) {
   EXPECT_EQ(Boxes()[0].text, LoadMsgStr(kLoadFailedMessage));
 }
 
-TEST_F(ModelFileFormatTest, EveryCutOfTheFileIsRefusedWith13040) {
+TEST_F(ModelFileFormatTest, EveryCutOfTheFileIsRefusedWithTheLoadError) {
   const std::string bytes = SaveBytes(RichModel());
   // From just after the header to one byte short of the end.
   for (size_t n = 8; n < bytes.size(); ++n) {
@@ -719,7 +719,7 @@ TEST_F(LargeModelFileTest, TenThousandActivitiesLoadWithFewFileCallsAndSaveBackT
                   << Hex(second.substr(at > 16 ? at - 16 : 0, 48));
 }
 
-TEST_F(LargeModelFileTest, CutsAcrossWindowsAndInsideALongTextAreRefusedWith13040) {
+TEST_F(LargeModelFileTest, CutsAcrossWindowsAndInsideALongTextAreRefusedWithTheLoadError) {
   const std::string text = LongText(kWindow + 7);
   const std::string bytes = SaveBytes(LargeModel(2500, text.size()), "large.xv1");
   ASSERT_GT(bytes.size(), 4 * kWindow);

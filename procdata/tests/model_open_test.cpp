@@ -88,7 +88,7 @@ TEST_F(OpenModelTest, QuotedPathOpensWithoutItsQuotes) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(OpenModelTest, NamesThatAreNoModelFileAreRefusedWith13031) {
+TEST_F(OpenModelTest, NamesThatAreNoModelFileAreRefusedAsNotAModelFile) {
   AnswerBoxes(3);
   EXPECT_FALSE(Open("a.xv").model);   // four characters: the message, then the path
   EXPECT_FALSE(Open("abcde").model);  // five characters, another extension: the message alone
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FailedSaveTest,
                                            FailedSaveCase{"f.xvt", "f.xvT.1"},
                                            FailedSaveCase{"g.xvT", "g.xvT.1"}));
 
-TEST_F(SaveModelTest, UncreatableTempFileShows13069WithTheUsersFile) {
+TEST_F(SaveModelTest, UncreatableTempFileShowsModelNotSavedWithTheUsersFile) {
   sModel* m = RichModel();
   const std::string path = (pm::test::TempDir() / "no" / "x.xv1").string();
   AnswerBoxes(1);

@@ -135,7 +135,7 @@ Globals Now() { return {gp_cm, gp_modelhead, g_cww, gp_cww, g_to_para_flg}; }
 int AlwaysReads(HANDLE, sModel*, short) { return 1; }
 int FailingRepairs(sModel*, short) { return 0; }
 
-TEST_F(XvppTest, FailedLoadsShow13040AndRestoreTheGlobals) {
+TEST_F(XvppTest, FailedLoadsShowTheLoadErrorAndRestoreTheGlobals) {
   const std::string good = SavedRichModel("g.xv1");
   std::string bytes = ReadFile(good);
   // Revision 62 is read only by the main program's reader, even when one is installed.
@@ -253,7 +253,7 @@ TEST_F(XvppTest, FailedRenameAnswers0KeepsTheAutosaveCopyAndTheOldName) {
     EXPECT_EQ(e.path().filename().string().find("ro.xvT"), std::string::npos) << e.path();
 }
 
-TEST_F(XvppTest, UncreatableFileShows13069) {
+TEST_F(XvppTest, UncreatableFileShowsModelNotSaved) {
   const std::string path = (pm::test::TempDir() / "no" / "x.xv1").string();
   AnswerBoxes(1);
   EXPECT_EQ(xvpp_write_model(NewModel(), path.c_str(), 0), 0);

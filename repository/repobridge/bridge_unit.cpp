@@ -55,7 +55,7 @@ void ReleaseWrappersOf(const std::vector<GVObject*>& objects) {
 const bool kReleaseSet = (pm::coremeta::SetLargerRemovalHook(&ReleaseWrappersOf), true);
 
 void ShowUnknownStoredType() {
-  const std::string message = LoadMsgStr(static_cast<UINT>(kTvrUnknownStoredType));
+  const std::string message = LoadMsgStr(pm::uiresources::kStrUnknownObjectTypeEncountered);
   const std::string caption = LoadMsgStr(pm::uiresources::kStrHalvaneObjectPropertySubsystem);
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -4,6 +4,7 @@
 #include "repository/repocore/query_execution.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -34,8 +35,13 @@ QueryPartnerHost* g_partners = &g_builtPartners;
 // running retrieval is kept here (executions never overlap; a nested one
 // from a row filter restores it).
 QNQueryCallback g_progressCallback = nullptr;
+// Set when the callback stopped a fetch (the fetch then ends without rows).
+bool g_fetchStopped = false;
 int Progress(int, int, int, int rows) {
-  return g_progressCallback != nullptr ? g_progressCallback(0, nullptr, nullptr, rows) : 1;
+  const int goOn =
+      g_progressCallback != nullptr ? g_progressCallback(0, nullptr, nullptr, rows) : 1;
+  if (goOn == 0) g_fetchStopped = true;
+  return goOn;
 }
 
 TVRRC ServerLog(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
@@ -144,23 +150,33 @@ std::string ReadingCursorBlock(const std::string& text) {
   return "DO " + outer + body + outer;
 }
 
-// Before a read-only text: the session's next transactions are read-only,
-// and the advisory locks the session holds (its liveness token among them)
-// are noted in a session setting that the text cannot change for good.
-constexpr char kReadOnlyBefore[] =
-    "DO $qnro$ BEGIN PERFORM set_config('qn.advisory_held', COALESCE((SELECT "
-    "string_agg(l.classid || ':' || l.objid || ':' || l.objsubid || ':' || l.mode, ',') "
-    "FROM pg_catalog.pg_locks l WHERE l.pid = pg_catalog.pg_backend_pid() "
-    "AND l.locktype = 'advisory'), ''), false); "
-    "SET default_transaction_read_only = on; END $qnro$";
+// The longest a read-only text may run (ReadOnlyQueryTimeout).
+std::chrono::milliseconds g_readOnlyTimeout = kReadOnlyQueryTimeout;
 
-// After it: the session's default as the login's settings give it, and no
-// session-level advisory lock the text took (one could keep a gone
-// session's token looking alive) is left.
+// Before a read-only text: the session's next transactions are read-only
+// and their statements end at the timeout, and the advisory locks the
+// session holds (its liveness token among them) are noted in a session
+// setting that the text cannot change for good (a change made in the
+// read-only transaction goes with its rollback).
+std::string ReadOnlyBefore() {
+  return "DO $qnro$ BEGIN PERFORM set_config('qn.advisory_held', COALESCE((SELECT "
+         "string_agg(l.classid || ':' || l.objid || ':' || l.objsubid || ':' || l.mode, ',') "
+         "FROM pg_catalog.pg_locks l WHERE l.pid = pg_catalog.pg_backend_pid() "
+         "AND l.locktype = 'advisory'), ''), false); "
+         "PERFORM set_config('statement_timeout', '" +
+         std::to_string(g_readOnlyTimeout.count()) +
+         "', false); "
+         "SET default_transaction_read_only = on; END $qnro$";
+}
+
+// After it: the session's defaults as the login's settings give them, and
+// no session-level advisory lock the text took (one could keep a gone
+// session's token looking alive) is left, however often the text took it:
+// each is unlocked until it is no longer held (or an unlock fails).
 constexpr char kReadOnlyAfter[] =
     "DO $qnro$ DECLARE r RECORD; kept TEXT := ',' || COALESCE(current_setting("
-    "'qn.advisory_held', true), '') || ','; a INTEGER; b INTEGER; k BIGINT; n INTEGER; "
-    "BEGIN RESET default_transaction_read_only; "
+    "'qn.advisory_held', true), '') || ','; a INTEGER; b INTEGER; k BIGINT; freed BOOLEAN; "
+    "BEGIN RESET default_transaction_read_only; RESET statement_timeout; "
     "FOR r IN SELECT DISTINCT l.classid, l.objid, l.objsubid, l.mode FROM pg_catalog.pg_locks l "
     "WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted "
     "AND position(',' || l.classid || ':' || l.objid || ':' || l.objsubid || ':' || l.mode || ',' "
@@ -170,15 +186,16 @@ constexpr char kReadOnlyAfter[] =
     "- 4294967296 ELSE CAST(r.classid AS BIGINT) END AS INTEGER); "
     "b := CAST(CASE WHEN CAST(r.objid AS BIGINT) >= 2147483648 THEN CAST(r.objid AS BIGINT) "
     "- 4294967296 ELSE CAST(r.objid AS BIGINT) END AS INTEGER); "
-    "n := 0; "
-    "WHILE n < 1000 AND EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE l.pid = "
+    "freed := true; "
+    "WHILE freed AND EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE l.pid = "
     "pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted AND l.classid = "
     "r.classid AND l.objid = r.objid AND l.objsubid = r.objsubid AND l.mode = r.mode) LOOP "
-    "IF r.objsubid = 1 AND r.mode = 'ExclusiveLock' THEN PERFORM pg_catalog.pg_advisory_unlock(k); "
-    "ELSIF r.objsubid = 1 THEN PERFORM pg_catalog.pg_advisory_unlock_shared(k); "
-    "ELSIF r.mode = 'ExclusiveLock' THEN PERFORM pg_catalog.pg_advisory_unlock(a, b); "
-    "ELSE PERFORM pg_catalog.pg_advisory_unlock_shared(a, b); END IF; "
-    "n := n + 1; END LOOP; END LOOP; END $qnro$";
+    "IF r.objsubid = 1 AND r.mode = 'ExclusiveLock' THEN freed := "
+    "pg_catalog.pg_advisory_unlock(k); "
+    "ELSIF r.objsubid = 1 THEN freed := pg_catalog.pg_advisory_unlock_shared(k); "
+    "ELSIF r.mode = 'ExclusiveLock' THEN freed := pg_catalog.pg_advisory_unlock(a, b); "
+    "ELSE freed := pg_catalog.pg_advisory_unlock_shared(a, b); END IF; "
+    "END LOOP; END LOOP; END $qnro$";
 
 // Puts the session back after a read-only text, in a transaction of its own.
 void ResetReadOnlyDefault(CQNServerProc* server) {
@@ -187,7 +204,105 @@ void ResetReadOnlyDefault(CQNServerProc* server) {
   server->Commit();
 }
 
+// A read-only text's statements run on a thread of their own while the
+// caller's callback is asked on (a window paints and takes its Cancel):
+// the answer 0, or the deadline, cancels the running statement.
+struct Waiting {
+  QNQueryCallback callback = nullptr;
+  std::chrono::steady_clock::time_point start, deadline;
+  bool cancelled = false;  // by the caller
+  bool timedOut = false;   // at the deadline
+};
+
+int StillWanted(void* context) {
+  auto* w = static_cast<Waiting*>(context);
+  // A progress call without a row count: the caller pumps its windows and
+  // answers whether to go on (asked on after a cancel, so that they paint
+  // while the server ends the statement).
+  const bool goOn = w->callback == nullptr || w->callback(0, nullptr, nullptr, -1) != 0;
+  if (w->cancelled || w->timedOut) return 0;
+  if (!goOn) {
+    w->cancelled = true;
+    return 0;
+  }
+  if (std::chrono::steady_clock::now() >= w->deadline) {
+    w->timedOut = true;
+    return 0;
+  }
+  return 1;
+}
+
+TVRRC RunWaiting(CQNServerProc* server, const std::string& sql, Waiting& waiting) {
+  if (server->GetRecorder() != nullptr) return server->ExecuteCommand(sql.c_str(), 0, 0);
+  switch (
+      ExecuteAppServerCommandWaiting(server->m_pConnection, sql.c_str(), &StillWanted, &waiting)) {
+    case 0:
+      return kTvrOk;
+    case 2:
+      return CQNServerProc::m_nLastServerError != 0 ? kTvrCallFailed : kTvrCommandFailed;
+    case 3:
+      return kTvrNothingToRun;
+    default:
+      return kTvrOk;
+  }
+}
+
+// The server's text of an error without its level word ("ERROR:") and the
+// driver's closing remark.
+std::string PlainServerText(std::string text) {
+  for (const char* remark : {";\nError while executing the query", "\nError while executing"}) {
+    const std::size_t at = text.find(remark);
+    if (at != std::string::npos) text.erase(at);
+  }
+  for (const char* level : {"ERROR:", "FATAL:"}) {
+    if (text.compare(0, std::strlen(level), level) == 0) text.erase(0, std::strlen(level));
+  }
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::size_t last = text.find_last_not_of(" \t\r\n.;");
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Whether the server refused the text because it may only read: a write in
+// the read-only transaction (PostgreSQL's state 25006, also for a WITH that
+// changes data), a statement that is no query a cursor can read (42P11), or
+// a write in SQLite's query-only mode (its code 8, SQLITE_READONLY).
+bool RefusedForReading(const HeldServerErrors& held, bool sqlite) {
+  const std::string& state = held.FirstState();
+  if (sqlite) return held.FirstNumber() == 8;
+  return state == "25006" || state == "42P11";
+}
+
+// The one message of a read-only text that came back without rows, in the
+// program's words; logged for the caller to show.
+void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bool sqlite) {
+  const auto seconds = static_cast<unsigned long>(
+      std::chrono::duration_cast<std::chrono::seconds>(g_readOnlyTimeout).count());
+  // The server's own end of a statement (PostgreSQL 57014) is the timeout
+  // once the text has run that long, else a cancel from outside.
+  const bool serverEnded = !sqlite && held.FirstState() == "57014";
+  const bool late = std::chrono::steady_clock::now() - waiting.start >= g_readOnlyTimeout;
+  CMessage* message;
+  if (waiting.cancelled || (serverEnded && !late && !waiting.timedOut)) {
+    message = new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning);
+  } else if (waiting.timedOut || serverEnded) {
+    message = new CMessage(kIdsQueryTimedOut, kTvrQueryFailed, kSeverityWarning, seconds);
+  } else if (RefusedForReading(held, sqlite)) {
+    message = new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError);
+  } else {
+    message = new CMessage(kIdsQueryNotCompleted, kTvrQueryFailed, kSeverityError,
+                           PlainServerText(held.First()).c_str());
+  }
+  message->Log();
+}
+
 }  // namespace
+
+std::chrono::milliseconds ReadOnlyQueryTimeout() { return g_readOnlyTimeout; }
+std::chrono::milliseconds SetReadOnlyQueryTimeout(std::chrono::milliseconds timeout) {
+  const std::chrono::milliseconds was = g_readOnlyTimeout;
+  g_readOnlyTimeout = timeout.count() > 0 ? timeout : kReadOnlyQueryTimeout;
+  return was;
+}
 
 ReadOnlyQuery::ReadOnlyQuery() : outer_(g_readOnlyNext) { g_readOnlyNext = true; }
 ReadOnlyQuery::~ReadOnlyQuery() { g_readOnlyNext = outer_; }
@@ -262,6 +377,7 @@ void ResetQueryState() {
   CQNObject::m_QueryServer = nullptr;
   CQueryFile::SetAppInstance(nullptr);
   g_progressCallback = nullptr;
+  g_readOnlyTimeout = kReadOnlyQueryTimeout;
 }
 
 }  // namespace pm::repocore
@@ -438,16 +554,24 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     ~Restore() { g_readOnlyNext = value; }
   } restore{readOnly};
   const bool postgres = kind == kDbmsPostgreSql, sqlite = kind == kDbmsSqlite;
-  // Its messages are logged, not shown: the caller shows what was logged
-  // when no result came back (one box for the user).
+  // Its messages are held, not shown: the one message of the program that
+  // says why it came back without rows is logged, and the caller shows it
+  // (one box for the user).
   std::optional<HeldServerErrors> held;
-  if (readOnly) held.emplace();
+  if (readOnly) held.emplace(false);
   if (readOnly && (!IsSingleReadingStatement(sql) || (postgres && server->m_bInTransaction != 0))) {
     (new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError))->Log();
     m_QueryServer = nullptr;
     return kTvrQueryFailed;
   }
   bool readOnlyBracket = false;
+  Waiting waiting;
+  waiting.callback = callback;
+  waiting.start = std::chrono::steady_clock::now();
+  // PostgreSQL ends the statement at the timeout itself; the deadline here
+  // is for a server that does not answer, and SQLite's only one.
+  waiting.deadline = waiting.start + g_readOnlyTimeout +
+                     (postgres ? std::chrono::seconds(5) : std::chrono::seconds(0));
   std::string run = sql;
   if (readOnly && (postgres || sqlite)) {
     TVRRC set;
@@ -460,11 +584,12 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       // session's default is set (and committed) before it begins and put
       // back after (the reads the driver's open transaction held end first).
       server->Commit();
-      set = server->ExecuteCommand(kReadOnlyBefore, 0, 0);
+      set = server->ExecuteCommand(ReadOnlyBefore().c_str(), 0, 0);
       server->FlushResults();
       server->Commit();
       server->StartTransaction();
-      if (set == 0) set = server->ExecuteCommand(ReadingCursorBlock(sql).c_str(), 0, 0);
+      // The cursor's opening plans the text (and may evaluate it in part).
+      if (set == 0) set = RunWaiting(server, ReadingCursorBlock(sql), waiting);
       run = std::string("FETCH ALL FROM ") + kReadingCursor;
     } else {
       set = server->ExecuteCommand("PRAGMA query_only = 1", 0, 0);
@@ -476,6 +601,7 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
         server->Rollback();
         ResetReadOnlyDefault(server);
       }
+      LogReadOnlyFailure(*held, waiting, sqlite);
       server->ResetColmCount();
       m_QueryServer = nullptr;
       return kTvrQueryFailed;
@@ -488,7 +614,9 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     AppServerSetReadIsolation(server->m_pConnection);
     began = true;
   }
-  TVRRC rc = server->ExecuteCommand(run.c_str(), 1, 0);
+  g_fetchStopped = false;
+  TVRRC rc = readOnlyBracket ? RunWaiting(server, run, waiting)
+                             : server->ExecuteCommand(run.c_str(), 1, 0);
   statistics[2] = static_cast<LONG>(timer.GetInterval());
   if (rc != 0) {
     rc = kTvrQueryFailed;
@@ -542,6 +670,12 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     } else {
       server->ExecuteCommand("PRAGMA query_only = 0", 0, 0);
       server->FlushResults();
+    }
+    if (rc != 0) {
+      LogReadOnlyFailure(*held, waiting, sqlite);
+    } else if (*resultTable == 0 && g_fetchStopped) {
+      // Cancelled while its rows came: said as a cancel while it ran is.
+      (new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning))->Log();
     }
   }
   server->ResetColmCount();

@@ -5,6 +5,7 @@
 // repository that is not current, the load of the query catalogue, the
 // retrieve functions of the built-in table, the macro relationships and
 // the logged-in user's object).
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,27 @@ inline constexpr UINT kIdsUnknownQuery = 21554;
 inline constexpr UINT kIdsQueryValueRefused = 33802;
 
 // A query text refused because it could change data while only reading is
-// allowed (our own text).
+// allowed (our own text), by the program or by the server.
 inline constexpr UINT kIdsQueryReadOnlyRefused = 33840;
+// The ends of a read-only text that came back without rows (our own
+// texts): stopped at the timeout (its seconds), cancelled, or failed on
+// the server (its reason, plainly).
+inline constexpr UINT kIdsQueryTimedOut = 33870;
+inline constexpr UINT kIdsQueryCancelled = 33871;
+inline constexpr UINT kIdsQueryNotCompleted = 33872;
 
 namespace pm::repocore {
+
+// The longest a read-only text runs: long enough for a report over a large
+// repository, short enough that a forgotten text does not hold its snapshot
+// and its table locks (which keep the repository manager's Update waiting)
+// for long; the user's Cancel ends it sooner.
+inline constexpr std::chrono::milliseconds kReadOnlyQueryTimeout{300000};
+// The timeout in force, and a shorter one for tests (a value of 0 or less
+// puts the default back); answers the one before.
+REPOOBJECTS_API std::chrono::milliseconds ReadOnlyQueryTimeout();
+REPOOBJECTS_API std::chrono::milliseconds SetReadOnlyQueryTimeout(
+    std::chrono::milliseconds timeout);
 
 // While one lives, the next query text run on a connection (not the queries
 // that run inside it) may only read: it must be one statement that starts
@@ -32,9 +50,14 @@ namespace pm::repocore {
 // refused with message 33840 before it reaches the server; and it runs so
 // that the server itself refuses any write (PostgreSQL: in a read-only
 // transaction rolled back afterwards; SQLite: with the connection in
-// query-only mode). Its messages, the refusal and the server's, are logged
-// and not shown: the caller shows them (the browser does, once, when no
-// result came back).
+// query-only mode). Its statements run on a thread of their own, bounded by
+// the timeout (PostgreSQL: also the server's statement timeout); meanwhile
+// the calling thread asks the query callback on, as a progress call without
+// a row count (-1), every 50 ms, and its answer 0 cancels the statement on
+// the server. Nothing the server says is shown or logged as it comes: when
+// no result comes back, one message says why in the program's words (33840
+// for a write the server refused, 33870, 33871 or 33872), logged for the
+// caller to show (the browser does, once).
 class REPOOBJECTS_API ReadOnlyQuery {
  public:
   ReadOnlyQuery();

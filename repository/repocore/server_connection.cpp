@@ -157,10 +157,14 @@ bool HeldServerErrors::Unlogged() {
 }
 HeldServerErrors::~HeldServerErrors() { g_pHeldServerErrors = m_pOuter; }
 
-bool HeldServerErrors::Take(const std::string& text) {
+bool HeldServerErrors::Take(const std::string& text, const std::string& state, LONG number) {
   HeldServerErrors* holder = g_pHeldServerErrors;
   if (holder == nullptr) return false;
-  if (holder->m_strFirst.empty()) holder->m_strFirst = TrimmedDriverText(text);
+  if (holder->m_strFirst.empty()) {
+    holder->m_strFirst = TrimmedDriverText(text);
+    holder->m_strFirstState = state;
+    holder->m_nFirstNumber = number;
+  }
   return true;
 }
 
@@ -286,7 +290,7 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
   bool held = false;
   if (severity > 10 || sybase7415) {
     const std::string words = odbc ? TrimmedDriverText(message) : message;
-    held = pm::repocore::HeldServerErrors::Take(words);
+    held = pm::repocore::HeldServerErrors::Take(words, state, number);
     if (!held) built->Display(CQNObject::m_hWndClient);
   }
   if (number != 0 && !sybase7415) CQNServerProc::m_nLastServerError = number;

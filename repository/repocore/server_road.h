@@ -166,17 +166,21 @@ class REPOOBJECTS_API HeldServerErrors {
   HeldServerErrors& operator=(const HeldServerErrors&) = delete;
 
   bool Any() const { return !m_strFirst.empty(); }
-  // The first error's text without the driver's bracketed prefixes.
+  // The first error's text without the driver's bracketed prefixes, its
+  // SQL state (ODBC clients; else empty) and its number.
   const std::string& First() const { return m_strFirst; }
+  const std::string& FirstState() const { return m_strFirstState; }
+  LONG FirstNumber() const { return m_nFirstNumber; }
   // The handlers' hand-over: true when a live holder took the error.
-  static bool Take(const std::string& text);
+  static bool Take(const std::string& text, const std::string& state = {}, LONG number = 0);
   // Whether the live holder keeps the errors out of the log.
   static bool Unlogged();
 
  private:
   HeldServerErrors* m_pOuter = nullptr;
   bool m_bLogged = true;
-  std::string m_strFirst;
+  std::string m_strFirst, m_strFirstState;
+  LONG m_nFirstNumber = 0;
 };
 
 }  // namespace pm::repocore

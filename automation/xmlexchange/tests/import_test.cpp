@@ -28,10 +28,11 @@ constexpr char kInstance[] = "{11111111-2222-3333-4444-888888888888}+00000000";
 
 // A model with a UDP definition and two activities: the first holds an
 // instance of the definition with no selected value ("0") and names no
-// parent ("0"), the second names the first as its parent; p is the element
-// prefix ("" or "ZQ:").
+// parent ("0"), the second names parentRef as its parent (none by default:
+// the model keeps no parent of an activity, so a commit that checks what
+// it keeps may refuse one); p is the element prefix ("" or "ZQ:").
 std::string Document(const std::string& p, const std::string& secondId = kSecond,
-                     const std::string& parentRef = kFirst) {
+                     const std::string& parentRef = "0") {
   const auto e = [&](const std::string& name, const std::string& text) {
     return "<" + p + name + ">" + text + "</" + p + name + ">";
   };
@@ -135,7 +136,7 @@ TEST_F(ImportTest, PrefixedAndPlainDocumentsGiveTheSameObjectsWithTheirIdsAndTex
   EXPECT_EQ(Property(first.second, "ZQDefinitionString"), "line one\r\nline two");
 }
 
-TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdGetsANewOne) {
+TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdIsRefused) {
   // New ids for every object.
   const std::string xml = pm::test::WriteTempFile("in.xml", Document("")).string();
   ASSERT_EQ(ImportFile(xml, 0, Temp("new.xv1")), 1) << ::testing::PrintToString(Messages());
@@ -153,15 +154,20 @@ TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdGetsANewOne) {
   EXPECT_NE(definition, "<none>");
   EXPECT_EQ(ElementText(back, "ZQDefinedByRef"), definition);
 
-  // The same id twice with bPreserveID 1: two objects, two ids.
+  // The same id twice, with bPreserveID 1 or 0: one id is one object, and
+  // the copy would overwrite the first one's properties. Refused.
   const std::string twice =
       pm::test::WriteTempFile("twice.xml", Document("", kFirst, "0")).string();
-  ASSERT_EQ(ImportFile(twice, 1, Temp("twice.xv1")), 1) << ::testing::PrintToString(Messages());
-  std::map<std::string, std::string> all = Snapshot(Temp("twice.xv1"));
-  int activities = 0;
-  for (const auto& [id, text] : all) activities += text.rfind("ZQActivity \"", 0) == 0;
-  EXPECT_EQ(activities, 3) << "the two and the context diagram's top";
-  EXPECT_TRUE(all.count(kFirst));
+  for (LONG preserve : {1, 0}) {
+    CurrentScript().messages.clear();
+    EXPECT_EQ(ImportFile(twice, preserve, Temp("twice.xv1")), 0);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "The element <ZQActivity> at line 2 has the id " + std::string(kFirst) +
+                  ", which the element <ZQActivity> at line 1 has already: each "
+                  "object needs an id of its own."});
+    EXPECT_FALSE(std::filesystem::exists(Temp("twice.xv1")));
+  }
 }
 
 // Documents that must fail: the message, retVal 0, and no file written.
@@ -257,8 +263,8 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
          return s;
        }(),
        false,
-       "The document holds characters that the model's code page cannot hold (line 3). "
-       "Nothing was imported."},
+       "The element <ZQDefinitionString> at line 2 holds characters that the model's code page "
+       "cannot hold. Nothing was imported."},
   };
   int n = 0;
   for (const Case& c : cases) {

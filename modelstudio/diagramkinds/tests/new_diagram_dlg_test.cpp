@@ -114,7 +114,7 @@ TEST_F(NewDiagramDlgTest, FeoCopiesItsSourceAndIsNamedAfterTheDecomposedActivity
   }
 }
 
-TEST_F(NewDiagramDlgTest, OkWithoutASourceRowShows10148AndStaysOpen) {
+TEST_F(NewDiagramDlgTest, OkWithoutASourceRowShowsNoDiagramSelectedAndStaysOpen) {
   Dlg dlg(nullptr, m, d1, 0);
   boxes_->Answer(IDOK);
   bool open = false;

@@ -185,7 +185,7 @@ TEST_F(SwimWizardTest, UdpBasisWithAFlowDiagramToCopy) {
   EXPECT_EQ(LaneCount(made[0]), 2);
 }
 
-TEST_F(SwimWizardTest, NeitherRoleGroupNorTextListUdpEndsTheWizardWith14299) {
+TEST_F(SwimWizardTest, NeitherRoleGroupNorTextListUdpEndsTheWizardWithTheSwimLaneBasis) {
   boxes_->Answer(IDOK);
   CNewSwimLaneDgmWrapper wrapper(nullptr, 14235, m, ww);
   CNewSwimLaneDgmTypeWizPage type;

@@ -163,10 +163,7 @@ void DefaultEditorHost::restoreCutMarks(sDiagr* diagrams, int count) {
   RestoreCutTypes(diagrams, count);
 }
 int DefaultEditorHost::i3BoxnumInUse(sModel*, int, int) { return 0; }
-UINT DefaultEditorHost::currentTool() {
-  constexpr UINT kPointerTool = 25900;
-  return kPointerTool;
-}
+UINT DefaultEditorHost::currentTool() { return pm::uiresources::kCmdPointerTool; }
 
 void SetEditorHost(EditorHost* host) { g_host = host ? host : &g_defaultHost; }
 EditorHost& CurrentEditorHost() { return *g_host; }

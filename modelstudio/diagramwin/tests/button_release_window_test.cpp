@@ -82,7 +82,7 @@ TEST_F(JunctionDialogTest, EachPictureButtonChoosesItsTypeAndCancelNone) {
   }
 }
 
-TEST_F(JunctionDialogTest, TheRunnerKeepsHelpContext448WhileItShowsAndOneAfter) {
+TEST_F(JunctionDialogTest, TheRunnerKeepsTheJunctionTypeHelpWhileItShowsAndOneAfter) {
   ASSERT_TRUE(started_);
   DWORD during = 0;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "uiresources/string_ids.h"
 // One member of a list UDP while the list is edited: its text, its edit
 // state, its position in the definition's member list and what the editors
 // need to ask before deleting it. Items are plain values: the sorted value
@@ -15,7 +16,7 @@ inline constexpr int kListValueRemoved = 3;
 inline constexpr int kListValueHidden = 4;
 
 // The question asked before deleting a member that objects use.
-inline constexpr int kMemberInUsePrompt = 10259;
+inline constexpr int kMemberInUsePrompt = pm::uiresources::kStrUseAllInstancesMember;
 
 class CListEditCtrlData {
  public:

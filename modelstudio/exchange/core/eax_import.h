@@ -16,6 +16,7 @@
 
 #include "platform/core/services.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 // Slot marks of the running import (sEnt::eflags, sEA::eflags).
 inline constexpr BYTE ST_INUSE = 0x10;
@@ -66,13 +67,15 @@ int check_legacy_tv_links(sModel* model, int mode);
 
 namespace pm::exchange {
 
-inline constexpr UINT kMsgEaxNotEax = 13060;
-inline constexpr UINT kMsgEaxBadFormat = 13061;
-inline constexpr UINT kMsgEaxCannotOpen = 13047;
-inline constexpr UINT kMsgEaxNewer = 13050;
-inline constexpr UINT kMsgEaxLoadError = 13066;
-inline constexpr UINT kMsgEaxNothingChanged = 13065;
-inline constexpr UINT kMsgEaxNameConflict = 11160;
+inline constexpr UINT kMsgEaxNotEax = pm::uiresources::kStrEAXFileImportFrom;
+inline constexpr UINT kMsgEaxBadFormat = pm::uiresources::kStrTevroEAXFileFormat;
+inline constexpr UINT kMsgEaxCannotOpen = pm::uiresources::kStrUnableOpenFileImport;
+inline constexpr UINT kMsgEaxNewer = pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer;
+inline constexpr UINT kMsgEaxLoadError =
+    pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile2;
+inline constexpr UINT kMsgEaxNothingChanged = pm::uiresources::kStrImportCompletedNothingChanged;
+inline constexpr UINT kMsgEaxNameConflict =
+    pm::uiresources::kStrTevroModelNameConflictsPreviouslyImportedTevroModelPleaseRenameModel;
 inline constexpr DWORD kModelAAtoXV = kModelDataModelLink;
 
 // The dialogs of the import. The window part hands its host over at

@@ -13,6 +13,7 @@
 // before it uses it.
 #include "platform/core/guid.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 // While 1, read_xvx_file does not report a file that has not been answered
 // yet (the export's re-read of the linked file).
@@ -40,20 +41,21 @@ int check_exchange_link(sModel* model);
 
 namespace pm::exchange {
 
-inline constexpr UINT kMsgSeverXvxLink = 10189;
+inline constexpr UINT kMsgSeverXvxLink = pm::uiresources::kStrEntryDictionarySeverModels;
 
 // Message numbers of the exchange file.
-inline constexpr UINT kMsgXvxNotXvx = 13046;
-inline constexpr UINT kMsgXvxCannotOpen = 13047;
-inline constexpr UINT kMsgXvxBadFormat = 13048;
-inline constexpr UINT kMsgXvxUnanswered = 13049;
-inline constexpr UINT kMsgXvxNewer = 13050;
-inline constexpr UINT kMsgXvxOlder = 13051;
-inline constexpr UINT kMsgXvxDone = 13052;
-inline constexpr UINT kMsgXvxCannotProcess = 13053;
-inline constexpr UINT kMsgXvxChanged = 12235;
-inline constexpr UINT kMsgXvxCannotCreate = 13071;
-inline constexpr UINT kMsgXvxWriteFailed = 13072;
+inline constexpr UINT kMsgXvxNotXvx = pm::uiresources::kStrXVXFileImportAborted;
+inline constexpr UINT kMsgXvxCannotOpen = pm::uiresources::kStrUnableOpenFileImport;
+inline constexpr UINT kMsgXvxBadFormat = pm::uiresources::kStrCorrectXVXFormatFile;
+inline constexpr UINT kMsgXvxUnanswered = pm::uiresources::kStrDataYetBeenUpdated;
+inline constexpr UINT kMsgXvxNewer = pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer;
+inline constexpr UINT kMsgXvxOlder = pm::uiresources::kStrCannotImportFromBecauseBeenSavedOlder;
+inline constexpr UINT kMsgXvxDone = pm::uiresources::kStrImportCompletedTevroIDs;
+inline constexpr UINT kMsgXvxCannotProcess =
+    pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile;
+inline constexpr UINT kMsgXvxChanged = pm::uiresources::kStrEntitiesAttributesChangedSince;
+inline constexpr UINT kMsgXvxCannotCreate = pm::uiresources::kStrUnableOpenFileExport;
+inline constexpr UINT kMsgXvxWriteFailed = pm::uiresources::kStrUnableExportTevroVia;
 
 // Bit of sModel::mflags: the model was exported in the newer layout.
 inline constexpr DWORD kModelNewerXvxExport = 0x200;

@@ -92,7 +92,7 @@ TEST_F(EaxDialogsTest, ReportIsReadOnlyAcceptedAndSavedIntoReportpath) {
   EXPECT_EQ(Settings()["reportpath"], dir);
 }
 
-TEST_F(EaxDialogsTest, EditorOutOfSpaceEndsWithCancelAfter10480) {
+TEST_F(EaxDialogsTest, EditorOutOfSpaceEndsWithCancelAfterEditorOutOfMemory) {
   CVerifyEAXImportDlg dlg(nullptr, "x", "", "", "TXT", "", "");
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
   box->Answer(IDOK);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 class XVCommandLauncher {
  public:
@@ -36,7 +37,9 @@ class XVCommandLauncher {
 
 // The message numbers of a launch failure.
 namespace pm::gridcells {
-inline constexpr UINT kMsgCommandFailedWithReason = 12220;  // "%s\n\n%s"
-inline constexpr UINT kMsgCommandFailed = 14204;            // "Command could not be run."
+inline constexpr UINT kMsgCommandFailedWithReason =
+    pm::uiresources::kStrSNewlineNewlineS;  // "%s\n\n%s"
+inline constexpr UINT kMsgCommandFailed =
+    pm::uiresources::kStrCommandRun;  // "Command could not be run."
 inline constexpr LONG kLaunchNoError = 99;
 }  // namespace pm::gridcells

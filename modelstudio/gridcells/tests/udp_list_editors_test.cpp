@@ -442,7 +442,7 @@ TEST_F(KeywordDialogTest, AnEmptyListExportsAnEmptyFile) {
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
 }
 
-TEST_F(KeywordDialogTest, AFailedExportShows13059) {
+TEST_F(KeywordDialogTest, AFailedExportShowsUnableToWrite) {
   AddUDPCategory(m, "Cost");
   const auto target = dir / "taken";
   std::filesystem::create_directories(target / "inside");  // a folder cannot be replaced

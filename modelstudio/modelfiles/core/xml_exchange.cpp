@@ -22,6 +22,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/ucid.h"
@@ -143,6 +144,18 @@ int open_xml_model_file(const char* path) {
     return 0;
   };
   if (import_xml_via_server(path) != 1) return closeBegun();
+  // The model the document gave keeps its own rules, or it is not opened:
+  // the message says what broke, once the begun model is gone.
+  for (sModel* m : Models()) {
+    if (IsOpen(before, m)) continue;
+    const std::vector<pm::procdata::ModelFault> faults = pm::procdata::CheckModel(*m);
+    if (faults.empty()) continue;
+    closeBegun();
+    const std::string text = std::string("The document ") + (path ? path : "") +
+                             " is not opened. " + pm::procdata::DescribeModelFaults(faults);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   for (sModel* m : Models())
     if (!IsOpen(before, m)) CloseWaitingWindow(m);
   // An import that shows no window of its own (its model has no context

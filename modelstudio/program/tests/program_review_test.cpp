@@ -252,7 +252,8 @@ class ProgramReviewTest : public pm::test::ProgramTest,
       ASSERT_TRUE(in) << "no connection in " << Folder();
     } else {
       pm::dbtest::UsePrivateOdbcConfiguration();
-      const pm::dbtest::FreshDatabase* source = bridge3_test::Template(GetParam(), &why, "program");
+      const pm::dbtest::FreshDatabase* source =
+          bridge_backend_test::Template(GetParam(), &why, "program");
       if (source == nullptr) {
         if (GetParam() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning())
           GTEST_SKIP() << why;
@@ -261,7 +262,8 @@ class ProgramReviewTest : public pm::test::ProgramTest,
       ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(GetParam(), *source, &db_, &why)) << why;
     }
     CQNLibrary* opened = nullptr;
-    ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, opened, lib), "");
+    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, opened, lib),
+              "");
     libId_ = opened->GetId();
     opened->Drop();
     sales_ = new CQNLibrary("Sales", repo_, sales);
@@ -303,7 +305,8 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
-    bridge3_test::CloseBridgeRepository(proc_, repo_, [&] { app_.StoreCurrentRepository(0); });
+    bridge_backend_test::CloseBridgeRepository(proc_, repo_,
+                                               [&] { app_.StoreCurrentRepository(0); });
     CMessage::m_nMessageFlags = flags;
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !second_) {
       std::error_code ec;

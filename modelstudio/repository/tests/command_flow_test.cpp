@@ -231,7 +231,7 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
+TEST_P(CommandFlowTest, RefreshWithoutChangesShowsNoChangesAndKeepsModelAndBlock) {
   sModel* m = SavedSample();
   ASSERT_NE(m, nullptr);
   XVQNModelBlock before = *ModelBlockOf(m);

@@ -35,7 +35,7 @@
 #include "procdata/geometry/startup.h"
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/repobridge.h"
-#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_update_callback.h"
@@ -101,7 +101,8 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
       in >> lib >> sales;
       ASSERT_TRUE(in) << "no connection in " << folder;
       CQNLibrary* opened = nullptr;
-      ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, opened, lib), "")
+      ASSERT_EQ(
+          bridge_backend_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, opened, lib), "")
           << LastLogged();
       opened->Drop();
       sales_ = new CQNLibrary("Sales", repo_, sales);
@@ -110,14 +111,15 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     }
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
-    const pm::dbtest::FreshDatabase* source = bridge3_test::Template(GetParam(), &why, "process");
+    const pm::dbtest::FreshDatabase* source =
+        bridge_backend_test::Template(GetParam(), &why, "process");
     if (source == nullptr) {
       if (GetParam() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
       FAIL() << why;
     }
     ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(GetParam(), *source, &db_, &why)) << why;
     CQNLibrary* lib = nullptr;
-    ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, lib, 0), "")
+    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, lib, 0), "")
         << LastLogged();
     libId_ = lib->GetId();
     lib->Drop();
@@ -171,7 +173,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::repository::SetRepositoryDialogHost(nullptr);
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
-    bridge3_test::CloseBridgeRepository(proc_, repo_, [&] { app_.UseRepository(0); });
+    bridge_backend_test::CloseBridgeRepository(proc_, repo_, [&] { app_.UseRepository(0); });
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !shared_) {
       std::error_code ec;
       // A copy of the repository, closed, for trying the program by hand.

@@ -7,7 +7,7 @@
 #include "modelstudio/repository/xv_update_filters.h"
 #include "procdata/core/model.h"
 #include "procdata/core/ucid.h"
-#include "repository/repobridge/tests/bridge3_backend.h"
+#include "repository/repobridge/tests/backend_fixture.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/tests/bare_base_app.h"
 
@@ -20,7 +20,7 @@ class RevisionApp : public repodialogs_test::BareBaseApp {
   RevisionApp() : BareBaseApp("repository_tests") {}
 };
 
-class StoredRevisionTest : public bridge3_test::BridgeBackendTest {};
+class StoredRevisionTest : public bridge_backend_test::BridgeBackendTest {};
 
 PtUCObjectId Origin(BYTE first, DWORD number) {
   BYTE bytes[16] = {first, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -43,7 +43,7 @@ TEST(StoredRevisionKeyTest, KeyIsTheIdBytesThenFF) {
 TEST_P(StoredRevisionTest, TheKeyIsTheStoredOriginIdAndUnfoundModelsGiveZero) {
   RevisionApp app;
   PtUCObjectId id = Origin(0x5A, 7);
-  GVObject* root = Make(bridge3_test::kXVModelType);
+  GVObject* root = Make(bridge_backend_test::kXVModelType);
   GVSPropertyRawAccessorT<PtUCObjectId> origin{id};
   ASSERT_EQ(root->SetProperty(bridge_test::kQuillonId, origin, 2), KWTTrue);
   const DWORD stored = FirstSave(root);

@@ -16,7 +16,7 @@
 #include "platform/core/module.h"
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/repobridge.h"
-#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repocore/library.h"
 #include "repository/repomodels/pair_prefetch.h"
 #include "repository/repomodels/update_records.h"
@@ -78,11 +78,12 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
     QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
     std::string why;
     const pm::dbtest::FreshDatabase* source =
-        bridge3_test::Template(Backend::kSQLite, &why, "process");
+        bridge_backend_test::Template(Backend::kSQLite, &why, "process");
     ASSERT_NE(source, nullptr) << why;
     ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(Backend::kSQLite, *source, &db_, &why)) << why;
-    ASSERT_EQ(bridge3_test::OpenBridgeRepository(Backend::kSQLite, db_, proc_, repo_, library_, 0),
-              "");
+    ASSERT_EQ(
+        bridge_backend_test::OpenBridgeRepository(Backend::kSQLite, db_, proc_, repo_, library_, 0),
+        "");
     dropLater_.push_back(library_);
     g_ties = &ties;
     g_labels = &labels;
@@ -99,7 +100,7 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
         o->Drop();
       }
     dropLater_.clear();
-    bridge3_test::CloseBridgeRepository(proc_, repo_);
+    bridge_backend_test::CloseBridgeRepository(proc_, repo_);
     if (!db_.dataSource.empty()) {
       std::error_code ec;
       std::filesystem::remove(db_.dataSource, ec);

@@ -13,6 +13,7 @@
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 class CActidToDgridIdx;
 
@@ -25,8 +26,8 @@ inline constexpr LONG kNodeTreeGroup = -4;
 inline constexpr LONG kFeoGroup = -5;
 inline constexpr LONG kScenarioGroup = -6;
 inline constexpr UINT kModelItemBitmap = 13039;
-inline constexpr UINT kUnnamedModelText = 10169;
-inline constexpr UINT kUntitledDiagramText = 10150;
+inline constexpr UINT kUnnamedModelText = pm::uiresources::kStrUnnamed;
+inline constexpr UINT kUntitledDiagramText = pm::uiresources::kStrUntitled;
 
 struct DiagramGroup {
   LONG code;

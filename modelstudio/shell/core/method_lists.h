@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 struct sModel;
 struct _sCww;
@@ -53,8 +54,8 @@ inline constexpr UINT kUnusedJunctionsMsg = 14486;
 inline constexpr UINT kDataStoresMsg = 11069;
 inline constexpr UINT kExternalsMsg = 11070;
 inline constexpr UINT kReferentsMsg = 11071;
-inline constexpr UINT kJunctionLetterMsg = 11012;
-inline constexpr UINT kUntitledObjectMsg = 10020;
+inline constexpr UINT kJunctionLetterMsg = pm::uiresources::kStrJ;
+inline constexpr UINT kUntitledObjectMsg = pm::uiresources::kStrUntitledObject;
 
 struct MethodObject {
   int id = -1;

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 struct sModel;
 
 namespace pm::shell {
 
 // Message 9010, the filter of both file dialogs.
-inline constexpr UINT kModelFileFilter = 9010;
+inline constexpr UINT kModelFileFilter = pm::uiresources::kStrModelsXv1Xv1IDEF0;
 
 // Opens a native model file as a new model through the installed model
 // opener (ModelFileOpenHost::openModel). 1, or 0 when the load failed (the user

@@ -581,7 +581,7 @@ TEST_F(ExplorerTest, InPlaceEditRenamesTheModel) {
   EXPECT_FALSE(tree.EndLabelEdit()) << "no edit, nothing to end";
 }
 
-TEST_F(ExplorerTest, RenamingToANameInUseShows14169AndKeepsTheEditOpen) {
+TEST_F(ExplorerTest, RenamingToANameInUseShowsNameInUseAndKeepsTheEditOpen) {
   sModel* m = Plant();
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
   boxes->Answer(IDOK);

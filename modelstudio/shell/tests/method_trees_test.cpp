@@ -191,7 +191,7 @@ TEST_F(MethodTreeTest, DroppingAnActivityPlacesItsBoxAndTakesItOutOfTheTree) {
   EXPECT_NE(Find(tree, "Zeta"), -1);
 }
 
-TEST_F(MethodTreeTest, ASecondActivityOnAnIdef0ContextDiagramIsRefusedWith10320) {
+TEST_F(MethodTreeTest, ASecondActivityOnAnIdef0ContextDiagramIsRefusedWithTheSingleActivityRule) {
   BuildIdef0();
   MakeCurrent(m, 0);
   CIDEF0Tree tree;

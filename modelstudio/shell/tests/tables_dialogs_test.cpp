@@ -279,7 +279,7 @@ TEST_F(TablesDialogTest, DictionaryPurgeFlagsTheSelectedCandidates) {
   }
 }
 
-TEST_F(TablesDialogTest, ObjectPurgeWithNothingUnusedShows14297WithoutADialog) {
+TEST_F(TablesDialogTest, ObjectPurgeWithNothingUnusedShowsAllInUseWithoutADialog) {
   OpenTree();
   bool shown = false;
   SetDialogDriver([&](QDialog&) { shown = true; });
@@ -493,7 +493,7 @@ TEST_F(TablesDialogTest, GoToPurgeRemovesThePurgedActivitiesFromTheList) {
   EXPECT_FALSE(SlotInUse(m->acts[spare]));
 }
 
-TEST_F(TablesDialogTest, GoToActivityIsTheFramesCommand25288) {
+TEST_F(TablesDialogTest, GoToActivityIsTheFramesEditGoToActivityCommand) {
   pm::shell::InstallActivityBrowser();
   EXPECT_NE(pm::shell::GetFrameCommandHandler(25288), nullptr);
 }

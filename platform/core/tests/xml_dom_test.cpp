@@ -49,6 +49,77 @@ TEST(XmlDomTest, WalksPrefixedNamesAttributesAndTextIn1252) {
   EXPECT_FALSE(root.Parent());
 }
 
+// A character 1252 cannot hold reads as "?" and sets the loss flag, however
+// the document wrote it; one that fits sets nothing.
+TEST(XmlDomTest, TellsATextOrAttributeThatTheCodePageCannotHold) {
+  struct Case {
+    std::string bytes;
+    bool lossy;
+  } cases[] = {
+      {"<a k=\"caf\xC3\xA9\">caf\xC3\xA9 &#x160;</a>", false},
+      {"<a k=\"v\">\xE6\x97\xA5</a>", true},
+      {"<a k=\"v\">&#x65E5;</a>", true},
+      {"<a k=\"&#26085;\">x</a>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a k=\"v\">\xB3</a>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a k=\"\xA9\">\xE9</a>", false},
+      {std::string("\xFF\xFE<\0a\0 \0k\0=\0\"\0v\0\"\0>\0\xE9\0<\0/\0a\0>\0", 30), false},
+      {std::string("\xFE\xFF\0<\0a\0 \0k\0=\0\"\0v\0\"\0>\x65\xE5\0<\0/\0a\0>", 30), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(doc.LoadBytes(c.bytes, &error)) << error;
+    bool text = false, attribute = false, each = false;
+    doc.Root().Text(&text);
+    std::string v;
+    ASSERT_TRUE(doc.Root().Attribute("k", v, &attribute));
+    doc.Root().ForEachAttribute([](const std::string&, const std::string&) {}, &each);
+    EXPECT_EQ(text || attribute, c.lossy);
+    EXPECT_EQ(each, attribute);
+  }
+  Document doc;
+  ASSERT_TRUE(doc.LoadBytes("<a>caf&#xE9; &#x65E5;<!-- c --><?p i?></a>"));
+  bool lossy = false;
+  EXPECT_EQ(doc.Root().Text(&lossy), "caf\xE9 ?") << "comments and instructions hold no text";
+  EXPECT_TRUE(lossy);
+  EXPECT_TRUE(doc.Root().FirstChild().Next().IsComment());
+  EXPECT_TRUE(doc.Root().FirstChild().Next().Next().IsInstruction());
+}
+
+// Why a document is refused, in the program's words with the element it
+// lies in and the line.
+TEST(XmlDomTest, SaysWhyADocumentIsRefusedWithItsElementAndLine) {
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<g>\n";
+  const struct {
+    std::string bytes, error;
+  } cases[] = {
+      {"", "the file is empty: it holds no element (line 1)"},
+      {"\n\n", "the file is empty: it holds no element (line 3)"},
+      {"<a>\n" + deep, "the elements nest deeper than 256 levels, inside <g> (line 258)"},
+      {"<a>\n<b>x</c></a>",
+       "the element <b> is closed by an end tag of another name, inside <b> (line 2)"},
+      {"<a>\n<b>x",
+       "the document ends, or a tag breaks off, before the element is closed, inside <b> (line 2)"},
+      {"<a>x & y</a>",
+       "an \"&\" that begins no character reference (write it as &amp;), inside <a> (line 1)"},
+      {"<a>&nbsp;</a>",
+       "an \"&\" that begins no character reference (write it as &amp;), inside <a> (line 1)"},
+      {"<a/><b/>", "more follows the end of the document element (line 1)"},
+      {"<a k=1/>", "an attribute is not written name=\"value\" once in its tag (line 1)"},
+      {"<?xml version=\"1.0\" encoding=\"X-NONE\"?><a/>",
+       "the document declares an encoding this program cannot read (line 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    Document doc;
+    std::string error;
+    EXPECT_FALSE(doc.LoadBytes(c.bytes, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(XmlDomTest, SavesUtf8WithoutDeclarationAndLeavesNoTemporaryFileWhenItCannot) {
   Document doc;
   ASSERT_TRUE(doc.LoadBytes("<r xmlns:ZQ=\"urn:x\"/>"));

@@ -123,7 +123,7 @@ class SaveDialog : public Dialogs {
   const char* const xv1_[1] = {"xv1"};
 };
 
-TEST_F(SaveDialog, RefusesWrongExtensionWith13133AndAcceptsAllowedOnesInAnyCase) {
+TEST_F(SaveDialog, RefusesWrongExtensionWithMustHaveOneAndAcceptsAllowedOnesInAnyCase) {
   CXVFileSaveDialog d("xv1", nullptr, 6, "Models (*.xv1)|*.xv1||", xv1_, 1, 0, nullptr);
   struct Case {
     const char* path;
@@ -201,7 +201,7 @@ TEST_F(SaveDialog, RunningTheDialogKeepsItOpenOnARefusedNameAndFollowsTheType) {
 
 class ExDialog : public Dialogs {};
 
-TEST_F(ExDialog, DetailsButtonGrowsByTheHeightAndReads14584Then14585) {
+TEST_F(ExDialog, DetailsButtonGrowsByTheHeightAndReadsDetailsCloseThenOpen) {
   CExDialog d;
   d.m_strMessage = "Save the model now?";
   d.m_strDetails = "New object ids were made.";

@@ -75,7 +75,7 @@ std::vector<std::string> Lines(const std::string& s) {
   return out;
 }
 
-TEST_F(ReportPrint, WithoutReportPrinterWidthIs80AndInteractivePrintShows10042) {
+TEST_F(ReportPrint, WithoutReportPrinterWidthIs80AndInteractivePrintShowsUnableToPrint) {
   EXPECT_EQ(get_rpt_prn_line_wdt(), 80);
   ASSERT_EQ(pr_init(), 0);
   pr_append("one line");

@@ -178,7 +178,7 @@ TEST_F(Editor, FindNextWrapsFromTheEndAndFindsTextBeforeTheCaret) {
   EXPECT_EQ(Boxes()[0].text, "Cannot find the string 'ALPHA'.");
 }
 
-TEST_F(Editor, ReplaceAllWithoutMatchShows14122AndChangesNothingElseReplacesEvery) {
+TEST_F(Editor, ReplaceAllWithoutMatchShowsCannotFindAndChangesNothingElseReplacesEvery) {
   XVTextFieldEditorDlg dlg(nullptr, "one two one", "", "", 0, 0);
   std::string afterMiss, afterAll, cancelText;
   bool modifiedAfterMiss = true, modifiedAfterAll = false;
@@ -217,7 +217,7 @@ TEST_F(Editor, ReplaceWithNothingSelectedReplacesTheNextOccurrenceAfterTheCaret)
   EXPECT_EQ(selected, std::make_pair(0, 3)) << "the first occurrence of the text is selected";
 }
 
-TEST_F(Editor, PrintingAnEmptyEditorShows10486AndPrintsNothing) {
+TEST_F(Editor, PrintingAnEmptyEditorShowsNothingToPrintAndPrintsNothing) {
   XVTextFieldEditorDlg dlg(nullptr, "", "", "", 0, 0);
   boxes_->Answer(IDOK);
   Run(dlg, [&] { static_cast<CButton*>(dlg.GetDlgItem(IDC_PRINT))->Click(); });
@@ -316,7 +316,7 @@ class EditorSavingTo : public XVTextFieldEditorDlg {
   std::string path_;
 };
 
-TEST_F(Editor, SaveIntoAMissingFolderShows13075WithTheSystemsReason) {
+TEST_F(Editor, SaveIntoAMissingFolderShowsUnableToOpenWithTheSystemsReason) {
   const std::string missing = (pm::test::TempDir() / "gone" / "x.txt").string();
   EditorSavingTo dlg(missing);
   boxes_->Answer(IDOK);
@@ -375,7 +375,7 @@ TEST_F(Editor, ErrorReportHidesOkSaysCloseUsesFixedFontAndSavesToReportpath) {
 
 namespace {
 
-TEST_F(Editor, EditorOutOfMemoryEndsOnlyTheErrorReportWith10480) {
+TEST_F(Editor, EditorOutOfMemoryEndsOnlyTheErrorReportWithEditorOutOfMemory) {
   XVTextFieldEditorDlg editor(nullptr, "x", "", "", 0, 0);
   EXPECT_EQ(Run(editor, [&] { editor.OnErrorInEditCtrl(); }), IDCANCEL);
   EXPECT_TRUE(Boxes().empty()) << "the editor itself does nothing";

@@ -383,6 +383,20 @@ int ExecuteAppServerCommand(HSQL conn, const char* sql, int) {
   return serverExec(conn);
 }
 
+int ExecuteAppServerCommandWaiting(HSQL conn, const char* sql, int (*stillWanted)(void*),
+                                   void* context) {
+  if (!conn || !sql) return 2;
+  if (!stillWanted || conn->HostCall) return ExecuteAppServerCommand(conn, sql, 0);
+  const char* p = sql;
+  while (*p && IsWhite(*p)) ++p;
+  if (!*p) return 3;
+  int rc = serverCommand(conn, sql, 0);
+  if (rc != 0) return rc;
+  rc = ModuleOf(conn).ExecWaiting(conn, stillWanted, context);
+  LogCall(conn, "serverExec", nullptr, rc);
+  return rc;
+}
+
 int AppServerGetResult(HSQL conn) {
   if (!conn) return 2;
   if (conn->HostCall) return HostGetResult(conn);

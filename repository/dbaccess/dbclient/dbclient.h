@@ -197,6 +197,14 @@ DBCLIENT_API const char* GetAppOdbcDefaultDB(HSQL conn);
 // The buffer holds at least 256 bytes; a longer name is refused (empty, 2).
 DBCLIENT_API int AppServerObjFullName(HSQL conn, char* buffer, const char* owner, const char* name);
 DBCLIENT_API int ExecuteAppServerCommand(HSQL conn, const char* sql, int flags);
+// The same, the statement's run (not its preparation) waited for while
+// stillWanted(context) is asked every 50 ms on the calling thread; its 0
+// cancels the statement on the server (SQLite: interrupts it), and the
+// call answers once the statement has ended, as the command does. Where
+// the client cannot run a statement on another thread, the command runs
+// as ExecuteAppServerCommand does, unasked.
+DBCLIENT_API int ExecuteAppServerCommandWaiting(HSQL conn, const char* sql,
+                                                int (*stillWanted)(void*), void* context);
 DBCLIENT_API int AppServerGetResult(HSQL conn);
 DBCLIENT_API int AppServerFetchRow(HSQL conn);
 DBCLIENT_API int AppServerFlushResults(HSQL conn);

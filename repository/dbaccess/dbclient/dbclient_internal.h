@@ -240,6 +240,9 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
 int Close(SqlStruct* conn);
 int Command(SqlStruct* conn, const char* sql);
 int Exec(SqlStruct* conn);
+// Exec with the statement run on a thread of its own; see
+// ServerModule::ExecWaiting.
+int ExecWaiting(SqlStruct* conn, int (*stillWanted)(void*), void* context);
 int Results(SqlStruct* conn);
 int FetchRow(SqlStruct* conn);
 int CommandEnd(SqlStruct* conn);

@@ -2,11 +2,15 @@
 // PostgreSQL and SQLite repository types among them) through the driver
 // manager "ODBC32.DLL", whose entries are looked up by name.
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +92,7 @@ struct Entries {
   PFN_SQLDriverConnect SQLDriverConnect = nullptr;
   PFN_SQLGetTypeInfo SQLGetTypeInfo = nullptr;
   PFN_SQLExecDirect SQLExecDirect = nullptr;
+  PFN_SQLCancel SQLCancel = nullptr;
 };
 
 struct OdbcModule {
@@ -116,6 +121,9 @@ struct OdbcModule {
   // the current statement goes; all are freed when the connection closes.
   std::unordered_map<std::string, SQLHSTMT> kept;
   bool statementKept = false;
+  // Set while ExecWaiting's statement runs on its own thread: the calling
+  // thread (inside its waiting call) must not use the connection meanwhile.
+  bool running = false;
   // The module's own transaction statements (SQLite), kept the same way;
   // never the current statement.
   std::unordered_map<std::string, SQLHSTMT> ownKept;
@@ -242,6 +250,7 @@ bool LookupAll(HMODULE lib, Entries& e) {
   Lookup(lib, "SQLDriverConnect", e.SQLDriverConnect);
   Lookup(lib, "SQLGetTypeInfo", e.SQLGetTypeInfo);
   Lookup(lib, "SQLExecDirect", e.SQLExecDirect);
+  Lookup(lib, "SQLCancel", e.SQLCancel);
   return ok;
 }
 
@@ -724,7 +733,7 @@ int Close(SqlStruct* conn) {
 
 int Command(SqlStruct* conn, const char* sql) {
   OdbcModule* m = State(conn);
-  if (!m || !m->connection || !sql) return 2;
+  if (!m || !m->connection || !sql || m->running) return 2;
   if (m->statementKept) LetGoStatement(conn, m);
   if (!m->statement && m->e.SQLAllocStmt(m->connection, &m->statement) != kSuccess) {
     m->statement = nullptr;
@@ -745,10 +754,68 @@ int Command(SqlStruct* conn, const char* sql) {
 
 int Exec(SqlStruct* conn) {
   OdbcModule* m = State(conn);
-  if (!m || !m->statement) return 2;
+  if (!m || !m->statement || m->running) return 2;
   m->exhausted = false;
   m->columnTypes.clear();
   SQLRETURN rc = m->e.SQLExecute(m->statement);
+  if (rc == kSuccess || rc == kNoData) return 0;
+  return Report(conn, m) ? 0 : 2;
+}
+
+namespace {
+// Stops the statement that runs on ExecWaiting's thread: SQLite's own
+// interrupt when the driver handed its handle over, else the driver's
+// cancel, which sends the server a cancel request for the statement.
+void CancelRunning(OdbcModule* m, SQLHSTMT statement) {
+#ifdef PM_DIRECT_SQLITE
+  if (m->sqlite != nullptr && m->sqliteApi != nullptr && m->sqliteApi->interruptx != nullptr) {
+    m->sqliteApi->interruptx(m->sqlite);
+    return;
+  }
+#endif
+  if (m->e.SQLCancel != nullptr) m->e.SQLCancel(statement);
+}
+}  // namespace
+
+int ExecWaiting(SqlStruct* conn, int (*stillWanted)(void*), void* context) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement || m->running) return 2;
+  if (stillWanted == nullptr) return Exec(conn);
+  m->exhausted = false;
+  m->columnTypes.clear();
+  const SQLHSTMT statement = m->statement;
+  const PFN_SQLExecute execute = m->e.SQLExecute;
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  SQLRETURN rc = kError;
+  m->running = true;
+  // The thread touches only the statement handle; the diagnostics are
+  // read on this thread once it has ended, as Exec reads them.
+  std::thread worker([&] {
+    const SQLRETURN answer = execute(statement);
+    std::lock_guard<std::mutex> hold(lock);
+    rc = answer;
+    done = true;
+    ended.notify_one();
+  });
+  bool cancelled = false;
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    while (!ended.wait_for(hold, std::chrono::milliseconds(50), [&] { return done; })) {
+      hold.unlock();
+      // The caller is asked on: it paints its windows, and after a cancel
+      // it is still asked while the server ends the statement.
+      const bool wanted = stillWanted(context) != 0;
+      if (!wanted && !cancelled) {
+        CancelRunning(m, statement);
+        cancelled = true;
+      }
+      hold.lock();
+    }
+  }
+  worker.join();
+  m->running = false;
   if (rc == kSuccess || rc == kNoData) return 0;
   return Report(conn, m) ? 0 : 2;
 }
@@ -763,7 +830,7 @@ int Results(SqlStruct* conn) {
 
 int FetchRow(SqlStruct* conn) {
   OdbcModule* m = State(conn);
-  if (!m || !m->statement) return 2;
+  if (!m || !m->statement || m->running) return 2;
   SQLRETURN rc = m->e.SQLFetch(m->statement);
   if (rc == kSuccess || rc == kSuccessWithInfo) return 0;
   if (rc == kError || rc == kInvalidHandle) Report(conn, m);
@@ -1057,6 +1124,7 @@ int ResumeAutoCommit(SqlStruct* conn, OdbcModule* m) {
 int Transact(SqlStruct* conn, int rollback) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection) return 0;
+  if (m->running) return 2;
   if (m->connected && conn->DbmsKind == 201) {
     // Only a transaction of BEGIN IMMEDIATE is ended; without one there is
     // nothing to do (the driver runs in auto-commit).
@@ -1660,6 +1728,9 @@ class OdbcServerModule final : public ServerModule {
   int Prepare(SqlStruct* conn, const char* sql) const override { return odbc::Command(conn, sql); }
   int Command(SqlStruct* conn, const char* sql) const override { return odbc::Command(conn, sql); }
   int Exec(SqlStruct* conn) const override { return odbc::Exec(conn); }
+  int ExecWaiting(SqlStruct* conn, int (*stillWanted)(void*), void* context) const override {
+    return odbc::ExecWaiting(conn, stillWanted, context);
+  }
   int Results(SqlStruct* conn, SHORT*) const override { return odbc::Results(conn); }
   int FetchRow(SqlStruct* conn) const override { return odbc::FetchRow(conn); }
   int CommandEnd(SqlStruct* conn) const override { return odbc::CommandEnd(conn); }

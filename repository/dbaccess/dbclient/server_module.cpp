@@ -16,6 +16,7 @@ bool ServerModule::MovableModuleData() const { return false; }
 int ServerModule::Prepare(SqlStruct*, const char*) const { return 2; }
 int ServerModule::Command(SqlStruct*, const char*) const { return 0; }
 int ServerModule::Exec(SqlStruct*) const { return 0; }
+int ServerModule::ExecWaiting(SqlStruct* conn, int (*)(void*), void*) const { return Exec(conn); }
 int ServerModule::Results(SqlStruct*, SHORT*) const { return 0; }
 int ServerModule::FetchRow(SqlStruct*) const { return 2; }
 int ServerModule::CommandEnd(SqlStruct*) const { return 0; }

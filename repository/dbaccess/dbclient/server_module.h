@@ -111,6 +111,12 @@ class DBCLIENT_API ServerModule {
   virtual int Prepare(SqlStruct* conn, const char* sql) const;
   virtual int Command(SqlStruct* conn, const char* sql) const;
   virtual int Exec(SqlStruct* conn) const;
+  // Exec while the calling thread is asked, every 50 ms until the
+  // statement ends, whether it is still wanted (0: no, the statement is
+  // cancelled and its end awaited). By default Exec on the calling thread,
+  // unasked; the ODBC module runs the statement on a thread of its own, so
+  // the caller's windows paint and take a Cancel meanwhile.
+  virtual int ExecWaiting(SqlStruct* conn, int (*stillWanted)(void*), void* context) const;
   virtual int Results(SqlStruct* conn, SHORT* hasRows) const;
   virtual int FetchRow(SqlStruct* conn) const;
   virtual int CommandEnd(SqlStruct* conn) const;

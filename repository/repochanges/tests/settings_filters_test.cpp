@@ -130,7 +130,7 @@ TEST_F(SettingsTest, TheFilterDialogClosedWithOkButNoChangeEndsAsCancel) {
   EXPECT_TRUE(BuiltInFilters()[3]->IsActive());
 }
 
-TEST_F(SettingsTest, SaveLocalIs8036ForTv1Else9009AndDisabledInTheParallelFrame) {
+TEST_F(SettingsTest, SaveLocalIsTheTv1CommandElseTheXv1OneAndDisabledInTheParallelFrame) {
   layer.objects[77] = {"diagram", "D"};
   layer.Add(1, 3, "u");
   for (const char* ext : {"tv1", "XV1"}) {

@@ -133,7 +133,7 @@ TEST_F(ModelEditTest, FindOrAddTvmodelByIdAndByName) {
   EXPECT_EQ(find_tvmodel(m_, Id(3)), -1);
 }
 
-TEST_F(ModelEditTest, TheWarnFlagShows11161OncePerClashingEntryAndAdds) {
+TEST_F(ModelEditTest, TheWarnFlagShowsTheNameConflictOncePerClashingEntryAndAdds) {
   NewPage(kMethIdef0);
   find_or_add_tvmodel(m_, Id(1), Text("Sales"), 0);
   find_or_add_tvmodel(m_, Id(2), Text("Other"), 0);

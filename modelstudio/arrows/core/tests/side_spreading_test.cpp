@@ -100,7 +100,7 @@ TEST_F(SpreadTest, OnlySortedSpreadsOffIdef0ReorderTheEnds) {
   }
 }
 
-TEST_F(SpreadTest, TheHundredTwentiethEndShows10478AndStays) {
+TEST_F(SpreadTest, TheHundredTwentiethEndShowsTheStackLimitAndStays) {
   NewPage(kMethDfd);
   const int b = Box(100, 300, 200, 400);
   const int a = page()->dabs[b].actid;

@@ -71,7 +71,7 @@ class NewBoxTest : public EditorPageTest {
   }
 };
 
-TEST_F(NewBoxTest, TheFiveThousandthActivityIsMadeTheNextRefusedWith10319) {
+TEST_F(NewBoxTest, TheFiveThousandthActivityIsMadeTheNextRefusedAsMoreThan5000) {
   Page(kMethDfd, false);
   for (int i = 0; i < 4999; ++i) Box(100, 100, 160, 140);
   EXPECT_GE(new_dab_at(nullptr, 500, 300, 0, 0, -1), 0);
@@ -231,7 +231,7 @@ TEST_F(NewBoxTest, ACutIdef0DecompositionIsNotOfferedToDfdButIdef3IsToIdef0) {
   }
 }
 
-TEST_F(NewBoxTest, UnmappableDataAsks10325AndNoPassesThatModelOver) {
+TEST_F(NewBoxTest, UnmappableDataAsksAboutTheImportedDataAndNoPassesThatModelOver) {
   for (const int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     Page(kMethIdef0, false);

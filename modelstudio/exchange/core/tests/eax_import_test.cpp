@@ -74,7 +74,7 @@ class EaxRollBackTest : public EaxTest {
   EaxFile file_{"EAtoXV", 69, 2, 1};
 };
 
-TEST_F(EaxRollBackTest, CutFileShows13066AndRestoresEveryTable) {
+TEST_F(EaxRollBackTest, CutFileShowsTheLoadErrorAndRestoresEveryTable) {
   const std::string before = DumpTables(m_);
   const std::string whole = file_.Bytes();
   // Inside the data-model id, its name, the first entity's id, the second

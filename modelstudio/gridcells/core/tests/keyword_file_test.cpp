@@ -68,7 +68,7 @@ TEST(KeywordFileTest, WritesEachKeywordWithCrLfAndAnEmptyListAsAnEmptyFile) {
   EXPECT_FALSE(opened);
 }
 
-TEST(KeywordFileTest, AFileThatCannotBeMadeAnswers10028) {
+TEST(KeywordFileTest, AFileThatCannotBeMadeAnswersCouldNotOpenFile) {
   const std::string path = (pm::test::TempDir() / "no" / "keywords.txt").string();
   EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Cost"}), 10028);
 }
@@ -81,7 +81,7 @@ TEST(KeywordFileTest, DISABLED_ChildWriteFailsOnAFullDisk) {
   EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, many), 13059);
 }
 
-TEST(KeywordFileTest, AFailedWriteAnswers13059AndKeepsTheOldFile) {
+TEST(KeywordFileTest, AFailedWriteAnswersUnableToWriteAndKeepsTheOldFile) {
   const auto path = pm::test::WriteTempFile("out/keywords.txt", "Old\r\n");
   setenv("PM_KEYWORD_FILE", path.c_str(), 1);
   std::string output;

@@ -310,7 +310,7 @@ class LauncherTest : public GridcellsTest {
   bool iterFound = false;
 };
 
-TEST_F(LauncherTest, ActivityLauncherRunsTheDialogWithHelp556) {
+TEST_F(LauncherTest, ActivityLauncherRunsTheDialogWithTheUdpValuesHelp) {
   g_helpid = 77;
   m->acts[act].kind = 5;
   EXPECT_EQ(edit_activity_udps(XVModel(m), act, nullptr), 1);

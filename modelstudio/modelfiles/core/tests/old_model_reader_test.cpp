@@ -162,7 +162,7 @@ TEST_P(EveryRevision, DrawingAndCostsDecodeAsWritten) {
 INSTANTIATE_TEST_SUITE_P(Revisions, EveryRevision,
                          ::testing::Values<short>(53, 54, 55, 56, 57, 58, 59, 60, 61, 62));
 
-TEST_F(OldModelReaderTest, EveryCutOfAFileFailsWith13040) {
+TEST_F(OldModelReaderTest, EveryCutOfAFileFailsWithTheLoadError) {
   for (short r : {56, 58, 62}) {
     sModel* m = Sample();
     const std::string whole = pm::test::Rev53Writer(r).File(m);

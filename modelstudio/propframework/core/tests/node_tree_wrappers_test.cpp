@@ -62,7 +62,7 @@ class NodeTreeWrapperTest : public pm::test::ActivityWrapperTest {
   } windows_;
 };
 
-TEST_F(NodeTreeWrapperTest, LevelCountsBelowTwoAreRefusedWith14215AndStoredAsTwo) {
+TEST_F(NodeTreeWrapperTest, LevelCountsBelowTwoAreRefusedWithTheNumberRangeAndStoredAsTwo) {
   const int tree = NewNodeTree(m, top);
   _sCww* ww = Open(m, tree);
   XVNodeTreeWrapper w(nullptr, 14208, m, &m->dgrs[tree], ww);
@@ -144,7 +144,7 @@ TEST_F(NodeTreeWrapperTest, ANewTreeNamedEmptyTakesTheRootsNameElseUnnamedAndIsM
   EXPECT_EQ(g_opened, 2);
 }
 
-TEST_F(NodeTreeWrapperTest, ANewTreeWithoutRootIsRefusedWith10168) {
+TEST_F(NodeTreeWrapperTest, ANewTreeWithoutRootIsRefusedWithNoRootActivity) {
   WindowsOpen();
   XVNewNodeTreeWrapper w(nullptr, 14208, m, &m->dgrs[d1], caller);
   w.AcceptListName("", -1);

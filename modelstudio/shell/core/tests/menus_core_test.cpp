@@ -84,7 +84,7 @@ std::vector<std::string> Build(const VCAddinItemArray& items) {
   return lines;
 }
 
-TEST(AddInMenu, OfAHundredItemsOnlyNinetyEightGetIdsUpTo25899) {
+TEST(AddInMenu, OfAHundredItemsOnlyNinetyEightGetIdsUpToTheLastAddInCommand) {
   VCAddinItemArray items;
   for (int i = 0; i < 100; ++i) items.push_back(Item("item" + std::to_string(i)));
   const std::vector<std::string> lines = Build(items);
@@ -383,7 +383,7 @@ void WriteScript(const std::string& path, const std::string& body) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSays14160) {
+TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSaysUnableToLaunch) {
   const std::string root = pm::test::TempDir().string();
   const std::string bin = root + "/bin";
   std::filesystem::create_directories(bin);

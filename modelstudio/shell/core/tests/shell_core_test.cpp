@@ -328,7 +328,7 @@ TEST_F(ShellCoreTest, HelpReachesTheHelpServiceWithTheWindowName) {
   EXPECT_EQ(help->Calls()[1].command, HELP_FINDER);
 }
 
-TEST_F(ShellCoreTest, ReportDesignerTakesEveryHelpButThe14329One) {
+TEST_F(ShellCoreTest, ReportDesignerTakesEveryHelpButTheDiagramSelectionScalingOne) {
   pm::shell::SetReportDesignerHelp([](HWND, DWORD) {});
   pm::shell::SetReportDesignerRunning(true);
   EXPECT_EQ(pm::shell::RouteHelp(500, HELP_CONTEXT).kind, pm::shell::HelpRoute::ReportDesigner);

@@ -32,7 +32,7 @@ TEST(StartupChoiceTest, AnswersTheResultCodeOfEachChoice) {
   EXPECT_TRUE(boxes->Calls().empty());
 }
 
-TEST(StartupChoiceTest, CreateWithoutNameShows14001AndKeepsTheDialogOpen) {
+TEST(StartupChoiceTest, CreateWithoutNameShowsNameNotSpecifiedAndKeepsTheDialogOpen) {
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
   boxes->Answer(IDOK);
   StartupChoice choice{pm::shell::kStartupCreate, "", pm::shell::kStartupKindIdef3, TRUE};

@@ -19,7 +19,7 @@ class NodeTreeActivityTest : public pm::test::ActivityWrapperTest {
   _sCww* ww = nullptr;
 };
 
-TEST_F(NodeTreeActivityTest, NamesOfUnplacedActivitiesAreFreeAndPlacedOnesRefusedWith14169) {
+TEST_F(NodeTreeActivityTest, NamesOfUnplacedActivitiesAreFreeAndPlacedOnesRefusedAsNameInUse) {
   Record("Unplaced Work", 1);
   NodeTreeActivityPSWrapper w(nullptr, kids[0], m, &m->dgrs[tree], ww);
   EXPECT_EQ(w.GetNameLabel(), "Activity Name:");

@@ -8,10 +8,10 @@
 
 #include "repository/repobridge/restore_visitors.h"
 #include "repository/repobridge/setting_visitors.h"
-#include "repository/repobridge/tests/bridge2_fixture.h"
+#include "repository/repobridge/tests/framework_values.h"
 #include "repository/repobridge/value_text.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
 using pm::repobridge::ParseDoubleText;
@@ -374,4 +374,4 @@ TEST_F(SettingTest, VisitorsWithoutObjectDoNothing) {
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

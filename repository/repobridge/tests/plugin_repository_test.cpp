@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "repository/repobridge/tests/bridge3_backend.h"
+#include "repository/repobridge/tests/backend_fixture.h"
 
-namespace bridge3_test {
+namespace bridge_backend_test {
 namespace {
 
 class PluginBackendTest : public BridgeBackendTest {};
@@ -259,4 +259,4 @@ TEST_F(PluginRowsTest, APropertyHoldsThePermissionOnlyWhenEveryTargetGrantsIt) {
 }
 
 }  // namespace
-}  // namespace bridge3_test
+}  // namespace bridge_backend_test

@@ -28,7 +28,7 @@
 #include "repository/repocore/metadata_files.h"
 #include "repository/repocore/tests/query_test_support.h"
 
-namespace bridge3_test {
+namespace bridge_backend_test {
 
 using namespace bridge_test;  // NOLINT: the meta-model's codes and helpers
 using pm::dbtest::Backend;
@@ -206,4 +206,4 @@ inline void CloseBridgeRepository(std::unique_ptr<CQNServerProc>& proc, CGVRepos
   proc.reset();
 }
 
-}  // namespace bridge3_test
+}  // namespace bridge_backend_test

@@ -13,12 +13,12 @@
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/identity.h"
 #include "repository/repobridge/link_semantics.h"
-#include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/value_types_fixture.h"
 #include "repository/repocore/library.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
 // An element as the description compiler's reduce actions leave it.
@@ -70,10 +70,10 @@ class Finders : public CGVBaseLinkRelUpdateSem {
   using CGVBaseLinkRelUpdateSem::LinkChildUnderAncestor;
 };
 
-class IdentityTest : public Bridge2Test {
+class IdentityTest : public ValueTypesTest {
  protected:
   void SetUp() override {
-    Bridge2Test::SetUp();
+    ValueTypesTest::SetUp();
     pm::dbtarget::ResetDbTarget();
     tgt_injector::Instantiate();
     // Distinct update kinds, as the repository's action list gives them.
@@ -86,7 +86,7 @@ class IdentityTest : public Bridge2Test {
     while (!wrappers.empty()) wrappers.pop_back();
     for (CQNLibrary* l : libraries_) l->Drop();
     libraries_.clear();
-    Bridge2Test::TearDown();
+    ValueTypesTest::TearDown();
     pm::dbtarget::ResetDbTarget();
   }
   CQNLibrary& Library(const char* name, DWORD id) {
@@ -320,4 +320,4 @@ TEST_F(IdentityTest, ACreateAdoptsParentlessUpdatesAndIdentifyingReferencesOrder
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

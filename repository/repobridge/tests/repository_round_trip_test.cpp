@@ -17,10 +17,10 @@
 #include "framework/coremeta/gv_ref.h"
 #include "framework/dbtarget/tgt_injector.h"
 #include "platform/core/testing/child_process.h"
-#include "repository/repobridge/tests/bridge3_backend.h"
+#include "repository/repobridge/tests/backend_fixture.h"
 #include "repository/repomodels/update_script.h"
 
-namespace bridge3_test {
+namespace bridge_backend_test {
 namespace {
 
 // The model of the round trip: a root, nested containers, items with every
@@ -715,4 +715,4 @@ INSTANTIATE_TEST_SUITE_P(Backends, RoundTripTest,
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 }  // namespace
-}  // namespace bridge3_test
+}  // namespace bridge_backend_test

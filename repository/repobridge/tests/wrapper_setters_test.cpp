@@ -4,15 +4,15 @@
 
 #include <memory>
 
-#include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/value_types_fixture.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
-class WrapperTest : public Bridge2Test {
+class WrapperTest : public ValueTypesTest {
  protected:
   void SetUp() override {
-    Bridge2Test::SetUp();
+    ValueTypesTest::SetUp();
     if (IsSkipped()) return;
     bridge_test::ScriptedBridgeClasses states;
     states.onRestoreState = [this](CQNObject*) { return state; };
@@ -121,4 +121,4 @@ TEST_F(WrapperTest, CloneInTwoStepsEqualsCloneInOne) {
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "repository/repobridge/prop_value_string.h"
-#include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/value_types_fixture.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
-class ValueTextTest : public Bridge2Test {
+class ValueTextTest : public ValueTypesTest {
  protected:
   static std::string TextOf(GVObject* o, std::int16_t type) {
     return pm::repobridge::PropertyValueText(o, type).data();
@@ -86,4 +86,4 @@ TEST_F(ValueTextTest, ReferencesShowTheirTargetsTypeAndStoredNumber) {
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

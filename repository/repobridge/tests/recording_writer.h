@@ -7,7 +7,7 @@
 
 #include "repository/repocore/phys_prop_handler.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 
 struct SavedValue {
   char kind;  // 'L' number, 'S' text, 'R' reference
@@ -63,4 +63,4 @@ class RecordingPropUpdate : public CQNPropUpdate {
   }
 };
 
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

@@ -12,9 +12,9 @@
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repobridge/restore_visitors.h"
 #include "repository/repobridge/setting_visitors.h"
-#include "repository/repobridge/tests/bridge2_recording.h"
+#include "repository/repobridge/tests/recording_writer.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 
 inline void Replay(const std::vector<SavedValue>& saved, GVObject* into,
                    const std::vector<std::int16_t>& types) {
@@ -41,4 +41,4 @@ inline void Replay(const std::vector<SavedValue>& saved, GVObject* into,
   }
 }
 
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

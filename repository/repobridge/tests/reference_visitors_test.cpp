@@ -4,14 +4,14 @@
 
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repobridge/setting_visitors.h"
-#include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/value_types_fixture.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
-class RefsTest : public Bridge2Test {
+class RefsTest : public ValueTypesTest {
  protected:
   // In its object's chain of records, as the script's linking puts it.
   static CQNUpdate* Chained(CQNUpdate* update) {
@@ -243,4 +243,4 @@ TEST_F(RefsTest, SettingReferencesRawAndCooked) {
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

@@ -30,7 +30,7 @@
 #include "repository/repobridge/bridge_plugin.h"
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/prop_value_string.h"
-#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repobridge/tests/bridge_fixture.h"
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/library.h"
@@ -38,7 +38,7 @@
 #include "repository/repocore/metadata_files.h"
 #include "repository/repomodels/persistence_unit_map.h"
 
-namespace bridge3_test {
+namespace bridge_backend_test {
 
 // Counts the semantics that fire on the meta-model's objects.
 struct SemanticCounts {
@@ -102,7 +102,7 @@ class BridgeBackendTest : public BridgeTest, public ::testing::WithParamInterfac
     dropLater_.clear();
     OpenRepository(library_->GetId());
   }
-  void CloseRepository() { bridge3_test::CloseBridgeRepository(proc_, repo_); }
+  void CloseRepository() { bridge_backend_test::CloseBridgeRepository(proc_, repo_); }
 
   std::vector<std::string> Rows(const std::string& sql) { return repocore_test::QueryRows(sql); }
   std::string One(const std::string& sql) {
@@ -165,4 +165,4 @@ class BridgeBackendTest : public BridgeTest, public ::testing::WithParamInterfac
   std::vector<CQNObject*> dropLater_;
 };
 
-}  // namespace bridge3_test
+}  // namespace bridge_backend_test

@@ -11,17 +11,17 @@
 #include <string>
 
 #include "reports/reportnav/reportnav.h"
-#include "repository/repobridge/tests/bridge3_backend.h"
+#include "repository/repobridge/tests/backend_fixture.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repomodels/plugin_repository.h"
 
-namespace bridge4_find_test {
+namespace bridge_review_find_test {
 namespace {
 
-using bridge3_test::BridgeBackendTest;
+using bridge_backend_test::BridgeBackendTest;
 using namespace bridge_test;
-using bridge3_test::kXVModelType;
+using bridge_backend_test::kXVModelType;
 using pm::dbtest::Backend;
 namespace review = pm::repochanges;
 
@@ -170,4 +170,4 @@ INSTANTIATE_TEST_SUITE_P(Backends, FindReviewTest, ::testing::Values(Backend::kS
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 }  // namespace
-}  // namespace bridge4_find_test
+}  // namespace bridge_review_find_test

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "repository/repobridge/setting_visitors.h"
-#include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/value_types_fixture.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
-class PropertyTest : public Bridge2Test {
+class PropertyTest : public ValueTypesTest {
  protected:
   // The iterator as the class factory makes it.
   class TestIter : public CGVPropIter {
@@ -161,4 +161,4 @@ TEST_F(PropertyTest, LongListIteratorWalksTheValuesInOrder) {
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

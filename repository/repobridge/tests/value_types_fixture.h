@@ -9,10 +9,10 @@
 #include "framework/coremeta/tests/gv_object_fixture.h"
 #include "framework/proptypes/log_palette.h"
 #include "repository/repobridge/bridge_property.h"
-#include "repository/repobridge/tests/bridge2_recording.h"
 #include "repository/repobridge/tests/bridge_fixture.h"
+#include "repository/repobridge/tests/recording_writer.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 
 using namespace bridge_test;  // NOLINT: the meta-model's codes and helpers
 using coremeta_test::Recorder;
@@ -33,7 +33,7 @@ class TestHandle : public CGVProperty {
       : CGVProperty(owner, code, factory) {}
 };
 
-class Bridge2Test : public BridgeTest {
+class ValueTypesTest : public BridgeTest {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
@@ -94,4 +94,4 @@ class Bridge2Test : public BridgeTest {
   }
 };
 
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

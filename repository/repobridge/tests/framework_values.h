@@ -12,7 +12,7 @@
 #include "framework/proptypes/log_palette.h"
 #include "framework/proptypes/proptypes_app.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 
 using namespace coremeta_test;  // NOLINT: the fixture's codes and helpers
 
@@ -77,4 +77,4 @@ class BridgeValueTest : public ValueTest {
   std::vector<std::pair<GVObject*, std::unique_ptr<RecordingSubscriber>>> subscribed;
 };
 
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

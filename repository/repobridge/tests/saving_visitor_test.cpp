@@ -11,16 +11,16 @@
 #include "repository/repobridge/restore_visitors.h"
 #include "repository/repobridge/save_visitor.h"
 #include "repository/repobridge/setting_visitors.h"
-#include "repository/repobridge/tests/bridge2_bridge_fixture.h"
-#include "repository/repobridge/tests/bridge2_replay.h"
+#include "repository/repobridge/tests/value_replay.h"
+#include "repository/repobridge/tests/value_types_fixture.h"
 #include "repository/repobridge/value_text.h"
 
-namespace bridge2_test {
+namespace bridge_values_test {
 namespace {
 
 using pm::repobridge::PortableText;
 
-class SaveTest : public Bridge2Test {
+class SaveTest : public ValueTypesTest {
  protected:
   // Saves the property of the type through a handle of the wrapper.
   TVRRC Save(TestWrapper* w, std::int16_t type, RecordingPropUpdate& update) {
@@ -284,4 +284,4 @@ TEST_F(SaveTest, SavedValuesComeBackEqual) {
 }
 
 }  // namespace
-}  // namespace bridge2_test
+}  // namespace bridge_values_test

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "repository/repobridge/tests/bridge3_backend.h"
+#include "repository/repobridge/tests/backend_fixture.h"
 #include "repository/repomodels/ref_resolver.h"
 
-namespace bridge3_test {
+namespace bridge_backend_test {
 namespace {
 
 // The in-memory class names with the model root.
@@ -257,4 +257,4 @@ TEST_F(UnitTest, TheRestoreStatesAreReadByTheUnitsWrappers) {
 }
 
 }  // namespace
-}  // namespace bridge3_test
+}  // namespace bridge_backend_test
