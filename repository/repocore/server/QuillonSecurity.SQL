@@ -86,12 +86,20 @@ go
 -- profiles with their permissions per action and class. Each refuses a
 -- caller whose user neither owns the database nor is an administrator,
 -- the same test the dialogs make before they let anybody edit.
--- A refusal for the caller's rights is written here: the constraint's name
--- in the server's message tells the layer to answer 47.
+-- A refusal for the caller's rights names its reason in an insert here (the
+-- procedure host reads it and names the constraint, which tells the layer
+-- to answer 47); the check refuses every row, a row without a reason too.
 CREATE TABLE IF NOT EXISTS qnRightsRefusal (
-  Reason VARCHAR(128) CONSTRAINT qnRightsRefused CHECK (Reason IS NULL)
+  Reason VARCHAR(128) CONSTRAINT qnRightsRefused CHECK (Reason IS NOT NULL AND Reason IS NULL)
 )
 go
+#IF DBMS == POSTGRESQL
+ALTER TABLE qnRightsRefusal DROP CONSTRAINT IF EXISTS qnRightsRefused
+go
+ALTER TABLE qnRightsRefusal ADD CONSTRAINT qnRightsRefused
+ CHECK (Reason IS NOT NULL AND Reason IS NULL)
+go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_User_RemoveProfiles'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_RemoveProfiles', 'qnSecurity',

@@ -790,6 +790,10 @@ TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless)
   EXPECT_EQ(
       Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnRefusal, qnRightsRefusal"),
       "0");
+  // Not even the owner keeps a row without a reason there.
+  for (const char* table : {"qnRefusal", "qnRightsRefusal"})
+    EXPECT_FALSE(Run(owner_conn_.get(), std::string("INSERT INTO ") + table + " VALUES (NULL)"))
+        << table;
   EXPECT_EQ(Text(owner_conn_.get(),
                  "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CAST(Sequence AS "
                  "VARCHAR) FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
