@@ -292,11 +292,14 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
       }
     }
     static const std::string kRefusal = "insert into qnrefusal (reason) select ";
-    if (squeezed.rfind(kRefusal, 0) == 0) {
+    static const std::string kRightsRefusal = "insert into qnrightsrefusal (reason) select ";
+    const bool rights = squeezed.rfind(kRightsRefusal, 0) == 0;
+    if (rights || squeezed.rfind(kRefusal, 0) == 0) {
       const std::size_t select = lowered.find("select");
       body = text.substr(select);
       lowered = lowered.substr(select);
       out->refusal = true;
+      out->rightsRefusal = rights;
     }
   }
   // INTO :a, :b of a SELECT.
@@ -579,33 +582,23 @@ std::string MakeSqliteToken(SqlStruct* conn) {
   return token;
 }
 
-// PostgreSQL liveness: a session-level advisory lock on a random key pair
-// that this connection holds until its backend ends. Every login reads the
-// advisory locks of every backend in pg_locks (unlike the backends of other
-// roles in pg_stat_activity), so any member can tell a live session from a
-// dead one.
+// PostgreSQL liveness: the backend's process id and the login it
+// authenticated, as pg_stat_activity lists them to every login (the
+// repository's qnBackendToken makes the same token). No key or row of
+// another login's making keeps a dead backend's session alive.
+constexpr char kPostgresTokenSql[] =
+    "SELECT 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) "
+    "FROM pg_catalog.pg_stat_activity a WHERE a.pid = pg_catalog.pg_backend_pid()";
+
 std::string MakePostgresToken(SqlStruct* conn) {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    // Keys 1 .. 2^31-1: pg_locks shows them unchanged as classid and objid.
-    const LONG first = static_cast<LONG>(rd() % 2147483646u) + 1;
-    const LONG second = static_cast<LONG>(rd() % 2147483646u) + 1;
-    LONG a = first, b = second;
-    SqlIndicator ia = 0, ib = 0;
-    LONG taken = 0;
-    const char* sql =
-        "SELECT CASE WHEN pg_catalog.pg_try_advisory_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)) "
-        "THEN 1 ELSE 0 END";
-    if (serverCommand(conn, sql, 0) == 0 && serverBindIntParam(conn, &a, 1, &ia) == 0 &&
-        serverBindIntParam(conn, &b, 2, &ib) == 0 && serverExec(conn) == 0 &&
-        serverFetchRow(conn) == 0) {
-      bool isNull = false;
-      odbc::GetCellLong(conn, 1, &taken, &isNull);
-    }
-    odbc::FreeStatement(conn);
-    if (taken == 1) return "pgl:" + std::to_string(first) + ":" + std::to_string(second);
+  std::string token;
+  if (serverCommand(conn, kPostgresTokenSql, 0) == 0 && serverExec(conn) == 0 &&
+      serverFetchRow(conn) == 0) {
+    bool isNull = false;
+    if (!odbc::GetCellText(conn, 1, &token, &isNull) || isNull) token.clear();
   }
-  return {};
+  odbc::FreeStatement(conn);
+  return token;
 }
 
 const std::string& Token(SqlStruct* conn) {
@@ -824,8 +817,11 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     if (row && !odbc::GetCellText(conn, 1, &reason, &isNull)) return 2;
     odbc::FreeStatement(conn);
     if (!row) return 0;
-    return HostRefuse(
-        conn, isNull ? std::string() : pm::platform::Trim(reason, pm::platform::kLineSpace));
+    std::string why = isNull ? std::string() : pm::platform::Trim(reason, pm::platform::kLineSpace);
+    // A refusal for the caller's rights names the rights table's check, as
+    // the refused insert would, so that the caller tells it from others.
+    if (st.rightsRefusal) why = (why.empty() ? std::string("Refused") : why) + " (qnRightsRefused)";
+    return HostRefuse(conn, why);
   }
   if (!st.into.empty()) {
     bool row = serverFetchRow(conn) == 0;
@@ -1065,15 +1061,13 @@ const char* AppServerHostToken(HSQL conn) {
 int AppServerTokenAlive(HSQL conn, const char* token) {
   if (!conn || !token) return 0;
   std::string t = token;
-  if (conn->DbmsKind == 200 && t.rfind("pgl:", 0) == 0) {
-    // The same test as the repository's qnTokenAlive: the key pair is held
-    // as an advisory lock in this database.
+  if (conn->DbmsKind == 200 && t.rfind("pgb:", 0) == 0) {
+    // The same test as the repository's qnTokenAlive: the backend still
+    // runs in this database under the login that opened it.
     const char* sql =
-        "SELECT CAST(count(*) AS INTEGER) FROM pg_catalog.pg_locks l "
-        "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
-        "AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d "
-        "WHERE d.datname = pg_catalog.current_database()) "
-        "AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = ?";
+        "SELECT CAST(count(*) AS INTEGER) FROM pg_catalog.pg_stat_activity a "
+        "WHERE a.datname = pg_catalog.current_database() "
+        "AND 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) = ?";
     LONG n = 0;
     SqlIndicator ind = -3;
     if (serverCommand(conn, sql, 0) == 0) {

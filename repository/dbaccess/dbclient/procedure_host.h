@@ -28,6 +28,9 @@ struct HostStatement {
   // "INSERT INTO qnRefusal (Reason) SELECT ...": sql holds the SELECT alone;
   // a row it answers refuses the call with that row's reason.
   bool refusal = false;
+  // "INSERT INTO qnRightsRefusal (Reason) SELECT ...": a refusal for the
+  // caller's rights, whose text names qnRightsRefused.
+  bool rightsRefusal = false;
 };
 
 // A definition read from qnProcedure: its parameters in slot order and its

@@ -3,9 +3,11 @@
 -- one of the repository's own ("qn_<database>_<schema>"), made when
 -- missing; beside it "<group>_write" and "<group>_admin". Every member
 -- reads every table; nobody but the owner writes what clients run (the
--- procedure definitions, the queries, the metadata); administrators alone
--- write the users and their rights; writers the models; every member its
--- own session and locks. Nothing stays granted to PUBLIC, so a login of the
+-- procedure definitions, the queries, the metadata) or the shared
+-- bookkeeping (sessions, locks, versions read, the log, its number, the
+-- refusal tables), which members change only through the owner's
+-- functions; administrators alone write the users and their rights;
+-- writers the models. Nothing stays granted to PUBLIC, so a login of the
 -- cluster that is no member can neither read nor change a table. The logins
 -- of the repository's users become members. Run at the creation and at
 -- every update, so that a repository made with wider grants loses them.
@@ -144,9 +146,12 @@ DECLARE
   -- Written by administrators only: who is a user and what each may do.
   rights TEXT[] := ARRAY['qnuser', 'qnpermissionprofile', 'qnprofileassignment', 'qnpermission',
     'qnremovedlogin'];
-  -- Rows that belong to one session: written by its login only.
-  bysession TEXT[] := ARRAY['qnlock', 'qnsessionread', 'qnscriptrun', 'qncachedid',
-    'qnversionmap'];
+  -- The shared bookkeeping: written by the owner's functions alone.
+  bookkeeping TEXT[] := ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qntracetop',
+    'qnrefusal', 'qnrightsrefusal'];
+  -- A save's scratch rows, which belong to one session: written by its
+  -- login only.
+  bysession TEXT[] := ARRAY['qnscriptrun', 'qncachedid', 'qnversionmap'];
 BEGIN
   grp := lower(btrim(COALESCE(named, '')));
   IF grp = '' OR grp = 'public' THEN
@@ -185,43 +190,33 @@ BEGIN
   EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', repo, grp);
   EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %I', repo, grp);
   -- Writers write the models, libraries and their scratch rows: every table
-  -- but the scripts', the rights' and the log.
+  -- but the scripts', the rights' and the bookkeeping.
   EXECUTE format('GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I', repo, wrt);
-  -- Sessions are ended through the functions below, never written in
-  -- place: a right to change a table is also the right to lock it whole,
-  -- which would stop every connect.
-  FOREACH t IN ARRAY scripts || rights || ARRAY['qntrace', 'qnsession'] LOOP
+  -- The bookkeeping is written through the owner's functions only (a right
+  -- to change a table is also the right to lock it whole, which would stop
+  -- every connect, and a row of a member's making would decide another's
+  -- session, lock or log).
+  FOREACH t IN ARRAY scripts || rights || bookkeeping LOOP
     IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I.%I FROM %I', repo, t, wrt);
-    END IF;
-  END LOOP;
-  -- What every session writes: a new session and new locks of its own
-  -- (numbered by the server, row-level security below), the log (stamped
-  -- by the server), the versions it read, and the refusal tables (whose
-  -- check refuses every row). Inserting allows no lock that stops another
-  -- session's reading or writing; ending sessions and dropping locks run
-  -- with the owner's rights.
-  FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qnrefusal',
-      'qnrightsrefusal'] LOOP
-    IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
-      EXECUTE format('GRANT INSERT ON %I.%I TO %I', repo, t, grp);
     END IF;
   END LOOP;
   -- A writer deleting a model drops the profile assignments on it (and
   -- nothing else: row-level security below).
   EXECUTE format('GRANT DELETE ON %I.qnProfileAssignment, %I.qnPermission TO %I', repo, repo, wrt);
-  -- Administrators write the rights and the log.
-  FOREACH t IN ARRAY rights || ARRAY['qntrace'] LOOP
+  -- Administrators write the rights.
+  FOREACH t IN ARRAY rights LOOP
     IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO %I', repo, t, adm);
     END IF;
   END LOOP;
-  -- Rows: a session, its locks, the versions it read and its scratch rows
-  -- are written by their own login (or an administrator); the numbering
-  -- rows other than the log's by writers; the profile assignments that a
-  -- writer may drop are those on models and libraries.
-  FOREACH t IN ARRAY ARRAY['qnsession', 'qnnextid', 'qnprofileassignment', 'qnpermission']
-      || bysession LOOP
+  -- Rows: a save's scratch rows are written by their own login (or an
+  -- administrator); the numbering rows of objects and scripts by writers
+  -- (the log's by the owner's functions); the profile assignments that a
+  -- writer may drop are those on models and libraries. The bookkeeping
+  -- tables keep only their reading policy.
+  FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qnnextid',
+      'qnprofileassignment', 'qnpermission'] || bysession LOOP
     CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
     EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', repo, t);
     EXECUTE format('DROP POLICY IF EXISTS qnSeen ON %I.%I', repo, t);
@@ -229,11 +224,10 @@ BEGIN
     EXECUTE format('DROP POLICY IF EXISTS qnWrite ON %I.%I', repo, t);
     EXECUTE format('DROP POLICY IF EXISTS qnManage ON %I.%I', repo, t);
     EXECUTE format('CREATE POLICY qnSeen ON %I.%I FOR SELECT TO %I USING (true)', repo, t, grp);
+    CONTINUE WHEN t IN ('qnsession', 'qnlock', 'qnsessionread', 'qnnextid');
     EXECUTE format('CREATE POLICY qnManage ON %I.%I FOR ALL TO %I USING (true) WITH CHECK (true)',
                    repo, t, adm);
   END LOOP;
-  EXECUTE format('CREATE POLICY qnOwn ON %I.qnSession FOR ALL TO %I '
-                 'USING (Login = current_user) WITH CHECK (Login = current_user)', repo, grp);
   FOREACH t IN ARRAY bysession LOOP
     CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
     EXECUTE format('CREATE POLICY qnOwn ON %I.%I FOR ALL TO %I '
@@ -242,7 +236,8 @@ BEGIN
                    'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
                    'AND s.Login = current_user))', repo, t, grp, repo, t, repo, t);
   END LOOP;
-  EXECUTE format('CREATE POLICY qnWrite ON %I.qnNextId FOR ALL TO %I USING (true) WITH CHECK (true)',
+  EXECUTE format('CREATE POLICY qnWrite ON %I.qnNextId FOR ALL TO %I '
+                 'USING (Kind IN (''object'', ''script'')) WITH CHECK (Kind IN (''object'', ''script''))',
                  repo, wrt);
   -- What a writer may drop is told by rows writers cannot write: never an
   -- assignment on the repository (object 0), a user or a profile, whatever
@@ -261,16 +256,46 @@ BEGIN
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnGrantAccess(TEXT, TEXT) FROM %I', repo, grp);
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnAccessRoles() FROM %I', repo, grp);
   EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnMembership(BOOLEAN, TEXT, TEXT) FROM %I', repo, grp);
-  IF to_regprocedure(quote_ident(repo) || '.qnraisenumber(text,bigint)') IS NOT NULL THEN
-    EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnRaiseNumber(TEXT, BIGINT) FROM %I', repo, grp);
-  END IF;
+  -- A trigger function runs when its table is written, never called.
+  FOR t IN SELECT CAST(p.oid AS regprocedure) FROM pg_catalog.pg_proc p
+             JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = repo AND p.prorettype = CAST('trigger' AS regtype) LOOP
+    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I', t, grp);
+  END LOOP;
+  -- The numberings: the server's functions hand out numbers; of the
+  -- members only administrators (who add users) call them.
+  FOREACH t IN ARRAY ARRAY['qnraisenumber(text,bigint)', 'qnnewnumber(text)',
+      'qnlastnumber(text)'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), grp);
+    END IF;
+  END LOOP;
+  FOREACH t IN ARRAY ARRAY['qnnewnumber(text)', 'qnlastnumber(text)'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), adm);
+    END IF;
+  END LOOP;
   FOREACH t IN ARRAY ARRAY['qnsyncmembers()', 'qnmemberschanged()', 'qnsyncusers()',
       'qnsweeplocks(integer)', 'qnsweepsessions()', 'qnnewnumber(text)', 'qnlastnumber(text)',
       'qnraisenumber(text,bigint)', 'qntracestamp()', 'qnsessionend(integer,integer)',
       'qnunlock(integer)', 'qnsessionsendforapp(integer,character varying)', 'qnuserremoved()',
-      'qnuseradded()', 'qnsessionstamp()', 'qnlockstamp()'] LOOP
+      'qnuseradded()', 'qnsessionopen(text)', 'qnownsession(integer)',
+      'qnlocktake(integer,integer,text,text)', 'qnreadversion(integer,integer)',
+      'qnreadversionsaved(integer,integer)', 'qndroplocks(integer)',
+      'qntracewrite(integer,integer,integer,integer,integer,text)'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);
+    END IF;
+  END LOOP;
+  -- What the others read, on the same fixed path (they run with the
+  -- caller's rights).
+  FOREACH t IN ARRAY ARRAY['qnbackendtoken()', 'qntokenalive(text)', 'qnmanages(text)',
+      'qnmaywrite(integer)', 'qnisowner()'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);
     END IF;
   END LOOP;
@@ -297,6 +322,9 @@ BEGIN
   END IF;
   UPDATE qnNextId SET NextId = GREATEST(NextId, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0))
    WHERE Kind = 'trace';
+  IF to_regclass(quote_ident(repo) || '.qntracetop') IS NOT NULL THEN
+    UPDATE qnTraceTop SET Top = GREATEST(Top, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
+  END IF;
   DELETE FROM qnAccessRole;
   INSERT INTO qnAccessRole (RoleName) VALUES (grp);
   PERFORM qnSyncMembers();

@@ -26,12 +26,16 @@ SELECT CASE WHEN CAST(:id AS INTEGER) IS NOT NULL AND CAST(:id AS INTEGER) <> 0
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 2, :name, 0, 0, :origin, 1, :$login, :id, 1);
+#IF DBMS == POSTGRESQL
+SELECT qnTraceWrite(NULL, 4, CAST(:id AS INTEGER), 2, 0, CAST(:name AS TEXT)) INTO :id')
+#ELSE
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, ClassId,
   ContainerId, ObjectName, Login)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, NULL,
   (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = :$login), 4, CAST(:id AS INTEGER), 2, 0,
   :name, :$login FROM qnTrace')
+#ENDIF
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Library_Set_Archive'
 go

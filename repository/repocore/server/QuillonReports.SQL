@@ -98,8 +98,7 @@ BEGIN
     INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator,
       IsNavigator) VALUES (NULL, session_user, NULL, session_user, 0, 0, 0);
   END IF;
-  IF EXISTS (SELECT 1 FROM qnUser WHERE ServerName = session_user
-             AND (IsDBO = 1 OR IsAdministrator = 1)) THEN
+  IF qnManages(session_user) THEN
     INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator,
       IsNavigator)
     SELECT NULL, r.rolname, NULL, r.rolname, 0, 0, 0

@@ -149,10 +149,11 @@ CREATE TABLE IF NOT EXISTS qnQuery (
   Author VARCHAR(128)
 )
 go
--- A refused procedure writes a reason here; the check makes the statement,
--- and with it the whole call, fail.
+-- A refused procedure names its reason in an insert here (the procedure
+-- host reads the reason instead of inserting it); the check refuses every
+-- row, a row without a reason too.
 CREATE TABLE IF NOT EXISTS qnRefusal (
-  Reason VARCHAR(128) CHECK (Reason IS NULL)
+  Reason VARCHAR(128) CONSTRAINT qnRefused CHECK (Reason IS NOT NULL AND Reason IS NULL)
 )
 go
 -- The metadata: classes, physical properties, actions and their groupings,
@@ -396,27 +397,40 @@ go
 CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnUser
  FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('user', 'userid')
 go
--- The numbers of the log rise one by one in the order their transactions take
--- them (the "trace" row of qnNextId, locked while a transaction writes the
--- log, keeps the highest); the server stamps each entry with the login and
--- user of its writer, and a session not of the writer is not kept. Only
--- the owner of the repository writes an entry of its own making.
+-- The highest number of the log. Only the owner's functions write it (a
+-- member may not even lock its row), so no member's number or lock
+-- decides how the log goes on; qnNextId's "trace" row is SQLite's.
+CREATE TABLE IF NOT EXISTS qnTraceTop (
+  Top INTEGER NOT NULL
+)
+go
+INSERT INTO qnTraceTop (Top)
+ SELECT GREATEST(COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0), 0)
+ WHERE NOT EXISTS (SELECT 1 FROM qnTraceTop)
+go
+-- The numbers of the log rise one by one in the order their transactions
+-- take them (qnTraceTop, locked while a transaction writes the log, keeps
+-- the highest); the server stamps each entry with the login and user of
+-- its writer, and a session not of the writer is not kept. Only the owner
+-- of the repository writes an entry of its own making.
 CREATE OR REPLACE FUNCTION qnTraceStamp() RETURNS trigger AS $$
 DECLARE
   trusted BOOLEAN := pg_catalog.pg_has_role(session_user, (SELECT c.relowner
     FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER');
-  top INTEGER;
+  last INTEGER;
 BEGIN
-  SELECT NextId INTO top FROM qnNextId WHERE Kind = 'trace' FOR UPDATE;
-  IF top IS NULL THEN
-    top := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
-    INSERT INTO qnNextId (Kind, NextId) VALUES ('trace', top);
+  SELECT t.Top INTO last FROM qnTraceTop t FOR UPDATE;
+  IF last IS NULL THEN
+    last := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
+    INSERT INTO qnTraceTop (Top) VALUES (last);
   END IF;
-  IF NOT trusted OR NEW.Sequence IS NULL
+  -- The number kept past every entry, whatever an older repository's rows say.
+  last := GREATEST(last, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
+  IF NOT trusted OR NEW.Sequence IS NULL OR NEW.Sequence < 1
      OR EXISTS (SELECT 1 FROM qnTrace t WHERE t.Sequence = NEW.Sequence) THEN
-    NEW.Sequence := top + 1;
+    NEW.Sequence := last + 1;
   END IF;
-  UPDATE qnNextId SET NextId = GREATEST(NextId, NEW.Sequence) WHERE Kind = 'trace';
+  UPDATE qnTraceTop SET Top = GREATEST(last, NEW.Sequence);
   IF NOT trusted THEN
     NEW.Login := session_user;
     NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
@@ -433,5 +447,89 @@ DROP TRIGGER IF EXISTS qnTraceStamp ON qnTrace
 go
 CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTrace
  FOR EACH ROW EXECUTE FUNCTION qnTraceStamp()
+go
+-- Members write the log through this function only (the repository's
+-- grants make it run with its owner's rights): the entry is numbered and
+-- stamped with its writer by qnTraceStamp. It answers the object it was
+-- given, so that a procedure's "SELECT ... INTO :object" calls it.
+CREATE OR REPLACE FUNCTION qnTraceWrite(session INTEGER, event INTEGER, object INTEGER,
+    class INTEGER, container INTEGER, name TEXT) RETURNS INTEGER AS $$
+BEGIN
+  IF event IS NULL OR event < 1 OR event > 32767 THEN
+    RAISE EXCEPTION 'Refused: no such log event' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
+    ContainerId, ObjectName, Login)
+  VALUES (NULL, CURRENT_TIMESTAMP, CAST(event AS SMALLINT), session, NULL, object,
+    CAST(class AS SMALLINT), container, CAST(name AS VARCHAR(128)), NULL);
+  RETURN object;
+END
+$$ LANGUAGE plpgsql
+go
+-- Whether the caller's login is (or is a member of) the owner of the
+-- repository's tables, who may write every row anyway.
+CREATE OR REPLACE FUNCTION qnIsOwner() RETURNS BOOLEAN AS $$
+  SELECT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+    WHERE c.oid = CAST('qnobject' AS regclass)), 'MEMBER')
+$$ LANGUAGE sql STABLE
+go
+-- Whether a login may manage the repository: its user owns it, is an
+-- administrator, or holds "Manage" (action 12) on the repository (class 1)
+-- through a profile, by permission type or, as the built-in Administrator
+-- profile holds it, by action and class. Only administrators write the
+-- rows it reads.
+CREATE OR REPLACE FUNCTION qnManages(who TEXT) RETURNS BOOLEAN AS $$
+  SELECT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = who
+    AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+      JOIN qnPermission p ON p.Granted = 1
+       AND ((p.PermissionTypeName IS NOT NULL AND p.ObjectId = a.ProfileId)
+        OR (p.PermissionTypeName IS NULL AND p.ObjectId IS NULL AND p.ProfileId = a.ProfileId))
+      LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+     WHERE a.UserId = u.UserId AND COALESCE(t.ActionId, p.ActionId) = 12
+       AND COALESCE(t.ClassId, p.TargetClassId) = 1)))
+$$ LANGUAGE sql STABLE
+go
+-- Whether the caller's profiles allow more than reading the object: it
+-- owns the repository, manages, or a profile assigned to it on the object, on a container of
+-- it or on the repository (0) grants an action other than 1. A lock that
+-- stops another's save (U, X) asks for it.
+CREATE OR REPLACE FUNCTION qnMayWrite(target INTEGER) RETURNS BOOLEAN AS $$
+  SELECT qnIsOwner() OR qnManages(session_user) OR EXISTS (
+    WITH RECURSIVE up (Id) AS (
+      SELECT target
+      UNION SELECT o.ContainerId FROM qnObject o JOIN up ON o.ObjectId = up.Id
+       WHERE o.ContainerId IS NOT NULL AND o.ContainerId <> up.Id)
+    SELECT 1 FROM qnUser u JOIN qnProfileAssignment a ON a.UserId = u.UserId
+      JOIN qnPermission p ON p.Granted = 1
+       AND ((p.PermissionTypeName IS NOT NULL AND p.ObjectId = a.ProfileId)
+        OR (p.PermissionTypeName IS NULL AND p.ObjectId IS NULL AND p.ProfileId = a.ProfileId))
+      LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+     WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
+       AND (a.ObjectId = 0 OR a.ObjectId IN (SELECT Id FROM up)))
+$$ LANGUAGE sql STABLE
+go
+-- Drops the locks on an object being deleted and on everything in its
+-- context: all of them for a caller that may change the object (the
+-- object goes), else those of the caller's own sessions.
+CREATE OR REPLACE FUNCTION qnDropLocks(target INTEGER) RETURNS INTEGER AS $$
+BEGIN
+  DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+      SELECT ObjectId FROM qnObject WHERE ObjectId = target
+      UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+       OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
+     SELECT Id FROM c)
+   AND (qnMayWrite(target)
+    OR SessionId IN (SELECT s.SessionId FROM qnSession s WHERE s.Login = session_user));
+  RETURN target;
+END
+$$ LANGUAGE plpgsql
+go
+-- A repository made before: its refusal table accepted a row without a
+-- reason.
+ALTER TABLE qnRefusal DROP CONSTRAINT IF EXISTS qnrefusal_reason_check
+go
+ALTER TABLE qnRefusal DROP CONSTRAINT IF EXISTS qnRefused
+go
+ALTER TABLE qnRefusal ADD CONSTRAINT qnRefused CHECK (Reason IS NOT NULL AND Reason IS NULL)
 go
 #ENDIF

@@ -86,19 +86,33 @@ go
 -- profiles with their permissions per action and class. Each refuses a
 -- caller whose user neither owns the database nor is an administrator,
 -- the same test the dialogs make before they let anybody edit.
--- A refusal for the caller's rights is written here: the constraint's name
--- in the server's message tells the layer to answer 47.
+-- A refusal for the caller's rights names its reason in an insert here (the
+-- procedure host reads it and names the constraint, which tells the layer
+-- to answer 47); the check refuses every row, a row without a reason too.
 CREATE TABLE IF NOT EXISTS qnRightsRefusal (
-  Reason VARCHAR(128) CONSTRAINT qnRightsRefused CHECK (Reason IS NULL)
+  Reason VARCHAR(128) CONSTRAINT qnRightsRefused CHECK (Reason IS NOT NULL AND Reason IS NULL)
 )
 go
+#IF DBMS == POSTGRESQL
+ALTER TABLE qnRightsRefusal DROP CONSTRAINT IF EXISTS qnRightsRefused
+go
+ALTER TABLE qnRightsRefusal ADD CONSTRAINT qnRightsRefused
+ CHECK (Reason IS NOT NULL AND Reason IS NULL)
+go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_User_RemoveProfiles'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_RemoveProfiles', 'qnSecurity',
 'userid int4',
 'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 DELETE FROM qnProfileAssignment WHERE UserId = CAST(:userid AS INTEGER)')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_User_AssignProfile'
@@ -109,7 +123,13 @@ objectid int4
 profileid int4',
 'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: no such user or profile''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE UserId = CAST(:userid AS INTEGER))
   OR NOT EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profileid AS INTEGER));
@@ -131,7 +151,13 @@ origin longid
 id int4 out',
 'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
  WHERE EXISTS (SELECT 1 FROM qnPermissionProfile
   WHERE LOWER(ProfileName) = LOWER(CAST(:name AS VARCHAR(128))));
@@ -163,7 +189,13 @@ name text
 description text',
 'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
  WHERE NOT EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
   AND ProfileName NOT IN (''Administrator'', ''Guest''));
@@ -189,7 +221,13 @@ granted int2
 client int4',
 'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
  WHERE NOT EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
   AND ProfileName NOT IN (''Administrator'', ''Guest''));
@@ -208,7 +246,13 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Delete2
 'profile int4',
 'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
  WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
   AND ProfileName IN (''Administrator'', ''Guest''));

@@ -34,6 +34,10 @@ INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Ori
  VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login,
   COALESCE((SELECT u.Version FROM qnObject u JOIN qnClass c ON c.ClassId = u.ClassId
    WHERE u.ObjectId = CAST(:container AS INTEGER) AND u.ClassId <> 2 AND c.IsPersistenceUnit = 1), 1), :id);
+#IF DBMS == POSTGRESQL
+SELECT qnTraceWrite(NULL, 4, CAST(:id AS INTEGER), CAST(:classid AS INTEGER),
+  CAST(:container AS INTEGER), CAST(:name AS TEXT)) INTO :id')
+#ELSE
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, ClassId,
   ContainerId, ObjectName, Login)
@@ -41,6 +45,7 @@ INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, 
   (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = :$login), 4, CAST(:id AS INTEGER),
   CAST(:classid AS INTEGER), CAST(:container AS INTEGER), :name, :$login
  FROM qnTrace')
+#ENDIF
 go
 -- An object and everything in its context (their values, rights, catalogue
 -- rows and locks), with a "Delete Object" entry for it in the trace log; an
@@ -53,12 +58,19 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete',
 'session int4
 object int4
 withcontents int4',
+#IF DBMS == POSTGRESQL
+'SELECT COALESCE(MIN(qnTraceWrite(CAST(:session AS INTEGER), 5, o.ObjectId, o.ClassId,
+  o.ContainerId, o.ObjectName)), CAST(:object AS INTEGER)) INTO :object
+ FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER);
+SELECT qnDropLocks(CAST(:object AS INTEGER)) INTO :object;
+#ELSE
 'UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
   ObjectName, Login)
  SELECT (SELECT COALESCE(MAX(Sequence), 0) + 1 FROM qnTrace), CURRENT_TIMESTAMP,
   CAST(:session AS INTEGER), 5, o.ObjectId, o.ClassId, o.ContainerId, o.ObjectName, :$login
  FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER);
+#ENDIF
 DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
@@ -79,11 +91,13 @@ DELETE FROM qnLibrary WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
    OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
+#IF DBMS != POSTGRESQL
 DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
    OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
+#ENDIF
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
@@ -293,7 +307,13 @@ userid int4 out',
    AND rolname <> :$login AND rolcanlogin)
   AND EXISTS (SELECT 1 FROM qnUser)
   AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+   AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1)));
 INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator, IsNavigator)
  SELECT CASE WHEN CAST(:userid AS INTEGER) IS NULL OR CAST(:userid AS INTEGER) = 0
   THEN qnNewNumber(''user'') ELSE CAST(:userid AS INTEGER) END, w.Login, CAST(:loginid AS INTEGER), w.Login,
@@ -333,8 +353,15 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_GetType', 
 isdbo int1 out
 isadmin int1 out
 isnavigator int1 out',
-'SELECT IsDBO, IsAdministrator, IsNavigator INTO :isdbo, :isadmin, :isnavigator
- FROM qnUser WHERE UserId = CAST(:userid AS INTEGER)')
+'SELECT u.IsDBO, CASE WHEN u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1) THEN 1 ELSE 0 END, u.IsNavigator
+ INTO :isdbo, :isadmin, :isnavigator
+ FROM qnUser u WHERE u.UserId = CAST(:userid AS INTEGER)')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Query_Delete'
 go

@@ -12,21 +12,8 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open
 'application text
 session int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the login is not a user of this repository''
- WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
-SELECT qnSweepSessions();
-SELECT qnNewNumber(''session'') INTO :session;
-INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
- VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
-  CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
-  CAST(:$token AS VARCHAR(250)),
-  CASE WHEN EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
-  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
-INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
- VALUES (NULL, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
-  (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL)')
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = session_user);
+SELECT qnSessionOpen(CAST(:application AS TEXT)) INTO :session')
 go
 #ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
@@ -39,11 +26,14 @@ INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Toke
  VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
   CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
   CAST(:$token AS VARCHAR(250)),
-  CASE WHEN EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
-  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
+  CASE WHEN EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment ma
+   JOIN qnPermission mp ON mp.Granted = 1
+    AND ((mp.PermissionTypeName IS NOT NULL AND mp.ObjectId = ma.ProfileId)
+     OR (mp.PermissionTypeName IS NULL AND mp.ObjectId IS NULL AND mp.ProfileId = ma.ProfileId))
+   LEFT JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE ma.UserId = u.UserId AND COALESCE(mt.ActionId, mp.ActionId) = 12
+    AND COALESCE(mt.ClassId, mp.TargetClassId) = 1))) THEN 1 ELSE 0 END);
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
@@ -106,22 +96,28 @@ third int2 out',
    AND ms.SessionEnd IS NULL))')
 go
 #IF DBMS == POSTGRESQL
--- Whether the connection of a liveness token still lives: it holds the
--- token's key pair as a session-level advisory lock in this database. Every
--- login reads pg_locks, so this answers alike for every member.
-CREATE OR REPLACE FUNCTION qnTokenAlive(token TEXT) RETURNS BOOLEAN AS $$
-  SELECT EXISTS (
-    SELECT 1 FROM pg_catalog.pg_locks l
-     WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2
-       AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d
-                          WHERE d.datname = pg_catalog.current_database())
-       AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = token)
+-- The liveness token of this connection: its backend's process id and the
+-- login the backend authenticated, as the server lists them in
+-- pg_stat_activity (which shows both of every backend to every login).
+-- Nothing a client holds or sends makes it: a key or a row another login
+-- holds keeps no session alive.
+CREATE OR REPLACE FUNCTION qnBackendToken() RETURNS TEXT AS $$
+  SELECT 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT)
+    FROM pg_catalog.pg_stat_activity a WHERE a.pid = pg_catalog.pg_backend_pid()
 $$ LANGUAGE sql STABLE
 go
--- Ends the sessions that hold a lock on the object and whose connection is
--- dropped, and drops their locks. A member may not write another login's
--- session or lock rows: the repository's grants make this function run
--- with its owner's rights. It ends nothing that lives, whoever calls it.
+-- Whether the backend of a liveness token still runs in this database,
+-- under the login that opened it. A token of an older form reads dead.
+CREATE OR REPLACE FUNCTION qnTokenAlive(token TEXT) RETURNS BOOLEAN AS $$
+  SELECT COALESCE(token LIKE 'pgb:%', FALSE) AND EXISTS (
+    SELECT 1 FROM pg_catalog.pg_stat_activity a
+     WHERE a.datname = pg_catalog.current_database()
+       AND 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) = token)
+$$ LANGUAGE sql STABLE
+go
+-- Ends the sessions that hold a lock on the object and whose backend is
+-- gone, and drops their locks. It ends nothing that lives, whoever calls
+-- it.
 CREATE OR REPLACE FUNCTION qnSweepLocks(target INTEGER) RETURNS INTEGER AS $$
 DECLARE
   dead TEXT;
@@ -139,7 +135,7 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
--- Ends every session of another login whose connection is gone and that
+-- Ends every session of another login whose backend is gone and that
 -- holds no lock. Run at every connect. The caller finds its own dead
 -- sessions to resume; a dead session with locks stays for its user until
 -- one of its locks is in the way of another (qnSweepLocks).
@@ -162,66 +158,135 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
--- A member's new session names its own user, and may manage only when that
--- user owns the database or holds "Manage" on the repository (rows that only
--- administrators write): a session row of the member's own making takes no
--- right its user lacks. The owner of the repository writes what it gives.
--- The repository's grants make it run with its owner's rights on a fixed
--- search path.
-CREATE OR REPLACE FUNCTION qnSessionStamp() RETURNS trigger AS $$
-BEGIN
-  IF pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
-                                            WHERE c.oid = TG_RELID), 'MEMBER') THEN
-    RETURN NEW;
-  END IF;
-  -- The liveness token is the connection's own (a session-level advisory
-  -- lock it holds): another connection's would keep the session looking
-  -- alive after its own connection is gone.
-  IF NEW.Token IS NULL OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_locks l
-      WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted
-        AND l.objsubid = 2
-        AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = NEW.Token) THEN
-    RAISE EXCEPTION 'permission denied: a session carries its own connection''s token'
-      USING ERRCODE = 'insufficient_privilege';
-  END IF;
-  NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
-  NEW.CanManage := CASE WHEN EXISTS (SELECT 1 FROM qnUser mu
-      WHERE mu.ServerName = session_user AND mu.IsDBO = 1)
-    OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-      JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-      JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-      WHERE mu.ServerName = session_user AND mt.ActionId = 12 AND mt.ClassId = 1)
-    THEN 1 ELSE 0 END;
-  RETURN NEW;
-END
-$$ LANGUAGE plpgsql
-go
+-- Members write no session, lock, version-read or log row themselves;
+-- these functions do, with the owner's rights, and take who the caller is
+-- from the server (its login, its backend), never from a value it passes.
 DROP TRIGGER IF EXISTS qnSessionStamp ON qnSession
 go
-CREATE TRIGGER qnSessionStamp BEFORE INSERT ON qnSession
- FOR EACH ROW EXECUTE FUNCTION qnSessionStamp()
-go
--- A member's lock carries its session's token, so that it lives as long
--- as that session's connection and no longer.
-CREATE OR REPLACE FUNCTION qnLockStamp() RETURNS trigger AS $$
-BEGIN
-  IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
-                                                WHERE c.oid = TG_RELID), 'MEMBER') THEN
-    NEW.Token := (SELECT s.Token FROM qnSession s WHERE s.SessionId = NEW.SessionId);
-  END IF;
-  RETURN NEW;
-END
-$$ LANGUAGE plpgsql
+DROP FUNCTION IF EXISTS qnSessionStamp()
 go
 DROP TRIGGER IF EXISTS qnLockStamp ON qnLock
 go
-CREATE TRIGGER qnLockStamp BEFORE INSERT ON qnLock
- FOR EACH ROW EXECUTE FUNCTION qnLockStamp()
+DROP FUNCTION IF EXISTS qnLockStamp()
 go
--- Ends a session and drops its locks: one of the caller, or with manager
--- set any session when the caller has an open session that may manage.
--- Members write no session or lock rows but their own new ones; this runs
--- with the rights of the owner.
+-- A new session of the caller's login and backend: its user, whether it
+-- may manage and its liveness token are the server's, and the log gets
+-- its "Open Session" entry. A login that is no user is refused.
+CREATE OR REPLACE FUNCTION qnSessionOpen(app TEXT) RETURNS INTEGER AS $$
+DECLARE
+  who INTEGER := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
+  id INTEGER;
+BEGIN
+  IF who IS NULL THEN
+    RAISE EXCEPTION 'Refused: the login is not a user of this repository'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  PERFORM qnSweepSessions();
+  id := qnNewNumber('session');
+  INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
+  VALUES (id, who, session_user, CAST(app AS VARCHAR(250)), CURRENT_TIMESTAMP, qnBackendToken(),
+    CASE WHEN qnManages(session_user) THEN 1 ELSE 0 END);
+  PERFORM qnTraceWrite(id, 1, NULL, NULL, NULL, NULL);
+  RETURN id;
+END
+$$ LANGUAGE plpgsql
+go
+-- Whether a session is an open one of the caller's login. One whose
+-- backend is gone (resumed by a later connection of its user) takes this
+-- backend's token, so that it lives as long as the connection using it.
+CREATE OR REPLACE FUNCTION qnOwnSession(session INTEGER) RETURNS BOOLEAN AS $$
+BEGIN
+  -- The repository's owner, who writes every row anyway, uses any open one.
+  IF qnIsOwner() THEN
+    RETURN EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.SessionEnd IS NULL);
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session
+                 AND s.Login = session_user AND s.SessionEnd IS NULL) THEN
+    RETURN FALSE;
+  END IF;
+  UPDATE qnSession SET Token = qnBackendToken()
+   WHERE SessionId = session AND NOT qnTokenAlive(Token);
+  UPDATE qnLock SET Token = qnBackendToken()
+   WHERE SessionId = session AND NOT qnTokenAlive(Token);
+  RETURN TRUE;
+END
+$$ LANGUAGE plpgsql
+go
+-- A lock of an open session of the caller on an object, numbered by the
+-- server and carrying the session's token. A lock that stops another's
+-- save (U, X) needs a profile that allows more than reading the object
+-- (qnMayWrite): a Viewer takes none. Dead sessions whose locks are in the
+-- way go first. status 1 with the lock group when granted, 0 when another
+-- session's lock stands in the way.
+CREATE OR REPLACE FUNCTION qnLockTake(session INTEGER, target INTEGER, kind TEXT, isolation TEXT,
+    OUT status SMALLINT, OUT lockid INTEGER) AS $$
+BEGIN
+  status := 0;
+  lockid := 0;
+  IF kind IS NULL OR kind NOT IN ('E', 'S', 'U', 'X') OR target IS NULL THEN
+    RAISE EXCEPTION 'Refused: no such lock' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  -- Session 0: the repository's owner, before it opens a session.
+  IF NOT qnOwnSession(session) AND NOT (session = 0 AND qnIsOwner()) THEN
+    RAISE EXCEPTION 'Refused: this session was ended; connect again'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF kind IN ('U', 'X') AND NOT qnMayWrite(target) THEN
+    RAISE EXCEPTION 'Refused: your profile does not allow changing this object'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  PERFORM qnSweepLocks(target);
+  IF EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = target AND l.SessionId <> session
+      AND (l.LockType = 'X' OR kind = 'X' OR (l.LockType = 'U' AND kind = 'U'))) THEN
+    RETURN;
+  END IF;
+  lockid := qnNewNumber('lock');
+  INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
+  VALUES (lockid, target, session, kind, CAST(left(isolation, 1) AS VARCHAR(1)),
+    (SELECT s.Token FROM qnSession s WHERE s.SessionId = session));
+  status := 1;
+END
+$$ LANGUAGE plpgsql
+go
+-- The version of an object the open sessions of the caller's backend read
+-- (qn_Object_GetVersion): the one it holds when it holds one no newer than
+-- the stored one, else the stored one; a record never goes down.
+CREATE OR REPLACE FUNCTION qnReadVersion(target INTEGER, held INTEGER) RETURNS INTEGER AS $$
+DECLARE
+  seen INTEGER := (SELECT CASE WHEN COALESCE(held, 0) = 0 OR held > o.Version THEN o.Version
+                          ELSE held END FROM qnObject o WHERE o.ObjectId = target);
+BEGIN
+  IF seen IS NULL THEN
+    RETURN 0;
+  END IF;
+  INSERT INTO qnSessionRead (SessionId, ObjectId, Version)
+  SELECT s.SessionId, target, 0 FROM qnSession s
+   WHERE s.Token = qnBackendToken() AND s.SessionEnd IS NULL
+     AND NOT EXISTS (SELECT 1 FROM qnSessionRead r WHERE r.SessionId = s.SessionId
+                     AND r.ObjectId = target);
+  UPDATE qnSessionRead SET Version = seen
+   WHERE ObjectId = target AND Version < seen
+     AND SessionId IN (SELECT s.SessionId FROM qnSession s
+                        WHERE s.Token = qnBackendToken() AND s.SessionEnd IS NULL);
+  RETURN seen;
+END
+$$ LANGUAGE plpgsql
+go
+-- A save of the caller's session made the object's stored version: the
+-- session has read it.
+CREATE OR REPLACE FUNCTION qnReadVersionSaved(session INTEGER, target INTEGER) RETURNS INTEGER AS $$
+BEGIN
+  IF qnOwnSession(session) THEN
+    UPDATE qnSessionRead SET Version = (SELECT o.Version FROM qnObject o WHERE o.ObjectId = target)
+     WHERE SessionId = session AND ObjectId = target;
+  END IF;
+  RETURN target;
+END
+$$ LANGUAGE plpgsql
+go
+-- Ends a session and drops its locks: one of the caller's login, or with
+-- manager set any session when the caller has an open session that may
+-- manage (its CanManage the server's, qnSessionOpen).
 CREATE OR REPLACE FUNCTION qnSessionEnd(session INTEGER, manager INTEGER) RETURNS INTEGER AS $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.Login = session_user)
@@ -235,8 +300,8 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
--- Drops a lock group of a session of the caller (or any, for a caller with
--- an open session that may manage).
+-- Drops a lock group of a session of the caller's login (or any, for a
+-- caller with an open session that may manage).
 CREATE OR REPLACE FUNCTION qnUnlock(lockid INTEGER) RETURNS INTEGER AS $$
 DECLARE
   dropped INTEGER;
@@ -289,19 +354,11 @@ lockedobject int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
  WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
   WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
-SELECT qnSweepLocks(CAST(:object AS INTEGER)) INTO :lockedobject;
-SELECT c.Granted, CASE WHEN c.Granted = 1 THEN qnNewNumber(''lock'') ELSE 0 END, CAST(:object AS INTEGER)
- INTO :status, :lockid, :lockedobject
- FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
-   AND l.SessionId <> CAST(:session AS INTEGER)
-   AND (l.LockType = ''X'' OR CAST(:locktype AS VARCHAR(1)) = ''X''
-    OR (l.LockType = ''U'' AND CAST(:locktype AS VARCHAR(1)) = ''U'')))
-  THEN 0 ELSE 1 END AS Granted) c;
-INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
- SELECT CAST(:lockid AS INTEGER), CAST(:object AS INTEGER), CAST(:session AS INTEGER),
-  CAST(:locktype AS VARCHAR(1)), CAST(:isolation AS VARCHAR(1)),
-  (SELECT Token FROM qnSession WHERE SessionId = CAST(:session AS INTEGER))
- WHERE CAST(:status AS INTEGER) = 1')
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: your profile does not allow changing this object''
+ WHERE CAST(:locktype AS VARCHAR(1)) IN (''U'', ''X'') AND NOT qnMayWrite(CAST(:object AS INTEGER));
+SELECT t.status, t.lockid, CAST(:object AS INTEGER) INTO :status, :lockid, :lockedobject
+ FROM qnLockTake(CAST(:session AS INTEGER), CAST(:object AS INTEGER), CAST(:locktype AS TEXT),
+  CAST(:isolation AS TEXT)) t')
 go
 #ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Lock', 'qnLock',
@@ -425,10 +482,15 @@ zero int4',
 'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
+#IF DBMS == POSTGRESQL
+SELECT qnTraceWrite(CAST(:session AS INTEGER), 6, CAST(:object AS INTEGER), NULL, NULL, NULL)
+ INTO :object')
+#ELSE
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')
+#ENDIF
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_InitStatus'
 go

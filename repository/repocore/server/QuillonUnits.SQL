@@ -127,6 +127,9 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetVersi
 'object int4
 version int4 out
 modified int2 out',
+#IF DBMS == POSTGRESQL
+'SELECT qnReadVersion(CAST(:object AS INTEGER), CAST(:version AS INTEGER)) INTO :modified;
+#ELSE
 'INSERT INTO qnSessionRead (SessionId, ObjectId, Version)
  SELECT s.SessionId, o.ObjectId, 0 FROM qnObject o, qnSession s
  WHERE o.ObjectId = CAST(:object AS INTEGER) AND s.Token = :$token AND s.SessionEnd IS NULL
@@ -139,6 +142,7 @@ UPDATE qnSessionRead SET Version = (SELECT CASE
   AND Version < (SELECT CASE
    WHEN COALESCE(CAST(:version AS INTEGER), 0) = 0 OR CAST(:version AS INTEGER) > o.Version THEN o.Version
    ELSE CAST(:version AS INTEGER) END FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER));
+#ENDIF
 SELECT CASE WHEN o.Version = CAST(:version AS INTEGER) THEN 0 ELSE 1 END, o.Version
  INTO :modified, :version FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
 go
@@ -210,12 +214,18 @@ INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, Pr
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
+#IF DBMS == POSTGRESQL
+SELECT qnReadVersionSaved(CAST(:session AS INTEGER), CAST(:object AS INTEGER)) INTO :object;
+SELECT qnTraceWrite(CAST(:session AS INTEGER), 6, CAST(:object AS INTEGER), NULL, NULL, NULL)
+ INTO :object')
+#ELSE
 UPDATE qnSessionRead SET Version = (SELECT Version FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
  WHERE SessionId = CAST(:session AS INTEGER) AND ObjectId = CAST(:object AS INTEGER);
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')
+#ENDIF
 go
 -- Keeps an object of a unit as the unit's last version held it, before the
 -- running save changes it (contents 0) or deletes it with everything in its

@@ -944,7 +944,7 @@ TEST_P(ShippedRepositoryTest, AConnectKeptWaitingByAnotherConnectionsLockSaysThe
   std::unique_ptr<CQNServerProc> b = r_->Connect();
   ASSERT_NE(b, nullptr);
   b->StartTransaction();
-  ASSERT_EQ(b->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
+  ASSERT_EQ(b->ExecuteCommand("LOCK TABLE qnTraceTop IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
   b->FlushResults();
   // The connection reports to the program's own handlers, as the
   // program's connect makes it.

@@ -9,13 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/class_factory.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_execution.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
@@ -58,12 +63,13 @@ class SharedLoginsTest : public RepoCoreTest {
     su_ = Login(db_.user, db_.password, "public");
     ASSERT_NE(su_, nullptr) << g_said;
     const std::string tag = std::to_string(std::rand() % 100000);
-    for (std::string* l : {&owner_, &a_, &b_, &c_, &stranger_, &later_}) {
+    for (std::string* l : {&owner_, &a_, &b_, &c_, &stranger_, &later_, &admin_}) {
       *l = std::string(l == &owner_      ? "pmowner"
                        : l == &a_        ? "pma"
                        : l == &b_        ? "pmb"
                        : l == &c_        ? "pmc"
                        : l == &stranger_ ? "pmstranger"
+                       : l == &admin_    ? "pmadm"
                                          : "pmlater") +
            tag;
       ASSERT_TRUE(Run(su_.get(), "CREATE ROLE " + *l + " LOGIN PASSWORD '" + kPassword + "'" +
@@ -108,7 +114,7 @@ class SharedLoginsTest : public RepoCoreTest {
     for (auto* c : {&b_conn_, &c_conn_, &owner_conn_})
       if (*c != nullptr) (*c)->Close();
     if (su_ != nullptr) {
-      for (const std::string& l : {owner_, a_, b_, c_, stranger_, later_}) {
+      for (const std::string& l : {owner_, a_, b_, c_, stranger_, later_, admin_}) {
         if (l.empty()) continue;
         Run(su_.get(), "DROP OWNED BY " + l);
         Run(su_.get(), "DROP ROLE IF EXISTS " + l);
@@ -123,7 +129,8 @@ class SharedLoginsTest : public RepoCoreTest {
   // repository was made with before the server numbered its rows.
   void UseScripts(bool previous) {
     const std::filesystem::path& shipped = shipped_;
-    const std::filesystem::path before = PM_REPO_PREVIOUS_SCRIPTS;
+    const std::filesystem::path before =
+        std::filesystem::path(PM_REPO_PREVIOUS_SCRIPTS) / ".." / previousFolder_;
     for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
                              "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
                              "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"}) {
@@ -192,7 +199,8 @@ class SharedLoginsTest : public RepoCoreTest {
     if (answer == "refused" && g_said.find("permission denied") == std::string::npos &&
         g_said.find("must be owner") == std::string::npos &&
         g_said.find("admin option") == std::string::npos &&
-        g_said.find("row-level security") == std::string::npos)
+        g_said.find("row-level security") == std::string::npos &&
+        g_said.find("Refused:") == std::string::npos)
       answer = "failed otherwise: " + g_said;
     CQNObject::m_CurrentServer = was;
     return answer;
@@ -252,6 +260,113 @@ class SharedLoginsTest : public RepoCoreTest {
         static_cast<void*>(origin), 21, static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4);
     return rc == 0 ? id : 0;
   }
+  // The program's connect on the login's connection, as the modeller and
+  // the Data Browser open a repository (QNSessionStart): a session, the
+  // user's record opened and its version checked, its permissions read.
+  TestRepository* Connect(CQNServerProc* proc) {
+    auto* repository = new TestRepository("Rep");
+    repository->SetNoQueryConnection(true);
+    // The shipped catalogue's queries, as the repository holds them.
+    std::ifstream in(std::string(PM_REPO_PREVIOUS_SCRIPTS) + "/../../../queries/QuillonQuery.PGS");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    for (std::size_t at = text.find("\n["); at != std::string::npos;) {
+      const std::size_t next = text.find("\n[", at + 1);
+      pm::repocore::CatalogueSection parsed;
+      if (pm::repocore::ParseCatalogueSection(
+              text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1),
+              parsed) > 0)
+        repository->UseQuery(parsed.name.c_str(), parsed.text);
+      at = next;
+    }
+    CQNObject::m_CurrentServer = proc;
+    CQNObject::SetCurrentClassFactory(&factory_);
+    CQNRepository::m_nUserClass = 3;
+    g_said.clear();
+    CMessage::ClearEventLog();
+    if (repository->Open(2, false, nullptr, nullptr, nullptr, nullptr, "public") != 0 ||
+        repository->GetSessionId() == 0) {
+      repository->Drop();
+      return nullptr;
+    }
+    return repository;
+  }
+  void Disconnect(TestRepository* repository, CQNServerProc* proc) {
+    if (repository == nullptr) return;
+    CQNObject::m_CurrentServer = proc;
+    CQNObject::SetCurrentRepository(repository);
+    repository->Close(0);
+    CQNObject::SetCurrentRepository(nullptr);
+    repository->SetSessionId(0);
+    repository->Drop();
+    CQNObject::ServerClearMasterInfo();
+  }
+  // The master row the program's connect reads, in the database's public
+  // schema (made by the cluster's administrator, readable by every login).
+  void MakeMaster() {
+    ASSERT_TRUE(Run(su_.get(),
+                    "CREATE TABLE IF NOT EXISTS public.qnMaster (RepositoryName VARCHAR(128), "
+                    "SchemaName VARCHAR(128), Version INTEGER, Generation INTEGER, ClientBuild "
+                    "INTEGER)"))
+        << g_said;
+    ASSERT_TRUE(Run(su_.get(), "DELETE FROM public.qnMaster"));
+    ASSERT_TRUE(
+        Run(su_.get(), "INSERT INTO public.qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
+    ASSERT_TRUE(Run(su_.get(), "GRANT SELECT ON public.qnMaster TO PUBLIC"));
+    // The owner's grants pass the master on to the repository's group.
+    ASSERT_TRUE(
+        Run(su_.get(), "GRANT SELECT ON public.qnMaster TO " + owner_ + " WITH GRANT OPTION"));
+    ASSERT_TRUE(Run(su_.get(), "GRANT USAGE ON SCHEMA public TO " + owner_ + " WITH GRANT OPTION"));
+  }
+  // The built-in Administrator profile as a new repository holds it: Manage
+  // on the repository by action and class (no permission type named),
+  // given to the login on the repository, as the Security Manager gives it.
+  void MakeAdministrator(const std::string& login) {
+    ASSERT_GT(AddUser(owner_conn_.get(), login), 0) << g_said;
+    if (administrators_ == 0) {
+      administrators_ = NewProfile("Administrators");
+      ASSERT_GT(administrators_, 0);
+      ASSERT_EQ(
+          Call(owner_conn_.get(), "qn_Profile_Edit2", {administrators_, 12, 1, 1, 1, 0}, true), 0);
+      ASSERT_EQ(Text(owner_conn_.get(),
+                     "SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermission WHERE ProfileId = " +
+                         std::to_string(administrators_) + " AND PermissionTypeName IS NULL"),
+                "1");
+    }
+    ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(login), 0, administrators_}),
+              0);
+  }
+  // A session of A whose connection is gone, holding an exclusive lock on
+  // the object: the session and the lock group.
+  std::pair<LONG, LONG> DeadSession(DWORD object) {
+    auto conn = Login(a_, kPassword, "rep");
+    if (conn == nullptr) return {0, 0};
+    LONG session = OpenSession(conn.get());
+    CQNObject::m_CurrentServer = conn.get();
+    LONG id = static_cast<LONG>(object), status = 0, lockid = 0, locked = 0;
+    char type[] = "X", level[] = "C";
+    SHORT shortStatus = 0;
+    if (CQNObject::ServerCall(
+            "qn_Object_Lock", nullptr, 7, 0x1, static_cast<void*>(&session), 4, 0x1,
+            static_cast<void*>(&id), 4, 0x2, static_cast<void*>(type), 1, 0x2,
+            static_cast<void*>(level), 1, 0x8001, static_cast<void*>(&shortStatus), 2, 0x8001,
+            static_cast<void*>(&lockid), 4, 0x8001, static_cast<void*>(&locked), 4) != 0)
+      lockid = 0;
+    status = shortStatus;
+    conn->Close();
+    conn.reset();
+    // Its backend goes soon after the connection closes.
+    const std::string alive =
+        "SELECT CASE WHEN qnTokenAlive(Token) THEN 'alive' ELSE 'dead' END FROM qnSession WHERE "
+        "SessionId = " +
+        std::to_string(session);
+    const auto start = std::chrono::steady_clock::now();
+    while (Text(owner_conn_.get(), alive) == "alive" &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return {session, status == 1 ? lockid : 0};
+  }
   LONG UserId(const std::string& login) {
     return std::atol(
         Text(owner_conn_.get(), "SELECT UserId FROM qnUser WHERE ServerName = '" + login + "'")
@@ -288,9 +403,12 @@ class SharedLoginsTest : public RepoCoreTest {
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
   std::unique_ptr<CQNServerProc> su_, owner_conn_, b_conn_, c_conn_;
-  std::string owner_, a_, b_, c_, stranger_, later_, group_;
-  LONG modelers_ = 0, viewers_ = 0;
+  std::string owner_, a_, b_, c_, stranger_, later_, admin_, group_;
+  LONG modelers_ = 0, viewers_ = 0, administrators_ = 0;
+  CQNClassFactory factory_;
   bool previous_ = false;
+  // The folder of tests/data the previous scripts come from.
+  std::string previousFolder_ = "previous_scripts";
   std::filesystem::path shipped_;
   TestRepository* repo_ = nullptr;
   std::unique_ptr<PeerProcess> peer_;
@@ -379,6 +497,17 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   // A's session still works: the start of a save is not refused.
   EXPECT_EQ(peer_->Ask("call qn_Script_Start " + std::to_string(sessionA)), "call 0");
   EXPECT_EQ(peer_->Ask("call qn_Script_Close " + std::to_string(sessionA)), "call 0");
+  // C, a viewer, holds what it can of A's liveness: advisory locks on the
+  // numbers of A's token, before and after A dies. Nothing it holds keeps
+  // A's session alive.
+  const std::string tokenA = Text(owner_conn_.get(), "SELECT Token" + ofA);
+  ASSERT_EQ(tokenA.rfind("pgb:", 0), 0u) << tokenA;
+  const std::string keys = tokenA.substr(4);
+  const std::string pid = keys.substr(0, keys.find(':')), oid = keys.substr(keys.find(':') + 1);
+  for (const std::string& held : {"PERFORM pg_advisory_lock(" + pid + ", " + oid + ")",
+                                  "PERFORM pg_advisory_lock(" + pid + ")",
+                                  "PERFORM pg_advisory_lock(" + oid + ", " + pid + ")"})
+    EXPECT_EQ(Try(c_conn_.get(), held, true), "1 rows") << held;
 
   peer_->Kill();
   // B's next lock finds A dead (its backend goes soon after the kill).
@@ -410,8 +539,8 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
   ASSERT_GT(sessionB, 0);
   const LONG sessionC = OpenSession(c_conn_.get());
   ASSERT_GT(sessionC, 0);
-  // B's own read-version rows: a session writes its own. Its own lock
-  // rows carry the numbers the server hands out, never one of its own.
+  // Not even B's own lock or read-version rows: the bookkeeping is written
+  // by the owner's functions alone.
   ASSERT_EQ(Try(b_conn_.get(),
                 "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
                 "VALUES (900, 30, " +
@@ -422,7 +551,7 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
                 "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" +
                     std::to_string(sessionB) + ", 30, 1)",
                 true),
-            "1 rows");
+            "refused");
   const std::string before = Text(
       owner_conn_.get(),
       "SELECT md5(string_agg(Name || Body, '' ORDER BY Name)) || md5((SELECT string_agg(Name || "
@@ -576,60 +705,103 @@ TEST_F(SharedLoginsTest, UsersComeAndGoWithTheirMembership) {
   EXPECT_EQ(Roles(later_), "group") << "a user keeps its membership";
 }
 
-// A viewer writes the largest numbers into the log, the sessions and the
-// locks with a database client: the server numbers each row itself, so the
-// log row is renumbered and stamped with its writer, and the session and
-// lock rows are refused. Another user then connects, locks and saves.
-TEST_F(SharedLoginsTest, AViewersLargestNumbersAreRefusedOrHarmless) {
+// What a viewer and a writer try with a database client on the numbers,
+// the log, the locks and the refusal tables: each act is refused or
+// changes nothing another user relies on (the log's number is the
+// owner's, a lock is taken through the server's function, which asks for
+// the rights a lock type needs). Another user then connects, locks and
+// saves, and the log goes on numbered one by one.
+TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless) {
   c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
   const LONG sessionC = OpenSession(c_conn_.get());
   ASSERT_GT(sessionC, 0) << g_said;
   const std::string cId = std::to_string(UserId(c_)), bId = std::to_string(UserId(b_));
-  const std::string top = "2147483647";
-  struct Case {
-    std::string sql;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {"INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, Login) VALUES (" +
-           top + ", CURRENT_TIMESTAMP, 1, NULL, " + bId + ", '" + b_ + "')",
-       "1 rows"},
-      {"INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (" +
-           top + ", " + cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)",
-       "refused"},
-      {"INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (" + top + ", 20, " +
-           std::to_string(sessionC) + ", 'U')",
-       "refused"},
-      {"INSERT INTO qnUser (UserId, ObjectName, ServerName, IsDBO, IsAdministrator, IsNavigator) "
-       "VALUES (" +
-           top + ", 'x', 'x', 0, 0, 0)",
-       "refused"},
-      {"PERFORM setval('qnsessionnumber', " + top + ")", "refused"},
-      {"PERFORM nextval('qnlocknumber')", "refused"},
-      {"PERFORM qnRaiseNumber('session', " + top + ")", "refused"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    EXPECT_EQ(Try(c_conn_.get(), c.sql, true), c.expected);
-  }
-  EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CASE WHEN SessionId IS "
-                 "NULL THEN 'none' ELSE 'some' END FROM qnTrace WHERE Sequence = (SELECT "
-                 "MAX(Sequence) FROM qnTrace)"),
-            c_ + "|" + cId + "|none")
-      << "the server stamps the entry with its writer";
-  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"), "2")
-      << "numbered on from the last entry";
-  // B connects, locks a library and saves a version of it.
-  b_conn_ = Login(b_, kPassword, "rep");
-  ASSERT_NE(b_conn_, nullptr);
-  const LONG sessionB = OpenSession(b_conn_.get());
-  ASSERT_GT(sessionB, sessionC) << g_said;
+  const std::string sC = std::to_string(sessionC);
   ASSERT_TRUE(Run(owner_conn_.get(),
                   "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
                   "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1)"))
       << g_said;
+  const std::string top = "2147483647";
+  struct Case {
+    CQNServerProc* who;
+    std::string sql;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // The log and its number.
+      {c_conn_.get(),
+       "INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, Login) VALUES (" +
+           top + ", CURRENT_TIMESTAMP, 1, NULL, " + bId + ", '" + b_ + "')",
+       "refused"},
+      {c_conn_.get(), "UPDATE qnTraceTop SET Top = " + top, "refused"},
+      {b_conn_.get(), "UPDATE qnTraceTop SET Top = " + top, "refused"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = " + top + " WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = -5 WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "DELETE FROM qnNextId WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET Kind = 'trace' WHERE Kind = 'script'", "refused"},
+      {b_conn_.get(), "INSERT INTO qnNextId (Kind, NextId) VALUES ('session', " + top + ")",
+       "refused"},
+      {c_conn_.get(), "UPDATE qnNextId SET NextId = " + top, "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 0, NULL, NULL, NULL, NULL)", "refused"},
+      // Sessions, locks and versions read: only through the functions.
+      {c_conn_.get(),
+       "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) VALUES (" +
+           top + ", " + cId + ", '" + c_ + "', 'Quillon', CURRENT_TIMESTAMP)",
+       "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (" + top + ", 40, " +
+           sC + ", 'X')",
+       "refused"},
+      {c_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'X', 'C')", "refused"},
+      {c_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'U', 'C')", "refused"},
+      {b_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'S', 'C')", "refused"},
+      {c_conn_.get(), "PERFORM qnLockTake(" + sC + ", 40, 'Z', 'C')", "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" + sC + ", 40, 0)",
+       "refused"},
+      {c_conn_.get(), "UPDATE qnSession SET Token = 'pgb:1:1' WHERE SessionId = " + sC, "refused"},
+      {c_conn_.get(), "PERFORM setval('qnsessionnumber', " + top + ")", "refused"},
+      {c_conn_.get(), "PERFORM nextval('qnlocknumber')", "refused"},
+      {c_conn_.get(), "PERFORM qnNewNumber('lock')", "refused"},
+      {c_conn_.get(), "PERFORM qnRaiseNumber('session', " + top + ")", "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnUser (UserId, ObjectName, ServerName, IsDBO, IsAdministrator, IsNavigator) "
+       "VALUES (" +
+           top + ", 'x', 'x', 0, 0, 0)",
+       "refused"},
+      // The refusal tables: no row, with a reason or without.
+      {c_conn_.get(), "INSERT INTO qnRefusal (Reason) VALUES (NULL)", "refused"},
+      {c_conn_.get(), "INSERT INTO qnRightsRefusal (Reason) VALUES (NULL)", "refused"},
+      {b_conn_.get(), "INSERT INTO qnRefusal (Reason) SELECT NULL FROM generate_series(1, 9)",
+       "refused"},
+      {b_conn_.get(), "INSERT INTO qnRightsRefusal (Reason) VALUES (NULL)", "refused"},
+      // The viewer's log entry through the function: numbered on, stamped.
+      {c_conn_.get(), "PERFORM qnTraceWrite(" + sC + ", 1, NULL, NULL, NULL, NULL)", "1 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Try(c.who, c.sql, true), c.expected);
+  }
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock"), "0");
+  EXPECT_EQ(
+      Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnRefusal, qnRightsRefusal"),
+      "0");
+  // Not even the owner keeps a row without a reason there.
+  for (const char* table : {"qnRefusal", "qnRightsRefusal"})
+    EXPECT_FALSE(Run(owner_conn_.get(), std::string("INSERT INTO ") + table + " VALUES (NULL)"))
+        << table;
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CAST(Sequence AS "
+                 "VARCHAR) FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
+            c_ + "|" + cId + "|2")
+      << "the server numbers the entry on from the last and stamps its writer";
+  // B connects, locks a library and saves a version of it.
+  const LONG sessionB = OpenSession(b_conn_.get());
+  ASSERT_GT(sessionB, sessionC) << g_said;
   repo_ = new TestRepository("Rep");
   repo_->SetNoQueryConnection(true);
   CQNObject::SetCurrentRepository(repo_);
@@ -642,17 +814,19 @@ TEST_F(SharedLoginsTest, AViewersLargestNumbersAreRefusedOrHarmless) {
       Text(b_conn_.get(), "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 40"),
       "2");
   EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT Login FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
-            b_);
+                 "SELECT Login || '|' || CAST(Sequence AS VARCHAR) FROM qnTrace WHERE Sequence = "
+                 "(SELECT MAX(Sequence) FROM qnTrace)"),
+            b_ + "|4")
+      << "B's connect and save: entries 3 and 4";
   EXPECT_TRUE(repo_->GetLockManager().Unlock(lock)) << g_said;
   CQNObject::SetCurrentRepository(nullptr);
 }
 
-// A viewer that writes a session row of its own making (the number the
-// server gave it, another user's id, "may manage") takes no right: the
-// server stamps its user and what it may manage, and the functions that end
-// sessions and drop locks leave a writer's session and lock alone.
-TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
+// A viewer's calls of the functions that end sessions and drop locks, with
+// another user's session, lock and user ids, leave a writer's session and
+// lock alone; the viewer's own session names its own user and may not
+// manage, whatever it asks.
+TEST_F(SharedLoginsTest, AViewersCallsEndNoOtherSessionOrLock) {
   b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(b_conn_, nullptr);
   const LONG sessionB = OpenSession(b_conn_.get());
@@ -672,46 +846,22 @@ TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
 
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
-  const std::string ownerId = std::to_string(UserId(owner_));
-  const std::string tokenB =
-      Text(owner_conn_.get(),
-           "SELECT Token FROM qnSession WHERE SessionId = " + std::to_string(sessionB));
-  ASSERT_FALSE(tokenB.empty());
-  const auto forged = [&](const std::string& token) {
-    return "INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
-           "CanManage, Token) VALUES (qnNewNumber('session'), " +
-           ownerId + ", current_user, 'Quillon', CURRENT_TIMESTAMP, 1, " + token + ")";
-  };
-  // Another connection's token, or none, would keep the session looking
-  // alive when its own connection is gone.
-  EXPECT_EQ(Try(c_conn_.get(), forged("'" + tokenB + "'"), true), "refused");
-  EXPECT_EQ(Try(c_conn_.get(), forged("NULL"), true), "refused");
-  ASSERT_EQ(Try(c_conn_.get(), "PERFORM pg_advisory_lock(7, 8)", true), "1 rows");
-  ASSERT_EQ(Try(c_conn_.get(), forged("'pgl:7:8'"), true), "1 rows");
+  const LONG sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionC, 0) << g_said;
   EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT CAST(UserId AS VARCHAR) || '|' || CAST(CanManage AS VARCHAR) FROM "
-                 "qnSession WHERE Login = '" +
-                     c_ + "'"),
-            std::to_string(UserId(c_)) + "|0")
-      << "the server stamps the session's user and what it may manage";
-  // A lock of the viewer's own session carries that session's token,
-  // whatever the row says.
-  ASSERT_EQ(Try(c_conn_.get(),
-                "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, Token) SELECT "
-                "qnNewNumber('lock'), 40, SessionId, 'S', '" +
-                    tokenB + "' FROM qnSession WHERE Login = current_user",
-                true),
-            "1 rows");
-  EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT l.Token FROM qnLock l JOIN qnSession s ON "
-                 "s.SessionId = l.SessionId WHERE s.Login = '" +
-                     c_ + "'"),
-            "pgl:7:8");
+                 "SELECT CAST(UserId AS VARCHAR) || '|' || CAST(CanManage AS VARCHAR) || '|' || "
+                 "CASE WHEN qnTokenAlive(Token) THEN 'alive' ELSE 'dead' END FROM qnSession "
+                 "WHERE SessionId = " +
+                     std::to_string(sessionC)),
+            std::to_string(UserId(c_)) + "|0|alive");
   const std::string b = std::to_string(sessionB);
   for (const std::string& call :
        {"SELECT qnSessionEnd(" + b + ", 1)", "SELECT qnUnlock(" + std::to_string(lock) + ")",
         std::string("SELECT qnSessionsEndForApp(0, 'Quillon')"),
-        "SELECT qnSessionsEndForApp(" + std::to_string(UserId(b_)) + ", 'Quillon')"}) {
+        "SELECT qnSessionsEndForApp(" + std::to_string(UserId(b_)) + ", 'Quillon')",
+        "SELECT qnReadVersionSaved(" + b + ", 40)", std::string("SELECT qnDropLocks(40)"),
+        "SELECT qnOwnSession(" + b + ")", std::string("SELECT qnSweepLocks(40)"),
+        std::string("SELECT qnSweepSessions()")}) {
     SCOPED_TRACE(call);
     EXPECT_EQ(Try(c_conn_.get(), call, false), "ran");
   }
@@ -729,7 +879,9 @@ TEST_F(SharedLoginsTest, AViewersOwnSessionRowManagesNothing) {
 }
 
 // A viewer may not lock a shared table (a plain member needs no lock of
-// its own); where a writer holds one anyway, another user's connect ends
+// its own). A writer holding the numbering table whole stops no connect
+// (the log's number is the owner's); where it holds a table a connect
+// reads (the profile assignments it may drop), another user's connect ends
 // after the connection's lock timeout with the server's reason.
 TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTime) {
   c_conn_ = Login(c_, kPassword, "rep");
@@ -742,11 +894,21 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
       EXPECT_EQ(Try(c_conn_.get(), sql, true), "refused");
     }
   }
-  // B, a writer, holds the numbering table whole.
   b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(b_conn_, nullptr);
   b_conn_->StartTransaction();
   ASSERT_EQ(b_conn_->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
+  b_conn_->FlushResults();
+  {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  b_conn_->Rollback();
+  b_conn_->StartTransaction();
+  ASSERT_EQ(
+      b_conn_->ExecuteCommand("LOCK TABLE qnProfileAssignment IN ACCESS EXCLUSIVE MODE", 0, 0),
+      kTvrOk);
   b_conn_->FlushResults();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(OpenSession(c_conn_.get()), 0);
@@ -759,16 +921,15 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
 }
 
 // The log is numbered in the order its writers' transactions commit, so
-// a viewer that writes a log entry and holds its transaction open keeps
-// every other writer of the log waiting: another user's connect ends after
-// the lock timeout with the server's reason, and connects once it ends.
+// a viewer that writes a log entry (through the owner's function, as every
+// connect does) and holds its transaction open keeps every other writer of
+// the log waiting: another user's connect ends after the lock timeout with
+// the server's reason, and connects once it ends.
 TEST_F(SharedLoginsTest, AViewersHeldLogEntryEndsAnotherConnectInBoundedTime) {
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
   c_conn_->StartTransaction();
-  ASSERT_EQ(c_conn_->ExecuteCommand("INSERT INTO qnTrace (Sequence, TraceTime, EventId) VALUES "
-                                    "(NULL, CURRENT_TIMESTAMP, 1)",
-                                    0, 0),
+  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnTraceWrite(NULL, 1, NULL, NULL, NULL, NULL)", 0, 0),
             kTvrOk);
   c_conn_->FlushResults();
   b_conn_ = Login(b_, kPassword, "rep");
@@ -975,6 +1136,398 @@ TEST_F(SharedLoginsTest, AReadOnlyQueryTextWritesNothingWhateverItHolds) {
   EXPECT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsNavigator = 0")) << g_said;
 }
 
+// The server's rights on a repository, read whole from the catalogue: for
+// every table, sequence and function of the repository's schema and every
+// role the repository makes, what the role may do, and every policy. Each
+// right is named below with why it is there; anything else fails.
+std::vector<std::string> CatalogueRights(const std::string& group) {
+  const std::string w = group + "_write", a = group + "_admin";
+  const std::string roles =
+      "(VALUES (1, '" + group + "'), (2, '" + w + "'), (3, '" + a + "'), (4, 'public')) r(n, role)";
+  auto letters = [&](const std::string& check,
+                     const std::vector<std::pair<char, std::string>>& rights) {
+    std::string sql = "(SELECT string_agg(COALESCE(NULLIF(";
+    for (std::size_t i = 0; i < rights.size(); ++i)
+      sql += std::string(i ? " || " : "") + "CASE WHEN " + check + "(r.role, c.oid, '" +
+             rights[i].second + "') THEN '" + rights[i].first + "' ELSE '' END";
+    return sql + ", ''), '-'), ' ' ORDER BY r.n) FROM " + roles + ")";
+  };
+  const std::string sql =
+      "SELECT line FROM ("
+      // Tables: S(elect) I(nsert) U(pdate) D(elete) T(runcate) R(eferences)
+      // G (trigger), per role, and whether row-level security is on.
+      "SELECT 'table ' || c.relname || ' ' || " +
+      letters("has_table_privilege", {{'S', "SELECT"},
+                                      {'I', "INSERT"},
+                                      {'U', "UPDATE"},
+                                      {'D', "DELETE"},
+                                      {'T', "TRUNCATE"},
+                                      {'R', "REFERENCES"},
+                                      {'G', "TRIGGER"}}) +
+      " || CASE WHEN c.relrowsecurity THEN ' rls' ELSE '' END AS line "
+      "FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace "
+      "WHERE ns.nspname = 'rep' AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+      "UNION ALL SELECT 'sequence ' || c.relname || ' ' || " +
+      letters("has_sequence_privilege", {{'u', "USAGE"}, {'s', "SELECT"}, {'w', "UPDATE"}}) +
+      " FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace "
+      "WHERE ns.nspname = 'rep' AND c.relkind = 'S' "
+      // Functions: x (execute) per role; who it runs as and on which path.
+      "UNION ALL SELECT 'function ' || p.proname || '(' || "
+      "oidvectortypes(p.proargtypes) || ') ' || "
+      "(SELECT string_agg(CASE WHEN has_function_privilege(r.role, p.oid, 'EXECUTE') THEN 'x' "
+      "ELSE '-' END, ' ' ORDER BY r.n) FROM " +
+      roles +
+      ") || CASE WHEN p.prosecdef THEN ' owner' ELSE '' END || CASE WHEN "
+      "array_to_string(p.proconfig, ',') LIKE '%search_path=pg_catalog, rep, pg_temp%' THEN "
+      "' fixed-path' ELSE '' END "
+      "FROM pg_proc p JOIN pg_namespace ns ON ns.oid = p.pronamespace WHERE ns.nspname = 'rep' "
+      "UNION ALL SELECT 'schema rep ' || (SELECT string_agg(COALESCE(NULLIF(CASE WHEN "
+      "has_schema_privilege(r.role, 'rep', 'USAGE') THEN 'u' ELSE '' END || CASE WHEN "
+      "has_schema_privilege(r.role, 'rep', 'CREATE') THEN 'c' ELSE '' END, ''), '-'), ' ' "
+      "ORDER BY r.n) "
+      "FROM " +
+      roles +
+      ") "
+      "UNION ALL SELECT 'policy ' || tablename || ' ' || policyname || ' ' || cmd || ' ' || "
+      "array_to_string(roles, ',') || ' using ' || COALESCE(qual, '-') || ' check ' || "
+      "COALESCE(with_check, '-') FROM pg_policies WHERE schemaname = 'rep' "
+      "UNION ALL SELECT 'member ' || m.rolname || ' of ' || g.rolname FROM pg_auth_members am "
+      "JOIN pg_roles g ON g.oid = am.roleid JOIN pg_roles m ON m.oid = am.member "
+      "WHERE g.rolname IN ('" +
+      group + "', '" + w + "', '" + a + "') AND m.rolname IN ('" + group + "', '" + w + "', '" + a +
+      "')) x ORDER BY line";
+  std::vector<std::string> lines = QueryRows(sql);
+  for (std::string& line : lines) {
+    for (const auto& [name, said] :
+         {std::pair{a, "<admins>"}, std::pair{w, "<writers>"}, std::pair{group, "<group>"}}) {
+      for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at))
+        line.replace(at, name.size(), said);
+    }
+    for (char& c : line)
+      if (c == '\n' || c == '\t') c = ' ';
+    while (line.find("  ") != std::string::npos) line.replace(line.find("  "), 2, " ");
+  }
+  return lines;
+}
+
+// Every right a repository's roles hold, each with why it is needed. The
+// columns of a table: the group, the writers, the administrators, PUBLIC.
+struct Right {
+  std::vector<std::string> lines;
+  const char* why;
+};
+const std::vector<Right>& ExpectedRights() {
+  static const std::vector<Right> rights = {
+      {{"member <writers> of <group>", "member <admins> of <writers>"},
+       "a login holds one role directly; writers and administrators read as every member does"},
+      {{"schema rep u u u -"},
+       "members reach the repository's tables; nobody but the owner makes "
+       "objects in its schema, and PUBLIC not even reaches it"},
+      {{"table qnaccessrole S S S -", "table qnaction S S S -", "table qnactiongrouping S S S -",
+        "table qnclass S S S -", "table qnclasshierarchy S S S -", "table qnclientinfo S S S -",
+        "table qnlocktype S S S -", "table qnpermissiontype S S S -", "table qnprocedure S S S -",
+        "table qnproperty S S S -", "table qnpropertyassociation S S S -", "table qnquery S S S -",
+        "table qntraceevent S S S -", "table qnvalidbuild S S S -"},
+       "what every client runs or reads as its catalogue: written by the owner's scripts alone"},
+      {{"table qnsession S S S - rls", "table qnlock S S S - rls",
+        "table qnsessionread S S S - rls", "table qntrace S S S -", "table qntracetop S S S -",
+        "table qnrefusal S S S -", "table qnrightsrefusal S S S -"},
+       "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
+       "log), only the owner's functions write it"},
+      {{"table qnobject S SIUD SIUD -", "table qnobjectproperty S SIUD SIUD -",
+        "table qnlibrary S SIUD SIUD -", "table qnlink S SIUD SIUD -",
+        "table qnsubjectarea S SIUD SIUD -", "table tvr_subject_area_member S SIUD SIUD -",
+        "table qnlegacyscript S SIUD SIUD -"},
+       "the models and libraries: writers save them"},
+      {{"table qnscriptrun S SIUD SIUD - rls", "table qncachedid S SIUD SIUD - rls",
+        "table qnversionmap S SIUD SIUD - rls"},
+       "a save's scratch rows, each of one session: written by its own login (policies below)"},
+      {{"table qnnextid S SIUD SIUD - rls"},
+       "the object and script numbers writers take at a save (the policy keeps them off any "
+       "other kind)"},
+      {{"table qnuser S S SIUD -", "table qnpermissionprofile S S SIUD -",
+        "table qnremovedlogin S S SIUD -"},
+       "who is a user and the profiles: administrators write them"},
+      {{"table qnprofileassignment S SD SIUD - rls", "table qnpermission S SD SIUD - rls"},
+       "administrators write the rights; a writer deleting a model drops the assignments on it "
+       "(the policy limits which)"},
+      {{"sequence qnsessionnumber - - - -", "sequence qnlocknumber - - - -",
+        "sequence qnusernumber - - - -"},
+       "numbers the server hands out through its functions; no member reads or sets them"},
+      {{"policy qnsession qnseen SELECT <group> using true check -",
+        "policy qnlock qnseen SELECT <group> using true check -",
+        "policy qnsessionread qnseen SELECT <group> using true check -",
+        "policy qnnextid qnseen SELECT <group> using true check -",
+        "policy qnprofileassignment qnseen SELECT <group> using true check -",
+        "policy qnpermission qnseen SELECT <group> using true check -",
+        "policy qnscriptrun qnseen SELECT <group> using true check -",
+        "policy qncachedid qnseen SELECT <group> using true check -",
+        "policy qnversionmap qnseen SELECT <group> using true check -"},
+       "every member reads every row of the tables that have row-level security"},
+      {{"policy qnprofileassignment qnmanage ALL <admins> using true check true",
+        "policy qnpermission qnmanage ALL <admins> using true check true",
+        "policy qnscriptrun qnmanage ALL <admins> using true check true",
+        "policy qncachedid qnmanage ALL <admins> using true check true",
+        "policy qnversionmap qnmanage ALL <admins> using true check true"},
+       "administrators write every row of the rights, and clear a save's scratch rows"},
+      {{"policy qnnextid qnwrite ALL <writers> using ((kind)::text = ANY "
+        "((ARRAY['object'::character varying, 'script'::character varying])::text[])) check "
+        "((kind)::text = ANY ((ARRAY['object'::character varying, 'script'::character "
+        "varying])::text[]))"},
+       "writers take object and script numbers; the log's and any other kind are not theirs"},
+      {{"policy qnprofileassignment qnwrite DELETE <writers> using ((objectid <> 0) AND (NOT "
+        "(EXISTS ( SELECT 1 FROM rep.qnuser u WHERE (u.userid = qnprofileassignment.objectid)))) "
+        "AND (NOT (EXISTS ( SELECT 1 FROM rep.qnpermissionprofile p WHERE (p.profileid = "
+        "qnprofileassignment.objectid)))) AND (EXISTS ( SELECT 1 FROM rep.qnobject o WHERE "
+        "((o.objectid = qnprofileassignment.objectid) AND (o.classid <> ALL (ARRAY[1, 3, "
+        "4])))))) check -"},
+       "a writer drops assignments on models and libraries only, never on the repository, a user "
+       "or a profile"},
+      {{"policy qnscriptrun qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
+        "WHERE ((s.sessionid = qnscriptrun.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
+        "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
+        "qnscriptrun.sessionid) AND ((s.login)::text = CURRENT_USER))))",
+        "policy qncachedid qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
+        "WHERE ((s.sessionid = qncachedid.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
+        "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
+        "qncachedid.sessionid) AND ((s.login)::text = CURRENT_USER))))",
+        "policy qnversionmap qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
+        "WHERE ((s.sessionid = qnversionmap.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
+        "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
+        "qnversionmap.sessionid) AND ((s.login)::text = CURRENT_USER))))"},
+       "a save's scratch rows are written by the login of their session (writers hold the "
+       "table rights)"},
+      {{"function qnsessionopen(text) x x x - owner fixed-path",
+        "function qnlocktake(integer, integer, text, text) x x x - owner fixed-path",
+        "function qnreadversion(integer, integer) x x x - owner fixed-path",
+        "function qnreadversionsaved(integer, integer) x x x - owner fixed-path",
+        "function qntracewrite(integer, integer, integer, integer, integer, text) x x x - owner "
+        "fixed-path",
+        "function qndroplocks(integer) x x x - owner fixed-path",
+        "function qnsessionend(integer, integer) x x x - owner fixed-path",
+        "function qnunlock(integer) x x x - owner fixed-path",
+        "function qnsessionsendforapp(integer, character varying) x x x - owner fixed-path"},
+       "the only writes of the bookkeeping: the procedures call them, they take the caller from "
+       "the server and check what its profile allows"},
+      {{"function qnownsession(integer) x x x - owner fixed-path",
+        "function qnsweeplocks(integer) x x x - owner fixed-path",
+        "function qnsweepsessions() x x x - owner fixed-path"},
+       "their helpers: a session of the caller's own login, and the end of sessions whose "
+       "backend is gone (nothing that lives)"},
+      {{"function qnsyncusers() x x x - owner fixed-path",
+        "function qnsyncmembers() x x x - owner fixed-path"},
+       "the Security Manager's synchronisation: logins come in only for a caller that manages, "
+       "memberships follow rows only administrators write"},
+      {{"function qnbackendtoken() x x x - fixed-path",
+        "function qntokenalive(text) x x x - fixed-path",
+        "function qnmanages(text) x x x - fixed-path",
+        "function qnmaywrite(integer) x x x - fixed-path",
+        "function qnisowner() x x x - fixed-path"},
+       "what the procedures and functions read (the caller's backend, a session's liveness, "
+       "its rights): with the caller's rights, on the repository's own tables"},
+      {{"function qnnewnumber(text) - - x - owner fixed-path",
+        "function qnlastnumber(text) - - x - owner fixed-path"},
+       "administrators number the users they add; nobody else takes a number"},
+      {{"function qnraisenumber(text, bigint) - - - - owner fixed-path"},
+       "the owner's Update keeps the numberings past the numbers in use"},
+      {{"function qngrantaccess(text, text) - - - -", "function qnaccessroles() - - - - fixed-path",
+        "function qnmembership(boolean, text, text) - - - -"},
+       "the owner's grants and memberships"},
+      {{"function qnmemberschanged() - - - - owner fixed-path",
+        "function qnuseradded() - - - - owner fixed-path",
+        "function qnuserremoved() - - - - owner fixed-path",
+        "function qntracestamp() - - - - owner fixed-path", "function qnnumbergiven() - - - -",
+        "function qnpermissiontypetarget() - - - -"},
+       "trigger functions: they run when their table is written, never called"},
+  };
+  return rights;
+}
+
+// What the catalogue holds beyond the named rights, and what it lacks of
+// them; empty when they are the same.
+std::string RightsDiff(const std::vector<std::string>& actual) {
+  std::multiset<std::string> expected;
+  for (const Right& r : ExpectedRights())
+    for (const std::string& l : r.lines) expected.insert(l);
+  std::string extra, missing;
+  std::multiset<std::string> seen(actual.begin(), actual.end());
+  for (const std::string& l : seen)
+    if (expected.count(l) == 0) extra += "  " + l + "\n";
+  for (const std::string& l : expected)
+    if (seen.count(l) == 0) missing += "  " + l + "\n";
+  return (extra.empty() ? "" : "not named:\n" + extra) +
+         (missing.empty() ? "" : "named, not held:\n" + missing);
+}
+
+TEST_F(SharedLoginsTest, TheCatalogueHoldsTheNamedRightsAndNoOther) {
+  CQNObject::m_CurrentServer = su_.get();
+  const auto compare = RightsDiff;
+  EXPECT_EQ(compare(CatalogueRights(group_)), "");
+  // A grant planted by hand is caught.
+  ASSERT_TRUE(Run(owner_conn_.get(), "GRANT INSERT ON rep.qnLock TO " + group_)) << g_said;
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_NE(compare(CatalogueRights(group_)).find("table qnlock SI SI SI -"), std::string::npos);
+  // The repository manager's Update takes it back.
+  Update();
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_EQ(compare(CatalogueRights(group_)), "");
+}
+
+// Every profile's work through the program's own calls, on plain logins:
+// the owner, an Administrator (the built-in profile, given the README's
+// way), a Modeler and a Viewer each connect as the modeller and the Data
+// Browser do, open a stored model and read it, save it where the profile
+// allows (a Viewer's save is refused with the server's reason), do what the
+// Security Manager does (bring a login in, drop a dead session's lock, end
+// the session) where they may manage, and run a read-only query.
+TEST_F(SharedLoginsTest, EveryProfileDoesItsWorkThroughTheProgramsCalls) {
+  MakeMaster();
+  MakeAdministrator(admin_);
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1), "
+                  "(41, 6, 'Model', 40, 40, 1, 41, 1)"))
+      << g_said;
+  struct Row {
+    std::string login;
+    bool saves, manages;
+  };
+  const std::vector<Row> rows = {
+      {owner_, true, true}, {admin_, true, true}, {b_, true, false}, {c_, false, false}};
+  int fresh = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.login);
+    auto conn = Login(row.login, kPassword, "rep");
+    ASSERT_NE(conn, nullptr) << g_said;
+    // Connect: the session, the user's record and its version check.
+    TestRepository* repository = Connect(conn.get());
+    ASSERT_NE(repository, nullptr) << g_said << Logged();
+    const LONG session = static_cast<LONG>(repository->GetSessionId());
+    const std::string sid = std::to_string(session);
+    ASSERT_NE(repository->GetLoggedInUser(), nullptr);
+    EXPECT_EQ(repository->GetLoggedInUser()->GetId(), static_cast<DWORD>(UserId(row.login)));
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(CanManage AS VARCHAR) || '|' || Login FROM qnSession WHERE "
+                   "SessionId = " +
+                       sid),
+              std::string(row.manages ? "1" : "0") + "|" + row.login);
+    // What the Security Manager asks before it lets anybody edit.
+    {
+      LONG user = UserId(row.login);
+      BYTE flags[3] = {};
+      ASSERT_EQ(CQNObject::ServerCall("qn_User_GetType", nullptr, 4, 0x1, static_cast<void*>(&user),
+                                      4, 0x8001, static_cast<void*>(&flags[0]), 1, 0x8001,
+                                      static_cast<void*>(&flags[1]), 1, 0x8001,
+                                      static_cast<void*>(&flags[2]), 1),
+                0)
+          << g_said;
+      EXPECT_EQ(flags[0] != 0 || flags[1] != 0, row.manages);
+    }
+    // Open the stored model and read it: the version check records what
+    // this session read.
+    CQNObject::SetCurrentRepository(repository);
+    LONG model = 41, version = 0;
+    SHORT modified = 0;
+    ASSERT_EQ(CQNObject::ServerCall(
+                  "qn_Object_GetVersion", nullptr, 3, 0x1, static_cast<void*>(&model), 4, 0x8001,
+                  static_cast<void*>(&version), 4, 0x8001, static_cast<void*>(&modified), 2),
+              0)
+        << g_said;
+    EXPECT_GT(version, 0);
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(Version AS VARCHAR) FROM qnSessionRead WHERE ObjectId = 41 AND "
+                   "SessionId = " +
+                       sid),
+              std::to_string(version));
+    EXPECT_EQ(Text(conn.get(), "SELECT ObjectName FROM qnObject WHERE ObjectId = 41"), "Model");
+    // Save: the update lock of a save, the new version, the lock released.
+    CMessage::ClearEventLog();
+    g_said.clear();
+    const DWORD lock = repository->GetLockManager().Lock(41, kLockU, kIsolationC).lockId;
+    if (row.saves) {
+      ASSERT_GT(lock, 0u) << g_said << Logged();
+      EXPECT_EQ(Call(conn.get(), "qn_Script_Start", {session}), 0) << g_said;
+      EXPECT_EQ(Call(conn.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0) << g_said;
+      EXPECT_EQ(Call(conn.get(), "qn_Script_Close", {session}), 0) << g_said;
+      EXPECT_EQ(Text(owner_conn_.get(),
+                     "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+                std::to_string(version + 1));
+      EXPECT_TRUE(repository->GetLockManager().Unlock(lock)) << g_said;
+    } else {
+      EXPECT_EQ(lock, 0u);
+      EXPECT_NE(
+          (Logged() + g_said).find("Refused: your profile does not allow changing this object"),
+          std::string::npos)
+          << Logged() << g_said;
+      EXPECT_NE(Call(conn.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0);
+      EXPECT_EQ(Text(owner_conn_.get(),
+                     "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+                std::to_string(version));
+      // A shared lock (reading) is still the viewer's to take.
+      const DWORD shared = repository->GetLockManager().Lock(41, kLockS, kIsolationC).lockId;
+      EXPECT_GT(shared, 0u) << g_said << Logged();
+      if (shared != 0) {
+        EXPECT_TRUE(repository->GetLockManager().Unlock(shared));
+      }
+    }
+    // The Security Manager: logins let into the database are brought in.
+    const std::string newcomer = later_ + "x" + std::to_string(++fresh);
+    ASSERT_TRUE(Run(su_.get(), "CREATE ROLE " + newcomer + " LOGIN PASSWORD 'x-pw'"));
+    ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + newcomer));
+    EXPECT_EQ(Call(conn.get(), "qn_User_SynchronizeAll", {}), 0) << g_said;
+    EXPECT_EQ(UserId(newcomer) > 0, row.manages) << newcomer;
+    // A dead program's session with a lock in another's way: the manager
+    // drops the lock, then ends the session.
+    const auto [dead, deadLock] = DeadSession(42);
+    ASSERT_GT(dead, 0) << g_said;
+    ASSERT_GT(deadLock, 0) << g_said;
+    CQNObject::m_CurrentServer = conn.get();
+    CQNObject::SetCurrentRepository(repository);
+    EXPECT_EQ(repository->GetLockManager().Unlock(static_cast<DWORD>(deadLock)), row.manages)
+        << g_said;
+    EXPECT_EQ(
+        Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE LockGroup = " +
+                                    std::to_string(deadLock)),
+        row.manages ? "0" : "1");
+    EXPECT_EQ(Call(conn.get(), "qn_Session_Close", {dead}), 0) << g_said;
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END FROM "
+                   "qnSession WHERE SessionId = " +
+                       std::to_string(dead)),
+              row.manages ? "ended" : "live");
+    // What is left the owner clears, so that the next row starts alike.
+    Run(owner_conn_.get(), "DELETE FROM qnLock WHERE SessionId = " + std::to_string(dead));
+    Run(owner_conn_.get(),
+        "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = " +
+            std::to_string(dead));
+    Run(su_.get(), "DELETE FROM rep.qnUser WHERE ServerName = '" + newcomer + "'");
+    Run(su_.get(), "DROP OWNED BY " + newcomer);
+    Run(su_.get(), "DROP ROLE " + newcomer);
+    // The Data Browser's read-only query.
+    CQNObject::m_CurrentServer = conn.get();
+    {
+      HRTM table = 0;
+      TVRRC rc;
+      {
+        pm::repocore::ReadOnlyQuery readOnly;
+        rc =
+            CQNObject::ServerExecuteQueryText("SELECT ObjectName FROM qnObject WHERE ObjectId = 41",
+                                              "Ad hoc", &table, 10, nullptr, nullptr, nullptr, 0);
+      }
+      EXPECT_EQ(rc, 0) << g_said << Logged();
+      EXPECT_EQ(table != 0 ? rtm_get_nrows(table) : 0u, 1u);
+      if (table != 0) rtm_delete(table);
+    }
+    Disconnect(repository, conn.get());
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END FROM "
+                   "qnSession WHERE SessionId = " +
+                       sid),
+              "ended");
+    conn->Close();
+  }
+}
+
 // A repository made with the scripts and grants of before: its viewer could
 // lock a shared table and write its own numbers. The repository manager's
 // Update brings the new rights, numbering and policies; the numbers go on
@@ -1040,6 +1593,58 @@ TEST_F(PreviousRepositoryTest, UpdateBringsTheServersNumberingAndRights) {
                  "WHERE SessionId = " +
                      std::to_string(sessionC)),
             "ended");
+}
+
+// A repository made with the scripts of before the owner's functions (its
+// members inserted their own sessions, locks, versions read and log rows):
+// a Viewer could not connect, and a writer's number for the log stopped
+// every connect. The repository manager's Update brings the rights whole,
+// the Viewer connects, and the log goes on from its real last entry.
+class MemberInsertRepositoryTest : public SharedLoginsTest {
+ protected:
+  MemberInsertRepositoryTest() {
+    previous_ = true;
+    previousFolder_ = "member_insert_scripts";
+  }
+};
+
+TEST_F(MemberInsertRepositoryTest, UpdateBringsTheOwnersFunctionsAndEveryProfileConnects) {
+  MakeMaster();
+  c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
+  // Before: the members write the bookkeeping themselves, a writer sets
+  // the log's number, and the viewer does not connect.
+  EXPECT_EQ(
+      Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 2147483647 WHERE Kind = 'trace'", true),
+      "1 rows");
+  EXPECT_EQ(Connect(c_conn_.get()), nullptr);
+  CQNObject::m_CurrentServer = su_.get();
+  const std::string before = RightsDiff(CatalogueRights(group_));
+  EXPECT_NE(before.find("table qnsessionread SI SIUD SIUD - rls"), std::string::npos) << before;
+  EXPECT_NE(before.find("policy qnnextid qnwrite ALL <writers> using true check true"),
+            std::string::npos)
+      << before;
+  const LONG last = std::atol(
+      Text(owner_conn_.get(), "SELECT CAST(COALESCE(MAX(Sequence), 0) AS VARCHAR) FROM qnTrace")
+          .c_str());
+
+  UseScripts(false);
+  Update();
+
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_EQ(RightsDiff(CatalogueRights(group_)), "");
+  for (CQNServerProc* proc : {c_conn_.get(), b_conn_.get()}) {
+    TestRepository* repository = Connect(proc);
+    EXPECT_NE(repository, nullptr) << g_said << Logged();
+    Disconnect(repository, proc);
+  }
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"),
+            std::to_string(last + 2))
+      << "the two connects' entries, numbered on from the last";
+  EXPECT_EQ(Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", true),
+            "0 rows");
 }
 
 }  // namespace

@@ -561,9 +561,8 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
       << "a member changes no row in place (which would let it lock a table whole)";
   EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + grp +
                  "' AND privilege_type = 'INSERT' ORDER BY table_name"),
-            (std::vector<std::string>{"qnlock", "qnrefusal", "qnrightsrefusal", "qnsession",
-                                      "qnsessionread", "qntrace"}))
-      << "every member adds only what every session writes";
+            std::vector<std::string>{})
+      << "a member writes the sessions, locks and log only through the owner's functions";
   // Writers write the models but neither what clients run nor the rights;
   // administrators write the rights.
   const std::string writers = grp + "_write", admins = grp + "_admin";
@@ -580,7 +579,7 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
   EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + admins +
                  "' AND privilege_type = 'INSERT' ORDER BY table_name"),
             (std::vector<std::string>{"qnpermission", "qnpermissionprofile", "qnprofileassignment",
-                                      "qnremovedlogin", "qntrace", "qnuser"}));
+                                      "qnremovedlogin", "qnuser"}));
 
   // Two logins of the cluster: one that is no user of the repository, and
   // a member of its group.

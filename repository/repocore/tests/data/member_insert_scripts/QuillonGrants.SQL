@@ -1,0 +1,315 @@
+-- Who reaches the repository's tables on PostgreSQL: its three roles, and
+-- nobody else. The group is the role the repository's settings name, or
+-- one of the repository's own ("qn_<database>_<schema>"), made when
+-- missing; beside it "<group>_write" and "<group>_admin". Every member
+-- reads every table; nobody but the owner writes what clients run (the
+-- procedure definitions, the queries, the metadata); administrators alone
+-- write the users and their rights; writers the models; every member its
+-- own session and locks. Nothing stays granted to PUBLIC, so a login of the
+-- cluster that is no member can neither read nor change a table. The logins
+-- of the repository's users become members. Run at the creation and at
+-- every update, so that a repository made with wider grants loses them.
+#IF DBMS == POSTGRESQL
+CREATE TABLE IF NOT EXISTS qnAccessRole (
+  RoleName VARCHAR(128) NOT NULL
+)
+go
+-- The names of the repository's three roles: the group (every user), its
+-- writers (a user with a profile that grants more than reading) and its
+-- administrators. Writers are members of the group and administrators of
+-- the writers, so that a login holds one of the three directly.
+CREATE OR REPLACE FUNCTION qnAccessRoles(OUT grp TEXT, OUT wrt TEXT, OUT adm TEXT) AS $$
+  SELECT g, left(g, 57) || '_write', left(g, 57) || '_admin'
+    FROM (SELECT lower(RoleName) AS g FROM qnAccessRole LIMIT 1) r
+$$ LANGUAGE sql STABLE
+go
+REVOKE ALL ON FUNCTION qnAccessRoles() FROM PUBLIC
+go
+-- Grants or revokes one membership; a server that refuses it (the owner
+-- may not grant the role) leaves a warning and the rest goes on.
+CREATE OR REPLACE FUNCTION qnMembership(give BOOLEAN, role TEXT, login TEXT) RETURNS VOID AS $$
+BEGIN
+  IF give THEN
+    EXECUTE format('GRANT %I TO %I', role, login);
+  ELSE
+    EXECUTE format('REVOKE %I FROM %I', role, login);
+  END IF;
+EXCEPTION WHEN insufficient_privilege OR invalid_grant_operation THEN
+  RAISE WARNING 'membership of % in % not changed: %', login, role, SQLERRM;
+END
+$$ LANGUAGE plpgsql
+go
+REVOKE ALL ON FUNCTION qnMembership(BOOLEAN, TEXT, TEXT) FROM PUBLIC
+go
+-- Makes the server's memberships follow the repository's users: the login
+-- of each user becomes a member of the role its rights call for (the
+-- administrators' for an owner, an administrator or a holder of "Manage"
+-- on the repository; the writers' for a user whose profiles grant more than
+-- "Nothing"; else the group's), and loses the other two; a login that is
+-- no user loses all three. The repository's grants make it run with its
+-- owner's rights: it reads only the repository's own tables, so every
+-- member may call it, and what it does follows from the rows that only
+-- administrators write.
+CREATE OR REPLACE FUNCTION qnSyncMembers() RETURNS INTEGER AS $$
+DECLARE
+  r RECORD;
+  names RECORD;
+  want TEXT;
+  one TEXT;
+  changed INTEGER := 0;
+BEGIN
+  SELECT * INTO names FROM qnAccessRoles();
+  IF names.grp IS NULL OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = names.adm) THEN
+    RETURN 0;
+  END IF;
+  FOR r IN
+    WITH granted AS (
+      SELECT p.ObjectId AS ProfileId, t.ActionId AS ActionId, t.ClassId AS TargetClassId
+        FROM qnPermission p JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+       WHERE p.Granted = 1 AND p.ObjectId IS NOT NULL
+      UNION ALL
+      SELECT p.ProfileId, p.ActionId, p.TargetClassId FROM qnPermission p
+       WHERE p.Granted = 1 AND p.ObjectId IS NULL AND p.ProfileId IS NOT NULL)
+    SELECT DISTINCT ON (ro.rolname) ro.rolname AS login,
+      (u.IsDBO = 1 OR u.IsAdministrator = 1 OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+        JOIN granted g ON g.ProfileId = a.ProfileId
+        WHERE a.UserId = u.UserId AND g.ActionId = 12 AND g.TargetClassId = 1)) AS manages,
+      EXISTS (SELECT 1 FROM qnProfileAssignment a JOIN granted g ON g.ProfileId = a.ProfileId
+        WHERE a.UserId = u.UserId AND g.ActionId <> 1) AS writes
+      FROM qnUser u JOIN pg_catalog.pg_roles ro ON ro.rolname = u.ServerName
+     WHERE ro.rolname <> current_user AND NOT ro.rolsuper
+       AND ro.rolname NOT IN (names.grp, names.wrt, names.adm)
+     ORDER BY ro.rolname
+  LOOP
+    want := CASE WHEN r.manages THEN names.adm WHEN r.writes THEN names.wrt ELSE names.grp END;
+    FOREACH one IN ARRAY ARRAY[names.grp, names.wrt, names.adm] LOOP
+      IF one = want AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+          WHERE m.roleid = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = one)
+            AND m.member = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = r.login)) THEN
+        PERFORM qnMembership(TRUE, one, r.login);
+        changed := changed + 1;
+      ELSIF one <> want AND EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+          WHERE m.roleid = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = one)
+            AND m.member = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = r.login)) THEN
+        PERFORM qnMembership(FALSE, one, r.login);
+        changed := changed + 1;
+      END IF;
+    END LOOP;
+  END LOOP;
+  -- Who holds a role of the repository without being one of its users.
+  FOR r IN
+    SELECT g.rolname AS role, ro.rolname AS login
+      FROM pg_catalog.pg_auth_members m
+      JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+      JOIN pg_catalog.pg_roles ro ON ro.oid = m.member
+     WHERE g.rolname IN (names.grp, names.wrt, names.adm)
+       AND ro.rolname NOT IN (names.grp, names.wrt, names.adm)
+       AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = ro.rolname)
+  LOOP
+    PERFORM qnMembership(FALSE, r.role, r.login);
+    changed := changed + 1;
+  END LOOP;
+  RETURN changed;
+END
+$$ LANGUAGE plpgsql
+go
+REVOKE ALL ON FUNCTION qnSyncMembers() FROM PUBLIC
+go
+-- A write of the users or their rights brings the memberships along, in
+-- the same transaction.
+CREATE OR REPLACE FUNCTION qnMembersChanged() RETURNS trigger AS $$
+BEGIN
+  PERFORM qnSyncMembers();
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
+-- The role name and the master's schema arrive as values (bound by the
+-- caller); they enter the statements as quoted identifiers only. A group
+-- a former setting named loses what it had.
+CREATE OR REPLACE FUNCTION qnGrantAccess(named TEXT, master TEXT) RETURNS VARCHAR(128) AS $$
+DECLARE
+  repo TEXT := current_schema();
+  grp TEXT;
+  wrt TEXT;
+  adm TEXT;
+  login TEXT;
+  t TEXT;
+  -- Written by the repository's scripts alone (run by its owner): what
+  -- every client runs or reads as its catalogue.
+  scripts TEXT[] := ARRAY['qnprocedure', 'qnquery', 'qnaccessrole', 'qnmaster', 'qnclass',
+    'qnproperty', 'qnaction', 'qnactiongrouping', 'qnlocktype', 'qntraceevent',
+    'qnpermissiontype', 'qnclientinfo', 'qnvalidbuild', 'qnpropertyassociation',
+    'qnclasshierarchy'];
+  -- Written by administrators only: who is a user and what each may do.
+  rights TEXT[] := ARRAY['qnuser', 'qnpermissionprofile', 'qnprofileassignment', 'qnpermission',
+    'qnremovedlogin'];
+  -- Rows that belong to one session: written by its login only.
+  bysession TEXT[] := ARRAY['qnlock', 'qnsessionread', 'qnscriptrun', 'qncachedid',
+    'qnversionmap'];
+BEGIN
+  grp := lower(btrim(COALESCE(named, '')));
+  IF grp = '' OR grp = 'public' THEN
+    grp := (SELECT lower(RoleName) FROM qnAccessRole LIMIT 1);
+  END IF;
+  IF grp IS NULL OR grp = '' OR grp = 'public' THEN
+    grp := left('qn_' || lower(current_database()) || '_' || lower(repo), 63);
+  END IF;
+  wrt := left(grp, 57) || '_write';
+  adm := left(grp, 57) || '_admin';
+  FOREACH login IN ARRAY ARRAY[grp, wrt, adm] LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = login) THEN
+      EXECUTE format('CREATE ROLE %I NOLOGIN', login);
+    END IF;
+  END LOOP;
+  IF NOT pg_has_role(wrt, grp, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', grp, wrt);
+  END IF;
+  IF NOT pg_has_role(adm, wrt, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', wrt, adm);
+  END IF;
+  EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', repo);
+  EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM PUBLIC', repo);
+  EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM PUBLIC', repo);
+  EXECUTE format('REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %I FROM PUBLIC', repo);
+  FOR login IN SELECT lower(RoleName) FROM qnAccessRole LOOP
+    IF login <> grp AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = login) THEN
+      EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM %I', repo, login);
+      EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %I', repo, login);
+    END IF;
+  END LOOP;
+  FOREACH login IN ARRAY ARRAY[grp, wrt, adm] LOOP
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM %I', repo, login);
+  END LOOP;
+  -- Every member reads every table.
+  EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', repo, grp);
+  EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %I', repo, grp);
+  -- Writers write the models, libraries and their scratch rows: every table
+  -- but the scripts', the rights' and the log.
+  EXECUTE format('GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I', repo, wrt);
+  -- Sessions are ended through the functions below, never written in
+  -- place: a right to change a table is also the right to lock it whole,
+  -- which would stop every connect.
+  FOREACH t IN ARRAY scripts || rights || ARRAY['qntrace', 'qnsession'] LOOP
+    IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I.%I FROM %I', repo, t, wrt);
+    END IF;
+  END LOOP;
+  -- What every session writes: a new session and new locks of its own
+  -- (numbered by the server, row-level security below), the log (stamped
+  -- by the server), the versions it read, and the refusal tables (whose
+  -- check refuses every row). Inserting allows no lock that stops another
+  -- session's reading or writing; ending sessions and dropping locks run
+  -- with the owner's rights.
+  FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qnrefusal',
+      'qnrightsrefusal'] LOOP
+    IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('GRANT INSERT ON %I.%I TO %I', repo, t, grp);
+    END IF;
+  END LOOP;
+  -- A writer deleting a model drops the profile assignments on it (and
+  -- nothing else: row-level security below).
+  EXECUTE format('GRANT DELETE ON %I.qnProfileAssignment, %I.qnPermission TO %I', repo, repo, wrt);
+  -- Administrators write the rights and the log.
+  FOREACH t IN ARRAY rights || ARRAY['qntrace'] LOOP
+    IF to_regclass(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO %I', repo, t, adm);
+    END IF;
+  END LOOP;
+  -- Rows: a session, its locks, the versions it read and its scratch rows
+  -- are written by their own login (or an administrator); the numbering
+  -- rows other than the log's by writers; the profile assignments that a
+  -- writer may drop are those on models and libraries.
+  FOREACH t IN ARRAY ARRAY['qnsession', 'qnnextid', 'qnprofileassignment', 'qnpermission']
+      || bysession LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
+    EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', repo, t);
+    EXECUTE format('DROP POLICY IF EXISTS qnSeen ON %I.%I', repo, t);
+    EXECUTE format('DROP POLICY IF EXISTS qnOwn ON %I.%I', repo, t);
+    EXECUTE format('DROP POLICY IF EXISTS qnWrite ON %I.%I', repo, t);
+    EXECUTE format('DROP POLICY IF EXISTS qnManage ON %I.%I', repo, t);
+    EXECUTE format('CREATE POLICY qnSeen ON %I.%I FOR SELECT TO %I USING (true)', repo, t, grp);
+    EXECUTE format('CREATE POLICY qnManage ON %I.%I FOR ALL TO %I USING (true) WITH CHECK (true)',
+                   repo, t, adm);
+  END LOOP;
+  EXECUTE format('CREATE POLICY qnOwn ON %I.qnSession FOR ALL TO %I '
+                 'USING (Login = current_user) WITH CHECK (Login = current_user)', repo, grp);
+  FOREACH t IN ARRAY bysession LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
+    EXECUTE format('CREATE POLICY qnOwn ON %I.%I FOR ALL TO %I '
+                   'USING (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
+                   'AND s.Login = current_user)) '
+                   'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
+                   'AND s.Login = current_user))', repo, t, grp, repo, t, repo, t);
+  END LOOP;
+  EXECUTE format('CREATE POLICY qnWrite ON %I.qnNextId FOR ALL TO %I USING (true) WITH CHECK (true)',
+                 repo, wrt);
+  -- What a writer may drop is told by rows writers cannot write: never an
+  -- assignment on the repository (object 0), a user or a profile, whatever
+  -- the objects table (which writers write) says.
+  EXECUTE format('CREATE POLICY qnWrite ON %I.qnProfileAssignment FOR DELETE TO %I '
+                 'USING (ObjectId <> 0 '
+                 'AND NOT EXISTS (SELECT 1 FROM %I.qnUser u WHERE u.UserId = qnProfileAssignment.ObjectId) '
+                 'AND NOT EXISTS (SELECT 1 FROM %I.qnPermissionProfile p '
+                 'WHERE p.ProfileId = qnProfileAssignment.ObjectId) '
+                 'AND EXISTS (SELECT 1 FROM %I.qnObject o WHERE o.ObjectId = qnProfileAssignment.ObjectId '
+                 'AND o.ClassId NOT IN (1, 3, 4)))', repo, wrt, repo, repo, repo);
+  -- The functions: members run what the procedures call; the ones that
+  -- write what a member may not run with the owner's rights, on a fixed
+  -- search path (the repository's schema, the temporary schema last).
+  EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO %I', repo, grp);
+  EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnGrantAccess(TEXT, TEXT) FROM %I', repo, grp);
+  EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnAccessRoles() FROM %I', repo, grp);
+  EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnMembership(BOOLEAN, TEXT, TEXT) FROM %I', repo, grp);
+  IF to_regprocedure(quote_ident(repo) || '.qnraisenumber(text,bigint)') IS NOT NULL THEN
+    EXECUTE format('REVOKE EXECUTE ON FUNCTION %I.qnRaiseNumber(TEXT, BIGINT) FROM %I', repo, grp);
+  END IF;
+  FOREACH t IN ARRAY ARRAY['qnsyncmembers()', 'qnmemberschanged()', 'qnsyncusers()',
+      'qnsweeplocks(integer)', 'qnsweepsessions()', 'qnnewnumber(text)', 'qnlastnumber(text)',
+      'qnraisenumber(text,bigint)', 'qntracestamp()', 'qnsessionend(integer,integer)',
+      'qnunlock(integer)', 'qnsessionsendforapp(integer,character varying)', 'qnuserremoved()',
+      'qnuseradded()', 'qnsessionstamp()', 'qnlockstamp()'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);
+    END IF;
+  END LOOP;
+  FOREACH t IN ARRAY rights LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
+    EXECUTE format('DROP TRIGGER IF EXISTS qnMembersChanged ON %I.%I', repo, t);
+    EXECUTE format('CREATE TRIGGER qnMembersChanged AFTER INSERT OR UPDATE OR DELETE ON %I.%I '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION %I.qnMembersChanged()', repo, t, repo);
+  END LOOP;
+  EXECUTE format('ALTER FUNCTION %I.qnAccessRoles() SET search_path = pg_catalog, %I, pg_temp',
+                 repo, repo);
+  IF master IS NOT NULL AND master <> '' AND to_regclass(quote_ident(master) || '.qnmaster') IS NOT NULL THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', master, grp);
+    EXECUTE format('GRANT SELECT ON %I.qnMaster TO %I', master, grp);
+  END IF;
+  -- A repository numbered before the sequences: they start past every
+  -- number in use (a removed user's included, wherever it is still named).
+  IF to_regprocedure(quote_ident(repo) || '.qnraisenumber(text,bigint)') IS NOT NULL THEN
+    PERFORM qnRaiseNumber('session', (SELECT MAX(SessionId) FROM qnSession));
+    PERFORM qnRaiseNumber('lock', (SELECT MAX(LockGroup) FROM qnLock));
+    PERFORM qnRaiseNumber('user', GREATEST((SELECT MAX(UserId) FROM qnUser),
+      (SELECT MAX(UserId) FROM qnProfileAssignment), (SELECT MAX(UserId) FROM qnSession),
+      (SELECT MAX(UserId) FROM qnTrace)));
+  END IF;
+  UPDATE qnNextId SET NextId = GREATEST(NextId, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0))
+   WHERE Kind = 'trace';
+  DELETE FROM qnAccessRole;
+  INSERT INTO qnAccessRole (RoleName) VALUES (grp);
+  PERFORM qnSyncMembers();
+  RETURN grp;
+END
+$$ LANGUAGE plpgsql
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Grant'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Grant', NULL,
+'role text
+master text
+grantee text out',
+'SELECT qnGrantAccess(CAST(:role AS TEXT), CAST(:master AS TEXT)) INTO :grantee')
+go
+#ENDIF

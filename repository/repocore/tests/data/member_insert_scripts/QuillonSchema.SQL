@@ -1,0 +1,437 @@
+-- The repository's tables that the object operations, the users and the
+-- physical property values use, and the definition table of the procedure
+-- host. Every statement may run again: a table that exists stays as it is.
+CREATE TABLE IF NOT EXISTS qnProcedure (
+  Name VARCHAR(128) NOT NULL PRIMARY KEY,
+  Family VARCHAR(128),
+  Params TEXT NOT NULL,
+  Body TEXT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnObject (
+  ObjectId INTEGER NOT NULL PRIMARY KEY,
+  ClassId SMALLINT NOT NULL,
+  ObjectName VARCHAR(128),
+  ContainerId INTEGER,
+  ContextId INTEGER,
+  OriginId CHAR(42),
+  Version INTEGER NOT NULL DEFAULT 1,
+  CreatedBy VARCHAR(128),
+  StartVersion INTEGER DEFAULT 1,
+  EndVersion INTEGER DEFAULT NULL,
+  MasterId INTEGER
+)
+go
+-- The objects of a class: the repository map, the unit lists and the look-up
+-- of a model's stored revision at each save pick the libraries and units out
+-- of every object of the repository by their class, which without this reads
+-- every object of every model.
+CREATE INDEX IF NOT EXISTS qnObjectByClass ON qnObject (ClassId)
+go
+-- The objects of a container: a unit's open, its save and its versions pick
+-- the unit's own objects by their container.
+CREATE INDEX IF NOT EXISTS qnObjectByContainer ON qnObject (ContainerId)
+go
+CREATE TABLE IF NOT EXISTS qnObjectProperty (
+  ObjectId INTEGER NOT NULL,
+  PropertyId INTEGER NOT NULL,
+  SequenceNumber SMALLINT NOT NULL,
+  ValueSequenceCount SMALLINT NOT NULL,
+  ValueObjectId INTEGER,
+  StringValue VARCHAR(250),
+  IntValue INTEGER
+)
+go
+-- The values of an object in the order a unit's open reads them (object,
+-- property, sequence, piece), so that the open needs no sort; it serves
+-- every look-up by object or by object and property as well.
+CREATE INDEX IF NOT EXISTS qnObjectPropertyInOrder ON qnObjectProperty
+  (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount)
+go
+DROP INDEX IF EXISTS qnObjectPropertyByObject
+go
+-- The catalogue of libraries and units (QuillonUnits writes it); an
+-- object's deletion takes its rows.
+CREATE TABLE IF NOT EXISTS qnLibrary (
+  ObjectId INTEGER NOT NULL PRIMARY KEY,
+  ObjectName VARCHAR(128),
+  ObjectCount INTEGER,
+  SpecialObjectCount INTEGER,
+  PropertyCount INTEGER,
+  CreatedBy VARCHAR(128),
+  CreatedDate TIMESTAMP,
+  ModifiedBy VARCHAR(128),
+  ModifiedDate TIMESTAMP,
+  IsArchive INTEGER
+)
+go
+CREATE TABLE IF NOT EXISTS qnLink (
+  ParentId INTEGER NOT NULL,
+  ParentRelId SMALLINT NOT NULL,
+  LinkKind SMALLINT NOT NULL,
+  Version INTEGER
+)
+go
+CREATE TABLE IF NOT EXISTS qnUser (
+  UserId INTEGER NOT NULL PRIMARY KEY,
+  ObjectName VARCHAR(128) NOT NULL,
+  ServerUserId INTEGER,
+  ServerName VARCHAR(128),
+  IsDBO SMALLINT NOT NULL,
+  IsAdministrator SMALLINT NOT NULL,
+  IsNavigator SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnProfileAssignment (
+  ObjectId INTEGER NOT NULL,
+  UserId INTEGER NOT NULL,
+  ProfileId INTEGER NOT NULL
+)
+go
+-- The permission types a profile object grants or denies: by name
+-- (ObjectId, PermissionTypeName), or, as a new repository's default
+-- permissions are written, by profile, action and classes.
+CREATE TABLE IF NOT EXISTS qnPermission (
+  ObjectId INTEGER,
+  PermissionTypeName VARCHAR(128),
+  Granted SMALLINT NOT NULL,
+  ProfileId INTEGER,
+  ActionId SMALLINT,
+  ContextClassId SMALLINT,
+  TargetClassId SMALLINT,
+  ClientId SMALLINT
+)
+go
+-- Which permission type allows an action on objects of a class (ClassId and
+-- TargetClassId both name the target class: a row written with one gets the
+-- other), and the client that brought it.
+CREATE TABLE IF NOT EXISTS qnPermissionType (
+  PermissionTypeName VARCHAR(128) NOT NULL,
+  ActionId SMALLINT NOT NULL,
+  ClassId SMALLINT,
+  ContextClassId SMALLINT,
+  TargetClassId SMALLINT,
+  ClientId SMALLINT
+)
+go
+#IF DBMS == SQLITE
+CREATE TRIGGER IF NOT EXISTS qnPermissionTypeTarget AFTER INSERT ON qnPermissionType
+BEGIN
+  UPDATE qnPermissionType SET ClassId = COALESCE(ClassId, TargetClassId),
+    TargetClassId = COALESCE(TargetClassId, ClassId)
+   WHERE rowid = NEW.rowid;
+END
+go
+#ENDIF
+#IF DBMS == POSTGRESQL
+CREATE OR REPLACE FUNCTION qnPermissionTypeTarget() RETURNS trigger AS $$
+BEGIN
+  NEW.ClassId := COALESCE(NEW.ClassId, NEW.TargetClassId);
+  NEW.TargetClassId := COALESCE(NEW.TargetClassId, NEW.ClassId);
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnPermissionTypeTarget ON qnPermissionType
+go
+CREATE TRIGGER qnPermissionTypeTarget BEFORE INSERT ON qnPermissionType
+ FOR EACH ROW EXECUTE FUNCTION qnPermissionTypeTarget()
+go
+#ENDIF
+-- The query catalogue.
+CREATE TABLE IF NOT EXISTS qnQuery (
+  Name VARCHAR(128) NOT NULL,
+  Text TEXT,
+  Description TEXT,
+  ClassId SMALLINT,
+  OutputClassId SMALLINT,
+  IsSystem SMALLINT,
+  Author VARCHAR(128)
+)
+go
+-- A refused procedure writes a reason here; the check makes the statement,
+-- and with it the whole call, fail.
+CREATE TABLE IF NOT EXISTS qnRefusal (
+  Reason VARCHAR(128) CHECK (Reason IS NULL)
+)
+go
+-- The metadata: classes, physical properties, actions and their groupings,
+-- lock types and trace events. QuillonMetaData fills the rows of client 0;
+-- docs/repository_schema.md fixes their ids.
+CREATE TABLE IF NOT EXISTS qnClass (
+  ClassId SMALLINT NOT NULL PRIMARY KEY,
+  ClientId SMALLINT NOT NULL,
+  ClassName VARCHAR(255) NOT NULL,
+  ClassLabel VARCHAR(255),
+  ContainerClassId SMALLINT NOT NULL,
+  IsPersistenceUnit SMALLINT NOT NULL,
+  IsContainer SMALLINT NOT NULL,
+  IsLockable SMALLINT NOT NULL,
+  IsPhysical SMALLINT NOT NULL,
+  IsCountable SMALLINT NOT NULL,
+  IsIgnoreDefault SMALLINT NOT NULL,
+  OrderId INTEGER
+)
+go
+CREATE TABLE IF NOT EXISTS qnProperty (
+  PropertyId INTEGER NOT NULL PRIMARY KEY,
+  ClientId SMALLINT NOT NULL,
+  PropertyName VARCHAR(255) NOT NULL,
+  IsString SMALLINT NOT NULL,
+  IsNumber SMALLINT NOT NULL,
+  IsObject SMALLINT NOT NULL,
+  IsList SMALLINT NOT NULL,
+  ValueObjectClassId SMALLINT NOT NULL DEFAULT 0
+)
+go
+CREATE TABLE IF NOT EXISTS qnAction (
+  ActionId SMALLINT NOT NULL PRIMARY KEY,
+  ActionName VARCHAR(128) NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnActionGrouping (
+  MetaActionId SMALLINT NOT NULL,
+  ActionId SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnLockType (
+  LockTypeId SMALLINT NOT NULL PRIMARY KEY,
+  LockTypeName VARCHAR(1) NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnTraceEvent (
+  EventId SMALLINT NOT NULL PRIMARY KEY,
+  EventName VARCHAR(128) NOT NULL
+)
+go
+-- Sessions and the object locks they hold.
+CREATE TABLE IF NOT EXISTS qnSession (
+  SessionId INTEGER NOT NULL PRIMARY KEY,
+  UserId INTEGER,
+  Login VARCHAR(128),
+  Application VARCHAR(250),
+  SessionStart TIMESTAMP,
+  SessionEnd TIMESTAMP,
+  Token VARCHAR(250),
+  CanManage SMALLINT
+)
+go
+CREATE TABLE IF NOT EXISTS qnLock (
+  LockGroup INTEGER NOT NULL PRIMARY KEY,
+  ObjectId INTEGER NOT NULL,
+  SessionId INTEGER NOT NULL,
+  LockType VARCHAR(1) NOT NULL,
+  IsolationLevel VARCHAR(1),
+  Token VARCHAR(250)
+)
+go
+-- The log of what sessions did, numbered by a rising sequence.
+CREATE TABLE IF NOT EXISTS qnTrace (
+  Sequence INTEGER NOT NULL PRIMARY KEY,
+  TraceTime TIMESTAMP NOT NULL,
+  EventId SMALLINT NOT NULL,
+  SessionId INTEGER,
+  UserId INTEGER,
+  ObjectId INTEGER,
+  ClassId SMALLINT,
+  ContainerId INTEGER,
+  ObjectName VARCHAR(128),
+  Login VARCHAR(128)
+)
+go
+-- The next id of each numbering. "object": no id below it is handed out
+-- again. A new object takes the greater of it and the highest ObjectId + 1
+-- without writing it (one row rewritten per object made costs every later
+-- access in the same transaction); qn_Object_GetId moves it past the block
+-- it reserves, and every body that deletes objects first moves it past the
+-- highest ObjectId, so that a deleted id is never reused.
+CREATE TABLE IF NOT EXISTS qnNextId (
+  Kind VARCHAR(128) NOT NULL PRIMARY KEY,
+  NextId INTEGER NOT NULL
+)
+go
+INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object')
+go
+-- "trace": a lock row, its NextId unused. Every body that writes the trace
+-- log rewrites it unchanged just before taking MAX(Sequence) + 1, so trace
+-- writers of any procedure family queue on it until the holder's
+-- transaction ends and then see its row, instead of taking the same number.
+INSERT INTO qnNextId (Kind, NextId) SELECT 'trace', 0
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'trace')
+go
+-- What the repository records about itself and each client that
+-- initialised it (qn_Quillon_InitStatus, qn_Quillon_SetInitInfo), and when
+-- its metadata last changed.
+CREATE TABLE IF NOT EXISTS qnClientInfo (
+  ClientId SMALLINT NOT NULL PRIMARY KEY,
+  DisplayName VARCHAR(128),
+  ApplicationName VARCHAR(128),
+  SchemaGeneration INTEGER NOT NULL,
+  ClientBuild INTEGER NOT NULL,
+  MetaDataChanged TIMESTAMP
+)
+go
+-- The builds each client and the layer must have to use the repository:
+-- the one that initialised it and the oldest still accepted
+-- (qn_Quillon_GetValidBuilds). qn_Quillon_SetInitInfo writes a client's row.
+CREATE TABLE IF NOT EXISTS qnValidBuild (
+  ApplicationCode SMALLINT NOT NULL PRIMARY KEY,
+  ApplicationName VARCHAR(128) NOT NULL,
+  MinLayerBuild INTEGER NOT NULL,
+  InitLayerBuild INTEGER NOT NULL,
+  MinApplicationBuild INTEGER NOT NULL,
+  InitApplicationBuild INTEGER NOT NULL
+)
+go
+-- The superclass of each class that has one ("Get Metadata" reads it; a
+-- class without a row has none) and the client-maintained flag of each
+-- association of a property with a class ("Get MetaProperty Associations").
+CREATE TABLE IF NOT EXISTS qnClassHierarchy (
+  ClassId SMALLINT NOT NULL PRIMARY KEY,
+  SuperClassId SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnPropertyAssociation (
+  ClassId INTEGER NOT NULL,
+  PropertyId INTEGER NOT NULL,
+  ClientId SMALLINT NOT NULL,
+  IsClientMaintained SMALLINT NOT NULL
+)
+go
+-- On PostgreSQL the grants follow the procedures (QuillonGrants).
+#IF DBMS == POSTGRESQL
+-- The numbers of sessions, lock groups and users come from the
+-- sequences of the repository, which members may neither read nor set: a
+-- number is never handed out twice, whatever rows a member wrote, and the
+-- number of a removed user is never used again.
+CREATE SEQUENCE IF NOT EXISTS qnSessionNumber AS INTEGER
+go
+CREATE SEQUENCE IF NOT EXISTS qnLockNumber AS INTEGER
+go
+CREATE SEQUENCE IF NOT EXISTS qnUserNumber AS INTEGER
+go
+CREATE OR REPLACE FUNCTION qnNewNumber(kind TEXT) RETURNS INTEGER AS $$
+BEGIN
+  CASE kind
+    WHEN 'session' THEN RETURN nextval('qnsessionnumber');
+    WHEN 'lock' THEN RETURN nextval('qnlocknumber');
+    WHEN 'user' THEN RETURN nextval('qnusernumber');
+    ELSE RAISE EXCEPTION 'no numbering %', kind;
+  END CASE;
+END
+$$ LANGUAGE plpgsql
+go
+-- The number this connection was handed last (NULL before the first).
+CREATE OR REPLACE FUNCTION qnLastNumber(kind TEXT) RETURNS INTEGER AS $$
+BEGIN
+  CASE kind
+    WHEN 'session' THEN RETURN currval('qnsessionnumber');
+    WHEN 'lock' THEN RETURN currval('qnlocknumber');
+    WHEN 'user' THEN RETURN currval('qnusernumber');
+    ELSE RETURN NULL;
+  END CASE;
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
+-- Keeps a numbering past a number in use (a row its owner wrote with a
+-- number of its own, or a repository numbered before the sequences).
+CREATE OR REPLACE FUNCTION qnRaiseNumber(kind TEXT, used BIGINT) RETURNS VOID AS $$
+DECLARE
+  seq TEXT := CASE kind WHEN 'session' THEN 'qnsessionnumber' WHEN 'lock' THEN 'qnlocknumber'
+                        WHEN 'user' THEN 'qnusernumber' END;
+  last BIGINT;
+  called BOOLEAN;
+BEGIN
+  IF seq IS NULL OR used IS NULL OR used < 1 THEN
+    RETURN;
+  END IF;
+  EXECUTE format('SELECT last_value, is_called FROM %I', seq) INTO last, called;
+  IF NOT called THEN
+    last := last - 1;
+  END IF;
+  IF used > last THEN
+    PERFORM setval(seq, used, true);
+  END IF;
+END
+$$ LANGUAGE plpgsql
+go
+-- A row of sessions, locks or users carries the number the server handed
+-- this connection last (TG_ARGV: the numbering and the column of the
+-- number). The owner of the repository may write a number of its own,
+-- which the numbering then passes; a NULL or 0 of the owner takes the next.
+CREATE OR REPLACE FUNCTION qnNumberGiven() RETURNS trigger AS $$
+DECLARE
+  given BIGINT := CAST(to_jsonb(NEW) ->> TG_ARGV[1] AS BIGINT);
+BEGIN
+  IF pg_catalog.pg_has_role(current_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                            WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    IF given IS NULL OR given = 0 THEN
+      NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[1], qnNewNumber(TG_ARGV[0])));
+    ELSE
+      PERFORM qnRaiseNumber(TG_ARGV[0], given);
+    END IF;
+  ELSIF given IS DISTINCT FROM qnLastNumber(TG_ARGV[0]) THEN
+    RAISE EXCEPTION 'permission denied: the server numbers the rows of %', TG_TABLE_NAME
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnSession
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnSession
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('session', 'sessionid')
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnLock
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnLock
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('lock', 'lockgroup')
+go
+DROP TRIGGER IF EXISTS qnNumberGiven ON qnUser
+go
+CREATE TRIGGER qnNumberGiven BEFORE INSERT ON qnUser
+ FOR EACH ROW EXECUTE FUNCTION qnNumberGiven('user', 'userid')
+go
+-- The numbers of the log rise one by one in the order their transactions take
+-- them (the "trace" row of qnNextId, locked while a transaction writes the
+-- log, keeps the highest); the server stamps each entry with the login and
+-- user of its writer, and a session not of the writer is not kept. Only
+-- the owner of the repository writes an entry of its own making.
+CREATE OR REPLACE FUNCTION qnTraceStamp() RETURNS trigger AS $$
+DECLARE
+  trusted BOOLEAN := pg_catalog.pg_has_role(session_user, (SELECT c.relowner
+    FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER');
+  top INTEGER;
+BEGIN
+  SELECT NextId INTO top FROM qnNextId WHERE Kind = 'trace' FOR UPDATE;
+  IF top IS NULL THEN
+    top := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
+    INSERT INTO qnNextId (Kind, NextId) VALUES ('trace', top);
+  END IF;
+  IF NOT trusted OR NEW.Sequence IS NULL
+     OR EXISTS (SELECT 1 FROM qnTrace t WHERE t.Sequence = NEW.Sequence) THEN
+    NEW.Sequence := top + 1;
+  END IF;
+  UPDATE qnNextId SET NextId = GREATEST(NextId, NEW.Sequence) WHERE Kind = 'trace';
+  IF NOT trusted THEN
+    NEW.Login := session_user;
+    NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
+    IF NEW.SessionId IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qnSession s
+        WHERE s.SessionId = NEW.SessionId AND s.Login = session_user) THEN
+      NEW.SessionId := NULL;
+    END IF;
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnTraceStamp ON qnTrace
+go
+CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTrace
+ FOR EACH ROW EXECUTE FUNCTION qnTraceStamp()
+go
+#ENDIF

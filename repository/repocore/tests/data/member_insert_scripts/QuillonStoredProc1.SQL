@@ -1,0 +1,597 @@
+-- Sessions and object locks (their tables are QuillonSchema's): the
+-- procedures of the procedure host that open, check and close sessions and
+-- grant and release locks; and what an object id is ("qn_Object_Info"). A
+-- session is seen and ended only by its own login, or by a login with an
+-- open session that may manage: its user owned the database or held Manage on the repository
+-- (action 12 on class 1) when the session opened. Every statement
+-- may run again: each definition is replaced whole.
+DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Open'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
+'application text
+session int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the login is not a user of this repository''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
+SELECT qnSweepSessions();
+SELECT qnNewNumber(''session'') INTO :session;
+INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
+ VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
+  CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
+  CAST(:$token AS VARCHAR(250)),
+  CASE WHEN EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ VALUES (NULL, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL)')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
+'application text
+session int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the login is not a user of this repository''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
+SELECT COALESCE(MAX(SessionId), 0) + 1 INTO :session FROM qnSession;
+INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
+ VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
+  CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
+  CAST(:$token AS VARCHAR(250)),
+  CASE WHEN EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL FROM qnTrace')
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Close'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Close', 'qnLock',
+'session int4',
+'SELECT qnSessionEnd(CAST(:session AS INTEGER), 0)')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Close', 'qnLock',
+'session int4',
+'DELETE FROM qnLock WHERE SessionId = CAST(:session AS INTEGER)
+ AND SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login);
+UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+ WHERE SessionId = CAST(:session AS INTEGER) AND Login = :$login AND SessionEnd IS NULL')
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Session_Close'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_Close', 'qnLock',
+'session int4',
+'SELECT qnSessionEnd(CAST(:session AS INTEGER), 1)')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_Close', 'qnLock',
+'session int4',
+'DELETE FROM qnLock WHERE SessionId = CAST(:session AS INTEGER)
+ AND (SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login)
+  OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+   AND ms.SessionEnd IS NULL));
+UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+ WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL
+ AND (Login = :$login
+  OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+   AND ms.SessionEnd IS NULL))')
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Session_GetStatus'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_GetStatus', NULL,
+'session int4
+status int2 out
+started datetime out
+alive datetime out
+first int2 out
+useropen int2 out
+third int2 out',
+'SELECT 1, SessionStart, CASE WHEN SessionEnd IS NULL THEN CURRENT_TIMESTAMP ELSE NULL END, 0,
+  CASE WHEN SessionEnd IS NULL THEN 1 ELSE 0 END, 0
+ INTO :status, :started, :alive, :first, :useropen, :third
+ FROM qnSession WHERE SessionId = CAST(:session AS INTEGER)
+ AND (Login = :$login
+  OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+   AND ms.SessionEnd IS NULL))')
+go
+#IF DBMS == POSTGRESQL
+-- Whether the connection of a liveness token still lives: it holds the
+-- token's key pair as a session-level advisory lock in this database. Every
+-- login reads pg_locks, so this answers alike for every member.
+CREATE OR REPLACE FUNCTION qnTokenAlive(token TEXT) RETURNS BOOLEAN AS $$
+  SELECT EXISTS (
+    SELECT 1 FROM pg_catalog.pg_locks l
+     WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2
+       AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d
+                          WHERE d.datname = pg_catalog.current_database())
+       AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = token)
+$$ LANGUAGE sql STABLE
+go
+-- Ends the sessions that hold a lock on the object and whose connection is
+-- dropped, and drops their locks. A member may not write another login's
+-- session or lock rows: the repository's grants make this function run
+-- with its owner's rights. It ends nothing that lives, whoever calls it.
+CREATE OR REPLACE FUNCTION qnSweepLocks(target INTEGER) RETURNS INTEGER AS $$
+DECLARE
+  dead TEXT;
+  ended INTEGER := 0;
+BEGIN
+  FOR dead IN SELECT DISTINCT l.Token FROM qnLock l
+               WHERE l.ObjectId = target AND l.Token IS NOT NULL LOOP
+    IF NOT qnTokenAlive(dead) THEN
+      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE Token = dead AND SessionEnd IS NULL;
+      DELETE FROM qnLock WHERE Token = dead;
+      ended := ended + 1;
+    END IF;
+  END LOOP;
+  RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+-- Ends every session of another login whose connection is gone and that
+-- holds no lock. Run at every connect. The caller finds its own dead
+-- sessions to resume; a dead session with locks stays for its user until
+-- one of its locks is in the way of another (qnSweepLocks).
+CREATE OR REPLACE FUNCTION qnSweepSessions() RETURNS INTEGER AS $$
+DECLARE
+  dead TEXT;
+  ended INTEGER := 0;
+BEGIN
+  FOR dead IN SELECT DISTINCT s.Token FROM qnSession s
+               WHERE s.SessionEnd IS NULL AND s.Token IS NOT NULL AND s.Login <> session_user
+                 AND NOT EXISTS (SELECT 1 FROM qnLock l WHERE l.SessionId = s.SessionId) LOOP
+    IF NOT qnTokenAlive(dead) THEN
+      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+       WHERE Token = dead AND SessionEnd IS NULL AND Login <> session_user
+         AND NOT EXISTS (SELECT 1 FROM qnLock l WHERE l.SessionId = qnSession.SessionId);
+      ended := ended + 1;
+    END IF;
+  END LOOP;
+  RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+-- A member's new session names its own user, and may manage only when that
+-- user owns the database or holds "Manage" on the repository (rows that only
+-- administrators write): a session row of the member's own making takes no
+-- right its user lacks. The owner of the repository writes what it gives.
+-- The repository's grants make it run with its owner's rights on a fixed
+-- search path.
+CREATE OR REPLACE FUNCTION qnSessionStamp() RETURNS trigger AS $$
+BEGIN
+  IF pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                            WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    RETURN NEW;
+  END IF;
+  -- The liveness token is the connection's own (a session-level advisory
+  -- lock it holds): another connection's would keep the session looking
+  -- alive after its own connection is gone.
+  IF NEW.Token IS NULL OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_locks l
+      WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted
+        AND l.objsubid = 2
+        AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = NEW.Token) THEN
+    RAISE EXCEPTION 'permission denied: a session carries its own connection''s token'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
+  NEW.CanManage := CASE WHEN EXISTS (SELECT 1 FROM qnUser mu
+      WHERE mu.ServerName = session_user AND mu.IsDBO = 1)
+    OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+      JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+      JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+      WHERE mu.ServerName = session_user AND mt.ActionId = 12 AND mt.ClassId = 1)
+    THEN 1 ELSE 0 END;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnSessionStamp ON qnSession
+go
+CREATE TRIGGER qnSessionStamp BEFORE INSERT ON qnSession
+ FOR EACH ROW EXECUTE FUNCTION qnSessionStamp()
+go
+-- A member's lock carries its session's token, so that it lives as long
+-- as that session's connection and no longer.
+CREATE OR REPLACE FUNCTION qnLockStamp() RETURNS trigger AS $$
+BEGIN
+  IF NOT pg_catalog.pg_has_role(session_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                                WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    NEW.Token := (SELECT s.Token FROM qnSession s WHERE s.SessionId = NEW.SessionId);
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnLockStamp ON qnLock
+go
+CREATE TRIGGER qnLockStamp BEFORE INSERT ON qnLock
+ FOR EACH ROW EXECUTE FUNCTION qnLockStamp()
+go
+-- Ends a session and drops its locks: one of the caller, or with manager
+-- set any session when the caller has an open session that may manage.
+-- Members write no session or lock rows but their own new ones; this runs
+-- with the rights of the owner.
+CREATE OR REPLACE FUNCTION qnSessionEnd(session INTEGER, manager INTEGER) RETURNS INTEGER AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.Login = session_user)
+     AND NOT (manager = 1 AND EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
+              AND ms.CanManage = 1 AND ms.SessionEnd IS NULL)) THEN
+    RETURN 0;
+  END IF;
+  DELETE FROM qnLock WHERE SessionId = session;
+  UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = session AND SessionEnd IS NULL;
+  RETURN 1;
+END
+$$ LANGUAGE plpgsql
+go
+-- Drops a lock group of a session of the caller (or any, for a caller with
+-- an open session that may manage).
+CREATE OR REPLACE FUNCTION qnUnlock(lockid INTEGER) RETURNS INTEGER AS $$
+DECLARE
+  dropped INTEGER;
+BEGIN
+  DELETE FROM qnLock WHERE LockGroup = lockid
+   AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = session_user
+    AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
+  GET DIAGNOSTICS dropped = ROW_COUNT;
+  RETURN dropped;
+END
+$$ LANGUAGE plpgsql
+go
+-- Ends the sessions of a user (0: of every user) in an application; the
+-- procedure refuses first a caller that may not end those of others.
+CREATE OR REPLACE FUNCTION qnSessionsEndForApp(who INTEGER, app VARCHAR(250))
+  RETURNS INTEGER AS $$
+DECLARE
+  ended INTEGER;
+BEGIN
+  IF EXISTS (SELECT 1 FROM qnSession o
+      WHERE (o.UserId = who OR who = 0) AND o.Application = app
+        AND o.Login <> session_user
+        AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
+     AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = session_user AND u.IsDBO = 1)
+     AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
+                     AND ms.CanManage = 1 AND ms.SessionEnd IS NULL) THEN
+    RETURN 0;
+  END IF;
+  DELETE FROM qnLock WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
+    WHERE (s.UserId = who OR who = 0) AND s.Application = app);
+  UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+   WHERE (UserId = who OR who = 0) AND Application = app AND SessionEnd IS NULL;
+  GET DIAGNOSTICS ended = ROW_COUNT;
+  RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Lock', 'qnLock',
+'session int4
+object int4
+locktype text
+isolation text
+status int2 out
+lockid int4 out
+lockedobject int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
+ WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
+  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
+SELECT qnSweepLocks(CAST(:object AS INTEGER)) INTO :lockedobject;
+SELECT c.Granted, CASE WHEN c.Granted = 1 THEN qnNewNumber(''lock'') ELSE 0 END, CAST(:object AS INTEGER)
+ INTO :status, :lockid, :lockedobject
+ FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
+   AND l.SessionId <> CAST(:session AS INTEGER)
+   AND (l.LockType = ''X'' OR CAST(:locktype AS VARCHAR(1)) = ''X''
+    OR (l.LockType = ''U'' AND CAST(:locktype AS VARCHAR(1)) = ''U'')))
+  THEN 0 ELSE 1 END AS Granted) c;
+INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
+ SELECT CAST(:lockid AS INTEGER), CAST(:object AS INTEGER), CAST(:session AS INTEGER),
+  CAST(:locktype AS VARCHAR(1)), CAST(:isolation AS VARCHAR(1)),
+  (SELECT Token FROM qnSession WHERE SessionId = CAST(:session AS INTEGER))
+ WHERE CAST(:status AS INTEGER) = 1')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Lock', 'qnLock',
+'session int4
+object int4
+locktype text
+isolation text
+status int2 out
+lockid int4 out
+lockedobject int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
+ WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
+  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
+HOST SWEEP qnSession Token SessionEnd qnLock Token FOR ObjectId :object;
+SELECT c.Granted, CASE WHEN c.Granted = 1 THEN (SELECT COALESCE(MAX(LockGroup), 0) + 1 FROM qnLock)
+   ELSE 0 END, CAST(:object AS INTEGER)
+ INTO :status, :lockid, :lockedobject
+ FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
+   AND l.SessionId <> CAST(:session AS INTEGER)
+   AND (l.LockType = ''X'' OR CAST(:locktype AS VARCHAR(1)) = ''X''
+    OR (l.LockType = ''U'' AND CAST(:locktype AS VARCHAR(1)) = ''U'')))
+  THEN 0 ELSE 1 END AS Granted) c;
+INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
+ SELECT CAST(:lockid AS INTEGER), CAST(:object AS INTEGER), CAST(:session AS INTEGER),
+  CAST(:locktype AS VARCHAR(1)), CAST(:isolation AS VARCHAR(1)),
+  (SELECT Token FROM qnSession WHERE SessionId = CAST(:session AS INTEGER))
+ WHERE CAST(:status AS INTEGER) = 1')
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Unlock'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock', 'qnLock',
+'lockid int4
+status int2 out',
+'SELECT qnUnlock(CAST(:lockid AS INTEGER));
+SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER))
+  THEN 0 ELSE 1 END INTO :status')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock', 'qnLock',
+'lockid int4
+status int2 out',
+'DELETE FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER)
+ AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = :$login
+  AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
+SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER))
+  THEN 0 ELSE 1 END INTO :status')
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Session_CloseAllForApp'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAllForApp', 'qnLock',
+'userid int4
+application text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the sessions of another user''
+ WHERE EXISTS (SELECT 1 FROM qnSession o
+  WHERE (o.UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+  AND o.Application = CAST(:application AS VARCHAR(250)) AND o.Login <> :$login
+  AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
+ AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+  AND ms.SessionEnd IS NULL);
+SELECT qnSessionsEndForApp(CAST(:userid AS INTEGER), CAST(:application AS VARCHAR(250)))')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAllForApp', 'qnLock',
+'userid int4
+application text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the sessions of another user''
+ WHERE EXISTS (SELECT 1 FROM qnSession o
+  WHERE (o.UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+  AND o.Application = CAST(:application AS VARCHAR(250)) AND o.Login <> :$login
+  AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
+ AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+  AND ms.SessionEnd IS NULL);
+DELETE FROM qnLock WHERE SessionId IN (SELECT SessionId FROM qnSession
+  WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+  AND Application = CAST(:application AS VARCHAR(250)));
+UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+ WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+ AND Application = CAST(:application AS VARCHAR(250)) AND SessionEnd IS NULL')
+go
+#ENDIF
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Info', NULL,
+'object int4
+name text out
+classid int2 out
+subclass int2 out
+unused int4 out
+access int2 out
+origin longid out',
+'SELECT ObjectName, ClassId, 0, 0, 0, OriginId
+ INTO :name, :classid, :subclass, :unused, :access, :origin
+ FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_GetId'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetId', 'qnObject',
+'count int4
+first int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of ids'' WHERE CAST(:count AS INTEGER) < 0;
+INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
+UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + CAST(:count AS INTEGER)
+ WHERE Kind = ''object'';
+SELECT NextId - CAST(:count AS INTEGER) INTO :first FROM qnNextId WHERE Kind = ''object''')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_PU_IncrementVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_IncrementVersion', 'qnObject',
+'session int4
+object int4
+zero int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
+UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_InitStatus'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_InitStatus', NULL,
+'clientid int2
+displayname text out
+applicationname text out
+generation int4 out
+build int4 out',
+'SELECT DisplayName, ApplicationName, SchemaGeneration, ClientBuild
+ INTO :displayname, :applicationname, :generation, :build
+ FROM (SELECT DisplayName, ApplicationName, SchemaGeneration, ClientBuild FROM qnClientInfo
+  WHERE ClientId = CAST(:clientid AS INTEGER)
+  UNION ALL SELECT '''', '''', 0, 0
+  WHERE NOT EXISTS (SELECT 1 FROM qnClientInfo WHERE ClientId = CAST(:clientid AS INTEGER))) s')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_SetInitInfo'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_SetInitInfo', 'qnClientInfo',
+'clientid int4
+generation int4
+build int4',
+'INSERT INTO qnClientInfo (ClientId, DisplayName, ApplicationName, SchemaGeneration, ClientBuild)
+ SELECT CAST(:clientid AS INTEGER), NULL, NULL, 0, 0
+ WHERE NOT EXISTS (SELECT 1 FROM qnClientInfo WHERE ClientId = CAST(:clientid AS INTEGER));
+UPDATE qnClientInfo SET
+  SchemaGeneration = CASE WHEN CAST(:generation AS INTEGER) <> 0 THEN CAST(:generation AS INTEGER)
+   ELSE SchemaGeneration END,
+  ClientBuild = CASE WHEN CAST(:build AS INTEGER) <> 0 THEN CAST(:build AS INTEGER)
+   ELSE ClientBuild END,
+  MetaDataChanged = CURRENT_TIMESTAMP
+ WHERE ClientId = CAST(:clientid AS INTEGER);
+INSERT INTO qnValidBuild (ApplicationCode, ApplicationName, MinLayerBuild, InitLayerBuild,
+  MinApplicationBuild, InitApplicationBuild)
+ SELECT ClientId, COALESCE(DisplayName, ApplicationName, ''''), SchemaGeneration,
+  SchemaGeneration, ClientBuild, ClientBuild FROM qnClientInfo
+ WHERE ClientId = CAST(:clientid AS INTEGER) AND SchemaGeneration <> 0 AND ClientBuild <> 0
+  AND NOT EXISTS (SELECT 1 FROM qnValidBuild WHERE ApplicationCode = CAST(:clientid AS INTEGER));
+UPDATE qnValidBuild SET
+  InitLayerBuild = CASE WHEN CAST(:generation AS INTEGER) > InitLayerBuild
+   THEN CAST(:generation AS INTEGER) ELSE InitLayerBuild END,
+  InitApplicationBuild = CASE WHEN CAST(:build AS INTEGER) > InitApplicationBuild
+   THEN CAST(:build AS INTEGER) ELSE InitApplicationBuild END
+ WHERE ApplicationCode = CAST(:clientid AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate', 'qnClientInfo',
+'clientid int4',
+'DELETE FROM qnProperty WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnClass WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
+go
+-- What the narrow interface asks of an object: its container (a unit's
+-- library), its context, class, sub-kind, version, start version, master id,
+-- name and origin id, whether it is the current version, whether a session
+-- holds an update or exclusive lock on it, and whether it is a version of a
+-- master other than itself. A user record (an id no object has) is told
+-- the same way: class User, its name, no container or origin id. An
+-- unknown id is refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Info2', NULL,
+'object int4
+container int4 out
+context int4 out
+classid int2 out
+subkind int2 out
+version int4 out
+startversion int4 out
+master int4 out
+name text out
+origin longid out
+current int2 out
+locked int2 out
+versioned int2 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
+  AND NOT EXISTS (SELECT 1 FROM qnUser WHERE UserId = CAST(:object AS INTEGER));
+SELECT COALESCE(o.ContainerId, 0), COALESCE(o.ContextId, 0), o.ClassId, 0, o.Version,
+  COALESCE(o.StartVersion, 1), COALESCE(o.MasterId, o.ObjectId), o.ObjectName, o.OriginId,
+  CASE WHEN o.EndVersion IS NULL THEN 1 ELSE 0 END,
+  CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = o.ObjectId
+   AND l.LockType IN (''U'', ''X'')) THEN 1 ELSE 0 END,
+  CASE WHEN o.MasterId IS NOT NULL AND o.MasterId <> o.ObjectId THEN 1 ELSE 0 END
+ INTO :container, :context, :classid, :subkind, :version, :startversion, :master, :name,
+  :origin, :current, :locked, :versioned
+ FROM (SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+   StartVersion, EndVersion, MasterId
+  FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  UNION ALL SELECT u.UserId, CAST(3 AS SMALLINT), u.ObjectName, NULL, NULL, NULL, 1, 1, NULL, NULL
+  FROM qnUser u WHERE u.UserId = CAST(:object AS INTEGER)
+   AND NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))) o')
+go
+-- The object of an origin id (its current row first), 0 when none.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Find'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Find', NULL,
+'origin longid
+object int4 out',
+'SELECT COALESCE((SELECT o.ObjectId FROM qnObject o WHERE o.OriginId = :origin
+  ORDER BY CASE WHEN o.EndVersion IS NULL THEN 0 ELSE 1 END,
+   CASE WHEN o.MasterId IS NULL OR o.MasterId = o.ObjectId THEN 0 ELSE 1 END, o.ObjectId
+  LIMIT 1), 0)
+ INTO :object')
+go
+-- The object that holds a version of a unit: the row of the unit's master
+-- (the unit itself or the master it is a version of) with that version
+-- number, 0 when the master has no such version.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_GetIdFromVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetIdFromVersion', NULL,
+'object int4
+version int4
+id int4 out',
+'SELECT COALESCE((SELECT MIN(v.ObjectId) FROM qnObject v
+  WHERE v.Version = CAST(:version AS INTEGER)
+   AND COALESCE(v.MasterId, v.ObjectId) = (SELECT COALESCE(o.MasterId, o.ObjectId) FROM qnObject o
+    WHERE o.ObjectId = CAST(:object AS INTEGER))), 0)
+ INTO :id')
+go
+-- A current library by name (the second argument is the container, 0 for
+-- the repository), 0 when none.
+DELETE FROM qnProcedure WHERE Name = 'qn_Library_Find_ByName'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Library_Find_ByName', NULL,
+'name text
+container int4
+id int4 out',
+'SELECT COALESCE((SELECT MIN(o.ObjectId) FROM qnObject o
+  WHERE o.ObjectName = CAST(:name AS VARCHAR(128)) AND o.ClassId = 2
+   AND COALESCE(o.ContainerId, 0) = CAST(:container AS INTEGER) AND o.EndVersion IS NULL
+   AND (o.MasterId IS NULL OR o.MasterId = o.ObjectId)), 0)
+ INTO :id')
+go
+-- A current model of a class by name in a library, 0 when none.
+DELETE FROM qnProcedure WHERE Name = 'qn_Diagram_Find_ByName'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Diagram_Find_ByName', NULL,
+'name text
+library int4
+classid int2
+id int4 out',
+'SELECT COALESCE((SELECT MIN(o.ObjectId) FROM qnObject o
+  WHERE o.ObjectName = CAST(:name AS VARCHAR(128)) AND o.ContainerId = CAST(:library AS INTEGER)
+   AND o.ClassId = CAST(:classid AS INTEGER) AND o.EndVersion IS NULL
+   AND (o.MasterId IS NULL OR o.MasterId = o.ObjectId)), 0)
+ INTO :id')
+go
+-- The name of a unit's master object. An unknown id is refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_PU_GetMasterName'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_GetMasterName', NULL,
+'master int4
+name text out',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such master''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER));
+SELECT ObjectName INTO :name FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate2', 'qnClientInfo',
+'clientid int4',
+'DELETE FROM qnPropertyAssociation WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermission WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermissionType WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
+go
