@@ -349,7 +349,7 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
   pm::dbtest::UsePrivateOdbcConfiguration();
   std::string why;
   const pm::dbtest::FreshDatabase* source =
-      bridge3_test::Template(Backend::kPostgreSQL, &why, "program");
+      bridge_backend_test::Template(Backend::kPostgreSQL, &why, "program");
   if (source == nullptr) GTEST_SKIP() << why;
   ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(Backend::kPostgreSQL, *source, &db_, &why)) << why;
   // The library "Sales" that keeps versions, made on a connection of the
@@ -359,7 +359,7 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
     std::unique_ptr<CQNServerProc> proc;
     CGVRepository* repo = nullptr;
     CQNLibrary* lib = nullptr;
-    ASSERT_EQ(bridge3_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
+    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
               "");
     lib->Drop();
     auto* sales = new CQNLibrary("Sales", repo, 0);
@@ -371,7 +371,7 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
                                     static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
               0);
     sales->Drop();
-    bridge3_test::CloseBridgeRepository(proc, repo);
+    bridge_backend_test::CloseBridgeRepository(proc, repo);
   }
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   ASSERT_TRUE(ConnectByTheMenu()) << LastLogged();
