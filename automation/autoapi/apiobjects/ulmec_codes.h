@@ -4,6 +4,8 @@
 // is the string of the module's string table whose id is the low word of the
 // code. All are failure codes of FACILITY_ITF except ULMEC_TEVRO_PROPERTY_RETIRED,
 // a success code.
+// Header-only: constants, read by the XML exchange server, which reaches the
+// automation objects through their interfaces alone.
 #include "platform/com/hresult.h"
 
 namespace Ulmec {

@@ -359,8 +359,9 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
     std::unique_ptr<CQNServerProc> proc;
     CGVRepository* repo = nullptr;
     CQNLibrary* lib = nullptr;
-    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
-              "");
+    ASSERT_EQ(
+        bridge_backend_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
+        "");
     lib->Drop();
     auto* sales = new CQNLibrary("Sales", repo, 0);
     ASSERT_EQ(sales->ServerCreate(), 0);
