@@ -1007,7 +1007,6 @@ bool PageRecord(In& in, sModel* m, sDiagr& d) {
     // with none, so no count claims records of a table that is not there.
     p.nlinks = p.linkslots = p.nhsegs = p.hsegslots = p.nvsegs = p.vsegslots = 0;
     p.notesused = p.noteslots = p.nnets = p.netslots = p.ndabs = p.dabslots = 0;
-    p.xcells = p.ycells = 0;
     return NodeTreePart(in, d, p);
   }
   return DrawingPart(in, m, p, ruler);

@@ -590,11 +590,11 @@ void PageRecord(Out& o, const sModel* m, const sDiagr& d, const sPage& p) {
   // of their records either: a count the file holds no records for would be
   // read as a table that is not there.
   for (int v : {p.nlinks, p.linkslots, p.nhsegs, p.hsegslots, p.nvsegs, p.vsegslots, p.notesused,
-                p.noteslots, p.nnets, p.netslots, p.ndabs, p.dabslots, p.xcells, p.ycells})
+                p.noteslots, p.nnets, p.netslots, p.ndabs, p.dabslots})
     o.I32(drawing ? v : 0);
-  for (int v : {p.skoffx, p.skoffy, p.skwdt, p.skhgt, p.aawdt, p.aahgt, p.pgstate, p.lab_fnt,
-                p.box_fnt, p.note_fnt, p.bds_fnt, p.bdu_fnt, p.dgrt_fnt, p.dgrn_fnt, p.zoom,
-                p.dispoff[0], p.dispoff[1], p.lane_udf})
+  for (int v : {p.xcells,   p.ycells,   p.skoffx,  p.skoffy,     p.skwdt,      p.skhgt,   p.aawdt,
+                p.aahgt,    p.pgstate,  p.lab_fnt, p.box_fnt,    p.note_fnt,   p.bds_fnt, p.bdu_fnt,
+                p.dgrt_fnt, p.dgrn_fnt, p.zoom,    p.dispoff[0], p.dispoff[1], p.lane_udf})
     o.I32(v);
   o.U8(p.idefkit);
   o.U8(p.ideftitle);
