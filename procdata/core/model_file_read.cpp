@@ -1001,7 +1001,14 @@ bool PageRecord(In& in, sModel* m, sDiagr& d) {
     p.pgflags = d.meth == kMethOrgChart ? 0x02 : 0x0C;
   }
   if (!in.Text(scenario, p.scenario)) return false;
-  if (d.kind == kDiagNodeTree) return NodeTreePart(in, d, p);
+  if (d.kind == kDiagNodeTree) {
+    // A node tree's page stores no drawing tables, whatever its counters
+    // say (a hand-edited file, or one whose page held notes): it is read
+    // with none, so no count claims records of a table that is not there.
+    p.nlinks = p.linkslots = p.nhsegs = p.hsegslots = p.nvsegs = p.vsegslots = 0;
+    p.notesused = p.noteslots = p.nnets = p.netslots = p.ndabs = p.dabslots = 0;
+    return NodeTreePart(in, d, p);
+  }
   return DrawingPart(in, m, p, ruler);
 }
 

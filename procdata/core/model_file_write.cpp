@@ -577,20 +577,24 @@ void PageRecord(Out& o, const sModel* m, const sDiagr& d, const sPage& p) {
   o.Word(drawing && Present(p.links, p.linkslots) ? &p : nullptr);
   o.Word(drawing && Present(p.hsegs, p.hsegslots) ? &p : nullptr);
   o.Word(drawing && Present(p.vsegs, p.vsegslots) ? &p : nullptr);
-  // A node-tree page read back keeps its note counters but no notes.
-  o.U32(p.notes || (tree && p.noteslots > 0) ? 1u : 0u);
+  o.Word(drawing && p.notes ? &p : nullptr);
   o.Word(drawing && Present(p.nets, p.netslots) ? &p : nullptr);
   o.Word(drawing && Present(p.dabs, p.dabslots) ? &p : nullptr);
   o.U32(drawing && p.ycells > 0 ? 1u : 0u);  // hrow, rebuilt when read
   o.U32(drawing && p.xcells > 0 ? 1u : 0u);  // vcol
   o.Word(drawing ? p.ruler : nullptr);
   o.Word(p.scenario);
-  for (int v :
-       {p.pgword,    p.seq,       p.nlinks,    p.linkslots,  p.nhsegs,     p.hsegslots, p.nvsegs,
-        p.vsegslots, p.notesused, p.noteslots, p.nnets,      p.netslots,   p.ndabs,     p.dabslots,
-        p.xcells,    p.ycells,    p.skoffx,    p.skoffy,     p.skwdt,      p.skhgt,     p.aawdt,
-        p.aahgt,     p.pgstate,   p.lab_fnt,   p.box_fnt,    p.note_fnt,   p.bds_fnt,   p.bdu_fnt,
-        p.dgrt_fnt,  p.dgrn_fnt,  p.zoom,      p.dispoff[0], p.dispoff[1], p.lane_udf})
+  o.I32(p.pgword);
+  o.I32(p.seq);
+  // A node tree's page stores none of the drawing tables, so it counts none
+  // of their records either: a count the file holds no records for would be
+  // read as a table that is not there.
+  for (int v : {p.nlinks, p.linkslots, p.nhsegs, p.hsegslots, p.nvsegs, p.vsegslots, p.notesused,
+                p.noteslots, p.nnets, p.netslots, p.ndabs, p.dabslots})
+    o.I32(drawing ? v : 0);
+  for (int v : {p.xcells,   p.ycells,   p.skoffx,  p.skoffy,     p.skwdt,      p.skhgt,   p.aawdt,
+                p.aahgt,    p.pgstate,  p.lab_fnt, p.box_fnt,    p.note_fnt,   p.bds_fnt, p.bdu_fnt,
+                p.dgrt_fnt, p.dgrn_fnt, p.zoom,    p.dispoff[0], p.dispoff[1], p.lane_udf})
     o.I32(v);
   o.U8(p.idefkit);
   o.U8(p.ideftitle);

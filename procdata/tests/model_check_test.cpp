@@ -132,6 +132,8 @@ TEST_F(ModelCheckTest, TheSamplesKeepTheirRules) {
 // Every model file kept in the tree (the seed corpora of the model readers)
 // that the program opens keeps its rules once opened, but for the seeds
 // built record by record by the readers' own tests to reach every branch,
+// (the rich model, and its copy whose node tree counts text blocks it does
+// not store),
 // which hold what no editing makes (a UDP value of no definition, end code
 // 1, bitmaps that are not there): the check finds them faulty.
 TEST_F(ModelCheckTest, TheModelFilesOfTheTreeKeepTheirRules) {
@@ -157,7 +159,8 @@ TEST_F(ModelCheckTest, TheModelFilesOfTheTreeKeepTheirRules) {
     ++opened;
     const auto faults = CheckModel(*m);
     const std::string name = f.filename().string();
-    if (name == "rich.xv1" || name.rfind("border_", 0) == 0)
+    if (name == "rich.xv1" || name == "rich_node_tree_counted_notes.xv1" ||
+        name.rfind("border_", 0) == 0)
       EXPECT_FALSE(faults.empty());
     else
       EXPECT_TRUE(faults.empty()) << Listed(faults);

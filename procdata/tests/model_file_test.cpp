@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "procdata/core/globals.h"
+#include "procdata/core/model_check.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/udp.h"
+#include "procdata/testing/model_fields.h"
 #include "procdata/tests/model_file_fixture.h"
 
 namespace {
@@ -587,6 +589,143 @@ TEST_P(PatchedFileTest, IsRefusedWithTheLoadError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PatchedFileTest, ::testing::ValuesIn(kPatches),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* c = info.param.name; *c; ++c)
+                             n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return n;
+                         });
+
+// The twelve table counters of a page record (links, horizontal and
+// vertical segments, text blocks, nets, boxes: each in use, then slots),
+// patched in the file itself: found after the page's `seq`, given a value
+// no other field of the rich model holds.
+struct PageCounterPatch {
+  const char* name;
+  bool tree;  // the IDEF0 node tree's page, else the context's drawing
+  std::vector<std::pair<int, std::int32_t>> values;  // counter 0..11, value
+  bool refused;  // the load error; else read with counts that match
+};
+
+const PageCounterPatch kPageCounterPatches[] = {
+    // What the earlier writer stored for a node tree whose page held a block.
+    {"tree counting a text block", true, {{6, 1}, {7, 10}}, false},
+    {"tree counting every text block slot", true, {{6, 10}, {7, 10}}, false},
+    {"tree counting links and boxes", true, {{0, 3}, {1, 10}, {10, 4}, {11, 9}}, false},
+    {"tree counting more text blocks than slots", true, {{6, 11}, {7, 10}}, true},
+    {"tree counting negative text blocks", true, {{6, -1}, {7, 10}}, true},
+    // A drawing page's text blocks are recounted from its records.
+    {"drawing counting more text blocks than in use", false, {{6, 9}}, false},
+    {"drawing counting no text blocks", false, {{6, 0}}, false},
+    {"drawing counting more text blocks than slots", false, {{6, 11}}, true},
+};
+
+class PageCounterPatchTest : public ModelFileFormatTest,
+                             public ::testing::WithParamInterface<PageCounterPatch> {};
+
+TEST_P(PageCounterPatchTest, IsRefusedOrReadWithCountsThatMatchItsTables) {
+  const PageCounterPatch& patch = GetParam();
+  sModel* m = RichModel();
+  int tree = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kDiagNodeTree &&
+        m->dgrs[i].meth != kMethOrgChart)
+      tree = i;
+  ASSERT_GE(tree, 0);
+  const int d = patch.tree ? tree : 0;
+  ASSERT_NE(m->dgrs[d].page, nullptr);
+  sPage* p = m->dgrs[d].page;
+  // The node tree's page holds a block, as one made on it in the program.
+  const int block = new_txt(&m->dgrs[tree]);
+  ASSERT_GE(block, 0);
+  m->dgrs[tree].page->notes[block].text = kNotePurpose;
+  ASSERT_EQ(p->noteslots, 10);
+  const int inuse = CountSlotsInUse(p->notes, p->noteslots);
+  p->seq = 0x5EED0002;
+  const std::string saved = SaveBytes(m, "counted.xv1");
+  const std::int32_t seq = 0x5EED0002;
+  const std::string mark(reinterpret_cast<const char*>(&seq), 4);
+  const size_t at = saved.find(mark);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(saved.find(mark, at + 1), std::string::npos);
+  std::int32_t counters[12];
+  std::memcpy(counters, saved.data() + at + 4, sizeof counters);
+  if (patch.tree) {
+    // The writer counts no records of a table it does not store.
+    for (std::int32_t c : counters) EXPECT_EQ(c, 0);
+  } else {
+    EXPECT_EQ(counters[6], inuse);
+    EXPECT_EQ(counters[7], 10);
+  }
+  std::string bytes = saved;
+  for (const auto& [counter, value] : patch.values)
+    std::memcpy(bytes.data() + at + 4 + 4 * counter, &value, 4);
+  std::string path = WriteTempFile("patched.xv1", bytes).string();
+  if (patch.refused) {
+    AnswerBoxes(1);
+    EXPECT_EQ(pm::procdata::LoadModelFile(path.data(), kOpenByProgram), nullptr);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, LoadMsgStr(kLoadFailedMessage));
+    return;
+  }
+  // The model library's reader, with no repairs after it.
+  sModel* back = Load(path);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
+  for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*back))
+    EXPECT_NE(f.kind, pm::procdata::kFaultTable) << f.object << ": " << f.text;
+  // The ordinary save packed the diagram table.
+  int at_back = patch.tree ? -1 : 0;
+  for (int i = 0; patch.tree && i < back->dgrslots; ++i)
+    if (DiagSlotInUse(back->dgrs[i]) && back->dgrs[i].kind == kDiagNodeTree &&
+        back->dgrs[i].meth != kMethOrgChart)
+      at_back = i;
+  ASSERT_GE(at_back, 0);
+  sPage* q = back->dgrs[at_back].page;
+  ASSERT_NE(q, nullptr);
+  if (patch.tree) {
+    // A node tree's page is read with no drawing tables, counting none.
+    EXPECT_EQ(q->notes, nullptr);
+    for (int v : {q->notesused, q->noteslots, q->nlinks, q->linkslots, q->nhsegs, q->hsegslots,
+                  q->nvsegs, q->vsegslots, q->nnets, q->netslots, q->ndabs, q->dabslots})
+      EXPECT_EQ(v, 0);
+  } else {
+    EXPECT_EQ(q->notesused, inuse);
+    EXPECT_EQ(q->notesused, CountSlotsInUse(q->notes, q->noteslots));
+  }
+  const std::string before = Path("before.xv1");
+  ASSERT_EQ(Save(back, before), 1);
+  // A block made on the page as read lands in its table, with no message.
+  const int made = new_txt(&back->dgrs[at_back]);
+  ASSERT_GE(made, 0);
+  q->notes[made].text = Text("Made after reading");
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
+  EXPECT_EQ(q->notesused, CountSlotsInUse(q->notes, q->noteslots));
+  const std::string again = Path("again.xv1");
+  ASSERT_EQ(Save(back, again), 1);
+  // Read back field by field: the file saved before, with the new block on
+  // a drawing page; a node tree's page stores no text blocks.
+  std::string error;
+  const pm::testing::ModelFields first = pm::testing::ReadModelFields(before, &error);
+  ASSERT_FALSE(first.empty()) << error;
+  const pm::testing::ModelFields second = pm::testing::ReadModelFields(again, &error);
+  ASSERT_FALSE(second.empty()) << error;
+  const std::vector<std::string> diffs = pm::testing::FieldDifferences(
+      first, second, {{"model\\.filename", "saved under another name"}});
+  if (patch.tree) {
+    EXPECT_TRUE(diffs.empty()) << diffs.front();
+  } else {
+    ASSERT_EQ(diffs.size(), 5u) << diffs.front();
+    for (const std::string& line : diffs)
+      EXPECT_NE(line.find("}.note[" + std::to_string(made) + "]."), std::string::npos) << line;
+  }
+  sModel* reread = Load(again);
+  ASSERT_NE(reread, nullptr);
+  for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*reread))
+    EXPECT_NE(f.kind, pm::procdata::kFaultTable) << f.object << ": " << f.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageCounterPatchTest, ::testing::ValuesIn(kPageCounterPatches),
                          [](const auto& info) {
                            std::string n;
                            for (const char* c = info.param.name; *c; ++c)

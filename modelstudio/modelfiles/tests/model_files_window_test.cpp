@@ -32,9 +32,12 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/core/objects.h"
+#include "procdata/testing/model_fields.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -359,6 +362,124 @@ TEST_F(ModelFilesWindowTest, AModelOfEveryPageKindSavedAfterASecondLoadKeepsItsB
   }
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_TRUE(saves[0] == saves[1]) << "the second load changed what the first gave";
+}
+
+// Every page table of the model either is there or counts no records.
+void ExpectCountsMatchTables(const sModel* m) {
+  for (int d = 0; d < m->dgrslots; ++d) {
+    const sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || p == nullptr) continue;
+    SCOPED_TRACE("diagram " + std::to_string(d));
+    const std::pair<const void*, std::pair<int, int>> tables[] = {
+        {p->notes, {p->notesused, p->noteslots}}, {p->links, {p->nlinks, p->linkslots}},
+        {p->hsegs, {p->nhsegs, p->hsegslots}},    {p->vsegs, {p->nvsegs, p->vsegslots}},
+        {p->nets, {p->nnets, p->netslots}},       {p->dabs, {p->ndabs, p->dabslots}}};
+    for (const auto& [table, counts] : tables) {
+      EXPECT_TRUE(counts.first >= 0 && counts.first <= counts.second);
+      if (table == nullptr) {
+        EXPECT_EQ(counts.first, 0);
+        EXPECT_EQ(counts.second, 0);
+      }
+    }
+  }
+}
+
+// The model check of the every-kind model reloaded: nothing beyond what the
+// generated model holds as built (its "Invoice" arrow drawn to border ends
+// off the border, before any save).
+void ExpectOnlyTheGeneratedArrowFaults(const sModel* m) {
+  for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m)) {
+    const bool built = f.kind == pm::procdata::kFaultArrowEnd &&
+                       f.object.find("arrow \"Invoice\"") != std::string::npos;
+    EXPECT_TRUE(built) << f.object << ": " << f.text;
+  }
+}
+
+// The every-kind model opened, saved and opened again as the program does
+// ("-m"): each time its counts match its tables, and the node tree A0 (a
+// page whose file holds no text blocks, whatever its counters said before)
+// has no text-block table and counts none. A text block added then on it
+// and on the decomposition A0, as the text tool adds one, makes no message;
+// saved and read back by the model library's reader, the file differs from
+// the one saved before only by the decomposition's new block. The format
+// cannot carry a node tree's text blocks: that one is not stored.
+TEST_F(ModelFilesWindowTest, AModelOfEveryPageKindReloadedCountsItsTablesAndTakesATextBlockOnA0) {
+  ASSERT_TRUE(started_);
+  std::string path = WriteEveryKindModel("every_kind.xv1");
+  sModel* m = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+    QApplication::processEvents();
+    m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->filename, path.c_str());
+    ExpectCountsMatchTables(m);
+    ExpectOnlyTheGeneratedArrowFaults(m);
+    path = (TempDir() / (round == 0 ? "reload_once.xv1" : "reload_twice.xv1")).string();
+    ASSERT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+  }
+  int tree = -1, a0 = -1;
+  for (int d = 0; d < m->dgrslots; ++d) {
+    const sDiagr& g = m->dgrs[d];
+    if (!DiagSlotInUse(g)) continue;
+    if (g.kind == kDiagNodeTree && g.meth == kMethIdef0) tree = d;
+    // The decomposition of the top box, not one of its FEO pages.
+    if (g.kind == kDiagDecomposition && g.meth == kMethIdef0 && g.sub == 0 &&
+        g.parent == get_context_dgrid(m))
+      a0 = d;
+  }
+  ASSERT_GE(tree, 0);
+  ASSERT_GE(a0, 0);
+  EXPECT_EQ(m->dgrs[tree].page->notes, nullptr);
+  EXPECT_EQ(m->dgrs[tree].page->notesused, 0);
+
+  const std::size_t shown = (*boxes_)->Calls().size();
+  int a0block = -1;
+  for (const int d : {tree, a0}) {
+    const int t = new_txt(&m->dgrs[d]);
+    ASSERT_GE(t, 0) << d;
+    if (d == a0) a0block = t;
+    sTxt& block = m->dgrs[d].page->notes[t];
+    block.text = pm::procdata::DupText(d == tree ? "On the tree" : "On the decomposition");
+    block.rect[0] = 40;
+    block.rect[1] = 60;
+    block.rect[2] = 140;
+    block.rect[3] = 90;
+    EXPECT_EQ(m->dgrs[d].page->notesused,
+              CountSlotsInUse(m->dgrs[d].page->notes, m->dgrs[d].page->noteslots));
+  }
+  EXPECT_EQ((*boxes_)->Calls().size(), shown) << (*boxes_)->Calls().back().text;
+  ExpectCountsMatchTables(m);
+  ExpectOnlyTheGeneratedArrowFaults(m);
+  const std::string with = (TempDir() / "with_blocks.xv1").string();
+  ASSERT_EQ(pm::procdata::SaveModelFile(m, with.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+
+  std::string error;
+  const pm::testing::ModelFields before = pm::testing::ReadModelFields(path, &error);
+  ASSERT_FALSE(before.empty()) << error;
+  const pm::testing::ModelFields after = pm::testing::ReadModelFields(with, &error);
+  ASSERT_FALSE(after.empty()) << error;
+  const std::vector<std::string> diffs = pm::testing::FieldDifferences(
+      before, after, {{"model\\.filename", "saved under another name"}});
+  const std::string block = "dgr[" + std::to_string(a0) + "].note[" + std::to_string(a0block) + "]";
+  EXPECT_EQ(diffs, (std::vector<std::string>{
+                       block + ".clr: (absent) -> 255",
+                       block + ".fnt: (absent) -> " + std::to_string(m->dgrs[a0].page->note_fnt),
+                       block + ".inuse: (absent) -> 1",
+                       block + ".rect: (absent) -> 40,60,140,90",
+                       block + ".text: (absent) -> \"On the decomposition\"",
+                   }))
+      << "the decomposition's block added, nothing else changed or lost";
+
+  // The file read back by the program: the same counts and rules.
+  EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + with));
+  QApplication::processEvents();
+  ASSERT_NE(gp_cm, nullptr);
+  EXPECT_STREQ(gp_cm->filename, with.c_str());
+  ExpectCountsMatchTables(gp_cm);
+  ExpectOnlyTheGeneratedArrowFaults(gp_cm);
+  EXPECT_EQ((*boxes_)->Calls().size(), shown) << (*boxes_)->Calls().back().text;
 }
 
 // A script in its own process (by program id, late-bound) removes an
