@@ -15,14 +15,30 @@ constexpr char kSecond[] = "{11111111-2222-3333-4444-666666666666}+00000000";
 constexpr char kDefinition[] = "{11111111-2222-3333-4444-777777777777}+00000000";
 constexpr char kTop[] = "{11111111-2222-3333-4444-999999999999}+00000000";
 
-// The context diagram every model has (a diagram that is its own parent),
-// as the group element of a model's children; p is the element prefix.
+constexpr char kTopActivity[] = "{11111111-2222-3333-4444-aaaaaaaaaaaa}+00000000";
+constexpr char kTopBox[] = "{11111111-2222-3333-4444-bbbbbbbbbbbb}+00000000";
+
+// The context diagram every model has (a diagram that is its own parent)
+// with the one box of the top activity it shows, as the group elements of
+// a model's children; p is the element prefix. The top activity is
+// unnamed, as the one a new model's context diagram makes.
 std::string TopPage(const std::string& p) {
-  return "<" + p + "ZQDiagram_Groups><" + p + "ZQDiagram id=\"" + kTop + "\" Name=\"Top\"><" + p +
-         "ZQDiagramProps><" + p + "ZQDimension member_name=\"x\">1040</" + p + "ZQDimension><" + p +
-         "ZQDimension member_name=\"y\">790</" + p + "ZQDimension><" + p + "ZQParentDiagramRef>" +
-         kTop + "</" + p + "ZQParentDiagramRef></" + p + "ZQDiagramProps></" + p + "ZQDiagram></" +
-         p + "ZQDiagram_Groups>";
+  const auto e = [&](const std::string& name, const std::string& text,
+                     const std::string& member = "") {
+    const std::string attribute = member.empty() ? "" : " member_name=\"" + member + "\"";
+    return "<" + p + name + attribute + ">" + text + "</" + p + name + ">";
+  };
+  return "<" + p + "ZQActivity_Groups><" + p + "ZQActivity id=\"" + kTopActivity +
+         "\" Name=\"\"></" + p + "ZQActivity></" + p + "ZQActivity_Groups><" + p +
+         "ZQDiagram_Groups><" + p + "ZQDiagram id=\"" + kTop + "\" Name=\"Top\"><" + p +
+         "ZQDiagramProps>" + e("ZQDimension", "1040", "x") + e("ZQDimension", "790", "y") +
+         e("ZQRepresentedActivityRef", kTopActivity) + e("ZQParentDiagramRef", kTop) + "</" + p +
+         "ZQDiagramProps><" + p + "ZQBox_Groups><" + p + "ZQBox id=\"" + kTopBox +
+         "\" Name=\"\"><" + p + "ZQBoxProps>" + e("ZQBoxCoordinates", "365", "left") +
+         e("ZQBoxCoordinates", "225", "top") + e("ZQBoxCoordinates", "625", "right") +
+         e("ZQBoxCoordinates", "350", "bottom") + e("ZQActivityRef", kTopActivity) + "</" + p +
+         "ZQBoxProps></" + p + "ZQBox></" + p + "ZQBox_Groups></" + p + "ZQDiagram></" + p +
+         "ZQDiagram_Groups>";
 }
 constexpr char kInstance[] = "{11111111-2222-3333-4444-888888888888}+00000000";
 
@@ -71,8 +87,7 @@ std::string ElementId(const std::string& xml, const std::string& name) {
 }
 
 // The activities of a snapshot by name: id and property texts. The
-// unnamed activity at the top of the context diagram, which the diagram
-// makes with a new id of its own, is left out.
+// unnamed top activity the context diagram shows is left out.
 std::map<std::string, std::pair<std::string, std::string>> Activities(
     const std::map<std::string, std::string>& snapshot) {
   std::map<std::string, std::pair<std::string, std::string>> out;

@@ -3,6 +3,7 @@
 // read-only file's new identity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/variant.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/ucid.h"
 
 namespace {
@@ -133,6 +135,24 @@ TEST_F(XmlExchangeTest, AReadOnlyFileImportedTwiceGivesTheModelTwoNewIdentities)
   _sCww ww{};
   g_seen.during = [&] {
     m = Model();
+    // The context page shows the top activity in its one box, as an
+    // import gives it: a model without it is refused by the model check.
+    const int context = get_context_dgrid(m);
+    sPage* page = m->dgrs[context].page;
+    // Activity boxes come first in the box table: the top one is slot 0.
+    ASSERT_EQ(page->ndabs, 0);
+    if (page->dabslots == 0) {
+      page->dabs = static_cast<sDab*>(farzcalloc(1, sizeof(sDab)));
+      page->dabslots = 1;
+    }
+    ASSERT_EQ(page->dabs[0].inuse, 0);
+    sDab& box = page->dabs[0];
+    box = sDab{};
+    box.inuse = 1;
+    box.actid = m->dgrs[context].actid;
+    const int rect[4] = {365, 225, 625, 350};
+    std::copy(std::begin(rect), std::end(rect), box.rect);
+    page->ndabs = 1;
     ww = _sCww{};
     ww.model = m;
     ww.dgrs = m->dgrs;
@@ -144,7 +164,9 @@ TEST_F(XmlExchangeTest, AReadOnlyFileImportedTwiceGivesTheModelTwoNewIdentities)
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   std::vector<GUID> ids;
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(open_xml_model_file(path.string().c_str()), 1);
+    // A refused open frees the model the server made: nothing of it is
+    // read then.
+    ASSERT_EQ(open_xml_model_file(path.string().c_str()), 1) << ::testing::PrintToString(Texts());
     ASSERT_NE(m, nullptr);
     ASSERT_NE(m->qnid3, nullptr);
     ids.push_back(m->qnid3->GetGuid());
