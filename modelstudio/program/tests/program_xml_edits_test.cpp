@@ -233,10 +233,12 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
   // A box of no width: the automation API takes it, the model check does
   // not: one message that says what broke (the program's check, or the
   // automation API's where its commit runs the check).
-  cases.push_back({"a box of no width",
-                   replaced("<ZQBoxCoordinates member_name=\"right\">625<",
-                            "<ZQBoxCoordinates member_name=\"right\">365<"),
-                   "*the box of activity \"Fulfil orders\" on diagram A-0: has no size"});
+  cases.push_back(
+      {"a box of no width",
+       replaced("<ZQBoxCoordinates member_name=\"right\">625<",
+                "<ZQBoxCoordinates member_name=\"right\">365<"),
+       "*the box of activity \"Fulfil orders\" on diagram A-0 \"Fulfil orders\": has no "
+       "size."});
 
   int n = 0;
   for (const Case& c : cases) {
