@@ -94,38 +94,50 @@ endfunction()
 
 # Every target that compiles sources carries the project's warning flags
 # (_pm_common_options), so that a warning anywhere reaches the build's log;
-# and nothing takes a warning away again: no -w or -Wno-... on a target, on a
-# directory or on one of a target's source files.
+# and nothing takes a warning away again: no -w, --no-warnings or -Wno-...
+# on a target (its own options or those its links hand it), on a directory
+# (its options, definitions and compiler flag variables) or on one of a
+# target's source files, written plainly, in a generator expression, a
+# SHELL: group or a list.
+set(PM_WARNING_FLAGS -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
 function(_pm_refuse_silencing what options)
-  foreach(opt IN LISTS options)
-    if(opt MATCHES "^-w$|^-Wno-|^-Wno-error|^-Wsystem-headers-no")
-      message(FATAL_ERROR "${what} silences warnings with ${opt}; "
-                          "mend the code the warning is about instead")
-    endif()
-  endforeach()
+  string(JOIN " " text ${options})
+  if(text MATCHES "(^|[^A-Za-z0-9_=-])(-w|--no-warnings)($|[^A-Za-z0-9_-])" OR text MATCHES "-Wno-")
+    message(FATAL_ERROR "${what} silences warnings (${text}); "
+                        "mend the code the warning is about instead")
+  endif()
 endfunction()
 
 function(_pm_check_warning_flags dir)
-  foreach(prop COMPILE_OPTIONS COMPILE_FLAGS)
+  foreach(prop COMPILE_OPTIONS COMPILE_FLAGS DEFINITIONS COMPILE_DEFINITIONS)
     get_property(dir_options DIRECTORY "${dir}" PROPERTY ${prop})
-    separate_arguments(dir_options UNIX_COMMAND "${dir_options}")
     _pm_refuse_silencing("the directory ${dir}" "${dir_options}")
+  endforeach()
+  foreach(var CMAKE_CXX_FLAGS CMAKE_C_FLAGS CMAKE_CXX_FLAGS_DEBUG CMAKE_CXX_FLAGS_RELEASE
+              CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_CXX_FLAGS_MINSIZEREL)
+    get_directory_property(value DIRECTORY "${dir}" DEFINITION ${var})
+    _pm_refuse_silencing("${var} in ${dir}" "${value}")
   endforeach()
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
+    get_target_property(handed ${t} INTERFACE_COMPILE_OPTIONS)
+    if(handed)
+      _pm_refuse_silencing("${t} (to what links it)" "${handed}")
+    endif()
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
     get_target_property(options ${t} COMPILE_OPTIONS)
-    if(NOT options OR NOT "-Wall" IN_LIST options OR NOT "-Wextra" IN_LIST options)
-      message(FATAL_ERROR "${t} compiles its sources without the project's warning flags "
-                          "(call _pm_common_options on it)")
-    endif()
+    foreach(flag IN LISTS PM_WARNING_FLAGS)
+      if(NOT options OR NOT "${flag}" IN_LIST options)
+        message(FATAL_ERROR "${t} compiles its sources without the project's warning flag ${flag} "
+                            "(call _pm_common_options on it)")
+      endif()
+    endforeach()
     _pm_refuse_silencing("${t}" "${options}")
     get_target_property(flags ${t} COMPILE_FLAGS)
     if(flags)
-      separate_arguments(flags UNIX_COMMAND "${flags}")
       _pm_refuse_silencing("${t}" "${flags}")
     endif()
     get_target_property(sources ${t} SOURCES)
@@ -140,7 +152,6 @@ function(_pm_check_warning_flags dir)
       foreach(prop COMPILE_OPTIONS COMPILE_FLAGS)
         get_source_file_property(src_options "${src}" TARGET_DIRECTORY ${t} ${prop})
         if(src_options)
-          separate_arguments(src_options UNIX_COMMAND "${src_options}")
           _pm_refuse_silencing("${src} of ${t}" "${src_options}")
         endif()
       endforeach()
@@ -175,7 +186,7 @@ endif()
 # refuses the shape these let through (a new virtual beside the base's,
 # brought in with a using-declaration).
 function(_pm_common_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
+  target_compile_options(${target} PRIVATE ${PM_WARNING_FLAGS})
   target_include_directories(${target} PUBLIC
     "$<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>"
     "$<BUILD_INTERFACE:${PM_GENERATED_INCLUDE_DIR}>")
@@ -282,8 +293,7 @@ function(_pm_register_gtest tests layer cost)
   if(NOT TARGET pm_test_runner)
     add_executable(pm_test_runner "${CMAKE_SOURCE_DIR}/platform/core/testing/test_runner.cpp")
     # A small tool started once per test: no sanitizers needed in it.
-    set_property(TARGET pm_test_runner PROPERTY COMPILE_OPTIONS -O1 -Wall -Wextra -Woverloaded-virtual
-                                                                -Wsuggest-override)
+    set_property(TARGET pm_test_runner PROPERTY COMPILE_OPTIONS -O1 ${PM_WARNING_FLAGS})
     set_property(TARGET pm_test_runner PROPERTY LINK_OPTIONS "")
     set_property(TARGET pm_test_runner PROPERTY LINK_LIBRARIES "")
     find_package(Threads REQUIRED)
