@@ -113,6 +113,12 @@ function(_pm_check_warning_flags dir)
     get_property(dir_options DIRECTORY "${dir}" PROPERTY ${prop})
     _pm_refuse_silencing("the directory ${dir}" "${dir_options}")
   endforeach()
+  # add_definitions keeps a flag that is no definition where no property
+  # shows it: its calls are read from the folder's own list file.
+  if(EXISTS "${dir}/CMakeLists.txt")
+    file(STRINGS "${dir}/CMakeLists.txt" added REGEX "add_definitions")
+    _pm_refuse_silencing("add_definitions in ${dir}/CMakeLists.txt" "${added}")
+  endif()
   foreach(var CMAKE_CXX_FLAGS CMAKE_C_FLAGS CMAKE_CXX_FLAGS_DEBUG CMAKE_CXX_FLAGS_RELEASE
               CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_CXX_FLAGS_MINSIZEREL)
     get_directory_property(value DIRECTORY "${dir}" DEFINITION ${var})
