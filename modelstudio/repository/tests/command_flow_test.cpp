@@ -1086,7 +1086,7 @@ TEST_P(CommandFlowTest, AnotherSessionsLocksRefuseWithTheirMessages) {
 // Another session has the model that the save as would replace: the new
 // model is stored all the same, the old one stays, and 30193 is shown,
 // naming the holder of the lock whatever its type.
-TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShows30193) {
+TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShowsTheModelBusy) {
   const std::string count = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = ";
   auto peer = Peer();
   const std::string session = peer->Ask("session").substr(8);

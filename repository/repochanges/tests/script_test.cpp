@@ -185,7 +185,7 @@ TEST_F(ScriptTest, AChildToggledAloneIsRefusedWithItsTopLevelRowItGoesSilently) 
   EXPECT_EQ(child.cells[7], 0u);
 }
 
-TEST_F(ScriptTest, InTheRightListARowWithoutPartnerIsRefusedWith8005) {
+TEST_F(ScriptTest, InTheRightListARowWithoutPartnerIsRefusedAsNotPaired) {
   FakeRecord& l = layer.Add(1, 3, "mine");
   FakeRecord& r = layer.Add(2, 3, "theirs");
   layer.Add(2, 3, "theirs alone");

@@ -551,7 +551,7 @@ TEST_F(ImageTest, WithoutAScriptTheObjectBecomesTheOther) {
   EXPECT_EQ(script.GetCount(), 0);
 }
 
-TEST_F(ImageTest, RejectOperationShowsAndLogs21081) {
+TEST_F(ImageTest, RejectOperationShowsAndLogsTheRejection) {
   Obj a("Orders", 1, kThing);
   ExpectBoxes(1);
   EXPECT_EQ(a.RejectOperation("Delete", 47), 47);

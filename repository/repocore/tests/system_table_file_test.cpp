@@ -323,7 +323,7 @@ TEST_F(SystemTableFileTest, ATableThatCannotBeWrittenGives68AndKeepsThePreviousF
   EXPECT_TRUE(box->Calls().empty());
 }
 
-TEST_F(SystemTableFileTest, AFileThatCannotBePutInPlaceIsReportedAs21459) {
+TEST_F(SystemTableFileTest, AFileThatCannotBePutInPlaceIsReportedAsTheWriteError) {
   auto repository = MakeRepository("Repo");
   FillTables(repository);
   const std::string path = FileOf(repository);
@@ -336,7 +336,7 @@ TEST_F(SystemTableFileTest, AFileThatCannotBePutInPlaceIsReportedAs21459) {
   EXPECT_TRUE(fs::is_directory(path));
 }
 
-TEST_F(SystemTableFileTest, AFileThatFailsToReadIsReportedAs21458) {
+TEST_F(SystemTableFileTest, AFileThatFailsToReadIsReportedAsTheReadError) {
   auto repository = MakeRepository("Repo");
   const std::string path = FileOf(repository);
   fs::create_directories(Folder());

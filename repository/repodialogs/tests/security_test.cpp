@@ -925,7 +925,7 @@ TEST_P(ProfileManagerTest, ARefusedCreateWritesNothingAndKeepsTheDialogOpen) {
   EXPECT_TRUE(Rows("SELECT Granted FROM qnPermission").empty());
 }
 
-TEST_P(ProfileManagerTest, AClassWithoutItsParentGives58112OnceAfterTheTopClasses) {
+TEST_P(ProfileManagerTest, AClassWithoutItsParentGivesTheInvalidStructureOnceAfterTheTopClasses) {
   ASSERT_TRUE(
       Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
           "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "

@@ -513,7 +513,7 @@ TEST_F(PropertyRowsTest, RowsOfTheOpenedObjectNeedNoLookupOthersAreResolvedOnceP
   EXPECT_EQ(Count(other, 60), 2);
 }
 
-TEST_F(PropertyRowsTest, AMissingColumnShows21355Once) {
+TEST_F(PropertyRowsTest, AMissingColumnShowsTheMissingColumnsOnce) {
   const HRTM t = MakeTable({"#ObjectId", "#PropertyId"}, {{"1", "60"}, {"1", "61"}});
   ExpectBoxes(1);
   CQNPhysicalPropCallback callback;

@@ -58,7 +58,7 @@ TEST_F(SyncAppTest, StartUpTellsTheLayerTheProgramAndLoadsItsMapPicture) {
   EXPECT_TRUE(box->Calls().empty());
 }
 
-TEST_F(SyncAppTest, ACommandTextThatDoesNotParseShows110AndGivesNoConnection) {
+TEST_F(SyncAppTest, ACommandTextThatDoesNotParseShowsCannotParseAndGivesNoConnection) {
   for (const char* command : {"-Msrv", "-m", "-M,,T,0,"}) {
     SCOPED_TRACE(command);
     CRepoSyncApp app;
@@ -73,7 +73,7 @@ TEST_F(SyncAppTest, ACommandTextThatDoesNotParseShows110AndGivesNoConnection) {
   }
 }
 
-TEST_F(SyncAppTest, AnUnknownServerTypeShows111AndMakesNoConnection) {
+TEST_F(SyncAppTest, AnUnknownServerTypeShowsNoServerTypeAndMakesNoConnection) {
   CRepoSyncApp app;
   app.ReadStartupInput("-Msrv,,No Such DBMS,1,");
   ASSERT_EQ(app.m_bConnectionGiven, 1);

@@ -283,7 +283,7 @@ TEST_P(SyncDialogTest, ADisconnectClearsTheSelectionsAndTheButtonReadsConnectAga
   EXPECT_EQ(SyncSessions(), 0);
 }
 
-TEST_P(SyncDialogTest, AUserWhoIsNeitherOwnerNorAdministratorGets114AndExitCode1) {
+TEST_P(SyncDialogTest, AUserWhoIsNeitherOwnerNorAdministratorGetsNoRightsAndExitCode1) {
   ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0"));
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);

@@ -410,7 +410,7 @@ TEST_F(RepositoryTest, IdleLockUpdatesAskTheServerSeldomAndNothingOfALostConnect
   EXPECT_EQ(g_repo.lockAsks, asked + 1);
 }
 
-TEST_F(RepositoryTest, OpenTakesTheUserLockOrSays30194) {
+TEST_F(RepositoryTest, OpenTakesTheUserLockOrSaysTheUserIsBusy) {
   std::vector<std::string> shown;
   RepositoryUi ui;
   ui.showWait = [&] { shown.emplace_back("wait"); };

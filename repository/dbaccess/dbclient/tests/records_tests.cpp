@@ -258,7 +258,7 @@ TEST_F(VirtualOdbcTest, MissingOptionalEntriesAreFine) {
   EXPECT_EQ(serverBeginTransaction(conn_), 0);
 }
 
-TEST_F(VirtualOdbcTest, FailingEnvironmentShows25013Then25012) {
+TEST_F(VirtualOdbcTest, FailingEnvironmentShowsNoEnvironmentThenNoClient) {
   odbc_.allocEnvResult = -1;
   ScopedService<ScriptedMessageBox> box;
   conn_ = NewConn(19);
@@ -270,7 +270,7 @@ TEST_F(VirtualOdbcTest, FailingEnvironmentShows25013Then25012) {
   EXPECT_EQ(box->Calls()[1].caption, "System Error");
 }
 
-TEST_F(VirtualOdbcTest, FailingConnectionShows25014Then25012) {
+TEST_F(VirtualOdbcTest, FailingConnectionShowsNoConnectionThenNoClient) {
   odbc_.allocConnectResult = -1;
   ScopedService<ScriptedMessageBox> box;
   conn_ = NewConn(19);

@@ -184,7 +184,7 @@ TEST_F(CsvImportTest, FieldsAcrossChunksAndAFieldLargerThanTheBuffer) {
   EXPECT_EQ(ReadBoth("A\r\n" + std::string(kCsvBufferSize, 'y') + "\r\n"), 0u);
 }
 
-TEST_F(CsvImportTest, AFileThatBreaksTheRulesShows6445WithItsPath) {
+TEST_F(CsvImportTest, AFileThatBreaksTheRulesShowsTheImportReadErrorWithItsPath) {
   const auto dir = std::filesystem::temp_directory_path() / "csv_import_test";
   std::filesystem::create_directories(dir);
   struct Case {

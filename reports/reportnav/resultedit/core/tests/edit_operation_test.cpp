@@ -106,7 +106,7 @@ TEST_F(EditTest, ALongSegmentTextGoesInThreeCallsWithBlanksAtACutMovedOn) {
   EXPECT_EQ(calls_[0].rows[0].changed, 0);
 }
 
-TEST_F(EditTest, AValueThatDoesNotFitItsColumnShows6021AndCallsNothing) {
+TEST_F(EditTest, AValueThatDoesNotFitItsColumnShowsNotAValidValueAndCallsNothing) {
   CReport* report = Orders({"^us1.1<p>Id", "^ue1.2Amount"}, {{"1", "10"}});
   auto* op = static_cast<CEditOperation*>(report->GetEditOperation(0));
   edited_[op->FindItemByColumn(1)] = "ten";

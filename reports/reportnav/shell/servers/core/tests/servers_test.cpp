@@ -148,7 +148,7 @@ TEST_F(ServerTest, RegistrationNeedsAFrameAndSends10Then14Then1) {
   EXPECT_EQ(At("Dialogs"), nullptr) << "its nodes and their automatic folder go";
 }
 
-TEST_F(ServerTest, MenuTextsGivePopupsOrMessage6134) {
+TEST_F(ServerTest, MenuTextsGivePopupsOrTheInvalidMenuMessage) {
   ASSERT_EQ(Open(), 1);
   ASSERT_EQ(Register("A", "Tools\nRun A\n\nRun B"), 1);
   ASSERT_EQ(popups_.size(), 1u);
