@@ -134,7 +134,8 @@ TEST_P(LibraryDialogsTest, SyncWithServerDropsWhatIsGoneAndTakesNewNames) {
   EXPECT_EQ(tree.GetLineCount(), before - 2 + 1) << "root, Renamed, Added";
 }
 
-TEST_P(LibraryDialogsTest, ADescriptionWithoutThePermissionIsRefusedAsPermissionRefusedAndNotPermittedToUpdate) {
+TEST_P(LibraryDialogsTest,
+       ADescriptionWithoutThePermissionIsRefusedAsPermissionRefusedAndNotPermittedToUpdate) {
   AddObject(100, libraryClass_, "Lib", 0);
   NoContainer container;
   CStdObjectTree tree(nullptr, container, 0);
