@@ -10,6 +10,7 @@
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/repository/xv_label_layout.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_ui.h"
@@ -154,6 +155,9 @@ class ReviewWatch {
 BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* library,
                     unsigned long storedRevision, bool firstSave, short classOverride) {
   BuiltUnit built;
+  // What the program shows is what is stored: labels a load left to be
+  // fitted at their page's next paint are fitted now.
+  LayOutPendingLabels(model);
   xvDataExtractor extractor(model, kCurrentDataRevision);
   // Diagrams are stamped with the revision the save stores: the one after
   // the stored revision, 1 for a first save (a unit is first stored as
@@ -274,6 +278,8 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return 1;
+  // Which window is active is no edit: the stored current diagram stays.
+  KeepStoredCurrentDiagram(model);
 
   if (refresh)
     ShowStatus(LoadMsgStr1(pm::uiresources::kStrCheckingChangesModel, Text(model->name).c_str()));
@@ -481,6 +487,7 @@ void review_model_changes() {
   context.InitializeFromObject(block->unit->GetObjectA());
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return;
+  KeepStoredCurrentDiagram(model);
   ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, Text(model->name).c_str(),
                          library != nullptr ? library->GetName() : ""));
   BuiltUnit built;
