@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
 
+#include "modelstudio/repository/xv_merge_check.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_registration.h"
@@ -234,6 +235,7 @@ void InstallRepositoryCommands() {
 void InstallModelBlockHooks() {
   utilmoddata_qnblk1 = utilmoddata_qnblk1_impl;
   utilutils_qnblk1 = utilutils_qnblk1_impl;
+  InstallMergedModelCheck();
 }
 
 }  // namespace pm::repository

@@ -1,6 +1,7 @@
 // Conflict resolution (the save of a client whose stored unit moved on
 // since checkout) and change control (reviewing or refreshing a client
 // model without saving).
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -195,7 +196,90 @@ void NameTheLostChanges(CQNUpdateScript* s) {
   AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The revision a diagram's revision record of the client's sets, and the
+// one it replaces; false when either is not a number.
+bool RevisionsOf(CQNUpdate* r, long* was, long* now) {
+  CQNObject* before = r->GetObjectA();
+  CQNObject* after = r->GetTo();
+  if (before == nullptr || after == nullptr) return false;
+  const auto id = static_cast<unsigned short>(r->GetPropertyId());
+  std::unique_ptr<CQNPhysicalProperty> a(before->FindProperty(id));
+  std::unique_ptr<CQNPhysicalProperty> b(after->FindProperty(id));
+  if (a == nullptr || b == nullptr || a->IsNull() != 0 || b->IsNull() != 0) return false;
+  // Read through the value's text: every kind of property (the bridge's
+  // too) gives it.
+  CString from, to;
+  a->GetValueString(from, 0);
+  b->GetValueString(to, 0);
+  char* end = nullptr;
+  *was = std::strtol(from.c_str(), &end, 10);
+  if (end == from.c_str()) return false;
+  *now = std::strtol(to.c_str(), &end, 10);
+  return end != to.c_str();
+}
+
+// A page's revision never goes back. The client's script runs from the
+// current version to the client's model: on a page another user saved since
+// the client opened the model, the client's own revision is older than the
+// stored one and setting it would put the page back; such a record is
+// cancelled whatever the user kept. A revision above the stored one (the
+// client changed the page) stays while any change of the client's on the
+// page stays, so that the merged page is above both sides'.
+void KeepRevisionsAbove(CQNUpdateScript* s) {
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (r->GetUpdateClass() != CQNRepository::m_nDoSetPhysicalProp || !r->IsBookkeeping() ||
+        CQNObject::GetPropertyName(static_cast<unsigned short>(r->GetPropertyId())) != "XVVersion")
+      continue;
+    long was = 0, now = 0;
+    if (!RevisionsOf(r, &was, &now)) continue;
+    if (now <= was) {
+      r->ClearStatusBits(kUpdRetained);
+      r->SetStatusBits(kUpdDecided | kUpdAutoCancel | kUpdKilled);
+      continue;
+    }
+    if (!r->IsCancelled() || r->IsCancelledBySecurity()) continue;
+    for (CQNUpdate* child : r->Children())
+      if (!child->IsCancelled()) {
+        r->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel | kUpdKilled);
+        break;
+      }
+  }
+}
+
+pm::repomodels::MergedModelCheck& MergedCheck() {
+  static pm::repomodels::MergedModelCheck check;
+  return check;
+}
+
 }  // namespace
+
+void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
+  MergedCheck() = std::move(check);
+}
+
+bool pm::repomodels::MergedModelPasses(CQNPersistenceUnit* merged) {
+  if (!MergedCheck() || merged == nullptr) return true;
+  const std::string faults = MergedCheck()(merged);
+  if (faults.empty()) return true;
+  const std::string message =
+      "Your changes and the other user's could not be stored together: the merged model would "
+      "break these objects. The save was not made; nothing was stored.\n\n" +
+      faults;
+  (new CMessage("%s", 0, kSeverityError, message.c_str()))->Log();
+  AfxMessageBox(message.c_str(), MB_OK | MB_ICONSTOP);
+  return false;
+}
+
+namespace {
+bool g_mergeCheckDue = false;
+}  // namespace
+
+pm::repomodels::MergeCheckDue::MergeCheckDue(bool due) : was_(g_mergeCheckDue) {
+  g_mergeCheckDue = due;
+}
+pm::repomodels::MergeCheckDue::~MergeCheckDue() { g_mergeCheckDue = was_; }
+bool pm::repomodels::MergeCheckDue::Due() { return g_mergeCheckDue; }
 
 TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
                                               CQNPersistenceUnit* client, int review, int refresh,
@@ -308,16 +392,28 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     CQNUpdateScript::DeleteDisplay(displays);
     CQNUpdateScript::DeleteDisplay(others);
   }
+  if (answer == 0 && k != nullptr) {
+    KeepRevisionsAbove(s);
+    // What the conflict pass cancelled of the user's changes (and the user
+    // did not take back in the window) is named before it is dropped.
+    if (Reviewed() && refresh == 0 && LosesConflicts(s)) NameTheLostChanges(s);
+  }
   if (answer != 0) {
     rc = 1;
   } else if (s->GetCancelCount() == 0 && refresh == 0) {
-    rc = ApplyFullScript(s, current, client, saved);
+    // The client's model whole on the current version: it is what is stored.
+    rc = k == nullptr || pm::repomodels::MergedModelPasses(client)
+             ? ApplyFullScript(s, current, client, saved)
+             : 1;
   } else {
     CQNPersistenceUnit* clientResult = nullptr;
     // What the review left cancelled takes the deletions that belong with it.
     CancelDeletionsTogether(s);
-    rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult, configuration,
-                            nullptr);
+    {
+      const pm::repomodels::MergeCheckDue due(k != nullptr && refresh == 0);
+      rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult,
+                              configuration, nullptr);
+    }
     if (configuration != nullptr) {
       checker = configuration->m_pConsistencyChecker;
       configuration->m_pConsistencyChecker = nullptr;

@@ -89,8 +89,8 @@ struct ProgramDialogs : pm::repository::RepositoryDialogs {
 // What one review window showed and how it was answered.
 struct Review {
   std::string caption;
-  std::vector<std::string> rows;   // the primary list (with details)
-  std::vector<std::string> mine;   // a conflict window's panes
+  std::vector<std::string> rows;  // the primary list (with details)
+  std::vector<std::string> mine;  // a conflict window's panes
   std::vector<std::string> theirs;
   std::vector<std::string> afterToggle;  // the rows after the user's toggle
 };
@@ -121,8 +121,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       pm::dbtest::UsePrivateOdbcConfiguration();
       const pm::dbtest::FreshDatabase* source = bridge3_test::Template(backend(), &why, "program");
       if (source == nullptr) {
-        if (backend() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning())
-          GTEST_SKIP() << why;
+        if (backend() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
         FAIL() << why;
       }
       ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(backend(), *source, &db_, &why)) << why;
@@ -266,7 +265,6 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
     });
     const std::size_t before = (*boxes_)->Calls().size();
-    (*boxes_)->Answer(IDOK);
     EXPECT_TRUE(Quillon(Qt::Key_H)) << Boxes();
     pm::repochanges::SetReviewDriverForTests(nullptr);
     if (said != nullptr) {
@@ -314,12 +312,10 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
         seen.afterToggle = RowsOf(frame);
       }
       shown.push_back(seen);
-      pm::repochanges::ReviewClick(frame, answer == Answer::kCancel
-                                              ? pm::repochanges::kCmdCancel
-                                              : pm::repochanges::kCmdApply);
+      pm::repochanges::ReviewClick(frame, answer == Answer::kCancel ? pm::repochanges::kCmdCancel
+                                                                    : pm::repochanges::kCmdApply);
     });
     const std::size_t before = (*boxes_)->Calls().size();
-    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
     EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();
     pm::repochanges::SetReviewDriverForTests(nullptr);
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });

@@ -20,6 +20,7 @@
 #include "modelstudio/repository/xv_repository_save.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "samples/sample_model.h"
@@ -136,6 +137,46 @@ void AddBox(sModel* m, int d, const std::string& name) {
   ++p->ndabs;
 }
 
+// The names of the arrows shown on the page.
+std::vector<std::string> ArrowsOf(const sModel* m, const sPage* p) {
+  std::set<std::string> names;
+  for (int n = 0; p->nets != nullptr && n < p->netslots; ++n) {
+    const sNet& net = p->nets[n];
+    if (net.inuse && net.icom >= 0 && net.icom < m->icomslots && m->icoms[net.icom].name != nullptr)
+      names.insert(m->icoms[net.icom].name);
+  }
+  return {names.begin(), names.end()};
+}
+
+// The faults of the model: the model check's, and on IDEF0 pages each
+// arrow end at a box side whose activity has no box there.
+std::vector<std::string> Faults(const sModel* m) {
+  std::vector<std::string> faults;
+  for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m))
+    faults.push_back(f.object + ": " + f.text);
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.page == nullptr || d.meth != kMethIdef0 || d.kind == kDiagNodeTree)
+      continue;
+    const sPage& p = *d.page;
+    auto boxed = [&](int actid) {
+      for (int b = 0; b < p.ndabs; ++b)
+        if (p.dabs[b].inuse && p.dabs[b].actid == actid) return true;
+      return false;
+    };
+    const std::string title = d.title != nullptr ? d.title : "";
+    for (int k = 0; k < p.nhsegs; ++k)
+      for (int actid : {p.hsegs[k].src_actid, p.hsegs[k].snk_actid})
+        if (actid >= 0 && !boxed(actid))
+          faults.push_back("an arrow on " + title + " ends at no box");
+    for (int k = 0; k < p.nvsegs; ++k)
+      for (int actid : {p.vsegs[k].src_actid, p.vsegs[k].snk_actid})
+        if (actid >= 0 && !boxed(actid))
+          faults.push_back("an arrow on " + title + " ends at no box");
+  }
+  return faults;
+}
+
 // A few random edits of the A0 page as a user makes them (rename, move,
 // delete with the decomposition, new box, new arrow), each named by `tag`;
 // *expect gets what the stored model must then hold ("name <activity>") or
@@ -158,7 +199,7 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
     const auto forget = [&] {
       expect->erase(std::remove(expect->begin(), expect->end(), "name " + name), expect->end());
     };
-    const unsigned op = random() % 5;
+    const unsigned op = random() % 7;
     switch (op) {
       case 0:
         if (name.empty()) break;
@@ -183,9 +224,30 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
         AddBox(m, d, made);
         expect->push_back("name " + made);
         break;
-      default:
+      case 4:
         if (!name.empty()) edit.NewArrowToTheRightBorder(name, ("to " + made).c_str());
         break;
+      case 5: {
+        // An arrow of the page deleted with its label.
+        const std::vector<std::string> arrows = ArrowsOf(m, p);
+        if (!arrows.empty()) edit.DeleteArrow(arrows[random() % arrows.size()]);
+        break;
+      }
+      default: {
+        // A label moved along its arrow's text box, as a drag of the label
+        // leaves it.
+        std::vector<int> labels;
+        for (int n = 0; p->nets != nullptr && n < p->netslots; ++n)
+          if (p->nets[n].inuse && p->nets[n].labflags != 0 && p->nets[n].icom >= 0)
+            labels.push_back(n);
+        if (labels.empty()) break;
+        sNet& net = p->nets[labels[random() % labels.size()]];
+        const int by = net.lab_rect[0] > 200 ? -15 : 15;
+        net.lab_rect[0] += by;
+        net.lab_rect[2] += by;
+        net.zag_tx += by;
+        break;
+      }
     }
   }
   Touched(m, d);
@@ -640,12 +702,16 @@ TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing
     // round) makes its edits and saves.
     std::filesystem::remove(SecondProcessFolder() / "seen");
     std::filesystem::remove(SecondProcessFolder() / "expect");
+    std::filesystem::remove(SecondProcessFolder() / "faults");
     const std::string what =
         round == kRounds ? "read" : std::to_string(kSeed) + " " + std::to_string(round);
     ASSERT_NO_FATAL_FAILURE(InAnotherProcess("EditsAtRandomAndSaves", name, what));
     const std::vector<std::string> seen = ReadLines(SecondProcessFolder() / "seen");
     const std::string listed = ::testing::PrintToString(seen);
     EXPECT_EQ(seen, Seen(b)) << "this process's last save is stored as it handed it back";
+    // The stored model keeps its own rules after every round.
+    EXPECT_EQ(ReadLines(SecondProcessFolder() / "faults"), std::vector<std::string>{}) << listed;
+    EXPECT_EQ(Faults(b), std::vector<std::string>{}) << "the model this process holds";
     for (const std::string& line : seen) {
       EXPECT_EQ(line.find("box ?"), std::string::npos) << line << " in " << listed;
       // The context and A0 share their title; node trees have none.
@@ -702,6 +768,8 @@ TEST_P(StaleSaveTest, DISABLED_EditsAtRandomAndSaves) {
   {
     std::ofstream out(SecondProcessFolder() / "seen");
     for (const std::string& line : Seen(m)) out << line << "\n";
+    std::ofstream faults(SecondProcessFolder() / "faults");
+    for (const std::string& line : Faults(m)) faults << line << "\n";
   }
   if (what == "read") return;
   std::istringstream in(what);
