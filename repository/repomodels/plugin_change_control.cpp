@@ -89,44 +89,62 @@ std::vector<CQNObject*> ReferencedBy(CQNObject* object) {
   return out;
 }
 
-// Deletions of the client's that belong together (an object deleted with
-// what holds it or with what it refers to, or what refers to it: a box, its
-// activity, the activity's decomposition and data-usage rows) are kept or
-// cancelled together: once one of them is cancelled, so are the others, so
-// that the model the save stores never holds half of them.
+// Whether a record takes part in the groups of changes kept or cancelled
+// together: a deletion, or a change of a box's place, an arrow's segments
+// or an arrow label's place.
+bool Grouped(CQNUpdate* r) {
+  if (r->GetObjectA() == nullptr) return false;
+  if (r->GetOperation() == kTvrUpdateDelete) return true;
+  if (r->GetOperation() != kTvrUpdateOther || r->IsBookkeeping()) return false;
+  const char* name = r->GetObjectA()->GetClassName();
+  if (name == nullptr) return false;
+  const std::string cls = name;
+  return cls == "XVBox" || cls == "XVArrowLink" || cls == "XVArrowNameScope";
+}
+
+// Changes of the client's that belong together are kept or cancelled
+// together: once one of them is cancelled, so are the others, so that the
+// model the save stores never holds half of them. Deletions go together
+// with what holds the deleted object or what it refers to (a box, its
+// activity, the activity's decomposition, data-usage rows, costs, the
+// arrows at the box); a box's move goes with the changes of the arrows at
+// it and of their labels, an arrow's segments with its label.
 void CancelDeletionsTogether(CQNUpdateScript* s) {
   std::unordered_map<CQNObject*, std::size_t> at;
-  std::vector<CQNUpdate*> deletes;
-  bool anyCancelled = false;
-  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
-    CQNUpdate* r = s->GetNext(pos);
-    if (r->GetOperation() != kTvrUpdateDelete || r->GetObjectA() == nullptr) continue;
-    if (!at.emplace(r->GetObjectA(), deletes.size()).second) continue;
-    deletes.push_back(r);
-    anyCancelled = anyCancelled || r->IsCancelled();
-  }
-  if (!anyCancelled) return;
-  std::vector<std::size_t> group(deletes.size());
-  for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
+  std::vector<CQNUpdate*> records;
+  std::vector<std::size_t> group;
   auto find = [&](std::size_t i) {
     while (group[i] != i) i = group[i] = group[group[i]];
     return i;
   };
+  bool anyCancelled = false;
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (!Grouped(r)) continue;
+    const std::size_t i = records.size();
+    records.push_back(r);
+    group.push_back(i);
+    anyCancelled = anyCancelled || (r->IsCancelled() && !r->IsKilled());
+    // The records of one object go together.
+    const auto [it, fresh] = at.emplace(r->GetObjectA(), i);
+    if (!fresh) group[find(i)] = find(it->second);
+  }
+  if (!anyCancelled) return;
   auto join = [&](std::size_t i, CQNObject* other) {
     const auto found = at.find(other);
     if (found != at.end()) group[find(i)] = find(found->second);
   };
-  for (std::size_t i = 0; i < deletes.size(); ++i) {
-    CQNObject* object = deletes[i]->GetObjectA();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    CQNObject* object = records[i]->GetObjectA();
     join(i, object->GetContext());
     for (CQNObject* target : ReferencedBy(object)) join(i, target);
   }
   std::unordered_set<std::size_t> cancelledGroups;
-  for (std::size_t i = 0; i < deletes.size(); ++i)
-    if (deletes[i]->IsCancelled()) cancelledGroups.insert(find(i));
-  for (std::size_t i = 0; i < deletes.size(); ++i)
-    if (!deletes[i]->IsCancelled() && cancelledGroups.count(find(i)) != 0)
-      deletes[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (records[i]->IsCancelled() && !records[i]->IsKilled()) cancelledGroups.insert(find(i));
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!records[i]->IsCancelled() && cancelledGroups.count(find(i)) != 0)
+      records[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
 }
 
 // The conflicts between the other users' changes (K) and the client's (S)

@@ -211,6 +211,28 @@ class TwoUsersTest : public TwoProgramsTest {
         ADD_FAILURE() << "the questions of the deletion: " << Boxes();
       return PageWith(m, args[0]) < 0 ? true : (ADD_FAILURE() << "not deleted: " << Boxes(), false);
     }
+    if (verb == "delete-arrow") {
+      // A click on the middle of the arrow's first horizontal segment on the
+      // page of the box given second, then Del; its questions answered Yes.
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[1], &page, &box);
+      if (window == nullptr) return false;
+      xvflow::PageEdit edit{m, page};
+      const std::vector<int> links = edit.Links(args[0]);
+      const sPage* p = m->dgrs[page].page;
+      int at = -1;
+      for (int k = 0; k < p->nhsegs && at < 0; ++k)
+        if (std::find(links.begin(), links.end(), p->hsegs[k].lnk) != links.end()) at = k;
+      if (at < 0) return ADD_FAILURE() << "no segment of " << args[0], false;
+      const sHseg& h = p->hsegs[at];
+      QWidget* view = window->GetView()->GetWidget();
+      pm::test::LeftClickAt(view, pm::test::ViewPoint(window, (h.x1 + h.x2) / 2, h.y));
+      for (int i = 0; i < 2; ++i) (*boxes_)->Answer(IDYES);
+      QTest::keyClick(view, Qt::Key_Delete);
+      QApplication::processEvents();
+      return edit.Links(args[0]).empty() ? true
+                                         : (ADD_FAILURE() << "not deleted: " << Boxes(), false);
+    }
     if (verb == "move") {
       int page = -1, box = -1;
       CChildFrame* window = BoxWindow(args[0], &page, &box);
@@ -240,6 +262,19 @@ class TwoUsersTest : public TwoProgramsTest {
       if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
       set_actcost(m, a, std::stoi(args[1]), std::stod(args[2]));
       m->mflags |= kModelChanged;
+      return true;
+    }
+    if (verb == "absent") {
+      // What the user's model no longer shows (after an edit).
+      const std::vector<std::string> seen = Seen(m);
+      const bool there = std::any_of(
+          seen.begin(), seen.end(), [&](const std::string& l) { return l.rfind(args[0], 0) == 0; });
+      return !there ? true
+                    : (ADD_FAILURE() << args[0] << " in " << ::testing::PrintToString(seen), false);
+    }
+    if (verb == "note") {
+      // What the user's model shows before the save.
+      noted_ = Seen(m);
       return true;
     }
     if (verb == "save") {
@@ -335,6 +370,7 @@ class TwoUsersTest : public TwoProgramsTest {
     return reviews;
   }
   std::string namelessAfterA_;
+  std::vector<std::string> noted_;
   std::vector<std::string> namelessRows_;
 };
 
@@ -491,8 +527,8 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) 
   std::vector<std::string> seen, faults;
   std::string said;
   const std::vector<Review> reviews =
-      TwoSaves({"cost Ship goods|0|99"}, {"delete Ship goods", "save apply"}, &seen, &faults,
-               nullptr, nullptr, &said);
+      TwoSaves({"cost Ship goods|0|99"}, {"delete Ship goods", "note", "save apply"}, &seen,
+               &faults, nullptr, nullptr, &said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
   ExpectNoRowOn(reviews, true, {"Order", "Confirmed order", "Stock policy", "Staff", "Shipment"});
   ExpectNoRowOn(reviews, false, {"Order", "Confirmed order", "Stock policy"});
@@ -501,13 +537,21 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) 
       EXPECT_TRUE(row.find("XVLabelConnectPoint") == std::string::npos &&
                   row.find("XVTextBoundingBox") == std::string::npos)
           << "A made no label change: " << row;
+  // B's deletion is stored whole: the page shows what B's model showed (the
+  // editor leaves the box's border arrows open where the box was), with A's
+  // cost; or, not stored, it is said.
   if (Has(seen, "box Ship goods")) {
-    EXPECT_NE(said, "") << "B's deletion not stored is said";
-    EXPECT_TRUE(Has(seen, "arrow Shipment on Fulfil orders")) << Listed(seen);
+    EXPECT_NE(said, "") << "B's deletion not stored is said" << Shown(reviews, said);
   } else {
-    EXPECT_FALSE(Has(seen, "arrow Shipment on Fulfil orders"))
-        << "the box's arrows went with it" << Shown(reviews, said);
-    EXPECT_FALSE(Has(seen, "arrow Staff on Fulfil orders")) << Listed(seen);
+    for (const std::string& line : noted_)
+      if (line.rfind("arrow ", 0) == 0 || line.rfind("box ", 0) == 0) {
+        EXPECT_TRUE(Has(seen, line)) << line << " in " << Listed(seen) << Shown(reviews, said);
+      }
+    for (const std::string& line : seen)
+      if (line.rfind("arrow ", 0) == 0 || line.rfind("box ", 0) == 0) {
+        EXPECT_TRUE(Has(noted_, line)) << line << " not in B's " << Listed(noted_);
+      }
+    EXPECT_TRUE(Has(seen, "cost Ship goods")) << "A's cost of the kept activity";
   }
 }
 
@@ -541,6 +585,29 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
     if (was != before.end() && revision > was->second) {
       EXPECT_GT(it->second, revision) << page << " is not above both sides'";
     }
+  }
+}
+
+// A deletes the arrow "Shipment" (at "Ship goods"); B, on the older
+// version, moves "Ship goods": the arrow's deletion stands and B's move is
+// stored without it, or B's move is cancelled whole and said; no arrow ends
+// at nothing, no label is off its arrow.
+TEST_P(TwoUsersTest, AnArrowDeletedAgainstItsBoxMoved) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnArrowDeletedAgainstItsBoxMovedBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AnArrowDeletedAgainstItsBoxMovedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"delete-arrow Shipment|Ship goods"}, {"move Ship goods|0|40", "save apply"}, &seen,
+               &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_FALSE(Has(seen, "arrow Shipment on Fulfil orders"))
+      << "A's deletion stays: " << Listed(seen) << Shown(reviews, said);
+  if (!Has(seen, "box Ship goods at 750 435 ")) {
+    EXPECT_NE(said, "") << "B's move not stored is said: " << Listed(seen);
   }
 }
 
@@ -583,8 +650,8 @@ TEST_P(TwoUsersTest, DISABLED_AStaleUserSavingTwiceBody) {
                {"move Ship goods|40|0", "save apply", "move Ship goods|40|0", "save apply"}, &seen,
                &faults, nullptr, nullptr, &said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
-  EXPECT_TRUE(Has(seen, "box Ship goods at 830 ")) << said << Listed(seen);
-  EXPECT_TRUE(Has(seen, "box Receive order at 110 ")) << Listed(seen);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 830 ")) << Listed(seen) << Shown(reviews, said);
+  EXPECT_TRUE(Has(seen, "box Receive order at 125 155 ")) << "A's move: " << Listed(seen);
 }
 
 // The Conflict Resolution window answered Cancel: nothing of B's is

@@ -551,6 +551,51 @@ TEST_P(StaleSaveTest, ADeletionAgainstAMoveIsKeptOrCancelledWhole) {
   }
 }
 
+// A merge whose result would break the model: another process deletes
+// "Pick goods" and saves; this one, on the older version, leaves "Ship
+// goods" a box of no size and saves. The merged model fails the model check:
+// nothing is stored (the stored version is the other's), and the user is
+// told which object would break and that the save was not made.
+TEST_P(StaleSaveTest, AMergeWhoseResultFailsTheModelCheckStoresNothingAndSaysWhy) {
+  for (const bool keepVersions : {false, true}) {
+    SCOPED_TRACE(keepVersions ? "library that keeps versions" : "library without versions");
+    UseProgramSemantics();
+    ASSERT_NO_FATAL_FAILURE(UseLibrary(keepVersions));
+    const std::string name = keepVersions ? "Checked kept" : "Checked plain";
+    sModel* b = SavedRichSample(name);
+    ASSERT_NE(b, nullptr);
+    const DWORD unit = UnitId(name);
+    ASSERT_NE(unit, 0u);
+    ASSERT_NO_FATAL_FAILURE(InAnotherProcess("DeletesPickGoodsAndSaves", name));
+    const std::string version =
+        "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(unit);
+    const std::string afterA = One(version);
+    const std::vector<std::string> storedByA = SeenByAnotherProcess(name);
+    const int a0 = PageWith(b, "Ship goods");
+    ASSERT_GE(a0, 0);
+    int* r = b->dgrs[a0].page->dabs[PageEdit{b, a0}.Box("Ship goods")].rect;
+    r[2] = r[0];
+    Touched(b, a0);
+    ASSERT_FALSE(pm::procdata::CheckModel(*b).empty()) << "the case fails the check";
+    const std::size_t before = box->Calls().size();
+    sModel* saved = nullptr;
+    EXPECT_NE(save_model_to_repository(nullptr, b, &saved, 0, 0), 0) << LastLogged();
+    std::string said;
+    for (std::size_t i = before; i < box->Calls().size(); ++i) said += box->Calls()[i].text + "|";
+    EXPECT_NE(said.find("The save was not made; nothing was stored."), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Ship goods\""), std::string::npos) << "names the object: " << said;
+    EXPECT_EQ(One(version), afterA) << "nothing was stored";
+    EXPECT_EQ(SeenByAnotherProcess(name), storedByA);
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    // The user mends the box and saves again: stored.
+    r[2] = r[0] + 120;
+    Touched(b, a0);
+    sModel* again = saved != nullptr ? saved : b;
+    EXPECT_EQ(save_model_to_repository(nullptr, again, &saved, 0, 0), 0) << LastLogged();
+    EXPECT_NE(One(version), afterA);
+  }
+}
+
 // The other process of the test above: moves "Receive order" and saves.
 TEST_P(StaleSaveTest, DISABLED_MovesReceiveOrderAndSaves) {
   if (!InSecondProcess()) GTEST_SKIP() << "run by the deletion against a move test";
