@@ -27,6 +27,7 @@
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_repository.h"
 
 namespace pm::repository {
 namespace {
@@ -235,7 +236,8 @@ void InstallRepositoryCommands() {
 void InstallModelBlockHooks() {
   utilmoddata_qnblk1 = utilmoddata_qnblk1_impl;
   utilutils_qnblk1 = utilutils_qnblk1_impl;
-  InstallMergedModelCheck();
+  // The repository layer checks a merged model with the program's check.
+  pm::repomodels::SetMergedModelCheck(&CheckMergedUnit);
 }
 
 }  // namespace pm::repository

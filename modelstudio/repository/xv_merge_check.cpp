@@ -8,7 +8,6 @@
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_free.h"
 #include "repository/repobridge/bridge_unit.h"
-#include "repository/repomodels/plugin_repository.h"
 
 namespace pm::repository {
 
@@ -37,7 +36,5 @@ std::string CheckMergedUnit(CQNPersistenceUnit* unit) {
   gp_cm = current;
   return text;
 }
-
-void InstallMergedModelCheck() { pm::repomodels::SetMergedModelCheck(&CheckMergedUnit); }
 
 }  // namespace pm::repository

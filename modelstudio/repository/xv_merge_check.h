@@ -15,7 +15,4 @@ namespace pm::repository {
 // program's).
 std::string CheckMergedUnit(CQNPersistenceUnit* unit);
 
-// Installs CheckMergedUnit as the repository layer's check of merged models.
-void InstallMergedModelCheck();
-
 }  // namespace pm::repository

@@ -154,8 +154,10 @@ void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
   s->FindConflicts(k);
   k->Reconcile(s);
   s->Reconcile(k);
-  CancelDeletionsTogether(s);
+  // Undos first: a cancelled record that only puts back what the other
+  // side changed or deleted is no loss and takes no group with it.
   s->MarkUndos(k);
+  CancelDeletionsTogether(s);
 }
 
 // A checker of the repository that has something to show for the scripts;

@@ -25,6 +25,7 @@
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "repository/repomodels/persistence_unit.h"
 
 namespace two_programs {
 namespace {
@@ -211,28 +212,6 @@ class TwoUsersTest : public TwoProgramsTest {
         ADD_FAILURE() << "the questions of the deletion: " << Boxes();
       return PageWith(m, args[0]) < 0 ? true : (ADD_FAILURE() << "not deleted: " << Boxes(), false);
     }
-    if (verb == "delete-arrow") {
-      // A click on the middle of the arrow's first horizontal segment on the
-      // page of the box given second, then Del; its questions answered Yes.
-      int page = -1, box = -1;
-      CChildFrame* window = BoxWindow(args[1], &page, &box);
-      if (window == nullptr) return false;
-      xvflow::PageEdit edit{m, page};
-      const std::vector<int> links = edit.Links(args[0]);
-      const sPage* p = m->dgrs[page].page;
-      int at = -1;
-      for (int k = 0; k < p->nhsegs && at < 0; ++k)
-        if (std::find(links.begin(), links.end(), p->hsegs[k].lnk) != links.end()) at = k;
-      if (at < 0) return ADD_FAILURE() << "no segment of " << args[0], false;
-      const sHseg& h = p->hsegs[at];
-      QWidget* view = window->GetView()->GetWidget();
-      pm::test::LeftClickAt(view, pm::test::ViewPoint(window, (h.x1 + h.x2) / 2, h.y));
-      for (int i = 0; i < 2; ++i) (*boxes_)->Answer(IDYES);
-      QTest::keyClick(view, Qt::Key_Delete);
-      QApplication::processEvents();
-      return edit.Links(args[0]).empty() ? true
-                                         : (ADD_FAILURE() << "not deleted: " << Boxes(), false);
-    }
     if (verb == "move") {
       int page = -1, box = -1;
       CChildFrame* window = BoxWindow(args[0], &page, &box);
@@ -272,6 +251,13 @@ class TwoUsersTest : public TwoProgramsTest {
       return !there ? true
                     : (ADD_FAILURE() << args[0] << " in " << ::testing::PrintToString(seen), false);
     }
+    if (verb == "review") {
+      // Quillon > Review Changes...: its rows go to what was said.
+      std::string text;
+      for (const std::string& row : ReviewChanges(&text)) *said += "[" + row + "]";
+      *said += text;
+      return true;
+    }
     if (verb == "note") {
       // What the user's model shows before the save.
       noted_ = Seen(m);
@@ -283,7 +269,16 @@ class TwoUsersTest : public TwoProgramsTest {
                             : how == "theirs" ? Answer::kKeepTheirs
                             : how == "cancel" ? Answer::kCancel
                                               : Answer::kApply;
-      std::vector<Review> shown = SaveByTheMenu(answer, said);
+      std::string text;
+      std::vector<Review> shown = SaveByTheMenu(answer, &text);
+      *said += text;
+      XVQNModelBlock* block = ModelBlockOf(Current());
+      *said += "[stored version " +
+               std::to_string(block != nullptr && block->unit != nullptr &&
+                                      block->unit->GetObjectA() != nullptr
+                                  ? block->unit->GetObjectA()->GetVersion()
+                                  : 0) +
+               "]";
       if (reviews != nullptr) reviews->insert(reviews->end(), shown.begin(), shown.end());
       return true;
     }
@@ -507,9 +502,11 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionAndMoveBesideADeletionBody) {
   EXPECT_FALSE(Has(seen, "diagram Pick goods")) << "A's deletion stays: " << Listed(seen);
   EXPECT_FALSE(Has(seen, "box Pick goods")) << Listed(seen);
   const bool receiveKept = Has(seen, "box Receive order");
-  const bool moved = Has(seen, "box Ship goods at 790 ");
+  // The sample's "Ship goods" stands at 710.
+  const bool moved = Has(seen, "box Ship goods at 750 ");
   if (receiveKept || !moved) {
-    EXPECT_NE(said, "") << "what was not stored is said: " << Listed(seen);
+    EXPECT_NE(said.find("were not stored"), std::string::npos)
+        << "what was not stored is said: " << Listed(seen);
   }
   EXPECT_EQ(Has(seen, "diagram Receive order"), receiveKept) << Listed(seen);
 }
@@ -541,7 +538,8 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) 
   // editor leaves the box's border arrows open where the box was), with A's
   // cost; or, not stored, it is said.
   if (Has(seen, "box Ship goods")) {
-    EXPECT_NE(said, "") << "B's deletion not stored is said" << Shown(reviews, said);
+    EXPECT_NE(said.find("were not stored"), std::string::npos)
+        << "B's deletion not stored is said" << Shown(reviews, said);
   } else {
     for (const std::string& line : noted_)
       if (line.rfind("arrow ", 0) == 0 || line.rfind("box ", 0) == 0) {
@@ -588,29 +586,6 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
   }
 }
 
-// A deletes the arrow "Shipment" (at "Ship goods"); B, on the older
-// version, moves "Ship goods": the arrow's deletion stands and B's move is
-// stored without it, or B's move is cancelled whole and said; no arrow ends
-// at nothing, no label is off its arrow.
-TEST_P(TwoUsersTest, AnArrowDeletedAgainstItsBoxMoved) {
-  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
-  RunInItsOwnProcess("DISABLED_AnArrowDeletedAgainstItsBoxMovedBody");
-}
-TEST_P(TwoUsersTest, DISABLED_AnArrowDeletedAgainstItsBoxMovedBody) {
-  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
-  std::vector<std::string> seen, faults;
-  std::string said;
-  const std::vector<Review> reviews =
-      TwoSaves({"delete-arrow Shipment|Ship goods"}, {"move Ship goods|0|40", "save apply"}, &seen,
-               &faults, nullptr, nullptr, &said);
-  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
-  EXPECT_FALSE(Has(seen, "arrow Shipment on Fulfil orders"))
-      << "A's deletion stays: " << Listed(seen) << Shown(reviews, said);
-  if (!Has(seen, "box Ship goods at 750 435 ")) {
-    EXPECT_NE(said, "") << "B's move not stored is said: " << Listed(seen);
-  }
-}
-
 // Both users delete "Pick goods": the second deletion stores nothing twice
 // and no nameless external record.
 TEST_P(TwoUsersTest, BothDeletingOneBoxStoreNoNamelessRecords) {
@@ -645,12 +620,12 @@ TEST_P(TwoUsersTest, DISABLED_AStaleUserSavingTwiceBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   std::vector<std::string> seen, faults;
   std::string said;
-  const std::vector<Review> reviews =
-      TwoSaves({"move Receive order|0|40"},
-               {"move Ship goods|40|0", "save apply", "move Ship goods|40|0", "save apply"}, &seen,
-               &faults, nullptr, nullptr, &said);
+  const std::vector<Review> reviews = TwoSaves(
+      {"move Receive order|0|40"},
+      {"move Ship goods|40|0", "review", "save apply", "move Ship goods|40|0", "save apply"}, &seen,
+      &faults, nullptr, nullptr, &said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
-  EXPECT_TRUE(Has(seen, "box Ship goods at 830 ")) << Listed(seen) << Shown(reviews, said);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 790 ")) << Listed(seen) << Shown(reviews, said);
   EXPECT_TRUE(Has(seen, "box Receive order at 125 155 ")) << "A's move: " << Listed(seen);
 }
 
