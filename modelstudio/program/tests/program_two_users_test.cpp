@@ -251,6 +251,18 @@ class TwoUsersTest : public TwoProgramsTest {
       return !there ? true
                     : (ADD_FAILURE() << args[0] << " in " << ::testing::PrintToString(seen), false);
     }
+    if (verb == "flatten") {
+      // The box left of no width, as no edit of the window leaves it: a
+      // model the model check refuses.
+      const int page = PageWith(m, args[0]);
+      if (page < 0) return ADD_FAILURE() << "no box " << args[0], false;
+      int* r = m->dgrs[page].page->dabs[xvflow::PageEdit{m, page}.Box(args[0])].rect;
+      r[2] = r[0];
+      dirty_dgr_graphic(m, page);
+      m->dgrs[page].inuse |= kDiagDrawingChanged | kDiagChanged;
+      m->mflags |= kModelChanged;
+      return true;
+    }
     if (verb == "review") {
       // Quillon > Review Changes...: its rows go to what was said.
       std::string text;
@@ -627,6 +639,32 @@ TEST_P(TwoUsersTest, DISABLED_AStaleUserSavingTwiceBody) {
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
   EXPECT_TRUE(Has(seen, "box Ship goods at 790 ")) << Listed(seen) << Shown(reviews, said);
   EXPECT_TRUE(Has(seen, "box Receive order at 125 155 ")) << "A's move: " << Listed(seen);
+}
+
+// A merge whose result fails the model check: A deletes "Pick goods" and
+// saves; B, on the older version, leaves "Ship goods" a box of no width and
+// saves by Quillon > Save. Nothing of B's is stored, B is told which object
+// would break and that the save was not made; B's model keeps its edits.
+TEST_P(TwoUsersTest, AMergeThatFailsTheModelCheckStoresNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AMergeThatFailsTheModelCheckBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AMergeThatFailsTheModelCheckBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  TwoSaves({"delete Pick goods"}, {"flatten Ship goods", "save apply"}, &seen, &faults, nullptr,
+           nullptr, &said);
+  EXPECT_NE(said.find("The save was not made; nothing was stored."), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Ship goods\""), std::string::npos) << "names the object: " << said;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << "the stored model is A's: " << Listed(seen);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 710 395 ")) << Listed(seen);
+  EXPECT_FALSE(Has(seen, "box Pick goods")) << "A's deletion stays: " << Listed(seen);
+  const int page = PageWith(Current(), "Ship goods");
+  ASSERT_GE(page, 0) << "B's model keeps its edits";
+  const int* r =
+      Current()->dgrs[page].page->dabs[xvflow::PageEdit{Current(), page}.Box("Ship goods")].rect;
+  EXPECT_EQ(r[2], r[0]) << "B's model keeps its edits";
 }
 
 // The Conflict Resolution window answered Cancel: nothing of B's is
