@@ -637,7 +637,7 @@ const LONG* ZQModel::GetSValidPropertyTypes() { return ZQBase::GetValidPropertyT
 
 LONG ZQModel::GetSValidPropertyCount() { return ZQBase::GetValidPropertyCount(kClassId); }
 
-bool ZQModel::DeleteThisObject() { return false; }
+bool ZQModel::DeleteThisObject(int) { return false; }
 
 PtUCObjectId** ZQModel::IdSlot() {
   // The model's own identifier is its repository id (qnid3), not the
@@ -841,7 +841,7 @@ const LONG* ZQNewModelDefaults::GetSValidPropertyTypes() {
 
 LONG ZQNewModelDefaults::GetSValidPropertyCount() { return ZQVocabulary::kNewModelDefaultsPropCnt; }
 
-bool ZQNewModelDefaults::DeleteThisObject() { return false; }
+bool ZQNewModelDefaults::DeleteThisObject(int) { return false; }
 
 int ZQNewModelDefaults::GetZQID(VARIANT& id) {
   PtUCObjectId* origin = SetOriginId(&m_pOriginId);
@@ -910,6 +910,6 @@ int ZQApplication::Commit(ZQModel*, sModel*) {
   return 1;
 }
 
-bool ZQApplication::DeleteThisObject() { return false; }
+bool ZQApplication::DeleteThisObject(int) { return false; }
 
 ZQNewModelDefaults* ZQApplication::GetNewModelDefaultObject() { return nullptr; }

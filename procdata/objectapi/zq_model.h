@@ -42,15 +42,15 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
 
   int GetZQID(VARIANT& id) override;
   int PValueIsValid(LONG id, uProp value) override;
-  using ZQBase::DeleteThisObject;
   ZQModel* GetModel() override { return this; }
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
   LONG GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
-  // Does nothing for a model: answers false.
-  virtual bool DeleteThisObject();
+  // The model itself is never removed: answers false and marks nothing, so
+  // that neither it nor any object below it is deleted by the call.
+  bool DeleteThisObject(int bDelete) override;
 
   static const LONG* GetSValidPropertyTypes();
   static LONG GetSValidPropertyCount();
@@ -142,13 +142,13 @@ class PROCDATA_API ZQNewModelDefaults : public ZQBase {
   int PValueIsValid(LONG id, uProp value) override;
   // Writes every pending record into the working defaults model.
   int Commit(ZQModel* zqModel, sModel* model) override;
-  using ZQBase::DeleteThisObject;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
   LONG GetObjectType() override { return 1; }
   int IsValid() override { return 1; }
-  virtual bool DeleteThisObject();
+  // The defaults are never removed: answers false and marks nothing.
+  bool DeleteThisObject(int bDelete) override;
 
   static const LONG* GetSValidPropertyTypes();
   static LONG GetSValidPropertyCount();
@@ -168,11 +168,11 @@ class PROCDATA_API ZQApplication : public ZQBase {
   int GetZQID(VARIANT& id) override;
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
-  using ZQBase::DeleteThisObject;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
   LONG GetObjectType() override { return 1; }
-  virtual bool DeleteThisObject();
+  // The application object is never removed: answers false.
+  bool DeleteThisObject(int bDelete) override;
   virtual ZQNewModelDefaults* GetNewModelDefaultObject();
 
   static const LONG* GetSValidPropertyTypes();

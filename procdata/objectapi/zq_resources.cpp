@@ -152,7 +152,7 @@ ZQPalette::~ZQPalette() {
   if (m_lKey < 0) delete m_pOriginId;
 }
 
-bool ZQPalette::DeleteThisObject() { return false; }
+bool ZQPalette::DeleteThisObject(int) { return false; }
 
 int ZQPalette::GetZQID(VARIANT& id) {
   sModel* m = XVModel(this);

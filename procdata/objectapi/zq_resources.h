@@ -38,13 +38,13 @@ class PROCDATA_API ZQPalette : public ZQBase, public ZQChildren {
   // Writes the version and every dirty color; grows the palette first to
   // hold the highest color index.
   int Commit(ZQModel* zqModel, sModel* model) override;
-  using ZQBase::DeleteThisObject;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
   LONG GetObjectType() override { return kClassId; }
-  // Answers false: a palette is never deleted.
-  virtual bool DeleteThisObject();
+  // A palette is never deleted: answers false and marks neither it nor
+  // its colors.
+  bool DeleteThisObject(int bDelete) override;
 };
 
 // One entry of the palette; its key is the entry index.

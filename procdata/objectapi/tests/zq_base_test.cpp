@@ -11,6 +11,7 @@
 #include "procdata/core/intl.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace pm::test {
@@ -341,7 +342,10 @@ TEST_F(ZQStoreTest, UnmarkingClearsTheWholeSubtreeAndLeavesItDirty) {
   }
   zq.CheckDeletes(zq.GetXVModel());
   EXPECT_EQ(zq.GetChildCount(), 1);
-  EXPECT_FALSE(zq.DeleteThisObject());  // a model is never deleted so
+  // A model is never deleted, also through the base's call: nothing marked.
+  EXPECT_FALSE(static_cast<ZQBase&>(zq).DeleteThisObject(TRUE));
+  EXPECT_FALSE(zq.ToDelete());
+  for (ZQBase* o : zq.GetChildArray()) EXPECT_FALSE(o->ToDelete());
 }
 
 TEST_F(ZQStoreTest, DeletedObjectsLeaveTheOriginMap) {
@@ -488,15 +492,17 @@ TEST_F(ZQStoreTest, TheVirtualOperationsKeepTheirSlotOrder) {
       Slot(&ZQBase::GetObjectType),
       Slot(&ZQBase::IsValid),
       Slot(&ZQBase::ClearValidFlags),
-      Slot(static_cast<bool (ZQModel::*)()>(&ZQModel::DeleteThisObject)),
   };
   for (std::size_t i = 0; i < std::size(slots); ++i)
     EXPECT_EQ(slots[i], 2 + static_cast<std::ptrdiff_t>(i)) << i;
   const std::ptrdiff_t last = 2 + static_cast<std::ptrdiff_t>(std::size(slots)) - 1;
-  EXPECT_EQ(
-      Slot(static_cast<bool (ZQNewModelDefaults::*)()>(&ZQNewModelDefaults::DeleteThisObject)),
-      last);
-  EXPECT_EQ(Slot(static_cast<bool (ZQApplication::*)()>(&ZQApplication::DeleteThisObject)), last);
+  // The refusals of the model, its palette, the defaults and the
+  // application take the base's slot (they override it, never hide it).
+  const std::ptrdiff_t remove = slots[3];
+  EXPECT_EQ(Slot(&ZQModel::DeleteThisObject), remove);
+  EXPECT_EQ(Slot(&ZQPalette::DeleteThisObject), remove);
+  EXPECT_EQ(Slot(&ZQNewModelDefaults::DeleteThisObject), remove);
+  EXPECT_EQ(Slot(&ZQApplication::DeleteThisObject), remove);
   EXPECT_EQ(Slot(&ZQApplication::GetNewModelDefaultObject), last + 1);
 }
 

@@ -239,7 +239,9 @@ TEST_F(ZQPaletteTest, OneChangedColorRewritesItsEntryOnlyAndAColorIsNeverDeleted
   EXPECT_FALSE(third->DeleteThisObject(1));
   EXPECT_FALSE(third->ToDelete());
   EXPECT_FALSE(third->IsDirty());
-  EXPECT_FALSE(pal->DeleteThisObject());
+  EXPECT_FALSE(static_cast<ZQBase*>(pal)->DeleteThisObject(TRUE));
+  EXPECT_FALSE(pal->ToDelete());
+  for (ZQBase* color : pal->GetChildArray()) EXPECT_FALSE(color->ToDelete());
   ASSERT_GE(third->SetProperty(1057, ByteValue(77)), 0);
   EXPECT_TRUE(pal->IsDirty());
   CommitPasses();

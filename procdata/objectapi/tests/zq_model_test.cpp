@@ -427,7 +427,8 @@ TEST_F(ZQDefaultsTest, TheDefaultsHaveTheirOwnRules) {
   ZQNewModelDefaults& d = *defaults_;
   EXPECT_EQ(d.GetValidPropertyCount(), 55);
   EXPECT_EQ(d.GetObjectType(), 1);
-  EXPECT_FALSE(d.DeleteThisObject());
+  EXPECT_FALSE(static_cast<ZQBase&>(d).DeleteThisObject(TRUE));
+  EXPECT_FALSE(d.ToDelete());
   EXPECT_EQ(d.PValueIsValid(1210, LongValue(3)), 1);
   EXPECT_EQ(d.PValueIsValid(1210, LongValue(4)), 0);
   for (BOOL b : {0, 1}) {
@@ -463,7 +464,8 @@ TEST_F(ZQDefaultsTest, TheApplicationAcceptsEverythingAndStoresNothing) {
   EXPECT_EQ(app.GetObjectType(), 1);
   ASSERT_NE(app.GetOriginId(), nullptr);
   EXPECT_EQ(app.GetNewModelDefaultObject(), nullptr);
-  EXPECT_FALSE(app.DeleteThisObject());
+  EXPECT_FALSE(static_cast<ZQBase&>(app).DeleteThisObject(TRUE));
+  EXPECT_FALSE(app.ToDelete());
   EXPECT_EQ(app.SetProperty(1322, LongValue(-99)), 0);
   EXPECT_EQ(app.SetProperty(1321, TextValue(";")), 1);
   uProp v;
