@@ -10,9 +10,10 @@ class CQNPersistenceUnit;
 
 namespace pm::repository {
 
-// The faults of the unit's model, one text for a message box; empty when
-// the model keeps its own rules (or the unit holds no model of the
-// program's).
-std::string CheckMergedUnit(CQNPersistenceUnit* unit);
+// The faults of the merged unit's model that the current stored version
+// does not hold already (a fault stored before is not the merge's), one
+// text for a message box; empty when there are none (or the unit holds no
+// model of the program's).
+std::string CheckMergedUnit(CQNPersistenceUnit* merged, CQNPersistenceUnit* current);
 
 }  // namespace pm::repository

@@ -278,9 +278,9 @@ void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
   MergedCheck() = std::move(check);
 }
 
-bool pm::repomodels::MergedModelPasses(CQNPersistenceUnit* merged) {
+bool pm::repomodels::MergedModelPasses(CQNPersistenceUnit* merged, CQNPersistenceUnit* current) {
   if (!MergedCheck() || merged == nullptr) return true;
-  const std::string faults = MergedCheck()(merged);
+  const std::string faults = MergedCheck()(merged, current);
   if (faults.empty()) return true;
   const std::string message =
       "Your changes and the other user's could not be stored together: the merged model would "
@@ -422,7 +422,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     rc = 1;
   } else if (s->GetCancelCount() == 0 && refresh == 0) {
     // The client's model whole on the current version: it is what is stored.
-    rc = k == nullptr || pm::repomodels::MergedModelPasses(client)
+    rc = k == nullptr || pm::repomodels::MergedModelPasses(client, current)
              ? ApplyFullScript(s, current, client, saved)
              : 1;
   } else {

@@ -600,7 +600,7 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersis
   // holds the other users' changes and the client's that were kept.
   if (rc == 0 && pm::repomodels::MergeCheckDue::Due()) {
     const pm::repomodels::MergeCheckDue once(false);
-    if (!pm::repomodels::MergedModelPasses(client)) rc = 1;
+    if (!pm::repomodels::MergedModelPasses(client, stored)) rc = 1;
   }
   if (rc == 0) {
     QNOScriptConfiguration defaults;

@@ -16,6 +16,7 @@
 
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/tests/page_edit.h"
+#include "modelstudio/repository/xv_merge_check.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "procdata/core/diagram.h"
@@ -23,6 +24,7 @@
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -255,6 +257,15 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
 
 class StaleSaveTest : public StoredFlowTest {
  protected:
+  // These cases edit the model's tables directly: a box moved or deleted
+  // that way leaves its arrows' ends where they were, which the model check
+  // of a merged model refuses (the editor moves and deletes them with the
+  // box). The merged-model check has its own case below and the started
+  // programs' tests.
+  void SetUp() override {
+    StoredFlowTest::SetUp();
+    pm::repomodels::SetMergedModelCheck(nullptr);
+  }
   void TearDown() override {
     if (kept_ != nullptr && CQNObject::IsValidObject(kept_)) kept_->Drop();
     kept_ = nullptr;
@@ -557,6 +568,7 @@ TEST_P(StaleSaveTest, ADeletionAgainstAMoveIsKeptOrCancelledWhole) {
 // nothing is stored (the stored version is the other's), and the user is
 // told which object would break and that the save was not made.
 TEST_P(StaleSaveTest, AMergeWhoseResultFailsTheModelCheckStoresNothingAndSaysWhy) {
+  pm::repomodels::SetMergedModelCheck(&pm::repository::CheckMergedUnit);
   for (const bool keepVersions : {false, true}) {
     SCOPED_TRACE(keepVersions ? "library that keeps versions" : "library without versions");
     UseProgramSemantics();
@@ -574,6 +586,7 @@ TEST_P(StaleSaveTest, AMergeWhoseResultFailsTheModelCheckStoresNothingAndSaysWhy
     const int a0 = PageWith(b, "Ship goods");
     ASSERT_GE(a0, 0);
     int* r = b->dgrs[a0].page->dabs[PageEdit{b, a0}.Box("Ship goods")].rect;
+    const int right = r[2];
     r[2] = r[0];
     Touched(b, a0);
     ASSERT_FALSE(pm::procdata::CheckModel(*b).empty()) << "the case fails the check";
@@ -588,7 +601,7 @@ TEST_P(StaleSaveTest, AMergeWhoseResultFailsTheModelCheckStoresNothingAndSaysWhy
     EXPECT_EQ(SeenByAnotherProcess(name), storedByA);
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
     // The user mends the box and saves again: stored.
-    r[2] = r[0] + 120;
+    r[2] = right;
     Touched(b, a0);
     sModel* again = saved != nullptr ? saved : b;
     EXPECT_EQ(save_model_to_repository(nullptr, again, &saved, 0, 0), 0) << LastLogged();
@@ -748,15 +761,29 @@ TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing
     std::filesystem::remove(SecondProcessFolder() / "seen");
     std::filesystem::remove(SecondProcessFolder() / "expect");
     std::filesystem::remove(SecondProcessFolder() / "faults");
+    // What the other process's last save held, before its next save
+    // writes its own.
+    std::filesystem::remove(SecondProcessFolder() / "ownfaults-last");
+    if (std::filesystem::exists(SecondProcessFolder() / "ownfaults"))
+      std::filesystem::rename(SecondProcessFolder() / "ownfaults",
+                              SecondProcessFolder() / "ownfaults-last");
     const std::string what =
         round == kRounds ? "read" : std::to_string(kSeed) + " " + std::to_string(round);
     ASSERT_NO_FATAL_FAILURE(InAnotherProcess("EditsAtRandomAndSaves", name, what));
     const std::vector<std::string> seen = ReadLines(SecondProcessFolder() / "seen");
     const std::string listed = ::testing::PrintToString(seen);
     EXPECT_EQ(seen, Seen(b)) << "this process's last save is stored as it handed it back";
-    // The stored model keeps its own rules after every round.
-    EXPECT_EQ(ReadLines(SecondProcessFolder() / "faults"), std::vector<std::string>{}) << listed;
-    EXPECT_EQ(Faults(b), std::vector<std::string>{}) << "the model this process holds";
+    // The model check after every round: the stored model holds no fault
+    // that neither process's saved model held (the table edits of these
+    // cases leave arrow ends where a moved box was; the merge adds none).
+    {
+      std::set<std::string> held;
+      for (const std::string& f : Faults(b)) held.insert(f);
+      for (const std::string& f : ReadLines(SecondProcessFolder() / "ownfaults-last"))
+        held.insert(f);
+      for (const std::string& f : ReadLines(SecondProcessFolder() / "faults"))
+        EXPECT_EQ(held.count(f), 1u) << "the merge made: " << f << " in " << listed;
+    }
     for (const std::string& line : seen) {
       EXPECT_EQ(line.find("box ?"), std::string::npos) << line << " in " << listed;
       // The context and A0 share their title; node trees have none.
@@ -827,6 +854,10 @@ TEST_P(StaleSaveTest, DISABLED_EditsAtRandomAndSaves) {
   ASSERT_NO_FATAL_FAILURE(RandomEdits(m, random, "A" + std::to_string(round), &expect));
   sModel* saved = nullptr;
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  {
+    std::ofstream own(SecondProcessFolder() / "ownfaults");
+    for (const std::string& line : Faults(saved != nullptr ? saved : m)) own << line << "\n";
+  }
   std::ofstream out(SecondProcessFolder() / "expect");
   for (const std::string& line : expect) out << line << "\n";
 }
