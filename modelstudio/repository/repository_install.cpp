@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
 
+#include "modelstudio/repository/xv_merge_check.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_registration.h"
@@ -28,6 +29,7 @@
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_repository.h"
 
 namespace pm::repository {
 namespace {
@@ -240,6 +242,8 @@ void InstallRepositoryCommands() {
 void InstallModelBlockHooks() {
   utilmoddata_qnblk1 = utilmoddata_qnblk1_impl;
   utilutils_qnblk1 = utilutils_qnblk1_impl;
+  // The repository layer checks a merged model with the program's check.
+  pm::repomodels::SetMergedModelCheck(&CheckMergedUnit);
 }
 
 }  // namespace pm::repository

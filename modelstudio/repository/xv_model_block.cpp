@@ -56,3 +56,43 @@ char* utilutils_qnblk1_impl(sModel* model, char* text) {
   if (name != nullptr && name[0] != '\0') text = AppendStr(text, name);
   return AppendStr(text, "]");
 }
+
+namespace pm::repository {
+
+void NoteStoredCurrentDiagram(sModel* model) {
+  XVQNModelBlock* block = ModelBlockOf(model);
+  if (block == nullptr) return;
+  block->storedCurrentKnown = false;
+  for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
+    const sDiagr& d = model->dgrs[i];
+    if (!DiagSlotInUse(d) || (d.inuse & kDiagCurrent) == 0 || d.page == nullptr ||
+        d.page->qnid == nullptr)
+      continue;
+    block->storedCurrent = *d.page->qnid;
+    block->storedCurrentKnown = true;
+    return;
+  }
+}
+
+void KeepStoredCurrentDiagram(sModel* model) {
+  const XVQNModelBlock* block = ModelBlockOf(model);
+  if (block == nullptr || !block->storedCurrentKnown || model->dgrs == nullptr) return;
+  int stored = -1;
+  for (int i = 0; i < model->dgrslots && stored < 0; ++i) {
+    const sDiagr& d = model->dgrs[i];
+    if (DiagSlotInUse(d) && d.page != nullptr && d.page->qnid != nullptr &&
+        *d.page->qnid == block->storedCurrent)
+      stored = i;
+  }
+  if (stored < 0) return;
+  for (int i = 0; i < model->dgrslots; ++i) {
+    sDiagr& d = model->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    if (i == stored)
+      d.inuse = static_cast<BYTE>(d.inuse | kDiagCurrent);
+    else
+      d.inuse = static_cast<BYTE>(d.inuse & ~kDiagCurrent);
+  }
+}
+
+}  // namespace pm::repository

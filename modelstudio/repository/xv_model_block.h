@@ -5,6 +5,7 @@
 // process model library reaches it only through its two hooks (free_model
 // and the window title), which InstallModelBlockHooks fills.
 #include "procdata/core/model.h"
+#include "procdata/core/ucid.h"
 
 class CQNLibrary;
 class CQNPersistenceUnit;
@@ -12,6 +13,11 @@ class CQNPersistenceUnit;
 struct XVQNModelBlock {
   CQNLibrary* library = nullptr;
   CQNPersistenceUnit* unit = nullptr;
+  // The page the stored version marks as the current diagram (the one its
+  // open shows first): which window is active is no edit, so a save keeps
+  // the stored mark while that page is there.
+  bool storedCurrentKnown = false;
+  PtUCId storedCurrent;
 
   CQNLibrary* GetLibrary() const { return library; }
   CQNPersistenceUnit* GetUnit() const { return unit; }
@@ -48,6 +54,12 @@ void utilmoddata_qnblk1_impl(sModel* model);
 char* utilutils_qnblk1_impl(sModel* model, char* text);
 
 namespace pm::repository {
+// Notes which page of the model carries the current-diagram mark as the
+// stored version has it (none marked: the mark is not known).
+void NoteStoredCurrentDiagram(sModel* model);
+// Puts the stored current-diagram mark back on its page when the model
+// still has that page; otherwise the marks stay as they are.
+void KeepStoredCurrentDiagram(sModel* model);
 // Puts both implementations into the process model library's hooks
 // (repository_install.cpp).
 void InstallModelBlockHooks();

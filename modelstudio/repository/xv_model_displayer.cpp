@@ -127,6 +127,8 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
       revisions.emplace_back(page->second, static_cast<int>(revision.GetValue()));
   }
   for (const auto& [page, revision] : revisions) page->version = revision;
+  // The current-diagram mark the save stored.
+  pm::repository::NoteStoredCurrentDiagram(model);
   // Stored, the model and its diagrams have no unsaved changes.
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i)
     model->dgrs[i].inuse &= static_cast<BYTE>(~(kDiagDrawingChanged | kDiagChanged));
@@ -181,6 +183,7 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   if (model == nullptr) return;
   m_pModel = model;
   AttachNewModelBlock(model);
+  pm::repository::NoteStoredCurrentDiagram(model);
   unit->BindApplication(this);
   if (m_nDisplay == 0) {
     // A model only listed gets no windows, but its arrows are walked as a

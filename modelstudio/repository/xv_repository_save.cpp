@@ -10,6 +10,7 @@
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/repository/xv_label_layout.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_ui.h"
@@ -22,6 +23,7 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zqid_hash_map.h"
 #include "repository/repobridge/bridge_plugin.h"
@@ -151,9 +153,39 @@ class ReviewWatch {
   QNUpdateCallback m_callback = nullptr;
 };
 
+// The record a deleted page leaves of a data store or external it showed as
+// a copy: the page's deletion cuts the copy from its original, which leaves
+// a record without a name that no box shows. Stored, each such deletion
+// would add a nameless data store or external to the model; it goes before
+// the model is extracted.
+void DropCutCopies(sModel* m) {
+  constexpr BYTE kDataStore = 4, kExternal = 5;
+  for (int a = 0; m->acts != nullptr && a < m->actslots; ++a) {
+    const sActiv& act = m->acts[a];
+    if (!act.inuse || (act.boxtype != kDataStore && act.boxtype != kExternal) || act.orig >= 0 ||
+        (act.name != nullptr && act.name[0] != '\0'))
+      continue;
+    bool used = false;
+    for (int k = 0; k < m->actslots && !used; ++k)
+      used = k != a && m->acts[k].inuse && m->acts[k].orig == a;
+    for (int d = 0; m->dgrs != nullptr && d < m->dgrslots && !used; ++d) {
+      const sPage* p = DiagSlotInUse(m->dgrs[d]) ? m->dgrs[d].page : nullptr;
+      for (int b = 0; p != nullptr && p->dabs != nullptr && b < p->dabslots && !used; ++b)
+        used = p->dabs[b].inuse && p->dabs[b].actid == a;
+    }
+    if (!used) zq_del_activ(m, a);
+  }
+}
+
 BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* library,
                     unsigned long storedRevision, bool firstSave, short classOverride) {
   BuiltUnit built;
+  // What the program shows is what is stored: labels a load left to be
+  // fitted at their page's next paint are fitted now. Without a main window
+  // (a program or test without windows) nothing paints them, and nothing is
+  // fitted.
+  if (AfxGetMainWnd() != nullptr) LayOutPendingLabels(model);
+  DropCutCopies(model);
   xvDataExtractor extractor(model, kCurrentDataRevision);
   // Diagrams are stamped with the revision the save stores: the one after
   // the stored revision, 1 for a first save (a unit is first stored as
@@ -274,6 +306,8 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return 1;
+  // Which window is active is no edit: the stored current diagram stays.
+  KeepStoredCurrentDiagram(model);
 
   if (refresh)
     ShowStatus(LoadMsgStr1(pm::uiresources::kStrCheckingChangesModel, Text(model->name).c_str()));
@@ -481,6 +515,7 @@ void review_model_changes() {
   context.InitializeFromObject(block->unit->GetObjectA());
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return;
+  KeepStoredCurrentDiagram(model);
   ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, Text(model->name).c_str(),
                          library != nullptr ? library->GetName() : ""));
   BuiltUnit built;

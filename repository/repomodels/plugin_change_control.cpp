@@ -1,6 +1,7 @@
 // Conflict resolution (the save of a client whose stored unit moved on
 // since checkout) and change control (reviewing or refreshing a client
 // model without saving).
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,44 +89,62 @@ std::vector<CQNObject*> ReferencedBy(CQNObject* object) {
   return out;
 }
 
-// Deletions of the client's that belong together (an object deleted with
-// what holds it or with what it refers to, or what refers to it: a box, its
-// activity, the activity's decomposition and data-usage rows) are kept or
-// cancelled together: once one of them is cancelled, so are the others, so
-// that the model the save stores never holds half of them.
+// Whether a record takes part in the groups of changes kept or cancelled
+// together: a deletion, or a change of a box's place, an arrow's segments
+// or an arrow label's place.
+bool Grouped(CQNUpdate* r) {
+  if (r->GetObjectA() == nullptr) return false;
+  if (r->GetOperation() == kTvrUpdateDelete) return true;
+  if (r->GetOperation() != kTvrUpdateOther || r->IsBookkeeping()) return false;
+  const char* name = r->GetObjectA()->GetClassName();
+  if (name == nullptr) return false;
+  const std::string cls = name;
+  return cls == "XVBox" || cls == "XVArrowLink" || cls == "XVArrowNameScope";
+}
+
+// Changes of the client's that belong together are kept or cancelled
+// together: once one of them is cancelled, so are the others, so that the
+// model the save stores never holds half of them. Deletions go together
+// with what holds the deleted object or what it refers to (a box, its
+// activity, the activity's decomposition, data-usage rows, costs, the
+// arrows at the box); a box's move goes with the changes of the arrows at
+// it and of their labels, an arrow's segments with its label.
 void CancelDeletionsTogether(CQNUpdateScript* s) {
   std::unordered_map<CQNObject*, std::size_t> at;
-  std::vector<CQNUpdate*> deletes;
-  bool anyCancelled = false;
-  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
-    CQNUpdate* r = s->GetNext(pos);
-    if (r->GetOperation() != kTvrUpdateDelete || r->GetObjectA() == nullptr) continue;
-    if (!at.emplace(r->GetObjectA(), deletes.size()).second) continue;
-    deletes.push_back(r);
-    anyCancelled = anyCancelled || r->IsCancelled();
-  }
-  if (!anyCancelled) return;
-  std::vector<std::size_t> group(deletes.size());
-  for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
+  std::vector<CQNUpdate*> records;
+  std::vector<std::size_t> group;
   auto find = [&](std::size_t i) {
     while (group[i] != i) i = group[i] = group[group[i]];
     return i;
   };
+  bool anyCancelled = false;
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (!Grouped(r)) continue;
+    const std::size_t i = records.size();
+    records.push_back(r);
+    group.push_back(i);
+    anyCancelled = anyCancelled || (r->IsCancelled() && !r->IsKilled());
+    // The records of one object go together.
+    const auto [it, fresh] = at.emplace(r->GetObjectA(), i);
+    if (!fresh) group[find(i)] = find(it->second);
+  }
+  if (!anyCancelled) return;
   auto join = [&](std::size_t i, CQNObject* other) {
     const auto found = at.find(other);
     if (found != at.end()) group[find(i)] = find(found->second);
   };
-  for (std::size_t i = 0; i < deletes.size(); ++i) {
-    CQNObject* object = deletes[i]->GetObjectA();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    CQNObject* object = records[i]->GetObjectA();
     join(i, object->GetContext());
     for (CQNObject* target : ReferencedBy(object)) join(i, target);
   }
   std::unordered_set<std::size_t> cancelledGroups;
-  for (std::size_t i = 0; i < deletes.size(); ++i)
-    if (deletes[i]->IsCancelled()) cancelledGroups.insert(find(i));
-  for (std::size_t i = 0; i < deletes.size(); ++i)
-    if (!deletes[i]->IsCancelled() && cancelledGroups.count(find(i)) != 0)
-      deletes[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (records[i]->IsCancelled() && !records[i]->IsKilled()) cancelledGroups.insert(find(i));
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!records[i]->IsCancelled() && cancelledGroups.count(find(i)) != 0)
+      records[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
 }
 
 // The conflicts between the other users' changes (K) and the client's (S)
@@ -135,8 +154,10 @@ void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
   s->FindConflicts(k);
   k->Reconcile(s);
   s->Reconcile(k);
-  CancelDeletionsTogether(s);
+  // Undos first: a cancelled record that only puts back what the other
+  // side changed or deleted is no loss and takes no group with it.
   s->MarkUndos(k);
+  CancelDeletionsTogether(s);
 }
 
 // A checker of the repository that has something to show for the scripts;
@@ -195,7 +216,90 @@ void NameTheLostChanges(CQNUpdateScript* s) {
   AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The revision a diagram's revision record of the client's sets, and the
+// one it replaces; false when either is not a number.
+bool RevisionsOf(CQNUpdate* r, long* was, long* now) {
+  CQNObject* before = r->GetObjectA();
+  CQNObject* after = r->GetTo();
+  if (before == nullptr || after == nullptr) return false;
+  const auto id = static_cast<unsigned short>(r->GetPropertyId());
+  std::unique_ptr<CQNPhysicalProperty> a(before->FindProperty(id));
+  std::unique_ptr<CQNPhysicalProperty> b(after->FindProperty(id));
+  if (a == nullptr || b == nullptr || a->IsNull() != 0 || b->IsNull() != 0) return false;
+  // Read through the value's text: every kind of property (the bridge's
+  // too) gives it.
+  CString from, to;
+  a->GetValueString(from, 0);
+  b->GetValueString(to, 0);
+  char* end = nullptr;
+  *was = std::strtol(from.c_str(), &end, 10);
+  if (end == from.c_str()) return false;
+  *now = std::strtol(to.c_str(), &end, 10);
+  return end != to.c_str();
+}
+
+// A page's revision never goes back. The client's script runs from the
+// current version to the client's model: on a page another user saved since
+// the client opened the model, the client's own revision is older than the
+// stored one and setting it would put the page back; such a record is
+// cancelled whatever the user kept. A revision above the stored one (the
+// client changed the page) stays while any change of the client's on the
+// page stays, so that the merged page is above both sides'.
+void KeepRevisionsAbove(CQNUpdateScript* s) {
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (r->GetUpdateClass() != CQNRepository::m_nDoSetPhysicalProp || !r->IsBookkeeping() ||
+        CQNObject::GetPropertyName(static_cast<unsigned short>(r->GetPropertyId())) != "XVVersion")
+      continue;
+    long was = 0, now = 0;
+    if (!RevisionsOf(r, &was, &now)) continue;
+    if (now <= was) {
+      r->ClearStatusBits(kUpdRetained);
+      r->SetStatusBits(kUpdDecided | kUpdAutoCancel | kUpdKilled);
+      continue;
+    }
+    if (!r->IsCancelled() || r->IsCancelledBySecurity()) continue;
+    for (CQNUpdate* child : r->Children())
+      if (!child->IsCancelled()) {
+        r->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel | kUpdKilled);
+        break;
+      }
+  }
+}
+
+pm::repomodels::MergedModelCheck& MergedCheck() {
+  static pm::repomodels::MergedModelCheck check;
+  return check;
+}
+
 }  // namespace
+
+void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
+  MergedCheck() = std::move(check);
+}
+
+bool pm::repomodels::MergedModelPasses(CQNPersistenceUnit* merged, CQNPersistenceUnit* current) {
+  if (!MergedCheck() || merged == nullptr) return true;
+  const std::string faults = MergedCheck()(merged, current);
+  if (faults.empty()) return true;
+  const std::string message =
+      "Your changes and the other user's could not be stored together: the merged model would "
+      "break these objects. The save was not made; nothing was stored.\n\n" +
+      faults;
+  (new CMessage("%s", 0, kSeverityError, message.c_str()))->Log();
+  AfxMessageBox(message.c_str(), MB_OK | MB_ICONSTOP);
+  return false;
+}
+
+namespace {
+bool g_mergeCheckDue = false;
+}  // namespace
+
+pm::repomodels::MergeCheckDue::MergeCheckDue(bool due) : was_(g_mergeCheckDue) {
+  g_mergeCheckDue = due;
+}
+pm::repomodels::MergeCheckDue::~MergeCheckDue() { g_mergeCheckDue = was_; }
+bool pm::repomodels::MergeCheckDue::Due() { return g_mergeCheckDue; }
 
 TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
                                               CQNPersistenceUnit* client, int review, int refresh,
@@ -308,16 +412,28 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     CQNUpdateScript::DeleteDisplay(displays);
     CQNUpdateScript::DeleteDisplay(others);
   }
+  if (answer == 0 && k != nullptr) {
+    KeepRevisionsAbove(s);
+    // What the conflict pass cancelled of the user's changes (and the user
+    // did not take back in the window) is named before it is dropped.
+    if (Reviewed() && refresh == 0 && LosesConflicts(s)) NameTheLostChanges(s);
+  }
   if (answer != 0) {
     rc = 1;
   } else if (s->GetCancelCount() == 0 && refresh == 0) {
-    rc = ApplyFullScript(s, current, client, saved);
+    // The client's model whole on the current version: it is what is stored.
+    rc = k == nullptr || pm::repomodels::MergedModelPasses(client, current)
+             ? ApplyFullScript(s, current, client, saved)
+             : 1;
   } else {
     CQNPersistenceUnit* clientResult = nullptr;
     // What the review left cancelled takes the deletions that belong with it.
     CancelDeletionsTogether(s);
-    rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult, configuration,
-                            nullptr);
+    {
+      const pm::repomodels::MergeCheckDue due(k != nullptr && refresh == 0);
+      rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult,
+                              configuration, nullptr);
+    }
     if (configuration != nullptr) {
       checker = configuration->m_pConsistencyChecker;
       configuration->m_pConsistencyChecker = nullptr;

@@ -301,6 +301,32 @@ class REPOOBJECTS_API BuiltPluginSave : public PluginSaveHost {
 // set before (null when it was BuiltPluginSave).
 REPOOBJECTS_API PluginSaveHost* SetPluginSaveHost(PluginSaveHost* host);
 
+// The check of a merged model before it is stored: given the unit a merge
+// of another user's stored changes and the client's is about to store, and
+// the current stored version it merges into, answers the text that names
+// what the merge would break (empty: nothing would). The program installs
+// its model check; without one nothing is checked.
+using MergedModelCheck =
+    std::function<std::string(CQNPersistenceUnit* merged, CQNPersistenceUnit* current)>;
+REPOOBJECTS_API void SetMergedModelCheck(MergedModelCheck check);
+// Runs the check on the unit a merge is about to store; false (with the
+// user told what would break and that the save was not made) when it
+// fails.
+REPOOBJECTS_API bool MergedModelPasses(CQNPersistenceUnit* merged, CQNPersistenceUnit* current);
+// Set while a conflict resolution applies its merged script: the partial
+// apply then checks the merged model before it stores it.
+class REPOOBJECTS_API MergeCheckDue {
+ public:
+  explicit MergeCheckDue(bool due);
+  ~MergeCheckDue();
+  MergeCheckDue(const MergeCheckDue&) = delete;
+  MergeCheckDue& operator=(const MergeCheckDue&) = delete;
+  static bool Due();
+
+ private:
+  bool was_;
+};
+
 // The file of unexpected updates of the security-cancel guard, in the
 // private state folder.
 inline constexpr const char* kSecurityCancelLogName = "QNSecCanLog.txt";

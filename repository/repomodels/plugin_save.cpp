@@ -596,6 +596,12 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersis
     client->DestroyUnattachedObjects();
     client->PostPartialUpdate();
   }
+  // A merge's result is checked before it is stored: the client's image now
+  // holds the other users' changes and the client's that were kept.
+  if (rc == 0 && pm::repomodels::MergeCheckDue::Due()) {
+    const pm::repomodels::MergeCheckDue once(false);
+    if (!pm::repomodels::MergedModelPasses(client, stored)) rc = 1;
+  }
   if (rc == 0) {
     QNOScriptConfiguration defaults;
     QNOScriptConfiguration* used = configuration != nullptr ? configuration : &defaults;

@@ -16,12 +16,15 @@
 
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/tests/page_edit.h"
+#include "modelstudio/repository/xv_merge_check.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -136,6 +139,46 @@ void AddBox(sModel* m, int d, const std::string& name) {
   ++p->ndabs;
 }
 
+// The names of the arrows shown on the page.
+std::vector<std::string> ArrowsOf(const sModel* m, const sPage* p) {
+  std::set<std::string> names;
+  for (int n = 0; p->nets != nullptr && n < p->netslots; ++n) {
+    const sNet& net = p->nets[n];
+    if (net.inuse && net.icom >= 0 && net.icom < m->icomslots && m->icoms[net.icom].name != nullptr)
+      names.insert(m->icoms[net.icom].name);
+  }
+  return {names.begin(), names.end()};
+}
+
+// The faults of the model: the model check's, and on IDEF0 pages each
+// arrow end at a box side whose activity has no box there.
+std::vector<std::string> Faults(const sModel* m) {
+  std::vector<std::string> faults;
+  for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m))
+    faults.push_back(f.object + ": " + f.text);
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.page == nullptr || d.meth != kMethIdef0 || d.kind == kDiagNodeTree)
+      continue;
+    const sPage& p = *d.page;
+    auto boxed = [&](int actid) {
+      for (int b = 0; b < p.ndabs; ++b)
+        if (p.dabs[b].inuse && p.dabs[b].actid == actid) return true;
+      return false;
+    };
+    const std::string title = d.title != nullptr ? d.title : "";
+    for (int k = 0; k < p.nhsegs; ++k)
+      for (int actid : {p.hsegs[k].src_actid, p.hsegs[k].snk_actid})
+        if (actid >= 0 && !boxed(actid))
+          faults.push_back("an arrow on " + title + " ends at no box");
+    for (int k = 0; k < p.nvsegs; ++k)
+      for (int actid : {p.vsegs[k].src_actid, p.vsegs[k].snk_actid})
+        if (actid >= 0 && !boxed(actid))
+          faults.push_back("an arrow on " + title + " ends at no box");
+  }
+  return faults;
+}
+
 // A few random edits of the A0 page as a user makes them (rename, move,
 // delete with the decomposition, new box, new arrow), each named by `tag`;
 // *expect gets what the stored model must then hold ("name <activity>") or
@@ -158,7 +201,7 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
     const auto forget = [&] {
       expect->erase(std::remove(expect->begin(), expect->end(), "name " + name), expect->end());
     };
-    const unsigned op = random() % 5;
+    const unsigned op = random() % 7;
     switch (op) {
       case 0:
         if (name.empty()) break;
@@ -183,9 +226,30 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
         AddBox(m, d, made);
         expect->push_back("name " + made);
         break;
-      default:
+      case 4:
         if (!name.empty()) edit.NewArrowToTheRightBorder(name, ("to " + made).c_str());
         break;
+      case 5: {
+        // An arrow of the page deleted with its label.
+        const std::vector<std::string> arrows = ArrowsOf(m, p);
+        if (!arrows.empty()) edit.DeleteArrow(arrows[random() % arrows.size()]);
+        break;
+      }
+      default: {
+        // A label moved along its arrow's text box, as a drag of the label
+        // leaves it.
+        std::vector<int> labels;
+        for (int n = 0; p->nets != nullptr && n < p->netslots; ++n)
+          if (p->nets[n].inuse && p->nets[n].labflags != 0 && p->nets[n].icom >= 0)
+            labels.push_back(n);
+        if (labels.empty()) break;
+        sNet& net = p->nets[labels[random() % labels.size()]];
+        const int by = net.lab_rect[0] > 200 ? -15 : 15;
+        net.lab_rect[0] += by;
+        net.lab_rect[2] += by;
+        net.zag_tx += by;
+        break;
+      }
     }
   }
   Touched(m, d);
@@ -193,6 +257,15 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
 
 class StaleSaveTest : public StoredFlowTest {
  protected:
+  // These cases edit the model's tables directly: a box moved or deleted
+  // that way leaves its arrows' ends where they were, which the model check
+  // of a merged model refuses (the editor moves and deletes them with the
+  // box). The merged-model check has its own case below and the started
+  // programs' tests.
+  void SetUp() override {
+    StoredFlowTest::SetUp();
+    pm::repomodels::SetMergedModelCheck(nullptr);
+  }
   void TearDown() override {
     if (kept_ != nullptr && CQNObject::IsValidObject(kept_)) kept_->Drop();
     kept_ = nullptr;
@@ -489,6 +562,53 @@ TEST_P(StaleSaveTest, ADeletionAgainstAMoveIsKeptOrCancelledWhole) {
   }
 }
 
+// A merge whose result would break the model: another process deletes
+// "Pick goods" and saves; this one, on the older version, leaves "Ship
+// goods" a box of no size and saves. The merged model fails the model check:
+// nothing is stored (the stored version is the other's), and the user is
+// told which object would break and that the save was not made.
+TEST_P(StaleSaveTest, AMergeWhoseResultFailsTheModelCheckStoresNothingAndSaysWhy) {
+  pm::repomodels::SetMergedModelCheck(&pm::repository::CheckMergedUnit);
+  for (const bool keepVersions : {false, true}) {
+    SCOPED_TRACE(keepVersions ? "library that keeps versions" : "library without versions");
+    UseProgramSemantics();
+    ASSERT_NO_FATAL_FAILURE(UseLibrary(keepVersions));
+    const std::string name = keepVersions ? "Checked kept" : "Checked plain";
+    sModel* b = SavedRichSample(name);
+    ASSERT_NE(b, nullptr);
+    const DWORD unit = UnitId(name);
+    ASSERT_NE(unit, 0u);
+    ASSERT_NO_FATAL_FAILURE(InAnotherProcess("DeletesPickGoodsAndSaves", name));
+    const std::string version =
+        "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(unit);
+    const std::string afterA = One(version);
+    const std::vector<std::string> storedByA = SeenByAnotherProcess(name);
+    const int a0 = PageWith(b, "Ship goods");
+    ASSERT_GE(a0, 0);
+    int* r = b->dgrs[a0].page->dabs[PageEdit{b, a0}.Box("Ship goods")].rect;
+    const int right = r[2];
+    r[2] = r[0];
+    Touched(b, a0);
+    ASSERT_FALSE(pm::procdata::CheckModel(*b).empty()) << "the case fails the check";
+    const std::size_t before = box->Calls().size();
+    sModel* saved = nullptr;
+    EXPECT_NE(save_model_to_repository(nullptr, b, &saved, 0, 0), 0) << LastLogged();
+    std::string said;
+    for (std::size_t i = before; i < box->Calls().size(); ++i) said += box->Calls()[i].text + "|";
+    EXPECT_NE(said.find("The save was not made; nothing was stored."), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Ship goods\""), std::string::npos) << "names the object: " << said;
+    EXPECT_EQ(One(version), afterA) << "nothing was stored";
+    EXPECT_EQ(SeenByAnotherProcess(name), storedByA);
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    // The user mends the box and saves again: stored.
+    r[2] = right;
+    Touched(b, a0);
+    sModel* again = saved != nullptr ? saved : b;
+    EXPECT_EQ(save_model_to_repository(nullptr, again, &saved, 0, 0), 0) << LastLogged();
+    EXPECT_NE(One(version), afterA);
+  }
+}
+
 // The other process of the test above: moves "Receive order" and saves.
 TEST_P(StaleSaveTest, DISABLED_MovesReceiveOrderAndSaves) {
   if (!InSecondProcess()) GTEST_SKIP() << "run by the deletion against a move test";
@@ -640,12 +760,30 @@ TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing
     // round) makes its edits and saves.
     std::filesystem::remove(SecondProcessFolder() / "seen");
     std::filesystem::remove(SecondProcessFolder() / "expect");
+    std::filesystem::remove(SecondProcessFolder() / "faults");
+    // What the other process's last save held, before its next save
+    // writes its own.
+    std::filesystem::remove(SecondProcessFolder() / "ownfaults-last");
+    if (std::filesystem::exists(SecondProcessFolder() / "ownfaults"))
+      std::filesystem::rename(SecondProcessFolder() / "ownfaults",
+                              SecondProcessFolder() / "ownfaults-last");
     const std::string what =
         round == kRounds ? "read" : std::to_string(kSeed) + " " + std::to_string(round);
     ASSERT_NO_FATAL_FAILURE(InAnotherProcess("EditsAtRandomAndSaves", name, what));
     const std::vector<std::string> seen = ReadLines(SecondProcessFolder() / "seen");
     const std::string listed = ::testing::PrintToString(seen);
     EXPECT_EQ(seen, Seen(b)) << "this process's last save is stored as it handed it back";
+    // The model check after every round: the stored model holds no fault
+    // that neither process's saved model held (the table edits of these
+    // cases leave arrow ends where a moved box was; the merge adds none).
+    {
+      std::set<std::string> held;
+      for (const std::string& f : Faults(b)) held.insert(f);
+      for (const std::string& f : ReadLines(SecondProcessFolder() / "ownfaults-last"))
+        held.insert(f);
+      for (const std::string& f : ReadLines(SecondProcessFolder() / "faults"))
+        EXPECT_EQ(held.count(f), 1u) << "the merge made: " << f << " in " << listed;
+    }
     for (const std::string& line : seen) {
       EXPECT_EQ(line.find("box ?"), std::string::npos) << line << " in " << listed;
       // The context and A0 share their title; node trees have none.
@@ -702,6 +840,8 @@ TEST_P(StaleSaveTest, DISABLED_EditsAtRandomAndSaves) {
   {
     std::ofstream out(SecondProcessFolder() / "seen");
     for (const std::string& line : Seen(m)) out << line << "\n";
+    std::ofstream faults(SecondProcessFolder() / "faults");
+    for (const std::string& line : Faults(m)) faults << line << "\n";
   }
   if (what == "read") return;
   std::istringstream in(what);
@@ -714,6 +854,10 @@ TEST_P(StaleSaveTest, DISABLED_EditsAtRandomAndSaves) {
   ASSERT_NO_FATAL_FAILURE(RandomEdits(m, random, "A" + std::to_string(round), &expect));
   sModel* saved = nullptr;
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  {
+    std::ofstream own(SecondProcessFolder() / "ownfaults");
+    for (const std::string& line : Faults(saved != nullptr ? saved : m)) own << line << "\n";
+  }
   std::ofstream out(SecondProcessFolder() / "expect");
   for (const std::string& line : expect) out << line << "\n";
 }

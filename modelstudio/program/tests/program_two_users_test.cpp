@@ -1,0 +1,716 @@
+// Two users of one stored model, each with a started program: what the
+// program's own open and save store when nobody edited anything, and what a
+// stale save of one user stores beside the other's. User B is the test's
+// own process: it stores the rich sample by Quillon > Save As... and keeps
+// it open; user A is another program that opens the stored model, makes its
+// edits and saves before B saves its own on the older version. A third
+// program then opens the stored model, draws every page and says what it
+// sees.
+//
+// The edits are told as lines: "delete <box>" (a click on the box and Del
+// in its page's window, the questions answered as the user answers them),
+// "move <box>|<dx>|<dy>" (the box dragged with the mouse), "rename
+// <box>|<name>" (the program's rename routine), "cost <box>|<centre>|<value>"
+// (the activity's cost as its cost page stores it) and "save <answer>"
+// (Quillon > Save; a Conflict Resolution window answered "apply", "mine",
+// "theirs" or "cancel").
+#include "modelstudio/program/tests/two_programs.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "modelstudio/shell/core/model_utils.h"
+#include "procdata/core/model_check.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace two_programs {
+namespace {
+
+// The page of the model that shows the box of that activity (-1: none).
+int PageWith(sModel* m, const std::string& activity) {
+  for (int i = 0; m != nullptr && i < m->dgrslots; ++i) {
+    if (!DiagSlotInUse(m->dgrs[i]) || m->dgrs[i].page == nullptr) continue;
+    if (xvflow::PageEdit{m, i}.Box(activity) >= 0) return i;
+  }
+  return -1;
+}
+
+int ActivityNamed(const sModel* m, const std::string& name) {
+  for (int a = 0; a < m->actslots; ++a)
+    if (m->acts[a].inuse && m->acts[a].name != nullptr && name == m->acts[a].name) return a;
+  return -1;
+}
+
+bool Decomposed(const sModel* m, int a) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (DiagSlotInUse(d) && d.kind == kDiagDecomposition && d.actid == a && d.page != nullptr)
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, '|');) parts.push_back(part);
+  return parts;
+}
+
+// What a reader of the stored model sees, one line a fact: each diagram by
+// its title, each box of every page by its activity, its left and top edges
+// and whether the activity has its decomposition, each arrow of a page by
+// its name, and each activity's costs.
+std::vector<std::string> Seen(const sModel* m) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    const std::string title = d.title != nullptr ? d.title : "";
+    lines.push_back("diagram " + title);
+    if (d.page == nullptr) continue;
+    for (int b = 0; b < d.page->ndabs; ++b) {
+      const int a = d.page->dabs[b].actid;
+      if (a < 0 || a >= m->actslots || m->acts[a].kind != 0) continue;
+      const char* name = m->acts[a].inuse && m->acts[a].name != nullptr ? m->acts[a].name : "?";
+      lines.push_back(
+          std::string("box ") + name + " at " + std::to_string(d.page->dabs[b].rect[0]) + " " +
+          std::to_string(d.page->dabs[b].rect[1]) + (Decomposed(m, a) ? " decomposed" : " plain"));
+    }
+    std::set<std::string> arrows;
+    for (int n = 0; d.page->nets != nullptr && n < d.page->netslots; ++n) {
+      const sNet& net = d.page->nets[n];
+      if (net.inuse && net.icom >= 0 && net.icom < m->icomslots && m->icoms[net.icom].name)
+        arrows.insert(m->icoms[net.icom].name);
+    }
+    for (const std::string& arrow : arrows) lines.push_back("arrow " + arrow + " on " + title);
+  }
+  for (int a = 0; a < m->actslots; ++a) {
+    if (!m->acts[a].inuse || m->acts[a].name == nullptr || m->acts[a].costs == nullptr) continue;
+    for (int c = 0; c < m->acts[a].ncosts; ++c)
+      if (m->acts[a].costs[c].cost != 0.0)
+        lines.push_back(std::string("cost ") + m->acts[a].name + " " +
+                        std::to_string(m->acts[a].costs[c].ccent) + " " +
+                        std::to_string(static_cast<long>(m->acts[a].costs[c].cost)));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The arrows of the pages that end at nothing: a segment end at a box side
+// whose activity has no box on the page, and labels off their arrow (the
+// label's connect point on none of its arrow's segments).
+std::vector<std::string> BrokenArrows(const sModel* m) {
+  std::vector<std::string> broken;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.page == nullptr || d.kind == kDiagNodeTree) continue;
+    // IDEF0 pages: an arrow ends at a box side, a border or a tunnel (the
+    // other methods' ends are junctions and referents too).
+    if (d.meth != kMethIdef0) continue;
+    const sPage& p = *d.page;
+    const std::string title = d.title != nullptr ? d.title : "";
+    auto boxed = [&](int actid) {
+      for (int b = 0; b < p.ndabs; ++b)
+        if (p.dabs[b].inuse && p.dabs[b].actid == actid) return true;
+      return false;
+    };
+    auto arrowOf = [&](int lnk) -> std::string {
+      if (lnk < 0 || lnk >= p.linkslots || p.links[lnk].net < 0 || p.nets == nullptr) return "?";
+      const int icom = p.nets[p.links[lnk].net].icom;
+      return icom >= 0 && icom < m->icomslots && m->icoms[icom].name ? m->icoms[icom].name : "?";
+    };
+    for (int s = 0; s < p.nhsegs; ++s) {
+      const sHseg& h = p.hsegs[s];
+      for (int actid : {h.src_actid, h.snk_actid})
+        if (actid >= 0 && !boxed(actid))
+          broken.push_back("arrow " + arrowOf(h.lnk) + " on " + title + " ends at no box");
+    }
+    for (int s = 0; s < p.nvsegs; ++s) {
+      const sVseg& v = p.vsegs[s];
+      for (int actid : {v.src_actid, v.snk_actid})
+        if (actid >= 0 && !boxed(actid))
+          broken.push_back("arrow " + arrowOf(v.lnk) + " on " + title + " ends at no box");
+    }
+    for (int n = 0; p.nets != nullptr && n < p.netslots; ++n) {
+      const sNet& net = p.nets[n];
+      if (!net.inuse || net.labflags == 0 || net.icom < 0 || IsSwimLaneLabel(p, net)) continue;
+      bool on = false;
+      for (int s = 0; s < p.nhsegs && !on; ++s) {
+        const sHseg& h = p.hsegs[s];
+        if (h.lnk >= 0 && h.lnk < p.linkslots && p.links[h.lnk].net == n && h.y == net.zag_ay &&
+            std::min(h.x1, h.x2) <= net.zag_ax && net.zag_ax <= std::max(h.x1, h.x2))
+          on = true;
+      }
+      for (int s = 0; s < p.nvsegs && !on; ++s) {
+        const sVseg& v = p.vsegs[s];
+        if (v.lnk >= 0 && v.lnk < p.linkslots && p.links[v.lnk].net == n && v.x == net.zag_ax &&
+            std::min(v.y1, v.y2) <= net.zag_ay && net.zag_ay <= std::max(v.y1, v.y2))
+          on = true;
+      }
+      if (!on) {
+        const char* name = net.icom < m->icomslots ? m->icoms[net.icom].name : nullptr;
+        broken.push_back(std::string("label ") + (name ? name : "?") + " on " + title +
+                         " is off its arrow");
+      }
+    }
+  }
+  return broken;
+}
+
+class TwoUsersTest : public TwoProgramsTest {
+ protected:
+  void TearDown() override {
+    // What a test left unsaved is given up, so that the program closes.
+    for (sModel* m = gp_modelhead; m != nullptr; m = m->next) m->mflags &= ~kModelChanged;
+    TwoProgramsTest::TearDown();
+  }
+
+  // The box's page brought to the front in its window; the box's index.
+  CChildFrame* BoxWindow(const std::string& name, int* page, int* box) {
+    sModel* m = Current();
+    *page = PageWith(m, name);
+    if (*page < 0) return ADD_FAILURE() << "no box " << name, nullptr;
+    CChildFrame* window = pm::test::ActivateDiagram(frame_, m, *page);
+    if (window == nullptr) return ADD_FAILURE() << "no window of " << name, nullptr;
+    *box = xvflow::PageEdit{m, *page}.Box(name);
+    return window;
+  }
+  QPoint BoxCentre(CChildFrame* window, int page, int box) {
+    const int* r = Current()->dgrs[page].page->dabs[box].rect;
+    return pm::test::ViewPoint(window, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  }
+
+  // One edit as told (see the top of the file); false when it failed.
+  bool Edit(const std::string& line, std::vector<Review>* reviews, std::string* said) {
+    const std::size_t space = line.find(' ');
+    const std::string verb = line.substr(0, space);
+    const std::vector<std::string> args =
+        Split(space == std::string::npos ? "" : line.substr(space + 1));
+    sModel* m = Current();
+    if (m == nullptr) return ADD_FAILURE() << "no model for " << line, false;
+    if (verb == "delete") {
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[0], &page, &box);
+      if (window == nullptr) return false;
+      QWidget* view = window->GetView()->GetWidget();
+      pm::test::LeftClickAt(view, BoxCentre(window, page, box));
+      // Its decomposition not kept for pasting, the selection and the
+      // activity with its decomposition deleted; a plain box asks the last
+      // two only.
+      // Its decomposition (a plain box: its activity's name) not kept for
+      // pasting, then the selection and the activity deleted.
+      for (int answer : {IDNO, IDYES, IDYES}) (*boxes_)->Answer(answer);
+      const std::size_t asked = (*boxes_)->Calls().size();
+      QTest::keyClick(view, Qt::Key_Delete);
+      QApplication::processEvents();
+      if ((*boxes_)->Pending() != 0 || (*boxes_)->Calls().size() - asked != 3u)
+        ADD_FAILURE() << "the questions of the deletion: " << Boxes();
+      return PageWith(m, args[0]) < 0 ? true : (ADD_FAILURE() << "not deleted: " << Boxes(), false);
+    }
+    if (verb == "move") {
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[0], &page, &box);
+      if (window == nullptr) return false;
+      const int dx = std::stoi(args[1]), dy = std::stoi(args[2]);
+      const int left = m->dgrs[page].page->dabs[box].rect[0];
+      QWidget* view = window->GetView()->GetWidget();
+      const QPoint from = BoxCentre(window, page, box);
+      pm::test::LeftClickAt(view, from);
+      const int* r = m->dgrs[page].page->dabs[box].rect;
+      pm::test::DragWith(
+          view, from, pm::test::ViewPoint(window, (r[0] + r[2]) / 2 + dx, (r[1] + r[3]) / 2 + dy));
+      QApplication::processEvents();
+      return m->dgrs[page].page->dabs[box].rect[0] != left || dx == 0
+                 ? true
+                 : (ADD_FAILURE() << "not moved: " << line, false);
+    }
+    if (verb == "rename") {
+      const int a = ActivityNamed(m, args[0]);
+      if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
+      pm::shell::set_activity_name(a, pm::procdata::DupText(args[1].c_str()));
+      m->mflags |= kModelChanged;
+      return true;
+    }
+    if (verb == "cost") {
+      const int a = ActivityNamed(m, args[0]);
+      if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
+      set_actcost(m, a, std::stoi(args[1]), std::stod(args[2]));
+      m->mflags |= kModelChanged;
+      return true;
+    }
+    if (verb == "absent") {
+      // What the user's model no longer shows (after an edit).
+      const std::vector<std::string> seen = Seen(m);
+      const bool there = std::any_of(
+          seen.begin(), seen.end(), [&](const std::string& l) { return l.rfind(args[0], 0) == 0; });
+      return !there ? true
+                    : (ADD_FAILURE() << args[0] << " in " << ::testing::PrintToString(seen), false);
+    }
+    if (verb == "flatten") {
+      // The box left of no width, as no edit of the window leaves it: a
+      // model the model check refuses.
+      const int page = PageWith(m, args[0]);
+      if (page < 0) return ADD_FAILURE() << "no box " << args[0], false;
+      int* r = m->dgrs[page].page->dabs[xvflow::PageEdit{m, page}.Box(args[0])].rect;
+      r[2] = r[0];
+      dirty_dgr_graphic(m, page);
+      m->dgrs[page].inuse |= kDiagDrawingChanged | kDiagChanged;
+      m->mflags |= kModelChanged;
+      return true;
+    }
+    if (verb == "review") {
+      // Quillon > Review Changes...: its rows go to what was said.
+      std::string text;
+      for (const std::string& row : ReviewChanges(&text)) *said += "[" + row + "]";
+      *said += text;
+      return true;
+    }
+    if (verb == "note") {
+      // What the user's model shows before the save.
+      noted_ = Seen(m);
+      return true;
+    }
+    if (verb == "save") {
+      const std::string how = args.empty() ? "apply" : args[0];
+      const Answer answer = how == "mine"     ? Answer::kKeepMine
+                            : how == "theirs" ? Answer::kKeepTheirs
+                            : how == "cancel" ? Answer::kCancel
+                                              : Answer::kApply;
+      std::string text;
+      std::vector<Review> shown = SaveByTheMenu(answer, &text);
+      *said += text;
+      XVQNModelBlock* block = ModelBlockOf(Current());
+      *said += "[stored version " +
+               std::to_string(block != nullptr && block->unit != nullptr &&
+                                      block->unit->GetObjectA() != nullptr
+                                  ? block->unit->GetObjectA()->GetVersion()
+                                  : 0) +
+               "]";
+      if (reviews != nullptr) reviews->insert(reviews->end(), shown.begin(), shown.end());
+      return true;
+    }
+    return ADD_FAILURE() << "no such edit: " << line, false;
+  }
+  bool Edits(const std::vector<std::string>& lines, std::vector<Review>* reviews,
+             std::string* said) {
+    for (const std::string& line : lines)
+      if (!Edit(line, reviews, said)) return false;
+    return true;
+  }
+
+  // The objects of the stored model's current version that have more than
+  // one current row.
+  std::vector<std::string> Doubles() {
+    const std::string unit =
+        One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + std::string(kModelName) +
+            "' AND EndVersion IS NULL AND ContainerId = " + std::to_string(sales_->GetId()));
+    return Rows(
+        "SELECT c.ClassName || ' ' || COALESCE(MIN(o.ObjectName), '') || ' x' || "
+        "CAST(COUNT(*) AS VARCHAR(10)) FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId "
+        "WHERE o.ContainerId = " +
+        unit + " AND COALESCE(o.MasterId, 0) <> " + unit +
+        " AND o.EndVersion IS NULL AND o.OriginId IS NOT NULL GROUP BY c.ClassName, o.OriginId "
+        "HAVING COUNT(*) > 1 ORDER BY 1");
+  }
+  // Current external records without a name.
+  std::string NamelessExternals() {
+    return One(
+        "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+        "o.ClassId WHERE c.ClassName = 'XVExternal' AND o.EndVersion IS NULL AND "
+        "COALESCE(o.ObjectName, '') = ''");
+  }
+  // Each current diagram's stored revision: "<title> <revision>".
+  std::map<std::string, long> Revisions() {
+    std::map<std::string, long> revisions;
+    for (const std::string& row :
+         Rows("SELECT COALESCE(o.ObjectName, '') || '|' || CAST(MAX(p.IntValue) AS VARCHAR(12)) "
+              "FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN "
+              "qnObject o ON o.ObjectId = p.ObjectId JOIN qnClass c ON c.ClassId = o.ClassId "
+              "WHERE q.PropertyName = 'XVVersion' AND c.ClassName = 'XVDiagram' AND "
+              "o.EndVersion IS NULL GROUP BY o.ObjectName")) {
+      const std::size_t bar = row.rfind('|');
+      revisions[row.substr(0, bar)] = std::stol(row.substr(bar + 1));
+    }
+    return revisions;
+  }
+
+  // A third program opens the stored model, draws every page and answers
+  // what it sees; the faults the model check and the arrow check find go to
+  // *faults.
+  std::vector<std::string> SeenByAThirdProgram(std::vector<std::string>* faults) {
+    OtherUser("ReadsAndDraws");
+    if (faults != nullptr) *faults = ReadLines(Folder() / "faults");
+    return ReadLines(Folder() / "seen");
+  }
+
+  // The sequence: B stores the sample, A opens it, makes its edits and
+  // saves; B makes its edits on the older version and saves. Answers what
+  // B's windows showed; *seen and *faults what the third program found.
+  std::vector<Review> TwoSaves(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                               std::vector<std::string>* seen, std::vector<std::string>* faults,
+                               std::map<std::string, long>* before = nullptr,
+                               std::map<std::string, long>* afterA = nullptr,
+                               std::string* said = nullptr) {
+    std::vector<Review> reviews;
+    if (SaveTheRichSampleAs() == nullptr) return reviews;
+    if (before != nullptr) *before = Revisions();
+    std::vector<std::string> told = a;
+    told.push_back("save apply");
+    OtherUser("Edits", told);
+    namelessAfterA_ = NamelessExternals();
+    namelessRows_ = Rows(
+        "SELECT CAST(o.ObjectId AS VARCHAR(12)) || ' ' || q.PropertyName || '=' || "
+        "COALESCE(p.StringValue, CAST(p.IntValue AS VARCHAR(12)), CAST(p.ValueObjectId AS "
+        "VARCHAR(12)), '') FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId LEFT JOIN "
+        "qnObjectProperty p ON p.ObjectId = o.ObjectId LEFT JOIN qnProperty q ON q.PropertyId = "
+        "p.PropertyId WHERE c.ClassName = 'XVExternal' AND o.EndVersion IS NULL ORDER BY 1");
+    if (afterA != nullptr) *afterA = Revisions();
+    std::string text;
+    EXPECT_TRUE(Edits(b, &reviews, said != nullptr ? said : &text));
+    EXPECT_EQ(Doubles(), std::vector<std::string>{});
+    *seen = SeenByAThirdProgram(faults);
+    return reviews;
+  }
+  std::string namelessAfterA_;
+  std::vector<std::string> noted_;
+  std::vector<std::string> namelessRows_;
+};
+
+std::string Listed(const std::vector<std::string>& lines) {
+  return ::testing::PrintToString(lines);
+}
+
+// What the review windows showed, for a failure's message.
+std::string Shown(const std::vector<Review>& reviews, const std::string& said) {
+  std::string text = "said: " + said;
+  for (const Review& r : reviews)
+    text += "\n" + r.caption + "\n mine: " + Listed(r.mine) + "\n theirs: " + Listed(r.theirs) +
+            "\n rows: " + Listed(r.rows);
+  return text;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// No row of a conflict window's pane is on an object that side's user did
+// not change: the other user's pane (theirs) or this user's (mine).
+void ExpectNoRowOn(const std::vector<Review>& reviews, bool theirs,
+                   const std::vector<std::string>& untouched) {
+  for (const Review& r : reviews)
+    for (const auto* pane : {theirs ? &r.theirs : &r.mine})
+      for (const std::string& row : *pane)
+        for (const std::string& object : untouched)
+          EXPECT_EQ(row.find(" " + object + " '"), std::string::npos)
+              << row << " in " << r.caption << ": " << Listed(*pane);
+}
+
+// The rich sample stored by Quillon > Save As..., then Quillon > Review
+// Changes... in the same program; another program opens the stored model,
+// Quillon > Review Changes... and Quillon > Save without an edit: no row at
+// all, and the save stores nothing.
+TEST_P(TwoUsersTest, OpeningAndSavingUnchangedWritesNoRow) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_OpeningAndSavingUnchangedBody");
+}
+
+TEST_P(TwoUsersTest, DISABLED_OpeningAndSavingUnchangedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  std::string said;
+  EXPECT_EQ(ReviewChanges(&said), std::vector<std::string>{}) << said;
+  const std::string rows = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty";
+  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject";
+  const std::string before = One(rows), beforeObjects = One(objects);
+  OtherUser("OpensAndSavesUnchanged");
+  EXPECT_EQ(ReadLines(Folder() / "reviewed"), std::vector<std::string>{});
+  EXPECT_EQ(ReadLines(Folder() / "saved"), std::vector<std::string>{});
+  EXPECT_EQ(One(rows), before) << "no row was written";
+  EXPECT_EQ(One(objects), beforeObjects) << "no object was written";
+  // A one-box move here lists only the box and the arrows at it.
+  std::vector<Review> reviews;
+  ASSERT_TRUE(Edit("move Ship goods|40|0", nullptr, &said));
+  const std::vector<std::string> moved = ReviewChanges(&said);
+  for (const std::string& row : moved)
+    for (const char* untouched : {"Order", "Confirmed order", "Stock policy"})
+      EXPECT_EQ(row.find(std::string(" ") + untouched + " '"), std::string::npos)
+          << row << " in " << Listed(moved);
+  for (const std::string& row : moved)
+    EXPECT_EQ(row.find("XVCurrentDiagram"), std::string::npos) << row;
+}
+
+TEST_P(TwoUsersTest, DISABLED_OpensAndSavesUnchanged) {
+  if (!other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(OpenTheStoredModel(), nullptr);
+  // Every page drawn, as the user looks at them.
+  sModel* m = Current();
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind != kDiagNodeTree)
+      pm::test::ActivateDiagram(frame_, m, i);
+  std::string said;
+  WriteLines(Folder() / "reviewed", ReviewChanges(&said));
+  std::vector<std::string> saved;
+  for (const Review& r : SaveByTheMenu(Answer::kApply, &said))
+    for (const std::string& row : r.rows) saved.push_back(row);
+  WriteLines(Folder() / "saved", saved);
+}
+
+// The other user's program: opens the stored model, makes the edits it is
+// told and saves.
+TEST_P(TwoUsersTest, DISABLED_Edits) {
+  if (!other_) GTEST_SKIP() << "run by the two users' tests";
+  ASSERT_NE(OpenTheStoredModel(), nullptr);
+  std::string said;
+  std::vector<Review> reviews;
+  ASSERT_TRUE(Edits(Told(), &reviews, &said));
+  std::vector<std::string> shown;
+  for (const Review& r : reviews) shown.push_back(r.caption);
+  WriteLines(Folder() / "shown", shown);
+  WriteLines(Folder() / "said", {said});
+}
+
+// The third program: opens the stored model, draws every page, writes what
+// it sees and the faults it finds.
+TEST_P(TwoUsersTest, DISABLED_ReadsAndDraws) {
+  if (!other_) GTEST_SKIP() << "run by the two users' tests";
+  ASSERT_NE(OpenTheStoredModel(), nullptr);
+  sModel* m = Current();
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind != kDiagNodeTree) {
+      EXPECT_NE(pm::test::ActivateDiagram(frame_, m, i), nullptr) << "page " << i;
+    }
+  WriteLines(Folder() / "seen", Seen(m));
+  std::vector<std::string> faults = BrokenArrows(m);
+  for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m))
+    faults.push_back(f.object + ": " + f.text);
+  WriteLines(Folder() / "faults", faults);
+}
+
+// The issue's sequence: A deletes "Pick goods" (a decomposed box) and
+// saves; B, on the older version, deletes "Receive order" and drags "Ship
+// goods", and saves. No row of any window is on an arrow neither touched;
+// both deletions and the move are stored, or what is not stored is said;
+// no arrow ends at nothing and no label is off its arrow.
+TEST_P(TwoUsersTest, AStaleDeletionAndMoveBesideADeletion) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AStaleDeletionAndMoveBesideADeletionBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AStaleDeletionAndMoveBesideADeletionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews = TwoSaves(
+      {"delete Pick goods"}, {"delete Receive order", "move Ship goods|40|0", "save apply"}, &seen,
+      &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  // A's deletion reaches the arrows at Pick goods only.
+  ExpectNoRowOn(reviews, true, {"Order", "Staff", "Shipment"});
+  EXPECT_FALSE(Has(seen, "diagram Pick goods")) << "A's deletion stays: " << Listed(seen);
+  EXPECT_FALSE(Has(seen, "box Pick goods")) << Listed(seen);
+  const bool receiveKept = Has(seen, "box Receive order");
+  // The sample's "Ship goods" stands at 710.
+  const bool moved = Has(seen, "box Ship goods at 750 ");
+  if (receiveKept || !moved) {
+    EXPECT_NE(said.find("were not stored"), std::string::npos)
+        << "what was not stored is said: " << Listed(seen);
+  }
+  EXPECT_EQ(Has(seen, "diagram Receive order"), receiveKept) << Listed(seen);
+}
+
+// A changes only a cost of "Ship goods" and saves; B, on the older version,
+// deletes the plain box "Ship goods" with its arrows and saves. No row of
+// any window pairs B's arrow deletions with labels A never made; no stored
+// arrow ends where the box was.
+TEST_P(TwoUsersTest, AStaleDeletionOfABoxWhoseCostTheOtherChanged) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"cost Ship goods|0|99"}, {"delete Ship goods", "note", "save apply"}, &seen,
+               &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  ExpectNoRowOn(reviews, true, {"Order", "Confirmed order", "Stock policy", "Staff", "Shipment"});
+  ExpectNoRowOn(reviews, false, {"Order", "Confirmed order", "Stock policy"});
+  for (const Review& r : reviews)
+    for (const std::string& row : r.theirs)
+      EXPECT_TRUE(row.find("XVLabelConnectPoint") == std::string::npos &&
+                  row.find("XVTextBoundingBox") == std::string::npos)
+          << "A made no label change: " << row;
+  // B's deletion is stored whole: the page shows what B's model showed (the
+  // editor leaves the box's border arrows open where the box was), with A's
+  // cost; or, not stored, it is said.
+  if (Has(seen, "box Ship goods")) {
+    EXPECT_NE(said.find("were not stored"), std::string::npos)
+        << "B's deletion not stored is said" << Shown(reviews, said);
+  } else {
+    for (const std::string& line : noted_)
+      if (line.rfind("arrow ", 0) == 0 || line.rfind("box ", 0) == 0) {
+        EXPECT_TRUE(Has(seen, line)) << line << " in " << Listed(seen) << Shown(reviews, said);
+      }
+    for (const std::string& line : seen)
+      if (line.rfind("arrow ", 0) == 0 || line.rfind("box ", 0) == 0) {
+        EXPECT_TRUE(Has(noted_, line)) << line << " not in B's " << Listed(noted_);
+      }
+    EXPECT_TRUE(Has(seen, "cost Ship goods")) << "A's cost of the kept activity";
+  }
+}
+
+// A renames and moves "Ship goods" and saves; B, on the older version,
+// renames it otherwise and keeps its own name (or A's, or cancels): every
+// page's revision is above both sides' after the merge, and none went back.
+TEST_P(TwoUsersTest, ARenameOnBothSidesKeepsThePagesRevisionAboveBoth) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ARenameOnBothSidesBody");
+}
+TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::map<std::string, long> before, afterA;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"move Ship goods|0|40", "rename Ship goods|Ship it"},
+               {"rename Ship goods|Dispatch goods", "move Receive order|0|40", "save mine"}, &seen,
+               &faults, &before, &afterA, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  ASSERT_FALSE(reviews.empty()) << "the rename on both sides is a conflict: " << said;
+  EXPECT_NE(reviews[0].caption.find("Conflict Resolution"), std::string::npos)
+      << reviews[0].caption;
+  EXPECT_TRUE(Has(seen, "box Dispatch goods")) << "B kept its own name: " << Listed(seen);
+  const std::map<std::string, long> after = Revisions();
+  for (const auto& [page, revision] : afterA) {
+    const auto it = after.find(page);
+    if (it == after.end()) continue;
+    EXPECT_GE(it->second, revision) << page << " went back" << Shown(reviews, said);
+    const auto was = before.find(page);
+    if (was != before.end() && revision > was->second) {
+      EXPECT_GT(it->second, revision) << page << " is not above both sides'";
+    }
+  }
+}
+
+// Both users delete "Pick goods": the second deletion stores nothing twice
+// and no nameless external record.
+TEST_P(TwoUsersTest, BothDeletingOneBoxStoreNoNamelessRecords) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_BothDeletingOneBoxBody");
+}
+TEST_P(TwoUsersTest, DISABLED_BothDeletingOneBoxBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  const std::string nameless = "0";
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"delete Pick goods"}, {"delete Pick goods", "save apply"}, &seen, &faults, nullptr,
+               nullptr, &said);
+  EXPECT_EQ(Doubles(), std::vector<std::string>{});
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_EQ(namelessAfterA_, nameless) << "after the first deletion: " << Listed(namelessRows_);
+  EXPECT_EQ(NamelessExternals(), nameless) << Shown(reviews, said);
+  EXPECT_FALSE(Has(seen, "box Pick goods")) << Listed(seen);
+  for (const Review& r : reviews)
+    for (const std::string& row : r.mine)
+      EXPECT_EQ(row.find("Create XVExternal"), std::string::npos) << row;
+}
+
+// B saves twice after A's save: the second save is on the version B's
+// first stored, and stores B's edit whole.
+TEST_P(TwoUsersTest, AStaleUserSavingTwice) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AStaleUserSavingTwiceBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AStaleUserSavingTwiceBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews = TwoSaves(
+      {"move Receive order|0|40"},
+      {"move Ship goods|40|0", "review", "save apply", "move Ship goods|40|0", "save apply"}, &seen,
+      &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 790 ")) << Listed(seen) << Shown(reviews, said);
+  EXPECT_TRUE(Has(seen, "box Receive order at 125 155 ")) << "A's move: " << Listed(seen);
+}
+
+// A merge whose result fails the model check: A deletes "Pick goods" and
+// saves; B, on the older version, leaves "Ship goods" a box of no width and
+// saves by Quillon > Save. Nothing of B's is stored, B is told which object
+// would break and that the save was not made; B's model keeps its edits.
+TEST_P(TwoUsersTest, AMergeThatFailsTheModelCheckStoresNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AMergeThatFailsTheModelCheckBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AMergeThatFailsTheModelCheckBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  TwoSaves({"delete Pick goods"}, {"flatten Ship goods", "save apply"}, &seen, &faults, nullptr,
+           nullptr, &said);
+  EXPECT_NE(said.find("The save was not made; nothing was stored."), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Ship goods\""), std::string::npos) << "names the object: " << said;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << "the stored model is A's: " << Listed(seen);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 710 395 ")) << Listed(seen);
+  EXPECT_FALSE(Has(seen, "box Pick goods")) << "A's deletion stays: " << Listed(seen);
+  const int page = PageWith(Current(), "Ship goods");
+  ASSERT_GE(page, 0) << "B's model keeps its edits";
+  const int* r =
+      Current()->dgrs[page].page->dabs[xvflow::PageEdit{Current(), page}.Box("Ship goods")].rect;
+  EXPECT_EQ(r[2], r[0]) << "B's model keeps its edits";
+}
+
+// The Conflict Resolution window answered Cancel: nothing of B's is
+// stored, B's model keeps its edit.
+TEST_P(TwoUsersTest, TheConflictWindowCancelledStoresNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheConflictWindowCancelledBody");
+}
+TEST_P(TwoUsersTest, DISABLED_TheConflictWindowCancelledBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"rename Ship goods|Ship it"}, {"rename Ship goods|Dispatch goods", "save cancel"},
+               &seen, &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_FALSE(reviews.empty()) << said;
+  EXPECT_TRUE(Has(seen, "box Ship it")) << Listed(seen);
+  EXPECT_FALSE(Has(seen, "box Dispatch goods")) << Listed(seen);
+  EXPECT_GE(ActivityNamed(Current(), "Dispatch goods"), 0) << "B's model keeps its edit";
+}
+
+// The Conflict Resolution window answered by keeping the other user's
+// changes: A's name is stored, and nothing half of B's.
+TEST_P(TwoUsersTest, TheConflictWindowKeepingTheirs) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheConflictWindowKeepingTheirsBody");
+}
+TEST_P(TwoUsersTest, DISABLED_TheConflictWindowKeepingTheirsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"rename Ship goods|Ship it"}, {"rename Ship goods|Dispatch goods", "save theirs"},
+               &seen, &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_FALSE(reviews.empty()) << said;
+  EXPECT_TRUE(Has(seen, "box Ship it")) << Listed(seen);
+  EXPECT_FALSE(Has(seen, "box Dispatch goods")) << Listed(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, TwoUsersTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
+
+}  // namespace
+}  // namespace two_programs

@@ -1,0 +1,377 @@
+#pragma once
+// Two users of one stored model as two started programs: the program with
+// its frame and menus, connected to a real repository of either backend
+// (SQLite, PostgreSQL) with a library "Sales" that keeps versions or keeps
+// none. The test's body runs in a process of its own (user A); each other
+// user is another process of the program running a disabled test of the
+// suite, told what to do through files of a shared folder. Quillon > Save
+// and Quillon > Review Changes are chosen by Alt+Q and their keys; the
+// review windows are driven through the review's test driver.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/report_driving.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/repository/repository_install.h"
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/tests/page_edit.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_frame.h"
+#include "repository/repocore/message.h"
+
+namespace two_programs {
+
+using pm::dbtest::Backend;
+
+// The backend and whether the library keeps versions.
+using Setting = std::tuple<Backend, bool>;
+
+inline std::string NameOfSetting(const ::testing::TestParamInfo<Setting>& info) {
+  return std::string(pm::dbtest::NameOf(std::get<0>(info.param))) +
+         (std::get<1>(info.param) ? "Versions" : "NoVersions");
+}
+
+// The process's role: set to the shared folder in every other user's
+// process; kOwnProcess in the process of the test's body.
+constexpr const char* kOtherUser = "PM_TWO_PROGRAMS_OTHER";
+constexpr const char* kOwnProcess = "PM_TWO_PROGRAMS_RUN";
+constexpr const char* kModelName = "Order fulfilment";
+
+// The messages the repository layer logged, the last ones first.
+inline std::string LastLogged() {
+  std::string texts;
+  int n = 0;
+  for (auto it = CMessage::m_EventLog.rbegin(); it != CMessage::m_EventLog.rend() && n < 8; ++it)
+    if (*it != nullptr) texts += (*it)->GetMessageText() + " | ", ++n;
+  return texts;
+}
+
+inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+inline void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file);
+  for (const std::string& line : lines) out << line << "\n";
+}
+
+struct ProgramDialogs : pm::repository::RepositoryDialogs {
+  bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+              const char* query) override {
+    return xvflow::ChooseInSaveAs(parent, repository, library, model, query);
+  }
+};
+
+// What one review window showed and how it was answered.
+struct Review {
+  std::string caption;
+  std::vector<std::string> rows;  // the primary list (with details)
+  std::vector<std::string> mine;  // a conflict window's panes
+  std::vector<std::string> theirs;
+  std::vector<std::string> afterToggle;  // the rows after the user's toggle
+};
+
+class TwoProgramsTest : public pm::test::UserProgramTest,
+                        public ::testing::WithParamInterface<Setting> {
+ protected:
+  Backend backend() const { return std::get<0>(GetParam()); }
+  bool keepsVersions() const { return std::get<1>(GetParam()); }
+
+  void SetUp() override {
+    other_ = std::getenv(kOtherUser) != nullptr;
+    connected_ = other_ || std::getenv(kOwnProcess) != nullptr;
+    if (!connected_) return;
+    ASSERT_TRUE(started_);
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_TRUE(frame_->m_bRepositoryAvailable) << "the repository side started";
+    std::string why;
+    DWORD sales = 0, lib = 0;
+    if (other_) {
+      std::ifstream in(Folder() / "connection");
+      std::getline(in, db_.dataSource);
+      std::getline(in, db_.user);
+      std::getline(in, db_.password);
+      in >> lib >> sales;
+      ASSERT_TRUE(in) << "no connection in " << Folder();
+    } else {
+      pm::dbtest::UsePrivateOdbcConfiguration();
+      const pm::dbtest::FreshDatabase* source = bridge3_test::Template(backend(), &why, "program");
+      if (source == nullptr) {
+        if (backend() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
+        FAIL() << why;
+      }
+      ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(backend(), *source, &db_, &why)) << why;
+    }
+    CQNLibrary* opened = nullptr;
+    ASSERT_EQ(bridge3_test::OpenBridgeRepository(backend(), db_, proc_, repo_, opened, lib), "");
+    libId_ = opened->GetId();
+    opened->Drop();
+    sales_ = new CQNLibrary("Sales", repo_, sales);
+    if (!other_) {
+      ASSERT_EQ(sales_->ServerCreate(), 0);
+      LONG id = static_cast<LONG>(sales_->GetId());
+      char keep = keepsVersions() ? 1 : 0;
+      ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                      static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
+                0);
+    }
+    app_.StoreCurrentRepository(repo_->GetHandle());
+    frame_->m_bConnected = TRUE;
+    previousDialogs_ = &pm::repository::CurrentRepositoryDialogHost();
+    pm::repository::SetRepositoryDialogHost(&saveAs_);
+    xvflow::g_choice = {"Sales", sales_->GetId(), kModelName, 0, true};
+    main_ = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    ASSERT_NE(main_, nullptr);
+    main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  }
+  void TearDown() override {
+    if (!connected_) return;
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    if (previousDialogs_ != nullptr) pm::repository::SetRepositoryDialogHost(previousDialogs_);
+    const DWORD flags = CMessage::m_nMessageFlags;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
+    sales_ = nullptr;
+    bridge3_test::CloseBridgeRepository(proc_, repo_, [&] { app_.StoreCurrentRepository(0); });
+    CMessage::m_nMessageFlags = flags;
+    if (backend() == Backend::kSQLite && !db_.dataSource.empty() && !other_) {
+      std::error_code ec;
+      std::filesystem::remove(db_.dataSource, ec);
+    }
+  }
+
+  static std::filesystem::path Folder() {
+    if (const char* folder = std::getenv(kOtherUser)) return folder;
+    const std::filesystem::path folder = pm::test::TempDir() / "other-program";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  // The third line on of the instructions the other process was given.
+  static std::vector<std::string> Told() { return ReadLines(Folder() / "told"); }
+
+  // Runs the test's body (the disabled test of that name) in a process of
+  // its own.
+  void RunInItsOwnProcess(const std::string& body) {
+    setenv(kOwnProcess, "1", 1);
+    std::string output;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info->name();
+    const std::string suffix = name.substr(name.find('/'));
+    const int status = pm::test::RunTestInChild(
+        std::string(info->test_suite_name()) + "." + body + suffix, 0, &output);
+    unsetenv(kOwnProcess);
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+  // Another user: another process of the program runs DISABLED_<user> with
+  // the instructions `told`; answers its output.
+  std::string OtherUser(const std::string& user, const std::vector<std::string>& told = {}) {
+    {
+      std::ofstream out(Folder() / "connection");
+      out << db_.dataSource << "\n"
+          << db_.user << "\n"
+          << db_.password << "\n"
+          << libId_ << " " << sales_->GetId() << "\n";
+    }
+    WriteLines(Folder() / "told", told);
+    setenv(kOtherUser, Folder().c_str(), 1);
+    std::string output;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info->name();
+    const std::string suffix = name.substr(name.find('/'));
+    const int status = pm::test::RunTestInChild(
+        std::string(info->test_suite_name()) + ".DISABLED_" + user + suffix, 0, &output);
+    unsetenv(kOtherUser);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    return output;
+  }
+
+  // Alt+Q opens the Quillon menu; the item's own key chooses it.
+  bool Quillon(int key) {
+    main_->activateWindow();
+    if (!QTest::qWaitForWindowActive(main_)) ADD_FAILURE() << "the frame is not active";
+    QTest::keyClick(main_->windowHandle(), Qt::Key_Q, Qt::AltModifier);
+    QApplication::processEvents();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu.isNull() || pm::test::Plain(menu->title()) != "Quillon") {
+      ADD_FAILURE() << "Alt+Q opened no Quillon menu";
+      return false;
+    }
+    QTest::keyClick(menu->windowHandle(), static_cast<Qt::Key>(key), Qt::NoModifier);
+    QApplication::processEvents();
+    return menu.isNull() || !menu->isVisible();
+  }
+
+  std::string Boxes() const {
+    std::string texts;
+    for (const auto& call : (*boxes_)->Calls()) texts += call.text + " | ";
+    return texts;
+  }
+
+  // The rows of a review window's primary list, View > Details on.
+  static std::vector<std::string> RowsOf(CUpdateFrame* frame) {
+    constexpr UINT kShowDetails = 8042;
+    std::vector<std::string> rows;
+    const bool details = pm::repochanges::ReviewCommand(frame, kShowDetails);
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+      rows.push_back(pm::repochanges::ReviewRowText(frame, i));
+    if (details) pm::repochanges::ReviewCommand(frame, kShowDetails);
+    return rows;
+  }
+
+  // Quillon > Review Changes...: the rows it lists (none when the program
+  // said there were no changes); the window cancelled.
+  std::vector<std::string> ReviewChanges(std::string* said = nullptr) {
+    std::vector<std::string> rows;
+    pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+      pm::repochanges::ReviewGuard(frame, 60000);
+      pm::repochanges::ReviewSettle(50);
+      rows = RowsOf(frame);
+      pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+    });
+    const std::size_t before = (*boxes_)->Calls().size();
+    EXPECT_TRUE(Quillon(Qt::Key_H)) << Boxes();
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    if (said != nullptr) {
+      said->clear();
+      for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+        *said += (*boxes_)->Calls()[i].text + " | ";
+    }
+    return rows;
+  }
+
+  // How the user answers the Conflict Resolution window.
+  enum class Answer { kApply, kKeepMine, kKeepTheirs, kCancel };
+
+  // Quillon > Save, its dialogs answered OK; a review window the save shows
+  // (Review Changes, Conflict Resolution) is looked at and answered as told.
+  // Answers what the windows showed; *said gets the message boxes' texts.
+  std::vector<Review> SaveByTheMenu(Answer answer = Answer::kApply, std::string* said = nullptr) {
+    std::vector<Review> shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+        pm::test::Click(ok);
+      else
+        q.reject();
+    });
+    pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+      Review seen;
+      pm::repochanges::ReviewGuard(frame, 60000);
+      pm::repochanges::ReviewSettle(50);
+      seen.caption = pm::repochanges::ReviewCaption(frame);
+      seen.rows = RowsOf(frame);
+      if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+        for (int i = 0; i < both->Left()->List().RowCount(); ++i)
+          seen.mine.push_back(both->Left()->List().RowText(i));
+        for (int i = 0; i < both->Right()->List().RowCount(); ++i)
+          seen.theirs.push_back(both->Right()->List().RowText(i));
+      }
+      // Keep mine: every change of this user's retained (the other side's
+      // conflicting ones cancelled); keep theirs: every change of this
+      // user's cancelled.
+      if (answer == Answer::kKeepMine || answer == Answer::kKeepTheirs) {
+        const UINT all = answer == Answer::kKeepMine ? pm::repochanges::kCmdRetainAll
+                                                     : pm::repochanges::kCmdCancelAll;
+        if (!pm::repochanges::ReviewClick(frame, all)) pm::repochanges::ReviewCommand(frame, all);
+        pm::repochanges::ReviewSettle(50);
+        seen.afterToggle = RowsOf(frame);
+      }
+      shown.push_back(seen);
+      pm::repochanges::ReviewClick(frame, answer == Answer::kCancel ? pm::repochanges::kCmdCancel
+                                                                    : pm::repochanges::kCmdApply);
+    });
+    const std::size_t before = (*boxes_)->Calls().size();
+    EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    if (said != nullptr) {
+      said->clear();
+      for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+        *said += (*boxes_)->Calls()[i].text + " | ";
+    }
+    return shown;
+  }
+
+  // The rich sample opened by its command line and stored by Quillon > Save
+  // As... as "Order fulfilment" in "Sales"; the stored model.
+  sModel* SaveTheRichSampleAs() {
+    if (pm::test::OpenSampleFile("rich.xv1", true) == nullptr)
+      return ADD_FAILURE() << "the sample did not open", nullptr;
+    if (g_cww == nullptr) return ADD_FAILURE() << "no window of the sample", nullptr;
+    if (!Quillon(Qt::Key_A)) return nullptr;
+    sModel* stored = g_cww != nullptr ? g_cww->model : nullptr;
+    const XVQNModelBlock* block = ModelBlockOf(stored);
+    if (block == nullptr || block->unit == nullptr)
+      return ADD_FAILURE() << "not stored: " << Boxes() << LastLogged(), nullptr;
+    return stored;
+  }
+  // The stored model opened as the Open dialog's choice opens it.
+  sModel* OpenTheStoredModel() {
+    if (pm::repository::open_model_by_name("Sales", kModelName) != 1)
+      return ADD_FAILURE() << LastLogged(), nullptr;
+    QApplication::processEvents();
+    sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
+    if (m == nullptr || ModelBlockOf(m) == nullptr)
+      return ADD_FAILURE() << "not opened: " << Boxes() << LastLogged(), nullptr;
+    return m;
+  }
+  // The model the program's current window shows.
+  static sModel* Current() { return g_cww != nullptr ? g_cww->model : nullptr; }
+
+  // SQL on the stored rows.
+  static std::vector<std::string> Rows(const std::string& sql) {
+    return repocore_test::QueryRows(sql);
+  }
+  static std::string One(const std::string& sql) {
+    const std::vector<std::string> rows = Rows(sql);
+    return rows.empty() ? "none" : rows[0];
+  }
+
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<CQNServerProc> proc_;
+  CGVRepository* repo_ = nullptr;
+  CQNLibrary* sales_ = nullptr;
+  DWORD libId_ = 0;
+  bool other_ = false;
+  bool connected_ = false;
+  QMainWindow* main_ = nullptr;
+  ProgramDialogs saveAs_;
+  pm::repository::RepositoryDialogHost* previousDialogs_ = nullptr;
+};
+
+}  // namespace two_programs
