@@ -119,7 +119,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       ASSERT_TRUE(in) << "no connection in " << Folder();
     } else {
       pm::dbtest::UsePrivateOdbcConfiguration();
-      const pm::dbtest::FreshDatabase* source = bridge3_test::Template(backend(), &why, "program");
+      const pm::dbtest::FreshDatabase* source = bridge_backend_test::Template(backend(), &why, "program");
       if (source == nullptr) {
         if (backend() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
         FAIL() << why;
@@ -127,7 +127,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(backend(), *source, &db_, &why)) << why;
     }
     CQNLibrary* opened = nullptr;
-    ASSERT_EQ(bridge3_test::OpenBridgeRepository(backend(), db_, proc_, repo_, opened, lib), "");
+    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(backend(), db_, proc_, repo_, opened, lib), "");
     libId_ = opened->GetId();
     opened->Drop();
     sales_ = new CQNLibrary("Sales", repo_, sales);
@@ -165,7 +165,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
-    bridge3_test::CloseBridgeRepository(proc_, repo_, [&] { app_.StoreCurrentRepository(0); });
+    bridge_backend_test::CloseBridgeRepository(proc_, repo_, [&] { app_.StoreCurrentRepository(0); });
     CMessage::m_nMessageFlags = flags;
     if (backend() == Backend::kSQLite && !db_.dataSource.empty() && !other_) {
       std::error_code ec;
