@@ -26,10 +26,10 @@ class PROCDATA_API ZQUDPValue : public ZQBase {
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
   LONG GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
-
- private:
   // The type of the definition a stored value belongs to; -1 without one.
   int StoredType();
+
+ private:
   bool m_ownsId = true;
 };
 

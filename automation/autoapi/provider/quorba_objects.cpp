@@ -308,6 +308,15 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
           ThrowProxyError(
               UlmecProxy::ProxyError(2044, Ulmec::ULMEC_TEVRO_CLASS1, {name ? name : ""}));
         }
+  // An id is one object's: an add given the id of an object the model has
+  // (or had until a removal in this transaction) is refused.
+  if (requested != PtUCObjectId())
+    if (ZQBase* holder = CQuorbaProxy::Instance().FindObject(session->GetUnitTag(), requested)) {
+      const char* name = ZQBase::GetObjectClassName(holder->GetObjectType());
+      ThrowProxyError(
+          UlmecProxy::ProxyError(2154, Ulmec::ULMEC_TEVRO_CLASS1,
+                                 {ObjectIdText(requested), DisplayName(holder), name ? name : ""}));
+    }
   ScriptBoxes boxes;
   ZQBase* made = CreateZQObject(root, code, requested);
   if (!made) return {};
@@ -324,6 +333,10 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
   if (!object)
     ThrowProxyError(UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(id)}));
   RefuseWhileUsed(object, id);
+  // A page keeps its borders: the commit would draw a removed one anew.
+  if (object->GetObjectType() == ZQBorder::kClassId)
+    ThrowProxyError(UlmecProxy::ProxyError(2041, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
+                                           {DisplayName(object), "ZQBorder", ObjectIdText(id)}));
   ScriptBoxes boxes;
   // An object the model cannot do without (the model itself, its context
   // diagram and the activity at its top, its palette and colors) stays, and

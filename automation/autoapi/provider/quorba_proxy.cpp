@@ -6,6 +6,7 @@
 
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
+#include "automation/autoapi/provider/unattended_boxes.h"
 #include "platform/com/bstr.h"
 #include "platform/core/codepage.h"
 #include "platform/core/registry.h"
@@ -419,7 +420,23 @@ bool CQuorbaProxy::Save(const PtUCObjectId& tag, long, const std::string& locato
     ThrowProxyError(ProxyError(2052, Ulmec::ULMEC_TEVRO_FILE_SAVE_NEW,
                                {pm::procdata::FormatUCId(id ? *id : PtUCObjectId())}));
   }
-  return m_connection->SaveZQModelNoApp(model, path) != 0;
+  // A script runs unattended: a place the file can not be written is the
+  // call's error, never a box the writer shows.
+  PtUCObjectId* id = model->GetOriginId();
+  const auto refuse = [&](const std::string& why) {
+    ThrowProxyError(ProxyError(2155, Ulmec::ULMEC_TEVRO_FILE_SAVE,
+                               {pm::procdata::FormatUCId(id ? *id : PtUCObjectId()), path, why}));
+  };
+  std::error_code error;
+  const std::filesystem::path file(path);
+  if (std::filesystem::is_directory(file, error)) refuse("the path names a folder");
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    refuse("the folder does not exist");
+  ScriptBoxes boxes;
+  const bool saved = m_connection->SaveZQModelNoApp(model, path) != 0;
+  if (!saved) refuse(boxes.First().empty() ? "the file could not be written" : boxes.First());
+  return true;
 }
 
 bool CQuorbaProxy::HasSession(const PtUCObjectId& tag) {

@@ -163,6 +163,72 @@ void RefuseSecondDecomposition(ZQModel* model) {
   }
 }
 
+bool IsExposition(ZQBase* diagram) {
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  return diagram->GetProperty(ZQProperty::kFEOFlag, v, f) && f != PROP_REMOVED && v.lVal;
+}
+
+// Whether the script put the box's activity in this transaction (a new box
+// is given it by its add).
+bool ActivityPut(ZQBase* box) {
+  if (box->GetKey() < 0) return true;
+  const sProp* records = box->GetPropRecords();
+  for (SHORT i = 0; records && i < box->GetPropAlloc(); ++i)
+    if (records[i].id == ZQProperty::kActivityRef &&
+        (records[i].state == PROP_ADDED || records[i].state == PROP_CHANGED))
+      return true;
+  return false;
+}
+
+// An activity is shown once on its page, on the page of its parent: a box
+// given an activity its page shows already, the page's own activity or an
+// activity another page shows would be rewired by the commit (a nameless
+// activity made in its place). Refused, naming the box, its page and the
+// activity. A page for exposition only copies another and may show its
+// activities.
+void RefuseActivityShownTwice(ZQModel* model) {
+  std::vector<std::pair<ZQBase*, ZQBase*>> shown;  // activity, page (pages of decomposition)
+  for (ZQBase* child : model->GetChildArray()) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram || diagram->ToDelete() || IsExposition(diagram)) continue;
+    for (ZQBase* item : diagram->GetChildArray())
+      if (item && !item->ToDelete() && item->GetObjectType() == ZQBox::kClassId)
+        if (ZQBase* activity = RefValue(item, ZQProperty::kActivityRef))
+          shown.emplace_back(activity, diagram);
+  }
+  for (ZQBase* child : model->GetChildArray()) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram || diagram->ToDelete()) continue;
+    const bool exposition = IsExposition(diagram);
+    ZQBase* own =
+        RefValue(RefValue(diagram, ZQProperty::kDecompositionOfRef), ZQProperty::kActivityRef);
+    if (RefValue(diagram, ZQProperty::kParentDiagramRef) == diagram) own = nullptr;
+    std::vector<ZQBase*> onPage;
+    for (ZQBase* item : diagram->GetChildArray())
+      if (item && !item->ToDelete() && item->GetObjectType() == ZQBox::kClassId)
+        onPage.push_back(item);
+    for (ZQBase* box : onPage) {
+      ZQBase* activity = RefValue(box, ZQProperty::kActivityRef);
+      if (!activity || activity->GetObjectType() != ZQActivity::kClassId || !ActivityPut(box))
+        continue;
+      std::string why;
+      for (ZQBase* other : onPage)
+        if (other != box && RefValue(other, ZQProperty::kActivityRef) == activity)
+          why = "the diagram shows already";
+      if (why.empty() && activity == own) why = "the diagram decomposes";
+      if (why.empty() && !exposition)
+        for (const auto& [a, page] : shown)
+          if (a == activity && page != diagram)
+            why = "diagram " + CQuorbaProxy::ReadName(page) + " shows";
+      if (why.empty()) continue;
+      ThrowProxyError(ProxyError(2152, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                                 {IdText(box), CQuorbaProxy::ReadName(diagram), IdText(diagram),
+                                  CQuorbaProxy::ReadName(activity), IdText(activity), why}));
+    }
+  }
+}
+
 // Refuses the commit, before anything is written, when an object added in
 // the transaction lacks what its record needs or an object of the tree
 // fails its class's check: the error names the object, its class and what
@@ -191,6 +257,7 @@ void RefuseIncomplete(ZQModel* model) {
       for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
   }
   RefuseSecondDecomposition(model);
+  RefuseActivityShownTwice(model);
   // The class checks, afresh: a check passed before a later put is no
   // longer an answer.
   model->ClearValidFlagsDeep();

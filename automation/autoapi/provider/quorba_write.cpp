@@ -3,7 +3,9 @@
 // and is handed to ZQBase::SetProperty.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "procdata/objectapi/zq_data_usage.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace QuorbaProxy {
 
@@ -51,6 +54,7 @@ struct Writing {
   long propertyId = 0;
   bool zeroInText = false;
   std::string nullGiven;  // the null form a reference was given, as the script wrote it
+  std::string refused;    // why the value given can not be kept, for the refusal
 };
 Writing g_writing;
 
@@ -103,6 +107,79 @@ double DecimalDouble(const std::string& text) {
     if (digits() > 0) end = i;
   }
   return std::strtod(text.substr(start, end - start).c_str(), nullptr);
+}
+
+// A property's number read from its text as its decimal value: the number
+// its text starts with (white space, a sign and digits; a rest after it is
+// not read). A text that starts with no number, a whole number out of the
+// range (or given as a fraction or with an exponent) and a number too
+// large to keep are no value of the property.
+bool StartsWithDigits(const std::string& text, std::size_t& i) {
+  i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const bool fraction = i + 1 < text.size() && text[i] == '.';
+  const std::size_t first = fraction ? i + 1 : i;
+  return first < text.size() && std::isdigit(static_cast<unsigned char>(text[first]));
+}
+bool WholeLong(const std::string& text, long long low, long long high, long& out) {
+  std::size_t i = 0;
+  if (!StartsWithDigits(text, i) || text[i] == '.') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || n < low || n > high) return false;
+  if (end && (*end == '.' || *end == 'e' || *end == 'E')) return false;
+  out = static_cast<long>(n);
+  return true;
+}
+bool WholeDouble(const std::string& text, double& out) {
+  std::size_t i = 0;
+  if (!StartsWithDigits(text, i)) return false;
+  const double d = DecimalDouble(text);
+  if (!std::isfinite(d)) return false;
+  out = d;
+  return true;
+}
+
+// A refusal of the value given, with the reason; false for the caller.
+bool RefuseValue(const char* why) {
+  g_writing.refused = why;
+  return false;
+}
+
+// A number the property keeps: finite; a text is read whole.
+bool NumberOf(const VARIANT& value, double& out) {
+  std::string text;
+  if (value.vt == VT_BSTR) {
+    if (!TextOf(value, text)) return false;
+    if (!WholeDouble(text, out)) return RefuseValue("the value is not a finite number");
+    return true;
+  }
+  pm::com::Variant c;
+  if (!Coerce(value, VT_R8, c)) return false;
+  if (!std::isfinite(c.dblVal)) return RefuseValue("the value is not a finite number");
+  out = c.dblVal;
+  return true;
+}
+
+// A whole number within the range; a text is read whole.
+bool WholeNumberOf(const VARIANT& value, long long low, long long high, long& out) {
+  std::string text;
+  if (value.vt == VT_BSTR) {
+    if (!TextOf(value, text)) return false;
+    if (!WholeLong(text, low, high, out))
+      return RefuseValue("the value is not a whole number within the property's range");
+    return true;
+  }
+  pm::com::Variant c;
+  if (!Coerce(value, VT_R8, c)) return false;
+  if (!std::isfinite(c.dblVal) || c.dblVal != std::floor(c.dblVal))
+    return RefuseValue("the value is not a whole number");
+  if (c.dblVal < static_cast<double>(low) || c.dblVal > static_cast<double>(high))
+    return RefuseValue("the value is out of the property's range");
+  out = static_cast<long>(c.dblVal);
+  return true;
 }
 
 // Coerced to VT_I4, else VT_I2, else the decimal value of its text; false
@@ -722,24 +799,20 @@ bool ScalarRule(ZQBase* object, long t, const uProp& current, const VARIANT& val
       if (!TextOf(value, text) || text.size() > 1) return false;
       out.cVal = text.empty() ? 0 : text[0];
       return true;
-    case DT::DT_short:
-      if (Coerce(value, VT_I2, c)) return out.sVal = c.iVal, true;
-      if (!TextOf(value, text)) return false;
-      out.sVal = static_cast<SHORT>(DecimalLong(text));
+    case DT::DT_short: {
+      long n = 0;
+      if (!WholeNumberOf(value, SHRT_MIN, SHRT_MAX, n)) return false;
+      out.sVal = static_cast<SHORT>(n);
       return true;
+    }
     case DT::DT_long: {
       long n = 0;
-      if (!LongChain(value, n)) return false;
+      if (!WholeNumberOf(value, INT32_MIN, INT32_MAX, n)) return false;
       out.lVal = n;
       return true;
     }
     case DT::DT_double:
-      if (Coerce(value, VT_R8, c)) return out.dVal = c.dblVal, true;
-      if (Coerce(value, VT_I4, c)) return out.dVal = c.lVal, true;
-      if (Coerce(value, VT_I2, c)) return out.dVal = c.iVal, true;
-      if (!TextOf(value, text)) return false;
-      out.dVal = DecimalDouble(text);
-      return true;
+      return NumberOf(value, out.dVal);
     case DT::DT_LPSTR:
       if (!TextOf(value, text)) return false;
       // The object stores an empty text as no text.
@@ -785,6 +858,26 @@ bool StoreInObject(ZQBase* object, long propertyId, long t, uProp& value) {
   if (object->SetProperty(propertyId, value) != -1) return true;
   CQuorbaProxy::FreeValue(value, t);
   return false;
+}
+
+// Whether the property is the one a user-defined value of its definition's
+// type is kept in (a value not yet written has no type yet).
+bool FitsStoredType(ZQUDPValue* value, long propertyId) {
+  const int type = value->StoredType();
+  if (type < 0) return true;
+  switch (propertyId) {
+    case ZQProperty::kFloatUDPValue:
+      return type == 7 || type == 12;
+    case ZQProperty::kIntUDPValue:
+      return type == 3 || type == 9;
+    case ZQProperty::kDateUDPValue:
+      return type == 6 || type == 11;
+    case ZQProperty::kStringUDPValue:
+      return type == 1 || type == 2 || type == 4 || type == 5 || type == 8 || type == 10 ||
+             type == 13;
+    default:
+      return true;
+  }
 }
 
 // The current value (the caller releases it with ReleaseValue).
@@ -899,7 +992,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
                                  const VARIANT& value) {
   if (!object) return false;
   const long t = ZQBase::GetPropertyDataType(propertyId);
-  g_writing = {object, propertyId, false, {}};
+  g_writing = {object, propertyId, false, {}, {}};
   uProp current = Current(object, propertyId);
   uProp built;
   bool ok = BuildValue(object, t, current, valueId, value, built);
@@ -908,20 +1001,41 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   g_writing = {};
   if (writing.zeroInText) {
     if (ok) FreeValue(built, t);
-    g_writing = {object, propertyId, false, {}};
+    g_writing = {object, propertyId, false, {}, {}};
     UlmecProxy::SetProxyError(
         UlmecProxy::ProxyError(2145, Ulmec::ULMEC_TEVRO_NOCONVERSION,
                                {WrittenPropertyName(), WrittenClassName(), WrittenObjectText()}));
     g_writing = {};
     return false;
   }
+  const auto refuseValue = [&](const std::string& why) {
+    std::string given;
+    if (!TextOf(value, given) || given.empty()) given = "''";
+    g_writing = {object, propertyId, false, {}, {}};
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+        2153, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+        {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), given, why}));
+    g_writing = {};
+    return false;
+  };
+  if (!ok && !writing.refused.empty()) return refuseValue(writing.refused);
   if (!ok) return false;
+  // A name the commit would not clear (it keeps the one the object has):
+  // an empty one is refused rather than answered and dropped.
+  if (propertyId == ZQProperty::kName && t == DT::DT_LPSTR && !built.pszVal)
+    return refuseValue("the object keeps a name, and an empty one is no name");
+  // A value of a user-defined property is of its definition's type: a
+  // value of another type would be put and never written.
+  if (auto* udp = dynamic_cast<ZQUDPValue*>(object); udp && !FitsStoredType(udp, propertyId)) {
+    FreeValue(built, t);
+    return refuseValue("the value's definition is of another type");
+  }
   // A reference to an object of a class the property does not take is
   // refused with the id it was given.
   // A reference its class does not let name no object is refused with the
   // value given.
   if (t == DT::DT_ref && !built.pRef && !object->PValueIsValid(propertyId, built)) {
-    g_writing = {object, propertyId, false, {}};
+    g_writing = {object, propertyId, false, {}, {}};
     UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
         2142, Ulmec::ULMEC_TEVRO_NOCONVERSION,
         {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(),
@@ -930,7 +1044,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
     return false;
   }
   if (t == DT::DT_ref && built.pRef && !object->PValueIsValid(propertyId, built)) {
-    g_writing = {object, propertyId, false, {}};
+    g_writing = {object, propertyId, false, {}, {}};
     const char* targetClass = ZQBase::GetObjectClassName(built.pRef->GetObjectType());
     BSTR id = Ulmec::ObjectIdToText(OriginIdOf(built.pRef));
     UlmecProxy::SetProxyError(

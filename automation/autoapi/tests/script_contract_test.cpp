@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -1094,6 +1095,222 @@ TEST_F(ScriptCallsTest, ATextWithAZeroCharacterIsRefusedWhole) {
   EXPECT_EQ(TextOf(Call(activity.pdispVal, "Name")), name);
   ASSERT_EQ(Commit(tx).hr, S_OK);
   Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A new box on a page given an activity the page shows already, an
+// activity of another page or the page's own activity would be rewired by
+// the commit (a nameless activity made in its place): each commit is
+// refused naming the box, the page and the activity, and the saved file is
+// the file before.
+TEST_F(ScriptCallsTest, ABoxForAnActivityShownElsewhereIsRefusedAtTheCommit) {
+  struct Case {
+    const char* activity;
+    const char* why;
+  };
+  const Case cases[] = {{"Find stock", "which the diagram shows already"},
+                        {"Check order", "which diagram "},
+                        {"Pick goods", "which the diagram decomposes"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.activity);
+    OpenCopy("rich-sample-model.xv1");
+    Variant tx = Begin();
+    Result activity = Named(c.activity, "ZQActivity");
+    ASSERT_EQ(activity.hr, S_OK) << activity.error;
+    const std::string activityId = IdOf(activity.object());
+    Result page = Named("Pick goods", "ZQDiagram");
+    ASSERT_EQ(page.hr, S_OK) << page.error;
+    Variant boxes =
+        Call(objects_.pdispVal, "Collect", {page.value, Variant(), Variant(LONG{1})}).value;
+    Result box = Call(boxes.pdispVal, "Add", {Text("ZQBox")});
+    ASSERT_EQ(box.hr, S_OK) << box.error;
+    const std::string boxId = IdOf(box.object());
+    ASSERT_EQ(PutValue(box.object(), "ZQActivityRef", Text(activityId)).hr, S_OK);
+    Result committed = Commit(tx);
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+    EXPECT_NE(committed.error.find("box " + boxId + " on diagram "), std::string::npos)
+        << committed.error;
+    EXPECT_NE(committed.error.find(std::string(c.activity) + " (" + activityId + "), " + c.why),
+              std::string::npos)
+        << committed.error;
+    EXPECT_NE(committed.error.find("Nothing was changed"), std::string::npos) << committed.error;
+    EXPECT_FALSE(Rollback(tx).Refused());
+    Save();
+    EXPECT_EQ(Changes(), "");
+  }
+}
+
+// A new box for an activity added in the same transaction is what a page
+// is given: the commit keeps the box showing that activity, and the model
+// check finds nothing.
+TEST_F(ScriptCallsTest, ABoxForANewActivityIsKeptShowingIt) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result pick = Named("Pick goods", "ZQActivity");
+  ASSERT_EQ(pick.hr, S_OK) << pick.error;
+  Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(activity.hr, S_OK) << activity.error;
+  ASSERT_EQ(PutValue(activity.object(), "Name", Text("Pack goods")).hr, S_OK);
+  const std::string activityId = IdOf(activity.object());
+  Result page = Named("Pick goods", "ZQDiagram");
+  ASSERT_EQ(page.hr, S_OK) << page.error;
+  Variant boxes =
+      Call(objects_.pdispVal, "Collect", {page.value, Variant(), Variant(LONG{1})}).value;
+  Result box = Call(boxes.pdispVal, "Add", {Text("ZQBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  const std::string boxId = IdOf(box.object());
+  ASSERT_EQ(PutValue(box.object(), "ZQActivityRef", Text(activityId)).hr, S_OK);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  Result kept = Call(objects_.pdispVal, "Item", {Text(boxId)});
+  ASSERT_EQ(kept.hr, S_OK) << kept.error;
+  EXPECT_EQ(ValueOf(kept.object(), "ZQActivityRef"), activityId);
+  EXPECT_EQ(TextOf(Call(Named("Pack goods", "ZQActivity").object(), "ObjectId")), activityId);
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// An add given the id of an object the model has is refused naming the id
+// and its holder: one id is one object's.
+TEST_F(ScriptCallsTest, AnAddWithAnIdInUseIsRefusedNamingIt) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result check = Named("Check order", "ZQActivity");
+  ASSERT_EQ(check.hr, S_OK) << check.error;
+  const std::string id = IdOf(check.object());
+  Result added = Call(objects_.pdispVal, "Add", {Text("ZQActivity"), Text(id)});
+  EXPECT_TRUE(added.Refused());
+  EXPECT_EQ(added.hr, ULMEC_TEVRO_CLASS1) << added.error;
+  EXPECT_NE(added.error.find("Id " + id + " is in use by Check order(ZQActivity)"),
+            std::string::npos)
+      << added.error;
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  EXPECT_EQ(TextOf(Call(Named("Check order", "ZQActivity").object(), "ObjectId")), id);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A page keeps its borders: the removal is refused naming the border, and
+// the page has all of them after the commit.
+TEST_F(ScriptCallsTest, ABorderRemovalIsRefusedAndThePageKeepsItsBorders) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result page = Named("Pick goods", "ZQDiagram");
+  ASSERT_EQ(page.hr, S_OK) << page.error;
+  const auto borders = [&] {
+    return Each(Call(objects_.pdispVal, "Collect", {page.value, Text("ZQBorder")}).object());
+  };
+  const std::vector<Variant> before = borders();
+  ASSERT_FALSE(before.empty());
+  const std::string borderId = IdOf(before.front().pdispVal);
+  Result removed = Call(objects_.pdispVal, "Remove", {before.front()});
+  EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+  EXPECT_NE(removed.error.find("(ZQBorder) with id " + borderId), std::string::npos)
+      << removed.error;
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  std::vector<std::string> ids;
+  for (const Variant& b : borders()) ids.push_back(IdOf(b.pdispVal));
+  EXPECT_EQ(ids.size(), before.size());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), borderId), ids.end()) << "the border is kept";
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// Values a property can not keep are refused at the put, naming the
+// property and the value, never coerced to another: an empty name, a word
+// or a NaN for a number, an infinity, a whole number out of its range or
+// with an exponent, a text put on a value of a number definition. A text
+// that starts with a number is read as that number.
+TEST_F(ScriptCallsTest, ValuesAPropertyCanNotKeepAreRefusedNamingPropertyAndValue) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result receive = Named("Receive order", "ZQActivity");
+  ASSERT_EQ(receive.hr, S_OK) << receive.error;
+  const std::vector<Variant> udps =
+      Each(Call(objects_.pdispVal, "Collect", {receive.value, Text("ZQUDPValue")}).object());
+  const std::vector<Variant> costs =
+      Each(Call(objects_.pdispVal, "Collect", {receive.value, Text("ZQActivityCost")}).object());
+  ASSERT_GE(udps.size(), 8u);
+  ASSERT_FALSE(costs.empty());
+  IDispatch* cost = costs.front().pdispVal;
+  IDispatch* integer = udps[2].pdispVal;
+  IDispatch* real = udps[6].pdispVal;
+  IDispatch* list = udps[7].pdispVal;
+  // Any value as its text, whatever its type.
+  const auto shown = [&](IDispatch* object, const char* property) {
+    Result value = Call(Property(object, property).object(), "Value");
+    Variant text;
+    if (FAILED(VariantChangeType(&text, &value.value, 0, VT_BSTR))) return std::string("?");
+    return pm::com::BstrToText(text.bstrVal);
+  };
+  ASSERT_NE(shown(integer, "ZQIntUDPValue"), "?");
+  ASSERT_NE(shown(real, "ZQFloatUDPValue"), "?");
+  struct Case {
+    IDispatch* object;
+    const char* property;
+    Variant value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {receive.object(), "Name", Text(""), "''"},
+      {cost, "ZQCost", Text("lots"), "lots"},
+      {cost, "ZQCost", Text("nan"), "nan"},
+      {real, "ZQFloatUDPValue", Text("nan"), "nan"},
+      {real, "ZQFloatUDPValue", Text("inf"), "inf"},
+      {real, "ZQFloatUDPValue", Variant(std::numeric_limits<double>::infinity()), ""},
+      {integer, "ZQIntUDPValue", Text("not a number"), "not a number"},
+      {integer, "ZQIntUDPValue", Variant(1e30), ""},
+      {integer, "ZQIntUDPValue", Text("1e30"), "1e30"},
+      {integer, "ZQIntUDPValue", Text("99999999999"), "99999999999"},
+      {cost, "ZQCost", Text("1e999"), "1e999"},
+      {list, "ZQSequenceUDPValue", Variant(LONG{70000}), "70000"},
+      {integer, "ZQStringUDPValue", Text("text on an int"), "text on an int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.property) + " = " + c.shown);
+    const std::string kept = shown(c.object, c.property);
+    Result put = PutValue(c.object, c.property, c.value);
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    EXPECT_NE(put.error.find(std::string(c.property) + " property of "), std::string::npos)
+        << put.error;
+    EXPECT_NE(put.error.find(std::string("can not take the value ") + c.shown), std::string::npos)
+        << put.error;
+    EXPECT_EQ(shown(c.object, c.property), kept) << "nothing was put";
+  }
+  // What the properties keep is still taken.
+  EXPECT_EQ(PutValue(cost, "ZQCost", Text(" 12.5 ")).hr, S_OK);
+  EXPECT_EQ(PutValue(integer, "ZQIntUDPValue", Text("42 pieces")).hr, S_OK);
+  EXPECT_EQ(PutValue(list, "ZQSequenceUDPValue", Variant(LONG{1})).hr, S_OK);
+  EXPECT_EQ(shown(integer, "ZQIntUDPValue"), "42");
+  EXPECT_FALSE(Rollback(tx).Refused());
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A save to a folder that is not there, or onto a folder, answers with the
+// reason as the call's error and shows no box (the fixture fails on one);
+// the unit is still open and saves to its own file after.
+TEST_F(ScriptCallsTest, ASaveToAPlaceThatCanNotBeWrittenIsRefusedWithItsReason) {
+  OpenCopy("sample-model.xv1");
+  Call(session_.pdispVal, "Close");
+  Call(sessions_.pdispVal, "Remove", {session_});
+  session_ = objects_ = Variant();
+  const struct {
+    std::string path, why;
+  } cases[] = {{(dir_ / "no-such-folder" / "copy.xv1").string(), "the folder does not exist"},
+               {dir_.string(), "the path names a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result saved = Call(unit_.pdispVal, "Save", {Text("tevro://" + c.path)});
+    EXPECT_TRUE(saved.Refused());
+    EXPECT_EQ(saved.hr, ULMEC_TEVRO_FILE_SAVE) << saved.error;
+    EXPECT_NE(saved.error.find(c.path + ": " + c.why), std::string::npos) << saved.error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "no-such-folder"));
+  Result saved = Call(unit_.pdispVal, "Save");
+  EXPECT_EQ(saved.hr, S_OK) << saved.error;
+  Call(units_.pdispVal, "Remove", {unit_, Variant(false)});
+  unit_ = Variant();
   EXPECT_EQ(Changes(), "");
 }
 
