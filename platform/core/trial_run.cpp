@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+
+#include "platform/core/services.h"
 
 namespace pm::platform {
 
@@ -41,6 +44,16 @@ TrialRun RunInCopy(const std::function<std::string()>& work, int timeoutSeconds)
   }
   if (child == 0) {
     close(fds[0]);
+    // The copy shares the parent's window-system connection: a message box,
+    // a cursor, help or the clipboard shown from it would talk on that
+    // connection and wait for answers the parent reads. It gets headless
+    // services; the parent's are kept (never released here, so none of
+    // their windows is touched) until the copy ends.
+    static std::shared_ptr<void> kept[4];
+    kept[0] = InstallService(std::shared_ptr<MessageBoxService>());
+    kept[1] = InstallService(std::shared_ptr<CursorService>());
+    kept[2] = InstallService(std::shared_ptr<HelpService>());
+    kept[3] = InstallService(std::shared_ptr<ClipboardService>());
     int code = 1;
     try {
       // The first byte tells an answer from a copy that ended early.

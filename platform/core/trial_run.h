@@ -6,9 +6,10 @@
 // own data would succeed before they make it.
 //
 // The child runs only the work, on the calling thread (no other thread is
-// copied), then ends without running exit handlers or flushing buffers it
-// inherited. The work must not talk to peers the parent shares (windows,
-// databases): what it writes there, the parent would see.
+// copied), with headless message box, cursor, help and clipboard services,
+// then ends without running exit handlers or flushing buffers it inherited.
+// The work must not talk to peers the parent shares (windows, databases):
+// what it writes there, the parent would see.
 #include <functional>
 #include <string>
 

@@ -2,6 +2,8 @@
 // and a crash, a hang or an exception of the work is reported, never felt.
 #include "platform/core/trial_run.h"
 
+#include "platform/core/services.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -48,3 +50,24 @@ TEST(TrialRun, ACrashAnExceptionOrAHangOfTheWorkIsReported) {
 
 }  // namespace
 }  // namespace pm::platform
+
+// The copy shares the parent's window-system connection, so it never uses
+// the parent's boxes, cursor, help or clipboard: it gets headless ones.
+TEST(TrialRun, TheCopyShowsNothingThroughTheParentsServices) {
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  const pm::platform::TrialRun run = pm::platform::RunInCopy(
+      [] {
+        using namespace pm::platform;
+        std::string seen;
+        seen += dynamic_cast<HeadlessMessageBox*>(CurrentMessageBoxService().get()) ? "B" : "-";
+        seen += dynamic_cast<HeadlessCursor*>(CurrentCursorService().get()) ? "C" : "-";
+        seen += dynamic_cast<HeadlessHelp*>(CurrentHelpService().get()) ? "H" : "-";
+        seen += dynamic_cast<HeadlessClipboard*>(CurrentClipboardService().get()) ? "K" : "-";
+        return seen;
+      },
+      30);
+  ASSERT_EQ(run.status, pm::platform::TrialRun::kAnswered);
+  EXPECT_EQ(run.answer, "BCHK");
+  // The parent keeps its own.
+  EXPECT_EQ(pm::platform::CurrentMessageBoxService().get(), &*box);
+}
