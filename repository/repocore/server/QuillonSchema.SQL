@@ -461,20 +461,23 @@ CREATE OR REPLACE FUNCTION qnTraceWrite(session INTEGER, event INTEGER, object I
 DECLARE
   owner BOOLEAN := qnIsOwner();
 BEGIN
-  IF event IS NULL OR NOT EXISTS (SELECT 1 FROM qnTraceEvent e WHERE e.EventId = event) THEN
+  -- The program's events (qnTraceEvent): Open Repository, Close Repository,
+  -- Close Session, Create Object, Delete Object, New Version.
+  IF event IS NULL OR event < 1 OR event > 6 THEN
     RAISE EXCEPTION 'Refused: no such log event' USING ERRCODE = 'insufficient_privilege';
   END IF;
-  IF session IS NOT NULL AND NOT (owner AND session = 0) AND NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session
-      AND s.SessionEnd IS NULL AND (owner OR s.Login = session_user)) THEN
+  -- The repository's owner, who writes every row anyway, names any session.
+  IF NOT owner AND session IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qnSession s
+      WHERE s.SessionId = session AND s.SessionEnd IS NULL AND s.Login = session_user) THEN
     RAISE EXCEPTION 'Refused: the log entry of a session not yours'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
-  IF event IN (1, 2, 3) AND (session IS NULL OR (event = 1 AND EXISTS (SELECT 1 FROM qnTrace t
-      WHERE t.SessionId = session AND t.EventId = 1))) THEN
+  IF NOT owner AND event IN (1, 2, 3) AND (session IS NULL OR (event = 1
+      AND EXISTS (SELECT 1 FROM qnTrace t WHERE t.SessionId = session AND t.EventId = 1))) THEN
     RAISE EXCEPTION 'Refused: a session''s entry the session did not make'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
-  IF event IN (4, 5, 6) AND (object IS NULL
+  IF NOT owner AND event IN (4, 5, 6) AND (object IS NULL
       OR NOT EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = object)
       OR NOT qnMayWrite(object)) THEN
     RAISE EXCEPTION 'Refused: your profile does not allow changing this object'

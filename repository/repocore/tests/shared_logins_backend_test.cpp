@@ -988,9 +988,18 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
   b_conn_->Commit();
   EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 41, 0}), 0) << g_said;
   b_conn_->Commit();
-  // A viewer's refused Locked open (its U lock) takes nothing, and its next
-  // open goes through.
+  // A viewer's refused Locked open takes nothing, and its next open goes
+  // through: the model browser's share lock on the user, the refused update
+  // lock on the model, the share lock released.
+  const DWORD userLock = lockOf(c_conn_.get(), sessionC, static_cast<DWORD>(UserId(c_)), kLockS);
+  EXPECT_GT(userLock, 0u) << g_said;
   EXPECT_EQ(lockOf(c_conn_.get(), sessionC, 41, kLockU), 0u);
+  const std::string refusal = g_said;
+  CQNObject::SetCurrentRepository(repo_);
+  CQNObject::m_CurrentServer = c_conn_.get();
+  EXPECT_TRUE(repo_->GetLockManager().Unlock(userLock)) << g_said;
+  CQNObject::SetCurrentRepository(nullptr);
+  g_said = refusal;
   EXPECT_NE(g_said.find("Refused: your profile does not allow changing this object"),
             std::string::npos)
       << g_said;
@@ -1789,6 +1798,13 @@ TEST_F(MemberInsertRepositoryTest, UpdateBringsTheOwnersFunctionsAndEveryProfile
   EXPECT_EQ(
       Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 2147483647 WHERE Kind = 'object'", true),
       "refused");
+  // The log of before: a viewer's forged entries are refused after the
+  // Update.
+  EXPECT_EQ(Try(c_conn_.get(), "PERFORM qnTraceWrite(7, 1, 107, 8, 6, 'forged')", true), "refused");
+  EXPECT_EQ(Try(c_conn_.get(), "PERFORM qnTraceWrite(NULL, 6, 1, NULL, NULL, NULL)", true),
+            "refused");
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"),
+            std::to_string(last + 2));
 }
 
 }  // namespace
