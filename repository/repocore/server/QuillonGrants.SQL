@@ -146,9 +146,10 @@ DECLARE
   -- Written by administrators only: who is a user and what each may do.
   rights TEXT[] := ARRAY['qnuser', 'qnpermissionprofile', 'qnprofileassignment', 'qnpermission',
     'qnremovedlogin'];
-  -- The shared bookkeeping: written by the owner's functions alone.
+  -- The shared bookkeeping: written by the owner's functions alone (the
+  -- numbers of objects and scripts too: qnObjectIds, qnScriptNumber).
   bookkeeping TEXT[] := ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qntracetop',
-    'qnrefusal', 'qnrightsrefusal'];
+    'qnrefusal', 'qnrightsrefusal', 'qnnextid'];
   -- A save's scratch rows, which belong to one session: written by its
   -- login only.
   bysession TEXT[] := ARRAY['qnscriptrun', 'qncachedid', 'qnversionmap'];
@@ -211,10 +212,9 @@ BEGIN
     END IF;
   END LOOP;
   -- Rows: a save's scratch rows are written by their own login (or an
-  -- administrator); the numbering rows of objects and scripts by writers
-  -- (the log's by the owner's functions); the profile assignments that a
-  -- writer may drop are those on models and libraries. The bookkeeping
-  -- tables keep only their reading policy.
+  -- administrator); the profile assignments that a writer may drop are
+  -- those on models and libraries. The bookkeeping tables (the numbering
+  -- rows among them) keep only their reading policy.
   FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qnnextid',
       'qnprofileassignment', 'qnpermission'] || bysession LOOP
     CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
@@ -236,9 +236,6 @@ BEGIN
                    'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
                    'AND s.Login = current_user))', repo, t, grp, repo, t, repo, t);
   END LOOP;
-  EXECUTE format('CREATE POLICY qnWrite ON %I.qnNextId FOR ALL TO %I '
-                 'USING (Kind IN (''object'', ''script'')) WITH CHECK (Kind IN (''object'', ''script''))',
-                 repo, wrt);
   -- What a writer may drop is told by rows writers cannot write: never an
   -- assignment on the repository (object 0), a user or a profile, whatever
   -- the objects table (which writers write) says.
@@ -277,6 +274,15 @@ BEGIN
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), adm);
     END IF;
   END LOOP;
+  -- Object and script numbers: taken by writers, who make objects.
+  FOREACH t IN ARRAY ARRAY['qnobjectids(integer)', 'qnobjectidspast()', 'qnscriptnumber()'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
+      EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), grp);
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), wrt);
+    END IF;
+  END LOOP;
   FOREACH t IN ARRAY ARRAY['qnsyncmembers()', 'qnmemberschanged()', 'qnsyncusers()',
       'qnsweeplocks(integer)', 'qnsweepsessions()', 'qnnewnumber(text)', 'qnlastnumber(text)',
       'qnraisenumber(text,bigint)', 'qntracestamp()', 'qnsessionend(integer,integer)',
@@ -284,7 +290,8 @@ BEGIN
       'qnuseradded()', 'qnsessionopen(text)', 'qnownsession(integer)',
       'qnlocktake(integer,integer,text,text)', 'qnreadversion(integer,integer)',
       'qnreadversionsaved(integer,integer)', 'qndroplocks(integer)',
-      'qntracewrite(integer,integer,integer,integer,integer,text)'] LOOP
+      'qntracewrite(integer,integer,integer,integer,integer,text)', 'qnobjectids(integer)',
+      'qnobjectidspast()', 'qnscriptnumber()', 'qnlocksofgone()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);

@@ -93,8 +93,12 @@ DELETE FROM qnObjectProperty WHERE ObjectId IN (SELECT ObjectId FROM qnObject
  WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
 DELETE FROM qnLibrary WHERE ObjectId IN (SELECT ObjectId FROM qnObject
  WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnObject WHERE ContainerId = CAST(:object AS INTEGER) AND ObjectId <> CAST(:object AS INTEGER);
 DELETE FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)')
 go

@@ -40,8 +40,12 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ReportDef_Delet
 'report int4',
 'DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:report AS INTEGER)
  AND EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:report AS INTEGER) AND ClassId = 5);
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnObject WHERE ObjectId = CAST(:report AS INTEGER) AND ClassId = 5')
 go
 #IF DBMS == POSTGRESQL

@@ -450,13 +450,38 @@ CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTrace
 go
 -- Members write the log through this function only (the repository's
 -- grants make it run with its owner's rights): the entry is numbered and
--- stamped with its writer by qnTraceStamp. It answers the object it was
--- given, so that a procedure's "SELECT ... INTO :object" calls it.
+-- stamped with its writer by qnTraceStamp. It keeps only what the caller's
+-- session did: the session, when named, is an open one of the caller's
+-- login; "Open Repository" is written once for a session (qnSessionOpen);
+-- a creation, deletion or new version names an object the caller's
+-- profiles allow it to change. It answers the object it was given, so that
+-- a procedure's "SELECT ... INTO :object" calls it.
 CREATE OR REPLACE FUNCTION qnTraceWrite(session INTEGER, event INTEGER, object INTEGER,
     class INTEGER, container INTEGER, name TEXT) RETURNS INTEGER AS $$
+DECLARE
+  owner BOOLEAN := qnIsOwner();
 BEGIN
-  IF event IS NULL OR event < 1 OR event > 32767 THEN
+  -- The program's events (qnTraceEvent): Open Repository, Close Repository,
+  -- Close Session, Create Object, Delete Object, New Version.
+  IF event IS NULL OR event < 1 OR event > 6 THEN
     RAISE EXCEPTION 'Refused: no such log event' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  -- The repository's owner, who writes every row anyway, names any session.
+  IF NOT owner AND session IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qnSession s
+      WHERE s.SessionId = session AND s.SessionEnd IS NULL AND s.Login = session_user) THEN
+    RAISE EXCEPTION 'Refused: the log entry of a session not yours'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF NOT owner AND event IN (1, 2, 3) AND (session IS NULL OR (event = 1
+      AND EXISTS (SELECT 1 FROM qnTrace t WHERE t.SessionId = session AND t.EventId = 1))) THEN
+    RAISE EXCEPTION 'Refused: a session''s entry the session did not make'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF NOT owner AND event IN (4, 5, 6) AND (object IS NULL
+      OR NOT EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = object)
+      OR NOT qnMayWrite(object)) THEN
+    RAISE EXCEPTION 'Refused: your profile does not allow changing this object'
+      USING ERRCODE = 'insufficient_privilege';
   END IF;
   INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
     ContainerId, ObjectName, Login)
@@ -508,9 +533,10 @@ CREATE OR REPLACE FUNCTION qnMayWrite(target INTEGER) RETURNS BOOLEAN AS $$
        AND (a.ObjectId = 0 OR a.ObjectId IN (SELECT Id FROM up)))
 $$ LANGUAGE sql STABLE
 go
--- Drops the locks on an object being deleted and on everything in its
--- context: all of them for a caller that may change the object (the
--- object goes), else those of the caller's own sessions.
+-- Drops the caller's own locks on an object and on everything in its
+-- context (a delete drops its own locks first). Another session's lock
+-- goes only with the object itself (qnLocksOfGone): no member's call ends
+-- another user's lock.
 CREATE OR REPLACE FUNCTION qnDropLocks(target INTEGER) RETURNS INTEGER AS $$
 BEGIN
   DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
@@ -518,11 +544,93 @@ BEGIN
       UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
        OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
      SELECT Id FROM c)
-   AND (qnMayWrite(target)
-    OR SessionId IN (SELECT s.SessionId FROM qnSession s WHERE s.Login = session_user));
+   AND SessionId IN (SELECT s.SessionId FROM qnSession s WHERE s.Login = session_user);
   RETURN target;
 END
 $$ LANGUAGE plpgsql
+go
+-- The locks of objects whose rows a statement deleted go with them, whoever
+-- held them (an object that is gone can be neither read nor saved). A lock
+-- of an object that is still there (another row of its number) stays.
+CREATE OR REPLACE FUNCTION qnLocksOfGone() RETURNS trigger AS $$
+BEGIN
+  DELETE FROM qnLock l WHERE l.ObjectId IN (SELECT g.ObjectId FROM gone g)
+     AND NOT EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = l.ObjectId);
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnLocksOfGone ON qnObject
+go
+CREATE TRIGGER qnLocksOfGone AFTER DELETE ON qnObject REFERENCING OLD TABLE AS gone
+ FOR EACH STATEMENT EXECUTE FUNCTION qnLocksOfGone()
+go
+-- The object numbers. Members write no row of qnNextId; these functions of
+-- the owner hand out the numbers. A block of count ids past every id in use
+-- (qn_Object_GetId): the first of them.
+CREATE OR REPLACE FUNCTION qnObjectIds(count INTEGER) RETURNS INTEGER AS $$
+DECLARE
+  first BIGINT;
+BEGIN
+  IF count IS NULL OR count < 0 OR count > 1000000 THEN
+    RAISE EXCEPTION 'Refused: a number of ids out of range' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1
+   WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object');
+  SELECT GREATEST(CAST(n.NextId AS BIGINT), COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) + 1)
+    INTO first FROM qnNextId n WHERE n.Kind = 'object' FOR UPDATE;
+  IF first + count > 2147483647 THEN
+    RAISE EXCEPTION 'The repository has no object numbers left' USING ERRCODE = 'program_limit_exceeded';
+  END IF;
+  UPDATE qnNextId SET NextId = CAST(first + count AS INTEGER) WHERE Kind = 'object';
+  RETURN CAST(first AS INTEGER);
+END
+$$ LANGUAGE plpgsql
+go
+-- After a delete: the numbering moves past the highest id in use, so that
+-- no deleted id is handed out again. It never moves the number back.
+CREATE OR REPLACE FUNCTION qnObjectIdsPast() RETURNS INTEGER AS $$
+BEGIN
+  UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+   WHERE Kind = 'object' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject)
+     AND (SELECT MAX(ObjectId) FROM qnObject) < 2147483647;
+  RETURN (SELECT NextId FROM qnNextId WHERE Kind = 'object');
+END
+$$ LANGUAGE plpgsql
+go
+-- The next number of a legacy script run (tvr4_start_script).
+CREATE OR REPLACE FUNCTION qnScriptNumber() RETURNS INTEGER AS $$
+DECLARE
+  given INTEGER;
+BEGIN
+  INSERT INTO qnNextId (Kind, NextId) SELECT 'script', 1
+   WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'script');
+  UPDATE qnNextId SET NextId = NextId + 1 WHERE Kind = 'script' RETURNING NextId - 1 INTO given;
+  RETURN given;
+END
+$$ LANGUAGE plpgsql
+go
+-- A member's object row carries a number the server handed out or the
+-- next after the highest in use, so that no member pushes the numbering
+-- to its end (every later new object would fail).
+CREATE OR REPLACE FUNCTION qnObjectIdGiven() RETURNS trigger AS $$
+BEGIN
+  IF NOT pg_catalog.pg_has_role(current_user, (SELECT c.relowner FROM pg_catalog.pg_class c
+                                                WHERE c.oid = TG_RELID), 'MEMBER')
+     AND CAST(NEW.ObjectId AS BIGINT) > GREATEST(
+       COALESCE((SELECT CAST(n.NextId AS BIGINT) FROM qnNextId n WHERE n.Kind = 'object'), 1),
+       COALESCE((SELECT CAST(MAX(o.ObjectId) AS BIGINT) FROM qnObject o), 0) + 1) THEN
+    RAISE EXCEPTION 'permission denied: the server numbers the objects'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnObjectIdGiven ON qnObject
+go
+CREATE TRIGGER qnObjectIdGiven BEFORE INSERT OR UPDATE OF ObjectId ON qnObject
+ FOR EACH ROW EXECUTE FUNCTION qnObjectIdGiven()
 go
 -- A repository made before: its refusal table accepted a row without a
 -- reason.

@@ -41,8 +41,10 @@ id int4 out',
   WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Manage''));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
  WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileName = CAST(:name AS VARCHAR(128)));
+#IF DBMS != POSTGRESQL
 INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
+#ENDIF
 SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
@@ -78,8 +80,12 @@ DELETE FROM qnPermission WHERE ObjectId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
 go
 -- The security dialogs' procedures: profile assignments of a user, and
@@ -163,8 +169,10 @@ INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
   WHERE LOWER(ProfileName) = LOWER(CAST(:name AS VARCHAR(128))));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: empty name''
  WHERE TRIM(CAST(:name AS VARCHAR(128))) = '''';
+#IF DBMS != POSTGRESQL
 INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
+#ENDIF
 SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
@@ -260,7 +268,11 @@ DELETE FROM qnPermission WHERE ObjectId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
 go

@@ -98,8 +98,12 @@ DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
    OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
 #ENDIF
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnObject WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)

@@ -465,6 +465,9 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetId', 
 'count int4
 first int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of ids'' WHERE CAST(:count AS INTEGER) < 0;
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIds(CAST(:count AS INTEGER)) INTO :first')
+#ELSE
 INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
 UPDATE qnNextId SET NextId = CASE
@@ -472,6 +475,7 @@ UPDATE qnNextId SET NextId = CASE
   ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + CAST(:count AS INTEGER)
  WHERE Kind = ''object'';
 SELECT NextId - CAST(:count AS INTEGER) INTO :first FROM qnNextId WHERE Kind = ''object''')
+#ENDIF
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_PU_IncrementVersion'
 go

@@ -89,10 +89,14 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr4_start_script'
 object int4
 script int4 out
 second int4 out',
+#IF DBMS == POSTGRESQL
+'SELECT qnScriptNumber(), 0 INTO :script, :second;
+#ELSE
 'INSERT INTO qnNextId (Kind, NextId) SELECT ''script'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''script'');
 SELECT NextId, 0 INTO :script, :second FROM qnNextId WHERE Kind = ''script'';
 UPDATE qnNextId SET NextId = NextId + 1 WHERE Kind = ''script'';
+#ENDIF
 INSERT INTO qnLegacyScript (ScriptId, ObjectId, State, StartTime)
  VALUES (CAST(:script AS INTEGER), CAST(:object AS INTEGER), ''R'', CURRENT_TIMESTAMP)')
 go
@@ -211,8 +215,12 @@ INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, Pr
  FROM qnLibrary l JOIN qnVersionMap m ON m.OldId = l.ObjectId
   JOIN qnObject v ON v.ObjectId = m.NewId
  WHERE m.SessionId = CAST(:session AS INTEGER);
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
 #IF DBMS == POSTGRESQL
 SELECT qnReadVersionSaved(CAST(:session AS INTEGER), CAST(:object AS INTEGER)) INTO :object;
@@ -310,8 +318,12 @@ INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, Pr
 UPDATE qnObject SET StartVersion = (SELECT u.Version FROM qnObject u WHERE u.ObjectId = CAST(:unit AS INTEGER))
  WHERE ObjectId IN (SELECT OldId FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER)
   AND OldId <> CAST(:unit AS INTEGER));
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER) AND OldId <> CAST(:unit AS INTEGER)')
 go
 -- The number of pieces of the longest text value a version of a unit
@@ -351,8 +363,12 @@ edit int4',
 DELETE FROM tvr_Subject_Area_Member WHERE SubjectAreaId = CAST(:area AS INTEGER);
 DELETE FROM qnSubjectArea WHERE SubjectAreaId = CAST(:area AS INTEGER);
 DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:area AS INTEGER);
+#IF DBMS == POSTGRESQL
+SELECT qnObjectIdsPast();
+#ELSE
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+#ENDIF
 DELETE FROM qnObject WHERE ObjectId = CAST(:area AS INTEGER)')
 go
 DELETE FROM qnProcedure WHERE Name = 'tvr_subject_area_enroll'

@@ -738,10 +738,10 @@ TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless)
        "refused"},
       {c_conn_.get(), "UPDATE qnTraceTop SET Top = " + top, "refused"},
       {b_conn_.get(), "UPDATE qnTraceTop SET Top = " + top, "refused"},
-      {b_conn_.get(), "UPDATE qnNextId SET NextId = " + top + " WHERE Kind = 'trace'", "0 rows"},
-      {b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", "0 rows"},
-      {b_conn_.get(), "UPDATE qnNextId SET NextId = -5 WHERE Kind = 'trace'", "0 rows"},
-      {b_conn_.get(), "DELETE FROM qnNextId WHERE Kind = 'trace'", "0 rows"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = " + top + " WHERE Kind = 'trace'", "refused"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", "refused"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = -5 WHERE Kind = 'trace'", "refused"},
+      {b_conn_.get(), "DELETE FROM qnNextId WHERE Kind = 'trace'", "refused"},
       {b_conn_.get(), "UPDATE qnNextId SET Kind = 'trace' WHERE Kind = 'script'", "refused"},
       {b_conn_.get(), "INSERT INTO qnNextId (Kind, NextId) VALUES ('session', " + top + ")",
        "refused"},
@@ -779,8 +779,9 @@ TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless)
       {b_conn_.get(), "INSERT INTO qnRefusal (Reason) SELECT NULL FROM generate_series(1, 9)",
        "refused"},
       {b_conn_.get(), "INSERT INTO qnRightsRefusal (Reason) VALUES (NULL)", "refused"},
-      // The viewer's log entry through the function: numbered on, stamped.
-      {c_conn_.get(), "PERFORM qnTraceWrite(" + sC + ", 1, NULL, NULL, NULL, NULL)", "1 rows"},
+      // The viewer's second "Open Repository" entry of its session: its
+      // connect wrote the one.
+      {c_conn_.get(), "PERFORM qnTraceWrite(" + sC + ", 1, NULL, NULL, NULL, NULL)", "refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -797,8 +798,8 @@ TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless)
   EXPECT_EQ(Text(owner_conn_.get(),
                  "SELECT Login || '|' || CAST(UserId AS VARCHAR) || '|' || CAST(Sequence AS "
                  "VARCHAR) FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
-            c_ + "|" + cId + "|2")
-      << "the server numbers the entry on from the last and stamps its writer";
+            c_ + "|" + cId + "|1")
+      << "the server numbered the viewer's connect and stamped its writer";
   // B connects, locks a library and saves a version of it.
   const LONG sessionB = OpenSession(b_conn_.get());
   ASSERT_GT(sessionB, sessionC) << g_said;
@@ -816,8 +817,8 @@ TEST_F(SharedLoginsTest, AMembersNumbersLocksAndRefusalRowsAreRefusedOrHarmless)
   EXPECT_EQ(Text(owner_conn_.get(),
                  "SELECT Login || '|' || CAST(Sequence AS VARCHAR) FROM qnTrace WHERE Sequence = "
                  "(SELECT MAX(Sequence) FROM qnTrace)"),
-            b_ + "|4")
-      << "B's connect and save: entries 3 and 4";
+            b_ + "|3")
+      << "B's connect and save: entries 2 and 3";
   EXPECT_TRUE(repo_->GetLockManager().Unlock(lock)) << g_said;
   CQNObject::SetCurrentRepository(nullptr);
 }
@@ -878,6 +879,147 @@ TEST_F(SharedLoginsTest, AViewersCallsEndNoOtherSessionOrLock) {
       << "the writer's lock stays";
 }
 
+// What a member's own statements and calls could once decide for every
+// other user: the object numbers (a writer's number at the end of the range
+// stopped every save), another user's live lock (any writer's qnDropLocks
+// dropped it), a viewer's refused lock request (it kept what it had taken
+// before the refusal), and the log (a viewer wrote entries of any session and
+// event). Each is refused or harmless, and the others' work goes on.
+TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersWork) {
+  MakeAdministrator(admin_);
+  auto admin = Login(admin_, kPassword, "rep");
+  c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(admin, nullptr);
+  ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
+  for (const char* row : {"(40, 2, 'Lib', 0, 0, 1, 40, 1)", "(41, 2, 'Other', 0, 0, 1, 41, 1)"})
+    ASSERT_TRUE(Run(owner_conn_.get(),
+                    std::string("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
+                                "ContextId, Version, MasterId, StartVersion) VALUES ") +
+                        row))
+        << g_said;
+  const LONG sessionA = OpenSession(admin.get());
+  const LONG sessionB = OpenSession(b_conn_.get());
+  const LONG sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionA, 0) << g_said;
+  ASSERT_GT(sessionB, 0) << g_said;
+  ASSERT_GT(sessionC, 0) << g_said;
+  const std::string sA = std::to_string(sessionA), sB = std::to_string(sessionB),
+                    sC = std::to_string(sessionC);
+  repo_ = new TestRepository("Rep");
+  repo_->SetNoQueryConnection(true);
+  auto lockOf = [&](CQNServerProc* proc, LONG session, DWORD object, LockType_e type) {
+    CQNObject::SetCurrentRepository(repo_);
+    CQNObject::m_CurrentServer = proc;
+    repo_->SetSessionId(static_cast<DWORD>(session));
+    const DWORD lock = repo_->GetLockManager().Lock(object, type, kIsolationC).lockId;
+    CQNObject::SetCurrentRepository(nullptr);
+    return lock;
+  };
+  auto locks = [&](const std::string& where) {
+    return Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE " + where);
+  };
+  // The administrator's live lock on the model, and the writer's own.
+  const DWORD adminLock = lockOf(admin.get(), sessionA, 40, kLockU);
+  ASSERT_GT(adminLock, 0u) << g_said;
+  ASSERT_GT(lockOf(b_conn_.get(), sessionB, 41, kLockU), 0u) << g_said;
+  const std::string traced = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTrace";
+  const std::string entries = Text(owner_conn_.get(), traced);
+  const std::string top = "2147483647";
+  struct Case {
+    CQNServerProc* who;
+    std::string sql;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // The object and script numbers: no member writes them.
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = " + top + " WHERE Kind = 'object'", "refused"},
+      {b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'script'", "refused"},
+      {b_conn_.get(), "DELETE FROM qnNextId WHERE Kind = 'object'", "refused"},
+      {b_conn_.get(), "INSERT INTO qnNextId (Kind, NextId) VALUES ('other', 1)", "refused"},
+      {admin.get(), "UPDATE qnNextId SET NextId = " + top + " WHERE Kind = 'object'", "refused"},
+      {b_conn_.get(),
+       "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+       "MasterId, StartVersion) VALUES (" +
+           top + ", 2, 'Top', 0, 0, 1, " + top + ", 1)",
+       "refused"},
+      {b_conn_.get(), "UPDATE qnObject SET ObjectId = " + top + " WHERE ObjectId = 41", "refused"},
+      {b_conn_.get(), "PERFORM qnObjectIds(2147483000)", "refused"},
+      {b_conn_.get(), "PERFORM qnObjectIds(-5)", "refused"},
+      {c_conn_.get(), "PERFORM qnObjectIds(1)", "refused"},
+      {c_conn_.get(), "PERFORM qnScriptNumber()", "refused"},
+      // Another user's live lock: a member's call drops only its own.
+      {b_conn_.get(), "PERFORM qnDropLocks(40)", "1 rows"},
+      {c_conn_.get(), "PERFORM qnDropLocks(40)", "1 rows"},
+      {b_conn_.get(), "PERFORM qnDropLocks(41)", "1 rows"},
+      {b_conn_.get(), "DELETE FROM qnLock WHERE ObjectId = 40", "refused"},
+      // The log: only what the caller's own session did.
+      {c_conn_.get(), "PERFORM qnTraceWrite(7, 1, 107, 8, 6, 'forged')", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(" + sA + ", 1, 40, 8, 6, 'forged')", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(" + sC + ", 1, NULL, NULL, NULL, 'again')", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(" + sC + ", 6, 40, NULL, NULL, NULL)", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 5, 40, 2, 0, 'Lib')", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 4, 40, 2, 0, 'Lib')", "refused"},
+      {c_conn_.get(), "PERFORM qnTraceWrite(NULL, 3, NULL, NULL, NULL, NULL)", "refused"},
+      {b_conn_.get(), "PERFORM qnTraceWrite(" + sA + ", 6, 40, NULL, NULL, NULL)", "refused"},
+      {b_conn_.get(), "PERFORM qnTraceWrite(" + sB + ", 99, 40, NULL, NULL, NULL)", "refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Try(c.who, c.sql, true), c.expected);
+  }
+  EXPECT_EQ(locks("LockGroup = " + std::to_string(adminLock)), "1")
+      << "the administrator's live lock stays";
+  EXPECT_EQ(locks("ObjectId = 41"), "0") << "the writer's call dropped its own lock";
+  EXPECT_EQ(Text(owner_conn_.get(), traced), entries) << "no forged entry was kept";
+  // Saves go on: the writer takes ids from the server's numbering, past
+  // every id in use, and makes an object and a new version.
+  LONG count = 3;
+  std::vector<LONG> ids(3, 0);
+  CQNObject::m_CurrentServer = b_conn_.get();
+  ASSERT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0)
+      << g_said;
+  EXPECT_GT(ids[0], 41);
+  EXPECT_LT(ids[0], 1000000);
+  EXPECT_EQ(ids[2], ids[0] + 2);
+  b_conn_->Commit();
+  EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 41, 0}), 0) << g_said;
+  b_conn_->Commit();
+  // A viewer's refused Locked open takes nothing, and its next open goes
+  // through: the model browser's share lock on the user, the refused update
+  // lock on the model, the share lock released.
+  const DWORD userLock = lockOf(c_conn_.get(), sessionC, static_cast<DWORD>(UserId(c_)), kLockS);
+  EXPECT_GT(userLock, 0u) << g_said;
+  EXPECT_EQ(lockOf(c_conn_.get(), sessionC, 41, kLockU), 0u);
+  const std::string refusal = g_said;
+  CQNObject::SetCurrentRepository(repo_);
+  CQNObject::m_CurrentServer = c_conn_.get();
+  EXPECT_TRUE(repo_->GetLockManager().Unlock(userLock)) << g_said;
+  CQNObject::SetCurrentRepository(nullptr);
+  g_said = refusal;
+  EXPECT_NE(g_said.find("Refused: your profile does not allow changing this object"),
+            std::string::npos)
+      << g_said;
+  EXPECT_EQ(locks("SessionId = " + sC), "0");
+  const DWORD viewerLock = lockOf(c_conn_.get(), sessionC, 41, kLockS);
+  EXPECT_GT(viewerLock, 0u) << g_said;
+  EXPECT_EQ(locks("SessionId = " + sC), "1");
+  // The object really deleted by a writer who may change it takes every
+  // session's lock on it with it.
+  EXPECT_EQ(Call(b_conn_.get(), "qn_Object_Delete", {sessionB, 41, 1}), 0) << g_said;
+  b_conn_->Commit();
+  EXPECT_EQ(locks("ObjectId = 41"), "0");
+  EXPECT_EQ(locks("LockGroup = " + std::to_string(adminLock)), "1");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT Login || '|' || CAST(EventId AS VARCHAR) || '|' || CAST(SessionId AS "
+                 "VARCHAR) FROM qnTrace WHERE Sequence = (SELECT MAX(Sequence) FROM qnTrace)"),
+            b_ + "|5|" + sB);
+  admin->Close();
+}
+
 // A viewer may not lock a shared table (a plain member needs no lock of
 // its own). A writer holding the numbering table whole stops no connect
 // (the log's number is the owner's); where it holds a table a connect
@@ -897,8 +1039,11 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
   b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(b_conn_, nullptr);
   b_conn_->StartTransaction();
-  ASSERT_EQ(b_conn_->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
+  // The numbers are the owner's too: a writer may not even lock them.
+  EXPECT_NE(b_conn_->ExecuteCommand("LOCK TABLE qnNextId IN ACCESS EXCLUSIVE MODE", 0, 0), kTvrOk);
   b_conn_->FlushResults();
+  b_conn_->Rollback();
+  b_conn_->StartTransaction();
   {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
@@ -929,8 +1074,7 @@ TEST_F(SharedLoginsTest, AViewersHeldLogEntryEndsAnotherConnectInBoundedTime) {
   c_conn_ = Login(c_, kPassword, "rep");
   ASSERT_NE(c_conn_, nullptr);
   c_conn_->StartTransaction();
-  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnTraceWrite(NULL, 1, NULL, NULL, NULL, NULL)", 0, 0),
-            kTvrOk);
+  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnSessionOpen('Quillon')", 0, 0), kTvrOk);
   c_conn_->FlushResults();
   b_conn_ = Login(b_, kPassword, "rep");
   ASSERT_NE(b_conn_, nullptr);
@@ -954,13 +1098,14 @@ TEST_F(SharedLoginsTest, APlantedObjectRowLetsAModellerChangeNoAssignment) {
   const std::string cId = std::to_string(UserId(c_));
   for (const std::string& id : {std::string("0"), cId, std::to_string(modelers_)}) {
     SCOPED_TRACE(id);
-    ASSERT_EQ(
+    // A number past the ones in use (a user's may be) is refused outright.
+    const std::string planted =
         Try(b_conn_.get(),
             "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
             "Version) VALUES (" +
                 id + ", 6, 'planted', 0, 0, 1) ON CONFLICT (ObjectId) DO UPDATE SET ClassId = 6",
-            true),
-        "1 rows");
+            true);
+    ASSERT_TRUE(planted == "1 rows" || (id == cId && planted == "refused")) << planted;
     EXPECT_EQ(Try(b_conn_.get(), "DELETE FROM qnProfileAssignment", true), "0 rows");
     EXPECT_EQ(Try(b_conn_.get(), "DELETE FROM qnProfileAssignment WHERE ObjectId = " + id, true),
               "0 rows");
@@ -1231,9 +1376,10 @@ const std::vector<Right>& ExpectedRights() {
        "what every client runs or reads as its catalogue: written by the owner's scripts alone"},
       {{"table qnsession S S S - rls", "table qnlock S S S - rls",
         "table qnsessionread S S S - rls", "table qntrace S S S -", "table qntracetop S S S -",
-        "table qnrefusal S S S -", "table qnrightsrefusal S S S -"},
+        "table qnrefusal S S S -", "table qnrightsrefusal S S S -", "table qnnextid S S S - rls"},
        "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
-       "log), only the owner's functions write it"},
+       "log, the next numbers), only the owner's functions write it: a member's number at the "
+       "end of the range stopped every later save"},
       {{"table qnobject S SIUD SIUD -", "table qnobjectproperty S SIUD SIUD -",
         "table qnlibrary S SIUD SIUD -", "table qnlink S SIUD SIUD -",
         "table qnsubjectarea S SIUD SIUD -", "table tvr_subject_area_member S SIUD SIUD -",
@@ -1242,9 +1388,6 @@ const std::vector<Right>& ExpectedRights() {
       {{"table qnscriptrun S SIUD SIUD - rls", "table qncachedid S SIUD SIUD - rls",
         "table qnversionmap S SIUD SIUD - rls"},
        "a save's scratch rows, each of one session: written by its own login (policies below)"},
-      {{"table qnnextid S SIUD SIUD - rls"},
-       "the object and script numbers writers take at a save (the policy keeps them off any "
-       "other kind)"},
       {{"table qnuser S S SIUD -", "table qnpermissionprofile S S SIUD -",
         "table qnremovedlogin S S SIUD -"},
        "who is a user and the profiles: administrators write them"},
@@ -1270,11 +1413,6 @@ const std::vector<Right>& ExpectedRights() {
         "policy qncachedid qnmanage ALL <admins> using true check true",
         "policy qnversionmap qnmanage ALL <admins> using true check true"},
        "administrators write every row of the rights, and clear a save's scratch rows"},
-      {{"policy qnnextid qnwrite ALL <writers> using ((kind)::text = ANY "
-        "((ARRAY['object'::character varying, 'script'::character varying])::text[])) check "
-        "((kind)::text = ANY ((ARRAY['object'::character varying, 'script'::character "
-        "varying])::text[]))"},
-       "writers take object and script numbers; the log's and any other kind are not theirs"},
       {{"policy qnprofileassignment qnwrite DELETE <writers> using ((objectid <> 0) AND (NOT "
         "(EXISTS ( SELECT 1 FROM rep.qnuser u WHERE (u.userid = qnprofileassignment.objectid)))) "
         "AND (NOT (EXISTS ( SELECT 1 FROM rep.qnpermissionprofile p WHERE (p.profileid = "
@@ -1308,7 +1446,16 @@ const std::vector<Right>& ExpectedRights() {
         "function qnunlock(integer) x x x - owner fixed-path",
         "function qnsessionsendforapp(integer, character varying) x x x - owner fixed-path"},
        "the only writes of the bookkeeping: the procedures call them, they take the caller from "
-       "the server and check what its profile allows"},
+       "the server and check what its profile allows (a lock type by the rights on the object; "
+       "a log entry only of the caller's own open session, and a creation, deletion or new "
+       "version only on an object the caller may change; qnDropLocks drops the caller's own "
+       "locks only)"},
+      {{"function qnobjectids(integer) - x x - owner fixed-path",
+        "function qnobjectidspast() - x x - owner fixed-path",
+        "function qnscriptnumber() - x x - owner fixed-path"},
+       "the object and script numbers writers take at a save or a delete: the server hands "
+       "them out past every id in use, within the range, so no member's number stops another's "
+       "save; viewers make no objects"},
       {{"function qnownsession(integer) x x x - owner fixed-path",
         "function qnsweeplocks(integer) x x x - owner fixed-path",
         "function qnsweepsessions() x x x - owner fixed-path"},
@@ -1337,8 +1484,11 @@ const std::vector<Right>& ExpectedRights() {
         "function qnuseradded() - - - - owner fixed-path",
         "function qnuserremoved() - - - - owner fixed-path",
         "function qntracestamp() - - - - owner fixed-path", "function qnnumbergiven() - - - -",
+        "function qnlocksofgone() - - - - owner fixed-path", "function qnobjectidgiven() - - - -",
         "function qnpermissiontypetarget() - - - -"},
-       "trigger functions: they run when their table is written, never called"},
+       "trigger functions: they run when their table is written, never called (the locks of a "
+       "deleted object go with its row, whoever held them; a member's object row carries a "
+       "number the server handed out)"},
   };
   return rights;
 }
@@ -1644,7 +1794,17 @@ TEST_F(MemberInsertRepositoryTest, UpdateBringsTheOwnersFunctionsAndEveryProfile
             std::to_string(last + 2))
       << "the two connects' entries, numbered on from the last";
   EXPECT_EQ(Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 0 WHERE Kind = 'trace'", true),
-            "0 rows");
+            "refused");
+  EXPECT_EQ(
+      Try(b_conn_.get(), "UPDATE qnNextId SET NextId = 2147483647 WHERE Kind = 'object'", true),
+      "refused");
+  // The log of before: a viewer's forged entries are refused after the
+  // Update.
+  EXPECT_EQ(Try(c_conn_.get(), "PERFORM qnTraceWrite(7, 1, 107, 8, 6, 'forged')", true), "refused");
+  EXPECT_EQ(Try(c_conn_.get(), "PERFORM qnTraceWrite(NULL, 6, 1, NULL, NULL, NULL)", true),
+            "refused");
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"),
+            std::to_string(last + 2));
 }
 
 }  // namespace
