@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,8 @@ struct ParseFault {
   long line = 0;
   std::string message;  // the parser's own, to tell its internal faults apart
   std::string element;
-  std::string other;  // the parser's first name argument (an end tag's name)
+  std::string other;      // the parser's first name argument (an end tag's name)
+  bool has_text = false;  // the document holds more than blanks
 };
 
 void CollectFault(void* data, xmlErrorPtr e) {
@@ -64,7 +66,9 @@ std::string FaultText(const ParseFault& f) {
   std::string what;
   switch (f.code) {
     case XML_ERR_DOCUMENT_EMPTY:
-      what = "the file is empty: it holds no element";
+      // The parser says "empty" also of a file of text without any tag.
+      what = f.has_text ? "the file holds no XML element: it begins with text, not with a tag"
+                        : "the file is empty: it holds no element";
       break;
     case XML_ERR_DOCUMENT_END:
       what = "more follows the end of the document element";
@@ -299,6 +303,9 @@ bool Document::LoadBytes(std::string_view bytes, std::string* error) {
       fault.line = e ? e->line : 1;
       if (e && e->message) fault.message = e->message;
     }
+    fault.has_text = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+      return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+    });
     if (error) *error = FaultText(fault);
     if (doc) xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);

@@ -127,8 +127,8 @@ TEST_F(SpellDialogsTest, F7ChecksTheOpenModelAndWritesTheChosenCorrectionBack) {
 }
 
 TEST_F(SpellDialogsTest, F7OnAModelWithANodeTreeAndAnOrgChartReadFromItsFile) {
-  // Node tree and org chart pages come back from the file with their note
-  // count but no note table: the check passes over them to the texts after.
+  // Node tree and org chart pages come back from the file with no note
+  // table and no count of notes: the check passes over them to the texts after.
   const int top = TopActivity(m_, "Top");
   NewDiagram(m_, top, 0, kDiagNodeTree);
   NewDiagram(m_, top, 0, kDiagNodeTree, 0, kMethOrgChart);
@@ -145,7 +145,7 @@ TEST_F(SpellDialogsTest, F7OnAModelWithANodeTreeAndAnOrgChartReadFromItsFile) {
     if (DiagSlotInUse(back->dgrs[d]) && back->dgrs[d].kind == kDiagNodeTree) {
       ++trees;
       EXPECT_EQ(back->dgrs[d].page->notes, nullptr);
-      EXPECT_GT(back->dgrs[d].page->noteslots, 0);
+      EXPECT_EQ(back->dgrs[d].page->noteslots, 0);
     }
   ASSERT_EQ(trees, 2);
   MakeCurrent(back, 0);

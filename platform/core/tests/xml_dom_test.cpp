@@ -97,6 +97,7 @@ TEST(XmlDomTest, SaysWhyADocumentIsRefusedWithItsElementAndLine) {
   } cases[] = {
       {"", "the file is empty: it holds no element (line 1)"},
       {"\n\n", "the file is empty: it holds no element (line 3)"},
+      {"garbage", "the file holds no XML element: it begins with text, not with a tag (line 1)"},
       {"<a>\n" + deep, "the elements nest deeper than 256 levels, inside <g> (line 258)"},
       {"<a>\n<b>x</c></a>",
        "the element <b> is closed by an end tag of another name, inside <b> (line 2)"},
