@@ -994,6 +994,11 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   const long t = ZQBase::GetPropertyDataType(propertyId);
   g_writing = {object, propertyId, false, {}, {}};
   uProp current = Current(object, propertyId);
+  // Whether the object has a record with a name now: an empty one put over
+  // it would be dropped by the commit, while a new object (an import's, say)
+  // or an unnamed one may stay unnamed.
+  const bool hadName = propertyId == ZQProperty::kName && t == DT::DT_LPSTR &&
+                       object->GetKey() >= 0 && current.pszVal && *current.pszVal;
   uProp built;
   bool ok = BuildValue(object, t, current, valueId, value, built);
   ReleaseValue(current, t);
@@ -1022,7 +1027,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   if (!ok) return false;
   // A name the commit would not clear (it keeps the one the object has):
   // an empty one is refused rather than answered and dropped.
-  if (propertyId == ZQProperty::kName && t == DT::DT_LPSTR && !built.pszVal)
+  if (hadName && !built.pszVal)
     return refuseValue("the object keeps a name, and an empty one is no name");
   // A value of a user-defined property is of its definition's type: a
   // value of another type would be put and never written.
