@@ -191,6 +191,9 @@ std::string PlainLine(std::string text) {
 // Without a review to show them, each change of the client's that the
 // conflict pass cancelled is named in a message (logged and shown).
 void NameTheLostChanges(CQNUpdateScript* s) {
+  // With the connection lost nothing of the save is stored, and the loss
+  // was told already with what it means for the save.
+  if (pm::repocore::ConnectionLost()) return;
   CPtrList* displays = s->GetEnglish();
   std::string lines;
   int count = 0;
