@@ -554,8 +554,27 @@ void CChildFrame::FinishCommand(bool invalidate) {
 
 // --- closing ------------------------------------------------------------------------
 
+// Whether a workspace the frame does not own is still kept by a diagram
+// entry of an open model: a model freed while its window stays takes its
+// workspaces with it, and the frame must then not read them. Compares
+// pointers only.
+bool CChildFrame::WorkspaceKept() const {
+  if (m_pWorkspace == nullptr) return false;
+  if (m_ownsWorkspace) return true;
+  for (const sModel* m = gp_modelhead; m != nullptr; m = m->next)
+    for (int i = 0; m->dgrs != nullptr && i < m->dgrslots; ++i)
+      if (m->dgrs[i].ww == m_pWorkspace) return true;
+  return false;
+}
+
 LRESULT CChildFrame::OnDetachWorkspace() {
   if (m_pWorkspace == nullptr) return 0;
+  if (!WorkspaceKept()) {
+    if (gp_cww == m_pWorkspace) gp_cww = nullptr;
+    if (g_cww == m_pWorkspace) g_cww = nullptr;
+    m_pWorkspace = nullptr;
+    return 0;
+  }
   if (gp_cww != nullptr && m_pWorkspace == gp_cww) {
     if (sDiagr* e = EntryOf(gp_cww)) e->hwnd = nullptr;
     gp_cww = nullptr;
@@ -579,7 +598,7 @@ void CChildFrame::OnClose() {
 }
 
 void CChildFrame::PostNcDestroy() {
-  if (sDiagr* e = EntryOf(m_pWorkspace);
+  if (sDiagr* e = WorkspaceKept() ? EntryOf(m_pWorkspace) : nullptr;
       e != nullptr && m_hShown != nullptr && e->hwnd == m_hShown) {
     e->hwnd = nullptr;
   }

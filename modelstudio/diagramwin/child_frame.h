@@ -135,6 +135,7 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
   // Destroyed without a detach: the diagram forgets the window.
   void PostNcDestroy() override;
   LRESULT OnDetachWorkspace();
+  bool WorkspaceKept() const;
   void OnMButtonDown(POINT point);
   // The mouse handlers (client points, key-state flags); the decisions are
   // those of modelstudio/diagramwin/core/mouse_editing.h.

@@ -281,6 +281,34 @@ TEST_F(DiagramWindowTest, DetachClearsTheWindowHandleAndKeepsTheWorkspace) {
   EXPECT_EQ(f->SendMessage(WM_DIAGRAM_DETACH), 0);
 }
 
+// A model freed while its window stays (its workspace going with it): the
+// detach the closing frame sends, and the window's close, read nothing of
+// the freed workspace; the frame lets it go.
+TEST_F(DiagramWindowTest, AWindowWhoseModelWasFreedDetachesWithoutReadingIt) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Freed");
+  CChildFrame* f = Active();
+  ASSERT_NE(f->GetWorkspace(), nullptr);
+  const HWND window = f->m_hWnd;
+  if (g_cww != nullptr && g_cww->model == m) g_cww = nullptr;
+  if (gp_cww != nullptr && gp_cww->model == m) gp_cww = nullptr;
+  for (sModel** link = &gp_modelhead; *link != nullptr; link = &(*link)->next)
+    if (*link == m) {
+      *link = free_model(m);
+      break;
+    }
+  if (gp_cm == m) gp_cm = nullptr;
+  EXPECT_EQ(f->SendMessage(WM_DIAGRAM_DETACH), 0);
+  EXPECT_EQ(f->GetWorkspace(), nullptr);
+  EXPECT_EQ(g_cww, nullptr);
+  EXPECT_EQ(gp_cww, nullptr);
+  g_closemodel = 1;
+  ::SendMessage(window, WM_CLOSE, 0, 0);
+  g_closemodel = 0;
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(window));
+}
+
 TEST_F(DiagramWindowTest, ReopeningUnderLoadFlagTwoTakesTheKeptWorkspace) {
   ASSERT_TRUE(started_);
   sModel* m = NewModel("Reopen");

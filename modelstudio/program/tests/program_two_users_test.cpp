@@ -164,12 +164,6 @@ std::vector<std::string> BrokenArrows(const sModel* m) {
 
 class TwoUsersTest : public TwoProgramsTest {
  protected:
-  void TearDown() override {
-    // What a test left unsaved is given up, so that the program closes.
-    for (sModel* m = gp_modelhead; m != nullptr; m = m->next) m->mflags &= ~kModelChanged;
-    TwoProgramsTest::TearDown();
-  }
-
   // The box's page brought to the front in its window; the box's index.
   CChildFrame* BoxWindow(const std::string& name, int* page, int* box) {
     sModel* m = Current();
@@ -705,6 +699,196 @@ TEST_P(TwoUsersTest, DISABLED_TheConflictWindowKeepingTheirsBody) {
   EXPECT_TRUE(Has(seen, "box Ship it")) << Listed(seen);
   EXPECT_FALSE(Has(seen, "box Dispatch goods")) << Listed(seen);
 }
+
+// Closing the main frame as the window manager closes it while a changed
+// model is open: a stored model opened by the Open dialog's choice, a model
+// of a file, or both; each close question answered Save, No or Cancel.
+// Nothing is freed twice, a saved change is what the next reader of the
+// store or the file sees, a change given up is not, and a cancelled close
+// leaves the program and its models open for more work.
+enum class CloseAnswer { kSave, kDiscard, kCancel };
+
+class ClosingChangedTest : public TwoUsersTest {
+ protected:
+  // The close dialog of a stored model answered by its choice and OK (or
+  // Cancel); a message box by Yes, No or Cancel; other dialogs a save shows
+  // by OK. `boxes` is how many message boxes the close is to ask. Answers
+  // whether the frame went.
+  bool CloseTheFrame(CloseAnswer answer, int boxes) {
+    pm::platform::ui::SetDialogDriver([answer](QDialog& q) {
+      auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+      const QString button = d != nullptr && answer == CloseAnswer::kCancel ? "Cancel" : "OK";
+      if (d != nullptr && answer != CloseAnswer::kCancel) {
+        const int choice =
+            answer == CloseAnswer::kSave ? CDispositionDlg::kRepository : CDispositionDlg::kDiscard;
+        pm::test::Click(d->GetDlgItem(choice)->GetWidget());
+      }
+      if (QAbstractButton* b = pm::test::ButtonOf(q, button))
+        pm::test::Click(b);
+      else
+        q.reject();
+    });
+    const int box = answer == CloseAnswer::kSave      ? IDYES
+                    : answer == CloseAnswer::kDiscard ? IDNO
+                                                      : IDCANCEL;
+    for (int i = 0; i < boxes; ++i) (*boxes_)->Answer(box);
+    main_->close();
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ((*boxes_)->Errors(), std::vector<std::string>{}) << Boxes();
+    EXPECT_EQ((*boxes_)->Pending(), 0u) << Boxes();
+    return !::IsWindow(frame_->m_hWnd);
+  }
+
+  // The rich sample stored as "Order fulfilment", closed, and opened again
+  // as the Open dialog's choice opens it; the opened model.
+  sModel* OpenFromTheRepository() {
+    sModel* stored = SaveTheRichSampleAs();
+    if (stored == nullptr) return nullptr;
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+        pm::test::Click(ok);
+      else
+        q.reject();
+    });
+    const BOOL closed = pm::shell::close_model_checked(stored);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    if (!closed) return ADD_FAILURE() << "the stored model did not close: " << Boxes(), nullptr;
+    return OpenTheStoredModel();
+  }
+
+  // The line of `lines` that starts with `start` ("" when none).
+  static std::string LineOf(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& line : lines)
+      if (line.rfind(start, 0) == 0) return line;
+    return "";
+  }
+  // "Ship goods" dragged on its page; its box's line before and after.
+  bool MoveShipGoods(sModel* m, std::string* before, std::string* after) {
+    *before = LineOf(Seen(m), "box Ship goods ");
+    std::string said;
+    if (!Edit("move Ship goods|40|0", nullptr, &said)) return ADD_FAILURE() << said, false;
+    *after = LineOf(Seen(m), "box Ship goods ");
+    EXPECT_NE(m->mflags & kModelChanged, 0u) << "the drag changed the model";
+    EXPECT_NE(*before, *after) << "the drag moved the box";
+    return true;
+  }
+  // What a next program reads of the stored model's box.
+  std::string StoredShipGoods() {
+    OtherUser("ReadsAndDraws");
+    return LineOf(ReadLines(Folder() / "seen"), "box Ship goods ");
+  }
+  static std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static bool IsOpen(const sModel* m) {
+    for (const sModel* o = gp_modelhead; o != nullptr; o = o->next)
+      if (o == m) return true;
+    return false;
+  }
+
+  void StoredModel(CloseAnswer answer) {
+    sModel* m = OpenFromTheRepository();
+    ASSERT_NE(m, nullptr);
+    std::string before, after;
+    ASSERT_TRUE(MoveShipGoods(m, &before, &after));
+    const bool gone = CloseTheFrame(answer, 0);
+    if (answer == CloseAnswer::kCancel) {
+      ASSERT_FALSE(gone) << "Cancel keeps the program open";
+      ASSERT_TRUE(IsOpen(m));
+      EXPECT_NE(m->mflags & kModelChanged, 0u);
+      EXPECT_EQ(LineOf(Seen(m), "box Ship goods "), after);
+      EXPECT_EQ(StoredShipGoods(), before) << "nothing was stored";
+      // The program is used on: its save stores the move.
+      SaveByTheMenu();
+      EXPECT_EQ(StoredShipGoods(), after);
+      return;
+    }
+    EXPECT_TRUE(gone) << Boxes() << LastLogged();
+    EXPECT_EQ(StoredShipGoods(), answer == CloseAnswer::kSave ? after : before);
+  }
+
+  void FileModel(CloseAnswer answer) {
+    const std::filesystem::path file = pm::test::TempDir() / "closing.xv1";
+    sModel* m = pm::test::OpenSampleFile(file.filename().string(), true);
+    ASSERT_NE(m, nullptr);
+    const std::string written = Bytes(file);
+    std::string before, after;
+    ASSERT_TRUE(MoveShipGoods(m, &before, &after));
+    const bool gone = CloseTheFrame(answer, 1);
+    EXPECT_EQ(gone, answer != CloseAnswer::kCancel) << Boxes();
+    if (answer == CloseAnswer::kCancel) {
+      ASSERT_TRUE(IsOpen(m));
+      EXPECT_NE(m->mflags & kModelChanged, 0u);
+    }
+    EXPECT_EQ(Bytes(file) != written, answer == CloseAnswer::kSave) << "the file was written";
+  }
+
+  // A stored model and a file's model open, both changed.
+  void TwoModels(CloseAnswer answer) {
+    // The second file written before any window is open: the writer builds
+    // its model in the program's globals.
+    const std::filesystem::path file = pm::test::TempDir() / "second.xv1";
+    ASSERT_TRUE(pm::samples::WriteSampleModel(file.string()));
+    sModel* stored = OpenFromTheRepository();
+    ASSERT_NE(stored, nullptr);
+    std::string before, after;
+    ASSERT_TRUE(MoveShipGoods(stored, &before, &after));
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + file.string()));
+    QApplication::processEvents();
+    sModel* second = gp_cm;
+    ASSERT_NE(second, stored);
+    ASSERT_NE(second, nullptr);
+    second->mflags |= kModelChanged;
+    const std::string written = Bytes(file);
+    // The second model's window is the current one: its box is asked first
+    // (and alone when it is cancelled).
+    const bool gone = CloseTheFrame(answer, 1);
+    EXPECT_EQ(gone, answer != CloseAnswer::kCancel) << Boxes();
+    EXPECT_EQ(Bytes(file) != written, answer == CloseAnswer::kSave) << "the file was written";
+    if (answer == CloseAnswer::kCancel) {
+      EXPECT_TRUE(IsOpen(stored));
+      EXPECT_TRUE(IsOpen(second));
+      EXPECT_EQ(StoredShipGoods(), before);
+      return;
+    }
+    EXPECT_EQ(StoredShipGoods(), answer == CloseAnswer::kSave ? after : before);
+  }
+};
+
+#define CLOSING_TEST(Name, Call)                                             \
+  TEST_P(ClosingChangedTest, Name) {                                         \
+    if (connected_) GTEST_SKIP() << "runs its body in a process of its own"; \
+    RunInItsOwnProcess("DISABLED_" #Name "Body");                            \
+  }                                                                          \
+  TEST_P(ClosingChangedTest, DISABLED_##Name##Body) {                        \
+    if (!connected_ || other_) GTEST_SKIP() << "run by its test";            \
+    Call;                                                                    \
+  }
+CLOSING_TEST(StoredModelSaved, StoredModel(CloseAnswer::kSave))
+CLOSING_TEST(StoredModelNotSaved, StoredModel(CloseAnswer::kDiscard))
+CLOSING_TEST(StoredModelCancelled, StoredModel(CloseAnswer::kCancel))
+CLOSING_TEST(FileModelSaved, FileModel(CloseAnswer::kSave))
+CLOSING_TEST(FileModelNotSaved, FileModel(CloseAnswer::kDiscard))
+CLOSING_TEST(FileModelCancelled, FileModel(CloseAnswer::kCancel))
+CLOSING_TEST(TwoModelsSaved, TwoModels(CloseAnswer::kSave))
+CLOSING_TEST(TwoModelsNotSaved, TwoModels(CloseAnswer::kDiscard))
+CLOSING_TEST(TwoModelsCancelled, TwoModels(CloseAnswer::kCancel))
+#undef CLOSING_TEST
+
+// The other users these tests start.
+TEST_P(ClosingChangedTest, DISABLED_ReadsAndDraws) {
+  if (!other_) GTEST_SKIP() << "run by the closing tests";
+  ASSERT_NE(OpenTheStoredModel(), nullptr);
+  WriteLines(Folder() / "seen", Seen(Current()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, ClosingChangedTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Values(false)),
+                         NameOfSetting);
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TwoUsersTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,

@@ -40,6 +40,7 @@
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
 #include "repository/repocore/message.h"
+#include "repository/repodialogs/save_dialogs.h"
 
 namespace two_programs {
 
@@ -119,7 +120,8 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       ASSERT_TRUE(in) << "no connection in " << Folder();
     } else {
       pm::dbtest::UsePrivateOdbcConfiguration();
-      const pm::dbtest::FreshDatabase* source = bridge_backend_test::Template(backend(), &why, "program");
+      const pm::dbtest::FreshDatabase* source =
+          bridge_backend_test::Template(backend(), &why, "program");
       if (source == nullptr) {
         if (backend() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
         FAIL() << why;
@@ -127,7 +129,8 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(backend(), *source, &db_, &why)) << why;
     }
     CQNLibrary* opened = nullptr;
-    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(backend(), db_, proc_, repo_, opened, lib), "");
+    ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(backend(), db_, proc_, repo_, opened, lib),
+              "");
     libId_ = opened->GetId();
     opened->Drop();
     sales_ = new CQNLibrary("Sales", repo_, sales);
@@ -139,6 +142,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
                                       static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
                 0);
     }
+    salesId_ = sales_->GetId();
     app_.StoreCurrentRepository(repo_->GetHandle());
     frame_->m_bConnected = TRUE;
     previousDialogs_ = &pm::repository::CurrentRepositoryDialogHost();
@@ -153,19 +157,29 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
   void TearDown() override {
     if (!connected_) return;
     pm::repochanges::SetReviewDriverForTests(nullptr);
-    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    // The program closed without saving: a stored model's close dialog
+    // answered "close without saving", a file's question No.
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+      QAbstractButton* ok = d != nullptr ? pm::test::ButtonOf(q, "OK") : nullptr;
+      if (ok == nullptr) return q.reject();
+      pm::test::Click(d->GetDlgItem(CDispositionDlg::kDiscard)->GetWidget());
+      pm::test::Click(ok);
+    });
     if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
       for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
       frame_->SendMessage(WM_CLOSE, 0, 0);
       QApplication::processEvents();
     }
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     g_cww = gp_cww = nullptr;
     if (previousDialogs_ != nullptr) pm::repository::SetRepositoryDialogHost(previousDialogs_);
     const DWORD flags = CMessage::m_nMessageFlags;
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
-    bridge_backend_test::CloseBridgeRepository(proc_, repo_, [&] { app_.StoreCurrentRepository(0); });
+    bridge_backend_test::CloseBridgeRepository(proc_, repo_,
+                                               [&] { app_.StoreCurrentRepository(0); });
     CMessage::m_nMessageFlags = flags;
     if (backend() == Backend::kSQLite && !db_.dataSource.empty() && !other_) {
       std::error_code ec;
@@ -205,7 +219,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       out << db_.dataSource << "\n"
           << db_.user << "\n"
           << db_.password << "\n"
-          << libId_ << " " << sales_->GetId() << "\n";
+          << libId_ << " " << salesId_ << "\n";
     }
     WriteLines(Folder() / "told", told);
     setenv(kOtherUser, Folder().c_str(), 1);
@@ -367,6 +381,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
   CGVRepository* repo_ = nullptr;
   CQNLibrary* sales_ = nullptr;
   DWORD libId_ = 0;
+  DWORD salesId_ = 0;  // kept: the library object may go with a closed program
   bool other_ = false;
   bool connected_ = false;
   QMainWindow* main_ = nullptr;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
@@ -86,6 +87,10 @@ class UserProgramTest : public ProgramTest {
       frame_->SendMessage(WM_CLOSE, 0, 0);
       QApplication::processEvents();
     }
+    // A close the answers kept open leaves windows on the models: they are
+    // closed with their windows, never freed under them.
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd))
+      while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
