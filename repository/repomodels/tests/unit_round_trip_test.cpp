@@ -371,6 +371,7 @@ TEST_P(RoundTripTest, ACatalogueRowThatCannotBeSentFailsTheCreate) {
 // first object of a retrieval is made.
 class KillingFactory : public ClientFactory {
  public:
+  using ClientFactory::CreateObject;
   CQNObject* CreateObject(SHORT classId, CQNObject* owner, CQNFactoryContext* made) override {
     if (killer != nullptr) {
       killer->ExecuteCommand(("SELECT pg_terminate_backend(" + pid + ")").c_str());
