@@ -94,7 +94,7 @@ void WriteNamed(Item* item, const sProp& r) {
       item->SetDescription(Text(r.value.pStr));
       break;
     case ZQProperty::kBitmapRef:
-      item->SetBitmapId(KeyOf(r.value.pRef, 1214));
+      item->SetBitmapId(KeyOf(r.value.pRef, ZQBitmap::kClassId));
       break;
     case ZQProperty::kShapeId:
       item->SetShapeType(r.value.lVal);
