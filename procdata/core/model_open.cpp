@@ -302,10 +302,12 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     // The user's file, not the temporary name they never chose. A folder
     // this user may not write makes the file read-only to them: that says
     // why, as a read-only file does.
-    if (GetLastError() == ERROR_ACCESS_DENIED)
+    // A read-only file system says so too; a folder that is not there is
+    // said by the file's name alone.
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS && error != ERROR_PATH_NOT_FOUND && error != ERROR_FILE_NOT_FOUND)
       pm::platform::WarningBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating,
-                                           given.c_str(),
-                                           OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+                                           given.c_str(), OsErrorText(error).c_str()));
     else
       pm::platform::WarningBox(
           LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, given.c_str()));
