@@ -1,6 +1,7 @@
 #include "procdata/objectapi/zq_nodetree.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -260,6 +261,29 @@ int ZQOrgChartRow::Commit(ZQModel*, sModel*) {
   return 1;
 }
 
+void ZQOrgChartRow::DeleteArdelObject(sModel*) {
+  auto* tree = dynamic_cast<ZQNodeTree*>(GetOwner());
+  sNtree* t = tree ? tree->Block() : nullptr;
+  const LONG k = m_lKey;
+  // A tree removed whole frees its block with every record.
+  if (!t || tree->ToDelete() || k < 0 || !t->rows || k >= t->rowslots) return;
+  // The identifier is the record's, which goes.
+  delete t->rows[k].qnid;
+  t->rows[k].qnid = nullptr;
+  m_pOriginId = nullptr;
+  m_ownsId = false;
+  if (k < t->nrows) {
+    std::memmove(static_cast<void*>(&t->rows[k]), &t->rows[k + 1],
+                 sizeof(sNrow) * static_cast<std::size_t>(t->nrows - k - 1));
+    std::memset(static_cast<void*>(&t->rows[t->nrows - 1]), 0, sizeof(sNrow));
+    --t->nrows;
+    for (ZQBase* sibling : tree->GetChildArray())
+      if (auto* row = dynamic_cast<ZQOrgChartRow*>(sibling); row && row != this && row->m_lKey > k)
+        --row->m_lKey;
+  }
+  m_lKey = -1;
+}
+
 // ----------------------------------------------------------- ZQOrgChartBox
 
 ZQOrgChartBox::ZQOrgChartBox(ZQBase* owner, LONG key, PtUCObjectId* originId)
@@ -387,4 +411,71 @@ int ZQOrgChartBox::Commit(ZQModel*, sModel*) {
   }
   ResetDirty();
   return 1;
+}
+
+void ZQOrgChartBox::DeleteArdelObject(sModel*) {
+  auto* tree = dynamic_cast<ZQNodeTree*>(GetOwner());
+  sNtree* t = tree ? tree->Block() : nullptr;
+  const LONG k = m_lKey;
+  // A tree removed whole frees its block with every record.
+  if (!t || tree->ToDelete() || k < 0 || !t->boxes || k >= t->boxslots) return;
+  // The identifier is the record's, which goes.
+  delete t->boxes[k].qnid;
+  t->boxes[k].qnid = nullptr;
+  m_pOriginId = nullptr;
+  m_ownsId = false;
+  if (k < t->nboxes) {
+    std::memmove(static_cast<void*>(&t->boxes[k]), &t->boxes[k + 1],
+                 sizeof(sNbox) * static_cast<std::size_t>(t->nboxes - k - 1));
+    std::memset(static_cast<void*>(&t->boxes[t->nboxes - 1]), 0, sizeof(sNbox));
+    --t->nboxes;
+    for (int b = 0; b < t->nboxes; ++b) {
+      sNbox& box = t->boxes[b];
+      if (box.parent == k) {
+        box.parent = -1;
+        box.hasparent = 0;
+      } else if (box.parent > k) {
+        --box.parent;
+      }
+    }
+    for (int r = 0; t->rows && r < std::min(t->nrows, t->rowslots); ++r) {
+      sNrow& row = t->rows[r];
+      if (row.firstbox > k)
+        --row.firstbox;
+      else if (row.nrowboxes > 0 && k < row.firstbox + row.nrowboxes)
+        --row.nrowboxes;
+    }
+    for (ZQBase* sibling : tree->GetChildArray())
+      if (auto* box = dynamic_cast<ZQOrgChartBox*>(sibling); box && box != this && box->m_lKey > k)
+        --box->m_lKey;
+  }
+  m_lKey = -1;
+}
+
+namespace {
+LONG LongOf(ZQBase* o, LONG id, LONG otherwise) {
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  return o->GetProperty(id, v, f) && f != PROP_REMOVED ? v.lVal : otherwise;
+}
+}  // namespace
+
+ZQBase* ZQOrgChartUserOf(ZQBase* target) {
+  auto* tree = dynamic_cast<ZQNodeTree*>(target ? target->GetOwner() : nullptr);
+  if (!tree) return nullptr;
+  const bool row = target->GetObjectType() == ZQOrgChartRow::kClassId;
+  if (!row && target->GetObjectType() != ZQOrgChartBox::kClassId) return nullptr;
+  // A new row or box has no record for another box to need.
+  const LONG index = target->GetKey();
+  if (index < 0) return nullptr;
+  const LONG first = row ? LongOf(target, ZQProperty::kFirstBoxInRow, 0) : 0;
+  const LONG count = row ? LongOf(target, ZQProperty::kRowBoxCount, 0) : 0;
+  for (ZQBase* child : tree->GetChildArray()) {
+    auto* box = dynamic_cast<ZQOrgChartBox*>(child);
+    if (!box || box == target || box->ToDelete()) continue;
+    if (row ? box->GetKey() >= first && box->GetKey() < first + count
+            : LongOf(box, ZQProperty::kOrgBoxParentId, -1) == index)
+      return box;
+  }
+  return nullptr;
 }

@@ -36,6 +36,11 @@ class PROCDATA_API ZQOrgChartRow : public ZQBase {
   int GetZQID(VARIANT& id) override;
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
+  // Takes the row record out of the block: the rows after it move up one
+  // place (their objects with them). A row is removed only when it holds
+  // no box (ZQOrgChartUserOf); a row that still held boxes would leave
+  // them in no row.
+  void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
@@ -57,6 +62,12 @@ class PROCDATA_API ZQOrgChartBox : public ZQBase {
   int GetZQID(VARIANT& id) override;
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
+  // Takes the box record out of the block: the boxes after it move up one
+  // place (their objects with them), their parent numbers and the rows'
+  // first boxes follow, and its row holds one box fewer. A box is removed
+  // only when no box has it as parent (ZQOrgChartUserOf); one that still
+  // did is left without a parent.
+  void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
@@ -66,3 +77,9 @@ class PROCDATA_API ZQOrgChartBox : public ZQBase {
  private:
   bool m_ownsId = true;
 };
+
+// The box of the same organization chart that still needs a row or box
+// the caller would remove: for a box, a box it is the parent of; for a
+// row, a box in it. Boxes being removed do not count; null when nothing
+// needs it (and for any other object).
+PROCDATA_API ZQBase* ZQOrgChartUserOf(ZQBase* target);

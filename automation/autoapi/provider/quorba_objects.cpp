@@ -15,6 +15,7 @@
 #include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tree.h"
@@ -94,12 +95,18 @@ void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
   const long code = object->GetObjectType();
   static constexpr long kGuarded[] = {997, 1001, 1002, 1004, 1214, 1215, 1216, 1217, 1218};
   const bool arrow = code == ZQArrow::kClassId;
-  if (!arrow && std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded))
+  const bool chart = code == ZQOrgChartRow::kClassId || code == ZQOrgChartBox::kClassId;
+  if (!arrow && !chart &&
+      std::find(std::begin(kGuarded), std::end(kGuarded), code) == std::end(kGuarded))
     return;
   ZQModel* model = object->GetModel();
   // An arrow is used by the referents that show it (its labels and
-  // segments go with it); a dictionary entry by anything that names it.
-  ZQBase* user = arrow ? ShowerOfArrow(model, object) : ZQFindUserOf(model, object);
+  // segments go with it); a row or box of an organization chart by the
+  // boxes in the row or below the box, which the editor would remove with
+  // it only when asked; a dictionary entry by anything that names it.
+  ZQBase* user = arrow   ? ShowerOfArrow(model, object)
+                 : chart ? ZQOrgChartUserOf(object)
+                         : ZQFindUserOf(model, object);
   // A font is also used by the pages' and the model's own font settings,
   // which are no objects: the model is then its user.
   sModel* m = model ? model->GetXVModel() : nullptr;

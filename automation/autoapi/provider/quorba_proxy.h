@@ -361,6 +361,7 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   PtUCObjectId m_unitTag;
   ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
   bool m_bInTransaction = false;
+  int m_nDepth = 0;  // Begins not yet ended by a commit, while a transaction is open
   std::vector<std::pair<PtUCObjectId, long>> m_added;
   std::vector<PtUCObjectId> m_removed;
 };

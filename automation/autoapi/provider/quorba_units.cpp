@@ -630,14 +630,16 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
     VariantClear(id);
     m_unitTag.ToVariant(id);
   }
-  // A Begin inside an open transaction is contained in it: the id names
-  // the unit, so one commit or rollback ends both, and what the first
-  // added is still pending.
+  // A Begin inside an open transaction nests in it (the id names the unit,
+  // so it is the same id): what the outer one changed stays pending, and
+  // only the commit of the outermost writes the model.
   if (!m_bInTransaction) {
     m_added.clear();
     m_removed.clear();
+    m_nDepth = 0;
   }
   m_bInTransaction = true;
+  ++m_nDepth;
   return true;
 }
 
@@ -646,12 +648,20 @@ bool CQuorbaSessionImpl::CommitTransaction(const VARIANT& id) {
   // A transaction already committed or rolled back has nothing to commit:
   // the script is told so rather than given a success that wrote nothing.
   if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
+  // An inner commit hands its changes to the transaction around it; the
+  // model is written (and checked) when the outermost one commits.
+  if (m_nDepth > 1) {
+    --m_nDepth;
+    return true;
+  }
   return CommitModel();
 }
 
 bool CQuorbaSessionImpl::RollbackTransaction(const VARIANT& id) {
   if (PtUCObjectId(id) != m_unitTag) return false;
   if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
+  // A rollback at any depth takes back the whole transaction, the ones
+  // around it included: their changes are one pending set.
   return RefreshModel();
 }
 
@@ -826,6 +836,7 @@ bool CQuorbaSessionImpl::CommitModel() {
   m_added.clear();
   m_removed.clear();
   m_bInTransaction = false;
+  m_nDepth = 0;
   CommitAndCheck(false);
   return true;
 }
@@ -835,6 +846,7 @@ bool CQuorbaSessionImpl::RefreshModel() {
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
   m_bInTransaction = false;
+  m_nDepth = 0;
   m_added.clear();
   m_removed.clear();
   ScriptBoxes boxes;

@@ -1,5 +1,7 @@
 // Property data types: value counts, flags, native value types, value ids,
 // and the reading of a property value into a VARIANT.
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -635,7 +637,15 @@ long CQuorbaProxy::ValueIdToIndex(const VARIANT& id) {
   if (IsIndexId(id) && index != -1) return index;
   pm::com::Variant text(id);
   if (FAILED(text.ChangeType(VT_BSTR))) return -1;
-  return std::strtol(pm::com::BstrToText(text.bstrVal).c_str(), nullptr, 10);
+  // A text that is a number whole (blanks around it aside) names that
+  // element; "2x" or "abc" names none, not the element its digits start.
+  const std::string given = pm::com::BstrToText(text.bstrVal);
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(given.c_str(), &end, 10);
+  if (errno != 0 || end == given.c_str()) return -1;
+  while (*end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+  return *end ? -1 : n;
 }
 
 void CQuorbaProxy::ReleaseValue(uProp& value, long t) {

@@ -75,69 +75,71 @@ bool TextOf(const VARIANT& value, std::string& text) {
 bool IsInteger(const VARIANT& v) { return v.vt == VT_I2 || v.vt == VT_I4; }
 long IntegerOf(const VARIANT& v) { return v.vt == VT_I2 ? v.iVal : v.lVal; }
 
-// The number at the start of a text: white space, a sign and digits; 0 when
-// there is none. Read as a 32-bit number.
-long DecimalLong(const std::string& text) {
-  const long long n = std::strtoll(text.c_str(), nullptr, 10);
-  return static_cast<long>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
-}
-
-// The same for floating point: digits, a fraction and an exponent only (no
-// hexadecimal forms, infinities or NaNs).
-double DecimalDouble(const std::string& text) {
+// A text that is a number whole: blanks, a sign and digits (for a
+// fraction also a decimal point and an exponent), then only blanks to its
+// end; `number` is the number without the blanks. "42 pieces", "7x", "",
+// "-" and "1,5" are no number: a value read from them would be a value the
+// script did not give.
+bool NumberSpan(const std::string& text, bool fraction, std::string& number) {
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  const std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const auto blank = [&] {
+    return i < text.size() && std::isspace(static_cast<unsigned char>(text[i]));
+  };
   const auto digits = [&] {
     const std::size_t from = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
     return i - from;
   };
+  while (blank()) ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
+  if (fraction && i < text.size() && text[i] == '.') {
     ++i;
     mantissa += digits();
   }
-  if (mantissa == 0) return 0.0;
-  std::size_t end = i;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+  if (mantissa == 0) return false;
+  if (fraction && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() > 0) end = i;
+    if (digits() == 0) return false;
   }
-  return std::strtod(text.substr(start, end - start).c_str(), nullptr);
+  const std::size_t end = i;
+  while (blank()) ++i;
+  if (i != text.size()) return false;
+  number = text.substr(start, end - start);
+  return true;
 }
 
-// A property's number read from its text as its decimal value: the number
-// its text starts with (white space, a sign and digits; a rest after it is
-// not read). A text that starts with no number, a whole number out of the
-// range (or given as a fraction or with an exponent) and a number too
-// large to keep are no value of the property.
-bool StartsWithDigits(const std::string& text, std::size_t& i) {
-  i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const bool fraction = i + 1 < text.size() && text[i] == '.';
-  const std::size_t first = fraction ? i + 1 : i;
-  return first < text.size() && std::isdigit(static_cast<unsigned char>(text[first]));
-}
-bool WholeLong(const std::string& text, long long low, long long high, long& out) {
-  std::size_t i = 0;
-  if (!StartsWithDigits(text, i) || text[i] == '.') return false;
-  char* end = nullptr;
+// A refusal of the value given, with the reason; false for the caller.
+bool RefuseValue(const char* why);
+
+// A whole number read from a text that is one whole, within the range; a
+// refusal with the reason otherwise.
+bool TextLong(const std::string& text, long long low, long long high, long& out) {
+  std::string number;
+  if (!NumberSpan(text, false, number))
+    return RefuseValue(NumberSpan(text, true, number) ? "the value is not a whole number"
+                                                      : "the text is not a number");
   errno = 0;
-  const long long n = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || n < low || n > high) return false;
-  if (end && (*end == '.' || *end == 'e' || *end == 'E')) return false;
+  const long long n = std::strtoll(number.c_str(), nullptr, 10);
+  if (errno != 0 || n < low || n > high) return RefuseValue("the value is out of the property's range");
   out = static_cast<long>(n);
   return true;
 }
-bool WholeDouble(const std::string& text, double& out) {
-  std::size_t i = 0;
-  if (!StartsWithDigits(text, i)) return false;
-  const double d = DecimalDouble(text);
-  if (!std::isfinite(d)) return false;
+
+// A 32-bit number read from a text, as the vectors, points, rectangles,
+// dates and fonts keep them (cut to their width by the caller).
+bool TextLong(const std::string& text, long& out) {
+  return TextLong(text, INT32_MIN, INT32_MAX, out);
+}
+
+// A finite number read from a text that is one whole.
+bool TextDouble(const std::string& text, double& out) {
+  std::string number;
+  if (!NumberSpan(text, true, number)) return RefuseValue("the text is not a number");
+  const double d = std::strtod(number.c_str(), nullptr);
+  if (!std::isfinite(d)) return RefuseValue("the value is not a finite number");
   out = d;
   return true;
 }
@@ -153,8 +155,7 @@ bool NumberOf(const VARIANT& value, double& out) {
   std::string text;
   if (value.vt == VT_BSTR) {
     if (!TextOf(value, text)) return false;
-    if (!WholeDouble(text, out)) return RefuseValue("the value is not a finite number");
-    return true;
+    return TextDouble(text, out);
   }
   pm::com::Variant c;
   if (!Coerce(value, VT_R8, c)) return false;
@@ -168,9 +169,7 @@ bool WholeNumberOf(const VARIANT& value, long long low, long long high, long& ou
   std::string text;
   if (value.vt == VT_BSTR) {
     if (!TextOf(value, text)) return false;
-    if (!WholeLong(text, low, high, out))
-      return RefuseValue("the value is not a whole number within the property's range");
-    return true;
+    return TextLong(text, low, high, out);
   }
   pm::com::Variant c;
   if (!Coerce(value, VT_R8, c)) return false;
@@ -182,24 +181,25 @@ bool WholeNumberOf(const VARIANT& value, long long low, long long high, long& ou
   return true;
 }
 
-// Coerced to VT_I4, else VT_I2, else the decimal value of its text; false
-// when it has none of these.
+// A text is read whole; any other value coerced to VT_I4, else VT_I2;
+// false when it has none of these.
 bool LongChain(const VARIANT& value, long& out) {
+  std::string text;
+  if (value.vt == VT_BSTR) return TextOf(value, text) && TextLong(text, out);
   pm::com::Variant c;
   if (Coerce(value, VT_I4, c)) return out = c.lVal, true;
   if (Coerce(value, VT_I2, c)) return out = c.iVal, true;
-  std::string text;
-  if (!TextOf(value, text)) return false;
-  out = DecimalLong(text);
-  return true;
+  return TextOf(value, text) && TextLong(text, out);
 }
 
-// For members and elements: the decimal value of the value's text, else a
-// VT_I2/VT_I4 value, else 0.
-long MemberNumber(const VARIANT& value) {
+// For members and elements: the number of the value's text (read whole),
+// else a VT_I2/VT_I4 value, else 0; false for a text that is no number.
+bool MemberNumber(const VARIANT& value, long& out) {
   std::string text;
-  if (TextOf(value, text)) return DecimalLong(text);
-  return IsInteger(value) ? IntegerOf(value) : 0;
+  if (TextOf(value, text)) return TextLong(text, out);
+  if (g_writing.zeroInText) return false;
+  out = IsInteger(value) ? IntegerOf(value) : 0;
+  return true;
 }
 
 // The elements of a one-dimensional array (or all of a larger one, in
@@ -396,13 +396,18 @@ bool PointRule(const VARIANT& value, const VARIANT& valueId, POINT& pt) {
     if (!TextOf(value, text)) return false;
     const std::string x = CQuorbaProxy::NextListItem(text);
     const std::string y = x.empty() ? std::string() : CQuorbaProxy::NextListItem(text);
-    pt.x = DecimalLong(x);
-    pt.y = DecimalLong(y);
+    // A missing or empty item is 0.
+    long px = 0, py = 0;
+    if ((!x.empty() && !TextLong(x, px)) || (!y.empty() && !TextLong(y, py))) return false;
+    pt.x = px;
+    pt.y = py;
     return true;
   }
   const long member = FindMember(DataType::DT_POINT, valueId);
   if (member < 0) return false;
-  (member == 0 ? pt.x : pt.y) = MemberNumber(value);
+  long n = 0;
+  if (!MemberNumber(value, n)) return false;
+  (member == 0 ? pt.x : pt.y) = n;
   return true;
 }
 
@@ -422,8 +427,9 @@ bool RectRule(const VARIANT& value, const VARIANT& valueId, RECT& rc) {
     LONG sides[4];
     for (LONG& side : sides) {
       const std::string item = CQuorbaProxy::NextListItem(text);
-      if (item.empty()) return false;
-      side = DecimalLong(item);
+      long n = 0;
+      if (item.empty() || !TextLong(item, n)) return false;
+      side = n;
     }
     rc = {sides[0], sides[1], sides[2], sides[3]};
     return true;
@@ -431,7 +437,9 @@ bool RectRule(const VARIANT& value, const VARIANT& valueId, RECT& rc) {
   const long member = FindMember(DataType::DT_RECT, valueId);
   if (member < 0) return false;
   LONG* sides[4] = {&rc.left, &rc.top, &rc.right, &rc.bottom};
-  *sides[member] = MemberNumber(value);
+  long n = 0;
+  if (!MemberNumber(value, n)) return false;
+  *sides[member] = n;
   return true;
 }
 
@@ -449,9 +457,7 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
   long n = 0;
   if (IsInteger(value))
     n = IntegerOf(value);
-  else if (value.vt == VT_BSTR)
-    n = DecimalLong(pm::com::BstrToText(value.bstrVal));
-  else
+  else if (value.vt != VT_BSTR || !TextLong(pm::com::BstrToText(value.bstrVal), n))
     return false;
   WORD year = ZQDateYear(date);
   BYTE month = ZQDateMonth(date), day = ZQDateDay(date);
@@ -617,8 +623,7 @@ bool StoreElements(long t, const std::vector<Element>& items, SHORT middle, uPro
 bool ElementFromText(ZQBase* object, long t, const std::string& text, Element& e) {
   switch (t) {
     case DT::DT_sDoubleArray:
-      e.number = DecimalDouble(text);
-      return true;
+      return TextDouble(text, e.number);
     case DT::DT_sCharArray:
       e.number = text.empty() ? 0 : text[0];
       return true;
@@ -636,9 +641,12 @@ bool ElementFromText(ZQBase* object, long t, const std::string& text, Element& e
       pm::com::Variant v(std::string_view{text});
       return ReferenceRule(object, v, e.ref);
     }
-    default:
-      e.number = DecimalLong(text);
+    default: {
+      long n = 0;
+      if (!TextLong(text, n)) return false;
+      e.number = n;
       return true;
+    }
   }
 }
 
@@ -668,17 +676,21 @@ bool ElementFromValue(ZQBase* object, long t, const VARIANT& value, bool replaci
     case DT::DT_sRefArray:
       return ReferenceRule(object, value, e.ref);
     case DT::DT_sDoubleArray:
-      e.number = hasText ? DecimalDouble(text) : IsInteger(value) ? IntegerOf(value) : 0;
-      return true;
-    case DT::DT_sByteArray:
-      e.number = hasText              ? DecimalLong(text)
-                 : value.vt == VT_UI1 ? value.bVal
-                 : value.vt == VT_I2  ? value.iVal
-                                      : 0;
-      return true;
-    default:
-      e.number = hasText ? DecimalLong(text) : IsInteger(value) ? IntegerOf(value) : 0;
-      return true;
+      if (hasText) return TextDouble(text, e.number);
+      e.number = IsInteger(value) ? IntegerOf(value) : 0;
+      return !g_writing.zeroInText;
+    case DT::DT_sByteArray: {
+      long n = value.vt == VT_UI1 ? value.bVal : value.vt == VT_I2 ? value.iVal : 0;
+      if (hasText && !TextLong(text, n)) return false;
+      e.number = n;
+      return !g_writing.zeroInText;
+    }
+    default: {
+      long n = IsInteger(value) ? IntegerOf(value) : 0;
+      if (hasText && !TextLong(text, n)) return false;
+      e.number = n;
+      return !g_writing.zeroInText;
+    }
   }
 }
 
@@ -832,17 +844,21 @@ bool ScalarRule(ZQBase* object, long t, const uProp& current, const VARIANT& val
       if (!TextOf(value, text)) return false;
       std::string lower = text;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      out.bVal = lower == "t" || lower == "true"    ? 1
-                 : lower == "f" || lower == "false" ? 0
-                                                    : DecimalLong(text);
+      if (lower == "t" || lower == "true") return out.bVal = 1, true;
+      if (lower == "f" || lower == "false") return out.bVal = 0, true;
+      long n = 0;
+      if (!TextLong(text, n)) return false;
+      out.bVal = n;
       return true;
     }
-    case DT::DT_Byte:
+    case DT::DT_Byte: {
       if (value.vt == VT_UI1) return out.byVal = value.bVal, true;
       if (IsInteger(value)) return out.byVal = static_cast<BYTE>(IntegerOf(value)), true;
-      if (!TextOf(value, text)) return false;
-      out.byVal = static_cast<BYTE>(DecimalLong(text));
+      long n = 0;
+      if (!TextOf(value, text) || !TextLong(text, n)) return false;
+      out.byVal = static_cast<BYTE>(n);
       return true;
+    }
     case DT::DT_ref:
       return ReferenceRule(object, value, out.pRef);
     case DT::DT_LPZQID:
@@ -957,9 +973,13 @@ bool CQuorbaProxy::BuildRemoval(ZQBase* object, long t, const uProp& current,
   out = ZQNullValue();
   if (valueId.vt == VT_EMPTY || GetPropertyFlags(t) == 4) return false;
   if (t == DT::DT_LPLOGFONT || t == DT::DT_POINT) {
-    if (FindMember(t, valueId) < 0) return false;
-    const pm::com::Variant empty{std::string_view{}};
-    return BuildValue(object, t, current, valueId, empty, out);
+    const long member = FindMember(t, valueId);
+    if (member < 0) return false;
+    // A removed member is 0, a font's face name the empty text.
+    const pm::com::Variant cleared = t == DT::DT_LPLOGFONT && member == 13
+                                         ? pm::com::Variant(std::string_view{})
+                                         : pm::com::Variant(LONG{0});
+    return BuildValue(object, t, current, valueId, cleared, out);
   }
   if (t == DT::DT_sDate || t == DT::DT_RECT) {
     const long member = FindMember(t, valueId);

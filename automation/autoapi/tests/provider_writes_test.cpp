@@ -240,21 +240,29 @@ TEST_F(WritesTest, EveryDataTypeConvertsWhatItCanAndRefusesTheRestLeavingTheValu
   };
   std::vector<Group> groups = {
       {DataType::DT_BOOL,
-       {{"no digits", None(), S("x"), true, "false"},
+       {{"no digits", None(), S("x"), false, "="},
         {"coerced", None(), S("True"), true, "true"},
-        {"no digits again", None(), S("x"), true, "false"},
+        {"no digits again", None(), S("x"), false, "true"},
+        {"a number with blanks", None(), S(" 0 "), true, "false"},
         {"text rule", None(), S("t"), true, "true"},
+        {"a number with a rest", None(), S("0 pieces"), false, "true"},
         {"F", None(), S("F"), true, "false"}}},
       {DataType::DT_long,
-       {{"decimal text", None(), S("  42abc"), true, "42"},
+       {{"a number with a rest", None(), S("  42abc"), false, "="},
+        {"decimal text", None(), S("  42 "), true, "42"},
+        {"a fraction", None(), S("4.5"), false, "42"},
         {"a negative next number", None(), S("-42"), false, "="},
         {"coerced", None(), R8(7.0), true, "7"},
         {"no text", None(), I4s({1}), false, "="}},
        886},
       {DataType::DT_double,
-       {{"text", None(), S("2.5e1x"), true, "25"}, {"integer", None(), I4(3), true, "3"}}},
+       {{"a number with a rest", None(), S("2.5e1x"), false, "="},
+        {"text", None(), S(" 2.5e1"), true, "25"},
+        {"integer", None(), I4(3), true, "3"}}},
       {DataType::DT_Byte,
-       {{"low 8 bits", None(), I4(0x1FF), true, "255"}, {"text", None(), S("7"), true, "7"}},
+       {{"low 8 bits", None(), I4(0x1FF), true, "255"},
+        {"text", None(), S("7"), true, "7"},
+        {"a number with a rest", None(), S("8x"), false, "7"}},
        824},
       {DataType::DT_LPSTR,
        {{"a text", None(), S("Renamed"), true, "Renamed"},
@@ -358,8 +366,10 @@ TEST_F(WritesTest, CharactersAndPointArraysBuildTheirValues) {
            ")";
     return s;
   };
-  ASSERT_TRUE(
-      CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1 2)"), out));
+  EXPECT_FALSE(
+      CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1 2)"), out))
+      << "one item, \"1 2\", which is no number";
+  ASSERT_TRUE(CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1)"), out));
   EXPECT_EQ(points(out), "(1,0)") << "one item, the list of one point";
   uProp two;
   ASSERT_TRUE(

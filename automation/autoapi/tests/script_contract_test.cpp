@@ -1279,12 +1279,308 @@ TEST_F(ScriptCallsTest, ValuesAPropertyCanNotKeepAreRefusedNamingPropertyAndValu
   }
   // What the properties keep is still taken.
   EXPECT_EQ(PutValue(cost, "ZQCost", Text(" 12.5 ")).hr, S_OK);
-  EXPECT_EQ(PutValue(integer, "ZQIntUDPValue", Text("42 pieces")).hr, S_OK);
+  EXPECT_EQ(PutValue(integer, "ZQIntUDPValue", Text(" 42 ")).hr, S_OK);
   EXPECT_EQ(PutValue(list, "ZQSequenceUDPValue", Variant(LONG{1})).hr, S_OK);
   EXPECT_EQ(shown(integer, "ZQIntUDPValue"), "42");
   EXPECT_FALSE(Rollback(tx).Refused());
   Save();
   EXPECT_EQ(Changes(), "");
+}
+
+// A text put to a number is taken only when it is a number whole: blanks
+// around it, a sign, and for a fraction a decimal point and an exponent.
+// "42 pieces", "7x" and the like are refused naming the property and the
+// value, in a value, a member of a rectangle and a list, and leave the
+// file as it was; the numbers are kept as given.
+TEST_F(ScriptCallsTest, ATextPutToANumberIsTakenOnlyWhenItIsANumberWhole) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result receive = Named("Receive order", "ZQActivity");
+  ASSERT_EQ(receive.hr, S_OK) << receive.error;
+  const std::vector<Variant> udps =
+      Each(Call(objects_.pdispVal, "Collect", {receive.value, Text("ZQUDPValue")}).object());
+  const std::vector<Variant> costs =
+      Each(Call(objects_.pdispVal, "Collect", {receive.value, Text("ZQActivityCost")}).object());
+  ASSERT_GE(udps.size(), 3u);
+  ASSERT_FALSE(costs.empty());
+  IDispatch* cost = costs.front().pdispVal;
+  IDispatch* integer = udps[2].pdispVal;
+  Variant root = Call(objects_.pdispVal, "Root").value;
+  IDispatch* model = root.pdispVal;
+  Variant box = OfClass("ZQBox").front();
+  Variant missing;
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
+  // Any value as its text, whatever its type.
+  const auto shown = [&](IDispatch* object, const char* property) {
+    Result value = Call(Property(object, property).object(), "Value");
+    Variant text;
+    if (FAILED(VariantChangeType(&text, &value.value, 0, VT_BSTR))) return std::string("?");
+    return pm::com::BstrToText(text.bstrVal);
+  };
+  struct Case {
+    IDispatch* object;
+    const char* property;
+    const char* member;  // a rectangle's member, or null
+    const char* given;
+    const char* why;
+  };
+  const char* const notANumber = "the text is not a number";
+  const Case refused[] = {
+      {cost, "ZQCost", nullptr, "42 pieces", notANumber},
+      {cost, "ZQCost", nullptr, "7x", notANumber},
+      {cost, "ZQCost", nullptr, "1,5", notANumber},
+      {cost, "ZQCost", nullptr, "-", notANumber},
+      {cost, "ZQCost", nullptr, "  ", notANumber},
+      {cost, "ZQCost", nullptr, "2e", notANumber},
+      {integer, "ZQIntUDPValue", nullptr, "42 pieces", notANumber},
+      {integer, "ZQIntUDPValue", nullptr, "0x10", notANumber},
+      {integer, "ZQIntUDPValue", nullptr, "4.5", "the value is not a whole number"},
+      {model, "ZQCostDecimalPlaces", nullptr, "2 places", notANumber},
+      {box.pdispVal, "ZQBoxCoordinates", "right", "12abc", notANumber},
+      {box.pdispVal, "ZQBoxCoordinates", nullptr, "1, 2, 3, 4x", notANumber},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.property) + " = '" + c.given + "'");
+    const std::string kept = shown(c.object, c.property);
+    Result p = Property(c.object, c.property);
+    Result put = c.member ? Put(p.object(), "Value", {Text(c.member), missing, Text(c.given)})
+                          : Put(p.object(), "Value", {Text(c.given)});
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    EXPECT_NE(put.error.find(std::string(c.property) + " property of "), std::string::npos)
+        << put.error;
+    EXPECT_NE(put.error.find(std::string("can not take the value ") + c.given + ": " + c.why),
+              std::string::npos)
+        << put.error;
+    EXPECT_EQ(shown(c.object, c.property), kept) << "nothing was put";
+  }
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+
+  // Blanks around a number, a sign, a fraction and an exponent are a number.
+  Open(path_);
+  tx = Begin();
+  struct Taken {
+    std::string className, property, given, kept;
+  };
+  const Taken taken[] = {{"ZQActivityCost", "ZQCost", " 2.5e1 ", "25"},
+                         {"ZQUDPValue", "ZQIntUDPValue", "+7 ", "7"},
+                         {"ZQModel", "ZQCostDecimalPlaces", " 3", "3"}};
+  std::vector<std::string> ids;
+  for (const Taken& t : taken) {
+    Variant activity = Named("Receive order", "ZQActivity").value;
+    Variant object =
+        t.className == "ZQModel"
+            ? Call(objects_.pdispVal, "Root").value
+            : Each(Call(objects_.pdispVal, "Collect", {activity, Text(t.className)}).object())
+                  .at(t.className == "ZQUDPValue" ? 2 : 0);
+    ids.push_back(IdOf(object.pdispVal));
+    Result put = PutValue(object.pdispVal, t.property, Text(t.given));
+    EXPECT_EQ(put.hr, S_OK) << t.property << " = '" << t.given << "': " << put.error;
+  }
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  // The file read back keeps each number as given, and nothing else changed
+  // (but the mark of a model changed through the classes).
+  const std::string changes = Changes();
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), '\n'), 4) << changes;
+  for (const char* line : {").cost: 120 -> 25\n", ").value: 4 -> 7\n", "model.costdps: 2 -> 3\n",
+                           "model.mflags: 0 -> 1024"})
+    EXPECT_NE((changes + "\n").find(line), std::string::npos) << line << changes;
+  Open(path_);
+  for (std::size_t i = 0; i < std::size(taken); ++i) {
+    const Taken& t = taken[i];
+    Variant object = t.className == "ZQModel"
+                         ? Call(objects_.pdispVal, "Root").value
+                         : Call(objects_.pdispVal, "Item", {Text(ids[i])}).value;
+    EXPECT_EQ(shown(object.pdispVal, t.property.c_str()), t.kept) << t.property;
+  }
+  Discard();
+}
+
+// A Begin inside an open transaction nests in it: the same id, nothing
+// pending dropped. The inner commit writes nothing, so a rollback after it
+// takes back both levels; a rollback at the inner level ends the outer as
+// well; and the outermost commit writes (and checks) what both changed.
+TEST_F(ScriptCallsTest, AnInnerCommitWritesNothingAndTheOutermostCommitWritesBothLevels) {
+  const auto bytes = [](const Variant& id) {
+    std::string out;
+    if (id.vt != (VT_ARRAY | VT_UI1) || !id.parray) return out;
+    LONG lo = 0, hi = -1;
+    SafeArrayGetLBound(id.parray, 1, &lo);
+    SafeArrayGetUBound(id.parray, 1, &hi);
+    for (LONG i = lo; i <= hi; ++i) {
+      BYTE b = 0;
+      SafeArrayGetElement(id.parray, &i, &b);
+      out += static_cast<char>(b);
+    }
+    return out;
+  };
+  for (const char* sample : {"sample-model.xv1", "rich-sample-model.xv1"}) {
+    SCOPED_TRACE(sample);
+    OpenCopy(sample);
+    const std::string renamedId = IdOf(OfClass("ZQActivity").back().pdispVal);
+    const auto renamed = [&] { return Call(objects_.pdispVal, "Item", {Text(renamedId)}).value; };
+    Variant outer = Begin();
+    ASSERT_EQ(PutValue(renamed().pdispVal, "Name", Text("Renamed in the outer")).hr, S_OK);
+    Result inner = Call(session_.pdispVal, "BeginTransaction");
+    ASSERT_EQ(inner.hr, S_OK) << inner.error;
+    EXPECT_EQ(bytes(inner.value), bytes(outer));
+    EXPECT_EQ(bytes(outer).size(), 20u);
+    Result added = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+    ASSERT_EQ(added.hr, S_OK) << added.error;
+    ASSERT_EQ(PutValue(added.object(), "Name", Text("Added in the inner")).hr, S_OK);
+    Result innerCommit = Commit(inner.value);
+    ASSERT_EQ(innerCommit.hr, S_OK) << innerCommit.error;
+    EXPECT_EQ(innerCommit.value.boolVal, VARIANT_TRUE);
+    // Still open: the outer one may go on changing the model.
+    EXPECT_EQ(Call(objects_.pdispVal, "Add", {Text("ZQActivity")}).hr, S_OK);
+    Result back = Rollback(outer);
+    ASSERT_EQ(back.hr, S_OK) << back.error;
+    EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+    EXPECT_TRUE(Named("Added in the inner", "ZQActivity").Refused());
+    EXPECT_NE(Name(renamed().pdispVal), "Renamed in the outer");
+    EXPECT_EQ(Commit(outer).hr, ULMEC_E_SS_TRANSACTION) << "nothing is left to commit";
+
+    // A rollback at the inner level takes back the outer's changes too.
+    outer = Begin();
+    ASSERT_EQ(PutValue(renamed().pdispVal, "Name", Text("Renamed in the outer")).hr, S_OK);
+    inner = Call(session_.pdispVal, "BeginTransaction");
+    ASSERT_EQ(Call(objects_.pdispVal, "Add", {Text("ZQActivity")}).hr, S_OK);
+    Result innerBack = Rollback(inner.value);
+    ASSERT_EQ(innerBack.hr, S_OK) << innerBack.error;
+    EXPECT_EQ(innerBack.value.boolVal, VARIANT_TRUE);
+    Result outerCommit = Commit(outer);
+    EXPECT_EQ(outerCommit.hr, ULMEC_E_SS_TRANSACTION) << outerCommit.error;
+    EXPECT_NE(outerCommit.error.find("There is no transaction activated"), std::string::npos)
+        << outerCommit.error;
+    Save();
+    EXPECT_EQ(Changes(), "");
+
+    // Only the outermost commit writes: it checks what both levels did (an
+    // incomplete add of the inner one stops it), and once that is mended
+    // it keeps both.
+    Open(path_);
+    outer = Begin();
+    ASSERT_EQ(PutValue(renamed().pdispVal, "Name", Text("Renamed in the outer")).hr, S_OK);
+    inner = Call(session_.pdispVal, "BeginTransaction");
+    added = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+    ASSERT_EQ(PutValue(added.object(), "Name", Text("Added in the inner")).hr, S_OK);
+    Result junction = Call(objects_.pdispVal, "Add", {Text("ZQJunction")});
+    ASSERT_EQ(junction.hr, S_OK) << junction.error;
+    ASSERT_EQ(Commit(inner.value).hr, S_OK);
+    Result refusedCommit = Commit(outer);
+    EXPECT_EQ(refusedCommit.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << refusedCommit.error;
+    ASSERT_EQ(Call(objects_.pdispVal, "Remove", {junction.value}).hr, S_OK);
+    Result committed = Commit(outer);
+    ASSERT_EQ(committed.hr, S_OK) << committed.error;
+    EXPECT_EQ(committed.value.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(Commit(inner.value).hr, ULMEC_E_SS_TRANSACTION) << "both levels ended";
+    Save();
+    EXPECT_EQ(ProgramOpens(path_), "");
+    Open(path_);
+    EXPECT_EQ(Named("Added in the inner", "ZQActivity").hr, S_OK);
+    EXPECT_EQ(Name(renamed().pdispVal), "Renamed in the outer");
+    Discard();
+  }
+}
+
+// A box of an organization chart goes when no box is below it, and a row
+// when no box is in it: the records leave the chart's block, the boxes and
+// rows after them move up, and the file opens with every page drawn. A
+// box with a box below it, or a row with a box in it, is refused naming
+// that box (the editor asks before it removes a box with what is below).
+TEST_F(ScriptCallsTest, AnOrgChartBoxOrRowGoesWhenNoBoxNeedsIt) {
+  OpenCopy("rich-sample-model.xv1");
+  const auto asText = [&](IDispatch* object, const char* property) {
+    return TextOf(Call(Property(object, property).object(), "FormatAsString"));
+  };
+  std::vector<Variant> boxes = OfClass("ZQOrgChartBox");
+  std::vector<Variant> rows = OfClass("ZQOrgChartRow");
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(rows.size(), 2u);
+  std::string topId, belowId, firstRowId, secondRowId;
+  for (Variant& b : boxes)
+    (asText(b.pdispVal, "ZQOrgBoxParentId") == "-1" ? topId : belowId) = IdOf(b.pdispVal);
+  for (Variant& r : rows)
+    (asText(r.pdispVal, "ZQOrgRowId") == "0" ? firstRowId : secondRowId) = IdOf(r.pdispVal);
+  ASSERT_FALSE(topId.empty() || belowId.empty() || firstRowId.empty() || secondRowId.empty());
+  Variant tx = Begin();
+  const std::pair<std::string, std::string> needed[] = {
+      {topId, belowId}, {firstRowId, topId}, {secondRowId, belowId}};
+  for (const auto& [id, user] : needed) {
+    SCOPED_TRACE(id);
+    Result removed = Call(objects_.pdispVal, "Remove", {Text(id)});
+    EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+    EXPECT_NE(removed.error.find("with id " + id + " can not be removed while "),
+              std::string::npos)
+        << removed.error;
+    EXPECT_NE(removed.error.find("(ZQOrgChartBox) with id " + user + " uses it"),
+              std::string::npos)
+        << removed.error;
+  }
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+
+  // The box below, then its row, now empty: both go.
+  Open(path_);
+  tx = Begin();
+  ASSERT_EQ(Call(objects_.pdispVal, "Remove", {Text(belowId)}).hr, S_OK);
+  Result row = Call(objects_.pdispVal, "Remove", {Text(secondRowId)});
+  ASSERT_EQ(row.hr, S_OK) << row.error;
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  for (const std::string& id : {belowId, secondRowId})
+    EXPECT_TRUE(Call(objects_.pdispVal, "Item", {Text(id)}).Refused()) << id;
+  for (const std::string& id : {topId, firstRowId})
+    EXPECT_FALSE(Call(objects_.pdispVal, "Item", {Text(id)}).Refused()) << id;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  // Field by field, the file lost the two records and nothing else (but
+  // the mark of a model changed through the classes).
+  std::string changes = Changes();
+  const std::string belowGuid = belowId.substr(0, 38), rowGuid = secondRowId.substr(0, 38);
+  int lines = 0;
+  for (std::size_t at = changes.find('\n'); at != std::string::npos; at = changes.find('\n', at + 1)) {
+    const std::size_t end = changes.find('\n', at + 1);
+    const std::string line = changes.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    ++lines;
+    if (line == "  model.mflags: 0 -> 1024") continue;
+    EXPECT_TRUE(line.find(".tree.box{" + belowGuid) != std::string::npos ||
+                line.find(".tree.row{" + rowGuid) != std::string::npos)
+        << line;
+    EXPECT_NE(line.find("-> (absent)"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 7) << changes;
+
+  // The top box before its row, in one transaction: the chart is empty.
+  Open(path_);
+  tx = Begin();
+  ASSERT_EQ(Call(objects_.pdispVal, "Remove", {Text(topId)}).hr, S_OK);
+  ASSERT_EQ(Call(objects_.pdispVal, "Remove", {Text(firstRowId)}).hr, S_OK);
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  std::string file = path_;
+  sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+  ASSERT_NE(m, nullptr);
+  int charts = 0;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!d.inuse || d.meth != kMethOrgChart || !d.page || !d.page->ntree) continue;
+    ++charts;
+    EXPECT_EQ(d.page->ntree->nboxes, 0);
+    EXPECT_EQ(d.page->ntree->nrows, 0);
+  }
+  EXPECT_EQ(charts, 1);
+  free_model(m);
+  Open(path_);
+  EXPECT_TRUE(OfClass("ZQOrgChartBox").empty());
+  EXPECT_TRUE(OfClass("ZQOrgChartRow").empty());
+  Discard();
 }
 
 // A save to a folder that is not there, or onto a folder, answers with the

@@ -1174,27 +1174,34 @@ TEST_F(ScriptTransactionsTest, ARefusedCommitWritesNothingAndTheTransactionGoesO
   EXPECT_TRUE(after.boxesLive);
 }
 
-// A Begin inside an open transaction is contained in it: it answers the
-// same id, nothing pending is dropped, and one commit writes both.
-TEST_F(ScriptTransactionsTest, ASecondBeginKeepsWhatTheFirstAddedAndOneCommitWritesBoth) {
+// A Begin inside an open transaction nests in it: it answers the same id
+// and nothing pending is dropped. Each inner commit hands its changes to
+// the level around it and is not checked; the outermost commit writes and
+// checks them all, and ends every level.
+TEST_F(ScriptTransactionsTest, ASecondBeginNestsAndOnlyTheOutermostCommitWrites) {
   OpenSample();
   Variant outer = Begin();
   ASSERT_EQ(AddNamed("ZQActivity", "Added first").hr, S_OK);
   Result inner = Call(Session(), "BeginTransaction");
   ASSERT_EQ(inner.hr, S_OK) << inner.error;
   ASSERT_EQ(AddNamed("ZQActivity", "Added second").hr, S_OK);
-  // An incomplete add before the second Begin still stops the commit.
+  // An incomplete add in the inner level: its commit takes it to the
+  // outer one, whose commit is then refused.
   Result junction = AddNamed("ZQJunction", "");
   ASSERT_EQ(junction.hr, S_OK);
   Result third = Call(Session(), "BeginTransaction");
   ASSERT_EQ(third.hr, S_OK);
-  EXPECT_EQ(Call(Session(), "CommitTransaction", {inner.value}).hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+  Result thirdCommit = Call(Session(), "CommitTransaction", {third.value});
+  ASSERT_EQ(thirdCommit.hr, S_OK) << thirdCommit.error;
+  EXPECT_EQ(thirdCommit.value.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {inner.value}).hr, S_OK);
+  EXPECT_EQ(Call(Session(), "CommitTransaction", {outer}).hr, ULMEC_TEVRO_TRANSACTION_ERROR);
   Variant all = Objects();
   ASSERT_EQ(Call(all.pdispVal, "Remove", {junction.value}).hr, S_OK);
   Result committed = Call(Session(), "CommitTransaction", {outer});
   ASSERT_EQ(committed.hr, S_OK) << committed.error;
   EXPECT_EQ(committed.value.boolVal, VARIANT_TRUE);
-  // Both Begins ended with that commit.
+  // Every level ended with that commit.
   EXPECT_EQ(Call(Session(), "CommitTransaction", {inner.value}).hr, ULMEC_E_SS_TRANSACTION);
   SaveAndRemove();
   const ReadBack after = ReadSaved(path_);
