@@ -618,24 +618,28 @@ void RunContract(ScriptContractTest& fixture, const std::string& sample, const s
       }
     }
 
-    // Removals: one object of each class, the model and its palette among them.
-    for (const auto& [className, ids] : idsByClass) {
-      removalsTried.insert(className);
-      const std::string id = ids.front();
-      contract.Run("remove a " + className, [&](ScriptContractTest& t) {
-        Outcome o;
-        o.call = Call(ContractCases::Objects(t), "Remove", {byId(t, id).value});
-        // A refusal names the object it refuses to remove, not one below it.
-        if (o.call.Refused() && o.call.error.find(id) == std::string::npos)
-          o.problem = "the refusal does not name " + id + ": " + o.call.error;
-        o.done = [&t, id] {
-          return Call(ContractCases::Objects(t), "Item", {Text(id)}).Refused()
-                     ? std::string()
-                     : std::string("the removed object is still there");
-        };
-        return o;
-      });
-    }
+    // Removals: the first and the last object of each class, the model and
+    // its palette among them (the first of a tree's kind is often what the
+    // others hang on, the last what nothing needs).
+    for (const auto& [className, ids] : idsByClass)
+      for (std::size_t k = 0; k < std::min<std::size_t>(ids.size(), 2); ++k) {
+        const std::string id = k == 0 ? ids.front() : ids.back();
+        removalsTried.insert(className);
+        contract.Run((k == 0 ? "remove the first " : "remove the last ") + className,
+                     [&](ScriptContractTest& t) {
+                       Outcome o;
+                       o.call = Call(ContractCases::Objects(t), "Remove", {byId(t, id).value});
+                       // A refusal names the object it refuses to remove, not one below it.
+                       if (o.call.Refused() && o.call.error.find(id) == std::string::npos)
+                         o.problem = "the refusal does not name " + id + ": " + o.call.error;
+                       o.done = [&t, id] {
+                         return Call(ContractCases::Objects(t), "Item", {Text(id)}).Refused()
+                                    ? std::string()
+                                    : std::string("the removed object is still there");
+                       };
+                       return o;
+                     });
+      }
 
     // References: each reference property of one object of each class, put
     // to what names no object or the wrong one.
@@ -1514,11 +1518,9 @@ TEST_F(ScriptCallsTest, AnOrgChartBoxOrRowGoesWhenNoBoxNeedsIt) {
     SCOPED_TRACE(id);
     Result removed = Call(objects_.pdispVal, "Remove", {Text(id)});
     EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
-    EXPECT_NE(removed.error.find("with id " + id + " can not be removed while "),
-              std::string::npos)
+    EXPECT_NE(removed.error.find("with id " + id + " can not be removed while "), std::string::npos)
         << removed.error;
-    EXPECT_NE(removed.error.find("(ZQOrgChartBox) with id " + user + " uses it"),
-              std::string::npos)
+    EXPECT_NE(removed.error.find("(ZQOrgChartBox) with id " + user + " uses it"), std::string::npos)
         << removed.error;
   }
   ASSERT_EQ(Commit(tx).hr, S_OK);
@@ -1544,7 +1546,8 @@ TEST_F(ScriptCallsTest, AnOrgChartBoxOrRowGoesWhenNoBoxNeedsIt) {
   std::string changes = Changes();
   const std::string belowGuid = belowId.substr(0, 38), rowGuid = secondRowId.substr(0, 38);
   int lines = 0;
-  for (std::size_t at = changes.find('\n'); at != std::string::npos; at = changes.find('\n', at + 1)) {
+  for (std::size_t at = changes.find('\n'); at != std::string::npos;
+       at = changes.find('\n', at + 1)) {
     const std::size_t end = changes.find('\n', at + 1);
     const std::string line = changes.substr(at + 1, end == std::string::npos ? end : end - at - 1);
     ++lines;
@@ -1581,6 +1584,84 @@ TEST_F(ScriptCallsTest, AnOrgChartBoxOrRowGoesWhenNoBoxNeedsIt) {
   EXPECT_TRUE(OfClass("ZQOrgChartBox").empty());
   EXPECT_TRUE(OfClass("ZQOrgChartRow").empty());
   Discard();
+}
+
+// The calls the issue lists, once more on each sample as a script writer
+// makes them: the model, its palette and a colour stay; the top activity's
+// box goes only if the commit needs no question; a bare cost under an
+// activity is refused by the commit naming both and leaves the transaction
+// open; every null form, a number and a wrong class put to a box's activity
+// are refused; a second session cannot begin; a text with a zero character
+// is refused. The saved file is the file before, field by field.
+TEST_F(ScriptCallsTest, TheIssuesCallsAreRefusedWholeOnEitherSample) {
+  for (const char* sample : {"sample-model.xv1", "rich-sample-model.xv1"}) {
+    SCOPED_TRACE(sample);
+    OpenCopy(sample);
+    const std::size_t pages = OfClass("ZQDiagram").size();
+    Variant tx = Begin();
+    Variant root = Call(objects_.pdispVal, "Root").value;
+    std::vector<Variant> kept{root, OfClass("ZQPalette").front(), OfClass("ZQColor").front()};
+    for (Variant& object : kept) {
+      const std::string id = IdOf(object.pdispVal);
+      Result removed = Call(objects_.pdispVal, "Remove", {object});
+      EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << id << removed.error;
+      EXPECT_NE(removed.error.find("with id " + id), std::string::npos) << removed.error;
+      EXPECT_FALSE(Call(objects_.pdispVal, "Item", {Text(id)}).Refused()) << id;
+    }
+    // The top activity's box: refused, at the call or at the commit.
+    Variant box = Under(Context().pdispVal, "ZQBox");
+    ASSERT_EQ(box.vt, VT_DISPATCH);
+    if (!Call(objects_.pdispVal, "Remove", {box}).Refused()) {
+      Result committed = Commit(tx);
+      EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+      EXPECT_NE(committed.error.find("Nothing was changed"), std::string::npos) << committed.error;
+      ASSERT_FALSE(Rollback(tx).Refused());
+      tx = Begin();
+    }
+    EXPECT_EQ(OfClass("ZQDiagram").size(), pages);
+    // A bare cost under an activity, with a rename beside it.
+    Variant activity = OfClass("ZQActivity").back();
+    const std::string activityId = IdOf(activity.pdispVal);
+    const std::string name = Name(activity.pdispVal);
+    ASSERT_EQ(PutValue(activity.pdispVal, "Name", Text("Renamed")).hr, S_OK);
+    Variant children =
+        Call(objects_.pdispVal, "Collect", {activity, Variant(), Variant(LONG{1})}).value;
+    Result cost = Call(children.pdispVal, "Add", {Text("ZQActivityCost")});
+    ASSERT_EQ(cost.hr, S_OK) << cost.error;
+    Result committed = Commit(tx);
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR);
+    EXPECT_NE(committed.error.find(IdOf(cost.object())), std::string::npos) << committed.error;
+    EXPECT_NE(committed.error.find("(ZQActivity) with id " + activityId), std::string::npos)
+        << committed.error;
+    Result back = Rollback(tx);
+    ASSERT_EQ(back.hr, S_OK) << back.error;
+    EXPECT_EQ(back.value.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(Name(Call(objects_.pdispVal, "Item", {Text(activityId)}).value.pdispVal), name);
+    // Null forms, a number and a wrong class put to a box's activity.
+    tx = Begin();
+    box = OfClass("ZQBox").back();
+    const std::string shows = ValueOf(box.pdispVal, "ZQActivityRef");
+    for (const Variant& value :
+         {Text(""), Text("0"), Variant(LONG{0}), Variant(LONG{7}), Text(kNullIdText),
+          Text(kUnknownIdText), Text(IdOf(root.pdispVal)), Text("42 pieces")}) {
+      Result put = PutValue(box.pdispVal, "ZQActivityRef", value);
+      EXPECT_TRUE(put.Refused());
+      EXPECT_FALSE(put.error.empty());
+    }
+    EXPECT_EQ(ValueOf(box.pdispVal, "ZQActivityRef"), shows);
+    // A text with a zero character.
+    Result cut = PutValue(activity.pdispVal, "Name", Text(std::string("Cut") + '\0' + "here"));
+    EXPECT_EQ(cut.hr, ULMEC_TEVRO_NOCONVERSION) << cut.error;
+    // A second session's Begin while this one's transaction is open.
+    Variant second = Call(sessions_.pdispVal, "Add").value;
+    ASSERT_EQ(Call(second.pdispVal, "Open", {unit_}).hr, S_OK);
+    EXPECT_EQ(Call(second.pdispVal, "BeginTransaction").hr, ULMEC_E_SS_TRANSACTION);
+    Call(second.pdispVal, "Close");
+    Call(sessions_.pdispVal, "Remove", {second});
+    ASSERT_EQ(Commit(tx).hr, S_OK);
+    Save();
+    EXPECT_EQ(Changes(), "");
+  }
 }
 
 // A save to a folder that is not there, or onto a folder, answers with the

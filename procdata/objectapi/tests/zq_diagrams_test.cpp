@@ -749,12 +749,78 @@ TEST_F(ZQDiagramTest, AnOrgChartKeepsItsDisplayBitsAndGrowsRowsAndBoxesToTheirIn
   EXPECT_EQ(far->Commit(zq, m), 1);
   EXPECT_EQ(t->rowslots, 41);
   EXPECT_EQ(t->rows[40].nrowboxes, 8);
-  // A deleted box object leaves its record.
+  // A deleted box object takes its record: the rows whose boxes come
+  // after it start one box earlier.
   box->DeleteThisObject(1);
   zq->CheckDeletes(m);
-  EXPECT_EQ(t->nboxes, 2);
-  EXPECT_NE(t->boxes[1].qnid, nullptr);
-  EXPECT_EQ(t->boxes[1].hasparent, 1);
+  EXPECT_EQ(t->nboxes, 1);
+  EXPECT_EQ(t->boxes[1].qnid, nullptr);
+  EXPECT_EQ(t->rows[2].firstbox, 8);
+}
+
+// Removing a box or row of a chart takes its record out of the block: the
+// records after it move up with their objects and identifiers, the parent
+// numbers and the rows follow. What a box or row is still needed by is
+// told before: the box below a box, a box in a row.
+TEST_F(ZQDiagramTest, AnOrgChartsBoxAndRowGoWithTheirRecords) {
+  auto* chart = new ZQNodeTree(zq);
+  chart->SetProperty(882, ByteValue(kMethOrgChart));
+  ASSERT_EQ(chart->Commit(zq, m), 1);
+  sNtree* t = chart->Block();
+  ASSERT_NE(t, nullptr);
+  // One box on top with two below it, in two rows.
+  const int parents[] = {-1, 0, 0};
+  ZQBase* boxes[3];
+  for (int i = 0; i < 3; ++i) {
+    boxes[i] = new ZQOrgChartBox(chart);
+    boxes[i]->SetProperty(1234, LongValue(i));
+    boxes[i]->SetProperty(1235, LongValue(parents[i]));
+    boxes[i]->SetProperty(1240, LongValue(parents[i] >= 0 ? 1 : 0));
+  }
+  ZQBase* rows[2];
+  const int starts[][2] = {{0, 1}, {1, 2}};
+  for (int i = 0; i < 2; ++i) {
+    rows[i] = new ZQOrgChartRow(chart);
+    rows[i]->SetProperty(1313, LongValue(i));
+    rows[i]->SetProperty(1231, LongValue(starts[i][0]));
+    rows[i]->SetProperty(1232, LongValue(starts[i][1]));
+  }
+  ASSERT_EQ(chart->Commit(zq, m), 1);
+  ASSERT_EQ(t->nboxes, 3);
+  ASSERT_EQ(t->nrows, 2);
+  PtUCObjectId* lastId = t->boxes[2].qnid;
+  ASSERT_NE(lastId, nullptr);
+  EXPECT_EQ(ZQOrgChartUserOf(boxes[0]), boxes[1]);
+  EXPECT_EQ(ZQOrgChartUserOf(boxes[1]), nullptr);
+  EXPECT_EQ(ZQOrgChartUserOf(rows[1]), boxes[1]);
+  EXPECT_EQ(ZQOrgChartUserOf(chart), nullptr);
+
+  boxes[1]->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  ASSERT_EQ(t->nboxes, 2);
+  EXPECT_EQ(t->boxes[1].qnid, lastId) << "the last box moved up with its identifier";
+  EXPECT_EQ(t->boxes[1].parent, 0);
+  EXPECT_EQ(t->boxes[2].qnid, nullptr);
+  EXPECT_EQ(boxes[2]->GetKey(), 1);
+  EXPECT_EQ(*boxes[2]->GetOriginId(), *lastId);
+  EXPECT_EQ(t->rows[1].firstbox, 1);
+  EXPECT_EQ(t->rows[1].nrowboxes, 1);
+  EXPECT_EQ(Read(*boxes[2], 1235).value.lVal, 0);
+  EXPECT_EQ(ZQOrgChartUserOf(rows[1]), boxes[2]);
+
+  // The top box and the first row, both in one commit: the first row is
+  // empty once its box goes, and the second row moves up.
+  boxes[2]->DeleteThisObject(1);
+  boxes[0]->DeleteThisObject(1);
+  EXPECT_EQ(ZQOrgChartUserOf(rows[0]), nullptr) << "a box being removed needs nothing";
+  rows[0]->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  EXPECT_EQ(t->nboxes, 0);
+  ASSERT_EQ(t->nrows, 1);
+  EXPECT_EQ(rows[1]->GetKey(), 0);
+  EXPECT_EQ(t->rows[0].qnid, rows[1]->GetOriginId());
+  EXPECT_EQ(t->rows[0].nrowboxes, 0);
+  EXPECT_EQ(chart->GetChildArray().size(), 1u);
 }
 
 // ------------------------------------------------------------------- rulers
