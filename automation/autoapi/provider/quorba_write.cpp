@@ -123,7 +123,8 @@ bool TextLong(const std::string& text, long long low, long long high, long& out)
                                                       : "the text is not a number");
   errno = 0;
   const long long n = std::strtoll(number.c_str(), nullptr, 10);
-  if (errno != 0 || n < low || n > high) return RefuseValue("the value is out of the property's range");
+  if (errno != 0 || n < low || n > high)
+    return RefuseValue("the value is out of the property's range");
   out = static_cast<long>(n);
   return true;
 }

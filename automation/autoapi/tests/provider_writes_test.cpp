@@ -369,7 +369,8 @@ TEST_F(WritesTest, CharactersAndPointArraysBuildTheirValues) {
   EXPECT_FALSE(
       CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1 2)"), out))
       << "one item, \"1 2\", which is no number";
-  ASSERT_TRUE(CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1)"), out));
+  ASSERT_TRUE(
+      CQuorbaProxy::BuildValue(model, DataType::DT_sPointArray, none, empty, S("(1)"), out));
   EXPECT_EQ(points(out), "(1,0)") << "one item, the list of one point";
   uProp two;
   ASSERT_TRUE(
