@@ -208,7 +208,7 @@ int ZQOrgChartRow::PValueIsValid(LONG id, uProp v) {
     case ZQProperty::kMaxRowBoxCount:
       return v.lVal >= 0;
     case ZQProperty::kOrgRowId:
-      return IsChartIndex(v, 0);
+      return IsChartIndex(v, 0) && !ZQOrgChartIndexHolder(this, v.lVal);
     default:
       return 0;
   }
@@ -318,7 +318,7 @@ int ZQOrgChartBox::PValueIsValid(LONG id, uProp v) {
     case ZQProperty::kTextColorReference:
       return IsNullOrColorRef(v);
     case ZQProperty::kOrgBoxId:
-      return IsChartIndex(v, -1);
+      return IsChartIndex(v, -1) && !ZQOrgChartIndexHolder(this, v.lVal);
     default:
       return 0;
   }
@@ -477,5 +477,20 @@ ZQBase* ZQOrgChartUserOf(ZQBase* target) {
             : LongOf(box, ZQProperty::kOrgBoxParentId, -1) == index)
       return box;
   }
+  return nullptr;
+}
+
+ZQBase* ZQOrgChartIndexHolder(ZQBase* object, LONG index) {
+  auto* tree = dynamic_cast<ZQNodeTree*>(object ? object->GetOwner() : nullptr);
+  if (!tree || index < 0) return nullptr;
+  const LONG code = object->GetObjectType();
+  const LONG idProperty = code == ZQOrgChartRow::kClassId   ? ZQProperty::kOrgRowId
+                          : code == ZQOrgChartBox::kClassId ? ZQProperty::kOrgBoxId
+                                                            : 0;
+  if (!idProperty) return nullptr;
+  for (ZQBase* child : tree->GetChildArray())
+    if (child && child != object && child->GetObjectType() == code &&
+        ChartIndex(child, idProperty) == index)
+      return child;
   return nullptr;
 }

@@ -83,3 +83,9 @@ class PROCDATA_API ZQOrgChartBox : public ZQBase {
 // row, a box in it. Boxes being removed do not count; null when nothing
 // needs it (and for any other object).
 PROCDATA_API ZQBase* ZQOrgChartUserOf(ZQBase* target);
+
+// Another row (for a row) or box (for a box) of the same chart whose
+// record is `index`, by the index it has or is given; one being removed
+// still holds its record until the commit. Null when none does: a row or
+// box given the index of another would write over that one's record.
+PROCDATA_API ZQBase* ZQOrgChartIndexHolder(ZQBase* object, LONG index);

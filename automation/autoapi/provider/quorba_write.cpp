@@ -26,6 +26,7 @@
 #include "procdata/objectapi/zq_cost.h"
 #include "procdata/objectapi/zq_data_usage.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_udp_values.h"
 
@@ -897,6 +898,40 @@ bool FitsStoredType(ZQUDPValue* value, long propertyId) {
   }
 }
 
+// Why a row or box of an organization chart can not take the index, or ""
+// when it can.
+std::string ChartIndexRefusal(ZQBase* object, long propertyId, LONG index) {
+  const bool row = propertyId == ZQProperty::kOrgRowId;
+  const char* kind = row ? "row" : "box";
+  if (object->GetKey() >= 0)
+    return index == object->GetKey() ? std::string()
+                                     : std::string("the ") + kind + " keeps its place, " +
+                                           std::to_string(object->GetKey());
+  if (ZQBase* holder = ZQOrgChartIndexHolder(object, index)) {
+    BSTR id = Ulmec::ObjectIdToText(OriginIdOf(holder));
+    std::string why = std::string("the index is that of ") + kind + " " + pm::com::BstrToText(id) +
+                      " of the chart";
+    SysFreeString(id);
+    return why;
+  }
+  // The next free place: after the records and the places new ones took.
+  auto* tree = dynamic_cast<ZQNodeTree*>(object->GetOwner());
+  const sNtree* block = tree ? tree->Block() : nullptr;
+  LONG next = block ? (row ? block->nrows : block->nboxes) : 0;
+  for (ZQBase* sibling : tree ? tree->GetChildArray() : std::vector<ZQBase*>{}) {
+    if (!sibling || sibling == object || sibling->GetObjectType() != object->GetObjectType())
+      continue;
+    uProp value = ZQNullValue();
+    DWORD flags = 0;
+    if (sibling->GetProperty(propertyId, value, flags) && flags != PROP_REMOVED)
+      next = std::max<LONG>(next, value.lVal + 1);
+  }
+  if (index > next)
+    return "the chart's next " + std::string(kind) + " takes index " + std::to_string(next) +
+           ", and one further would leave empty records before it";
+  return {};
+}
+
 // The current value (the caller releases it with ReleaseValue).
 uProp Current(ZQBase* object, long propertyId) {
   uProp value = ZQNullValue();
@@ -1056,6 +1091,14 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
     FreeValue(built, t);
     return refuseValue("the value's definition is of another type");
   }
+  // The index of a chart's row or box is the place of its record: one
+  // given the index of another's record would write over that one, one
+  // given an index beyond the next would make empty records up to it, and
+  // one that has its record would leave it behind.
+  if ((propertyId == ZQProperty::kOrgBoxId || propertyId == ZQProperty::kOrgRowId) &&
+      t == DT::DT_long)
+    if (const std::string why = ChartIndexRefusal(object, propertyId, built.lVal); !why.empty())
+      return refuseValue(why);
   // A reference to an object of a class the property does not take is
   // refused with the id it was given.
   // A reference its class does not let name no object is refused with the

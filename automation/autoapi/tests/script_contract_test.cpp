@@ -1664,6 +1664,83 @@ TEST_F(ScriptCallsTest, TheIssuesCallsAreRefusedWholeOnEitherSample) {
   }
 }
 
+// The index of an organization chart's box or row is the place of its
+// record: the index of another's record, one past the next free place or
+// a new place for a box that has its record are refused naming the value
+// (each would write over a record, make empty ones, or leave one behind);
+// a new box at the next place, put in its row, is kept and drawn.
+TEST_F(ScriptCallsTest, AnOrgChartBoxOrRowTakesOnlyTheNextFreePlace) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Variant chart = OfClass("ZQNodeTree").front();
+  Variant kids = Call(objects_.pdispVal, "Collect", {chart, Variant(), Variant(LONG{1})}).value;
+  const auto asText = [&](IDispatch* object, const char* property) {
+    return TextOf(Call(Property(object, property).object(), "FormatAsString"));
+  };
+  Variant top, secondRow;
+  for (Variant& b : OfClass("ZQOrgChartBox"))
+    if (asText(b.pdispVal, "ZQOrgBoxParentId") == "-1") top = b;
+  for (Variant& r : OfClass("ZQOrgChartRow"))
+    if (asText(r.pdispVal, "ZQOrgRowId") == "1") secondRow = r;
+  ASSERT_EQ(top.vt, VT_DISPATCH);
+  ASSERT_EQ(secondRow.vt, VT_DISPATCH);
+  Result box = Call(kids.pdispVal, "Add", {Text("ZQOrgChartBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  Result row = Call(kids.pdispVal, "Add", {Text("ZQOrgChartRow")});
+  ASSERT_EQ(row.hr, S_OK) << row.error;
+  struct Case {
+    IDispatch* object;
+    const char* property;
+    LONG index;
+    std::string why;
+  };
+  const Case cases[] = {
+      {box.object(), "ZQOrgBoxId", 0, "the index is that of box " + IdOf(top.pdispVal)},
+      {box.object(), "ZQOrgBoxId", 5, "the chart's next box takes index 2"},
+      {row.object(), "ZQOrgRowId", 1, "the index is that of row " + IdOf(secondRow.pdispVal)},
+      {row.object(), "ZQOrgRowId", 3, "the chart's next row takes index 2"},
+      {top.pdispVal, "ZQOrgBoxId", 1, "the box keeps its place, 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.property) + " " + std::to_string(c.index));
+    Result put = PutValue(c.object, c.property, Variant(c.index));
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    EXPECT_NE(put.error.find("can not take the value " + std::to_string(c.index) + ": " + c.why),
+              std::string::npos)
+        << put.error;
+  }
+  ASSERT_FALSE(Rollback(tx).Refused());
+  Save();
+  EXPECT_EQ(Changes(), "");
+
+  // A third box below the top one, at the next place and in the second row.
+  Open(path_);
+  tx = Begin();
+  chart = OfClass("ZQNodeTree").front();
+  kids = Call(objects_.pdispVal, "Collect", {chart, Variant(), Variant(LONG{1})}).value;
+  for (Variant& r : OfClass("ZQOrgChartRow"))
+    if (asText(r.pdispVal, "ZQOrgRowId") == "1") secondRow = r;
+  box = Call(kids.pdispVal, "Add", {Text("ZQOrgChartBox")});
+  ASSERT_EQ(box.hr, S_OK) << box.error;
+  const std::string boxId = IdOf(box.object());
+  for (const auto& [property, value] : std::vector<std::pair<const char*, LONG>>{
+           {"ZQOrgBoxId", 2}, {"ZQOrgBoxParentId", 0}, {"ZQOrgBoxHasParent", 1}}) {
+    Result put = PutValue(box.object(), property, Variant(value));
+    ASSERT_EQ(put.hr, S_OK) << property << ": " << put.error;
+  }
+  ASSERT_EQ(PutValue(box.object(), "ZQBoxCoordinates", Text("420, 260, 620, 320")).hr, S_OK);
+  ASSERT_EQ(PutValue(secondRow.pdispVal, "ZQRowBoxCount", Variant(LONG{2})).hr, S_OK);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  const std::string changes = Changes();
+  EXPECT_NE(changes.find(".tree.box{" + boxId.substr(0, 38) + " + 00000000}.parent: (absent) -> 0"),
+            std::string::npos)
+      << changes;
+  EXPECT_NE(changes.find(": 1 1 of 4 -> 1 2 of 4"), std::string::npos) << changes;
+}
+
 // A save to a folder that is not there, or onto a folder, answers with the
 // reason as the call's error and shows no box (the fixture fails on one);
 // the unit is still open and saves to its own file after.
