@@ -80,6 +80,15 @@ bool HoldsText(IULModelProperty* property) {
   return text;
 }
 
+// Whether the property's values are texts.
+bool TakesText(IULModelProperty* property) {
+  LONG type = 0;
+  const bool text = SUCCEEDED(property->get_DataType(MissingArgument(), &type)) &&
+                    (type == kValueTypeText || type == VT_BSTR);
+  SetErrorInfo(0, nullptr);
+  return text;
+}
+
 // Text of blanks, tabs and line ends between elements (what an indenting
 // writer or editor puts there), comments and processing instructions (what
 // a user editing by hand adds): they carry nothing and are passed over.
@@ -592,6 +601,10 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         continue;
       }
       if (elements.empty()) {
+        // "Error" is how the export writes a value it could not give as
+        // text (a member of a date, say): it holds no value to put, and a
+        // number read from it would be one the document never had.
+        if (!valueId.empty() && text == "Error" && property && !TakesText(property.get())) continue;
         // A null reference onto a property that holds none changes nothing;
         // written, it would be refused by objects that take no null (the
         // selected value of a UDP instance).
