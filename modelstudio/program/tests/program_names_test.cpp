@@ -29,6 +29,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/winpath.h"
 #include "procdata/core/diagram.h"
@@ -49,8 +50,8 @@ int ModelCount() {
   return n;
 }
 
-// Answers every box with its default button and notes, with each text, how
-// many models were open while it was up.
+// Answers every box with its default button and notes, with each text (in
+// UTF-8, as the box shows it), how many models were open while it was up.
 class WatchingBox : public pm::platform::MessageBoxService {
  public:
   struct Seen {
@@ -58,7 +59,7 @@ class WatchingBox : public pm::platform::MessageBoxService {
     int models;
   };
   int Show(const pm::platform::MessageBoxCall& call) override {
-    seen.push_back({call.text, ModelCount()});
+    seen.push_back({pm::platform::ShownText(call), ModelCount()});
     return pm::platform::DefaultButton(call.type);
   }
   void Beep(UINT) override {}
@@ -188,10 +189,8 @@ TEST_F(ProgramNamesTest, ANameTheCodePageCannotHoldIsRefusedByName) {
   Start({"-m", host});
   ASSERT_TRUE(started_);
   ASSERT_EQ(box_->seen.size(), 1u);
-  EXPECT_EQ(
-      box_->seen[0].text.rfind(pm::platform::FromHostPath(TempDir().string()) + "/?mega.xv1\n", 0),
-      0u)
-      << box_->seen[0].text;
+  // Named as the user wrote it.
+  EXPECT_EQ(box_->seen[0].text.rfind(host + "\n", 0), 0u) << box_->seen[0].text;
   EXPECT_EQ(Named("mega.xv1"), nullptr);
 }
 
@@ -215,7 +214,7 @@ TEST_F(ProgramNamesTest, DroppedFilesNamedOutsideAsciiOpenOrAreRefusedByName) {
   Drop(omega);
   EXPECT_EQ(ModelCount(), before + 1) << "nothing more opened";
   ASSERT_EQ(box_->seen.size(), 1u);
-  EXPECT_NE(box_->seen[0].text.find("/?mega.xml\n"), std::string::npos) << box_->seen[0].text;
+  EXPECT_EQ(box_->seen[0].text.rfind(omega + "\n", 0), 0u) << box_->seen[0].text;
 }
 
 // A damaged export dropped while the frame is not the active window (the
