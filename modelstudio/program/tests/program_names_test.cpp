@@ -318,6 +318,18 @@ TEST(ProgramDragSource, DISABLED_DragsItsFilesOnePerPress) {
   EXPECT_EQ(source.next, source.files.size()) << "every file was dragged";
 }
 
+// Counts the drag's moves over the widget it watches.
+class DragMoves : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) ++count;
+    return false;
+  }
+};
+
 // What xdotool answers (its output, trimmed); a search waits at most a
 // minute.
 std::string Xdo(const QStringList& args) {
@@ -328,17 +340,21 @@ std::string Xdo(const QStringList& args) {
 }
 
 // The program on an X server under a window manager, another program's
-// window active: a damaged export, an export named outside ASCII and one
-// named outside the code page are dragged from that program onto the
-// frame, as a user drags them from a file manager. The first is refused
-// with one message while the open model's window stays as it was (its
-// state, its size and the frame's title, no half-made model left), the
-// second opens, the third is refused naming it as written.
+// window active: a damaged export, an export named outside ASCII, a model
+// file so named and an export named outside the code page are dragged from
+// that program onto the frame, as a user drags them from a file manager.
+// The first is refused with one message while the open model's window
+// stays as it was (its state, its size and the frame's title, no half-made
+// model left), the next two open, and the last is refused naming it as
+// written.
 TEST_F(ProgramNamesTest, DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop) {
   if (QGuiApplication::platformName() != "xcb" || std::getenv(kDragFiles) != nullptr)
     GTEST_SKIP() << "run by the test of files dragged from another program";
   const std::string host = (TempDir() / "open.xv1").string();
   ASSERT_TRUE(pm::samples::WriteRichSampleModel(host));
+  // Written before the program starts: the writer makes a model of its own.
+  const std::string model = (TempDir() / "mod\xC3\xA8le.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(pm::platform::FromHostPath(model)));
   Start({"-m", host});
   ASSERT_TRUE(started_);
   sModel* m = Named("open.xv1");
@@ -379,7 +395,8 @@ TEST_F(ProgramNamesTest, DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop) {
   // The other program, its window active.
   QProcess source;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kDragFiles, QString::fromStdString(damaged + "\n" + good + "\n" + omega));
+  env.insert(kDragFiles,
+             QString::fromStdString(damaged + "\n" + good + "\n" + model + "\n" + omega));
   source.setProcessEnvironment(env);
   source.setProcessChannelMode(QProcess::MergedChannels);
   source.start(QCoreApplication::applicationFilePath(),
@@ -409,16 +426,22 @@ TEST_F(ProgramNamesTest, DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop) {
   auto* bar = main->findChild<QStatusBar*>();
   ASSERT_NE(bar, nullptr);
   const QPoint to = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
+  // The drag is let go once it reached the frame (the frame heard it move).
+  DragMoves moves;
+  main->installEventFilter(&moves);
   const auto dragOnce = [&] {
     Xdo({"mousemove", QString::number(sx), QString::number(sy)});
     QTest::qWait(300);
     Xdo({"mousedown", "1"});
     QTest::qWait(500);
+    const int heard = moves.count;
     for (int k = 1; k <= 8; ++k) {
       const QPoint at = QPoint(sx, sy) + (to - QPoint(sx, sy)) * k / 8;
       Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
       QTest::qWait(150);
     }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moves.count > heard; }, 15000))
+        << "the drag reached the frame";
     QTest::qWait(300);
     Xdo({"mouseup", "1"});
   };
@@ -463,13 +486,20 @@ TEST_F(ProgramNamesTest, DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop) {
     samples += o->name && std::string(o->name) == pm::samples::kRichSampleModelName;
   EXPECT_EQ(samples, 2) << "the export opened beside the model it came from";
 
+  // A model file named outside ASCII opens too.
+  dragOnce();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ModelCount() == before + 2; }, 30000))
+      << "the dragged model opened";
+  EXPECT_NE(Named("mod\xE8le.xv1"), nullptr);
+  EXPECT_TRUE(box_->seen.empty()) << box_->seen.front().text;
+
   // The name outside the code page: refused naming it as written.
   dragOnce();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !box_->seen.empty(); }, 20000)) << "a refusal";
   QTest::qWait(500);
   ASSERT_EQ(box_->seen.size(), 1u);
   EXPECT_EQ(box_->seen[0].text.rfind(omega + "\n", 0), 0u) << box_->seen[0].text;
-  EXPECT_EQ(ModelCount(), before + 1) << "nothing more opened";
+  EXPECT_EQ(ModelCount(), before + 2) << "nothing more opened";
 
   EXPECT_TRUE(source.waitForFinished(20000));
   const std::string said = source.readAll().toStdString();
