@@ -1,4 +1,5 @@
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 
 #include "platform/core/resources.h"
 
@@ -170,8 +171,12 @@ int DefaultButton(UINT type) {
 
 int HeadlessMessageBox::Show(const MessageBoxCall& call) {
   int answer = DefaultButton(call.type);
-  std::string line = "[message box] " + Describe(call) + " -> " + std::to_string(answer) + "\n";
-  std::fputs(cp1252::ToUtf8(line).c_str(), stderr);
+  // In UTF-8, the text as a box shows it (a name 1252 cannot hold, too).
+  std::string line = "[message box] \"" + cp1252::ToUtf8(call.caption) + "\": \"" +
+                     ShownText(call) + "\" (" + Hex(call.type);
+  if (call.stringId) line += ", string " + std::to_string(call.stringId);
+  line += ") -> " + std::to_string(answer) + "\n";
+  std::fputs(line.c_str(), stderr);
   return answer;
 }
 
@@ -469,6 +474,42 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
   call.helpId = helpId;
   return ShowBox(std::move(call));
 }
+
+namespace pm::platform {
+namespace {
+// The UTF-8 texts of the last boxes given one, each by its 1252 text: a
+// box held back and shown later still finds its text.
+struct ShownTexts {
+  std::mutex lock;
+  std::deque<std::pair<std::string, std::string>> recent;
+};
+ShownTexts& Shown() {
+  static ShownTexts shown;
+  return shown;
+}
+}  // namespace
+
+int AfxMessageBoxUtf8(const std::string& text, UINT type, UINT helpId) {
+  const std::string held = cp1252::FromUtf8(text);
+  {
+    ShownTexts& s = Shown();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.recent.emplace_back(held, text);
+    if (s.recent.size() > 16) s.recent.pop_front();
+  }
+  return ::AfxMessageBox(held.c_str(), type, helpId);
+}
+
+std::string ShownText(const MessageBoxCall& call) {
+  {
+    ShownTexts& s = Shown();
+    std::lock_guard<std::mutex> g(s.lock);
+    for (auto it = s.recent.rbegin(); it != s.recent.rend(); ++it)
+      if (it->first == call.text) return it->second;
+  }
+  return cp1252::ToUtf8(call.text);
+}
+}  // namespace pm::platform
 
 int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
   pm::platform::StringLookup lookup;

@@ -20,6 +20,7 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_doc.h"
@@ -65,7 +66,7 @@ class QtMessageBox : public MessageBoxService {
     // The text is shown as written: a message that quotes a file's "<html>"
     // or "&lt;" must not be read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(ToQString(call.text));
+    box.setText(QString::fromStdString(ShownText(call)));
     switch (call.type & MB_ICONMASK) {
       case MB_ICONHAND:
         box.setIcon(QMessageBox::Critical);
@@ -409,11 +410,12 @@ BOOL CWinApp::InitApplication(int argc, char** argv) {
     m_unheldArgs.clear();
     // The bytes are in the system's encoding (a desktop names files in
     // UTF-8); inside, every text is 1252. A name 1252 cannot hold would
-    // name another file, so it is set aside for the program to refuse.
+    // name another file, so it is set aside (in UTF-8) for the refusal.
     for (int i = 1; i < remaining && argv[i] != nullptr; ++i) {
       std::string argument;
-      if (!pm::platform::ui::FromQStringHeld(QString::fromLocal8Bit(argv[i]), &argument)) {
-        m_unheldArgs.push_back(std::move(argument));
+      const QString given = QString::fromLocal8Bit(argv[i]);
+      if (!pm::platform::ui::FromQStringHeld(given, &argument)) {
+        m_unheldArgs.push_back(given.toStdString());
         continue;
       }
       if (!m_args.empty()) m_lpCmdLine += ' ';
@@ -483,15 +485,15 @@ int CWinApp::Run(int argc, char** argv) {
 }
 
 BOOL CWinApp::RefuseUnheldArguments() {
-  for (const std::string& shown : m_unheldArgs) pm::platform::ui::RefuseUnheldName(shown);
+  for (const std::string& name : m_unheldArgs) pm::platform::ui::RefuseUnheldName(name);
   return m_unheldArgs.empty() ? FALSE : TRUE;
 }
 
-void pm::platform::ui::RefuseUnheldName(const std::string& shown) {
-  const std::string text = shown +
+void pm::platform::ui::RefuseUnheldName(const std::string& name) {
+  const std::string text = name +
                            "\nThe name holds characters outside the Western European character "
                            "set.\nRename the file and try again.";
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+  pm::platform::AfxMessageBoxUtf8(text, MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CWinApp::RequestIdle() {

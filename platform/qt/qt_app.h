@@ -167,8 +167,8 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
   // as the file dialogs take names.
   std::vector<std::string> m_args;
   std::string m_lpCmdLine;
-  // The arguments that 1252 cannot hold, as it shows them ('?' for each
-  // character it lacks); they are in neither m_args nor m_lpCmdLine.
+  // The arguments that 1252 cannot hold, in UTF-8 as the system gave
+  // them; they are in neither m_args nor m_lpCmdLine.
   std::vector<std::string> m_unheldArgs;
   // One message naming each such argument; FALSE when there was none.
   BOOL RefuseUnheldArguments();

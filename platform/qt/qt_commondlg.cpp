@@ -28,6 +28,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_gdi_internal.h"
+#include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
 
@@ -173,7 +174,13 @@ class FileDialog : public QFileDialog {
         file += "." + Q(req_.defaultExt);
         info = QFileInfo(file);
       }
-      const std::string path = FromQ(file);
+      // A name 1252 cannot hold would name another file (its letters
+      // become '?'): refused naming it as written, the dialog stays open.
+      std::string path;
+      if (!FromQStringHeld(file, &path)) {
+        RefuseUnheldName(file.toStdString());
+        return;
+      }
       if (!PathAcceptable(req_, info, path, FromQ(windowTitle()))) return;
       paths.push_back(path);
     }

@@ -125,8 +125,8 @@ std::map<HDROP, Drop>& Drops() {
   return drops;
 }
 // The dropped local files as 1252 names. A name 1252 cannot hold would
-// name another file: it is refused by name at the drop (`unheld` set) and
-// left out, while dragging it still shows as a drop of files.
+// name another file: it is refused by name at the drop (`unheld` set, in
+// UTF-8) and left out, while dragging it still shows as a drop of files.
 std::vector<std::string> LocalFiles(const QMimeData* data,
                                     std::vector<std::string>* unheld = nullptr) {
   std::vector<std::string> files;
@@ -137,7 +137,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data,
     if (FromQStringHeld(url.toLocalFile(), &name) || unheld == nullptr)
       files.push_back(std::move(name));
     else
-      unheld->push_back(std::move(name));
+      unheld->push_back(url.toLocalFile().toStdString());
   }
   return files;
 }

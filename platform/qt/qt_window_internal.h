@@ -23,9 +23,9 @@ inline bool FromQStringHeld(const QString& text, std::string* out) {
                                &lossy);
   return !lossy;
 }
-// The refusal of a file name that 1252 cannot hold, naming it as 1252
-// shows it; the user is told with MB_OK | MB_ICONEXCLAMATION.
-void RefuseUnheldName(const std::string& shown);
+// The refusal of a file name that 1252 cannot hold, naming it (UTF-8) as
+// written; the user is told with MB_OK | MB_ICONEXCLAMATION.
+void RefuseUnheldName(const std::string& name);
 // A menu text: '&' access keys stay as they are in Qt; the text after a tab
 // is the shortcut column, shown by Qt from the action's shortcut text.
 QString MenuText(const std::string& text);

@@ -5,23 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "modelstudio/program/program_install.h"
+#include "modelstudio/program/tests/explorer_items.h"
+#include "modelstudio/program/tests/x_desktop.h"
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
@@ -29,6 +40,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/winpath.h"
 #include "procdata/core/diagram.h"
@@ -49,16 +61,18 @@ int ModelCount() {
   return n;
 }
 
-// Answers every box with its default button and notes, with each text, how
-// many models were open while it was up.
+// Answers every box with its default button and notes, with each text (in
+// UTF-8, as the box shows it), how many models were open while it was up.
 class WatchingBox : public pm::platform::MessageBoxService {
  public:
   struct Seen {
     std::string text;
     int models;
+    bool programActive;  // a window of the program was the active one
   };
   int Show(const pm::platform::MessageBoxCall& call) override {
-    seen.push_back({call.text, ModelCount()});
+    seen.push_back(
+        {pm::platform::ShownText(call), ModelCount(), QApplication::activeWindow() != nullptr});
     return pm::platform::DefaultButton(call.type);
   }
   void Beep(UINT) override {}
@@ -188,10 +202,8 @@ TEST_F(ProgramNamesTest, ANameTheCodePageCannotHoldIsRefusedByName) {
   Start({"-m", host});
   ASSERT_TRUE(started_);
   ASSERT_EQ(box_->seen.size(), 1u);
-  EXPECT_EQ(
-      box_->seen[0].text.rfind(pm::platform::FromHostPath(TempDir().string()) + "/?mega.xv1\n", 0),
-      0u)
-      << box_->seen[0].text;
+  // Named as the user wrote it.
+  EXPECT_EQ(box_->seen[0].text.rfind(host + "\n", 0), 0u) << box_->seen[0].text;
   EXPECT_EQ(Named("mega.xv1"), nullptr);
 }
 
@@ -215,7 +227,7 @@ TEST_F(ProgramNamesTest, DroppedFilesNamedOutsideAsciiOpenOrAreRefusedByName) {
   Drop(omega);
   EXPECT_EQ(ModelCount(), before + 1) << "nothing more opened";
   ASSERT_EQ(box_->seen.size(), 1u);
-  EXPECT_NE(box_->seen[0].text.find("/?mega.xml\n"), std::string::npos) << box_->seen[0].text;
+  EXPECT_EQ(box_->seen[0].text.rfind(omega + "\n", 0), 0u) << box_->seen[0].text;
 }
 
 // A damaged export dropped while the frame is not the active window (the
@@ -267,6 +279,250 @@ TEST_F(ProgramNamesTest, ARefusedDropLeavesTheOpenWindowAsItWas) {
   for (const auto& s : box_->seen) EXPECT_EQ(s.models, before) << s.text;
   EXPECT_EQ(area->currentSubWindow(), current);
   EXPECT_TRUE(current->isMaximized()) << "the open model's window stays maximised";
+}
+
+// The files another program drags, one per press of the mouse (UTF-8
+// paths, one a line), and the run of the program's side on the desktop.
+constexpr const char* kDragFiles = "PM_NAMES_DRAG_FILES";
+constexpr const char* kSourceTitle = "Drag source";
+
+// Another program: a window that drags the files it is given as a file
+// manager does (their file:// URLs, as text/uri-list), one per press of the
+// mouse; it ends once all were dragged, or after a minute and a half.
+TEST(ProgramDragSource, DISABLED_DragsItsFilesOnePerPress) {
+  const char* given = std::getenv(kDragFiles);
+  if (given == nullptr) GTEST_SKIP() << "started by the test of files dragged from another program";
+  class Source : public QWidget {
+   public:
+    QStringList files;
+    int next = 0;
+
+   protected:
+    void mousePressEvent(QMouseEvent*) override {
+      if (next >= files.size()) return;
+      auto* drag = new QDrag(this);
+      auto* data = new QMimeData;
+      data->setUrls({QUrl::fromLocalFile(files[next++])});
+      drag->setMimeData(data);
+      drag->exec(Qt::CopyAction);
+      if (next >= files.size()) QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+    }
+  };
+  Source source;
+  source.files = QString::fromUtf8(given).split('\n', Qt::SkipEmptyParts);
+  source.setWindowTitle(kSourceTitle);
+  source.resize(300, 200);
+  source.show();
+  QTimer::singleShot(90000, qApp, &QCoreApplication::quit);
+  QApplication::exec();
+  EXPECT_EQ(source.next, source.files.size()) << "every file was dragged";
+}
+
+// Counts the drag's moves over the widget it watches.
+class DragMoves : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) ++count;
+    return false;
+  }
+};
+
+// What xdotool answers (its output, trimmed); a search waits at most a
+// minute.
+std::string Xdo(const QStringList& args) {
+  QProcess p;
+  p.start("timeout", QStringList{"60", "xdotool"} + args);
+  p.waitForFinished(65000);
+  return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The program on an X server under a window manager, another program's
+// window active: a damaged export, an export named outside ASCII, a model
+// file so named and an export named outside the code page are dragged from
+// that program onto the frame, as a user drags them from a file manager.
+// The first is refused with one message while the open model's window
+// stays as it was (its state, its size and the frame's title, no half-made
+// model left), the next two open, and the last is refused naming it as
+// written.
+TEST_F(ProgramNamesTest, DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop) {
+  if (QGuiApplication::platformName() != "xcb" || std::getenv(kDragFiles) != nullptr)
+    GTEST_SKIP() << "run by the test of files dragged from another program";
+  const std::string host = (TempDir() / "open.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(host));
+  // Written before the program starts: the writer makes a model of its own.
+  const std::string model = (TempDir() / "mod\xC3\xA8le.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(pm::platform::FromHostPath(model)));
+  Start({"-m", host});
+  ASSERT_TRUE(started_);
+  sModel* m = Named("open.xv1");
+  ASSERT_NE(m, nullptr);
+  const std::string good = (TempDir() / "caf\xC3\xA9.xml").string();
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, pm::platform::FromHostPath(good)), 1);
+  const std::string damaged = (TempDir() / "damaged.xml").string();
+  const std::string omega = (TempDir() / "\xCE\xA9mega.xml").string();
+  {
+    const std::string text = ReadFile(good);
+    ASSERT_GT(text.size(), 400u);
+    std::ofstream(damaged, std::ios::binary) << text.substr(0, text.size() * 2 / 3);
+    fs::copy_file(good, omega);
+  }
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->setGeometry(20, 40, 820, 640);
+  main->show();
+  QMdiArea* area = frame_->MdiArea();
+  ASSERT_NE(area, nullptr);
+  QMdiSubWindow* current = area->currentSubWindow();
+  ASSERT_NE(current, nullptr);
+  current->showMaximized();
+  QTest::qWait(800);
+  const QString title = main->windowTitle();
+  const QRect frameAt = main->geometry();
+  const QRect windowAt = current->geometry();
+  const auto explorer = [&] {
+    std::string out;
+    for (const std::string& item : Items(frame_->GetDockExplorer()->GetActivityExplorer()))
+      out += item + "\n";
+    for (const std::string& item : Items(frame_->GetDockExplorer()->GetDiagramExplorer()))
+      out += item + "\n";
+    return out;
+  };
+  const std::string explorerBefore = explorer();
+
+  // The other program, its window active.
+  QProcess source;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kDragFiles,
+             QString::fromStdString(damaged + "\n" + good + "\n" + model + "\n" + omega));
+  source.setProcessEnvironment(env);
+  source.setProcessChannelMode(QProcess::MergedChannels);
+  source.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=ProgramDragSource.DISABLED_DragsItsFilesOnePerPress",
+                "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(source.waitForStarted(10000));
+  const std::string id = Xdo({"search", "--sync", "--name", QString("^") + kSourceTitle + "$"});
+  ASSERT_FALSE(id.empty()) << source.readAll().toStdString();
+  const QString window = QString::fromStdString(id.substr(0, id.find('\n')));
+  Xdo({"windowmove", "--sync", window, "900", "120"});
+  Xdo({"windowactivate", "--sync", window});
+  QTest::qWait(600);
+  ASSERT_FALSE(main->isActiveWindow()) << "the other program's window is the active one";
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  int sx = 0, sy = 0;
+  {
+    const QString shell = QString::fromStdString(Xdo({"getwindowgeometry", "--shell", window}));
+    std::map<QString, int> at;
+    for (const QString& line : shell.split('\n')) {
+      const QStringList kv = line.split('=');
+      if (kv.size() == 2) at[kv[0]] = kv[1].toInt();
+    }
+    ASSERT_GT(at["WIDTH"], 0) << shell.toStdString();
+    sx = at["X"] + at["WIDTH"] / 2, sy = at["Y"] + at["HEIGHT"] / 2;
+  }
+  // Onto the frame: its status bar, which takes no drop of its own.
+  auto* bar = main->findChild<QStatusBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QPoint to = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
+  // The drag is let go once it reached the frame (the frame heard it move).
+  DragMoves moves;
+  main->installEventFilter(&moves);
+  const auto dragOnce = [&] {
+    Xdo({"mousemove", QString::number(sx), QString::number(sy)});
+    QTest::qWait(300);
+    Xdo({"mousedown", "1"});
+    QTest::qWait(500);
+    const int heard = moves.count;
+    for (int k = 1; k <= 8; ++k) {
+      const QPoint at = QPoint(sx, sy) + (to - QPoint(sx, sy)) * k / 8;
+      Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+      QTest::qWait(150);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moves.count > heard; }, 15000))
+        << "the drag reached the frame";
+    QTest::qWait(300);
+    Xdo({"mouseup", "1"});
+  };
+  const auto shot = [&](const QString& name) {
+    if (const char* dir = std::getenv("PM_SCREENSHOT_DIR"))
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(dir) + "/" + name);
+  };
+
+  // The damaged export: one message, after which only the open model is
+  // left and its window is as it was.
+  const int before = ModelCount();
+  box_->seen.clear();
+  dragOnce();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !box_->seen.empty(); }, 20000)) << "a refusal";
+  QTest::qWait(800);
+  shot("drop-refused-inactive-frame.png");
+  ASSERT_EQ(box_->seen.size(), 1u) << ::testing::PrintToString(box_->seen.size());
+  EXPECT_NE(box_->seen[0].text.find("line"), std::string::npos) << box_->seen[0].text;
+  EXPECT_EQ(box_->seen[0].models, before) << "told once the begun model was gone";
+  EXPECT_FALSE(box_->seen[0].programActive) << "the drop left the other program active";
+  EXPECT_EQ(ModelCount(), before) << "nothing of the document stays open";
+  for (sModel* o = gp_modelhead; o; o = o->next)
+    EXPECT_NE(std::string(o->name ? o->name : ""), "XMLImportedModel");
+  EXPECT_EQ(explorer(), explorerBefore);
+  EXPECT_EQ(main->windowTitle(), title) << "the frame's title names the open model still";
+  EXPECT_EQ(main->geometry(), frameAt);
+  EXPECT_EQ(area->currentSubWindow(), current);
+  EXPECT_TRUE(current->isMaximized()) << "the open model's window stays maximised";
+  EXPECT_EQ(current->geometry(), windowAt);
+  EXPECT_TRUE(current->isVisible());
+
+  // The export named outside ASCII opens, with no word.
+  box_->seen.clear();
+  dragOnce();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ModelCount() == before + 1; }, 30000))
+      << "the dragged export opened";
+  QTest::qWait(800);
+  shot("drop-opened-from-another-program.png");
+  EXPECT_TRUE(box_->seen.empty()) << box_->seen.front().text;
+  int samples = 0;
+  for (sModel* o = gp_modelhead; o; o = o->next)
+    samples += o->name && std::string(o->name) == pm::samples::kRichSampleModelName;
+  EXPECT_EQ(samples, 2) << "the export opened beside the model it came from";
+
+  // A model file named outside ASCII opens too.
+  dragOnce();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ModelCount() == before + 2; }, 30000))
+      << "the dragged model opened";
+  EXPECT_NE(Named("mod\xE8le.xv1"), nullptr);
+  EXPECT_TRUE(box_->seen.empty()) << box_->seen.front().text;
+
+  // The name outside the code page: refused naming it as written.
+  dragOnce();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !box_->seen.empty(); }, 20000)) << "a refusal";
+  QTest::qWait(500);
+  ASSERT_EQ(box_->seen.size(), 1u);
+  EXPECT_EQ(box_->seen[0].text.rfind(omega + "\n", 0), 0u) << box_->seen[0].text;
+  EXPECT_EQ(ModelCount(), before + 2) << "nothing more opened";
+
+  EXPECT_TRUE(source.waitForFinished(20000));
+  const std::string said = source.readAll().toStdString();
+  EXPECT_EQ(source.exitCode(), 0) << said;
+  if (source.state() != QProcess::NotRunning) source.kill(), source.waitForFinished(5000);
+}
+
+// The run of the test above on a desktop of its own.
+TEST(ProgramNamesDesktopTest, FilesDraggedFromAnotherProgramOpenOrAreRefused) {
+  XDesktop desktop;
+  if (desktop.Display().empty()) GTEST_SKIP() << "needs Xvfb, openbox, xdotool and xprop";
+  const char* platform = std::getenv("PM_TEST_QPA");
+  const std::string was = platform != nullptr ? platform : "";
+  setenv("PM_TEST_QPA", "xcb", 1);
+  std::string output;
+  const int status = RunTestInChild(
+      "ProgramNamesTest.DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop", 0, &output);
+  if (platform != nullptr)
+    setenv("PM_TEST_QPA", was.c_str(), 1);
+  else
+    unsetenv("PM_TEST_QPA");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 // File > Close of one of two open models: the other model's windows stay

@@ -45,6 +45,7 @@
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
+#include "modelstudio/program/tests/x_desktop.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/tests/page_edit.h"
@@ -99,55 +100,7 @@ int PageWithBox(sModel* m, const std::string& name) {
   return -1;
 }
 
-// An X server of its own (Xvfb) with a window manager (openbox), for the
-// checks of how the windows stack; not started when either is missing.
-class XDesktop {
- public:
-  XDesktop() {
-    for (const char* program : {kXvfb, kOpenbox, "/usr/bin/xdotool", "/usr/bin/xprop"})
-      if (!std::filesystem::exists(program)) return;
-    // The server writes the number of the display it took to its output.
-    xvfb_ = pm::test::SpawnWithPipes(
-        kXvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"}, &xvfbIn_,
-        &xvfbOut_);
-    char line[32] = {};
-    if (xvfb_ <= 0 || std::fgets(line, sizeof line, xvfbOut_) == nullptr) return;
-    display_ = ":" + std::string(line, std::strcspn(line, "\r\n"));
-    if (const char* was = std::getenv("DISPLAY")) was_ = was;
-    setenv("DISPLAY", display_.c_str(), 1);
-    wm_ = pm::test::SpawnWithPipes(kOpenbox, {}, &wmIn_, &wmOut_);
-    // Running once it names itself on the root window.
-    for (int i = 0; i < 100 && wm_ > 0; ++i) {
-      QProcess xprop;
-      xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-      xprop.waitForFinished(5000);
-      if (xprop.readAllStandardOutput().contains("window id")) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    display_.clear();
-  }
-  ~XDesktop() {
-    if (!was_.empty())
-      setenv("DISPLAY", was_.c_str(), 1);
-    else
-      unsetenv("DISPLAY");
-    for (int pid : {wm_, xvfb_})
-      if (pid > 0) pm::test::KillChild(pid);
-    for (std::FILE* f : {wmIn_, wmOut_, xvfbIn_, xvfbOut_})
-      if (f != nullptr) std::fclose(f);
-  }
-  XDesktop(const XDesktop&) = delete;
-  XDesktop& operator=(const XDesktop&) = delete;
-  // The display's name, empty when there is none.
-  const std::string& Display() const { return display_; }
-
- private:
-  static constexpr const char* kXvfb = "/usr/bin/Xvfb";
-  static constexpr const char* kOpenbox = "/usr/bin/openbox";
-  int xvfb_ = 0, wm_ = 0;
-  std::FILE *xvfbIn_ = nullptr, *xvfbOut_ = nullptr, *wmIn_ = nullptr, *wmOut_ = nullptr;
-  std::string display_, was_;
-};
+using pm::test::XDesktop;
 
 // What xprop reads of a window property (or of the root's with id 0).
 std::string XProperty(WId window, const char* property) {

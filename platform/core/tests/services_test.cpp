@@ -10,6 +10,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/module.h"
+#include "platform/core/shown_text.h"
 #include "platform/core/winerror.h"
 
 namespace {
@@ -130,6 +131,22 @@ TEST_F(Services, HeadlessBoxWritesItsTextToStderrAsUtf8) {
   EXPECT_NE(err.find("Caf\xC3\xA9 \xE2\x82\xAC"), std::string::npos) << err;
   EXPECT_NE(err.find("Titel"), std::string::npos) << err;
   EXPECT_NE(err.find("-> 2"), std::string::npos) << err;
+  // A text given in UTF-8 (a name 1252 cannot hold) is written as given,
+  // and a scripted box's copy of the call still shows it so.
+  const std::string named = "/tmp/\xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC caf\xC3\xA9.xv1\nrefused";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(AfxMessageBoxUtf8(named, MB_OK), IDOK);
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(named), std::string::npos) << err;
+  ScopedService<ScriptedMessageBox> boxes;
+  boxes->Answer(IDOK);
+  EXPECT_EQ(AfxMessageBoxUtf8(named, MB_OK), IDOK);
+  ASSERT_EQ(boxes->Calls().size(), 1u);
+  EXPECT_EQ(boxes->Calls()[0].text, "/tmp/?mega ?? caf\xE9.xv1\nrefused");
+  EXPECT_EQ(ShownText(boxes->Calls()[0]), named);
+  MessageBoxCall plain;
+  plain.text = "Caf\xE9";
+  EXPECT_EQ(ShownText(plain), "Caf\xC3\xA9");
 }
 
 TEST_F(Services, BoxWithABadOwnerOrNoSuchButtonSetIsNotShown) {

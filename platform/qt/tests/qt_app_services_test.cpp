@@ -17,6 +17,7 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_frame.h"
@@ -114,19 +115,42 @@ TEST_F(AppServicesTest, ArgumentsAreTakenFromTheSystemEncoding) {
   ASSERT_TRUE(app_.InitApplication(5, argv));
   EXPECT_EQ(app_.m_args, (std::vector<std::string>{"-m", "mod\xE8le.xv1", "/tmp/caf\xE9.xml"}));
   EXPECT_EQ(app_.m_lpCmdLine, "-m mod\xE8le.xv1 /tmp/caf\xE9.xml");
-  EXPECT_EQ(app_.m_unheldArgs, std::vector<std::string>{"?mega.xv1"});
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  EXPECT_EQ(app_.m_unheldArgs, std::vector<std::string>{omega});
+  {
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+    EXPECT_TRUE(app_.RefuseUnheldArguments());
+    ASSERT_EQ(boxes->Calls().size(), 1u);
+    // The name as the user wrote it; the 1252 text of the call keeps '?'.
+    EXPECT_EQ(pm::platform::ShownText(boxes->Calls()[0]).rfind(omega + "\n", 0), 0u)
+        << pm::platform::ShownText(boxes->Calls()[0]);
+    EXPECT_EQ(boxes->Calls()[0].text.rfind("?mega.xv1\n", 0), 0u) << boxes->Calls()[0].text;
+    EXPECT_EQ(boxes->Calls()[0].caption, "Sketch Studio");
+  }
+  // The program's own box shows it so, as plain text.
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shown = box->text();
+    format = box->textFormat();
+    box->adjustSize();
+    if (const char* dir = std::getenv("PM_SCREENSHOT_DIR"))
+      box->grab().toImage().save(QString::fromUtf8(dir) + "/message-box-unheld-name.png");
+    box->button(QMessageBox::Ok)->click();
+  });
   EXPECT_TRUE(app_.RefuseUnheldArguments());
-  ASSERT_EQ(boxes->Calls().size(), 1u);
-  EXPECT_EQ(boxes->Calls()[0].text.rfind("?mega.xv1\n", 0), 0u) << boxes->Calls()[0].text;
-  EXPECT_EQ(boxes->Calls()[0].caption, "Sketch Studio");
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_TRUE(shown.startsWith(QString::fromStdString(omega + "\nThe name holds")))
+      << shown.toStdString();
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
 
   // Names that 1252 holds: nothing to refuse.
   char* held[] = {prog.data(), model.data(), nullptr};
   ASSERT_TRUE(app_.InitApplication(2, held));
   EXPECT_TRUE(app_.m_unheldArgs.empty());
   EXPECT_FALSE(app_.RefuseUnheldArguments());
-  EXPECT_EQ(boxes->Calls().size(), 1u);
+  EXPECT_TRUE(boxes->Calls().empty());
 }
 
 TEST_F(AppServicesTest, ClipboardCarries1252TextThroughQt) {

@@ -20,6 +20,7 @@
 
 #include "platform/core/module.h"
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"
@@ -102,6 +103,44 @@ TEST_F(Dialogs, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text, At("old.xv1") + " already exists.\nDo you want to replace it?");
   EXPECT_EQ(box->Calls()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+}
+
+// A name that 1252 cannot hold, typed or picked, is refused naming it as
+// written and the dialog stays open: it would name another file.
+TEST_F(Dialogs, ANameTheCodePageCannotHoldIsRefusedAndTheDialogStaysOpen) {
+  const std::string omega = "\xCE\xA9mega";
+  Touch(omega + ".xv1");
+  Touch("?mega.xv1");  // the file that name would become
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open" : "save");
+    ScopedService<ScriptedMessageBox> boxes;
+    boxes->Answer(IDOK);
+    if (!open) boxes->Answer(IDYES);  // the name kept replaces old.xv1
+    Touch("old.xv1");
+    bool stayed = false;
+    SetDialogDriver([&](QDialog& d) {
+      QFileDialog& f = AsFile(d);
+      f.selectFile(QString::fromStdString(open ? omega + ".xv1" : omega));
+      d.accept();
+      stayed = f.isVisible();
+      f.selectFile("old.xv1");
+      d.accept();
+    });
+    FileDialogRequest r;
+    r.open = open;
+    r.defaultExt = "xv1";
+    r.initialDir = dir;
+    r.flags = (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT) | OFN_HIDEREADONLY;
+    r.filter = "Models (*.xv1)|*.xv1||";
+    FileDialogResult res = RunFileDialog(r);
+    EXPECT_TRUE(stayed);
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(res.path, At("old.xv1"));
+    ASSERT_GE(boxes->Calls().size(), 1u);
+    EXPECT_EQ(ShownText(boxes->Calls()[0]).rfind(At(omega + ".xv1") + "\nThe name holds", 0), 0u)
+        << ShownText(boxes->Calls()[0]);
+    EXPECT_EQ(boxes->Calls().size(), open ? 1u : 2u);
+  }
 }
 
 TEST_F(Dialogs, OpenRefusesAMissingFileAndTheCallersCheckKeepsItOpen) {

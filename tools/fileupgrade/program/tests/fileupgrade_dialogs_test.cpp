@@ -385,9 +385,8 @@ TEST_F(FileUpgradeStartedTest, NamesAreTakenFromTheSystemsEncoding) {
   const Run refused = StartWith({"-platform", "offscreen", QString::fromUtf8(omega.c_str())});
   EXPECT_EQ(refused.status, 1u);
   ASSERT_EQ(refused.messages.size(), 1u) << ::testing::PrintToString(refused.messages);
-  EXPECT_EQ(refused.messages[0].rfind(pm::platform::FromHostPath(Path("in")) + "/?mega.xv1\n", 0),
-            0u)
-      << refused.messages[0];
+  // Named as the user wrote it.
+  EXPECT_EQ(refused.messages[0].rfind(omega + "\n", 0), 0u) << refused.messages[0];
   EXPECT_EQ(Saved(), 0u) << "nothing written";
 }
 

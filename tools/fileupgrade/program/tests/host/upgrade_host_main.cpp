@@ -1,6 +1,7 @@
 // The file upgrade program as its main() starts it, for the tests that run
 // it as a child process with a command line: every message box appends its
-// text to the file PM_UPGRADE_MESSAGES and takes its default button, the
+// text (in UTF-8, as the box shows it) to the file PM_UPGRADE_MESSAGES and
+// takes its default button, the
 // main dialog and the paragraph question are answered OK, each Save As
 // dialog saves under the offered name in the folder PM_UPGRADE_SAVE_DIR,
 // and an Open dialog is cancelled.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "platform/core/services.h"
+#include "platform/core/shown_text.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "tools/fileupgrade/program/fileupgrade_app.h"
@@ -29,7 +31,7 @@ class FileMessageBox : public pm::platform::MessageBoxService {
  public:
   int Show(const pm::platform::MessageBoxCall& call) override {
     if (FILE* f = std::fopen(Environment("PM_UPGRADE_MESSAGES").c_str(), "ab")) {
-      std::fprintf(f, "%s\n--\n", call.text.c_str());
+      std::fprintf(f, "%s\n--\n", pm::platform::ShownText(call).c_str());
       std::fclose(f);
     }
     return pm::platform::DefaultButton(call.type);
