@@ -465,6 +465,8 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetId', 
 'count int4
 first int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of ids'' WHERE CAST(:count AS INTEGER) < 0;
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: at most 1024 object numbers in one call''
+ WHERE CAST(:count AS INTEGER) > 1024;
 #IF DBMS == POSTGRESQL
 SELECT qnObjectIds(CAST(:count AS INTEGER)) INTO :first')
 #ELSE

@@ -947,6 +947,10 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
       {b_conn_.get(), "UPDATE qnObject SET ObjectId = " + top + " WHERE ObjectId = 41", "refused"},
       {b_conn_.get(), "PERFORM qnObjectIds(2147483000)", "refused"},
       {b_conn_.get(), "PERFORM qnObjectIds(-5)", "refused"},
+      // One call gets at most the program's largest block (1024).
+      {b_conn_.get(), "PERFORM qnObjectIds(1025)", "refused"},
+      {b_conn_.get(), "PERFORM qnObjectIds(1000000)", "refused"},
+      {b_conn_.get(), "PERFORM qnObjectIds(NULL)", "refused"},
       {c_conn_.get(), "PERFORM qnObjectIds(1)", "refused"},
       {c_conn_.get(), "PERFORM qnScriptNumber()", "refused"},
       // Another user's live lock: a member's call drops only its own.
@@ -986,6 +990,41 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
   EXPECT_LT(ids[0], 1000000);
   EXPECT_EQ(ids[2], ids[0] + 2);
   b_conn_->Commit();
+  // The program's own call: a block of 1024 is handed out, one of 1025 is
+  // refused with the reason and takes no number.
+  count = 1024;
+  ids.assign(1024, 0);
+  ASSERT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0)
+      << g_said;
+  EXPECT_EQ(ids[1023], ids[0] + 1023);
+  b_conn_->Commit();
+  const std::string nextObject = "SELECT NextId FROM qnNextId WHERE Kind = 'object'";
+  const std::string before = Text(owner_conn_.get(), nextObject);
+  count = 1025;
+  ids.assign(1025, 0);
+  g_said.clear();
+  EXPECT_NE(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0);
+  b_conn_->Rollback();
+  EXPECT_NE(g_said.find("Refused: at most 1024 object numbers in one call"), std::string::npos)
+      << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(), nextObject), before);
+  // The range's end is still refused at any block size.
+  ASSERT_TRUE(
+      Run(owner_conn_.get(), "UPDATE qnNextId SET NextId = 2147483000 WHERE Kind = 'object'"));
+  count = 1000;
+  ids.assign(1000, 0);
+  g_said.clear();
+  EXPECT_NE(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0);
+  b_conn_->Rollback();
+  EXPECT_NE(g_said.find("The repository has no object numbers left"), std::string::npos) << g_said;
+  ASSERT_TRUE(
+      Run(owner_conn_.get(), "UPDATE qnNextId SET NextId = " + before + " WHERE Kind = 'object'"));
   EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 41, 0}), 0) << g_said;
   b_conn_->Commit();
   // A viewer's refused Locked open takes nothing, and its next open goes
