@@ -388,6 +388,24 @@ INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, To
  WHERE CAST(:status AS INTEGER) = 1')
 go
 #ENDIF
+-- Whether the caller's profiles let it change the object, as a lock that
+-- stops another's save (U, X) asks (qnLockTake): the model browser offers
+-- such a lock only then. 1 may change, 0 reads only.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_MayChange'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_MayChange', 'qnLock',
+'object int4
+may int2 out',
+'SELECT CASE WHEN qnMayWrite(CAST(:object AS INTEGER)) THEN 1 ELSE 0 END INTO :may')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_MayChange', 'qnLock',
+'object int4
+may int2 out',
+'SELECT 1 INTO :may')
+go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Unlock'
 go
 #IF DBMS == POSTGRESQL
