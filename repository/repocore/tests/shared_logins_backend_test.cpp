@@ -498,18 +498,50 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   EXPECT_EQ(peer_->Ask("call qn_Script_Start " + std::to_string(sessionA)), "call 0");
   EXPECT_EQ(peer_->Ask("call qn_Script_Close " + std::to_string(sessionA)), "call 0");
   // C, a viewer, holds what it can of A's liveness: advisory locks on the
-  // numbers of A's token, before and after A dies. Nothing it holds keeps
-  // A's session alive.
+  // numbers of A's token, before and after A dies, and A's own key once A
+  // is gone. Nothing it holds keeps A's session alive.
   const std::string tokenA = Text(owner_conn_.get(), "SELECT Token" + ofA);
   ASSERT_EQ(tokenA.rfind("pgb:", 0), 0u) << tokenA;
-  const std::string keys = tokenA.substr(4);
-  const std::string pid = keys.substr(0, keys.find(':')), oid = keys.substr(keys.find(':') + 1);
+  std::vector<std::string> parts;
+  for (std::size_t at = 4; at != std::string::npos;) {
+    const std::size_t next = tokenA.find(':', at);
+    parts.push_back(tokenA.substr(at, next == std::string::npos ? next : next - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  ASSERT_EQ(parts.size(), 3u) << tokenA << ": the process id, the login and the key";
+  const std::string pid = parts[0], oid = parts[1], key = parts[2];
   for (const std::string& held : {"PERFORM pg_advisory_lock(" + pid + ", " + oid + ")",
                                   "PERFORM pg_advisory_lock(" + pid + ")",
                                   "PERFORM pg_advisory_lock(" + oid + ", " + pid + ")"})
     EXPECT_EQ(Try(c_conn_.get(), held, true), "1 rows") << held;
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT CASE WHEN pg_try_advisory_lock(5171, " + key +
+                                    ") THEN 'taken' ELSE 'held' END"),
+            "held")
+      << "A's backend holds its key";
+  // A later backend of A's login that had A's process id would hold another
+  // key: A's token, with that backend's process id, reads dead, while the
+  // backend's own token lives.
+  {
+    auto later = Login(a_, kPassword, "rep");
+    ASSERT_NE(later, nullptr);
+    const std::string own = Text(later.get(), "SELECT qnBackendToken()");
+    const std::string laterPid = Text(later.get(), "SELECT CAST(pg_backend_pid() AS TEXT)");
+    EXPECT_EQ(own.rfind("pgb:" + laterPid + ":" + oid + ":", 0), 0u) << own;
+    EXPECT_NE(own, "pgb:" + laterPid + ":" + oid + ":" + key);
+    for (CQNServerProc* reader : {b_conn_.get(), owner_conn_.get()}) {
+      EXPECT_EQ(
+          Text(reader, "SELECT CASE WHEN qnTokenAlive('" + own + "') THEN 'alive' ELSE 'dead' END"),
+          "alive");
+      EXPECT_EQ(Text(reader, "SELECT CASE WHEN qnTokenAlive('pgb:" + laterPid + ":" + oid + ":" +
+                                 key + "') THEN 'alive' ELSE 'dead' END"),
+                "dead");
+    }
+    later->Close();
+  }
 
   peer_->Kill();
+  // C waits for A's key and gets it when A's backend is gone.
+  EXPECT_EQ(Try(c_conn_.get(), "PERFORM pg_advisory_lock(5171, " + key + ")", true), "1 rows");
   // B's next lock finds A dead (its backend goes soon after the kill).
   DWORD granted = 0;
   const auto start = std::chrono::steady_clock::now();
