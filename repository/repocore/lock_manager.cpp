@@ -99,6 +99,7 @@ IsolationLevel_e QNLockManager::ConvertCharToIsolationLevel(char code) {
 
 QNLockInfo QNLockManager::Lock(DWORD objectId, LockType_e type, IsolationLevel_e level) {
   m_LastLock = QNLockInfo{};
+  m_bLastLockFailed = false;
   if (objectId == 0 || type < kLockE || type > kLockX || level < kIsolationL || level > kIsolationC)
     return m_LastLock;
   char typeCode[2] = {ConvertLockTypeToChar(type), '\0'};
@@ -115,6 +116,7 @@ QNLockInfo QNLockManager::Lock(DWORD objectId, LockType_e type, IsolationLevel_e
         static_cast<void*>(levelCode), 1, kOutput, static_cast<void*>(&status), 2, kOutput,
         static_cast<void*>(&lockId), 4, kOutput, static_cast<void*>(&lockedObject), 4);
   });
+  m_bLastLockFailed = rc != 0;
   if (rc == 0 && status == 1)
     m_LastLock = {static_cast<DWORD>(lockedObject), static_cast<DWORD>(lockId),
                   static_cast<DWORD>(session), type, level};

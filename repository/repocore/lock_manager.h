@@ -63,6 +63,9 @@ class REPOOBJECTS_API QNLockManager {
 
   const CQNRepository* GetRepository() const { return m_pRepository; }
   const QNLockInfo& GetLastLock() const { return m_LastLock; }
+  // Whether the last Lock's call failed (the server refused it: the layer
+  // has said why), rather than finding another session's lock in the way.
+  bool LastLockFailed() const { return m_bLastLockFailed; }
 
   // The rows of an "Object Get All Locks" table as locks, in table order
   // (a missing column reads as 0 or an empty code).
@@ -77,6 +80,7 @@ class REPOOBJECTS_API QNLockManager {
   const CQNRepository* m_pRepository = nullptr;
   std::vector<QNLockInfo> m_Locks;
   QNLockInfo m_LastLock;
+  bool m_bLastLockFailed = false;
 };
 
 // A lock held while the object lives; the destructor releases it.

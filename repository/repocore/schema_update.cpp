@@ -36,6 +36,7 @@ constexpr UINT kIdsClientUpgrade = 21769;
 constexpr UINT kIdsNewerRepository = 21770;
 constexpr UINT kIdsNoClientBuild = 33809;
 constexpr UINT kIdsRefusedScriptName = 33810;
+constexpr UINT kIdsNeedsCreateRole = 33811;
 
 void Status(const std::string& text) { CMessage status("%s", 0, kSeverityInfo, text.c_str()); }
 
@@ -96,6 +97,21 @@ bool OwnsRepository() {
   return owns;
 }
 
+// PostgreSQL: whether the connected login may create roles, as the grants
+// of a new repository do (qnGrantAccess makes its group, writers' and
+// administrators' roles).
+bool MayCreateRoles() {
+  HRTM table = 0;
+  const TVRRC rc = CQNObject::ServerExecuteQueryText(
+      "SELECT CAST(COUNT(*) AS INTEGER) AS \"May\" FROM pg_catalog.pg_roles r "
+      "WHERE r.rolname = current_user AND (r.rolcreaterole OR r.rolsuper)",
+      "May", &table, 1, nullptr, nullptr, nullptr, 0);
+  const bool may = rc == 0 && table != 0 && rtm_get_nrows(table) == 1 &&
+                   rtm_row_val(0, rtm_nth_row(table, 0)).AsLong() == 1;
+  if (table != 0) rtm_delete(table);
+  return may;
+}
+
 // PostgreSQL: the repository's tables go to its three roles alone (the group
 // the settings name, else the repository's own, its writers and its
 // administrators) and nothing to PUBLIC; the users' logins join them. The
@@ -127,8 +143,17 @@ TVRRC CQNRepository::ServerCreate() {
                                name.c_str());
     return kTvrProcedureFailed;
   }
-  CMessage progress(kIdsControlEntry, 0, kSeverityInfo, name.c_str());
   CQNServerProc* proc = GetServerProc();
+  // PostgreSQL: the grants at the end make the repository's roles. A login
+  // that may not is refused before anything is sent, so that no half of a
+  // repository stays behind.
+  if (proc != nullptr && proc->GetDbmsType() == kDbmsPostgreSql && !MayCreateRoles()) {
+    const std::string text = pm::platform::FormatMessageTextF(
+        pm::repocore::LayerText(kIdsNeedsCreateRole).c_str(), proc->GetUserName().c_str());
+    pm::repocore::ReportMessage("%s", kTvrPermissionRefused, kSeverityError, text.c_str());
+    return kTvrPermissionRefused;
+  }
+  CMessage progress(kIdsControlEntry, 0, kSeverityInfo, name.c_str());
   std::string procedure = "qn_RepositoryCreate";
   if (proc != nullptr && master != nullptr && *master != '\0') {
     procedure = proc->ObjectFullName(master, "qn_RepositoryCreate");

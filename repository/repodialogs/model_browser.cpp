@@ -1,6 +1,7 @@
 #include "repository/repodialogs/model_browser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -884,7 +885,7 @@ void CQNModelDialog::SelectModel() {
   if (open != nullptr) open->EnableWindow(TRUE);
   m_NameEdit.SetWindowText(record->name.c_str());
   m_DescriptionEdit.SetWindowText(record->description.c_str());
-  SetLockChoice(*record);
+  SetLockChoice(*record, MayChange(record->objectId));
   if (m_bShowSubmodels) {
     m_SubmodelList.DeleteAllItems();
     m_nSubmodelSortKey = 1;
@@ -974,7 +975,16 @@ void CQNModelDialog::OnSortSAs(NMHDR* header, LRESULT* result) {
 // --- Lock choice
 // ----------------------------------------------------------------------------------
 
-void CQNModelDialog::SetLockChoice(const ModelInfoItem& r) {
+bool CQNModelDialog::MayChange(DWORD unit) {
+  LONG id = static_cast<LONG>(unit);
+  std::int16_t may = 1;
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_Object_MayChange", nullptr, 2, pm::repocore::kParamInteger, static_cast<void*>(&id), 4,
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&may), 2);
+  return rc != 0 || may != 0;
+}
+
+void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
   CQNBaseApp* app = QNGetBaseApp();
   auto set = [&](bool unlocked, bool locked, bool readOnly) {
     m_Unlocked.EnableWindow(unlocked);
@@ -989,6 +999,11 @@ void CQNModelDialog::SetLockChoice(const ModelInfoItem& r) {
   if ((app != nullptr && (app->IsReadOnlyClient() != 0 || app->IsReadOnlySession() != 0)) ||
       m_bTemplateMode) {
     set(false, false, false);
+    check(m_ReadOnly);
+  } else if (!mayChange) {
+    // A profile that only reads: no lock that stops another's save, and
+    // nothing opened for a change it cannot save.
+    set(false, false, true);
     check(m_ReadOnly);
   } else if (m_nClientId == 3 || m_nClientId == 4) {
     set(false, false, false);
@@ -1072,6 +1087,12 @@ bool CQNModelDialog::OpenModel() {
   }
   m_nLockChoice = m_Locked.GetCheck() != 0 ? 3 : 0;
   bool readOnly = m_ReadOnly.GetCheck() != 0 || m_bTemplateMode;
+  if (!readOnly && !MayChange(unit)) {
+    // Whatever the buttons say, a profile that only reads opens read-only
+    // and asks no update lock the server would refuse.
+    m_nLockChoice = 0;
+    readOnly = true;
+  }
 
   QNLock userLock;
   const DWORD user = CQNObject::GetCurrentUserId();
@@ -1098,6 +1119,8 @@ bool CQNModelDialog::OpenModel() {
     }
     if (!held && QNObjectLock(unit, &updateLock, kLockU, kIsolationC) == 0) {
       updateLock = 0;
+      // Refused by the server (the layer said why): no other user holds it.
+      if (repository != nullptr && repository->GetLockManager().LastLockFailed()) return false;
       std::string text = HolderMessage(unit, kMsgModelBusy);
       if (m_nClientId == 3 || m_nClientId == 4) {
         text += pm::repodialogs::RepoDialogsText(kMsgReadOnlyAppend);

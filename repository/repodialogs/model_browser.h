@@ -145,7 +145,10 @@ class REPODIALOGS_API CQNModelDialog : public CUIDialog {
   void LoadLibrary();
   void ClearRecords();
   void SelectModel();
-  void SetLockChoice(const ModelInfoItem& record);
+  void SetLockChoice(const ModelInfoItem& record, bool mayChange);
+  // Whether the user's profiles let it change the unit (the server's
+  // answer; true where the repository cannot say).
+  static bool MayChange(DWORD unit);
   bool PopulateListRow(const ModelInfoItem& record, int row);
   int GetImageIndex(const ModelInfoItem& record) const;
   void ReadRecord(HRTM table, HRTMROW row, ModelInfoItem& record) const;

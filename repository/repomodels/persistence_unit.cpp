@@ -25,6 +25,8 @@
 namespace {
 
 constexpr DWORD kMissingColumns = 42;
+// The most object ids one "qn_Object_GetId" call asks (the server refuses more).
+constexpr LONG kObjectIdBlock = 1024;
 constexpr UINT kIdsSaveModel = 21318;
 constexpr UINT kIdsObjectColumnsMissing = 21434;
 constexpr UINT kIdsRetrieveLap = 21435;
@@ -186,19 +188,37 @@ TVRRC CQNPersistenceUnit::Create() {
   if (unitObject == nullptr) return kTvrFailure;
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   LONG count = m_pResolver ? static_cast<LONG>(m_pResolver->GetObjectCount()) : 0;
-  LONG firstId = 0;
-  TVRRC rc = CQNObject::ServerCall(
-      "qn_Object_GetId", nullptr, 2, pm::repocore::kParamInteger, static_cast<void*>(&count), 4,
-      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&firstId), 4);
+  LONG remaining = count;
+  // The ids come in blocks of at most kObjectIdBlock, the most the server
+  // hands out in one call.
+  LONG left = 0;
+  DWORD next = 0;
+  auto reserve = [&]() -> TVRRC {
+    LONG block = remaining < kObjectIdBlock ? remaining : kObjectIdBlock;
+    LONG firstId = 0;
+    const TVRRC got = CQNObject::ServerCall(
+        "qn_Object_GetId", nullptr, 2, pm::repocore::kParamInteger, static_cast<void*>(&block), 4,
+        pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&firstId), 4);
+    if (got != 0) return got;
+    next = static_cast<DWORD>(firstId);
+    left = block;
+    remaining -= block;
+    return 0;
+  };
+  TVRRC rc = reserve();
   if (rc != 0) return rc;
 
   LONG special = 0;
   LONG properties = 0;
   std::vector<CQNObject*> containers;
   if (m_pResolver) {
-    DWORD next = static_cast<DWORD>(firstId);
     for (CQNObject* o = m_pResolver->GetFirstObject(); o != nullptr;
          o = m_pResolver->GetNextObject()) {
+      if (left == 0 && remaining > 0) {
+        rc = reserve();
+        if (rc != 0) return rc;
+      }
+      --left;
       // A new object is stored with its id as master id: the image says so too.
       if (o->GetMasterId() == 0) o->SetMasterId(next);
       o->SetId(next++);

@@ -1213,7 +1213,6 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       return 0;
     }
-    case 3:
     case 4: {
       LONG v = 0;
       SQLLEN ind = 0;
@@ -1275,8 +1274,21 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       }
       return 0;
     }
-    default:
+    default: {
+      // Every other type the server returns (bigint, numeric, decimal,
+      // floating point, bit, date, time, intervals, wide text, ...) is
+      // read as the driver's text of it: a column of these is a text
+      // column (ResultTableTypeOfOdbc), and no value is left empty.
+      if (rtm_col_type(table, column) != RTM_COL_STRING) return 0;
+      std::string text;
+      bool isNull = false;
+      if (!ReadWhole(conn, m, col, 1, &text, &isNull)) return 2;
+      if (isNull)
+        rtm_set_null(table, row, column);
+      else
+        Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       return 0;
+    }
   }
   Report(conn, m);
   return 2;
@@ -1384,10 +1396,11 @@ const void* OdbcTimeStampBufferForTests(int position) {
   return position >= 1 && position <= kParamSlots ? &odbc::g_timeStamps[position] : nullptr;
 }
 
-// The result-table column type of an ODBC column type.
+// The result-table column type of an ODBC column type. A decimal or numeric
+// value keeps its fraction and a bigint its range: they are text, as every
+// type not named here.
 DBCLIENT_API int ResultTableTypeOfOdbc(int odbcType) {
   switch (odbcType) {
-    case 3:
     case 5:
     case -6:
       return RTM_COL_SHORT;

@@ -583,21 +583,41 @@ std::string MakeSqliteToken(SqlStruct* conn) {
 }
 
 // PostgreSQL liveness: the backend's process id and the login it
-// authenticated, as pg_stat_activity lists them to every login (the
-// repository's qnBackendToken makes the same token). No key or row of
-// another login's making keeps a dead backend's session alive.
+// authenticated, as pg_stat_activity lists them to every login, and a
+// random key the backend holds as a session advisory lock of the class
+// 5171, as pg_locks lists it with its holder's process id to every login
+// (the repository's qnBackendToken makes the same token). No key or row of
+// another login's making keeps a dead backend's session alive, and a later
+// backend that reuses the process id holds another key.
+constexpr char kPostgresKeySql[] =
+    "SELECT pg_catalog.pg_try_advisory_lock(5171, CAST(1 + floor(random() * 2147483646) AS "
+    "INTEGER)) WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE l.pid = "
+    "pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted AND l.classid = 5171 "
+    "AND l.objsubid = 2 AND l.mode = 'ExclusiveLock')";
 constexpr char kPostgresTokenSql[] =
-    "SELECT 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) "
-    "FROM pg_catalog.pg_stat_activity a WHERE a.pid = pg_catalog.pg_backend_pid()";
+    "SELECT 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) || ':' || "
+    "CAST(k.key AS TEXT) FROM pg_catalog.pg_stat_activity a, (SELECT MIN(CAST(l.objid AS BIGINT)) "
+    "AS key FROM pg_catalog.pg_locks l WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = "
+    "'advisory' AND l.granted AND l.classid = 5171 AND l.objsubid = 2 AND l.mode = "
+    "'ExclusiveLock') k WHERE a.pid = pg_catalog.pg_backend_pid() AND k.key IS NOT NULL";
 
 std::string MakePostgresToken(SqlStruct* conn) {
   std::string token;
-  if (serverCommand(conn, kPostgresTokenSql, 0) == 0 && serverExec(conn) == 0 &&
-      serverFetchRow(conn) == 0) {
-    bool isNull = false;
-    if (!odbc::GetCellText(conn, 1, &token, &isNull) || isNull) token.clear();
+  // A key taken by another process (a rare clash of random keys) is tried
+  // again with another.
+  for (int tries = 0; tries < 16 && token.empty(); ++tries) {
+    if (serverCommand(conn, kPostgresKeySql, 0) == 0 && serverExec(conn) == 0) {
+      while (serverFetchRow(conn) == 0) {
+      }
+    }
+    odbc::FreeStatement(conn);
+    if (serverCommand(conn, kPostgresTokenSql, 0) == 0 && serverExec(conn) == 0 &&
+        serverFetchRow(conn) == 0) {
+      bool isNull = false;
+      if (!odbc::GetCellText(conn, 1, &token, &isNull) || isNull) token.clear();
+    }
+    odbc::FreeStatement(conn);
   }
-  odbc::FreeStatement(conn);
   return token;
 }
 
@@ -1063,11 +1083,15 @@ int AppServerTokenAlive(HSQL conn, const char* token) {
   std::string t = token;
   if (conn->DbmsKind == 200 && t.rfind("pgb:", 0) == 0) {
     // The same test as the repository's qnTokenAlive: the backend still
-    // runs in this database under the login that opened it.
+    // runs in this database under the login that opened it, and holds its
+    // key.
     const char* sql =
         "SELECT CAST(count(*) AS INTEGER) FROM pg_catalog.pg_stat_activity a "
-        "WHERE a.datname = pg_catalog.current_database() "
-        "AND 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) = ?";
+        "JOIN pg_catalog.pg_locks l ON l.pid = a.pid "
+        "WHERE a.datname = pg_catalog.current_database() AND l.locktype = 'advisory' "
+        "AND l.granted AND l.classid = 5171 AND l.objsubid = 2 AND l.mode = 'ExclusiveLock' "
+        "AND 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) || ':' || "
+        "CAST(l.objid AS TEXT) = ?";
     LONG n = 0;
     SqlIndicator ind = -3;
     if (serverCommand(conn, sql, 0) == 0) {

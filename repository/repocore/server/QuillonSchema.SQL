@@ -567,13 +567,19 @@ CREATE TRIGGER qnLocksOfGone AFTER DELETE ON qnObject REFERENCING OLD TABLE AS g
 go
 -- The object numbers. Members write no row of qnNextId; these functions of
 -- the owner hand out the numbers. A block of count ids past every id in use
--- (qn_Object_GetId): the first of them.
+-- (qn_Object_GetId): the first of them. The program asks at most 1024 in
+-- one call; a larger block, which would use up the numbers of everyone, is
+-- refused.
 CREATE OR REPLACE FUNCTION qnObjectIds(count INTEGER) RETURNS INTEGER AS $$
 DECLARE
   first BIGINT;
 BEGIN
-  IF count IS NULL OR count < 0 OR count > 1000000 THEN
+  IF count IS NULL OR count < 0 THEN
     RAISE EXCEPTION 'Refused: a number of ids out of range' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF count > 1024 THEN
+    RAISE EXCEPTION 'Refused: at most 1024 object numbers in one call'
+      USING ERRCODE = 'insufficient_privilege';
   END IF;
   INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1
    WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object');

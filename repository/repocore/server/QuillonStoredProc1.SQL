@@ -96,23 +96,45 @@ third int2 out',
    AND ms.SessionEnd IS NULL))')
 go
 #IF DBMS == POSTGRESQL
--- The liveness token of this connection: its backend's process id and the
--- login the backend authenticated, as the server lists them in
--- pg_stat_activity (which shows both of every backend to every login).
--- Nothing a client holds or sends makes it: a key or a row another login
--- holds keeps no session alive.
+-- The liveness token of this connection: its backend's process id, the
+-- login the backend authenticated (both as pg_stat_activity lists them to
+-- every login) and a random key this backend holds as a session advisory
+-- lock of the class 5171 (which pg_locks lists with its holder's process
+-- id to every login). The key tells this backend from a later one that
+-- reuses its process id; a key another login takes is held by another
+-- process and keeps nothing alive. The client makes the same token
+-- (procedure_host.cpp); whichever asks first takes the key.
 CREATE OR REPLACE FUNCTION qnBackendToken() RETURNS TEXT AS $$
-  SELECT 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT)
-    FROM pg_catalog.pg_stat_activity a WHERE a.pid = pg_catalog.pg_backend_pid()
-$$ LANGUAGE sql STABLE
+DECLARE
+  k BIGINT;
+  tries INTEGER := 0;
+BEGIN
+  LOOP
+    SELECT MIN(CAST(l.objid AS BIGINT)) INTO k FROM pg_catalog.pg_locks l
+     WHERE l.pid = pg_catalog.pg_backend_pid() AND l.locktype = 'advisory' AND l.granted
+       AND l.classid = 5171 AND l.objsubid = 2 AND l.mode = 'ExclusiveLock';
+    EXIT WHEN k IS NOT NULL OR tries >= 16;
+    PERFORM pg_catalog.pg_try_advisory_lock(5171,
+      CAST(1 + floor(random() * 2147483646) AS INTEGER));
+    tries := tries + 1;
+  END LOOP;
+  RETURN (SELECT 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) || ':'
+            || CAST(COALESCE(k, 0) AS TEXT)
+            FROM pg_catalog.pg_stat_activity a WHERE a.pid = pg_catalog.pg_backend_pid());
+END
+$$ LANGUAGE plpgsql VOLATILE
 go
 -- Whether the backend of a liveness token still runs in this database,
--- under the login that opened it. A token of an older form reads dead.
+-- under the login that opened it, and still holds its key. A token of an
+-- older form reads dead.
 CREATE OR REPLACE FUNCTION qnTokenAlive(token TEXT) RETURNS BOOLEAN AS $$
-  SELECT COALESCE(token LIKE 'pgb:%', FALSE) AND EXISTS (
-    SELECT 1 FROM pg_catalog.pg_stat_activity a
+  SELECT COALESCE(token ~ '^pgb:[0-9]+:[0-9]+:[1-9][0-9]*$', FALSE) AND EXISTS (
+    SELECT 1 FROM pg_catalog.pg_stat_activity a JOIN pg_catalog.pg_locks l ON l.pid = a.pid
      WHERE a.datname = pg_catalog.current_database()
-       AND 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) = token)
+       AND l.locktype = 'advisory' AND l.granted AND l.classid = 5171 AND l.objsubid = 2
+       AND l.mode = 'ExclusiveLock'
+       AND 'pgb:' || CAST(a.pid AS TEXT) || ':' || CAST(a.usesysid AS TEXT) || ':'
+           || CAST(l.objid AS TEXT) = token)
 $$ LANGUAGE sql STABLE
 go
 -- Ends the sessions that hold a lock on the object and whose backend is
@@ -255,19 +277,21 @@ CREATE OR REPLACE FUNCTION qnReadVersion(target INTEGER, held INTEGER) RETURNS I
 DECLARE
   seen INTEGER := (SELECT CASE WHEN COALESCE(held, 0) = 0 OR held > o.Version THEN o.Version
                           ELSE held END FROM qnObject o WHERE o.ObjectId = target);
+  me TEXT;
 BEGIN
   IF seen IS NULL THEN
     RETURN 0;
   END IF;
+  me := qnBackendToken();
   INSERT INTO qnSessionRead (SessionId, ObjectId, Version)
   SELECT s.SessionId, target, 0 FROM qnSession s
-   WHERE s.Token = qnBackendToken() AND s.SessionEnd IS NULL
+   WHERE s.Token = me AND s.SessionEnd IS NULL
      AND NOT EXISTS (SELECT 1 FROM qnSessionRead r WHERE r.SessionId = s.SessionId
                      AND r.ObjectId = target);
   UPDATE qnSessionRead SET Version = seen
    WHERE ObjectId = target AND Version < seen
      AND SessionId IN (SELECT s.SessionId FROM qnSession s
-                        WHERE s.Token = qnBackendToken() AND s.SessionEnd IS NULL);
+                        WHERE s.Token = me AND s.SessionEnd IS NULL);
   RETURN seen;
 END
 $$ LANGUAGE plpgsql
@@ -388,6 +412,24 @@ INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, To
  WHERE CAST(:status AS INTEGER) = 1')
 go
 #ENDIF
+-- Whether the caller's profiles let it change the object, as a lock that
+-- stops another's save (U, X) asks (qnLockTake): the model browser offers
+-- such a lock only then. 1 may change, 0 reads only.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_MayChange'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_MayChange', 'qnLock',
+'object int4
+may int2 out',
+'SELECT CASE WHEN qnMayWrite(CAST(:object AS INTEGER)) THEN 1 ELSE 0 END INTO :may')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_MayChange', 'qnLock',
+'object int4
+may int2 out',
+'SELECT 1 INTO :may')
+go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Unlock'
 go
 #IF DBMS == POSTGRESQL
@@ -465,6 +507,8 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetId', 
 'count int4
 first int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of ids'' WHERE CAST(:count AS INTEGER) < 0;
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: at most 1024 object numbers in one call''
+ WHERE CAST(:count AS INTEGER) > 1024;
 #IF DBMS == POSTGRESQL
 SELECT qnObjectIds(CAST(:count AS INTEGER)) INTO :first')
 #ELSE

@@ -314,6 +314,93 @@ TEST_P(ReadOnlyQueryTest, EveryAdvisoryLockTheTextTookIsReleased) {
   ExpectConnectionAsBefore();
 }
 
+// Each type the server returns reaches the Data Browser's result table as
+// a value of its own (a number, a time, bytes) or as the server's text of
+// it: none is an empty cell, none loses its fraction or range.
+TEST_P(ReadOnlyQueryTest, EveryTypeTheServerReturnsReachesTheResultAsItsValue) {
+  struct Case {
+    const char* expression;
+    int type;  // the result table's column type
+    const char* shown;
+  };
+  const std::vector<Case> cases =
+      Postgres()
+          ? std::vector<Case>{{"CAST(9000000000 AS BIGINT)", RTM_COL_STRING, "9000000000"},
+                              {"CAST(-9000000000 AS INT8)", RTM_COL_STRING, "-9000000000"},
+                              {"CAST(12.50 AS NUMERIC(6, 2))", RTM_COL_STRING, "12.50"},
+                              {"CAST(123456789012345678901234.5 AS NUMERIC)", RTM_COL_STRING,
+                               "123456789012345678901234.5"},
+                              {"CAST(-3.25 AS DECIMAL(5, 2))", RTM_COL_STRING, "-3.25"},
+                              {"CAST(1.5 AS REAL)", RTM_COL_STRING, "1.5"},
+                              {"CAST(2.25 AS DOUBLE PRECISION)", RTM_COL_STRING, "2.25"},
+                              {"TRUE", RTM_COL_STRING, "1"},
+                              {"FALSE", RTM_COL_STRING, "0"},
+                              {"DATE '2024-02-29'", RTM_COL_STRING, "2024-02-29"},
+                              {"TIME '13:14:15'", RTM_COL_STRING, "13:14:15"},
+                              {"TIMESTAMP '2024-02-29 13:14:15'", RTM_COL_TIME,
+                               "2024-02-29 13:14:15"},
+                              {"INTERVAL '1 day 02:00:00'", RTM_COL_STRING, "1 day 02:00:00"},
+                              {"CAST('\\xde00ad' AS BYTEA)", RTM_COL_BYTES, "de00ad"},
+                              {"CAST(7 AS SMALLINT)", RTM_COL_SHORT, "7"},
+                              {"CAST(70000 AS INTEGER)", RTM_COL_LONG, "70000"},
+                              {"CAST('text' AS VARCHAR(10))", RTM_COL_STRING, "text"},
+                              {"CAST('a b' AS TEXT)", RTM_COL_STRING, "a b"},
+                              {"CAST(NULL AS BIGINT)", RTM_COL_STRING, "-"},
+                              {"CAST(NULL AS NUMERIC)", RTM_COL_STRING, "-"},
+                              {"COUNT(*)", RTM_COL_STRING, "1"}}
+          : std::vector<Case>{{"70000", -1, "70000"},
+                              {"12.5", -1, "12.5"},
+                              {"CAST(12.5 AS REAL)", -1, "12.5"},
+                              {"'text'", RTM_COL_STRING, "text"},
+                              {"COUNT(*)", -1, "1"},
+                              {"NULL", -1, "-"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    CMessage::ClearEventLog();
+    HRTM table = 0;
+    TVRRC rc;
+    {
+      pm::repocore::ReadOnlyQuery readOnly;
+      const std::string text = std::string("SELECT ") + c.expression + " FROM t";
+      rc = CQNObject::ServerExecuteQueryText(text.c_str(), "Ad hoc", &table, 10, nullptr, nullptr,
+                                             nullptr, 0);
+    }
+    ASSERT_EQ(rc, 0);
+    ASSERT_NE(table, 0u);
+    ASSERT_EQ(rtm_get_nrows(table), 1u);
+    const HRTMROW row = rtm_nth_row(table, 0);
+    const int type = rtm_col_type(table, 0);
+    if (c.type >= 0) {
+      EXPECT_EQ(type, c.type);
+    }
+    std::string shown;
+    const RtmValue v = rtm_row_val(0, row);
+    if (rtm_is_null(0, row)) {
+      shown = "-";
+    } else if (type == RTM_COL_STRING) {
+      shown = v.AsText() != nullptr ? v.AsText() : "(no text)";
+    } else if (type == RTM_COL_SHORT || type == RTM_COL_LONG) {
+      shown = std::to_string(v.AsLong());
+    } else if (type == RTM_COL_TIME && v.AsTime() != nullptr) {
+      char at[80];
+      const RtmTime* t = v.AsTime();
+      std::snprintf(at, sizeof at, "%04d-%02d-%02d %02d:%02d:%02d", t->tm_year + 1900,
+                    t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec);
+      shown = at;
+    } else if (type == RTM_COL_BYTES) {
+      const auto* bytes = static_cast<const unsigned char*>(v.AsBytes());
+      char hex[3];
+      for (DWORD i = 0; bytes != nullptr && i < v.low; ++i) {
+        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+        shown += hex;
+      }
+    }
+    EXPECT_EQ(shown, c.shown);
+    rtm_delete(table);
+  }
+  ExpectConnectionAsBefore();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReadOnlyQueryTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) {

@@ -498,18 +498,50 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   EXPECT_EQ(peer_->Ask("call qn_Script_Start " + std::to_string(sessionA)), "call 0");
   EXPECT_EQ(peer_->Ask("call qn_Script_Close " + std::to_string(sessionA)), "call 0");
   // C, a viewer, holds what it can of A's liveness: advisory locks on the
-  // numbers of A's token, before and after A dies. Nothing it holds keeps
-  // A's session alive.
+  // numbers of A's token, before and after A dies, and A's own key once A
+  // is gone. Nothing it holds keeps A's session alive.
   const std::string tokenA = Text(owner_conn_.get(), "SELECT Token" + ofA);
   ASSERT_EQ(tokenA.rfind("pgb:", 0), 0u) << tokenA;
-  const std::string keys = tokenA.substr(4);
-  const std::string pid = keys.substr(0, keys.find(':')), oid = keys.substr(keys.find(':') + 1);
+  std::vector<std::string> parts;
+  for (std::size_t at = 4; at != std::string::npos;) {
+    const std::size_t next = tokenA.find(':', at);
+    parts.push_back(tokenA.substr(at, next == std::string::npos ? next : next - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  ASSERT_EQ(parts.size(), 3u) << tokenA << ": the process id, the login and the key";
+  const std::string pid = parts[0], oid = parts[1], key = parts[2];
   for (const std::string& held : {"PERFORM pg_advisory_lock(" + pid + ", " + oid + ")",
                                   "PERFORM pg_advisory_lock(" + pid + ")",
                                   "PERFORM pg_advisory_lock(" + oid + ", " + pid + ")"})
     EXPECT_EQ(Try(c_conn_.get(), held, true), "1 rows") << held;
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT CASE WHEN pg_try_advisory_lock(5171, " + key +
+                                    ") THEN 'taken' ELSE 'held' END"),
+            "held")
+      << "A's backend holds its key";
+  // A later backend of A's login that had A's process id would hold another
+  // key: A's token, with that backend's process id, reads dead, while the
+  // backend's own token lives.
+  {
+    auto later = Login(a_, kPassword, "rep");
+    ASSERT_NE(later, nullptr);
+    const std::string own = Text(later.get(), "SELECT qnBackendToken()");
+    const std::string laterPid = Text(later.get(), "SELECT CAST(pg_backend_pid() AS TEXT)");
+    EXPECT_EQ(own.rfind("pgb:" + laterPid + ":" + oid + ":", 0), 0u) << own;
+    EXPECT_NE(own, "pgb:" + laterPid + ":" + oid + ":" + key);
+    for (CQNServerProc* reader : {b_conn_.get(), owner_conn_.get()}) {
+      EXPECT_EQ(
+          Text(reader, "SELECT CASE WHEN qnTokenAlive('" + own + "') THEN 'alive' ELSE 'dead' END"),
+          "alive");
+      EXPECT_EQ(Text(reader, "SELECT CASE WHEN qnTokenAlive('pgb:" + laterPid + ":" + oid + ":" +
+                                 key + "') THEN 'alive' ELSE 'dead' END"),
+                "dead");
+    }
+    later->Close();
+  }
 
   peer_->Kill();
+  // C waits for A's key and gets it when A's backend is gone.
+  EXPECT_EQ(Try(c_conn_.get(), "PERFORM pg_advisory_lock(5171, " + key + ")", true), "1 rows");
   // B's next lock finds A dead (its backend goes soon after the kill).
   DWORD granted = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -947,6 +979,10 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
       {b_conn_.get(), "UPDATE qnObject SET ObjectId = " + top + " WHERE ObjectId = 41", "refused"},
       {b_conn_.get(), "PERFORM qnObjectIds(2147483000)", "refused"},
       {b_conn_.get(), "PERFORM qnObjectIds(-5)", "refused"},
+      // One call gets at most the program's largest block (1024).
+      {b_conn_.get(), "PERFORM qnObjectIds(1025)", "refused"},
+      {b_conn_.get(), "PERFORM qnObjectIds(1000000)", "refused"},
+      {b_conn_.get(), "PERFORM qnObjectIds(NULL)", "refused"},
       {c_conn_.get(), "PERFORM qnObjectIds(1)", "refused"},
       {c_conn_.get(), "PERFORM qnScriptNumber()", "refused"},
       // Another user's live lock: a member's call drops only its own.
@@ -986,6 +1022,41 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
   EXPECT_LT(ids[0], 1000000);
   EXPECT_EQ(ids[2], ids[0] + 2);
   b_conn_->Commit();
+  // The program's own call: a block of 1024 is handed out, one of 1025 is
+  // refused with the reason and takes no number.
+  count = 1024;
+  ids.assign(1024, 0);
+  ASSERT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0)
+      << g_said;
+  EXPECT_EQ(ids[1023], ids[0] + 1023);
+  b_conn_->Commit();
+  const std::string nextObject = "SELECT NextId FROM qnNextId WHERE Kind = 'object'";
+  const std::string before = Text(owner_conn_.get(), nextObject);
+  count = 1025;
+  ids.assign(1025, 0);
+  g_said.clear();
+  EXPECT_NE(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0);
+  b_conn_->Rollback();
+  EXPECT_NE(g_said.find("Refused: at most 1024 object numbers in one call"), std::string::npos)
+      << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(), nextObject), before);
+  // The range's end is still refused at any block size.
+  ASSERT_TRUE(
+      Run(owner_conn_.get(), "UPDATE qnNextId SET NextId = 2147483000 WHERE Kind = 'object'"));
+  count = 1000;
+  ids.assign(1000, 0);
+  g_said.clear();
+  EXPECT_NE(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, 0xA001, static_cast<void*>(ids.data()), 4),
+            0);
+  b_conn_->Rollback();
+  EXPECT_NE(g_said.find("The repository has no object numbers left"), std::string::npos) << g_said;
+  ASSERT_TRUE(
+      Run(owner_conn_.get(), "UPDATE qnNextId SET NextId = " + before + " WHERE Kind = 'object'"));
   EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 41, 0}), 0) << g_said;
   b_conn_->Commit();
   // A viewer's refused Locked open takes nothing, and its next open goes

@@ -4,7 +4,9 @@
 // open that hands the host a bound unit and leaves a lock the peer meets,
 // the update lock this session holds already, a user without an id, a
 // model the host has open, a submodel row and an empty library.
+#include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/tests/query_test_support.h"
 #include "repository/repodialogs/tests/modelbrowser_fixture.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
@@ -238,6 +240,246 @@ TEST_P(OpenTest, OpenInAnEmptyLibraryEndsWithNoUnit) {
   EXPECT_EQ(Run(dialog, [&](CQNModelDialog& d) { Click(d, IDOK); }), IDOK);
   EXPECT_EQ(dialog.GetPersistenceUnit(), nullptr);
 }
+
+// The browser of a plain login given a profile on PostgreSQL (no
+// superuser): the repository granted to its group the way the repository
+// manager grants it, a login brought in as a user and given the profile,
+// and the browser run on that login's connection and session, as the
+// program runs it after that login's connect.
+class ProfileOpenTest : public OpenTest {
+ protected:
+  void SetUp() override {
+    OpenTest::SetUp();
+    if (repo == nullptr || IsSkipped() || HasFatalFailure()) return;
+    model_ = SaveModel("M");
+    ASSERT_NE(model_, 0u);
+    const std::filesystem::path server =
+        pm::test::DataFile("x").parent_path().parent_path().parent_path().parent_path() /
+        "repocore" / "server";
+    std::filesystem::copy_file(server / "QuillonGrants.SQL", folder->Folder() / "QuillonGrants.SQL",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonGrants"), 0) << LastLogged();
+    std::string named, master = "public";
+    char grantee[129] = {};
+    ASSERT_EQ(CQNObject::ServerCall(
+                  "qn_Repository_Grant", nullptr, 3, 0x2, static_cast<void*>(named.data()), 0, 0x2,
+                  static_cast<void*>(master.data()), static_cast<int>(master.size()),
+                  static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128),
+              0)
+        << LastLogged();
+    login_ = "pmbrowse" + std::to_string(std::rand() % 100000);
+    ASSERT_TRUE(Sql("CREATE ROLE " + login_ + " LOGIN PASSWORD 'browse-pw'"));
+    // The owner brings the login in and gives it the profile.
+    LONG zero = 0, id = 0;
+    std::string name = login_;
+    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4,
+                                    0x1, static_cast<void*>(&zero), 4, 0x2,
+                                    static_cast<void*>(name.data()), static_cast<int>(name.size()),
+                                    static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4),
+              0)
+        << LastLogged();
+    loginUser_ = static_cast<DWORD>(id);
+    proc->Commit();
+  }
+  void TearDown() override {
+    UseOwner();
+    if (conn_ != nullptr) conn_->Close();
+    conn_.reset();
+    if (!login_.empty()) {
+      Sql("DROP OWNED BY " + login_);
+      Sql("DROP ROLE IF EXISTS " + login_);
+    }
+    OpenTest::TearDown();
+  }
+  // A profile of the name granting the action on models in libraries
+  // (none: it grants nothing), given to the login on the repository.
+  void GiveProfile(const char* profileName, SHORT action) {
+    std::string text = profileName, description;
+    BYTE origin[21] = {};
+    origin[0] = static_cast<BYTE>(profileName[0]);
+    LONG profile = 0;
+    ASSERT_EQ(CQNObject::ServerCall("qn_Profile_New2", nullptr, 4, 0x2,
+                                    static_cast<void*>(text.data()), static_cast<int>(text.size()),
+                                    0x2, static_cast<void*>(description.data()), 0, 0x40,
+                                    static_cast<void*>(origin), 21, static_cast<int>(0xFFFF8001u),
+                                    static_cast<void*>(&profile), 4),
+              0)
+        << LastLogged();
+    if (action != 0) {
+      LONG values[] = {profile, action, 2, 6};
+      SHORT granted = 1;
+      LONG last = 0;
+      std::vector<pm::repocore::ServerCallParam> params = {{1, &values[0], 4}, {1, &values[1], 4},
+                                                           {1, &values[2], 4}, {1, &values[3], 4},
+                                                           {1, &granted, 2},   {1, &last, 4}};
+      ASSERT_EQ(pm::repocore::GateCall("qn_Profile_Edit2", params), 0) << LastLogged();
+    }
+    LONG user = static_cast<LONG>(loginUser_), zero = 0;
+    std::vector<pm::repocore::ServerCallParam> assign = {
+        {1, &user, 4}, {1, &zero, 4}, {1, &profile, 4}};
+    ASSERT_EQ(pm::repocore::GateCall("qn_User_AssignProfile", assign), 0) << LastLogged();
+    proc->Commit();
+  }
+  // The login connects and opens its session with the program's procedure;
+  // the browser then runs as that user on that connection.
+  void UseLogin() {
+    conn_ = std::make_unique<CQNServerProc>(repocore_test::ServerTypeOfKind(200));
+    ASSERT_EQ(conn_->Init(nullptr, nullptr), kTvrOk);
+    ASSERT_EQ(conn_->Connect(0, login_.c_str(), "browse-pw", db.dataSource.c_str()), kTvrOk);
+    ASSERT_EQ(conn_->OpenDatabase("public"), kTvrOk);
+    CQNObject::m_CurrentServer = conn_.get();
+    char application[] = "Quillon";
+    LONG opened = 0;
+    ASSERT_EQ(CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2,
+                                    static_cast<void*>(application), 7, 0x8001,
+                                    static_cast<void*>(&opened), 4),
+              0)
+        << LastLogged();
+    conn_->Commit();
+    ASSERT_GT(opened, 0);
+    ownerSession_ = session;
+    session = static_cast<DWORD>(opened);
+    repo->SetSessionId(session);
+    ownerUser_ = user_;
+    user_ = new CQNUser(login_.c_str(), repo, loginUser_);
+    user_->SetMasterId(loginUser_);
+    repo->*UserAccess::kUser = user_;
+  }
+  void UseOwner() {
+    if (ownerUser_ == nullptr) return;
+    CQNObject::m_CurrentServer = proc.get();
+    // The login's locks go with its session; the fixture ends the owner's.
+    user_->Drop();
+    user_ = ownerUser_;
+    ownerUser_ = nullptr;
+    repo->*UserAccess::kUser = user_;
+    session = ownerSession_;
+    repo->SetSessionId(session);
+  }
+  // Closes a unit the browser opened.
+  void Release(CQNPersistenceUnit* unit) {
+    pm::repomodels::ReleaseUnitObject(unit, true);
+    std::erase(opened_, unit);
+  }
+  // The locks the login's session holds, by a query of the server.
+  std::string SessionLocks() {
+    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE SessionId = " +
+               std::to_string(session));
+  }
+  // Opens the model with the lock choice (a button id, 0: as offered).
+  CQNPersistenceUnit* Open(int choice, std::string* buttons = nullptr, const char* grab = nullptr) {
+    CQNModelDialog dialog;
+    Run(dialog, [&](CQNModelDialog& d) {
+      if (buttons != nullptr) *buttons = Buttons(d);
+      if (grab != nullptr) Grab(&d, grab);
+      if (choice != 0) Choose(d, choice);
+      Click(d, IDOK);
+    });
+    return dialog.GetPersistenceUnit();
+  }
+
+  DWORD model_ = 0;
+  std::string login_;
+  DWORD loginUser_ = 0;
+  std::unique_ptr<CQNServerProc> conn_;
+  CQNUser* ownerUser_ = nullptr;
+  DWORD ownerSession_ = 0;
+};
+
+// A Viewer is offered no Locked open: the open goes read-only and takes no
+// update lock. Even with Locked set (as a stale choice would leave it) the
+// open takes no write lock, and leaves no share lock on the user: the
+// next open goes through, and each release leaves the session no lock.
+TEST_P(ProfileOpenTest, AViewersOpenIsReadOnlyAndLeavesNoLockBehind) {
+  GiveProfile("Viewers", 0);
+  UseLogin();
+  std::string buttons;
+  CQNPersistenceUnit* unit = Open(0, &buttons, "viewer");
+  EXPECT_EQ(buttons, "001 R");
+  ASSERT_NE(unit, nullptr) << LastLogged() << LastBoxText();
+  EXPECT_EQ(unit->AccessMode() == 0 ? unit->GetObjectA()->GetAccessMode() : unit->AccessMode(), 1);
+  EXPECT_EQ(Locks(model_), (std::vector<std::string>{Mine("E")}));
+  EXPECT_TRUE(Locks(userId_).empty());
+  EXPECT_TRUE(Locks(loginUser_).empty());
+  Release(unit);
+  QNObjectUnlockAll(model_);
+  EXPECT_EQ(SessionLocks(), "0");
+
+  // A Locked choice the dialog is handed: still no write lock asked.
+  CQNModelDialog dialog;
+  Run(dialog, [&](CQNModelDialog& d) {
+    auto* locked = dynamic_cast<CButton*>(d.GetDlgItem(CQNModelDialog::kLocked));
+    auto* readOnly = dynamic_cast<CButton*>(d.GetDlgItem(CQNModelDialog::kReadOnly));
+    ASSERT_NE(locked, nullptr);
+    locked->SetCheck(1);
+    readOnly->SetCheck(0);
+    Click(d, IDOK);
+  });
+  unit = dialog.GetPersistenceUnit();
+  ASSERT_NE(unit, nullptr) << LastLogged() << LastBoxText();
+  EXPECT_EQ(dialog.LockChoice(), 0);
+  EXPECT_EQ(unit->AccessMode() == 0 ? unit->GetObjectA()->GetAccessMode() : unit->AccessMode(), 1);
+  EXPECT_EQ(Locks(model_), (std::vector<std::string>{Mine("E")}));
+  EXPECT_TRUE(Locks(loginUser_).empty());
+  Release(unit);
+  QNObjectUnlockAll(model_);
+  EXPECT_EQ(SessionLocks(), "0");
+  // The next open goes through.
+  unit = Open(0);
+  ASSERT_NE(unit, nullptr) << LastLogged() << LastBoxText();
+}
+
+// A Modeler (a profile that may change models) is offered every choice:
+// its Locked open takes the update lock that stays, its Unlocked open none.
+TEST_P(ProfileOpenTest, AModelersLockedAndUnlockedOpensWork) {
+  GiveProfile("Modelers", 6);
+  UseLogin();
+  std::string buttons;
+  CQNPersistenceUnit* unit = Open(CQNModelDialog::kLocked, &buttons);
+  EXPECT_EQ(buttons.substr(0, 3), "111");
+  ASSERT_NE(unit, nullptr) << LastLogged() << LastBoxText();
+  EXPECT_EQ(Locks(model_), (std::vector<std::string>{Mine("U"), Mine("E")}));
+  EXPECT_TRUE(Locks(loginUser_).empty());
+  Release(unit);
+  QNObjectUnlockAll(model_);
+  EXPECT_EQ(SessionLocks(), "0");
+  unit = Open(CQNModelDialog::kUnlocked);
+  ASSERT_NE(unit, nullptr) << LastLogged() << LastBoxText();
+  EXPECT_EQ(unit->AccessMode() == 0 ? unit->GetObjectA()->GetAccessMode() : unit->AccessMode(), 2);
+  EXPECT_EQ(Locks(model_), (std::vector<std::string>{Mine("E")}));
+  Release(unit);
+  QNObjectUnlockAll(model_);
+  EXPECT_EQ(SessionLocks(), "0");
+
+  // Another user takes the update lock while the browser is up: the Locked
+  // open is refused with who holds it, and leaves this session no lock
+  // (the share lock on the user went); the Unlocked open then goes through.
+  auto peer = Peer();
+  ExpectBoxes(1);
+  CQNModelDialog dialog;
+  bool stayed = false;
+  Run(dialog, [&](CQNModelDialog& d) {
+    Choose(d, CQNModelDialog::kLocked);
+    ASSERT_TRUE(Checked(d, CQNModelDialog::kLocked));
+    ASSERT_GT(peer->Value("lock " + std::to_string(model_) + " U"), 0);
+    Click(d, IDOK);
+    stayed = d.GetWidget()->isVisible();
+  });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(dialog.GetPersistenceUnit(), nullptr);
+  EXPECT_EQ(LastBoxText().rfind("The requested action cannot be performed as the model is being "
+                                "accessed by another user.",
+                                0),
+            0u)
+      << LastBoxText();
+  EXPECT_EQ(SessionLocks(), "0");
+  unit = Open(CQNModelDialog::kUnlocked);
+  ASSERT_NE(unit, nullptr) << LastLogged() << LastBoxText();
+  EXPECT_EQ(Locks(model_).back(), Mine("E"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProfileOpenTest, ::testing::Values(Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, OpenTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),

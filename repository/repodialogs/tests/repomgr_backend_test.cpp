@@ -82,14 +82,16 @@ class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
     RepoCoreTest::TearDown();
   }
   const char* Master() const { return GetParam() == Backend::kSQLite ? "main" : "public"; }
-  TVRRC Connect() {
+  TVRRC Connect(const std::string& user = {}, const std::string& password = {}) {
     char name[512] = {};
     db_.dataSource.copy(name, sizeof name - 1);
     char master[256] = {};
     std::string(Master()).copy(master, 255);
     const bool windows = GetParam() == Backend::kSQLite;
-    return app_.ConnectToQN(name, windows, windows ? "" : db_.user.c_str(),
-                            windows ? "" : db_.password.c_str(), master, type_);
+    const std::string login = user.empty() ? db_.user : user;
+    const std::string secret = user.empty() ? db_.password : password;
+    return app_.ConnectToQN(name, windows, windows ? "" : login.c_str(),
+                            windows ? "" : secret.c_str(), master, type_);
   }
   // Runs the manager through the entry with `drive` once it is up.
   TVRRC Manager(const std::function<void(CQNRepositoryMgrDlg&)>& drive) {
@@ -680,6 +682,85 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
     run("DROP OWNED BY " + role);
     run("DROP ROLE " + role);
   }
+}
+
+// PostgreSQL: the database's owner, a plain login, creates the repository
+// the README's way. Without the right to create roles its Create is
+// refused before anything is sent, with the program's words naming the
+// right, and the database holds nothing of a repository after it; given
+// CREATEROLE, the same Create makes the repository and its roles.
+TEST_P(RepositoryManagerBackendTest, AnOwnerThatMayNotCreateRolesIsRefusedAndNothingIsMade) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "roles of a PostgreSQL cluster";
+  std::unique_ptr<CQNServerProc> admin = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(admin, nullptr);
+  auto run = [&](const std::string& sql) {
+    const bool ok = admin->ExecuteCommand(sql.c_str(), 0, 0) == 0;
+    admin->FlushResults();
+    admin->Commit();
+    return ok;
+  };
+  auto rows = [&](const std::string& sql) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = admin.get();
+    std::vector<std::string> out = repocore_test::QueryRows(sql);
+    CQNObject::m_CurrentServer = was;
+    return out;
+  };
+  const std::string owner = "pmdbowner" + std::to_string(std::rand() % 100000);
+  ASSERT_TRUE(run("CREATE ROLE " + owner + " LOGIN PASSWORD 'owner-pw'"));
+  ASSERT_TRUE(run("ALTER DATABASE " + db_.dataSource + " OWNER TO " + owner));
+  // Everything of the database's own schemas and the cluster's roles.
+  const std::string made =
+      "SELECT CAST(x.what AS VARCHAR(200)) FROM (SELECT n.nspname || '.' || c.relname AS what "
+      "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+      "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast') "
+      "UNION ALL SELECT n.nspname || '.' || p.proname || '()' FROM pg_catalog.pg_proc p "
+      "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+      "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
+      "UNION ALL SELECT 'role ' || rolname FROM pg_catalog.pg_roles) x ORDER BY 1";
+  const std::vector<std::string> before = rows(made);
+
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(owner, "owner-pw"), 0) << LastLogged();
+  // The refusal is shown as the program shows it (a message box).
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  ExpectBoxes(1);
+  TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    Choose(d, 30089, Database(d));
+    ASSERT_TRUE(Enabled(d, 30090)) << d.GetDlgItemText(30031);
+    Click(d, 30090);
+  });
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  EXPECT_NE(rc, 0);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  const std::string said = box->Calls()[0].text;
+  EXPECT_NE(said.find("The login " + owner + " may not create roles."), std::string::npos) << said;
+  EXPECT_NE(said.find("the right to create roles (CREATEROLE)"), std::string::npos) << said;
+  EXPECT_NE(said.find("Nothing was created."), std::string::npos) << said;
+  EXPECT_EQ(rows(made), before) << "no table, function or role of a repository stays";
+
+  // With the right, the same Create makes the repository.
+  if (QNIsConnected()) QNShutdown();
+  ASSERT_TRUE(run("ALTER ROLE " + owner + " CREATEROLE"));
+  ASSERT_EQ(Connect(owner, "owner-pw"), 0) << LastLogged();
+  rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    Choose(d, 30089, Database(d));
+    Click(d, 30090);
+  });
+  EXPECT_EQ(rc, 0) << LastLogged();
+  const std::vector<std::string> group =
+      rows("SELECT CAST(RoleName AS VARCHAR(128)) FROM public.qnAccessRole");
+  ASSERT_EQ(group.size(), 1u);
+  EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_roles WHERE rolname IN ('" +
+                 group[0] + "', '" + group[0] + "_write', '" + group[0] + "_admin')"),
+            std::vector<std::string>{"3"});
+  if (QNIsConnected()) QNShutdown();
+  run("ALTER DATABASE " + db_.dataSource + " OWNER TO " + db_.user);
+  run("REASSIGN OWNED BY " + owner + " TO " + db_.user);
+  run("DROP OWNED BY " + owner);
+  run("DROP ROLE " + owner);
+  admin->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,

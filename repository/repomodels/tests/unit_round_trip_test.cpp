@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -310,6 +311,34 @@ TEST_P(RoundTripTest, AThousandObjectsComeBackEqual) {
                       "\\" + proc->GetServerName() + "\\Lib\\Order model"),
             std::string::npos)
       << head;
+}
+
+// A unit of more objects than one call of the server hands out (1024)
+// takes its ids in blocks: each object its own id, past every id in use,
+// and the unit's row counts them all.
+TEST_P(RoundTripTest, AUnitLargerThanOneIdBlockGetsADistinctIdForEachObject) {
+  ClientUnit* saved = NewUnit("Large", 0);
+  for (int i = 0; i < 2100; ++i)
+    saved->model.push_back({kFolderClass, "F" + std::to_string(i), -1, {}, {}, {}});
+  saved->RetrieveFromClient();
+  CQNRefResolver* r = saved->GetResolver();
+  ASSERT_EQ(r->GetObjectCount(), 2100u);
+  ASSERT_EQ(saved->Create(), 0) << LastLogged();
+  repo->EndBulkCopy();
+  std::set<DWORD> ids;
+  for (CQNObject* o = r->GetFirstObject(); o != nullptr; o = r->GetNextObject()) {
+    EXPECT_NE(o->GetId(), 0u);
+    EXPECT_EQ(o->GetMasterId(), o->GetId());
+    ids.insert(o->GetId());
+  }
+  EXPECT_EQ(ids.size(), 2100u);
+  EXPECT_EQ(ids.count(saved->GetId()), 0u);
+  const std::vector<std::string> rows = Catalogue();
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const std::string& row) {
+                           return row.find("|Large|2100|") != std::string::npos;
+                         }),
+            rows.end());
 }
 
 TEST_P(RoundTripTest, CreateWritesTheUnitsRowAndOnlyTheContainersItKeeps) {

@@ -197,6 +197,14 @@ bool LayoutColumns(CReport* report, CHeadingLayout& bar, HDC normal, HDC bold, i
         case RTM_COL_TIME:
           measured[i] = std::max(measured[i], boldColumn ? dateBold : dateNormal);
           break;
+        case RTM_COL_BYTES: {
+          // Binary data is shown as its hex text.
+          std::string text;
+          row.GetText(c, text, FALSE);
+          longest[i] = std::max<DWORD>(longest[i], static_cast<DWORD>(text.size()));
+          measured[i] = std::max(measured[i], Width(dc, text));
+          break;
+        }
         default:
           break;
       }

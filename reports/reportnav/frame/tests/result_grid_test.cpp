@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -165,6 +167,49 @@ TEST_F(OrdersTest, LaidOutResultIsGrabbedAndATreeButtonOpensItsGroup) {
   top_.GetWidget()->grab().save("/tmp/reportnav_result_grid.png");
   // Links were drawn: the row has links, hovering is on.
   EXPECT_TRUE(g.InteractionFlags() & kGridRowHasLinks);
+}
+
+// A query's values of every kind as the Data Browser shows them: a big
+// integer, a decimal, a date and a time of day come as the server's text,
+// a timestamp as a time and binary data as its bytes in hex; none is an
+// empty cell.
+TEST_F(ResultGridTest, EveryKindOfQueryValueIsShownInItsCell) {
+  const HRTM t = MakeTable("Q", {{RTM_COL_STRING, "bigint"},
+                                 {RTM_COL_STRING, "numeric"},
+                                 {RTM_COL_STRING, "date"},
+                                 {RTM_COL_TIME, "timestamp"},
+                                 {RTM_COL_BYTES, "bytea"},
+                                 {RTM_COL_SHORT, "smallint"}});
+  const HRTMROW row = rtm_row_add(t);
+  rtm_row_set(t, row, 0, RtmValue::Text("9000000000"));
+  rtm_row_set(t, row, 1, RtmValue::Text("12.50"));
+  rtm_row_set(t, row, 2, RtmValue::Text("2024-02-29"));
+  RtmTime at{};
+  at.tm_year = 124;
+  at.tm_mon = 1;
+  at.tm_mday = 29;
+  at.tm_hour = 13;
+  rtm_row_set(t, row, 3, RtmValue::Time(&at));
+  const unsigned char bytes[] = {0xDE, 0x00, 0xAD};
+  rtm_row_set_size(t, row, 4, RtmValue::Bytes(bytes, 3), 3);
+  rtm_row_set(t, row, 5, RtmValue::Number(7));
+  CReport* r = MakeReport(t);
+  Show(r);
+  top_.GetWidget()->grab().save("/tmp/reportnav_result_kinds.png");
+  CReportRow first;
+  ASSERT_TRUE(r->RowSet()->GetRowAt(0, first));
+  std::vector<std::string> shown;
+  for (LONG c = 0; c < 6; ++c) {
+    std::string text;
+    first.GetText(c, text, FALSE);
+    shown.push_back(text);
+  }
+  EXPECT_EQ(shown[0], "9000000000");
+  EXPECT_EQ(shown[1], "12.50");
+  EXPECT_EQ(shown[2], "2024-02-29");
+  EXPECT_FALSE(shown[3].empty());
+  EXPECT_EQ(shown[4], "\\xde00ad");
+  EXPECT_EQ(shown[5], "7");
 }
 
 // Clicks, keys and links as a user gives them, one case each.

@@ -90,6 +90,17 @@ BOOL CReportRow::GetText(LONG column, std::string& text, BOOL plain) const {
         text = buffer;
       }
       break;
+    case RTM_COL_BYTES: {
+      // Binary data as its bytes in hexadecimal after a backslash and x.
+      static constexpr char kHex[] = "0123456789abcdef";
+      const auto* bytes = static_cast<const unsigned char*>(v.AsBytes());
+      text = "\\x";
+      for (DWORD i = 0; bytes != nullptr && i < static_cast<DWORD>(v.low); ++i) {
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 0xF];
+      }
+      break;
+    }
     default:
       text = "???";
       break;

@@ -64,6 +64,21 @@ TEST_F(RowTest, TextsValuesAndEdits) {
   EXPECT_TRUE(a.HasSameValue(3, b));
 }
 
+// A byte column (a query's binary values) shows its bytes in hexadecimal,
+// a zero byte included, never "???".
+TEST_F(RowTest, ABytesCellShowsItsBytesInHex) {
+  const HRTM t = MakeTable("T", {{RTM_COL_BYTES, "B"}});
+  const HRTMROW row = rtm_row_add(t);
+  const unsigned char bytes[] = {0xDE, 0x00, 0xAD, 0x0F};
+  rtm_row_set_size(t, row, 0, RtmValue::Bytes(bytes, 4), 4);
+  CReport* r = MakeReport(t);
+  CReportRow first;
+  ASSERT_TRUE(r->RowSet()->GetRowAt(0, first));
+  std::string text;
+  EXPECT_TRUE(first.GetText(0, text, FALSE));
+  EXPECT_EQ(text, "\\xde00ad0f");
+}
+
 TEST_F(RowTest, ReferencedValuesAndHotSpots) {
   const HRTM t =
       MakeTable("T", {{RTM_COL_STRING, "#3A"}, {RTM_COL_STRING, "#+1B"}, {RTM_COL_LONG, "C"}});
