@@ -69,7 +69,8 @@ void BuildTables() {
     int k = 0;
     for (UINT id = 10267; id <= 10270; ++id) g_report_texts[k++] = CopyMsg(id);
     for (UINT id = 10275; id <= 10280; ++id) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id : {16001u, 16006u, 16008u, 16005u}) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id : {kStrActivity2, kStrDataStore3, kStrExternalReference, kStrReferent4})
+      g_report_texts[k++] = CopyMsg(id);
     for (UINT id = 14555; id <= 14559; ++id) g_report_texts[k++] = CopyMsg(id);
     g_report_texts[k++] = CopyMsg(kStrOffPageReference);
     g_report_texts[k++] = nullptr;  // position 20 stays empty
