@@ -43,11 +43,22 @@ struct ObjectTypeRow {
   std::int32_t icon;
 };
 // The junction's icon is 23060: the resource library has no icon 23070.
-constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {
-    {11041, 62, 23061}, {16001, 51, 23063}, {16007, 55, 23064}, {16002, 52, 23065},
-    {16009, 57, 23066}, {16006, 56, 23067}, {16008, 58, 23068}, {16005, 61, 23069},
-    {16004, 59, 23060}, {11089, 63, 23071}, {14550, 64, 23072}, {16011, 65, 23073},
-    {14554, 66, 23074}, {14551, 67, 23075}, {14565, 68, 23076}, {11082, 69, 23077}};
+constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {{kStrModel2, 62, 23061},
+                                                               {kStrActivity2, 51, 23063},
+                                                               {kStrCostCenter, 55, 23064},
+                                                               {kStrArrow2, 52, 23065},
+                                                               {kStrEntity3, 57, 23066},
+                                                               {kStrDataStore3, 56, 23067},
+                                                               {kStrExternalReference, 58, 23068},
+                                                               {kStrReferent4, 61, 23069},
+                                                               {kStrJunction2, 59, 23060},
+                                                               {kStrUDPDefinition, 63, 23071},
+                                                               {kStrDataUsage, 64, 23072},
+                                                               {kStrRole, 65, 23073},
+                                                               {kStrRoleGroup, 66, 23074},
+                                                               {kStrDiagramRole, 67, 23075},
+                                                               {kStrResource, 68, 23076},
+                                                               {kStrDiagram2, 69, 23077}};
 
 constexpr UINT kDispStrings[kReportDispStrCount] = {kStrType2,   kStrCurrent, kStrSpecifyRunTime,
                                                     kStrPicture, kStrArdel,   kStrGraphical};
