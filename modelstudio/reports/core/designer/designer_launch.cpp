@@ -78,14 +78,15 @@ void BuildTables() {
   }
   if (g_report_texts[0] == nullptr) {
     int k = 0;
-    for (UINT id = 10267; id <= 10270; ++id) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id = 10275; id <= 10280; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrI; id <= kStrM; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrC2; id <= kStrN2; ++id) g_report_texts[k++] = CopyMsg(id);
     for (UINT id : {kStrActivity2, kStrDataStore3, kStrExternalReference, kStrReferent4})
       g_report_texts[k++] = CopyMsg(id);
-    for (UINT id = 14555; id <= 14559; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrAsyncJunction; id <= kStrExclusiveJunction; ++id)
+      g_report_texts[k++] = CopyMsg(id);
     g_report_texts[k++] = CopyMsg(kStrOffPageReference);
     g_report_texts[k++] = nullptr;  // position 20 stays empty
-    for (UINT id = 10533; id <= 10536; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrInput; id <= kStrMechanism; ++id) g_report_texts[k++] = CopyMsg(id);
     for (int i = 0; i < kReportDispStrCount; ++i) g_report_disp_strs[i] = CopyMsg(kDispStrings[i]);
   }
   g_report_object_type_count = kReportObjectTypeRows;
