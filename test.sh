@@ -73,6 +73,7 @@ stage "bare ids check" bash -c 'bash .ci/check-bare-ids . && bash .ci/check-bare
 stage "installers check" bash -c 'bash .ci/check-installers . && bash .ci/check-installers-test' || status=1
 stage "warning flags check" bash .ci/check-warning-flags-test || status=1
 stage "virtuals check" bash -c 'python3 .ci/check-virtuals . && bash .ci/check-virtuals-test' || status=1
+stage "file names check" bash -c 'bash .ci/check-file-names . && bash .ci/check-file-names-test' || status=1
 echo "== link graph: no cycle, every include of another library linked"
 stage "link check" bash .ci/check-link-cycles . || status=1
 

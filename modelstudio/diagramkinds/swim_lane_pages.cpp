@@ -145,7 +145,7 @@ void CSwimRulerPropPage::ShowRangeFields(int udp) {
     farzfree(text);
   }
   for (auto [id, message] :
-       {std::pair{IDC_LEFT_STATIC, 14489}, std::pair{IDC_RIGHT_STATIC, 14490}}) {
+       {std::pair{IDC_LEFT_STATIC, kStrLeftMost}, std::pair{IDC_RIGHT_STATIC, kStrRightMost}}) {
     const char* text = LoadMsgStr1(message, format.c_str());
     SetDlgItemText(id, text ? text : "");
   }

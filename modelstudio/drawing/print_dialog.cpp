@@ -174,7 +174,8 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
   if (!host_) tree_->setMinimumSize(560, 220);
   tree_->setColumnCount(rows_.Columns());
   QStringList headers;
-  for (UINT id : {11040u, 14321u, 14322u, 14323u, 14324u, 14325u})
+  for (UINT id :
+       {kStrDiagrams, kStrPrintScale, kStrScale, kStrPrintFit, kStrHorizPages, kStrVertPages})
     if (headers.size() < rows_.Columns()) headers << Msg(id);
   tree_->setHeaderLabels(headers);
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -111,7 +111,8 @@ void InstallEditingDialogs() {
   // The diagram window's Data Usage (25386).
   static DataUsageTreeDialog dataUsage;
   pm::diagramwin::SetDataUsageDialogHost(&dataUsage);
-  for (UINT id : {25289u, 25290u, 25330u, 25912u})
+  for (UINT id : {kCmdEditGoToDiagram, kCmdEditDeleteDiagram, kCmdDiagramManager,
+                  kCmdDiagramDictionaryEditor})
     pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
   pm::shell::SetFrameCommandHandler(kCmdModelEntityAttributeEditor,
                                     [](UINT) { RunEntityEditor(); });

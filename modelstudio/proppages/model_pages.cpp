@@ -448,10 +448,10 @@ BOOL CXVModelABCUnitsPropPage::OnInitDialog() {
   SetNameLabelControl(GetDlgItem(IDC_NAME_LABEL));
   auto* currency = static_cast<CComboBox*>(GetDlgItem(IDC_CURRENCY));
   auto* timeUnit = static_cast<CComboBox*>(GetDlgItem(IDC_TIME_UNIT));
-  for (UINT id = 13090; currency && id <= 13098; ++id) {
+  for (UINT id = kStrUS; currency && id <= kStrKroner; ++id) {
     if (*LoadMsgStr(id)) currency->AddString(LoadMsgStr(id));
   }
-  for (UINT id = 13100; timeUnit && id <= 13106; ++id) {
+  for (UINT id = kStrSeconds; timeUnit && id <= kStrYears; ++id) {
     if (*LoadMsgStr(id)) timeUnit->AddString(LoadMsgStr(id));
   }
   const int spinIds[4] = {IDC_DGR_SPIN, IDC_RPT_SPIN, IDC_FREQ_SPIN, IDC_DUR_SPIN};

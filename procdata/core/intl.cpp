@@ -209,7 +209,8 @@ void get_intl() {
 
   farzfree(input_date_str());
   const std::string picture = BuildInputPicture(g_fields);
-  const std::pair<int, UINT> rebuilt[] = {{6, 10226}, {11, 10231}, {16, 10236}};
+  const std::pair<int, UINT> rebuilt[] = {
+      {6, kStrDate}, {11, kStrDateListSingleSelection}, {16, kStrDateListMultipleSelections}};
   for (const auto& [entry, id] : rebuilt) {
     g_dtypestxt[entry] = static_cast<char*>(farzfree(g_dtypestxt[entry]));
     g_dtypestxt[entry] = NewText(LoadMsgStr1(id, picture.c_str()));

@@ -560,7 +560,8 @@ int IsNullOrArrowRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQArrow::kClas
 int IsNullOrBaseActivityRef(uProp v) {
   if (!v.pRef) return 1;
   // The activity-like classes: data store, external, activity, referent, junction.
-  for (LONG id : {999, 1003, 1005, 1010, 1034})
+  for (LONG id : {ZQDataStore::kClassId, ZQExternal::kClassId, ZQActivity::kClassId,
+                  ZQReferent::kClassId, ZQJunction::kClassId})
     if (IsClass(v.pRef, id)) return 1;
   return 0;
 }

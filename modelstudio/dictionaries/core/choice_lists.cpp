@@ -53,7 +53,8 @@ XVUDPTypeIter::XVUDPTypeIter() {
   char* picture = input_date_str();
   const std::string p = picture ? picture : "";
   farzfree(picture);
-  for (auto [tag, id] : {std::pair{6L, 10226u}, std::pair{11L, 10231u}, std::pair{17L, 10236u}})
+  for (auto [tag, id] : {std::pair{6L, kStrDate}, std::pair{11L, kStrDateListSingleSelection},
+                         std::pair{17L, kStrDateListMultipleSelections}})
     Enter(tag, LoadMsgStr1(id, p.c_str()));
 }
 

@@ -97,12 +97,13 @@ ObjectForm LoadObjectForm(sModel* m, int actid) {
   f.recordKind = a->kind;
   f.objectType = a->boxtype;
   f.typeRadio = a->boxtype < 4 ? 41900 : std::min(41897 + a->boxtype, 41904);
-  static constexpr UINT kLabels[] = {10782, 10783, 10794, 11018, 11019};
+  static constexpr UINT kLabels[] = {kStrActivitY, kStrDataStore, kStrEXternal, kStrReferent,
+                                     kStrJunction};
   f.listLabel = kLabels[f.typeRadio - 41900];
   f.text[kObjName] = Or(DisplayName(m, *a));
   f.costsEnabled = a->kind == 0;
   f.nameEnabled = a->kind != kKindArrow && a->kind != kKindEntity;
-  f.nameLabel = f.nameEnabled ? 10787 : 11098;
+  f.nameLabel = f.nameEnabled ? kStrName : kStrNameReadOnly;
   f.text[kObjDefinition] = Or(a->defn);
   f.text[kObjSource] = Or(a->source);
   f.refnumShown = !(a->boxtype == 6 || a->boxtype < 4 || a->boxtype > 11);

@@ -8,6 +8,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 // The status code of a status text: 0 none, 1 to 4 the shared texts, 5
 // any other (the status texts of the program, g_pStatusObject).
@@ -39,12 +40,12 @@ struct ObjectForm {
   int shownStatus = 0;  // code shown at loading
   int refnum = -1;      // the reference number accepted so far
   // What the dialog shows besides the texts.
-  BYTE recordKind = 0;      // the record's kind (0 activity, 2 arrow name, 3 entity
-                            // name, 4 own name, 5-9 junctions)
-  BYTE objectType = 0;      // the record's box type (0 activity, 4, 5, 6, 7)
-  int typeRadio = 41900;    // 41900 to 41904
-  UINT listLabel = 10782;   // label 634
-  UINT nameLabel = 10787;   // "Name" or "Name (Read Only)"
+  BYTE recordKind = 0;    // the record's kind (0 activity, 2 arrow name, 3 entity
+                          // name, 4 own name, 5-9 junctions)
+  BYTE objectType = 0;    // the record's box type (0 activity, 4, 5, 6, 7)
+  int typeRadio = 41900;  // 41900 to 41904
+  UINT listLabel = pm::uiresources::kStrActivitY;  // label 634
+  UINT nameLabel = pm::uiresources::kStrName;      // "Name" or "Name (Read Only)"
   bool nameEnabled = true;  // false for objects showing an arrow's or entity's name
   bool costsEnabled = false;
   bool refnumShown = false;

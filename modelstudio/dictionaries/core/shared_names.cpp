@@ -384,7 +384,11 @@ char* get_act_display_name(sModel* m, int id) {
 char* get_act_typed_name(sModel* m, int id) {
   if (!LiveAct(m, id)) return DupText(MsgText(kStrUnnamed).c_str());
   const BYTE t = m->acts[id].boxtype;
-  const UINT word = t <= 3 ? 16001 : t == 4 ? 16006 : t == 5 ? 10793 : t == 6 ? 13014 : 16004;
+  const UINT word = t <= 3   ? kStrActivity2
+                    : t == 4 ? kStrDataStore3
+                    : t == 5 ? kStrExternal
+                    : t == 6 ? kStrReferent2
+                             : kStrJunction2;
   const std::string kind = MsgText(word);
   std::string junction;
   char* heap = nullptr;

@@ -224,7 +224,7 @@ TEST_F(EaxFileDialogTest, ArrowDictionaryEditorsImportRunsTheSameDialog) {
   EXPECT_EQ(m_->nents, 2);
 }
 
-TEST_F(EaxFileDialogTest, OldStyleDialogOfTemplate386CarriesTheSameOptions) {
+TEST_F(EaxFileDialogTest, TheOldStyleDialogTemplateCarriesTheSameOptions) {
   Ent("Old", nullptr, -1, 1);
   const std::string path = NewEntityFile("old.eax");
   g_mrgxvonly = 1;

@@ -129,7 +129,10 @@ void merge_duplicate_arrows(sModel* m) {
       MergeArrowInto(m, static_cast<int>(prev), static_cast<int>(cur));
     prev = cur;
   }
-  pm::modelfiles::ShowLoadReport({14578, 14577, 14580, 14579});
+  pm::modelfiles::ShowLoadReport({pm::uiresources::kStrDuplicateArrowReport,
+                                  pm::uiresources::kStrDuplicateArrowReportPreview,
+                                  pm::uiresources::kStrDuplicateArrowReportTXT,
+                                  pm::uiresources::kStrGenerateDuplicateArrowReport});
 }
 
 void remove_duplicate_cruds(sModel* m) {

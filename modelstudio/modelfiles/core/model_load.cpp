@@ -116,7 +116,9 @@ void OnPage(sDiagr& d, Step step) {
 }
 
 void DeleteDamagedArrows(sModel* m) {
-  if (!pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) return;
+  if (!pm::modelfiles::ShowLoadReport({kStrDamagedArrowReport, kStrDamagedArrowReportPreview,
+                                       kStrDamagedArrowReportTXT, kStrGenerateDamagedArrowReport}))
+    return;
   if (AfxMessageBox(LoadMsgStr(kStrDoYouWantDeleteDamagedArrowsNow), MB_YESNO | MB_ICONQUESTION) !=
       IDYES)
     return;

@@ -350,7 +350,8 @@ int prepare_repository_save(sModel* m) {
   }
   g_cww = current;
   gp_cww = pending;
-  if (pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) {
+  if (pm::modelfiles::ShowLoadReport({kStrDamagedArrowReport, kStrDamagedArrowReportPreview,
+                                      kStrDamagedArrowReportTXT, kStrGenerateDamagedArrowReport})) {
     if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsContinue),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
       return 0;

@@ -804,7 +804,7 @@ TEST_P(SaveFlowTest, ASaveUnderAnEndedSessionShowsOneMessage) {
   EXPECT_EQ(Rows(values), before) << "nothing is stored";
 }
 
-TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
+TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswersNotAttachedAndShowsNothing) {
   sModel* m = Sample();
   ASSERT_NE(m, nullptr);
   delete m->qnid2;

@@ -10,6 +10,7 @@
 // the paste is asked whether it can succeed, and a paste that still gives no
 // box puts the source diagram back as it was.
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 struct sModel;
 struct sDiagr;
@@ -20,7 +21,7 @@ namespace pm::shell {
 struct CutPasteConfirm {
   sModel* source = nullptr;
   sModel* target = nullptr;
-  UINT prompt = 13015;  // "Continue with merge?"
+  UINT prompt = pm::uiresources::kStrContinueMerge;  // "Continue with merge?"
   int activity = -1;
   int sourceDiagram = -1;
   int targetDiagram = -1;

@@ -41,11 +41,24 @@ struct LocalText {
   UINT defaultId;
 };
 constexpr LocalText kLocalTexts[18] = {
-    {"UsedAt:", 10293},     {"Author:", 10294},     {"Date:", 10295},   {"Rev:", 10298},
-    {"Project:", 10297},    {"Notes:", 10597},      {"Working", 14173}, {"Draft", 14174},
-    {"Recommended", 14175}, {"Publication", 14176}, {"Reader", 10299},  {"Date", 10300},
-    {"Context:", 10301},    {"Node:", 10305},       {"Title:", 10303},  {"Number:", 10304},
-    {"Top", 10302},         {"untitled", 10296},
+    {"UsedAt:", kStrUSED},
+    {"Author:", kStrAUTHOR},
+    {"Date:", kStrDATE},
+    {"Rev:", kStrREV},
+    {"Project:", kStrPROJECT},
+    {"Notes:", kStrNOTES123},
+    {"Working", kStrWORKING},
+    {"Draft", kStrDRAFT},
+    {"Recommended", kStrRECOMMENDED},
+    {"Publication", kStrPUBLICATION},
+    {"Reader", kStrREADER},
+    {"Date", kStrDATE2},
+    {"Context:", kStrCONTEXT},
+    {"Node:", kStrNODE},
+    {"Title:", kStrTITLE},
+    {"Number:", kStrNUMBER},
+    {"Top", kStrTOP},
+    {"untitled", kStrUntitled2},
 };
 struct LocalLong {
   const char* key;

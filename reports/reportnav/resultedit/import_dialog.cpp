@@ -53,7 +53,9 @@ HRTM WrapResultSet(HRTM table, const std::string& path) {
 
 const std::vector<CImportSource>& ImportSources() {
   static const std::vector<CImportSource> sources = {
-      {6456, 6457, 6462, 6249}, {6458, 6459, 6463, 6444}, {6460, 6461, 0, 0}};
+      {kStrCsvSource, kStrCsvSourceText, kStrCsvFilesFilter, kStrCsvExtension},
+      {kStrBrsSource, kStrBrsSourceText, kStrBrsFilesFilter, kStrBrsExtension},
+      {kStrActiveModelSource, kStrModelSourceText, 0, 0}};
   return sources;
 }
 

@@ -139,7 +139,7 @@ TEST_F(RepositoryBulkTest, AShortServerCountFailsTheSendAtTheBatch) {
   EXPECT_EQ(repository_->EndBulkCopy(), 0);
 }
 
-TEST_F(RepositoryBulkTest, ASendWithoutAConnectionFailsWith41) {
+TEST_F(RepositoryBulkTest, ASendWithoutAConnectionAnswersSendFailed) {
   repository_->StartBulkCopy(10);
   ExpectBoxes(1);
   EXPECT_EQ(repository_->BulkCopySendRow(), 41);

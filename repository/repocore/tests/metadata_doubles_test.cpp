@@ -53,7 +53,7 @@ class MetadataDoublesTest : public RepoCoreTest {
   std::unique_ptr<CQNServerProc> proc_;
 };
 
-TEST_F(MetadataDoublesTest, EachBulkCopyFailureEndsTheCopyAndAnswers57) {
+TEST_F(MetadataDoublesTest, EachBulkCopyFailureEndsTheCopyAndAnswersAFailedMetadataSave) {
   struct Case {
     const char* fails;
     int shortfall;

@@ -155,7 +155,7 @@ TEST_P(OpenTest, UserIdInAQueryIsTheLoggedInUsersId) {
   EXPECT_EQ(repo_->Close(0), 0);
 }
 
-TEST_P(OpenTest, AUserRecordLockedElsewhereRefusesTheOpenWith17) {
+TEST_P(OpenTest, AUserRecordLockedElsewhereRefusesTheOpenAsUserBeingChanged) {
   lockGranted = false;
   // Session 44 of bob holds an exclusive lock on ann's record.
   repo_->UseQuery("Object Get All Locks",

@@ -112,7 +112,7 @@ TEST_P(SchemaBackendTest, AnUpgradeRunsTheClientScriptAndRecordsTheBuildAndAgain
             std::vector<std::string>{"1"});
 }
 
-TEST_P(SchemaBackendTest, ANewerRepositoryStopsTheUpgradeWith76) {
+TEST_P(SchemaBackendTest, ANewerRepositoryStopsTheUpgradeAsNotApplied) {
   ASSERT_NO_FATAL_FAILURE(Create());
   ASSERT_TRUE(
       Run("UPDATE qnClientInfo SET DisplayName = 'Test Client', ClientBuild = 1300 "

@@ -208,7 +208,7 @@ TEST_P(SecurityBackendTest, OnlyGuestPresentGivesFourProfilesAndNoAssignment) {
             std::vector<std::string>{std::to_string(ids[0])});
 }
 
-TEST_P(SecurityBackendTest, AFailingBulkCopyAnswers57AndLeavesNothing) {
+TEST_P(SecurityBackendTest, AFailingBulkCopyAnswersAFailedMetadataSaveAndLeavesNothing) {
   ASSERT_TRUE(Run("DROP TABLE qnProfileAssignment"));
   ExpectBoxes(1);
   EXPECT_EQ(repo_->ServerPopulateMetadata(true, true), 57);

@@ -497,7 +497,7 @@ TEST_F(DecisionTest, TheTableGrowsByThreeUntilFiftyThenTriples) {
 namespace repocore_test {
 namespace {
 
-TEST_F(DecisionTest, ABulkSaveThatCannotStartAnswers39ForEverySave) {
+TEST_F(DecisionTest, ABulkSaveThatCannotStartAnswersBulkStartFailedForEverySave) {
   CQNObject::m_CurrentServer = nullptr;
   CQNBaseObject* o = Make("o", 3);
   TVRRC result = -1;

@@ -217,7 +217,7 @@ TEST_F(GateTest, EveryCallEndsWithoutAQueryConnection) {
   EXPECT_EQ(CQNObject::m_QueryServer, nullptr);
 }
 
-TEST_F(GateTest, AFailureAnswers19AndLogsOneMessageShowingNothing) {
+TEST_F(GateTest, AFailureAnswersProcedureFailedAndLogsOneMessageShowingNothing) {
   struct Case {
     int dbms;
     const char* step;

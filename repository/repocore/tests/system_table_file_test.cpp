@@ -152,7 +152,7 @@ TEST_F(SystemTableFileTest, ReadingBackGivesTheSameTablesAndReplacesTheOldOnes) 
   EXPECT_TRUE(box->Calls().empty());
 }
 
-TEST_F(SystemTableFileTest, UnusableFilesAreRefusedWith64AndClosed) {
+TEST_F(SystemTableFileTest, UnusableFilesAreRefusedAsFileUnusableAndClosed) {
   auto written = MakeRepository("Repo");
   FillTables(written);
   ASSERT_EQ(written->SaveSystemTablesToFile(Stamp()), 0);
@@ -201,7 +201,7 @@ TEST_F(SystemTableFileTest, UnusableFilesAreRefusedWith64AndClosed) {
   EXPECT_EQ(reader->LoadSystemTablesFromFile(AnyStamp()), 0);
 }
 
-TEST_F(SystemTableFileTest, AFileCutInsideItsFifthTableGives67AndKeepsTheFourBefore) {
+TEST_F(SystemTableFileTest, AFileCutInsideItsFifthTableIsUnreadableAndKeepsTheFourBefore) {
   auto written = MakeRepository("Repo");
   FillTables(written);
   ASSERT_EQ(written->SaveSystemTablesToFile(Stamp()), 0);
@@ -307,7 +307,7 @@ TEST_F(SystemTableFileTest, AFileWrittenAfterAServerLoadIsCompleteAndReadsBack) 
   EXPECT_EQ(SectionBytes(reader->SystemTable(5)), SectionBytes(written->SystemTable(5)));
 }
 
-TEST_F(SystemTableFileTest, ATableThatCannotBeWrittenGives68AndKeepsThePreviousFile) {
+TEST_F(SystemTableFileTest, ATableThatCannotBeWrittenIsUnwritableAndKeepsThePreviousFile) {
   auto repository = MakeRepository("Repo");
   FillTables(repository);
   ASSERT_EQ(repository->SaveSystemTablesToFile(Stamp()), 0);

@@ -580,7 +580,7 @@ class QueryCatalogueTest : public SystemTableLoadTest, public pm::repocore::Buil
   pm::repocore::ServerOperationHost* previous_ = nullptr;
 };
 
-TEST_P(QueryCatalogueTest, TheServersFileBeatsTheSqlFileAndNeitherAnswers75) {
+TEST_P(QueryCatalogueTest, TheServersFileBeatsTheSqlFileAndNeitherAnswersQueryFileMissing) {
   EXPECT_EQ(repo_->ServerLoadQueries("QuillonQuery"), 75);
   folder_.Write("QuillonQuery.SQL", "[||Generic|d|a]SELECT 1\n");
   folder_.Write(std::string("QuillonQuery") + Ext(), "intro\n[||Own|d|a]SELECT 2\n");
@@ -608,7 +608,7 @@ TEST_P(QueryCatalogueTest, HeadersGiveClassIdsTheSystemFlagAndASecondLoadReplace
   EXPECT_EQ(deletes_.size(), 4u);
 }
 
-TEST_P(QueryCatalogueTest, AHeaderErrorStopsWith43AndLeavesThePreviousCatalogue) {
+TEST_P(QueryCatalogueTest, AHeaderErrorStopsTheQueryLoadAndLeavesThePreviousCatalogue) {
   folder_.Write("Q.SQL", "[||Kept|d|a]SELECT 1\n");
   ASSERT_EQ(repo_->ServerLoadQueries("Q"), 0);
   struct Case {

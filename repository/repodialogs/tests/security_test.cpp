@@ -665,7 +665,7 @@ TEST_P(SecurityTest, AServerThatDropsTheConnectionMidWriteLeavesTheOldAssignment
   other->Close();
 }
 
-TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManageWith47) {
+TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManageAsPermissionRefused) {
   Assign(kAlice, 0, kModeler);
   ASSERT_TRUE(Sql("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0 WHERE UserId = 1"));
   LONG alice = 2, zero = 0, modeler = 3, action = 2, context = 1, target = 2, client = 0, id = 0;

@@ -200,7 +200,7 @@ TEST_P(FlatBackendTest, ReportDefinitionsRoundTripRenameUpdateAndDelete) {
   EXPECT_EQ(Count("qnObject WHERE ClassId = 5"), 0);
 }
 
-TEST_P(FlatBackendTest, TheBuildCheckShowsEachTextAndAnswers95) {
+TEST_P(FlatBackendTest, TheBuildCheckShowsEachTextAndAnswersBuildsIncompatible) {
   ASSERT_TRUE(Run("INSERT INTO qnValidBuild VALUES (1, 'Modeller', 5000, 5000, 10, 10)"));
   ASSERT_TRUE(Run("INSERT INTO qnValidBuild VALUES (2, 'Modeller', 5000, 6000, 10, 20)"));
   ASSERT_TRUE(Run("INSERT INTO qnValidBuild VALUES (3, 'Modeller', 4000, 4000, 10, 10)"));

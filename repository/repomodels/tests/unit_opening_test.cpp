@@ -748,7 +748,7 @@ TEST_P(ChangeControlTest, AnUnknownModeSaysSoAndAnswersTwo) {
   EXPECT_EQ(box->Calls().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
-TEST_P(ChangeControlTest, ARefreshOfAnUnchangedCurrentUnitAnswers81AndReleasesItsImage) {
+TEST_P(ChangeControlTest, ARefreshOfAnUnchangedCurrentUnitAnswersNothingToDoAndReleasesItsImage) {
   QNOModelImagePackage images;
   images.m_pBaseImage = Retrieve("Model", id_);
   factory.SetUpdateCallback(&SeeReview);
@@ -759,7 +759,8 @@ TEST_P(ChangeControlTest, ARefreshOfAnUnchangedCurrentUnitAnswers81AndReleasesIt
   EXPECT_EQ(images.m_pCurrentUnit, nullptr);
 }
 
-TEST_P(ChangeControlTest, AReviewWithoutCancelsAnswers81OrOneForClientTwoWithChanges) {
+TEST_P(ChangeControlTest,
+       AReviewWithoutCancelsAnswersNothingToDoOrCancelledForClientTwoWithChanges) {
   factory.SetUpdateCallback(&SeeReview);
   const std::vector<std::string> before = Snapshot();
   for (const auto& [clientId, expected] : std::vector<std::pair<short, TVRRC>>{{0, 81}, {2, 1}}) {

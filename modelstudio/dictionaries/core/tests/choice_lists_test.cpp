@@ -42,7 +42,7 @@ TEST_F(ChoiceListsTest, ImportanceAndJunctionTypesComeOutByTag) {
   EXPECT_EQ(Walk(junctions).size(), 5u) << "a second walk after Reset";
 }
 
-TEST_F(ChoiceListsTest, UdpTypesSkipCode16AndCarryTheDatePicture) {
+TEST_F(ChoiceListsTest, UdpTypesSkipTheUnusedTagAndCarryTheDatePicture) {
   g_intl.sshortdate = pm::procdata::DupText("M/d/yy");
   XVUDPTypeIter types;
   const Entries e = Walk(types);

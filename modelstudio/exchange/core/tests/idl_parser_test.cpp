@@ -183,7 +183,7 @@ TEST_F(IdlParserTest, SecondModelIsCutAtTheLineBeforeIt) {
   EXPECT_STREQ(m_->name, "First");
 }
 
-TEST_F(IdlParserTest, ArrowsegInsideArrowsegIsError108) {
+TEST_F(IdlParserTest, ArrowsegInsideArrowsegIsASectionError) {
   const std::string text = WithDiagram(" ARROWSEG 1 ;\n SOURCE BORDER ;\n ARROWSEG 2 ;\n");
   EXPECT_EQ(Parse(text, {IDOK, IDOK}), 1);
   EXPECT_EQ(Shown(),

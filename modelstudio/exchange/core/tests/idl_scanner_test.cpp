@@ -284,7 +284,7 @@ TEST_F(IdlScannerTest, TheNinthPushBackOverflows) {
 
 // The end of input inside a comment, a quoted text, an inline tag, a "/*"
 // comment, a version word or a date ends the read with error 105.
-TEST_F(IdlScannerTest, EndOfInputInsideATokenEndsWithError105) {
+TEST_F(IdlScannerTest, EndOfInputInsideATokenEndsWithTheInputEndError) {
   enum Reader { Kw, Name, Text, Version, Date, Coordinates, Skip };
   const struct {
     const char* name;

@@ -43,11 +43,22 @@ struct ObjectTypeRow {
   std::int32_t icon;
 };
 // The junction's icon is 23060: the resource library has no icon 23070.
-constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {
-    {11041, 62, 23061}, {16001, 51, 23063}, {16007, 55, 23064}, {16002, 52, 23065},
-    {16009, 57, 23066}, {16006, 56, 23067}, {16008, 58, 23068}, {16005, 61, 23069},
-    {16004, 59, 23060}, {11089, 63, 23071}, {14550, 64, 23072}, {16011, 65, 23073},
-    {14554, 66, 23074}, {14551, 67, 23075}, {14565, 68, 23076}, {11082, 69, 23077}};
+constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {{kStrModel2, 62, 23061},
+                                                               {kStrActivity2, 51, 23063},
+                                                               {kStrCostCenter, 55, 23064},
+                                                               {kStrArrow2, 52, 23065},
+                                                               {kStrEntity3, 57, 23066},
+                                                               {kStrDataStore3, 56, 23067},
+                                                               {kStrExternalReference, 58, 23068},
+                                                               {kStrReferent4, 61, 23069},
+                                                               {kStrJunction2, 59, 23060},
+                                                               {kStrUDPDefinition, 63, 23071},
+                                                               {kStrDataUsage, 64, 23072},
+                                                               {kStrRole, 65, 23073},
+                                                               {kStrRoleGroup, 66, 23074},
+                                                               {kStrDiagramRole, 67, 23075},
+                                                               {kStrResource, 68, 23076},
+                                                               {kStrDiagram2, 69, 23077}};
 
 constexpr UINT kDispStrings[kReportDispStrCount] = {kStrType2,   kStrCurrent, kStrSpecifyRunTime,
                                                     kStrPicture, kStrArdel,   kStrGraphical};
@@ -67,13 +78,15 @@ void BuildTables() {
   }
   if (g_report_texts[0] == nullptr) {
     int k = 0;
-    for (UINT id = 10267; id <= 10270; ++id) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id = 10275; id <= 10280; ++id) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id : {16001u, 16006u, 16008u, 16005u}) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id = 14555; id <= 14559; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrI; id <= kStrM; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrC2; id <= kStrN2; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id : {kStrActivity2, kStrDataStore3, kStrExternalReference, kStrReferent4})
+      g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrAsyncJunction; id <= kStrExclusiveJunction; ++id)
+      g_report_texts[k++] = CopyMsg(id);
     g_report_texts[k++] = CopyMsg(kStrOffPageReference);
     g_report_texts[k++] = nullptr;  // position 20 stays empty
-    for (UINT id = 10533; id <= 10536; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = kStrInput; id <= kStrMechanism; ++id) g_report_texts[k++] = CopyMsg(id);
     for (int i = 0; i < kReportDispStrCount; ++i) g_report_disp_strs[i] = CopyMsg(kDispStrings[i]);
   }
   g_report_object_type_count = kReportObjectTypeRows;

@@ -41,10 +41,21 @@ namespace pm::reports {
 
 // clang-format off
 const ArrowReportOption kArrowReportOptionTable[kArrowReportOptions] = {
-    {626, 0, 10519, 24}, {600, 0, 10520, 32}, {604, 0, 10521, 24}, {607, 0, 10532, 24},
-    {615, 0, 10522, 32}, {627, 4, 10524, 24}, {706, 6, 10525, 24}, {628, 3, 10526, 24},
-    {707, 5, 10527, 24}, {606, 1, 10523, 24}, {629, 2, 10530, 24}, {704, 2, 10531, 24},
-    {487, 8, 10528, 24}, {488, 7, 10529, 24}, {513, 1, 10791, 24},
+    {626, 0, kStrArrowName, 24},
+    {600, 0, kStrArrowDefinition, 32},
+    {604, 0, kStrArrowStatus, 24},
+    {607, 0, kStrArrowAuthor, 24},
+    {615, 0, kStrArrowNote, 32},
+    {627, 4, kStrBranchesInto, 24},
+    {706, 6, kStrBranchesFrom, 24},
+    {628, 3, kStrJoinedFrom, 24},
+    {707, 5, kStrJoinedInto, 24},
+    {606, 1, kStrArrowSource, 24},
+    {629, 2, kStrArrowDest, 24},
+    {704, 2, kStrArrowDestType, 24},
+    {487, 8, kStrRenamedFrom, 24},
+    {488, 7, kStrRenamed, 24},
+    {513, 1, kStrArrowSourceType, 24},
 };
 // clang-format on
 const int kArrowReportChoices[kArrowReportOptions] = {626, 600, 604, 607, 615, 627, 706, 628,

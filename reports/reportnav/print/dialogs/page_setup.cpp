@@ -584,11 +584,11 @@ struct FontRow {
   const char* column;
   DWORD highlight;
 };
-constexpr FontRow kFontRows[4] = {
-    {6189, kProfileTitleFont, schematic::kTitle},
-    {6190, kProfileHeadingFont, schematic::kHeadings},
-    {6191, kProfileHeaderFooterFont, schematic::kHeader | schematic::kFooter | schematic::kPageNo},
-    {6192, kProfileNormalFont, schematic::kValues}};
+constexpr FontRow kFontRows[4] = {{kStrTitleElement, kProfileTitleFont, schematic::kTitle},
+                                  {kStrColumnHeadings, kProfileHeadingFont, schematic::kHeadings},
+                                  {kStrHeadersAndFooters, kProfileHeaderFooterFont,
+                                   schematic::kHeader | schematic::kFooter | schematic::kPageNo},
+                                  {kStrBodyText, kProfileNormalFont, schematic::kValues}};
 
 int CollectFamily(const ENUMLOGFONTEX* font, const NEWTEXTMETRICEX* metrics, DWORD type,
                   LPARAM data) {
@@ -818,12 +818,15 @@ struct ElementRow {
   DWORD highlight;
 };
 constexpr ElementRow kElements[4] = {
-    {6189, kProfileTitleTemplate, kProfileTitlePosition, schematic::kTitle},
-    {6193, kProfileHeaderTemplate, kProfileHeaderPosition, schematic::kHeader},
-    {6194, kProfileFooterTemplate, kProfileFooterPosition, schematic::kFooter},
-    {6195, kProfilePageNoTemplate, kProfilePageNoPosition, schematic::kPageNo}};
-constexpr std::pair<UINT, WORD> kAlignments[5] = {
-    {6197, 0x04}, {6198, 0x10}, {6199, 0x08}, {6200, 0x20}, {6201, 0x40}};
+    {kStrTitleElement, kProfileTitleTemplate, kProfileTitlePosition, schematic::kTitle},
+    {kStrHeaderElement, kProfileHeaderTemplate, kProfileHeaderPosition, schematic::kHeader},
+    {kStrFooterElement, kProfileFooterTemplate, kProfileFooterPosition, schematic::kFooter},
+    {kStrPageNumber, kProfilePageNoTemplate, kProfilePageNoPosition, schematic::kPageNo}};
+constexpr std::pair<UINT, WORD> kAlignments[5] = {{kStrAlignLeft, 0x04},
+                                                  {kStrAlignCenter, 0x10},
+                                                  {kStrAlignRight, 0x08},
+                                                  {kStrAlignInside, 0x20},
+                                                  {kStrAlignOutside, 0x40}};
 }  // namespace
 
 const pm::platform::ui::MessageMap* CMenuButton::GetMessageMap() const {

@@ -47,7 +47,7 @@ class ServerProc : public ::testing::Test {
   CQNServerProc proc_{TypeOfKind(179)};
 };
 
-TEST_F(ServerProc, ConnectWithoutAServerNameAnswers70WithoutACall) {
+TEST_F(ServerProc, ConnectWithoutAServerNameAnswersInitFailedWithoutACall) {
   ASSERT_EQ(proc_.Init(&Record, &Record), kTvrOk);
   EXPECT_TRUE(CQNServerProc::IsSuppressed(266, 0));
   EXPECT_TRUE(CQNServerProc::IsSuppressed(3903, 0));

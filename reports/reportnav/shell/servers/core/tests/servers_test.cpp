@@ -122,7 +122,7 @@ class ServerTest : public FolderTest {
   } menuFrame_{frame_, popups_};
 };
 
-TEST_F(ServerTest, RegistrationNeedsAFrameAndSends10Then14Then1) {
+TEST_F(ServerTest, RegistrationNeedsAFrameAndAsksForSupportSetsTheHandlerAndListsTheReports) {
   EXPECT_EQ(Register("Dialog Reports"), 0);
   EXPECT_TRUE(server_.messages.empty());
   ASSERT_EQ(Open(), 1);
