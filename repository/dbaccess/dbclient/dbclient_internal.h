@@ -128,6 +128,11 @@ struct SqlStruct {
   // the connection lives; on PostgreSQL it is read again after a statement
   // that names a role or session authorization).
   std::string HostLogin;
+  // Procedure host on PostgreSQL: whether the repository of a schema (""
+  // for the search path's) locks a family through its owner's qnLockFamily,
+  // asked once per definition generation.
+  std::map<std::string, bool> HostFamilyLocks;
+  unsigned long HostFamilyLocksGeneration = 0;
 };
 
 namespace pm::dbclient {

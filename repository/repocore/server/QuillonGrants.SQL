@@ -126,6 +126,43 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
+-- What only the owner may touch: no member reads or writes the family
+-- locks (qnLockFamily takes them for a procedure's call, with the owner's
+-- rights on the fixed path) or the count of the object numbers each login
+-- took (qnObjectIds checks it); only the owner mends the numbering. Called by qnGrantAccess after its
+-- schema-wide grants.
+CREATE OR REPLACE FUNCTION qnGrantOwnerOnly(repo TEXT, grp TEXT, wrt TEXT, adm TEXT)
+  RETURNS VOID AS $$
+DECLARE
+  login TEXT;
+  one TEXT;
+BEGIN
+  FOREACH login IN ARRAY ARRAY[grp, wrt, adm] LOOP
+    FOREACH one IN ARRAY ARRAY['qnfamilylock', 'qnobjectidstaken'] LOOP
+      IF to_regclass(quote_ident(repo) || '.' || one) IS NOT NULL THEN
+        EXECUTE format('REVOKE ALL ON %I.%I FROM %I', repo, one, login);
+      END IF;
+    END LOOP;
+    FOREACH one IN ARRAY ARRAY['qngrantowneronly(text,text,text,text)',
+        'qnobjectidsallowed(bigint,integer)', 'qnobjectidsmend()'] LOOP
+      IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
+        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I',
+                       CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), login);
+      END IF;
+    END LOOP;
+  END LOOP;
+  FOREACH one IN ARRAY ARRAY['qnlockfamily(text)', 'qnobjectidsallowed(bigint,integer)',
+      'qnobjectidsmend()'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
+      EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), repo);
+    END IF;
+  END LOOP;
+END
+$$ LANGUAGE plpgsql
+go
+REVOKE ALL ON FUNCTION qnGrantOwnerOnly(TEXT, TEXT, TEXT, TEXT) FROM PUBLIC
+go
 -- The role name and the master's schema arrive as values (bound by the
 -- caller); they enter the statements as quoted identifiers only. A group
 -- a former setting named loses what it had.
@@ -332,6 +369,7 @@ BEGIN
   IF to_regclass(quote_ident(repo) || '.qntracetop') IS NOT NULL THEN
     UPDATE qnTraceTop SET Top = GREATEST(Top, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
   END IF;
+  PERFORM qnGrantOwnerOnly(repo, grp, wrt, adm);
   DELETE FROM qnAccessRole;
   INSERT INTO qnAccessRole (RoleName) VALUES (grp);
   PERFORM qnSyncMembers();
