@@ -490,15 +490,13 @@ bool BuiltInDefinition(const std::string& procedure, std::string* paramsText, st
 }
 
 // Whether the repository of the schema ("" for the search path's) has its
-// owner's family lock. Asked once per definition generation: an Update
-// that brings it names the definition table.
+// owner's family lock. A "yes" holds for the connection's life; a "no" for
+// its transaction (an Update on another connection may bring the lock).
 bool FamilyLockedByOwner(SqlStruct* conn, const std::string& schema) {
-  if (conn->HostFamilyLocksGeneration != conn->DefinitionGeneration) {
-    conn->HostFamilyLocks.clear();
-    conn->HostFamilyLocksGeneration = conn->DefinitionGeneration;
-  }
   const auto known = conn->HostFamilyLocks.find(schema);
-  if (known != conn->HostFamilyLocks.end()) return known->second;
+  if (known != conn->HostFamilyLocks.end() &&
+      (known->second.first || known->second.second == conn->TransactionSerial))
+    return known->second.first;
   const unsigned long generation = conn->DefinitionGeneration;
   const std::string sql = "SELECT CASE WHEN pg_catalog.to_regprocedure(" +
                           std::string(schema.empty() ? "'qnlockfamily(text)'"
@@ -513,9 +511,8 @@ bool FamilyLockedByOwner(SqlStruct* conn, const std::string& schema) {
   }
   odbc::FreeStatement(conn);
   conn->DefinitionGeneration = generation;
-  conn->HostFamilyLocksGeneration = generation;
   const bool owner = answer == "1";
-  conn->HostFamilyLocks[schema] = owner;
+  conn->HostFamilyLocks[schema] = {owner, conn->TransactionSerial};
   return owner;
 }
 

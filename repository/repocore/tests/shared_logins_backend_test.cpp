@@ -1482,8 +1482,10 @@ const std::vector<Right>& ExpectedRights() {
         "function qnobjectidsmend() - - - - owner fixed-path"},
        "qnObjectIds' bound on the numbers a login takes a day and the range's reserve; the "
        "owner's mend of a numbering pushed past the ids in use"},
-      {{"function qngrantowneronly(text, text, text, text) - - - -"},
-       "the owner's grants of what no member touches"},
+      {{"function qngrantowneronly(text, text, text, text) - - - -",
+        "function qngrantscleared(text) - - - -"},
+       "the owner's grants of what no member touches, and the taking back of every right and "
+       "policy not in this list before the grants are made again"},
       {{"function qnownsession(integer) x x x - owner fixed-path",
         "function qnsweeplocks(integer) x x x - owner fixed-path",
         "function qnsweepsessions() x x x - owner fixed-path"},
@@ -1549,6 +1551,53 @@ TEST_F(SharedLoginsTest, TheCatalogueHoldsTheNamedRightsAndNoOther) {
   Update();
   CQNObject::m_CurrentServer = su_.get();
   EXPECT_EQ(compare(CatalogueRights(group_)), "");
+}
+
+// What the owner planted by hand on the repository's tables, columns,
+// functions, schema and policies, for its roles or another login, the
+// repository manager's Update takes back whole.
+TEST_F(SharedLoginsTest, AnUpdateTakesBackEveryPlantedRightAndPolicy) {
+  const std::string admins = group_.substr(0, 57) + "_admin";
+  for (const std::string& sql :
+       {"CREATE POLICY planted ON rep.qnLock FOR ALL TO " + group_ +
+            " USING (true) WITH CHECK (true)",
+        "CREATE POLICY qnSeen ON rep.qnTrace FOR ALL TO " + group_ + " USING (true)",
+        "GRANT UPDATE (Token) ON rep.qnSession TO " + group_,
+        "GRANT SELECT, UPDATE ON rep.qnFamilyLock TO " + group_,
+        "GRANT EXECUTE ON FUNCTION rep.qnRaiseNumber(TEXT, BIGINT) TO " + admins,
+        "GRANT ALL ON rep.qnLock TO " + stranger_, "GRANT USAGE ON SCHEMA rep TO " + stranger_,
+        "GRANT EXECUTE ON FUNCTION rep.qnNewNumber(TEXT) TO " + stranger_,
+        "GRANT USAGE ON SEQUENCE rep.qnSessionNumber TO " + stranger_}) {
+    SCOPED_TRACE(sql);
+    ASSERT_TRUE(Run(owner_conn_.get(), sql)) << g_said;
+  }
+  const std::string stranger =
+      "SELECT CAST(has_table_privilege('" + stranger_ +
+      "', 'rep.qnlock', 'INSERT') AS VARCHAR) || has_schema_privilege('" + stranger_ +
+      "', 'rep', 'USAGE') || has_function_privilege('" + stranger_ +
+      "', 'rep.qnnewnumber(text)', 'EXECUTE') || has_sequence_privilege('" + stranger_ +
+      "', 'rep.qnsessionnumber', 'USAGE')";
+  CQNObject::m_CurrentServer = su_.get();
+  const std::string planted = RightsDiff(CatalogueRights(group_));
+  for (const char* line :
+       {"policy qnlock planted ALL", "policy qntrace qnseen ALL", "table qnfamilylock SU SU SU -",
+        "function qnraisenumber(text, bigint) - - x"})
+    EXPECT_NE(planted.find(line), std::string::npos) << line << "\n" << planted;
+  EXPECT_EQ(Text(su_.get(), stranger), "truetruetruetrue");
+  Update();
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_EQ(RightsDiff(CatalogueRights(group_)), "");
+  EXPECT_EQ(Text(su_.get(), stranger), "falsefalsefalsefalse");
+  EXPECT_EQ(Text(su_.get(), "SELECT CAST(has_column_privilege('" + group_ +
+                                "', 'rep.qnsession', 'token', 'UPDATE') AS VARCHAR)"),
+            "false");
+  // Every profile still connects.
+  for (const std::string& login : {b_, c_}) {
+    auto conn = Login(login, kPassword, "rep");
+    ASSERT_NE(conn, nullptr);
+    EXPECT_GT(OpenSession(conn.get()), 0) << login << ": " << g_said;
+    conn->Close();
+  }
 }
 
 // Every profile's work through the program's own calls, on plain logins:
@@ -1995,6 +2044,17 @@ TEST_F(MemberInsertRepositoryTest, UpdateBringsTheOwnersFunctionsAndEveryProfile
             "refused");
   EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"),
             std::to_string(last + 2));
+  // The families' locks come with the Update, on connections opened before
+  // it too: the viewer's advisory keys stop no writer's connect.
+  ASSERT_TRUE(Run(c_conn_.get(),
+                  "SELECT pg_advisory_lock(hashtext('qnsession')), "
+                  "pg_advisory_lock(hashtext('qnlock')), pg_advisory_lock(hashtext('qnobject'))"))
+      << g_said;
+  const auto start = std::chrono::steady_clock::now();
+  TestRepository* repository = Connect(b_conn_.get());
+  EXPECT_NE(repository, nullptr) << g_said << Logged();
+  Disconnect(repository, b_conn_.get());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace
