@@ -460,6 +460,7 @@ CREATE OR REPLACE FUNCTION qnTraceWrite(session INTEGER, event INTEGER, object I
     class INTEGER, container INTEGER, name TEXT) RETURNS INTEGER AS $$
 DECLARE
   owner BOOLEAN := qnIsOwner();
+  given INTEGER := object;
 BEGIN
   -- The program's events (qnTraceEvent): Open Repository, Close Repository,
   -- Close Session, Create Object, Delete Object, New Version.
@@ -483,11 +484,28 @@ BEGIN
     RAISE EXCEPTION 'Refused: your profile does not allow changing this object'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- What the server knows it takes from its own rows, not the caller's
+  -- words: a session's entry names no object; an object's entry its class,
+  -- container and name as stored, and the caller's open session on this
+  -- connection when the procedure names none.
+  IF NOT owner AND event IN (1, 2, 3) THEN
+    object := NULL;
+    class := NULL;
+    container := NULL;
+    name := NULL;
+  ELSIF NOT owner THEN
+    SELECT o.ClassId, o.ContainerId, o.ObjectName INTO class, container, name
+      FROM qnObject o WHERE o.ObjectId = object ORDER BY o.EndVersion NULLS FIRST LIMIT 1;
+  END IF;
+  IF session IS NULL AND event IN (4, 5, 6) THEN
+    session := (SELECT MAX(s.SessionId) FROM qnSession s WHERE s.Token = qnBackendToken()
+                 AND s.Login = session_user AND s.SessionEnd IS NULL);
+  END IF;
   INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
     ContainerId, ObjectName, Login)
   VALUES (NULL, CURRENT_TIMESTAMP, CAST(event AS SMALLINT), session, NULL, object,
     CAST(class AS SMALLINT), container, CAST(name AS VARCHAR(128)), NULL);
-  RETURN object;
+  RETURN given;
 END
 $$ LANGUAGE plpgsql
 go

@@ -181,6 +181,13 @@ BEGIN
     RAISE EXCEPTION 'Refused: the login is not a user of this repository'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- The program opens a session or two on a connection; a backend that
+  -- keeps opening them fills the tables and the log.
+  IF NOT qnIsOwner() AND (SELECT COUNT(*) FROM qnSession s WHERE s.Token = qnBackendToken()
+                           AND s.SessionEnd IS NULL) >= 8 THEN
+    RAISE EXCEPTION 'Refused: this connection has too many sessions open'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
   PERFORM qnSweepSessions();
   id := qnNewNumber('session');
   INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
@@ -223,7 +230,8 @@ CREATE OR REPLACE FUNCTION qnLockTake(session INTEGER, target INTEGER, kind TEXT
 BEGIN
   status := 0;
   lockid := 0;
-  IF kind IS NULL OR kind NOT IN ('E', 'S', 'U', 'X') OR target IS NULL THEN
+  IF kind IS NULL OR kind NOT IN ('E', 'S', 'U', 'X') OR target IS NULL OR target < 0
+     OR isolation IS NULL OR isolation NOT IN ('L', 'C') THEN
     RAISE EXCEPTION 'Refused: no such lock' USING ERRCODE = 'insufficient_privilege';
   END IF;
   -- Session 0: the repository's owner, before it opens a session.

@@ -1806,6 +1806,54 @@ TEST_F(SharedLoginsTest, AViewersHeldKeysStopNoConnectOrSave) {
   EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
 }
 
+// A member's direct calls write no junk: a connection opens a bounded
+// number of sessions, a lock is one the program takes (type, isolation, a
+// real id), and a log entry carries what the server knows (no object on a
+// session's entry; an object's class, container and name as stored; the
+// caller's open session when the procedure names none).
+TEST_F(SharedLoginsTest, AMembersCallsWriteNoJunkSessionsLocksOrLogWords) {
+  AddArchivedModel();
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  int opened = 0;
+  for (int i = 0; i < 20; ++i)
+    if (Try(c_conn_.get(), "SELECT qnSessionOpen('flood')", false) == "ran") ++opened;
+  EXPECT_EQ(opened, 8);
+  EXPECT_NE(g_said.find("Refused: this connection has too many sessions open"), std::string::npos)
+      << g_said;
+  const std::string own = Text(c_conn_.get(),
+                               "SELECT CAST(MIN(SessionId) AS VARCHAR) FROM qnSession WHERE "
+                               "SessionEnd IS NULL AND Token = qnBackendToken()");
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(
+      Try(c_conn_.get(), "SELECT qnTraceWrite(" + own + ", 2, 37, 8, 6, repeat('y', 5000))", false),
+      "ran")
+      << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT COALESCE(CAST(ObjectId AS VARCHAR), '-') || COALESCE(CAST(ClassId AS "
+                 "VARCHAR), '-') || COALESCE(CAST(ContainerId AS VARCHAR), '-') || "
+                 "COALESCE(ObjectName, '-') FROM qnTrace WHERE EventId = 2 AND SessionId = " +
+                     own),
+            "----");
+  for (const char* lock : {"-1, 'S', 'C'", "41, 'S', NULL", "41, 'S', 'Z'", "41, 'Z', 'C'"}) {
+    SCOPED_TRACE(lock);
+    EXPECT_EQ(Try(c_conn_.get(), "SELECT qnLockTake(" + own + ", " + lock + ")", false), "refused");
+  }
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT status FROM qnLockTake(" + own + ", 41, 'S', 'C')"), "1");
+  // A writer's object entry without a session (as a library's creation
+  // writes it): the server's session and the stored object's words.
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const std::string bSession = std::to_string(OpenSession(b_conn_.get()));
+  ASSERT_NE(bSession, "0") << g_said;
+  EXPECT_EQ(Text(b_conn_.get(), "SELECT qnTraceWrite(NULL, 4, 41, 99, 99, 'forged')"), "41");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(SessionId AS VARCHAR) || ' ' || CAST(ClassId AS VARCHAR) || ' ' || "
+                 "CAST(ContainerId AS VARCHAR) || ' ' || ObjectName FROM qnTrace WHERE EventId = 4 "
+                 "AND ObjectId = 41"),
+            bSession + " 6 40 Model");
+}
+
 // An administrator demoted while its session is open (the Security
 // Manager's "<<" drops its profile) manages no more: its calls end no other
 // session and drop no other's lock; given the profile back, they do.
