@@ -498,8 +498,13 @@ BEGIN
       FROM qnObject o WHERE o.ObjectId = object ORDER BY o.EndVersion NULLS FIRST LIMIT 1;
   END IF;
   IF session IS NULL AND event IN (4, 5, 6) THEN
-    session := (SELECT MAX(s.SessionId) FROM qnSession s WHERE s.Token = qnBackendToken()
-                 AND s.Login = session_user AND s.SessionEnd IS NULL);
+    -- (The token as qnBackendToken makes it, read without the activity
+    -- view, whose snapshot would then stay for the caller's transaction.)
+    session := (SELECT MAX(s.SessionId) FROM qnSession s, pg_catalog.pg_roles r
+                 WHERE r.rolname = session_user AND s.Login = session_user
+                   AND s.Token = 'pgb:' || CAST(pg_catalog.pg_backend_pid() AS TEXT) || ':'
+                                 || CAST(r.oid AS TEXT)
+                   AND s.SessionEnd IS NULL);
   END IF;
   INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
     ContainerId, ObjectName, Login)

@@ -15,8 +15,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/lock_manager.h"
@@ -51,6 +53,10 @@ class SharedLoginsTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
+    // A message box nobody answered is a failure of the test, not a line
+    // on stderr.
+    previousReporter_ = pm::platform::SetScriptFailureReporter(
+        [](const std::string& what) { ADD_FAILURE() << "[script failure] " << what; });
     shipped_ = std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
@@ -108,7 +114,8 @@ class SharedLoginsTest : public RepoCoreTest {
   void TearDown() override {
     peer_.reset();
     CQNObject::SetCurrentRepository(nullptr);
-    delete repo_;
+    // The repository is counted: dropped, never deleted.
+    if (repo_ != nullptr) repo_->Drop();
     repo_ = nullptr;
     CQNObject::m_CurrentServer = nullptr;
     for (auto* c : {&b_conn_, &c_conn_, &owner_conn_})
@@ -123,6 +130,7 @@ class SharedLoginsTest : public RepoCoreTest {
     }
     folder_.reset();
     RepoCoreTest::TearDown();
+    pm::platform::SetScriptFailureReporter(std::move(previousReporter_));
   }
 
   // The server scripts in the query folder: the shipped ones, or those a
@@ -425,6 +433,7 @@ class SharedLoginsTest : public RepoCoreTest {
   std::filesystem::path shipped_;
   TestRepository* repo_ = nullptr;
   std::unique_ptr<PeerProcess> peer_;
+  pm::platform::ScriptFailureReporter previousReporter_;
 };
 
 TEST_F(SharedLoginsTest, TheUsersRightsDecideTheirRoles) {
