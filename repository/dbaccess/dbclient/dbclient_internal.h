@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "repository/dbaccess/dbclient/dbclient.h"
@@ -128,6 +129,11 @@ struct SqlStruct {
   // the connection lives; on PostgreSQL it is read again after a statement
   // that names a role or session authorization).
   std::string HostLogin;
+  // Procedure host on PostgreSQL: whether the repository of a schema (""
+  // for the search path's) locks a family through its owner's qnLockFamily,
+  // with the transaction it was asked in (a "no" is asked again in the
+  // next: another connection's Update may bring it).
+  std::map<std::string, std::pair<bool, unsigned long>> HostFamilyLocks;
 };
 
 namespace pm::dbclient {

@@ -489,6 +489,33 @@ bool BuiltInDefinition(const std::string& procedure, std::string* paramsText, st
   return true;
 }
 
+// Whether the repository of the schema ("" for the search path's) has its
+// owner's family lock. A "yes" holds for the connection's life; a "no" for
+// its transaction (an Update on another connection may bring the lock).
+bool FamilyLockedByOwner(SqlStruct* conn, const std::string& schema) {
+  const auto known = conn->HostFamilyLocks.find(schema);
+  if (known != conn->HostFamilyLocks.end() &&
+      (known->second.first || known->second.second == conn->TransactionSerial))
+    return known->second.first;
+  const unsigned long generation = conn->DefinitionGeneration;
+  const std::string sql = "SELECT CASE WHEN pg_catalog.to_regprocedure(" +
+                          std::string(schema.empty() ? "'qnlockfamily(text)'"
+                                                     : "pg_catalog.quote_ident('" + schema +
+                                                           "') || '.qnlockfamily(text)'") +
+                          ") IS NULL THEN 0 ELSE 1 END";
+  std::string answer;
+  if (serverCommand(conn, sql.c_str(), 0) == 0 && serverExec(conn) == 0 &&
+      serverFetchRow(conn) == 0) {
+    bool isNull = false;
+    if (!odbc::GetCellText(conn, 1, &answer, &isNull) || isNull) answer.clear();
+  }
+  odbc::FreeStatement(conn);
+  conn->DefinitionGeneration = generation;
+  const bool owner = answer == "1";
+  conn->HostFamilyLocks[schema] = {owner, conn->TransactionSerial};
+  return owner;
+}
+
 bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* paramsText,
                     std::string* body, std::string* family, bool* found) {
   *found = false;
@@ -503,10 +530,17 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
   std::string table = schema.empty() ? "qnProcedure" : schema + ".qnProcedure";
   // On PostgreSQL the same query takes the family's lock, held until the
   // transaction ends: writes of one family are serialised across
-  // processes.
+  // processes. The repository's owner locks a row of a table no member may
+  // touch (qnLockFamily); a repository not yet updated to it keeps the
+  // advisory key, which any login could hold.
   std::string sql = "SELECT Params, Body, Family";
   if (conn->DbmsKind == 200) {
-    sql += ", pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(LOWER(COALESCE(Family, Name))))";
+    if (FamilyLockedByOwner(conn, schema)) {
+      sql += ", " + (schema.empty() ? std::string() : schema + ".") + "qnLockFamily(Name)";
+    } else {
+      sql +=
+          ", pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(LOWER(COALESCE(Family, Name))))";
+    }
   }
   sql += " FROM " + table + " WHERE Name = ?";
   // The read names the definition table but changes nothing: the other

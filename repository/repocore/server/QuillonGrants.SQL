@@ -126,6 +126,94 @@ BEGIN
 END
 $$ LANGUAGE plpgsql
 go
+-- What only the owner may touch: no member reads or writes the family
+-- locks (qnLockFamily takes them for a procedure's call, with the owner's
+-- rights on the fixed path) or the count of the object numbers each login
+-- took (qnObjectIds checks it); only the owner mends the numbering. Called by qnGrantAccess after its
+-- schema-wide grants.
+CREATE OR REPLACE FUNCTION qnGrantOwnerOnly(repo TEXT, grp TEXT, wrt TEXT, adm TEXT)
+  RETURNS VOID AS $$
+DECLARE
+  login TEXT;
+  one TEXT;
+BEGIN
+  FOREACH login IN ARRAY ARRAY[grp, wrt, adm] LOOP
+    FOREACH one IN ARRAY ARRAY['qnfamilylock', 'qnobjectidstaken'] LOOP
+      IF to_regclass(quote_ident(repo) || '.' || one) IS NOT NULL THEN
+        EXECUTE format('REVOKE ALL ON %I.%I FROM %I', repo, one, login);
+      END IF;
+    END LOOP;
+    FOREACH one IN ARRAY ARRAY['qngrantowneronly(text,text,text,text)', 'qngrantscleared(text)',
+        'qnobjectidsallowed(bigint,integer)', 'qnobjectidsmend()'] LOOP
+      IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
+        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I',
+                       CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), login);
+      END IF;
+    END LOOP;
+  END LOOP;
+  FOREACH one IN ARRAY ARRAY['qnlockfamily(text)', 'qnobjectidsallowed(bigint,integer)',
+      'qnobjectidsmend()'] LOOP
+    IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
+      EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
+                     CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), repo);
+    END IF;
+  END LOOP;
+END
+$$ LANGUAGE plpgsql
+go
+REVOKE ALL ON FUNCTION qnGrantOwnerOnly(TEXT, TEXT, TEXT, TEXT) FROM PUBLIC
+go
+-- Takes back, before qnGrantAccess grants its own, every right a role other
+-- than the owner holds on the schema, its tables (their columns too),
+-- sequences and functions, and drops every policy on its tables: what was
+-- planted by hand does not survive an Update.
+CREATE OR REPLACE FUNCTION qnGrantsCleared(repo TEXT) RETURNS VOID AS $$
+DECLARE
+  r RECORD;
+BEGIN
+  FOR r IN
+    SELECT DISTINCT c.relname, c.relkind, g.rolname
+      FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+      CROSS JOIN LATERAL (SELECT x.grantee FROM pg_catalog.aclexplode(c.relacl) x
+        UNION SELECT y.grantee FROM pg_catalog.pg_attribute at,
+          LATERAL pg_catalog.aclexplode(at.attacl) y
+         WHERE at.attrelid = c.oid AND at.attacl IS NOT NULL) a
+      JOIN pg_catalog.pg_roles g ON g.oid = a.grantee
+     WHERE n.nspname = repo AND a.grantee <> c.relowner AND pg_catalog.pg_has_role(c.relowner, 'USAGE')
+       AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+  LOOP
+    EXECUTE format('REVOKE ALL ON %s %I.%I FROM %I',
+                   CASE WHEN r.relkind = 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, repo, r.relname,
+                   r.rolname);
+  END LOOP;
+  FOR r IN
+    SELECT DISTINCT CAST(CAST(p.oid AS regprocedure) AS TEXT) AS fn, g.rolname
+      FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+      CROSS JOIN LATERAL pg_catalog.aclexplode(p.proacl) a
+      JOIN pg_catalog.pg_roles g ON g.oid = a.grantee
+     WHERE n.nspname = repo AND a.grantee <> p.proowner AND pg_catalog.pg_has_role(p.proowner, 'USAGE')
+  LOOP
+    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %I', r.fn, r.rolname);
+  END LOOP;
+  FOR r IN
+    SELECT DISTINCT g.rolname
+      FROM pg_catalog.pg_namespace n CROSS JOIN LATERAL pg_catalog.aclexplode(n.nspacl) a
+      JOIN pg_catalog.pg_roles g ON g.oid = a.grantee
+     WHERE n.nspname = repo AND a.grantee <> n.nspowner AND pg_catalog.pg_has_role(n.nspowner, 'USAGE')
+  LOOP
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %I', repo, r.rolname);
+  END LOOP;
+  FOR r IN SELECT p.tablename, p.policyname FROM pg_catalog.pg_policies p
+             JOIN pg_catalog.pg_class c ON c.relname = p.tablename
+             JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace AND n.nspname = p.schemaname
+            WHERE p.schemaname = repo AND pg_catalog.pg_has_role(c.relowner, 'USAGE') LOOP
+    EXECUTE format('DROP POLICY %I ON %I.%I', r.policyname, repo, r.tablename);
+  END LOOP;
+END
+$$ LANGUAGE plpgsql
+go
+REVOKE ALL ON FUNCTION qnGrantsCleared(TEXT) FROM PUBLIC
+go
 -- The role name and the master's schema arrive as values (bound by the
 -- caller); they enter the statements as quoted identifiers only. A group
 -- a former setting named loses what it had.
@@ -174,6 +262,7 @@ BEGIN
   IF NOT pg_has_role(adm, wrt, 'MEMBER') THEN
     EXECUTE format('GRANT %I TO %I', wrt, adm);
   END IF;
+  PERFORM qnGrantsCleared(repo);
   EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', repo);
   EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM PUBLIC', repo);
   EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM PUBLIC', repo);
@@ -332,6 +421,7 @@ BEGIN
   IF to_regclass(quote_ident(repo) || '.qntracetop') IS NOT NULL THEN
     UPDATE qnTraceTop SET Top = GREATEST(Top, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
   END IF;
+  PERFORM qnGrantOwnerOnly(repo, grp, wrt, adm);
   DELETE FROM qnAccessRole;
   INSERT INTO qnAccessRole (RoleName) VALUES (grp);
   PERFORM qnSyncMembers();

@@ -460,6 +460,7 @@ CREATE OR REPLACE FUNCTION qnTraceWrite(session INTEGER, event INTEGER, object I
     class INTEGER, container INTEGER, name TEXT) RETURNS INTEGER AS $$
 DECLARE
   owner BOOLEAN := qnIsOwner();
+  given INTEGER := object;
 BEGIN
   -- The program's events (qnTraceEvent): Open Repository, Close Repository,
   -- Close Session, Create Object, Delete Object, New Version.
@@ -483,11 +484,33 @@ BEGIN
     RAISE EXCEPTION 'Refused: your profile does not allow changing this object'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- What the server knows it takes from its own rows, not the caller's
+  -- words: a session's entry names no object; an object's entry its class,
+  -- container and name as stored, and the caller's open session on this
+  -- connection when the procedure names none.
+  IF NOT owner AND event IN (1, 2, 3) THEN
+    object := NULL;
+    class := NULL;
+    container := NULL;
+    name := NULL;
+  ELSIF NOT owner THEN
+    SELECT o.ClassId, o.ContainerId, o.ObjectName INTO class, container, name
+      FROM qnObject o WHERE o.ObjectId = object ORDER BY o.EndVersion NULLS FIRST LIMIT 1;
+  END IF;
+  IF session IS NULL AND event IN (4, 5, 6) THEN
+    -- (The token as qnBackendToken makes it, read without the activity
+    -- view, whose snapshot would then stay for the caller's transaction.)
+    session := (SELECT MAX(s.SessionId) FROM qnSession s, pg_catalog.pg_roles r
+                 WHERE r.rolname = session_user AND s.Login = session_user
+                   AND s.Token = 'pgb:' || CAST(pg_catalog.pg_backend_pid() AS TEXT) || ':'
+                                 || CAST(r.oid AS TEXT)
+                   AND s.SessionEnd IS NULL);
+  END IF;
   INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
     ContainerId, ObjectName, Login)
   VALUES (NULL, CURRENT_TIMESTAMP, CAST(event AS SMALLINT), session, NULL, object,
     CAST(class AS SMALLINT), container, CAST(name AS VARCHAR(128)), NULL);
-  RETURN object;
+  RETURN given;
 END
 $$ LANGUAGE plpgsql
 go
@@ -565,6 +588,64 @@ go
 CREATE TRIGGER qnLocksOfGone AFTER DELETE ON qnObject REFERENCING OLD TABLE AS gone
  FOR EACH STATEMENT EXECUTE FUNCTION qnLocksOfGone()
 go
+-- Ids a login took through qnObjectIds since Since (a day at most).
+CREATE TABLE IF NOT EXISTS qnObjectIdsTaken (
+  Login TEXT NOT NULL PRIMARY KEY,
+  Since TIMESTAMP NOT NULL,
+  Taken BIGINT NOT NULL
+)
+go
+-- Whether a block of count ids from first may be handed out (qnObjectIds,
+-- with the numbering row locked). The last million numbers are kept for
+-- the saves that number their copies from the highest id in use, so that
+-- they stop with the program's message rather than run past the range. A
+-- member takes at most 5,000,000 ids a day: numbers taken and never used
+-- cannot use up the range before the owner sees it (qnObjectIdsMend).
+CREATE OR REPLACE FUNCTION qnObjectIdsAllowed(first BIGINT, count INTEGER) RETURNS VOID AS $$
+DECLARE
+  total BIGINT;
+BEGIN
+  IF first + count > 2147483647 - 1000000 THEN
+    RAISE EXCEPTION 'The repository has no object numbers left'
+      USING ERRCODE = 'program_limit_exceeded';
+  END IF;
+  IF qnIsOwner() THEN
+    RETURN;
+  END IF;
+  DELETE FROM qnObjectIdsTaken WHERE Since < LOCALTIMESTAMP - INTERVAL '1 day';
+  INSERT INTO qnObjectIdsTaken (Login, Since, Taken) VALUES (session_user, LOCALTIMESTAMP, count)
+  ON CONFLICT (Login) DO UPDATE SET Taken = qnObjectIdsTaken.Taken + EXCLUDED.Taken
+  RETURNING Taken INTO total;
+  IF total > 5000000 THEN
+    RAISE EXCEPTION 'Refused: this login took more object numbers today than a day''s saves use'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$$ LANGUAGE plpgsql
+go
+-- The owner's mend of a numbering pushed far past the ids in use (numbers
+-- handed out and never stored): with no other session open, the next id
+-- goes back to the highest id in use + 1 (a deleted id past it may so be
+-- handed out again). The next id it set.
+CREATE OR REPLACE FUNCTION qnObjectIdsMend() RETURNS INTEGER AS $$
+BEGIN
+  IF NOT qnIsOwner() THEN
+    RAISE EXCEPTION 'Refused: only the repository''s owner mends the numbering'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  LOCK TABLE qnNextId IN EXCLUSIVE MODE;
+  IF EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionEnd IS NULL AND s.Login <> session_user
+             AND qnTokenAlive(s.Token)) THEN
+    RAISE EXCEPTION 'Refused: other users are connected; mend the numbering when they are not'
+      USING ERRCODE = 'object_in_use';
+  END IF;
+  UPDATE qnNextId SET NextId = (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject)
+   WHERE Kind = 'object';
+  DELETE FROM qnObjectIdsTaken;
+  RETURN (SELECT NextId FROM qnNextId WHERE Kind = 'object');
+END
+$$ LANGUAGE plpgsql
+go
 -- The object numbers. Members write no row of qnNextId; these functions of
 -- the owner hand out the numbers. A block of count ids past every id in use
 -- (qn_Object_GetId): the first of them. The program asks at most 1024 in
@@ -585,6 +666,7 @@ BEGIN
    WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object');
   SELECT GREATEST(CAST(n.NextId AS BIGINT), COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) + 1)
     INTO first FROM qnNextId n WHERE n.Kind = 'object' FOR UPDATE;
+  PERFORM qnObjectIdsAllowed(first, count);
   IF first + count > 2147483647 THEN
     RAISE EXCEPTION 'The repository has no object numbers left' USING ERRCODE = 'program_limit_exceeded';
   END IF;

@@ -203,6 +203,13 @@ BEGIN
     RAISE EXCEPTION 'Refused: the login is not a user of this repository'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- The program opens a session or two on a connection; a backend that
+  -- keeps opening them fills the tables and the log.
+  IF NOT qnIsOwner() AND (SELECT COUNT(*) FROM qnSession s WHERE s.Token = qnBackendToken()
+                           AND s.SessionEnd IS NULL) >= 8 THEN
+    RAISE EXCEPTION 'Refused: this connection has too many sessions open'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
   PERFORM qnSweepSessions();
   id := qnNewNumber('session');
   INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
@@ -245,7 +252,8 @@ CREATE OR REPLACE FUNCTION qnLockTake(session INTEGER, target INTEGER, kind TEXT
 BEGIN
   status := 0;
   lockid := 0;
-  IF kind IS NULL OR kind NOT IN ('E', 'S', 'U', 'X') OR target IS NULL THEN
+  IF kind IS NULL OR kind NOT IN ('E', 'S', 'U', 'X') OR target IS NULL OR target < 0
+     OR isolation IS NULL OR isolation NOT IN ('L', 'C') THEN
     RAISE EXCEPTION 'Refused: no such lock' USING ERRCODE = 'insufficient_privilege';
   END IF;
   -- Session 0: the repository's owner, before it opens a session.
@@ -309,13 +317,14 @@ END
 $$ LANGUAGE plpgsql
 go
 -- Ends a session and drops its locks: one of the caller's login, or with
--- manager set any session when the caller has an open session that may
--- manage (its CanManage the server's, qnSessionOpen).
+-- manager set any session when the caller has an open session and may
+-- manage as its rights are now (qnManages: an administrator demoted since
+-- the session opened manages no more).
 CREATE OR REPLACE FUNCTION qnSessionEnd(session INTEGER, manager INTEGER) RETURNS INTEGER AS $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.Login = session_user)
      AND NOT (manager = 1 AND EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
-              AND ms.CanManage = 1 AND ms.SessionEnd IS NULL)) THEN
+              AND ms.SessionEnd IS NULL) AND qnManages(session_user)) THEN
     RETURN 0;
   END IF;
   DELETE FROM qnLock WHERE SessionId = session;
@@ -325,14 +334,15 @@ END
 $$ LANGUAGE plpgsql
 go
 -- Drops a lock group of a session of the caller's login (or any, for a
--- caller with an open session that may manage).
+-- caller with an open session that may manage as its rights are now).
 CREATE OR REPLACE FUNCTION qnUnlock(lockid INTEGER) RETURNS INTEGER AS $$
 DECLARE
   dropped INTEGER;
+  manages BOOLEAN := qnManages(session_user);
 BEGIN
   DELETE FROM qnLock WHERE LockGroup = lockid
    AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = session_user
-    AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
+    AND (s.SessionId = qnLock.SessionId OR (manages AND s.SessionEnd IS NULL)));
   GET DIAGNOSTICS dropped = ROW_COUNT;
   RETURN dropped;
 END
@@ -350,8 +360,8 @@ BEGIN
         AND o.Login <> session_user
         AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
      AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = session_user AND u.IsDBO = 1)
-     AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = session_user
-                     AND ms.CanManage = 1 AND ms.SessionEnd IS NULL) THEN
+     AND NOT (qnManages(session_user) AND EXISTS (SELECT 1 FROM qnSession ms
+              WHERE ms.Login = session_user AND ms.SessionEnd IS NULL)) THEN
     RETURN 0;
   END IF;
   DELETE FROM qnLock WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
@@ -360,6 +370,36 @@ BEGIN
    WHERE (UserId = who OR who = 0) AND Application = app AND SessionEnd IS NULL;
   GET DIAGNOSTICS ended = ROW_COUNT;
   RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+-- Writes of one family of procedures are serialised across processes by a
+-- row of this table, locked until the caller's transaction ends. Nobody but
+-- the owner holds any right on it, not even reading (qnGrantOwnerOnly): no
+-- member locks a row of it but through a procedure's own call, nor holds
+-- one past that call's transaction.
+CREATE TABLE IF NOT EXISTS qnFamilyLock (
+  Family TEXT NOT NULL PRIMARY KEY
+)
+go
+-- Takes the lock of a procedure's family (its family, else its name), as
+-- the procedure host reads the definition. A family only the owner's
+-- definitions name gets its row, so the rows stay as few as the families.
+-- A read-only transaction writes nothing and needs no lock.
+CREATE OR REPLACE FUNCTION qnLockFamily(proc TEXT) RETURNS INTEGER AS $$
+DECLARE
+  key TEXT := (SELECT LOWER(COALESCE(p.Family, p.Name)) FROM qnProcedure p WHERE p.Name = proc
+                LIMIT 1);
+BEGIN
+  IF key IS NULL OR current_setting('transaction_read_only') = 'on' THEN
+    RETURN 0;
+  END IF;
+  PERFORM 1 FROM qnFamilyLock f WHERE f.Family = key FOR UPDATE;
+  IF NOT FOUND THEN
+    INSERT INTO qnFamilyLock (Family) VALUES (key) ON CONFLICT DO NOTHING;
+    PERFORM 1 FROM qnFamilyLock f WHERE f.Family = key FOR UPDATE;
+  END IF;
+  RETURN 1;
 END
 $$ LANGUAGE plpgsql
 go
@@ -463,8 +503,8 @@ application text',
   AND o.Application = CAST(:application AS VARCHAR(250)) AND o.Login <> :$login
   AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
  AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
- AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
-  AND ms.SessionEnd IS NULL);
+ AND NOT (qnManages(session_user) AND EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login
+  AND ms.SessionEnd IS NULL));
 SELECT qnSessionsEndForApp(CAST(:userid AS INTEGER), CAST(:application AS VARCHAR(250)))')
 go
 #ELSE

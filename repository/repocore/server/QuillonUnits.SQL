@@ -178,6 +178,9 @@ object int4
 zero int4',
 'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
+INSERT INTO qnRefusal (Reason) SELECT ''The repository has no object numbers left''
+ WHERE (SELECT MAX(x) FROM (SELECT MAX(ObjectId) AS x FROM qnObject
+  UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object'') a) > 2147483647 - 100000;
 INSERT INTO qnRefusal (Reason) SELECT ''the unit was saved by another session since this session read it''
  WHERE EXISTS (SELECT 1 FROM qnSessionRead r, qnObject o WHERE o.ObjectId = r.ObjectId
   AND r.SessionId = CAST(:session AS INTEGER) AND r.ObjectId = CAST(:object AS INTEGER) AND o.Version > r.Version);
@@ -255,7 +258,10 @@ unit int4
 object int4
 contents int4
 kept int2 out',
-'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnVersionMap m JOIN qnObject v ON v.ObjectId = m.NewId
+'INSERT INTO qnRefusal (Reason) SELECT ''The repository has no object numbers left''
+ WHERE (SELECT MAX(x) FROM (SELECT MAX(ObjectId) AS x FROM qnObject
+  UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object'') a) > 2147483647 - 100000;
+SELECT CASE WHEN EXISTS (SELECT 1 FROM qnVersionMap m JOIN qnObject v ON v.ObjectId = m.NewId
    WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId = CAST(:unit AS INTEGER)
     AND v.MasterId = m.OldId) THEN 1 ELSE 0 END
  INTO :kept;

@@ -15,8 +15,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/lock_manager.h"
@@ -51,6 +53,10 @@ class SharedLoginsTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
+    // A message box nobody answered is a failure of the test, not a line
+    // on stderr.
+    previousReporter_ = pm::platform::SetScriptFailureReporter(
+        [](const std::string& what) { ADD_FAILURE() << "[script failure] " << what; });
     shipped_ = std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
@@ -108,7 +114,8 @@ class SharedLoginsTest : public RepoCoreTest {
   void TearDown() override {
     peer_.reset();
     CQNObject::SetCurrentRepository(nullptr);
-    delete repo_;
+    // The repository is counted: dropped, never deleted.
+    if (repo_ != nullptr) repo_->Drop();
     repo_ = nullptr;
     CQNObject::m_CurrentServer = nullptr;
     for (auto* c : {&b_conn_, &c_conn_, &owner_conn_})
@@ -123,6 +130,7 @@ class SharedLoginsTest : public RepoCoreTest {
     }
     folder_.reset();
     RepoCoreTest::TearDown();
+    pm::platform::SetScriptFailureReporter(std::move(previousReporter_));
   }
 
   // The server scripts in the query folder: the shipped ones, or those a
@@ -319,6 +327,19 @@ class SharedLoginsTest : public RepoCoreTest {
         Run(su_.get(), "GRANT SELECT ON public.qnMaster TO " + owner_ + " WITH GRANT OPTION"));
     ASSERT_TRUE(Run(su_.get(), "GRANT USAGE ON SCHEMA public TO " + owner_ + " WITH GRANT OPTION"));
   }
+  // A model a writer saves, in a library that keeps its versions (a save
+  // numbers the version's copy from the highest id in use).
+  void AddArchivedModel() {
+    ASSERT_TRUE(Run(owner_conn_.get(),
+                    "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                    "Version, MasterId, StartVersion) VALUES (40, 2, 'Lib', 0, 0, 1, 40, 1), "
+                    "(41, 6, 'Model', 40, 40, 1, 41, 1)"))
+        << g_said;
+    ASSERT_TRUE(
+        Run(owner_conn_.get(),
+            "INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (40, 'Lib', 1)"))
+        << g_said;
+  }
   // The built-in Administrator profile as a new repository holds it: Manage
   // on the repository by action and class (no permission type named),
   // given to the login on the repository, as the Security Manager gives it.
@@ -412,6 +433,7 @@ class SharedLoginsTest : public RepoCoreTest {
   std::filesystem::path shipped_;
   TestRepository* repo_ = nullptr;
   std::unique_ptr<PeerProcess> peer_;
+  pm::platform::ScriptFailureReporter previousReporter_;
 };
 
 TEST_F(SharedLoginsTest, TheUsersRightsDecideTheirRoles) {
@@ -1465,6 +1487,12 @@ const std::vector<Right>& ExpectedRights() {
       {{"table qnprofileassignment S SD SIUD - rls", "table qnpermission S SD SIUD - rls"},
        "administrators write the rights; a writer deleting a model drops the assignments on it "
        "(the policy limits which)"},
+      {{"table qnfamilylock - - - -"},
+       "the rows whose lock serialises the writes of a procedure family (qnLockFamily): a key "
+       "any login could hold (an advisory lock) stopped every connect and save"},
+      {{"table qnobjectidstaken - - - -"},
+       "how many object numbers each login took today (qnObjectIdsAllowed): a member's calls "
+       "ran the numbering to its end"},
       {{"sequence qnsessionnumber - - - -", "sequence qnlocknumber - - - -",
         "sequence qnusernumber - - - -"},
        "numbers the server hands out through its functions; no member reads or sets them"},
@@ -1527,6 +1555,17 @@ const std::vector<Right>& ExpectedRights() {
        "the object and script numbers writers take at a save or a delete: the server hands "
        "them out past every id in use, within the range, so no member's number stops another's "
        "save; viewers make no objects"},
+      {{"function qnlockfamily(text) x x x - owner fixed-path"},
+       "the lock of a procedure's family, taken as the procedure host reads its definition and "
+       "held until the caller's transaction ends; only the families of the owner's definitions"},
+      {{"function qnobjectidsallowed(bigint, integer) - - - - owner fixed-path",
+        "function qnobjectidsmend() - - - - owner fixed-path"},
+       "qnObjectIds' bound on the numbers a login takes a day and the range's reserve; the "
+       "owner's mend of a numbering pushed past the ids in use"},
+      {{"function qngrantowneronly(text, text, text, text) - - - -",
+        "function qngrantscleared(text) - - - -"},
+       "the owner's grants of what no member touches, and the taking back of every right and "
+       "policy not in this list before the grants are made again"},
       {{"function qnownsession(integer) x x x - owner fixed-path",
         "function qnsweeplocks(integer) x x x - owner fixed-path",
         "function qnsweepsessions() x x x - owner fixed-path"},
@@ -1592,6 +1631,53 @@ TEST_F(SharedLoginsTest, TheCatalogueHoldsTheNamedRightsAndNoOther) {
   Update();
   CQNObject::m_CurrentServer = su_.get();
   EXPECT_EQ(compare(CatalogueRights(group_)), "");
+}
+
+// What the owner planted by hand on the repository's tables, columns,
+// functions, schema and policies, for its roles or another login, the
+// repository manager's Update takes back whole.
+TEST_F(SharedLoginsTest, AnUpdateTakesBackEveryPlantedRightAndPolicy) {
+  const std::string admins = group_.substr(0, 57) + "_admin";
+  for (const std::string& sql :
+       {"CREATE POLICY planted ON rep.qnLock FOR ALL TO " + group_ +
+            " USING (true) WITH CHECK (true)",
+        "CREATE POLICY qnSeen ON rep.qnTrace FOR ALL TO " + group_ + " USING (true)",
+        "GRANT UPDATE (Token) ON rep.qnSession TO " + group_,
+        "GRANT SELECT, UPDATE ON rep.qnFamilyLock TO " + group_,
+        "GRANT EXECUTE ON FUNCTION rep.qnRaiseNumber(TEXT, BIGINT) TO " + admins,
+        "GRANT ALL ON rep.qnLock TO " + stranger_, "GRANT USAGE ON SCHEMA rep TO " + stranger_,
+        "GRANT EXECUTE ON FUNCTION rep.qnNewNumber(TEXT) TO " + stranger_,
+        "GRANT USAGE ON SEQUENCE rep.qnSessionNumber TO " + stranger_}) {
+    SCOPED_TRACE(sql);
+    ASSERT_TRUE(Run(owner_conn_.get(), sql)) << g_said;
+  }
+  const std::string stranger =
+      "SELECT CAST(has_table_privilege('" + stranger_ +
+      "', 'rep.qnlock', 'INSERT') AS VARCHAR) || has_schema_privilege('" + stranger_ +
+      "', 'rep', 'USAGE') || has_function_privilege('" + stranger_ +
+      "', 'rep.qnnewnumber(text)', 'EXECUTE') || has_sequence_privilege('" + stranger_ +
+      "', 'rep.qnsessionnumber', 'USAGE')";
+  CQNObject::m_CurrentServer = su_.get();
+  const std::string planted = RightsDiff(CatalogueRights(group_));
+  for (const char* line :
+       {"policy qnlock planted ALL", "policy qntrace qnseen ALL", "table qnfamilylock SU SU SU -",
+        "function qnraisenumber(text, bigint) - - x"})
+    EXPECT_NE(planted.find(line), std::string::npos) << line << "\n" << planted;
+  EXPECT_EQ(Text(su_.get(), stranger), "truetruetruetrue");
+  Update();
+  CQNObject::m_CurrentServer = su_.get();
+  EXPECT_EQ(RightsDiff(CatalogueRights(group_)), "");
+  EXPECT_EQ(Text(su_.get(), stranger), "falsefalsefalsefalse");
+  EXPECT_EQ(Text(su_.get(), "SELECT CAST(has_column_privilege('" + group_ +
+                                "', 'rep.qnsession', 'token', 'UPDATE') AS VARCHAR)"),
+            "false");
+  // Every profile still connects.
+  for (const std::string& login : {b_, c_}) {
+    auto conn = Login(login, kPassword, "rep");
+    ASSERT_NE(conn, nullptr);
+    EXPECT_GT(OpenSession(conn.get()), 0) << login << ": " << g_said;
+    conn->Close();
+  }
 }
 
 // Every profile's work through the program's own calls, on plain logins:
@@ -1749,6 +1835,216 @@ TEST_F(SharedLoginsTest, EveryProfileDoesItsWorkThroughTheProgramsCalls) {
   }
 }
 
+// A viewer holds, at session level, the advisory key of every procedure
+// family (as any login may take one): a modeller still connects, opens and
+// saves at once, and the family's own lock is no row a member may read or
+// lock.
+TEST_F(SharedLoginsTest, AViewersHeldKeysStopNoConnectOrSave) {
+  MakeMaster();
+  AddArchivedModel();
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  for (const char* family :
+       {"qnsession", "qnlock", "qnobject", "qnuser", "qnsecurity", "qnclientinfo", "qnmaster"})
+    ASSERT_TRUE(Run(c_conn_.get(), std::string("SELECT pg_advisory_lock(hashtext('") + family +
+                                       "')), pg_advisory_lock_shared(hashtext('" + family + "'))"))
+        << g_said;
+  for (const char* sql :
+       {"SELECT * FROM qnFamilyLock", "SELECT * FROM qnFamilyLock FOR UPDATE",
+        "LOCK TABLE qnFamilyLock IN ACCESS SHARE MODE", "DELETE FROM qnFamilyLock",
+        "INSERT INTO qnFamilyLock (Family) VALUES ('qnsession')", "SELECT * FROM qnObjectIdsTaken",
+        "SELECT qnObjectIdsMend()", "SELECT qnObjectIdsAllowed(1, 1)"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(Try(c_conn_.get(), sql, std::string(sql).rfind("LOCK", 0) == 0), "refused");
+  }
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  TestRepository* repository = Connect(b_conn_.get());
+  ASSERT_NE(repository, nullptr) << g_said << Logged();
+  const LONG session = static_cast<LONG>(repository->GetSessionId());
+  CQNObject::SetCurrentRepository(repository);
+  LONG model = 41, version = 0;
+  SHORT modified = 0;
+  EXPECT_EQ(CQNObject::ServerCall(
+                "qn_Object_GetVersion", nullptr, 3, 0x1, static_cast<void*>(&model), 4, 0x8001,
+                static_cast<void*>(&version), 4, 0x8001, static_cast<void*>(&modified), 2),
+            0)
+      << g_said;
+  const DWORD lock = repository->GetLockManager().Lock(41, kLockU, kIsolationC).lockId;
+  EXPECT_GT(lock, 0u) << g_said << Logged();
+  EXPECT_EQ(Call(b_conn_.get(), "qn_Script_Start", {session}), 0) << g_said;
+  EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0) << g_said;
+  EXPECT_EQ(Call(b_conn_.get(), "qn_Script_Close", {session}), 0) << g_said;
+  EXPECT_TRUE(repository->GetLockManager().Unlock(lock)) << g_said;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(
+      Text(owner_conn_.get(), "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+      "2");
+  Disconnect(repository, b_conn_.get());
+  // The viewer's own connect, keys held, goes through too.
+  EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
+}
+
+// A member's direct calls write no junk: a connection opens a bounded
+// number of sessions, a lock is one the program takes (type, isolation, a
+// real id), and a log entry carries what the server knows (no object on a
+// session's entry; an object's class, container and name as stored; the
+// caller's open session when the procedure names none).
+TEST_F(SharedLoginsTest, AMembersCallsWriteNoJunkSessionsLocksOrLogWords) {
+  AddArchivedModel();
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  int opened = 0;
+  for (int i = 0; i < 20; ++i)
+    if (Try(c_conn_.get(), "SELECT qnSessionOpen('flood')", false) == "ran") ++opened;
+  EXPECT_EQ(opened, 8);
+  EXPECT_NE(g_said.find("Refused: this connection has too many sessions open"), std::string::npos)
+      << g_said;
+  const std::string own = Text(c_conn_.get(),
+                               "SELECT CAST(MIN(SessionId) AS VARCHAR) FROM qnSession WHERE "
+                               "SessionEnd IS NULL AND Token = qnBackendToken()");
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(
+      Try(c_conn_.get(), "SELECT qnTraceWrite(" + own + ", 2, 37, 8, 6, repeat('y', 5000))", false),
+      "ran")
+      << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT COALESCE(CAST(ObjectId AS VARCHAR), '-') || COALESCE(CAST(ClassId AS "
+                 "VARCHAR), '-') || COALESCE(CAST(ContainerId AS VARCHAR), '-') || "
+                 "COALESCE(ObjectName, '-') FROM qnTrace WHERE EventId = 2 AND SessionId = " +
+                     own),
+            "----");
+  for (const char* lock : {"-1, 'S', 'C'", "41, 'S', NULL", "41, 'S', 'Z'", "41, 'Z', 'C'"}) {
+    SCOPED_TRACE(lock);
+    EXPECT_EQ(Try(c_conn_.get(), "SELECT qnLockTake(" + own + ", " + lock + ")", false), "refused");
+  }
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT status FROM qnLockTake(" + own + ", 41, 'S', 'C')"), "1");
+  // A writer's object entry without a session (as a library's creation
+  // writes it): the server's session and the stored object's words.
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const std::string bSession = std::to_string(OpenSession(b_conn_.get()));
+  ASSERT_NE(bSession, "0") << g_said;
+  EXPECT_EQ(Text(b_conn_.get(), "SELECT qnTraceWrite(NULL, 4, 41, 99, 99, 'forged')"), "41");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(SessionId AS VARCHAR) || ' ' || CAST(ClassId AS VARCHAR) || ' ' || "
+                 "CAST(ContainerId AS VARCHAR) || ' ' || ObjectName FROM qnTrace WHERE EventId = 4 "
+                 "AND ObjectId = 41"),
+            bSession + " 6 40 Model");
+}
+
+// An administrator demoted while its session is open (the Security
+// Manager's "<<" drops its profile) manages no more: its calls end no other
+// session and drop no other's lock; given the profile back, they do.
+TEST_F(SharedLoginsTest, ADemotedAdministratorsOpenSessionEndsNoOtherSessionOrLock) {
+  MakeAdministrator(admin_);
+  auto adm = Login(admin_, kPassword, "rep");
+  ASSERT_NE(adm, nullptr);
+  const LONG admSession = OpenSession(adm.get());
+  ASSERT_GT(admSession, 0) << g_said;
+  EXPECT_EQ(Text(adm.get(), "SELECT CASE WHEN qnManages(session_user) THEN 't' ELSE 'f' END"), "t");
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const std::string bSession = std::to_string(OpenSession(b_conn_.get()));
+  ASSERT_NE(bSession, "0") << g_said;
+  const std::string bLock =
+      Text(b_conn_.get(), "SELECT lockid FROM qnLockTake(" + bSession + ", 42, 'X', 'C')");
+  ASSERT_NE(bLock, "") << g_said;
+  ASSERT_NE(bLock, "0");
+  ASSERT_TRUE(Run(owner_conn_.get(), "DELETE FROM qnProfileAssignment WHERE UserId = " +
+                                         std::to_string(UserId(admin_))))
+      << g_said;
+  EXPECT_EQ(Text(adm.get(), "SELECT CASE WHEN qnManages(session_user) THEN 't' ELSE 'f' END"), "f");
+  EXPECT_EQ(Text(adm.get(), "SELECT qnUnlock(" + bLock + ")"), "0");
+  EXPECT_EQ(Text(adm.get(), "SELECT qnSessionEnd(" + bSession + ", 1)"), "0");
+  EXPECT_EQ(Text(adm.get(), "SELECT qnSessionsEndForApp(0, 'Quillon')"), "0");
+  CQNObject::m_CurrentServer = adm.get();
+  Call(adm.get(), "qn_Session_Close", {static_cast<LONG>(std::atol(bSession.c_str()))});
+  Call(adm.get(), "qn_Object_Unlock", {static_cast<LONG>(std::atol(bLock.c_str())), 0});
+  const std::string state =
+      "SELECT (SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' "
+      "END FROM qnSession WHERE SessionId = " +
+      bSession +
+      ") || ' ' || (SELECT CAST(COUNT(*) AS VARCHAR) FROM qnLock "
+      "WHERE LockGroup = " +
+      bLock + ")";
+  EXPECT_EQ(Text(owner_conn_.get(), state), "live 1");
+  // The profile given back, the same open session manages again.
+  ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(admin_), 0, administrators_}),
+            0);
+  EXPECT_EQ(Text(adm.get(), "SELECT qnUnlock(" + bLock + ")"), "1");
+  EXPECT_EQ(Text(adm.get(), "SELECT qnSessionEnd(" + bSession + ", 1)"), "1");
+  EXPECT_EQ(Text(owner_conn_.get(), state), "ended 0");
+  adm->Close();
+}
+
+// A writer's calls that take every object number they can leave another
+// user's save its numbers; at the range's end a save says so in the
+// program's words (never the server's overflow), and the owner's mend
+// brings the numbering back to the ids in use.
+TEST_F(SharedLoginsTest, AWritersExhaustingCallsLeaveAnotherUsersSaveItsNumbers) {
+  MakeMaster();
+  AddArchivedModel();
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  ASSERT_TRUE(Run(b_conn_.get(),
+                  "DO $$ DECLARE c INTEGER := 1000000; BEGIN WHILE c > 0 LOOP "
+                  "BEGIN PERFORM qnObjectIds(c); EXCEPTION WHEN OTHERS THEN "
+                  "c := c / 2; END; END LOOP; END $$"))
+      << g_said;
+  EXPECT_LE(std::atoll(Text(owner_conn_.get(),
+                            "SELECT CAST(NextId AS VARCHAR) FROM qnNextId WHERE Kind = 'object'")
+                           .c_str()),
+            5000100);
+  EXPECT_EQ(Try(b_conn_.get(), "SELECT qnObjectIds(1)", false), "refused");
+  EXPECT_NE(g_said.find("Refused: this login took more object numbers"), std::string::npos)
+      << g_said;
+  auto a = Login(a_, kPassword, "rep");
+  ASSERT_NE(a, nullptr);
+  auto save = [&](TestRepository* repository) {
+    const LONG session = static_cast<LONG>(repository->GetSessionId());
+    CQNObject::m_CurrentServer = a.get();
+    CQNObject::SetCurrentRepository(repository);
+    g_said.clear();
+    CMessage::ClearEventLog();
+    LONG wanted = 10, first = 0;
+    const TVRRC ids =
+        CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1, static_cast<void*>(&wanted), 4,
+                              0x8001, static_cast<void*>(&first), 4);
+    const bool started = Call(a.get(), "qn_Script_Start", {session}) == 0;
+    const bool saved = Call(a.get(), "qn_PU_IncrementVersion", {session, 41, 0}) == 0;
+    const std::string said = g_said + Logged();
+    if (started) Call(a.get(), "qn_Script_Close", {session});
+    a->Rollback();
+    g_said = said;
+    return ids == 0 && first > 0 && saved;
+  };
+  TestRepository* repository = Connect(a.get());
+  ASSERT_NE(repository, nullptr) << g_said << Logged();
+  EXPECT_TRUE(save(repository)) << g_said;
+  // The range's end, as a numbering run there leaves it.
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnNextId SET NextId = 2147483647 - 50000 WHERE Kind = 'object'"));
+  EXPECT_FALSE(save(repository));
+  EXPECT_NE(g_said.find("The repository has no object numbers left"), std::string::npos) << g_said;
+  EXPECT_EQ(g_said.find("out of range"), std::string::npos) << g_said;
+  // The owner mends it when nobody else is connected.
+  EXPECT_FALSE(Run(owner_conn_.get(), "SELECT qnObjectIdsMend()"));
+  EXPECT_NE(g_said.find("other users are connected"), std::string::npos) << g_said;
+  Disconnect(repository, a.get());
+  ASSERT_TRUE(Run(owner_conn_.get(), "SELECT qnObjectIdsMend()")) << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(NextId AS VARCHAR) FROM qnNextId WHERE Kind = "
+                 "'object'"),
+            Text(owner_conn_.get(), "SELECT CAST(MAX(ObjectId) + 1 AS VARCHAR) FROM qnObject"));
+  repository = Connect(a.get());
+  ASSERT_NE(repository, nullptr) << g_said << Logged();
+  EXPECT_TRUE(save(repository)) << g_said;
+  Disconnect(repository, a.get());
+  a->Close();
+}
+
 // A repository made with the scripts and grants of before: its viewer could
 // lock a shared table and write its own numbers. The repository manager's
 // Update brings the new rights, numbering and policies; the numbers go on
@@ -1876,6 +2172,17 @@ TEST_F(MemberInsertRepositoryTest, UpdateBringsTheOwnersFunctionsAndEveryProfile
             "refused");
   EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(MAX(Sequence) AS VARCHAR) FROM qnTrace"),
             std::to_string(last + 2));
+  // The families' locks come with the Update, on connections opened before
+  // it too: the viewer's advisory keys stop no writer's connect.
+  ASSERT_TRUE(Run(c_conn_.get(),
+                  "SELECT pg_advisory_lock(hashtext('qnsession')), "
+                  "pg_advisory_lock(hashtext('qnlock')), pg_advisory_lock(hashtext('qnobject'))"))
+      << g_said;
+  const auto start = std::chrono::steady_clock::now();
+  TestRepository* repository = Connect(b_conn_.get());
+  EXPECT_NE(repository, nullptr) << g_said << Logged();
+  Disconnect(repository, b_conn_.get());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -92,8 +92,7 @@ class LibraryRightsTest : public LibrariesTest {
     // Objects are made under an advisory lock of their procedures' family,
     // held until the transaction ends: a create still open holds it.
     return RunSql(other_.get(), sql) &&
-           RunSql(other_.get(),
-                  "SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('qnobject'))");
+           RunSql(other_.get(), "SELECT qnLockFamily('qn_Object_GetId')");
   }
 
   std::unique_ptr<CQNServerProc> other_;
