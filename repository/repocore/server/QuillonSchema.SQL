@@ -498,12 +498,19 @@ BEGIN
       FROM qnObject o WHERE o.ObjectId = object ORDER BY o.EndVersion NULLS FIRST LIMIT 1;
   END IF;
   IF session IS NULL AND event IN (4, 5, 6) THEN
-    -- (The token as qnBackendToken makes it, read without the activity
-    -- view, whose snapshot would then stay for the caller's transaction.)
+    -- (The token as qnBackendToken makes it, with the key this backend
+    -- holds, read without the activity view, whose snapshot would then
+    -- stay for the caller's transaction.)
     session := (SELECT MAX(s.SessionId) FROM qnSession s, pg_catalog.pg_roles r
                  WHERE r.rolname = session_user AND s.Login = session_user
                    AND s.Token = 'pgb:' || CAST(pg_catalog.pg_backend_pid() AS TEXT) || ':'
-                                 || CAST(r.oid AS TEXT)
+                                 || CAST(r.oid AS TEXT) || ':'
+                                 || CAST((SELECT MIN(CAST(l.objid AS BIGINT))
+                                            FROM pg_catalog.pg_locks l
+                                           WHERE l.pid = pg_catalog.pg_backend_pid()
+                                             AND l.locktype = 'advisory' AND l.granted
+                                             AND l.classid = 5171 AND l.objsubid = 2
+                                             AND l.mode = 'ExclusiveLock') AS TEXT)
                    AND s.SessionEnd IS NULL);
   END IF;
   INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
