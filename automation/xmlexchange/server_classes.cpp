@@ -1,6 +1,12 @@
 #include "automation/xmlexchange/server_classes.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "automation/xmlexchange/ui_calls.h"
+
 #include "platform/com/typelib.h"
+#include "platform/core/file_paths.h"
 
 namespace xmlexchange {
 
@@ -163,17 +169,56 @@ const pm::com::DispatchTable<Exportxmlexchange>& Exportxmlexchange::DispatchMemb
   return table;
 }
 
+namespace {
+// The module string with each "%s" filled in turn.
+std::string FilledText(unsigned id, std::initializer_list<std::string> args) {
+  std::string text = ModuleString(id);
+  std::size_t at = 0;
+  for (const std::string& arg : args) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, arg);
+    at += arg.size();
+  }
+  return text;
+}
+
+// A 0 answer's reason, where a script reads the reason of any call.
+void Reason(const std::string& text) {
+  pm::com::ReportError(E_FAIL, "xmlexchange.Importxmlexchange", text);
+}
+}  // namespace
+
 HRESULT Importxmlexchange::ImportXMLFile(BSTR XML, LONG bPreserveID, BSTR modelName,
                                          BSTR projectFilePath, LONG modelType, LONG* retVal) {
   if (!retVal) return E_POINTER;
   *retVal = 0;
-  // One import per object: a second call would walk into the first model.
-  if (m_used) return S_OK;
+  // Each call is one whole import, saved before it answers: a second call
+  // on the same object starts a new one.
+  if (m_used) m_engine = std::make_unique<CXmlImporter>();
   m_used = true;
-  if (!m_engine->CreateModel(pm::com::BstrToText(modelName), modelType,
-                             pm::com::BstrToText(projectFilePath)))
+  const std::string target = pm::com::BstrToText(projectFilePath);
+  // Without the program's dialogs no one can choose a file or allow one to
+  // be replaced: the import is refused before anything is made, with why.
+  if (dynamic_cast<HeadlessUi*>(&CurrentUiHost())) {
+    if (target.empty()) {
+      Reason(ModuleString(IDS_IMPORT_NO_TARGET));
+      return S_OK;
+    }
+    if (pm::platform::PathExists(target)) {
+      Reason(FilledText(IDS_IMPORT_TARGET_EXISTS, {target}));
+      return S_OK;
+    }
+  }
+  if (!m_engine->CreateModel(pm::com::BstrToText(modelName), modelType, target)) {
+    Reason(ModuleString(IDS_IMPORT_FAILED));
     return S_OK;
-  *retVal = m_engine->ImportDocument(pm::com::BstrToText(XML), bPreserveID) ? 1 : 0;
+  }
+  const bool imported = m_engine->ImportDocument(pm::com::BstrToText(XML), bPreserveID);
+  // The commit and the save, now: what the answer says is what was done.
+  m_engine->Finish();
+  *retVal = imported && !m_engine->Failed() ? 1 : 0;
+  if (!*retVal) Reason(ModuleString(IDS_IMPORT_FAILED));
   return S_OK;
 }
 

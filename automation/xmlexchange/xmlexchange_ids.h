@@ -88,6 +88,8 @@ enum StringId : unsigned {
   IDS_OBJECT_OUTSIDE_GROUP = 155,
   IDS_COMMIT_REFUSED = 156,
   IDS_COMMIT_REFUSED_AT = 157,
+  IDS_IMPORT_NO_TARGET = 170,
+  IDS_IMPORT_TARGET_EXISTS = 171,
 };
 
 // The "File Exists" dialog and its controls.

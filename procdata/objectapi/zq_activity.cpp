@@ -418,20 +418,12 @@ bool ZQBaseActivity::DeleteThisObject(int bDelete) {
     if (!boxes.empty()) MarkLinksAt(diagram, boxes);
     for (ZQBase* box : boxes) box->DeleteThisObject(TRUE);
     const sDiagr* d = diagram->Record();
-    if (m_lKey < 0 || diagram->ToDelete() || !d || !d->inuse || d->kind != kDiagDecomposition ||
-        d->actid != m_lKey)
+    if (m_lKey < 0 || !d || !d->inuse || d->kind != kDiagDecomposition || d->actid != m_lKey)
       continue;
     // The decomposition goes, and with it the activities and junctions
     // drawn on it; data stores, externals and referents stay in the model.
-    diagram->DeleteThisObject(TRUE);
-    for (ZQBase* item : diagram->GetChildArray()) {
-      if (!item || item->GetObjectType() != ZQBox::kClassId) continue;
-      ZQBase* shown = RefOf(item, ZQProperty::kActivityRef);
-      if (shown && shown != this &&
-          (shown->GetObjectType() == ZQActivity::kClassId ||
-           shown->GetObjectType() == ZQJunction::kClassId))
-        shown->DeleteThisObject(TRUE);
-    }
+    // One marked already (removed by name first) took them with it.
+    if (!diagram->ToDelete()) diagram->DeleteThisObject(TRUE);
   }
   return true;
 }

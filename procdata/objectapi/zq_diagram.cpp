@@ -463,9 +463,26 @@ int ZQBaseDiagram::IsValid() {
 }
 
 bool ZQBaseDiagram::DeleteThisObject(int bDelete) {
-  if (bDelete && !ToDelete())
-    if (const sDiagr* d = Record(); d && d->inuse && d->kind == kDiagContext) return false;
-  return ZQBase::DeleteThisObject(bDelete);
+  const bool marking = bDelete && !ToDelete();
+  const sDiagr* d = marking ? Record() : nullptr;
+  if (d && d->inuse && d->kind == kDiagContext) return false;
+  const bool done = ZQBase::DeleteThisObject(bDelete);
+  // A decomposition goes with what is drawn on it: the activities and
+  // junctions its boxes show (not the activity it decomposes), so that no
+  // activity is left on no page.
+  if (done && d && d->inuse && d->kind == kDiagDecomposition)
+    for (ZQBase* item : GetChildArray()) {
+      if (!item || item->GetObjectType() != ZQBox::kClassId) continue;
+      uProp v = ZQNullValue();
+      DWORD f = 0;
+      if (!item->GetProperty(ZQProperty::kActivityRef, v, f) || f == PROP_REMOVED) continue;
+      ZQBase* shown = v.pRef;
+      if (shown && !shown->ToDelete() && shown->GetKey() != d->actid &&
+          (shown->GetObjectType() == ZQActivity::kClassId ||
+           shown->GetObjectType() == ZQJunction::kClassId))
+        shown->DeleteThisObject(TRUE);
+    }
+  return done;
 }
 
 void ZQBaseDiagram::DeleteArdelObject(sModel* model) {

@@ -495,6 +495,18 @@ HRESULT ULModelObjectCollection::Add(VARIANT Class, VARIANT ObjectId, IULModelOb
   PtUCClassId classId;
   hr = ResolveClass<T>(m_spProxy.get(), classText, classId);
   if (FAILED(hr)) return hr;
+  // A name that translates to no class: either the collection's root is
+  // gone (names translate only while it is there; any class name tells)
+  // or the name is no class of the type library. Each is said as such.
+  if (classId == PtUCClassId()) {
+    hr = ProxyCall<T>([&] {
+      if (m_spProxy->GetClassIdByName("ZQModel") == PtUCClassId())
+        UlmecProxy::ThrowProxyError(UlmecProxy::ProxyError(
+            2172, ULMEC_E_MOC_ID, {classText, IdText(m_spProxy->GetRoot())}));
+    });
+    if (FAILED(hr)) return hr;
+    return ReportError(ULMEC_E_MOC_CLASSNAME, 0, {classText});
+  }
   PtUCObjectId requested;
   if (!IsMissing(ObjectId)) {
     pm::com::Bstr bstr;

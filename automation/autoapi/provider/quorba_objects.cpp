@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <set>
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/message_text.h"
@@ -14,6 +15,7 @@
 #include "procdata/objectapi/meta_model.h"
 #include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
@@ -279,6 +281,13 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
     ThrowProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   const long code = ClassIdToTypeCode(classId);
   ZQBase* root = FindRoot();
+  // A collection whose root was removed (or never was) has nothing to add
+  // under: the script is told which object is missing.
+  if (!root && m_rootId != PtUCObjectId()) {
+    const char* name = ZQBase::GetObjectClassName(code);
+    ThrowProxyError(UlmecProxy::ProxyError(2172, Ulmec::ULMEC_E_MOC_ID,
+                                           {name ? name : "", ObjectIdText(m_rootId)}));
+  }
   if (root) {
     const long rootCode = root->GetObjectType();
     CObjectType* type = Root().FindObjectType(rootCode);
@@ -352,6 +361,10 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
   // whole removal, and whatever the marking touched is put back as it was.
   ZQModel* model = object->GetModel();
   const std::vector<std::pair<ZQBase*, DWORD>> before = FlagsOfTree(model ? model : object);
+  std::set<ZQBase*> goingBefore;
+  for (const auto& entry : before)
+    if (entry.first->GetObjectType() == ZQDiagram::kClassId && entry.first->ToDelete())
+      goingBefore.insert(entry.first);
   ZQBase* refused = object->DeleteThisObject(TRUE) ? FirstKeptBelow(object) : object;
   if (refused) {
     RestoreFlags(before);
@@ -359,6 +372,31 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
     ThrowProxyError(UlmecProxy::ProxyError(
         2041, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
         {DisplayName(refused), className ? className : "", ObjectIdText(OriginIdOf(refused))}));
+  }
+  // A page goes only when the script asks for it by name: a removal that
+  // would take a page with it (an activity's decomposition, or a page below
+  // one removed) is refused naming the page, which the script removes first.
+  // A page kept whose box goes would be left an orphan, which the commit
+  // could only delete by asking: refused the same way.
+  const auto decomposed = [](ZQBase* page) {
+    uProp v = ZQNullValue();
+    DWORD f = 0;
+    if (!page->GetProperty(ZQProperty::kDecompositionOfRef, v, f) || f == PROP_REMOVED)
+      return static_cast<ZQBase*>(nullptr);
+    return static_cast<ZQBase*>(v.pRef);
+  };
+  for (const auto& entry : before) {
+    ZQBase* page = entry.first;
+    if (page == object || page->GetObjectType() != ZQDiagram::kClassId || goingBefore.count(page))
+      continue;
+    ZQBase* box = page->ToDelete() ? nullptr : decomposed(page);
+    if (!page->ToDelete() && !(box && box->ToDelete())) continue;
+    RestoreFlags(before);
+    const char* className = ZQBase::GetObjectClassName(object->GetObjectType());
+    ThrowProxyError(
+        UlmecProxy::ProxyError(2173, Ulmec::ULMEC_TEVRO_REMOVE_TYPE,
+                               {DisplayName(object), className ? className : "", ObjectIdText(id),
+                                DisplayName(page), ObjectIdText(OriginIdOf(page))}));
   }
   session->NoteRemoved(id);
   return true;

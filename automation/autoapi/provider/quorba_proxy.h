@@ -306,6 +306,9 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   bool CommitTransaction(const VARIANT& id) override;
   bool CommitModel() override;
   bool RollbackTransaction(const VARIANT& id) override;
+  // Refuses a commit or rollback given an id that is not this session's
+  // open transaction, naming the id given and why.
+  [[noreturn]] void RefuseForeignTransaction(const char* call, const VARIANT& id) const;
   bool RefreshModel() override;
   std::string GetName() override;
   bool ChangeAccess(long) override { return false; }

@@ -610,6 +610,16 @@ void CQuorbaSessionImpl::Open(const PtUCObjectId& tag, long level, long flags) {
 }
 
 void CQuorbaSessionImpl::Close() {
+  // A transaction left open ends with the session: its changes are taken
+  // back as a rollback takes them, so that the unit's next session neither
+  // reads nor commits what this one never committed.
+  if (m_bInTransaction) {
+    if (GetModel()) RefreshModel();
+    m_bInTransaction = false;
+    m_nDepth = 0;
+    m_added.clear();
+    m_removed.clear();
+  }
   m_unitTag = PtUCObjectId();
   m_nLevel = -1;
   m_nFlags = 0;
@@ -643,8 +653,37 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
   return true;
 }
 
+namespace {
+// The transaction id a script gave, as it would read it.
+std::string GivenIdText(const VARIANT& id) {
+  const PtUCObjectId asId(id);
+  if (asId != kNullId) {
+    BSTR text = Ulmec::ObjectIdToText(asId);
+    std::string out = pm::com::BstrToText(text);
+    SysFreeString(text);
+    return out;
+  }
+  pm::com::Variant copy;
+  if (SUCCEEDED(VariantCopy(&copy, &id)) && SUCCEEDED(copy.ChangeType(VT_BSTR)))
+    return "'" + pm::com::BstrToText(copy.bstrVal) + "'";
+  return "(a value of type " + std::to_string(id.vt) + ")";
+}
+}  // namespace
+
+void CQuorbaSessionImpl::RefuseForeignTransaction(const char* call, const VARIANT& id) const {
+  std::string why;
+  if (!m_bInTransaction) {
+    why = "the session has no transaction open";
+  } else {
+    BSTR own = Ulmec::ObjectIdToText(m_unitTag);
+    why = "the session's open transaction has id " + pm::com::BstrToText(own);
+    SysFreeString(own);
+  }
+  ThrowProxyError(ProxyError(2171, Ulmec::ULMEC_E_SS_TRANSACTION, {call, GivenIdText(id), why}));
+}
+
 bool CQuorbaSessionImpl::CommitTransaction(const VARIANT& id) {
-  if (PtUCObjectId(id) != m_unitTag) return false;
+  if (PtUCObjectId(id) != m_unitTag) RefuseForeignTransaction("CommitTransaction", id);
   // A transaction already committed or rolled back has nothing to commit:
   // the script is told so rather than given a success that wrote nothing.
   if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
@@ -658,7 +697,7 @@ bool CQuorbaSessionImpl::CommitTransaction(const VARIANT& id) {
 }
 
 bool CQuorbaSessionImpl::RollbackTransaction(const VARIANT& id) {
-  if (PtUCObjectId(id) != m_unitTag) return false;
+  if (PtUCObjectId(id) != m_unitTag) RefuseForeignTransaction("RollbackTransaction", id);
   if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   // A rollback at any depth takes back the whole transaction, the ones
   // around it included: their changes are one pending set.

@@ -854,10 +854,10 @@ bool ScalarRule(ZQBase* object, long t, const uProp& current, const VARIANT& val
       return true;
     }
     case DT::DT_Byte: {
+      // A byte keeps 0 to 255: a number beyond would be stored wrapped.
       if (value.vt == VT_UI1) return out.byVal = value.bVal, true;
-      if (IsInteger(value)) return out.byVal = static_cast<BYTE>(IntegerOf(value)), true;
       long n = 0;
-      if (!TextOf(value, text) || !TextLong(text, n)) return false;
+      if (!WholeNumberOf(value, 0, UCHAR_MAX, n)) return false;
       out.byVal = static_cast<BYTE>(n);
       return true;
     }
@@ -1124,7 +1124,14 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
     g_writing = {};
     return false;
   }
-  return StoreInObject(object, propertyId, t, built);
+  // A number the object's own rule for the property does not take (a
+  // style beyond the known ones, say) is refused naming the value.
+  const bool number = t == DT::DT_Byte || t == DT::DT_short || t == DT::DT_long;
+  if (number && object->SetProperty(propertyId, built) == -1) {
+    FreeValue(built, t);
+    return refuseValue("the value is outside the ones the property takes");
+  }
+  return number || StoreInObject(object, propertyId, t, built);
 }
 
 bool CQuorbaProxy::RemovePropertyValue(ZQBase* object, long propertyId, const VARIANT& valueId) {

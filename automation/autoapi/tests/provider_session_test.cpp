@@ -111,7 +111,8 @@ TEST_F(SessionTest, TheTransactionIdIsTheUnitTagAndOnlyThatArrayTypeCommits) {
   std::memcpy(target, data, 20);
   SafeArrayUnaccessData(signedBytes.parray);
   SafeArrayUnaccessData(id.parray);
-  EXPECT_FALSE(s->CommitTransaction(signedBytes));
+  // Refused with the id given and why it is not the session's.
+  EXPECT_THROW(s->CommitTransaction(signedBytes), UlmecProxy::ProxyException);
   EXPECT_TRUE(static_cast<CQuorbaSessionImpl*>(s)->IsInTransaction());
   EXPECT_TRUE(s->CommitTransaction(id));
   EXPECT_EQ(Calls("CommitZQModel"), 1);

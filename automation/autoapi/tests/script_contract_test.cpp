@@ -1768,5 +1768,200 @@ TEST_F(ScriptCallsTest, ASaveToAPlaceThatCanNotBeWrittenIsRefusedWithItsReason) 
   EXPECT_EQ(Changes(), "");
 }
 
+// A session closed with its transaction open takes the transaction's
+// changes back: the unit's next session reads the model as committed, and
+// its own commit writes nothing the first one did.
+TEST_F(ScriptCallsTest, ClosingASessionWithAnOpenTransactionTakesItsChangesBack) {
+  for (const char* sample : {"sample-model.xv1", "rich-sample-model.xv1"}) {
+    SCOPED_TRACE(sample);
+    OpenCopy(sample);
+    Begin();
+    Variant activity = OfClass("ZQActivity").at(1);
+    const std::string id = IdOf(activity.pdispVal);
+    const std::string name = Name(activity.pdispVal);
+    ASSERT_EQ(PutValue(activity.pdispVal, "Name", Text("Pending at Close")).hr, S_OK);
+    Result closed = Call(session_.pdispVal, "Close");
+    EXPECT_EQ(closed.hr, S_OK) << closed.error;
+    Call(sessions_.pdispVal, "Remove", {session_});
+    session_ = Call(sessions_.pdispVal, "Add").value;
+    ASSERT_EQ(Call(session_.pdispVal, "Open", {unit_}).hr, S_OK);
+    objects_ = Call(session_.pdispVal, "ModelObjects").value;
+    EXPECT_EQ(Name(Call(objects_.pdispVal, "Item", {Text(id)}).object()), name);
+    Variant tx = Begin();
+    ASSERT_EQ(Commit(tx).hr, S_OK);
+    Save();
+    EXPECT_EQ(Changes(), "");
+  }
+}
+
+// An activity with a page of its own, or its box, goes only with that page
+// asked for by name: the removal is refused naming the activity and the
+// page, and once the page is removed the activity goes, the model check
+// passes and the program draws every page.
+TEST_F(ScriptCallsTest, ADecomposedActivityGoesOnlyWithItsPageRemovedByName) {
+  const struct {
+    const char* sample;
+    const char* activity;
+    std::vector<std::string> drawnOnItsPage;  // go with the page
+  } cases[] = {{"sample-model.xv1", "Bill customer", {"Write invoice", "Post invoice"}},
+               {"rich-sample-model.xv1", "Pick goods", {"Find stock", "Reserve stock"}}};
+  for (const auto& [sample, activityName, drawnOnItsPage] : cases) {
+    SCOPED_TRACE(sample);
+    OpenCopy(sample);
+    const std::size_t pages = OfClass("ZQDiagram").size();
+    Variant tx = Begin();
+    Result activity = Named(activityName, "ZQActivity");
+    ASSERT_EQ(activity.hr, S_OK) << activity.error;
+    const std::string activityId = IdOf(activity.object());
+    Variant page;
+    for (Variant& d : OfClass("ZQDiagram"))
+      if (ValueOf(d.pdispVal, "ZQRepresentedActivityRef") == activityId) page = d;
+    ASSERT_EQ(page.vt, VT_DISPATCH) << activityName << " has a page";
+    const std::string pageId = IdOf(page.pdispVal);
+    Variant box;
+    for (Variant& b : OfClass("ZQBox"))
+      if (ValueOf(b.pdispVal, "ZQActivityRef") == activityId) box = b;
+    ASSERT_EQ(box.vt, VT_DISPATCH);
+    for (Variant* asked : {&activity.value, &box}) {
+      Result removed = Call(objects_.pdispVal, "Remove", {*asked});
+      EXPECT_EQ(removed.hr, ULMEC_TEVRO_REMOVE_TYPE) << removed.error;
+      EXPECT_NE(removed.error.find("with id " + IdOf(asked->pdispVal) + " can not be removed"),
+                std::string::npos)
+          << removed.error;
+      EXPECT_NE(
+          removed.error.find("would delete diagram " + Name(page.pdispVal) + " with id " + pageId),
+          std::string::npos)
+          << removed.error;
+    }
+    EXPECT_EQ(OfClass("ZQDiagram").size(), pages);
+    Result kept = Commit(tx);
+    ASSERT_EQ(kept.hr, S_OK) << kept.error;
+    Save();
+    EXPECT_EQ(Changes(), "");
+    // The page removed by name first: then the activity goes.
+    Open(path_);
+    tx = Begin();
+    activity = Named(activityName, "ZQActivity");
+    Result pageGone = Call(objects_.pdispVal, "Remove", {Text(pageId)});
+    ASSERT_EQ(pageGone.hr, S_OK) << pageGone.error;
+    Result removed = Call(objects_.pdispVal, "Remove", {Text(activityId)});
+    ASSERT_FALSE(removed.Refused()) << removed.error;
+    Result committed = Commit(tx);
+    ASSERT_EQ(committed.hr, S_OK) << committed.error;
+    EXPECT_EQ(OfClass("ZQDiagram").size(), pages - 1);
+    for (const std::string& child : drawnOnItsPage)
+      EXPECT_TRUE(Named(child, "ZQActivity").Refused()) << child << " is left on no page";
+    Save();
+    EXPECT_EQ(ProgramOpens(path_), "");
+  }
+}
+
+// Every byte property of the type library keeps 0 to 255: a number beyond,
+// as an integer, a text or a fraction, is refused naming the property, the
+// object and the value, and the object keeps its value; its own value put
+// back as an integer or a text is taken.
+TEST_F(ScriptCallsTest, EveryBytePropertyRefusesNumbersBeyondAByteAndTakesItsOwn) {
+  const Types types = ReadTypes();
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  int tried = 0;
+  for (const auto& [className, type] : types)
+    for (const auto& [property, dataType] : type.properties) {
+      if (dataType != "DT_Byte") continue;
+      std::vector<Variant> objects = OfClass(className);
+      if (objects.empty()) continue;
+      IDispatch* object = objects.front().pdispVal;
+      Result p = Property(object, property);
+      if (p.Refused()) continue;
+      SCOPED_TRACE(className + "." + property);
+      Result kept = Call(p.object(), "Value");
+      if (kept.value.vt != VT_UI1) continue;  // no value of its own
+      const int own = kept.value.bVal;
+      ++tried;
+      const std::pair<Variant, std::string> beyond[] = {{Variant(LONG{300}), "300"},
+                                                        {Variant(LONG{256}), "256"},
+                                                        {Variant(LONG{-1}), "-1"},
+                                                        {Text("300"), "300"},
+                                                        {Variant(300.0), "300"}};
+      for (const auto& [value, shown] : beyond) {
+        Result put = PutValue(object, property, value);
+        EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << shown;
+        EXPECT_NE(put.error.find(property + " property of "), std::string::npos) << put.error;
+        EXPECT_NE(put.error.find(IdOf(object)), std::string::npos) << put.error;
+        EXPECT_NE(put.error.find("can not take the value " + shown + ":"), std::string::npos)
+            << put.error;
+        Result now = Call(Property(object, property).object(), "Value");
+        EXPECT_EQ(now.value.bVal, own) << shown;
+      }
+      EXPECT_EQ(PutValue(object, property, Variant(LONG{own})).hr, S_OK);
+      EXPECT_EQ(PutValue(object, property, Text(std::to_string(own))).hr, S_OK);
+    }
+  EXPECT_GE(tried, 3) << "the rich sample has objects with byte properties";
+  // An in-range number the property takes is kept.
+  Variant root = Call(objects_.pdispVal, "Root").value;
+  ASSERT_EQ(PutValue(root.pdispVal, "ZQCostDecimalPlaces", Variant(LONG{3})).hr, S_OK);
+  EXPECT_EQ(Call(Property(root.pdispVal, "ZQCostDecimalPlaces").object(), "Value").value.bVal, 3);
+  EXPECT_EQ(Rollback(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// The refusals a script writer meets with a wrong id or class name say
+// what was wrong: the transaction id given and why it is not this one,
+// the removed object an add was asked under, the name that is no class.
+TEST_F(ScriptCallsTest, WrongIdsAndClassNamesAreRefusedSayingWhatIsWrong) {
+  OpenCopy("rich-sample-model.xv1");
+  for (const auto& [given, shown] : std::vector<std::pair<Variant, std::string>>{
+           {Variant(LONG{0}), "'0'"}, {Text("junk"), "'junk'"}}) {
+    Result committed = Commit(given);
+    EXPECT_EQ(committed.hr, ULMEC_E_SS_TRANSACTION);
+    EXPECT_NE(committed.error.find("CommitTransaction: " + shown +
+                                   " is not the id of this session's transaction, and the "
+                                   "session has no transaction open"),
+              std::string::npos)
+        << committed.error;
+  }
+  Variant tx = Begin();
+  // Another unit's transaction id.
+  other_ =
+      Call(units_.pdispVal, "Add", {Text("tevro://" + (dir_ / "sample-model.xv1").string())}).value;
+  otherSession_ = Call(sessions_.pdispVal, "Add").value;
+  ASSERT_EQ(Call(otherSession_.pdispVal, "Open", {other_}).hr, S_OK);
+  Variant foreign = Call(otherSession_.pdispVal, "BeginTransaction").value;
+  Result committed = Commit(foreign);
+  EXPECT_EQ(committed.hr, ULMEC_E_SS_TRANSACTION);
+  EXPECT_NE(committed.error.find(" is not the id of this session's transaction, and the "
+                                 "session's open transaction has id "),
+            std::string::npos)
+      << committed.error;
+  Result back = Rollback(Text("junk"));
+  EXPECT_NE(back.error.find("RollbackTransaction: 'junk' is not the id"), std::string::npos)
+      << back.error;
+  EXPECT_EQ(Call(otherSession_.pdispVal, "RollbackTransaction", {foreign}).hr, S_OK);
+  Call(otherSession_.pdispVal, "Close");
+  Call(sessions_.pdispVal, "Remove", {otherSession_});
+  Call(units_.pdispVal, "Remove", {other_, Variant(false)});
+  otherSession_ = other_ = Variant();
+  // An add under an object removed in the transaction.
+  Variant activity = OfClass("ZQActivity").back();
+  const std::string removedId = IdOf(activity.pdispVal);
+  ASSERT_FALSE(Call(objects_.pdispVal, "Remove", {activity}).Refused());
+  Variant under = Call(objects_.pdispVal, "Collect", {activity, Variant(), Variant(LONG{1})}).value;
+  Result added = Call(under.pdispVal, "Add", {Text("ZQActivityCost")});
+  EXPECT_TRUE(added.Refused());
+  EXPECT_NE(added.error.find("ZQActivityCost class can not be added under the object with id " +
+                             removedId + ": the model has no such object"),
+            std::string::npos)
+      << added.error;
+  // A name that is no class.
+  Result noClass = Call(objects_.pdispVal, "Add", {Text("ZQNoClass")});
+  EXPECT_EQ(noClass.hr, ULMEC_E_MOC_CLASSNAME);
+  EXPECT_NE(noClass.error.find("ZQNoClass is not a valid class name"), std::string::npos)
+      << noClass.error;
+  ASSERT_EQ(Rollback(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
 }  // namespace
 }  // namespace Ulmec::test

@@ -524,12 +524,17 @@ TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswe
   Variant tx = Begin();
   std::vector<Variant> activities = Each(Activities().pdispVal);
   ASSERT_GE(activities.size(), 2u);
-  IDispatch* gone = activities[1].pdispVal;
+  // An activity without a page of its own (one with a page goes only with
+  // the page asked for by name).
+  std::size_t k = 1;
+  for (std::size_t i = 0; i < activities.size(); ++i)
+    if (TextOf(Call(activities[i].pdispVal, "Name")) == "Check credit") k = i;
+  IDispatch* gone = activities[k].pdispVal;
   const std::string name = TextOf(Call(gone, "Name"));
   const std::string id = TextOf(Call(gone, "ObjectId"));
   Result nameProperty = Call(Call(gone, "Properties").object(), "Item", {Text("Name")});
   ASSERT_EQ(nameProperty.hr, S_OK);
-  Result removed = Call(all.pdispVal, "Remove", {activities[1]});
+  Result removed = Call(all.pdispVal, "Remove", {activities[k]});
   ASSERT_EQ(removed.hr, S_OK) << removed.error;
   EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
 
@@ -542,7 +547,7 @@ TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswe
   EXPECT_TRUE(FAILED(Call(gone, "Properties").hr));
   EXPECT_TRUE(FAILED(Put(nameProperty.object(), "Value", {Text("Renamed")}).hr));
   EXPECT_TRUE(FAILED(Call(nameProperty.object(), "Value").hr));
-  Result again = Call(all.pdispVal, "Remove", {activities[1]});
+  Result again = Call(all.pdispVal, "Remove", {activities[k]});
   EXPECT_EQ(again.hr, ULMEC_E_MOC_ID);
   EXPECT_NE(again.error.find(id), std::string::npos) << again.error;
   Result byId = Call(all.pdispVal, "Item", {Text(id)});
@@ -1218,7 +1223,8 @@ TEST_F(ScriptTransactionsTest, AReferenceToAnUnknownOrRemovedObjectIsRefused) {
   Variant all = Objects();
   Variant root = Call(all.pdispVal, "Root").value;
   Variant tx = Begin();
-  Result bill = Named("Bill customer");
+  // An activity without a page of its own, which a removal takes alone.
+  Result bill = Named("Check credit");
   ASSERT_EQ(bill.hr, S_OK) << bill.error;
   const std::string billId = TextOf(Call(bill.object(), "ObjectId"));
   std::vector<Variant> boxes = Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object());
@@ -1248,7 +1254,7 @@ TEST_F(ScriptTransactionsTest, AReferenceToAnUnknownOrRemovedObjectIsRefused) {
   SaveAndRemove();
   const ReadBack after = ReadSaved(path_);
   ASSERT_TRUE(after.opened);
-  EXPECT_FALSE(Has(after.activities, "Bill customer"));
+  EXPECT_FALSE(Has(after.activities, "Check credit"));
   EXPECT_TRUE(after.boxesLive);
 }
 
@@ -1540,7 +1546,8 @@ TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
     Result late = AddNamed("ZQActivity", "Added after");
     ASSERT_EQ(late.hr, S_OK) << late.error;
     const std::string lateId = IdOf(late.object());
-    Result pick = Named("Pick goods");
+    // An activity without a page of its own, which a removal takes alone.
+    Result pick = Named("Find stock");
     ASSERT_EQ(pick.hr, S_OK);
     const std::string pickId = IdOf(pick.object());
     Variant box = BoxOf(IdOf(Named("Ship goods").object()));
@@ -1562,7 +1569,7 @@ TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
     ASSERT_EQ(again.hr, S_OK);
     const std::string againId = IdOf(again.object());
     ASSERT_EQ(Put(Property(box.pdispVal, "ZQActivityRef"), "Value", {Text(againId)}).hr, S_OK);
-    ASSERT_EQ(IdOf(Named("Pick goods").object()), pickId);
+    ASSERT_EQ(IdOf(Named("Find stock").object()), pickId);
     Result committed = Call(Session(), "CommitTransaction", {tx});
     ASSERT_EQ(committed.hr, S_OK) << committed.error;
     SaveAndRemove();
@@ -1570,7 +1577,7 @@ TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
     ASSERT_TRUE(after.opened);
     EXPECT_TRUE(after.boxesLive);
     EXPECT_TRUE(Has(after.activities, "Added last"));
-    EXPECT_TRUE(Has(after.activities, "Pick goods"));
+    EXPECT_TRUE(Has(after.activities, "Find stock"));
     Reopen();
     EXPECT_EQ(BoxOf(IdOf(Named("Added last").object())).vt, VT_DISPATCH)
         << "the box shows the activity it was pointed at";

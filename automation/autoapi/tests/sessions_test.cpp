@@ -212,8 +212,13 @@ TEST_F(SessionsTest, TransactionsTakeTheirOwnIdOnly) {
   EXPECT_EQ(TakeError().description, "Session Component ! TransactionId argument is not optional");
   EXPECT_EQ(s->CommitTransaction(Variant(LONG{3}), &ok), ULMEC_E_SS_TRANSACTION);
   EXPECT_EQ(ok, VARIANT_FALSE);
-  EXPECT_EQ(TakeError().description,
-            "Session Component ! Failed to execute transaction command CommitTransaction");
+  const std::string refused = TakeError().description;
+  EXPECT_EQ(refused.rfind("Session Component ! Failed to execute transaction command "
+                          "CommitTransaction: '3' is not the id of this session's transaction, "
+                          "and the session's open transaction has id {",
+                          0),
+            0u)
+      << refused;
   ASSERT_EQ(s->CommitTransaction(tx, &ok), S_OK);
   EXPECT_EQ(ok, VARIANT_TRUE);
   LONG errors = -1;

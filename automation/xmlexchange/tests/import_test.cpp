@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
+#include "procdata/testing/model_fields.h"
 
 namespace xmlexchange::test {
 namespace {
@@ -384,7 +385,8 @@ TEST_F(ImportTest, ALeadingCommentOrDeclarationStillImportsTheDocument) {
 
 TEST_F(ImportTest, WithoutATargetTheChooserIsAskedAndACancelSavesNothing) {
   const std::string xml = pm::test::WriteTempFile("in.xml", Document("")).string();
-  ASSERT_EQ(ImportFile(xml, 1, ""), 1);
+  // The call saves before it answers: a cancelled chooser answers 0.
+  ASSERT_EQ(ImportFile(xml, 1, ""), 0);
   ASSERT_EQ(CurrentScript().chooserCalls.size(), 1u);
   EXPECT_EQ(CurrentScript().chooserCalls[0].first,
             "Quorba Files (*.xv1)|*.xv1|All Files (*.*)|*.*||");
@@ -402,8 +404,8 @@ TEST_F(ImportTest, WithoutATargetTheChooserIsAskedAndACancelSavesNothing) {
 TEST_F(ImportTest, AnExistingTargetAsksFileExistsAndOnlyAnOverwriteOrRenameSaves) {
   const std::string xml = pm::test::WriteTempFile("in.xml", Document("")).string();
   const std::string target = pm::test::WriteTempFile("there.xv1", "old bytes").string();
-  // Cancel (the headless answer): the old file stays.
-  ASSERT_EQ(ImportFile(xml, 1, target), 1);
+  // Cancel: the old file stays, and the call answers 0.
+  ASSERT_EQ(ImportFile(xml, 1, target), 0);
   EXPECT_EQ(CurrentScript().fileExistsCalls, std::vector<std::string>{target});
   EXPECT_EQ(Messages(), std::vector<std::string>{"XML Import Failed."});
   EXPECT_EQ(pm::test::ReadFile(target), "old bytes");
@@ -445,6 +447,101 @@ TEST_F(ImportTest, WithoutTheAutomationApiTheModelIsNotCreatedAndTheFileNotRead)
   EXPECT_EQ(ImportFile(Temp("never.xml"), 1, Temp("never.xv1")), 0);
   EXPECT_TRUE(Messages().empty()) << "the missing file is never opened";
   EXPECT_FALSE(std::filesystem::exists(Temp("never.xv1")));
+}
+
+// Without the program's dialogs (a script's process), each call is one
+// whole import: the file is written when the call answers 1, a second call
+// on the same object is a second import, and a call that cannot save
+// answers 0 with the reason in the error information, showing no box and
+// writing nothing; the release has nothing left to do.
+class ImportCallsTest : public XmlExchangeTest {
+ protected:
+  void SetUp() override {
+    XmlExchangeTest::SetUp();
+    SetUiHost(nullptr);
+    boxes_ = std::make_shared<pm::platform::ScriptedMessageBox>();
+    previousBoxes_ = pm::platform::InstallService(
+        std::static_pointer_cast<pm::platform::MessageBoxService>(boxes_));
+  }
+  void TearDown() override {
+    pm::platform::InstallService(previousBoxes_);
+    EXPECT_TRUE(boxes_->Calls().empty()) << "a box was shown: " << boxes_->Calls().front().text;
+    XmlExchangeTest::TearDown();
+  }
+  // One import call; the answer, and the reason of a 0.
+  static LONG Import(IDispatch* server, const std::string& xml, const std::string& target,
+                     std::string* reason) {
+    SetErrorInfo(0, nullptr);
+    std::vector<Variant> args{Text(xml), Long(1), Text("Imported")};
+    args.push_back(target.empty() ? pm::com::MissingArgument() : Text(target));
+    const LONG answer = Call(server, "ImportXMLFile", std::move(args));
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+      pm::com::Bstr text;
+      info->GetDescription(text.put());
+      *reason = text.Text();
+      info->Release();
+    }
+    return answer;
+  }
+  std::shared_ptr<pm::platform::ScriptedMessageBox> boxes_;
+  std::shared_ptr<pm::platform::MessageBoxService> previousBoxes_;
+};
+
+TEST_F(ImportCallsTest, EachCallSavesBeforeItAnswersAndASecondCallIsASecondImport) {
+  const std::string xml = pm::test::WriteTempFile("in.xml", Document("")).string();
+  ComPtr<IDispatch> server = Server("xmlexchange.Importxmlexchange.1");
+  ASSERT_TRUE(server);
+  std::string reason;
+  ASSERT_EQ(Import(server.get(), xml, Temp("first.xv1"), &reason), 1) << reason;
+  EXPECT_TRUE(std::filesystem::exists(Temp("first.xv1"))) << "written when the call answers";
+  ASSERT_EQ(Import(server.get(), xml, Temp("second.xv1"), &reason), 1) << reason;
+  EXPECT_TRUE(std::filesystem::exists(Temp("second.xv1")));
+  server = nullptr;
+  // The two files hold one model, field for field.
+  std::string error;
+  const auto first = pm::testing::ReadModelFields(Temp("first.xv1"), &error);
+  ASSERT_FALSE(first.empty()) << error;
+  const auto second = pm::testing::ReadModelFields(Temp("second.xv1"), &error);
+  ASSERT_FALSE(second.empty()) << error;
+  std::string lines;
+  // What the document does not give, each new model makes afresh: the
+  // ids of its borders, fonts, palette and default bitmap, and of a user
+  // value's instance.
+  const std::vector<pm::testing::FieldAllowance> fresh = {
+      {R"(model\.(revised|filename|created))", "each save names and dates its file"},
+      {R"(bitmap\{.*)", "the default bitmap is made with a new id"},
+      {R"(dgr\{.*\}\.border\[\d+\])", "a page's borders are made with new ids"},
+      {R"(font\[\d+\]\.id)", "the fonts are made with new ids"},
+      {R"(palette\.id)", "the palette is made with a new id"},
+      {R"(act\{.*\}\.udi\(.*\)\.id2)", "a user value's instance is made with a new id"}};
+  for (const std::string& line : pm::testing::FieldDifferences(first, second, fresh))
+    lines += "\n  " + line;
+  EXPECT_EQ(lines, "");
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
+TEST_F(ImportCallsTest, ACallThatCanNotSaveAnswersZeroWithTheReasonAndWritesNothing) {
+  const std::string xml = pm::test::WriteTempFile("in.xml", Document("")).string();
+  const std::string target = pm::test::WriteTempFile("there.xv1", "old bytes").string();
+  const struct {
+    std::string target, reason;
+  } cases[] = {{target, "the file " + target + " exists"},
+               {"", "no file was named (projectFilePath) to save the new model to"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ComPtr<IDispatch> server = Server("xmlexchange.Importxmlexchange.1");
+    ASSERT_TRUE(server);
+    std::string reason;
+    EXPECT_EQ(Import(server.get(), xml, c.target, &reason), 0);
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    EXPECT_NE(reason.find("Nothing was imported"), std::string::npos) << reason;
+    server = nullptr;
+  }
+  EXPECT_EQ(pm::test::ReadFile(target), "old bytes");
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(CurrentScript().chooserCalls.empty());
+  EXPECT_TRUE(CurrentScript().fileExistsCalls.empty());
 }
 
 }  // namespace

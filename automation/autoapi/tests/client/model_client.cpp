@@ -252,6 +252,16 @@ void RemoveActivity(IDispatch* app, const std::string& path, const std::string& 
   Variant session = OpenSession(app, unit, transaction);
   Variant objects = Call(112, session.pdispVal, "ModelObjects");
   Variant activity = Call(113, Object(112, objects), "Item", {Text(name), Text(className)});
+  // A page goes only when asked for by name: the activity's decomposition
+  // (the page of its name) is removed first.
+  Variant page;
+  if (SUCCEEDED(pm::com::InvokeByName(objects.pdispVal, "Item", kGet,
+                                      {Text(name), Text("ZQDiagram")}, &page, nullptr)) &&
+      page.vt == VT_DISPATCH) {
+    Variant pageGone = Call(120, objects.pdispVal, "Remove", {page});
+    if (pageGone.vt != VT_BOOL || pageGone.boolVal != VARIANT_TRUE) throw Failed{120};
+  }
+  SetErrorInfo(0, nullptr);
   Variant removed = Call(114, objects.pdispVal, "Remove", {activity});
   if (removed.vt != VT_BOOL || removed.boolVal != VARIANT_TRUE) throw Failed{114};
   Variant valid = Call(115, Object(113, activity), "IsValid");
