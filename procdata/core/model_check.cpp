@@ -162,14 +162,7 @@ struct End {
   bool sink;
   BYTE tunnel;
   bool border;
-  // The end's code says the border (kConnBorder) where the page has no
-  // border: the open end of a call arrow below its box, or a line with
-  // that code at both ends and at the border at neither, which the program
-  // draws so; any other such end points at nothing.
-  bool open = false;
 };
-
-constexpr int kConnBorder = 5000;
 
 class Checker {
  public:
@@ -643,7 +636,7 @@ void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
       if (e.actid >= 0) {
         const sDab* box = box_of(e.actid);
         if (!box || !on_box(*box, e.x, e.y)) Fault(kFaultArrowEnd, object(), Text(kTxtEndOnNoSide));
-      } else if (e.border || (e.code == kConnBorder && !e.open)) {
+      } else if (e.border) {
         // The program's pages end border arrows on the drawing border, the
         // imported ones on the sheet's edge beyond it.
         const int v = e.kind == 1 ? e.x : e.y;
@@ -651,9 +644,7 @@ void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
         if (v > kBorderNear && v < far) Fault(kFaultArrowEnd, object(), Text(kTxtEndOffBorder));
       }
       // Otherwise an open stub, which the border arrows make and the user
-      // joins later. An end with the border's code is at the border: a
-      // border end left where its box was (the box gone, its arrow not)
-      // points at nothing.
+      // joins later.
     } else {
       Fault(kFaultArrowEnd, object(), Text(kTxtEndCodeUnknown, {Num(e.code)}));
     }
@@ -728,9 +719,6 @@ void Checker::CheckArrows(int d, const sPage& p) {
                     static_cast<BYTE>(SrcTunnel(s.labd)), (s.labd & kLabdSrcBorder) != 0});
     ends.push_back({s.x2, s.y, s.snk_conn, s.snk_actid, s.lnk, g, 1, i, true,
                     static_cast<BYTE>(SnkTunnel(s.labd)), (s.labd & kLabdSnkBorder) != 0});
-    const bool free = s.src_conn == kConnBorder && s.snk_conn == kConnBorder && s.src_actid < 0 &&
-                      s.snk_actid < 0 && (s.labd & (kLabdSrcBorder | kLabdSnkBorder)) == 0;
-    ends[ends.size() - 2].open = ends.back().open = free;
   }
   for (int i = 0; p.vsegs && i < p.nvsegs; ++i) {
     const sVseg& s = p.vsegs[i];
@@ -740,11 +728,6 @@ void Checker::CheckArrows(int d, const sPage& p) {
                     static_cast<BYTE>(SrcTunnel(s.labd)), (s.labd & kLabdSrcBorder) != 0});
     ends.push_back({s.x, s.y2, s.snk_conn, s.snk_actid, s.lnk, g, 2, i + (1 << 28), true,
                     static_cast<BYTE>(SnkTunnel(s.labd)), (s.labd & kLabdSnkBorder) != 0});
-    const bool free = s.src_conn == kConnBorder && s.snk_conn == kConnBorder && s.src_actid < 0 &&
-                      s.snk_actid < 0 && (s.labd & (kLabdSrcBorder | kLabdSnkBorder)) == 0;
-    const bool call = s.snk_conn == kConnBorder && s.src_conn >= 1 && s.src_actid >= 0;
-    ends[ends.size() - 2].open = free;
-    ends.back().open = free || call;
   }
   CheckEnds(d, p, ends);
 }

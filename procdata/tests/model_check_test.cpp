@@ -262,19 +262,6 @@ TEST_F(ModelCheckTest, EachPlantedFaultIsFoundWithItsObjectNamed) {
            }
        },
        kFaultArrowEnd, "the source end of arrow"},
-      {"a border arrow whose box end has the border's code in the middle of the page",
-       [](sModel* m) {
-         // As a repair leaves a border arrow whose box went: its end where
-         // the box side was, with the border's code and no box.
-         sPage* p = Page(m, A0(m));
-         for (int i = 0; i < p->nvsegs; ++i)
-           if ((p->vsegs[i].labd & 0x20) != 0 && p->vsegs[i].snk_actid >= 0) {
-             p->vsegs[i].snk_conn = 5000;
-             p->vsegs[i].snk_actid = -1;
-             return;
-           }
-       },
-       kFaultArrowEnd, "the sink end of arrow"},
       {"a bend that goes into no segment",
        [](sModel* m) {
          sPage* p = Page(m, A0(m));

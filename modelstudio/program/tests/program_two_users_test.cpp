@@ -156,14 +156,11 @@ std::vector<std::string> BrokenArrows(sModel* m) {
     };
     // An end at a box side (codes 1 to 6) is at a box of the page, on its
     // outline; an end with a side code and no box points at nothing.
-    // An end with the border's code (5000) lies at the border, but for the
-    // open end of a call arrow below its box.
-    const int right = p.xcells * 5 - 30, bottom = p.ycells * 5 - 30;
-    auto atBorder = [&](int x, int y) { return x <= 20 || y <= 20 || x >= right || y >= bottom; };
+    // (An end with the border's code inside the page is an open stub, as
+    // a new decomposition's border arrows have them; the merge check
+    // refuses one left where a box was.)
     auto end = [&](int lnk, int code, int actid, int x, int y) {
       const std::string arrow = "arrow " + arrowOf(lnk) + " on " + title;
-      if (code == 5000 && !atBorder(x, y))
-        return broken.push_back(arrow + " ends where no box or border is");
       if (code < 1 || code > 6) return;
       if (actid < 0) return broken.push_back(arrow + " ends at a side of no box");
       if (!boxed(actid)) return broken.push_back(arrow + " ends at no box");
@@ -183,7 +180,7 @@ std::vector<std::string> BrokenArrows(sModel* m) {
     for (int s = 0; s < p.nvsegs; ++s) {
       const sVseg& v = p.vsegs[s];
       end(v.lnk, v.src_conn, v.src_actid, v.x, v.y1);
-      if (!(v.snk_conn == 5000 && v.src_actid >= 0)) end(v.lnk, v.snk_conn, v.snk_actid, v.x, v.y2);
+      end(v.lnk, v.snk_conn, v.snk_actid, v.x, v.y2);
     }
     for (int n = 0; p.nets != nullptr && n < p.netslots; ++n) {
       const sNet& net = p.nets[n];
@@ -1055,6 +1052,52 @@ TEST_P(TwoUsersTest, DISABLED_AMergeThatFailsTheModelCheckBody) {
   const int* r =
       Current()->dgrs[page].page->dabs[xvflow::PageEdit{Current(), page}.Box("Ship goods")].rect;
   EXPECT_EQ(r[2], r[0]) << "B's model keeps its edits";
+}
+
+// "Ship goods" deleted in the diagram window of one program, on a model of
+// a file and on the stored model: the arrows at the box go with it (its
+// border arrows too), no end is left pointing at nothing, and what the
+// save stores is what the window showed.
+TEST_P(TwoUsersTest, DeletingABoxInOneProgramLeavesNoArrowAtNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_DeletingABoxInOneProgramBody");
+}
+TEST_P(TwoUsersTest, DISABLED_DeletingABoxInOneProgramBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::string said;
+  auto faultsOf = [](sModel* m) {
+    std::vector<std::string> faults = BrokenArrows(m);
+    for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m))
+      faults.push_back(f.object + ": " + f.text);
+    return faults;
+  };
+  auto expectGone = [](const std::vector<std::string>& seen, const char* where) {
+    const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+    for (const char* at : {"Staff", "Shipment", "Picked goods"})
+      EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), 0)
+          << at << " " << where << ": " << Listed(seen);
+    EXPECT_EQ(BoxLine(seen, "Ship goods"), "absent") << where;
+  };
+  ASSERT_NE(pm::test::OpenSampleFile("rich.xv1", true), nullptr);
+  ASSERT_TRUE(Edit("delete Ship goods", nullptr, &said));
+  EXPECT_EQ(faultsOf(Current()), std::vector<std::string>{}) << "the file's model";
+  expectGone(Seen(Current()), "in the file's model");
+  // The file's model closed with its windows, its change given up.
+  Current()->mflags &= ~kModelChanged;
+  while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+  g_cww = gp_cww = nullptr;
+  QApplication::processEvents();
+
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  ASSERT_TRUE(Edit("delete Ship goods", nullptr, &said));
+  EXPECT_EQ(faultsOf(Current()), std::vector<std::string>{}) << "the stored model";
+  const std::vector<std::string> shown = Seen(Current());
+  expectGone(shown, "in the stored model's window");
+  ASSERT_TRUE(Edit("save apply", nullptr, &said));
+  std::vector<std::string> faults;
+  const std::vector<std::string> seen = SeenByAThirdProgram(&faults);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << said;
+  EXPECT_EQ(seen, shown) << "what the save stored is what the window showed";
 }
 
 // A merge that would store arrows pointing at nothing: A deletes "Pick
