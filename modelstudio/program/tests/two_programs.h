@@ -358,6 +358,8 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
             ADD_FAILURE() << "the toggle left " << before;
         }
         seen.afterToggle = RowsOf(frame);
+        if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+          pm::repochanges::ReviewGrab(frame, pm::test::ShotPath("conflict_rows_toggled.png"));
       }
       shown.push_back(seen);
       pm::repochanges::ReviewClick(frame, answer == Answer::kCancel || answer == Answer::kRowsCancel
