@@ -18,6 +18,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
@@ -244,6 +245,9 @@ void InstallModelBlockHooks() {
   utilutils_qnblk1 = utilutils_qnblk1_impl;
   // The repository layer checks a merged model with the program's check.
   pm::repomodels::SetMergedModelCheck(&CheckMergedUnit);
+  // The groups of changes kept or cancelled together read the references
+  // of the program's objects through the bridge.
+  pm::repomodels::SetReferenceLister(&ReferencedWrappers);
 }
 
 }  // namespace pm::repository

@@ -18,13 +18,12 @@ namespace {
 
 std::string Key(const pm::procdata::ModelFault& f) { return f.object + "\n" + f.text; }
 
-// The faults of the unit's model read back into records; *read false when
+// The unit's model read back into records (the caller frees it); null when
 // the unit holds no model of the program's or it cannot be read.
-std::vector<pm::procdata::ModelFault> FaultsOf(CQNPersistenceUnit* unit, bool* read) {
-  *read = false;
+sModel* ReadBack(CQNPersistenceUnit* unit) {
   auto* bridge = dynamic_cast<CGVPersistenceUnit*>(unit);
   MBModel* core = bridge != nullptr ? dynamic_cast<MBModel*>(bridge->GetCoreObject()) : nullptr;
-  if (core == nullptr) return {};
+  if (core == nullptr) return nullptr;
   // Reading the records makes the new model current for a while.
   sModel* const current = gp_cm;
   xvModelRestore restore(core);
@@ -36,15 +35,95 @@ std::vector<pm::procdata::ModelFault> FaultsOf(CQNPersistenceUnit* unit, bool* r
   gp_cm = current;
   if (!ok || model == nullptr) {
     if (model != nullptr) free_model(model);
-    return {};
+    gp_cm = current;
+    return nullptr;
   }
   // The segment tables in order, as a model's open leaves them.
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i)
     if (DiagSlotInUse(model->dgrs[i])) index_restored_segments(model->dgrs[i]);
-  std::vector<pm::procdata::ModelFault> faults = pm::procdata::CheckModel(*model);
-  free_model(model);
-  gp_cm = current;
-  *read = true;
+  return model;
+}
+
+std::string Text(const char* s) { return s != nullptr ? s : ""; }
+
+// A page of the other model with the same number and methodology (-1: none).
+int SamePage(const sModel& m, const sDiagr& d) {
+  for (int i = 0; m.dgrs != nullptr && i < m.dgrslots; ++i) {
+    const sDiagr& o = m.dgrs[i];
+    if (DiagSlotInUse(o) && o.page != nullptr && o.meth == d.meth && o.kind == d.kind &&
+        Text(o.dgrno) == Text(d.dgrno))
+      return i;
+  }
+  return -1;
+}
+
+const char* ActivityName(const sModel& m, int a) {
+  return a >= 0 && a < m.actslots && m.acts[a].inuse ? m.acts[a].name : nullptr;
+}
+
+// The arrow ends of the merged model that the merge leaves pointing at
+// nothing: an end no box holds and no border (an open end, as a repair of
+// a box's lost arrows leaves it) that lies on the outline of a box the
+// current version showed there and the merge takes away. A new
+// decomposition's open border stubs lie where no box was, and stay.
+std::vector<pm::procdata::ModelFault> EndsWhereBoxesWent(const sModel& merged,
+                                                         const sModel& current) {
+  std::vector<pm::procdata::ModelFault> faults;
+  for (int i = 0; merged.dgrs != nullptr && i < merged.dgrslots; ++i) {
+    const sDiagr& d = merged.dgrs[i];
+    if (!DiagSlotInUse(d) || d.page == nullptr || d.kind == kDiagNodeTree) continue;
+    const int was = SamePage(current, d);
+    if (was < 0) continue;
+    const sPage& p = *d.page;
+    const sPage& q = *current.dgrs[was].page;
+    // The current version's boxes whose activity the merged page no longer
+    // shows.
+    std::vector<std::pair<const sDab*, std::string>> gone;
+    for (int b = 0; q.dabs != nullptr && b < q.dabslots; ++b) {
+      if (!q.dabs[b].inuse) continue;
+      const std::string name = Text(ActivityName(current, q.dabs[b].actid));
+      bool shown = false;
+      for (int c = 0; p.dabs != nullptr && c < p.dabslots && !shown; ++c)
+        shown = p.dabs[c].inuse && Text(ActivityName(merged, p.dabs[c].actid)) == name;
+      if (!shown) gone.emplace_back(&q.dabs[b], name);
+    }
+    if (gone.empty()) continue;
+    auto arrow = [&](int lnk) {
+      if (p.links == nullptr || p.nets == nullptr || lnk < 0 || lnk >= p.linkslots)
+        return std::string();
+      const int net = p.links[lnk].net;
+      const int icom = net >= 0 && net < p.netslots ? p.nets[net].icom : -1;
+      return icom >= 0 && icom < merged.icomslots && merged.icoms[icom].inuse
+                 ? Text(merged.icoms[icom].name)
+                 : std::string();
+    };
+    const std::string page =
+        "diagram " + Text(d.dgrno) + (d.title != nullptr ? " \"" + Text(d.title) + "\"" : "");
+    auto check = [&](int lnk, int code, int actid, bool border, int x, int y, bool sink) {
+      if (code < 1 || actid >= 0 || border) return;
+      for (const auto& [box, name] : gone) {
+        const int l = box->rect[0], t = box->rect[1], r = box->rect[2], b = box->rect[3];
+        if (!(((x == l || x == r) && y >= t && y <= b) || ((y == t || y == b) && x >= l && x <= r)))
+          continue;
+        faults.push_back({pm::procdata::kFaultArrowEnd,
+                          std::string(sink ? "the sink end" : "the source end") + " of arrow \"" +
+                              arrow(lnk) + "\" on " + page,
+                          "points at nothing: it ends where the box of \"" + name +
+                              "\" was, which the merge takes away."});
+        return;
+      }
+    };
+    for (int s = 0; p.hsegs != nullptr && s < p.nhsegs; ++s) {
+      const sHseg& h = p.hsegs[s];
+      check(h.lnk, h.src_conn, h.src_actid, (h.labd & 0x20) != 0, h.x1, h.y, false);
+      check(h.lnk, h.snk_conn, h.snk_actid, (h.labd & 0x40) != 0, h.x2, h.y, true);
+    }
+    for (int s = 0; p.vsegs != nullptr && s < p.nvsegs; ++s) {
+      const sVseg& v = p.vsegs[s];
+      check(v.lnk, v.src_conn, v.src_actid, (v.labd & 0x20) != 0, v.x, v.y1, false);
+      check(v.lnk, v.snk_conn, v.snk_actid, (v.labd & 0x40) != 0, v.x, v.y2, true);
+    }
+  }
   return faults;
 }
 
@@ -52,17 +131,24 @@ std::vector<pm::procdata::ModelFault> FaultsOf(CQNPersistenceUnit* unit, bool* r
 
 std::string CheckMergedUnit(CQNPersistenceUnit* merged, CQNPersistenceUnit* current) {
   if (dynamic_cast<CGVPersistenceUnit*>(merged) == nullptr) return "";
-  bool read = false;
-  std::vector<pm::procdata::ModelFault> faults = FaultsOf(merged, &read);
-  if (!read) return "The merged model cannot be read back.";
-  if (faults.empty()) return "";
+  sModel* const was = gp_cm;
+  sModel* model = ReadBack(merged);
+  if (model == nullptr) return "The merged model cannot be read back.";
+  std::vector<pm::procdata::ModelFault> faults = pm::procdata::CheckModel(*model);
+  sModel* stored = ReadBack(current);
   std::set<std::string> held;
-  bool currentRead = false;
-  for (const pm::procdata::ModelFault& f : FaultsOf(current, &currentRead)) held.insert(Key(f));
+  if (stored != nullptr) {
+    for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*stored)) held.insert(Key(f));
+    for (pm::procdata::ModelFault& f : EndsWhereBoxesWent(*model, *stored))
+      faults.push_back(std::move(f));
+    free_model(stored);
+  }
+  free_model(model);
+  gp_cm = was;
   std::vector<pm::procdata::ModelFault> made;
   for (pm::procdata::ModelFault& f : faults)
     if (held.count(Key(f)) == 0) made.push_back(std::move(f));
-  return pm::procdata::DescribeModelFaults(made);
+  return made.empty() ? "" : pm::procdata::DescribeModelFaults(made);
 }
 
 }  // namespace pm::repository

@@ -1,8 +1,11 @@
 #include "repository/repobridge/ref_visitors.h"
 
+#include <memory>
+
 #include "framework/coremeta/gv_property.h"
 #include "framework/coretools/kwt_cast.h"
 
+#include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repocore/phys_prop_handler.h"
@@ -16,7 +19,31 @@ CQNUpdate* CreateDeleteOf(CQNObject* wrapper, CQNUpdateScript* script) {
   return wrapper != nullptr ? wrapper->FindCreateDeleteUpdate(script) : nullptr;
 }
 
+// Collects the wrappers of the targets it visits.
+class CollectingVisitor : public CGVBaseRefPropogateVisitor {
+ public:
+  int VisitReferencedObject(CQNObject* wrapper, int) override {
+    found.push_back(wrapper);
+    return 1;
+  }
+  std::vector<CQNObject*> found;
+};
+
 }  // namespace
+
+std::vector<CQNObject*> ReferencedWrappers(CQNObject* object) {
+  auto* wrapper = dynamic_cast<CGVBaseObject*>(object);
+  GVObject* core = wrapper != nullptr ? wrapper->GetCoreObject() : nullptr;
+  if (core == nullptr) return {};
+  CollectingVisitor visitor;
+  std::unique_ptr<CQNPhysPropIter> it(object->GetPropertyIterator());
+  while (it != nullptr && it->Advance()) {
+    const std::unique_ptr<CQNProperty> value(it->GetValue());
+    if (auto* property = dynamic_cast<CGVProperty*>(value.get()))
+      core->VisitProperty(property->GetZenthraPropCode(), &visitor);
+  }
+  return visitor.found;
+}
 
 // --- propagating visitors -------------------------------------------------------
 

@@ -14,6 +14,7 @@
 // The comparing and copying visitors report in `visited` whether they met
 // a reference property at all.
 #include <cstdint>
+#include <vector>
 
 #include "framework/coremeta/gv_ref_visitor.h"
 #include "repobridge_export.h"
@@ -180,3 +181,7 @@ class REPOBRIDGE_API CGVRefCopyVisitor : public GVRefVisitor {
   std::int16_t m_nPropertyType;
   int m_nVisited = 0;
 };
+
+// The wrappers of the objects a wrapped framework object refers to through
+// any of its reference properties (none for another object).
+REPOBRIDGE_API std::vector<CQNObject*> ReferencedWrappers(CQNObject* object);

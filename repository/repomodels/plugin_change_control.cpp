@@ -1,6 +1,7 @@
 // Conflict resolution (the save of a client whose stored unit moved on
 // since checkout) and change control (reviewing or refreshing a client
 // model without saving).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -68,9 +69,16 @@ bool Reviewed() {
   return factory != nullptr && factory->GetUpdateCallback() != nullptr;
 }
 
-// The objects an object refers to through its reference properties.
+pm::repomodels::ReferenceLister& Lister() {
+  static pm::repomodels::ReferenceLister lister;
+  return lister;
+}
+
+// The objects an object refers to through its reference properties (and
+// those the installed lister finds).
 std::vector<CQNObject*> ReferencedBy(CQNObject* object) {
   std::vector<CQNObject*> out;
+  if (Lister()) out = Lister()(object);
   CQNPhysPropIter* it = object->GetPropertyIterator();
   if (it == nullptr) return out;
   while (it->Advance()) {
@@ -102,49 +110,106 @@ bool Grouped(CQNUpdate* r) {
   return cls == "XVBox" || cls == "XVArrowLink" || cls == "XVArrowNameScope";
 }
 
-// Changes of the client's that belong together are kept or cancelled
-// together: once one of them is cancelled, so are the others, so that the
-// model the save stores never holds half of them. Deletions go together
-// with what holds the deleted object or what it refers to (a box, its
-// activity, the activity's decomposition, data-usage rows, costs, the
-// arrows at the box); a box's move goes with the changes of the arrows at
-// it and of their labels, an arrow's segments with its label.
-void CancelDeletionsTogether(CQNUpdateScript* s) {
-  std::unordered_map<CQNObject*, std::size_t> at;
-  std::vector<CQNUpdate*> records;
-  std::vector<std::size_t> group;
-  auto find = [&](std::size_t i) {
-    while (group[i] != i) i = group[i] = group[group[i]];
+// The client's changes that belong together: deletions with what holds
+// the deleted object or what it refers to (a box, its activity, the
+// activity's decomposition, data-usage rows, costs, the arrows at the box);
+// a box's move with the changes of the arrows at it and of their labels, an
+// arrow's segments with its label. Each grouped record is in one group.
+class ChangeGroups {
+ public:
+  explicit ChangeGroups(CQNUpdateScript* s) {
+    std::unordered_map<CQNObject*, std::size_t> at;
+    for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+      CQNUpdate* r = s->GetNext(pos);
+      if (!Grouped(r)) continue;
+      const std::size_t i = records_.size();
+      records_.push_back(r);
+      group_.push_back(i);
+      // The records of one object go together.
+      const auto [it, fresh] = at.emplace(r->GetObjectA(), i);
+      if (!fresh) group_[Find(i)] = Find(it->second);
+    }
+    auto join = [&](std::size_t i, CQNObject* other) {
+      const auto found = at.find(other);
+      if (found != at.end()) group_[Find(i)] = Find(found->second);
+    };
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      CQNObject* object = records_[i]->GetObjectA();
+      join(i, object->GetContext());
+      for (CQNObject* target : ReferencedBy(object)) join(i, target);
+    }
+  }
+  const std::vector<CQNUpdate*>& Records() const { return records_; }
+  std::size_t Find(std::size_t i) {
+    while (group_[i] != i) i = group_[i] = group_[group_[i]];
     return i;
-  };
+  }
+  // The records of the record's group (none when it is in none).
+  std::vector<CQNUpdate*> GroupOf(CQNUpdate* r) {
+    std::vector<CQNUpdate*> out;
+    const auto it = std::find(records_.begin(), records_.end(), r);
+    if (it == records_.end()) return out;
+    const std::size_t g = Find(static_cast<std::size_t>(it - records_.begin()));
+    for (std::size_t i = 0; i < records_.size(); ++i)
+      if (Find(i) == g) out.push_back(records_[i]);
+    return out;
+  }
+
+ private:
+  std::vector<CQNUpdate*> records_;
+  std::vector<std::size_t> group_;
+};
+
+// Changes of the client's that belong together (ChangeGroups) are kept or
+// cancelled together: once one of them is cancelled, so are the others, so
+// that the model the save stores never holds half of them.
+void CancelDeletionsTogether(CQNUpdateScript* s) {
   bool anyCancelled = false;
-  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr && !anyCancelled;) {
     CQNUpdate* r = s->GetNext(pos);
-    if (!Grouped(r)) continue;
-    const std::size_t i = records.size();
-    records.push_back(r);
-    group.push_back(i);
-    anyCancelled = anyCancelled || (r->IsCancelled() && !r->IsKilled());
-    // The records of one object go together.
-    const auto [it, fresh] = at.emplace(r->GetObjectA(), i);
-    if (!fresh) group[find(i)] = find(it->second);
+    anyCancelled = Grouped(r) && r->IsCancelled() && !r->IsKilled();
   }
   if (!anyCancelled) return;
-  auto join = [&](std::size_t i, CQNObject* other) {
-    const auto found = at.find(other);
-    if (found != at.end()) group[find(i)] = find(found->second);
-  };
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    CQNObject* object = records[i]->GetObjectA();
-    join(i, object->GetContext());
-    for (CQNObject* target : ReferencedBy(object)) join(i, target);
-  }
+  ChangeGroups groups(s);
+  const std::vector<CQNUpdate*>& records = groups.Records();
   std::unordered_set<std::size_t> cancelledGroups;
   for (std::size_t i = 0; i < records.size(); ++i)
-    if (records[i]->IsCancelled() && !records[i]->IsKilled()) cancelledGroups.insert(find(i));
+    if (records[i]->IsCancelled() && !records[i]->IsKilled())
+      cancelledGroups.insert(groups.Find(i));
   for (std::size_t i = 0; i < records.size(); ++i)
-    if (!records[i]->IsCancelled() && cancelledGroups.count(find(i)) != 0)
+    if (!records[i]->IsCancelled() && cancelledGroups.count(groups.Find(i)) != 0)
       records[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
+}
+
+// The conflict window's toggle: the rows the user toggled are decided as
+// every review decides them, and then the rest of each toggled change's
+// group takes the same decision, so that keeping one's own deletion of a
+// box keeps the deletions of the arrows at it (and their labels), and
+// keeping the other user's change of one of them gives up the whole
+// deletion.
+void ToggleTogether(void* displays1, void* script1, void* displays2, void* script2) {
+  auto* list = static_cast<CPtrList*>(displays1);
+  auto* s = static_cast<CQNUpdateScript*>(script1);
+  std::vector<std::pair<CQNUpdate*, bool>> toggled;  // the record, cancelled now
+  for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
+    auto* d = static_cast<CQNUpdateDisplay*>(list->GetNext(pos));
+    CQNUpdate* r = d->GetUpdate();
+    if (d->GetPropA(kColToggle) != 0 && r != nullptr && Grouped(r))
+      toggled.emplace_back(r, !r->IsCancelled());
+  }
+  CQNUpdateScript::DefaultToggleCallback(displays1, script1, displays2, script2);
+  if (toggled.empty() || s == nullptr) return;
+  ChangeGroups groups(s);
+  for (const auto& [record, cancel] : toggled)
+    for (CQNUpdate* r : groups.GroupOf(record)) {
+      if (r == record || !r->UserCanToggle() || r->IsCancelled() == cancel) continue;
+      if (cancel)
+        r->UserCancel();
+      else
+        r->UserRetain();
+    }
+  CQNUpdateScript::SetScriptFlags(list);
+  if (displays2 != nullptr) CQNUpdateScript::SetScriptFlags(static_cast<CPtrList*>(displays2));
 }
 
 // The conflicts between the other users' changes (K) and the client's (S)
@@ -277,6 +342,8 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 
 }  // namespace
 
+void pm::repomodels::SetReferenceLister(ReferenceLister lister) { Lister() = std::move(lister); }
+
 void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
   MergedCheck() = std::move(check);
 }
@@ -392,7 +459,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
       }
       configuration->m_pConsistencyChecker = ReportingChecker(this, true, s, k);
       answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(), 1,
-                            cancelled, &CQNUpdateScript::DefaultToggleCallback, configuration);
+                            cancelled, &ToggleTogether, configuration);
       restoreMode();
       if (answer == kReviewEndsAtOnce) {
         ReleaseChecker(configuration->m_pConsistencyChecker);

@@ -309,6 +309,12 @@ REPOOBJECTS_API PluginSaveHost* SetPluginSaveHost(PluginSaveHost* host);
 using MergedModelCheck =
     std::function<std::string(CQNPersistenceUnit* merged, CQNPersistenceUnit* current)>;
 REPOOBJECTS_API void SetMergedModelCheck(MergedModelCheck check);
+// The objects an object refers to, for the layers whose objects keep
+// their references out of the physical properties (a wrapped framework
+// object's); the groups of changes kept or cancelled together ask it
+// beside the physical properties. The program installs the bridge's.
+using ReferenceLister = std::function<std::vector<CQNObject*>(CQNObject* object)>;
+REPOOBJECTS_API void SetReferenceLister(ReferenceLister lister);
 // Runs the check on the unit a merge is about to store; false (with the
 // user told what would break and that the save was not made) when it
 // fails.

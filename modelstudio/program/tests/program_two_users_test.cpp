@@ -22,10 +22,12 @@
 #include <sstream>
 
 #include "modelstudio/shell/core/model_utils.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "uiresources/command_ids.h"
 
 namespace two_programs {
 namespace {
@@ -61,16 +63,32 @@ std::vector<std::string> Split(const std::string& text) {
   return parts;
 }
 
+// A page by its title (a decomposition without one by its activity's
+// name, as its frame shows it) and its node number: "Fulfil orders (A0)".
+std::string PageName(sModel* m, int i) {
+  const sDiagr& d = m->dgrs[i];
+  std::string name = d.title != nullptr ? d.title : "";
+  if (name.empty() && d.actid >= 0 && d.actid < m->actslots && m->acts[d.actid].inuse &&
+      m->acts[d.actid].name != nullptr)
+    name = m->acts[d.actid].name;
+  // The window's title starts with the node: "(A0) Fulfil orders - ...".
+  const std::string window = pm::procdata::DiagramWindowTitle(m, i);
+  const std::size_t close = window.find(')');
+  return name + " " +
+         (window.rfind('(', 0) == 0 && close != std::string::npos ? window.substr(0, close + 1)
+                                                                  : "(" + window + ")");
+}
+
 // What a reader of the stored model sees, one line a fact: each diagram by
-// its title, each box of every page by its activity, its left and top edges
+// its name (PageName), each box of every page by its activity, its left and top edges
 // and whether the activity has its decomposition, each arrow of a page by
 // its name, and each activity's costs.
-std::vector<std::string> Seen(const sModel* m) {
+std::vector<std::string> Seen(sModel* m) {
   std::vector<std::string> lines;
   for (int i = 0; i < m->dgrslots; ++i) {
     const sDiagr& d = m->dgrs[i];
     if (!DiagSlotInUse(d)) continue;
-    const std::string title = d.title != nullptr ? d.title : "";
+    const std::string title = PageName(m, i);
     lines.push_back("diagram " + title);
     if (d.page == nullptr) continue;
     for (int b = 0; b < d.page->ndabs; ++b) {
@@ -89,6 +107,18 @@ std::vector<std::string> Seen(const sModel* m) {
     }
     for (const std::string& arrow : arrows) lines.push_back("arrow " + arrow + " on " + title);
   }
+  // Each activity's integer UDP values.
+  for (int a = 0; a < m->actslots; ++a) {
+    const sActiv& act = m->acts[a];
+    if (!act.inuse || act.name == nullptr || act.kind != 0) continue;
+    for (int i = 0; i < act.nudis; ++i) {
+      const int u = act.udis[i].udf;
+      if (u >= 0 && u < m->udfslots && m->udfs[u].name != nullptr &&
+          m->udfs[u].type == XVUdpDataType::kInteger)
+        lines.push_back(std::string("udp ") + act.name + " " + m->udfs[u].name + " " +
+                        std::to_string(act.udis[i].val.ival));
+    }
+  }
   for (int a = 0; a < m->actslots; ++a) {
     if (!m->acts[a].inuse || m->acts[a].name == nullptr || m->acts[a].costs == nullptr) continue;
     for (int c = 0; c < m->acts[a].ncosts; ++c)
@@ -104,7 +134,7 @@ std::vector<std::string> Seen(const sModel* m) {
 // The arrows of the pages that end at nothing: a segment end at a box side
 // whose activity has no box on the page, and labels off their arrow (the
 // label's connect point on none of its arrow's segments).
-std::vector<std::string> BrokenArrows(const sModel* m) {
+std::vector<std::string> BrokenArrows(sModel* m) {
   std::vector<std::string> broken;
   for (int i = 0; i < m->dgrslots; ++i) {
     const sDiagr& d = m->dgrs[i];
@@ -113,7 +143,7 @@ std::vector<std::string> BrokenArrows(const sModel* m) {
     // other methods' ends are junctions and referents too).
     if (d.meth != kMethIdef0) continue;
     const sPage& p = *d.page;
-    const std::string title = d.title != nullptr ? d.title : "";
+    const std::string title = PageName(m, i);
     auto boxed = [&](int actid) {
       for (int b = 0; b < p.ndabs; ++b)
         if (p.dabs[b].inuse && p.dabs[b].actid == actid) return true;
@@ -124,17 +154,33 @@ std::vector<std::string> BrokenArrows(const sModel* m) {
       const int icom = p.nets[p.links[lnk].net].icom;
       return icom >= 0 && icom < m->icomslots && m->icoms[icom].name ? m->icoms[icom].name : "?";
     };
+    // An end at a box side (codes 1 to 6) is at a box of the page, on its
+    // outline; an end with a side code and no box points at nothing.
+    // (An end with the border's code inside the page is an open stub, as
+    // a new decomposition's border arrows have them; the merge check
+    // refuses one left where a box was.)
+    auto end = [&](int lnk, int code, int actid, int x, int y) {
+      const std::string arrow = "arrow " + arrowOf(lnk) + " on " + title;
+      if (code < 1 || code > 6) return;
+      if (actid < 0) return broken.push_back(arrow + " ends at a side of no box");
+      if (!boxed(actid)) return broken.push_back(arrow + " ends at no box");
+      for (int b = 0; b < p.ndabs; ++b) {
+        const int* r = p.dabs[b].rect;
+        if (!p.dabs[b].inuse || p.dabs[b].actid != actid) continue;
+        if (!(((x == r[0] || x == r[2]) && y >= r[1] && y <= r[3]) ||
+              ((y == r[1] || y == r[3]) && x >= r[0] && x <= r[2])))
+          broken.push_back(arrow + " ends off its box");
+      }
+    };
     for (int s = 0; s < p.nhsegs; ++s) {
       const sHseg& h = p.hsegs[s];
-      for (int actid : {h.src_actid, h.snk_actid})
-        if (actid >= 0 && !boxed(actid))
-          broken.push_back("arrow " + arrowOf(h.lnk) + " on " + title + " ends at no box");
+      end(h.lnk, h.src_conn, h.src_actid, h.x1, h.y);
+      end(h.lnk, h.snk_conn, h.snk_actid, h.x2, h.y);
     }
     for (int s = 0; s < p.nvsegs; ++s) {
       const sVseg& v = p.vsegs[s];
-      for (int actid : {v.src_actid, v.snk_actid})
-        if (actid >= 0 && !boxed(actid))
-          broken.push_back("arrow " + arrowOf(v.lnk) + " on " + title + " ends at no box");
+      end(v.lnk, v.src_conn, v.src_actid, v.x, v.y1);
+      end(v.lnk, v.snk_conn, v.snk_actid, v.x, v.y2);
     }
     for (int n = 0; p.nets != nullptr && n < p.netslots; ++n) {
       const sNet& net = p.nets[n];
@@ -160,6 +206,13 @@ std::vector<std::string> BrokenArrows(const sModel* m) {
     }
   }
   return broken;
+}
+
+// The name of the arrow of a link of the page ("?" when none).
+std::string ArrowOf(const sModel* m, const sPage& p, int lnk) {
+  if (lnk < 0 || lnk >= p.linkslots || p.links[lnk].net < 0 || p.nets == nullptr) return "?";
+  const int icom = p.nets[p.links[lnk].net].icom;
+  return icom >= 0 && icom < m->icomslots && m->icoms[icom].name ? m->icoms[icom].name : "?";
 }
 
 class TwoUsersTest : public TwoProgramsTest {
@@ -205,6 +258,79 @@ class TwoUsersTest : public TwoProgramsTest {
       if ((*boxes_)->Pending() != 0 || (*boxes_)->Calls().size() - asked != 3u)
         ADD_FAILURE() << "the questions of the deletion: " << Boxes();
       return PageWith(m, args[0]) < 0 ? true : (ADD_FAILURE() << "not deleted: " << Boxes(), false);
+    }
+    if (verb == "delarrow") {
+      // The arrow's longest segment on the page of the box clicked, then
+      // Del; the deletion's question answered Yes.
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[1], &page, &box);
+      if (window == nullptr) return false;
+      const sPage& p = *m->dgrs[page].page;
+      int x = -1, y = -1, length = 0;
+      for (int s = 0; s < p.nhsegs; ++s)
+        if (ArrowOf(m, p, p.hsegs[s].lnk) == args[0] &&
+            std::abs(p.hsegs[s].x2 - p.hsegs[s].x1) > length) {
+          length = std::abs(p.hsegs[s].x2 - p.hsegs[s].x1);
+          x = (p.hsegs[s].x1 + p.hsegs[s].x2) / 2, y = p.hsegs[s].y;
+        }
+      for (int s = 0; s < p.nvsegs; ++s)
+        if (ArrowOf(m, p, p.vsegs[s].lnk) == args[0] &&
+            std::abs(p.vsegs[s].y2 - p.vsegs[s].y1) > length) {
+          length = std::abs(p.vsegs[s].y2 - p.vsegs[s].y1);
+          x = p.vsegs[s].x, y = (p.vsegs[s].y1 + p.vsegs[s].y2) / 2;
+        }
+      if (length == 0) return ADD_FAILURE() << "no arrow " << args[0], false;
+      QWidget* view = window->GetView()->GetWidget();
+      pm::test::LeftClickAt(view, pm::test::ViewPoint(window, x, y));
+      (*boxes_)->Answer(IDYES);
+      QTest::keyClick(view, Qt::Key_Delete);
+      QApplication::processEvents();
+      if ((*boxes_)->Pending() != 0) ADD_FAILURE() << "the deletion asked nothing: " << Boxes();
+      for (int s = 0; s < p.nhsegs; ++s)
+        if (ArrowOf(m, p, p.hsegs[s].lnk) == args[0])
+          return ADD_FAILURE() << "not deleted: " << line << " " << Boxes(), false;
+      for (int s = 0; s < p.nvsegs; ++s)
+        if (ArrowOf(m, p, p.vsegs[s].lnk) == args[0])
+          return ADD_FAILURE() << "not deleted: " << line << " " << Boxes(), false;
+      return true;
+    }
+    if (verb == "decompose") {
+      // The Go to Child Diagram tool, a click on the box, its dialog OK.
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[0], &page, &box);
+      if (window == nullptr) return false;
+      const int a = m->dgrs[page].page->dabs[box].actid;
+      const QPoint at = BoxCentre(window, page, box);
+      QWidget* view = window->GetView()->GetWidget();
+      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdGoToChildDiagram, 0);
+      QApplication::processEvents();
+      pm::platform::ui::SetDialogDriver([](QDialog& q) {
+        if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+          pm::test::Click(ok);
+        else
+          q.reject();
+      });
+      pm::test::LeftClickAt(view, at);
+      QApplication::processEvents();
+      pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+      return Decomposed(m, a)
+                 ? true
+                 : (ADD_FAILURE() << "not decomposed: " << line << " " << Boxes(), false);
+    }
+    if (verb == "udp") {
+      // The activity's integer UDP value, as its UDP page stores it.
+      const int a = ActivityNamed(m, args[0]);
+      if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
+      sActiv& act = m->acts[a];
+      for (int i = 0; i < act.nudis; ++i) {
+        const int u = act.udis[i].udf;
+        if (u >= 0 && u < m->udfslots && m->udfs[u].name != nullptr && args[1] == m->udfs[u].name) {
+          act.udis[i].val.ival = std::stoi(args[2]);
+          m->mflags |= kModelChanged;
+          return true;
+        }
+      }
+      return ADD_FAILURE() << "no UDP " << args[1] << " on " << args[0], false;
     }
     if (verb == "move") {
       int page = -1, box = -1;
@@ -257,6 +383,48 @@ class TwoUsersTest : public TwoProgramsTest {
       m->mflags |= kModelChanged;
       return true;
     }
+    if (verb == "unhook") {
+      // The arrow's ends at the box let go of it, their side codes kept:
+      // ends that point at nothing, as no edit of the window leaves them.
+      const int page = PageWith(m, args[1]);
+      if (page < 0) return ADD_FAILURE() << "no box " << args[1], false;
+      sPage& p = *m->dgrs[page].page;
+      const int a = ActivityNamed(m, args[1]);
+      bool done = false;
+      for (int s = 0; s < p.nhsegs; ++s) {
+        sHseg& h = p.hsegs[s];
+        if (ArrowOf(m, p, h.lnk) != args[0]) continue;
+        if (h.src_actid == a) h.src_actid = -1, done = true;
+        if (h.snk_actid == a) h.snk_actid = -1, done = true;
+      }
+      for (int s = 0; s < p.nvsegs; ++s) {
+        sVseg& v = p.vsegs[s];
+        if (ArrowOf(m, p, v.lnk) != args[0]) continue;
+        if (v.src_actid == a) v.src_actid = -1, done = true;
+        if (v.snk_actid == a) v.snk_actid = -1, done = true;
+      }
+      dirty_dgr_graphic(m, page);
+      m->dgrs[page].inuse |= kDiagDrawingChanged | kDiagChanged;
+      m->mflags |= kModelChanged;
+      return done ? true : (ADD_FAILURE() << "no end of " << args[0] << " at " << args[1], false);
+    }
+    if (verb == "zap") {
+      // The box taken off its page with its activity, the arrows at it
+      // left as they are, as no edit of the window leaves them: arrows
+      // that point at nothing.
+      const int page = PageWith(m, args[0]);
+      if (page < 0) return ADD_FAILURE() << "no box " << args[0], false;
+      xvflow::PageEdit{m, page}.DeleteBox(args[0]);
+      dirty_dgr_graphic(m, page);
+      m->dgrs[page].inuse |= kDiagDrawingChanged | kDiagChanged;
+      m->mflags |= kModelChanged;
+      return PageWith(m, args[0]) < 0;
+    }
+    if (verb == "answer") {
+      // The next question of the program answered Yes or No.
+      (*boxes_)->Answer(args[0] == "yes" ? IDYES : IDNO);
+      return true;
+    }
     if (verb == "review") {
       // Quillon > Review Changes...: its rows go to what was said.
       std::string text;
@@ -271,7 +439,12 @@ class TwoUsersTest : public TwoProgramsTest {
     }
     if (verb == "save") {
       const std::string how = args.empty() ? "apply" : args[0];
-      const Answer answer = how == "mine"     ? Answer::kKeepMine
+      // "save rows|<apply or cancel>|<row>|<row>...": the rows toggled one
+      // by one (see SaveByTheMenu).
+      const bool rows = how == "rows" && args.size() >= 2;
+      if (rows) toggled_.assign(args.begin() + 2, args.end());
+      const Answer answer = rows ? (args[1] == "cancel" ? Answer::kRowsCancel : Answer::kRowsApply)
+                            : how == "mine"   ? Answer::kKeepMine
                             : how == "theirs" ? Answer::kKeepTheirs
                             : how == "cancel" ? Answer::kCancel
                                               : Answer::kApply;
@@ -370,6 +543,10 @@ class TwoUsersTest : public TwoProgramsTest {
     *seen = SeenByAThirdProgram(faults);
     return reviews;
   }
+  // The other user's program and the third program (see their tests).
+  void OtherEdits();
+  void OtherReadsAndDraws();
+
   std::string namelessAfterA_;
   std::vector<std::string> noted_;
   std::vector<std::string> namelessRows_;
@@ -384,7 +561,7 @@ std::string Shown(const std::vector<Review>& reviews, const std::string& said) {
   std::string text = "said: " + said;
   for (const Review& r : reviews)
     text += "\n" + r.caption + "\n mine: " + Listed(r.mine) + "\n theirs: " + Listed(r.theirs) +
-            "\n rows: " + Listed(r.rows);
+            "\n rows: " + Listed(r.rows) + "\n after the toggles: " + Listed(r.afterToggle);
   return text;
 }
 
@@ -457,7 +634,8 @@ TEST_P(TwoUsersTest, DISABLED_OpensAndSavesUnchanged) {
 
 // The other user's program: opens the stored model, makes the edits it is
 // told and saves.
-TEST_P(TwoUsersTest, DISABLED_Edits) {
+TEST_P(TwoUsersTest, DISABLED_Edits) { OtherEdits(); }
+void TwoUsersTest::OtherEdits() {
   if (!other_) GTEST_SKIP() << "run by the two users' tests";
   ASSERT_NE(OpenTheStoredModel(), nullptr);
   std::string said;
@@ -471,7 +649,8 @@ TEST_P(TwoUsersTest, DISABLED_Edits) {
 
 // The third program: opens the stored model, draws every page, writes what
 // it sees and the faults it finds.
-TEST_P(TwoUsersTest, DISABLED_ReadsAndDraws) {
+TEST_P(TwoUsersTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+void TwoUsersTest::OtherReadsAndDraws() {
   if (!other_) GTEST_SKIP() << "run by the two users' tests";
   ASSERT_NE(OpenTheStoredModel(), nullptr);
   sModel* m = Current();
@@ -592,6 +771,220 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
   }
 }
 
+// What the stored model shows of a box: "absent", or its line.
+std::string BoxLine(const std::vector<std::string>& seen, const std::string& box) {
+  for (const std::string& line : seen)
+    if (line.rfind("box " + box + " at ", 0) == 0) return line;
+  return "absent";
+}
+// The arrows of the page shown: "arrow <name> on <page>" lines.
+std::vector<std::string> ArrowsOn(const std::vector<std::string>& seen, const std::string& page) {
+  std::vector<std::string> arrows;
+  const std::string on = " on " + page;
+  for (const std::string& line : seen)
+    if (line.rfind("arrow ", 0) == 0 && line.size() > 6 + on.size() &&
+        line.compare(line.size() - on.size(), on.size(), on) == 0)
+      arrows.push_back(line.substr(6, line.size() - 6 - on.size()));
+  return arrows;
+}
+constexpr const char* kA0 = "Fulfil orders (A0)";
+
+// A stale change against another user's: A's edits saved first, then B's on
+// the older version, the Conflict Resolution window answered as told. Each
+// user's change is stored whole, or cancelled whole and said; no window row
+// is on an object neither user changed; no stored arrow points at nothing.
+struct AgainstCase {
+  const char* name;
+  std::vector<std::string> a, b;
+  std::vector<std::string> untouched;  // objects of no row of either pane
+  std::function<void(const std::vector<std::string>& seen, const std::string& said,
+                     const std::vector<Review>& reviews, TwoUsersTest* t)>
+      expect;
+};
+
+class ChangeAgainstChangeTest : public TwoUsersTest {
+ protected:
+  void Run(const AgainstCase& c) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen, faults;
+    std::string said;
+    const std::vector<Review> reviews = TwoSaves(c.a, c.b, &seen, &faults, nullptr, nullptr, &said);
+    EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+    ExpectNoRowOn(reviews, true, c.untouched);
+    ExpectNoRowOn(reviews, false, c.untouched);
+    c.expect(seen, said, reviews, this);
+  }
+};
+
+// An arrow deleted by A against its box moved by B: A's deletion stays;
+// B's move is stored with the arrows at the box, or not at all and said.
+TEST_P(ChangeAgainstChangeTest, AnArrowDeletedAgainstItsBoxMoved) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnArrowDeletedAgainstItsBoxMovedBody");
+}
+TEST_P(ChangeAgainstChangeTest, DISABLED_AnArrowDeletedAgainstItsBoxMovedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run({"arrow deleted, box moved",
+       {"delarrow Shipment|Ship goods"},
+       {"move Ship goods|40|0", "save apply"},
+       {"Order", "Confirmed order", "Stock policy"},
+       [](const std::vector<std::string>& seen, const std::string& said,
+          const std::vector<Review>& reviews, TwoUsersTest*) {
+         const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+         EXPECT_EQ(std::count(arrows.begin(), arrows.end(), "Shipment"), 0)
+             << "A's deletion stays: " << Listed(seen) << Shown(reviews, said);
+         const std::string box = BoxLine(seen, "Ship goods");
+         if (box.find(" at 750 ") == std::string::npos) {
+           EXPECT_NE(said.find("were not stored"), std::string::npos)
+               << "B's move not stored is said: " << box << Shown(reviews, said);
+         }
+         EXPECT_EQ(std::count(arrows.begin(), arrows.end(), "Staff"), 1) << Listed(seen);
+         EXPECT_EQ(std::count(arrows.begin(), arrows.end(), "Picked goods"), 1) << Listed(seen);
+       }});
+}
+
+// A child page added by A (a decomposition of "Ship goods") against the
+// deletion of its box by B: the page stays with its box, or the box goes
+// and leaves no page behind.
+TEST_P(ChangeAgainstChangeTest, AChildPageAgainstItsParentBoxDeleted) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AChildPageAgainstItsParentBoxDeletedBody");
+}
+TEST_P(ChangeAgainstChangeTest, DISABLED_AChildPageAgainstItsParentBoxDeletedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run({"child page added, parent box deleted",
+       {"decompose Ship goods"},
+       {"delete Ship goods", "save apply"},
+       {"Order", "Confirmed order", "Stock policy"},
+       [](const std::vector<std::string>& seen, const std::string& said,
+          const std::vector<Review>& reviews, TwoUsersTest*) {
+         const std::string box = BoxLine(seen, "Ship goods");
+         const bool page = Has(seen, "diagram Ship goods");
+         if (box != "absent") {
+           EXPECT_NE(said.find("were not stored"), std::string::npos)
+               << "B's deletion not stored is said" << Shown(reviews, said);
+           EXPECT_NE(box.find(" decomposed"), std::string::npos) << "A's page: " << Listed(seen);
+           EXPECT_TRUE(page) << Listed(seen);
+         } else {
+           EXPECT_FALSE(page) << "no page without its box: " << Listed(seen);
+           const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+           for (const char* at : {"Staff", "Shipment", "Picked goods"})
+             EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), 0) << at << Listed(seen);
+         }
+       }});
+}
+
+// A UDP value changed by A against the deletion of its activity by B: the
+// activity stays with A's value, or goes with its page and values.
+TEST_P(ChangeAgainstChangeTest, AUdpValueAgainstTheActivityDeleted) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AUdpValueAgainstTheActivityDeletedBody");
+}
+TEST_P(ChangeAgainstChangeTest, DISABLED_AUdpValueAgainstTheActivityDeletedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run({"UDP value changed, activity deleted",
+       {"udp Receive order|Staff|9"},
+       {"delete Receive order", "save apply"},
+       {"Stock policy", "Staff", "Shipment", "Picked goods"},
+       [](const std::vector<std::string>& seen, const std::string& said,
+          const std::vector<Review>& reviews, TwoUsersTest*) {
+         const std::string box = BoxLine(seen, "Receive order");
+         if (box != "absent") {
+           EXPECT_NE(said.find("were not stored"), std::string::npos)
+               << "B's deletion not stored is said" << Shown(reviews, said);
+           EXPECT_TRUE(Has(seen, "udp Receive order Staff 9")) << "A's value: " << Listed(seen);
+           EXPECT_TRUE(Has(seen, "diagram Receive order")) << Listed(seen);
+         } else {
+           // The named activity stays in the dictionary without its box:
+           // with A's value.
+           EXPECT_FALSE(Has(seen, "diagram Receive order")) << Listed(seen);
+           for (const std::string& line : seen)
+             if (line.rfind("udp Receive order Staff ", 0) == 0) {
+               EXPECT_EQ(line, "udp Receive order Staff 9") << Shown(reviews, said);
+             }
+         }
+       }});
+}
+
+// The Conflict Resolution window answered on single rows. A moves "Ship
+// goods" and renames "Pick goods"; B, on the older version, deletes "Ship
+// goods" and renames "Pick goods" otherwise, and toggles rows one by one:
+// what is stored is what B chose, and a box's deletion is kept or given up
+// with the deletions of the arrows at it and their labels.
+class RowByRowTest : public TwoUsersTest {
+ protected:
+  // B's save: "save rows|<apply or cancel>|<row>...".
+  void Run(const std::string& save, bool deletionKept, bool renameKept, bool stored) {
+    SCOPED_TRACE(save);
+    std::vector<std::string> seen, faults;
+    std::string said;
+    const std::vector<Review> reviews =
+        TwoSaves({"move Ship goods|40|0", "rename Pick goods|Pick it"},
+                 {"delete Ship goods", "rename Pick goods|Gather goods", save}, &seen, &faults,
+                 nullptr, nullptr, &said);
+    const std::string shown = Shown(reviews, said);
+    EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+    ASSERT_FALSE(reviews.empty()) << said;
+    // In the window: every row of the box's group shows one decision.
+    for (const Review& r : reviews) {
+      std::set<char> marks;
+      for (const std::string& row : r.afterToggle)
+        for (const char* of :
+             {"Delete XVBox Ship goods", "Delete XVArrowLink Staff", "Delete XVArrowLink Shipment",
+              "Delete XVArrowLink Picked goods", "Delete XVArrowNameScope Staff"})
+          if (row.find(of) != std::string::npos) marks.insert(row[0]);
+      EXPECT_EQ(marks.size(), 1u) << "the group toggled together: " << Listed(r.afterToggle);
+    }
+    const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+    const bool deleted = stored && deletionKept;
+    EXPECT_EQ(BoxLine(seen, "Ship goods") == "absent", deleted) << Listed(seen) << shown;
+    for (const char* at : {"Staff", "Shipment", "Picked goods"})
+      EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), deleted ? 0 : 1)
+          << at << " goes with its box, or stays: " << Listed(seen);
+    if (!deleted) {
+      EXPECT_NE(BoxLine(seen, "Ship goods").find(" at 750 "), std::string::npos)
+          << "A's move: " << Listed(seen);
+    }
+    EXPECT_TRUE(Has(seen, stored && renameKept ? "box Gather goods" : "box Pick it"))
+        << Listed(seen) << shown;
+    if (!stored) {
+      EXPECT_LT(PageWith(Current(), "Ship goods"), 0) << "B's model keeps its deletion";
+      EXPECT_GE(ActivityNamed(Current(), "Gather goods"), 0) << "and its name";
+    }
+  }
+};
+
+// The box's deletion toggled to keep B's: the arrows' deletions come with
+// it; the rename left to A's.
+TEST_P(RowByRowTest, KeepingMyDeletionOfABox) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingMyDeletionOfABoxBody");
+}
+TEST_P(RowByRowTest, DISABLED_KeepingMyDeletionOfABoxBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|apply|Delete XVBox Ship goods", true, false, true);
+}
+// Every row kept B's, then one arrow's deletion (its name's row) toggled to
+// A's: the whole
+// deletion goes back to A's move; B's rename stays.
+TEST_P(RowByRowTest, KeepingTheirsOnOneArrowOfMyDeletion) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingTheirsOnOneArrowOfMyDeletionBody");
+}
+TEST_P(RowByRowTest, DISABLED_KeepingTheirsOnOneArrowOfMyDeletionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|apply|*retain|Delete XVArrowNameScope Staff", false, true, true);
+}
+// Rows toggled, then Cancel: nothing of B's is stored.
+TEST_P(RowByRowTest, TogglingRowsThenCancel) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TogglingRowsThenCancelBody");
+}
+TEST_P(RowByRowTest, DISABLED_TogglingRowsThenCancelBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|cancel|Delete XVBox Ship goods", true, false, false);
+}
+
 // Both users delete "Pick goods": the second deletion stores nothing twice
 // and no nameless external record.
 TEST_P(TwoUsersTest, BothDeletingOneBoxStoreNoNamelessRecords) {
@@ -659,6 +1052,77 @@ TEST_P(TwoUsersTest, DISABLED_AMergeThatFailsTheModelCheckBody) {
   const int* r =
       Current()->dgrs[page].page->dabs[xvflow::PageEdit{Current(), page}.Box("Ship goods")].rect;
   EXPECT_EQ(r[2], r[0]) << "B's model keeps its edits";
+}
+
+// "Ship goods" deleted in the diagram window of one program, on a model of
+// a file and on the stored model: the arrows at the box go with it (its
+// border arrows too), no end is left pointing at nothing, and what the
+// save stores is what the window showed.
+TEST_P(TwoUsersTest, DeletingABoxInOneProgramLeavesNoArrowAtNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_DeletingABoxInOneProgramBody");
+}
+TEST_P(TwoUsersTest, DISABLED_DeletingABoxInOneProgramBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::string said;
+  auto faultsOf = [](sModel* m) {
+    std::vector<std::string> faults = BrokenArrows(m);
+    for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m))
+      faults.push_back(f.object + ": " + f.text);
+    return faults;
+  };
+  auto expectGone = [](const std::vector<std::string>& seen, const char* where) {
+    const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+    for (const char* at : {"Staff", "Shipment", "Picked goods"})
+      EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), 0)
+          << at << " " << where << ": " << Listed(seen);
+    EXPECT_EQ(BoxLine(seen, "Ship goods"), "absent") << where;
+  };
+  ASSERT_NE(pm::test::OpenSampleFile("rich.xv1", true), nullptr);
+  ASSERT_TRUE(Edit("delete Ship goods", nullptr, &said));
+  EXPECT_EQ(faultsOf(Current()), std::vector<std::string>{}) << "the file's model";
+  expectGone(Seen(Current()), "in the file's model");
+  // The file's model closed with its windows, its change given up.
+  Current()->mflags &= ~kModelChanged;
+  while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+  g_cww = gp_cww = nullptr;
+  QApplication::processEvents();
+
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  ASSERT_TRUE(Edit("delete Ship goods", nullptr, &said));
+  EXPECT_EQ(faultsOf(Current()), std::vector<std::string>{}) << "the stored model";
+  const std::vector<std::string> shown = Seen(Current());
+  expectGone(shown, "in the stored model's window");
+  ASSERT_TRUE(Edit("save apply", nullptr, &said));
+  std::vector<std::string> faults;
+  const std::vector<std::string> seen = SeenByAThirdProgram(&faults);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << said;
+  EXPECT_EQ(seen, shown) << "what the save stored is what the window showed";
+}
+
+// A merge that would store arrows pointing at nothing: A deletes "Pick
+// goods" and saves; B, on the older version, has "Ship goods" taken off its
+// page with its arrows left where it was (no edit of the window does so),
+// and saves, answering Yes when the save offers to delete the damaged
+// arrows; the repair leaves the border arrow "Staff" ending in the page
+// where the box was. The merged model fails the model check on that end:
+// nothing is stored, and B is told which arrow and that the save was not
+// made.
+TEST_P(TwoUsersTest, AMergeOfArrowsPointingAtNothingStoresNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AMergeOfArrowsPointingAtNothingBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AMergeOfArrowsPointingAtNothingBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  TwoSaves({"delete Pick goods"}, {"zap Ship goods", "answer yes", "save apply"}, &seen, &faults,
+           nullptr, nullptr, &said);
+  EXPECT_NE(said.find("The save was not made; nothing was stored."), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Staff\""), std::string::npos) << "names the arrow: " << said;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << "the stored model is A's: " << Listed(seen);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 710 395 ")) << Listed(seen);
+  EXPECT_FALSE(Has(seen, "box Pick goods")) << "A's deletion stays: " << Listed(seen);
 }
 
 // The Conflict Resolution window answered Cancel: nothing of B's is
@@ -885,6 +1349,23 @@ TEST_P(ClosingChangedTest, DISABLED_ReadsAndDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, ClosingChangedTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Values(false)),
+                         NameOfSetting);
+
+// The other users of the derived suites: the same programs.
+TEST_P(ChangeAgainstChangeTest, DISABLED_Edits) { OtherEdits(); }
+TEST_P(ChangeAgainstChangeTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(RowByRowTest, DISABLED_Edits) { OtherEdits(); }
+TEST_P(RowByRowTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+
+INSTANTIATE_TEST_SUITE_P(Repositories, ChangeAgainstChangeTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
+INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
                                                               Backend::kPostgreSQL),
                                             ::testing::Values(false)),

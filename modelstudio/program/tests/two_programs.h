@@ -289,8 +289,14 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     return rows;
   }
 
-  // How the user answers the Conflict Resolution window.
-  enum class Answer { kApply, kKeepMine, kKeepTheirs, kCancel };
+  // How the user answers the Conflict Resolution window: Apply as it
+  // comes, every row kept mine or theirs, Cancel; or row by row (the rows
+  // `toggled` names, each clicked and toggled, then Apply or Cancel).
+  enum class Answer { kApply, kKeepMine, kKeepTheirs, kCancel, kRowsApply, kRowsCancel };
+  // The rows toggled one by one: a row is the first of the primary list
+  // whose text holds the line; "*retain" and "*cancel" press Retain All
+  // or Cancel All instead.
+  std::vector<std::string> toggled_;
 
   // Quillon > Save, its dialogs answered OK; a review window the save shows
   // (Review Changes, Conflict Resolution) is looked at and answered as told.
@@ -325,9 +331,40 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
         pm::repochanges::ReviewSettle(50);
         seen.afterToggle = RowsOf(frame);
       }
+      if (answer == Answer::kRowsApply || answer == Answer::kRowsCancel) {
+        for (const std::string& line : toggled_) {
+          if (line == "*retain" || line == "*cancel") {
+            const UINT all =
+                line == "*retain" ? pm::repochanges::kCmdRetainAll : pm::repochanges::kCmdCancelAll;
+            if (!pm::repochanges::ReviewClick(frame, all))
+              pm::repochanges::ReviewCommand(frame, all);
+            pm::repochanges::ReviewSettle(50);
+            continue;
+          }
+          int row = -1;
+          for (int i = 0; i < pm::repochanges::ReviewRowCount(frame) && row < 0; ++i)
+            if (pm::repochanges::ReviewRowText(frame, i).find(line) != std::string::npos) row = i;
+          if (row < 0) {
+            ADD_FAILURE() << "no row " << line << " in " << ::testing::PrintToString(seen.rows);
+            continue;
+          }
+          const std::string before = pm::repochanges::ReviewRowText(frame, row);
+          pm::repochanges::ReviewClickRow(frame, row, false);
+          pm::repochanges::ReviewSettle(50);
+          if (!pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdToggle))
+            pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdToggle);
+          pm::repochanges::ReviewSettle(50);
+          if (pm::repochanges::ReviewRowText(frame, row) == before)
+            ADD_FAILURE() << "the toggle left " << before;
+        }
+        seen.afterToggle = RowsOf(frame);
+        if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+          pm::repochanges::ReviewGrab(frame, pm::test::ShotPath("conflict_rows_toggled.png"));
+      }
       shown.push_back(seen);
-      pm::repochanges::ReviewClick(frame, answer == Answer::kCancel ? pm::repochanges::kCmdCancel
-                                                                    : pm::repochanges::kCmdApply);
+      pm::repochanges::ReviewClick(frame, answer == Answer::kCancel || answer == Answer::kRowsCancel
+                                              ? pm::repochanges::kCmdCancel
+                                              : pm::repochanges::kCmdApply);
     });
     const std::size_t before = (*boxes_)->Calls().size();
     EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();

@@ -456,9 +456,13 @@ class StaleSaveTest : public StoredFlowTest {
           << "the move is stored: " << listed;
       EXPECT_NE(One(version), afterA);
     } else {
-      // Nothing of B's is stored, and B was shown why.
+      // B's deletion is not stored, and B was shown why; the move, a change
+      // of its own, is stored whole (the box at its new place) or not at
+      // all (at its old one).
       EXPECT_GT(g_reviews + static_cast<int>(box->Calls().size()), 0) << "the conflict is shown";
-      EXPECT_EQ(std::find(seen.begin(), seen.end(), shipMoved), seen.end())
+      const std::string shipStays = "box Ship goods at " + std::to_string(movedTo - 40) + " plain";
+      EXPECT_TRUE(std::find(seen.begin(), seen.end(), shipMoved) != seen.end() ||
+                  std::find(seen.begin(), seen.end(), shipStays) != seen.end())
           << "nothing half: " << listed;
     }
     // The user goes on with the model the save handed back and saves again,
