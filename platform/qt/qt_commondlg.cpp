@@ -28,6 +28,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_gdi_internal.h"
+#include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
 
@@ -173,7 +174,14 @@ class FileDialog : public QFileDialog {
         file += "." + Q(req_.defaultExt);
         info = QFileInfo(file);
       }
-      const std::string path = FromQ(file);
+      // A name the code page cannot hold is refused by name, as "-m" and a
+      // drop refuse it, and the dialog stays open: it is never opened or
+      // written under the name with '?' for the characters it lacks.
+      std::string path;
+      if (!FromQStringHeld(file, &path)) {
+        RefuseUnheldName(path);
+        return;
+      }
       if (!PathAcceptable(req_, info, path, FromQ(windowTitle()))) return;
       paths.push_back(path);
     }
@@ -285,7 +293,14 @@ std::string ChooseFolder(HWND owner, const std::string& title, const std::string
   if (!start.empty()) dialog.setDirectory(Q(start));
   if (RunDialog(dialog) != QDialog::Accepted) return std::string();
   QStringList dirs = dialog.selectedFiles();
-  return dirs.isEmpty() ? std::string() : FromQ(QDir::toNativeSeparators(dirs[0]));
+  if (dirs.isEmpty()) return std::string();
+  // A folder the code page cannot name is refused by name, as no folder.
+  std::string folder;
+  if (!FromQStringHeld(QDir::toNativeSeparators(dirs[0]), &folder)) {
+    RefuseUnheldName(folder);
+    return std::string();
+  }
+  return folder;
 }
 
 bool ChooseColorDialog(ColorRequest& request) {
