@@ -88,6 +88,7 @@ enum StringId : unsigned {
   IDS_OBJECT_OUTSIDE_GROUP = 155,
   IDS_COMMIT_REFUSED = 156,
   IDS_COMMIT_REFUSED_AT = 157,
+  IDS_NOT_AN_OBJECT_ID = 158,
 };
 
 // The "File Exists" dialog and its controls.
