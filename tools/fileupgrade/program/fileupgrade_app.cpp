@@ -80,6 +80,13 @@ BOOL CFileUpgradeApp::InitInstance() {
     else
       files.push_back(checked);
   }
+  // Started with files, the run is theirs: when every one was refused
+  // there is nothing to convert, and the start window (which lets the user
+  // pick files) does not open as if none were given.
+  if (files.empty() && (refused || !given.empty())) {
+    failed_ = true;
+    return TRUE;
+  }
   CFileUpgradeDlg dialog(files);
   dialog.DoModal();
   // A refused argument fails the run as a refused file does.
