@@ -566,8 +566,10 @@ void FillWindowList(QMenu* menu, QMdiArea* area) {
         title;
     QAction* item = menu->addAction(text);
     item->setObjectName(QLatin1String(kWindowListItem));
-    item->setCheckable(true);
-    item->setChecked(sub == area->activeSubWindow() || sub == area->currentSubWindow());
+    // Only the active window carries a mark.
+    const bool active = sub == area->activeSubWindow() || sub == area->currentSubWindow();
+    item->setCheckable(active);
+    item->setChecked(active);
     QPointer<QMdiSubWindow> target = sub;
     QPointer<QMdiArea> in = area;
     QObject::connect(item, &QAction::triggered, item, [target, in] {

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -22,7 +26,11 @@
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
@@ -42,6 +50,11 @@ class ProgramWindowsTest : public UserProgramTest {
   QMdiArea* Area() const {
     auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
     return main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+  }
+  static std::vector<sModel*> Models() {
+    std::vector<sModel*> out;
+    for (sModel* m = gp_modelhead; m; m = m->next) out.push_back(m);
+    return out;
   }
   // The model whose window is active.
   static sModel* ActiveModel() { return gp_cww ? gp_cww->model : nullptr; }
@@ -92,6 +105,54 @@ class ProgramWindowsTest : public UserProgramTest {
     for (const auto& [path, value] : pm::testing::FieldsOf(m, pm::testing::RecordKeys::kByName))
       if (std::regex_match(path, names)) out.insert(path + " = " + value);
     return out;
+  }
+
+  // What the user sees of the windows: each window's title, place, state
+  // and zoom, the zoom box, and each explorer tree's items with their
+  // expansion.
+  std::vector<std::string> WindowState() const {
+    std::vector<std::string> out;
+    for (QMdiSubWindow* sub : Area()->subWindowList(QMdiArea::CreationOrder)) {
+      const QRect g = sub->geometry();
+      std::string line = sub->windowTitle().toStdString() + " at " + std::to_string(g.x()) + "," +
+                         std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+                         std::to_string(g.height()) + (sub->isMaximized() ? " maximized" : "") +
+                         (sub->isMinimized() ? " minimized" : "") +
+                         (sub == Area()->currentSubWindow() ? " active" : "");
+      if (auto* child = dynamic_cast<CChildFrame*>(CWnd::FromOwnWidget(sub));
+          child != nullptr && child->GetWorkspace() != nullptr)
+        line += " zoom " + std::to_string(child->GetWorkspace()->sclnum) + "/" +
+                std::to_string(child->GetWorkspace()->sclden);
+      out.push_back(line);
+    }
+    for (QComboBox* box : frame_->GetWidget()->findChildren<QComboBox*>())
+      if (box->currentText().endsWith('%'))
+        out.push_back("zoom box " + box->currentText().toStdString());
+    CDockExplorer* dock = frame_->GetDockExplorer();
+    const auto tree = [&out](const auto* t, const char* name) {
+      for (int i = 0; t != nullptr && i < t->GetCount(); ++i)
+        out.push_back(std::string(name) + " " + std::to_string(t->GetItemLevel(i)) + " " +
+                      t->GetItemText(i) + (t->IsExpanded(i) ? " expanded" : ""));
+    };
+    if (dock != nullptr) {
+      tree(dock->GetActivityExplorer(), "activities");
+      tree(dock->GetDiagramExplorer(), "diagrams");
+    }
+    return out;
+  }
+
+  // The file dropped on the frame as the window system drops it: the drag
+  // enters, then the drop.
+  void Drop(const std::string& hostPath) {
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(hostPath.c_str()))});
+    const QPointF at(40, 40);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QApplication::processEvents();
   }
 
   // The XML file opened by File > Open; the model it gave, null when none.
@@ -276,6 +337,47 @@ TEST_F(ProgramWindowsTest, FileDialogsRefuseANameTheCodePageCannotHoldByName) {
     EXPECT_EQ((*boxes_)->Calls()[i].text.find("Unable to open"), std::string::npos)
         << (*boxes_)->Calls()[i].text;
   EXPECT_TRUE((*boxes_)->Errors().empty());
+}
+
+TEST_F(ProgramWindowsTest, ARefusedOpenLeavesEveryWindowAsItWas) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(Write({"rich.xv1"}, true) && Write({"plain.xv1"}, false));
+  sModel* rich = Open("rich.xv1");
+  ASSERT_NE(rich, nullptr);
+  // The rich model exported and its month spoilt: a document the import
+  // refuses after its model was begun.
+  const std::string dir = TempDir().string();
+  const std::string good = dir + "/good.xml";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(rich, good), 1);
+  std::string text = ReadFile(good);
+  const std::regex month("(member_name=\"m\">)\\d+<");
+  ASSERT_TRUE(std::regex_search(text, month));
+  text = std::regex_replace(text, month, "$177<", std::regex_constants::format_first_only);
+  const std::string spoilt = WriteTempFile("spoilt.xml", text).string();
+  ASSERT_NE(Open("plain.xv1"), nullptr);
+  QApplication::processEvents();
+  const std::vector<std::string> before = WindowState();
+  ASSERT_FALSE(before.empty());
+
+  // By File > Open, and dropped on the frame: the spoilt document, and a
+  // file whose name the code page cannot hold.
+  const std::string omega = dir + "/\xCE\xA9mega.xv1";
+  fs::copy_file(fs::path(dir) / "plain.xv1", fs::path(omega));
+  for (const std::string& path : {spoilt, omega}) {
+    SCOPED_TRACE(path);
+    (*boxes_)->Answer(IDOK);
+    ChooseInFileDialogs(path);
+    ASSERT_TRUE(ChooseFromMenu("File", "Open..."));
+    QApplication::processEvents();
+    ASSERT_EQ(Models().size(), 2u) << "nothing opened";
+    EXPECT_EQ(WindowState(), before) << "File > Open";
+    (*boxes_)->Answer(IDOK);
+    Drop(path);
+    ASSERT_EQ(Models().size(), 2u) << "nothing opened";
+    EXPECT_EQ(WindowState(), before) << "a drop";
+  }
+  EXPECT_TRUE((*boxes_)->Errors().empty());
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("refused_open_after.png")));
 }
 
 }  // namespace
