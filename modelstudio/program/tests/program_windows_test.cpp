@@ -180,6 +180,7 @@ TEST_F(ProgramWindowsTest, SaveAsXmlWritesTheModelOfTheWindowBroughtToTheFrontBy
   // Ctrl+Tab brings the first model's window to the front; Save As of XML.
   Type(Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_EQ(ActiveModel(), first) << "Ctrl+Tab";
+  EXPECT_EQ(gp_cm, first) << "the current model, which the reports take";
   const std::string byKeys = dir + "/by_keys.xml";
   ChooseInFileDialogs(byKeys);
   ASSERT_TRUE(ChooseFromMenu("File", "Save As..."));
