@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
@@ -87,6 +88,55 @@ bool TakesText(IULModelProperty* property) {
                     (type == kValueTypeText || type == VT_BSTR);
   SetErrorInfo(0, nullptr);
   return text;
+}
+
+// Whether the member of the property's value (the month of a date, the
+// height of a font) is a number: its value type is I2, I4, UI1 or R8.
+bool MemberIsNumber(IULModelProperty* property, const std::string& member) {
+  LONG type = 0;
+  const bool read = SUCCEEDED(property->get_DataType(Text(member), &type));
+  SetErrorInfo(0, nullptr);
+  return read && (type == 1 || type == 2 || type == 3 || type == 5);
+}
+
+// A decimal number and nothing else: a sign, digits, a fraction.
+bool IsWholeNumber(const std::string& value) {
+  // Blanks round it, as a hand edit leaves them, are no part of it.
+  const std::size_t first = value.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  const std::string text = value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  }
+  return digits > 0 && i == text.size();
+}
+
+// An object id as the export writes it: a GUID in braces, then "+" and
+// up to eight hexadecimal digits (with or without "0x").
+bool IsObjectIdText(const std::string& id) {
+  const auto hex = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  };
+  static constexpr char kGuidShape[] = "{########-####-####-####-############}";
+  const std::size_t guid = sizeof kGuidShape - 1;
+  if (id.size() < guid) return false;
+  for (std::size_t i = 0; i < guid; ++i)
+    if (kGuidShape[i] == '#' ? !hex(id[i]) : id[i] != kGuidShape[i]) return false;
+  if (id.size() == guid) return true;
+  std::string_view rest = std::string_view(id).substr(guid);
+  if (rest[0] != '+') return false;
+  rest.remove_prefix(1);
+  if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+    rest.remove_prefix(2);
+  if (rest.empty() || rest.size() > 8) return false;
+  for (char c : rest)
+    if (!hex(c)) return false;
+  return true;
 }
 
 // Text of blanks, tabs and line ends between elements (what an indenting
@@ -449,6 +499,13 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
       m_failed = true;
       return;
     }
+    // A kept id goes to the object as it is: one of another form is the
+    // document's fault, said as such.
+    if (m_preserveIds && !ownerKey.empty() && !IsObjectIdText(key)) {
+      ShowMessage(Said(IDS_NOT_AN_OBJECT_ID, {node.Name(), std::to_string(node.Line()), key}));
+      m_failed = true;
+      return;
+    }
     ComPtr<IULModelObject> object;
     if (ownerKey.empty()) {
       // Only the model's element stands outside the groups of an owner; any
@@ -605,6 +662,16 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         // text (a member of a date, say): it holds no value to put, and a
         // number read from it would be one the document never had.
         if (!valueId.empty() && text == "Error" && property && !TakesText(property.get())) continue;
+        // A member of a value (the month of a date) is a number, wholly:
+        // the property would read "abc" as 0 and "1x" as 1 without a word.
+        std::string member;
+        if (property && current.Attribute(ModuleString(IDS_MEMBER_NAME), member) &&
+            MemberIsNumber(property.get(), member) && !IsWholeNumber(text)) {
+          ShowMessage(Said(IDS_NO_VALUE_OF_PROPERTY,
+                           {current.Name(), std::to_string(current.Line()), text, name}));
+          m_failed = true;
+          return;
+        }
         // A null reference onto a property that holds none changes nothing;
         // written, it would be refused by objects that take no null (the
         // selected value of a UDP instance).

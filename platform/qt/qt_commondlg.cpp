@@ -292,7 +292,14 @@ std::string ChooseFolder(HWND owner, const std::string& title, const std::string
   if (!start.empty()) dialog.setDirectory(Q(start));
   if (RunDialog(dialog) != QDialog::Accepted) return std::string();
   QStringList dirs = dialog.selectedFiles();
-  return dirs.isEmpty() ? std::string() : FromQ(QDir::toNativeSeparators(dirs[0]));
+  if (dirs.isEmpty()) return std::string();
+  // A folder the code page cannot name is refused by name, as no folder.
+  std::string folder;
+  if (!FromQStringHeld(QDir::toNativeSeparators(dirs[0]), &folder)) {
+    RefuseUnheldName(folder);
+    return std::string();
+  }
+  return folder;
 }
 
 bool ChooseColorDialog(ColorRequest& request) {

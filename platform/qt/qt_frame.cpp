@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -513,6 +515,110 @@ void CDockingBar::OnClose() {
   if (dock_ != nullptr) dock_->hide();
 }
 
+namespace {
+
+// The Window menu of an MDI frame is the popup that holds its tile
+// commands; it lists the open child windows after its own items.
+constexpr UINT kTileHorizontally = 0xE133;
+constexpr UINT kTileVertically = 0xE134;
+const char kWindowListItem[] = "mdiWindowListItem";
+
+bool IsWindowMenu(const QMenu* menu) {
+  for (const QAction* action : menu->actions())
+    if (!action->isSeparator() && action->menu() == nullptr &&
+        (action->data().toUInt() == kTileHorizontally ||
+         action->data().toUInt() == kTileVertically))
+      return true;
+  return false;
+}
+
+// The child windows shown in the area, in the order they were opened.
+std::vector<QMdiSubWindow*> ListedChildren(QMdiArea* area) {
+  std::vector<QMdiSubWindow*> out;
+  if (area == nullptr) return out;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+    if (!sub->isHidden()) out.push_back(sub);
+  return out;
+}
+
+void ActivateChild(QMdiArea* area, QMdiSubWindow* sub) {
+  if (area == nullptr || sub == nullptr) return;
+  if (sub->isMinimized()) sub->showNormal();
+  area->setActiveSubWindow(sub);
+}
+
+// The numbered list of the open windows, the active one checked; "&1"
+// to "&9" choose the first nine by key.
+void FillWindowList(QMenu* menu, QMdiArea* area) {
+  for (QAction* action : menu->actions())
+    if (action->objectName() == QLatin1String(kWindowListItem)) delete action;
+  const std::vector<QMdiSubWindow*> children = ListedChildren(area);
+  if (children.empty()) return;
+  QAction* separator = menu->addSeparator();
+  separator->setObjectName(QLatin1String(kWindowListItem));
+  int number = 0;
+  for (QMdiSubWindow* sub : children) {
+    ++number;
+    QString title = sub->windowTitle();
+    title.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const QString text =
+        (number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) +
+        title;
+    QAction* item = menu->addAction(text);
+    item->setObjectName(QLatin1String(kWindowListItem));
+    // Only the active window carries a mark.
+    const bool active = sub == area->activeSubWindow() || sub == area->currentSubWindow();
+    item->setCheckable(active);
+    item->setChecked(active);
+    QPointer<QMdiSubWindow> target = sub;
+    QPointer<QMdiArea> in = area;
+    QObject::connect(item, &QAction::triggered, item, [target, in] {
+      if (target && in) ActivateChild(in, target);
+    });
+  }
+}
+
+// Ctrl+Tab and Ctrl+F6 go to the next child window, with Shift to the one
+// before, through all of them in the order they were opened.
+void StepChild(QMdiArea* area, bool back) {
+  const std::vector<QMdiSubWindow*> children = ListedChildren(area);
+  if (children.empty()) return;
+  const int n = static_cast<int>(children.size());
+  const auto at = std::find(children.begin(), children.end(), area->currentSubWindow());
+  int index = at == children.end() ? (back ? 0 : n - 1) : static_cast<int>(at - children.begin());
+  index = (index + (back ? n - 1 : 1)) % n;
+  ActivateChild(area, children[static_cast<std::size_t>(index)]);
+}
+
+// The area's own Ctrl+Tab (an application filter of Qt's) goes back to
+// the window active before; this filter, installed after it and so asked
+// first, takes Ctrl+Tab and Ctrl+Shift+Tab typed anywhere in the area's
+// frame to step through all the windows.
+class NextChildKeys final : public QObject {
+ public:
+  explicit NextChildKeys(QMdiArea* area) : QObject(area), area_(area) {}
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        !(key->modifiers() & Qt::ControlModifier) || (key->modifiers() & Qt::AltModifier))
+      return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    QWidget* frame = area_->window();
+    if (widget == nullptr || (widget != frame && !frame->isAncestorOf(widget))) return false;
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
+      return false;
+    StepChild(area_, key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
+
+ private:
+  QMdiArea* area_;
+};
+
+}  // namespace
+
 // --- CFrameWnd -----------------------------------------------------------------
 
 CFrameWnd::CFrameWnd() = default;
@@ -655,6 +761,8 @@ BOOL CFrameWnd::DeleteMenuItem(UINT id) {
 
 void CFrameWnd::UpdateMenu(QMenu* menu) {
   if (menu == nullptr) return;
+  if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(this); mdi != nullptr && IsWindowMenu(menu))
+    FillWindowList(menu, mdi->MdiArea());
   UINT index = 0;
   for (QAction* action : menu->actions()) {
     const UINT position = index++;
@@ -919,6 +1027,12 @@ BOOL CFrameWnd::TranslateAccelerator(MSG* msg) {
   const bool shift = GetKeyState(0x10) < 0;
   const bool control = GetKeyState(0x11) < 0;
   const bool alt = GetKeyState(0x12) < 0;
+  constexpr WPARAM kTab = 0x09, kF6 = 0x75;
+  if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(this);
+      mdi != nullptr && control && !alt && (msg->wParam == kTab || msg->wParam == kF6)) {
+    StepChild(mdi->MdiArea(), shift);
+    return TRUE;
+  }
   for (const AccelEntry& a : accelerators_) {
     bool match = false;
     if (a.fVirt & FVIRTKEY) {
@@ -1038,6 +1152,7 @@ void CFrameWnd::SetIconResource(UINT iconId) {
 
 QWidget* CMDIFrameWnd::CreateClient() {
   area_ = new QMdiArea;
+  qApp->installEventFilter(new NextChildKeys(area_));
   client_ = std::make_unique<MdiClientWnd>(this);
   client_->Attach(area_);
   QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* sub) {

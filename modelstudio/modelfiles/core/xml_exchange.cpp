@@ -124,8 +124,28 @@ int import_xml_via_server(const char* path) {
   return CallServer(kImportProgId, "ImportXMLFile", path, {keepIds}, 3, false);
 }
 
-int export_xml_via_server(sModel*, const char* path) {
-  return CallServer(kExportProgId, "ExportCurrentProject", path, {}, 2, true);
+int export_xml_via_server(sModel* model, const char* path) {
+  // The server exports the model at the head of the open model list; the
+  // head is the model opened last, not the one whose window the user
+  // saves. The model asked for leads the list for the call, and the list
+  // keeps its order after it.
+  const std::vector<sModel*> order = Models();
+  const bool lead = model && IsOpen(order, model) && gp_modelhead != model;
+  const auto relink = [](const std::vector<sModel*>& models) {
+    for (std::size_t i = 0; i < models.size(); ++i)
+      models[i]->next = i + 1 < models.size() ? models[i + 1] : nullptr;
+    gp_modelhead = models.empty() ? nullptr : models.front();
+  };
+  if (lead) {
+    std::vector<sModel*> first{model};
+    for (sModel* m : order)
+      if (m != model) first.push_back(m);
+    relink(first);
+  }
+  const int written = CallServer(kExportProgId, "ExportCurrentProject", path, {}, 2, true);
+  // The export opens and closes no model: the list is the one it was given.
+  if (lead && Models().size() == order.size()) relink(order);
+  return written;
 }
 
 int open_xml_model_file(const char* path) {

@@ -9,8 +9,9 @@ struct sModel;
 // the system's text for the failure was shown.
 int import_xml_via_server(const char* path);
 // "ExportCurrentProject" of "xmlexchange.Exportxmlexchange.1" on the
-// program's current model (the model argument is not used). 1, or 0 after
-// the failure was shown (16617 for a server without the method).
+// model given: the server exports the head of the open model list, so the
+// model leads the list for the call (the order is kept after it). 1, or 0
+// after the failure was shown (16617 for a server without the method).
 int export_xml_via_server(sModel* model, const char* path);
 // The XML file as a new model: 1 when it was imported and a diagram window
 // is current afterwards (a read-only file's model gets a new GUID).

@@ -205,6 +205,59 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                    "The element <ZQCreatedDate> at line " + std::to_string(LineOf(good, month)) +
                        " holds \"77\", which is no value of ZQCreatedDate: a number out of range "
                        "or a value of another kind."});
+  // A member that is not wholly a number; one with blanks round it is.
+  {
+    const std::regex member(month + "(\\d+)<");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(good, found, member));
+    const std::string line = std::to_string(LineOf(good, month));
+    const struct {
+      const char* what;
+      std::string written;  // as the document holds it
+      std::string read;     // as the message names it
+    } members[] = {
+        {"a month of abc", "abc", "abc"},
+        {"an empty month", "", ""},
+        {"a month of markup", "&lt;html&gt;&lt;b&gt;&amp;lt;", "<html><b>&lt;"},
+        {"a month of 1x", "1x", "1x"},
+        {"a month of 1.5.2", "1.5.2", "1.5.2"},
+    };
+    for (const auto& edit : members)
+      cases.push_back({edit.what,
+                       std::regex_replace(good, member, month + edit.written + "<",
+                                          std::regex_constants::format_first_only),
+                       "The element <ZQCreatedDate> at line " + line + " holds \"" + edit.read +
+                           "\", which is no value of ZQCreatedDate: a number out of range or a "
+                           "value of another kind."});
+    cases.push_back(
+        {"a month with blanks round it",
+         std::regex_replace(good, member, month + " $1 <", std::regex_constants::format_first_only),
+         ""});
+  }
+  // An id the export never writes, on a cost centre.
+  {
+    const std::string start = "<ZQCostCenter id=\"";
+    const std::size_t at = good.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + start.size();
+    const std::string id = good.substr(from, good.find('"', from) - from);
+    for (const auto& [written, read] : std::vector<std::pair<std::string, std::string>>{
+             {"&lt;html&gt;&lt;b&gt;&amp;lt;", "<html><b>&lt;"},
+             {id.substr(0, id.find('+')) + "+123456789", ""},
+             {id.substr(1), ""}}) {
+      // The id and every reference to the cost centre, as a user replaces
+      // all of them.
+      std::string edited = good;
+      for (std::size_t at = edited.find(id); at != std::string::npos;
+           at = edited.find(id, at + written.size()))
+        edited.replace(at, id.size(), written);
+      cases.push_back({"a cost centre's id of " + written, edited,
+                       "The element <ZQCostCenter> at line " + std::to_string(LineOf(good, start)) +
+                           " has the id \"" + (read.empty() ? written : read) +
+                           "\", which is no object id of the form the export writes (a GUID in "
+                           "braces, then + and a hexadecimal number)."});
+    }
+  }
   cases.push_back({"a box type of 99999999999",
                    replaced("<ZQBoxType>1</ZQBoxType>", "<ZQBoxType>99999999999</ZQBoxType>"),
                    "The element <ZQBoxType> at line " +
@@ -249,7 +302,8 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
     for (const bool byMenu : {true, false}) {
       SCOPED_TRACE(byMenu ? "File > Open" : "-m");
       const std::size_t asked = (*boxes_)->Calls().size();
-      (*boxes_)->Answer(IDOK);
+      // The refusal's box is answered; a document that opens asks nothing.
+      if (!c.message.empty()) (*boxes_)->Answer(IDOK);
       sModel* m = Open(path, byMenu);
       const std::vector<std::string> all = Texts();
       const std::vector<std::string> said(all.begin() + static_cast<long>(asked), all.end());

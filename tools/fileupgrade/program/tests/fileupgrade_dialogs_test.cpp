@@ -237,6 +237,7 @@ class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
   struct Run {
     DWORD status = 0;
     std::vector<std::string> messages;
+    std::vector<std::string> dialogs;  // the titles of the dialogs shown
   };
   Run Start(const std::vector<std::string>& args) const {
     const std::string out = Path("out");
@@ -245,11 +246,16 @@ class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
     std::filesystem::remove(messages);
     setenv("PM_UPGRADE_SAVE_DIR", out.c_str(), 1);
     setenv("PM_UPGRADE_MESSAGES", messages.c_str(), 1);
+    const std::string dialogs = Path("dialogs.txt");
+    std::filesystem::remove(dialogs);
+    setenv("PM_UPGRADE_DIALOGS", dialogs.c_str(), 1);
     Run run;
     EXPECT_EQ(pm::platform::SpawnProgram(PM_UPGRADE_HOST_PATH, args, true, &run.status),
               DWORD{ERROR_SUCCESS});
     unsetenv("PM_UPGRADE_SAVE_DIR");
     unsetenv("PM_UPGRADE_MESSAGES");
+    unsetenv("PM_UPGRADE_DIALOGS");
+    run.dialogs = Dialogs(dialogs);
     std::string text;
     if (std::filesystem::exists(messages)) text = pm::test::ReadFile(messages);
     for (std::size_t at = 0; at < text.size();) {
@@ -269,6 +275,9 @@ class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
     std::filesystem::remove(messages);
     setenv("PM_UPGRADE_SAVE_DIR", out.c_str(), 1);
     setenv("PM_UPGRADE_MESSAGES", messages.c_str(), 1);
+    const std::string dialogs = Path("dialogs.txt");
+    std::filesystem::remove(dialogs);
+    setenv("PM_UPGRADE_DIALOGS", dialogs.c_str(), 1);
     QProcess process;
     process.start(QString::fromUtf8(PM_UPGRADE_HOST_PATH), args);
     Run run;
@@ -276,6 +285,8 @@ class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
     run.status = static_cast<DWORD>(process.exitCode());
     unsetenv("PM_UPGRADE_SAVE_DIR");
     unsetenv("PM_UPGRADE_MESSAGES");
+    unsetenv("PM_UPGRADE_DIALOGS");
+    run.dialogs = Dialogs(dialogs);
     std::string text;
     if (std::filesystem::exists(messages)) text = pm::test::ReadFile(messages);
     for (std::size_t at = 0; at < text.size();) {
@@ -285,6 +296,15 @@ class FileUpgradeStartedTest : public FileUpgradeDialogsTest {
       at = end + 4;
     }
     return run;
+  }
+  static std::vector<std::string> Dialogs(const std::string& file) {
+    std::vector<std::string> out;
+    if (!std::filesystem::exists(file)) return out;
+    const std::string text = pm::test::ReadFile(file);
+    for (std::size_t at = 0, end = 0; (end = text.find('\n', at)) != std::string::npos;
+         at = end + 1)
+      out.push_back(text.substr(at, end - at));
+    return out;
   }
   std::size_t Saved() const {
     std::size_t n = 0;
@@ -319,6 +339,7 @@ TEST_F(FileUpgradeStartedTest, QtOptionsAreTakenOutAndEveryFileIsConverted) {
     const Run alone = Start(options);
     EXPECT_EQ(alone.status, 0u) << "no crash";
     EXPECT_EQ(alone.messages, std::vector<std::string>{});
+    EXPECT_GE(alone.dialogs.size(), 2u) << "the start window, then the Open dialog";
   }
 }
 
@@ -354,6 +375,11 @@ TEST_F(FileUpgradeStartedTest, WhatItRefusesEndsWithStatusOneAndAMessage) {
     EXPECT_EQ(run.status, 1u);
     EXPECT_EQ(run.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(Saved(), 0u) << "nothing written";
+    // A refused argument is dropped and the start window opens with the
+    // rest (here none, so the user may pick files); the run still ends
+    // with status 1.
+    ASSERT_FALSE(run.dialogs.empty());
+    EXPECT_EQ(run.dialogs.front(), "Ardel File Update Utility");
   }
   // A refused file among good ones: the good one is converted all the same.
   const Run mixed = Start({"-platform", "offscreen", text, old});
@@ -384,6 +410,8 @@ TEST_F(FileUpgradeStartedTest, NamesAreTakenFromTheSystemsEncoding) {
   const std::string omega = Write("in/\xCE\xA9mega.xv1", pm::test::WriteEarlyModel(40));
   const Run refused = StartWith({"-platform", "offscreen", QString::fromUtf8(omega.c_str())});
   EXPECT_EQ(refused.status, 1u);
+  ASSERT_FALSE(refused.dialogs.empty());
+  EXPECT_EQ(refused.dialogs.front(), "Ardel File Update Utility") << "the start window, with no file";
   ASSERT_EQ(refused.messages.size(), 1u) << ::testing::PrintToString(refused.messages);
   // Named as the user wrote it.
   EXPECT_EQ(refused.messages[0].rfind(omega + "\n", 0), 0u) << refused.messages[0];

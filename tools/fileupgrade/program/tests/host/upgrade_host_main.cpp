@@ -1,8 +1,9 @@
 // The file upgrade program as its main() starts it, for the tests that run
 // it as a child process with a command line: every message box appends its
 // text (in UTF-8, as the box shows it) to the file PM_UPGRADE_MESSAGES and
-// takes its default button, the
-// main dialog and the paragraph question are answered OK, each Save As
+// takes its default button, the main dialog and the paragraph question are
+// answered OK (each dialog's title is appended to the file
+// PM_UPGRADE_DIALOGS), each Save As
 // dialog saves under the offered name in the folder PM_UPGRADE_SAVE_DIR,
 // and an Open dialog is cancelled.
 #include <QAbstractButton>
@@ -40,6 +41,11 @@ class FileMessageBox : public pm::platform::MessageBoxService {
 };
 
 void Answer(QDialog& q) {
+  // Every dialog shown is listed, by its title, in PM_UPGRADE_DIALOGS.
+  if (FILE* f = std::fopen(Environment("PM_UPGRADE_DIALOGS").c_str(), "ab")) {
+    std::fprintf(f, "%s\n", q.windowTitle().toStdString().c_str());
+    std::fclose(f);
+  }
   if (auto* f = qobject_cast<QFileDialog*>(&q)) {
     if (f->acceptMode() != QFileDialog::AcceptSave) {
       q.reject();
