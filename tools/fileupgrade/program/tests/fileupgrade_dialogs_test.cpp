@@ -411,7 +411,8 @@ TEST_F(FileUpgradeStartedTest, NamesAreTakenFromTheSystemsEncoding) {
   const Run refused = StartWith({"-platform", "offscreen", QString::fromUtf8(omega.c_str())});
   EXPECT_EQ(refused.status, 1u);
   ASSERT_FALSE(refused.dialogs.empty());
-  EXPECT_EQ(refused.dialogs.front(), "Ardel File Update Utility") << "the start window, with no file";
+  EXPECT_EQ(refused.dialogs.front(), "Ardel File Update Utility")
+      << "the start window, with no file";
   ASSERT_EQ(refused.messages.size(), 1u) << ::testing::PrintToString(refused.messages);
   // Named as the user wrote it.
   EXPECT_EQ(refused.messages[0].rfind(omega + "\n", 0), 0u) << refused.messages[0];
