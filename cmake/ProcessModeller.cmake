@@ -102,7 +102,10 @@ endfunction()
 set(PM_WARNING_FLAGS -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
 function(_pm_refuse_silencing what options)
   string(JOIN " " text ${options})
-  if(text MATCHES "(^|[^A-Za-z0-9_=-])(-w|--no-warnings)($|[^A-Za-z0-9_-])" OR text MATCHES "-Wno-")
+  # -Wno-error=... keeps the warning printed (it only stops it failing the
+  # compile), so it silences nothing.
+  string(REGEX REPLACE "-Wno-error=[A-Za-z0-9_+=-]*" "" text_left "${text}")
+  if(text MATCHES "(^|[^A-Za-z0-9_=-])(-w|--no-warnings)($|[^A-Za-z0-9_-])" OR text_left MATCHES "-Wno-")
     message(FATAL_ERROR "${what} silences warnings (${text}); "
                         "mend the code the warning is about instead")
   endif()
@@ -169,8 +172,51 @@ function(_pm_check_warning_flags dir)
   endforeach()
 endfunction()
 
+# A warning silenced in a source by `#pragma GCC diagnostic ignored` or
+# `#pragma clang diagnostic ignored` is refused as the options are, unless it
+# is listed here, as "path|warning|why", with the reason it must stay.
+set(PM_DELIBERATE_PRAGMAS
+    # The error log's test hands the logger malformed formats on purpose, to
+    # see that it writes them out instead of reading arguments that are not there.
+    "platform/core/tests/errlog_test.cpp|-Wformat|feeds the logger malformed formats on purpose"
+    "platform/core/tests/errlog_test.cpp|-Wformat-security|feeds the logger a format that is no literal"
+    "platform/core/tests/errlog_test.cpp|-Wformat-extra-args|feeds the logger formats without their arguments")
+function(_pm_check_warning_pragmas)
+  execute_process(COMMAND grep -rnE --exclude-dir=build --exclude-dir=.git --include=*.h --include=*.hpp
+                          --include=*.cpp --include=*.cc --include=*.c --include=*.inc
+                          "^[[:space:]]*#[[:space:]]*pragma[[:space:]]+(GCC|clang)[[:space:]]+diagnostic[[:space:]]+ignored" .
+                  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE found RESULT_VARIABLE rc)
+  if(rc GREATER 1)
+    message(FATAL_ERROR "the sources could not be read for warnings silenced by a pragma")
+  endif()
+  string(REPLACE "\n" ";" found "${found}")
+  foreach(hit IN LISTS found)
+    if(hit STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE "^\\./" "" hit "${hit}")
+    string(REGEX MATCH "^[^:]+" path "${hit}")
+    string(REGEX MATCH "\"(-W[^\"]*)\"" quoted "${hit}")
+    set(warning "${CMAKE_MATCH_1}")
+    set(listed FALSE)
+    foreach(entry IN LISTS PM_DELIBERATE_PRAGMAS)
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 listed_path)
+      list(GET parts 1 listed_warning)
+      if(path STREQUAL listed_path AND warning STREQUAL listed_warning)
+        set(listed TRUE)
+      endif()
+    endforeach()
+    if(NOT listed)
+      message(FATAL_ERROR "${hit}: a pragma silences a warning; mend the code the warning is about "
+                          "(or list it with its reason in PM_DELIBERATE_PRAGMAS, cmake/ProcessModeller.cmake)")
+    endif()
+  endforeach()
+endfunction()
+
 function(_pm_final_link_checks)
   _pm_check_warning_flags("${CMAKE_SOURCE_DIR}")
+  _pm_check_warning_pragmas()
   get_property(checks GLOBAL PROPERTY PM_DEFERRED_LINK_CHECKS)
   foreach(entry IN LISTS checks)
     string(REPLACE "|" ";" parts "${entry}")

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/coremeta/gv_host_messages.h"
+#include "framework/registryif/registryif_ids.h"
 
 EXMsgData::~EXMsgData() = default;
 
@@ -15,7 +16,8 @@ int EXDuplicateFactory::StandardMessage(EXMsgData* data) const {
   (void)data;
   KWTString code(static_cast<long>(m_nType), 10);
   // Text kind 0: the message's own text, then the code right after it.
-  return pm::coremeta::DisplayHostMessage(60505, code.data(), 64, nullptr, 0);
+  return pm::coremeta::DisplayHostMessage(pm::registryif::kStrDuplicateFactory, code.data(), 64,
+                                          nullptr, 0);
 }
 
 EXUnexpected::EXUnexpected(KWTString unit, KWTString line)

@@ -43,7 +43,7 @@ bool InScope(GVObject* object, GVObject* owner) {
   return false;
 }
 
-// Calls the add-in; a component no add-in is registered under shows 603.
+// Calls the add-in; a component no add-in is registered under shows kHostMsgNoAddIn.
 long FireAddIn(const KWTString& component, const KWTString& semantic, GVObject* owner,
                GVObject* object, long value, unsigned long mode) {
   long result = 0;
@@ -52,7 +52,8 @@ long FireAddIn(const KWTString& component, const KWTString& semantic, GVObject* 
   const bool found = pm::coremeta::CurrentAddInHost().fireSemantic(component, semantic, ownerId,
                                                                    objectId, value, mode, result);
   if (!found) {
-    pm::coremeta::ShowHostMessage(1, 603, std::vector<KWTString>{component}, 48);
+    pm::coremeta::ShowHostMessage(pm::coremeta::kRegistryInterface, pm::coremeta::kHostMsgNoAddIn,
+                                  std::vector<KWTString>{component}, 48);
     return 0;
   }
   return result;

@@ -204,7 +204,9 @@ void GVClipList::AddReference(GVObject* object, GVProperty* property, std::int16
     char objectType[16], propertyType[16];
     std::snprintf(objectType, sizeof objectType, "%d", object->GetType());
     std::snprintf(propertyType, sizeof propertyType, "%d", code);
-    pm::coremeta::ShowHostMessage(1, 607, {KWTString(objectType), KWTString(propertyType)}, 48);
+    pm::coremeta::ShowHostMessage(pm::coremeta::kRegistryInterface,
+                                  pm::coremeta::kHostMsgNoClipFlag,
+                                  {KWTString(objectType), KWTString(propertyType)}, 48);
     reference = 1;
   } else if (reference == GVFactoryRegistry::kClipRegistry) {
     reference = 2;

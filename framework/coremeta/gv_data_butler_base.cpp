@@ -11,12 +11,13 @@
 #include "framework/coremeta/gv_property_sem.h"
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_vproperty.h"
+#include "framework/registryif/registryif_ids.h"
 
 namespace {
 
-constexpr long kUnknownMacro = 59000;
-constexpr long kNoConverter = 60508;
-constexpr long kNoTextConverter = 60509;
+using pm::registryif::kStrNoConverter;
+using pm::registryif::kStrNoTextConverter;
+using pm::registryif::kStrUnknownMacro;
 // Information icon, OK button.
 constexpr unsigned kMessageStyle = 0x40;
 constexpr std::uint16_t kFetchBeforeRead = 0x10;
@@ -61,12 +62,12 @@ KWTBoolean GVMacroHandlerBase::RetrieveProperty(const GVObject* object,
   const GVPropertyConverter* converter =
       GVPropertyConverterRegistry::GetConverter(type, ZQProperty::kString);
   if (converter == nullptr) {
-    Report(kNoConverter, std::to_string(type));
+    Report(kStrNoConverter, std::to_string(type));
     return KWTFalse;
   }
   auto* toText = dynamic_cast<const GVToStringConverter*>(converter);
   if (toText == nullptr) {
-    Report(kNoTextConverter, std::to_string(type));
+    Report(kStrNoTextConverter, std::to_string(type));
     return KWTFalse;
   }
   if (property->GetFlag(kFetchBeforeRead) == KWTTrue &&
@@ -127,7 +128,7 @@ KWTBoolean GVDataButlerBase::Handle(const KWTString& name, KWMStringList* params
                                     KWTString* result) {
   GVMacroHandlerBase* handler = nullptr;
   if (m_pxState->m_xHandlers.find(name, handler) != KWTTrue || handler == nullptr) {
-    Report(kUnknownMacro, name.data());
+    Report(kStrUnknownMacro, name.data());
     return KWTFalse;
   }
   return handler->Handle(this, name, params, result);

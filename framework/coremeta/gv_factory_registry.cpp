@@ -157,7 +157,7 @@ bool UsedByUnit(GVMetaInfoEntry* entry, GVObject* unit) {
 
 void Report(long number, std::int16_t code) {
   std::vector<KWTString> texts{KWTString(static_cast<long>(code), 10)};
-  pm::coremeta::ShowHostMessage(1, number, texts, 16);
+  pm::coremeta::ShowHostMessage(pm::coremeta::kRegistryInterface, number, texts, 16);
 }
 
 bool ReplaceContents(KWTOrderedVectorT<std::int16_t>& out,
@@ -620,7 +620,7 @@ GVItem* GVFactoryRegistry::CreateItem(std::int16_t type, GVObject* owner, GVFact
       item = concrete->m_xFactories[0]->Create(type, owner, context);
   }
   if (item == nullptr) {
-    Report(601, type);
+    Report(pm::coremeta::kHostMsgNoFactory, type);
     return nullptr;
   }
   item->InvokeCreationSemantics(context);
@@ -633,7 +633,7 @@ unsigned GVFactoryRegistry::GetItemSize(std::int16_t type) {
   GVMetaInfoI* impl = Impl();
   GVMetaInfoEntry* entry = impl != nullptr ? impl->Find(lookup) : nullptr;
   if (entry == nullptr) {
-    Report(602, lookup);
+    Report(pm::coremeta::kHostMsgUnknownType, lookup);
     return 0;
   }
   GVMetaInfoConcreteEntry* concrete = entry->Concrete();

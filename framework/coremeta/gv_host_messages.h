@@ -12,6 +12,15 @@
 
 namespace pm::coremeta {
 
+// The registry interface (interface 1) and the numbers of its messages that
+// the framework shows through ShowHostMessage.
+inline constexpr long kRegistryInterface = 1;
+inline constexpr long kHostMsgNoFactory = 601;    // an item of a type no factory makes
+inline constexpr long kHostMsgUnknownType = 602;  // the size of a type the registry does not know
+inline constexpr long kHostMsgNoAddIn = 603;      // a component no add-in is registered under
+inline constexpr long kHostMsgOwnedOnly = 606;  // an owned-only object deleted apart from its owner
+inline constexpr long kHostMsgNoClipFlag = 607;  // a reference property without a clipboard flag
+
 // Where the framework's messages go. RegistryMessages is the program's;
 // tests derive doubles.
 class COREMETA_API HostMessageHost {

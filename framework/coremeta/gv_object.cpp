@@ -38,7 +38,8 @@ class GVObjectOS : public GVObjectSem {
       GVObject* owner = object->GetOwner(0, GVItem::inherit);
       if (object->GetFlag(GVObject::kOwnedOnly) == KWTTrue && owner != nullptr &&
           owner->GetFlag(GVObject::kRemoved) != KWTTrue) {
-        pm::coremeta::ShowHostMessage(1, 606, {}, 48);
+        pm::coremeta::ShowHostMessage(pm::coremeta::kRegistryInterface,
+                                      pm::coremeta::kHostMsgOwnedOnly, {}, 48);
         return 1;
       }
       if (object->GetFlag(GVObject::kInLargerRemoval) != KWTTrue) {

@@ -79,10 +79,14 @@ struct Expand {
   int field;
   UINT title;
 };
-constexpr Expand kExpands[] = {{50204, kName, 10787},        {50301, kDefinition, 16102},
-                               {50306, kNote, 16110},        {50501, kSource, 16104},
-                               {50801, kObjects, 16105},     {50803, kFacts, 16106},
-                               {50805, kDescription, 16107}, {50807, kConstraints, 16108}};
+constexpr Expand kExpands[] = {{50204, kName, kStrName},
+                               {50301, kDefinition, kStrDefinition2},
+                               {50306, kNote, kStrNote},
+                               {50501, kSource, kStrSource3},
+                               {50801, kObjects, kStrUOWObjects},
+                               {50803, kFacts, kStrUOWFacts},
+                               {50805, kDescription, kStrUOWDescription},
+                               {50807, kConstraints, kStrUOWConstraints}};
 constexpr int kExpandBitmap = 13009;
 
 // The editor of the dialog that runs (never two at a time).

@@ -9,6 +9,7 @@
 #include "procdata/geometry/spell.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -32,12 +33,17 @@ struct Heading {
   SpellSelect select;
 };
 constexpr Heading kHeadings[] = {
-    {11041, SpellSelect::kModel},      {11040, SpellSelect::kDiagram},
-    {11042, SpellSelect::kActivity},   {11043, SpellSelect::kArrow},
-    {10989, SpellSelect::kEntity},     {11088, SpellSelect::kAttribute},
-    {16007, SpellSelect::kCostCentre}, {11089, SpellSelect::kUdp},
-    {16120, SpellSelect::kRoleType},   {16011, SpellSelect::kRole},
-    {14565, SpellSelect::kResource},
+    {kStrModel2, SpellSelect::kModel},
+    {kStrDiagrams, SpellSelect::kDiagram},
+    {kStrDiagramObjects, SpellSelect::kActivity},
+    {kStrArrows, SpellSelect::kArrow},
+    {kStrEntity2, SpellSelect::kEntity},
+    {kStrAttributes2, SpellSelect::kAttribute},
+    {kStrCostCenter, SpellSelect::kCostCentre},
+    {kStrUDPDefinition, SpellSelect::kUdp},
+    {kStrRoleGroup2, SpellSelect::kRoleType},
+    {kStrRole, SpellSelect::kRole},
+    {kStrResource, SpellSelect::kResource},
 };
 
 // Runs a dialog with its help context, and help context 1 afterwards.

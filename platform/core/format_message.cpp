@@ -210,8 +210,6 @@ std::string FormatMessageTextF(const char* text, ...) {
   return out;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string FormatPrintfV(const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
@@ -227,7 +225,6 @@ std::string FormatPrintfV(const char* format, va_list args) {
   }
   return out;
 }
-#pragma GCC diagnostic pop
 
 std::string FormatPrintf(const char* format, ...) {
   va_list args;

@@ -67,7 +67,7 @@ TEST_F(CoreMetaTest, EveryExceptionAnswersItsCodeAndIsCaughtAsProgrammerAndBase)
   EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(CoreMetaTest, DuplicateFactoryAsksForMessage60505WithTheSignedCode) {
+TEST_F(CoreMetaTest, DuplicateFactoryShowsTheDuplicateFactoryMessageWithTheSignedCode) {
   EXDuplicateFactory e(-5);
   EXPECT_EQ(e.StandardMessage(nullptr), 1);  // the recorded box's answer
   ASSERT_EQ(displayed.size(), 1u);

@@ -152,7 +152,7 @@ TEST_F(ExternalSemanticsTest, ExpungingTheOwnerTakesTheSemanticsOutOfTheirRegist
   propertySem.reset();
 }
 
-TEST_F(ExternalSemanticsTest, AMissingComponentShows603OncePerFiringAndAnswers0) {
+TEST_F(ExternalSemanticsTest, AMissingComponentShowsTheNoAddInMessageOncePerFiringAndAnswers0) {
   GVExternalObjectSem missing("Absent", "O", nullptr);
   GVObjectSemReg::GetInstance()->RegisterExternalSemantic(kT1, &missing, KWTFalse);
   shown.clear();

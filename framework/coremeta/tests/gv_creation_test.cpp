@@ -22,7 +22,7 @@ class NullHook : public GVCreationHook {
   void OnCreate(GVObject*) override {}
 };
 
-TEST_F(CoreMetaTest, CreateItemReportsMessage601AndAnswersNullForEveryMissingMaker) {
+TEST_F(CoreMetaTest, CreateItemReportsTheNoFactoryMessageAndAnswersNullForEveryMissingMaker) {
   struct FailCase {
     const char* what;
     std::int16_t code;
@@ -84,7 +84,7 @@ TEST_F(CoreMetaTest, CreateItemWithoutAContextUsesADefaultOne) {
   EXPECT_EQ(static_cast<TestItem*>(given.get())->requestedId, 31);
 }
 
-TEST_F(CoreMetaTest, ItemSizeOfAnUnknownCodeShowsMessage602) {
+TEST_F(CoreMetaTest, ItemSizeOfAnUnknownCodeShowsTheUnknownTypeMessage) {
   R::GetInstance();
   EXPECT_EQ(R::GetItemSize(333), 0u);
   ASSERT_EQ(shown.size(), 1u);

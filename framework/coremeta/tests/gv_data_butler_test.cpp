@@ -283,7 +283,7 @@ TEST_F(ButlerTest, NextIterationOfANameNoProxyCarriesEmptiesTheStack) {
 
 // --- dispatch and property text ----------------------------------------------------
 
-TEST_F(ButlerTest, UnknownAndMiswrittenNamesShowMessage59000) {
+TEST_F(ButlerTest, UnknownAndMiswrittenNamesShowTheUnknownMacroMessage) {
   GVDataButler butler(obj);
   KWTString result;
   EXPECT_TRUE(Substitute(butler, "Property", std::vector<std::string>{"Name"}, result));

@@ -38,11 +38,16 @@ struct DiagramGroup {
 };
 // The groups in the order in which they follow a model's hierarchy.
 inline constexpr DiagramGroup kDiagramGroups[5] = {
-    {kSwimLaneGroup, 14224, 13058, 11128, pm::uiresources::kCmdDiagramAddSwimLaneDiagram},
-    {kOrgChartGroup, 14225, 13059, 11129, pm::uiresources::kCmdDiagramAddOrganizationChart},
-    {kNodeTreeGroup, 14221, 13060, 11130, pm::uiresources::kCmdDiagramAddNodeTree},
-    {kFeoGroup, 14222, 13061, 11131, pm::uiresources::kCmdDiagramAddFEODiagram},
-    {kScenarioGroup, 14223, 13062, 11132, pm::uiresources::kCmdDiagramAddIDEF3Scenario}};
+    {kSwimLaneGroup, pm::uiresources::kStrSwimLaneDiagrams, 13058,
+     pm::uiresources::kStrAddSwimLaneDiagram, pm::uiresources::kCmdDiagramAddSwimLaneDiagram},
+    {kOrgChartGroup, pm::uiresources::kStrOrganizationCharts, 13059,
+     pm::uiresources::kStrAddOrganizationChart, pm::uiresources::kCmdDiagramAddOrganizationChart},
+    {kNodeTreeGroup, pm::uiresources::kStrNodeTreeDiagrams, 13060, pm::uiresources::kStrAddNodeTree,
+     pm::uiresources::kCmdDiagramAddNodeTree},
+    {kFeoGroup, pm::uiresources::kStrFEODiagrams, 13061, pm::uiresources::kStrAddFEODiagram,
+     pm::uiresources::kCmdDiagramAddFEODiagram},
+    {kScenarioGroup, pm::uiresources::kStrIDEF3ScenarioDiagrams, 13062,
+     pm::uiresources::kStrAddIDEF3Scenario, pm::uiresources::kCmdDiagramAddIDEF3Scenario}};
 // The group of a code, null when it is none.
 const DiagramGroup* FindDiagramGroup(LONG code);
 

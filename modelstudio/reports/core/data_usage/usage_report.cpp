@@ -33,14 +33,14 @@ namespace pm::reports {
 
 // clang-format off
 const UsageOption kUsageOptionTable[kUsageOptions] = {
-    {616, 0, 10492, 24, kRptNumber}, {632, 1, 10519, 24, kRptNumber},
-    {620, 2, 10544, 7, kRptNumber},  {743, 3, 10545, 24, kRptOwnedText},
-    {747, 5, 10275, 2, kRptNumber},  {748, 5, 10276, 2, kRptNumber},
-    {749, 5, 10277, 2, kRptNumber},  {750, 5, 10278, 2, kRptNumber},
-    {746, 4, 10546, 24, kRptBorrowedText}, {798, 6, 10279, 2, kRptNumber},
-    {799, 6, 10754, 2, kRptNumber},  {800, 6, 10755, 2, kRptNumber},
-    {801, 6, 10280, 2, kRptNumber},  {711, 3, 10199, 24, kRptBorrowedText},
-    {710, 4, 10201, 24, kRptBorrowedText},
+    {616, 0, kStrActivityName, 24, kRptNumber}, {632, 1, kStrArrowName, 24, kRptNumber},
+    {620, 2, kStrArrowType, 7, kRptNumber},  {743, 3, kStrEntityName, 24, kRptOwnedText},
+    {747, 5, kStrC2, 2, kRptNumber},  {748, 5, kStrR, 2, kRptNumber},
+    {749, 5, kStrU, 2, kRptNumber},  {750, 5, kStrD, 2, kRptNumber},
+    {746, 4, kStrAttributeName, 24, kRptBorrowedText}, {798, 6, kStrI2, 2, kRptNumber},
+    {799, 6, kStrR2, 2, kRptNumber},  {800, 6, kStrU2, 2, kRptNumber},
+    {801, 6, kStrN2, 2, kRptNumber},  {711, 3, kStrEntityDefinition, 24, kRptBorrowedText},
+    {710, 4, kStrAttributeDefinition, 24, kRptBorrowedText},
 };
 // clang-format on
 
