@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <typeinfo>
 
 #include "automation/xmlexchange/ui_calls.h"
 
@@ -200,7 +201,9 @@ HRESULT Importxmlexchange::ImportXMLFile(BSTR XML, LONG bPreserveID, BSTR modelN
   const std::string target = pm::com::BstrToText(projectFilePath);
   // Without the program's dialogs no one can choose a file or allow one to
   // be replaced: the import is refused before anything is made, with why.
-  if (dynamic_cast<HeadlessUi*>(&CurrentUiHost())) {
+  // (The program's dialog host derives from the headless one: only the
+  // headless host itself counts as no one to ask.)
+  if (typeid(CurrentUiHost()) == typeid(HeadlessUi)) {
     if (target.empty()) {
       Reason(ModuleString(IDS_IMPORT_NO_TARGET));
       return S_OK;
