@@ -33,6 +33,8 @@ void SetItemText(CWnd& host, int id, const char* text) {
 // --- the cell edit ---
 
 BOOL CXVCostCellEdit::OnEditKey(UINT key) {
+  // A closed cell (hidden until the next close) acts on nothing.
+  if (m_editor.CellEdit() != this) return FALSE;
   switch (key) {
     case VK_TAB:
       m_editor.CommitCell(GetKeyState(VK_SHIFT) < 0 ? -1 : +1);
@@ -54,7 +56,7 @@ BOOL CXVCostCellEdit::OnEditKey(UINT key) {
 
 BOOL CXVCostCellEdit::OnReflectedCommand(WORD code) {
   if (code == EN_KILLFOCUS) {
-    m_editor.CommitCell(0);
+    if (m_editor.CellEdit() == this) m_editor.CommitCell(0);
     return TRUE;
   }
   return CKeyEdit::OnReflectedCommand(code);
@@ -129,8 +131,14 @@ void CXVActivityCostEditor::ShowTotals() {
   SetItemText(*m_pHost, IDC_DURATION_X_FREQUENCY, m_state.DurationTimesFrequencyText().c_str());
 }
 
+void CXVActivityCostEditor::RetireCell() {
+  if (!m_cell) return;
+  m_retired = std::move(m_cell);
+  m_retired->ShowWindow(SW_HIDE);
+}
+
 void CXVActivityCostEditor::Restore() {
-  m_cell.reset();
+  RetireCell();
   m_state.Restore();
 }
 
@@ -164,7 +172,7 @@ BOOL CXVActivityCostEditor::OnGridEvent(const TreeEvent& event) {
 
 void CXVActivityCostEditor::OpenCell(int row) {
   if (!m_state.Editable() || row < 0 || row >= static_cast<int>(m_state.Rows().size())) return;
-  m_cell.reset();
+  RetireCell();
   m_nCellRow = row;
   m_grid.SetSelection(row);
   RECT rect{};
@@ -188,7 +196,7 @@ void CXVActivityCostEditor::CommitCell(int direction) {
   const int row = m_nCellRow;
   const std::string text = m_cell->GetText();
   const bool changed = m_state.CommitCost(row, text);
-  m_cell.reset();
+  RetireCell();
   m_bClosingCell = false;
   if (changed) {
     m_grid.SetCellText(row, 1, m_state.Rows()[row].text);
@@ -202,7 +210,7 @@ void CXVActivityCostEditor::CommitCell(int direction) {
 
 void CXVActivityCostEditor::CancelCell() {
   m_bClosingCell = true;
-  m_cell.reset();
+  RetireCell();
   m_bClosingCell = false;
   m_grid.SetFocus();
 }

@@ -86,6 +86,8 @@ class CXVActivityCostEditor {
   pm::proppages::ActivityCostState& State() { return m_state; }
   CXVCostGrid& Grid() { return m_grid; }
   CXVCostCellEdit* CellEdit() const { return m_cell.get(); }
+  // Closes the open cell edit: hidden now, deleted at the next close.
+  void RetireCell();
   int CellRow() const { return m_nCellRow; }
 
  private:
@@ -99,6 +101,10 @@ class CXVActivityCostEditor {
   CXVNumEdit m_frequencyEdit{TRUE, 0};
   CXVNumEdit m_durationEdit{TRUE, 0};
   std::unique_ptr<CXVCostCellEdit> m_cell;
+  // The cell edit last closed, hidden and kept until the next one closes:
+  // a cell is closed from inside its own key or focus handling, so it is
+  // not deleted while that handling is still on the stack.
+  std::unique_ptr<CXVCostCellEdit> m_retired;
   int m_nCellRow = -1;
   bool m_bClosingCell = false;
 };

@@ -2,6 +2,7 @@
 // opened by a click, Enter, Up and Shift+Tab moving between them, the
 // decomposition choice, and Cancel putting everything back.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "modelstudio/propframework/core/property_interfaces.h"
@@ -109,6 +110,35 @@ TEST_F(CostPageTest, EnterStoresAndOpensTheNextRowUpAndShiftTabMoveUp) {
   EXPECT_EQ(rows, (std::vector<int>{1, 0, 2, 1}));
   EXPECT_DOUBLE_EQ(Cost(ccents_[0]), 7);
   EXPECT_DOUBLE_EQ(Cost(ccents_[1]), 2) << "Escape keeps the old cost";
+}
+
+// Enter opens the next row's cell; focus then leaving for OK closes that
+// cell from inside its own focus handling (the cell is not deleted under
+// it), and the typed cost is kept.
+TEST_F(CostPageTest, FocusLeavingACellOpenedByEnterClosesItAndKeepsTheCost) {
+  CXVCostPropPage page(m_);
+  CXVPropertySheet sheet(&wrapper_, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  bool closed = false;
+  RunSheet(sheet, 0, [&](QDialog&) {
+    CXVActivityCostEditor& editor = page.Editor();
+    ClickCost(editor, 0);
+    ASSERT_NE(editor.CellEdit(), nullptr);
+    editor.CellEdit()->SetSel(0, -1);
+    TypeInto(*editor.CellEdit(), "75");
+    Key(*editor.CellEdit(), Qt::Key_Return);
+    ASSERT_NE(editor.CellEdit(), nullptr);
+    editor.CellEdit()->SetSel(0, -1);
+    TypeInto(*editor.CellEdit(), "4");
+    // Focus leaves for the OK button, as a click on it takes it.
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor.CellEdit()->GetWidget(), &out);
+    closed = editor.CellEdit() == nullptr;
+    ButtonOf(sheet, IDOK).Click();
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_DOUBLE_EQ(Cost(ccents_[0]), 75);
+  EXPECT_DOUBLE_EQ(Cost(ccents_[1]), 4) << "leaving the cell commits it";
 }
 
 TEST_F(CostPageTest, ComputeFromDecompositionsLocksCostsAndCancelRestoresEverything) {
