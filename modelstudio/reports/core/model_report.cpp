@@ -24,12 +24,18 @@ int g_mdlrptseqlast = 0;
 namespace pm::reports {
 
 const ModelReportOption kModelReportOptionTable[kModelReportOptions] = {
-    {599, 10548, kRptBorrowedText, 9}, {600, 16102, kRptBorrowedText, 9},
-    {601, 10550, kRptBorrowedText, 9}, {602, 10551, kRptBorrowedText, 9},
-    {603, 10552, kRptOwnedText, 9},    {604, 16109, kRptBorrowedText, 9},
-    {605, 10554, kRptBorrowedText, 9}, {606, 16104, kRptBorrowedText, 9},
-    {607, 10556, kRptBorrowedText, 9}, {608, 10557, kRptOwnedText, 6},
-    {631, 10558, kRptOwnedText, 6},    {609, 10559, kRptOwnedText, 6},
+    {599, kStrModelName, kRptBorrowedText, 9},
+    {600, kStrDefinition2, kRptBorrowedText, 9},
+    {601, kStrScope, kRptBorrowedText, 9},
+    {602, kStrViewpoint, kRptBorrowedText, 9},
+    {603, kStrTimeFrame, kRptOwnedText, 9},
+    {604, kStrStatus, kRptBorrowedText, 9},
+    {605, kStrPurpose, kRptBorrowedText, 9},
+    {606, kStrSource3, kRptBorrowedText, 9},
+    {607, kStrAuthorName, kRptBorrowedText, 9},
+    {608, kStrCreationDate, kRptOwnedText, 6},
+    {631, kStrSystemLastRevisionDate, kRptOwnedText, 6},
+    {609, kStrUserLastRevisionDate, kRptOwnedText, 6},
 };
 
 int ModelReportOptionIndex(int control) {
