@@ -203,7 +203,8 @@ HRESULT Importxmlexchange::ImportXMLFile(BSTR XML, LONG bPreserveID, BSTR modelN
   // be replaced: the import is refused before anything is made, with why.
   // (The program's dialog host derives from the headless one: only the
   // headless host itself counts as no one to ask.)
-  if (typeid(CurrentUiHost()) == typeid(HeadlessUi)) {
+  const UiHost& host = CurrentUiHost();
+  if (typeid(host) == typeid(HeadlessUi)) {
     if (target.empty()) {
       Reason(ModuleString(IDS_IMPORT_NO_TARGET));
       return S_OK;

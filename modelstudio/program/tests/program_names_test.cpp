@@ -501,7 +501,9 @@ TEST_F(ProgramNamesTest, DISABLED_FilesDraggedFromAnotherProgramOnTheDesktop) {
   EXPECT_EQ(box_->seen[0].text.rfind(omega + "\n", 0), 0u) << box_->seen[0].text;
   EXPECT_EQ(ModelCount(), before + 2) << "nothing more opened";
 
-  EXPECT_TRUE(source.waitForFinished(20000));
+  // The source ends after its last drag is done; on a loaded machine the
+  // drop's end may reach it late (it ends itself after 90 seconds).
+  EXPECT_TRUE(source.waitForFinished(95000));
   const std::string said = source.readAll().toStdString();
   EXPECT_EQ(source.exitCode(), 0) << said;
   if (source.state() != QProcess::NotRunning) source.kill(), source.waitForFinished(5000);
