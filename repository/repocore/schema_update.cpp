@@ -31,6 +31,8 @@ constexpr UINT kIdsSystemTables = 21519;
 constexpr UINT kIdsProcedures = 21520;
 constexpr UINT kIdsQueries = 21521;
 constexpr UINT kIdsCurrent = 21767;
+// Our own: a current repository whose procedures and grants were made again.
+constexpr UINT kIdsCurrentRightsRenewed = 33889;
 constexpr UINT kIdsSchemaUpgrade = 21768;
 constexpr UINT kIdsClientUpgrade = 21769;
 constexpr UINT kIdsNewerRepository = 21770;
@@ -279,6 +281,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       // so that a repository keeps no rights a former build granted (to
       // PUBLIC among others).
       CQNServerProc* current = GetServerProc();
+      bool renewed = false;
       if (current != nullptr && current->GetDbmsType() == kDbmsPostgreSql) {
         UseDB();
         if (OwnsRepository()) {
@@ -287,11 +290,13 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
           TVRRC rc = runProcedures(args);
           if (rc == 0) rc = GrantRepositoryAccess(args.role, args.master);
           if (rc != 0) return rc;
+          renewed = true;
         }
       }
-      const std::string text =
-          pm::platform::FormatMessageTextF(pm::repocore::LayerText(kIdsCurrent).c_str(),
-                                           display.c_str(), static_cast<int>(storedBuild));
+      // Said as it is: "no update" only when nothing was made again.
+      const std::string text = pm::platform::FormatMessageTextF(
+          pm::repocore::LayerText(renewed ? kIdsCurrentRightsRenewed : kIdsCurrent).c_str(),
+          display.c_str(), static_cast<int>(storedBuild));
       CMessage message("%s", kTvrCancelled, kSeverityInfo, text.c_str());
       message.Display(m_hWndClient);
       return kTvrCancelled;

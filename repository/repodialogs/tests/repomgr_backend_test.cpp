@@ -763,6 +763,49 @@ TEST_P(RepositoryManagerBackendTest, AnOwnerThatMayNotCreateRolesIsRefusedAndNot
   admin->Close();
 }
 
+// The Update of a current repository, twice: on PostgreSQL its owner's
+// Update makes the procedures, queries and grants again each time and says
+// so; a SQLite file has nothing to make again and is told that no update
+// is necessary. Either way nothing is upgraded and the repository then
+// takes a connect.
+TEST_P(RepositoryManagerBackendTest, TheUpdateOfACurrentRepositorySaysWhatItDid) {
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  ASSERT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
+              Choose(d, 30089, Database(d));
+              Click(d, 30090);
+            }),
+            0)
+      << LastLogged();
+  const bool renews = GetParam() == Backend::kPostgreSQL;
+  const std::string said =
+      renews ? "This Quillon is current for Quillon Build 1207: its tables needed no update. "
+               "Its server procedures, its queries and the rights of its users on the server "
+               "were made again."
+             : "No update is necessary.  This Quillon is current for Quillon Build 1207.";
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t before = box->Calls().size();
+    ExpectBoxes(1);
+    std::string label;
+    TVRRC result = -1;
+    Manager([&](CQNRepositoryMgrDlg& d) {
+      label = d.GetDlgItemText(30090);
+      Click(d, 30090);
+      result = d.m_nResult;
+    });
+    EXPECT_EQ(label, "&Update");
+    EXPECT_EQ(result, 0) << LastLogged();
+    ASSERT_EQ(box->Calls().size(), before + 1) << LastLogged();
+    EXPECT_EQ(box->Calls().back().text, said);
+  }
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  // Used on afterwards: the manager offers the update again.
+  Manager([&](CQNRepositoryMgrDlg& d) { EXPECT_EQ(d.GetDlgItemText(30090), "&Update"); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
