@@ -109,16 +109,17 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
                         static_cast<void*>(&session), 4);
   refusal.Release();
   const std::string serverError = errors->Any() ? errors->First() : std::string();
+  const std::string serverState = errors->Any() ? errors->FirstState() : std::string();
+  const LONG serverNumber = errors->FirstNumber();
   errors.reset();
-  if (rc != 0 && serverError.find("lock timeout") != std::string::npos) {
+  if (rc != 0 &&
+      (serverState == "55P03" || serverError.find("lock timeout") != std::string::npos)) {
     ShowAndLog(
         new CMessage("The Quillon '%s' is busy: another connection holds a lock on it. "
                      "Try again later.",
                      static_cast<DWORD>(rc), kSeverityError, GetName()));
     return rc;
   }
-  if (rc != 0 && !serverError.empty())
-    ShowAndLog(new CMessage("%s", static_cast<DWORD>(rc), kSeverityError, serverError.c_str()));
   if (rc != 0) {
     // The server refuses a login that is no user of the repository and
     // writes no session for it: the user is told so, not a lock story.
@@ -134,6 +135,14 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
                        "administrator to add the login as a user.",
                        kTvrPermissionRefused, kSeverityError, login.c_str(), GetName()));
       return kTvrPermissionRefused;
+    }
+    if (!serverError.empty()) {
+      // A refusal of a known class in the program's words (the server's
+      // own is in the event log already), any other in the server's.
+      CMessage* stated = pm::repocore::ServerStateMessage(serverState, serverError, serverNumber);
+      ShowAndLog(stated != nullptr ? stated
+                                   : new CMessage("%s", static_cast<DWORD>(rc), kSeverityError,
+                                                  serverError.c_str()));
     }
     refusal.Show();
     return rc;

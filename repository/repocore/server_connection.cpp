@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -174,6 +175,53 @@ bool IsConnectionLossState(const char* state) {
   return false;
 }
 
+namespace {
+// The server's words without the driver's prefixes, its level ("ERROR:")
+// and the driver's closing remark.
+std::string ServerWords(const std::string& text) {
+  std::string words = TrimmedDriverText(text);
+  for (const char* remark : {";\nError while executing the query", "\nError while executing"}) {
+    const std::size_t at = words.find(remark);
+    if (at != std::string::npos) words.erase(at);
+  }
+  for (const char* level : {"ERROR:", "FATAL:"}) {
+    if (words.compare(0, std::strlen(level), level) == 0) words.erase(0, std::strlen(level));
+  }
+  return pm::platform::Trim(words, pm::platform::kLineSpace);
+}
+}  // namespace
+
+CMessage* ServerStateMessage(const std::string& state, const std::string& text, LONG number) {
+  if (state.size() != 5) return nullptr;
+  const auto code = static_cast<DWORD>(number);
+  const auto is = [&state](std::initializer_list<const char*> states) {
+    for (const char* s : states)
+      if (state == s) return true;
+    return false;
+  };
+  // Another connection's lock outwaited, a statement the server cancelled
+  // (its timeout), a deadlock, a serialization failure, an object in use.
+  if (is({"55P03", "57014", "40P01", "40001", "55006"}))
+    return new CMessage(kIdsServerBusy, code, kSeverityError);
+  // A number beyond its column's type, or beyond one of the repository's
+  // limits.
+  if (is({"22003", "54000"}) || state.compare(0, 3, "220") == 0)
+    return new CMessage(kIdsServerValueOutOfRange, code, kSeverityError);
+  if (state == "42501") {
+    // The repository's own functions word their refusals for the user.
+    std::string reason = ServerWords(text);
+    static const std::string kPrefix = "Refused: ";
+    if (reason.compare(0, kPrefix.size(), kPrefix) == 0) {
+      reason.erase(0, kPrefix.size());
+      while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+      return new CMessage(kIdsRepositoryRefused, code, kSeverityError, reason.c_str());
+    }
+    return new CMessage(kIdsServerRightsRefused, code, kSeverityError);
+  }
+  if (state.compare(0, 2, "23") == 0) return new CMessage(kIdsServerConflict, code, kSeverityError);
+  return nullptr;
+}
+
 HeldServerErrors::HeldServerErrors(bool logged) : m_pOuter(g_pHeldServerErrors), m_bLogged(logged) {
   g_pHeldServerErrors = this;
 }
@@ -324,7 +372,16 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
   if (severity > 10 || sybase7415) {
     const std::string words = odbc ? TrimmedDriverText(message) : message;
     held = pm::repocore::HeldServerErrors::Take(words, state, number);
-    if (!held) built->Display(CQNObject::m_hWndClient);
+    // A refusal of a known class is told in the program's words; the
+    // server's own text goes to the event log.
+    CMessage* own =
+        !held && odbc ? pm::repocore::ServerStateMessage(state, message, number) : nullptr;
+    if (own != nullptr) {
+      own->Display(CQNObject::m_hWndClient);
+      delete own;
+    } else if (!held) {
+      built->Display(CQNObject::m_hWndClient);
+    }
   }
   if (number != 0 && !sybase7415) CQNServerProc::m_nLastServerError = number;
   if (held && pm::repocore::HeldServerErrors::Unlogged()) {

@@ -10,6 +10,8 @@
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/qn_object.h"
 
+class CMessage;
+
 class CQNUpdate;
 
 // String numbers of the server road.
@@ -50,6 +52,12 @@ inline constexpr UINT kIdsNoRepositoryAccess = 33843;
 inline constexpr UINT kIdsNoRepositoryFile = 33844;
 // Our own: the connection to the server was lost, with the server's words.
 inline constexpr UINT kIdsConnectionLost = 33873;
+// Our own: what a class of the server's refusals means for the user (the
+// server's own words go to the event log only).
+inline constexpr UINT kIdsServerBusy = 33885;
+inline constexpr UINT kIdsServerValueOutOfRange = 33886;
+inline constexpr UINT kIdsServerRightsRefused = 33887;
+inline constexpr UINT kIdsServerConflict = 33888;
 
 // The connection's two handlers (server_connection.cpp).
 REPOOBJECTS_API int ServerMessageHandler(SqlStruct* conn, const char* text, LONG number,
@@ -63,6 +71,15 @@ namespace pm::repocore {
 // link, or a server that ended the session (shut down, crashed). A refused
 // logon is not one.
 REPOOBJECTS_API bool IsConnectionLossState(const char* state);
+
+// The program's own message for a server refusal of a known class, by its
+// SQL state (the server's text only for a refusal the repository's own
+// functions word for the user, "Refused: ..."); null for any other state.
+// The class: the repository busy (a lock or cancel timeout, a deadlock, a
+// serialization failure), a value out of range or beyond a limit, the
+// login's rights, a conflict with stored data.
+REPOOBJECTS_API CMessage* ServerStateMessage(const std::string& state, const std::string& text,
+                                             LONG number);
 
 // The two forms of the gate (server_gate.cpp).
 // A server message that names the rights-refusal constraint: the call

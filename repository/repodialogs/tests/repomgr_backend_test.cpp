@@ -22,6 +22,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -29,6 +30,7 @@
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/repository_manager.h"
 #include "repository/repodialogs/security_manager.h"
+#include "repository/repodialogs/std_object_tree.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
 
 namespace repomgr_backend_test {
@@ -111,6 +113,41 @@ class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
       if (GetParam() == Backend::kSQLite || line.rfind(Master(), 0) == 0) return line;
     }
     return {};
+  }
+
+  // A repository made by the manager, its creator given a profile and
+  // this client's build accepted (the security manager's part, in SQL),
+  // then connected to as the program connects outside installation mode.
+  void ConnectToNewRepository() {
+    app_.m_bInstalling = 1;
+    QNSetIsInstalling(1);
+    ASSERT_EQ(Connect(), 0);
+    ASSERT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
+                Choose(d, 30089, Database(d));
+                Click(d, 30090);
+              }),
+              0)
+        << LastLogged();
+    std::unique_ptr<CQNServerProc> setup = repocore_test::ConnectBackend(GetParam(), db_);
+    ASSERT_NE(setup, nullptr);
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = setup.get();
+    for (const char* sql :
+         {"INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT 0, UserId, "
+          "(SELECT MIN(ProfileId) FROM qnPermissionProfile) FROM qnUser",
+          "UPDATE qnUser SET IsDBO = 1", "DELETE FROM qnValidBuild",
+          "INSERT INTO qnValidBuild VALUES (0, 'Test', 4415, 4415, 1207, 1207)",
+          "INSERT INTO qnValidBuild VALUES (1, 'Test', 4415, 4415, 1207, 1207)"}) {
+      EXPECT_EQ(setup->ExecuteCommand(sql, 0, 0), 0) << sql;
+      setup->FlushResults();
+    }
+    setup->Commit();
+    CQNObject::m_CurrentServer = was;
+    setup->Close();
+    app_.m_bInstalling = 0;
+    QNSetIsInstalling(0);
+    ASSERT_EQ(Connect(), 0) << LastLogged();
+    ASSERT_NE(app_.GetCurrentRepository(), 0u);
   }
 
   HMODULE layer_ = nullptr;
@@ -804,6 +841,200 @@ TEST_P(RepositoryManagerBackendTest, TheUpdateOfACurrentRepositorySaysWhatItDid)
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   // Used on afterwards: the manager offers the update again.
   Manager([&](CQNRepositoryMgrDlg& d) { EXPECT_EQ(d.GetDlgItemText(30090), "&Update"); });
+}
+
+// What the user sees of a server refusal, by the class of its SQL state,
+// through the program's own server message handler on its PostgreSQL
+// connection: the program's words, and the server's own text in the event
+// log. Refusals the repository's functions word for the user ("Refused:
+// ...") keep their words; a state of no known class keeps the server's.
+TEST_P(RepositoryManagerBackendTest, AServerRefusalIsToldInTheProgramsWordsByItsState) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "PostgreSQL's SQL states";
+  ASSERT_NO_FATAL_FAILURE(ConnectToNewRepository());
+  const std::string busy =
+      "The Quillon is busy: another user's work holds what this needed, and the server stopped "
+      "waiting for it.\n\nWhat you were doing was not done, and nothing of a save under way was "
+      "stored. Try again in a moment.";
+  const std::string range =
+      "The Quillon could not take a value: a number is beyond what the Quillon can hold.\n\nWhat "
+      "you were doing was not done, and nothing of a save under way was stored. Tell the Quillon "
+      "administrator.";
+  const std::string rights =
+      "Your login may not do this in the Quillon: its rights on the server do not allow it.\n\n"
+      "What you were doing was not done, and nothing of a save under way was stored. Ask the "
+      "Quillon administrator to check your profile.";
+  const std::string conflict =
+      "The Quillon did not store this: it conflicts with what is stored already.\n\nWhat you "
+      "were doing was not done, and nothing of a save under way was stored. Try again; if it "
+      "fails again, tell the Quillon administrator.";
+  struct Case {
+    const char* state;
+    const char* server;
+    std::string shown;  // empty: the server's own text is shown
+  };
+  const std::vector<Case> cases = {
+      {"55P03", "canceling statement due to lock timeout", busy},
+      {"40P01", "deadlock detected", busy},
+      {"57014", "canceling statement due to statement timeout", busy},
+      {"40001", "could not serialize access due to concurrent update", busy},
+      {"55006", "Refused: the library is in use", busy},
+      {"22003", "integer out of range", range},
+      {"54000", "The repository has no object numbers left", range},
+      {"42501", "permission denied for table qnsessionread", rights},
+      {"42501", "Refused: your profile does not allow changing this object",
+       "The repository refused the request: your profile does not allow changing this object."},
+      {"23505", "duplicate key value violates unique constraint \"qnlog_pkey\"", conflict},
+      {"42P01", "relation \"qnnothing\" does not exist", ""},
+  };
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " " + c.server);
+    const std::size_t before = box->Calls().size();
+    ExpectBoxes(1);
+    const std::string driver =
+        std::string("[unixODBC]ERROR: ") + c.server + ";\nError while executing the query";
+    ServerMessageHandler(nullptr, driver.c_str(), 7, c.state);
+    ASSERT_EQ(box->Calls().size(), before + 1);
+    const std::string& text = box->Calls().back().text;
+    if (c.shown.empty()) {
+      EXPECT_NE(text.find(c.server), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, c.shown);
+      EXPECT_EQ(text.find(c.state), std::string::npos) << "no SQL state in the box";
+    }
+    EXPECT_NE(LastLogged().find(c.server), std::string::npos)
+        << "the server's words are in the event log: " << LastLogged();
+    EXPECT_NE(LastLogged().find(c.state), std::string::npos) << LastLogged();
+  }
+  // A warning shows nothing.
+  const std::size_t before = box->Calls().size();
+  ServerMessageHandler(nullptr, "[unixODBC]some notice", 7, "01000");
+  EXPECT_EQ(box->Calls().size(), before);
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+}
+
+// A real lock timeout: another connection holds a lock on the repository's
+// objects while the user creates a library. The user is told the repository
+// is busy (no server text, no SQL state), nothing is made, and once the
+// other connection lets go the same create succeeds. A number beyond the
+// repository's range is told the same way.
+TEST_P(RepositoryManagerBackendTest, ALockedOrExhaustedRepositoryIsToldAndTheProgramGoesOn) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "PostgreSQL's row locks";
+  ASSERT_NO_FATAL_FAILURE(ConnectToNewRepository());
+  CQNServerProc* program = CQNObject::m_CurrentServer;
+  ASSERT_NE(program, nullptr);
+  // The program waits a short time for a lock (its own is ten seconds).
+  ASSERT_EQ(program->ExecuteCommand("SET lock_timeout = '300ms'", 0, 0), 0);
+  program->FlushResults();
+  program->Commit();
+  std::unique_ptr<CQNServerProc> other = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(other, nullptr);
+  const std::string schema = repocore_test::QueryRows("SELECT current_schema()").at(0);
+  auto onOther = [&](const std::string& sql, bool commit) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = other.get();
+    const bool ok = other->ExecuteCommand(sql.c_str(), 0, 0) == 0;
+    other->FlushResults();
+    if (commit) other->Commit();
+    CQNObject::m_CurrentServer = was;
+    return ok;
+  };
+  auto libraries = [&] {
+    return repocore_test::QueryRows(
+        "SELECT ObjectName FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId WHERE "
+        "c.ClassName = 'Library' AND o.EndVersion IS NULL AND o.ObjectName = 'Orders'");
+  };
+  struct NoContainer : CObjectTreeContainer {
+    void ObjectTreeItemSelected() override {}
+  } container;
+  auto create = [&] {
+    CStdObjectTree tree(nullptr, container, 0);
+    tree.Load(app_.GetCurrentRepository());
+    BOOL archive = TRUE;
+    return tree.CreateObject("Orders", "the description", "Library", archive);
+  };
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  const std::string busy = "The Quillon is busy: another user's work holds what this needed";
+  {
+    SCOPED_TRACE("another connection holds the objects");
+    ASSERT_TRUE(onOther("SET search_path TO " + schema, true));
+    CQNObject::m_CurrentServer = other.get();
+    other->BeginTransaction();
+    CQNObject::m_CurrentServer = program;
+    ASSERT_TRUE(onOther("LOCK TABLE qnObject IN EXCLUSIVE MODE", false));
+    ExpectBoxes(1);
+    const std::size_t before = box->Calls().size();
+    EXPECT_EQ(create(), 0);
+    EXPECT_EQ(box->Calls().size(), before + 1) << "one message";
+    ASSERT_GT(box->Calls().size(), before) << "the failure is shown";
+    bool toldBusy = false;
+    for (std::size_t i = before; i < box->Calls().size(); ++i) {
+      const std::string& text = box->Calls()[i].text;
+      toldBusy = toldBusy || text.rfind(busy, 0) == 0;
+      EXPECT_EQ(text.find("55P03"), std::string::npos) << text;
+      EXPECT_EQ(text.find("lock timeout"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(toldBusy) << box->Calls()[before].text;
+    CQNObject::m_CurrentServer = other.get();
+    other->Rollback();
+    CQNObject::m_CurrentServer = program;
+    EXPECT_TRUE(libraries().empty()) << "nothing is made";
+  }
+  {
+    SCOPED_TRACE("the lock is gone: the same create is made");
+    const std::size_t before = box->Calls().size();
+    EXPECT_NE(create(), 0) << LastLogged();
+    EXPECT_EQ(box->Calls().size(), before)
+        << (box->Calls().empty() ? "" : box->Calls().back().text);
+    EXPECT_EQ(libraries(), std::vector<std::string>{"Orders"});
+  }
+  {
+    SCOPED_TRACE("the numbering is at its end");
+    ASSERT_TRUE(onOther(
+        "UPDATE " + schema + ".qnNextId SET NextId = 2147483647 WHERE Kind = 'object'", true));
+    CStdObjectTree tree(nullptr, container, 0);
+    tree.Load(app_.GetCurrentRepository());
+    BOOL archive = TRUE;
+    // The last number is given; the one after it is beyond the range.
+    const std::size_t last = box->Calls().size();
+    EXPECT_EQ(tree.CreateObject("Invoices", "the description", "Library", archive), 2147483647);
+    EXPECT_EQ(box->Calls().size(), last);
+    ExpectBoxes(1);
+    const std::size_t before = box->Calls().size();
+    EXPECT_EQ(tree.CreateObject("Payments", "the description", "Library", archive), 0);
+    ASSERT_EQ(box->Calls().size(), before + 1) << "one message";
+    EXPECT_EQ(box->Calls().back().text.rfind("The Quillon could not take a value", 0), 0u)
+        << box->Calls().back().text;
+  }
+  {
+    SCOPED_TRACE("a connect waits out another connection's lock");
+    // The program closes its connection first, as it does before it
+    // connects again.
+    app_.SetCurrentRepository(0, 0);
+    app_.DropRepositoryList();
+    QNShutdown();
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = other.get();
+    other->BeginTransaction();
+    CQNObject::m_CurrentServer = was;
+    ASSERT_TRUE(onOther("LOCK TABLE " + schema + ".qnSession IN EXCLUSIVE MODE", false));
+    ExpectBoxes(1);
+    const std::size_t before = box->Calls().size();
+    EXPECT_NE(Connect(), 0);
+    ASSERT_EQ(box->Calls().size(), before + 1) << "one message";
+    const std::string& text = box->Calls().back().text;
+    EXPECT_NE(text.find("is busy"), std::string::npos) << text;
+    EXPECT_EQ(text.find("55P03"), std::string::npos) << text;
+    EXPECT_EQ(text.find("lock timeout"), std::string::npos) << text;
+    CQNServerProc* now = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = other.get();
+    other->Rollback();
+    CQNObject::m_CurrentServer = now;
+    EXPECT_EQ(Connect(), 0) << LastLogged();
+    EXPECT_NE(app_.GetCurrentRepository(), 0u);
+  }
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  other->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,
