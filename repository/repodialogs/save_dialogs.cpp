@@ -2,6 +2,9 @@
 #include "repository/repodialogs/save_dialogs.h"
 
 #include "platform/core/resources.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -13,6 +16,17 @@ constexpr UINT kIdsDefaultFileLabel = 20414, kIdsFromServer = 20415, kIdsLocked 
                kIdsUnlocked = 20417, kIdsReadOnly = 20418, kIdsNew = 20419, kIdsFromFile = 20420,
                kIdsFileReadOnly = 20421, kIdsUnsaved = 20422, kIdsUpToDate = 20423,
                kIdsUnnamed = 20828;
+
+// Whether the server refuses the connected user changes to the model (its
+// profile grants no Set Property there). A check that fails refuses
+// nothing: the save itself is checked again.
+bool ProfileRefusesChanges(DWORD model) {
+  CQNObject* object = CQNObject::Deref(model, 0xFFFF);
+  if (object == nullptr || CQNObject::GetCurrentRepository() == nullptr) return false;
+  pm::repocore::HeldServerErrors quiet;
+  return object->ServerHasPermission(CQNRepository::m_nDoSetProperty,
+                                     static_cast<unsigned short>(object->GetClass())) == 1;
+}
 
 const pm::platform::AppProfile* Profile() {
   CWinApp* app = AfxGetApp();
@@ -71,6 +85,9 @@ BOOL CDispositionDlg::OnInitDialog() {
     m_nAccessMode = QNObjectAccessMode(m_hModel) == 1 ? 1 : 2;
     m_nEffectiveAccess = m_nAccessMode;
     m_nModelObjectId = QNObjectId(m_hModel);
+    // A model the user may not change is not offered for saving back, as
+    // one opened read-only.
+    m_bMayNotSave = m_nAccessMode == 2 && ProfileRefusesChanges(m_hModel) ? 1 : 0;
   }
   m_nKeepLock = 0;
   const bool locked = m_hModel != 0 && QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1;
@@ -115,11 +132,12 @@ void CDispositionDlg::RefreshOptions() {
           QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1 ? kIdsLocked : kIdsUnlocked);
     else if (m_nAccessMode == 1)
       status += pm::repodialogs::RepoDialogsText(kIdsReadOnly);
+    const bool mayChange = current && m_bMayNotSave == 0;
     if (m_nEffectiveAccess == 2 && m_bModified) {
-      if (current) m_nRepositoryCode = kDispositionSaveToRepository;
+      if (mayChange) m_nRepositoryCode = kDispositionSaveToRepository;
       m_nFileCode = kDispositionSaveAsFile;
       m_nDiscardCode = kDispositionDiscard;
-      fallback = current ? kDispositionSaveToRepository : kDispositionSaveAsFile;
+      fallback = mayChange ? kDispositionSaveToRepository : kDispositionSaveAsFile;
     } else if (m_nEffectiveAccess == 2) {
       m_nFileCode = kDispositionSaveAsFile;
       m_nDiscardCode = kDispositionDiscard;

@@ -91,6 +91,9 @@ class REPODIALOGS_API CDispositionDlg : public CQNDialog {
   WORD m_nAccessMode = 0;
   WORD m_nEffectiveAccess = 0;
   DWORD m_nModelObjectId = 0;
+  // 1 when the server refuses the user changes to the model (its profile):
+  // saving to the repository is not offered, as for a read-only model.
+  int m_bMayNotSave = 0;
   // The status text shown in 30031.
   std::string m_strStatus;
 };

@@ -4,6 +4,7 @@
 // model's locks after OK and Cancel, which a second process then meets.
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
 
 namespace saving_test {
@@ -184,6 +185,59 @@ TEST_P(SaveDialogsTest, LocksAfterOkAndCancel) {
     EXPECT_EQ(theirs > 0, c.released) << c.name << ": the peer gets the model";
     if (theirs > 0) peer->Ask("unlock " + std::to_string(theirs));
     QNObjectUnlockAll(id);
+  }
+}
+
+// The close of a changed model as the program asks it (the callback entry,
+// the file label the program passes), answered by Enter: a model opened
+// read-only, or one the user's profile may not change, is saved as a file,
+// never back to the repository, which is not offered; a model the user may
+// change goes back to the repository.
+TEST_P(SaveDialogsTest, EnterSavesBackOnlyAModelTheUserMayChange) {
+  const DWORD editable = OpenModel("Edit", 2);
+  const DWORD readOnly = OpenModel("Read", 1);
+  struct Case {
+    const char* name;
+    DWORD model;
+    bool owner;  // the login's user owns the repository (else no profile)
+    const char* options;
+    WORD disposition;
+  };
+  const Case cases[] = {
+      {"may change, editable", editable, true, "111 1", kDispositionSaveToRepository},
+      {"may change, read-only", readOnly, true, "011 4", kDispositionSaveAsFile},
+      {"may not change, editable", editable, false, "011 4", kDispositionSaveAsFile},
+      {"may not change, read-only", readOnly, false, "011 4", kDispositionSaveAsFile},
+      {"may change again, editable", editable, true, "111 1", kDispositionSaveToRepository},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Sql(std::string("UPDATE qnUser SET IsDBO = ") + (c.owner ? "1" : "0") +
+                    ", IsAdministrator = 0"));
+    std::string options, checked;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      q.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&q));
+      auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+      ASSERT_NE(d, nullptr);
+      options = Options(*d);
+      for (int id :
+           {CDispositionDlg::kRepository, CDispositionDlg::kFile, CDispositionDlg::kDiscard})
+        if (Checked(*d, id)) checked += std::to_string(id);
+      QWidget* focus = q.focusWidget() != nullptr ? q.focusWidget() : &q;
+      QTest::keyClick(focus, Qt::Key_Return);
+      if (q.isVisible()) d->EndDialog(IDCANCEL);
+    });
+    WORD disposition = 0, keep = 0;
+    const INT_PTR rc =
+        QNCllbckDoDisposition(&disposition, &keep, ".&XV1", c.model, "", 1, 1, nullptr);
+    pm::platform::ui::SetDialogDriver(nullptr);
+    EXPECT_EQ(rc, IDOK);
+    EXPECT_EQ(options, c.options);
+    EXPECT_EQ(disposition, c.disposition);
+    EXPECT_EQ(checked, std::to_string(c.disposition == kDispositionSaveToRepository
+                                          ? CDispositionDlg::kRepository
+                                          : CDispositionDlg::kFile));
   }
 }
 
