@@ -1,6 +1,9 @@
 // The confirm-save question and the disposition of a closed model.
 #include "repository/repodialogs/save_dialogs.h"
 
+#include <cstring>
+#include <string>
+
 #include "platform/core/resources.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
@@ -26,6 +29,32 @@ bool ProfileRefusesChanges(DWORD model) {
   pm::repocore::HeldServerErrors quiet;
   return object->ServerHasPermission(CQNRepository::m_nDoSetProperty,
                                      static_cast<unsigned short>(object->GetClass())) == 1;
+}
+
+// Whether the server refuses the connected user new models of the
+// client's kind at the repository (no profile there grants their Create).
+// The library is chosen only at the save: a profile given on a library may
+// still allow it there. A check that fails refuses nothing.
+bool ProfileRefusesNewModels(DWORD repository) {
+  CQNRepository* r = CQNObject::GetCurrentRepository();
+  if (r == nullptr || repository == 0) return false;
+  pm::repocore::HeldServerErrors quiet;
+  CArray<CString> list;
+  list.push_back(std::to_string(r->ClientId()));
+  const HRTM table = QNQueryExecute(repository, "Get Persistence Unit Class", &list, nullptr, 1);
+  if (table == 0) return false;
+  // The repository's metadata lists the library class as a unit class too.
+  const char* library = r->ClassName(static_cast<short>(CQNRepository::m_nLibraryClass));
+  unsigned short unitClass = 0;
+  for (DWORD i = 0; i < rtm_get_nrows(table) && unitClass == 0; ++i) {
+    const HRTMROW row = rtm_nth_row(table, static_cast<int>(i));
+    const char* name = row != 0 && !rtm_is_null(0, row) ? rtm_row_val(0, row).AsText() : nullptr;
+    if (name == nullptr || *name == '\0') continue;
+    if (library != nullptr && std::strcmp(name, library) == 0) continue;
+    unitClass = r->GetClassId(name);
+  }
+  rtm_delete(table);
+  return unitClass != 0 && r->ServerHasPermission(CQNRepository::m_nDoCreate, unitClass) == 1;
 }
 
 const pm::platform::AppProfile* Profile() {
@@ -89,6 +118,12 @@ BOOL CDispositionDlg::OnInitDialog() {
     // one opened read-only.
     m_bMayNotSave = m_nAccessMode == 2 && ProfileRefusesChanges(m_hModel) ? 1 : 0;
   }
+  CQNBaseApp* base = QNGetBaseApp();
+  const DWORD current = base != nullptr ? base->GetCurrentRepository() : 0;
+  // A changed model new to the repository is not proposed for saving there
+  // when the user may make no models in it.
+  if (m_hModel == 0 && m_bModified && current != 0)
+    m_bMayNotCreate = ProfileRefusesNewModels(current) ? 1 : 0;
   m_nKeepLock = 0;
   const bool locked = m_hModel != 0 && QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1;
   if (CWnd* keep = GetDlgItem(kKeepLock)) keep->EnableWindow(locked);
@@ -163,6 +198,10 @@ void CDispositionDlg::RefreshOptions() {
       m_nDiscardCode = kDispositionDiscard;
     }
   }
+  // The file, not the repository, is proposed to a user who may make no
+  // models there; the repository stays a choice (a library's profile may
+  // allow it).
+  if (m_hModel == 0 && m_nRepositoryCode != 0 && m_bMayNotCreate != 0) fallback = m_nFileCode;
   status += pm::repodialogs::RepoDialogsText(m_bModified ? kIdsUnsaved : kIdsUpToDate);
   m_strStatus = status;
   SetDlgItemText(kStatus, status.c_str());

@@ -94,6 +94,9 @@ class REPODIALOGS_API CDispositionDlg : public CQNDialog {
   // 1 when the server refuses the user changes to the model (its profile):
   // saving to the repository is not offered, as for a read-only model.
   int m_bMayNotSave = 0;
+  // 1 when the server refuses the user new models at the repository: for a
+  // model not from the repository the file is proposed, not the repository.
+  int m_bMayNotCreate = 0;
   // The status text shown in 30031.
   std::string m_strStatus;
 };

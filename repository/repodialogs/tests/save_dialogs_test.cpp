@@ -192,7 +192,8 @@ TEST_P(SaveDialogsTest, LocksAfterOkAndCancel) {
 // the file label the program passes), answered by Enter: a model opened
 // read-only, or one the user's profile may not change, is saved as a file,
 // never back to the repository, which is not offered; a model the user may
-// change goes back to the repository.
+// change goes back to the repository. A new model goes to the repository
+// only for a user who may make models there.
 TEST_P(SaveDialogsTest, EnterSavesBackOnlyAModelTheUserMayChange) {
   const DWORD editable = OpenModel("Edit", 2);
   const DWORD readOnly = OpenModel("Read", 1);
@@ -209,6 +210,10 @@ TEST_P(SaveDialogsTest, EnterSavesBackOnlyAModelTheUserMayChange) {
       {"may not change, editable", editable, false, "011 4", kDispositionSaveAsFile},
       {"may not change, read-only", readOnly, false, "011 4", kDispositionSaveAsFile},
       {"may change again, editable", editable, true, "111 1", kDispositionSaveToRepository},
+      // A new model: the repository stays a choice (a library's profile may
+      // allow it) but is proposed only to a user who may make models.
+      {"may create, new", 0, true, "111 2", kDispositionSaveNewToRepository},
+      {"may not create, new", 0, false, "111 4", kDispositionSaveAsFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,9 +240,9 @@ TEST_P(SaveDialogsTest, EnterSavesBackOnlyAModelTheUserMayChange) {
     EXPECT_EQ(rc, IDOK);
     EXPECT_EQ(options, c.options);
     EXPECT_EQ(disposition, c.disposition);
-    EXPECT_EQ(checked, std::to_string(c.disposition == kDispositionSaveToRepository
-                                          ? CDispositionDlg::kRepository
-                                          : CDispositionDlg::kFile));
+    EXPECT_EQ(checked, std::to_string(c.disposition == kDispositionSaveAsFile
+                                          ? CDispositionDlg::kFile
+                                          : CDispositionDlg::kRepository));
   }
 }
 
