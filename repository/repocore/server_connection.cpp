@@ -194,6 +194,15 @@ std::string ServerWords(const std::string& text) {
 CMessage* ServerStateMessage(const std::string& state, const std::string& text, LONG number) {
   if (state.size() != 5) return nullptr;
   const auto code = static_cast<DWORD>(number);
+  // The repository's own functions word their refusals for the user,
+  // whatever state they raise them with.
+  std::string reason = ServerWords(text);
+  static const std::string kPrefix = "Refused: ";
+  if (reason.compare(0, kPrefix.size(), kPrefix) == 0) {
+    reason.erase(0, kPrefix.size());
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    return new CMessage(kIdsRepositoryRefused, code, kSeverityError, reason.c_str());
+  }
   const auto is = [&state](std::initializer_list<const char*> states) {
     for (const char* s : states)
       if (state == s) return true;
@@ -205,19 +214,8 @@ CMessage* ServerStateMessage(const std::string& state, const std::string& text, 
     return new CMessage(kIdsServerBusy, code, kSeverityError);
   // A number beyond its column's type, or beyond one of the repository's
   // limits.
-  if (is({"22003", "54000"}) || state.compare(0, 3, "220") == 0)
-    return new CMessage(kIdsServerValueOutOfRange, code, kSeverityError);
-  if (state == "42501") {
-    // The repository's own functions word their refusals for the user.
-    std::string reason = ServerWords(text);
-    static const std::string kPrefix = "Refused: ";
-    if (reason.compare(0, kPrefix.size(), kPrefix) == 0) {
-      reason.erase(0, kPrefix.size());
-      while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
-      return new CMessage(kIdsRepositoryRefused, code, kSeverityError, reason.c_str());
-    }
-    return new CMessage(kIdsServerRightsRefused, code, kSeverityError);
-  }
+  if (is({"22003", "54000"})) return new CMessage(kIdsServerValueOutOfRange, code, kSeverityError);
+  if (state == "42501") return new CMessage(kIdsServerRightsRefused, code, kSeverityError);
   if (state.compare(0, 2, "23") == 0) return new CMessage(kIdsServerConflict, code, kSeverityError);
   return nullptr;
 }

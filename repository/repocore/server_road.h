@@ -73,11 +73,11 @@ namespace pm::repocore {
 REPOOBJECTS_API bool IsConnectionLossState(const char* state);
 
 // The program's own message for a server refusal of a known class, by its
-// SQL state (the server's text only for a refusal the repository's own
-// functions word for the user, "Refused: ..."); null for any other state.
-// The class: the repository busy (a lock or cancel timeout, a deadlock, a
-// serialization failure), a value out of range or beyond a limit, the
-// login's rights, a conflict with stored data.
+// SQL state; null for any other state. The class: the repository busy (a
+// lock or statement timeout, a deadlock, a serialization failure, an
+// object in use), a number out of range or beyond a limit, the login's
+// rights, a conflict with stored data. A refusal the repository's own
+// functions word for the user ("Refused: ...") keeps its words.
 REPOOBJECTS_API CMessage* ServerStateMessage(const std::string& state, const std::string& text,
                                              LONG number);
 

@@ -877,7 +877,12 @@ TEST_P(RepositoryManagerBackendTest, AServerRefusalIsToldInTheProgramsWordsByIts
       {"40P01", "deadlock detected", busy},
       {"57014", "canceling statement due to statement timeout", busy},
       {"40001", "could not serialize access due to concurrent update", busy},
-      {"55006", "Refused: the library is in use", busy},
+      {"55006", "could not obtain lock on relation \"qnobject\"", busy},
+      {"55006", "Refused: other users are connected; mend the numbering when they are not",
+       "The repository refused the request: other users are connected; mend the numbering when "
+       "they are not."},
+      {"P0001", "Refused: at most 1024 object numbers in one call",
+       "The repository refused the request: at most 1024 object numbers in one call."},
       {"22003", "integer out of range", range},
       {"54000", "The repository has no object numbers left", range},
       {"42501", "permission denied for table qnsessionread", rights},
@@ -885,6 +890,7 @@ TEST_P(RepositoryManagerBackendTest, AServerRefusalIsToldInTheProgramsWordsByIts
        "The repository refused the request: your profile does not allow changing this object."},
       {"23505", "duplicate key value violates unique constraint \"qnlog_pkey\"", conflict},
       {"42P01", "relation \"qnnothing\" does not exist", ""},
+      {"22001", "value too long for type character varying(128)", ""},
   };
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   for (const Case& c : cases) {
