@@ -286,11 +286,16 @@ void CQNLibraryMgrDlg::OnCreateLibrary() {
     m_tree.NodeSelected(node->m_nListIndex, node, TRUE);
     Focus(&m_tree);
   } else {
+    // A create that failed keeps the name the user typed: selecting the
+    // root would put the root's own name in the field, and a second Create
+    // would make a library of that name.
+    const std::string typed = m_editName.GetWindowText();
     Focus(&m_editName);
     if (CKWTreeNode* first = m_tree.GetNode(0)) {
       m_tree.SelectNode(first);
       m_tree.NodeSelected(0, first, TRUE);
     }
+    m_editName.SetWindowText(typed.c_str());
   }
 }
 

@@ -291,9 +291,15 @@ TEST_P(LibraryDialogsTest, ALibraryAnotherUserMadeSinceOpeningIsNotMadeTwice) {
     Type(d, kName, "Sales");
     box->Answer(IDOK);
     Click(d, kCreate);
+    // The refused name stays in the field: a second Create is refused the
+    // same way and makes no library of the root's name.
+    EXPECT_EQ(d.GetDlgItemText(kName), "Sales");
+    box->Answer(IDOK);
+    Click(d, kCreate);
   });
-  ASSERT_EQ(Boxes().size(), 1u);
+  ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(Boxes()[0], "Library Sales already exists. Select another name.");
+  EXPECT_EQ(Boxes()[1], Boxes()[0]);
   EXPECT_EQ(Libraries(), (std::vector<std::string>{"Sales"}));
   // The server refuses it as well.
   char name[] = "SALES";
