@@ -293,7 +293,10 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
           renewed = true;
         }
       }
-      // Said as it is: "no update" only when nothing was made again.
+      // Said as it is: "no update" only when nothing was made again. A
+      // repository that recorded no display name for the client is named
+      // by the client's own name.
+      if (display.empty()) display = GetApplicationName();
       const std::string text = pm::platform::FormatMessageTextF(
           pm::repocore::LayerText(renewed ? kIdsCurrentRightsRenewed : kIdsCurrent).c_str(),
           display.c_str(), static_cast<int>(storedBuild));
