@@ -1469,7 +1469,8 @@ const std::vector<Right>& ExpectedRights() {
        "what every client runs or reads as its catalogue: written by the owner's scripts alone"},
       {{"table qnsession S S S - rls", "table qnlock S S S - rls",
         "table qnsessionread S S S - rls", "table qntrace S S S -", "table qntracetop S S S -",
-        "table qnrefusal S S S -", "table qnrightsrefusal S S S -", "table qnnextid S S S - rls"},
+        "table qnrefusal S S S -", "table qnrightsrefusal S S S -", "table qnnextid S S S - rls",
+        "table qntracepending S S S -"},
        "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
        "log, the next numbers), only the owner's functions write it: a member's number at the "
        "end of the range stopped every later save"},
@@ -1490,11 +1491,16 @@ const std::vector<Right>& ExpectedRights() {
       {{"table qnfamilylock - - - -"},
        "the rows whose lock serialises the writes of a procedure family (qnLockFamily): a key "
        "any login could hold (an advisory lock) stopped every connect and save"},
+      {{"table qnobjectturn - - - -"},
+       "the turn of a lock take on each lockable object (qnLockTake), locked in the mode of the "
+       "lock asked: a member that keeps a take open holds up only the takes its own lock would "
+       "refuse, and a Viewer none but an X lock's"},
       {{"table qnobjectidstaken - - - -"},
        "how many object numbers each login took today (qnObjectIdsAllowed): a member's calls "
        "ran the numbering to its end"},
       {{"sequence qnsessionnumber - - - -", "sequence qnlocknumber - - - -",
-        "sequence qnusernumber - - - -"},
+        "sequence qnusernumber - - - -", "sequence qnobjectidnumber - - - -",
+        "sequence qnscriptrunnumber - - - -", "sequence qntracependingnumber - - - -"},
        "numbers the server hands out through its functions; no member reads or sets them"},
       {{"policy qnsession qnseen SELECT <group> using true check -",
         "policy qnlock qnseen SELECT <group> using true check -",
@@ -1555,9 +1561,23 @@ const std::vector<Right>& ExpectedRights() {
        "the object and script numbers writers take at a save or a delete: the server hands "
        "them out past every id in use, within the range, so no member's number stops another's "
        "save; viewers make no objects"},
+      {{"function qntracenumber() x x x - owner fixed-path"},
+       "numbers the log's pending entries when the numbering turn is free (it skips, never "
+       "waits): every log write and read tries it, so a member holding the turn open only "
+       "delays when entries appear"},
+      {{"function qnobjectidsnext() x x x - owner fixed-path"},
+       "the next object id no call handed out (the object sequence read with the owner's "
+       "rights): the saves that number from the highest id in use start past it"},
+      {{"function qnobjectidspastuse() - - - - owner fixed-path"},
+       "moves the object sequence past every id in use; only the owner's number functions call "
+       "it (a member's calls would use up the numbers past the daily bound)"},
+      {{"function qnwrites() x x x - fixed-path"},
+       "whether the caller's profiles grant more than reading: qnLockFamily gives a writers' "
+       "turn only then"},
       {{"function qnlockfamily(text) x x x - owner fixed-path"},
        "the lock of a procedure's family, taken as the procedure host reads its definition and "
-       "held until the caller's transaction ends; only the families of the owner's definitions"},
+       "held until the caller's transaction ends; only the families of the owner's definitions, "
+       "only to a caller whose profiles allow the family's writes, and none on the read path"},
       {{"function qnobjectidsallowed(bigint, integer) - - - - owner fixed-path",
         "function qnobjectidsmend() - - - - owner fixed-path"},
        "qnObjectIds' bound on the numbers a login takes a day and the range's reserve; the "
@@ -1595,6 +1615,7 @@ const std::vector<Right>& ExpectedRights() {
         "function qnuserremoved() - - - - owner fixed-path",
         "function qntracestamp() - - - - owner fixed-path", "function qnnumbergiven() - - - -",
         "function qnlocksofgone() - - - - owner fixed-path", "function qnobjectidgiven() - - - -",
+        "function qnobjectturnmade() - - - - owner fixed-path",
         "function qnpermissiontypetarget() - - - -"},
        "trigger functions: they run when their table is written, never called (the locks of a "
        "deleted object go with its row, whoever held them; a member's object row carries a "
