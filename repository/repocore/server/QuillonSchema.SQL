@@ -813,6 +813,10 @@ BEGIN
   END IF;
   granules := GREATEST((count + 15) / 16, 1);
   LOOP
+    -- Counted (and the range's end checked) before a number is taken: a
+    -- refused call takes none.
+    PERFORM qnObjectIdsAllowed(GREATEST(CAST(qnObjectIdsNext() AS BIGINT),
+      COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) + 1), granules * 16);
     first := qnObjectIdsPastUse();
     IF granules = 1 THEN
       last := first;
@@ -820,7 +824,6 @@ BEGIN
       SELECT MAX(v) INTO last FROM (SELECT nextval('qnobjectidnumber') AS v
                                       FROM generate_series(2, granules)) g;
     END IF;
-    PERFORM qnObjectIdsAllowed(first, granules * 16);
     EXIT WHEN last - first = 16 * (granules - 1);
     tries := tries + 1;
     IF tries >= 64 THEN
@@ -828,7 +831,7 @@ BEGIN
         USING ERRCODE = 'lock_not_available';
     END IF;
   END LOOP;
-  IF first + count > 2147483647 THEN
+  IF first + count > 2147483647 - 1000000 THEN
     RAISE EXCEPTION 'The repository has no object numbers left' USING ERRCODE = 'program_limit_exceeded';
   END IF;
   RETURN CAST(first AS INTEGER);
