@@ -690,43 +690,40 @@ CREATE TABLE IF NOT EXISTS qnObjectIdsTaken (
   Taken BIGINT NOT NULL
 )
 go
--- The object numbers handed out, in granules of 16 ids (a block of up to
--- 1024 is up to 64 granules in a row). A sequence never waits and is never
+-- The object numbers handed out. A sequence never waits and is never
 -- rolled back, so no member's open transaction holds up another's numbers;
 -- qnNextId's "object" row is SQLite's.
-CREATE SEQUENCE IF NOT EXISTS qnObjectIdNumber AS BIGINT INCREMENT BY 16 MINVALUE 1 START WITH 1
+CREATE SEQUENCE IF NOT EXISTS qnObjectIdNumber AS BIGINT MINVALUE 1 START WITH 1
 go
--- The next id no call handed out (the first past the sequence's last
--- granule): the saves that number straight from the highest id in use take
--- the greater of it and that id + 1.
+-- The next id no call handed out: the saves that number straight from the
+-- highest id in use take the greater of it and that id + 1.
 CREATE OR REPLACE FUNCTION qnObjectIdsNext() RETURNS INTEGER AS $$
 DECLARE
   last BIGINT;
   called BOOLEAN;
 BEGIN
   SELECT s.last_value, s.is_called INTO last, called FROM qnObjectIdNumber s;
-  RETURN CAST(LEAST(CASE WHEN called THEN last + 16 ELSE last END, 2147483647) AS INTEGER);
+  RETURN CAST(LEAST(CASE WHEN called THEN last + 1 ELSE last END, 2147483647) AS INTEGER);
 END
 $$ LANGUAGE plpgsql STABLE
 go
--- Moves the sequence past every id in use (the saves that number from the
--- highest id write past it): nextval, which never waits, until its value is
--- past; a far jump (an older repository, the owner's mend) by setval. The
--- first id of the granule it took, past every id in use.
+-- Moves the sequence up to the highest id in use (the saves that number
+-- from the highest id write past it): nextval, which never waits, until
+-- its value is there; a far jump (an older repository, the owner's mend)
+-- by setval. It never moves the sequence back, and takes no number past
+-- the highest in use.
 CREATE OR REPLACE FUNCTION qnObjectIdsPastUse() RETURNS BIGINT AS $$
 DECLARE
   top BIGINT := COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0);
-  first BIGINT := nextval('qnobjectidnumber');
+  next BIGINT := qnObjectIdsNext();
 BEGIN
-  IF first <= top AND top - first < 16 * 65536 THEN
-    SELECT MAX(v) INTO first FROM (SELECT nextval('qnobjectidnumber') AS v
-                                     FROM generate_series(1, (top - first) / 16 + 1)) g;
+  IF next <= top AND top - next < 1000000 THEN
+    PERFORM MAX(v) FROM (SELECT nextval('qnobjectidnumber') AS v
+                           FROM generate_series(1, top - next + 1)) g;
+  ELSIF next <= top THEN
+    PERFORM setval('qnobjectidnumber', top, true);
   END IF;
-  WHILE first <= top LOOP
-    PERFORM setval('qnobjectidnumber', top - 15, true);
-    first := nextval('qnobjectidnumber');
-  END LOOP;
-  RETURN first;
+  RETURN qnObjectIdsNext();
 END
 $$ LANGUAGE plpgsql
 go
@@ -734,7 +731,7 @@ go
 -- The last million numbers are kept for the saves that number their copies
 -- from the highest id in use, so that they stop with the program's message
 -- rather than run past the range. A member takes at most 5,000,000 ids a
--- day (the granules it took count whole): numbers taken and never used
+-- day: numbers taken and never used
 -- cannot use up the range before the owner sees it (qnObjectIdsMend). Each
 -- login writes only its own row, a stale one reset, never another's.
 CREATE OR REPLACE FUNCTION qnObjectIdsAllowed(first BIGINT, count INTEGER) RETURNS VOID AS $$
@@ -782,7 +779,7 @@ BEGIN
   IF top < 1 THEN
     PERFORM setval('qnobjectidnumber', 1, false);
   ELSE
-    PERFORM setval('qnobjectidnumber', top - 15, true);
+    PERFORM setval('qnobjectidnumber', top, true);
   END IF;
   UPDATE qnNextId SET NextId = CAST(top + 1 AS INTEGER) WHERE Kind = 'object';
   DELETE FROM qnObjectIdsTaken;
@@ -794,14 +791,14 @@ go
 -- the owner hand out the numbers. A block of count ids past every id in use
 -- (qn_Object_GetId): the first of them. The program asks at most 1024 in
 -- one call; a larger block, which would use up the numbers of everyone, is
--- refused. The block is granules taken one after another; when another
--- call's granule falls between them the block is taken again (the ids
--- skipped are never handed out), so no call waits for another.
+-- refused. The block is numbers taken one after another; when another
+-- call's number falls between them the block is taken again (the numbers
+-- skipped are never handed out), so no call waits for another. (The
+-- program's calls take their family's turn, so theirs do not interleave.)
 CREATE OR REPLACE FUNCTION qnObjectIds(count INTEGER) RETURNS INTEGER AS $$
 DECLARE
   first BIGINT;
   last BIGINT;
-  granules INTEGER;
   tries INTEGER := 0;
 BEGIN
   IF count IS NULL OR count < 0 THEN
@@ -811,25 +808,29 @@ BEGIN
     RAISE EXCEPTION 'Refused: at most 1024 object numbers in one call'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
-  granules := GREATEST((count + 15) / 16, 1);
+  IF count = 0 THEN
+    RETURN GREATEST(qnObjectIdsNext(), COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) + 1);
+  END IF;
   LOOP
     -- Counted (and the range's end checked) before a number is taken: a
     -- refused call takes none.
     PERFORM qnObjectIdsAllowed(GREATEST(CAST(qnObjectIdsNext() AS BIGINT),
-      COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) + 1), granules * 16);
-    first := qnObjectIdsPastUse();
-    IF granules = 1 THEN
+      COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) + 1), count);
+    PERFORM qnObjectIdsPastUse();
+    first := nextval('qnobjectidnumber');
+    IF count = 1 THEN
       last := first;
     ELSE
       SELECT MAX(v) INTO last FROM (SELECT nextval('qnobjectidnumber') AS v
-                                      FROM generate_series(2, granules)) g;
+                                      FROM generate_series(2, count)) g;
     END IF;
-    EXIT WHEN last - first = 16 * (granules - 1);
+    EXIT WHEN last - first = count - 1;
     tries := tries + 1;
     IF tries >= 64 THEN
       RAISE EXCEPTION 'The repository is busy: no block of object numbers could be taken'
         USING ERRCODE = 'lock_not_available';
     END IF;
+    PERFORM pg_catalog.pg_sleep(random() * 0.01 * tries);
   END LOOP;
   IF first + count > 2147483647 - 1000000 THEN
     RAISE EXCEPTION 'The repository has no object numbers left' USING ERRCODE = 'program_limit_exceeded';
@@ -843,10 +844,7 @@ go
 -- next id no call handed out.
 CREATE OR REPLACE FUNCTION qnObjectIdsPast() RETURNS INTEGER AS $$
 BEGIN
-  IF COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) >= qnObjectIdsNext() THEN
-    PERFORM qnObjectIdsPastUse();
-  END IF;
-  RETURN qnObjectIdsNext();
+  RETURN qnObjectIdsPastUse();
 END
 $$ LANGUAGE plpgsql
 go
@@ -868,7 +866,7 @@ DECLARE
   script BIGINT := COALESCE((SELECT MAX(NextId) - 1 FROM qnNextId WHERE Kind = 'script'), 0);
 BEGIN
   IF want >= 1 AND want >= qnObjectIdsNext() THEN
-    PERFORM setval('qnobjectidnumber', GREATEST(want - 15, 1), true);
+    PERFORM setval('qnobjectidnumber', want, true);
   END IF;
   IF script >= 1 AND script > (SELECT CASE WHEN s.is_called THEN s.last_value ELSE s.last_value - 1 END
                                  FROM qnScriptRunNumber s) THEN

@@ -357,6 +357,8 @@ BEGIN
   END IF;
   DELETE FROM qnLock WHERE SessionId = session;
   UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = session AND SessionEnd IS NULL;
+  -- A close numbers what waits in the log, as a log write does.
+  PERFORM qnTraceNumber();
   RETURN 1;
 END
 $$ LANGUAGE plpgsql
@@ -462,7 +464,8 @@ BEGIN
       'qn_quillon_initstatus', 'qn_quillon_getvalidbuilds', 'qn_maxseqcnt',
       'qn_version_maxseqcnt', 'tvr_subject_area_is_duplicate', 'qn_countmodeltype',
       'qn_user_gettype', 'qn_user_hasprofile2', 'qn_permission_check', 'qn_repository_status',
-      'qn_initcachedid', 'qn_clearcachedid', 'qn_script_start', 'qn_script_close') THEN
+      'qn_initcachedid', 'qn_clearcachedid', 'qn_script_start', 'qn_script_close',
+      'qn_trace_number') THEN
     RETURN 0;
   END IF;
   IF key IN ('qnclientinfo', 'qnmaster', 'qn_repository_grant') THEN
@@ -485,6 +488,22 @@ BEGIN
   RETURN 1;
 END
 $$ LANGUAGE plpgsql
+go
+#ENDIF
+-- Numbers the log's entries that wait (qnTraceNumber), as a reader of the
+-- log (the archive) asks before it reads; the count it numbered. SQLite
+-- numbers every entry as it is written.
+DELETE FROM qnProcedure WHERE Name = 'qn_Trace_Number'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Trace_Number', NULL,
+'numbered int4 out',
+'SELECT qnTraceNumber() INTO :numbered')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Trace_Number', NULL,
+'numbered int4 out',
+'SELECT 0 INTO :numbered')
 go
 #ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'

@@ -1076,7 +1076,7 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
             0);
   b_conn_->Rollback();
   EXPECT_NE(g_said.find("The repository has no object numbers left"), std::string::npos) << g_said;
-  ASSERT_TRUE(Run(owner_conn_.get(), "SELECT setval('qnobjectidnumber', " + before + " - 16)"));
+  ASSERT_TRUE(Run(owner_conn_.get(), "SELECT setval('qnobjectidnumber', " + before + " - 1)"));
   EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 41, 0}), 0) << g_said;
   b_conn_->Commit();
   // A viewer's refused Locked open takes nothing, and its next open goes
