@@ -227,7 +227,9 @@ TEST_P(TraceNumberingTest, ATraceWriterWaitsForAnUnfinishedConnectOfTheOtherFami
   const auto took = std::chrono::steady_clock::now() - start;
   committer.join();
   // PostgreSQL: the connect goes on before the peer commits.
-  if (GetParam() != Backend::kSQLite) EXPECT_LT(took, std::chrono::milliseconds(600));
+  if (GetParam() != Backend::kSQLite) {
+    EXPECT_LT(took, std::chrono::milliseconds(600));
+  }
   EXPECT_EQ(peer->Reply(), "commit 0");
   peer->Send("quit");
   EXPECT_GT(mine, 0) << "this side's connect succeeds";
