@@ -239,7 +239,7 @@ DECLARE
   -- The shared bookkeeping: written by the owner's functions alone (the
   -- numbers of objects and scripts too: qnObjectIds, qnScriptNumber).
   bookkeeping TEXT[] := ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qntracetop',
-    'qntracepending', 'qnrefusal', 'qnrightsrefusal', 'qnnextid'];
+    'qntracepending', 'qntraceall', 'qnrefusal', 'qnrightsrefusal', 'qnnextid'];
   -- A save's scratch rows, which belong to one session: written by its
   -- login only.
   bysession TEXT[] := ARRAY['qnscriptrun', 'qncachedid', 'qnversionmap'];

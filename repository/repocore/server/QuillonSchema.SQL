@@ -431,6 +431,21 @@ CREATE TABLE IF NOT EXISTS qnTracePending (
   Login VARCHAR(128)
 )
 go
+-- The log with the entries that wait for their number, each of those
+-- after the highest numbered one in its writing order (a number it may not
+-- keep): what reads an entry just written (who made an object, what a
+-- session wrote) reads this; the log's own readers and the archive read
+-- qnTrace, numbered once for all.
+CREATE OR REPLACE VIEW qnTraceAll AS
+ SELECT t.Sequence, t.TraceTime, t.EventId, t.SessionId, t.UserId, t.ObjectId, t.ClassId,
+   t.ContainerId, t.ObjectName, t.Login
+  FROM qnTrace t
+ UNION ALL
+ SELECT CAST(COALESCE((SELECT MAX(x.Sequence) FROM qnTrace x), 0)
+          + ROW_NUMBER() OVER (ORDER BY p.Pending) AS INTEGER), p.TraceTime, p.EventId,
+   p.SessionId, p.UserId, p.ObjectId, p.ClassId, p.ContainerId, p.ObjectName, p.Login
+  FROM qnTracePending p
+go
 -- The server stamps each entry with the login and user of its writer, and
 -- a session not of the writer is not kept; only the owner of the
 -- repository writes an entry of its own making. An entry written into

@@ -1240,6 +1240,12 @@ TEST_F(SharedLoginsTest, NoHeldTurnOfAMemberStopsAnotherUsersConnectOrSave) {
     EXPECT_EQ(Text(owner_conn_.get(),
                    "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
               std::to_string(++version));
+    // What the session wrote is read at once, numbered or waiting.
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTraceAll WHERE EventId = 6 "
+                   "AND ObjectId = 41 AND SessionId = " +
+                       std::to_string(session)),
+              "1");
     act.holder->Commit();
     // Whoever numbers next numbers what waited, after what was seen.
     EXPECT_TRUE(Run(a.get(), "SELECT qnTraceNumber()")) << g_said;
@@ -1552,7 +1558,7 @@ const std::vector<Right>& ExpectedRights() {
       {{"table qnsession S S S - rls", "table qnlock S S S - rls",
         "table qnsessionread S S S - rls", "table qntrace S S S -", "table qntracetop S S S -",
         "table qnrefusal S S S -", "table qnrightsrefusal S S S -", "table qnnextid S S S - rls",
-        "table qntracepending S S S -"},
+        "table qntracepending S S S -", "table qntraceall S S S -"},
        "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
        "log, the next numbers), only the owner's functions write it: a member's number at the "
        "end of the range stopped every later save"},
