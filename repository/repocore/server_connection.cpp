@@ -546,9 +546,10 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
             reason.find("is busy") != std::string::npos) {
           // It waited its bounded time for another connection's lock: the
           // repository is busy, not closed to the login.
-          ShowAndLog(new CMessage("The Quillon '%s' is busy: another connection holds a lock on "
-                                  "it. Try again later.",
-                                  kTvrNoProfile, kSeverityError, serverName.c_str()));
+          ShowAndLog(
+              new CMessage("The Quillon '%s' is busy: another connection holds a lock on "
+                           "it. Try again later.",
+                           kTvrNoProfile, kSeverityError, serverName.c_str()));
         } else if (dbms == kDbmsSqlite) {
           // A file has no logins: what could not be read is the file.
           ShowAndLog(new CMessage(kIdsRepositoryFileFailed, kTvrNoProfile, kSeverityError,

@@ -232,7 +232,8 @@ unsigned long CQNRepository::TraceArchive(const char* fileName) {
     pm::repocore::HeldServerErrors held(false);
     pm::repocore::HeldRefusal refusal;
     LONG numbered = 0;
-    ServerCall("qn_Trace_Number", nullptr, 1, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+    ServerCall("qn_Trace_Number", nullptr, 1,
+               pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                static_cast<void*>(&numbered), 4);
     refusal.Release();
   }

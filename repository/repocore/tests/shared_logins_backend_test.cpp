@@ -1192,9 +1192,11 @@ TEST_F(SharedLoginsTest, NoHeldTurnOfAMemberStopsAnotherUsersConnectOrSave) {
         "SELECT qnScriptNumber()"},
        "a writer's object and script numbers"},
       {b_conn_.get(), {"SELECT qnSessionOpen('Quillon')"}, "a writer's log entry and turn"},
-      {c_conn_.get(), {"SELECT qnSessionOpen('Quillon')", "SELECT qnTraceNumber()"},
+      {c_conn_.get(),
+       {"SELECT qnSessionOpen('Quillon')", "SELECT qnTraceNumber()"},
        "a Viewer's log entry and the numbering turn"},
-      {c_conn_.get(), {"SELECT * FROM qnLockTake(" + viewerSession + ", 41, 'S', 'C')"},
+      {c_conn_.get(),
+       {"SELECT * FROM qnLockTake(" + viewerSession + ", 41, 'S', 'C')"},
        "a Viewer's share lock take on the model"},
   };
   int version = 1;
@@ -1208,7 +1210,8 @@ TEST_F(SharedLoginsTest, NoHeldTurnOfAMemberStopsAnotherUsersConnectOrSave) {
     }
     const std::string seen =
         Text(owner_conn_.get(), "SELECT CAST(COALESCE(MAX(Sequence), 0) AS VARCHAR) FROM qnTrace");
-    const std::string below = "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTrace WHERE Sequence <= " + seen;
+    const std::string below =
+        "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTrace WHERE Sequence <= " + seen;
     const std::string seenCount = Text(owner_conn_.get(), below);
     const auto start = std::chrono::steady_clock::now();
     TestRepository* repository = Connect(a.get());
@@ -1251,15 +1254,17 @@ TEST_F(SharedLoginsTest, NoHeldTurnOfAMemberStopsAnotherUsersConnectOrSave) {
     EXPECT_TRUE(Run(a.get(), "SELECT qnTraceNumber()")) << g_said;
     a->Commit();
     EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTracePending"), "0");
-    EXPECT_EQ(Text(owner_conn_.get(),
-                   "SELECT CASE WHEN COUNT(*) = MAX(Sequence) AND MIN(Sequence) = 1 "
-                   "AND COUNT(DISTINCT Sequence) = COUNT(*) THEN 'whole' ELSE 'gap' END FROM qnTrace"),
-              "whole");
+    EXPECT_EQ(
+        Text(owner_conn_.get(),
+             "SELECT CASE WHEN COUNT(*) = MAX(Sequence) AND MIN(Sequence) = 1 "
+             "AND COUNT(DISTINCT Sequence) = COUNT(*) THEN 'whole' ELSE 'gap' END FROM qnTrace"),
+        "whole");
     EXPECT_EQ(Text(owner_conn_.get(), below), seenCount);
-    EXPECT_EQ(Text(owner_conn_.get(),
-                   "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTrace WHERE EventId = 1 AND Sequence > " +
-                       seen),
-              std::string(act.sql[0].find("qnSessionOpen") != std::string::npos ? "2" : "1"));
+    EXPECT_EQ(
+        Text(owner_conn_.get(),
+             "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTrace WHERE EventId = 1 AND Sequence > " +
+                 seen),
+        std::string(act.sql[0].find("qnSessionOpen") != std::string::npos ? "2" : "1"));
   }
   // A session name longer than its column is refused, not cut.
   EXPECT_EQ(Try(b_conn_.get(), "SELECT qnSessionOpen('" + std::string(251, 'x') + "')", false),
@@ -2102,8 +2107,9 @@ TEST_F(SharedLoginsTest, AWritersExhaustingCallsLeaveAnotherUsersSaveItsNumbers)
                   "BEGIN PERFORM qnObjectIds(c); EXCEPTION WHEN OTHERS THEN "
                   "c := c / 2; END; END LOOP; END $$"))
       << g_said;
-  EXPECT_LE(std::atoll(Text(owner_conn_.get(), "SELECT CAST(qnObjectIdsNext() AS VARCHAR)").c_str()),
-            5000100);
+  EXPECT_LE(
+      std::atoll(Text(owner_conn_.get(), "SELECT CAST(qnObjectIdsNext() AS VARCHAR)").c_str()),
+      5000100);
   EXPECT_EQ(Try(b_conn_.get(), "SELECT qnObjectIds(1)", false), "refused");
   EXPECT_NE(g_said.find("Refused: this login took more object numbers"), std::string::npos)
       << g_said;
