@@ -468,12 +468,14 @@ BEGIN
       'qn_trace_number') THEN
     RETURN 0;
   END IF;
-  IF key IN ('qnclientinfo', 'qnmaster', 'qn_repository_grant') THEN
-    allowed := qnIsOwner();
+  IF qnIsOwner() THEN
+    allowed := TRUE;
+  ELSIF key IN ('qnclientinfo', 'qnmaster', 'qn_repository_grant') THEN
+    allowed := FALSE;
   ELSIF key IN ('qnsecurity', 'qnuser', 'qn_profileassignment_update',
       'qn_profileassignment_clear', 'qn_permission_update', 'qn_permission_clear',
       'qn_profile_delete', 'qn_user_synchronizeall') THEN
-    allowed := qnIsOwner() OR qnManages(session_user);
+    allowed := qnManages(session_user);
   ELSE
     allowed := qnWrites();
   END IF;

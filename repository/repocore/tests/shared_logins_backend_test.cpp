@@ -2213,6 +2213,22 @@ TEST_F(PreviousRepositoryTest, UpdateBringsTheServersNumberingAndRights) {
   EXPECT_EQ(Text(owner_conn_.get(), "SELECT Login FROM qnTrace WHERE Sequence = 1001"), b_);
   ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + later_));
   EXPECT_GT(AddUser(owner_conn_.get(), later_), std::atol(highestUser.c_str())) << g_said;
+  // The object numbers come from the sequence, past every id in use; a
+  // Viewer's family turns lock nothing, and its held log entry stops no
+  // other connect.
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CASE WHEN qnObjectIdsNext() > COALESCE(MAX(ObjectId), 0) THEN 'past' "
+                 "ELSE 'behind' END FROM qnObject"),
+            "past");
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT CAST(SUM(qnLockFamily(Name)) AS VARCHAR) FROM qnProcedure"),
+            "0");
+  c_conn_->StartTransaction();
+  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnSessionOpen('Quillon')", 0, 0), kTvrOk) << g_said;
+  c_conn_->FlushResults();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_GT(OpenSession(b_conn_.get()), sessionB) << g_said;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  c_conn_->Rollback();
   // The sweep and the closing procedures still end C's session.
   EXPECT_EQ(Call(c_conn_.get(), "qn_Repository_Close", {sessionC}), 0) << g_said;
   EXPECT_EQ(Text(owner_conn_.get(),
