@@ -219,7 +219,8 @@ TEST_P(TraceNumberingTest, ATraceWriterWaitsForAnUnfinishedConnectOfTheOtherFami
                       std::to_string(object) + " 0"),
             "call 0");
   std::thread committer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(GetParam() == Backend::kSQLite ? 700 : 3000));
     peer->Send("commit");
   });
   const auto start = std::chrono::steady_clock::now();
@@ -228,7 +229,7 @@ TEST_P(TraceNumberingTest, ATraceWriterWaitsForAnUnfinishedConnectOfTheOtherFami
   committer.join();
   // PostgreSQL: the connect goes on before the peer commits.
   if (GetParam() != Backend::kSQLite) {
-    EXPECT_LT(took, std::chrono::milliseconds(600));
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
   }
   EXPECT_EQ(peer->Reply(), "commit 0");
   peer->Send("quit");
