@@ -1270,6 +1270,7 @@ TEST_F(SharedLoginsTest, NoHeldTurnOfAMemberStopsAnotherUsersConnectOrSave) {
   EXPECT_EQ(Try(b_conn_.get(), "SELECT qnSessionOpen('" + std::string(251, 'x') + "')", false),
             "refused");
   EXPECT_NE(g_said.find("longer than 250"), std::string::npos) << g_said;
+  a->Close();
 }
 
 // A modeller that plants an object row in the repository's place (or makes
