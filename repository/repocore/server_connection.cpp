@@ -596,11 +596,20 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
       if (rc != 0) {
         std::string login = conn->GetUserName();
         if (login.empty()) login = userName;
-        if (dbms == kDbmsSqlite) {
+        const std::string reason = held.Any() ? held.First() : std::string();
+        if (reason.find("lock timeout") != std::string::npos ||
+            reason.find("is busy") != std::string::npos) {
+          // It waited its bounded time for another connection's lock: the
+          // repository is busy, not closed to the login.
+          ShowAndLog(
+              new CMessage("The Quillon '%s' is busy: another connection holds a lock on "
+                           "it. Try again later.",
+                           kTvrNoProfile, kSeverityError, serverName.c_str()));
+        } else if (dbms == kDbmsSqlite) {
           // A file has no logins: what could not be read is the file.
-          const std::string reason = held.Any() ? held.First() : std::string("no Quillon in it");
           ShowAndLog(new CMessage(kIdsRepositoryFileFailed, kTvrNoProfile, kSeverityError,
-                                  serverName.c_str(), reason.c_str()));
+                                  serverName.c_str(),
+                                  reason.empty() ? "no Quillon in it" : reason.c_str()));
         } else {
           ShowAndLog(
               new CMessage(kIdsNoRepositoryAccess, kTvrNoProfile, kSeverityError, login.c_str()));

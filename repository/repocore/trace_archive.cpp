@@ -14,6 +14,7 @@
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 
 namespace {
 
@@ -223,6 +224,19 @@ TVRRC CQNRepository::ArchiveOpen(const char* fileName, HFILE& file, ARCHIVE_HEAD
 
 unsigned long CQNRepository::TraceArchive(const char* fileName) {
   const unsigned long self = GetHandle();
+  {
+    // The entries that wait for their number get it first (on PostgreSQL
+    // whoever holds the log's turn numbers them; a repository without the
+    // procedure numbers as it writes): nothing is left below the archive's
+    // last number.
+    pm::repocore::HeldServerErrors held(false);
+    pm::repocore::HeldRefusal refusal;
+    LONG numbered = 0;
+    ServerCall("qn_Trace_Number", nullptr, 1,
+               pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+               static_cast<void*>(&numbered), 4);
+    refusal.Release();
+  }
   HRTM status = 0;
   if (ServerExecuteQuery("Repository Get Trace Status", nullptr, &status, 1, self, this, nullptr,
                          nullptr, nullptr, 0) != 0) {

@@ -130,7 +130,8 @@ struct SqlStruct {
   // that names a role or session authorization).
   std::string HostLogin;
   // Procedure host on PostgreSQL: whether the repository of a schema (""
-  // for the search path's) locks a family through its owner's qnLockFamily,
+  // for the search path's) takes a family's turn through its owner's
+  // qnLockFamily (given only to a caller that may do the family's writes),
   // with the transaction it was asked in (a "no" is asked again in the
   // next: another connection's Update may bring it).
   std::map<std::string, std::pair<bool, unsigned long>> HostFamilyLocks;

@@ -528,11 +528,13 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
     if (!IsPlainIdentifier(schema.c_str())) return false;
   }
   std::string table = schema.empty() ? "qnProcedure" : schema + ".qnProcedure";
-  // On PostgreSQL the same query takes the family's lock, held until the
+  // On PostgreSQL the same query takes the family's turn, held until the
   // transaction ends: writes of one family are serialised across
   // processes. The repository's owner locks a row of a table no member may
-  // touch (qnLockFamily); a repository not yet updated to it keeps the
-  // advisory key, which any login could hold.
+  // touch (qnLockFamily), and only for a caller whose profiles may do the
+  // family's writes, never on the read path (it answers 0 and locks
+  // nothing); a repository not yet updated to it keeps the advisory key,
+  // which any login could hold.
   std::string sql = "SELECT Params, Body, Family";
   if (conn->DbmsKind == 200) {
     if (FamilyLockedByOwner(conn, schema)) {

@@ -128,8 +128,10 @@ $$ LANGUAGE plpgsql
 go
 -- What only the owner may touch: no member reads or writes the family
 -- locks (qnLockFamily takes them for a procedure's call, with the owner's
--- rights on the fixed path) or the count of the object numbers each login
--- took (qnObjectIds checks it); only the owner mends the numbering. Called by qnGrantAccess after its
+-- rights on the fixed path), the lock takes' turn rows (qnLockTake), or
+-- the count of the object numbers each login took (qnObjectIds checks it);
+-- only the owner mends the numbering, and only the owner's functions move
+-- the object sequence (qnObjectIdsPastUse). Called by qnGrantAccess after its
 -- schema-wide grants.
 CREATE OR REPLACE FUNCTION qnGrantOwnerOnly(repo TEXT, grp TEXT, wrt TEXT, adm TEXT)
   RETURNS VOID AS $$
@@ -138,13 +140,13 @@ DECLARE
   one TEXT;
 BEGIN
   FOREACH login IN ARRAY ARRAY[grp, wrt, adm] LOOP
-    FOREACH one IN ARRAY ARRAY['qnfamilylock', 'qnobjectidstaken'] LOOP
+    FOREACH one IN ARRAY ARRAY['qnfamilylock', 'qnobjectidstaken', 'qnobjectturn'] LOOP
       IF to_regclass(quote_ident(repo) || '.' || one) IS NOT NULL THEN
         EXECUTE format('REVOKE ALL ON %I.%I FROM %I', repo, one, login);
       END IF;
     END LOOP;
     FOREACH one IN ARRAY ARRAY['qngrantowneronly(text,text,text,text)', 'qngrantscleared(text)',
-        'qnobjectidsallowed(bigint,integer)', 'qnobjectidsmend()'] LOOP
+        'qnobjectidsallowed(bigint,integer)', 'qnobjectidsmend()', 'qnobjectidspastuse()'] LOOP
       IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
         EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I',
                        CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), login);
@@ -152,7 +154,7 @@ BEGIN
     END LOOP;
   END LOOP;
   FOREACH one IN ARRAY ARRAY['qnlockfamily(text)', 'qnobjectidsallowed(bigint,integer)',
-      'qnobjectidsmend()'] LOOP
+      'qnobjectidsmend()', 'qnobjectidspastuse()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), repo);
@@ -237,7 +239,7 @@ DECLARE
   -- The shared bookkeeping: written by the owner's functions alone (the
   -- numbers of objects and scripts too: qnObjectIds, qnScriptNumber).
   bookkeeping TEXT[] := ARRAY['qnsession', 'qnlock', 'qnsessionread', 'qntrace', 'qntracetop',
-    'qnrefusal', 'qnrightsrefusal', 'qnnextid'];
+    'qntracepending', 'qntraceall', 'qnrefusal', 'qnrightsrefusal', 'qnnextid'];
   -- A save's scratch rows, which belong to one session: written by its
   -- login only.
   bysession TEXT[] := ARRAY['qnscriptrun', 'qncachedid', 'qnversionmap'];
@@ -380,7 +382,8 @@ BEGIN
       'qnlocktake(integer,integer,text,text)', 'qnreadversion(integer,integer)',
       'qnreadversionsaved(integer,integer)', 'qndroplocks(integer)',
       'qntracewrite(integer,integer,integer,integer,integer,text)', 'qnobjectids(integer)',
-      'qnobjectidspast()', 'qnscriptnumber()', 'qnlocksofgone()'] LOOP
+      'qnobjectidspast()', 'qnscriptnumber()', 'qnlocksofgone()', 'qntracenumber()',
+      'qnobjectidsnext()', 'qnobjectturnmade()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);
@@ -389,7 +392,7 @@ BEGIN
   -- What the others read, on the same fixed path (they run with the
   -- caller's rights).
   FOREACH t IN ARRAY ARRAY['qnbackendtoken()', 'qntokenalive(text)', 'qnmanages(text)',
-      'qnmaywrite(integer)', 'qnisowner()'] LOOP
+      'qnmaywrite(integer)', 'qnisowner()', 'qnwrites()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);

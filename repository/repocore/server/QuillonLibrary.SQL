@@ -22,7 +22,11 @@ SELECT CASE WHEN CAST(:id AS INTEGER) IS NOT NULL AND CAST(:id AS INTEGER) <> 0
   THEN CAST(:id AS INTEGER) ELSE CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END END
  INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 2, :name, 0, 0, :origin, 1, :$login, :id, 1);

@@ -10,7 +10,11 @@ origin longid
 id int4 out',
 'SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 5, :name, 0, 0, :origin, 1, :$login, :id, 1)')

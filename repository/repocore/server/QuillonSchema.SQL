@@ -408,29 +408,75 @@ INSERT INTO qnTraceTop (Top)
  SELECT GREATEST(COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0), 0)
  WHERE NOT EXISTS (SELECT 1 FROM qnTraceTop)
 go
--- The numbers of the log rise one by one in the order their transactions
--- take them (qnTraceTop, locked while a transaction writes the log, keeps
--- the highest); the server stamps each entry with the login and user of
--- its writer, and a session not of the writer is not kept. Only the owner
--- of the repository writes an entry of its own making.
+-- One row: it is the log's numbering turn.
+UPDATE qnTraceTop SET Top = (SELECT MAX(t.Top) FROM qnTraceTop t)
+go
+DELETE FROM qnTraceTop a USING qnTraceTop b WHERE a.ctid > b.ctid
+go
+-- The log's entries written and not yet numbered. A writer's entry goes
+-- here (its id from a sequence: no wait); whoever gets the numbering turn
+-- moves the committed ones into qnTrace (qnTraceNumber).
+CREATE SEQUENCE IF NOT EXISTS qnTracePendingNumber AS BIGINT
+go
+CREATE TABLE IF NOT EXISTS qnTracePending (
+  Pending BIGINT NOT NULL PRIMARY KEY,
+  TraceTime TIMESTAMP NOT NULL,
+  EventId SMALLINT NOT NULL,
+  SessionId INTEGER,
+  UserId INTEGER,
+  ObjectId INTEGER,
+  ClassId SMALLINT,
+  ContainerId INTEGER,
+  ObjectName VARCHAR(128),
+  Login VARCHAR(128)
+)
+go
+-- The log with the entries that wait for their number, each of those
+-- after the highest numbered one in its writing order (a number it may not
+-- keep): what reads an entry just written (who made an object, what a
+-- session wrote) reads this; the log's own readers and the archive read
+-- qnTrace, numbered once for all.
+CREATE OR REPLACE VIEW qnTraceAll AS
+ SELECT t.Sequence, t.TraceTime, t.EventId, t.SessionId, t.UserId, t.ObjectId, t.ClassId,
+   t.ContainerId, t.ObjectName, t.Login
+  FROM qnTrace t
+ UNION ALL
+ SELECT CAST(COALESCE((SELECT MAX(x.Sequence) FROM qnTrace x), 0)
+          + ROW_NUMBER() OVER (ORDER BY p.Pending) AS INTEGER), p.TraceTime, p.EventId,
+   p.SessionId, p.UserId, p.ObjectId, p.ClassId, p.ContainerId, p.ObjectName, p.Login
+  FROM qnTracePending p
+go
+-- The server stamps each entry with the login and user of its writer, and
+-- a session not of the writer is not kept; only the owner of the
+-- repository writes an entry of its own making. An entry written into
+-- qnTracePending gets its pending number. One written straight into qnTrace
+-- (by the owner: members hold no right to) is numbered at once, after the
+-- highest (qnTraceTop, locked until its transaction ends); the entries
+-- qnTraceNumber moves in are numbered and stamped already.
 CREATE OR REPLACE FUNCTION qnTraceStamp() RETURNS trigger AS $$
 DECLARE
   trusted BOOLEAN := pg_catalog.pg_has_role(session_user, (SELECT c.relowner
     FROM pg_catalog.pg_class c WHERE c.oid = TG_RELID), 'MEMBER');
   last INTEGER;
 BEGIN
-  SELECT t.Top INTO last FROM qnTraceTop t FOR UPDATE;
-  IF last IS NULL THEN
-    last := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
-    INSERT INTO qnTraceTop (Top) VALUES (last);
+  IF TG_TABLE_NAME = 'qntracepending' THEN
+    NEW.Pending := nextval('qntracependingnumber');
+  ELSIF COALESCE(current_setting('qn.trace_numbering', true), '') = 'on' THEN
+    RETURN NEW;
+  ELSE
+    SELECT t.Top INTO last FROM qnTraceTop t FOR UPDATE;
+    IF last IS NULL THEN
+      last := COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0);
+      INSERT INTO qnTraceTop (Top) VALUES (last);
+    END IF;
+    -- The number kept past every entry, whatever an older repository's rows say.
+    last := GREATEST(last, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
+    IF NOT trusted OR NEW.Sequence IS NULL OR NEW.Sequence < 1
+       OR EXISTS (SELECT 1 FROM qnTrace t WHERE t.Sequence = NEW.Sequence) THEN
+      NEW.Sequence := last + 1;
+    END IF;
+    UPDATE qnTraceTop SET Top = GREATEST(last, NEW.Sequence);
   END IF;
-  -- The number kept past every entry, whatever an older repository's rows say.
-  last := GREATEST(last, COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
-  IF NOT trusted OR NEW.Sequence IS NULL OR NEW.Sequence < 1
-     OR EXISTS (SELECT 1 FROM qnTrace t WHERE t.Sequence = NEW.Sequence) THEN
-    NEW.Sequence := last + 1;
-  END IF;
-  UPDATE qnTraceTop SET Top = GREATEST(last, NEW.Sequence);
   IF NOT trusted THEN
     NEW.Login := session_user;
     NEW.UserId := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
@@ -448,9 +494,63 @@ go
 CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTrace
  FOR EACH ROW EXECUTE FUNCTION qnTraceStamp()
 go
+DROP TRIGGER IF EXISTS qnTraceStamp ON qnTracePending
+go
+CREATE TRIGGER qnTraceStamp BEFORE INSERT ON qnTracePending
+ FOR EACH ROW EXECUTE FUNCTION qnTraceStamp()
+go
+-- Numbers the log: the numbering turn is the row of qnTraceTop, taken only
+-- when free (FOR UPDATE SKIP LOCKED), so a caller that does not get it goes
+-- on at once and the holder (or the next writer or reader) numbers the
+-- entries. The holder moves every pending entry it sees committed (and its
+-- own) into qnTrace, numbered one by one after the highest in their
+-- writing order; the turn is held until its transaction ends, so numbers
+-- rise in the commit order of the numbering transactions and an archive
+-- that takes the entries above its last never misses one. A member that
+-- keeps the turn open only delays when entries appear in the log. The
+-- count of entries it numbered (0 without the turn, or read-only).
+CREATE OR REPLACE FUNCTION qnTraceNumber() RETURNS INTEGER AS $$
+DECLARE
+  cell TID;
+  last INTEGER;
+  moved INTEGER;
+BEGIN
+  IF current_setting('transaction_read_only') = 'on' THEN
+    RETURN 0;
+  END IF;
+  SELECT t.ctid, t.Top INTO cell, last FROM qnTraceTop t LIMIT 1 FOR UPDATE SKIP LOCKED;
+  IF cell IS NULL THEN
+    IF EXISTS (SELECT 1 FROM qnTraceTop) THEN
+      RETURN 0;
+    END IF;
+    INSERT INTO qnTraceTop (Top) VALUES (0);
+    SELECT t.ctid, t.Top INTO cell, last FROM qnTraceTop t LIMIT 1 FOR UPDATE SKIP LOCKED;
+    IF cell IS NULL THEN
+      RETURN 0;
+    END IF;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM qnTracePending) THEN
+    RETURN 0;
+  END IF;
+  last := GREATEST(COALESCE(last, 0), COALESCE((SELECT MAX(Sequence) FROM qnTrace), 0));
+  PERFORM set_config('qn.trace_numbering', 'on', true);
+  WITH gone AS (DELETE FROM qnTracePending RETURNING *)
+  INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
+    ContainerId, ObjectName, Login)
+  SELECT last + CAST(ROW_NUMBER() OVER (ORDER BY g.Pending) AS INTEGER), g.TraceTime, g.EventId,
+    g.SessionId, g.UserId, g.ObjectId, g.ClassId, g.ContainerId, g.ObjectName, g.Login
+    FROM gone g;
+  GET DIAGNOSTICS moved = ROW_COUNT;
+  PERFORM set_config('qn.trace_numbering', 'off', true);
+  UPDATE qnTraceTop SET Top = last + moved WHERE ctid = cell;
+  RETURN moved;
+END
+$$ LANGUAGE plpgsql
+go
 -- Members write the log through this function only (the repository's
--- grants make it run with its owner's rights): the entry is numbered and
--- stamped with its writer by qnTraceStamp. It keeps only what the caller's
+-- grants make it run with its owner's rights): the entry is stamped with
+-- its writer by qnTraceStamp and numbered by qnTraceNumber, now or at a
+-- later write or read of the log. It keeps only what the caller's
 -- session did: the session, when named, is an open one of the caller's
 -- login; "Open Repository" is written once for a session (qnSessionOpen);
 -- a creation, deletion or new version names an object the caller's
@@ -474,7 +574,9 @@ BEGIN
       USING ERRCODE = 'insufficient_privilege';
   END IF;
   IF NOT owner AND event IN (1, 2, 3) AND (session IS NULL OR (event = 1
-      AND EXISTS (SELECT 1 FROM qnTrace t WHERE t.SessionId = session AND t.EventId = 1))) THEN
+      AND (EXISTS (SELECT 1 FROM qnTrace t WHERE t.SessionId = session AND t.EventId = 1)
+        OR EXISTS (SELECT 1 FROM qnTracePending t WHERE t.SessionId = session
+                   AND t.EventId = 1)))) THEN
     RAISE EXCEPTION 'Refused: a session''s entry the session did not make'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
@@ -513,10 +615,11 @@ BEGIN
                                              AND l.mode = 'ExclusiveLock') AS TEXT)
                    AND s.SessionEnd IS NULL);
   END IF;
-  INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
+  INSERT INTO qnTracePending (Pending, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
     ContainerId, ObjectName, Login)
-  VALUES (NULL, CURRENT_TIMESTAMP, CAST(event AS SMALLINT), session, NULL, object,
+  VALUES (0, CURRENT_TIMESTAMP, CAST(event AS SMALLINT), session, NULL, object,
     CAST(class AS SMALLINT), container, CAST(name AS VARCHAR(128)), NULL);
+  PERFORM qnTraceNumber();
   RETURN given;
 END
 $$ LANGUAGE plpgsql
@@ -602,12 +705,50 @@ CREATE TABLE IF NOT EXISTS qnObjectIdsTaken (
   Taken BIGINT NOT NULL
 )
 go
--- Whether a block of count ids from first may be handed out (qnObjectIds,
--- with the numbering row locked). The last million numbers are kept for
--- the saves that number their copies from the highest id in use, so that
--- they stop with the program's message rather than run past the range. A
--- member takes at most 5,000,000 ids a day: numbers taken and never used
--- cannot use up the range before the owner sees it (qnObjectIdsMend).
+-- The object numbers handed out. A sequence never waits and is never
+-- rolled back, so no member's open transaction holds up another's numbers;
+-- qnNextId's "object" row is SQLite's.
+CREATE SEQUENCE IF NOT EXISTS qnObjectIdNumber AS BIGINT MINVALUE 1 START WITH 1
+go
+-- The next id no call handed out: the saves that number straight from the
+-- highest id in use take the greater of it and that id + 1.
+CREATE OR REPLACE FUNCTION qnObjectIdsNext() RETURNS INTEGER AS $$
+DECLARE
+  last BIGINT;
+  called BOOLEAN;
+BEGIN
+  SELECT s.last_value, s.is_called INTO last, called FROM qnObjectIdNumber s;
+  RETURN CAST(LEAST(CASE WHEN called THEN last + 1 ELSE last END, 2147483647) AS INTEGER);
+END
+$$ LANGUAGE plpgsql STABLE
+go
+-- Moves the sequence up to the highest id in use (the saves that number
+-- from the highest id write past it): nextval, which never waits, until
+-- its value is there; a far jump (an older repository, the owner's mend)
+-- by setval. It never moves the sequence back, and takes no number past
+-- the highest in use.
+CREATE OR REPLACE FUNCTION qnObjectIdsPastUse() RETURNS BIGINT AS $$
+DECLARE
+  top BIGINT := COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0);
+  next BIGINT := qnObjectIdsNext();
+BEGIN
+  IF next <= top AND top - next < 1000000 THEN
+    PERFORM MAX(v) FROM (SELECT nextval('qnobjectidnumber') AS v
+                           FROM generate_series(1, top - next + 1)) g;
+  ELSIF next <= top THEN
+    PERFORM setval('qnobjectidnumber', top, true);
+  END IF;
+  RETURN qnObjectIdsNext();
+END
+$$ LANGUAGE plpgsql
+go
+-- Whether a block of count ids from first may be handed out (qnObjectIds).
+-- The last million numbers are kept for the saves that number their copies
+-- from the highest id in use, so that they stop with the program's message
+-- rather than run past the range. A member takes at most 5,000,000 ids a
+-- day: numbers taken and never used
+-- cannot use up the range before the owner sees it (qnObjectIdsMend). Each
+-- login writes only its own row, a stale one reset, never another's.
 CREATE OR REPLACE FUNCTION qnObjectIdsAllowed(first BIGINT, count INTEGER) RETURNS VOID AS $$
 DECLARE
   total BIGINT;
@@ -619,9 +760,12 @@ BEGIN
   IF qnIsOwner() THEN
     RETURN;
   END IF;
-  DELETE FROM qnObjectIdsTaken WHERE Since < LOCALTIMESTAMP - INTERVAL '1 day';
   INSERT INTO qnObjectIdsTaken (Login, Since, Taken) VALUES (session_user, LOCALTIMESTAMP, count)
-  ON CONFLICT (Login) DO UPDATE SET Taken = qnObjectIdsTaken.Taken + EXCLUDED.Taken
+  ON CONFLICT (Login) DO UPDATE SET
+    Since = CASE WHEN qnObjectIdsTaken.Since < LOCALTIMESTAMP - INTERVAL '1 day'
+                 THEN EXCLUDED.Since ELSE qnObjectIdsTaken.Since END,
+    Taken = CASE WHEN qnObjectIdsTaken.Since < LOCALTIMESTAMP - INTERVAL '1 day'
+                 THEN EXCLUDED.Taken ELSE qnObjectIdsTaken.Taken + EXCLUDED.Taken END
   RETURNING Taken INTO total;
   IF total > 5000000 THEN
     RAISE EXCEPTION 'Refused: this login took more object numbers today than a day''s saves use'
@@ -635,21 +779,26 @@ go
 -- goes back to the highest id in use + 1 (a deleted id past it may so be
 -- handed out again). The next id it set.
 CREATE OR REPLACE FUNCTION qnObjectIdsMend() RETURNS INTEGER AS $$
+DECLARE
+  top BIGINT := (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject);
 BEGIN
   IF NOT qnIsOwner() THEN
     RAISE EXCEPTION 'Refused: only the repository''s owner mends the numbering'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
-  LOCK TABLE qnNextId IN EXCLUSIVE MODE;
   IF EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionEnd IS NULL AND s.Login <> session_user
              AND qnTokenAlive(s.Token)) THEN
     RAISE EXCEPTION 'Refused: other users are connected; mend the numbering when they are not'
       USING ERRCODE = 'object_in_use';
   END IF;
-  UPDATE qnNextId SET NextId = (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject)
-   WHERE Kind = 'object';
+  IF top < 1 THEN
+    PERFORM setval('qnobjectidnumber', 1, false);
+  ELSE
+    PERFORM setval('qnobjectidnumber', top, true);
+  END IF;
+  UPDATE qnNextId SET NextId = CAST(top + 1 AS INTEGER) WHERE Kind = 'object';
   DELETE FROM qnObjectIdsTaken;
-  RETURN (SELECT NextId FROM qnNextId WHERE Kind = 'object');
+  RETURN CAST(top + 1 AS INTEGER);
 END
 $$ LANGUAGE plpgsql
 go
@@ -657,10 +806,15 @@ go
 -- the owner hand out the numbers. A block of count ids past every id in use
 -- (qn_Object_GetId): the first of them. The program asks at most 1024 in
 -- one call; a larger block, which would use up the numbers of everyone, is
--- refused.
+-- refused. The block is numbers taken one after another; when another
+-- call's number falls between them the block is taken again (the numbers
+-- skipped are never handed out), so no call waits for another. (The
+-- program's calls take their family's turn, so theirs do not interleave.)
 CREATE OR REPLACE FUNCTION qnObjectIds(count INTEGER) RETURNS INTEGER AS $$
 DECLARE
   first BIGINT;
+  last BIGINT;
+  tries INTEGER := 0;
 BEGIN
   IF count IS NULL OR count < 0 THEN
     RAISE EXCEPTION 'Refused: a number of ids out of range' USING ERRCODE = 'insufficient_privilege';
@@ -669,51 +823,81 @@ BEGIN
     RAISE EXCEPTION 'Refused: at most 1024 object numbers in one call'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
-  INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1
-   WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object');
-  SELECT GREATEST(CAST(n.NextId AS BIGINT), COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) + 1)
-    INTO first FROM qnNextId n WHERE n.Kind = 'object' FOR UPDATE;
-  PERFORM qnObjectIdsAllowed(first, count);
-  IF first + count > 2147483647 THEN
+  IF count = 0 THEN
+    RETURN GREATEST(qnObjectIdsNext(), COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) + 1);
+  END IF;
+  LOOP
+    -- Counted (and the range's end checked) before a number is taken: a
+    -- refused call takes none.
+    PERFORM qnObjectIdsAllowed(GREATEST(CAST(qnObjectIdsNext() AS BIGINT),
+      COALESCE((SELECT MAX(o.ObjectId) FROM qnObject o), 0) + 1), count);
+    PERFORM qnObjectIdsPastUse();
+    first := nextval('qnobjectidnumber');
+    IF count = 1 THEN
+      last := first;
+    ELSE
+      SELECT MAX(v) INTO last FROM (SELECT nextval('qnobjectidnumber') AS v
+                                      FROM generate_series(2, count)) g;
+    END IF;
+    EXIT WHEN last - first = count - 1;
+    tries := tries + 1;
+    IF tries >= 64 THEN
+      RAISE EXCEPTION 'The repository is busy: no block of object numbers could be taken'
+        USING ERRCODE = 'lock_not_available';
+    END IF;
+    PERFORM pg_catalog.pg_sleep(random() * 0.01 * tries);
+  END LOOP;
+  IF first + count > 2147483647 - 1000000 THEN
     RAISE EXCEPTION 'The repository has no object numbers left' USING ERRCODE = 'program_limit_exceeded';
   END IF;
-  UPDATE qnNextId SET NextId = CAST(first + count AS INTEGER) WHERE Kind = 'object';
   RETURN CAST(first AS INTEGER);
 END
 $$ LANGUAGE plpgsql
 go
 -- After a delete: the numbering moves past the highest id in use, so that
--- no deleted id is handed out again. It never moves the number back.
+-- no deleted id is handed out again. It never moves the number back. The
+-- next id no call handed out.
 CREATE OR REPLACE FUNCTION qnObjectIdsPast() RETURNS INTEGER AS $$
 BEGIN
-  UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
-   WHERE Kind = 'object' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject)
-     AND (SELECT MAX(ObjectId) FROM qnObject) < 2147483647;
-  RETURN (SELECT NextId FROM qnNextId WHERE Kind = 'object');
+  RETURN qnObjectIdsPastUse();
 END
 $$ LANGUAGE plpgsql
 go
--- The next number of a legacy script run (tvr4_start_script).
+-- The numbers of legacy script runs (tvr4_start_script), from a sequence
+-- as well; qnNextId's "script" row is SQLite's.
+CREATE SEQUENCE IF NOT EXISTS qnScriptRunNumber AS INTEGER MINVALUE 1 START WITH 1
+go
 CREATE OR REPLACE FUNCTION qnScriptNumber() RETURNS INTEGER AS $$
+  SELECT CAST(nextval('qnscriptrunnumber') AS INTEGER)
+$$ LANGUAGE sql VOLATILE
+go
+-- A repository numbered from qnNextId's rows: the sequences start past
+-- them and past every id in use (run by the owner at the creation and the
+-- Update; never moves a sequence back).
+DO $$
 DECLARE
-  given INTEGER;
+  want BIGINT := GREATEST(COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0),
+                          COALESCE((SELECT MAX(NextId) - 1 FROM qnNextId WHERE Kind = 'object'), 0));
+  script BIGINT := COALESCE((SELECT MAX(NextId) - 1 FROM qnNextId WHERE Kind = 'script'), 0);
 BEGIN
-  INSERT INTO qnNextId (Kind, NextId) SELECT 'script', 1
-   WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'script');
-  UPDATE qnNextId SET NextId = NextId + 1 WHERE Kind = 'script' RETURNING NextId - 1 INTO given;
-  RETURN given;
+  IF want >= 1 AND want >= qnObjectIdsNext() THEN
+    PERFORM setval('qnobjectidnumber', want, true);
+  END IF;
+  IF script >= 1 AND script > (SELECT CASE WHEN s.is_called THEN s.last_value ELSE s.last_value - 1 END
+                                 FROM qnScriptRunNumber s) THEN
+    PERFORM setval('qnscriptrunnumber', script, true);
+  END IF;
 END
-$$ LANGUAGE plpgsql
+$$
 go
 -- A member's object row carries a number the server handed out or the
 -- next after the highest in use, so that no member pushes the numbering
--- to its end (every later new object would fail).
+-- to its end (every later new object would fail). (It runs with the
+-- owner's rights, to read the sequence: the login is the session's.)
 CREATE OR REPLACE FUNCTION qnObjectIdGiven() RETURNS trigger AS $$
 BEGIN
-  IF NOT pg_catalog.pg_has_role(current_user, (SELECT c.relowner FROM pg_catalog.pg_class c
-                                                WHERE c.oid = TG_RELID), 'MEMBER')
-     AND CAST(NEW.ObjectId AS BIGINT) > GREATEST(
-       COALESCE((SELECT CAST(n.NextId AS BIGINT) FROM qnNextId n WHERE n.Kind = 'object'), 1),
+  IF NOT qnIsOwner()
+     AND CAST(NEW.ObjectId AS BIGINT) > GREATEST(CAST(qnObjectIdsNext() AS BIGINT),
        COALESCE((SELECT CAST(MAX(o.ObjectId) AS BIGINT) FROM qnObject o), 0) + 1) THEN
     RAISE EXCEPTION 'permission denied: the server numbers the objects'
       USING ERRCODE = 'insufficient_privilege';
@@ -726,6 +910,33 @@ DROP TRIGGER IF EXISTS qnObjectIdGiven ON qnObject
 go
 CREATE TRIGGER qnObjectIdGiven BEFORE INSERT OR UPDATE OF ObjectId ON qnObject
  FOR EACH ROW EXECUTE FUNCTION qnObjectIdGiven()
+go
+-- The turn of a lock take on each lockable object (qnLockTake): a row no
+-- member may read or lock but through that function.
+CREATE TABLE IF NOT EXISTS qnObjectTurn (
+  ObjectId INTEGER NOT NULL PRIMARY KEY
+)
+go
+INSERT INTO qnObjectTurn (ObjectId)
+ SELECT o.ObjectId FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId AND c.IsLockable = 1
+ ON CONFLICT DO NOTHING
+go
+-- A lockable object stored gets its turn row in the same transaction, so
+-- the row is there, committed, before anyone can take a lock on it.
+CREATE OR REPLACE FUNCTION qnObjectTurnMade() RETURNS trigger AS $$
+BEGIN
+  INSERT INTO qnObjectTurn (ObjectId)
+   SELECT DISTINCT m.ObjectId FROM made m JOIN qnClass c ON c.ClassId = m.ClassId
+    WHERE c.IsLockable = 1
+   ON CONFLICT DO NOTHING;
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnObjectTurnMade ON qnObject
+go
+CREATE TRIGGER qnObjectTurnMade AFTER INSERT ON qnObject REFERENCING NEW TABLE AS made
+ FOR EACH STATEMENT EXECUTE FUNCTION qnObjectTurnMade()
 go
 -- A repository made before: its refusal table accepted a row without a
 -- reason.

@@ -47,7 +47,11 @@ INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
 #ENDIF
 SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version, CreatedBy, MasterId,
   StartVersion)
  VALUES (CAST(:id AS INTEGER),
@@ -175,7 +179,11 @@ INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
 #ENDIF
 SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, OriginId, Version, CreatedBy,
   MasterId, StartVersion)
  VALUES (CAST(:id AS INTEGER),

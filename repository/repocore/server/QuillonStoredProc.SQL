@@ -28,7 +28,11 @@ version int4 out',
   THEN CAST(:id AS INTEGER) ELSE CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END END, 1
  INTO :id, :version
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy,
   StartVersion, MasterId)
  VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login,
@@ -384,7 +388,11 @@ origin longid
 id int4 out',
 'SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, MasterId)
  VALUES (:id, :classid, NULL, :model, :container, :origin,
@@ -407,7 +415,11 @@ sdclass int4
 id int4 out',
 'SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n;
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
+#ENDIF
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, MasterId)
  VALUES (:id, :saclass, SUBSTR(CAST(:name AS VARCHAR(250)), 1, 128), :model, :model, :saorigin,
@@ -456,7 +468,11 @@ INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Ori
   NULL, sd.Version, :$login, sd.Version, f.Id
  FROM (SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS Id
  FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+ CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n) f, qnObject sd
+#ELSE
  LEFT JOIN qnNextId n ON n.Kind = ''object'') f, qnObject sd
+#ENDIF
  WHERE sd.ContainerId = CAST(:subjectarea AS INTEGER)
   AND sd.ClassId = CAST(:sdclass AS INTEGER) AND (sd.EndVersion IS NULL OR sd.EndVersion = 0)
   AND NOT EXISTS (SELECT 1 FROM qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId

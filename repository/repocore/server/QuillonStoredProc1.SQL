@@ -145,11 +145,16 @@ DECLARE
   dead TEXT;
   ended INTEGER := 0;
 BEGIN
+  -- Rows another transaction holds (it sweeps them, or its session is
+  -- being written) are skipped, not waited for.
   FOR dead IN SELECT DISTINCT l.Token FROM qnLock l
                WHERE l.ObjectId = target AND l.Token IS NOT NULL LOOP
     IF NOT qnTokenAlive(dead) THEN
-      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE Token = dead AND SessionEnd IS NULL;
-      DELETE FROM qnLock WHERE Token = dead;
+      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+       WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
+                            WHERE s.Token = dead AND s.SessionEnd IS NULL FOR UPDATE SKIP LOCKED);
+      DELETE FROM qnLock WHERE LockGroup IN (SELECT l.LockGroup FROM qnLock l
+                                              WHERE l.Token = dead FOR UPDATE SKIP LOCKED);
       ended := ended + 1;
     END IF;
   END LOOP;
@@ -171,7 +176,9 @@ BEGIN
                  AND NOT EXISTS (SELECT 1 FROM qnLock l WHERE l.SessionId = s.SessionId) LOOP
     IF NOT qnTokenAlive(dead) THEN
       UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
-       WHERE Token = dead AND SessionEnd IS NULL AND Login <> session_user
+       WHERE SessionId IN (SELECT s.SessionId FROM qnSession s
+                            WHERE s.Token = dead AND s.SessionEnd IS NULL
+                              AND s.Login <> session_user FOR UPDATE SKIP LOCKED)
          AND NOT EXISTS (SELECT 1 FROM qnLock l WHERE l.SessionId = qnSession.SessionId);
       ended := ended + 1;
     END IF;
@@ -202,6 +209,10 @@ BEGIN
   IF who IS NULL THEN
     RAISE EXCEPTION 'Refused: the login is not a user of this repository'
       USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF length(app) > 250 THEN
+    RAISE EXCEPTION 'Refused: a session name longer than 250 characters'
+      USING ERRCODE = 'string_data_right_truncation';
   END IF;
   -- The program opens a session or two on a connection; a backend that
   -- keeps opening them fills the tables and the log.
@@ -265,6 +276,23 @@ BEGIN
     RAISE EXCEPTION 'Refused: your profile does not allow changing this object'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- The take of a lock on one object is serialised per object only, in the
+  -- mode of the lock asked (a Viewer asks no more than S or E): takers of
+  -- S and E share the object's turn row (KEY SHARE), a U taker excludes
+  -- other U takers (NO KEY UPDATE), an X taker every other (UPDATE). So a
+  -- transaction that keeps its take open holds up only the takes its own
+  -- lock on that object would refuse. A lockable object gets its row when
+  -- it is stored (qnObjectTurnMade); another id gets one from a taker that
+  -- may change it, else the take goes on without it.
+  IF NOT EXISTS (SELECT 1 FROM qnObjectTurn t WHERE t.ObjectId = target)
+     AND (kind IN ('U', 'X') OR qnMayWrite(target)) THEN
+    INSERT INTO qnObjectTurn (ObjectId) VALUES (target) ON CONFLICT DO NOTHING;
+  END IF;
+  CASE kind
+    WHEN 'X' THEN PERFORM 1 FROM qnObjectTurn t WHERE t.ObjectId = target FOR UPDATE;
+    WHEN 'U' THEN PERFORM 1 FROM qnObjectTurn t WHERE t.ObjectId = target FOR NO KEY UPDATE;
+    ELSE PERFORM 1 FROM qnObjectTurn t WHERE t.ObjectId = target FOR KEY SHARE;
+  END CASE;
   PERFORM qnSweepLocks(target);
   IF EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = target AND l.SessionId <> session
       AND (l.LockType = 'X' OR kind = 'X' OR (l.LockType = 'U' AND kind = 'U'))) THEN
@@ -329,6 +357,8 @@ BEGIN
   END IF;
   DELETE FROM qnLock WHERE SessionId = session;
   UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = session AND SessionEnd IS NULL;
+  -- A close numbers what waits in the log, as a log write does.
+  PERFORM qnTraceNumber();
   RETURN 1;
 END
 $$ LANGUAGE plpgsql
@@ -376,22 +406,80 @@ go
 -- Writes of one family of procedures are serialised across processes by a
 -- row of this table, locked until the caller's transaction ends. Nobody but
 -- the owner holds any right on it, not even reading (qnGrantOwnerOnly): no
--- member locks a row of it but through a procedure's own call, nor holds
--- one past that call's transaction.
+-- member locks a row of it but through qnLockFamily, which gives a turn
+-- only to a caller whose profiles allow that family's writes.
 CREATE TABLE IF NOT EXISTS qnFamilyLock (
   Family TEXT NOT NULL PRIMARY KEY
 )
 go
--- Takes the lock of a procedure's family (its family, else its name), as
--- the procedure host reads the definition. A family only the owner's
--- definitions name gets its row, so the rows stay as few as the families.
--- A read-only transaction writes nothing and needs no lock.
+-- Whether the caller's profiles grant more than reading anywhere (a
+-- writer): it owns the repository, manages, or a profile assigned to it
+-- grants an action other than 1.
+CREATE OR REPLACE FUNCTION qnWrites() RETURNS BOOLEAN AS $$
+  SELECT qnIsOwner() OR qnManages(session_user) OR EXISTS (
+    SELECT 1 FROM qnUser u JOIN qnProfileAssignment a ON a.UserId = u.UserId
+      JOIN qnPermission p ON p.Granted = 1
+       AND ((p.PermissionTypeName IS NOT NULL AND p.ObjectId = a.ProfileId)
+        OR (p.PermissionTypeName IS NULL AND p.ObjectId IS NULL AND p.ProfileId = a.ProfileId))
+      LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+     WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1)
+$$ LANGUAGE sql STABLE
+go
+-- Takes the turn of a procedure's family (its family, else its name), as
+-- the procedure host reads the definition, held until the transaction
+-- ends. 1 when it took one, 0 when the call needs none or the caller may
+-- not do the family's writes (it then locks nothing: what the call writes
+-- the grants and the owner's functions refuse). What each turn protects:
+--   qnObject (objects, libraries, reports, profiles as objects, versions):
+--     the saves that number objects straight from the highest id in use
+--     (qn_Object_New, qn_PU_IncrementVersion, qn_PU_KeepObject, ...) and
+--     the blocks of qn_Object_GetId handed out beside them; writers only.
+--   qnLegacyScript (tvr4_*): the state of a library script; writers only.
+--   the writes of the models' rows whose family is their own name
+--     (qn_Property_*, qn_Link_ParentChild, qn_ReportDef_*, qn_Query_Delete,
+--     ...): one call of a name at a time; writers only.
+--   qnSecurity, qnUser and the rights' own (qn_ProfileAssignment_*,
+--     qn_Permission_*, qn_Profile_Delete, qn_User_SynchronizeAll): the
+--     users and their rights; administrators only.
+--   qnClientInfo, qnMaster, qn_Repository_Grant: the repository's own
+--     records and grants; the owner only.
+-- None on the path every profile takes to connect, open, read, close,
+-- take or drop its own locks and write its own session's rows (the
+-- qnSession and qnLock families and the calls named below): their writes
+-- are safe without one (numbers from sequences, rows of the caller's own
+-- session, a lock take serialised per object by qnLockTake, the log by
+-- qnTraceNumber). A read-only transaction writes nothing and needs none.
 CREATE OR REPLACE FUNCTION qnLockFamily(proc TEXT) RETURNS INTEGER AS $$
 DECLARE
   key TEXT := (SELECT LOWER(COALESCE(p.Family, p.Name)) FROM qnProcedure p WHERE p.Name = proc
                 LIMIT 1);
+  allowed BOOLEAN;
 BEGIN
   IF key IS NULL OR current_setting('transaction_read_only') = 'on' THEN
+    RETURN 0;
+  END IF;
+  IF key IN ('qnsession', 'qnlock', 'qn_object_getversion', 'qn_object_info', 'qn_object_info2',
+      'qn_session_getstatus', 'qn_object_find', 'qn_object_getidfromversion',
+      'qn_library_find_byname', 'qn_diagram_find_byname', 'qn_pu_getmastername',
+      'qn_quillon_initstatus', 'qn_quillon_getvalidbuilds', 'qn_maxseqcnt',
+      'qn_version_maxseqcnt', 'tvr_subject_area_is_duplicate', 'qn_countmodeltype',
+      'qn_user_gettype', 'qn_user_hasprofile2', 'qn_permission_check', 'qn_repository_status',
+      'qn_initcachedid', 'qn_clearcachedid', 'qn_script_start', 'qn_script_close',
+      'qn_trace_number') THEN
+    RETURN 0;
+  END IF;
+  IF qnIsOwner() THEN
+    allowed := TRUE;
+  ELSIF key IN ('qnclientinfo', 'qnmaster', 'qn_repository_grant') THEN
+    allowed := FALSE;
+  ELSIF key IN ('qnsecurity', 'qnuser', 'qn_profileassignment_update',
+      'qn_profileassignment_clear', 'qn_permission_update', 'qn_permission_clear',
+      'qn_profile_delete', 'qn_user_synchronizeall') THEN
+    allowed := qnManages(session_user);
+  ELSE
+    allowed := qnWrites();
+  END IF;
+  IF NOT allowed THEN
     RETURN 0;
   END IF;
   PERFORM 1 FROM qnFamilyLock f WHERE f.Family = key FOR UPDATE;
@@ -402,6 +490,22 @@ BEGIN
   RETURN 1;
 END
 $$ LANGUAGE plpgsql
+go
+#ENDIF
+-- Numbers the log's entries that wait (qnTraceNumber), as a reader of the
+-- log (the archive) asks before it reads; the count it numbered. SQLite
+-- numbers every entry as it is written.
+DELETE FROM qnProcedure WHERE Name = 'qn_Trace_Number'
+go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Trace_Number', NULL,
+'numbered int4 out',
+'SELECT qnTraceNumber() INTO :numbered')
+go
+#ELSE
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Trace_Number', NULL,
+'numbered int4 out',
+'SELECT 0 INTO :numbered')
 go
 #ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'

@@ -180,7 +180,11 @@ zero int4',
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
 INSERT INTO qnRefusal (Reason) SELECT ''The repository has no object numbers left''
  WHERE (SELECT MAX(x) FROM (SELECT MAX(ObjectId) AS x FROM qnObject
+#IF DBMS == POSTGRESQL
+  UNION ALL SELECT qnObjectIdsNext()) a) > 2147483647 - 100000;
+#ELSE
   UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object'') a) > 2147483647 - 100000;
+#ENDIF
 INSERT INTO qnRefusal (Reason) SELECT ''the unit was saved by another session since this session read it''
  WHERE EXISTS (SELECT 1 FROM qnSessionRead r, qnObject o WHERE o.ObjectId = r.ObjectId
   AND r.SessionId = CAST(:session AS INTEGER) AND r.ObjectId = CAST(:object AS INTEGER) AND o.Version > r.Version);
@@ -193,7 +197,11 @@ INSERT INTO qnVersionMap (SessionId, OldId, NewId)
   CAST(CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS INTEGER)
  FROM qnObject o
   CROSS JOIN (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+#IF DBMS == POSTGRESQL
+  CROSS JOIN (SELECT qnObjectIdsNext() AS NextId) n
+#ELSE
   LEFT JOIN qnNextId n ON n.Kind = ''object''
+#ENDIF
  WHERE o.ObjectId = CAST(:object AS INTEGER) AND o.EndVersion IS NULL
   AND COALESCE(o.MasterId, o.ObjectId) = o.ObjectId
   AND EXISTS (SELECT 1 FROM qnLibrary l WHERE l.ObjectId = o.ContainerId AND l.IsArchive = 1);
@@ -260,7 +268,11 @@ contents int4
 kept int2 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''The repository has no object numbers left''
  WHERE (SELECT MAX(x) FROM (SELECT MAX(ObjectId) AS x FROM qnObject
+#IF DBMS == POSTGRESQL
+  UNION ALL SELECT qnObjectIdsNext()) a) > 2147483647 - 100000;
+#ELSE
   UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object'') a) > 2147483647 - 100000;
+#ENDIF
 SELECT CASE WHEN EXISTS (SELECT 1 FROM qnVersionMap m JOIN qnObject v ON v.ObjectId = m.NewId
    WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId = CAST(:unit AS INTEGER)
     AND v.MasterId = m.OldId) THEN 1 ELSE 0 END
@@ -269,7 +281,11 @@ INSERT INTO qnVersionMap (SessionId, OldId, NewId)
  SELECT CAST(:session AS INTEGER), o.ObjectId, CAST(b.Base AS INTEGER)
  FROM qnObject o JOIN qnObject u ON u.ObjectId = CAST(:unit AS INTEGER),
   (SELECT MAX(x) AS Base FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS x FROM qnObject
+#IF DBMS == POSTGRESQL
+    UNION ALL SELECT qnObjectIdsNext()
+#ELSE
     UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object''
+#ENDIF
     UNION ALL SELECT COALESCE(MAX(NewId), 0) + 1 FROM qnVersionMap
      WHERE SessionId = CAST(:session AS INTEGER)) a) b
  WHERE o.ObjectId = CAST(:object AS INTEGER) AND o.ObjectId <> u.ObjectId
@@ -289,7 +305,11 @@ INSERT INTO qnVersionMap (SessionId, OldId, NewId)
    AND o.ContainerId = u.ObjectId AND o.EndVersion IS NULL
    AND COALESCE(o.MasterId, 0) <> u.ObjectId AND COALESCE(o.StartVersion, 1) < u.Version) k,
   (SELECT MAX(x) AS Base FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS x FROM qnObject
+#IF DBMS == POSTGRESQL
+    UNION ALL SELECT qnObjectIdsNext()
+#ELSE
     UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object''
+#ENDIF
     UNION ALL SELECT COALESCE(MAX(NewId), 0) + 1 FROM qnVersionMap
      WHERE SessionId = CAST(:session AS INTEGER)) a) b
  WHERE CAST(:kept AS INTEGER) = 1 AND CAST(:contents AS INTEGER) <> 0;

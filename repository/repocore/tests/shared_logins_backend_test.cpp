@@ -1054,7 +1054,7 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
       << g_said;
   EXPECT_EQ(ids[1023], ids[0] + 1023);
   b_conn_->Commit();
-  const std::string nextObject = "SELECT NextId FROM qnNextId WHERE Kind = 'object'";
+  const std::string nextObject = "SELECT qnObjectIdsNext()";
   const std::string before = Text(owner_conn_.get(), nextObject);
   count = 1025;
   ids.assign(1025, 0);
@@ -1067,8 +1067,7 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
       << g_said;
   EXPECT_EQ(Text(owner_conn_.get(), nextObject), before);
   // The range's end is still refused at any block size.
-  ASSERT_TRUE(
-      Run(owner_conn_.get(), "UPDATE qnNextId SET NextId = 2147483000 WHERE Kind = 'object'"));
+  ASSERT_TRUE(Run(owner_conn_.get(), "SELECT setval('qnobjectidnumber', 2147483000)"));
   count = 1000;
   ids.assign(1000, 0);
   g_said.clear();
@@ -1077,8 +1076,7 @@ TEST_F(SharedLoginsTest, NoMembersNumberCallOrRefusedRequestDecidesAnotherUsersW
             0);
   b_conn_->Rollback();
   EXPECT_NE(g_said.find("The repository has no object numbers left"), std::string::npos) << g_said;
-  ASSERT_TRUE(
-      Run(owner_conn_.get(), "UPDATE qnNextId SET NextId = " + before + " WHERE Kind = 'object'"));
+  ASSERT_TRUE(Run(owner_conn_.get(), "SELECT setval('qnobjectidnumber', " + before + " - 1)"));
   EXPECT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {sessionB, 41, 0}), 0) << g_said;
   b_conn_->Commit();
   // A viewer's refused Locked open takes nothing, and its next open goes
@@ -1158,25 +1156,121 @@ TEST_F(SharedLoginsTest, NoViewerLocksATableAndAHeldLockEndsAConnectInBoundedTim
   EXPECT_GT(OpenSession(c_conn_.get()), 0) << "the lock gone, C connects: " << g_said;
 }
 
-// The log is numbered in the order its writers' transactions commit, so
-// a viewer that writes a log entry (through the owner's function, as every
-// connect does) and holds its transaction open keeps every other writer of
-// the log waiting: another user's connect ends after the lock timeout with
-// the server's reason, and connects once it ends.
-TEST_F(SharedLoginsTest, AViewersHeldLogEntryEndsAnotherConnectInBoundedTime) {
+// Every act a member can hold open with a database client beside the
+// program takes no turn another user's connect, open, read or save waits
+// for: a Viewer's family turn of every procedure (it gets none), a writer's
+// object and script numbers (sequences), a log entry and the log's
+// numbering turn held by a writer or a Viewer (entries wait as pending, the
+// writers go on), a Viewer's share lock take on the model that is saved
+// (serialised only against an exclusive take). Once the holder ends, the
+// log is numbered without a gap or a repeat, and nothing is numbered below
+// what a reader had already seen (an archive misses nothing).
+TEST_F(SharedLoginsTest, NoHeldTurnOfAMemberStopsAnotherUsersConnectOrSave) {
+  MakeMaster();
+  AddArchivedModel();
   c_conn_ = Login(c_, kPassword, "rep");
-  ASSERT_NE(c_conn_, nullptr);
-  c_conn_->StartTransaction();
-  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnSessionOpen('Quillon')", 0, 0), kTvrOk);
-  c_conn_->FlushResults();
   b_conn_ = Login(b_, kPassword, "rep");
+  auto a = Login(a_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
   ASSERT_NE(b_conn_, nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(OpenSession(b_conn_.get()), 0);
-  EXPECT_NE(g_said.find("lock timeout"), std::string::npos) << g_said;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  c_conn_->Rollback();
-  EXPECT_GT(OpenSession(b_conn_.get()), 0) << g_said;
+  ASSERT_NE(a, nullptr);
+  const std::string viewerSession = std::to_string(OpenSession(c_conn_.get()));
+  ASSERT_NE(viewerSession, "0") << g_said;
+  c_conn_->Commit();
+  struct Act {
+    CQNServerProc* holder;
+    std::vector<std::string> sql;
+    const char* what;
+  };
+  const std::vector<Act> acts = {
+      {c_conn_.get(),
+       {"DO $$ BEGIN IF (SELECT SUM(qnLockFamily(Name)) FROM qnProcedure) <> 0 THEN "
+        "RAISE EXCEPTION 'a Viewer got a turn'; END IF; END $$"},
+       "a Viewer's family turn of every procedure"},
+      {b_conn_.get(),
+       {"SELECT qnObjectIds(1024)", "SELECT qnObjectIds(1)", "SELECT qnObjectIdsPast()",
+        "SELECT qnScriptNumber()"},
+       "a writer's object and script numbers"},
+      {b_conn_.get(), {"SELECT qnSessionOpen('Quillon')"}, "a writer's log entry and turn"},
+      {c_conn_.get(),
+       {"SELECT qnSessionOpen('Quillon')", "SELECT qnTraceNumber()"},
+       "a Viewer's log entry and the numbering turn"},
+      {c_conn_.get(),
+       {"SELECT * FROM qnLockTake(" + viewerSession + ", 41, 'S', 'C')"},
+       "a Viewer's share lock take on the model"},
+  };
+  int version = 1;
+  for (const Act& act : acts) {
+    SCOPED_TRACE(act.what);
+    act.holder->StartTransaction();
+    for (const std::string& sql : act.sql) {
+      g_said.clear();
+      ASSERT_EQ(act.holder->ExecuteCommand(sql.c_str(), 0, 0), kTvrOk) << sql << g_said;
+      act.holder->FlushResults();
+    }
+    const std::string seen =
+        Text(owner_conn_.get(), "SELECT CAST(COALESCE(MAX(Sequence), 0) AS VARCHAR) FROM qnTrace");
+    const std::string below =
+        "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTrace WHERE Sequence <= " + seen;
+    const std::string seenCount = Text(owner_conn_.get(), below);
+    const auto start = std::chrono::steady_clock::now();
+    TestRepository* repository = Connect(a.get());
+    ASSERT_NE(repository, nullptr) << g_said << Logged();
+    const LONG session = static_cast<LONG>(repository->GetSessionId());
+    CQNObject::SetCurrentRepository(repository);
+    LONG model = 41, read = 0;
+    SHORT modified = 0;
+    EXPECT_EQ(CQNObject::ServerCall(
+                  "qn_Object_GetVersion", nullptr, 3, 0x1, static_cast<void*>(&model), 4, 0x8001,
+                  static_cast<void*>(&read), 4, 0x8001, static_cast<void*>(&modified), 2),
+              0)
+        << g_said;
+    LONG wanted = 10, first = 0;
+    EXPECT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1, static_cast<void*>(&wanted),
+                                    4, 0x8001, static_cast<void*>(&first), 4),
+              0)
+        << g_said;
+    EXPECT_GT(first, 41);
+    const DWORD lock = repository->GetLockManager().Lock(41, kLockU, kIsolationC).lockId;
+    EXPECT_GT(lock, 0u) << g_said << Logged();
+    EXPECT_EQ(Call(a.get(), "qn_Script_Start", {session}), 0) << g_said;
+    EXPECT_EQ(Call(a.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0) << g_said;
+    EXPECT_EQ(Call(a.get(), "qn_Script_Close", {session}), 0) << g_said;
+    EXPECT_TRUE(repository->GetLockManager().Unlock(lock)) << g_said;
+    Disconnect(repository, a.get());
+    a->Commit();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+              std::to_string(++version));
+    // What the session wrote is read at once, numbered or waiting.
+    EXPECT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTraceAll WHERE EventId = 6 "
+                   "AND ObjectId = 41 AND SessionId = " +
+                       std::to_string(session)),
+              "1");
+    act.holder->Commit();
+    // Whoever numbers next numbers what waited, after what was seen.
+    EXPECT_TRUE(Run(a.get(), "SELECT qnTraceNumber()")) << g_said;
+    a->Commit();
+    EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTracePending"), "0");
+    EXPECT_EQ(
+        Text(owner_conn_.get(),
+             "SELECT CASE WHEN COUNT(*) = MAX(Sequence) AND MIN(Sequence) = 1 "
+             "AND COUNT(DISTINCT Sequence) = COUNT(*) THEN 'whole' ELSE 'gap' END FROM qnTrace"),
+        "whole");
+    EXPECT_EQ(Text(owner_conn_.get(), below), seenCount);
+    EXPECT_EQ(
+        Text(owner_conn_.get(),
+             "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTrace WHERE EventId = 1 AND Sequence > " +
+                 seen),
+        std::string(act.sql[0].find("qnSessionOpen") != std::string::npos ? "2" : "1"));
+  }
+  // A session name longer than its column is refused, not cut.
+  EXPECT_EQ(Try(b_conn_.get(), "SELECT qnSessionOpen('" + std::string(251, 'x') + "')", false),
+            "refused");
+  EXPECT_NE(g_said.find("longer than 250"), std::string::npos) << g_said;
+  a->Close();
 }
 
 // A modeller that plants an object row in the repository's place (or makes
@@ -1469,7 +1563,8 @@ const std::vector<Right>& ExpectedRights() {
        "what every client runs or reads as its catalogue: written by the owner's scripts alone"},
       {{"table qnsession S S S - rls", "table qnlock S S S - rls",
         "table qnsessionread S S S - rls", "table qntrace S S S -", "table qntracetop S S S -",
-        "table qnrefusal S S S -", "table qnrightsrefusal S S S -", "table qnnextid S S S - rls"},
+        "table qnrefusal S S S -", "table qnrightsrefusal S S S -", "table qnnextid S S S - rls",
+        "table qntracepending S S S -", "table qntraceall S S S -"},
        "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
        "log, the next numbers), only the owner's functions write it: a member's number at the "
        "end of the range stopped every later save"},
@@ -1490,11 +1585,16 @@ const std::vector<Right>& ExpectedRights() {
       {{"table qnfamilylock - - - -"},
        "the rows whose lock serialises the writes of a procedure family (qnLockFamily): a key "
        "any login could hold (an advisory lock) stopped every connect and save"},
+      {{"table qnobjectturn - - - -"},
+       "the turn of a lock take on each lockable object (qnLockTake), locked in the mode of the "
+       "lock asked: a member that keeps a take open holds up only the takes its own lock would "
+       "refuse, and a Viewer none but an X lock's"},
       {{"table qnobjectidstaken - - - -"},
        "how many object numbers each login took today (qnObjectIdsAllowed): a member's calls "
        "ran the numbering to its end"},
       {{"sequence qnsessionnumber - - - -", "sequence qnlocknumber - - - -",
-        "sequence qnusernumber - - - -"},
+        "sequence qnusernumber - - - -", "sequence qnobjectidnumber - - - -",
+        "sequence qnscriptrunnumber - - - -", "sequence qntracependingnumber - - - -"},
        "numbers the server hands out through its functions; no member reads or sets them"},
       {{"policy qnsession qnseen SELECT <group> using true check -",
         "policy qnlock qnseen SELECT <group> using true check -",
@@ -1555,9 +1655,23 @@ const std::vector<Right>& ExpectedRights() {
        "the object and script numbers writers take at a save or a delete: the server hands "
        "them out past every id in use, within the range, so no member's number stops another's "
        "save; viewers make no objects"},
+      {{"function qntracenumber() x x x - owner fixed-path"},
+       "numbers the log's pending entries when the numbering turn is free (it skips, never "
+       "waits): every log write and read tries it, so a member holding the turn open only "
+       "delays when entries appear"},
+      {{"function qnobjectidsnext() x x x - owner fixed-path"},
+       "the next object id no call handed out (the object sequence read with the owner's "
+       "rights): the saves that number from the highest id in use start past it"},
+      {{"function qnobjectidspastuse() - - - - owner fixed-path"},
+       "moves the object sequence past every id in use; only the owner's number functions call "
+       "it (a member's calls would use up the numbers past the daily bound)"},
+      {{"function qnwrites() x x x - fixed-path"},
+       "whether the caller's profiles grant more than reading: qnLockFamily gives a writers' "
+       "turn only then"},
       {{"function qnlockfamily(text) x x x - owner fixed-path"},
        "the lock of a procedure's family, taken as the procedure host reads its definition and "
-       "held until the caller's transaction ends; only the families of the owner's definitions"},
+       "held until the caller's transaction ends; only the families of the owner's definitions, "
+       "only to a caller whose profiles allow the family's writes, and none on the read path"},
       {{"function qnobjectidsallowed(bigint, integer) - - - - owner fixed-path",
         "function qnobjectidsmend() - - - - owner fixed-path"},
        "qnObjectIds' bound on the numbers a login takes a day and the range's reserve; the "
@@ -1595,6 +1709,7 @@ const std::vector<Right>& ExpectedRights() {
         "function qnuserremoved() - - - - owner fixed-path",
         "function qntracestamp() - - - - owner fixed-path", "function qnnumbergiven() - - - -",
         "function qnlocksofgone() - - - - owner fixed-path", "function qnobjectidgiven() - - - -",
+        "function qnobjectturnmade() - - - - owner fixed-path",
         "function qnpermissiontypetarget() - - - -"},
        "trigger functions: they run when their table is written, never called (the locks of a "
        "deleted object go with its row, whoever held them; a member's object row carries a "
@@ -1993,10 +2108,9 @@ TEST_F(SharedLoginsTest, AWritersExhaustingCallsLeaveAnotherUsersSaveItsNumbers)
                   "BEGIN PERFORM qnObjectIds(c); EXCEPTION WHEN OTHERS THEN "
                   "c := c / 2; END; END LOOP; END $$"))
       << g_said;
-  EXPECT_LE(std::atoll(Text(owner_conn_.get(),
-                            "SELECT CAST(NextId AS VARCHAR) FROM qnNextId WHERE Kind = 'object'")
-                           .c_str()),
-            5000100);
+  EXPECT_LE(
+      std::atoll(Text(owner_conn_.get(), "SELECT CAST(qnObjectIdsNext() AS VARCHAR)").c_str()),
+      5000100);
   EXPECT_EQ(Try(b_conn_.get(), "SELECT qnObjectIds(1)", false), "refused");
   EXPECT_NE(g_said.find("Refused: this login took more object numbers"), std::string::npos)
       << g_said;
@@ -2024,8 +2138,7 @@ TEST_F(SharedLoginsTest, AWritersExhaustingCallsLeaveAnotherUsersSaveItsNumbers)
   ASSERT_NE(repository, nullptr) << g_said << Logged();
   EXPECT_TRUE(save(repository)) << g_said;
   // The range's end, as a numbering run there leaves it.
-  ASSERT_TRUE(Run(owner_conn_.get(),
-                  "UPDATE qnNextId SET NextId = 2147483647 - 50000 WHERE Kind = 'object'"));
+  ASSERT_TRUE(Run(owner_conn_.get(), "SELECT setval('qnobjectidnumber', 2147483647 - 50000)"));
   EXPECT_FALSE(save(repository));
   EXPECT_NE(g_said.find("The repository has no object numbers left"), std::string::npos) << g_said;
   EXPECT_EQ(g_said.find("out of range"), std::string::npos) << g_said;
@@ -2034,9 +2147,7 @@ TEST_F(SharedLoginsTest, AWritersExhaustingCallsLeaveAnotherUsersSaveItsNumbers)
   EXPECT_NE(g_said.find("other users are connected"), std::string::npos) << g_said;
   Disconnect(repository, a.get());
   ASSERT_TRUE(Run(owner_conn_.get(), "SELECT qnObjectIdsMend()")) << g_said;
-  EXPECT_EQ(Text(owner_conn_.get(),
-                 "SELECT CAST(NextId AS VARCHAR) FROM qnNextId WHERE Kind = "
-                 "'object'"),
+  EXPECT_EQ(Text(owner_conn_.get(), "SELECT CAST(qnObjectIdsNext() AS VARCHAR)"),
             Text(owner_conn_.get(), "SELECT CAST(MAX(ObjectId) + 1 AS VARCHAR) FROM qnObject"));
   repository = Connect(a.get());
   ASSERT_NE(repository, nullptr) << g_said << Logged();
@@ -2103,6 +2214,22 @@ TEST_F(PreviousRepositoryTest, UpdateBringsTheServersNumberingAndRights) {
   EXPECT_EQ(Text(owner_conn_.get(), "SELECT Login FROM qnTrace WHERE Sequence = 1001"), b_);
   ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + later_));
   EXPECT_GT(AddUser(owner_conn_.get(), later_), std::atol(highestUser.c_str())) << g_said;
+  // The object numbers come from the sequence, past every id in use; a
+  // Viewer's family turns lock nothing, and its held log entry stops no
+  // other connect.
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CASE WHEN qnObjectIdsNext() > COALESCE(MAX(ObjectId), 0) THEN 'past' "
+                 "ELSE 'behind' END FROM qnObject"),
+            "past");
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT CAST(SUM(qnLockFamily(Name)) AS VARCHAR) FROM qnProcedure"),
+            "0");
+  c_conn_->StartTransaction();
+  ASSERT_EQ(c_conn_->ExecuteCommand("SELECT qnSessionOpen('Quillon')", 0, 0), kTvrOk) << g_said;
+  c_conn_->FlushResults();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_GT(OpenSession(b_conn_.get()), sessionB) << g_said;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  c_conn_->Rollback();
   // The sweep and the closing procedures still end C's session.
   EXPECT_EQ(Call(c_conn_.get(), "qn_Repository_Close", {sessionC}), 0) << g_said;
   EXPECT_EQ(Text(owner_conn_.get(),

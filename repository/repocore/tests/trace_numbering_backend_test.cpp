@@ -132,6 +132,12 @@ class TraceNumberingTest : public RepoCoreTest, public ::testing::WithParamInter
         "SELECT CAST(Sequence AS INTEGER), CAST(EventId AS INTEGER), "
         "CAST(SessionId AS INTEGER) FROM qnTrace ORDER BY Sequence");
   }
+  // On PostgreSQL an entry written while another transaction holds the
+  // log's numbering turn waits, pending, for whoever numbers next: this
+  // side numbers them before it reads, as the log's readers do.
+  void NumberWaiting() {
+    if (GetParam() != Backend::kSQLite) QueryRows("SELECT qnTraceNumber()");
+  }
   static void ExpectNumberedOneByOne(const std::vector<std::string>& trace) {
     for (std::size_t i = 0; i < trace.size(); ++i)
       EXPECT_EQ(trace[i].substr(0, trace[i].find('|')), std::to_string(i + 1))
@@ -175,11 +181,19 @@ TEST_P(TraceNumberingTest, AConnectWaitsForAnUnfinishedTraceWriterAndTakesTheNex
     ASSERT_TRUE(h.write(session_, object));
     std::unique_ptr<PeerProcess> peer = StartPeer();
     ASSERT_TRUE(peer->Started());
-    EXPECT_TRUE(AnotherConnectionWaits()) << "the peer's connect waits for this transaction";
-    ASSERT_EQ(proc_->Commit(), 0);
+    if (GetParam() == Backend::kSQLite) {
+      EXPECT_TRUE(AnotherConnectionWaits()) << "the peer's connect waits for this transaction";
+      ASSERT_EQ(proc_->Commit(), 0);
+    }
+    // On PostgreSQL the peer's connect waits for nothing: its entry waits
+    // for its number until this side's transaction ends.
     const LONG peerSession = peer->Value("session");
-    EXPECT_GT(peerSession, 0) << "the peer's connect succeeds once this side commits";
+    EXPECT_GT(peerSession, 0) << "the peer's connect succeeds";
+    if (GetParam() != Backend::kSQLite) {
+      ASSERT_EQ(proc_->Commit(), 0);
+    }
     peer->Send("quit");
+    NumberWaiting();
     const std::vector<std::string> trace = Trace();
     ASSERT_EQ(trace.size(), before + 2);
     EXPECT_EQ(trace[before].substr(trace[before].find('|') + 1, 1), std::to_string(h.event))
@@ -205,14 +219,22 @@ TEST_P(TraceNumberingTest, ATraceWriterWaitsForAnUnfinishedConnectOfTheOtherFami
                       std::to_string(object) + " 0"),
             "call 0");
   std::thread committer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(GetParam() == Backend::kSQLite ? 700 : 3000));
     peer->Send("commit");
   });
+  const auto start = std::chrono::steady_clock::now();
   const LONG mine = OpenSession();
+  const auto took = std::chrono::steady_clock::now() - start;
   committer.join();
+  // PostgreSQL: the connect goes on before the peer commits.
+  if (GetParam() != Backend::kSQLite) {
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+  }
   EXPECT_EQ(peer->Reply(), "commit 0");
   peer->Send("quit");
-  EXPECT_GT(mine, 0) << "this side's connect succeeds once the peer commits";
+  EXPECT_GT(mine, 0) << "this side's connect succeeds";
+  NumberWaiting();
   const std::vector<std::string> trace = Trace();
   ASSERT_GE(trace.size(), 2U);
   EXPECT_EQ(trace[trace.size() - 2].substr(trace[trace.size() - 2].find('|') + 1),

@@ -310,6 +310,30 @@ TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
     EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0") << "no session row";
     ASSERT_TRUE(Run("DELETE FROM qnProfileAssignment WHERE UserId = 0"));
   }
+  if (GetParam() == Backend::kPostgreSQL) {
+    // Another connection holds a table the connect reads: the connect
+    // waits its lock timeout and says the repository is busy, not that the
+    // login has no access.
+    setup_->StartTransaction();
+    ASSERT_EQ(setup_->ExecuteCommand("LOCK TABLE qnUser IN ACCESS EXCLUSIVE MODE", 0, 0), 0);
+    setup_->FlushResults();
+    const std::size_t from = box->Calls().size();
+    box->Answer(IDOK);
+    char server[256] = {};
+    db_.dataSource.copy(server, 255);
+    char master[256] = {};
+    std::string(Master()).copy(master, 255);
+    EXPECT_NE(
+        app_.ConnectToQN(server, false, db_.user.c_str(), db_.password.c_str(), master, type_), 0);
+    setup_->Rollback();
+    std::vector<std::string> shown;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) shown.push_back(box->Calls()[i].text);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("is busy"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("has no access"), std::string::npos) << shown[0];
+    if (QNIsConnected()) QNShutdown();
+    CQNObject::ServerExit();
+  }
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
   EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);

@@ -89,8 +89,9 @@ class LibraryRightsTest : public LibrariesTest {
           "sqlite3 -cmd '.timeout 300' '" + db_.dataSource + "' \"" + sql + "\" >/dev/null 2>&1";
       return std::system(command.c_str()) == 0;
     }
-    // Objects are made under an advisory lock of their procedures' family,
-    // held until the transaction ends: a create still open holds it.
+    // Objects are made under the turn of their procedures' family (a row
+    // lock the owner's qnLockFamily takes), held until the transaction
+    // ends: a create still open holds it.
     return RunSql(other_.get(), sql) &&
            RunSql(other_.get(), "SELECT qnLockFamily('qn_Object_GetId')");
   }
