@@ -210,7 +210,8 @@ INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Ori
  SELECT m.NewId, o.ClassId, ''Version '' || CAST(o.Version AS VARCHAR(12)), o.ObjectId, o.ObjectId,
   o.OriginId, o.Version, o.CreatedBy, o.StartVersion, NULL, o.ObjectId
  FROM qnObject o JOIN qnVersionMap m ON m.OldId = o.ObjectId
- WHERE m.SessionId = CAST(:session AS INTEGER);
+ WHERE m.SessionId = CAST(:session AS INTEGER)
+ ORDER BY m.NewId;
 INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
   ValueObjectId, StringValue, IntValue)
  SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount,
@@ -320,7 +321,8 @@ INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Ori
  FROM qnVersionMap m JOIN qnObject o ON o.ObjectId = m.OldId
   JOIN qnVersionMap vm ON vm.SessionId = m.SessionId AND vm.OldId = CAST(:unit AS INTEGER)
   JOIN qnObject v ON v.ObjectId = vm.NewId
- WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER);
+ WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER)
+ ORDER BY m.NewId;
 INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
   ValueObjectId, StringValue, IntValue)
  SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount, p.ValueObjectId,

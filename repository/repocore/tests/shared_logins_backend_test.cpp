@@ -2001,6 +2001,49 @@ TEST_F(SharedLoginsTest, AViewersHeldKeysStopNoConnectOrSave) {
   EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
 }
 
+// A writer's save in a library that keeps versions copies what it changed
+// into the version, numbered from the highest id in use: a deleted object
+// with its contents copies many rows in one statement, and every copy is
+// numbered past the ids in use whatever order the server reads them in.
+TEST_F(SharedLoginsTest, AWritersVersionOfAnObjectWithItsContentsIsKept) {
+  AddArchivedModel();
+  const std::string cls = Text(
+      owner_conn_.get(), "SELECT CAST(MIN(ClassId) AS VARCHAR) FROM qnClass WHERE IsLockable = 0");
+  ASSERT_FALSE(cls.empty());
+  std::string rows;
+  // Stored last to first, as a model's rows come after edits.
+  for (int id = 101; id >= 42; --id)
+    rows += std::string(rows.empty() ? "" : ", ") + "(" + std::to_string(id) + ", " + cls +
+            ", 'Part', 41, " + (id == 42 ? "41" : "42") + ", 1, NULL, 1)";
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version, MasterId, StartVersion) VALUES " +
+                      rows))
+      << g_said;
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  LONG session = OpenSession(b_conn_.get());
+  ASSERT_GT(session, 0) << g_said;
+  ASSERT_EQ(Call(b_conn_.get(), "qn_Script_Start", {session}), 0) << g_said;
+  ASSERT_EQ(Call(b_conn_.get(), "qn_PU_IncrementVersion", {session, 41, 0}), 0) << g_said;
+  LONG unit = 41, object = 42, contents = 1;
+  SHORT kept = 0;
+  g_said.clear();
+  EXPECT_EQ(CQNObject::ServerCall(
+                "qn_PU_KeepObject", nullptr, 5, 0x1, static_cast<void*>(&session), 4, 0x1,
+                static_cast<void*>(&unit), 4, 0x1, static_cast<void*>(&object), 4, 0x1,
+                static_cast<void*>(&contents), 4, 0x8001, static_cast<void*>(&kept), 2),
+            0)
+      << g_said;
+  EXPECT_EQ(kept, 1);
+  ASSERT_EQ(Call(b_conn_.get(), "qn_Script_Close", {session}), 0) << g_said;
+  b_conn_->Commit();
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnObject WHERE ObjectName = 'Part' "
+                 "AND ObjectId > 101"),
+            "60");
+}
+
 // A member's direct calls write no junk: a connection opens a bounded
 // number of sessions, a lock is one the program takes (type, isolation, a
 // real id), and a log entry carries what the server knows (no object on a
