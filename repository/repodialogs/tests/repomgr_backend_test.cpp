@@ -996,8 +996,9 @@ TEST_P(RepositoryManagerBackendTest, ALockedOrExhaustedRepositoryIsToldAndThePro
   }
   {
     SCOPED_TRACE("the numbering is at its end");
-    ASSERT_TRUE(onOther(
-        "UPDATE " + schema + ".qnNextId SET NextId = 2147483647 WHERE Kind = 'object'", true));
+    // The numbers come from the repository's sequence: its next is the last.
+    ASSERT_TRUE(
+        onOther("SELECT setval('" + schema + ".qnobjectidnumber', 2147483646, true)", true));
     CStdObjectTree tree(nullptr, container, 0);
     tree.Load(app_.GetCurrentRepository());
     BOOL archive = TRUE;
