@@ -344,6 +344,10 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 
 void pm::repomodels::SetReferenceLister(ReferenceLister lister) { Lister() = std::move(lister); }
 
+std::vector<CQNObject*> pm::repomodels::ReferencedObjects(CQNObject* object) {
+  return object != nullptr ? ReferencedBy(object) : std::vector<CQNObject*>{};
+}
+
 void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
   MergedCheck() = std::move(check);
 }
@@ -491,7 +495,9 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
   if (answer != 0) {
     rc = 1;
   } else if (s->GetCancelCount() == 0 && refresh == 0) {
-    // The client's model whole on the current version: it is what is stored.
+    // The client's model whole on the current version: it is what is stored,
+    // each page it changes above the revision the other users stored.
+    pm::repomodels::RaisePageRevisions(s);
     rc = k == nullptr || pm::repomodels::MergedModelPasses(client, current)
              ? ApplyFullScript(s, current, client, saved)
              : 1;

@@ -349,6 +349,34 @@ class TwoUsersTest : public TwoProgramsTest {
                  ? true
                  : (ADD_FAILURE() << "not moved: " << line, false);
     }
+    if (verb == "label") {
+      // "label <arrow>|<box>|<dx>|<dy>": the arrow's label on the page of
+      // the box dragged by its text with the mouse.
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[1], &page, &box);
+      if (window == nullptr) return false;
+      sPage& p = *m->dgrs[page].page;
+      int net = -1;
+      for (int n = 0; p.nets != nullptr && n < p.netslots && net < 0; ++n)
+        if (p.nets[n].inuse && p.nets[n].labflags != 0 && p.nets[n].icom >= 0 &&
+            p.nets[n].icom < m->icomslots && m->icoms[p.nets[n].icom].name != nullptr &&
+            args[0] == m->icoms[p.nets[n].icom].name)
+          net = n;
+      if (net < 0) return ADD_FAILURE() << "no label " << args[0], false;
+      const int* r = p.nets[net].lab_rect;
+      const int before[4] = {r[0], r[1], r[2], r[3]};
+      const int cx = (r[0] + r[2]) / 2, cy = (r[1] + r[3]) / 2;
+      const int dx = std::stoi(args[2]), dy = std::stoi(args[3]);
+      QWidget* view = window->GetView()->GetWidget();
+      const QPoint from = pm::test::ViewPoint(window, cx, cy);
+      pm::test::LeftClickAt(view, from);
+      pm::test::DragWith(view, from, pm::test::ViewPoint(window, cx + dx, cy + dy));
+      QApplication::processEvents();
+      const int* now = m->dgrs[page].page->nets[net].lab_rect;
+      return std::equal(now, now + 4, before)
+                 ? (ADD_FAILURE() << "label not moved: " << line, false)
+                 : true;
+    }
     if (verb == "rename") {
       const int a = ActivityNamed(m, args[0]);
       if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
@@ -769,6 +797,117 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
       EXPECT_GT(it->second, revision) << page << " is not above both sides'";
     }
   }
+}
+
+// Each page's stored revision through A's save and B's stale save: every
+// change of a page's content (a box or arrow deleted or moved, a box
+// renamed, a label moved) raises its page's revision in the save that
+// stores it; a page both users changed is stored above both sides'
+// revisions; a page neither changed keeps its revision; none goes back.
+struct RevisionCase {
+  const char* name;
+  std::vector<std::string> a, b;
+  // The pages each side changes, by their stored names ("" is the top
+  // page's decomposition, which has no title; "Fulfil orders" the context
+  // page), and the pages B's change deletes.
+  std::vector<std::string> aPages, bPages;
+  std::vector<std::string> gone;
+};
+const std::vector<RevisionCase>& RevisionCases() {
+  static const std::vector<RevisionCase> cases = {
+      {"a box deleted against a box moved",
+       {"delete Ship goods"},
+       {"move Receive order|0|40", "save apply"},
+       {"", "Fulfil orders"},
+       {""}},
+      {"an arrow deleted against an arrow deleted",
+       {"delarrow Shipment|Ship goods"},
+       {"delarrow Picked goods|Ship goods", "save apply"},
+       {"", "Fulfil orders"},
+       {""}},
+      {"a label moved against a box renamed",
+       {"label Shipment|Ship goods|0|30"},
+       {"rename Ship goods|Dispatch goods", "save apply"},
+       {""},
+       {""}},
+      {"a box moved against a box deleted on the same page",
+       {"move Ship goods|40|0"},
+       {"delete Receive order", "save apply"},
+       {""},
+       {"", "Fulfil orders"},
+       {"Receive order"}},
+      {"a box moved on one page, nothing on the others",
+       {"move Pick goods|0|40"},
+       {"move Pick goods|40|0", "save mine"},
+       {""},
+       {""}},
+  };
+  return cases;
+}
+
+class PageRevisionTest : public TwoUsersTest {
+ protected:
+  void Run(const RevisionCase& c) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen, faults;
+    std::map<std::string, long> before, afterA;
+    std::string said;
+    const std::vector<Review> reviews = TwoSaves(c.a, c.b, &seen, &faults, &before, &afterA, &said);
+    const std::map<std::string, long> after = Revisions();
+    const std::string shown = Shown(reviews, said) + "\nbefore " + Listed(Pairs(before)) +
+                              "\nafter A " + Listed(Pairs(afterA)) + "\nafter B " +
+                              Listed(Pairs(after));
+    EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+    ASSERT_FALSE(before.empty()) << shown;
+    auto in = [](const std::vector<std::string>& pages, const std::string& page) {
+      return std::find(pages.begin(), pages.end(), page) != pages.end();
+    };
+    for (const auto& [page, was] : before) {
+      const long a = afterA.count(page) != 0 ? afterA.at(page) : -1;
+      if (in(c.gone, page)) {
+        EXPECT_EQ(after.count(page), 0u) << page << " deleted" << shown;
+        continue;
+      }
+      const long b = after.count(page) != 0 ? after.at(page) : -1;
+      if (in(c.aPages, page)) {
+        EXPECT_GT(a, was) << page << ": A's change raised it" << shown;
+      } else {
+        EXPECT_EQ(a, was) << page << ": A did not change it" << shown;
+      }
+      if (in(c.aPages, page) && in(c.bPages, page)) {
+        EXPECT_GT(b, a) << page << ": above both sides'" << shown;
+      } else if (in(c.bPages, page)) {
+        EXPECT_GT(b, was) << page << ": B's change raised it" << shown;
+        EXPECT_GE(b, a) << page << " went back" << shown;
+      } else {
+        EXPECT_EQ(b, a) << page << ": neither changed it" << shown;
+      }
+    }
+  }
+  static std::vector<std::string> Pairs(const std::map<std::string, long>& m) {
+    std::vector<std::string> out;
+    for (const auto& [page, revision] : m) out.push_back(page + "=" + std::to_string(revision));
+    return out;
+  }
+};
+
+TEST_P(PageRevisionTest, EveryChangeRaisesItsPageAndAMergeIsAboveBoth) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  for (std::size_t i = 0; i < RevisionCases().size(); ++i) {
+    if (const char* only = std::getenv("PM_REVISION_ONLY");
+        only != nullptr && std::stoul(only) != i)
+      continue;
+    SCOPED_TRACE(RevisionCases()[i].name);
+    setenv("PM_REVISION_CASE", std::to_string(i).c_str(), 1);
+    RunInItsOwnProcess("DISABLED_EveryChangeRaisesItsPageBody");
+    unsetenv("PM_REVISION_CASE");
+  }
+}
+TEST_P(PageRevisionTest, DISABLED_EveryChangeRaisesItsPageBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  const char* which = std::getenv("PM_REVISION_CASE");
+  ASSERT_NE(which, nullptr);
+  Run(RevisionCases().at(static_cast<std::size_t>(std::stoi(which))));
 }
 
 // What the stored model shows of a box: "absent", or its line.
@@ -1357,6 +1496,8 @@ INSTANTIATE_TEST_SUITE_P(Repositories, ClosingChangedTest,
 // The other users of the derived suites: the same programs.
 TEST_P(ChangeAgainstChangeTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(ChangeAgainstChangeTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(PageRevisionTest, DISABLED_Edits) { OtherEdits(); }
+TEST_P(PageRevisionTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 TEST_P(RowByRowTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(RowByRowTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 
@@ -1365,10 +1506,15 @@ INSTANTIATE_TEST_SUITE_P(Repositories, ChangeAgainstChangeTest,
                                                               Backend::kPostgreSQL),
                                             ::testing::Bool()),
                          NameOfSetting);
+INSTANTIATE_TEST_SUITE_P(Repositories, PageRevisionTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
 INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
                                                               Backend::kPostgreSQL),
-                                            ::testing::Values(false)),
+                                            ::testing::Bool()),
                          NameOfSetting);
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TwoUsersTest,
