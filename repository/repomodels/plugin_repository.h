@@ -336,6 +336,11 @@ REPOOBJECTS_API void SetPageRevisions(PageRevisions revisions);
 // would put a page back sets the page's start revision instead. Only the
 // records not cancelled count. Answers how many pages were raised.
 REPOOBJECTS_API int RaisePageRevisions(CQNUpdateScript* script);
+// What the conflict window says while it is up of the client's changes it
+// will not store because a change they belong with is not stored (the
+// toggled row, or the change a stored change of another user beats), each
+// with that change; empty when there is none.
+REPOOBJECTS_API std::string CancelledTogetherNote();
 // Runs the check on the unit a merge is about to store; false (with the
 // user told what would break and that the save was not made) when it
 // fails.

@@ -476,6 +476,9 @@ class TwoUsersTest : public TwoProgramsTest {
                             : how == "theirs" ? Answer::kKeepTheirs
                             : how == "cancel" ? Answer::kCancel
                                               : Answer::kApply;
+      // Cancel in the Conflict Resolution window says what it means; its
+      // box is answered OK.
+      if (answer == Answer::kCancel || answer == Answer::kRowsCancel) (*boxes_)->Answer(IDOK);
       std::string text;
       std::vector<Review> shown = SaveByTheMenu(answer, &text);
       *said += text;
@@ -1090,7 +1093,22 @@ class RowByRowTest : public TwoUsersTest {
     }
     EXPECT_TRUE(Has(seen, stored && renameKept ? "box Gather goods" : "box Pick it"))
         << Listed(seen) << shown;
+    // Before Apply the window says which of B's changes go with a toggled
+    // row that is not stored, and why.
+    if (!deletionKept) {
+      const std::string note = reviews[0].noteAfterToggle;
+      EXPECT_NE(note.find("These changes of yours will not be stored, because a change they "
+                          "belong with is not stored:"),
+                std::string::npos)
+          << shown << "\nnote: " << note;
+      EXPECT_NE(note.find("Delete XVBox Ship goods (goes with Delete XVArrowNameScope Staff"),
+                std::string::npos)
+          << shown << "\nnote: " << note;
+    } else {
+      EXPECT_EQ(reviews[0].noteAfterToggle, "") << "nothing of B's goes with a row not stored";
+    }
     if (!stored) {
+      EXPECT_NE(said.find("The save was not made"), std::string::npos) << shown;
       EXPECT_LT(PageWith(Current(), "Ship goods"), 0) << "B's model keeps its deletion";
       EXPECT_GE(ActivityNamed(Current(), "Gather goods"), 0) << "and its name";
     }
@@ -1286,6 +1304,10 @@ TEST_P(TwoUsersTest, DISABLED_TheConflictWindowCancelledBody) {
   EXPECT_TRUE(Has(seen, "box Ship it")) << Listed(seen);
   EXPECT_FALSE(Has(seen, "box Dispatch goods")) << Listed(seen);
   EXPECT_GE(ActivityNamed(Current(), "Dispatch goods"), 0) << "B's model keeps its edit";
+  EXPECT_NE(said.find("The save was not made: nothing was stored, and the model stays as it was "
+                      "in this program, with your changes."),
+            std::string::npos)
+      << "Cancel says what it means: " << said;
 }
 
 // The Conflict Resolution window answered by keeping the other user's
