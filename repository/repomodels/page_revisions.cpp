@@ -10,7 +10,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "repository/repocore/class_factory.h"
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -62,6 +61,18 @@ bool IsRename(CQNUpdate* r) {
   const unsigned id = r->GetPropertyId();
   return id != 0 && CQNObject::GetPropertyName(static_cast<unsigned short>(id)) == "Name";
 }
+
+// A page's revision record made by the save: it runs before the page's
+// other property records (it is the first record of its order), as the
+// revision record the page's semantics tie above them does.
+class RaisedRevision : public CQNDoSetPhysicalProp {
+ public:
+  RaisedRevision(CQNObject* page, CQNObject* mine, unsigned id)
+      : CQNDoSetPhysicalProp(page, mine, id) {
+    SetOrder(kOrder);
+  }
+  static constexpr int kOrder = 4000;
+};
 
 }  // namespace
 
@@ -148,8 +159,8 @@ int pm::repomodels::RaisePageRevisions(CQNUpdateScript* s) {
     if (existing != nullptr) {
       if (existing->IsCancelled() && !existing->IsCancelledBySecurity())
         existing->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel | kUpdKilled);
-    } else if (CQNClassFactory* factory = CQNObject::GetCurrentClassFactory()) {
-      factory->CreateDoSetPhysicalProp(page, mine, id, s);
+    } else {
+      s->Insert(new RaisedRevision(page, mine, id));
     }
   }
   // A revision record on a page the script leaves unchanged never puts the

@@ -1418,9 +1418,10 @@ std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* d
 }
 
 // The model Save As stored and read back keeps its diagrams' revisions: a
-// later save of a rename changes no diagram's revision, and the review
-// shows the rename (its rows as the change manager lists them).
-TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
+// later save of a rename raises only the revisions of the pages that show
+// the renamed activity, and the review shows the rename (its rows as the
+// change manager lists them).
+TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameRaisesOnlyThePageOfTheBox) {
   UseProgramSemantics();
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
@@ -1446,8 +1447,16 @@ TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
                       "U\tChange XVActivity Bill customer name to Bill the customer"),
             rows.end())
       << ::testing::PrintToString(rows);
+  // The page of the box and the box's decomposition, which shows the name
+  // as its title, are raised; no other page is.
+  std::vector<std::string> revisions;
   for (const std::string& row : details)
-    EXPECT_EQ(row.find("'XVVersion'"), std::string::npos) << row << "\nin " << all;
+    if (row.find("'XVVersion'") != std::string::npos) revisions.push_back(row);
+  std::sort(revisions.begin(), revisions.end());
+  EXPECT_EQ(revisions,
+            (std::vector<std::string>{"U\tSet XVDiagram Bill customer 'XVVersion' property to 2",
+                                      "U\tSet XVDiagram Handle orders 'XVVersion' property to 2"}))
+      << all;
 }
 
 // A decomposition deleted (its parent box's activity kept): the review shows
@@ -1576,7 +1585,12 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   // decomposition's contents are under it.
   EXPECT_NE(std::find(marked.begin(), marked.end(), "D\tDelete XVBox Bill customer"), marked.end())
       << listed;
+  // The page of the deleted box and the new arrow is raised (its revision
+  // row, the only diagram row).
+  const std::string raised = "U\tSet XVDiagram Handle orders 'XVVersion' property to 2";
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), raised), 1) << listed;
   for (const std::string& row : rows) {
+    if (row == raised) continue;
     for (const char* caused : {"XVBorder", "XVDiagram", "'XVBoxType'", "Write invoice"})
       EXPECT_EQ(row.find(caused), std::string::npos) << row << " in " << listed;
     EXPECT_FALSE(NamesNoObject(row)) << row;
@@ -1603,6 +1617,7 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
     EXPECT_NE(std::find(details.begin(), details.end(), row), details.end()) << row;
   for (const std::string& row : details) {
     EXPECT_FALSE(NamesNoObject(row)) << row << " in " << all;
+    if (row == raised) continue;
     for (const char* untouched : {"'XVVersion'", "'XVCurrentDiagram'"})
       EXPECT_EQ(row.find(untouched), std::string::npos) << row << " in " << all;
   }
