@@ -527,7 +527,11 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
       answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(), 1,
                             cancelled, &ToggleTogether, configuration);
       restoreMode();
-      if (answer == kReviewEndsAtOnce) {
+      // Apply after the connection was lost stores nothing and changes
+      // nothing of the user's model, as Cancel: the merge would be made in
+      // this program alone.
+      const bool lost = pm::repocore::ConnectionLost();
+      if (answer == kReviewEndsAtOnce || lost) {
         ReleaseChecker(configuration->m_pConsistencyChecker);
         CQNUpdateScript::DeleteDisplay(displays);
         CQNUpdateScript::DeleteDisplay(others);
@@ -536,8 +540,9 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
         // The current version was loaded here: it goes; the caller's images
         // stay as they are.
         ReleaseLoaded(current, storedRoot->GetContext());
-        // What Cancel means is said (a lost connection said its own).
-        if (!pm::repocore::ConnectionLost()) {
+        // What Cancel means is said (a lost connection said its own); after
+        // Apply that the save was not made.
+        if (!lost || answer != kReviewEndsAtOnce) {
           const std::string text = pm::repocore::LayerText(kIdsConflictCancelled);
           (new CMessage("%s", kIdsConflictCancelled, kSeverityInfo, text.c_str()))->Log();
           AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
