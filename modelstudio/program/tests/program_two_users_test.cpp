@@ -522,6 +522,19 @@ class TwoUsersTest : public TwoProgramsTest {
         "o.ClassId WHERE c.ClassName = 'XVExternal' AND o.EndVersion IS NULL AND "
         "COALESCE(o.ObjectName, '') = ''");
   }
+  // The stored box type of each current activity of those names:
+  // "<name>|<type>".
+  std::vector<std::string> BoxTypes(const std::vector<std::string>& names) {
+    std::string in;
+    for (const std::string& n : names) in += (in.empty() ? "'" : ", '") + n + "'";
+    return Rows(
+        "SELECT o.ObjectName || '|' || CAST(p.IntValue AS VARCHAR(12)) FROM qnObjectProperty p "
+        "JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject o ON o.ObjectId = "
+        "p.ObjectId JOIN qnClass c ON c.ClassId = o.ClassId WHERE q.PropertyName = 'XVBoxType' "
+        "AND c.ClassName = 'XVActivity' AND o.EndVersion IS NULL AND p.SequenceNumber = 1 AND "
+        "o.ObjectName IN (" +
+        in + ") ORDER BY 1");
+  }
   // Each current diagram's stored revision: "<title> <revision>".
   std::map<std::string, long> Revisions() {
     std::map<std::string, long> revisions;
@@ -725,6 +738,12 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionAndMoveBesideADeletionBody) {
         << "what was not stored is said: " << Listed(seen);
   }
   EXPECT_EQ(Has(seen, "diagram Receive order"), receiveKept) << Listed(seen);
+  // A's deletion removed the boxes of Pick goods and of its page's Find
+  // stock and Reserve stock, and stored that they have none; B never
+  // touched them, and its stale save sets none of that back.
+  EXPECT_EQ(BoxTypes({"Pick goods", "Find stock", "Reserve stock"}),
+            (std::vector<std::string>{"Find stock|0", "Pick goods|0", "Reserve stock|0"}))
+      << Shown(reviews, said);
 }
 
 // A changes only a cost of "Ship goods" and saves; B, on the older version,
