@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
 
+#include "framework/procmeta/mb_base_object.h"
 #include "modelstudio/repository/xv_merge_check.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_model_displayer.h"
@@ -17,7 +18,9 @@
 #include "modelstudio/shell/main_frame.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/message.h"
@@ -248,6 +251,17 @@ void InstallModelBlockHooks() {
   // The groups of changes kept or cancelled together read the references
   // of the program's objects through the bridge.
   pm::repomodels::SetReferenceLister(&ReferencedWrappers);
+  // A page's revision is raised in the save that stores a change of its
+  // content, whichever edit made it: the save writes it into the page of
+  // the model it stores, which the program then keeps.
+  pm::repomodels::SetPageRevisions(
+      {"XVVersion", {"XVDiagram", "XVNodeTree"}, [](CQNObject* page, long revision) {
+         auto* wrapper = dynamic_cast<CGVBaseObject*>(page);
+         GVObject* core = wrapper != nullptr ? wrapper->GetCoreObject() : nullptr;
+         if (core == nullptr) return false;
+         pm::pmeta::WriteInteger(core, ZQProperty::kVersion, revision);
+         return true;
+       }});
 }
 
 }  // namespace pm::repository

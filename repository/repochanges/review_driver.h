@@ -20,6 +20,9 @@ REPOCHANGES_API std::string ReviewRowText(CUpdateFrame* frame, int row);
 // Whether the row carries the marker of changes the filters hide under it.
 REPOCHANGES_API bool ReviewRowMarksHiddenChanges(CUpdateFrame* frame, int row);
 REPOCHANGES_API std::string ReviewCaption(CUpdateFrame* frame);
+// The conflict window's note of the changes that go with one not stored
+// (empty while it is hidden).
+REPOCHANGES_API std::string ReviewNote(CUpdateFrame* frame);
 // Selects the row alone, as a click on it does.
 REPOCHANGES_API void ReviewSelectRow(CUpdateFrame* frame, int row);
 // Runs a command when it is enabled (as the toolbar does); answers whether it was.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -183,6 +184,11 @@ bool pm::repochanges::ReviewRowMarksHiddenChanges(CUpdateFrame* frame, int row) 
 }
 std::string pm::repochanges::ReviewCaption(CUpdateFrame* frame) {
   return frame->MainWindow() != nullptr ? frame->MainWindow()->windowTitle().toStdString() : "";
+}
+std::string pm::repochanges::ReviewNote(CUpdateFrame* frame) {
+  QMainWindow* w = frame->MainWindow();
+  auto* note = w != nullptr ? w->findChild<QLabel*>(QStringLiteral("cancelledTogether")) : nullptr;
+  return note != nullptr && !note->isHidden() ? note->text().toStdString() : std::string();
 }
 void pm::repochanges::ReviewSelectRow(CUpdateFrame* frame, int row) {
   CUpdateScript& list = frame->GetPrimaryList();
@@ -1470,7 +1476,38 @@ QWidget* CParallelScriptFrame::CreateClient() {
   }
   Refresh(true);
   m_pLeft->Activate(true);
-  return m_splitter.GetWidget();
+  // Under the panes, the note of the user's changes that go with a change
+  // not stored.
+  auto* client = new QWidget;
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(m_splitter.GetWidget(), 1);
+  // A long note scrolls rather than squeezing the lists.
+  auto* scroll = new QScrollArea(client);
+  scroll->setWidgetResizable(true);
+  scroll->setMaximumHeight(120);
+  auto* note = new QLabel;
+  note->setObjectName(QStringLiteral("cancelledTogether"));
+  note->setWordWrap(true);
+  note->setTextFormat(Qt::PlainText);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  note->setMargin(4);
+  scroll->setWidget(note);
+  layout->addWidget(scroll, 0);
+  m_pNote = scroll;
+  ShowCancelledTogether();
+  return client;
+}
+
+void CParallelScriptFrame::ShowCancelledTogether() {
+  auto* scroll = static_cast<QScrollArea*>(m_pNote);
+  auto* note = scroll != nullptr ? static_cast<QLabel*>(scroll->widget()) : nullptr;
+  if (note == nullptr) return;
+  const std::string text = pm::repomodels::CancelledTogetherNote();
+  note->setText(QString::fromStdString(text));
+  note->setHidden(text.empty());
+  scroll->setHidden(text.empty());
 }
 
 void CParallelScriptFrame::Refresh(bool rebuild) {
@@ -1509,6 +1546,7 @@ int CParallelScriptFrame::CurrentLeftPaneWidth() {
 void CParallelScriptFrame::RecountStatus() {
   m_pLeft->List().RecountStatus();
   m_pRight->List().RecountStatus();
+  ShowCancelledTogether();
 }
 
 std::string CParallelScriptFrame::ClipboardText() {

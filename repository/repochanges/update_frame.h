@@ -297,10 +297,15 @@ class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
   int CurrentLeftPaneWidth() override;
 
  private:
+  // Says which of the user's changes will not be stored because a change
+  // they belong with is not (hidden while there are none).
+  void ShowCancelledTogether();
+
   int m_nStoredLeft = -1;
   CSplitterWnd m_splitter;
   std::unique_ptr<CScriptView> m_pLeft;
   std::unique_ptr<CScriptView> m_pRight;
+  QWidget* m_pNote = nullptr;
 };
 
 namespace pm::repochanges {

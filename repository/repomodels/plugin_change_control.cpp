@@ -2,6 +2,7 @@
 // since checkout) and change control (reviewing or refreshing a client
 // model without saving).
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,9 @@ constexpr UINT kIdsRefreshTitle = 21099;
 constexpr UINT kIdsReviewTitle = 21100;
 constexpr UINT kIdsConflictTitle = 21101;
 constexpr UINT kIdsUnknownMode = 21771;
+constexpr UINT kIdsCancelledTogether = 21102;
+constexpr UINT kIdsConflictCancelled = 21103;
+constexpr UINT kIdsCancelledWith = 21105;
 constexpr TVRURC kReviewEndsAtOnce = 2;
 
 void CloseAndDrop(CQNPersistenceUnit* unit) {
@@ -160,6 +164,18 @@ class ChangeGroups {
   std::vector<std::size_t> group_;
 };
 
+// The client's changes the conflict window will not store because a change
+// they belong with is not stored, each with that change: what the window
+// says of them while it is up.
+std::unordered_map<CQNUpdate*, CQNUpdate*>& CancelledWith() {
+  static std::unordered_map<CQNUpdate*, CQNUpdate*> cause;
+  return cause;
+}
+struct ForgetCancelledWith {
+  ForgetCancelledWith() { CancelledWith().clear(); }
+  ~ForgetCancelledWith() { CancelledWith().clear(); }
+};
+
 // Changes of the client's that belong together (ChangeGroups) are kept or
 // cancelled together: once one of them is cancelled, so are the others, so
 // that the model the save stores never holds half of them.
@@ -172,13 +188,17 @@ void CancelDeletionsTogether(CQNUpdateScript* s) {
   if (!anyCancelled) return;
   ChangeGroups groups(s);
   const std::vector<CQNUpdate*>& records = groups.Records();
-  std::unordered_set<std::size_t> cancelledGroups;
+  // Each cancelled group by the first of its records that was cancelled.
+  std::unordered_map<std::size_t, CQNUpdate*> cancelledGroups;
   for (std::size_t i = 0; i < records.size(); ++i)
     if (records[i]->IsCancelled() && !records[i]->IsKilled())
-      cancelledGroups.insert(groups.Find(i));
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if (!records[i]->IsCancelled() && cancelledGroups.count(groups.Find(i)) != 0)
-      records[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
+      cancelledGroups.emplace(groups.Find(i), records[i]);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto group = cancelledGroups.find(groups.Find(i));
+    if (records[i]->IsCancelled() || group == cancelledGroups.end()) continue;
+    records[i]->CancelWithChildren(nullptr, kUpdAutoCancel);
+    CancelledWith().emplace(records[i], group->second);
+  }
 }
 
 // The conflict window's toggle: the rows the user toggled are decided as
@@ -200,17 +220,29 @@ void ToggleTogether(void* displays1, void* script1, void* displays2, void* scrip
   CQNUpdateScript::DefaultToggleCallback(displays1, script1, displays2, script2);
   if (toggled.empty() || s == nullptr) return;
   ChangeGroups groups(s);
-  for (const auto& [record, cancel] : toggled)
+  for (const auto& [record, cancel] : toggled) {
+    // The toggled row is the user's own decision; the rest of its group
+    // follows it, and the window says why.
+    CancelledWith().erase(record);
     for (CQNUpdate* r : groups.GroupOf(record)) {
-      if (r == record || !r->UserCanToggle() || r->IsCancelled() == cancel) continue;
+      if (r == record || !r->UserCanToggle()) continue;
+      if (cancel)
+        CancelledWith()[r] = record;
+      else
+        CancelledWith().erase(r);
+      if (r->IsCancelled() == cancel) continue;
       if (cancel)
         r->UserCancel();
       else
         r->UserRetain();
     }
+  }
   CQNUpdateScript::SetScriptFlags(list);
   if (displays2 != nullptr) CQNUpdateScript::SetScriptFlags(static_cast<CPtrList*>(displays2));
 }
+
+// A record's line as the review shows it, without bold marks.
+std::string LineOf(CQNUpdate* r);
 
 // The conflicts between the other users' changes (K) and the client's (S)
 // marked and reconciled.
@@ -251,6 +283,14 @@ std::string PlainLine(std::string text) {
     for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
       text.erase(at, std::strlen(mark));
   return text;
+}
+
+std::string LineOf(CQNUpdate* r) {
+  CQNUpdateDisplay* d = r != nullptr ? r->GetDisplay() : nullptr;
+  if (d == nullptr) return std::string();
+  char text[512] = {};
+  d->GetDescription(text, sizeof text);
+  return PlainLine(text);
 }
 
 // Without a review to show them, each change of the client's that the
@@ -342,7 +382,32 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 
 }  // namespace
 
+std::string pm::repomodels::CancelledTogetherNote() {
+  std::vector<std::string> lines;
+  for (const auto& [r, with] : CancelledWith()) {
+    if (!r->IsCancelled() || (r->GetStatus() & kUpdKilled) != 0) continue;
+    const std::string line = LineOf(r);
+    const std::string cause = LineOf(with);
+    if (line.empty()) continue;
+    char text[1200] = {};
+    std::snprintf(text, sizeof text, pm::repocore::LayerText(kIdsCancelledWith).c_str(),
+                  line.c_str(), cause.c_str());
+    lines.push_back(text);
+  }
+  if (lines.empty()) return std::string();
+  std::sort(lines.begin(), lines.end());
+  std::string note = pm::repocore::LayerText(kIdsCancelledTogether);
+  const std::size_t shown = std::min<std::size_t>(lines.size(), 12);
+  for (std::size_t i = 0; i < shown; ++i) note += "\n" + lines[i];
+  if (lines.size() > shown) note += "\n... (" + std::to_string(lines.size() - shown) + " more)";
+  return note;
+}
+
 void pm::repomodels::SetReferenceLister(ReferenceLister lister) { Lister() = std::move(lister); }
+
+std::vector<CQNObject*> pm::repomodels::ReferencedObjects(CQNObject* object) {
+  return object != nullptr ? ReferencedBy(object) : std::vector<CQNObject*>{};
+}
 
 void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
   MergedCheck() = std::move(check);
@@ -377,6 +442,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
                                               CQNPersistenceUnit** resolved,
                                               QNOScriptConfiguration* configuration) {
   pm::platform::WaitCursor wait;
+  const ForgetCancelledWith forget;
   CQNObject* storedRoot = stored != nullptr ? stored->GetObjectA() : nullptr;
   CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
   saved = stored;
@@ -461,7 +527,11 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
       answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(), 1,
                             cancelled, &ToggleTogether, configuration);
       restoreMode();
-      if (answer == kReviewEndsAtOnce) {
+      // Apply after the connection was lost stores nothing and changes
+      // nothing of the user's model, as Cancel: the merge would be made in
+      // this program alone.
+      const bool lost = pm::repocore::ConnectionLost();
+      if (answer == kReviewEndsAtOnce || lost) {
         ReleaseChecker(configuration->m_pConsistencyChecker);
         CQNUpdateScript::DeleteDisplay(displays);
         CQNUpdateScript::DeleteDisplay(others);
@@ -470,6 +540,13 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
         // The current version was loaded here: it goes; the caller's images
         // stay as they are.
         ReleaseLoaded(current, storedRoot->GetContext());
+        // What Cancel means is said (a lost connection said its own); after
+        // Apply that the save was not made.
+        if (!lost || answer != kReviewEndsAtOnce) {
+          const std::string text = pm::repocore::LayerText(kIdsConflictCancelled);
+          (new CMessage("%s", kIdsConflictCancelled, kSeverityInfo, text.c_str()))->Log();
+          AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
+        }
         return 1;
       }
       ReleaseChecker(configuration->m_pConsistencyChecker);
@@ -491,7 +568,9 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
   if (answer != 0) {
     rc = 1;
   } else if (s->GetCancelCount() == 0 && refresh == 0) {
-    // The client's model whole on the current version: it is what is stored.
+    // The client's model whole on the current version: it is what is stored,
+    // each page it changes above the revision the other users stored.
+    pm::repomodels::RaisePageRevisions(s);
     rc = k == nullptr || pm::repomodels::MergedModelPasses(client, current)
              ? ApplyFullScript(s, current, client, saved)
              : 1;
@@ -540,6 +619,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
                                                 CQNLibrary* library, QNOModelImagePackage& images,
                                                 bool showReview, CQNAbstractAppCallback*,
                                                 QNOScriptConfiguration* configuration) {
+  const ForgetCancelledWith forget;
   if (mode != kDisplayOnly && mode != kReviewChanges && mode != kRefreshClient) {
     const std::string text = pm::repocore::LayerText(kIdsUnknownMode);
     (new CMessage("%s", kIdsUnknownMode, kSeverityError, text.c_str()))->Log();

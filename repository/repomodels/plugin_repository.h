@@ -315,6 +315,32 @@ REPOOBJECTS_API void SetMergedModelCheck(MergedModelCheck check);
 // beside the physical properties. The program installs the bridge's.
 using ReferenceLister = std::function<std::vector<CQNObject*>(CQNObject* object)>;
 REPOOBJECTS_API void SetReferenceLister(ReferenceLister lister);
+// What an object refers to: its reference properties' objects and what the
+// installed lister finds.
+REPOOBJECTS_API std::vector<CQNObject*> ReferencedObjects(CQNObject* object);
+// A page's revision, which the client program keeps up itself: the pages
+// are the objects of the named classes, the revision the named integer
+// property, and the writer sets a page object's revision in the client's
+// image (false when it cannot). Without it no revision is raised.
+struct PageRevisions {
+  std::string property;
+  std::vector<std::string> pageClasses;
+  std::function<bool(CQNObject* page, long revision)> writer;
+};
+REPOOBJECTS_API void SetPageRevisions(PageRevisions revisions);
+// Every page whose content the script changes (a record on the page or on
+// an object it holds, or a rename of an object a box or arrow on it shows)
+// gets a revision above the one the script starts from; where the client's
+// own revision is not above it, the page's revision is set to the one after
+// it (a record made when the script has none). A revision record that
+// would put a page back sets the page's start revision instead. Only the
+// records not cancelled count. Answers how many pages were raised.
+REPOOBJECTS_API int RaisePageRevisions(CQNUpdateScript* script);
+// What the conflict window says while it is up of the client's changes it
+// will not store because a change they belong with is not stored (the
+// toggled row, or the change a stored change of another user beats), each
+// with that change; empty when there is none.
+REPOOBJECTS_API std::string CancelledTogetherNote();
 // Runs the check on the unit a merge is about to store; false (with the
 // user told what would break and that the save was not made) when it
 // fails.

@@ -430,6 +430,9 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
     delete script;
     return rc;
   }
+  // Each page whose content the save changes is stored above the revision
+  // it had.
+  pm::repomodels::RaisePageRevisions(script);
   WORD cancelled = 0;
   {
     QNOStackTimer phase(QNOStackTimer::kAccumulating, kSaveTimingKey,

@@ -193,9 +193,21 @@ void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
   for (POSITION p = GetHeadPosition(); p != nullptr;) {
     CQNUpdate* u = GetNext(p);
     CQNUpdate* partner = u->GetConverse();
-    // Two revisions of one diagram stand against nothing: the save stores
-    // the one it writes.
-    if (partner == nullptr || u->IsBookkeeping()) continue;
+    if (partner == nullptr) continue;
+    // A value the program keeps up itself stands against nothing, but this
+    // client stores it only where it made it differ from the version it
+    // started from: one that only puts that version's value back over the
+    // other side's stored one is cancelled, and the merged model takes the
+    // other side's. One that changes of the client's wait for (a page's
+    // revision above the page's records) stays: the save raises it.
+    if (u->IsBookkeeping()) {
+      const auto children = u->Children();
+      const bool waitedFor = std::any_of(children.begin(), children.end(),
+                                         [](CQNUpdate* c) { return !c->IsBookkeeping(); });
+      if (!m_bHistorical && !waitedFor && PutsBackItsValue(u, other) && u->CanBeCancelled())
+        u->AutoCancel();
+      continue;
+    }
     if (m_bHistorical)
       ResolveConflict(other, partner, u, prefer);
     else

@@ -1,11 +1,13 @@
 // A PostgreSQL server restarted under two started programs of one stored
 // model: program A idle on it, program B in its Conflict Resolution window
-// (A moved a box and saved; B, still on the older version, moved the same
-// box and chose Quillon > Save). Each program connected by Quillon >
-// Connection..., as a user connects. After the restart each shows one
-// message, whatever its idle updates and message boxes ask meanwhile (a
+// (A moved and renamed a box and saved; B, still on the older version,
+// renamed the same box and chose Quillon > Save). Each program connected by
+// Quillon > Connection..., as a user connects. After the restart each shows
+// one message, whatever its idle updates and message boxes ask meanwhile (a
 // message box here runs the idle updates again, as its loop does); B's
-// Apply stores nothing; then each connects again by Quillon >
+// Apply stores nothing, changes nothing of B's model and says that the save
+// was not made; B keeps its model by File > Save As...; then each connects
+// again by Quillon >
 // Connection..., opens the model and saves, and the repository holds A's
 // saves and B's, nothing of the save the restart cut.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -46,7 +49,10 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
@@ -302,6 +308,29 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
     }
     return {};
   }
+  // The name of the activity of the first box of the first page with boxes.
+  static std::string FirstName(const sModel* m) {
+    for (int i = 0; m != nullptr && i < m->dgrslots; ++i) {
+      const sPage* page = m->dgrs[i].page;
+      if (page == nullptr || page->ndabs == 0) continue;
+      const char* name = m->acts[page->dabs[0].actid].name;
+      return name != nullptr ? name : "";
+    }
+    return {};
+  }
+  // Renames the activity of the first box of the first page with boxes.
+  static void RenameFirstBox(sModel* m, const char* name) {
+    for (int i = 0; i < m->dgrslots; ++i) {
+      sPage* page = m->dgrs[i].page;
+      if (page == nullptr || page->ndabs == 0) continue;
+      sActiv& act = m->acts[page->dabs[0].actid];
+      farzfree(act.name);
+      act.name = pm::procdata::DupText(name);
+      dirty_dgr_graphic(m, i);
+      break;
+    }
+    m->mflags |= kModelChanged;
+  }
   // Moves the first box of the first page with boxes by (dx, dy).
   static void MoveFirstBox(sModel* m, int dx, int dy) {
     for (int i = 0; i < m->dgrslots; ++i) {
@@ -424,6 +453,7 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
   std::vector<int> box = FirstBox(m);
   ASSERT_EQ(box.size(), 4u);
   MoveFirstBox(m, 40, 0);
+  RenameFirstBox(m, "A's name");
   box[0] += 40, box[2] += 40;
   SaveByTheMenu();
   EXPECT_EQ(VersionOf(g_cww != nullptr ? g_cww->model : nullptr), first + 1) << LastLogged();
@@ -474,8 +504,8 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
       << "one kept version for each save that was stored";
 }
 
-// Program B: opens the model, waits for A's save, moves the same box and
-// saves into Conflict Resolution, where the server restarts; idles there,
+// Program B: opens the model, waits for A's save, renames the box A renamed
+// and moved, and saves into Conflict Resolution, where the server restarts; idles there,
 // applies (nothing is stored), connects again, opens the model and saves.
 TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
   if (role_ != "B") GTEST_SKIP() << "run by program A";
@@ -498,7 +528,8 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
   ASSERT_NE(m, nullptr) << LastLogged();
   Note("b-opened");
   ASSERT_TRUE(IdleUntil("a-saved"));
-  MoveFirstBox(m, 0, 30);
+  RenameFirstBox(m, "B's name");
+  const std::vector<int> mine = FirstBox(m);
   int conflicts = 0;
   std::string caption;
   std::size_t boxesInConflict = 0;
@@ -516,9 +547,46 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
   EXPECT_EQ(conflicts, 1);
   EXPECT_NE(caption.find("Conflict Resolution"), std::string::npos) << caption;
   EXPECT_EQ(boxesInConflict, 1u) << ::testing::PrintToString(boxes->texts);
-  EXPECT_EQ(boxes->texts.size(), 1u)
-      << "nothing more after Apply: " << ::testing::PrintToString(boxes->texts) << LastLogged();
+  // Apply after the loss: one word that the save was not made, no second
+  // loss box.
+  EXPECT_EQ(boxes->texts.size(), 2u)
+      << "one word after Apply: " << ::testing::PrintToString(boxes->texts) << LastLogged();
+  EXPECT_NE(boxes->texts.back().find("The save was not made"), std::string::npos)
+      << ::testing::PrintToString(boxes->texts);
   ASSERT_EQ(Lost(boxes->texts).size(), 1u) << ::testing::PrintToString(boxes->texts);
+  // The model in the program is B's, not the merge the server never
+  // stored: B's rename stays and the box stays where B has it (A's rename
+  // won the conflict, and the merge would have put A's name and place in
+  // its stead), and the model stays changed.
+  sModel* after = g_cww != nullptr ? g_cww->model : nullptr;
+  ASSERT_EQ(after, m) << "the program's model is the one B edited";
+  EXPECT_EQ(FirstBox(after), mine) << "B's box where B left it, not at A's place";
+  EXPECT_EQ(FirstName(after), "B's name") << "B's rename";
+  EXPECT_NE(after->mflags & kModelChanged, 0) << "the model is still marked changed";
+  // B keeps its changes: File > Save As to a file, read back.
+  const std::string kept = (Folder() / "b_kept.xv1").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(kept));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  {
+    _sCww* const cww = g_cww;
+    _sCww* const pww = gp_cww;
+    sModel* const cm = gp_cm;
+    std::string name = kept;
+    sModel* read = pm::procdata::LoadModelFile(name.data(), 0);
+    g_cww = cww, gp_cww = pww, gp_cm = cm;
+    ASSERT_NE(read, nullptr) << kept << ::testing::PrintToString(boxes->texts);
+    pm::procdata::UnlinkModel(read);
+    EXPECT_EQ(FirstBox(read), mine) << "the file holds B's model";
+    EXPECT_EQ(FirstName(read), "B's name") << "the file holds B's rename";
+    free_model(read);
+  }
+  EXPECT_EQ(boxes->texts.size(), 2u) << ::testing::PrintToString(boxes->texts);
 
   // A connects again first; then B: its model's changes cannot be stored
   // (No to saving them), the cut session is ended (Yes); the model opened

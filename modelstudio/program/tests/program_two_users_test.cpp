@@ -349,6 +349,34 @@ class TwoUsersTest : public TwoProgramsTest {
                  ? true
                  : (ADD_FAILURE() << "not moved: " << line, false);
     }
+    if (verb == "label") {
+      // "label <arrow>|<box>|<dx>|<dy>": the arrow's label on the page of
+      // the box dragged by its text with the mouse.
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[1], &page, &box);
+      if (window == nullptr) return false;
+      sPage& p = *m->dgrs[page].page;
+      int net = -1;
+      for (int n = 0; p.nets != nullptr && n < p.netslots && net < 0; ++n)
+        if (p.nets[n].inuse && p.nets[n].labflags != 0 && p.nets[n].icom >= 0 &&
+            p.nets[n].icom < m->icomslots && m->icoms[p.nets[n].icom].name != nullptr &&
+            args[0] == m->icoms[p.nets[n].icom].name)
+          net = n;
+      if (net < 0) return ADD_FAILURE() << "no label " << args[0], false;
+      const int* r = p.nets[net].lab_rect;
+      const int before[4] = {r[0], r[1], r[2], r[3]};
+      const int cx = (r[0] + r[2]) / 2, cy = (r[1] + r[3]) / 2;
+      const int dx = std::stoi(args[2]), dy = std::stoi(args[3]);
+      QWidget* view = window->GetView()->GetWidget();
+      const QPoint from = pm::test::ViewPoint(window, cx, cy);
+      pm::test::LeftClickAt(view, from);
+      pm::test::DragWith(view, from, pm::test::ViewPoint(window, cx + dx, cy + dy));
+      QApplication::processEvents();
+      const int* now = m->dgrs[page].page->nets[net].lab_rect;
+      return std::equal(now, now + 4, before)
+                 ? (ADD_FAILURE() << "label not moved: " << line, false)
+                 : true;
+    }
     if (verb == "rename") {
       const int a = ActivityNamed(m, args[0]);
       if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
@@ -448,6 +476,9 @@ class TwoUsersTest : public TwoProgramsTest {
                             : how == "theirs" ? Answer::kKeepTheirs
                             : how == "cancel" ? Answer::kCancel
                                               : Answer::kApply;
+      // Cancel in the Conflict Resolution window says what it means; its
+      // box is answered OK.
+      if (answer == Answer::kCancel || answer == Answer::kRowsCancel) (*boxes_)->Answer(IDOK);
       std::string text;
       std::vector<Review> shown = SaveByTheMenu(answer, &text);
       *said += text;
@@ -490,6 +521,19 @@ class TwoUsersTest : public TwoProgramsTest {
         "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
         "o.ClassId WHERE c.ClassName = 'XVExternal' AND o.EndVersion IS NULL AND "
         "COALESCE(o.ObjectName, '') = ''");
+  }
+  // The stored box type of each current activity of those names:
+  // "<name>|<type>".
+  std::vector<std::string> BoxTypes(const std::vector<std::string>& names) {
+    std::string in;
+    for (const std::string& n : names) in += (in.empty() ? "'" : ", '") + n + "'";
+    return Rows(
+        "SELECT o.ObjectName || '|' || CAST(p.IntValue AS VARCHAR(12)) FROM qnObjectProperty p "
+        "JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject o ON o.ObjectId = "
+        "p.ObjectId JOIN qnClass c ON c.ClassId = o.ClassId WHERE q.PropertyName = 'XVBoxType' "
+        "AND c.ClassName = 'XVActivity' AND o.EndVersion IS NULL AND p.SequenceNumber = 1 AND "
+        "o.ObjectName IN (" +
+        in + ") ORDER BY 1");
   }
   // Each current diagram's stored revision: "<title> <revision>".
   std::map<std::string, long> Revisions() {
@@ -694,6 +738,12 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionAndMoveBesideADeletionBody) {
         << "what was not stored is said: " << Listed(seen);
   }
   EXPECT_EQ(Has(seen, "diagram Receive order"), receiveKept) << Listed(seen);
+  // A's deletion removed the boxes of Pick goods and of its page's Find
+  // stock and Reserve stock, and stored that they have none; B never
+  // touched them, and its stale save sets none of that back.
+  EXPECT_EQ(BoxTypes({"Pick goods", "Find stock", "Reserve stock"}),
+            (std::vector<std::string>{"Find stock|0", "Pick goods|0", "Reserve stock|0"}))
+      << Shown(reviews, said);
 }
 
 // A changes only a cost of "Ship goods" and saves; B, on the older version,
@@ -769,6 +819,121 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
       EXPECT_GT(it->second, revision) << page << " is not above both sides'";
     }
   }
+}
+
+// Each page's stored revision through A's save and B's stale save: every
+// change of a page's content (a box or arrow deleted or moved, a box
+// renamed, a label moved) raises its page's revision in the save that
+// stores it; a page both users changed is stored above both sides'
+// revisions; a page neither changed keeps its revision; none goes back.
+struct RevisionCase {
+  const char* name;
+  std::vector<std::string> a, b;
+  // The pages each side changes, by their stored names ("" is the top
+  // page's decomposition, which has no title; "Fulfil orders" the context
+  // page), and the pages B's change deletes.
+  std::vector<std::string> aPages, bPages;
+  std::vector<std::string> gone;
+};
+const std::vector<RevisionCase>& RevisionCases() {
+  static const std::vector<RevisionCase> cases = {
+      {"a box deleted against a box moved",
+       {"delete Ship goods"},
+       {"move Receive order|0|40", "save apply"},
+       {"", "Fulfil orders"},
+       {""},
+       {}},
+      {"an arrow deleted against an arrow deleted",
+       {"delarrow Shipment|Ship goods"},
+       {"delarrow Picked goods|Ship goods", "save apply"},
+       {"", "Fulfil orders"},
+       {""},
+       {}},
+      {"a label moved against a box renamed",
+       {"label Shipment|Ship goods|0|30"},
+       {"rename Ship goods|Dispatch goods", "save apply"},
+       {""},
+       {""},
+       {}},
+      {"a box moved against a box deleted on the same page",
+       {"move Ship goods|40|0"},
+       {"delete Receive order", "save apply"},
+       {""},
+       {"", "Fulfil orders"},
+       {"Receive order"}},
+      {"a box moved on one page, nothing on the others",
+       {"move Pick goods|0|40"},
+       {"move Pick goods|40|0", "save mine"},
+       {""},
+       {""},
+       {}},
+  };
+  return cases;
+}
+
+class PageRevisionTest : public TwoUsersTest {
+ protected:
+  void Run(const RevisionCase& c) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen, faults;
+    std::map<std::string, long> before, afterA;
+    std::string said;
+    const std::vector<Review> reviews = TwoSaves(c.a, c.b, &seen, &faults, &before, &afterA, &said);
+    const std::map<std::string, long> after = Revisions();
+    const std::string shown = Shown(reviews, said) + "\nbefore " + Listed(Pairs(before)) +
+                              "\nafter A " + Listed(Pairs(afterA)) + "\nafter B " +
+                              Listed(Pairs(after));
+    EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+    ASSERT_FALSE(before.empty()) << shown;
+    auto in = [](const std::vector<std::string>& pages, const std::string& page) {
+      return std::find(pages.begin(), pages.end(), page) != pages.end();
+    };
+    for (const auto& [page, was] : before) {
+      const long a = afterA.count(page) != 0 ? afterA.at(page) : -1;
+      if (in(c.gone, page)) {
+        EXPECT_EQ(after.count(page), 0u) << page << " deleted" << shown;
+        continue;
+      }
+      const long b = after.count(page) != 0 ? after.at(page) : -1;
+      if (in(c.aPages, page)) {
+        EXPECT_GT(a, was) << page << ": A's change raised it" << shown;
+      } else {
+        EXPECT_EQ(a, was) << page << ": A did not change it" << shown;
+      }
+      if (in(c.aPages, page) && in(c.bPages, page)) {
+        EXPECT_GT(b, a) << page << ": above both sides'" << shown;
+      } else if (in(c.bPages, page)) {
+        EXPECT_GT(b, was) << page << ": B's change raised it" << shown;
+        EXPECT_GE(b, a) << page << " went back" << shown;
+      } else {
+        EXPECT_EQ(b, a) << page << ": neither changed it" << shown;
+      }
+    }
+  }
+  static std::vector<std::string> Pairs(const std::map<std::string, long>& m) {
+    std::vector<std::string> out;
+    for (const auto& [page, revision] : m) out.push_back(page + "=" + std::to_string(revision));
+    return out;
+  }
+};
+
+TEST_P(PageRevisionTest, EveryChangeRaisesItsPageAndAMergeIsAboveBoth) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  for (std::size_t i = 0; i < RevisionCases().size(); ++i) {
+    if (const char* only = std::getenv("PM_REVISION_ONLY");
+        only != nullptr && std::stoul(only) != i)
+      continue;
+    SCOPED_TRACE(RevisionCases()[i].name);
+    setenv("PM_REVISION_CASE", std::to_string(i).c_str(), 1);
+    RunInItsOwnProcess("DISABLED_EveryChangeRaisesItsPageBody");
+    unsetenv("PM_REVISION_CASE");
+  }
+}
+TEST_P(PageRevisionTest, DISABLED_EveryChangeRaisesItsPageBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  const char* which = std::getenv("PM_REVISION_CASE");
+  ASSERT_NE(which, nullptr);
+  Run(RevisionCases().at(static_cast<std::size_t>(std::stoi(which))));
 }
 
 // What the stored model shows of a box: "absent", or its line.
@@ -947,7 +1112,22 @@ class RowByRowTest : public TwoUsersTest {
     }
     EXPECT_TRUE(Has(seen, stored && renameKept ? "box Gather goods" : "box Pick it"))
         << Listed(seen) << shown;
+    // Before Apply the window says which of B's changes go with a toggled
+    // row that is not stored, and why.
+    if (!deletionKept) {
+      const std::string note = reviews[0].noteAfterToggle;
+      EXPECT_NE(note.find("These changes of yours will not be stored, because a change they "
+                          "belong with is not stored:"),
+                std::string::npos)
+          << shown << "\nnote: " << note;
+      EXPECT_NE(note.find("Delete XVBox Ship goods (goes with Delete XVArrowNameScope Staff"),
+                std::string::npos)
+          << shown << "\nnote: " << note;
+    } else {
+      EXPECT_EQ(reviews[0].noteAfterToggle, "") << "nothing of B's goes with a row not stored";
+    }
     if (!stored) {
+      EXPECT_NE(said.find("The save was not made"), std::string::npos) << shown;
       EXPECT_LT(PageWith(Current(), "Ship goods"), 0) << "B's model keeps its deletion";
       EXPECT_GE(ActivityNamed(Current(), "Gather goods"), 0) << "and its name";
     }
@@ -1143,6 +1323,10 @@ TEST_P(TwoUsersTest, DISABLED_TheConflictWindowCancelledBody) {
   EXPECT_TRUE(Has(seen, "box Ship it")) << Listed(seen);
   EXPECT_FALSE(Has(seen, "box Dispatch goods")) << Listed(seen);
   EXPECT_GE(ActivityNamed(Current(), "Dispatch goods"), 0) << "B's model keeps its edit";
+  EXPECT_NE(said.find("The save was not made: nothing was stored, and the model stays as it was "
+                      "in this program, with your changes."),
+            std::string::npos)
+      << "Cancel says what it means: " << said;
 }
 
 // The Conflict Resolution window answered by keeping the other user's
@@ -1357,6 +1541,8 @@ INSTANTIATE_TEST_SUITE_P(Repositories, ClosingChangedTest,
 // The other users of the derived suites: the same programs.
 TEST_P(ChangeAgainstChangeTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(ChangeAgainstChangeTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(PageRevisionTest, DISABLED_Edits) { OtherEdits(); }
+TEST_P(PageRevisionTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 TEST_P(RowByRowTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(RowByRowTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 
@@ -1365,10 +1551,15 @@ INSTANTIATE_TEST_SUITE_P(Repositories, ChangeAgainstChangeTest,
                                                               Backend::kPostgreSQL),
                                             ::testing::Bool()),
                          NameOfSetting);
+INSTANTIATE_TEST_SUITE_P(Repositories, PageRevisionTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
 INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
                                                               Backend::kPostgreSQL),
-                                            ::testing::Values(false)),
+                                            ::testing::Bool()),
                          NameOfSetting);
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TwoUsersTest,

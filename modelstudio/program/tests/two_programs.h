@@ -94,6 +94,7 @@ struct Review {
   std::vector<std::string> mine;  // a conflict window's panes
   std::vector<std::string> theirs;
   std::vector<std::string> afterToggle;  // the rows after the user's toggle
+  std::string note, noteAfterToggle;     // the window's note of changes cancelled together
 };
 
 class TwoProgramsTest : public pm::test::UserProgramTest,
@@ -314,6 +315,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       pm::repochanges::ReviewGuard(frame, 60000);
       pm::repochanges::ReviewSettle(50);
       seen.caption = pm::repochanges::ReviewCaption(frame);
+      seen.note = pm::repochanges::ReviewNote(frame);
       seen.rows = RowsOf(frame);
       if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
         for (int i = 0; i < both->Left()->List().RowCount(); ++i)
@@ -358,6 +360,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
             ADD_FAILURE() << "the toggle left " << before;
         }
         seen.afterToggle = RowsOf(frame);
+        seen.noteAfterToggle = pm::repochanges::ReviewNote(frame);
         if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
           pm::repochanges::ReviewGrab(frame, pm::test::ShotPath("conflict_rows_toggled.png"));
       }

@@ -271,6 +271,21 @@ std::string Census(const sModel* m) {
          std::to_string(activities) + " activities, " + std::to_string(arrows) + " arrows";
 }
 
+// The activities of each page's boxes, page by page in the model's order
+// of its pages and boxes.
+std::string PageOrder(const sModel* m) {
+  std::string order;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (const sPage* page = m->dgrs[i].page) {
+      for (int b = 0; b < page->ndabs; ++b) {
+        const char* name = m->acts[page->dabs[b].actid].name;
+        order += std::string(name != nullptr ? name : "") + ",";
+      }
+      order += ";";
+    }
+  return order;
+}
+
 // The first box of the first page with boxes, moved right by 40.
 bool MoveFirstBox(sModel* m) {
   for (int i = 0; i < m->dgrslots; ++i) {
@@ -720,7 +735,8 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     const int now = FirstBoxLeft(m);
     std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n"
                                                       << now - 80 << "\n"
-                                                      << Census(m) << "\n";
+                                                      << Census(m) << "\n"
+                                                      << PageOrder(m) << "\n";
   }
   std::string output;
   EXPECT_EQ(RunSecondProcess("TheVersionManagerOfAnotherProcess", &output), 0) << output;
@@ -896,12 +912,13 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   if (!InSecondProcess()) GTEST_SKIP() << "run by the test of four saves";
   std::string version2;
   int left = 0;
-  std::string census;
+  std::string census, order;
   {
     std::ifstream in(SecondProcessFolder() / "versions");
     in >> version2 >> left;
     in.ignore(1);
     std::getline(in, census);
+    std::getline(in, order);
   }
   ASSERT_FALSE(version2.empty());
   // The pictures of the trees, as the program's start-up loads them.
@@ -942,6 +959,9 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   // the model is missing.
   EXPECT_EQ(FirstBoxLeft(opened), left);
   EXPECT_EQ(Census(opened), census) << "the version and the current model";
+  // Its pages and boxes come in the model's order, the page the version's
+  // saves changed (kept as a copy of its own) among them where it was.
+  EXPECT_EQ(PageOrder(opened), order);
 
   // Compared with the fourth: the change manager shows the differences.
   g_reviews = 0;

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "modelstudio/arrows/core/model_edits.h"
@@ -1418,9 +1419,10 @@ std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* d
 }
 
 // The model Save As stored and read back keeps its diagrams' revisions: a
-// later save of a rename changes no diagram's revision, and the review
-// shows the rename (its rows as the change manager lists them).
-TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
+// later save of a rename raises only the revisions of the pages that show
+// the renamed activity, and the review shows the rename (its rows as the
+// change manager lists them).
+TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameRaisesOnlyThePageOfTheBox) {
   UseProgramSemantics();
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
@@ -1446,8 +1448,16 @@ TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
                       "U\tChange XVActivity Bill customer name to Bill the customer"),
             rows.end())
       << ::testing::PrintToString(rows);
+  // The page of the box and the box's decomposition, which shows the name
+  // as its title, are raised; no other page is.
+  std::vector<std::string> revisions;
   for (const std::string& row : details)
-    EXPECT_EQ(row.find("'XVVersion'"), std::string::npos) << row << "\nin " << all;
+    if (row.find("'XVVersion'") != std::string::npos) revisions.push_back(row);
+  std::sort(revisions.begin(), revisions.end());
+  EXPECT_EQ(revisions,
+            (std::vector<std::string>{"U\tSet XVDiagram Bill customer 'XVVersion' property to 2",
+                                      "U\tSet XVDiagram Handle orders 'XVVersion' property to 2"}))
+      << all;
 }
 
 // A decomposition deleted (its parent box's activity kept): the review shows
@@ -1576,7 +1586,12 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   // decomposition's contents are under it.
   EXPECT_NE(std::find(marked.begin(), marked.end(), "D\tDelete XVBox Bill customer"), marked.end())
       << listed;
+  // The page of the deleted box and the new arrow is raised (its revision
+  // row, the only diagram row).
+  const std::string raised = "U\tSet XVDiagram Handle orders 'XVVersion' property to 2";
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), raised), 1) << listed;
   for (const std::string& row : rows) {
+    if (row == raised) continue;
     for (const char* caused : {"XVBorder", "XVDiagram", "'XVBoxType'", "Write invoice"})
       EXPECT_EQ(row.find(caused), std::string::npos) << row << " in " << listed;
     EXPECT_FALSE(NamesNoObject(row)) << row;
@@ -1603,6 +1618,7 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
     EXPECT_NE(std::find(details.begin(), details.end(), row), details.end()) << row;
   for (const std::string& row : details) {
     EXPECT_FALSE(NamesNoObject(row)) << row << " in " << all;
+    if (row == raised) continue;
     for (const char* untouched : {"'XVVersion'", "'XVCurrentDiagram'"})
       EXPECT_EQ(row.find(untouched), std::string::npos) << row << " in " << all;
   }
@@ -1855,6 +1871,36 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
            std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty"));
   };
   const long modelRows = rows();
+  // The stored rows of each current object of the unit: its name and every
+  // value row.
+  const std::string unitRows =
+      "SELECT o.ObjectId, o.ObjectName, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount, "
+      "CAST(p.IntValue AS VARCHAR(20)), p.StringValue, CAST(p.ValueObjectId AS VARCHAR(20)) "
+      "FROM qnObject o LEFT JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId "
+      "WHERE o.ContainerId = " +
+      std::to_string(id) + " AND COALESCE(o.MasterId, 0) <> " + std::to_string(id) +
+      " AND o.EndVersion IS NULL ORDER BY 1, 3, 4, 5";
+  auto byObject = [&](const std::string& sql) {
+    std::map<std::string, std::vector<std::string>> objects;
+    for (const std::string& row : Rows(sql)) {
+      const std::size_t bar = row.find('|');
+      objects[row.substr(0, bar)].push_back(row.substr(bar + 1));
+    }
+    return objects;
+  };
+  const auto rowsBefore = byObject(unitRows);
+  // The rows of the unit's current objects and their values.
+  auto unitCount = [&] {
+    const std::string current =
+        "SELECT ObjectId FROM qnObject WHERE ContainerId = " + std::to_string(id) +
+        " AND COALESCE(MasterId, 0) <> " + std::to_string(id) + " AND EndVersion IS NULL";
+    return std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId IN (" +
+                         current + ")")) +
+           std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ObjectId "
+                         "IN (" +
+                         current + ")"));
+  };
+  const long unitBefore = unitCount();
   int a0 = -1;
   for (int i = 0; i < stored->dgrslots && a0 < 0; ++i) {
     PageEdit probe{stored, i};
@@ -1875,7 +1921,49 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
   ASSERT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
   const long added = rows() - modelRows;
   EXPECT_GT(added, 0);
-  EXPECT_LT(added * 5, modelRows) << "the version holds what the save changed";
+  // The version holds what the save changed: a copy of each object whose
+  // stored rows the save changed or deleted (the page whose revision it
+  // raised among them), each whole, with its rows as they stood, and of no
+  // other object; beside them, its own row and values.
+  const std::string versionId =
+      One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 1' AND MasterId = " +
+          std::to_string(id));
+  const auto rowsAfter = byObject(unitRows);
+  std::set<std::string> changed;
+  for (const auto& [object, values] : rowsBefore) {
+    const auto now = rowsAfter.find(object);
+    if (now == rowsAfter.end() || now->second != values) changed.insert(object);
+  }
+  std::set<std::string> kept;
+  long copyRows = 0;
+  for (const std::string& row : Rows(
+           "SELECT CAST(COALESCE(o.MasterId, o.ObjectId) AS VARCHAR(20)), o.ObjectId FROM qnObject "
+           "o WHERE o.ContainerId = " +
+           versionId + " AND o.ObjectId <> " + versionId)) {
+    const std::string master = row.substr(0, row.find('|'));
+    const std::string copy = row.substr(row.find('|') + 1);
+    kept.insert(master);
+    const auto copied = byObject(
+        "SELECT CAST(COALESCE(o.MasterId, o.ObjectId) AS VARCHAR(20)), o.ObjectName, p.PropertyId, "
+        "p.SequenceNumber, p.ValueSequenceCount, CAST(p.IntValue AS VARCHAR(20)), p.StringValue, "
+        "CAST(p.ValueObjectId AS VARCHAR(20)) FROM qnObject o LEFT JOIN qnObjectProperty p ON "
+        "p.ObjectId = o.ObjectId WHERE o.ObjectId = " +
+        copy + " ORDER BY 1, 3, 4, 5");
+    ASSERT_EQ(copied.count(master), 1u) << copy;
+    ASSERT_EQ(rowsBefore.count(master), 1u) << "the copy " << copy << " of " << master;
+    EXPECT_EQ(copied.at(master), rowsBefore.at(master)) << "the copy of " << master;
+    copyRows += 1 + std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE "
+                                  "ObjectId = " +
+                                  copy));
+  }
+  EXPECT_EQ(kept, changed) << "the objects the version keeps are those the save changed";
+  const long ownRows =
+      1 + std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = " +
+                        versionId));
+  EXPECT_EQ(added, ownRows + copyRows + (unitCount() - unitBefore))
+      << "the save added its version's rows and nothing else";
+  EXPECT_LT(static_cast<std::size_t>(kept.size()) * 4, rowsBefore.size())
+      << "a few objects of the model, not the model";
 
   const Read now = read(id);
   EXPECT_EQ(now.names.count("Bill customer"), 0u);

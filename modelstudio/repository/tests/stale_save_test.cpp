@@ -182,9 +182,10 @@ std::vector<std::string> Faults(const sModel* m) {
 // A few random edits of the A0 page as a user makes them (rename, move,
 // delete with the decomposition, new box, new arrow), each named by `tag`;
 // *expect gets what the stored model must then hold ("name <activity>") or
-// no longer hold ("gone <activity>").
+// no longer hold ("gone <activity>"); *count how many edits were made.
 void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
-                 std::vector<std::string>* expect) {
+                 std::vector<std::string>* expect, int* count = nullptr) {
+  if (count != nullptr) *count = 0;
   const int d = TopPage(m);
   ASSERT_GE(d, 0);
   PageEdit edit{m, d};
@@ -208,11 +209,13 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
         forget();
         Rename(m, name, made.c_str());
         expect->push_back("name " + made);
+        if (count != nullptr) ++*count;
         break;
       case 1: {
         const int by = p->dabs[b].rect[0] > 200 ? -40 : 40;
         p->dabs[b].rect[0] += by;
         p->dabs[b].rect[2] += by;
+        if (count != nullptr) ++*count;
         break;
       }
       case 2:
@@ -220,19 +223,25 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
         forget();
         edit.DeleteBox(name);
         expect->push_back("gone " + name);
+        if (count != nullptr) ++*count;
         break;
       case 3:
         if (p->ndabs >= 6) break;
         AddBox(m, d, made);
         expect->push_back("name " + made);
+        if (count != nullptr) ++*count;
         break;
       case 4:
-        if (!name.empty()) edit.NewArrowToTheRightBorder(name, ("to " + made).c_str());
+        if (name.empty()) break;
+        edit.NewArrowToTheRightBorder(name, ("to " + made).c_str());
+        if (count != nullptr) ++*count;
         break;
       case 5: {
         // An arrow of the page deleted with its label.
         const std::vector<std::string> arrows = ArrowsOf(m, p);
-        if (!arrows.empty()) edit.DeleteArrow(arrows[random() % arrows.size()]);
+        if (arrows.empty()) break;
+        edit.DeleteArrow(arrows[random() % arrows.size()]);
+        if (count != nullptr) ++*count;
         break;
       }
       default: {
@@ -248,6 +257,7 @@ void RandomEdits(sModel* m, std::mt19937& random, const std::string& tag,
         net.lab_rect[0] += by;
         net.lab_rect[2] += by;
         net.zag_tx += by;
+        if (count != nullptr) ++*count;
         break;
       }
     }
@@ -362,6 +372,32 @@ class StaleSaveTest : public StoredFlowTest {
     std::string output;
     ASSERT_EQ(RunSecondProcess(test, &output), 0) << output;
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+  // The rounds of the random stale save test in one kind of library.
+  void RandomStaleRounds(bool keepVersions);
+  // Each current page of the unit by the first row of its object (which
+  // every version keeps) and its stored revision.
+  std::map<std::string, long> PageRevisions(DWORD unit) {
+    std::map<std::string, long> out;
+    for (const std::string& row :
+         Rows("SELECT CAST((SELECT MIN(x.ObjectId) FROM qnObject x WHERE x.OriginId = o.OriginId) "
+              "AS VARCHAR(12)) || '|' || CAST(MAX(p.IntValue) AS VARCHAR(12)) FROM qnObject o JOIN "
+              "qnClass c ON c.ClassId = o.ClassId JOIN qnObjectProperty p ON p.ObjectId = "
+              "o.ObjectId JOIN qnProperty q ON q.PropertyId = p.PropertyId WHERE c.ClassName = "
+              "'XVDiagram' AND q.PropertyName = 'XVVersion' AND o.EndVersion IS NULL AND "
+              "o.ContainerId = " +
+              std::to_string(unit) + " GROUP BY o.OriginId")) {
+      const std::size_t bar = row.find('|');
+      if (bar != std::string::npos) out[row.substr(0, bar)] = std::stol(row.substr(bar + 1));
+    }
+    return out;
+  }
+  static void ExpectNoRevisionWentBack(const std::map<std::string, long>& was,
+                                       const std::map<std::string, long>& now) {
+    for (const auto& [page, revision] : now)
+      if (was.count(page) != 0) {
+        EXPECT_GE(revision, was.at(page)) << "page " << page << " went back";
+      }
   }
   // The model the other process is to work on, opened as the program opens
   // it; *what is the third line of its instructions.
@@ -741,15 +777,26 @@ TEST_P(StaleSaveTest, DISABLED_OpensADamagedVersion) {
 
 // Two stale processes of the program edit the rich sample at random (a
 // fixed seed) round after round, both saving each round: another process
-// first, then this one on the version it saved before. After every round
-// the stored model has one current row per object, no box without its
-// activity, each diagram once, every box that had a decomposition still
-// has it; the other process's save is stored with each of its edits, and
-// this process's save stores the model it hands back.
+// first, then this one on the version it saved before; in a library that
+// keeps versions and in one that keeps none. The edits are the user's:
+// boxes renamed, moved, deleted and added, arrows drawn and deleted,
+// labels moved; each process opens the stored model with the program's
+// open and saves with its save. After every round the stored model has one
+// current row per object, no box without its activity, each diagram once,
+// every box that had a decomposition still has it, and no fault of the
+// model check that neither process's model held; the other process's save
+// is stored with each of its edits, and this process's save stores the
+// model it hands back. No page's stored revision goes back, and the page
+// both processes edited is stored above both sides' revisions.
 TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing) {
+  RandomStaleRounds(false);
+}
+TEST_P(StaleSaveTest, RandomStaleEditsInALibraryThatKeepsVersions) { RandomStaleRounds(true); }
+
+void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
   UseProgramSemantics();
-  ASSERT_NO_FATAL_FAILURE(UseLibrary(false));
-  const std::string name = "Random model";
+  ASSERT_NO_FATAL_FAILURE(UseLibrary(keepVersions));
+  const std::string name = keepVersions ? "Random kept model" : "Random model";
   sModel* b = SavedRichSample(name);
   ASSERT_NE(b, nullptr);
   const DWORD unit = UnitId(name);
@@ -758,6 +805,8 @@ TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing
   constexpr int kRounds = 12;
   std::mt19937 random(kSeed);
   std::vector<std::string> before = Seen(b);
+  std::map<std::string, long> revisions = PageRevisions(unit);
+  ASSERT_FALSE(revisions.empty());
   for (int round = 0; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // The other process reads the stored model, then (but after the last
@@ -808,6 +857,20 @@ TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing
         }
     }
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    // The other process's save: no page went back; the page it edited rose.
+    const std::map<std::string, long> afterA = PageRevisions(unit);
+    ExpectNoRevisionWentBack(revisions, afterA);
+    const int madeByA = std::stoi(ReadLines(SecondProcessFolder() / "made").empty()
+                                      ? std::string("0")
+                                      : ReadLines(SecondProcessFolder() / "made")[0]);
+    std::string raisedByA;
+    for (const auto& [page, revision] : afterA)
+      if (revisions.count(page) != 0 && revision > revisions.at(page) &&
+          (raisedByA.empty() || revision > afterA.at(raisedByA)))
+        raisedByA = page;
+    if (round < kRounds && madeByA > 0) {
+      EXPECT_FALSE(raisedByA.empty()) << madeByA << " edits raised no page";
+    }
     if (round == kRounds) break;
     // Each edit of the other process's save is stored.
     for (const std::string& expect : ReadLines(SecondProcessFolder() / "expect")) {
@@ -823,12 +886,22 @@ TEST_P(StaleSaveTest, RandomStaleEditsOfTwoProcessesStoreEverySaveWholeOrNothing
     // This process, on the version before the other's save.
     std::mt19937 mine(kSeed * 7919u + static_cast<unsigned>(round));
     std::vector<std::string> ignored;
-    ASSERT_NO_FATAL_FAILURE(RandomEdits(b, mine, "B" + std::to_string(round), &ignored));
+    int madeByB = 0;
+    ASSERT_NO_FATAL_FAILURE(RandomEdits(b, mine, "B" + std::to_string(round), &ignored, &madeByB));
     sModel* saved = nullptr;
     ASSERT_EQ(save_model_to_repository(nullptr, b, &saved, 0, 0), 0) << LastLogged();
     ASSERT_NE(saved, nullptr);
     b = saved;
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    // This process's save merged into the other's: nothing went back, and
+    // the page both edited is above both sides' revisions.
+    const std::map<std::string, long> afterB = PageRevisions(unit);
+    ExpectNoRevisionWentBack(afterA, afterB);
+    if (madeByB > 0 && !raisedByA.empty() && afterB.count(raisedByA) != 0) {
+      EXPECT_GT(afterB.at(raisedByA), afterA.at(raisedByA))
+          << "page " << raisedByA << " after " << madeByA << " and " << madeByB << " edits";
+    }
+    revisions = afterB;
     before = seen;
   }
 }
@@ -855,7 +928,9 @@ TEST_P(StaleSaveTest, DISABLED_EditsAtRandomAndSaves) {
   ASSERT_TRUE(in) << what;
   std::mt19937 random(seed + static_cast<unsigned>(round) * 104729u);
   std::vector<std::string> expect;
-  ASSERT_NO_FATAL_FAILURE(RandomEdits(m, random, "A" + std::to_string(round), &expect));
+  int made = 0;
+  ASSERT_NO_FATAL_FAILURE(RandomEdits(m, random, "A" + std::to_string(round), &expect, &made));
+  std::ofstream(SecondProcessFolder() / "made") << made << "\n";
   sModel* saved = nullptr;
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
   {

@@ -19,6 +19,7 @@
 #include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repocore/library.h"
 #include "repository/repomodels/pair_prefetch.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -248,6 +249,9 @@ TEST_F(UpdateScriptTiesTest, TheScriptIsTheSameWithAndWithoutTheHintAheadOfTheCo
 // last): the builder's pairing and comparison must neither lose a record
 // nor add, reorder or repeat one.
 TEST_F(UpdateScriptTiesTest, EachKindOfChangeGivesItsRecordsInTheirOrder) {
+  // The records the semantics make, without the pages' revisions a save
+  // raises (those have their own tests).
+  pm::repomodels::SetPageRevisions({});
   Labelled(model, "model");
   GVObject* in = Labelled(Named(kArrow, model, "In"), "in");
   GVObject* out = Labelled(Named(kArrow, model, "Out"), "out");

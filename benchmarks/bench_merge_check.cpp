@@ -1,0 +1,504 @@
+// The check of a merged model before a stale save stores it, on a stored
+// model of n activities and 5n arrow segments (1,000 and 10,000 in an
+// optimised build, 60 otherwise: the smoke run of the sanitizer build), on
+// SQLite and on the private PostgreSQL cluster:
+// - the check of the merged model alone (its read back into records and
+//   the model check), as a check that read no current version would cost;
+// - the same with the current version beside it, as the save runs it: the
+//   current version read back too, checked, and the merged model's arrow
+//   ends compared with its boxes; the difference is the extra read;
+// - the floor, outside our code in the same run: the stored rows of the
+//   unit (its current objects and their property rows) read by a plain SQL
+//   query through the ODBC driver manager's own SQLFetch and SQLGetData on
+//   the same connection.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "benchmarks/repository_bench.h"
+#include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procmeta/procmeta.h"
+#include "framework/proptypes/proptypes_app.h"
+#include "framework/registryif/registryif_reset.h"
+#include "modelstudio/repository/xv_merge_check.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/odbc.h"
+#include "platform/core/process.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
+#include "procdata/core/ucid.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/startup.h"
+#include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/repobridge.h"
+#include "repository/repobridge/tests/backend_repository.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/qn_update_callback.h"
+#include "repository/repodialogs/tests/bare_base_app.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/quillon.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+
+#ifdef NDEBUG
+constexpr int kSmall = 1000, kLarge = 10000;
+#else
+constexpr int kSmall = 60, kLarge = 60;
+#endif
+constexpr int kFanout = 6;
+
+class BenchApp : public repodialogs_test::BareBaseApp {
+ public:
+  BenchApp() : BareBaseApp("bench_merge_check") {}
+};
+
+// --- The model ---
+
+constexpr int kBend = 0, kInput = 3, kOutput = 5, kOpen = 5000;
+constexpr BYTE kSourceAtBorder = 0x20;
+
+struct End {
+  int conn;
+  int actid;
+};
+
+template <typename Segment>
+void Ends(Segment& s, int link, End src, End snk) {
+  s.lnk = link;
+  s.src_conn = src.conn;
+  s.snk_conn = snk.conn;
+  s.src_actid = src.actid;
+  s.snk_actid = snk.actid;
+  s.labd = src.conn == kOpen ? kSourceAtBorder : 0;
+  s.live = 1;
+}
+
+void H(sDiagr* d, int link, int y, int x1, int x2, End src, End snk) {
+  sHseg s{};
+  s.y = y;
+  s.x1 = x1;
+  s.x2 = x2;
+  Ends(s, link, src, snk);
+  add_hseg(d, &s);
+}
+
+void V(sDiagr* d, int link, int x, int y1, int y2, End src, End snk) {
+  sVseg s{};
+  s.x = x;
+  s.y1 = y1;
+  s.y2 = y2;
+  Ends(s, link, src, snk);
+  add_vseg(d, &s);
+}
+
+// An arrow of its own with a new link on diagram d.
+int Arrow(sModel* m, int d, int* arrows) {
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText(("Arrow " + std::to_string(++*arrows)).c_str());
+  const int link = new_link(&m->dgrs[d], -1);
+  m->dgrs[d].page->nets[m->dgrs[d].page->links[link].net].icom = icom;
+  return link;
+}
+
+// Box b of a diagram: a staircase, 150 right and 80 down per box.
+void Place(sModel* m, int d, int b, int actid) {
+  sPage* p = m->dgrs[d].page;
+  if (p->ndabs >= p->dabslots) {
+    p->dabs =
+        static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots),
+                                        static_cast<DWORD>(p->dabslots + kFanout), sizeof(sDab)));
+    p->dabslots += kFanout;
+  }
+  sDab& box = p->dabs[p->ndabs];
+  box = sDab{};
+  box.inuse = 1;
+  box.actid = actid;
+  box.txtclr = box.bkclr = box.titleclr = 255;
+  box.boxnum = p->ndabs;
+  box.rect[0] = 100 + 150 * b;
+  box.rect[1] = 100 + 80 * b;
+  box.rect[2] = box.rect[0] + 100;
+  box.rect[3] = box.rect[1] + 60;
+  ++p->ndabs;
+}
+
+// The arrows of a diagram of k boxes: one from the border into the first
+// box and one from each box into the next, five segments each.
+void Arrows(sModel* m, int d, const std::vector<int>& acts, int* arrows) {
+  sDiagr* dg = &m->dgrs[d];
+  const End joint{kBend, -1};
+  int link = Arrow(m, d, arrows);
+  dg = &m->dgrs[d];
+  H(dg, link, 50, 20, 40, End{kOpen, -1}, joint);
+  V(dg, link, 40, 50, 90, joint, joint);
+  H(dg, link, 90, 40, 60, joint, joint);
+  V(dg, link, 60, 90, 130, joint, joint);
+  H(dg, link, 130, 60, 100, joint, End{kInput, acts[0]});
+  for (std::size_t b = 0; b + 1 < acts.size(); ++b) {
+    link = Arrow(m, d, arrows);
+    dg = &m->dgrs[d];
+    const int right = 200 + 150 * static_cast<int>(b), ya = 130 + 80 * static_cast<int>(b);
+    const int x1 = right + 15, x2 = right + 35, ym = ya + 40, yb = ya + 80, left = right + 50;
+    H(dg, link, ya, right, x1, End{kOutput, acts[b]}, joint);
+    V(dg, link, x1, ya, ym, joint, joint);
+    H(dg, link, ym, x1, x2, joint, joint);
+    V(dg, link, x2, ym, yb, joint, joint);
+    H(dg, link, yb, x2, left, joint, End{kInput, acts[b + 1]});
+  }
+}
+
+// Activity 0 on the context diagram, activity p decomposed into
+// p * 6 + 1 .. p * 6 + 6; every record with a repository id of its own.
+sModel* MakeModel(int n, const std::string& name, BYTE idByte) {
+  new_base_model(1, kMethIdef0, 0);
+  sModel* m = gp_cm;
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  if (m == nullptr || new_base_diag(m, kDiagContext, 0, kMethIdef0) < 0) return nullptr;
+  farzfree(m->name);
+  m->name = pm::procdata::DupText(name.c_str());
+  std::vector<int> diagramOf(static_cast<std::size_t>(n), 0);
+  const int top = new_activ(m);
+  m->acts[top].name = pm::procdata::DupText("Activity 0");
+  m->acts[top].num = 0;
+  m->dgrs[0].actid = top;
+  Place(m, 0, 0, top);
+  int arrows = 0;
+  Arrows(m, 0, {top}, &arrows);
+  for (int p = 0; p * kFanout + 1 < n; ++p) {
+    g_parentid = p;
+    g_parentdiagid = diagramOf[static_cast<std::size_t>(p)];
+    const int d = new_base_diag(m, kDiagDecomposition, 0, kMethIdef0);
+    if (d < 0) return m;
+    std::vector<int> kids;
+    for (int c = p * kFanout + 1; c <= p * kFanout + kFanout && c < n; ++c) {
+      const int a = new_activ(m);
+      m->acts[a].name = pm::procdata::DupText(("Activity " + std::to_string(c)).c_str());
+      m->acts[a].num = static_cast<int>(kids.size()) + 1;
+      diagramOf[static_cast<std::size_t>(c)] = d;
+      Place(m, d, static_cast<int>(kids.size()), a);
+      kids.push_back(a);
+    }
+    Arrows(m, d, kids, &arrows);
+  }
+  DWORD next = 1;
+  const BYTE guid[16] = {idByte, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  auto give = [&](PtUCObjectId*& id) {
+    if (id == nullptr) id = new PtUCObjectId(guid, next++);
+  };
+  give(m->qnid2);
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse) give(m->act_ids[i]);
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse) give(m->icom_ids[i]);
+  return m;
+}
+
+int Segments(const sModel* m) {
+  int n = 0;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].page != nullptr) n += m->dgrs[i].page->nhsegs + m->dgrs[i].page->nvsegs;
+  return n;
+}
+
+// --- The repository ---
+
+struct Setup {
+  Backend backend = Backend::kSQLite;
+  bool ok = false;
+  std::string why;
+  BenchApp* app = nullptr;
+  pm::dbtest::FreshDatabase db;
+  std::unique_ptr<CQNServerProc> proc;
+  CGVRepository* repository = nullptr;
+  CQNLibrary* sales = nullptr;
+  int size = 0;
+  sModel* stored = nullptr;  // the model stored, as the program holds it
+  DWORD unit = 0;            // its stored unit's object
+};
+Setup* g_setup = nullptr;
+
+std::string g_saveAsName;
+DWORD g_salesId = 0;
+bool ChooseSales(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* model, const char*) {
+  library->m_strName = "Sales";
+  library->m_nId = g_salesId;
+  model->m_strName = g_saveAsName;
+  model->m_nId = 0;
+  return true;
+}
+TVRURC g_reviewAnswer = 0;
+struct AnsweringReview final : pm::repodialogs::ChangeManagerHost {
+  TVRURC updateScripts(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
+                       void*, const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(),
+                       void*) override {
+    return g_reviewAnswer;
+  }
+};
+AnsweringReview g_review;
+
+void TearDown();
+
+Setup* Open(Backend backend) {
+  if (g_setup != nullptr && g_setup->backend == backend) return g_setup;
+  TearDown();
+  g_setup = new Setup();
+  Setup& s = *g_setup;
+  s.backend = backend;
+  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
+  pm::repocore::ResetRepositoryCore();
+  pm::registryif::ResetForTests();
+  pm::proptypes::ResetForTests();
+  pm::pmeta::ResetForTests();
+  pm::pconv::ResetForTests();
+  KWprocconvert::Initialize();
+  pm::repobridge::ResetBridgeHosts();
+  _rcInst = GetRC_Handle();
+  pm::procdata::InstallHeapHooks();
+  if (NGInit1() != 1) {
+    s.why = "the model library did not start";
+    return g_setup;
+  }
+  pm::repository::InstallModelBlockHooks();
+  repobridge::Initialize();
+  CGVClassFactory::GetInstance()->AddRootType(1007);
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  s.app = new BenchApp();
+  const pm::dbtest::FreshDatabase* source =
+      bridge_backend_test::Template(backend, &s.why, "process");
+  if (source == nullptr || !pm::dbtest::MakeDatabaseFrom(backend, *source, &s.db, &s.why))
+    return g_setup;
+  CQNLibrary* lib = nullptr;
+  s.why = bridge_backend_test::OpenBridgeRepository(backend, s.db, s.proc, s.repository, lib, 0);
+  if (!s.why.empty()) return g_setup;
+  lib->Drop();
+  s.sales = new CQNLibrary("Sales", s.repository, 0);
+  if (s.sales->ServerCreate() != 0) {
+    s.why = "library Sales was not made";
+    return g_setup;
+  }
+  g_salesId = s.sales->GetId();
+  s.app->UseRepository(s.repository->GetHandle());
+  s.app->m_bReviewChanges = 0;
+  pm::repodialogs::SetChangeManagerHost(&g_review);
+  // The save-as dialog chooses Sales.
+  struct SalesChoice : pm::repository::NoRepositoryDialogs {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
+      return ChooseSales(parent, repository, library, model, query);
+    }
+  };
+  static SalesChoice dialogs;
+  pm::repository::SetRepositoryDialogHost(&dialogs);
+  s.ok = true;
+  return g_setup;
+}
+
+// Frees the open models but the one the box-move saves work on.
+void FreeModelsBut(sModel* keep) {
+  sModel** link = &gp_modelhead;
+  while (*link != nullptr) {
+    sModel* m = *link;
+    if (m == keep) {
+      link = &m->next;
+      continue;
+    }
+    *link = m->next;
+    m->next = nullptr;
+    if (XVQNModelBlock* block = ModelBlockOf(m)) {
+      block->ReleaseUnit(0);
+      block->ReleaseLibrary();
+    }
+    if (gp_cm == m) gp_cm = nullptr;
+    free_model(m);
+  }
+}
+
+// The model of n activities stored by Save As, once per size; the model the
+// program then holds and its unit.
+bool Stored(Setup& s, int n, std::string* why) {
+  if (s.stored != nullptr && s.size == n) return true;
+  FreeModelsBut(nullptr);
+  s.stored = nullptr;
+  g_saveAsName = "Merged model " + std::to_string(n);
+  sModel* m = MakeModel(n, g_saveAsName, static_cast<BYTE>(0x30 + (n % 200)));
+  if (m == nullptr) return *why = "no model", false;
+  if (m != gp_modelhead) {
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+  }
+  sModel* saved = nullptr;
+  if (pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr) != 0 || saved == nullptr)
+    return *why = "the save failed", false;
+  XVQNModelBlock* block = ModelBlockOf(saved);
+  if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr)
+    return *why = "no stored unit", false;
+  s.stored = saved;
+  s.size = n;
+  s.unit = block->unit->GetObjectA()->GetId();
+  return true;
+}
+
+CQNPersistenceUnit* UnitOf(Setup& s) {
+  XVQNModelBlock* block = ModelBlockOf(s.stored);
+  return block != nullptr ? block->unit : nullptr;
+}
+
+// The merge check as a stale save runs it; with `withCurrent` false the
+// merged model alone.
+void MergeCheck(benchmark::State& state, Backend backend, bool withCurrent) {
+  Setup& s = *Open(backend);
+  std::string why;
+  if (!s.ok || !Stored(s, static_cast<int>(state.range(0)), &why)) {
+    state.SkipWithError(("no stored model: " + s.why + why).c_str());
+    return;
+  }
+  CQNPersistenceUnit* unit = UnitOf(s);
+  // The generated model's labels sit where no label layout put them: the
+  // check names them (the same in both versions, so the check with the
+  // current version beside it passes); its cost is what is timed.
+  std::size_t said = 0;
+  for (auto _ : state) {
+    const std::string faults = pm::repository::CheckMergedUnit(unit, withCurrent ? unit : nullptr);
+    said = faults.size();
+    benchmark::DoNotOptimize(said);
+  }
+  state.counters["said"] = static_cast<double>(said);
+  state.counters["segments"] = Segments(s.stored);
+}
+void MergedOnly(benchmark::State& state, Backend backend) { MergeCheck(state, backend, false); }
+void WithCurrent(benchmark::State& state, Backend backend) { MergeCheck(state, backend, true); }
+
+// The floor: the unit's current objects and their property rows read by
+// the driver manager on the program's connection.
+void PlainSqlRead(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  std::string why;
+  if (!s.ok || !Stored(s, static_cast<int>(state.range(0)), &why)) {
+    state.SkipWithError(("no stored model: " + s.why + why).c_str());
+    return;
+  }
+  using namespace pm::odbc;
+  HMODULE lib = LoadLibrary("ODBC32.DLL");
+  auto allocStmt = reinterpret_cast<PFN_SQLAllocStmt>(GetProcAddress(lib, "SQLAllocStmt"));
+  auto prepare = reinterpret_cast<PFN_SQLPrepare>(GetProcAddress(lib, "SQLPrepare"));
+  auto execute = reinterpret_cast<PFN_SQLExecute>(GetProcAddress(lib, "SQLExecute"));
+  auto fetch = reinterpret_cast<PFN_SQLFetch>(GetProcAddress(lib, "SQLFetch"));
+  auto getData = reinterpret_cast<PFN_SQLGetData>(GetProcAddress(lib, "SQLGetData"));
+  auto freeStmt = reinterpret_cast<PFN_SQLFreeStmt>(GetProcAddress(lib, "SQLFreeStmt"));
+  if (allocStmt == nullptr || prepare == nullptr || execute == nullptr || fetch == nullptr ||
+      getData == nullptr || freeStmt == nullptr) {
+    state.SkipWithError("no driver manager");
+    return;
+  }
+  SQLHDBC dbc = pm::dbclient::OdbcConnectionHandleForTests(s.proc->GetConnection());
+  const std::string select =
+      "SELECT o.ObjectId, o.ClassId, o.ObjectName, p.PropertyId, p.SequenceNumber, "
+      "p.ValueObjectId, p.StringValue, p.IntValue FROM qnObject o LEFT JOIN qnObjectProperty p "
+      "ON p.ObjectId = o.ObjectId WHERE o.ContainerId = " +
+      std::to_string(s.unit) + " AND o.EndVersion IS NULL ORDER BY o.ObjectId";
+  long rows = 0;
+  for (auto _ : state) {
+    SQLHSTMT stmt = nullptr;
+    allocStmt(dbc, &stmt);
+    prepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(select.c_str())), kNts);
+    execute(stmt);
+    rows = 0;
+    while (fetch(stmt) == kSuccess) {
+      int number = 0;
+      char text[256];
+      SQLLEN ind = 0;
+      for (SQLUSMALLINT c : {1, 2, 4, 5, 6, 8}) getData(stmt, c, 4, &number, 4, &ind);
+      for (SQLUSMALLINT c : {3, 7}) getData(stmt, c, 1, text, sizeof text, &ind);
+      benchmark::DoNotOptimize(number);
+      ++rows;
+    }
+    freeStmt(stmt, 1);
+    if (rows == 0) {
+      state.SkipWithError("no rows");
+      break;
+    }
+  }
+  FreeLibrary(lib);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+#define PM_MERGE_BENCHMARK(fn, backend, n, runs)            \
+  BENCHMARK_CAPTURE(fn, backend##_##n, Backend::k##backend) \
+      ->Arg(n)                                              \
+      ->Iterations(runs)                                    \
+      ->UseRealTime()                                       \
+      ->Unit(benchmark::kMillisecond)
+#define PM_MERGE_BENCHMARKS(backend, n)           \
+  PM_MERGE_BENCHMARK(MergedOnly, backend, n, 3);  \
+  PM_MERGE_BENCHMARK(WithCurrent, backend, n, 3); \
+  PM_MERGE_BENCHMARK(PlainSqlRead, backend, n, 5)
+
+PM_MERGE_BENCHMARKS(SQLite, kSmall);
+PM_MERGE_BENCHMARKS(SQLite, kLarge);
+PM_MERGE_BENCHMARKS(PostgreSQL, kSmall);
+PM_MERGE_BENCHMARKS(PostgreSQL, kLarge);
+
+void TearDown() {
+  if (g_setup == nullptr) return;
+  Setup& s = *g_setup;
+  g_cww = nullptr;
+  FreeModelsBut(nullptr);
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  pm::repository::SetRepositoryDialogHost(nullptr);
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  if (s.sales != nullptr && CQNObject::IsValidObject(s.sales)) s.sales->Drop();
+  s.sales = nullptr;
+  bridge_backend_test::CloseBridgeRepository(s.proc, s.repository, [&] {
+    if (s.app != nullptr) s.app->UseRepository(0);
+  });
+  if (s.backend == Backend::kSQLite && !s.db.dataSource.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(s.db.dataSource, ignored);
+  }
+  QNSetAppInstance(nullptr);
+  QNOQuillon::Terminate();
+  repobridge::Terminate();
+  CGVClassFactory::Terminate();
+  pm::procdata::ResetHooks();
+  NGUnInit1();
+  pm::registryif::ResetForTests();
+  pm::repobridge::ResetBridgeHosts();
+  pm::pmeta::ResetForTests();
+  pm::pconv::ResetForTests();
+  pm::proptypes::ResetForTests();
+  delete s.app;
+  pm::repocore::ResetRepositoryCore();
+  delete g_setup;
+  g_setup = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }
