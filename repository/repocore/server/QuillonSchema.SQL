@@ -484,6 +484,11 @@ BEGIN
         WHERE s.SessionId = NEW.SessionId AND s.Login = session_user) THEN
       NEW.SessionId := NULL;
     END IF;
+  ELSE
+    -- The owner's own entries name their writer too.
+    NEW.Login := COALESCE(NEW.Login, session_user);
+    NEW.UserId := COALESCE(NEW.UserId,
+      (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = NEW.Login));
   END IF;
   RETURN NEW;
 END

@@ -210,6 +210,10 @@ BEGIN
     RAISE EXCEPTION 'Refused: the login is not a user of this repository'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  IF app IS NULL THEN
+    RAISE EXCEPTION 'Refused: a session needs the name of its application'
+      USING ERRCODE = 'null_value_not_allowed';
+  END IF;
   IF length(app) > 250 THEN
     RAISE EXCEPTION 'Refused: a session name longer than 250 characters'
       USING ERRCODE = 'string_data_right_truncation';

@@ -2059,6 +2059,18 @@ TEST_F(SharedLoginsTest, AMembersCallsWriteNoJunkSessionsLocksOrLogWords) {
   EXPECT_EQ(opened, 8);
   EXPECT_NE(g_said.find("Refused: this connection has too many sessions open"), std::string::npos)
       << g_said;
+  // A session without a name is refused; the owner's own session entry
+  // names its writer as a member's does.
+  EXPECT_EQ(Try(c_conn_.get(), "SELECT qnSessionOpen(NULL)", false), "refused");
+  const std::string ownerSession =
+      Text(owner_conn_.get(), "SELECT CAST(qnSessionOpen('Quillon') AS VARCHAR)");
+  ASSERT_FALSE(ownerSession.empty()) << g_said;
+  EXPECT_EQ(
+      Text(owner_conn_.get(),
+           "SELECT COALESCE(Login, '-') || ' ' || CASE WHEN UserId IS NULL THEN 'no user' ELSE "
+           "'user' END FROM qnTraceAll WHERE EventId = 1 AND SessionId = " +
+               ownerSession),
+      owner_ + " user");
   const std::string own = Text(c_conn_.get(),
                                "SELECT CAST(MIN(SessionId) AS VARCHAR) FROM qnSession WHERE "
                                "SessionEnd IS NULL AND Token = qnBackendToken()");
