@@ -76,8 +76,10 @@ class RaisedRevision : public CQNDoSetPhysicalProp {
 
 }  // namespace
 
-void pm::repomodels::SetPageRevisions(PageRevisions revisions) {
+pm::repomodels::PageRevisions pm::repomodels::SetPageRevisions(PageRevisions revisions) {
+  PageRevisions replaced = std::move(Installed());
   Installed() = std::move(revisions);
+  return replaced;
 }
 
 int pm::repomodels::RaisePageRevisions(CQNUpdateScript* s) {

@@ -327,7 +327,8 @@ struct PageRevisions {
   std::vector<std::string> pageClasses;
   std::function<bool(CQNObject* page, long revision)> writer;
 };
-REPOOBJECTS_API void SetPageRevisions(PageRevisions revisions);
+// It answers the one it replaced.
+REPOOBJECTS_API PageRevisions SetPageRevisions(PageRevisions revisions);
 // Every page whose content the script changes (a record on the page or on
 // an object it holds, or a rename of an object a box or arrow on it shows)
 // gets a revision above the one the script starts from; where the client's
