@@ -112,12 +112,8 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
   const std::string serverState = errors->Any() ? errors->FirstState() : std::string();
   const LONG serverNumber = errors->FirstNumber();
   errors.reset();
-  if (rc != 0 &&
-      (serverState == "55P03" || serverError.find("lock timeout") != std::string::npos)) {
-    ShowAndLog(
-        new CMessage("The Quillon '%s' is busy: another connection holds a lock on it. "
-                     "Try again later.",
-                     static_cast<DWORD>(rc), kSeverityError, GetName()));
+  if (rc != 0 && pm::repocore::WaitedOutALock(serverState, serverError)) {
+    ShowAndLog(pm::repocore::RepositoryBusyMessage(GetName(), static_cast<DWORD>(rc)));
     return rc;
   }
   if (rc != 0) {

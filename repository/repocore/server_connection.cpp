@@ -220,6 +220,17 @@ CMessage* ServerStateMessage(const std::string& state, const std::string& text, 
   return nullptr;
 }
 
+bool WaitedOutALock(const std::string& state, const std::string& text) {
+  return state == "55P03" || text.find("lock timeout") != std::string::npos;
+}
+
+CMessage* RepositoryBusyMessage(const char* name, DWORD number) {
+  return new CMessage(
+      "The Quillon '%s' is busy: another connection holds a lock on it. "
+      "Try again later.",
+      number, kSeverityError, name);
+}
+
 HeldServerErrors::HeldServerErrors(bool logged) : m_pOuter(g_pHeldServerErrors), m_bLogged(logged) {
   g_pHeldServerErrors = this;
 }
@@ -597,14 +608,10 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
         std::string login = conn->GetUserName();
         if (login.empty()) login = userName;
         const std::string reason = held.Any() ? held.First() : std::string();
-        if (reason.find("lock timeout") != std::string::npos ||
-            reason.find("is busy") != std::string::npos) {
+        if (pm::repocore::WaitedOutALock(held.Any() ? held.FirstState() : std::string(), reason)) {
           // It waited its bounded time for another connection's lock: the
           // repository is busy, not closed to the login.
-          ShowAndLog(
-              new CMessage("The Quillon '%s' is busy: another connection holds a lock on "
-                           "it. Try again later.",
-                           kTvrNoProfile, kSeverityError, serverName.c_str()));
+          ShowAndLog(pm::repocore::RepositoryBusyMessage(serverName.c_str(), kTvrNoProfile));
         } else if (dbms == kDbmsSqlite) {
           // A file has no logins: what could not be read is the file.
           ShowAndLog(new CMessage(kIdsRepositoryFileFailed, kTvrNoProfile, kSeverityError,

@@ -80,6 +80,11 @@ REPOOBJECTS_API bool IsConnectionLossState(const char* state);
 // functions word for the user ("Refused: ...") keeps its words.
 REPOOBJECTS_API CMessage* ServerStateMessage(const std::string& state, const std::string& text,
                                              LONG number);
+// Whether a held server error says the call waited out another
+// connection's lock (its state, or a driver that gives only the text).
+REPOOBJECTS_API bool WaitedOutALock(const std::string& state, const std::string& text);
+// The connect's message for that: the repository named is busy.
+REPOOBJECTS_API CMessage* RepositoryBusyMessage(const char* name, DWORD number);
 
 // The two forms of the gate (server_gate.cpp).
 // A server message that names the rights-refusal constraint: the call
