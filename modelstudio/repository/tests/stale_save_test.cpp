@@ -132,6 +132,10 @@ void AddBox(sModel* m, int d, const std::string& name) {
   b = sDab{};
   b.inuse = 1;
   b.actid = a;
+  // The page's box font, as the editor gives a new box: a model opened from
+  // the repository holds its fonts in the repository's order, so record 0
+  // may be the turned border font.
+  b.fnt = p->box_fnt;
   b.txtclr = b.bkclr = b.titleclr = 255;
   b.boxnum = p->ndabs + 1;
   const int left = 40 + 60 * (p->ndabs % 4), top = std::min(bottom + 20, 600) / 5 * 5;
@@ -372,6 +376,59 @@ class StaleSaveTest : public StoredFlowTest {
     std::string output;
     ASSERT_EQ(RunSecondProcess(test, &output), 0) << output;
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+  // The unit's fonts and every font reference of its current objects, each
+  // object by the first row of its origin (which every version keeps):
+  // "font <id>" for each font, "<class> <id> <property> <font id>" for each
+  // reference. No edit of the random rounds touches a font.
+  std::set<std::string> FontFacts(DWORD unit) {
+    const std::string first =
+        "CAST((SELECT MIN(x.ObjectId) FROM qnObject x WHERE x.OriginId = o.OriginId) AS "
+        "VARCHAR(12))";
+    const std::string current = " o.EndVersion IS NULL AND o.ContainerId = " + std::to_string(unit);
+    std::set<std::string> facts;
+    for (const std::string& row :
+         Rows("SELECT 'font ' || " + first +
+              " FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId WHERE c.ClassName = "
+              "'XVFont' AND" +
+              current))
+      facts.insert(row);
+    for (const std::string& row :
+         Rows("SELECT c.ClassName || ' ' || " + first +
+              " || ' ' || q.PropertyName || ' ' || COALESCE(CAST((SELECT MIN(x.ObjectId) FROM "
+              "qnObject x JOIN qnObject f ON f.OriginId = x.OriginId WHERE f.ObjectId = "
+              "p.ValueObjectId) AS VARCHAR(12)), 'nothing') FROM qnObject o JOIN qnClass c ON "
+              "c.ClassId = o.ClassId JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId JOIN "
+              "qnProperty q ON q.PropertyId = p.PropertyId WHERE p.ValueObjectId IS NOT NULL AND "
+              "(q.PropertyName LIKE '%FontRef' OR q.PropertyName LIKE '%FontReference') AND" +
+              current))
+      facts.insert(row);
+    return facts;
+  }
+  // What a save wrote of fonts, from the facts before and after it: a font
+  // made or gone, or a reference of an object stored before and after that
+  // now names another font (a new object's references name stored fonts).
+  static std::vector<std::string> FontChanges(const std::set<std::string>& was,
+                                              const std::set<std::string>& now) {
+    std::vector<std::string> changes;
+    auto reference = [](const std::string& fact) {
+      return fact.substr(0, fact.rfind(' '));  // the object and its property
+    };
+    std::set<std::string> referenced;
+    for (const std::string& fact : was)
+      if (fact.rfind("font ", 0) != 0) referenced.insert(reference(fact));
+    for (const std::string& fact : now)
+      if (was.count(fact) == 0) {
+        if (fact.rfind("font ", 0) == 0)
+          changes.push_back("made " + fact);
+        else if (referenced.count(reference(fact)) != 0)
+          changes.push_back("re-pointed " + fact);
+        else if (now.count("font " + fact.substr(fact.rfind(' ') + 1)) == 0)
+          changes.push_back("refers to no stored font: " + fact);
+      }
+    for (const std::string& fact : was)
+      if (fact.rfind("font ", 0) == 0 && now.count(fact) == 0) changes.push_back("gone " + fact);
+    return changes;
   }
   // The rounds of the random stale save test in one kind of library.
   void RandomStaleRounds(bool keepVersions);
@@ -807,6 +864,11 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
   std::vector<std::string> before = Seen(b);
   std::map<std::string, long> revisions = PageRevisions(unit);
   ASSERT_FALSE(revisions.empty());
+  std::set<std::string> fonts = FontFacts(unit);
+  ASSERT_GT(std::count_if(fonts.begin(), fonts.end(),
+                          [](const std::string& fact) { return fact.rfind("font ", 0) == 0; }),
+            1)
+      << ::testing::PrintToString(fonts);
   for (int round = 0; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // The other process reads the stored model, then (but after the last
@@ -823,6 +885,13 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
     const std::string what =
         round == kRounds ? "read" : std::to_string(kSeed) + " " + std::to_string(round);
     ASSERT_NO_FATAL_FAILURE(InAnotherProcess("EditsAtRandomAndSaves", name, what));
+    // The other process opened the stored model and saved its edits: no
+    // font row is its.
+    {
+      const std::set<std::string> now = FontFacts(unit);
+      EXPECT_EQ(FontChanges(fonts, now), std::vector<std::string>{}) << "the other process's save";
+      fonts = now;
+    }
     const std::vector<std::string> seen = ReadLines(SecondProcessFolder() / "seen");
     const std::string listed = ::testing::PrintToString(seen);
     EXPECT_EQ(seen, Seen(b)) << "this process's last save is stored as it handed it back";
@@ -893,6 +962,11 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
     ASSERT_NE(saved, nullptr);
     b = saved;
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
+    {
+      const std::set<std::string> now = FontFacts(unit);
+      EXPECT_EQ(FontChanges(fonts, now), std::vector<std::string>{}) << "this process's save";
+      fonts = now;
+    }
     // This process's save merged into the other's: nothing went back, and
     // the page both edited is above both sides' revisions.
     const std::map<std::string, long> afterB = PageRevisions(unit);
