@@ -1,7 +1,8 @@
 // Stale saves of two processes of the program on one stored model, on real
 // repositories, in a library that keeps versions and in one that does not:
 // what the later save stores is the user's change whole or nothing of it,
-// never one object twice, never a box without the decomposition it had.
+// never one object twice, never a box without the decomposition it had. On
+// PostgreSQL the processes save as plain logins of the cluster.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,34 +279,80 @@ class StaleSaveTest : public StoredFlowTest {
   // programs' tests.
   void SetUp() override {
     StoredFlowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     pm::repomodels::SetMergedModelCheck(nullptr);
+    if (GetParam() != Backend::kPostgreSQL) return;
+    if (InSecondProcess()) {
+      // A plain user of the repository, as its connect finds it.
+      CQNObject::m_bIsDBO = 0;
+      ASSERT_NO_FATAL_FAILURE(ExpectPlainLogin());
+      return;
+    }
+    ASSERT_NO_FATAL_FAILURE(UsePlainLogins());
   }
   void TearDown() override {
     if (kept_ != nullptr && CQNObject::IsValidObject(kept_)) kept_->Drop();
     kept_ = nullptr;
     StoredFlowTest::TearDown();
+    if (edits_ != nullptr) edits_->Close();
+    edits_.reset();
+    DropPlainLogins();
   }
+  // PostgreSQL: the saves run as plain logins of the cluster (no superuser,
+  // none a member of one), each a user of the repository with its
+  // "Modeler" profile: B in this process, A in the processes it starts. The
+  // repository belongs to a login of its own that may create roles; the
+  // cases' direct table edits run on it. The cluster's administrator only
+  // makes and drops the logins and hands the repository to its owner.
+  void UsePlainLogins();
+  void DropPlainLogins();
+  // The connection's login is no superuser: it writes the models' tables as
+  // a writer of the repository, and not the users' rights.
+  void ExpectPlainLogin() {
+    const std::string role =
+        "FROM pg_roles r WHERE r.rolname = current_user AND NOT r.rolsuper AND NOT EXISTS "
+        "(SELECT 1 FROM pg_roles s WHERE s.rolsuper AND pg_has_role(r.oid, s.oid, 'MEMBER'))";
+    ASSERT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) " + role), "1") << "a plain login";
+    EXPECT_EQ(One("SELECT CASE WHEN has_table_privilege('qnobject', 'INSERT') THEN 'writes' ELSE "
+                  "'reads' END"),
+              "writes");
+    EXPECT_EQ(One("SELECT CASE WHEN has_table_privilege('qnuser', 'UPDATE') THEN 'writes' ELSE "
+                  "'reads' END"),
+              "reads");
+  }
+  // A statement on the repository's tables, as its owner (on SQLite, the
+  // one connection).
   void Run(const std::string& sql) {
-    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << LastLogged();
-    proc_->FlushResults();
+    CQNServerProc* on = edits_ != nullptr ? edits_.get() : proc_.get();
+    EXPECT_EQ(on->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << LastLogged();
+    on->FlushResults();
+    if (on->isTransaction() == 0) on->Commit();
   }
   // The library the cases store into: Sales, or a library "Kept" that keeps
-  // versions.
+  // versions (on PostgreSQL made by the repository's owner).
   void UseLibrary(bool keepVersions) {
     if (!keepVersions) {
       g_choice.library = "Sales";
       g_choice.libraryId = sales_->GetId();
       return;
     }
-    kept_ = new CQNLibrary("Kept", repo_, 0);
-    ASSERT_EQ(kept_->ServerCreate(), 0) << LastLogged();
-    LONG id = static_cast<LONG>(kept_->GetId());
+    if (keptId_ != 0) {
+      kept_ = new CQNLibrary("Kept", repo_, keptId_);
+    } else {
+      kept_ = new CQNLibrary("Kept", repo_, 0);
+      ASSERT_EQ(kept_->ServerCreate(), 0) << LastLogged();
+      ASSERT_NO_FATAL_FAILURE(KeepVersions(kept_->GetId()));
+    }
+    g_choice.library = "Kept";
+    g_choice.libraryId = kept_->GetId();
+  }
+  void KeepVersions(DWORD library) {
+    LONG id = static_cast<LONG>(library);
     char keep = 1;
     ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
                                     static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
-              0);
-    g_choice.library = "Kept";
-    g_choice.libraryId = kept_->GetId();
+              0)
+        << LastLogged();
   }
   // The rich sample saved as `name` into the chosen library: the model the
   // program then holds.
@@ -581,7 +628,142 @@ class StaleSaveTest : public StoredFlowTest {
         << ::testing::PrintToString(seenAgain);
   }
   CQNLibrary* kept_ = nullptr;
+  DWORD keptId_ = 0;
+  // The cluster's administrator; the owner's login, A's and B's.
+  pm::dbtest::FreshDatabase admin_;
+  std::string owner_, a_, b_;
+  // The owner's connection for the direct table edits.
+  std::unique_ptr<CQNServerProc> edits_;
 };
+
+constexpr char kPlainPassword[] = "stale-pw";
+
+void StaleSaveTest::UsePlainLogins() {
+  admin_ = db_;
+  const std::string tag = std::to_string(std::random_device{}() % 1000000);
+  owner_ = "pmstaleowner" + tag, a_ = "pmstalea" + tag, b_ = "pmstaleb" + tag;
+  auto asAdmin = [&](const std::string& sql) {
+    return bridge_backend_test::RunSql(proc_.get(), sql);
+  };
+  for (const std::string* login : {&owner_, &a_, &b_})
+    ASSERT_TRUE(asAdmin("CREATE ROLE " + *login + " LOGIN PASSWORD '" + kPlainPassword + "'" +
+                        (login == &owner_ ? " CREATEROLE" : "")))
+        << LastLogged();
+  // The database, the repository's schema, tables and functions, and the
+  // master's tables go to the owner; its user record (the first user's, the
+  // administrator's) becomes the owner's.
+  const std::string schema = One("SELECT CAST(current_schema() AS VARCHAR(63))");
+  ASSERT_NE(schema, "none");
+  const std::string database = One("SELECT CAST(current_database() AS VARCHAR(63))");
+  ASSERT_NE(database, "none");
+  std::vector<std::string> handOver = {"ALTER DATABASE " + database + " OWNER TO " + owner_,
+                                       "ALTER SCHEMA " + schema + " OWNER TO " + owner_};
+  for (const std::string& sql :
+       Rows("SELECT CAST(format('ALTER TABLE %I.%I OWNER TO %I', n.nspname, c.relname, '" + owner_ +
+            "') AS VARCHAR(400)) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname IN ('" +
+            schema +
+            "', 'public') AND c.relowner = (SELECT oid FROM pg_roles WHERE rolname = "
+            "current_user) AND (c.relkind IN ('r', 'v', 'm', 'p') OR (c.relkind = 'S' AND NOT "
+            "EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = c.oid AND d.deptype IN ('a', "
+            "'i'))))"))
+    handOver.push_back(sql);
+  for (const std::string& sql :
+       Rows("SELECT CAST(format('ALTER ROUTINE %s OWNER TO %I', p.oid::regprocedure, '" + owner_ +
+            "') AS VARCHAR(600)) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+            "WHERE n.nspname = '" +
+            schema + "'"))
+    handOver.push_back(sql);
+  ASSERT_GT(handOver.size(), 10u) << ::testing::PrintToString(handOver);
+  for (const std::string& sql : handOver) ASSERT_TRUE(asAdmin(sql)) << sql << LastLogged();
+  ASSERT_TRUE(asAdmin("UPDATE qnUser SET ServerName = '" + owner_ +
+                      "' WHERE ServerName IS NULL OR lower(ServerName) = lower('" + db_.user +
+                      "')"))
+      << LastLogged();
+  const DWORD sales = sales_->GetId();
+  sales_->Drop();
+  sales_ = nullptr;
+  bridge_backend_test::CloseBridgeRepository(proc_, repo_, [&] { app_.UseRepository(0); });
+
+  // The owner: its repository's grants again (now its own), the two users
+  // with the "Modeler" profile, and the library that keeps versions.
+  pm::dbtest::FreshDatabase owner = db_;
+  owner.user = owner_;
+  owner.password = kPlainPassword;
+  {
+    CQNLibrary* lib = nullptr;
+    ASSERT_EQ(
+        bridge_backend_test::OpenBridgeRepository(GetParam(), owner, proc_, repo_, lib, libId_), "")
+        << LastLogged();
+    lib->Drop();
+    std::string named, master = "public";
+    char grantee[129] = {};
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonGrants"), 0) << LastLogged();
+    ASSERT_EQ(CQNObject::ServerCall(
+                  "qn_Repository_Grant", nullptr, 3, 0x2, static_cast<void*>(named.data()), 0, 0x2,
+                  static_cast<void*>(master.data()), static_cast<int>(master.size()),
+                  static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128),
+              0)
+        << LastLogged();
+    const std::string modeler =
+        One("SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Modeler'");
+    ASSERT_NE(modeler, "none");
+    for (const std::string& login : {a_, b_}) {
+      LONG zero = 0, id = 0;
+      std::string name = login;
+      ASSERT_EQ(
+          CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4, 0x1,
+                                static_cast<void*>(&zero), 4, 0x2, static_cast<void*>(name.data()),
+                                static_cast<int>(name.size()), static_cast<int>(0xFFFF8001u),
+                                static_cast<void*>(&id), 4),
+          0)
+          << login << LastLogged();
+      LONG profile = std::stol(modeler);
+      ASSERT_EQ(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1,
+                                      static_cast<void*>(&id), 4, 1, static_cast<void*>(&zero), 4,
+                                      1, static_cast<void*>(&profile), 4),
+                0)
+          << login << LastLogged();
+    }
+    auto* kept = new CQNLibrary("Kept", repo_, 0);
+    ASSERT_EQ(kept->ServerCreate(), 0) << LastLogged();
+    keptId_ = kept->GetId();
+    kept->Drop();
+    ASSERT_NO_FATAL_FAILURE(KeepVersions(keptId_));
+    proc_->Commit();
+    bridge_backend_test::CloseBridgeRepository(proc_, repo_);
+  }
+  edits_ = repocore_test::ConnectBackend(GetParam(), owner);
+  ASSERT_NE(edits_, nullptr);
+  ASSERT_EQ(edits_->OpenDatabase("Rep"), 0);
+
+  // B here, A in the processes this one starts.
+  pm::dbtest::FreshDatabase b = db_;
+  b.user = b_;
+  b.password = kPlainPassword;
+  CQNLibrary* lib = nullptr;
+  ASSERT_EQ(bridge_backend_test::OpenBridgeRepository(GetParam(), b, proc_, repo_, lib, libId_), "")
+      << LastLogged();
+  lib->Drop();
+  CQNObject::m_bIsDBO = 0;
+  sales_ = new CQNLibrary("Sales", repo_, sales);
+  app_.UseRepository(repo_->GetHandle());
+  db_.user = a_;
+  db_.password = kPlainPassword;
+  ASSERT_EQ(One("SELECT CAST(current_user AS VARCHAR(63))"), b_);
+  ASSERT_NO_FATAL_FAILURE(ExpectPlainLogin());
+}
+
+void StaleSaveTest::DropPlainLogins() {
+  if (owner_.empty()) return;
+  std::unique_ptr<CQNServerProc> admin = repocore_test::ConnectBackend(GetParam(), admin_);
+  if (admin == nullptr) return;
+  for (const std::string& login : {a_, b_, owner_}) {
+    bridge_backend_test::RunSql(admin.get(), "DROP OWNED BY " + login);
+    bridge_backend_test::RunSql(admin.get(), "DROP ROLE IF EXISTS " + login);
+  }
+  admin->Close();
+}
 
 TEST_P(StaleSaveTest, AStaleDeletionAndMoveBesideAnotherDeletionAreStoredWhole) {
   RunCase(false, false);
