@@ -80,6 +80,13 @@ std::vector<std::string> Seen(const sModel* m) {
   return lines;
 }
 
+// The lines, one a line, whole.
+std::string Listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   std::ifstream in(file);
@@ -424,15 +431,20 @@ class StaleSaveTest : public StoredFlowTest {
     ASSERT_EQ(RunSecondProcess(test, &output), 0) << output;
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   }
-  // The unit's fonts and every font reference of its current objects, each
-  // object by the first row of its origin (which every version keeps):
-  // "font <id>" for each font, "<class> <id> <property> <font id>" for each
-  // reference. No edit of the random rounds touches a font.
+  // The unit's fonts, their values and every font reference of its current
+  // objects, each object by the first row of its origin (which every
+  // version keeps): "font <id>" for each font, "value <id> <property>
+  // <sequence> <count> <number> <text>" for each of its values, and
+  // "<class> <id> <property> <font id>" for each reference. No edit of the
+  // random rounds touches a font.
   std::set<std::string> FontFacts(DWORD unit) {
     const std::string first =
         "CAST((SELECT MIN(x.ObjectId) FROM qnObject x WHERE x.OriginId = o.OriginId) AS "
         "VARCHAR(12))";
     const std::string current = " o.EndVersion IS NULL AND o.ContainerId = " + std::to_string(unit);
+    const std::string values =
+        " FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId JOIN qnObjectProperty p ON "
+        "p.ObjectId = o.ObjectId JOIN qnProperty q ON q.PropertyId = p.PropertyId WHERE";
     std::set<std::string> facts;
     for (const std::string& row :
          Rows("SELECT 'font ' || " + first +
@@ -441,40 +453,61 @@ class StaleSaveTest : public StoredFlowTest {
               current))
       facts.insert(row);
     for (const std::string& row :
+         Rows("SELECT 'value ' || " + first +
+              " || ' ' || q.PropertyName || ' ' || CAST(p.SequenceNumber AS VARCHAR(6)) || ' ' || "
+              "CAST(p.ValueSequenceCount AS VARCHAR(6)) || ' ' || COALESCE(CAST(p.IntValue AS "
+              "VARCHAR(12)), '-') || ' ' || COALESCE(p.StringValue, '-')" +
+              values + " c.ClassName = 'XVFont' AND" + current))
+      facts.insert(row);
+    for (const std::string& row :
          Rows("SELECT c.ClassName || ' ' || " + first +
               " || ' ' || q.PropertyName || ' ' || COALESCE(CAST((SELECT MIN(x.ObjectId) FROM "
               "qnObject x JOIN qnObject f ON f.OriginId = x.OriginId WHERE f.ObjectId = "
-              "p.ValueObjectId) AS VARCHAR(12)), 'nothing') FROM qnObject o JOIN qnClass c ON "
-              "c.ClassId = o.ClassId JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId JOIN "
-              "qnProperty q ON q.PropertyId = p.PropertyId WHERE p.ValueObjectId IS NOT NULL AND "
-              "(q.PropertyName LIKE '%FontRef' OR q.PropertyName LIKE '%FontReference') AND" +
+              "p.ValueObjectId) AS VARCHAR(12)), 'nothing')" +
+              values +
+              " p.ValueObjectId IS NOT NULL AND (q.PropertyName LIKE '%FontRef' OR "
+              "q.PropertyName LIKE '%FontReference') AND" +
               current))
       facts.insert(row);
     return facts;
   }
   // What a save wrote of fonts, from the facts before and after it: a font
-  // made or gone, or a reference of an object stored before and after that
-  // now names another font (a new object's references name stored fonts).
+  // made, gone or stored with other values, or a reference of an object
+  // stored before and after that now names another font (a new object's
+  // references name stored fonts).
   static std::vector<std::string> FontChanges(const std::set<std::string>& was,
                                               const std::set<std::string>& now) {
-    std::vector<std::string> changes;
+    auto starts = [](const std::string& fact, const char* kind) {
+      return fact.rfind(kind, 0) == 0;
+    };
+    auto id = [](const std::string& fact) {  // the second word
+      const std::size_t from = fact.find(' ') + 1;
+      return fact.substr(from, fact.find(' ', from) - from);
+    };
     auto reference = [](const std::string& fact) {
       return fact.substr(0, fact.rfind(' '));  // the object and its property
     };
-    std::set<std::string> referenced;
+    std::vector<std::string> changes;
+    std::set<std::string> referenced, rewritten;
     for (const std::string& fact : was)
-      if (fact.rfind("font ", 0) != 0) referenced.insert(reference(fact));
-    for (const std::string& fact : now)
-      if (was.count(fact) == 0) {
-        if (fact.rfind("font ", 0) == 0)
-          changes.push_back("made " + fact);
-        else if (referenced.count(reference(fact)) != 0)
-          changes.push_back("re-pointed " + fact);
-        else if (now.count("font " + fact.substr(fact.rfind(' ') + 1)) == 0)
-          changes.push_back("refers to no stored font: " + fact);
-      }
+      if (!starts(fact, "font ") && !starts(fact, "value ")) referenced.insert(reference(fact));
+    for (const auto& [from, to] : {std::pair{&was, &now}, std::pair{&now, &was}})
+      for (const std::string& fact : *from)
+        if (starts(fact, "value ") && to->count(fact) == 0 && was.count("font " + id(fact)) != 0 &&
+            now.count("font " + id(fact)) != 0)
+          rewritten.insert(id(fact));
+    for (const std::string& font : rewritten) changes.push_back("rewrote font " + font);
+    for (const std::string& fact : now) {
+      if (was.count(fact) != 0 || starts(fact, "value ")) continue;
+      if (starts(fact, "font "))
+        changes.push_back("made " + fact);
+      else if (referenced.count(reference(fact)) != 0)
+        changes.push_back("re-pointed " + fact);
+      else if (now.count("font " + fact.substr(fact.rfind(' ') + 1)) == 0)
+        changes.push_back("refers to no stored font: " + fact);
+    }
     for (const std::string& fact : was)
-      if (fact.rfind("font ", 0) == 0 && now.count(fact) == 0) changes.push_back("gone " + fact);
+      if (starts(fact, "font ") && now.count(fact) == 0) changes.push_back("gone " + fact);
     return changes;
   }
   // The rounds of the random stale save test in one kind of library.
@@ -1047,10 +1080,11 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
   std::map<std::string, long> revisions = PageRevisions(unit);
   ASSERT_FALSE(revisions.empty());
   std::set<std::string> fonts = FontFacts(unit);
-  ASSERT_GT(std::count_if(fonts.begin(), fonts.end(),
-                          [](const std::string& fact) { return fact.rfind("font ", 0) == 0; }),
-            1)
-      << ::testing::PrintToString(fonts);
+  for (const char* kind : {"font ", "value "})
+    ASSERT_GT(std::count_if(fonts.begin(), fonts.end(),
+                            [&](const std::string& fact) { return fact.rfind(kind, 0) == 0; }),
+              1)
+        << kind << "facts: " << Listed({fonts.begin(), fonts.end()});
   for (int round = 0; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // The other process reads the stored model, then (but after the last
@@ -1071,7 +1105,7 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
     // font row is its.
     {
       const std::set<std::string> now = FontFacts(unit);
-      EXPECT_EQ(FontChanges(fonts, now), std::vector<std::string>{}) << "the other process's save";
+      EXPECT_EQ(Listed(FontChanges(fonts, now)), "") << "the other process's save";
       fonts = now;
     }
     const std::vector<std::string> seen = ReadLines(SecondProcessFolder() / "seen");
@@ -1146,7 +1180,7 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
     {
       const std::set<std::string> now = FontFacts(unit);
-      EXPECT_EQ(FontChanges(fonts, now), std::vector<std::string>{}) << "this process's save";
+      EXPECT_EQ(Listed(FontChanges(fonts, now)), "") << "this process's save";
       fonts = now;
     }
     // This process's save merged into the other's: nothing went back, and
