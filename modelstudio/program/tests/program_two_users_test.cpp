@@ -1229,9 +1229,34 @@ class RowByRowAgainstTheirDeletionTest : public RowByRowTest {
     for (const char* at : {"Picked goods", "Stock policy"})
       EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), givenUp ? 1 : 0)
           << at << " goes with its box, or stays: " << Listed(seen) << shown;
+    // The values A's deletion set on what it left go with it: the
+    // activity's box type, and (given up) the numbers of the externals of
+    // the page it deleted. A kept deletion's external numbers are not
+    // checked here: a stale save still writes back the numbers the other
+    // user stored, whatever the window shows.
+    const std::vector<std::string> type = Stored("XVActivity", "XVBoxType", "'Pick goods'");
+    EXPECT_EQ(type.size(), 1u) << Listed(type);
+    EXPECT_EQ(type == std::vector<std::string>{"Pick goods|0"}, !givenUp) << Listed(type) << shown;
+    if (givenUp) {
+      for (const std::string& row :
+           Stored("XVExternal", "XVExternalNumber", "'Stock file', 'Warehouse'"))
+        EXPECT_EQ(row.find("|-1"), std::string::npos) << row << shown;
+    }
     // B's own changes are stored.
     EXPECT_FALSE(Has(seen, "box Receive order")) << Listed(seen) << shown;
     EXPECT_TRUE(Has(seen, "box Ship goods at 750 ")) << Listed(seen) << shown;
+  }
+  // The stored integer value of the property of each current object of the
+  // class with one of the names (an SQL list): "<name>|<value>".
+  std::vector<std::string> Stored(const std::string& cls, const std::string& property,
+                                  const std::string& names) {
+    return Rows(
+        "SELECT o.ObjectName || '|' || CAST(p.IntValue AS VARCHAR(12)) FROM qnObjectProperty p "
+        "JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject o ON o.ObjectId = "
+        "p.ObjectId JOIN qnClass c ON c.ClassId = o.ClassId WHERE q.PropertyName = '" +
+        property + "' AND c.ClassName = '" + cls +
+        "' AND o.EndVersion IS NULL AND p.SequenceNumber = 1 AND o.ObjectName IN (" + names +
+        ") ORDER BY 1");
   }
 };
 
