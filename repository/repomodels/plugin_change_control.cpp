@@ -34,6 +34,8 @@ constexpr UINT kIdsUnknownMode = 21771;
 constexpr UINT kIdsCancelledTogether = 21102;
 constexpr UINT kIdsConflictCancelled = 21103;
 constexpr UINT kIdsCancelledWith = 21105;
+constexpr UINT kIdsUndoneTogether = 21106;
+constexpr UINT kIdsToggleRefused = 21108;
 constexpr TVRURC kReviewEndsAtOnce = 2;
 
 void CloseAndDrop(CQNPersistenceUnit* unit) {
@@ -114,33 +116,54 @@ bool Grouped(CQNUpdate* r) {
   return cls == "XVBox" || cls == "XVArrowLink" || cls == "XVArrowNameScope";
 }
 
-// The client's changes that belong together: deletions with what holds
+// Whether a record of the other users' changes takes part in their groups:
+// every change but a page's or the model's own bookkeeping (a diagram's
+// revision, which every change of the page waits for). A value the program
+// keeps up on another object (an activity's box type) goes with what
+// refers to that object.
+bool InTheirGroups(CQNUpdate* r) {
+  CQNObject* o = r->GetObjectA();
+  if (o == nullptr || r->GetOperation() == kTvrUpdateNone) return false;
+  if (!r->IsBookkeeping()) return true;
+  const char* name = o->GetClassName();
+  return name != nullptr && std::strcmp(name, "XVDiagram") != 0 && o->GetContext() != nullptr &&
+         o->GetContext()->GetClass() != CQNRepository::m_nLibraryClass;
+}
+
+// The changes of a script that belong together: deletions with what holds
 // the deleted object or what it refers to (a box, its activity, the
 // activity's decomposition, data-usage rows, costs, the arrows at the box);
 // a box's move with the changes of the arrows at it and of their labels, an
-// arrow's segments with its label. Each grouped record is in one group.
+// arrow's segments with its label. Each record `member` takes is in one
+// group. A bookkeeping record joins only what refers to its object.
 class ChangeGroups {
  public:
-  explicit ChangeGroups(CQNUpdateScript* s) {
-    std::unordered_map<CQNObject*, std::size_t> at;
+  explicit ChangeGroups(CQNUpdateScript* s, bool (*member)(CQNUpdate*) = &Grouped) {
+    std::unordered_map<CQNObject*, std::size_t> at, kept;
     for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
       CQNUpdate* r = s->GetNext(pos);
-      if (!Grouped(r)) continue;
+      if (!member(r)) continue;
       const std::size_t i = records_.size();
       records_.push_back(r);
       group_.push_back(i);
       // The records of one object go together.
-      const auto [it, fresh] = at.emplace(r->GetObjectA(), i);
+      auto& map = r->IsBookkeeping() ? kept : at;
+      const auto [it, fresh] = map.emplace(r->GetObjectA(), i);
       if (!fresh) group_[Find(i)] = Find(it->second);
     }
-    auto join = [&](std::size_t i, CQNObject* other) {
-      const auto found = at.find(other);
-      if (found != at.end()) group_[Find(i)] = Find(found->second);
+    auto join = [&](std::size_t i, CQNObject* other, bool withKept) {
+      for (auto* map : {&at, withKept ? &kept : nullptr}) {
+        if (map == nullptr) continue;
+        const auto found = map->find(other);
+        if (found != map->end()) group_[Find(i)] = Find(found->second);
+      }
     };
     for (std::size_t i = 0; i < records_.size(); ++i) {
+      if (records_[i]->IsBookkeeping()) continue;
       CQNObject* object = records_[i]->GetObjectA();
-      join(i, object->GetContext());
-      for (CQNObject* target : ReferencedBy(object)) join(i, target);
+      join(i, object, true);
+      join(i, object->GetContext(), false);
+      for (CQNObject* target : ReferencedBy(object)) join(i, target, true);
     }
   }
   const std::vector<CQNUpdate*>& Records() const { return records_; }
@@ -171,9 +194,19 @@ std::unordered_map<CQNUpdate*, CQNUpdate*>& CancelledWith() {
   static std::unordered_map<CQNUpdate*, CQNUpdate*> cause;
   return cause;
 }
+// The other users' changes the window undoes because a change they belong
+// with is undone, each with that change.
+std::unordered_map<CQNUpdate*, CQNUpdate*>& UndoneWith() {
+  static std::unordered_map<CQNUpdate*, CQNUpdate*> cause;
+  return cause;
+}
 struct ForgetCancelledWith {
-  ForgetCancelledWith() { CancelledWith().clear(); }
-  ~ForgetCancelledWith() { CancelledWith().clear(); }
+  ForgetCancelledWith() { Clear(); }
+  ~ForgetCancelledWith() { Clear(); }
+  static void Clear() {
+    CancelledWith().clear();
+    UndoneWith().clear();
+  }
 };
 
 // Changes of the client's that belong together (ChangeGroups) are kept or
@@ -201,41 +234,120 @@ void CancelDeletionsTogether(CQNUpdateScript* s) {
   }
 }
 
+// The other users' changes that belong together are undone or kept
+// together. A group one of whose records the toggle undid (the user kept a
+// change of their own that it beat) is undone whole: each record of it is
+// undone by keeping the user's record that restores what it changed. A group
+// one of whose records the toggle kept again is kept whole. A record with no
+// record of the user's beside it is a change the user made too, and stands
+// either way. False when a record of the user's that one of them needs
+// cannot be toggled (the security pass cancelled it).
+bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, WORD>& before,
+                       const std::unordered_set<CQNUpdate*>& toggledTheirs) {
+  ChangeGroups groups(k, &InTheirGroups);
+  const std::vector<CQNUpdate*>& records = groups.Records();
+  struct Change {
+    CQNUpdate* cause;
+    bool undone;
+  };
+  std::unordered_map<std::size_t, Change> changed;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    CQNUpdate* r = records[i];
+    const auto was = before.find(r);
+    if (was == before.end() || ((was->second & kUpdCancelled) != 0) == r->IsCancelled()) continue;
+    const auto [it, fresh] = changed.emplace(groups.Find(i), Change{r, r->IsCancelled()});
+    // The record the user's toggled row stood against names the change.
+    if (!fresh && toggledTheirs.count(r) != 0) it->second = {r, r->IsCancelled()};
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto group = changed.find(groups.Find(i));
+    if (group == changed.end()) continue;
+    CQNUpdate* r = records[i];
+    const auto [cause, undo] = group->second;
+    CQNUpdate* mine = r->GetConverse();
+    if (r->IsCancelled() != undo && mine != nullptr) {
+      if (!mine->UserCanToggle()) return false;
+      if (undo)
+        mine->UserRetain();
+      else
+        mine->UserCancel();
+      // The pair shows one decision whatever the walk reached.
+      if (undo && !r->IsCancelled()) {
+        r->ClearStatusBits(kUpdRetained);
+        r->SetStatusBits(kUpdDecided | kUpdUserCancel);
+      } else if (!undo && r->IsCancelled()) {
+        r->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel);
+      }
+    }
+    if (undo && r != cause && r->IsCancelled())
+      UndoneWith()[r] = cause;
+    else
+      UndoneWith().erase(r);
+  }
+  return true;
+}
+
 // The conflict window's toggle: the rows the user toggled are decided as
 // every review decides them, and then the rest of each toggled change's
 // group takes the same decision, so that keeping one's own deletion of a
 // box keeps the deletions of the arrows at it (and their labels), and
 // keeping the other user's change of one of them gives up the whole
-// deletion.
+// deletion. The other users' changes follow in their own groups
+// (FollowTheirGroups); a toggle that cannot take them along is refused,
+// said, and leaves every row as it was.
 void ToggleTogether(void* displays1, void* script1, void* displays2, void* script2) {
   auto* list = static_cast<CPtrList*>(displays1);
   auto* s = static_cast<CQNUpdateScript*>(script1);
+  auto* k = static_cast<CQNUpdateScript*>(script2);
+  std::unordered_map<CQNUpdate*, WORD> before;
+  for (CQNUpdateScript* script : {s, k})
+    for (POSITION pos = script != nullptr ? script->GetHeadPosition() : nullptr; pos != nullptr;) {
+      CQNUpdate* r = script->GetNext(pos);
+      before.emplace(r, r->GetStatus());
+    }
+  const auto cancelledWas = CancelledWith();
+  const auto undoneWas = UndoneWith();
   std::vector<std::pair<CQNUpdate*, bool>> toggled;  // the record, cancelled now
+  std::unordered_set<CQNUpdate*> toggledTheirs;      // what the toggled rows stood against
   for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
     auto* d = static_cast<CQNUpdateDisplay*>(list->GetNext(pos));
     CQNUpdate* r = d->GetUpdate();
-    if (d->GetPropA(kColToggle) != 0 && r != nullptr && Grouped(r))
-      toggled.emplace_back(r, !r->IsCancelled());
+    if (d->GetPropA(kColToggle) == 0 || r == nullptr) continue;
+    if (r->GetConverse() != nullptr) toggledTheirs.insert(r->GetConverse());
+    if (Grouped(r)) toggled.emplace_back(r, !r->IsCancelled());
   }
   CQNUpdateScript::DefaultToggleCallback(displays1, script1, displays2, script2);
-  if (toggled.empty() || s == nullptr) return;
-  ChangeGroups groups(s);
-  for (const auto& [record, cancel] : toggled) {
-    // The toggled row is the user's own decision; the rest of its group
-    // follows it, and the window says why.
-    CancelledWith().erase(record);
-    for (CQNUpdate* r : groups.GroupOf(record)) {
-      if (r == record || !r->UserCanToggle()) continue;
-      if (cancel)
-        CancelledWith()[r] = record;
-      else
-        CancelledWith().erase(r);
-      if (r->IsCancelled() == cancel) continue;
-      if (cancel)
-        r->UserCancel();
-      else
-        r->UserRetain();
+  if (s == nullptr) return;
+  if (!toggled.empty()) {
+    ChangeGroups groups(s);
+    for (const auto& [record, cancel] : toggled) {
+      // The toggled row is the user's own decision; the rest of its group
+      // follows it, and the window says why.
+      CancelledWith().erase(record);
+      for (CQNUpdate* r : groups.GroupOf(record)) {
+        if (r == record || !r->UserCanToggle()) continue;
+        if (cancel)
+          CancelledWith()[r] = record;
+        else
+          CancelledWith().erase(r);
+        if (r->IsCancelled() == cancel) continue;
+        if (cancel)
+          r->UserCancel();
+        else
+          r->UserRetain();
+      }
     }
+  }
+  if (k != nullptr && !FollowTheirGroups(k, before, toggledTheirs)) {
+    for (const auto& [r, status] : before) {
+      r->ClearStatusBits(static_cast<WORD>(~0));
+      r->SetStatusBits(status);
+    }
+    CancelledWith() = cancelledWas;
+    UndoneWith() = undoneWas;
+    const std::string text = pm::repocore::LayerText(kIdsToggleRefused);
+    (new CMessage("%s", kIdsToggleRefused, kSeverityWarning, text.c_str()))->Log();
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   CQNUpdateScript::SetScriptFlags(list);
   if (displays2 != nullptr) CQNUpdateScript::SetScriptFlags(static_cast<CPtrList*>(displays2));
@@ -382,25 +494,36 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 
 }  // namespace
 
-std::string pm::repomodels::CancelledTogetherNote() {
+namespace {
+
+// The note's lines for the changes of one map that the window leaves
+// cancelled: "<change> (goes with <change>)", sorted, under their heading.
+std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT heading) {
   std::vector<std::string> lines;
-  for (const auto& [r, with] : CancelledWith()) {
+  for (const auto& [r, cause] : with) {
     if (!r->IsCancelled() || (r->GetStatus() & kUpdKilled) != 0) continue;
     const std::string line = LineOf(r);
-    const std::string cause = LineOf(with);
     if (line.empty()) continue;
     char text[1200] = {};
     std::snprintf(text, sizeof text, pm::repocore::LayerText(kIdsCancelledWith).c_str(),
-                  line.c_str(), cause.c_str());
+                  line.c_str(), LineOf(cause).c_str());
     lines.push_back(text);
   }
   if (lines.empty()) return std::string();
   std::sort(lines.begin(), lines.end());
-  std::string note = pm::repocore::LayerText(kIdsCancelledTogether);
+  std::string note = pm::repocore::LayerText(heading);
   const std::size_t shown = std::min<std::size_t>(lines.size(), 12);
   for (std::size_t i = 0; i < shown; ++i) note += "\n" + lines[i];
   if (lines.size() > shown) note += "\n... (" + std::to_string(lines.size() - shown) + " more)";
   return note;
+}
+
+}  // namespace
+
+std::string pm::repomodels::CancelledTogetherNote() {
+  const std::string mine = NoteOf(CancelledWith(), kIdsCancelledTogether);
+  const std::string theirs = NoteOf(UndoneWith(), kIdsUndoneTogether);
+  return mine.empty() || theirs.empty() ? mine + theirs : mine + "\n\n" + theirs;
 }
 
 void pm::repomodels::SetReferenceLister(ReferenceLister lister) { Lister() = std::move(lister); }

@@ -1124,7 +1124,15 @@ class RowByRowTest : public TwoUsersTest {
                 std::string::npos)
           << shown << "\nnote: " << note;
     } else {
-      EXPECT_EQ(reviews[0].noteAfterToggle, "") << "nothing of B's goes with a row not stored";
+      const std::string note = reviews[0].noteAfterToggle;
+      EXPECT_EQ(note.find("These changes of yours"), std::string::npos)
+          << "nothing of B's goes with a row not stored: " << note;
+      // A's move given up takes A's changes of the arrows at the box along,
+      // and the note says so.
+      EXPECT_NE(note.find("These changes of the other user will be undone too, because a change "
+                          "they belong with is undone:\nSet XVArrowLink Picked goods 'XVVertices'"),
+                std::string::npos)
+          << note;
     }
     if (!stored) {
       EXPECT_NE(said.find("The save was not made"), std::string::npos) << shown;
@@ -1163,6 +1171,111 @@ TEST_P(RowByRowTest, TogglingRowsThenCancel) {
 TEST_P(RowByRowTest, DISABLED_TogglingRowsThenCancelBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   Run("save rows|cancel|Delete XVBox Ship goods", true, false, false);
+}
+
+// The other way round: A deletes the decomposed box "Pick goods" and
+// saves; B, on the older version, deletes "Receive order", drags "Ship
+// goods" and, in the Conflict Resolution window, takes back its own row that
+// A's deletion beat (the label of the arrow "Picked goods" at the moved
+// box), or takes it back and toggles it again. Given up, A's deletion goes
+// whole: every row of it in A's pane shows so, the note says what went with
+// the toggle, and Apply stores the box with its page and arrows. Toggled
+// back, it is kept whole and stored. B's deletion and move are stored
+// either way, and no stored arrow ends at nothing.
+class RowByRowAgainstTheirDeletionTest : public RowByRowTest {
+ protected:
+  void Run(const std::string& save, bool givenUp) {
+    SCOPED_TRACE(save);
+    std::vector<std::string> seen, faults;
+    std::string said;
+    const std::vector<Review> reviews =
+        TwoSaves({"delete Pick goods"}, {"delete Receive order", "move Ship goods|40|0", save},
+                 &seen, &faults, nullptr, nullptr, &said);
+    std::string shown = Shown(reviews, said);
+    for (const Review& r : reviews)
+      shown += "\n theirs after the toggles: " + Listed(r.theirsAfterToggle) +
+               "\n note: " + r.noteAfterToggle;
+    EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+    ASSERT_FALSE(reviews.empty()) << said;
+    // Every row of A's deletion in A's pane shows one decision: a page's
+    // revision aside, each is on the box, its activity, the arrows at it,
+    // their labels, or the external rows it changed. B's deletion of
+    // "Receive order" made the deletions of the arrow "Confirmed order"
+    // between the two boxes and of the data-usage row under it too: those
+    // stand either way.
+    std::set<bool> cancelled;
+    for (const std::string& row : reviews[0].theirsAfterToggle) {
+      if (row.empty() || row[0] == '\t' || row.find("'XVVersion'") != std::string::npos ||
+          row.find("Receive order") != std::string::npos ||
+          row.find("Confirmed order") != std::string::npos)
+        continue;
+      cancelled.insert(row[0] == 'X' || row[0] == '/');
+    }
+    ASSERT_EQ(cancelled.size(), 1u) << "A's deletion shown whole: " << shown;
+    EXPECT_EQ(*cancelled.begin(), givenUp) << shown;
+    const std::string& note = reviews[0].noteAfterToggle;
+    EXPECT_EQ(note.find("These changes of the other user will be undone too, because a change "
+                        "they belong with is undone:") != std::string::npos,
+              givenUp)
+        << shown;
+    EXPECT_EQ(note.find("Delete XVBox Pick goods (goes with Delete XVArrowNameScope Picked "
+                        "goods)") != std::string::npos,
+              givenUp)
+        << "the note says what went with the toggle: " << shown;
+    // What is stored is what the window showed.
+    const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+    EXPECT_EQ(Has(seen, "box Pick goods"), givenUp) << Listed(seen) << shown;
+    EXPECT_EQ(Has(seen, "diagram Pick goods"), givenUp) << Listed(seen);
+    for (const char* at : {"Picked goods", "Stock policy"})
+      EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), givenUp ? 1 : 0)
+          << at << " goes with its box, or stays: " << Listed(seen) << shown;
+    // The values A's deletion set on what it left go with it: the
+    // activity's box type, and (given up) the numbers of the externals of
+    // the page it deleted. A kept deletion's external numbers are not
+    // checked here: a stale save still writes back the numbers the other
+    // user stored, whatever the window shows.
+    const std::vector<std::string> type = Stored("XVActivity", "XVBoxType", "'Pick goods'");
+    EXPECT_EQ(type.size(), 1u) << Listed(type);
+    EXPECT_EQ(type == std::vector<std::string>{"Pick goods|0"}, !givenUp) << Listed(type) << shown;
+    if (givenUp) {
+      for (const std::string& row :
+           Stored("XVExternal", "XVExternalNumber", "'Stock file', 'Warehouse'"))
+        EXPECT_EQ(row.find("|-1"), std::string::npos) << row << shown;
+    }
+    // B's own changes are stored.
+    EXPECT_FALSE(Has(seen, "box Receive order")) << Listed(seen) << shown;
+    EXPECT_TRUE(Has(seen, "box Ship goods at 750 ")) << Listed(seen) << shown;
+  }
+  // The stored integer value of the property of each current object of the
+  // class with one of the names (an SQL list): "<name>|<value>".
+  std::vector<std::string> Stored(const std::string& cls, const std::string& property,
+                                  const std::string& names) {
+    return Rows(
+        "SELECT o.ObjectName || '|' || CAST(p.IntValue AS VARCHAR(12)) FROM qnObjectProperty p "
+        "JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject o ON o.ObjectId = "
+        "p.ObjectId JOIN qnClass c ON c.ClassId = o.ClassId WHERE q.PropertyName = '" +
+        property + "' AND c.ClassName = '" + cls +
+        "' AND o.EndVersion IS NULL AND p.SequenceNumber = 1 AND o.ObjectName IN (" + names +
+        ") ORDER BY 1");
+  }
+};
+
+TEST_P(RowByRowAgainstTheirDeletionTest, KeepingMineGivesTheirDeletionUpWhole) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingMineGivesTheirDeletionUpWholeBody");
+}
+TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_KeepingMineGivesTheirDeletionUpWholeBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|apply|Create XVArrowNameScope Picked goods", true);
+}
+TEST_P(RowByRowAgainstTheirDeletionTest, ToggledBackTheirDeletionIsKeptWhole) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ToggledBackTheirDeletionIsKeptWholeBody");
+}
+TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ToggledBackTheirDeletionIsKeptWholeBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|apply|Create XVArrowNameScope Picked goods|Create XVArrowNameScope Picked goods",
+      false);
 }
 
 // Both users delete "Pick goods": the second deletion stores nothing twice
@@ -1545,6 +1658,8 @@ TEST_P(PageRevisionTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(PageRevisionTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 TEST_P(RowByRowTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(RowByRowTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_Edits) { OtherEdits(); }
+TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, ChangeAgainstChangeTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
@@ -1557,6 +1672,11 @@ INSTANTIATE_TEST_SUITE_P(Repositories, PageRevisionTest,
                                             ::testing::Bool()),
                          NameOfSetting);
 INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
+INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowAgainstTheirDeletionTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
                                                               Backend::kPostgreSQL),
                                             ::testing::Bool()),

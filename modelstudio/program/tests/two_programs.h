@@ -93,8 +93,9 @@ struct Review {
   std::vector<std::string> rows;  // the primary list (with details)
   std::vector<std::string> mine;  // a conflict window's panes
   std::vector<std::string> theirs;
-  std::vector<std::string> afterToggle;  // the rows after the user's toggle
-  std::string note, noteAfterToggle;     // the window's note of changes cancelled together
+  std::vector<std::string> afterToggle;        // the rows after the user's toggle
+  std::vector<std::string> theirsAfterToggle;  // the other user's pane after it
+  std::string note, noteAfterToggle;           // the window's note of changes cancelled together
 };
 
 class TwoProgramsTest : public pm::test::UserProgramTest,
@@ -361,6 +362,9 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
         }
         seen.afterToggle = RowsOf(frame);
         seen.noteAfterToggle = pm::repochanges::ReviewNote(frame);
+        if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame))
+          for (int i = 0; i < both->Right()->List().RowCount(); ++i)
+            seen.theirsAfterToggle.push_back(both->Right()->List().RowText(i));
         if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
           pm::repochanges::ReviewGrab(frame, pm::test::ShotPath("conflict_rows_toggled.png"));
       }
