@@ -134,13 +134,18 @@ LeftSession SessionOf(DWORD repository) {
 
 }  // namespace
 
+int pm::repodialogs::LeaveCurrentRepository(CQNBaseApp& app) {
+  const LeftSession leaving = SessionOf(app.GetCurrentRepository());
+  const TVRRC rc = app.SetCurrentRepository(0, 0);
+  if (rc == 0 && leaving.id != 0) g_left = leaving;
+  return rc;
+}
+
 TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
                               const char* password, char* masterDb, AppServerInfo* serverType) {
   std::string user;
-  const LeftSession leaving = SessionOf(GetCurrentRepository());
-  TVRRC rc = SetCurrentRepository(0, 0);
+  TVRRC rc = pm::repodialogs::LeaveCurrentRepository(*this);
   if (rc != 0) return rc;
-  if (leaving.id != 0) g_left = leaving;
   DropRepositoryList();
   if (QNIsConnected()) {
     if (_IsSQLLoggingActivated() == 1) dbg_KWConnSetLogging(0);
