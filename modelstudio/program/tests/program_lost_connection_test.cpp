@@ -225,7 +225,7 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
   // Quillon > Connection..., the server, master, login and password typed
   // and Connect clicked; true when the program is connected afterwards.
   // `atDialog` runs when the Connection Manager comes.
-  bool ConnectByTheMenu(const std::function<void()>& atDialog = {}) {
+  bool ConnectByTheMenu(const std::function<void(QDialog&)>& atDialog = {}) {
     bool shown = false;
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
       auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
@@ -241,7 +241,7 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
       }
       if (d->GetDlgItem(30067) == nullptr) return q.reject();
       shown = true;
-      if (atDialog) atDialog();
+      if (atDialog) atDialog(q);
       auto* types = dynamic_cast<CComboBox*>(d->GetDlgItem(30054));
       AppServerInfo* type = nullptr;
       for (WORD i = 0; i < QNGetServerTypeCount(); ++i)
@@ -689,8 +689,11 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
   // Quillon > Connection...: the Connection Manager itself, no box first;
   // the connect closes the model and ends the cut session unasked.
   std::size_t boxesAtDialog = 0;
-  ASSERT_TRUE(ConnectByTheMenu([&] { boxesAtDialog = boxes->texts.size(); }))
-      << ::testing::PrintToString(boxes->texts) << LastLogged();
+  ASSERT_TRUE(ConnectByTheMenu([&](QDialog& manager) {
+    boxesAtDialog = boxes->texts.size();
+    manager.grab().save("/tmp/program_lost_connection_manager.png");
+  })) << ::testing::PrintToString(boxes->texts)
+      << LastLogged();
   EXPECT_EQ(boxesAtDialog, 1u) << ::testing::PrintToString(boxes->texts);
   EXPECT_EQ(boxes->texts.size(), 1u)
       << "no question at the connect: " << ::testing::PrintToString(boxes->texts);
