@@ -6,6 +6,7 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/message_strings.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/message.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -49,8 +50,9 @@ void WaitCursorOff() {
 }
 
 void ShowLockRefused(DWORD objectId, UINT id) {
-  // A lock refused because the session was ended has said so already.
-  if (pm::repocore::LastCallFoundSessionEnded()) return;
+  // A lock refused because the session was ended, or because the
+  // connection is lost, has said so already: no other user holds it.
+  if (pm::repocore::LastCallFoundSessionEnded() || pm::repocore::ConnectionLost()) return;
   CString text = pm::repodialogs::RepoDialogsText(id);
   QNLockFailAddMessage(objectId, &text);
   ShowBox(text, MB_OK | MB_ICONEXCLAMATION);

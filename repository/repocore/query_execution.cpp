@@ -532,7 +532,8 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
   CQNRepository* repository = m_pCurrentRepository;
   if (resultTable != nullptr) *resultTable = 0;
   CQNServerProc* server = GetServerProc();
-  if (server == nullptr || resultTable == nullptr) {
+  // Nothing is asked of a lost connection.
+  if (server == nullptr || resultTable == nullptr || pm::repocore::ConnectionLost()) {
     m_QueryServer = nullptr;
     return kTvrQueryFailed;
   }

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/registry.h"
 #include "platform/core/services.h"
@@ -146,6 +147,30 @@ std::string TrimmedDriverText(const std::string& text) {
 
 pm::repocore::HeldServerErrors* g_pHeldServerErrors = nullptr;
 
+}  // namespace
+
+namespace pm::repocore {
+std::string LossReason(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line =
+        pm::platform::Trim(TrimmedDriverText(text.substr(at, end - at)), pm::platform::kLineSpace);
+    while (!line.empty() && (line.back() == ';' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
+      lines.push_back(line);
+    at = end + 1;
+  }
+  std::string reason;
+  for (const std::string& line : lines) reason += (reason.empty() ? "" : "\n") + line;
+  return reason;
+}
+}  // namespace pm::repocore
+
+namespace {
+
 // The first report of a lost connection is said once, with the server's
 // words; every message after it, until the layer connects again, is only
 // logged: each later call fails for the same reason, and a box for each
@@ -157,7 +182,7 @@ void ReportConnectionLoss(CQNServerProc* conn, const std::string& text, LONG num
     return;
   }
   auto* message = new CMessage(kIdsConnectionLost, static_cast<DWORD>(number), kSeverityError,
-                               ServerNameOf(conn).c_str(), TrimmedDriverText(text).c_str());
+                               ServerNameOf(conn).c_str(), pm::repocore::LossReason(text).c_str());
   message->DisplayConnectionLoss(CQNObject::m_hWndClient);
   message->Log();
 }

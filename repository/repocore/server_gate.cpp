@@ -296,6 +296,9 @@ void NoteServerRefusalText(const char* text) {
 }
 
 TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params) {
+  // A lost connection answers nothing: the call is not sent (the loss was
+  // said once, and a failure the call met there would be told as its own).
+  if (ConnectionLost()) return kTvrProcedureFailed;
   CQNTimer timer(1, 10);
   CQNServerProc* conn = CQNObject::GetServerProc();
   if (conn == nullptr || !IsProcedureName(procedure)) {
@@ -350,6 +353,7 @@ TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params) {
 }
 
 TVRRC GateCallTable(const char* procedure, HRTM arguments) {
+  if (ConnectionLost()) return kTvrProcedureFailed;
   CQNServerProc* conn = CQNObject::GetServerProc();
   if (conn == nullptr || !IsProcedureName(procedure)) {
     LogFailure(procedure);

@@ -72,6 +72,12 @@ namespace pm::repocore {
 // logon is not one.
 REPOOBJECTS_API bool IsConnectionLossState(const char* state);
 
+// The reason of a lost connection as its message says it, from the
+// driver's text: the driver joins the server's words and its own with ";"
+// and a line break and may say a line twice; each line is said once,
+// without the driver's bracketed prefixes.
+REPOOBJECTS_API std::string LossReason(const std::string& text);
+
 // The program's own message for a server refusal of a known class, by its
 // SQL state; null for any other state. The class: the repository busy (a
 // lock or statement timeout, a deadlock, a serialization failure, an

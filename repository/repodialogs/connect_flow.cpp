@@ -4,6 +4,7 @@
 // user left open, and start or resume the session.
 #include "repository/repodialogs/connect_flow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -103,12 +104,47 @@ TVRRC EndDeadSessions(DWORD repository, const std::vector<DWORD>& sessions) {
   return 0;
 }
 
+// The session this program left by its last connect, with the repository
+// it was of: that connect closed the session's models in this program, so
+// the session holds nothing that is still open here (a connection the
+// server cut leaves it recorded open, with its locks).
+struct LeftSession {
+  std::string server, master, repository;
+  DWORD id = 0;
+};
+LeftSession g_left;
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+// The server, master database and name of a repository of the connection.
+LeftSession SessionOf(DWORD repository) {
+  LeftSession s;
+  CQNServerProc* proc = CQNObject::GetServerProc();
+  if (repository == 0 || proc == nullptr) return s;
+  // The object's own: a repository whose connection was lost reads as
+  // not open, and the layer's look-ups answer nothing for it.
+  auto* object = dynamic_cast<CQNRepository*>(CQNObject::Deref(repository, 0xFFFF));
+  if (object == nullptr) return s;
+  s.server = proc->GetServerName();
+  s.master = Text(QNGetUJMMasterDB());
+  s.repository = Text(object->GetName());
+  s.id = object->GetSessionId();
+  return s;
+}
+
 }  // namespace
+
+int pm::repodialogs::LeaveCurrentRepository(CQNBaseApp& app) {
+  const LeftSession leaving = SessionOf(app.GetCurrentRepository());
+  const TVRRC rc = app.SetCurrentRepository(0, 0);
+  if (rc == 0 && leaving.id != 0) g_left = leaving;
+  return rc;
+}
 
 TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
                               const char* password, char* masterDb, AppServerInfo* serverType) {
   std::string user;
-  TVRRC rc = SetCurrentRepository(0, 0);
+  TVRRC rc = pm::repodialogs::LeaveCurrentRepository(*this);
   if (rc != 0) return rc;
   DropRepositoryList();
   if (QNIsConnected()) {
@@ -177,7 +213,20 @@ TVRRC CQNBaseApp::StartSession() {
       // Only the sessions whose connection is gone are offered to be ended:
       // a session of the same login in a program still running keeps its
       // locks, and this program gets a session of its own beside it.
-      const std::vector<DWORD> dead = DeadSessions(open);
+      std::vector<DWORD> dead = DeadSessions(open);
+      // The session this program left by its connect is ended unasked:
+      // the models it held were closed here, and a question would name
+      // models that are no longer open.
+      const LeftSession here = SessionOf(repository);
+      const auto left = std::find_if(dead.begin(), dead.end(), [&here](DWORD id) {
+        return g_left.id != 0 && id == g_left.id && here.server == g_left.server &&
+               here.master == g_left.master && here.repository == g_left.repository;
+      });
+      if (left != dead.end()) {
+        EndDeadSessions(repository, {*left});
+        dead.erase(left);
+      }
+      g_left = {};
       if (!dead.empty()) {
         // The models the dead sessions held, not those of a live one.
         std::string diagrams;

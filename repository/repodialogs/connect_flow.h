@@ -1,10 +1,22 @@
 #pragma once
 // The two callbacks that the connect flow (CQNBaseApp::ConnectToQN,
-// connect_flow.cpp) hands to the repository layer.
+// connect_flow.cpp) hands to the repository layer, and its leaving of the
+// current repository.
 #include <string>
 
 #include "platform/core/wintypes.h"
 #include "repodialogs_export.h"
+
+class CQNBaseApp;
+
+namespace pm::repodialogs {
+// Leaves the application's current repository (its models close); when
+// that succeeds the session left is kept, so that the next connect to the
+// same repository ends it without a question should it be recorded open
+// still (a connection the server cut): its models are closed here. The
+// answer is SetCurrentRepository's.
+REPODIALOGS_API int LeaveCurrentRepository(CQNBaseApp& app);
+}  // namespace pm::repodialogs
 
 extern "C" {
 // Status texts of the layer: to the message filter during a long

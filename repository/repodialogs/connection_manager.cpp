@@ -4,6 +4,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/repodialogs/connect_flow.h"
 #include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
@@ -300,7 +301,7 @@ void CQNServerConnectDlg::OnConnect() {
 void CQNServerConnectDlg::OnDisconnect() {
   CQNBaseApp* app = QNGetBaseApp();
   if (app == nullptr) return;
-  if (app->SetCurrentRepository(0, 0) != 0) return;
+  if (pm::repodialogs::LeaveCurrentRepository(*app) != 0) return;
   app->DropRepositoryList();
   if (QNIsConnected()) {
     QNShutdown();

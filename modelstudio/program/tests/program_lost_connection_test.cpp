@@ -24,12 +24,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -222,7 +224,8 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
 
   // Quillon > Connection..., the server, master, login and password typed
   // and Connect clicked; true when the program is connected afterwards.
-  bool ConnectByTheMenu() {
+  // `atDialog` runs when the Connection Manager comes.
+  bool ConnectByTheMenu(const std::function<void(QDialog&)>& atDialog = {}) {
     bool shown = false;
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
       auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
@@ -238,6 +241,7 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
       }
       if (d->GetDlgItem(30067) == nullptr) return q.reject();
       shown = true;
+      if (atDialog) atDialog(q);
       auto* types = dynamic_cast<CComboBox*>(d->GetDlgItem(30054));
       AppServerInfo* type = nullptr;
       for (WORD i = 0; i < QNGetServerTypeCount(); ++i)
@@ -344,10 +348,56 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
     m->mflags |= kModelChanged;
   }
 
+  // A fresh PostgreSQL database with a library "Sales" that keeps
+  // versions; the program connects by Quillon > Connection... and stores
+  // the sample there by Quillon > Save As... as "Order handling", which
+  // stays open. Skips the test when no server is at hand.
+  void StoreTheSample() {
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    std::string why;
+    const pm::dbtest::FreshDatabase* source =
+        bridge_backend_test::Template(Backend::kPostgreSQL, &why, "program");
+    if (source == nullptr) GTEST_SKIP() << why;
+    ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(Backend::kPostgreSQL, *source, &db_, &why)) << why;
+    // The library "Sales" that keeps versions, made on a connection of the
+    // test's own, closed before the program connects.
+    {
+      std::unique_ptr<CQNServerProc> proc;
+      CGVRepository* repo = nullptr;
+      CQNLibrary* lib = nullptr;
+      ASSERT_EQ(
+          bridge_backend_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
+          "");
+      lib->Drop();
+      auto* sales = new CQNLibrary("Sales", repo, 0);
+      ASSERT_EQ(sales->ServerCreate(), 0);
+      LONG id = static_cast<LONG>(sales->GetId());
+      salesId_ = sales->GetId();
+      char keep = 1;
+      ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                      static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
+                0);
+      sales->Drop();
+      bridge_backend_test::CloseBridgeRepository(proc, repo);
+    }
+    CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+    ASSERT_TRUE(ConnectByTheMenu()) << LastLogged();
+    xvflow::g_choice = {"Sales", salesId_, "Order handling", 0, true};
+    // The sample, Quillon > Save As...
+    const std::string path = (pm::test::TempDir() / "sample.xv1").string();
+    ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+    QApplication::processEvents();
+    ASSERT_TRUE(Quillon(Qt::Key_A));
+    sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
+    ASSERT_NE(ModelBlockOf(m), nullptr) << LastLogged();
+  }
+
   // The radio button of the close's "Close without saving".
   static constexpr int kDispositionDiscard = 30049;
   std::string role_;
   int closes_ = 0;
+  DWORD salesId_ = 0;
   pm::dbtest::FreshDatabase db_;
   QMainWindow* main_ = nullptr;
   ProgramDialogs saveAs_;
@@ -375,45 +425,9 @@ TEST_F(ProgramLostConnectionTest, AServerRestartUnderTwoProgramsIsSaidOnceAndBot
 // again and saves.
 TEST_F(ProgramLostConnectionTest, DISABLED_ProgramAIdleOnTheModel) {
   if (role_ != "A") GTEST_SKIP() << "run by the restart test";
-  pm::dbtest::UsePrivateOdbcConfiguration();
-  std::string why;
-  const pm::dbtest::FreshDatabase* source =
-      bridge_backend_test::Template(Backend::kPostgreSQL, &why, "program");
-  if (source == nullptr) GTEST_SKIP() << why;
-  ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(Backend::kPostgreSQL, *source, &db_, &why)) << why;
-  // The library "Sales" that keeps versions, made on a connection of the
-  // test's own, closed before the program connects.
-  DWORD salesId = 0;
-  {
-    std::unique_ptr<CQNServerProc> proc;
-    CGVRepository* repo = nullptr;
-    CQNLibrary* lib = nullptr;
-    ASSERT_EQ(
-        bridge_backend_test::OpenBridgeRepository(Backend::kPostgreSQL, db_, proc, repo, lib, 0),
-        "");
-    lib->Drop();
-    auto* sales = new CQNLibrary("Sales", repo, 0);
-    ASSERT_EQ(sales->ServerCreate(), 0);
-    LONG id = static_cast<LONG>(sales->GetId());
-    salesId = sales->GetId();
-    char keep = 1;
-    ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
-                                    static_cast<void*>(&id), 4, 1, static_cast<void*>(&keep), 1),
-              0);
-    sales->Drop();
-    bridge_backend_test::CloseBridgeRepository(proc, repo);
-  }
-  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
-  ASSERT_TRUE(ConnectByTheMenu()) << LastLogged();
-  xvflow::g_choice = {"Sales", salesId, "Order handling", 0, true};
-  // The sample, Quillon > Save As...
-  const std::string path = (pm::test::TempDir() / "sample.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-  QApplication::processEvents();
-  ASSERT_TRUE(Quillon(Qt::Key_A));
+  StoreTheSample();
+  if (IsSkipped() || HasFatalFailure()) return;
   sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
-  ASSERT_NE(ModelBlockOf(m), nullptr) << LastLogged();
   const unsigned long first = VersionOf(m);
 
   // Program B, started beside this one.
@@ -599,6 +613,115 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
   MoveFirstBox(again, -20, 0);
   SaveByTheMenu();
   Note("b-version", std::to_string(VersionOf(g_cww != nullptr ? g_cww->model : nullptr)));
+}
+
+// The lines of a box's text that stand in it more than once.
+std::vector<std::string> RepeatedLines(const std::string& text) {
+  std::vector<std::string> seen, repeated;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    while (!line.empty() &&
+           (line.back() == ';' || line.back() == ' ' || line.back() == '.' || line.back() == '\r'))
+      line.pop_back();
+    if (!line.empty()) {
+      if (std::find(seen.begin(), seen.end(), line) != seen.end())
+        repeated.push_back(line);
+      else
+        seen.push_back(line);
+    }
+    at = end + 1;
+  }
+  return repeated;
+}
+
+TEST_F(ProgramLostConnectionTest, AProgramIdleThroughARestartSaysItOnceAndConnectsAgain) {
+  if (!role_.empty()) GTEST_SKIP() << "runs its body in a process of its own";
+  const std::filesystem::path folder = pm::test::TempDir() / "idle-restart";
+  std::filesystem::create_directories(folder);
+  setenv(kRole, "I", 1);
+  setenv(kFolder, folder.c_str(), 1);
+  std::string output;
+  const int status = pm::test::RunTestInChild(
+      "ProgramLostConnectionTest.DISABLED_ProgramIdleThroughARestart", 0, &output);
+  unsetenv(kRole);
+  unsetenv(kFolder);
+  if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// A program with a stored model open, left alone while the server
+// restarts (no input, so no idle update asks anything); its user then
+// chooses Quillon > Save without an edit, answers the box, and chooses
+// Quillon > Connection...: the Connection Manager comes with nothing
+// before it, the connect closes the model and asks nothing about the
+// session the restart cut (this program's own, whose model it has just
+// closed); the model opened again, moved and saved.
+TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
+  if (role_ != "I") GTEST_SKIP() << "run by the idle restart test";
+  StoreTheSample();
+  if (IsSkipped() || HasFatalFailure()) return;
+  const unsigned long first = VersionOf(g_cww != nullptr ? g_cww->model : nullptr);
+  ASSERT_NE(first, 0u);
+
+  pm::platform::ScopedService<LoopingBox> boxes(
+      std::make_shared<LoopingBox>("/tmp/program_lost_connection_idle.png"));
+  ASSERT_TRUE(pm::dbtest::HaltCluster());
+  ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  // Left alone: the event loop has nothing to do and asks nothing.
+  for (int i = 0; i < 50; ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(boxes->texts.empty()) << ::testing::PrintToString(boxes->texts);
+
+  // Quillon > Save, no edit: one box, which says the server's reason once.
+  SaveByTheMenu();
+  Idle(500);
+  ASSERT_EQ(boxes->texts.size(), 1u) << ::testing::PrintToString(boxes->texts) << LastLogged();
+  ASSERT_EQ(Lost(boxes->texts).size(), 1u) << boxes->texts[0];
+  EXPECT_EQ(RepeatedLines(boxes->texts[0]), std::vector<std::string>{}) << boxes->texts[0];
+  EXPECT_NE(boxes->texts[0].find("Nothing of a save under way was stored"), std::string::npos);
+
+  // Quillon > Connection...: the Connection Manager itself, no box first;
+  // the connect closes the model and ends the cut session unasked.
+  std::size_t boxesAtDialog = 0;
+  ASSERT_TRUE(ConnectByTheMenu([&](QDialog& manager) {
+    boxesAtDialog = boxes->texts.size();
+    manager.grab().save("/tmp/program_lost_connection_manager.png");
+  })) << ::testing::PrintToString(boxes->texts)
+      << LastLogged();
+  EXPECT_EQ(boxesAtDialog, 1u) << ::testing::PrintToString(boxes->texts);
+  EXPECT_EQ(boxes->texts.size(), 1u)
+      << "no question at the connect: " << ::testing::PrintToString(boxes->texts);
+  EXPECT_EQ(closes_, 1) << "the model closed before the connect";
+  EXPECT_EQ(g_cww, nullptr) << "no model left open";
+  // The cut session is over and holds nothing; the new one is the only
+  // open session.
+  EXPECT_EQ(repocore_test::QueryRows(
+                "SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock l JOIN "
+                                     "qnSession s ON s.SessionId = l.SessionId WHERE "
+                                     "s.SessionEnd IS NOT NULL"),
+            std::vector<std::string>{"0"});
+
+  // Used on: opened, moved, saved.
+  sModel* again = OpenTheStoredModel();
+  ASSERT_NE(again, nullptr) << LastLogged();
+  EXPECT_EQ(VersionOf(again), first) << "the cut save stored nothing";
+  std::vector<int> box = FirstBox(again);
+  ASSERT_EQ(box.size(), 4u);
+  MoveFirstBox(again, 30, 0);
+  box[0] += 30, box[2] += 30;
+  SaveByTheMenu();
+  sModel* saved = g_cww != nullptr ? g_cww->model : nullptr;
+  EXPECT_EQ(VersionOf(saved), first + 1) << LastLogged();
+  EXPECT_EQ(FirstBox(saved), box);
+  EXPECT_EQ(boxes->texts.size(), 1u) << ::testing::PrintToString(boxes->texts);
 }
 
 }  // namespace

@@ -257,8 +257,13 @@ TEST_P(ConnectionTest, ALostConnectionIsSaidOnceUntilTheLayerConnectsAgain) {
     ASSERT_TRUE(pm::dbtest::ResumeCluster());
     const std::size_t shown = box->Calls().size();
     ExpectBoxes(1);
-    for (int i = 0; i < 20; ++i) EXPECT_NE(ask(), 0) << i;
+    EXPECT_NE(ask(), 0);
     EXPECT_TRUE(pm::repocore::ConnectionLost());
+    // Nothing more is sent on the lost connection: no call meets the
+    // driver's failure again.
+    const std::size_t logged = CMessage::m_EventLog.size();
+    for (int i = 0; i < 20; ++i) EXPECT_NE(ask(), 0) << i;
+    EXPECT_EQ(CMessage::m_EventLog.size(), logged) << LastLogged();
     ASSERT_EQ(box->Calls().size(), shown + 1) << LastBoxText();
     EXPECT_EQ(lostBoxes(), round);
     EXPECT_NE(LastBoxText().find("Nothing of a save under way was stored"), std::string::npos)
@@ -273,6 +278,25 @@ TEST_P(ConnectionTest, ALostConnectionIsSaidOnceUntilTheLayerConnectsAgain) {
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   EXPECT_NE(Init("no-such-source", db_.user.c_str(), db_.password.c_str(), nullptr), 0);
   EXPECT_FALSE(pm::repocore::ConnectionLost());
+}
+
+// The reason line of the loss message, from the texts the driver gives.
+TEST(ConnectionLossReason, EachLineOfTheDriversTextIsSaidOnce) {
+  const struct {
+    const char* driver;
+    const char* reason;
+  } cases[] = {
+      {"The connection has been lost;\nThe connection has been lost",
+       "The connection has been lost"},
+      {"FATAL: terminating connection due to administrator command;\r\nThe connection has been "
+       "lost",
+       "FATAL: terminating connection due to administrator command\nThe connection has been lost"},
+      {"[unixODBC][Driver]SQLPrepare unable due to the connection lost",
+       "SQLPrepare unable due to the connection lost"},
+      {"[unixODBC]a;\n[Driver]b;\n[unixODBC]a", "a\nb"},
+      {"  \n;\n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pm::repocore::LossReason(c.driver), c.reason) << c.driver;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConnectionTest,

@@ -552,6 +552,51 @@ TEST_P(DeadPeerTest, NoInTheConnectionManagerKeepsItOpenAndSavesNothing) {
   EXPECT_EQ(app_.Profile().GetProfileString("ujm", "qn1", ""), "") << "no history saved";
 }
 
+// A server restart cuts this program's own session, which holds a model
+// open: the session stays recorded open with its lock. The next connect to
+// the repository (directly, or after the Connection Manager's Disconnect)
+// closed that model here, so it ends the session without a question; the
+// new session is the only open one and nothing of the old one is left.
+TEST_P(DeadPeerTest, TheSessionARestartCutIsEndedUnaskedByThisProgramsNextConnect) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is restarted";
+  for (const bool disconnectFirst : {false, true}) {
+    SCOPED_TRACE(disconnectFirst ? "Disconnect, then Connect" : "Connect");
+    ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << LastBoxText();
+    const DWORD cut = QNSessionId(app_.GetCurrentRepository());
+    ASSERT_NE(cut, 0u);
+    DWORD lock = 0;
+    ASSERT_NE(QNObjectLock(41, &lock, kLockU, kIsolationC), 0) << LastLogged();
+    ASSERT_TRUE(pm::dbtest::HaltCluster());
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    const std::size_t before = Boxes().size();
+    if (HRTM t = QNQueryExecuteText(0, nullptr, "SELECT 1", nullptr)) rtm_delete(t);
+    ASSERT_TRUE(pm::repocore::ConnectionLost()) << LastLogged();
+    if (disconnectFirst) {
+      pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+        if (dialog == nullptr) return q.reject();
+        Click(*dialog, 30068);
+        if (q.isVisible()) q.reject();
+      });
+      pm::repodialogs::RunConnectionManager(nullptr, 1);
+      pm::platform::ui::SetDialogDriver(nullptr);
+      EXPECT_FALSE(QNIsConnected());
+    }
+    ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << LastBoxText();
+    EXPECT_EQ(ShownSince(before), std::vector<std::string>{}) << "no question";
+    const std::string old = "SessionId = " + std::to_string(cut);
+    EXPECT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND " + old), 0);
+    EXPECT_EQ(Count("qnLock WHERE " + old), 0) << "the cut session's lock is dropped";
+    EXPECT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND SessionId <> " +
+                    std::to_string(QNSessionId(app_.GetCurrentRepository()))),
+              0)
+        << "no session open beside the new one";
+    app_.SetCurrentRepository(0, 0);
+    app_.DropRepositoryList();
+    QNShutdown();
+  }
+}
+
 // An ended session of this user whose locks still stand: the previous
 // session the flow offers to resume.
 class PreviousSessionTest : public ConnectFlowTest {
@@ -869,8 +914,9 @@ class CountingFactory : public CQNClassFactory {
 };
 
 // A server that goes away while connected: the next call reports the
-// layer's message, and the disconnect still frees the repository with what
-// it held (its contents, its system tables).
+// layer's message, a catalogue query after it fails without asking the lost
+// connection anything (nothing more reported), and the disconnect still
+// frees the repository with what it held (its contents, its system tables).
 TEST_P(ConnectFlowTest, AServerLostWhileConnectedIsReportedAndTheDisconnectFreesTheRepository) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
   CountingFactory counting;
@@ -893,9 +939,9 @@ TEST_P(ConnectFlowTest, AServerLostWhileConnectedIsReportedAndTheDisconnectFrees
   ASSERT_TRUE(pm::dbtest::ResumeCluster());
   EXPECT_EQ(table, 0u);
   EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_NE(reported.find("The connection to the Quillon server"), std::string::npos) << reported;
   EXPECT_EQ(users, 0u);
-  EXPECT_FALSE(reportedByQuery.empty()) << "the layer's message";
-  EXPECT_NE(reportedByQuery.find("connection lost"), std::string::npos) << reportedByQuery;
+  EXPECT_EQ(reportedByQuery, "") << "nothing is sent on the lost connection";
   app_.SetCurrentRepository(0, 0);
   app_.DropRepositoryList();
   QNShutdown();
