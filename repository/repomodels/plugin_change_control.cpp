@@ -663,9 +663,9 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
         // The current version was loaded here: it goes; the caller's images
         // stay as they are.
         ReleaseLoaded(current, storedRoot->GetContext());
-        // What Cancel means is said (a lost connection said its own); after
-        // Apply that the save was not made.
-        if (!lost || answer != kReviewEndsAtOnce) {
+        // What Cancel means is said; a lost connection has said its own
+        // (nothing of the save was stored), so Apply after it says no more.
+        if (!lost) {
           const std::string text = pm::repocore::LayerText(kIdsConflictCancelled);
           (new CMessage("%s", kIdsConflictCancelled, kSeverityInfo, text.c_str()))->Log();
           AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);

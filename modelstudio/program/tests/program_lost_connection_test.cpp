@@ -561,13 +561,13 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
   EXPECT_EQ(conflicts, 1);
   EXPECT_NE(caption.find("Conflict Resolution"), std::string::npos) << caption;
   EXPECT_EQ(boxesInConflict, 1u) << ::testing::PrintToString(boxes->texts);
-  // Apply after the loss: one word that the save was not made, no second
-  // loss box.
-  EXPECT_EQ(boxes->texts.size(), 2u)
-      << "one word after Apply: " << ::testing::PrintToString(boxes->texts) << LastLogged();
-  EXPECT_NE(boxes->texts.back().find("The save was not made"), std::string::npos)
-      << ::testing::PrintToString(boxes->texts);
+  // Apply after the loss ends the window with no second box: the loss box
+  // has said that nothing of the save was stored.
+  EXPECT_EQ(boxes->texts.size(), 1u)
+      << "nothing more after Apply: " << ::testing::PrintToString(boxes->texts) << LastLogged();
   ASSERT_EQ(Lost(boxes->texts).size(), 1u) << ::testing::PrintToString(boxes->texts);
+  EXPECT_NE(boxes->texts.front().find("Nothing of a save under way was stored"), std::string::npos)
+      << ::testing::PrintToString(boxes->texts);
   // The model in the program is B's, not the merge the server never
   // stored: B's rename stays and the box stays where B has it (A's rename
   // won the conflict, and the merge would have put A's name and place in
@@ -600,7 +600,7 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramBInConflictResolution) {
     EXPECT_EQ(FirstName(read), "B's name") << "the file holds B's rename";
     free_model(read);
   }
-  EXPECT_EQ(boxes->texts.size(), 2u) << ::testing::PrintToString(boxes->texts);
+  EXPECT_EQ(boxes->texts.size(), 1u) << ::testing::PrintToString(boxes->texts);
 
   // A connects again first; then B: its model's changes cannot be stored
   // (No to saving them), the cut session is ended (Yes); the model opened
