@@ -116,7 +116,10 @@ TVRRC CGVProperty::CopyTo(CQNObject* target) {
   CGVRefCopyVisitor visitor(m_pxOwner, to, m_nCode);
   core->VisitProperty(m_nCode, &visitor);
   if (visitor.GetVisited() != 0) return 0;
-  std::unique_ptr<GVPropertyAccessor> accessor(mine->CreateAccessor());
+  // The value arrives as this image holds it: no property semantic renumbers
+  // or resequences it (two externals on no page both keep -1), and the
+  // model's own counters come as stored.
+  std::unique_ptr<GVPropertyAccessor> accessor(mine->CreateRawAccessor());
   if (accessor != nullptr && accessor->GetPropertyValue(mine, core) == KWTTrue)
     to->GetCoreObject()->SetProperty(m_nCode, *accessor, 10);
   return 0;

@@ -535,6 +535,31 @@ class TwoUsersTest : public TwoProgramsTest {
         "o.ObjectName IN (" +
         in + ") ORDER BY 1");
   }
+  // Every stored value of the current objects of the model, by object and
+  // property: "<class> <name> '<property>'" to its values, each
+  // "<sequence>.<piece>=<value>" (a reference as the class and name of the
+  // object it refers to), sorted. Objects of one class and name share an
+  // entry; the model records of the versions a library keeps are left out.
+  std::map<std::string, std::vector<std::string>> StoredValues() {
+    std::map<std::string, std::vector<std::string>> values;
+    for (const std::string& row : Rows(
+             "SELECT c.ClassName || ' ' || COALESCE(o.ObjectName, '') || ' ''' || q.PropertyName "
+             "|| '''|' || CAST(p.SequenceNumber AS VARCHAR(12)) || '.' || "
+             "CAST(p.ValueSequenceCount AS VARCHAR(12)) || '=' || COALESCE(p.StringValue, "
+             "CAST(p.IntValue AS VARCHAR(12)), rc.ClassName || ' ' || COALESCE(r.ObjectName, ''), "
+             "'') FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId JOIN qnObjectProperty p "
+             "ON p.ObjectId = o.ObjectId JOIN qnProperty q ON q.PropertyId = p.PropertyId LEFT "
+             "JOIN qnObject r ON r.ObjectId = p.ValueObjectId LEFT JOIN qnClass rc ON rc.ClassId = "
+             "r.ClassId WHERE o.EndVersion IS NULL AND c.ClassName LIKE 'XV%' AND (c.ClassName "
+             "<> 'XVModel' OR o.ObjectName = '" +
+             std::string(kModelName) + "')")) {
+      const std::size_t bar = row.find("'|");
+      if (bar == std::string::npos) continue;
+      values[row.substr(0, bar + 1)].push_back(row.substr(bar + 2));
+    }
+    for (auto& [key, list] : values) std::sort(list.begin(), list.end());
+    return values;
+  }
   // Each current diagram's stored revision: "<title> <revision>".
   std::map<std::string, long> Revisions() {
     std::map<std::string, long> revisions;
@@ -581,6 +606,7 @@ class TwoUsersTest : public TwoProgramsTest {
         "qnObjectProperty p ON p.ObjectId = o.ObjectId LEFT JOIN qnProperty q ON q.PropertyId = "
         "p.PropertyId WHERE c.ClassName = 'XVExternal' AND o.EndVersion IS NULL ORDER BY 1");
     if (afterA != nullptr) *afterA = Revisions();
+    storedAfterA_ = StoredValues();
     std::string text;
     EXPECT_TRUE(Edits(b, &reviews, said != nullptr ? said : &text));
     EXPECT_EQ(Doubles(), std::vector<std::string>{});
@@ -592,6 +618,7 @@ class TwoUsersTest : public TwoProgramsTest {
   void OtherReadsAndDraws();
 
   std::string namelessAfterA_;
+  std::map<std::string, std::vector<std::string>> storedAfterA_;
   std::vector<std::string> noted_;
   std::vector<std::string> namelessRows_;
 };
@@ -624,6 +651,46 @@ void ExpectNoRowOn(const std::vector<Review>& reviews, bool theirs,
         for (const std::string& object : untouched)
           EXPECT_EQ(row.find(" " + object + " '"), std::string::npos)
               << row << " in " << r.caption << ": " << Listed(*pane);
+}
+
+// A stale save stores only what its user changed: every stored value that
+// differs from what the other user stored before it is of an object and
+// property a row of this user's side of the save's windows lists (a row on
+// the property, or a creation or deletion of the object).
+void ExpectOnlyListedChanged(const std::vector<Review>& reviews,
+                             const std::map<std::string, std::vector<std::string>>& before,
+                             const std::map<std::string, std::vector<std::string>>& after,
+                             const std::string& shown) {
+  std::vector<std::string> listed;
+  for (const Review& r : reviews) {
+    listed.insert(listed.end(), r.mine.begin(), r.mine.end());
+    listed.insert(listed.end(), r.rows.begin(), r.rows.end());
+  }
+  auto isListed = [&](const std::string& key) {
+    const std::string object = key.substr(0, key.find(" '"));
+    for (const std::string& row : listed) {
+      if (row.find(key) != std::string::npos) return true;
+      for (std::size_t at = row.find(object); at != std::string::npos;
+           at = row.find(object, at + 1))
+        if (row.compare(at + object.size(), 2, " '") != 0) return true;
+    }
+    return false;
+  };
+  std::set<std::string> keys;
+  for (const auto& [key, values] : before) keys.insert(key);
+  for (const auto& [key, values] : after) keys.insert(key);
+  static const std::vector<std::string> none;
+  std::vector<std::string> unlisted;
+  for (const std::string& key : keys) {
+    const auto a = before.find(key), b = after.find(key);
+    const std::vector<std::string>& was = a != before.end() ? a->second : none;
+    const std::vector<std::string>& now = b != after.end() ? b->second : none;
+    if (was == now || isListed(key)) continue;
+    unlisted.push_back(key + " " + Listed(was) + " -> " + Listed(now));
+  }
+  EXPECT_EQ(unlisted, std::vector<std::string>{})
+      << "stored values changed from the other user's that no row of this user's lists\n"
+      << shown;
 }
 
 // The rich sample stored by Quillon > Save As..., then Quillon > Review
@@ -726,6 +793,34 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionAndMoveBesideADeletionBody) {
       {"delete Pick goods"}, {"delete Receive order", "move Ship goods|40|0", "save apply"}, &seen,
       &faults, nullptr, nullptr, &said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  // B's stale save stores B's changes only: A's stored values of what B
+  // did not change stay, the numbers of the externals A's deletion took off
+  // every page (-1) and the model's next external number among them.
+  const std::map<std::string, std::vector<std::string>> stored = StoredValues();
+  ExpectOnlyListedChanged(reviews, storedAfterA_, stored, Shown(reviews, said));
+  for (const char* key :
+       {"XVExternal Stock file 'XVExternalNumber'", "XVExternal Warehouse 'XVExternalNumber'"}) {
+    ASSERT_EQ(storedAfterA_.count(key), 1u) << key;
+    EXPECT_EQ(storedAfterA_.at(key), (std::vector<std::string>{"0.0=0", "1.0=-1"}))
+        << key << " after A";
+    EXPECT_EQ(stored.count(key) != 0 ? stored.at(key) : std::vector<std::string>{},
+              storedAfterA_.at(key))
+        << key;
+  }
+  const std::string next = std::string("XVModel ") + kModelName + " 'XVNextExternalNumber'";
+  ASSERT_EQ(storedAfterA_.count(next), 1u) << next;
+  EXPECT_EQ(stored.count(next) != 0 ? stored.at(next) : std::vector<std::string>{},
+            storedAfterA_.at(next))
+      << next;
+  // What B's program holds after its save is what is stored: nothing the
+  // merge brought in counts as a change of B's.
+  std::string again;
+  const std::vector<std::string> after = ReviewChanges(&again);
+  for (const std::string& row : after)
+    for (const char* number :
+         {"XVExternalNumber", "XVNextExternalNumber", "XVJunctionBoxNumber", "XVNextJunctionNumber",
+          "XVDatastoreNumber", "XVNextDatastoreNumber"})
+      EXPECT_EQ(row.find(number), std::string::npos) << row << " in " << Listed(after) << again;
   // A's deletion reaches the arrows at Pick goods only.
   ExpectNoRowOn(reviews, true, {"Order", "Staff", "Shipment"});
   EXPECT_FALSE(Has(seen, "diagram Pick goods")) << "A's deletion stays: " << Listed(seen);

@@ -912,12 +912,15 @@ TEST_P(StaleSaveTest, AMergeWhoseResultFailsTheModelCheckStoresNothingAndSaysWhy
     EXPECT_EQ(One(version), afterA) << "nothing was stored";
     EXPECT_EQ(SeenByAnotherProcess(name), storedByA);
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
-    // The user mends the box and saves again: stored.
+    // The user mends the box and saves again: the save goes through, and as
+    // the mend left nothing of this user's changed, what is stored is what
+    // the other process stored (none of its values written back).
     r[2] = right;
     Touched(b, a0);
     sModel* again = saved != nullptr ? saved : b;
     EXPECT_EQ(save_model_to_repository(nullptr, again, &saved, 0, 0), 0) << LastLogged();
-    EXPECT_NE(One(version), afterA);
+    EXPECT_EQ(SeenByAnotherProcess(name), storedByA);
+    EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
   }
 }
 

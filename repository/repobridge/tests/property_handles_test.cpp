@@ -91,6 +91,34 @@ TEST_F(PropertyTest, CopyAndCopyToCarryTheValueClearNullsIt) {
   EXPECT_EQ(count.GetValueCount(), 0u);
 }
 
+// A stored value copied into the client's model arrives as stored: no
+// property semantic of the target (a renumbering one among them) hears of
+// it, while an ordinary edit of the same property still fires them.
+TEST_F(PropertyTest, CopyToSetsTheValueAsStoredWithoutPropertySemantics) {
+  GVObject* a = Make(kItemType);
+  GVObject* b = Make(kItemType);
+  CGVClassFactory* f = CGVClassFactory::GetInstance();
+  TestWrapper* wa = Mapped(a, 1);
+  TestWrapper* wb = Mapped(b, 2);
+  SetLong(a, kCount, -1);
+  SetLong(b, kCount, 4);
+  SetText(a, kLabel, "stored");
+  Recorder edits;
+  RecordingPropertySem sem(edits, "edit", 3);
+  GVPropertySemanticRegistry::Register(kItemType, nullptr, kCount, &sem, KWTFalse, KWTFalse);
+  GVPropertySemanticRegistry::Register(kItemType, nullptr, kLabel, &sem, KWTFalse, KWTFalse);
+  TestHandle(wa, kCount, f).CopyTo(wb);
+  TestHandle(wa, kLabel, f).CopyTo(wb);
+  long count = 0;
+  EXPECT_EQ(wb->GetLongPropertyValue(kCount, count), KWTTrue);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(Text(b, kLabel), "stored");
+  EXPECT_EQ(edits.log, std::vector<std::string>{}) << "no semantic fired on a copied value";
+  GVSPropertyAccessorT<long> edit(7);
+  ASSERT_EQ(b->SetProperty(kCount, edit, GVPropertyAccessor::kReplace), KWTTrue);
+  EXPECT_EQ(edits.log.size(), 2u) << "an edit fires PreEdit and PostEdit";
+}
+
 TEST_F(PropertyTest, PropertyIteratorWalksHeldValuesAndRestartsAfterTheEnd) {
   GVObject* o = Make(kItemType);
   TestWrapper* w = Mapped(o, 1);  // sets QuillonId
