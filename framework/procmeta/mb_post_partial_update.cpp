@@ -27,7 +27,12 @@ bool NeedsPartner(MBArrowLink* link, std::int16_t end, std::int16_t tunnelStyle)
   return linkable != nullptr && linkable->GetContinuationDiagram() != nullptr;
 }
 
+// Clears an end's tunnel mark. A mark that is absent or 0 already says "no
+// tunnel" and is left as it is: the program writes 0 for every end at a box
+// or border, and a cleared row in its place would be a change nobody made.
 void NullTunnelStyle(MBArrowLink* link, std::int16_t tunnelStyle) {
+  long style = 0;
+  if (!pm::pmeta::ReadInteger(link, tunnelStyle, style) || style == 0) return;
   GVSPropertyAccessorT<long> firing;
   link->NullProperty(tunnelStyle, firing);
 }

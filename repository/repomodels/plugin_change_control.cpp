@@ -116,6 +116,28 @@ bool Grouped(CQNUpdate* r) {
   return cls == "XVBox" || cls == "XVArrowLink" || cls == "XVArrowNameScope";
 }
 
+// Whether a record of the client's takes part in its groups: what Grouped
+// takes, and a value the program keeps up on an object of the model (an
+// activity's box type), which goes with what refers to that object (the
+// deletion or the move of the activity's box). Such a value alone never
+// makes its group cancelled.
+bool InMyGroups(CQNUpdate* r) {
+  if (Grouped(r)) return true;
+  CQNObject* o = r->GetObjectA();
+  if (o == nullptr || r->GetOperation() != kTvrUpdateOther || !r->IsBookkeeping()) return false;
+  const char* name = o->GetClassName();
+  return name != nullptr && std::strcmp(name, "XVDiagram") != 0 && o->GetContext() != nullptr &&
+         o->GetContext()->GetClass() != CQNRepository::m_nLibraryClass;
+}
+
+// Whether the object holds what refers to it in one group when it is not
+// deleted itself: an activity, whose box, data-usage rows, costs and UDP
+// values go with one another when they are deleted.
+bool HoldsItsDeletions(CQNObject* o) {
+  const char* name = o != nullptr ? o->GetClassName() : nullptr;
+  return name != nullptr && std::strcmp(name, "XVActivity") == 0;
+}
+
 // Whether a record of the other users' changes takes part in their groups:
 // every change but a page's or the model's own bookkeeping (a diagram's
 // revision, which every change of the page waits for). A value the program
@@ -135,11 +157,13 @@ bool InTheirGroups(CQNUpdate* r) {
 // activity's decomposition, data-usage rows, costs, the arrows at the box);
 // a box's move with the changes of the arrows at it and of their labels, an
 // arrow's segments with its label. Each record `member` takes is in one
-// group. A bookkeeping record joins only what refers to its object.
+// group. A bookkeeping record joins only what refers to its object. The
+// deletions of what refers to one activity go together whether or not the
+// activity itself is deleted.
 class ChangeGroups {
  public:
-  explicit ChangeGroups(CQNUpdateScript* s, bool (*member)(CQNUpdate*) = &Grouped) {
-    std::unordered_map<CQNObject*, std::size_t> at, kept;
+  explicit ChangeGroups(CQNUpdateScript* s, bool (*member)(CQNUpdate*) = &InMyGroups) {
+    std::unordered_map<CQNObject*, std::size_t> at, kept, held;
     for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
       CQNUpdate* r = s->GetNext(pos);
       if (!member(r)) continue;
@@ -163,7 +187,13 @@ class ChangeGroups {
       CQNObject* object = records_[i]->GetObjectA();
       join(i, object, true);
       join(i, object->GetContext(), false);
-      for (CQNObject* target : ReferencedBy(object)) join(i, target, true);
+      const bool deletion = records_[i]->GetOperation() == kTvrUpdateDelete;
+      for (CQNObject* target : ReferencedBy(object)) {
+        join(i, target, true);
+        if (!deletion || !HoldsItsDeletions(target)) continue;
+        const auto [it, fresh] = held.emplace(target, i);
+        if (!fresh) group_[Find(i)] = Find(it->second);
+      }
     }
   }
   const std::vector<CQNUpdate*>& Records() const { return records_; }
@@ -221,10 +251,11 @@ void CancelDeletionsTogether(CQNUpdateScript* s) {
   if (!anyCancelled) return;
   ChangeGroups groups(s);
   const std::vector<CQNUpdate*>& records = groups.Records();
-  // Each cancelled group by the first of its records that was cancelled.
+  // Each cancelled group by the first of its records that was cancelled (a
+  // kept-up value cancelled alone cancels no group).
   std::unordered_map<std::size_t, CQNUpdate*> cancelledGroups;
   for (std::size_t i = 0; i < records.size(); ++i)
-    if (records[i]->IsCancelled() && !records[i]->IsKilled())
+    if (Grouped(records[i]) && records[i]->IsCancelled() && !records[i]->IsKilled())
       cancelledGroups.emplace(groups.Find(i), records[i]);
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto group = cancelledGroups.find(groups.Find(i));
@@ -512,7 +543,9 @@ std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT 
   if (lines.empty()) return std::string();
   std::sort(lines.begin(), lines.end());
   std::string note = pm::repocore::LayerText(heading);
-  const std::size_t shown = std::min<std::size_t>(lines.size(), 12);
+  // The note scrolls: a deleted box's whole page fits before the rest is
+  // counted.
+  const std::size_t shown = std::min<std::size_t>(lines.size(), 60);
   for (std::size_t i = 0; i < shown; ++i) note += "\n" + lines[i];
   if (lines.size() > shown) note += "\n... (" + std::to_string(lines.size() - shown) + " more)";
   return note;

@@ -460,6 +460,11 @@ class TwoUsersTest : public TwoProgramsTest {
       *said += text;
       return true;
     }
+    if (verb == "stored") {
+      // The stored model's rows as they are now (see StoredRows).
+      storedBefore_ = StoredRows();
+      return true;
+    }
     if (verb == "note") {
       // What the user's model shows before the save.
       noted_ = Seen(m);
@@ -514,6 +519,47 @@ class TwoUsersTest : public TwoProgramsTest {
         unit + " AND COALESCE(o.MasterId, 0) <> " + unit +
         " AND o.EndVersion IS NULL AND o.OriginId IS NOT NULL GROUP BY c.ClassName, o.OriginId "
         "HAVING COUNT(*) > 1 ORDER BY 1");
+  }
+  // Every property row of the stored model and its current objects:
+  // "<class> <origin> <property>#<sequence>.<count>=<value>", an object a
+  // row refers to given by its origin, so that rows compare across versions.
+  // The version records each save adds (the model's class, held by the
+  // model) are not among them.
+  std::set<std::string> StoredRows() {
+    const std::string unit =
+        One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + std::string(kModelName) +
+            "' AND EndVersion IS NULL AND ContainerId = " + std::to_string(sales_->GetId()));
+    const std::string objects =
+        "(o.ObjectId = " + unit + " OR (o.ContainerId = " + unit +
+        " AND o.ClassId <> (SELECT ClassId FROM qnObject WHERE ObjectId = " + unit +
+        "))) AND o.EndVersion IS NULL";
+    const std::vector<std::string> rows = Rows(
+        "SELECT c.ClassName || ' ' || COALESCE(o.OriginId, '') || ' ' || q.PropertyName || '#' || "
+        "CAST(p.SequenceNumber AS VARCHAR(6)) || '.' || CAST(p.ValueSequenceCount AS VARCHAR(6)) "
+        "|| '=' || COALESCE(p.StringValue, CAST(p.IntValue AS VARCHAR(12)), t.OriginId, '') FROM "
+        "qnObject o JOIN qnClass c ON c.ClassId = o.ClassId JOIN qnObjectProperty p ON p.ObjectId "
+        "= o.ObjectId JOIN qnProperty q ON q.PropertyId = p.PropertyId LEFT JOIN qnObject t ON "
+        "t.ObjectId = p.ValueObjectId WHERE " +
+        objects);
+    std::set<std::string> all(rows.begin(), rows.end());
+    for (const std::string& row :
+         Rows("SELECT c.ClassName || ' ' || COALESCE(o.OriginId, '') || ' (name)=' || "
+              "COALESCE(o.ObjectName, '') FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId "
+              "WHERE " +
+              objects))
+      all.insert(row);
+    return all;
+  }
+  // The current data-usage rows (XVCRUD, XVIRUN) of the activity of that
+  // name: "<class>|<count>".
+  std::vector<std::string> UsageOf(const std::string& activity) {
+    return Rows(
+        "SELECT c.ClassName || '|' || CAST(COUNT(DISTINCT o.ObjectId) AS VARCHAR(12)) FROM "
+        "qnObject o JOIN qnClass c ON c.ClassId = o.ClassId JOIN qnObjectProperty p ON p.ObjectId "
+        "= o.ObjectId JOIN qnObject a ON a.ObjectId = p.ValueObjectId JOIN qnClass ac ON "
+        "ac.ClassId = a.ClassId WHERE c.ClassName IN ('XVCRUD', 'XVIRUN') AND ac.ClassName = "
+        "'XVActivity' AND a.ObjectName = '" +
+        activity + "' AND o.EndVersion IS NULL GROUP BY c.ClassName ORDER BY 1");
   }
   // Current external records without a name.
   std::string NamelessExternals() {
@@ -617,6 +663,7 @@ class TwoUsersTest : public TwoProgramsTest {
   void OtherEdits();
   void OtherReadsAndDraws();
 
+  std::set<std::string> storedBefore_;  // the rows "stored" took
   std::string namelessAfterA_;
   std::map<std::string, std::vector<std::string>> storedAfterA_;
   std::vector<std::string> noted_;
@@ -1373,6 +1420,103 @@ TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ToggledBackTheirDeletionIsKept
       false);
 }
 
+// B's own deletion of the decomposed box "Receive order" toggled in the
+// Conflict Resolution window (A deleted "Pick goods" before): everything of
+// that deletion follows the box's row, the activity's data-usage rows and
+// its box type as well as the arrows and the child page, and the note names
+// them. Given up, the stored activity keeps its box, page, data-usage rows
+// and box type; toggled back, the deletion is stored whole. Then B, current
+// now, renames "Ship goods" and saves: the stored rows differ only by that
+// rename and the pages' revisions.
+class MyDeletionToggledTest : public RowByRowTest {
+ protected:
+  void Run(const std::string& save, bool givenUp) {
+    SCOPED_TRACE(save);
+    std::vector<std::string> seen, faults;
+    std::string said;
+    const std::vector<Review> reviews = TwoSaves(
+        {"delete Pick goods"}, {"stored", "delete Receive order", "move Ship goods|40|0", save},
+        &seen, &faults, nullptr, nullptr, &said);
+    std::string shown = Shown(reviews, said);
+    for (const Review& r : reviews) shown += "\n note: " + r.noteAfterToggle;
+    EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+    ASSERT_FALSE(reviews.empty()) << said;
+    // Every row of B's deletion shows one decision in B's pane.
+    std::set<bool> marks;
+    std::vector<std::string> ofTheDeletion;
+    for (const std::string& row : reviews[0].afterToggle)
+      for (const char* of : {"Delete XVBox Receive order", "Delete XVArrowNameScope Order",
+                             "Delete XVCRUD [Customer] Input to [Receive order]",
+                             "Delete XVCRUD [Order] Input to [Receive order]",
+                             "Delete XVIRUN [Order number] Input to [Receive order]",
+                             "Set XVActivity Receive order 'XVBoxType'"})
+        if (row.find(of) != std::string::npos) {
+          marks.insert(row[0] == 'X' || row[0] == '/');
+          ofTheDeletion.push_back(row);
+        }
+    EXPECT_EQ(ofTheDeletion.size(), 6u) << Listed(reviews[0].afterToggle);
+    EXPECT_EQ(marks, std::set<bool>{givenUp}) << "one decision: " << Listed(ofTheDeletion);
+    const std::string& note = reviews[0].noteAfterToggle;
+    for (const char* line : {"Delete XVCRUD [Customer] Input to [Receive order] (goes with Delete "
+                             "XVBox Receive order)",
+                             "Delete XVIRUN [Order number] Input to [Receive order] (goes with "
+                             "Delete XVBox Receive order)"})
+      EXPECT_EQ(note.find(line) != std::string::npos, givenUp) << line << "\n" << shown;
+    // What is stored is what the window showed.
+    EXPECT_EQ(Has(seen, "box Receive order"), givenUp) << Listed(seen) << shown;
+    const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+    EXPECT_EQ(std::count(arrows.begin(), arrows.end(), "Order"), givenUp ? 1 : 0) << Listed(seen);
+    const std::vector<std::string> usage = UsageOf("Receive order");
+    const std::vector<std::string> type = BoxTypes({"Receive order"});
+    if (givenUp) {
+      EXPECT_EQ(usage, (std::vector<std::string>{"XVCRUD|2", "XVIRUN|1"})) << shown;
+      EXPECT_EQ(type, std::vector<std::string>{"Receive order|1"}) << shown;
+    } else {
+      EXPECT_EQ(usage, std::vector<std::string>{}) << shown;
+      for (const std::string& t : type) EXPECT_EQ(t, "Receive order|0") << shown;
+    }
+    EXPECT_TRUE(Has(seen, "box Ship goods at 750 ")) << Listed(seen) << shown;
+
+    // B's next save, one rename: the rows it changes are that rename's.
+    const std::set<std::string> before = StoredRows();
+    ASSERT_TRUE(Edits({"rename Ship goods|Dispatch goods", "save apply"}, nullptr, &said)) << said;
+    const std::set<std::string> after = StoredRows();
+    std::vector<std::string> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
+    std::set<std::string> renamed;  // the origins of the renamed activity's rows
+    for (const std::string& row : after)
+      if (row.rfind("XVActivity ", 0) == 0 &&
+          row.find(" (name)=Dispatch goods") != std::string::npos)
+        renamed.insert(row.substr(0, row.find(' ', 11)));
+    EXPECT_EQ(renamed.size(), 1u) << "the rename is stored: " << Listed(changed);
+    for (const std::string& row : changed) {
+      const bool ofTheRename = renamed.count(row.substr(0, row.find(' ', row.find(' ') + 1))) != 0;
+      const bool revision =
+          row.rfind("XVDiagram ", 0) == 0 && row.find(" XVVersion#") != std::string::npos;
+      EXPECT_TRUE(ofTheRename || revision) << "a row nobody changed: " << row << "\n"
+                                           << Listed(changed);
+    }
+  }
+};
+
+TEST_P(MyDeletionToggledTest, GivenUpItIsCancelledWhole) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_GivenUpItIsCancelledWholeBody");
+}
+TEST_P(MyDeletionToggledTest, DISABLED_GivenUpItIsCancelledWholeBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|apply|Delete XVBox Receive order", true);
+}
+TEST_P(MyDeletionToggledTest, ToggledBackItIsStoredWhole) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ToggledBackItIsStoredWholeBody");
+}
+TEST_P(MyDeletionToggledTest, DISABLED_ToggledBackItIsStoredWholeBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run("save rows|apply|Delete XVBox Receive order|Delete XVBox Receive order", false);
+}
+
 // Both users delete "Pick goods": the second deletion stores nothing twice
 // and no nameless external record.
 TEST_P(TwoUsersTest, BothDeletingOneBoxStoreNoNamelessRecords) {
@@ -1753,6 +1897,8 @@ TEST_P(PageRevisionTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(PageRevisionTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 TEST_P(RowByRowTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(RowByRowTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(MyDeletionToggledTest, DISABLED_Edits) { OtherEdits(); }
+TEST_P(MyDeletionToggledTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_Edits) { OtherEdits(); }
 TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
 
@@ -1772,6 +1918,12 @@ INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowTest,
                                             ::testing::Bool()),
                          NameOfSetting);
 INSTANTIATE_TEST_SUITE_P(Repositories, RowByRowAgainstTheirDeletionTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
+
+INSTANTIATE_TEST_SUITE_P(Repositories, MyDeletionToggledTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
                                                               Backend::kPostgreSQL),
                                             ::testing::Bool()),
