@@ -1,13 +1,18 @@
 #include "platform/qt/qt_commondlg.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -114,12 +119,43 @@ bool PathAcceptable(const FileDialogRequest& req, const QFileInfo& info, const s
   return true;
 }
 
+// Tells each file's kind and icon by its name alone. Qt's own provider reads a
+// file's first bytes for them; a read of a database file this process holds
+// open ends the process's record locks on it (closing any descriptor of a file
+// does), and another program's connection then takes the database for unused
+// and removes its write-ahead log, so this program's later writes go nowhere.
+class NameOnlyIconProvider : public QFileIconProvider {
+ public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isRoot()) return icon(Drive);
+    return icon(info.isDir() ? Folder : File);
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isRoot()) return QStringLiteral("Drive");
+    if (info.isDir()) return QStringLiteral("Folder");
+    const QMimeType kind = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (!kind.isDefault()) return kind.comment();
+    return info.suffix().isEmpty() ? QStringLiteral("File")
+                                   : info.suffix().toUpper() + QStringLiteral(" File");
+  }
+};
+
+// One provider for every file dialog, kept to the end of the process: the
+// dialog's file list asks it from a thread of its own, which may outlive the
+// dialog.
+QFileIconProvider* FileKinds() {
+  static QFileIconProvider* const provider = new NameOnlyIconProvider;
+  return provider;
+}
+
 class FileDialog : public QFileDialog {
  public:
   FileDialog(const FileDialogRequest& r, QWidget* parent)
       : QFileDialog(parent), req_(r), filters_(ParseFileFilter(r.filter)) {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::DontConfirmOverwrite);
+    setIconProvider(FileKinds());
     setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(r.open && (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
                                                            : QFileDialog::AnyFile);
@@ -160,7 +196,35 @@ class FileDialog : public QFileDialog {
   const FileDialogResult& Result() const { return result_; }
 
   void accept() override {
-    QStringList files = selectedFiles();
+    // A name with a wildcard ("*", "*.txt") lists the files it matches in
+    // place of the type's, and nothing is chosen.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      const QString typed = name->text().trimmed();
+      auto* list = findChild<QFileSystemModel*>();
+      if (list != nullptr && (typed.contains('*') || typed.contains('?'))) {
+        list->setNameFilters(typed.split(';', Qt::SkipEmptyParts));
+        name->clear();
+        return;
+      }
+      // A folder typed, whole or in the one shown, is opened. (In a dialog
+      // of several files Qt takes each folder on a typed path for a chosen
+      // file.)
+      const QFileInfo folder(QDir(directory()).absoluteFilePath(typed));
+      if (!typed.isEmpty() && !typed.contains('"') && folder.isDir()) {
+        setDirectory(folder.absoluteFilePath());
+        // What the typing selected in the folder left is no choice.
+        for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+          if (view->selectionModel() != nullptr) view->selectionModel()->clear();
+        name->clear();
+        return;
+      }
+    }
+    // The name field says what is chosen: a click in the list writes the
+    // names there, and Qt's own selection may still hold folders the typing
+    // passed through.
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = field != nullptr ? field->text().trimmed() : QString();
+    QStringList files = typed.isEmpty() ? selectedFiles() : NamedFiles(typed);
     if (files.isEmpty()) return;
     if (files.size() == 1 && QFileInfo(files[0]).isDir()) {
       QFileDialog::accept();  // opens the folder
@@ -194,6 +258,23 @@ class FileDialog : public QFileDialog {
   }
 
  private:
+  // The files the name field names, each in the folder shown unless given
+  // whole: one name, or several in quotes as a choice of several is written.
+  QStringList NamedFiles(const QString& typed) const {
+    QStringList names;
+    if (!typed.contains('"')) {
+      names << typed;
+    } else {
+      const QStringList parts = typed.split('"');
+      for (int i = 1; i < parts.size(); i += 2)
+        if (!parts[i].trimmed().isEmpty()) names << parts[i];
+    }
+    QStringList files;
+    const QDir shown = directory();
+    for (const QString& name : names) files << shown.absoluteFilePath(name);
+    return files;
+  }
+
   // The caller's child dialog in a row of its own under the file controls.
   void AddChild() {
     auto* area = new QWidget(this);
@@ -288,6 +369,7 @@ std::string ChooseFolder(HWND owner, const std::string& title, const std::string
   QFileDialog dialog(DialogParent(owner), Q(title));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setIconProvider(FileKinds());
   dialog.setFileMode(QFileDialog::Directory);
   if (!start.empty()) dialog.setDirectory(Q(start));
   if (RunDialog(dialog) != QDialog::Accepted) return std::string();

@@ -16,10 +16,16 @@
 // "theirs" or "cancel").
 #include "modelstudio/program/tests/two_programs.h"
 
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+
 #include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/dgr_numbering.h"
@@ -1539,6 +1545,86 @@ TEST_P(TwoUsersTest, DISABLED_BothDeletingOneBoxBody) {
   for (const Review& r : reviews)
     for (const std::string& row : r.mine)
       EXPECT_EQ(row.find("Create XVExternal"), std::string::npos) << row;
+}
+
+// The record locks this process holds, as the system lists them (without
+// the list's own numbering).
+std::set<std::string> LocksOfThisProcess() {
+  std::set<std::string> held;
+  std::ifstream in("/proc/locks");
+  const std::string pid = " " + std::to_string(getpid()) + " ";
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" POSIX ") != std::string::npos && line.find(pid) != std::string::npos)
+      held.insert(line.substr(line.find(':') + 1));
+  return held;
+}
+
+// File > Open over the folder that holds the SQLite repository file, with
+// every file shown, then a second program that reads the stored model and
+// ends, then a box moved and saved here: a third program sees the move. A
+// dialog that read the file for its kind ended this program's locks on the
+// database, the second program's close took the database for unused and
+// removed its write-ahead log, and the save went into the removed log.
+TEST_P(TwoUsersTest, AFileDialogOverTheRepositorysFolderLosesNoSave) {
+  if (backend() != Backend::kSQLite) GTEST_SKIP() << "a PostgreSQL repository is no file";
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AFileDialogOverTheRepositorysFolderBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AFileDialogOverTheRepositorysFolderBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  const std::set<std::string> locks = LocksOfThisProcess();
+  ASSERT_FALSE(locks.empty()) << "no lock on the repository file";
+  const std::filesystem::path db = db_.dataSource;
+  const QString folder = QString::fromStdString(db.parent_path().string());
+  const QString path = QString::fromStdString(db.string());
+  bool listed = false, opened = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* f = dynamic_cast<QFileDialog*>(&d);
+    auto* name = f != nullptr ? f->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    auto* list = f != nullptr ? f->findChild<QFileSystemModel*>() : nullptr;
+    if (name == nullptr || list == nullptr) return d.reject();
+    opened = true;
+    // The folder typed and Enter, then "*" and Enter: every file listed.
+    for (const QString& typed : {folder, QStringLiteral("*")}) {
+      name->setFocus();
+      name->clear();
+      QTest::keyClicks(name, typed);
+      QTest::keyClick(name, Qt::Key_Return);
+      QApplication::processEvents();
+    }
+    for (int i = 0; i < 200 && !listed; ++i) {
+      QTest::qWait(25);
+      const QModelIndex at = list->index(path);
+      listed = at.isValid() && !list->type(at).isEmpty();
+    }
+    QTest::qWait(200);  // the icons fetched after the kinds
+    d.reject();
+  });
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  QTest::keyClick(main_->windowHandle(), Qt::Key_F, Qt::AltModifier);
+  QApplication::processEvents();
+  QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_FALSE(menu.isNull()) << "Alt+F opened no menu";
+  QTest::keyClick(menu->windowHandle(), Qt::Key_O, Qt::NoModifier);
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(opened) << "File > Open showed no file dialog";
+  ASSERT_TRUE(listed) << "the dialog did not list " << db;
+  EXPECT_EQ(Boxes(), "") << "typing a pattern lists the files it matches and says nothing";
+  EXPECT_EQ(LocksOfThisProcess(), locks) << "the locks after the dialog";
+  OtherUser("ReadsAndDraws");
+  std::string said;
+  ASSERT_TRUE(Edit("move Ship goods|40|0", nullptr, &said)) << said;
+  SaveByTheMenu(Answer::kApply, &said);
+  std::string moved;
+  for (const std::string& line : Seen(Current()))
+    if (line.rfind("box Ship goods at ", 0) == 0) moved = line;
+  OtherUser("ReadsAndDraws");
+  const std::vector<std::string> seen = ReadLines(Folder() / "seen");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), moved), seen.end())
+      << "the move here: " << moved << "\nseen: " << Listed(seen) << said;
 }
 
 // B saves twice after A's save: the second save is on the version B's

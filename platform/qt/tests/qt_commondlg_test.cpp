@@ -9,14 +9,18 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/core/module.h"
 #include "platform/core/services.h"
@@ -173,6 +177,97 @@ TEST_F(Dialogs, OpenRefusesAMissingFileAndTheCallersCheckKeepsItOpen) {
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text,
             At("missing.txt") + "\nFile not found.\nCheck the file name and try again.");
+}
+
+// Typed into the name field and Enter, as a user types: a folder's path
+// (whole, or in the folder shown) opens that folder and a pattern lists the
+// files it matches; neither is taken for a chosen file nor says anything,
+// in an open of one file or of several and in a save. Then a name chooses.
+TEST_F(Dialogs, ATypedFolderOpensItAndATypedPatternListsItsFiles) {
+  std::filesystem::create_directories(std::filesystem::path(dir) / "sub" / "deeper");
+  std::ofstream(std::filesystem::path(dir) / "sub" / "deeper" / "wanted.dat") << "x";
+  const std::string deeper = (std::filesystem::path(dir) / "sub" / "deeper").string();
+  struct Case {
+    const char* what;
+    bool open;
+    DWORD flags;
+    const char* folder;  // typed first
+  };
+  for (const Case& c : {Case{"open one", true, OFN_FILEMUSTEXIST, nullptr},
+                        Case{"open several", true, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT, "sub"},
+                        Case{"save", false, OFN_OVERWRITEPROMPT, nullptr}}) {
+    SCOPED_TRACE(c.what);
+    QStringList listed;
+    QString shownAfterFolder;
+    SetDialogDriver([&](QDialog& d) {
+      QFileDialog& f = AsFile(d);
+      auto* name = f.findChild<QLineEdit*>("fileNameEdit");
+      auto* list = f.findChild<QFileSystemModel*>();
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(list, nullptr);
+      auto type = [&](const QString& text) {
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+        QApplication::processEvents();
+      };
+      type(c.folder != nullptr ? QString(c.folder) : QString::fromStdString(deeper));
+      if (c.folder != nullptr) type("deeper");
+      shownAfterFolder = f.directory().absolutePath();
+      type("*.dat");
+      listed = list->nameFilters();
+      EXPECT_TRUE(f.isVisible());
+      type("wanted.dat");
+    });
+    FileDialogRequest r;
+    r.open = c.open;
+    r.initialDir = dir;
+    r.flags = c.flags | OFN_HIDEREADONLY;
+    r.filter = "Models (*.xv1)|*.xv1||";
+    if (!c.open) box->Answer(IDYES);  // a save over the file is answered Yes
+    const std::size_t before = box->Calls().size();
+    FileDialogResult res = RunFileDialog(r);
+    EXPECT_EQ(shownAfterFolder.toStdString(), deeper);
+    EXPECT_EQ(listed, QStringList{"*.dat"});
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(res.path, deeper + "/wanted.dat");
+    std::vector<std::string> said;
+    for (std::size_t i = before; i < box->Calls().size(); ++i) said.push_back(box->Calls()[i].text);
+    if (c.open)
+      EXPECT_EQ(said, std::vector<std::string>{});
+    else
+      EXPECT_EQ(said, std::vector<std::string>{
+                          deeper + "/wanted.dat already exists.\nDo you want to replace it?"});
+  }
+}
+
+// The file list tells a file's kind by its name, never by reading it: a
+// file is read by another part of the program (a database it holds open
+// loses the process's locks on it when any descriptor of it is closed).
+TEST_F(Dialogs, TheFileListTellsKindsByNameWithoutReadingFiles) {
+  std::ofstream(std::filesystem::path(dir) / "report") << "%PDF-1.4\n";
+  std::ofstream(std::filesystem::path(dir) / "model.xml") << "<?xml version=\"1.0\"?><a/>";
+  std::map<std::string, std::string> kinds;
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    auto* list = f.findChild<QFileSystemModel*>();
+    ASSERT_NE(list, nullptr);
+    for (const char* file : {"report", "model.xml"}) {
+      const QString path = QString::fromStdString(At(file));
+      for (int i = 0; i < 200 && list->type(list->index(path)).isEmpty(); ++i) QTest::qWait(25);
+      kinds[file] = list->type(list->index(path)).toStdString();
+    }
+    d.reject();
+  });
+  FileDialogRequest r;
+  r.open = true;
+  r.initialDir = dir;
+  r.filter = "All Files (*.*)|*.*||";
+  RunFileDialog(r);
+  EXPECT_EQ(kinds["report"], "File") << "a kind read from the file's bytes";
+  EXPECT_NE(kinds["model.xml"], "File");
+  EXPECT_NE(kinds["model.xml"], "");
 }
 
 TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {
