@@ -332,11 +332,18 @@ BOOL ReplayRecording(HDC recording, HDC target) {
         LineTo(target, a[0], a[1]);
         break;
       case Op::Polyline:
-        Polyline(target, reinterpret_cast<const POINT*>(bytes), a[0]);
+      case Op::Polygon: {
+        // The points are copied out: the bytes before them (a text's) leave
+        // them at any offset of the recording.
+        if (a[0] < 0 || blen < sizeof(POINT) * static_cast<size_t>(a[0])) break;
+        std::vector<POINT> pts(static_cast<size_t>(a[0]));
+        if (!pts.empty()) std::memcpy(pts.data(), bytes, sizeof(POINT) * pts.size());
+        if (op == Op::Polyline)
+          Polyline(target, pts.data(), a[0]);
+        else
+          Polygon(target, pts.data(), a[0]);
         break;
-      case Op::Polygon:
-        Polygon(target, reinterpret_cast<const POINT*>(bytes), a[0]);
-        break;
+      }
       case Op::Rectangle:
         Rectangle(target, a[0], a[1], a[2], a[3]);
         break;

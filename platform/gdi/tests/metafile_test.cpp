@@ -59,6 +59,42 @@ TEST(MetaFile, RecordingBecomesAnEnhancedMetafileThatPlaysIntoARectangle) {
   EXPECT_EQ(LiveMetaFileCount(), before);
 }
 
+// A page's picture records its number as text before its shapes: the
+// points of a polygon after a text of three bytes play back where they were
+// drawn (the recording keeps them at any offset; played in place they were a
+// misaligned read).
+TEST(MetaFile, APolygonAfterAnOddTextPlaysWhereItWasDrawn) {
+  HDC dc = CreateMetaFile(nullptr);
+  ASSERT_NE(dc, nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 40, 20, nullptr);
+  TextOut(dc, 0, 0, "A1.", 3);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  const POINT square[] = {{20, 0}, {40, 0}, {40, 20}, {20, 20}};
+  Polygon(dc, square, 4);
+  const POINT line[] = {{0, 19}, {10, 19}};
+  TextOut(dc, 0, 0, "A", 1);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  Polyline(dc, line, 2);
+  METAFILEPICT pict{MM_ANISOTROPIC, 40, 20, CloseMetaFile(dc)};
+  HENHMETAFILE emf = EnhMetaFileFromPicture(&pict);
+  ASSERT_NE(emf, nullptr);
+  Pixmap px;
+  px.width = 40;
+  px.height = 20;
+  px.pixels.assign(800, 0xFFFFFFFFu);
+  HDC target = CreateDeviceDC(CreateRasterDevice(&px));
+  SetMapMode(target, MM_ANISOTROPIC);
+  RECT r{0, 0, 40, 20};
+  EXPECT_TRUE(PlayEnhMetaFile(target, emf, &r));
+  DeleteDC(target);
+  EXPECT_EQ(px.pixels[10 * 40 + 30], 0xFF000000u);  // inside the square
+  EXPECT_EQ(px.pixels[10 * 40 + 10], 0xFFFFFFFFu);  // left of it
+  EXPECT_EQ(px.pixels[19 * 40 + 5], 0xFF000000u);   // on the line
+  EXPECT_TRUE(DeleteEnhMetaFile(emf));
+}
+
 // The file bytes of an enhanced metafile: the header with its signature
 // at byte 40, frame and bounds, the records of pens, brushes, fonts, lines,
 // polylines, rectangles, ellipses, polygons and wide text in drawing
