@@ -131,9 +131,24 @@ CQNPersistenceUnit::CQNPersistenceUnit(CQNFactoryContext* context)
 CQNPersistenceUnit::~CQNPersistenceUnit() {
   if (m_pResolver) {
     const SHORT model = QNClassNames::_ModelId();
+    // The unit's own object, registered as the model's.
+    CQNObject* root = nullptr;
+    for (CQNObject* o = m_pResolver->GetFirstObject(); o != nullptr && root == nullptr;
+         o = m_pResolver->GetNextObject())
+      if (CQNObject::IsValidObject(o) && o->GetClass() == model) root = o;
+    // An object the unit made is its own while it hangs in the unit's tree
+    // or in none; one another unit's tree took over is that tree's to drop
+    // (its use went with it), so a save's unit released after the save
+    // leaves the objects the kept unit now holds.
+    auto own = [&](CQNObject* o) {
+      if (o->GetContext() == nullptr) return true;
+      for (CQNObject* c = o->GetContext(); c != nullptr; c = c->GetContext())
+        if (c == root) return true;
+      return false;
+    };
     for (CQNObject* o = m_pResolver->GetFirstObject(); o != nullptr;
          o = m_pResolver->GetNextObject()) {
-      if (CQNObject::IsValidObject(o) && o->GetClass() != model) o->Drop();
+      if (CQNObject::IsValidObject(o) && o->GetClass() != model && own(o)) o->Drop();
     }
     m_pResolver.reset();
   }
