@@ -83,6 +83,10 @@ void CXVStatusPropPage::LoadObject(XVBaseWrapper* wrapper) {
     m_nMode = status->GetStatusKind();
     m_nCode = status->GetStatusIndex();
     if (m_nMode == kFreeText) status->GetStatusText(m_strOther);
+    m_strKeptOther = m_strOther;
+    m_nLoadedMode = m_nMode;
+    m_nLoadedCode = m_nCode;
+    m_strLoadedOther = m_strOther;
     ShowStatus();
   }
   if (auto* dates = dynamic_cast<XVBaseDateProp*>(wrapper)) {
@@ -130,8 +134,13 @@ BOOL CXVStatusPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
     // The edit may still have the focus (Enter pressed in it): the text on
     // screen is the one to store.
     if (m_nCode == kOtherCode) m_strKeptOther = m_strOther;
-    // An object without a status keeps none until the user picks one.
-    result = m_nMode == kNoStatus ? TRUE : status->SetStatus(m_nMode, m_nCode, m_strKeptOther);
+    // An object without a status keeps none until the user picks one, and
+    // one whose status the user left as it was is not written again.
+    const bool unchanged = m_nMode == m_nLoadedMode && m_nCode == m_nLoadedCode &&
+                           (m_nMode != kFreeText || m_strKeptOther == m_strLoadedOther);
+    result = m_nMode == kNoStatus || unchanged
+                 ? TRUE
+                 : status->SetStatus(m_nMode, m_nCode, m_strKeptOther);
     if (!result) return FALSE;
   }
   if (auto* dates = dynamic_cast<XVBaseDateProp*>(wrapper)) {

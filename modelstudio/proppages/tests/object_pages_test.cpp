@@ -158,6 +158,49 @@ TEST_F(ObjectPagesTest, StatusPageWithoutStatusChecksNothingAndStoresNoneUntilOn
   }
 }
 
+// A status the user leaves as it was is not written again when another
+// field of the sheet is changed; one picked anew is.
+TEST_F(ObjectPagesTest, StatusPageStoresTheStatusOnlyWhenTheUserChangesIt) {
+  struct Case {
+    const char* what;
+    int kind, index;
+    const char* text;
+    int click;  // a button clicked, 0 for none
+    Log log;
+  };
+  for (const Case& c : {
+           Case{"standard left", 1, 0, "", 0, {"creation:01/02/2020", "revision:12/12/2024"}},
+           Case{"free text left",
+                2,
+                4,
+                "Pending",
+                0,
+                {"creation:01/02/2020", "revision:12/12/2024"}},
+           Case{"another standard",
+                1,
+                0,
+                "",
+                Page::IDC_DRAFT,
+                {"status:1,1,", "creation:01/02/2020", "revision:12/12/2024"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    CallLog().clear();
+    StatusWrapper wrapper;
+    wrapper.kind = c.kind;
+    wrapper.index = c.index;
+    wrapper.text = c.text;
+    Page page(16109);
+    CXVPropertySheet sheet(&wrapper, 14127, 34000);
+    sheet.AddObjectPage(&page);
+    RunSheet(sheet, 0, [&](QDialog&) {
+      if (c.click != 0) ButtonOf(page, c.click).Click();
+      Retype(page, Page::IDC_REVISION, "12/12/2024");
+      ButtonOf(sheet, IDOK).Click();
+    });
+    EXPECT_EQ(TakeLog(), c.log);
+  }
+}
+
 TEST_F(ObjectPagesTest, StatusPageWithoutDatesShowsOnlyTheStatus) {
   Fake<FakeStatus> wrapper;
   Page page(16109);
