@@ -489,6 +489,25 @@ bool RevisionsOf(CQNUpdate* r, long* was, long* now) {
   return end != to.c_str();
 }
 
+bool IsRevisionRecord(CQNUpdate* r) {
+  return r->GetUpdateClass() == CQNRepository::m_nDoSetPhysicalProp && r->IsBookkeeping() &&
+         CQNObject::GetPropertyName(static_cast<unsigned short>(r->GetPropertyId())) == "XVVersion";
+}
+
+// The client's revision records that would put a page back: the page's
+// older revision the client still holds, which no user set. They are
+// dropped before the conflict pass, so that the window shows no row for
+// them.
+void DropRevisionsGoingBack(CQNUpdateScript* s) {
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    long was = 0, now = 0;
+    if (!IsRevisionRecord(r) || !RevisionsOf(r, &was, &now) || now > was) continue;
+    r->ClearStatusBits(kUpdRetained);
+    r->SetStatusBits(kUpdDecided | kUpdAutoCancel | kUpdKilled);
+  }
+}
+
 // A page's revision never goes back. The client's script runs from the
 // current version to the client's model: on a page another user saved since
 // the client opened the model, the client's own revision is older than the
@@ -497,18 +516,12 @@ bool RevisionsOf(CQNUpdate* r, long* was, long* now) {
 // client changed the page) stays while any change of the client's on the
 // page stays, so that the merged page is above both sides'.
 void KeepRevisionsAbove(CQNUpdateScript* s) {
+  DropRevisionsGoingBack(s);
   for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
     CQNUpdate* r = s->GetNext(pos);
-    if (r->GetUpdateClass() != CQNRepository::m_nDoSetPhysicalProp || !r->IsBookkeeping() ||
-        CQNObject::GetPropertyName(static_cast<unsigned short>(r->GetPropertyId())) != "XVVersion")
-      continue;
+    if (!IsRevisionRecord(r)) continue;
     long was = 0, now = 0;
-    if (!RevisionsOf(r, &was, &now)) continue;
-    if (now <= was) {
-      r->ClearStatusBits(kUpdRetained);
-      r->SetStatusBits(kUpdDecided | kUpdAutoCancel | kUpdKilled);
-      continue;
-    }
+    if (!RevisionsOf(r, &was, &now) || now <= was) continue;
     if (!r->IsCancelled() || r->IsCancelledBySecurity()) continue;
     for (CQNUpdate* child : r->Children())
       if (!child->IsCancelled()) {
@@ -639,6 +652,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     saved = stored;
     return rc;
   }
+  if (k != nullptr) DropRevisionsGoingBack(s);
   client->GetToggleConstraints(stored, current, s, k, false);
   MarkConflicts(s, k);
   const WORD cancelled = s->EnforcePermissions();
