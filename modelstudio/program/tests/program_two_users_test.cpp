@@ -876,6 +876,17 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionAndMoveBesideADeletionBody) {
       EXPECT_EQ(row.find(number), std::string::npos) << row << " in " << Listed(after) << again;
   // A's deletion reaches the arrows at Pick goods only.
   ExpectNoRowOn(reviews, true, {"Order", "Staff", "Shipment"});
+  // A's save raised the pages it changed to 2; B's pane sets none back to
+  // the 1 B's program still held (nobody's change).
+  const std::string back = "'XVVersion' property to 1";
+  for (const Review& r : reviews)
+    for (std::string row : r.mine) {
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      EXPECT_FALSE(row.size() >= back.size() &&
+                   row.compare(row.size() - back.size(), back.size(), back) == 0)
+          << row << "\n"
+          << Shown(reviews, said);
+    }
   EXPECT_FALSE(Has(seen, "diagram Pick goods")) << "A's deletion stays: " << Listed(seen);
   EXPECT_FALSE(Has(seen, "box Pick goods")) << Listed(seen);
   const bool receiveKept = Has(seen, "box Receive order");
