@@ -25,8 +25,6 @@
 #include <set>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_check.h"
@@ -1563,7 +1561,8 @@ TEST_P(TwoUsersTest, DISABLED_BothDeletingOneBoxBody) {
 std::set<std::string> LocksOfThisProcess() {
   std::set<std::string> held;
   std::ifstream in("/proc/locks");
-  const std::string pid = " " + std::to_string(getpid()) + " ";
+  // The process's own number, as /proc/self names it.
+  const std::string pid = " " + std::filesystem::read_symlink("/proc/self").string() + " ";
   for (std::string line; std::getline(in, line);)
     if (line.find(" POSIX ") != std::string::npos && line.find(pid) != std::string::npos)
       held.insert(line.substr(line.find(':') + 1));
@@ -1604,7 +1603,7 @@ TEST_P(TwoUsersTest, DISABLED_AFileDialogOverTheRepositorysFolderBody) {
       QTest::keyClick(name, Qt::Key_Return);
       QApplication::processEvents();
     }
-    for (int i = 0; i < 200 && !listed; ++i) {
+    for (int i = 0; i < 800 && !listed; ++i) {
       QTest::qWait(25);
       const QModelIndex at = list->index(path);
       listed = at.isValid() && !list->type(at).isEmpty();

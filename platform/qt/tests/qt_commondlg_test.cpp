@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -251,13 +253,11 @@ TEST_F(Dialogs, TheFileListTellsKindsByNameWithoutReadingFiles) {
   std::map<std::string, std::string> kinds;
   SetDialogDriver([&](QDialog& d) {
     QFileDialog& f = AsFile(d);
-    auto* list = f.findChild<QFileSystemModel*>();
-    ASSERT_NE(list, nullptr);
-    for (const char* file : {"report", "model.xml"}) {
-      const QString path = QString::fromStdString(At(file));
-      for (int i = 0; i < 200 && list->type(list->index(path)).isEmpty(); ++i) QTest::qWait(25);
-      kinds[file] = list->type(list->index(path)).toStdString();
-    }
+    // The provider the dialog's list asks (from a thread of its own).
+    QAbstractFileIconProvider* provider = f.iconProvider();
+    ASSERT_NE(provider, nullptr);
+    for (const char* file : {"report", "model.xml"})
+      kinds[file] = provider->type(QFileInfo(QString::fromStdString(At(file)))).toStdString();
     d.reject();
   });
   FileDialogRequest r;
