@@ -17,6 +17,20 @@ namespace {
 
 using namespace pm::platform::gdi;
 
+// The metafile played into a white raster of 40 x 20 pixels.
+Pixmap PlayedOnWhite(HENHMETAFILE emf) {
+  Pixmap px;
+  px.width = 40;
+  px.height = 20;
+  px.pixels.assign(800, 0xFFFFFFFFu);
+  HDC target = CreateDeviceDC(CreateRasterDevice(&px));
+  SetMapMode(target, MM_ANISOTROPIC);
+  RECT r{0, 0, 40, 20};
+  EXPECT_TRUE(PlayEnhMetaFile(target, emf, &r));
+  DeleteDC(target);
+  return px;
+}
+
 TEST(MetaFile, RecordingBecomesAnEnhancedMetafileThatPlaysIntoARectangle) {
   const size_t before = LiveMetaFileCount();
   EXPECT_EQ(CreateMetaFile("picture.wmf"), nullptr);
@@ -43,15 +57,7 @@ TEST(MetaFile, RecordingBecomesAnEnhancedMetafileThatPlaysIntoARectangle) {
   EXPECT_EQ(info.yExt, 2540);
   EXPECT_GT(ops, 0u);
 
-  Pixmap px;
-  px.width = 40;
-  px.height = 20;
-  px.pixels.assign(800, 0xFFFFFFFFu);
-  HDC target = CreateDeviceDC(CreateRasterDevice(&px));
-  SetMapMode(target, MM_ANISOTROPIC);
-  RECT r{0, 0, 40, 20};
-  EXPECT_TRUE(PlayEnhMetaFile(target, emf, &r));
-  DeleteDC(target);
+  const Pixmap px = PlayedOnWhite(emf);
   EXPECT_EQ(px.pixels[5 * 40 + 10], 0xFF000000u);   // inside the quarter
   EXPECT_EQ(px.pixels[15 * 40 + 30], 0xFFFFFFFFu);  // outside it
   EXPECT_TRUE(DeleteEnhMetaFile(emf));
@@ -80,15 +86,7 @@ TEST(MetaFile, APolygonAfterAnOddTextPlaysWhereItWasDrawn) {
   METAFILEPICT pict{MM_ANISOTROPIC, 40, 20, CloseMetaFile(dc)};
   HENHMETAFILE emf = EnhMetaFileFromPicture(&pict);
   ASSERT_NE(emf, nullptr);
-  Pixmap px;
-  px.width = 40;
-  px.height = 20;
-  px.pixels.assign(800, 0xFFFFFFFFu);
-  HDC target = CreateDeviceDC(CreateRasterDevice(&px));
-  SetMapMode(target, MM_ANISOTROPIC);
-  RECT r{0, 0, 40, 20};
-  EXPECT_TRUE(PlayEnhMetaFile(target, emf, &r));
-  DeleteDC(target);
+  const Pixmap px = PlayedOnWhite(emf);
   EXPECT_EQ(px.pixels[10 * 40 + 30], 0xFF000000u);  // inside the square
   EXPECT_EQ(px.pixels[10 * 40 + 10], 0xFFFFFFFFu);  // left of it
   EXPECT_EQ(px.pixels[19 * 40 + 5], 0xFF000000u);   // on the line
