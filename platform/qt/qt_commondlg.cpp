@@ -198,8 +198,9 @@ class FileDialog : public QFileDialog {
   void accept() override {
     // A name with a wildcard ("*", "*.txt") lists the files it matches in
     // place of the type's, and nothing is chosen.
-    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-      const QString typed = name->text().trimmed();
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = name != nullptr ? name->text().trimmed() : QString();
+    if (name != nullptr) {
       auto* list = findChild<QFileSystemModel*>();
       if (list != nullptr && (typed.contains('*') || typed.contains('?'))) {
         list->setNameFilters(typed.split(';', Qt::SkipEmptyParts));
@@ -222,8 +223,6 @@ class FileDialog : public QFileDialog {
     // The name field says what is chosen: a click in the list writes the
     // names there, and Qt's own selection may still hold folders the typing
     // passed through.
-    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const QString typed = field != nullptr ? field->text().trimmed() : QString();
     QStringList files = typed.isEmpty() ? selectedFiles() : NamedFiles(typed);
     if (files.isEmpty()) return;
     if (files.size() == 1 && QFileInfo(files[0]).isDir()) {

@@ -121,13 +121,19 @@ bool Grouped(CQNUpdate* r) {
 // activity's box type), which goes with what refers to that object (the
 // deletion or the move of the activity's box). Such a value alone never
 // makes its group cancelled.
+// Whether a bookkeeping value of the object is one the program keeps up on
+// an object of the model: not a page's, nor the model's own.
+bool KeptUpOnAModelObject(CQNObject* o) {
+  const char* name = o->GetClassName();
+  return name != nullptr && std::strcmp(name, "XVDiagram") != 0 && o->GetContext() != nullptr &&
+         o->GetContext()->GetClass() != CQNRepository::m_nLibraryClass;
+}
+
 bool InMyGroups(CQNUpdate* r) {
   if (Grouped(r)) return true;
   CQNObject* o = r->GetObjectA();
   if (o == nullptr || r->GetOperation() != kTvrUpdateOther || !r->IsBookkeeping()) return false;
-  const char* name = o->GetClassName();
-  return name != nullptr && std::strcmp(name, "XVDiagram") != 0 && o->GetContext() != nullptr &&
-         o->GetContext()->GetClass() != CQNRepository::m_nLibraryClass;
+  return KeptUpOnAModelObject(o);
 }
 
 // Whether the object holds what refers to it in one group when it is not
@@ -147,9 +153,7 @@ bool InTheirGroups(CQNUpdate* r) {
   CQNObject* o = r->GetObjectA();
   if (o == nullptr || r->GetOperation() == kTvrUpdateNone) return false;
   if (!r->IsBookkeeping()) return true;
-  const char* name = o->GetClassName();
-  return name != nullptr && std::strcmp(name, "XVDiagram") != 0 && o->GetContext() != nullptr &&
-         o->GetContext()->GetClass() != CQNRepository::m_nLibraryClass;
+  return KeptUpOnAModelObject(o);
 }
 
 // The changes of a script that belong together: deletions with what holds
