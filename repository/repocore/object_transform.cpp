@@ -200,6 +200,18 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
     CopyPhysicalPropsFrom(other);
   } else if (factory != nullptr) {
     const bool clientOne = repository != nullptr && repository->ClientId() == 1;
+    // An object whose name was cleared (a page whose title follows its
+    // activity again) is stored with a name of no text, and its client
+    // holds no name property: the two are one name, and no record makes
+    // either into the other.
+    auto noName = [&](CQNPhysicalProperty* p) {
+      const char* name = nameOf(p->GetPropId());
+      if (name == nullptr || std::strcmp(name, "Name") != 0) return false;
+      if (p->IsNull() != 0) return true;
+      CString text;
+      p->GetValueString(text, 0);
+      return text.empty();
+    };
     for (const auto& mine : Properties(this)) {
       const unsigned id = mine->GetPropId();
       if (clientOne && std::find(std::begin(kClientOnePassedOver), std::end(kClientOnePassedOver),
@@ -208,7 +220,7 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
       if (!passes(id)) continue;
       std::unique_ptr<CQNPhysicalProperty> theirs(other->FindProperty(id));
       if (theirs == nullptr) {
-        factory->CreateDoSetPhysicalProp(this, nullptr, id, script);
+        if (!noName(mine.get())) factory->CreateDoSetPhysicalProp(this, nullptr, id, script);
       } else if (mine->CompareValue(theirs.get()) != 0) {
         factory->CreateDoSetPhysicalProp(this, other, id, script);
       }
@@ -217,7 +229,8 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
       const unsigned id = theirs->GetPropId();
       if (!passes(id)) continue;
       std::unique_ptr<CQNPhysicalProperty> mine(FindProperty(id));
-      if (mine == nullptr) factory->CreateDoSetPhysicalProp(this, other, id, script);
+      if (mine == nullptr && !noName(theirs.get()))
+        factory->CreateDoSetPhysicalProp(this, other, id, script);
     }
   }
   // Profile assignments: a merge of both tables by "UserId".

@@ -611,16 +611,36 @@ class TwoUsersTest : public TwoProgramsTest {
     return values;
   }
   // Each current diagram's stored revision: "<title> <revision>".
+  // Each current page's stored revision, by the page's name in the stored
+  // sample, or "page <number>" for a page stored without a name. A page is
+  // told by its origin, which no save changes (a rename of the activity a
+  // page decomposes changes the page's stored name).
   std::map<std::string, long> Revisions() {
     std::map<std::string, long> revisions;
-    for (const std::string& row :
-         Rows("SELECT COALESCE(o.ObjectName, '') || '|' || CAST(MAX(p.IntValue) AS VARCHAR(12)) "
-              "FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN "
-              "qnObject o ON o.ObjectId = p.ObjectId JOIN qnClass c ON c.ClassId = o.ClassId "
-              "WHERE q.PropertyName = 'XVVersion' AND c.ClassName = 'XVDiagram' AND "
-              "o.EndVersion IS NULL GROUP BY o.ObjectName")) {
-      const std::size_t bar = row.rfind('|');
-      revisions[row.substr(0, bar)] = std::stol(row.substr(bar + 1));
+    for (const std::string& row : Rows(
+             "SELECT COALESCE(o.OriginId, CAST(o.ObjectId AS VARCHAR(12))) || '|' || "
+             "COALESCE(MIN(o.ObjectName), '') || '|' || COALESCE(MAX(n.StringValue), '') || '|' || "
+             "CAST(MAX(p.IntValue) AS VARCHAR(12)) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+             "o.ClassId JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId JOIN qnProperty q ON "
+             "q.PropertyId = p.PropertyId AND q.PropertyName = 'XVVersion' LEFT JOIN "
+             "(qnObjectProperty n JOIN qnProperty nq ON nq.PropertyId = n.PropertyId AND "
+             "nq.PropertyName = 'XVDiagramNumber') ON n.ObjectId = o.ObjectId WHERE c.ClassName = "
+             "'XVDiagram' AND o.EndVersion IS NULL GROUP BY o.OriginId, o.ObjectId")) {
+      std::vector<std::string> fields;
+      for (std::size_t from = 0;;) {
+        const std::size_t bar = row.find('|', from);
+        fields.push_back(row.substr(from, bar == std::string::npos ? bar : bar - from));
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+      }
+      if (fields.size() != 4) continue;
+      // The first name a page is seen with names it from then on.
+      auto named = pageNames_.find(fields[0]);
+      if (named == pageNames_.end())
+        named =
+            pageNames_.emplace(fields[0], !fields[1].empty() ? fields[1] : "page " + fields[2])
+                .first;
+      revisions[named->second] = std::stol(fields[3]);
     }
     return revisions;
   }
@@ -669,6 +689,7 @@ class TwoUsersTest : public TwoProgramsTest {
 
   std::set<std::string> storedBefore_;  // the rows "stored" took
   std::string namelessAfterA_;
+  std::map<std::string, std::string> pageNames_;  // origin -> name first seen
   std::map<std::string, std::vector<std::string>> storedAfterA_;
   std::vector<std::string> noted_;
   std::vector<std::string> namelessRows_;
@@ -776,6 +797,31 @@ TEST_P(TwoUsersTest, DISABLED_OpeningAndSavingUnchangedBody) {
           << row << " in " << Listed(moved);
   for (const std::string& row : moved)
     EXPECT_EQ(row.find("XVCurrentDiagram"), std::string::npos) << row;
+}
+
+// A rename of a decomposed box ("Receive order", whose IDEF3 page had the
+// box's name for its title) gives its page the activity's name again: the
+// page is stored with a name of no text. A program opening that version
+// and saving it without an edit lists no row and stores nothing.
+TEST_P(TwoUsersTest, AnUnchangedSaveAfterARenameWritesNoRow) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnUnchangedSaveAfterARenameBody");
+}
+
+TEST_P(TwoUsersTest, DISABLED_AnUnchangedSaveAfterARenameBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  OtherUser("Edits", {"rename Receive order|Recv A", "save apply"});
+  const std::string rows = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty";
+  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject";
+  const std::string before = One(rows), beforeObjects = One(objects);
+  const std::set<std::string> stored = StoredRows();
+  OtherUser("OpensAndSavesUnchanged");
+  EXPECT_EQ(ReadLines(Folder() / "reviewed"), std::vector<std::string>{});
+  EXPECT_EQ(ReadLines(Folder() / "saved"), std::vector<std::string>{});
+  EXPECT_EQ(One(rows), before) << "no row was written";
+  EXPECT_EQ(One(objects), beforeObjects) << "no object was written";
+  EXPECT_EQ(StoredRows(), stored);
 }
 
 TEST_P(TwoUsersTest, DISABLED_OpensAndSavesUnchanged) {
@@ -978,6 +1024,9 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
   }
 }
 
+// The top page's decomposition, stored without a name.
+constexpr const char* kA0Page = "page 0.0";
+
 // Each page's stored revision through A's save and B's stale save: every
 // change of a page's content (a box or arrow deleted or moved, a box
 // renamed, a label moved) raises its page's revision in the save that
@@ -986,9 +1035,9 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
 struct RevisionCase {
   const char* name;
   std::vector<std::string> a, b;
-  // The pages each side changes, by their stored names ("" is the top
-  // page's decomposition, which has no title; "Fulfil orders" the context
-  // page), and the pages B's change deletes.
+  // The pages each side changes, by their stored names (the top page's
+  // decomposition has none; "Fulfil orders" is the context page), and the
+  // pages B's change deletes.
   std::vector<std::string> aPages, bPages;
   std::vector<std::string> gone;
 };
@@ -997,32 +1046,38 @@ const std::vector<RevisionCase>& RevisionCases() {
       {"a box deleted against a box moved",
        {"delete Ship goods"},
        {"move Receive order|0|40", "save apply"},
-       {"", "Fulfil orders"},
-       {""},
+       {kA0Page, "Fulfil orders"},
+       {kA0Page},
        {}},
       {"an arrow deleted against an arrow deleted",
        {"delarrow Shipment|Ship goods"},
        {"delarrow Picked goods|Ship goods", "save apply"},
-       {"", "Fulfil orders"},
-       {""},
+       {kA0Page, "Fulfil orders"},
+       {kA0Page},
        {}},
       {"a label moved against a box renamed",
        {"label Shipment|Ship goods|0|30"},
        {"rename Ship goods|Dispatch goods", "save apply"},
-       {""},
-       {""},
+       {kA0Page},
+       {kA0Page},
        {}},
       {"a box moved against a box deleted on the same page",
        {"move Ship goods|40|0"},
        {"delete Receive order", "save apply"},
-       {""},
-       {"", "Fulfil orders"},
+       {kA0Page},
+       {kA0Page, "Fulfil orders"},
        {"Receive order"}},
+      {"a box renamed against a box moved on another page",
+       {"rename Receive order|Recv A"},
+       {"move Pick goods|40|0", "save apply"},
+       {kA0Page, "Receive order"},
+       {kA0Page},
+       {}},
       {"a box moved on one page, nothing on the others",
        {"move Pick goods|0|40"},
        {"move Pick goods|40|0", "save mine"},
-       {""},
-       {""},
+       {kA0Page},
+       {kA0Page},
        {}},
   };
   return cases;

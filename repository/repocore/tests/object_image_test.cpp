@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,7 @@ class ImageTest : public update_test::UpdateTest {
                    {"36", "0", "Relationship Parent Entity", "0", "0", "1", "0", "20"},
                    {"37", "0", "Width", "0", "1", "0", "0", "0"},
                    {"38", "0", "Size Text", "0", "0", "0", "0", "0"},
+                   {"147", "0", "Name", "0", "0", "0", "0", "0"},
                    {"850", "0", "Client Kept", "0", "1", "0", "0", "0"},
                    {"868", "0", "Client Kept Too", "0", "1", "0", "0", "0"}});
     // Text-kind columns: "IsString" marks text properties, so the physical
@@ -485,6 +487,35 @@ TEST_F(ImageTest, PhysicalPropertiesOnOneSideAndTheNameFilter) {
   CQNUpdateScript filtered{nullptr};
   EXPECT_EQ(a.TransformTo(&b, "Description", &filtered), 0);
   EXPECT_EQ(Records(), (std::vector<std::string>{"6:999+src", "5:781+src"}));
+}
+
+// A name of no text is stored as such a row, and the client then holds no
+// name property: between the two there is no record, either way. Any other
+// name, or another property of no text, makes its record.
+TEST_F(ImageTest, ANameOfNoTextAgainstNoNamePropertyIsNoChange) {
+  struct Case {
+    unsigned property;
+    const char* mine;  // nullptr: no such property
+    const char* theirs;
+    std::size_t records;
+  };
+  for (const Case& c : std::initializer_list<Case>{{147, "", nullptr, 0},
+                                                   {147, nullptr, "", 0},
+                                                   {147, "Receive order", nullptr, 1},
+                                                   {147, nullptr, "Receive order", 1},
+                                                   {147, "", "Receive order", 1},
+                                                   {38, "", nullptr, 1},
+                                                   {38, nullptr, "", 1}}) {
+    SCOPED_TRACE(std::to_string(c.property) + " " + (c.mine ? c.mine : "(none)") + " -> " +
+                 (c.theirs ? c.theirs : "(none)"));
+    Obj a("a", 1, kThing, nullptr, 1);
+    Obj b("a", 1, kThing, nullptr, 1);
+    if (c.mine != nullptr) a.SetPhysicalProp(c.property, c.mine, 0, 1);
+    if (c.theirs != nullptr) b.SetPhysicalProp(c.property, c.theirs, 0, 1);
+    CQNUpdateScript one{nullptr};
+    EXPECT_EQ(a.TransformTo(&b, nullptr, &one), 0);
+    EXPECT_EQ(Records().size(), c.records);
+  }
 }
 
 TEST_F(ImageTest, ClientOnePassesOverTwoProperties) {
