@@ -440,12 +440,34 @@ std::string LineOf(CQNUpdate* r) {
   return PlainLine(text);
 }
 
+// An object's origin, which its images in every version share.
+std::string OriginOf(CQNObject* o) {
+  constexpr std::size_t kOriginBytes = 20;
+  return std::string(reinterpret_cast<const char*>(o->GetOriginIdPtr()), kOriginBytes);
+}
+
+// The origins of the objects the other users' changes delete.
+std::unordered_set<std::string> DeletedByTheOthers(CQNUpdateScript* k) {
+  std::unordered_set<std::string> deleted;
+  for (POSITION pos = k != nullptr ? k->GetHeadPosition() : nullptr; pos != nullptr;) {
+    CQNUpdate* r = k->GetNext(pos);
+    if (r->GetOperation() == kTvrUpdateDelete && r->GetObjectA() != nullptr)
+      deleted.insert(OriginOf(r->GetObjectA()));
+  }
+  return deleted;
+}
+
 // Without a review to show them, each change of the client's that the
-// conflict pass cancelled is named in a message (logged and shown).
-void NameTheLostChanges(CQNUpdateScript* s) {
+// conflict pass cancelled is named in a message (logged and shown). The
+// client's changes of an object another user deleted are one line for the
+// object: the script has them as the object made again with the client's
+// values, which the user never asked for.
+void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
   // With the connection lost nothing of the save is stored, and the loss
   // was told already with what it means for the save.
   if (pm::repocore::ConnectionLost()) return;
+  const std::unordered_set<std::string> deleted = DeletedByTheOthers(k);
+  std::unordered_set<std::string> named;
   CPtrList* displays = s->GetEnglish();
   std::string lines;
   int count = 0;
@@ -456,9 +478,23 @@ void NameTheLostChanges(CQNUpdateScript* s) {
     if (r == nullptr || d->GetInternalUpdate() != nullptr) continue;
     const WORD status = r->GetStatus();
     if ((status & kUpdAutoCancel) == 0 || (status & kUpdKilled) != 0) continue;
-    char text[512] = {};
-    d->GetDescription(text, sizeof text);
-    if (++count <= 20) lines += "\n" + PlainLine(text);
+    // A value the other user changed that the user's stale copy only puts
+    // back is no change of the user's.
+    if (pm::repomodels::PutsBackItsValue(r, k)) continue;
+    CQNObject* object = r->GetObjectA();
+    std::string line;
+    if (object != nullptr && deleted.count(OriginOf(object)) != 0) {
+      // Its values and its making go in one line.
+      if (!named.insert(OriginOf(object)).second) continue;
+      CString name;
+      object->GetScriptName(name, 0, 1);
+      line = "Change " + std::string(name.c_str()) + ", which the other user deleted";
+    } else {
+      char text[512] = {};
+      d->GetDescription(text, sizeof text);
+      line = PlainLine(text);
+    }
+    if (++count <= 20) lines += "\n" + line;
   }
   CQNUpdateScript::DeleteDisplay(displays);
   if (count == 0) return;
@@ -669,7 +705,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
   // never dropped silently: the conflict review shows whatever the user's
   // review setting, and without a review a message names each such change.
   const bool losing = k != nullptr && LosesConflicts(s);
-  if (losing && !Reviewed()) NameTheLostChanges(s);
+  if (losing && !Reviewed()) NameTheLostChanges(s, k);
   DWORD callerMode = QNOScriptConfiguration::kClientDecides;
   if (losing && Reviewed()) {
     if (configuration == nullptr) {
@@ -737,7 +773,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     KeepRevisionsAbove(s);
     // What the conflict pass cancelled of the user's changes (and the user
     // did not take back in the window) is named before it is dropped.
-    if (Reviewed() && refresh == 0 && LosesConflicts(s)) NameTheLostChanges(s);
+    if (Reviewed() && refresh == 0 && LosesConflicts(s)) NameTheLostChanges(s, k);
   }
   if (answer != 0) {
     rc = 1;

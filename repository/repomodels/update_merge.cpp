@@ -51,28 +51,6 @@ std::vector<CQNUpdate*> Below(CQNUpdate* start) {
   return out;
 }
 
-// A property record of this client that sets the value its partner, the
-// other side's record of the same property, started from: it only puts
-// back what the other side changed, even where another value of the object
-// differs (a diagram's current-diagram mark, which each client keeps up
-// itself).
-bool PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
-  CQNUpdate* partner = r->GetConverse();
-  const unsigned short kind = CQNRepository::m_nDoSetPhysicalProp;
-  if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr ||
-      r->GetUpdateClass() != kind || partner->GetUpdateClass() != kind ||
-      r->GetPropertyId() != partner->GetPropertyId())
-    return false;
-  CQNObject* mine = r->GetTo();
-  CQNObject* before = partner->GetObjectA();
-  if (mine == nullptr || before == nullptr) return false;
-  std::unique_ptr<CQNPhysicalProperty> set(mine->FindProperty(r->GetPropertyId()));
-  std::unique_ptr<CQNPhysicalProperty> was(before->FindProperty(partner->GetPropertyId()));
-  if (set == nullptr || was == nullptr)
-    return (set == nullptr || set->IsNull() != 0) && (was == nullptr || was->IsNull() != 0);
-  return set->CompareValue(was.get()) == 0;
-}
-
 // The physical properties of a and b compared, leaving out those the
 // program keeps up itself (a diagram's number, which a deletion elsewhere
 // renumbers).
@@ -133,6 +111,28 @@ void RefuseToggle(UINT text, void* script, bool withLocker) {
 }
 
 }  // namespace
+
+// A property record of this client that sets the value its partner, the
+// other side's record of the same property, started from: it only puts
+// back what the other side changed, even where another value of the object
+// differs (a diagram's current-diagram mark, which each client keeps up
+// itself).
+bool pm::repomodels::PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
+  CQNUpdate* partner = r->GetConverse();
+  const unsigned short kind = CQNRepository::m_nDoSetPhysicalProp;
+  if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr ||
+      r->GetUpdateClass() != kind || partner->GetUpdateClass() != kind ||
+      r->GetPropertyId() != partner->GetPropertyId())
+    return false;
+  CQNObject* mine = r->GetTo();
+  CQNObject* before = partner->GetObjectA();
+  if (mine == nullptr || before == nullptr) return false;
+  std::unique_ptr<CQNPhysicalProperty> set(mine->FindProperty(r->GetPropertyId()));
+  std::unique_ptr<CQNPhysicalProperty> was(before->FindProperty(partner->GetPropertyId()));
+  if (set == nullptr || was == nullptr)
+    return (set == nullptr || set->IsNull() != 0) && (was == nullptr || was->IsNull() != 0);
+  return set->CompareValue(was.get()) == 0;
+}
 
 // --- Pairs ---
 
@@ -204,7 +204,8 @@ void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
       const auto children = u->Children();
       const bool waitedFor = std::any_of(children.begin(), children.end(),
                                          [](CQNUpdate* c) { return !c->IsBookkeeping(); });
-      if (!m_bHistorical && !waitedFor && PutsBackItsValue(u, other) && u->CanBeCancelled())
+      if (!m_bHistorical && !waitedFor && pm::repomodels::PutsBackItsValue(u, other) &&
+          u->CanBeCancelled())
         u->AutoCancel();
       continue;
     }
@@ -342,7 +343,8 @@ void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
       undo = u->IsUndo(other) != 0;
     } else {
       for (CQNUpdate* r : Below(u))
-        if (!r->IsUndo(other) && !PutsBackItsValue(r, other) && !RestoresTheDeleted(r, other)) {
+        if (!r->IsUndo(other) && !pm::repomodels::PutsBackItsValue(r, other) &&
+            !RestoresTheDeleted(r, other)) {
           undo = false;
           break;
         }
@@ -355,7 +357,7 @@ void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
   for (POSITION p = GetTailPosition(); p != nullptr;) {
     CQNUpdate* u = GetPrev(p);
     if (u->GetConverse() == nullptr || !u->IsBookkeeping() || u->GetParentCount() != 0 ||
-        (!u->IsUndo(other) && !PutsBackItsValue(u, other)))
+        (!u->IsUndo(other) && !pm::repomodels::PutsBackItsValue(u, other)))
       continue;
     bool all = true;
     for (CQNUpdate* child : u->Children())

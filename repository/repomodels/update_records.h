@@ -495,6 +495,11 @@ REPOOBJECTS_API int IsModifiedBy(CQNObject* a, CQNObject* b,
                                  TVRCOMP (*compareProperties)(CQNObject* a, CQNObject* b),
                                  bool (*sameNames)(CQNObject* a, CQNObject* b) = nullptr);
 
+// Whether the client's property record only sets the value its partner,
+// the other side's record of the same property (the script's converse),
+// started from: it puts back what the other side changed.
+REPOOBJECTS_API bool PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other);
+
 }  // namespace pm::repomodels
 
 namespace pm::repomodels {

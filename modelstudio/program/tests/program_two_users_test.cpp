@@ -637,9 +637,8 @@ class TwoUsersTest : public TwoProgramsTest {
       // The first name a page is seen with names it from then on.
       auto named = pageNames_.find(fields[0]);
       if (named == pageNames_.end())
-        named =
-            pageNames_.emplace(fields[0], !fields[1].empty() ? fields[1] : "page " + fields[2])
-                .first;
+        named = pageNames_.emplace(fields[0], !fields[1].empty() ? fields[1] : "page " + fields[2])
+                    .first;
       revisions[named->second] = std::stol(fields[3]);
     }
     return revisions;
@@ -1024,6 +1023,60 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
   }
 }
 
+// One program's save stores only what its user changed: the rich sample
+// stored by Save As, one edit, Quillon > Review Changes..., Quillon > Save:
+// every stored value that differs from the stored sample's is of an object
+// and property a row of the review lists (or an object it creates or
+// deletes). The edits are those whose consequences reach other objects: a
+// decomposed box deleted with its page, a plain box deleted with its
+// arrows, an arrow deleted, a label moved, a box moved. A page's revision,
+// which the save raises on each page it changes, is no row of the review
+// (PageRevisionTest holds it); a rename changes the names the values here
+// are told by (AnUnchangedSaveAfterARenameWritesNoRow).
+const std::vector<std::vector<std::string>>& OwnSaveCases() {
+  static const std::vector<std::vector<std::string>> cases = {
+      {"delete Pick goods"},
+      {"delete Ship goods"},
+      {"delarrow Shipment|Ship goods"},
+      {"label Shipment|Ship goods|0|30"},
+      {"move Receive order|0|40"},
+  };
+  return cases;
+}
+
+TEST_P(TwoUsersTest, AnOwnSaveStoresOnlyWhatItsReviewLists) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  for (std::size_t i = 0; i < OwnSaveCases().size(); ++i) {
+    SCOPED_TRACE(OwnSaveCases()[i].front());
+    setenv("PM_OWN_SAVE_CASE", std::to_string(i).c_str(), 1);
+    RunInItsOwnProcess("DISABLED_AnOwnSaveStoresOnlyWhatItsReviewListsBody");
+    unsetenv("PM_OWN_SAVE_CASE");
+  }
+}
+TEST_P(TwoUsersTest, DISABLED_AnOwnSaveStoresOnlyWhatItsReviewListsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  const char* which = std::getenv("PM_OWN_SAVE_CASE");
+  ASSERT_NE(which, nullptr);
+  const std::vector<std::string>& edits = OwnSaveCases().at(std::stoul(which));
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  const std::map<std::string, std::vector<std::string>> before = StoredValues();
+  std::string said;
+  ASSERT_TRUE(Edits(edits, nullptr, &said)) << said;
+  Review review;
+  review.caption = "Review Changes";
+  review.rows = ReviewChanges(&said);
+  ASSERT_FALSE(review.rows.empty()) << said;
+  ASSERT_TRUE(Edit("save apply", nullptr, &said));
+  auto withoutRevisions = [](std::map<std::string, std::vector<std::string>> values) {
+    std::erase_if(values, [](const auto& entry) {
+      return entry.first.find(" 'XVVersion'") != std::string::npos;
+    });
+    return values;
+  };
+  ExpectOnlyListedChanged({review}, withoutRevisions(before), withoutRevisions(StoredValues()),
+                          Shown({review}, said));
+}
+
 // The top page's decomposition, stored without a name.
 constexpr const char* kA0Page = "page 0.0";
 
@@ -1214,6 +1267,16 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AnArrowDeletedAgainstItsBoxMovedBody) {
          if (box.find(" at 750 ") == std::string::npos) {
            EXPECT_NE(said.find("were not stored"), std::string::npos)
                << "B's move not stored is said: " << box << Shown(reviews, said);
+         }
+         // B's re-routing of the arrow A deleted is named as a change of
+         // that arrow, not as arrows B made.
+         if (said.find("were not stored") != std::string::npos) {
+           EXPECT_NE(said.find("Change XVArrowLink Shipment, which the other user deleted"),
+                     std::string::npos)
+               << Shown(reviews, said);
+           EXPECT_EQ(said.find("Create XVArrow"), std::string::npos) << Shown(reviews, said);
+           EXPECT_EQ(said.find("XVArrowLink Shipment '"), std::string::npos)
+               << "its values go with its line: " << Shown(reviews, said);
          }
          EXPECT_EQ(std::count(arrows.begin(), arrows.end(), "Staff"), 1) << Listed(seen);
          EXPECT_EQ(std::count(arrows.begin(), arrows.end(), "Picked goods"), 1) << Listed(seen);
