@@ -570,6 +570,39 @@ TEST_F(UnitTest, BindingDestructionAndTheUnitMap) {
   model->Drop();
 }
 
+// A save's unit released after the save: an object it made that the kept
+// unit's tree took over (its context now in that tree) is the kept unit's;
+// the release leaves its use, so closing the kept model frees it once. An
+// object in the released unit's own tree, or in none, goes with it.
+TEST_F(UnitTest, AReleasedUnitLeavesTheObjectsAnotherUnitsTreeTookOver) {
+  QNClassNames::ResetIds();
+  const SHORT modelClass = QNClassNames::_ModelId();
+  CQNFactoryContext made(unit_client::kUnitClass, "m", 1);
+  auto* unit = static_cast<ClientUnit*>(factory.CreatePersistenceUnit(0, &made, nullptr));
+  unit->SetResolver(new CQNRefResolver(unit));
+  ClientObject* model = NewObject("model", nullptr, 3, modelClass);
+  ClientObject* mine = NewObject("mine", model, 4);
+  ClientObject* loose = NewObject("loose", nullptr, 5);
+  // The kept unit's model, and the object its tree took over.
+  ClientObject* kept = NewObject("kept model", nullptr, 30, modelClass);
+  ClientObject* taken = NewObject("taken", kept, 6);
+  for (auto [id, object] :
+       {std::pair<DWORD, ClientObject*>{3, model}, {4, mine}, {5, loose}, {6, taken}})
+    unit->GetResolver()->SetRefInfo(id, 1, object);
+  const DWORD mineHandle = mine->GetHandle(), looseHandle = loose->GetHandle();
+  const unsigned uses = taken->GetUseCount();
+  unit->Drop();
+  EXPECT_FALSE(CQNObject::IsValidObject(looseHandle)) << "in no tree: the unit's";
+  ASSERT_TRUE(CQNObject::IsValidObject(taken)) << "in the kept unit's tree: that unit's";
+  EXPECT_EQ(taken->GetUseCount(), uses);
+  EXPECT_EQ(taken->GetContext(), kept);
+  EXPECT_TRUE(CQNObject::IsValidObject(model)) << "the model object stays";
+  kept->DropContents(nullptr);
+  kept->Drop();
+  if (CQNObject::IsValidObject(mineHandle)) model->DropContents(nullptr);
+  model->Drop();
+}
+
 // A unit save that stores nothing: it counts what the iterator yields and
 // answers the code it is given.
 class CountingSave final : public pm::repomodels::UnitSaveHost {
