@@ -644,6 +644,21 @@ class TwoUsersTest : public TwoProgramsTest {
     return revisions;
   }
 
+  // Another program opens the stored model, Quillon > Review Changes... and
+  // Quillon > Save without an edit: no row listed, no row or object stored.
+  void ExpectAnUnchangedSaveStoresNothing() {
+    const std::string rows = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty";
+    const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject";
+    const std::string before = One(rows), beforeObjects = One(objects);
+    const std::set<std::string> stored = StoredRows();
+    OtherUser("OpensAndSavesUnchanged");
+    EXPECT_EQ(ReadLines(Folder() / "reviewed"), std::vector<std::string>{});
+    EXPECT_EQ(ReadLines(Folder() / "saved"), std::vector<std::string>{});
+    EXPECT_EQ(One(rows), before) << "no row was written";
+    EXPECT_EQ(One(objects), beforeObjects) << "no object was written";
+    EXPECT_EQ(StoredRows(), stored);
+  }
+
   // A third program opens the stored model, draws every page and answers
   // what it sees; the faults the model check and the arrow check find go to
   // *faults.
@@ -778,14 +793,7 @@ TEST_P(TwoUsersTest, DISABLED_OpeningAndSavingUnchangedBody) {
   ASSERT_NE(SaveTheRichSampleAs(), nullptr);
   std::string said;
   EXPECT_EQ(ReviewChanges(&said), std::vector<std::string>{}) << said;
-  const std::string rows = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty";
-  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject";
-  const std::string before = One(rows), beforeObjects = One(objects);
-  OtherUser("OpensAndSavesUnchanged");
-  EXPECT_EQ(ReadLines(Folder() / "reviewed"), std::vector<std::string>{});
-  EXPECT_EQ(ReadLines(Folder() / "saved"), std::vector<std::string>{});
-  EXPECT_EQ(One(rows), before) << "no row was written";
-  EXPECT_EQ(One(objects), beforeObjects) << "no object was written";
+  ExpectAnUnchangedSaveStoresNothing();
   // A one-box move here lists only the box and the arrows at it.
   std::vector<Review> reviews;
   ASSERT_TRUE(Edit("move Ship goods|40|0", nullptr, &said));
@@ -811,16 +819,7 @@ TEST_P(TwoUsersTest, DISABLED_AnUnchangedSaveAfterARenameBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   ASSERT_NE(SaveTheRichSampleAs(), nullptr);
   OtherUser("Edits", {"rename Receive order|Recv A", "save apply"});
-  const std::string rows = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty";
-  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject";
-  const std::string before = One(rows), beforeObjects = One(objects);
-  const std::set<std::string> stored = StoredRows();
-  OtherUser("OpensAndSavesUnchanged");
-  EXPECT_EQ(ReadLines(Folder() / "reviewed"), std::vector<std::string>{});
-  EXPECT_EQ(ReadLines(Folder() / "saved"), std::vector<std::string>{});
-  EXPECT_EQ(One(rows), before) << "no row was written";
-  EXPECT_EQ(One(objects), beforeObjects) << "no object was written";
-  EXPECT_EQ(StoredRows(), stored);
+  ExpectAnUnchangedSaveStoresNothing();
 }
 
 TEST_P(TwoUsersTest, DISABLED_OpensAndSavesUnchanged) {
@@ -1046,18 +1045,14 @@ const std::vector<std::vector<std::string>>& OwnSaveCases() {
 
 TEST_P(TwoUsersTest, AnOwnSaveStoresOnlyWhatItsReviewLists) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
-  for (std::size_t i = 0; i < OwnSaveCases().size(); ++i) {
-    SCOPED_TRACE(OwnSaveCases()[i].front());
-    setenv("PM_OWN_SAVE_CASE", std::to_string(i).c_str(), 1);
-    RunInItsOwnProcess("DISABLED_AnOwnSaveStoresOnlyWhatItsReviewListsBody");
-    unsetenv("PM_OWN_SAVE_CASE");
-  }
+  std::vector<std::string> names;
+  for (const auto& edits : OwnSaveCases()) names.push_back(edits.front());
+  RunEachCaseInItsOwnProcess("PM_OWN_SAVE_CASE", names,
+                             "DISABLED_AnOwnSaveStoresOnlyWhatItsReviewListsBody");
 }
 TEST_P(TwoUsersTest, DISABLED_AnOwnSaveStoresOnlyWhatItsReviewListsBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
-  const char* which = std::getenv("PM_OWN_SAVE_CASE");
-  ASSERT_NE(which, nullptr);
-  const std::vector<std::string>& edits = OwnSaveCases().at(std::stoul(which));
+  const std::vector<std::string>& edits = OwnSaveCases().at(CaseNumber("PM_OWN_SAVE_CASE"));
   ASSERT_NE(SaveTheRichSampleAs(), nullptr);
   const std::map<std::string, std::vector<std::string>> before = StoredValues();
   std::string said;
@@ -1184,21 +1179,14 @@ class PageRevisionTest : public TwoUsersTest {
 
 TEST_P(PageRevisionTest, EveryChangeRaisesItsPageAndAMergeIsAboveBoth) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
-  for (std::size_t i = 0; i < RevisionCases().size(); ++i) {
-    if (const char* only = std::getenv("PM_REVISION_ONLY");
-        only != nullptr && std::stoul(only) != i)
-      continue;
-    SCOPED_TRACE(RevisionCases()[i].name);
-    setenv("PM_REVISION_CASE", std::to_string(i).c_str(), 1);
-    RunInItsOwnProcess("DISABLED_EveryChangeRaisesItsPageBody");
-    unsetenv("PM_REVISION_CASE");
-  }
+  std::vector<std::string> names;
+  for (const RevisionCase& c : RevisionCases()) names.push_back(c.name);
+  RunEachCaseInItsOwnProcess("PM_REVISION_CASE", names, "DISABLED_EveryChangeRaisesItsPageBody",
+                             "PM_REVISION_ONLY");
 }
 TEST_P(PageRevisionTest, DISABLED_EveryChangeRaisesItsPageBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
-  const char* which = std::getenv("PM_REVISION_CASE");
-  ASSERT_NE(which, nullptr);
-  Run(RevisionCases().at(static_cast<std::size_t>(std::stoi(which))));
+  Run(RevisionCases().at(CaseNumber("PM_REVISION_CASE")));
 }
 
 // What the stored model shows of a box: "absent", or its line.

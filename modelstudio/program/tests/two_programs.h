@@ -213,6 +213,26 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   }
+  // The body once per case, each in a process of its own that finds its
+  // case's number in `variable` (CaseNumber); `only`, when set in the
+  // environment, names the one case to run.
+  void RunEachCaseInItsOwnProcess(const char* variable, const std::vector<std::string>& cases,
+                                  const std::string& body, const char* only = nullptr) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (const char* one = only != nullptr ? std::getenv(only) : nullptr;
+          one != nullptr && std::stoul(one) != i)
+        continue;
+      SCOPED_TRACE(cases[i]);
+      setenv(variable, std::to_string(i).c_str(), 1);
+      RunInItsOwnProcess(body);
+      unsetenv(variable);
+    }
+  }
+  static std::size_t CaseNumber(const char* variable) {
+    const char* which = std::getenv(variable);
+    EXPECT_NE(which, nullptr) << variable;
+    return which != nullptr ? std::stoul(which) : 0;
+  }
   // Another user: another process of the program runs DISABLED_<user> with
   // the instructions `told`; answers its output.
   std::string OtherUser(const std::string& user, const std::vector<std::string>& told = {}) {
