@@ -458,16 +458,25 @@ std::unordered_set<std::string> DeletedByTheOthers(CQNUpdateScript* k) {
 }
 
 // Without a review to show them, each change of the client's that the
-// conflict pass cancelled is named in a message (logged and shown). The
-// client's changes of an object another user deleted are one line for the
-// object: the script has them as the object made again with the client's
-// values, which the user never asked for.
+// conflict pass cancelled is named in a message (logged and shown), as the
+// review shows it: a change under another such change (a deleted box's
+// arrows and page under the box) goes with that one's line. The client's
+// changes of an object another user deleted are one line for the object:
+// the script has them as the object made again with the client's values,
+// which the user never asked for.
 void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
   // With the connection lost nothing of the save is stored, and the loss
   // was told already with what it means for the save.
   if (pm::repocore::ConnectionLost()) return;
   const std::unordered_set<std::string> deleted = DeletedByTheOthers(k);
   std::unordered_set<std::string> named;
+  // A value the other user changed that the user's stale copy only puts
+  // back is no change of the user's.
+  auto lost = [k](CQNUpdate* r) {
+    const WORD status = r->GetStatus();
+    return (status & kUpdAutoCancel) != 0 && (status & kUpdKilled) == 0 &&
+           !pm::repomodels::PutsBackItsValue(r, k);
+  };
   CPtrList* displays = s->GetEnglish();
   std::string lines;
   int count = 0;
@@ -475,12 +484,11 @@ void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
        pos != nullptr;) {
     auto* d = static_cast<CQNUpdateDisplay*>(displays->GetNext(pos));
     CQNUpdate* r = d->GetUpdate();
-    if (r == nullptr || d->GetInternalUpdate() != nullptr) continue;
-    const WORD status = r->GetStatus();
-    if ((status & kUpdAutoCancel) == 0 || (status & kUpdKilled) != 0) continue;
-    // A value the other user changed that the user's stale copy only puts
-    // back is no change of the user's.
-    if (pm::repomodels::PutsBackItsValue(r, k)) continue;
+    if (r == nullptr || d->GetInternalUpdate() != nullptr || !lost(r)) continue;
+    const std::vector<CQNUpdate*>& parents = r->Parents();
+    if (std::any_of(parents.begin(), parents.end(),
+                    [&](CQNUpdate* p) { return !p->IsBookkeeping() && lost(p); }))
+      continue;
     CQNObject* object = r->GetObjectA();
     std::string line;
     if (object != nullptr && deleted.count(OriginOf(object)) != 0) {

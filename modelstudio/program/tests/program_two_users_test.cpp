@@ -1259,8 +1259,7 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AnArrowDeletedAgainstItsBoxMovedBody) {
          // B's re-routing of the arrow A deleted is named as a change of
          // that arrow, not as arrows B made.
          if (said.find("were not stored") != std::string::npos) {
-           EXPECT_NE(said.find("Change XVArrowLink Shipment, which the other user deleted"),
-                     std::string::npos)
+           EXPECT_NE(said.find(" Shipment, which the other user deleted"), std::string::npos)
                << Shown(reviews, said);
            EXPECT_EQ(said.find("Create XVArrow"), std::string::npos) << Shown(reviews, said);
            EXPECT_EQ(said.find("XVArrowLink Shipment '"), std::string::npos)
@@ -1291,6 +1290,12 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AChildPageAgainstItsParentBoxDeletedBod
          if (box != "absent") {
            EXPECT_NE(said.find("were not stored"), std::string::npos)
                << "B's deletion not stored is said" << Shown(reviews, said);
+           // Said as the window's rows: the box's deletion names it; what
+           // goes with it (its page's borders and boxes) is no line.
+           EXPECT_NE(said.find("Delete XVBox Ship goods"), std::string::npos)
+               << Shown(reviews, said);
+           for (const char* under : {"Delete XVBorder", "Delete XVBox \n", "Delete XVActivity \n"})
+             EXPECT_EQ(said.find(under), std::string::npos) << under << Shown(reviews, said);
            EXPECT_NE(box.find(" decomposed"), std::string::npos) << "A's page: " << Listed(seen);
            EXPECT_TRUE(page) << Listed(seen);
          } else {
