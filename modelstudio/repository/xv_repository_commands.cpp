@@ -83,6 +83,11 @@ int dispose_model_on_close(sModel* model, sModel** saved) {
   HWND frame = MainWindowHandle();
   auto repaint = [] { pm::shell::CurrentMainWindowHost().repaintMainWindow(); };
   switch (disposition) {
+    case 0:
+      // Nothing to decide (a model opened read only and unchanged): the
+      // dialog asked nothing, and the model closes.
+      pm::shell::close_model(model, 0);
+      break;
     case 1:
       if (save_model_to_repository(frame, model, &savedModel, 0, 0) != 0) return 0;
       repaint();

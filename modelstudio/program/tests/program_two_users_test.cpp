@@ -806,6 +806,33 @@ TEST_P(TwoUsersTest, DISABLED_OpeningAndSavingUnchangedBody) {
     EXPECT_EQ(row.find("XVCurrentDiagram"), std::string::npos) << row;
 }
 
+// A model opened read only and left unchanged: Quillon > Close asks
+// nothing (there is nothing to decide) and closes it; the program goes on.
+TEST_P(TwoUsersTest, AReadOnlyModelClosesByQuillonClose) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AReadOnlyModelClosesBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AReadOnlyModelClosesBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  Current()->mflags &= ~kModelChanged;
+  while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+  QApplication::processEvents();
+  sModel* m = OpenTheStoredModel();
+  ASSERT_NE(m, nullptr);
+  // As the Open dialog's Read Only leaves it.
+  XVQNModelBlock* block = ModelBlockOf(m);
+  ASSERT_TRUE(block != nullptr && block->unit != nullptr && block->unit->GetObjectA() != nullptr);
+  block->unit->GetObjectA()->SetAccessMode(1);
+  const std::size_t asked = (*boxes_)->Calls().size();
+  ASSERT_TRUE(Quillon(Qt::Key_C)) << Boxes();
+  QApplication::processEvents();
+  EXPECT_EQ(gp_modelhead, nullptr) << "the model is closed";
+  EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing was asked: " << Boxes();
+  // The program goes on: the sample opens again from the repository.
+  EXPECT_NE(OpenTheStoredModel(), nullptr);
+}
+
 // A rename of a decomposed box ("Receive order", whose IDEF3 page had the
 // box's name for its title) gives its page the activity's name again: the
 // page is stored with a name of no text. A program opening that version
