@@ -807,7 +807,8 @@ TEST_P(TwoUsersTest, DISABLED_OpeningAndSavingUnchangedBody) {
 }
 
 // A model opened read only and left unchanged: Quillon > Close asks
-// nothing (there is nothing to decide) and closes it; the program goes on.
+// nothing (there is nothing to decide) and closes it; the program goes on,
+// and ends when its window is closed with such a model open.
 TEST_P(TwoUsersTest, AReadOnlyModelClosesByQuillonClose) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   RunInItsOwnProcess("DISABLED_AReadOnlyModelClosesBody");
@@ -829,8 +830,16 @@ TEST_P(TwoUsersTest, DISABLED_AReadOnlyModelClosesBody) {
   QApplication::processEvents();
   EXPECT_EQ(gp_modelhead, nullptr) << "the model is closed";
   EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing was asked: " << Boxes();
-  // The program goes on: the sample opens again from the repository.
-  EXPECT_NE(OpenTheStoredModel(), nullptr);
+  // The program goes on: the sample opens again from the repository, read
+  // only, and the main window closed as the window manager closes it ends
+  // the program.
+  m = OpenTheStoredModel();
+  ASSERT_NE(m, nullptr);
+  ModelBlockOf(m)->unit->GetObjectA()->SetAccessMode(1);
+  main_->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the program ended: " << Boxes();
+  EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing was asked: " << Boxes();
 }
 
 // A rename of a decomposed box ("Receive order", whose IDEF3 page had the
