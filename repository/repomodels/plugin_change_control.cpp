@@ -490,10 +490,11 @@ void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
                     [&](CQNUpdate* p) { return !p->IsBookkeeping() && lost(p); }))
       continue;
     CQNObject* object = r->GetObjectA();
+    const std::string origin = object != nullptr ? OriginOf(object) : std::string();
     std::string line;
-    if (object != nullptr && deleted.count(OriginOf(object)) != 0) {
+    if (object != nullptr && deleted.count(origin) != 0) {
       // Its values and its making go in one line.
-      if (!named.insert(OriginOf(object)).second) continue;
+      if (!named.insert(origin).second) continue;
       CString name;
       object->GetScriptName(name, 0, 1);
       line = "Change " + std::string(name.c_str()) + ", which the other user deleted";
