@@ -5,6 +5,7 @@
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/drawing/core/text_drawing.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -38,6 +39,16 @@ class MeasureAt : public DrawAt {
   explicit MeasureAt(HDC dc) { m_hdc = dc; }
 };
 
+// The page's own workspace when it has one (its window's), else `own` made
+// for the call: a layout reads the page and model through it.
+_sCww* PageWorkspace(sModel* m, int d, _sCww& own) {
+  sDiagr& diagram = m->dgrs[d];
+  if (diagram.ww != nullptr && diagram.ww->page == diagram.page) return diagram.ww;
+  own.page = diagram.page, own.model = m, own.dgrs = m->dgrs, own.dgrid = d;
+  own.sclnum = own.sclden = own.fsclnum = own.fsclden = 1;
+  return &own;
+}
+
 }  // namespace
 
 int LayOutPendingLabels(sModel* m) {
@@ -55,12 +66,8 @@ int LayOutPendingLabels(sModel* m) {
     for (int i = 0; i < p->netslots && !any; ++i) any = Pending(*m, *p, p->nets[i]);
     if (!any) continue;
     if (dc == nullptr && (dc = CreateCompatibleDC(nullptr)) == nullptr) break;
-    // The page's own workspace when it has one (its window's), else one
-    // made for the call: the layout reads the page and model through it.
     _sCww own{};
-    own.page = p, own.model = m, own.dgrs = m->dgrs, own.dgrid = d;
-    own.sclnum = own.sclden = own.fsclnum = own.fsclden = 1;
-    _sCww* ww = diagram.ww != nullptr && diagram.ww->page == p ? diagram.ww : &own;
+    _sCww* ww = PageWorkspace(m, d, own);
     g_cww = ww;
     const pm::procdata::BorderScope borders(p);
     MeasureAt target(dc);
@@ -98,6 +105,33 @@ int LayOutPendingLabels(sModel* m) {
   }
   g_cww = was;
   if (dc != nullptr) DeleteDC(dc);
+  return laid;
+}
+
+int LayOutNodeTreePages(sModel* m) {
+  if (m == nullptr || m->dgrs == nullptr) return 0;
+  // The layout sets the scroll limits of the window it lays out; these
+  // belong to the active window and are put back.
+  _sCww* const was = g_cww;
+  const int borders[] = {g_xborder, g_yborder};
+  const int scroll[] = {g_hscrollmin, g_hscrollmax, g_vscrollmin, g_vscrollmax};
+  int laid = 0;
+  for (int d = 0; d < m->dgrslots; ++d) {
+    sDiagr& diagram = m->dgrs[d];
+    sPage* p = diagram.page;
+    if (!DiagSlotInUse(diagram) || p == nullptr || p->ntree == nullptr ||
+        diagram.kind != kDiagNodeTree)
+      continue;
+    _sCww own{};
+    _sCww* ww = PageWorkspace(m, d, own);
+    g_cww = ww;
+    pm::shell::CurrentNodeTreeLayoutHost().layoutNodeTree(ww);
+    ++laid;
+  }
+  g_cww = was;
+  g_xborder = borders[0], g_yborder = borders[1];
+  g_hscrollmin = scroll[0], g_hscrollmax = scroll[1];
+  g_vscrollmin = scroll[2], g_vscrollmax = scroll[3];
   return laid;
 }
 

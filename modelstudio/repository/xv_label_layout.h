@@ -16,4 +16,11 @@ namespace pm::repository {
 // of its page does, and clears the mark; answers how many it laid out.
 int LayOutPendingLabels(sModel* model);
 
+// Lays out every node tree and organization chart page as the activation of
+// its window does (an organization chart takes all levels and orthogonal
+// lines, every box is measured and placed), so that a page's first showing
+// in another program changes nothing a save would store. The active
+// window's scroll limits are kept. Answers how many pages it laid out.
+int LayOutNodeTreePages(sModel* model);
+
 }  // namespace pm::repository

@@ -181,10 +181,14 @@ BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* libra
                     unsigned long storedRevision, bool firstSave, short classOverride) {
   BuiltUnit built;
   // What the program shows is what is stored: labels a load left to be
-  // fitted at their page's next paint are fitted now. Without a main window
-  // (a program or test without windows) nothing paints them, and nothing is
-  // fitted.
-  if (AfxGetMainWnd() != nullptr) LayOutPendingLabels(model);
+  // fitted at their page's next paint are fitted now, and node tree and
+  // organization chart pages are laid out as their window's activation lays
+  // them out. Without a main window (a program or test without windows)
+  // nothing paints or lays them out, and nothing is.
+  if (AfxGetMainWnd() != nullptr) {
+    LayOutPendingLabels(model);
+    LayOutNodeTreePages(model);
+  }
   DropCutCopies(model);
   xvDataExtractor extractor(model, kCurrentDataRevision);
   // Diagrams are stamped with the revision the save stores: the one after

@@ -861,11 +861,11 @@ TEST_P(TwoUsersTest, DISABLED_AnUnchangedSaveAfterARenameBody) {
 TEST_P(TwoUsersTest, DISABLED_OpensAndSavesUnchanged) {
   if (!other_) GTEST_SKIP() << "run by its test";
   ASSERT_NE(OpenTheStoredModel(), nullptr);
-  // Every page drawn, as the user looks at them.
+  // Every page drawn, as the user looks at them: an organization chart's
+  // window lays the chart out as it is shown.
   sModel* m = Current();
   for (int i = 0; i < m->dgrslots; ++i)
-    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind != kDiagNodeTree)
-      pm::test::ActivateDiagram(frame_, m, i);
+    if (DiagSlotInUse(m->dgrs[i])) pm::test::ActivateDiagram(frame_, m, i);
   std::string said;
   WriteLines(Folder() / "reviewed", ReviewChanges(&said));
   std::vector<std::string> saved;
