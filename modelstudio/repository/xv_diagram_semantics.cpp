@@ -1,6 +1,7 @@
 #include "modelstudio/repository/xv_diagram_semantics.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_object_filters.h"
@@ -11,6 +12,7 @@
 #include "procdata/objectapi/zq_property_ids.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
 
 using namespace xvcodes;
 
@@ -223,6 +225,40 @@ void XVTunnelArrowUpdateLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update,
 AncestorPropertySem::~AncestorPropertySem() = default;
 void AncestorPropertySem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   Tie(script, FindPropUpdateInAncestor(object, m_nType, m_nProperty), update);
+}
+
+// --- Numbers ---
+
+namespace {
+
+bool SameOrigin(CQNObject* a, CQNObject* b) {
+  return a != nullptr && b != nullptr && std::memcmp(a->OriginId(), b->OriginId(), 20) == 0;
+}
+
+}  // namespace
+
+XVDiagramNumberSem::~XVDiagramNumberSem() = default;
+void XVDiagramNumberSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
+  GVObject* diagram = CoreOf(object);
+  GVObject* box = xvread::Ref(diagram, ZQProperty::kDecompositionOfRef);
+  CGVBaseObject* boxWrapper = xvsem::WrapperOf(box);
+  if (box == nullptr || boxWrapper == nullptr || script == nullptr) return;
+  GVObject* above = box->GetOwner(kDiagram, GVItem::inherit);
+  CGVBaseObject* page = xvsem::WrapperOf(above);
+  if (above == nullptr || above == diagram || page == nullptr) return;
+  // A box made or taken away on the page above moves the boxes behind it
+  // and renumbers their pages; the number goes with that change.
+  for (POSITION p = script->GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* r = script->GetNext(p);
+    CQNObject* made = r->IsDelete() || r->IsCreate() ? r->GetObjectA() : nullptr;
+    if (made != nullptr && made->GetClass() == boxWrapper->GetClass() &&
+        SameOrigin(made->GetContext(), page))
+      Tie(script, r, update);
+  }
+  // The box's own number, and the number of the page above, which a change
+  // higher up renumbers.
+  Tie(script, PropertyUpdateOf(boxWrapper, ZQProperty::kPersistentBoxNumber), update);
+  Tie(script, PropertyUpdateOf(page, ZQProperty::kDiagramNumber), update);
 }
 
 XVCrudLinkCreateSem::~XVCrudLinkCreateSem() = default;

@@ -82,6 +82,17 @@ class XVNameLinkUpdateSem : public CGVBaseLinkRelUpdateSem {
   ~XVNameLinkUpdateSem() override;
 };
 
+// A page's number follows the place of the box it details on the page
+// above (a box made or deleted there renumbers the pages of the boxes behind
+// it), that box's number and the page above's number: it is tied under a
+// change of any of these, so that it is kept or given up with the change
+// that renumbered it.
+class XVDiagramNumberSem : public CGVBaseLinkRelUpdateSem {
+ public:
+  void Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) override;
+  ~XVDiagramNumberSem() override;
+};
+
 class XVCrudLinkCreateSem : public CGVBaseLinkRelUpdateSem {
  public:
   void Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) override;

@@ -145,6 +145,7 @@ const std::vector<XVRegistrationRow>& RegistrationTable() {
         identity(kCostCenter, &o.nameIdentity),                                          // 79
         identity(kUDPDefinition, &o.nameIdentity),                                       // 80
         identity(kUDPCategory, &o.udpCategoryIdentity),                                  // 81
+        prop(kDiagram, ZQProperty::kDiagramNumber, &o.diagramNumber),                    // 82
     };
   }();
   return rows;

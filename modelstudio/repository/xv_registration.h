@@ -72,6 +72,7 @@ struct XVRegisteredObjects {
   XVTunnelArrowUpdateLinkSem tunnel;
   XVNameLinkUpdateSem name;
   AncestorPropertySem lineWidth{xvcodes::kDiagram, ZQProperty::kVersion};
+  XVDiagramNumberSem diagramNumber;
   CGVInheritRefIdentity boxIdentity{ZQProperty::kActivityRef};
   CGVContextAndNameIdentity attributeIdentity;
   CGVNameIdentity nameIdentity;

@@ -11,7 +11,9 @@
 // in its page's window, the questions answered as the user answers them),
 // "move <box>|<dx>|<dy>" (the box dragged with the mouse), "rename
 // <box>|<name>" (the program's rename routine), "cost <box>|<centre>|<value>"
-// (the activity's cost as its cost page stores it) and "save <answer>"
+// (the activity's cost as its cost page stores it), "purge <activity>" (an
+// activity no box shows taken out, as the Activity Dictionary's purge does)
+// and "save <answer>"
 // (Quillon > Save; a Conflict Resolution window answered "apply", "mine",
 // "theirs" or "cancel").
 #include "modelstudio/program/tests/two_programs.h"
@@ -21,10 +23,12 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_check.h"
@@ -135,6 +139,21 @@ std::vector<std::string> Seen(sModel* m) {
   return lines;
 }
 
+// Each decomposition page's number as the program holds it after its open
+// (it numbers the pages by their boxes' places): "<activity>=<number>".
+std::vector<std::string> PageNumbers(sModel* m) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.kind != kDiagDecomposition || d.sub != 0 || d.actid < 0 ||
+        d.actid >= m->actslots || m->acts[d.actid].name == nullptr)
+      continue;
+    lines.push_back(std::string(m->acts[d.actid].name) + "=" + (d.dgrno ? d.dgrno : ""));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 // The arrows of the pages that end at nothing: a segment end at a box side
 // whose activity has no box on the page, and labels off their arrow (the
 // label's connect point on none of its arrow's segments).
@@ -218,6 +237,8 @@ std::string ArrowOf(const sModel* m, const sPage& p, int lnk) {
   const int icom = p.nets[p.links[lnk].net].icom;
   return icom >= 0 && icom < m->icomslots && m->icoms[icom].name ? m->icoms[icom].name : "?";
 }
+
+std::string Listed(const std::vector<std::string>& lines);
 
 class TwoUsersTest : public TwoProgramsTest {
  protected:
@@ -385,6 +406,16 @@ class TwoUsersTest : public TwoProgramsTest {
       const int a = ActivityNamed(m, args[0]);
       if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
       pm::shell::set_activity_name(a, pm::procdata::DupText(args[1].c_str()));
+      m->mflags |= kModelChanged;
+      return true;
+    }
+    if (verb == "purge") {
+      // The activity no box shows taken out of the model, as the Activity
+      // Dictionary's purge takes it out.
+      const int a = ActivityNamed(m, args[0]);
+      if (a < 0) return ADD_FAILURE() << "no activity " << args[0], false;
+      if (actid_in_use(m, a, 2) != 0) return ADD_FAILURE() << args[0] << " is in use", false;
+      pm::shell::AppDelActiv(m, a);
       m->mflags |= kModelChanged;
       return true;
     }
@@ -664,8 +695,30 @@ class TwoUsersTest : public TwoProgramsTest {
   // *faults.
   std::vector<std::string> SeenByAThirdProgram(std::vector<std::string>* faults) {
     OtherUser("ReadsAndDraws");
-    if (faults != nullptr) *faults = ReadLines(Folder() / "faults");
+    if (faults != nullptr) {
+      *faults = ReadLines(Folder() / "faults");
+      // A page's stored number is the one the program gives it.
+      const std::vector<std::string> drawn = ReadLines(Folder() / "numbers");
+      for (const std::string& page : StoredPageNumbers())
+        if (!std::binary_search(drawn.begin(), drawn.end(), page))
+          faults->push_back("stored page number " + page + ", drawn " + Listed(drawn));
+    }
     return ReadLines(Folder() / "seen");
+  }
+  // Each current decomposition page's stored number, "<activity>=<number>",
+  // the activity the one of the box the page details.
+  static std::vector<std::string> StoredPageNumbers() {
+    std::vector<std::string> pages = Rows(
+        "SELECT a.ObjectName || '=' || n.StringValue FROM qnObject o JOIN qnClass c ON c.ClassId "
+        "= o.ClassId AND c.ClassName = 'XVDiagram' JOIN qnObjectProperty n ON n.ObjectId = "
+        "o.ObjectId AND n.SequenceNumber = 1 JOIN qnProperty nq ON nq.PropertyId = n.PropertyId "
+        "AND nq.PropertyName = 'XVDiagramNumber' JOIN qnObjectProperty d ON d.ObjectId = "
+        "o.ObjectId JOIN qnProperty dq ON dq.PropertyId = d.PropertyId AND dq.PropertyName = "
+        "'XVDecompositionOfRef' JOIN qnObjectProperty r ON r.ObjectId = d.ValueObjectId JOIN "
+        "qnProperty rq ON rq.PropertyId = r.PropertyId AND rq.PropertyName = 'XVActivityRef' JOIN "
+        "qnObject a ON a.ObjectId = r.ValueObjectId WHERE o.EndVersion IS NULL");
+    std::sort(pages.begin(), pages.end());
+    return pages;
   }
 
   // The sequence: B stores the sample, A opens it, makes its edits and
@@ -897,11 +950,12 @@ void TwoUsersTest::OtherReadsAndDraws() {
   ASSERT_NE(OpenTheStoredModel(), nullptr);
   sModel* m = Current();
   for (int i = 0; i < m->dgrslots; ++i)
-    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind != kDiagNodeTree) {
+    if (DiagSlotInUse(m->dgrs[i])) {
       EXPECT_NE(pm::test::ActivateDiagram(frame_, m, i), nullptr) << "page " << i;
     }
   WriteLines(Folder() / "seen", Seen(m));
   std::vector<std::string> faults = BrokenArrows(m);
+  WriteLines(Folder() / "numbers", PageNumbers(m));
   for (const pm::procdata::ModelFault& f : pm::procdata::CheckModel(*m))
     faults.push_back(f.object + ": " + f.text);
   WriteLines(Folder() / "faults", faults);
@@ -1372,6 +1426,29 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AUdpValueAgainstTheActivityDeletedBody)
                EXPECT_EQ(line, "udp Receive order Staff 9") << Shown(reviews, said);
              }
          }
+       }});
+}
+
+// A UDP value changed by A against B's deletion of the box and the purge of
+// its activity, the Conflict Resolution window's answer left as it comes
+// (their value kept, B's deletion given up): the renumbering of the pages
+// behind the box that B's deletion made goes with it.
+TEST_P(ChangeAgainstChangeTest, ADeletionGivenUpTakesItsRenumberingAlong) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ADeletionGivenUpTakesItsRenumberingAlongBody");
+}
+TEST_P(ChangeAgainstChangeTest, DISABLED_ADeletionGivenUpTakesItsRenumberingAlongBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run({"UDP value changed, box deleted and its activity purged",
+       {"udp Receive order|Staff|9"},
+       {"delete Receive order", "purge Receive order", "save apply"},
+       {"Stock policy", "Shipment"},
+       [](const std::vector<std::string>& seen, const std::string& said,
+          const std::vector<Review>& reviews, TwoUsersTest*) {
+         EXPECT_NE(said.find("were not stored"), std::string::npos)
+             << "B's deletion not stored is said" << Shown(reviews, said);
+         EXPECT_NE(BoxLine(seen, "Receive order"), "absent") << Listed(seen);
+         EXPECT_TRUE(Has(seen, "diagram Pick goods (A2")) << Listed(seen);
        }});
 }
 

@@ -73,7 +73,7 @@ std::vector<std::string> ExpectedStart() {
                                 "partial update"};
   for (const char* code : {"789", "1102", "876", "1103", "953", "969"})
     e.push_back(std::string("geometry ") + code);
-  for (int i = 0; i < 81; ++i) e.push_back("row");
+  for (int i = 0; i < 82; ++i) e.push_back("row");
   e.push_back("product Halvane|Norvex Quorba|4.1|Quillon");
   e.push_back("target Ardel");
   return e;
@@ -132,7 +132,7 @@ InForce Fold() {
 }
 
 TEST(RegistrationTableTest, LaterRowsReplaceEarlierOnesAndTheInstancesCarryTheirCodes) {
-  ASSERT_EQ(RegistrationTable().size(), 81u);
+  ASSERT_EQ(RegistrationTable().size(), 82u);
   XVRegisteredObjects& o = RegisteredObjects();
   const InForce f = Fold();
   struct Row {
@@ -147,14 +147,14 @@ TEST(RegistrationTableTest, LaterRowsReplaceEarlierOnesAndTheInstancesCarryTheir
       {991, 969, &o.arrowLinkUpdate},        {991, 1203, &o.lineWidth},
       {1000, 147, &o.diagramName},           {1000, 903, &o.subDimensionA},
       {1009, 786, &o.subDimensionB},         {1014, 911, &o.intraValueType},
-      {1212, 1234, &o.underVersion},
+      {1212, 1234, &o.underVersion},         {1000, 842, &o.diagramNumber},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.property));
     EXPECT_EQ(f.props.at({r.type, r.property}), r.expected);
   }
-  // 37 rows of property links name 33 keys.
-  EXPECT_EQ(f.props.size(), 33u);
+  // 38 rows of property links name 34 keys.
+  EXPECT_EQ(f.props.size(), 34u);
   EXPECT_EQ(f.creates.at(991), &o.arrowLinkCreate);
   EXPECT_EQ(f.deletes.at(1000), &o.diagramCreateDelete);
   EXPECT_EQ(f.creates.at(1009), &o.diagramCreateDelete);
