@@ -1880,6 +1880,29 @@ TEST_P(TwoUsersTest, DISABLED_AStaleUserSavingTwiceBody) {
   EXPECT_TRUE(Has(seen, "box Receive order at 125 155 ")) << "A's move: " << Listed(seen);
 }
 
+// B saves on the older version with no edit of its own: no Conflict
+// Resolution window (it would show an empty side of B's), nothing of B's is
+// stored, and B's program then holds A's version.
+TEST_P(TwoUsersTest, AStaleSaveWithNoEditAsksNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AStaleSaveWithNoEditBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AStaleSaveWithNoEditBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"move Receive order|0|40", "rename Receive order|Take order"},
+               {"review", "save apply"}, &seen, &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  for (const Review& r : reviews)
+    EXPECT_EQ(r.caption.find("Conflict Resolution"), std::string::npos) << Shown(reviews, said);
+  EXPECT_TRUE(Has(seen, "box Take order at 125 155 ")) << "A's edits: " << Listed(seen);
+  const std::vector<std::string> held = Seen(Current());
+  EXPECT_NE(std::find(held.begin(), held.end(), BoxLine(seen, "Take order")), held.end())
+      << "B holds A's version: " << Listed(held) << said;
+}
+
 // A merge whose result fails the model check: A deletes "Pick goods" and
 // saves; B, on the older version, leaves "Ship goods" a box of no width and
 // saves by Quillon > Save. Nothing of B's is stored, B is told which object
