@@ -36,6 +36,9 @@ constexpr UINT kIdsConflictCancelled = 21103;
 constexpr UINT kIdsCancelledWith = 21105;
 constexpr UINT kIdsUndoneTogether = 21106;
 constexpr UINT kIdsToggleRefused = 21108;
+constexpr UINT kIdsKeptTogether = 21109;
+constexpr UINT kIdsBeatenTogether = 21110;
+constexpr UINT kIdsBeatenBy = 21111;
 constexpr TVRURC kReviewEndsAtOnce = 2;
 
 void CloseAndDrop(CQNPersistenceUnit* unit) {
@@ -234,12 +237,27 @@ std::unordered_map<CQNUpdate*, CQNUpdate*>& UndoneWith() {
   static std::unordered_map<CQNUpdate*, CQNUpdate*> cause;
   return cause;
 }
+// The client's changes the window stores because a change they belong with
+// that the user kept is stored, each with that change.
+std::unordered_map<CQNUpdate*, CQNUpdate*>& KeptWith() {
+  static std::unordered_map<CQNUpdate*, CQNUpdate*> cause;
+  return cause;
+}
+// The other users' changes the window undoes because a change of the
+// client's that they stand against is kept along with a toggled row, each
+// with that change.
+std::unordered_map<CQNUpdate*, CQNUpdate*>& BeatenBy() {
+  static std::unordered_map<CQNUpdate*, CQNUpdate*> cause;
+  return cause;
+}
 struct ForgetCancelledWith {
   ForgetCancelledWith() { Clear(); }
   ~ForgetCancelledWith() { Clear(); }
   static void Clear() {
     CancelledWith().clear();
     UndoneWith().clear();
+    KeptWith().clear();
+    BeatenBy().clear();
   }
 };
 
@@ -342,6 +360,8 @@ void ToggleTogether(void* displays1, void* script1, void* displays2, void* scrip
     }
   const auto cancelledWas = CancelledWith();
   const auto undoneWas = UndoneWith();
+  const auto keptWas = KeptWith();
+  const auto beatenWas = BeatenBy();
   std::vector<std::pair<CQNUpdate*, bool>> toggled;  // the record, cancelled now
   std::unordered_set<CQNUpdate*> toggledTheirs;      // what the toggled rows stood against
   for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
@@ -359,12 +379,18 @@ void ToggleTogether(void* displays1, void* script1, void* displays2, void* scrip
       // The toggled row is the user's own decision; the rest of its group
       // follows it, and the window says why.
       CancelledWith().erase(record);
+      KeptWith().erase(record);
       for (CQNUpdate* r : groups.GroupOf(record)) {
         if (r == record || !r->UserCanToggle()) continue;
-        if (cancel)
+        const auto was = before.find(r);
+        const bool wasCancelled = was != before.end() && (was->second & kUpdCancelled) != 0;
+        if (cancel) {
           CancelledWith()[r] = record;
-        else
+          KeptWith().erase(r);
+        } else {
           CancelledWith().erase(r);
+          if (wasCancelled) KeptWith()[r] = record;
+        }
         if (r->IsCancelled() == cancel) continue;
         if (cancel)
           r->UserCancel();
@@ -380,9 +406,23 @@ void ToggleTogether(void* displays1, void* script1, void* displays2, void* scrip
     }
     CancelledWith() = cancelledWas;
     UndoneWith() = undoneWas;
+    KeptWith() = keptWas;
+    BeatenBy() = beatenWas;
     const std::string text = pm::repocore::LayerText(kIdsToggleRefused);
     (new CMessage("%s", kIdsToggleRefused, kSeverityWarning, text.c_str()))->Log();
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  } else if (k != nullptr) {
+    // The other users' changes a kept change of the client's stood against:
+    // undone with it, and said, unless their own group's line says it.
+    for (POSITION pos = k->GetHeadPosition(); pos != nullptr;) {
+      CQNUpdate* r = k->GetNext(pos);
+      CQNUpdate* mine = r->GetConverse();
+      if (r->IsCancelled() && mine != nullptr && KeptWith().count(mine) != 0 &&
+          UndoneWith().count(r) == 0)
+        BeatenBy()[r] = mine;
+      else if (!r->IsCancelled())
+        BeatenBy().erase(r);
+    }
   }
   CQNUpdateScript::SetScriptFlags(list);
   if (displays2 != nullptr) CQNUpdateScript::SetScriptFlags(static_cast<CPtrList*>(displays2));
@@ -589,17 +629,19 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 
 namespace {
 
-// The note's lines for the changes of one map that the window leaves
-// cancelled: "<change> (goes with <change>)", sorted, under their heading.
-std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT heading) {
+// The note's lines for the changes of one map in the state the map tells
+// of (cancelled, or kept): "<change> (goes with <change>)", or the `line`
+// text's form, sorted, under their heading.
+std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT heading,
+                   bool cancelled = true, UINT form = kIdsCancelledWith) {
   std::vector<std::string> lines;
   for (const auto& [r, cause] : with) {
-    if (!r->IsCancelled() || (r->GetStatus() & kUpdKilled) != 0) continue;
+    if (r->IsCancelled() != cancelled || (r->GetStatus() & kUpdKilled) != 0) continue;
     const std::string line = LineOf(r);
     if (line.empty()) continue;
     char text[1200] = {};
-    std::snprintf(text, sizeof text, pm::repocore::LayerText(kIdsCancelledWith).c_str(),
-                  line.c_str(), LineOf(cause).c_str());
+    std::snprintf(text, sizeof text, pm::repocore::LayerText(form).c_str(), line.c_str(),
+                  LineOf(cause).c_str());
     lines.push_back(text);
   }
   if (lines.empty()) return std::string();
@@ -616,9 +658,13 @@ std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT 
 }  // namespace
 
 std::string pm::repomodels::CancelledTogetherNote() {
-  const std::string mine = NoteOf(CancelledWith(), kIdsCancelledTogether);
-  const std::string theirs = NoteOf(UndoneWith(), kIdsUndoneTogether);
-  return mine.empty() || theirs.empty() ? mine + theirs : mine + "\n\n" + theirs;
+  std::string note;
+  for (const std::string& part :
+       {NoteOf(CancelledWith(), kIdsCancelledTogether), NoteOf(KeptWith(), kIdsKeptTogether, false),
+        NoteOf(UndoneWith(), kIdsUndoneTogether),
+        NoteOf(BeatenBy(), kIdsBeatenTogether, true, kIdsBeatenBy)})
+    if (!part.empty()) note += (note.empty() ? "" : "\n\n") + part;
+  return note;
 }
 
 void pm::repomodels::SetReferenceLister(ReferenceLister lister) { Lister() = std::move(lister); }

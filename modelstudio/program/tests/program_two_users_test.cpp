@@ -1452,6 +1452,42 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_ADeletionGivenUpTakesItsRenumberingAlon
        }});
 }
 
+// The same sequence, B's deletion of the box toggled to keep it: the window's
+// note names what the toggle took along (B's other changes of the group,
+// A's value it stands against), and the deletion is stored whole with the
+// renumbering it made.
+TEST_P(ChangeAgainstChangeTest, AKeptDeletionSaysWhatItTakesAlong) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AKeptDeletionSaysWhatItTakesAlongBody");
+}
+TEST_P(ChangeAgainstChangeTest, DISABLED_AKeptDeletionSaysWhatItTakesAlongBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  Run({"UDP value changed, box deleted and its activity purged, the deletion kept",
+       {"udp Receive order|Staff|9"},
+       {"delete Receive order", "purge Receive order",
+        "save rows|apply|Delete XVBox Receive order"},
+       {"Stock policy", "Shipment"},
+       [](const std::vector<std::string>& seen, const std::string& said,
+          const std::vector<Review>& reviews, TwoUsersTest*) {
+         ASSERT_FALSE(reviews.empty()) << said;
+         const std::string note = reviews[0].noteAfterToggle;
+         EXPECT_NE(note.find("These changes of yours will be stored too, because a change they "
+                             "belong with is stored:"),
+                   std::string::npos)
+             << "note: " << note << Shown(reviews, said);
+         EXPECT_NE(note.find("(goes with Delete XVBox Receive order)"), std::string::npos)
+             << "note: " << note;
+         EXPECT_NE(note.find("These changes of the other user will be undone, because a change of "
+                             "yours that they stand against is stored:"),
+                   std::string::npos)
+             << "note: " << note << Shown(reviews, said);
+         EXPECT_EQ(BoxLine(seen, "Receive order"), "absent") << Listed(seen);
+         EXPECT_FALSE(Has(seen, "udp Receive order ")) << Listed(seen);
+         EXPECT_FALSE(Has(seen, "diagram Receive order")) << Listed(seen);
+         EXPECT_TRUE(Has(seen, "diagram Pick goods (A1")) << Listed(seen);
+       }});
+}
+
 // The Conflict Resolution window answered on single rows. A moves "Ship
 // goods" and renames "Pick goods"; B, on the older version, deletes "Ship
 // goods" and renames "Pick goods" otherwise, and toggles rows one by one:

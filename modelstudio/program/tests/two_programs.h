@@ -382,6 +382,9 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
         }
         seen.afterToggle = RowsOf(frame);
         seen.noteAfterToggle = pm::repochanges::ReviewNote(frame);
+        // A picture of the window after the toggles, to look at.
+        if (const char* shot = std::getenv("PM_REVIEW_SHOT"))
+          pm::repochanges::ReviewGrab(frame, shot);
         if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame))
           for (int i = 0; i < both->Right()->List().RowCount(); ++i)
             seen.theirsAfterToggle.push_back(both->Right()->List().RowText(i));
