@@ -261,6 +261,16 @@ void XVDiagramNumberSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdat
   Tie(script, PropertyUpdateOf(page, ZQProperty::kDiagramNumber), update);
 }
 
+XVBoxCreateDeleteSem::~XVBoxCreateDeleteSem() = default;
+void XVBoxCreateDeleteSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
+  XVLinkUnderContextUpdate::Fire(object, update, script);
+  GVObject* activity = xvread::Ref(CoreOf(object), ZQProperty::kActivityRef);
+  CQNUpdate* type = PropertyUpdateOf(activity, ZQProperty::kBoxType);
+  // The type goes under the box only while nothing else (a page's deletion)
+  // holds it already.
+  if (type != nullptr && type->GetParentCount() == 0) Tie(script, update, type);
+}
+
 XVCrudLinkCreateSem::~XVCrudLinkCreateSem() = default;
 void XVCrudLinkCreateSem::Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) {
   PtUCObjectId id;

@@ -93,6 +93,16 @@ class XVDiagramNumberSem : public CGVBaseLinkRelUpdateSem {
   ~XVDiagramNumberSem() override;
 };
 
+// A box made or deleted goes under its page's revision, and the box type
+// its activity takes with it (an activity no box shows any more has none)
+// goes with it, so that the two are kept or given up, and shown, together.
+class XVBoxCreateDeleteSem : public XVLinkUnderContextUpdate {
+ public:
+  XVBoxCreateDeleteSem() : XVLinkUnderContextUpdate(ZQProperty::kVersion) {}
+  void Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) override;
+  ~XVBoxCreateDeleteSem() override;
+};
+
 class XVCrudLinkCreateSem : public CGVBaseLinkRelUpdateSem {
  public:
   void Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) override;

@@ -109,8 +109,8 @@ const std::vector<XVRegistrationRow>& RegistrationTable() {
         remove(kUDPValue, &o.underValueType),                                            // 43
         prop(kUDPInstance, ZQProperty::kValueOfRef, &o.udpMultiSelect),                  // 44
         prop(kUDPInstance, ZQProperty::kValueOfRefSet, &o.udpMultiSelect),               // 45
-        create(kBox, &o.underVersion),                                                   // 46
-        remove(kBox, &o.underVersion),                                                   // 47
+        create(kBox, &o.boxCreateDelete),                                                // 46
+        remove(kBox, &o.boxCreateDelete),                                                // 47
         prop(kBox, ZQProperty::kBoxCoordinates, &o.underVersion),                        // 48
         create(kOrgChartBox, &o.underVersion),                                           // 49
         remove(kOrgChartBox, &o.underVersion),                                           // 50

@@ -73,6 +73,7 @@ struct XVRegisteredObjects {
   XVNameLinkUpdateSem name;
   AncestorPropertySem lineWidth{xvcodes::kDiagram, ZQProperty::kVersion};
   XVDiagramNumberSem diagramNumber;
+  XVBoxCreateDeleteSem boxCreateDelete;
   CGVInheritRefIdentity boxIdentity{ZQProperty::kActivityRef};
   CGVContextAndNameIdentity attributeIdentity;
   CGVNameIdentity nameIdentity;
