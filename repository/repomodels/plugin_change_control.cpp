@@ -464,6 +464,18 @@ bool LosesConflicts(CQNUpdateScript* s) {
   return false;
 }
 
+// Whether the review's lines hold a change of the user's: a line of a record
+// that is no value the save keeps up itself and no undo of the other side's
+// change.
+bool ShowsAChangeOfTheUsers(CPtrList* displays) {
+  for (POSITION pos = displays != nullptr ? displays->GetHeadPosition() : nullptr;
+       pos != nullptr;) {
+    CQNUpdate* r = static_cast<CQNUpdateDisplay*>(displays->GetNext(pos))->GetUpdate();
+    if (r != nullptr && !r->IsBookkeeping() && (r->GetStatus() & kUpdKilled) == 0) return true;
+  }
+  return false;
+}
+
 // The review's words without their bold marks.
 std::string PlainLine(std::string text) {
   for (const char* mark : {"{\\b ", "{\\b", "\\}"})
@@ -495,6 +507,31 @@ std::unordered_set<std::string> DeletedByTheOthers(CQNUpdateScript* k) {
       deleted.insert(OriginOf(r->GetObjectA()));
   }
   return deleted;
+}
+
+// The line of the client's changes of an object another user deleted: the
+// script has them as the object made again, which the user never asked for.
+std::string ChangeOfTheDeleted(CQNObject* object) {
+  CString name;
+  object->GetScriptName(name, 0, 1);
+  return "Change " + std::string(name.c_str()) + ", which the other user deleted";
+}
+
+// The conflict window's lines of the client's making again of objects the
+// other users deleted say what the user did: changed what they deleted.
+void NameChangesOfTheDeleted(CPtrList* displays, CQNUpdateScript* k) {
+  const std::unordered_set<std::string> deleted = DeletedByTheOthers(k);
+  if (deleted.empty()) return;
+  for (POSITION pos = displays != nullptr ? displays->GetHeadPosition() : nullptr;
+       pos != nullptr;) {
+    auto* d = static_cast<CQNUpdateDisplay*>(displays->GetNext(pos));
+    CQNUpdate* r = d->GetUpdate();
+    CQNObject* object = r != nullptr ? r->GetObjectA() : nullptr;
+    if (d->GetInternalUpdate() != nullptr || object == nullptr ||
+        r->GetOperation() != kTvrUpdateCreate || deleted.count(OriginOf(object)) == 0)
+      continue;
+    d->SetDescription(ChangeOfTheDeleted(object).c_str());
+  }
 }
 
 // Without a review to show them, each change of the client's that the
@@ -535,9 +572,7 @@ void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
     if (object != nullptr && deleted.count(origin) != 0) {
       // Its values and its making go in one line.
       if (!named.insert(origin).second) continue;
-      CString name;
-      object->GetScriptName(name, 0, 1);
-      line = "Change " + std::string(name.c_str()) + ", which the other user deleted";
+      line = ChangeOfTheDeleted(object);
     } else {
       char text[512] = {};
       d->GetDescription(text, sizeof text);
@@ -783,14 +818,23 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
                             cancelled, &CQNUpdateScript::DefaultToggleCallback, configuration);
     } else {
       s->MakeParallel(k, displays, others);
+      NameChangesOfTheDeleted(displays, k);
       const std::string title = pm::repocore::LayerText(kIdsConflictTitle);
       if (configuration == nullptr) {
         owned = std::make_unique<QNOScriptConfiguration>();
         configuration = owned.get();
       }
       configuration->m_pConsistencyChecker = ReportingChecker(this, true, s, k);
+      // A stale save with nothing of the user's to decide takes the other
+      // users' version as the review's Apply does, without a window whose
+      // side of the user's is empty.
+      const DWORD asked = configuration->m_nReviewDisplayMode;
+      const bool nothingOfTheUsers = !ShowsAChangeOfTheUsers(displays);
+      if (nothingOfTheUsers)
+        configuration->m_nReviewDisplayMode = QNOScriptConfiguration::kNeverShow;
       answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(), 1,
                             cancelled, &ToggleTogether, configuration);
+      if (nothingOfTheUsers) configuration->m_nReviewDisplayMode = asked;
       restoreMode();
       // Apply after the connection was lost stores nothing and changes
       // nothing of the user's model, as Cancel: the merge would be made in

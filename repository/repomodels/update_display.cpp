@@ -265,8 +265,8 @@ DWORD CQNUpdateDisplay::GetChild(CPtrList*, int i) {
 int CQNUpdateDisplay::GetDescription(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 1;
   buffer[0] = '\0';
-  CString text;
-  if (QNOUpdateDescriptionEmitterRegistry::Instance()->Emit(this, text)) {
+  CString text = m_sDescription;
+  if (!text.empty() || QNOUpdateDescriptionEmitterRegistry::Instance()->Emit(this, text)) {
     if (text.empty()) return 0;
     const std::size_t n = static_cast<std::size_t>(size);
     if (text.size() < n) {

@@ -64,6 +64,9 @@ class REPOOBJECTS_API CQNUpdateDisplay : public QNOChangeRecordDisplayI {
   void SetModifiedValue(const char* text);
 
   int GetDescription(char* buffer, int size);
+  // A line's own words in place of the record's description (empty: the
+  // record's): a window that knows what the record means to its user says it.
+  void SetDescription(const CString& text) { m_sDescription = text; }
   int GetObjectProperty(char* buffer, int size);
   int GetObjectAction(char* buffer, int size);
   // The popup table (the caller owns it), 0 when there is nothing to show.
@@ -90,6 +93,7 @@ class REPOOBJECTS_API CQNUpdateDisplay : public QNOChangeRecordDisplayI {
  private:
   DWORD m_aCells[kUpdateColumnCount] = {};
   std::unique_ptr<CString> m_pModified;
+  CString m_sDescription;
   std::vector<DWORD> m_aNested;
   // The records this line is shown under and the records shown under it:
   // the record's parents and children, with a bookkeeping record passed

@@ -505,6 +505,12 @@ class TwoUsersTest : public TwoProgramsTest {
       noted_ = Seen(m);
       return true;
     }
+    if (verb == "reviewed") {
+      // The save dialog's "Review All Changes Before Save" ticked ("yes")
+      // or cleared ("no") at the next saves.
+      reviewBeforeSave_ = args.empty() || args[0] != "no";
+      return true;
+    }
     if (verb == "save") {
       const std::string how = args.empty() ? "apply" : args[0];
       // "save rows|<apply or cancel>|<row>|<row>...": the rows toggled one
@@ -1352,6 +1358,10 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AnArrowDeletedAgainstItsBoxMovedBody) {
            EXPECT_NE(said.find(" Shipment, which the other user deleted"), std::string::npos)
                << Shown(reviews, said);
            EXPECT_EQ(said.find("Create XVArrow"), std::string::npos) << Shown(reviews, said);
+           // The window's rows say it the same way.
+           for (const Review& r : reviews)
+             for (const std::string& row : r.mine)
+               EXPECT_EQ(row.find("Create XVArrow"), std::string::npos) << Shown(reviews, said);
            EXPECT_EQ(said.find("XVArrowLink Shipment '"), std::string::npos)
                << "its values go with its line: " << Shown(reviews, said);
          }
@@ -1384,7 +1394,10 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AChildPageAgainstItsParentBoxDeletedBod
            // goes with it (its page's borders and boxes) is no line.
            EXPECT_NE(said.find("Delete XVBox Ship goods"), std::string::npos)
                << Shown(reviews, said);
-           for (const char* under : {"Delete XVBorder", "Delete XVBox \n", "Delete XVActivity \n"})
+           // The box type the deletion took from its activity goes with the
+           // box's line too.
+           for (const char* under :
+                {"Delete XVBorder", "Delete XVBox \n", "Delete XVActivity \n", "'XVBoxType'"})
              EXPECT_EQ(said.find(under), std::string::npos) << under << Shown(reviews, said);
            EXPECT_NE(box.find(" decomposed"), std::string::npos) << "A's page: " << Listed(seen);
            EXPECT_TRUE(page) << Listed(seen);
@@ -1441,7 +1454,8 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_ADeletionGivenUpTakesItsRenumberingAlon
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   Run({"UDP value changed, box deleted and its activity purged",
        {"udp Receive order|Staff|9"},
-       {"delete Receive order", "purge Receive order", "save apply"},
+       {"delete Receive order", "purge Receive order", "purge Check order", "purge Confirm order",
+        "purge Reject order", "save apply"},
        {"Stock policy", "Shipment"},
        [](const std::vector<std::string>& seen, const std::string& said,
           const std::vector<Review>& reviews, TwoUsersTest*) {
@@ -1542,7 +1556,7 @@ class RowByRowTest : public TwoUsersTest {
           << shown << "\nnote: " << note;
     } else {
       const std::string note = reviews[0].noteAfterToggle;
-      EXPECT_EQ(note.find("These changes of yours"), std::string::npos)
+      EXPECT_EQ(note.find("These changes of yours will not be stored"), std::string::npos)
           << "nothing of B's goes with a row not stored: " << note;
       // A's move given up takes A's changes of the arrows at the box along,
       // and the note says so.
@@ -1683,7 +1697,7 @@ TEST_P(RowByRowAgainstTheirDeletionTest, KeepingMineGivesTheirDeletionUpWhole) {
 }
 TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_KeepingMineGivesTheirDeletionUpWholeBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
-  Run("save rows|apply|Create XVArrowNameScope Picked goods", true);
+  Run("save rows|apply|Change XVArrowNameScope Picked goods, which the other user deleted", true);
 }
 TEST_P(RowByRowAgainstTheirDeletionTest, ToggledBackTheirDeletionIsKeptWhole) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
@@ -1691,7 +1705,8 @@ TEST_P(RowByRowAgainstTheirDeletionTest, ToggledBackTheirDeletionIsKeptWhole) {
 }
 TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ToggledBackTheirDeletionIsKeptWholeBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
-  Run("save rows|apply|Create XVArrowNameScope Picked goods|Create XVArrowNameScope Picked goods",
+  Run("save rows|apply|Change XVArrowNameScope Picked goods, which the other user deleted|Change "
+      "XVArrowNameScope Picked goods, which the other user deleted",
       false);
 }
 
@@ -1731,12 +1746,22 @@ class MyDeletionToggledTest : public RowByRowTest {
         }
     EXPECT_EQ(ofTheDeletion.size(), 6u) << Listed(reviews[0].afterToggle);
     EXPECT_EQ(marks, std::set<bool>{givenUp}) << "one decision: " << Listed(ofTheDeletion);
+    // The note names what the toggle took along: given up, or kept.
     const std::string& note = reviews[0].noteAfterToggle;
+    const std::string heading =
+        givenUp ? "These changes of yours will not be stored, because a change they belong with is "
+                  "not stored:"
+                : "These changes of yours will be stored too, because a change they belong with is "
+                  "stored:";
+    const std::size_t under = note.find(heading);
+    EXPECT_NE(under, std::string::npos) << heading << "\n" << shown;
     for (const char* line : {"Delete XVCRUD [Customer] Input to [Receive order] (goes with Delete "
                              "XVBox Receive order)",
                              "Delete XVIRUN [Order number] Input to [Receive order] (goes with "
                              "Delete XVBox Receive order)"})
-      EXPECT_EQ(note.find(line) != std::string::npos, givenUp) << line << "\n" << shown;
+      EXPECT_NE(under == std::string::npos ? under : note.find(line, under), std::string::npos)
+          << line << "\n"
+          << shown;
     // What is stored is what the window showed.
     EXPECT_EQ(Has(seen, "box Receive order"), givenUp) << Listed(seen) << shown;
     const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
@@ -1916,9 +1941,9 @@ TEST_P(TwoUsersTest, DISABLED_AStaleUserSavingTwiceBody) {
   EXPECT_TRUE(Has(seen, "box Receive order at 125 155 ")) << "A's move: " << Listed(seen);
 }
 
-// B saves on the older version with no edit of its own: no Conflict
-// Resolution window (it would show an empty side of B's), nothing of B's is
-// stored, and B's program then holds A's version.
+// B saves on the older version with no edit of its own, the save dialog's
+// review ticked: no Conflict Resolution window (it would show an empty side
+// of B's), nothing of B's is stored, and B's program then holds A's version.
 TEST_P(TwoUsersTest, AStaleSaveWithNoEditAsksNothing) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   RunInItsOwnProcess("DISABLED_AStaleSaveWithNoEditBody");
@@ -1929,7 +1954,7 @@ TEST_P(TwoUsersTest, DISABLED_AStaleSaveWithNoEditBody) {
   std::string said;
   const std::vector<Review> reviews =
       TwoSaves({"move Receive order|0|40", "rename Receive order|Take order"},
-               {"review", "save apply"}, &seen, &faults, nullptr, nullptr, &said);
+               {"review", "reviewed yes", "save apply"}, &seen, &faults, nullptr, nullptr, &said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
   for (const Review& r : reviews)
     EXPECT_EQ(r.caption.find("Conflict Resolution"), std::string::npos) << Shown(reviews, said);

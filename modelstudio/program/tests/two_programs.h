@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -315,6 +316,9 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
   // comes, every row kept mine or theirs, Cancel; or row by row (the rows
   // `toggled` names, each clicked and toggled, then Apply or Cancel).
   enum class Answer { kApply, kKeepMine, kKeepTheirs, kCancel, kRowsApply, kRowsCancel };
+  // The save dialog's "Review All Changes Before Save" as the next saves set
+  // it; unset leaves it as the dialog shows it.
+  std::optional<bool> reviewBeforeSave_;
   // The rows toggled one by one: a row is the first of the primary list
   // whose text holds the line; "*retain" and "*cancel" press Retain All
   // or Cancel All instead.
@@ -326,6 +330,11 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
   std::vector<Review> SaveByTheMenu(Answer answer = Answer::kApply, std::string* said = nullptr) {
     std::vector<Review> shown;
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      // The save dialog's review box set as the user asked (left as it is
+      // otherwise).
+      if (reviewBeforeSave_)
+        if (QAbstractButton* review = pm::test::ButtonOf(q, "Review All Changes Before Save"))
+          if (review->isChecked() != *reviewBeforeSave_) pm::test::Click(review);
       if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
         pm::test::Click(ok);
       else
