@@ -224,6 +224,11 @@ void XVBaseObjectUdpIter::DeleteCurrentValue() {
     r->val.sel.one = -1;
     r->val.sel.count = 0;
   }
+  // The record's repository ids go with it (a stored value's object is
+  // deleted by the next save).
+  delete r->qnid;
+  delete r->qnid2;
+  r->qnid = r->qnid2 = nullptr;
   const int at = m_valueMap[static_cast<std::size_t>(m_nIndex)];
   const int count = GetValueCount();
   sIudf** field = GetValueArrayField();

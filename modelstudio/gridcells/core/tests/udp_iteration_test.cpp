@@ -9,6 +9,7 @@
 #include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/gridcells/core/tests/gridcells_fixture.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
+#include "procdata/core/ucid.h"
 
 namespace {
 
@@ -147,14 +148,21 @@ TEST_F(GridcellsTest, CreatedRecordsLieInDefinitionOrder) {
   EXPECT_EQ(a.udis, nullptr);
 }
 
+// A deleted record takes its repository ids along (a value read from a
+// stored model has them; the leak check at the end of the run sees any left
+// behind); the records kept keep theirs.
 TEST_F(GridcellsTest, DeletingAMiddleRecordKeepsTheOthersMapped) {
   for (int i = 0; i < 4; ++i) Def(XVUdpDataType::kText, "T");
   XVArrowUdpIter it{XVModel(m), arrow};
+  std::vector<PtUCObjectId*> ids;
   for (int d : {0, 1, 3}) {
     MoveTo(it, d);
     sIudf* r = it.CreateValueRecord();
     r->udf = d;
     r->val.text = pm::procdata::DupText(("v" + std::to_string(d)).c_str());
+    r->qnid = new PtUCObjectId();
+    r->qnid2 = new PtUCObjectId();
+    ids.push_back(r->qnid);
   }
   MoveTo(it, 1);
   it.DeleteCurrentValue();
@@ -162,6 +170,8 @@ TEST_F(GridcellsTest, DeletingAMiddleRecordKeepsTheOthersMapped) {
   ASSERT_EQ(c.nudis, 2);
   EXPECT_STREQ(c.udis[0].val.text, "v0");
   EXPECT_STREQ(c.udis[1].val.text, "v3");
+  EXPECT_EQ(c.udis[0].qnid, ids[0]);
+  EXPECT_EQ(c.udis[1].qnid, ids[2]);
   MoveTo(it, 3);
   ASSERT_NE(it.GetCurrentValueRecord(), nullptr);
   EXPECT_STREQ(it.GetCurrentValueRecord()->val.text, "v3");
