@@ -535,9 +535,12 @@ void ExpectTheEditsAtTheTopLevel(const Seen& seen) {
     if (IsBookkeepingRow(row)) {
       EXPECT_FALSE(seen.top.Marked(row)) << row << " holds nothing";
     }
-  // The editor keeps the box's activity in the model (its box type goes to
-  // 0); the decomposition goes with the box.
-  EXPECT_EQ(Under(seen, kBox), std::vector<std::string>{kDecomposition}) << listed;
+  // The editor keeps the box's activity in the model, its box type going to
+  // 0 with the box; the decomposition goes with the box.
+  EXPECT_EQ(Under(seen, kBox),
+            (std::vector<std::string>{"U\tSet XVActivity Bill customer 'XVBoxType' property to 0",
+                                      kDecomposition}))
+      << listed;
   for (const std::string& change : {kBox, kRename, kArrow}) {
     SCOPED_TRACE(change);
     const auto it = seen.opened.find(change);
