@@ -665,8 +665,8 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 namespace {
 
 // The note's lines for the changes of one map in the state the map tells
-// of (cancelled, or kept): "<change> (goes with <change>)", or the `line`
-// text's form, sorted, under their heading.
+// of (cancelled, or kept), each in the `form` text ("<change> (goes with
+// <change>)" unless told otherwise), sorted, under their heading.
 std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT heading,
                    bool cancelled = true, UINT form = kIdsCancelledWith) {
   std::vector<std::string> lines;
