@@ -197,6 +197,8 @@ class PLATFORM_CORE_API ScriptedMessageBox : public MessageBoxService {
   const std::vector<std::string>& Errors() const { return errors_; }
   // Answers queued but not used yet.
   std::size_t Pending() const { return answers_.size(); }
+  // Drops the answers queued for boxes that did not come.
+  void DropPending() { answers_.clear(); }
 
  private:
   std::deque<int> answers_;

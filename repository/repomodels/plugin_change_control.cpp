@@ -107,11 +107,11 @@ std::vector<CQNObject*> ReferencedBy(CQNObject* object) {
 }
 
 // Whether a record takes part in the groups of changes kept or cancelled
-// together: a deletion, or a change of a box's place, an arrow's segments
-// or an arrow label's place.
+// together: a creation or a deletion, or a change of a box's place, an
+// arrow's segments or an arrow label's place.
 bool Grouped(CQNUpdate* r) {
   if (r->GetObjectA() == nullptr) return false;
-  if (r->GetOperation() == kTvrUpdateDelete) return true;
+  if (r->GetOperation() == kTvrUpdateDelete || r->GetOperation() == kTvrUpdateCreate) return true;
   if (r->GetOperation() != kTvrUpdateOther || r->IsBookkeeping()) return false;
   const char* name = r->GetObjectA()->GetClassName();
   if (name == nullptr) return false;

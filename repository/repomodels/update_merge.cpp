@@ -15,6 +15,7 @@
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/sys_row_maps.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -119,14 +120,23 @@ void RefuseToggle(UINT text, void* script, bool withLocker) {
 // itself).
 bool pm::repomodels::PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
   CQNUpdate* partner = r->GetConverse();
-  const unsigned short kind = CQNRepository::m_nDoSetPhysicalProp;
-  if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr ||
-      r->GetUpdateClass() != kind || partner->GetUpdateClass() != kind ||
-      r->GetPropertyId() != partner->GetPropertyId())
-    return false;
+  if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr) return false;
   CQNObject* mine = r->GetTo();
   CQNObject* before = partner->GetObjectA();
   if (mine == nullptr || before == nullptr) return false;
+  // A rename that gives the object back the name the other side renamed it
+  // from (the client rewrote an object it changed otherwise, a box's
+  // activity whose box it deleted).
+  const unsigned short rename = CQNRepository::m_nDoSetProperty;
+  if (r->GetUpdateClass() == rename && partner->GetUpdateClass() == rename) {
+    const char* set = mine->GetName();
+    const char* was = before->GetName();
+    return std::string(set != nullptr ? set : "") == std::string(was != nullptr ? was : "");
+  }
+  const unsigned short kind = CQNRepository::m_nDoSetPhysicalProp;
+  if (r->GetUpdateClass() != kind || partner->GetUpdateClass() != kind ||
+      r->GetPropertyId() != partner->GetPropertyId())
+    return false;
   std::unique_ptr<CQNPhysicalProperty> set(mine->FindProperty(r->GetPropertyId()));
   std::unique_ptr<CQNPhysicalProperty> was(before->FindProperty(partner->GetPropertyId()));
   if (set == nullptr || was == nullptr)
@@ -172,6 +182,39 @@ void CQNUpdateScript::FindConflicts(CQNUpdateScript* other) {
       break;
     }
   }
+  // A creation of this client's that refers to an object the other side
+  // deleted (an arrow drawn into a box they deleted, a box on a page they
+  // deleted) stands against that deletion: stored beside it, it would refer
+  // to nothing.
+  if (m_bHistorical || other->IsHistorical() == 0) return;
+  std::vector<CQNUpdate*> deletions;
+  for (CQNUpdate* v : theirs)
+    if (v->GetOperation() == kTvrUpdateDelete && v->GetObjectA() != nullptr) deletions.push_back(v);
+  if (deletions.empty()) return;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = GetNext(p);
+    if (u->GetConverse() != nullptr || u->GetOperation() != kTvrUpdateCreate) continue;
+    std::vector<CQNObject*> targets;
+    for (CQNObject* o : {u->GetObjectA(), u->GetTo()}) {
+      if (o == nullptr) continue;
+      for (CQNObject* t : pm::repomodels::ReferencedObjects(o)) targets.push_back(t);
+      if (o->GetImage() != nullptr)
+        for (CQNObject* t : pm::repomodels::ReferencedObjects(o->GetImage())) targets.push_back(t);
+    }
+    CQNUpdate* against = nullptr;
+    for (CQNObject* t : targets) {
+      for (CQNUpdate* d : deletions)
+        if (t->CompareIdentity(d->GetObjectA()) == kTvrCompSame) {
+          against = d;
+          break;
+        }
+      if (against != nullptr) break;
+    }
+    if (against == nullptr) continue;
+    u->m_pConverse = against;
+    if (against->m_pConverse == nullptr) against->m_pConverse = u;
+    m_bConflictsFound = true;
+  }
 }
 
 void CQNUpdateScript::ResolveConflict(CQNUpdateScript*, CQNUpdate* a, CQNUpdate* b, bool prefer) {
@@ -209,10 +252,22 @@ void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
         u->AutoCancel();
       continue;
     }
-    if (m_bHistorical)
+    // A value of the client's that only puts back what the other side
+    // changed it from is no change of the client's (the client rewrote an
+    // object it changed otherwise): it stands against nothing and gives way
+    // to the other side's (a client that prefers its own side decides
+    // itself).
+    if (m_bHistorical) {
+      if (!prefer && !partner->IsBookkeeping() && pm::repomodels::PutsBackItsValue(partner, this))
+        continue;
       ResolveConflict(other, partner, u, prefer);
-    else
+    } else {
+      if (!prefer && pm::repomodels::PutsBackItsValue(u, other)) {
+        if (u->CanBeCancelled()) u->AutoCancel();
+        continue;
+      }
       ResolveConflict(other, u, partner, prefer);
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -240,6 +241,117 @@ std::string ArrowOf(const sModel* m, const sPage& p, int lnk) {
 
 std::string Listed(const std::vector<std::string>& lines);
 
+int LinksOf(const sPage& p) {
+  int n = 0;
+  for (int k = 0; k < p.linkslots; ++k) n += p.links[k].inuse ? 1 : 0;
+  return n;
+}
+
+// A place of the page where a new box (of the program's size and a margin)
+// touches no box, segment or label: the centre in *x, *y; false when none.
+bool EmptyPlace(const sPage& p, int* x, int* y) {
+  int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;
+  for (int b = 0; b < p.ndabs; ++b) {
+    const int* r = p.dabs[b].rect;
+    left = std::min(left, r[0]), top = std::min(top, r[1]);
+    right = std::max(right, r[2]), bottom = std::max(bottom, r[3]);
+  }
+  if (right == 0) return false;
+  // The page's drawing area where it has one, else beside the boxes.
+  if (p.skwdt > 0 && p.skhgt > 0) {
+    left = p.skoffx, top = p.skoffy, right = p.skoffx + p.skwdt, bottom = p.skoffy + p.skhgt;
+  } else {
+    left = std::max(0, left - 200), top = std::max(0, top - 100), right += 200, bottom += 200;
+  }
+  constexpr int kHalfWidth = 110, kHalfHeight = 70;
+  auto clear = [&](int cx, int cy) {
+    const int l = cx - kHalfWidth, t = cy - kHalfHeight, r = cx + kHalfWidth, b = cy + kHalfHeight;
+    auto meets = [&](int x1, int y1, int x2, int y2) {
+      return std::max(x1, x2) >= l && std::min(x1, x2) <= r && std::max(y1, y2) >= t &&
+             std::min(y1, y2) <= b;
+    };
+    for (int i = 0; i < p.ndabs; ++i)
+      if (meets(p.dabs[i].rect[0], p.dabs[i].rect[1], p.dabs[i].rect[2], p.dabs[i].rect[3]))
+        return false;
+    for (int i = 0; i < p.nhsegs; ++i)
+      if (meets(p.hsegs[i].x1, p.hsegs[i].y, p.hsegs[i].x2, p.hsegs[i].y)) return false;
+    for (int i = 0; i < p.nvsegs; ++i)
+      if (meets(p.vsegs[i].x, p.vsegs[i].y1, p.vsegs[i].x, p.vsegs[i].y2)) return false;
+    for (int n = 0; p.nets != nullptr && n < p.netslots; ++n)
+      if (p.nets[n].inuse && p.nets[n].labflags != 0 &&
+          meets(p.nets[n].lab_rect[0], p.nets[n].lab_rect[1], p.nets[n].lab_rect[2],
+                p.nets[n].lab_rect[3]))
+        return false;
+    return true;
+  };
+  for (int cy = top + kHalfHeight; cy <= bottom - kHalfHeight; cy += 20)
+    for (int cx = left + kHalfWidth; cx <= right - kHalfWidth; cx += 20)
+      if (clear(cx, cy)) {
+        *x = cx / 5 * 5, *y = cy / 5 * 5;
+        return true;
+      }
+  return false;
+}
+
+// A point of the arrow of that name where a click picks it: the middle of
+// its longest segment whose middle is on no box, no label and no other
+// arrow's segment (the longest segment when every middle is on something).
+bool ArrowPoint(const sModel* m, const sPage& p, const std::string& arrow, int* x, int* y) {
+  struct Candidate {
+    int length, x, y, lnk;
+  };
+  std::vector<Candidate> candidates;
+  for (int s = 0; s < p.nhsegs; ++s)
+    if (ArrowOf(m, p, p.hsegs[s].lnk) == arrow)
+      candidates.push_back({std::abs(p.hsegs[s].x2 - p.hsegs[s].x1),
+                            (p.hsegs[s].x1 + p.hsegs[s].x2) / 2, p.hsegs[s].y, p.hsegs[s].lnk});
+  for (int s = 0; s < p.nvsegs; ++s)
+    if (ArrowOf(m, p, p.vsegs[s].lnk) == arrow)
+      candidates.push_back({std::abs(p.vsegs[s].y2 - p.vsegs[s].y1), p.vsegs[s].x,
+                            (p.vsegs[s].y1 + p.vsegs[s].y2) / 2, p.vsegs[s].lnk});
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.length > b.length; });
+  if (candidates.empty() || candidates.front().length == 0) return false;
+  constexpr int kNear = 8;
+  auto within = [](int cx, int cy, const int* r, int margin) {
+    return cx >= r[0] - margin && cx <= r[2] + margin && cy >= r[1] - margin && cy <= r[3] + margin;
+  };
+  auto free = [&](const Candidate& c) {
+    for (int b = 0; b < p.ndabs; ++b)
+      if (within(c.x, c.y, p.dabs[b].rect, kNear)) return false;
+    for (int n = 0; p.nets != nullptr && n < p.netslots; ++n)
+      if (p.nets[n].inuse && p.nets[n].labflags != 0 && within(c.x, c.y, p.nets[n].lab_rect, kNear))
+        return false;
+    for (int s = 0; s < p.nhsegs; ++s) {
+      const sHseg& h = p.hsegs[s];
+      if (h.lnk == c.lnk ||
+          (h.lnk >= 0 && h.lnk < p.linkslots && p.links[h.lnk].net == p.links[c.lnk].net))
+        continue;
+      if (std::abs(h.y - c.y) <= kNear && c.x >= std::min(h.x1, h.x2) - kNear &&
+          c.x <= std::max(h.x1, h.x2) + kNear)
+        return false;
+    }
+    for (int s = 0; s < p.nvsegs; ++s) {
+      const sVseg& v = p.vsegs[s];
+      if (v.lnk == c.lnk ||
+          (v.lnk >= 0 && v.lnk < p.linkslots && p.links[v.lnk].net == p.links[c.lnk].net))
+        continue;
+      if (std::abs(v.x - c.x) <= kNear && c.y >= std::min(v.y1, v.y2) - kNear &&
+          c.y <= std::max(v.y1, v.y2) + kNear)
+        return false;
+    }
+    return true;
+  };
+  const Candidate* chosen = &candidates.front();
+  for (const Candidate& c : candidates)
+    if (c.length > 2 * kNear && free(c)) {
+      chosen = &c;
+      break;
+    }
+  *x = chosen->x, *y = chosen->y;
+  return true;
+}
+
 class TwoUsersTest : public TwoProgramsTest {
  protected:
   // The box's page brought to the front in its window; the box's index.
@@ -291,20 +403,8 @@ class TwoUsersTest : public TwoProgramsTest {
       CChildFrame* window = BoxWindow(args[1], &page, &box);
       if (window == nullptr) return false;
       const sPage& p = *m->dgrs[page].page;
-      int x = -1, y = -1, length = 0;
-      for (int s = 0; s < p.nhsegs; ++s)
-        if (ArrowOf(m, p, p.hsegs[s].lnk) == args[0] &&
-            std::abs(p.hsegs[s].x2 - p.hsegs[s].x1) > length) {
-          length = std::abs(p.hsegs[s].x2 - p.hsegs[s].x1);
-          x = (p.hsegs[s].x1 + p.hsegs[s].x2) / 2, y = p.hsegs[s].y;
-        }
-      for (int s = 0; s < p.nvsegs; ++s)
-        if (ArrowOf(m, p, p.vsegs[s].lnk) == args[0] &&
-            std::abs(p.vsegs[s].y2 - p.vsegs[s].y1) > length) {
-          length = std::abs(p.vsegs[s].y2 - p.vsegs[s].y1);
-          x = p.vsegs[s].x, y = (p.vsegs[s].y1 + p.vsegs[s].y2) / 2;
-        }
-      if (length == 0) return ADD_FAILURE() << "no arrow " << args[0], false;
+      int x = -1, y = -1;
+      if (!ArrowPoint(m, p, args[0], &x, &y)) return ADD_FAILURE() << "no arrow " << args[0], false;
       QWidget* view = window->GetView()->GetWidget();
       pm::test::LeftClickAt(view, pm::test::ViewPoint(window, x, y));
       (*boxes_)->Answer(IDYES);
@@ -483,6 +583,63 @@ class TwoUsersTest : public TwoProgramsTest {
       m->mflags |= kModelChanged;
       return PageWith(m, args[0]) < 0;
     }
+    if (verb == "newbox") {
+      // "newbox <name>|<box>": the activity box tool and a click on an
+      // empty place of the page of the box; the new activity named by the
+      // program's rename routine.
+      int page = -1, box = -1;
+      CChildFrame* window = BoxWindow(args[1], &page, &box);
+      if (window == nullptr) return false;
+      int x = 0, y = 0;
+      if (!EmptyPlace(*m->dgrs[page].page, &x, &y))
+        return ADD_FAILURE() << "no empty place on the page of " << args[1], false;
+      std::set<int> before;
+      for (int b = 0; b < m->dgrs[page].page->ndabs; ++b)
+        before.insert(m->dgrs[page].page->dabs[b].actid);
+      QWidget* view = window->GetView()->GetWidget();
+      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdActivityBoxTool, 0);
+      QApplication::processEvents();
+      pm::test::LeftClickAt(view, pm::test::ViewPoint(window, x, y));
+      QApplication::processEvents();
+      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+      QApplication::processEvents();
+      // The new box (the page keeps its boxes in their numbers' order) and
+      // its new activity.
+      const sPage& p = *m->dgrs[page].page;
+      int a = -1;
+      for (int b = 0; b < p.ndabs; ++b)
+        if (before.count(p.dabs[b].actid) == 0) a = p.dabs[b].actid;
+      if (p.ndabs != static_cast<int>(before.size()) + 1 || a < 0 || a >= m->actslots)
+        return ADD_FAILURE() << "no box made at " << x << "," << y << ": " << Boxes(), false;
+      if (m->acts[a].name == nullptr || args[0] != m->acts[a].name)
+        pm::shell::set_activity_name(a, pm::procdata::DupText(args[0].c_str()));
+      m->mflags |= kModelChanged;
+      return true;
+    }
+    if (verb == "newarrow") {
+      // "newarrow <from>|<to>": the arrow tool, a click on the right side
+      // of one box and one on the left side of the other.
+      int page = -1, from = -1;
+      CChildFrame* window = BoxWindow(args[0], &page, &from);
+      if (window == nullptr) return false;
+      const int to = xvflow::PageEdit{m, page}.Box(args[1]);
+      if (to < 0) return ADD_FAILURE() << "no box " << args[1] << " beside " << args[0], false;
+      const sPage& p = *m->dgrs[page].page;
+      const int links = LinksOf(p);
+      const int* a = p.dabs[from].rect;
+      const int* b = p.dabs[to].rect;
+      QWidget* view = window->GetView()->GetWidget();
+      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+      QApplication::processEvents();
+      pm::test::LeftClickAt(view, pm::test::ViewPoint(window, a[2], (a[1] + a[3]) / 2 / 5 * 5));
+      pm::test::LeftClickAt(view, pm::test::ViewPoint(window, b[0], (b[1] + b[3]) / 2 / 5 * 5));
+      QApplication::processEvents();
+      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+      QApplication::processEvents();
+      return LinksOf(*m->dgrs[page].page) > links
+                 ? true
+                 : (ADD_FAILURE() << "no arrow drawn: " << line << " " << Boxes(), false);
+    }
     if (verb == "answer") {
       // The next question of the program answered Yes or No.
       (*boxes_)->Answer(args[0] == "yes" ? IDYES : IDNO);
@@ -525,9 +682,14 @@ class TwoUsersTest : public TwoProgramsTest {
       // Cancel in the Conflict Resolution window says what it means; its
       // box is answered OK.
       if (answer == Answer::kCancel || answer == Answer::kRowsCancel) (*boxes_)->Answer(IDOK);
+      const std::size_t pending = (*boxes_)->Pending();
       std::string text;
       std::vector<Review> shown = SaveByTheMenu(answer, &text);
       *said += text;
+      // A save that merged without the window asked nothing to cancel.
+      if ((answer == Answer::kCancel || answer == Answer::kRowsCancel) && shown.empty() &&
+          (*boxes_)->Pending() == pending)
+        (*boxes_)->DropPending();
       XVQNModelBlock* block = ModelBlockOf(Current());
       *said += "[stored version " +
                std::to_string(block != nullptr && block->unit != nullptr &&
@@ -1083,6 +1245,103 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) 
       }
     EXPECT_TRUE(Has(seen, "cost Ship goods")) << "A's cost of the kept activity";
   }
+}
+
+// A deletes a box and saves; B, on the older version, draws an arrow into
+// that box with the arrow tool and saves, the Conflict Resolution window
+// answered each way. B's arrow is stored whole with the box kept, or given
+// up whole with the window or a message saying so: never an arrow without
+// its segments, and the save is made either way.
+TEST_P(TwoUsersTest, AnArrowDrawnIntoABoxTheOtherDeleted) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunEachCaseInItsOwnProcess("PM_ARROW_CASE", {"apply", "mine", "theirs"},
+                             "DISABLED_AnArrowDrawnIntoABoxTheOtherDeletedBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnIntoABoxTheOtherDeletedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  const std::string answer =
+      std::vector<std::string>{"apply", "mine", "theirs"}[CaseNumber("PM_ARROW_CASE")];
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"delete Ship goods"}, {"newarrow Receive order|Ship goods", "save " + answer},
+               &seen, &faults, nullptr, nullptr, &said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_EQ(said.find("The save was not made"), std::string::npos) << Shown(reviews, said);
+  if (Has(seen, "box Ship goods")) {
+    EXPECT_EQ(answer, "mine") << Listed(seen) << Shown(reviews, said);
+  } else {
+    EXPECT_FALSE(reviews.empty() && said.find("were not stored") == std::string::npos)
+        << "B's arrow given up is said" << Shown(reviews, said);
+  }
+  EXPECT_EQ(Seen(Current()), seen) << Shown(reviews, said);
+}
+
+// A renames a box's activity and saves; B, on the older version, deletes
+// the box and saves. The deletion leaves the activity in the dictionary, so
+// the two stand apart: no row of B's is on the activity's name, and what is
+// stored is the box gone and the activity under A's name; or, the deletion
+// not stored, it is said and the box shows A's name. The box is one of the
+// sample's (B moving another box too), or one B made with the box tool and
+// stored before.
+const std::vector<std::vector<std::string>>& RenameAgainstDeletionCases() {
+  static const std::vector<std::vector<std::string>> cases = {
+      {"Ship goods", "move Receive order|0|40"},
+      {"New one", "newbox New one|Ship goods", "newarrow New one|Receive order"},
+  };
+  return cases;
+}
+TEST_P(TwoUsersTest, AStaleDeletionOfABoxWhoseActivityTheOtherRenamed) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  std::vector<std::string> names;
+  for (const auto& c : RenameAgainstDeletionCases()) names.push_back(c.front());
+  RunEachCaseInItsOwnProcess("PM_RENAME_CASE", names,
+                             "DISABLED_AStaleDeletionOfABoxWhoseActivityTheOtherRenamedBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseActivityTheOtherRenamedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  const std::vector<std::string>& c = RenameAgainstDeletionCases()[CaseNumber("PM_RENAME_CASE")];
+  const std::string box = c[0];
+  std::vector<std::string> seen, faults;
+  std::string said;
+  std::vector<Review> reviews;
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  std::vector<std::string> mine;
+  if (box == "Ship goods") {
+    mine = {c[1]};
+  } else {
+    // B makes the box and stores it; A opens that version.
+    ASSERT_TRUE(Edits({c[1], c[2], "save apply"}, &reviews, &said)) << said;
+  }
+  OtherUser("Edits", {"rename " + box + "|Renamed", "save apply"});
+  mine.push_back("delete " + box);
+  mine.push_back("save apply");
+  ASSERT_TRUE(Edits(mine, &reviews, &said)) << said;
+  EXPECT_EQ(Doubles(), std::vector<std::string>{});
+  seen = SeenByAThirdProgram(&faults);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  for (const Review& r : reviews)
+    for (const std::string& row : r.mine)
+      EXPECT_EQ(row.find(" name to "), std::string::npos)
+          << "B renamed nothing: " << row << Shown(reviews, said);
+  EXPECT_FALSE(Has(seen, "box ?")) << Listed(seen) << Shown(reviews, said);
+  EXPECT_FALSE(Has(seen, "box " + box + " ")) << Listed(seen) << Shown(reviews, said);
+  if (Has(seen, "box Renamed")) {
+    EXPECT_NE(said.find("were not stored"), std::string::npos)
+        << "B's deletion not stored is said" << Shown(reviews, said);
+  }
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+                "o.ClassId WHERE c.ClassName = 'XVActivity' AND o.EndVersion IS NULL AND "
+                "o.ObjectName = 'Renamed'"),
+            "1")
+      << "the activity keeps A's name" << Shown(reviews, said);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+                "o.ClassId WHERE c.ClassName = 'XVActivity' AND o.EndVersion IS NULL AND "
+                "COALESCE(o.ObjectName, '') = ''"),
+            "0")
+      << "no nameless activity" << Shown(reviews, said);
+  // What B's program holds after its save is what is stored.
+  EXPECT_EQ(Seen(Current()), seen) << Shown(reviews, said);
 }
 
 // A renames and moves "Ship goods" and saves; B, on the older version,
@@ -2334,6 +2593,349 @@ INSTANTIATE_TEST_SUITE_P(Repositories, MyDeletionToggledTest,
                          NameOfSetting);
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TwoUsersTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Bool()),
+                         NameOfSetting);
+
+// Two programs edit the stored rich sample at random (a fixed seed), round
+// after round, with the mouse and keys as their users do: boxes renamed,
+// dragged, deleted with their arrows and made with the box tool, arrows
+// drawn with the arrow tool and deleted, labels dragged, costs and UDP
+// values set. Each round another program opens the stored model, draws
+// every page and checks it, makes its edits and saves; then this program,
+// on the version it saved before, makes its own and saves by Quillon >
+// Save, the Conflict Resolution window answered in turn Apply, keep mine,
+// keep theirs, and Cancel followed by Apply.
+class RandomTwoUsersTest : public TwoUsersTest {
+ protected:
+  // The A0 page: the decomposition of the context's box.
+  static int TopPage(const sModel* m) {
+    for (int i = 0; i < m->dgrslots; ++i) {
+      const sDiagr& d = m->dgrs[i];
+      if (DiagSlotInUse(d) && d.page != nullptr && d.kind == kDiagDecomposition && d.parent >= 0 &&
+          d.parent < m->dgrslots && m->dgrs[d.parent].kind == kDiagContext)
+        return i;
+    }
+    return -1;
+  }
+
+  // Each page's revision and drawing, one line a page: "<page> @<revision>
+  // <boxes' places> <segments> <labels' places>", so that two lines of one
+  // page with one revision and two drawings show a revision not raised.
+  static std::vector<std::string> Pages(sModel* m) {
+    std::vector<std::string> lines;
+    for (int i = 0; m != nullptr && i < m->dgrslots; ++i) {
+      const sDiagr& d = m->dgrs[i];
+      if (!DiagSlotInUse(d) || d.page == nullptr) continue;
+      const sPage& p = *d.page;
+      std::vector<std::string> parts;
+      for (int b = 0; b < p.ndabs; ++b)
+        if (p.dabs[b].inuse) {
+          const int* r = p.dabs[b].rect;
+          parts.push_back("b" + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," +
+                          std::to_string(r[2]) + "," + std::to_string(r[3]));
+        }
+      for (int s = 0; s < p.nhsegs; ++s)
+        parts.push_back("h" + std::to_string(p.hsegs[s].x1) + "," + std::to_string(p.hsegs[s].x2) +
+                        "," + std::to_string(p.hsegs[s].y));
+      for (int s = 0; s < p.nvsegs; ++s)
+        parts.push_back("v" + std::to_string(p.vsegs[s].x) + "," + std::to_string(p.vsegs[s].y1) +
+                        "," + std::to_string(p.vsegs[s].y2));
+      for (int n = 0; p.nets != nullptr && n < p.netslots; ++n)
+        if (p.nets[n].inuse && p.nets[n].labflags != 0)
+          parts.push_back("l" + std::to_string(p.nets[n].lab_rect[0]) + "," +
+                          std::to_string(p.nets[n].lab_rect[1]));
+      std::sort(parts.begin(), parts.end());
+      std::string line = PageName(m, i) + " @" + std::to_string(p.version);
+      for (const std::string& part : parts) line += " " + part;
+      lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  // A later look at the pages than `earlier`: no page's revision went back,
+  // and a page drawn otherwise has a higher revision.
+  static void ExpectRevisionsFollow(const std::vector<std::string>& earlier,
+                                    const std::vector<std::string>& later,
+                                    const std::string& what) {
+    auto split = [](const std::string& line, std::string* page, long* revision) {
+      const std::size_t at = line.find(" @");
+      *page = line.substr(0, at);
+      const std::size_t space = line.find(' ', at + 2);
+      *revision = std::stol(line.substr(at + 2, space - at - 2));
+      return space == std::string::npos ? std::string() : line.substr(space);
+    };
+    std::map<std::string, std::pair<long, std::string>> was;
+    for (const std::string& line : earlier) {
+      std::string page;
+      long revision = 0;
+      const std::string drawing = split(line, &page, &revision);
+      was[page] = {revision, drawing};
+    }
+    for (const std::string& line : later) {
+      std::string page;
+      long revision = 0;
+      const std::string drawing = split(line, &page, &revision);
+      const auto it = was.find(page);
+      if (it == was.end()) continue;
+      EXPECT_GE(revision, it->second.first) << page << " went back " << what;
+      if (drawing != it->second.second) {
+        EXPECT_GT(revision, it->second.first)
+            << page << " drawn otherwise at one revision " << what << "\n was " << it->second.second
+            << "\n now " << drawing;
+      }
+    }
+  }
+
+  // A few random edits of the A0 page, each as its user makes it (see
+  // Edit); the lines done go to *done, what the stored model must then
+  // hold to *expect ("name <activity>": a box of it, "gone <activity>": no
+  // box of it; a deleted box's activity stays in the dictionary).
+  bool RandomEdits(std::mt19937& random, const std::string& tag, std::vector<std::string>* done,
+                   std::vector<std::string>* expect) {
+    sModel* m = Current();
+    const int d = m != nullptr ? TopPage(m) : -1;
+    if (d < 0) return ADD_FAILURE() << "no A0 page", false;
+    const int edits = 1 + static_cast<int>(random() % 3);
+    for (int k = 0; k < edits; ++k) {
+      const sPage& p = *m->dgrs[d].page;
+      std::vector<std::string> boxes, arrows, labels;
+      for (int b = 0; b < p.ndabs; ++b) {
+        const int a = p.dabs[b].actid;
+        if (p.dabs[b].inuse && a >= 0 && a < m->actslots && m->acts[a].name != nullptr)
+          boxes.push_back(m->acts[a].name);
+      }
+      // The arrows a click picks by their name: one net of that name.
+      std::map<std::string, std::set<int>> nets;
+      auto net = [&](int lnk) {
+        const std::string arrow = ArrowOf(m, p, lnk);
+        if (arrow != "?") nets[arrow].insert(p.links[lnk].net);
+      };
+      for (int s = 0; s < p.nhsegs; ++s) net(p.hsegs[s].lnk);
+      for (int s = 0; s < p.nvsegs; ++s) net(p.vsegs[s].lnk);
+      for (const auto& [arrow, of] : nets)
+        if (of.size() == 1) arrows.push_back(arrow);
+      for (int n = 0; p.nets != nullptr && n < p.netslots; ++n) {
+        const sNet& net = p.nets[n];
+        if (net.inuse && net.labflags != 0 && net.icom >= 0 && net.icom < m->icomslots &&
+            m->icoms[net.icom].name != nullptr && !IsSwimLaneLabel(p, net))
+          labels.push_back(m->icoms[net.icom].name);
+      }
+      if (boxes.empty()) break;
+      const std::string name = boxes[random() % boxes.size()];
+      const int b = xvflow::PageEdit{m, d}.Box(name);
+      const std::string made = tag + " " + std::to_string(k);
+      const auto forget = [&](const std::string& activity) {
+        expect->erase(std::remove(expect->begin(), expect->end(), "name " + activity),
+                      expect->end());
+      };
+      std::string line;
+      switch (random() % 9) {
+        case 0:
+          line = "rename " + name + "|" + made;
+          forget(name);
+          expect->push_back("name " + made);
+          break;
+        case 1:
+          line = "move " + name + "|0|" + (p.dabs[b].rect[1] > 250 ? "-40" : "40");
+          break;
+        case 2:
+          if (boxes.size() <= 2) break;
+          line = "delete " + name;
+          forget(name);
+          expect->push_back("gone " + name);
+          break;
+        case 3:
+          if (boxes.size() >= 5) break;
+          line = "newbox " + made + "|" + name;
+          expect->push_back("name " + made);
+          break;
+        case 4: {
+          if (boxes.size() < 2) break;
+          std::string to = boxes[random() % boxes.size()];
+          if (to == name)
+            to = boxes[(std::find(boxes.begin(), boxes.end(), name) - boxes.begin() + 1) %
+                       boxes.size()];
+          line = "newarrow " + name + "|" + to;
+          break;
+        }
+        case 5:
+          if (arrows.empty()) break;
+          line = "delarrow " + arrows[random() % arrows.size()] + "|" + name;
+          break;
+        case 6: {
+          if (labels.empty()) break;
+          const std::string label = labels[random() % labels.size()];
+          line = "label " + label + "|" + name + "|0|" + (random() % 2 == 0 ? "20" : "-20");
+          break;
+        }
+        case 7:
+          line = "cost " + name + "|0|" + std::to_string(100 + random() % 900);
+          break;
+        default: {
+          const int a = ActivityNamed(m, name);
+          for (int i = 0; a >= 0 && i < m->acts[a].nudis && line.empty(); ++i) {
+            const int u = m->acts[a].udis[i].udf;
+            if (u >= 0 && u < m->udfslots && m->udfs[u].name != nullptr &&
+                m->udfs[u].type == XVUdpDataType::kInteger)
+              line = "udp " + name + "|" + m->udfs[u].name + "|" + std::to_string(random() % 50);
+          }
+          break;
+        }
+      }
+      if (line.empty()) continue;
+      std::string said;
+      if (!Edit(line, nullptr, &said)) return ADD_FAILURE() << "after " << Listed(*done), false;
+      done->push_back(line);
+    }
+    return true;
+  }
+
+  // What the other program writes of the model it opened: what it sees,
+  // its pages, the faults of the model check and the arrow check, and the
+  // page numbers it gives.
+  void WriteWhatIsSeen(const std::string& suffix) {
+    sModel* m = Current();
+    WriteLines(Folder() / ("seen" + suffix), Seen(m));
+    WriteLines(Folder() / ("pages" + suffix), Pages(m));
+    WriteLines(Folder() / ("activities" + suffix), Activities(m));
+  }
+
+  // The faults the other program found in the stored model it opened, with
+  // each page number stored then (`stored`) that it does not give the page.
+  std::vector<std::string> FaultsFound(const std::vector<std::string>& stored) {
+    std::vector<std::string> faults = ReadLines(Folder() / "faults");
+    const std::vector<std::string> drawn = ReadLines(Folder() / "numbers");
+    for (const std::string& page : stored)
+      if (!std::binary_search(drawn.begin(), drawn.end(), page))
+        faults.push_back("stored page number " + page + ", drawn " + Listed(drawn));
+    return faults;
+  }
+
+  // The named activities of the model, the dictionary's too.
+  static std::vector<std::string> Activities(const sModel* m) {
+    std::vector<std::string> names;
+    for (int a = 0; m != nullptr && a < m->actslots; ++a)
+      if (m->acts[a].inuse && m->acts[a].name != nullptr && m->acts[a].kind == 0)
+        names.push_back(m->acts[a].name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // What a model must hold of the edits: each "name" activity (in the
+  // dictionary, whether a box shows it or not), no box of a "gone" one.
+  static void ExpectShown(const std::vector<std::string>& seen,
+                          const std::vector<std::string>& activities,
+                          const std::vector<std::string>& expect, const std::string& what) {
+    for (const std::string& e : expect) {
+      const std::string name = e.substr(5);
+      if (e.rfind("name ", 0) == 0) {
+        EXPECT_TRUE(std::binary_search(activities.begin(), activities.end(), name))
+            << e << " in " << Listed(activities) << what;
+      } else {
+        EXPECT_FALSE(Has(seen, "box " + name + " at ")) << e << " in " << Listed(seen) << what;
+      }
+    }
+  }
+};
+
+TEST_P(RandomTwoUsersTest, RandomEditsOfTwoProgramsAreStoredWholeAndCheckedEveryRound) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_RandomRoundsBody");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  // PM_RANDOM_SEED, when set, runs the rounds from another seed.
+  const char* other = std::getenv("PM_RANDOM_SEED");
+  const unsigned kSeed = other != nullptr ? static_cast<unsigned>(std::stoul(other)) : 2027u;
+  constexpr int kRounds = 4;
+  const char* const answers[] = {"apply", "mine", "theirs", "cancel"};
+  std::mt19937 mine(kSeed * 7919u + (keepsVersions() ? 1u : 0u));
+  std::vector<std::string> held = Seen(Current()), heldPages = Pages(Current());
+  std::vector<std::string> numbers = StoredPageNumbers();
+  std::string history;  // every round's edits, for a failure's message
+  for (int round = 0; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The other program opens what is stored, draws and checks it, and
+    // (but in the last round) edits and saves.
+    const std::string seed = std::to_string(kSeed + static_cast<unsigned>(round) * 104729u);
+    OtherUser("EditsAtRandom", {round == kRounds ? "read" : seed, "A" + std::to_string(round)});
+    if (HasFailure()) break;
+    EXPECT_EQ(FaultsFound(numbers), std::vector<std::string>{}) << history;
+    EXPECT_EQ(Doubles(), std::vector<std::string>{}) << history;
+    EXPECT_EQ(ReadLines(Folder() / "seen"), held) << "this program holds what is stored" << history;
+    EXPECT_EQ(ReadLines(Folder() / "pages"), heldPages) << history;
+    EXPECT_FALSE(Has(ReadLines(Folder() / "seen"), "box ?"))
+        << "a box without its activity" << history;
+    if (round == kRounds) break;
+    const std::vector<std::string> doneA = ReadLines(Folder() / "done");
+    const std::vector<std::string> expectA = ReadLines(Folder() / "expect");
+    const std::vector<std::string> pagesA = ReadLines(Folder() / "pagesafter");
+    history += "\nround " + std::to_string(round) + " A: " + Listed(doneA);
+    ExpectShown(ReadLines(Folder() / "seenafter"), ReadLines(Folder() / "activitiesafter"), expectA,
+                "after A's save" + history);
+    ExpectRevisionsFollow(heldPages, pagesA, "in A's save" + history);
+    // This program, on the version before A's save.
+    std::vector<std::string> doneB, expectB;
+    ASSERT_TRUE(RandomEdits(mine, "B" + std::to_string(round), &doneB, &expectB)) << history;
+    const std::string answer = answers[round % 4];
+    history += " B: " + Listed(doneB) + " save " + answer;
+    std::vector<Review> reviews;
+    std::string said;
+    const std::map<std::string, std::vector<std::string>> storedByA = StoredValues();
+    if (answer == "cancel") {
+      // Cancel in the window stores nothing; the save is then made again
+      // and applied. (A save that merges without the window is made.)
+      ASSERT_TRUE(Edit("save cancel", &reviews, &said)) << history;
+      if (!reviews.empty()) {
+        EXPECT_EQ(StoredValues(), storedByA)
+            << "Cancel stored nothing" << history << Shown(reviews, said);
+        ASSERT_TRUE(Edit("save apply", &reviews, &said)) << history;
+      }
+    } else {
+      ASSERT_TRUE(Edit("save " + answer, &reviews, &said)) << history;
+    }
+    history += " said: " + said;
+    EXPECT_EQ(Doubles(), std::vector<std::string>{}) << history << Shown(reviews, said);
+    // The other user's changes stand but where this user kept its own; this
+    // user's stand where it kept them.
+    held = Seen(Current());
+    const std::vector<std::string> activities = Activities(Current());
+    if (answer == "mine")
+      ExpectShown(held, activities, expectB,
+                  "after B kept its own" + history + Shown(reviews, said));
+    else
+      ExpectShown(held, activities, expectA, "after B's save" + history + Shown(reviews, said));
+    heldPages = Pages(Current());
+    numbers = StoredPageNumbers();
+    ExpectRevisionsFollow(pagesA, heldPages, "in B's save" + history + Shown(reviews, said));
+  }
+}
+
+// The other program of the test above: opens the stored model, draws every
+// page and writes what it sees and finds; told a seed, makes its random
+// edits and saves, and writes what it did and what must be stored.
+TEST_P(RandomTwoUsersTest, DISABLED_EditsAtRandom) {
+  if (!other_) GTEST_SKIP() << "run by the random two users' test";
+  ASSERT_NO_FATAL_FAILURE(OtherReadsAndDraws());
+  WriteWhatIsSeen("");
+  const std::vector<std::string> told = Told();
+  ASSERT_EQ(told.size(), 2u);
+  if (told[0] == "read") return;
+  std::mt19937 random(static_cast<unsigned>(std::stoul(told[0])));
+  std::vector<std::string> done, expect;
+  ASSERT_TRUE(RandomEdits(random, told[1], &done, &expect));
+  std::string said;
+  ASSERT_TRUE(Edit("save apply", nullptr, &said));
+  WriteLines(Folder() / "done", done);
+  WriteLines(Folder() / "expect", expect);
+  WriteWhatIsSeen("after");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+
+INSTANTIATE_TEST_SUITE_P(Repositories, RandomTwoUsersTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
                                                               Backend::kPostgreSQL),
                                             ::testing::Bool()),
