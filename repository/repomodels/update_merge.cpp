@@ -182,39 +182,75 @@ void CQNUpdateScript::FindConflicts(CQNUpdateScript* other) {
       break;
     }
   }
-  // A creation of this client's that refers to an object the other side
-  // deleted (an arrow drawn into a box they deleted, a box on a page they
-  // deleted) stands against that deletion: stored beside it, it would refer
-  // to nothing.
+  // A creation on one side that refers to an object the other side deleted
+  // or moved (an arrow drawn into a box they deleted or moved, a box on a
+  // page they deleted) stands against that change: stored beside it, it
+  // would refer to nothing or end where the box no longer is.
   if (m_bHistorical || other->IsHistorical() == 0) return;
-  std::vector<CQNUpdate*> deletions;
-  for (CQNUpdate* v : theirs)
-    if (v->GetOperation() == kTvrUpdateDelete && v->GetObjectA() != nullptr) deletions.push_back(v);
-  if (deletions.empty()) return;
-  for (POSITION p = GetHeadPosition(); p != nullptr;) {
-    CQNUpdate* u = GetNext(p);
-    if (u->GetConverse() != nullptr || u->GetOperation() != kTvrUpdateCreate) continue;
-    std::vector<CQNObject*> targets;
-    for (CQNObject* o : {u->GetObjectA(), u->GetTo()}) {
-      if (o == nullptr) continue;
-      for (CQNObject* t : pm::repomodels::ReferencedObjects(o)) targets.push_back(t);
-      if (o->GetImage() != nullptr)
-        for (CQNObject* t : pm::repomodels::ReferencedObjects(o->GetImage())) targets.push_back(t);
-    }
+  std::vector<CQNUpdate*> mine;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) mine.push_back(GetNext(p));
+  bool paired = PairCreationsWithChanges(mine, theirs, false);
+  paired = PairCreationsWithChanges(theirs, mine, true) || paired;
+  if (paired) m_bConflictsFound = true;
+}
+
+namespace {
+
+// Whether the record deletes its object or moves it (a box's place).
+bool DeletesOrMoves(CQNUpdate* r) {
+  if (r->GetObjectA() == nullptr || r->IsBookkeeping()) return false;
+  if (r->GetOperation() == kTvrUpdateDelete) return true;
+  return r->GetUpdateClass() == CQNRepository::m_nDoSetPhysicalProp &&
+         CQNObject::GetPropertyName(static_cast<unsigned short>(r->GetPropertyId())) ==
+             "XVBoxCoordinates";
+}
+
+// The objects the record's object refers to, on either side of the record.
+std::vector<CQNObject*> TargetsOf(CQNUpdate* r) {
+  std::vector<CQNObject*> targets;
+  for (CQNObject* o : {r->GetObjectA(), r->GetTo()}) {
+    if (o == nullptr) continue;
+    for (CQNObject* t : pm::repomodels::ReferencedObjects(o)) targets.push_back(t);
+    if (o->GetImage() != nullptr)
+      for (CQNObject* t : pm::repomodels::ReferencedObjects(o->GetImage())) targets.push_back(t);
+  }
+  return targets;
+}
+
+}  // namespace
+
+// Pairs each creation among `creations` (with no pair yet) with a deletion
+// or move among `changes` of an object it refers to. `changesFirst`: the
+// pair is told from the change's side (the client's record is the change).
+bool CQNUpdateScript::PairCreationsWithChanges(const std::vector<CQNUpdate*>& creations,
+                                               const std::vector<CQNUpdate*>& changes,
+                                               bool changesFirst) {
+  std::vector<CQNUpdate*> moved;
+  for (CQNUpdate* c : changes)
+    if (DeletesOrMoves(c)) moved.push_back(c);
+  if (moved.empty()) return false;
+  bool paired = false;
+  for (CQNUpdate* u : creations) {
+    if (u->GetOperation() != kTvrUpdateCreate || (!changesFirst && u->GetConverse() != nullptr))
+      continue;
     CQNUpdate* against = nullptr;
-    for (CQNObject* t : targets) {
-      for (CQNUpdate* d : deletions)
-        if (t->CompareIdentity(d->GetObjectA()) == kTvrCompSame) {
+    for (CQNObject* t : TargetsOf(u)) {
+      for (CQNUpdate* d : moved)
+        if ((!changesFirst || d->GetConverse() == nullptr) &&
+            t->CompareIdentity(d->GetObjectA()) == kTvrCompSame) {
           against = d;
           break;
         }
       if (against != nullptr) break;
     }
     if (against == nullptr) continue;
-    u->m_pConverse = against;
-    if (against->m_pConverse == nullptr) against->m_pConverse = u;
-    m_bConflictsFound = true;
+    CQNUpdate* client = changesFirst ? against : u;
+    CQNUpdate* theirs = changesFirst ? u : against;
+    client->m_pConverse = theirs;
+    if (theirs->m_pConverse == nullptr) theirs->m_pConverse = client;
+    paired = true;
   }
+  return paired;
 }
 
 void CQNUpdateScript::ResolveConflict(CQNUpdateScript*, CQNUpdate* a, CQNUpdate* b, bool prefer) {

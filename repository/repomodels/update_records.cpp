@@ -306,8 +306,15 @@ TVRRC CQNDoDelete::ServerExecute() {
   return GetObjectA() != nullptr ? GetObjectA()->ServerDelete() : kTvrFailure;
 }
 
+// A deletion of the object the other side created: the pair may also be a
+// creation of another object that refers to this one (an arrow drawn into
+// the box), which the deletion stands against rather than undoes.
 int CQNDoDelete::IsUndo(CQNUpdateScript*) {
-  return GetConverse() != nullptr && HasClass(GetConverse(), CQNRepository::m_nDoCreate);
+  CQNUpdate* converse = GetConverse();
+  if (converse == nullptr || !HasClass(converse, CQNRepository::m_nDoCreate)) return 0;
+  CQNObject* mine = GetObjectA();
+  CQNObject* theirs = converse->GetObjectA();
+  return mine != nullptr && theirs != nullptr && mine->Compare(theirs, 0) == kTvrCompSame;
 }
 
 CQNUpdate* CQNDoDelete::AllocateConverse() {

@@ -166,6 +166,10 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // Pairs each record with the first record of the other script it
   // conflicts with (progress 0 to 50 percent).
   void FindConflicts(CQNUpdateScript* other);
+  // Pairs each creation among `creations` with a deletion or move among
+  // `changes` of an object it refers to (FindConflicts); true when any.
+  static bool PairCreationsWithChanges(const std::vector<CQNUpdate*>& creations,
+                                       const std::vector<CQNUpdate*>& changes, bool changesFirst);
   // Set by the first conflict found in the process (the application's
   // conflicts-found flag); stays set.
   static bool ConflictsFound() { return m_bConflictsFound; }
