@@ -2636,17 +2636,6 @@ INSTANTIATE_TEST_SUITE_P(Repositories, TwoUsersTest,
 // keep theirs, and Cancel followed by Apply.
 class RandomTwoUsersTest : public TwoUsersTest {
  protected:
-  // The A0 page: the decomposition of the context's box.
-  static int TopPage(const sModel* m) {
-    for (int i = 0; i < m->dgrslots; ++i) {
-      const sDiagr& d = m->dgrs[i];
-      if (DiagSlotInUse(d) && d.page != nullptr && d.kind == kDiagDecomposition && d.parent >= 0 &&
-          d.parent < m->dgrslots && m->dgrs[d.parent].kind == kDiagContext)
-        return i;
-    }
-    return -1;
-  }
-
   // Each page's revision and drawing, one line a page: "<page> @<revision>
   // <boxes' places> <segments> <labels' places>", so that two lines of one
   // page with one revision and two drawings show a revision not raised.
@@ -2723,7 +2712,7 @@ class RandomTwoUsersTest : public TwoUsersTest {
   bool RandomEdits(std::mt19937& random, const std::string& tag, std::vector<std::string>* done,
                    std::vector<std::string>* expect) {
     sModel* m = Current();
-    const int d = m != nullptr ? TopPage(m) : -1;
+    const int d = m != nullptr ? xvflow::TopPage(m) : -1;
     if (d < 0) return ADD_FAILURE() << "no A0 page", false;
     const int edits = 1 + static_cast<int>(random() % 3);
     for (int k = 0; k < edits; ++k) {

@@ -90,4 +90,16 @@ struct PageEdit {
   }
 };
 
+// The A0 page of the rich sample: the decomposition of the context's box
+// (-1: none).
+inline int TopPage(const sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (DiagSlotInUse(d) && d.page != nullptr && d.kind == kDiagDecomposition && d.parent >= 0 &&
+        d.parent < m->dgrslots && m->dgrs[d.parent].kind == kDiagContext)
+      return i;
+  }
+  return -1;
+}
+
 }  // namespace xvflow

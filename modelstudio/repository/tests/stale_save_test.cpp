@@ -112,17 +112,6 @@ void Rename(sModel* m, const std::string& from, const char* to) {
     }
 }
 
-// The A0 page of the rich sample: the decomposition of the context's box.
-int TopPage(const sModel* m) {
-  for (int i = 0; i < m->dgrslots; ++i) {
-    const sDiagr& d = m->dgrs[i];
-    if (DiagSlotInUse(d) && d.page != nullptr && d.kind == kDiagDecomposition && d.parent >= 0 &&
-        d.parent < m->dgrslots && m->dgrs[d.parent].kind == kDiagContext)
-      return i;
-  }
-  return -1;
-}
-
 // A new box on an IDEF0 page for a new activity of that name, below the
 // others.
 void AddBox(sModel* m, int d, const std::string& name) {
