@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "repository/repocore/class_names.h"
@@ -225,24 +226,47 @@ std::vector<CQNObject*> TargetsOf(CQNUpdate* r) {
 bool CQNUpdateScript::PairCreationsWithChanges(const std::vector<CQNUpdate*>& creations,
                                                const std::vector<CQNUpdate*>& changes,
                                                bool changesFirst) {
-  std::vector<CQNUpdate*> moved;
-  for (CQNUpdate* c : changes)
-    if (DeletesOrMoves(c)) moved.push_back(c);
-  if (moved.empty()) return false;
+  // The changes by their object's repository id and origin (what the
+  // identity of two copies of one object rests on); those with neither are
+  // compared one by one.
+  std::unordered_map<DWORD, std::vector<CQNUpdate*>> byId;
+  std::unordered_map<std::string, std::vector<CQNUpdate*>> byOrigin;
+  std::vector<CQNUpdate*> unkeyed;
+  for (CQNUpdate* c : changes) {
+    if (!DeletesOrMoves(c) || (changesFirst && c->GetConverse() != nullptr)) continue;
+    CQNObject* o = c->GetObjectA();
+    bool keyed = false;
+    if (o->GetId() != 0) byId[o->GetId()].push_back(c), keyed = true;
+    if (!o->IsOriginIdNull())
+      byOrigin[std::string(reinterpret_cast<const char*>(o->GetOriginIdPtr()), 20)].push_back(c),
+          keyed = true;
+    if (!keyed) unkeyed.push_back(c);
+  }
+  if (byId.empty() && byOrigin.empty() && unkeyed.empty()) return false;
+  auto changeOf = [&](CQNObject* t) -> CQNUpdate* {
+    std::vector<const std::vector<CQNUpdate*>*> candidates = {&unkeyed};
+    if (t->GetId() != 0)
+      if (const auto it = byId.find(t->GetId()); it != byId.end())
+        candidates.push_back(&it->second);
+    if (!t->IsOriginIdNull())
+      if (const auto it =
+              byOrigin.find(std::string(reinterpret_cast<const char*>(t->GetOriginIdPtr()), 20));
+          it != byOrigin.end())
+        candidates.push_back(&it->second);
+    for (const auto* list : candidates)
+      for (CQNUpdate* d : *list)
+        if ((!changesFirst || d->GetConverse() == nullptr) &&
+            t->CompareIdentity(d->GetObjectA()) == kTvrCompSame)
+          return d;
+    return nullptr;
+  };
   bool paired = false;
   for (CQNUpdate* u : creations) {
     if (u->GetOperation() != kTvrUpdateCreate || (!changesFirst && u->GetConverse() != nullptr))
       continue;
     CQNUpdate* against = nullptr;
-    for (CQNObject* t : TargetsOf(u)) {
-      for (CQNUpdate* d : moved)
-        if ((!changesFirst || d->GetConverse() == nullptr) &&
-            t->CompareIdentity(d->GetObjectA()) == kTvrCompSame) {
-          against = d;
-          break;
-        }
-      if (against != nullptr) break;
-    }
+    for (CQNObject* t : TargetsOf(u))
+      if ((against = changeOf(t)) != nullptr) break;
     if (against == nullptr) continue;
     CQNUpdate* client = changesFirst ? against : u;
     CQNUpdate* theirs = changesFirst ? u : against;
