@@ -166,10 +166,6 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // Pairs each record with the first record of the other script it
   // conflicts with (progress 0 to 50 percent).
   void FindConflicts(CQNUpdateScript* other);
-  // Pairs each creation among `creations` with a deletion or move among
-  // `changes` of an object it refers to (FindConflicts); true when any.
-  static bool PairCreationsWithChanges(const std::vector<CQNUpdate*>& creations,
-                                       const std::vector<CQNUpdate*>& changes, bool changesFirst);
   // Set by the first conflict found in the process (the application's
   // conflicts-found flag); stays set.
   static bool ConflictsFound() { return m_bConflictsFound; }
@@ -257,6 +253,10 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   static bool m_bConflictsFound;
 
  private:
+  // Pairs each creation among `creations` with a deletion or move among
+  // `changes` of an object it refers to (FindConflicts); true when any.
+  static bool PairCreationsWithChanges(const std::vector<CQNUpdate*>& creations,
+                                       const std::vector<CQNUpdate*>& changes, bool changesFirst);
   // Removes the record from the list, unlinks and deletes it.
   void Discard(POSITION pos);
   // Puts the record at the head of the list outside key order; the key
