@@ -49,6 +49,7 @@
 #include "procdata/geometry/startup.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repocore/qn_object.h"
@@ -245,6 +246,25 @@ void MergeCheck(benchmark::State& state, Backend backend, bool withCurrent) {
   state.counters["segments"] = Segments(s.stored);
 }
 void MergedOnly(benchmark::State& state, Backend backend) { MergeCheck(state, backend, false); }
+
+// The page and box numbers of a merged model made those its open gives, as
+// a partial update's fix-up runs it before the merge is stored.
+void NumberPages(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  std::string why;
+  if (!s.ok || !Stored(s, static_cast<int>(state.range(0)), &why)) {
+    state.SkipWithError(("no stored model: " + s.why + why).c_str());
+    return;
+  }
+  auto* bridge = dynamic_cast<CGVPersistenceUnit*>(UnitOf(s));
+  GVObject* core = bridge != nullptr ? bridge->GetCoreObject() : nullptr;
+  if (core == nullptr) {
+    state.SkipWithError("no framework model");
+    return;
+  }
+  for (auto _ : state) pm::repository::NumberPagesAsOpened(core);
+  state.counters["segments"] = Segments(s.stored);
+}
 void WithCurrent(benchmark::State& state, Backend backend) { MergeCheck(state, backend, true); }
 
 // The floor: the unit's current objects and their property rows read by
@@ -310,6 +330,7 @@ void PlainSqlRead(benchmark::State& state, Backend backend) {
 #define PM_MERGE_BENCHMARKS(backend, n)           \
   PM_MERGE_BENCHMARK(MergedOnly, backend, n, 3);  \
   PM_MERGE_BENCHMARK(WithCurrent, backend, n, 3); \
+  PM_MERGE_BENCHMARK(NumberPages, backend, n, 3); \
   PM_MERGE_BENCHMARK(PlainSqlRead, backend, n, 5)
 
 PM_MERGE_BENCHMARKS(SQLite, kSmall);

@@ -1,15 +1,26 @@
 #include "modelstudio/repository/xv_merge_check.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "framework/coremeta/gv_property.h"
+#include "framework/coremeta/gv_walker.h"
 #include "framework/procconvert/xv_model_restore.h"
+#include "framework/procmeta/mb_abstract_classes.h"
 #include "framework/procmeta/mb_model.h"
+#include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/repository/xv_link_ends.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_free.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "repository/repobridge/bridge_unit.h"
 
 namespace pm::repository {
@@ -18,11 +29,9 @@ namespace {
 
 std::string Key(const pm::procdata::ModelFault& f) { return f.object + "\n" + f.text; }
 
-// The unit's model read back into records (the caller frees it); null when
-// the unit holds no model of the program's or it cannot be read.
-sModel* ReadBack(CQNPersistenceUnit* unit) {
-  auto* bridge = dynamic_cast<CGVPersistenceUnit*>(unit);
-  MBModel* core = bridge != nullptr ? dynamic_cast<MBModel*>(bridge->GetCoreObject()) : nullptr;
+// The framework model read back into records (the caller frees it); null
+// when it cannot be read.
+sModel* ReadBackCore(MBModel* core) {
   if (core == nullptr) return nullptr;
   // Reading the records makes the new model current for a while.
   sModel* const current = gp_cm;
@@ -42,6 +51,14 @@ sModel* ReadBack(CQNPersistenceUnit* unit) {
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i)
     if (DiagSlotInUse(model->dgrs[i])) index_restored_segments(model->dgrs[i]);
   return model;
+}
+
+// The unit's model read back into records; null when the unit holds no
+// model of the program's or it cannot be read.
+sModel* ReadBack(CQNPersistenceUnit* unit) {
+  auto* bridge = dynamic_cast<CGVPersistenceUnit*>(unit);
+  return ReadBackCore(bridge != nullptr ? dynamic_cast<MBModel*>(bridge->GetCoreObject())
+                                        : nullptr);
 }
 
 std::string Text(const char* s) { return s != nullptr ? s : ""; }
@@ -149,6 +166,82 @@ std::string CheckMergedUnit(CQNPersistenceUnit* merged, CQNPersistenceUnit* curr
   for (pm::procdata::ModelFault& f : faults)
     if (held.count(Key(f)) == 0) made.push_back(std::move(f));
   return made.empty() ? "" : pm::procdata::DescribeModelFaults(made);
+}
+
+void NumberPagesAsOpened(GVObject* model) {
+  auto* core = dynamic_cast<MBModel*>(model);
+  sModel* const was = gp_cm;
+  sModel* m = ReadBackCore(core);
+  if (m == nullptr) return;
+  std::vector<std::string> stored(static_cast<std::size_t>(std::max(m->dgrslots, 0)));
+  for (int i = 0; m->dgrs != nullptr && i < m->dgrslots; ++i)
+    stored[static_cast<std::size_t>(i)] = Text(m->dgrs[i].dgrno);
+  // The box numbers an open makes unique (both users' new boxes on a page
+  // took the page's next number): (page, slot) -> number.
+  std::map<std::pair<long, long>, long> boxNumbers;
+  for (int i = 0; m->dgrs != nullptr && i < m->dgrslots; ++i) {
+    sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.page == nullptr || d.page->dabs == nullptr ||
+        !pm::modelfiles::NumbersItsBoxes(d))
+      continue;
+    sPage& p = *d.page;
+    const int n = std::min(p.ndabs, p.dabslots);
+    std::vector<int> was(static_cast<std::size_t>(std::max(n, 0)));
+    for (int b = 0; b < n; ++b) was[static_cast<std::size_t>(b)] = p.dabs[b].boxnum;
+    pm::modelfiles::UniqueBoxNumbers(p);
+    for (int b = 0; b < n; ++b)
+      if (p.dabs[b].boxnum != was[static_cast<std::size_t>(b)])
+        boxNumbers[{i, b}] = p.dabs[b].boxnum;
+  }
+  // What an open does, last page first: each page's boxes in the order of
+  // their centres, and where that order changed, the pages below renumbered.
+  bool renumbered = false;
+  for (int i = m->dgrslots - 1; m->dgrs != nullptr && i >= 0; --i) {
+    sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.kind == kDiagNodeTree) continue;
+    if (!pm::arrows::OrderBoxesByCentre(d.page) || d.sub != 0) continue;
+    renum_dgrs2(m, m->dgrs, i);
+    renum_i3dgrs(m);
+    renumbered = true;
+  }
+  std::vector<std::pair<long, std::string>> numbers;
+  for (int i = 0; renumbered && i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && Text(m->dgrs[i].dgrno) != stored[static_cast<std::size_t>(i)])
+      numbers.emplace_back(i, Text(m->dgrs[i].dgrno));
+  free_model(m);
+  gp_cm = was;
+  if (numbers.empty() && boxNumbers.empty()) return;
+  // The read-back records' diagrams are the framework diagrams of the same
+  // index, and a page's box slots its boxes of the same index.
+  std::unordered_map<long, const std::string*> by;
+  for (const auto& [index, number] : numbers) by.emplace(index, &number);
+  auto indexOf = [](GVObject* diagram) {
+    auto* d = dynamic_cast<MBAbstractDiagram*>(diagram);
+    return d != nullptr ? d->GetIndex() : -1L;
+  };
+  GVDepthFirstWalker walk(core, nullptr);
+  while (walk.Traverse() == KWTTrue) {
+    GVObject* object = walk.GetValue();
+    if (object == nullptr) continue;
+    if (object->IsType(xvcodes::kBox, GVItem::inherit) == KWTTrue) {
+      auto* box = dynamic_cast<MBBaseObject*>(object);
+      const long page = indexOf(object->GetOwner(xvcodes::kDiagram, GVItem::inherit));
+      const auto number =
+          box != nullptr ? boxNumbers.find({page, box->GetIndex()}) : boxNumbers.end();
+      if (number != boxNumbers.end()) {
+        GVSPropertyAccessorT<long> value(number->second);
+        box->SetProperty(ZQProperty::kPersistentBoxNumber, value, 1);
+      }
+      continue;
+    }
+    if (object->IsType(xvcodes::kDiagram, GVItem::inherit) != KWTTrue &&
+        object->IsType(xvcodes::kNodeTree, GVItem::inherit) != KWTTrue)
+      continue;
+    const auto number = by.find(indexOf(object));
+    if (number == by.end()) continue;
+    GVSPropertyAccessorT<KWTString> text{KWTString(number->second->c_str())};
+    object->SetProperty(ZQProperty::kDiagramNumber, text, 1);
+  }
 }
 
 }  // namespace pm::repository

@@ -9,6 +9,7 @@
 #include <string>
 
 class CQNPersistenceUnit;
+class GVObject;
 
 namespace pm::repository {
 
@@ -17,5 +18,14 @@ namespace pm::repository {
 // text for a message box; empty when there are none (or the unit holds no
 // model of the program's).
 std::string CheckMergedUnit(CQNPersistenceUnit* merged, CQNPersistenceUnit* current);
+
+// A page's number follows the place of the box it details among the boxes
+// of the page above, in the order of their centres, and each box of a page
+// has a number of its own: the program gives a model both at its open. A
+// merge puts both users' new boxes on a page in the order the two saves made
+// them, under the one next number each save took: the framework model's
+// page and box numbers are set to those its open will give, so that what is
+// stored is what the program shows and its next save changes nothing.
+void NumberPagesAsOpened(GVObject* model);
 
 }  // namespace pm::repository

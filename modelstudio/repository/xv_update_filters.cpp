@@ -3,6 +3,7 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/procmeta/mb_post_partial_update.h"
 #include "modelstudio/repository/xv_link_ends.h"
+#include "modelstudio/repository/xv_merge_check.h"
 #include "procdata/core/model.h"
 #include "procdata/core/ucid.h"
 #include "repository/repobridge/gv_base_object.h"
@@ -54,6 +55,7 @@ KWTBoolean XVNonFeoDecompDiagrFilter::Test(GVObject*& object) {
 void XVPartialUpdateCallback::OnPartialUpdate(GVObject* model, KWTSList<GVObject*>& objects) {
   MBPostPartialUpdate pass(model, objects);
   pass.PostProcess();
+  pm::repository::NumberPagesAsOpened(model);
 }
 
 XVPartialUpdateCallback& XVPartialUpdateCallback::Instance() {

@@ -11,9 +11,8 @@ int Centre(const sDab& b) { return (b.rect[0] + 5 + b.rect[2]) / 2; }
 
 }  // namespace
 
-int renum_model_dgrs(_sCww* ww) {
-  sPage* p = ww ? ww->page : nullptr;
-  if (!p || !p->dabs) return 0;
+bool pm::arrows::OrderBoxesByCentre(sPage* p) {
+  if (!p || !p->dabs) return false;
   const int c = p->ndabs < p->dabslots ? p->ndabs : p->dabslots;
   bool changed = false;
   for (int i = 0; i < c; ++i) {
@@ -32,6 +31,13 @@ int renum_model_dgrs(_sCww* ww) {
     p->dabs[i] = chosen;
     changed = true;
   }
+  return changed;
+}
+
+int renum_model_dgrs(_sCww* ww) {
+  sPage* p = ww ? ww->page : nullptr;
+  if (!p || !p->dabs) return 0;
+  const bool changed = pm::arrows::OrderBoxesByCentre(p);
   sDiagr* diagram = pm::procdata::WorkspaceDiagram(ww);
   if (changed && diagram && !diagram->sub && ww->model) {
     sModel* m = ww->model;

@@ -11,3 +11,11 @@
 // previous-sibling chain and refreshes the explorer. 1 when the order
 // changed, else 0.
 int renum_model_dgrs(_sCww* ww);
+
+namespace pm::arrows {
+
+// The page's activity boxes put into that order alone (no renumbering):
+// true when the order changed.
+bool OrderBoxesByCentre(sPage* p);
+
+}  // namespace pm::arrows

@@ -59,9 +59,11 @@ BYTE PaletteSize(const sModel* m) { return static_cast<BYTE>(m ? m->npal : 0); }
 
 bool IsOrgChart(const sDiagr& d) { return d.kind == kDiagNodeTree && d.meth == kMethOrgChart; }
 
+}  // namespace
+
 // Box numbers of the first count slots made unique, numbers taken from the
 // page's next box number.
-void UniqueBoxNumbers(sPage& p) {
+void pm::modelfiles::UniqueBoxNumbers(sPage& p) {
   const int n = p.ndabs < p.dabslots ? p.ndabs : p.dabslots;
   for (int i = 0; p.dabs && i < n; ++i)
     if (p.pgword <= p.dabs[i].boxnum) p.pgword = p.dabs[i].boxnum + 1;
@@ -72,6 +74,13 @@ void UniqueBoxNumbers(sPage& p) {
         break;
       }
 }
+
+bool pm::modelfiles::NumbersItsBoxes(const sDiagr& d) {
+  return (d.kind == kDiagContext || d.kind == kDiagDecomposition) && d.meth != kMethIdef3 &&
+         d.meth != kMethSwimLane;
+}
+
+namespace {
 
 // The conversions of old data revisions and the
 // page marks. The page marked current, or -1.
@@ -149,9 +158,7 @@ int ConvertRestored(sModel* m, short revision) {
         if (revision < 62) p->ntree->defboxwdt = 0;
       }
     }
-    if ((d.kind == kDiagContext || d.kind == kDiagDecomposition) && d.meth != kMethIdef3 &&
-        d.meth != kMethSwimLane)
-      UniqueBoxNumbers(*p);
+    if (pm::modelfiles::NumbersItsBoxes(d)) pm::modelfiles::UniqueBoxNumbers(*p);
   }
   return current;
 }

@@ -46,6 +46,13 @@ class UnpackedCostCentres : public RepositorySaveHost {
   void packCostCentres(sModel*) override {}
 };
 
+// Whether a restored page's boxes keep numbers of their own that must be
+// unique (context and decomposition pages but IDEF3 and swim lanes), and
+// the open's repair that makes them so: a box whose number an earlier box
+// of the page has takes the page's next number.
+bool NumbersItsBoxes(const sDiagr& d);
+void UniqueBoxNumbers(sPage& p);
+
 // The host is not owned; null puts UnpackedCostCentres back.
 void SetRepositorySaveHost(RepositorySaveHost* host);
 RepositorySaveHost& CurrentRepositorySaveHost();

@@ -1248,7 +1248,7 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) 
 }
 
 // A new arrow on one side at a box the other side deleted or moved: A
-// deletes or drags "Ship goods" and saves, B on the older version draws an
+// deletes or drags "Ship goods" (up, or down) and saves, B on the older version draws an
 // arrow into it with the arrow tool and saves; or A draws the arrow and B
 // deletes or drags the box. The Conflict Resolution window is answered
 // Apply (which keeps the other user's side) and keep mine. The arrow is stored whole with the box
@@ -1264,10 +1264,13 @@ const std::vector<ArrowAgainstBoxCase>& ArrowAgainstBoxCases() {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> sides = {
         {{"delete Ship goods"}, {"newarrow Receive order|Ship goods"}},
         {{"move Ship goods|0|-40"}, {"newarrow Receive order|Ship goods"}},
+        // Far enough down that the drag reroutes the box's other arrows.
+        {{"move Ship goods|0|60"}, {"newarrow Receive order|Ship goods"}},
         {{"newarrow Receive order|Ship goods"}, {"delete Ship goods"}},
         {{"newarrow Receive order|Ship goods"}, {"move Ship goods|0|40"}},
     };
-    static const char* const names[] = {"their deletion", "their move", "my deletion", "my move"};
+    static const char* const names[] = {"their deletion", "their move", "their move down",
+                                        "my deletion", "my move"};
     std::vector<ArrowAgainstBoxCase> all;
     for (std::size_t i = 0; i < sides.size(); ++i)
       for (const char* answer : {"apply", "mine"}) {
@@ -1302,6 +1305,38 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
   EXPECT_EQ(Doubles(), std::vector<std::string>{});
   // What B's program holds after its save is what is stored.
   EXPECT_EQ(Seen(Current()), seen) << shown;
+}
+
+// A and B, on one version, each make a box with the box tool at the same
+// empty place of A0 (where "Receive order" was), left of the decomposed
+// "Pick goods", and save, B last.
+// Both boxes are stored, and every stored page number is the one the program
+// gives the page when it opens the merged model (Pick goods' page is behind
+// both new boxes), so that a save of it without an edit writes nothing.
+TEST_P(TwoUsersTest, BothAddingABoxOnOnePageStoreThePageNumbersTheProgramGives) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  if ((backend() == Backend::kSQLite) == keepsVersions())
+    GTEST_SKIP() << "run on SQLite without versions and on PostgreSQL with them";
+  RunInItsOwnProcess("DISABLED_BothAddingABoxOnOnePageBody");
+}
+TEST_P(TwoUsersTest, DISABLED_BothAddingABoxOnOnePageBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  std::vector<Review> reviews;
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  // The place left free at the top left, where both programs put their box.
+  ASSERT_TRUE(Edits({"delete Receive order", "save apply"}, &reviews, &said)) << said;
+  OtherUser("Edits", {"newbox A new|Pick goods", "save apply"});
+  ASSERT_TRUE(Edits({"newbox B new|Pick goods", "save apply"}, &reviews, &said)) << said;
+  EXPECT_EQ(Doubles(), std::vector<std::string>{});
+  seen = SeenByAThirdProgram(&faults);
+  const std::string shown = Listed(seen) + Shown(reviews, said);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << shown;
+  EXPECT_TRUE(Has(seen, "box A new ")) << shown;
+  EXPECT_TRUE(Has(seen, "box B new ")) << shown;
+  EXPECT_EQ(Seen(Current()), seen) << shown;
+  ExpectAnUnchangedSaveStoresNothing();
 }
 
 // A renames a box's activity and saves; B, on the older version, deletes
