@@ -312,6 +312,23 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     // The record the user's toggled row stood against names the change.
     if (!fresh && toggledTheirs.count(r) != 0) it->second = {r, r->IsCancelled()};
   }
+  // Before that, a deletion or move that a creation of the user's stands
+  // against (a box's, not one of the arrows that go with it).
+  std::unordered_set<CQNUpdate*> facingACreation;
+  // (A creation of the deleted object itself only puts it back.)
+  for (const auto& [r, status] : before) {
+    CQNUpdate* against = r->IsCreate() ? r->GetConverse() : nullptr;
+    if (against != nullptr && r->GetObjectA() != nullptr && against->GetObjectA() != nullptr &&
+        r->GetObjectA()->CompareIdentity(against->GetObjectA()) != kTvrCompSame)
+      facingACreation.insert(against);
+  }
+  std::unordered_set<std::size_t> named;
+  for (std::size_t i = 0; i < records.size() && !facingACreation.empty(); ++i) {
+    const auto group =
+        facingACreation.count(records[i]) != 0 ? changed.find(groups.Find(i)) : changed.end();
+    if (group == changed.end() || !named.insert(group->first).second) continue;
+    group->second.cause = records[i];
+  }
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto group = changed.find(groups.Find(i));
     if (group == changed.end()) continue;
@@ -664,6 +681,27 @@ pm::repomodels::MergedModelCheck& MergedCheck() {
 
 namespace {
 
+// The line of a change as the window shows it; a change with no row of its
+// own (a part of a new arrow) by the row of the change it was kept with, or
+// else of the nearest change it is part of.
+std::string ShownLineOf(CQNUpdate* r) {
+  std::string line = LineOf(r);
+  if (!line.empty() || r == nullptr) return line;
+  if (const auto kept = KeptWith().find(r); kept != KeptWith().end() && kept->second != r) {
+    line = LineOf(kept->second);
+    if (!line.empty()) return line;
+  }
+  std::vector<CQNUpdate*> next = r->Parents();
+  std::unordered_set<CQNUpdate*> seen{r};
+  for (std::size_t i = 0; i < next.size() && i < 64; ++i) {
+    if (!seen.insert(next[i]).second) continue;
+    line = LineOf(next[i]);
+    if (!line.empty()) return line;
+    for (CQNUpdate* p : next[i]->Parents()) next.push_back(p);
+  }
+  return line;
+}
+
 // The note's lines for the changes of one map in the state the map tells
 // of (cancelled, or kept), each in the `form` text ("<change> (goes with
 // <change>)" unless told otherwise), sorted, under their heading.
@@ -676,7 +714,7 @@ std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT 
     if (line.empty()) continue;
     char text[1200] = {};
     std::snprintf(text, sizeof text, pm::repocore::LayerText(form).c_str(), line.c_str(),
-                  LineOf(cause).c_str());
+                  ShownLineOf(cause).c_str());
     lines.push_back(text);
   }
   if (lines.empty()) return std::string();

@@ -920,6 +920,8 @@ class TwoUsersTest : public TwoProgramsTest {
   }
   // The other user's program and the third program (see their tests).
   void OtherEdits();
+  // The arrow cases of the other user's deletion or move (or this user's).
+  void RunArrowCases(bool theirChange);
   void OtherReadsAndDraws();
 
   std::set<std::string> storedBefore_;  // the rows "stored" took
@@ -1282,16 +1284,23 @@ const std::vector<ArrowAgainstBoxCase>& ArrowAgainstBoxCases() {
   }();
   return cases;
 }
-TEST_P(TwoUsersTest, AnArrowDrawnAtABoxTheOtherDeletedOrMoved) {
+TEST_P(TwoUsersTest, AnArrowDrawnAtABoxTheOtherDeletedOrMoved) { RunArrowCases(true); }
+// The same, the arrow the other user's and the deletion or move this user's.
+TEST_P(TwoUsersTest, TheOtherUsersArrowAtABoxThisUserDeletedOrMoved) { RunArrowCases(false); }
+void TwoUsersTest::RunArrowCases(bool theirChange) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   // Each backend with one kind of library: the pairs do not depend on it.
   if ((backend() == Backend::kSQLite) == keepsVersions())
     GTEST_SKIP() << "run on SQLite without versions and on PostgreSQL with them";
   std::vector<std::string> names;
-  for (const auto& c : ArrowAgainstBoxCases()) names.push_back(c.name + (" " + c.b.back()));
-  RunEachCaseInItsOwnProcess("PM_ARROW_CASE", names,
-                             "DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody",
-                             "PM_ARROW_ONLY");
+  std::size_t mine = 0;  // the first case of this user's deletion or move
+  for (const auto& c : ArrowAgainstBoxCases()) {
+    if (std::string(c.name).rfind("their ", 0) == 0) mine = names.size() + 1;
+    names.push_back(c.name + (" " + c.b.back()));
+  }
+  RunEachCaseInItsOwnProcess(
+      "PM_ARROW_CASE", names, "DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody",
+      "PM_ARROW_ONLY", theirChange ? 0 : mine, theirChange ? mine : names.size());
 }
 TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
@@ -1301,6 +1310,22 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
   const std::vector<Review> reviews = TwoSaves(c.a, c.b, &seen, &faults, nullptr, nullptr, &said);
   const std::string shown = Listed(seen) + Shown(reviews, said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << shown;
+  // Each line of the window's note names the change it goes with or
+  // stands against.
+  for (const Review& r : reviews)
+    for (const std::string* note : {&r.note, &r.noteAfterToggle}) {
+      EXPECT_EQ(note->find("(against )"), std::string::npos) << *note << shown;
+      EXPECT_EQ(note->find("(goes with )"), std::string::npos) << *note << shown;
+    }
+  // Keeping one's arrow undoes the other user's deletion or move of the
+  // box: the note hangs what goes with it on the box, not on an arrow.
+  const std::string name = c.name;
+  if (c.b.back() == "save mine" && name.rfind("their ", 0) == 0 && !reviews.empty()) {
+    const std::string box = name == "their deletion" ? "(goes with Delete XVBox Ship goods)"
+                                                     : "(goes with Set XVBox Ship goods '";
+    EXPECT_NE(reviews.back().noteAfterToggle.find(box), std::string::npos)
+        << reviews.back().noteAfterToggle << shown;
+  }
   EXPECT_EQ(said.find("The save was not made"), std::string::npos) << shown;
   EXPECT_EQ(Doubles(), std::vector<std::string>{});
   // What B's program holds after its save is what is stored.

@@ -216,10 +216,12 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
   }
   // The body once per case, each in a process of its own that finds its
   // case's number in `variable` (CaseNumber); `only`, when set in the
-  // environment, names the one case to run.
+  // environment, names the one case to run; the cases from `from` up to
+  // `to`.
   void RunEachCaseInItsOwnProcess(const char* variable, const std::vector<std::string>& cases,
-                                  const std::string& body, const char* only = nullptr) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+                                  const std::string& body, const char* only = nullptr,
+                                  std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    for (std::size_t i = from; i < cases.size() && i < to; ++i) {
       if (const char* one = only != nullptr ? std::getenv(only) : nullptr;
           one != nullptr && std::stoul(one) != i)
         continue;
@@ -362,6 +364,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
         if (!pm::repochanges::ReviewClick(frame, all)) pm::repochanges::ReviewCommand(frame, all);
         pm::repochanges::ReviewSettle(50);
         seen.afterToggle = RowsOf(frame);
+        seen.noteAfterToggle = pm::repochanges::ReviewNote(frame);
       }
       if (answer == Answer::kRowsApply || answer == Answer::kRowsCancel) {
         for (const std::string& line : toggled_) {
