@@ -316,8 +316,8 @@ function(pm_add_program name)
 endfunction()
 
 # Runs the tests of a GoogleTest binary through pm_test_runner, once per
-# order, each time in one process (a large binary in a few processes of
-# consecutive tests side by side, see PM_TEST_SHARDS):
+# order, each time in one process (a large binary in a few processes side by
+# side, each taking every n-th test, see PM_TEST_SHARDS):
 #   <bin>           runs every test in order (the fixture <bin>) and keeps
 #                   each test's result and output;
 #   <one per test>  reports that test's result from the run (the names
@@ -333,7 +333,7 @@ option(PM_PRECOMPILED_HEADERS
 set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take")
 # A large binary's run goes in parts side by side, so that it does not hold
 # up the end of the test run alone.
-set(PM_TEST_SHARDS 4 CACHE STRING "Most parts one run of a test binary is split into")
+set(PM_TEST_SHARDS 6 CACHE STRING "Most parts one run of a test binary is split into")
 set(PM_TEST_SOURCES_PER_PART 5 CACHE STRING "Test sources of a binary per part of its runs")
 set(PM_TEST_BINARY_TIMEOUT 1500 CACHE STRING "Seconds one whole run of a test binary may take")
 #   Every entry carries the labels <bin> and "window" or "core" by the

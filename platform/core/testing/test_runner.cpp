@@ -11,11 +11,12 @@
 // child crashes, exits or outlives --test-timeout fails with the output it
 // left; the child then starts again with the tests not yet run, so one crash
 // costs no other test its result. --shards splits the tests into <n> parts
-// of consecutive tests that run side by side, a process each. With --results each test's record
-// goes to <dir>/<name>.result and the process as a whole (exit status, sanitizer reports outside
-// any test) to <dir>/.process.result; without --strict "run" fails only when it cannot run the
-// binary at all, with --strict it fails when any test or the process failed. "report" prints one
-// record and exits 0 (passed), 1 (failed) or 77 (skipped), so that CTest lists every test.
+// that run side by side, a process each, part k taking every n-th test from
+// the k-th on, so that a suite of long tests spreads over the parts. With --results each test's
+// record goes to <dir>/<name>.result and the process as a whole (exit status, sanitizer reports
+// outside any test) to <dir>/.process.result; without --strict "run" fails only when it cannot run
+// the binary at all, with --strict it fails when any test or the process failed. "report" prints
+// one record and exits 0 (passed), 1 (failed) or 77 (skipped), so that CTest lists every test.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -458,16 +459,15 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  // Large binaries run in parts of consecutive tests side by side, each part
-  // in its own process (and again after a crash).
+  // Large binaries run in parts side by side, each part in its own process
+  // (and again after a crash). The tests are dealt out in turn: a binary's
+  // long tests stand together in its list (one suite over every backend),
+  // and parts of consecutive tests would leave one part with all of them.
   std::vector<std::vector<std::string>> parts;
   if (shards > 1 && tests->size() >= 2 * static_cast<std::size_t>(shards)) {
     const std::size_t n = static_cast<std::size_t>(shards);
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t from = tests->size() * k / n, to = tests->size() * (k + 1) / n;
-      parts.emplace_back(tests->begin() + static_cast<std::ptrdiff_t>(from),
-                         tests->begin() + static_cast<std::ptrdiff_t>(to));
-    }
+    parts.resize(n);
+    for (std::size_t i = 0; i < tests->size(); ++i) parts[i % n].push_back((*tests)[i]);
   }
   RunState state;
   if (parts.empty()) {
