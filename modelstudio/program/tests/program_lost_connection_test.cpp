@@ -70,6 +70,8 @@ using pm::dbtest::Backend;
 
 constexpr const char* kRole = "PM_LOST_CONNECTION_ROLE";      // "A" or "B"
 constexpr const char* kFolder = "PM_LOST_CONNECTION_FOLDER";  // the two programs' notes
+// The idle program's first command after the restart: "save" or "open".
+constexpr const char* kFirstCommand = "PM_LOST_CONNECTION_FIRST";
 constexpr int kWaitSeconds = 180;
 
 std::string LastLogged() {
@@ -639,23 +641,30 @@ std::vector<std::string> RepeatedLines(const std::string& text) {
 
 TEST_F(ProgramLostConnectionTest, AProgramIdleThroughARestartSaysItOnceAndConnectsAgain) {
   if (!role_.empty()) GTEST_SKIP() << "runs its body in a process of its own";
-  const std::filesystem::path folder = pm::test::TempDir() / "idle-restart";
-  std::filesystem::create_directories(folder);
-  setenv(kRole, "I", 1);
-  setenv(kFolder, folder.c_str(), 1);
-  std::string output;
-  const int status = pm::test::RunTestInChild(
-      "ProgramLostConnectionTest.DISABLED_ProgramIdleThroughARestart", 0, &output);
-  unsetenv(kRole);
-  unsetenv(kFolder);
-  if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  for (const char* first : {"save", "open"}) {
+    SCOPED_TRACE(std::string("first Quillon > ") + first);
+    const std::filesystem::path folder =
+        pm::test::TempDir() / ("idle-restart-" + std::string(first));
+    std::filesystem::create_directories(folder);
+    setenv(kRole, "I", 1);
+    setenv(kFolder, folder.c_str(), 1);
+    setenv(kFirstCommand, first, 1);
+    std::string output;
+    const int status = pm::test::RunTestInChild(
+        "ProgramLostConnectionTest.DISABLED_ProgramIdleThroughARestart", 0, &output);
+    unsetenv(kRole);
+    unsetenv(kFolder);
+    unsetenv(kFirstCommand);
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << output;
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
 }
 
 // A program with a stored model open, left alone while the server
 // restarts (no input, so no idle update asks anything); its user then
-// chooses Quillon > Save without an edit, answers the box, and chooses
+// chooses Quillon > Save without an edit (or Quillon > Open), answers the
+// box, and chooses
 // Quillon > Connection...: the Connection Manager comes with nothing
 // before it, the connect closes the model and asks nothing about the
 // session the restart cut (this program's own, whose model it has just
@@ -678,8 +687,15 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
   }
   EXPECT_TRUE(boxes->texts.empty()) << ::testing::PrintToString(boxes->texts);
 
-  // Quillon > Save, no edit: one box, which says the server's reason once.
-  SaveByTheMenu();
+  // Quillon > Save, no edit (or Quillon > Open): one box, which says the
+  // server's reason once, and nothing more (the user record is not busy).
+  const char* command = std::getenv(kFirstCommand);
+  if (command != nullptr && std::string(command) == "open") {
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_TRUE(Quillon(Qt::Key_O));
+  } else {
+    SaveByTheMenu();
+  }
   Idle(500);
   ASSERT_EQ(boxes->texts.size(), 1u) << ::testing::PrintToString(boxes->texts) << LastLogged();
   ASSERT_EQ(Lost(boxes->texts).size(), 1u) << boxes->texts[0];

@@ -60,9 +60,12 @@ void OpenFromRepository(const RepositoryUi& ui) {
   const int user = g_calls->currentUserId();
   const bool held = user > 0 && g_calls->lockObject(user, kUserLockType, kUserLockIsolation);
   if (!held) {
-    AfxMessageBox(pm::platform::LoadResourceString(nullptr, kIdsUserBeingChanged)
-                      .value_or(kUserRecordBusy)
-                      .c_str());
+    // A lock refused because the connection was lost has said so already,
+    // with what it means: the record is not busy.
+    if (!g_calls->connectionLost())
+      AfxMessageBox(pm::platform::LoadResourceString(nullptr, kIdsUserBeingChanged)
+                        .value_or(kUserRecordBusy)
+                        .c_str());
     return;
   }
   void* unit = nullptr;

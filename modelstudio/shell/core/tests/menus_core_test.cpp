@@ -206,6 +206,7 @@ struct RepoState {
   bool admin = false;
   int userId = 1;
   bool lockHeld = true;
+  bool lockLosesConnection = false;  // the lock's query finds the connection lost
   bool dialogOk = true;
   void* chosen = nullptr;
   int saveAnswer = 0;
@@ -233,6 +234,7 @@ class RepoCommands : public NoRepositoryCommands {
   bool lockObject(int id, int type, int isolation) override {
     g_repo.calls.push_back("lock " + std::to_string(id) + " " + std::to_string(type) + " " +
                            std::to_string(isolation));
+    if (g_repo.lockLosesConnection) g_repo.lost = true;
     return g_repo.lockHeld;
   }
   void unlockObject(int) override { g_repo.calls.emplace_back("unlock"); }
@@ -429,6 +431,15 @@ TEST_F(RepositoryTest, OpenTakesTheUserLockOrSaysTheUserIsBusy) {
   RunRepositoryCommand(25240, flags, ui);
   EXPECT_EQ(boxes_->Calls().size(), 2u) << "no user: no lock";
   EXPECT_TRUE(g_repo.calls.empty());
+
+  // A lock refused because its query found the connection lost: the loss
+  // was said by the connection, the user is not told the record is busy.
+  g_repo = {};
+  g_repo.lockHeld = false;
+  g_repo.lockLosesConnection = true;
+  RunRepositoryCommand(25240, flags, ui);
+  EXPECT_EQ(boxes_->Calls().size(), 2u) << "no second box";
+  EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"lock 1 2 2"})) << "no dialog";
 
   g_repo = {};
   g_repo.chosen = &g_unitToken;
