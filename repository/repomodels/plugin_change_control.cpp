@@ -472,11 +472,14 @@ QNOChangeConsistencyCheckerI* ReportingChecker(CQNRepository* repository, bool f
 
 // Whether the conflict pass cancelled a change of the client's because a
 // stored change of another user conflicts with it (an undo of the other's
-// change is no loss).
+// change is no loss, nor is a value the program gives anew after the merge:
+// a page's number or revision, a box type).
 bool LosesConflicts(CQNUpdateScript* s) {
   for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
-    const WORD status = s->GetNext(pos)->GetStatus();
-    if ((status & kUpdAutoCancel) != 0 && (status & kUpdKilled) == 0) return true;
+    CQNUpdate* r = s->GetNext(pos);
+    const WORD status = r->GetStatus();
+    if ((status & kUpdAutoCancel) != 0 && (status & kUpdKilled) == 0 && !r->IsBookkeeping())
+      return true;
   }
   return false;
 }
@@ -566,9 +569,11 @@ void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
   std::unordered_set<std::string> named;
   // A value the other user changed that the user's stale copy only puts
   // back is no change of the user's.
+  // Nor is a value the program gives anew (a page's number): it is no
+  // change of the user's by itself.
   auto lost = [k](CQNUpdate* r) {
     const WORD status = r->GetStatus();
-    return (status & kUpdAutoCancel) != 0 && (status & kUpdKilled) == 0 &&
+    return (status & kUpdAutoCancel) != 0 && (status & kUpdKilled) == 0 && !r->IsBookkeeping() &&
            !pm::repomodels::PutsBackItsValue(r, k);
   };
   CPtrList* displays = s->GetEnglish();

@@ -584,15 +584,18 @@ class TwoUsersTest : public TwoProgramsTest {
       return PageWith(m, args[0]) < 0;
     }
     if (verb == "newbox") {
-      // "newbox <name>|<box>": the activity box tool and a click on an
-      // empty place of the page of the box; the new activity named by the
-      // program's rename routine.
+      // "newbox <name>|<box>[|<x>|<y>]": the activity box tool and a click
+      // on an empty place of the page of the box (or at x, y); the new
+      // activity named by the program's rename routine.
       int page = -1, box = -1;
       CChildFrame* window = BoxWindow(args[1], &page, &box);
       if (window == nullptr) return false;
       int x = 0, y = 0;
-      if (!EmptyPlace(*m->dgrs[page].page, &x, &y))
+      if (args.size() >= 4) {
+        x = std::stoi(args[2]), y = std::stoi(args[3]);
+      } else if (!EmptyPlace(*m->dgrs[page].page, &x, &y)) {
         return ADD_FAILURE() << "no empty place on the page of " << args[1], false;
+      }
       std::set<int> before;
       for (int b = 0; b < m->dgrs[page].page->ndabs; ++b)
         before.insert(m->dgrs[page].page->dabs[b].actid);
@@ -1338,28 +1341,61 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
 // Both boxes are stored, and every stored page number is the one the program
 // gives the page when it opens the merged model (Pick goods' page is behind
 // both new boxes), so that a save of it without an edit writes nothing.
+// Each user's new boxes: at the empty place the program finds (both users
+// at the same places), or at given places, so that the two saves give the
+// page behind them different numbers.
+struct BoxesOnOnePageCase {
+  const char* name;
+  std::vector<std::string> a, b;  // "<x>|<y>", or "" for the empty place
+};
+const std::vector<BoxesOnOnePageCase>& BoxesOnOnePageCases() {
+  static const std::vector<BoxesOnOnePageCase> cases = {
+      {"one box each", {""}, {""}},
+      {"two boxes each, apart", {"125|115", "350|505"}, {"165|270", "940|85"}},
+  };
+  return cases;
+}
 TEST_P(TwoUsersTest, BothAddingABoxOnOnePageStoreThePageNumbersTheProgramGives) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   if ((backend() == Backend::kSQLite) == keepsVersions())
     GTEST_SKIP() << "run on SQLite without versions and on PostgreSQL with them";
-  RunInItsOwnProcess("DISABLED_BothAddingABoxOnOnePageBody");
+  std::vector<std::string> names;
+  for (const auto& c : BoxesOnOnePageCases()) names.push_back(c.name);
+  RunEachCaseInItsOwnProcess("PM_BOXES_CASE", names, "DISABLED_BothAddingABoxOnOnePageBody",
+                             "PM_BOXES_ONLY");
 }
 TEST_P(TwoUsersTest, DISABLED_BothAddingABoxOnOnePageBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  const BoxesOnOnePageCase& c = BoxesOnOnePageCases()[CaseNumber("PM_BOXES_CASE")];
   std::vector<std::string> seen, faults;
   std::string said;
   std::vector<Review> reviews;
   ASSERT_NE(SaveTheRichSampleAs(), nullptr);
   // The place left free at the top left, where both programs put their box.
   ASSERT_TRUE(Edits({"delete Receive order", "save apply"}, &reviews, &said)) << said;
-  OtherUser("Edits", {"newbox A new|Pick goods", "save apply"});
-  ASSERT_TRUE(Edits({"newbox B new|Pick goods", "save apply"}, &reviews, &said)) << said;
+  std::vector<std::string> a, b;
+  for (std::size_t i = 0; i < c.a.size(); ++i)
+    a.push_back("newbox A new " + std::to_string(i + 1) + "|Pick goods" +
+                (c.a[i].empty() ? "" : "|" + c.a[i]));
+  for (std::size_t i = 0; i < c.b.size(); ++i)
+    b.push_back("newbox B new " + std::to_string(i + 1) + "|Pick goods" +
+                (c.b[i].empty() ? "" : "|" + c.b[i]));
+  a.push_back("save apply");
+  // B reviews its save: a window that comes is answered Apply.
+  b.push_back("reviewed");
+  b.push_back("save apply");
+  OtherUser("Edits", a);
+  ASSERT_TRUE(Edits(b, &reviews, &said)) << said;
   EXPECT_EQ(Doubles(), std::vector<std::string>{});
   seen = SeenByAThirdProgram(&faults);
   const std::string shown = Listed(seen) + Shown(reviews, said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << shown;
-  EXPECT_TRUE(Has(seen, "box A new ")) << shown;
-  EXPECT_TRUE(Has(seen, "box B new ")) << shown;
+  // Adding boxes stands against nothing the other user did.
+  EXPECT_EQ(said.find("were not stored"), std::string::npos) << shown;
+  for (const auto& [user, places] : {std::pair{"A", &c.a}, std::pair{"B", &c.b}})
+    for (std::size_t i = 1; i <= places->size(); ++i)
+      EXPECT_TRUE(Has(seen, std::string("box ") + user + " new " + std::to_string(i) + " "))
+          << shown;
   EXPECT_EQ(Seen(Current()), seen) << shown;
   ExpectAnUnchangedSaveStoresNothing();
 }
