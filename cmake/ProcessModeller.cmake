@@ -332,8 +332,8 @@ option(PM_PRECOMPILED_HEADERS
        "Precompile GoogleTest, common standard headers and (window tests) Qt in the test binaries" OFF)
 set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take")
 # A large binary's run goes in parts side by side, so that it does not hold
-# up the end of the test run alone.
-set(PM_TEST_SHARDS 6 CACHE STRING "Most parts one run of a test binary is split into")
+# up the end of the test run alone (PM_TEST_PARTS: see _pm_register_gtest).
+set(PM_TEST_SHARDS 4 CACHE STRING "Most parts one run of a test binary is split into")
 set(PM_TEST_SOURCES_PER_PART 5 CACHE STRING "Test sources of a binary per part of its runs")
 set(PM_TEST_BINARY_TIMEOUT 1500 CACHE STRING "Seconds one whole run of a test binary may take")
 #   Every entry carries the labels <bin> and "window" or "core" by the
@@ -369,6 +369,11 @@ function(_pm_register_gtest tests layer cost)
     set(shards 1)
   elseif(shards GREATER PM_TEST_SHARDS)
     set(shards ${PM_TEST_SHARDS})
+  endif()
+  # A folder whose tests are few but long sets PM_TEST_PARTS before it adds
+  # them: its binary's runs go in that many parts.
+  if(PM_TEST_PARTS)
+    set(shards ${PM_TEST_PARTS})
   endif()
   # The parts rarely end together: CTest books half their processes, so that
   # other entries fill the cores a finished part leaves.
