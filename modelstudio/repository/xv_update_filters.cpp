@@ -4,12 +4,14 @@
 #include "framework/procmeta/mb_post_partial_update.h"
 #include "modelstudio/repository/xv_link_ends.h"
 #include "modelstudio/repository/xv_merge_check.h"
+#include "modelstudio/repository/xv_model_block.h"
 #include "procdata/core/model.h"
 #include "procdata/core/ucid.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repository_map.h"
+#include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/update_records.h"
 
 using namespace xvcodes;
@@ -71,7 +73,20 @@ void XVStoredModelRevision::MakeKey(const sModel* model, unsigned char key[kKeyS
 }
 
 XVStoredModelRevision::XVStoredModelRevision(const sModel* model) {
-  if (model == nullptr || model->qnid2 == nullptr) return;
+  if (model == nullptr) return;
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  // A model open from the repository: its own unit's revision. Copies of one
+  // model file stored apart share the file's origin, which finds one of them
+  // only, and another copy's revision stamped this model's pages too high.
+  const XVQNModelBlock* block = ModelBlockOf(model);
+  CQNObject* unit =
+      block != nullptr && block->unit != nullptr ? block->unit->GetObjectA() : nullptr;
+  if (unit != nullptr && unit->GetId() != 0) {
+    m_nRevision = static_cast<std::uint32_t>(factory->GetPersistenceUnitRevision(
+        factory->GetQuillonClassCode("XVModel"), static_cast<unsigned long>(unit->GetId())));
+    return;
+  }
+  if (model->qnid2 == nullptr) return;
   unsigned char key[kKeySize];
   MakeKey(model, key);
   CQNBaseApp* app = QNGetBaseApp();
@@ -83,7 +98,6 @@ XVStoredModelRevision::XVStoredModelRevision(const sModel* model) {
   const HRTMROW row = map.FindModelObjectID(key);
   if (row == 0) return;
   const LONG objectId = map.Id(row);
-  CGVClassFactory* factory = CGVClassFactory::GetInstance();
   const unsigned short classId = factory->GetQuillonClassCode("XVModel");
   m_nRevision = static_cast<std::uint32_t>(
       factory->GetPersistenceUnitRevision(classId, static_cast<unsigned long>(objectId)));

@@ -53,9 +53,10 @@ class XVPartialUpdateCallback : public CGVPartialUpdateCallback {
   static XVPartialUpdateCallback& Instance();
 };
 
-// The revision under which the model is stored in the current repository;
-// 0 for a model never stored, without repository id, or when the
-// repository map cannot be read.
+// The revision under which the model is stored in the current repository:
+// its own unit's where it is open from the repository, else the one the
+// repository map finds by the model's origin; 0 for a model never stored,
+// without repository id, or when the repository map cannot be read.
 class XVStoredModelRevision {
  public:
   explicit XVStoredModelRevision(const sModel* model);

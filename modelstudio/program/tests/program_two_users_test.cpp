@@ -877,7 +877,8 @@ class TwoUsersTest : public TwoProgramsTest {
     return ReadLines(Folder() / "seen");
   }
   // Each current decomposition page's stored number, "<activity>=<number>",
-  // the activity the one of the box the page details.
+  // the activity the one of the box the page details; the pages of the
+  // model the test opens (another stored model may be beside it).
   static std::vector<std::string> StoredPageNumbers() {
     std::vector<std::string> pages = Rows(
         "SELECT a.ObjectName || '=' || n.StringValue FROM qnObject o JOIN qnClass c ON c.ClassId "
@@ -887,7 +888,9 @@ class TwoUsersTest : public TwoProgramsTest {
         "o.ObjectId JOIN qnProperty dq ON dq.PropertyId = d.PropertyId AND dq.PropertyName = "
         "'XVDecompositionOfRef' JOIN qnObjectProperty r ON r.ObjectId = d.ValueObjectId JOIN "
         "qnProperty rq ON rq.PropertyId = r.PropertyId AND rq.PropertyName = 'XVActivityRef' JOIN "
-        "qnObject a ON a.ObjectId = r.ValueObjectId WHERE o.EndVersion IS NULL");
+        "qnObject a ON a.ObjectId = r.ValueObjectId JOIN qnObject m ON m.ObjectId = o.ContainerId "
+        "WHERE o.EndVersion IS NULL AND m.ObjectName = '" +
+        std::string(kModelName) + "'");
     std::sort(pages.begin(), pages.end());
     return pages;
   }
@@ -1343,15 +1346,21 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
 // both new boxes), so that a save of it without an edit writes nothing.
 // Each user's new boxes: at the empty place the program finds (both users
 // at the same places), or at given places, so that the two saves give the
-// page behind them different numbers.
+// page behind them different numbers. In the second case an earlier copy
+// of the model (stored from the same file, so of the same origin) is stored
+// and saved three times first: the pages' revisions are the model's own.
 struct BoxesOnOnePageCase {
   const char* name;
   std::vector<std::string> a, b;  // "<x>|<y>", or "" for the empty place
+  bool copyFirst;
 };
 const std::vector<BoxesOnOnePageCase>& BoxesOnOnePageCases() {
   static const std::vector<BoxesOnOnePageCase> cases = {
-      {"one box each", {""}, {""}},
-      {"two boxes each, apart", {"125|115", "350|505"}, {"165|270", "940|85"}},
+      {"one box each", {""}, {""}, false},
+      {"two boxes each, apart, beside a copy of the model",
+       {"125|115", "350|505"},
+       {"165|270", "940|85"},
+       true},
   };
   return cases;
 }
@@ -1370,9 +1379,34 @@ TEST_P(TwoUsersTest, DISABLED_BothAddingABoxOnOnePageBody) {
   std::vector<std::string> seen, faults;
   std::string said;
   std::vector<Review> reviews;
-  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  if (c.copyFirst) {
+    // The copy stored, the model stored from it by Save As under its own
+    // name (the two share the model file's origin), and the copy opened and
+    // saved three times.
+    xvflow::g_choice.model = "Earlier copy";
+    ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+    xvflow::g_choice.model = kModelName;
+    ASSERT_TRUE(Quillon(Qt::Key_A));
+    ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Earlier copy"), 1) << LastLogged();
+    QApplication::processEvents();
+    ASSERT_TRUE(Edits({"move Ship goods|0|20", "save apply", "move Ship goods|0|-20", "save apply",
+                       "move Ship goods|0|20", "save apply"},
+                      &reviews, &said))
+        << said;
+    ASSERT_NE(OpenTheStoredModel(), nullptr);
+  } else {
+    ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  }
   // The place left free at the top left, where both programs put their box.
   ASSERT_TRUE(Edits({"delete Receive order", "save apply"}, &reviews, &said)) << said;
+  // Each page is stamped with the revision its model's save stores.
+  EXPECT_EQ(One("SELECT CAST(MAX(p.IntValue) AS VARCHAR(12)) FROM qnObject o JOIN qnClass c ON "
+                "c.ClassId = o.ClassId AND c.ClassName = 'XVDiagram' JOIN qnObjectProperty p ON "
+                "p.ObjectId = o.ObjectId AND p.SequenceNumber = 1 JOIN qnProperty q ON "
+                "q.PropertyId = p.PropertyId AND q.PropertyName = 'XVVersion' JOIN qnObject m ON "
+                "m.ObjectId = o.ContainerId WHERE o.EndVersion IS NULL AND m.ObjectName = '" +
+                std::string(kModelName) + "'"),
+            "2");
   std::vector<std::string> a, b;
   for (std::size_t i = 0; i < c.a.size(); ++i)
     a.push_back("newbox A new " + std::to_string(i + 1) + "|Pick goods" +
