@@ -461,6 +461,22 @@ void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
   CancelDeletionsTogether(s);
 }
 
+// A refresh takes the stored values the program keeps up itself (a page's
+// revision, which only a save raises): the client's record of such a value
+// only puts back the one it opened with, and is undone alone, whatever
+// changes of the client's wait for it. Kept, the client's page went back to
+// its old revision and its next save listed and stored that as a change.
+void TakeTheStoredKeptUpValues(CQNUpdateScript* s, CQNUpdateScript* k) {
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (!r->IsBookkeeping() || r->GetConverse() == nullptr || r->IsCancelled() ||
+        !pm::repomodels::PutsBackItsValue(r, k))
+      continue;
+    r->ClearStatusBits(kUpdRetained);
+    r->SetStatusBits(kUpdDecided | kUpdAutoCancel);
+  }
+}
+
 // A checker of the repository that has something to show for the scripts;
 // one that has not is released.
 QNOChangeConsistencyCheckerI* ReportingChecker(CQNRepository* repository, bool first,
@@ -1061,6 +1077,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     if (rc == 0) {
       client->GetToggleConstraints(base, current, s, k, false);
       MarkConflicts(s, k);
+      if (mode == kRefreshClient) TakeTheStoredKeptUpValues(s, k);
     }
   }
   if (rc != 0) {

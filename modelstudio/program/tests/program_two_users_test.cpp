@@ -1087,6 +1087,55 @@ TEST_P(TwoUsersTest, DISABLED_AnUnchangedSaveAfterARenameBody) {
   ExpectAnUnchangedSaveStoresNothing();
 }
 
+// A program that took another program's save by Quillon > Refresh...
+// holds what is stored: Review Changes lists nothing and a save stores
+// nothing. Its next edit saves without a conflict, the page's revision
+// above the other program's.
+TEST_P(TwoUsersTest, AnUnchangedSaveAfterARefreshWritesNoRow) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnUnchangedSaveAfterARefreshBody");
+}
+
+TEST_P(TwoUsersTest, DISABLED_AnUnchangedSaveAfterARefreshBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  OtherUser("Edits", {"move Ship goods|0|40", "save apply"});
+  const std::map<std::string, long> afterTheirs = Revisions();
+  std::string said;
+  const std::vector<Review> refreshed = RefreshByTheMenu(&said);
+  ASSERT_EQ(refreshed.size(), 1u) << said;
+  EXPECT_TRUE(Has(refreshed[0].theirs, "U\tSet XVBox Ship goods 'XVBoxCoordinates'"))
+      << Listed(refreshed[0].theirs);
+  // The sample's "Ship goods" stands at 395.
+  EXPECT_TRUE(Has(Seen(Current()), "box Ship goods at 710 435 ")) << Listed(Seen(Current()));
+  (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(ReviewChanges(&said), std::vector<std::string>{}) << said;
+  EXPECT_NE(said.find("There have been no changes"), std::string::npos) << said;
+  const std::string rows = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty";
+  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject";
+  const std::string before = One(rows), beforeObjects = One(objects);
+  const std::set<std::string> stored = StoredRows();
+  std::vector<std::string> saved;
+  for (const Review& r : SaveByTheMenu(Answer::kApply, &said))
+    for (const std::string& row : r.rows) saved.push_back(row);
+  EXPECT_EQ(saved, std::vector<std::string>{}) << said;
+  EXPECT_EQ(One(rows), before) << "no row was written";
+  EXPECT_EQ(One(objects), beforeObjects) << "no object was written";
+  EXPECT_EQ(StoredRows(), stored);
+  // An edit now is this program's only change: stored without a conflict
+  // window, its page one revision above the other program's.
+  std::vector<Review> reviews;
+  ASSERT_TRUE(Edits({"move Receive order|0|20", "save apply"}, &reviews, &said)) << said;
+  for (const Review& r : reviews)
+    EXPECT_EQ(r.caption.find("Conflict"), std::string::npos) << Shown(reviews, said);
+  const auto highest = [](const std::map<std::string, long>& revisions) {
+    long most = 0;
+    for (const auto& [page, revision] : revisions) most = std::max(most, revision);
+    return most;
+  };
+  EXPECT_EQ(highest(Revisions()), highest(afterTheirs) + 1);
+}
+
 TEST_P(TwoUsersTest, DISABLED_OpensAndSavesUnchanged) {
   if (!other_) GTEST_SKIP() << "run by its test";
   ASSERT_NE(OpenTheStoredModel(), nullptr);

@@ -314,6 +314,36 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     return rows;
   }
 
+  // Quillon > Refresh...: what its window showed, answered Apply; *said
+  // gets the message boxes' texts.
+  std::vector<Review> RefreshByTheMenu(std::string* said = nullptr) {
+    std::vector<Review> shown;
+    pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+      Review seen;
+      pm::repochanges::ReviewGuard(frame, 60000);
+      pm::repochanges::ReviewSettle(50);
+      seen.caption = pm::repochanges::ReviewCaption(frame);
+      seen.rows = RowsOf(frame);
+      if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+        for (int i = 0; i < both->Left()->List().RowCount(); ++i)
+          seen.mine.push_back(both->Left()->List().RowText(i));
+        for (int i = 0; i < both->Right()->List().RowCount(); ++i)
+          seen.theirs.push_back(both->Right()->List().RowText(i));
+      }
+      shown.push_back(seen);
+      pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+    });
+    const std::size_t before = (*boxes_)->Calls().size();
+    EXPECT_TRUE(Quillon(Qt::Key_F)) << Boxes();
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    if (said != nullptr) {
+      said->clear();
+      for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+        *said += (*boxes_)->Calls()[i].text + " | ";
+    }
+    return shown;
+  }
+
   // How the user answers the Conflict Resolution window: Apply as it
   // comes, every row kept mine or theirs, Cancel; or row by row (the rows
   // `toggled` names, each clicked and toggled, then Apply or Cancel).
