@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/resources.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr UINT kIdsDefaultFileLabel = 20414, kIdsFromServer = 20415, kIdsLocked = 20416,
                kIdsUnlocked = 20417, kIdsReadOnly = 20418, kIdsNew = 20419, kIdsFromFile = 20420,
                kIdsFileReadOnly = 20421, kIdsUnsaved = 20422, kIdsUpToDate = 20423,
-               kIdsUnnamed = 20828;
+               kIdsKeepInAFile = 20424, kIdsUnnamedDiagram = 20828;
 
 // Whether the server refuses the connected user changes to the model (its
 // profile grants no Set Property there). A check that fails refuses
@@ -142,7 +143,7 @@ BOOL CDispositionDlg::OnInitDialog() {
     SetDlgItemText(kLibraryName, "");
     model = m_strFileName;
   }
-  if (model.empty()) model = pm::repodialogs::RepoDialogsText(kIdsUnnamed);
+  if (model.empty()) model = pm::repodialogs::RepoDialogsText(kIdsUnnamedDiagram);
   SetDlgItemText(kModelName, model.c_str());
   CQNBaseApp* app = QNGetBaseApp();
   if (CWnd* status = GetDlgItem(kStatus);
@@ -157,7 +158,10 @@ void CDispositionDlg::RefreshOptions() {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   m_nRepositoryCode = m_nFileCode = m_nDiscardCode = 0;
   CQNBaseApp* app = QNGetBaseApp();
-  const bool current = app != nullptr && app->GetCurrentRepository() != 0;
+  // A connection the server cut stores nothing: the model's changes can
+  // only go to a file (a save offered there did nothing and asked again).
+  const bool lost = pm::repocore::ConnectionLost();
+  const bool current = app != nullptr && app->GetCurrentRepository() != 0 && !lost;
   WORD fallback = 0;
   std::string status;
   if (m_hModel != 0) {
@@ -203,6 +207,7 @@ void CDispositionDlg::RefreshOptions() {
   // allow it).
   if (m_hModel == 0 && m_nRepositoryCode != 0 && m_bMayNotCreate != 0) fallback = m_nFileCode;
   status += pm::repodialogs::RepoDialogsText(m_bModified ? kIdsUnsaved : kIdsUpToDate);
+  if (lost && m_bModified) status += pm::repodialogs::RepoDialogsText(kIdsKeepInAFile);
   m_strStatus = status;
   SetDlgItemText(kStatus, status.c_str());
 

@@ -236,6 +236,13 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
       // closed without saving (its changes cannot reach a lost server).
       if (d->GetDlgItem(kDispositionDiscard) != nullptr && d->GetDlgItem(30067) == nullptr) {
         ++closes_;
+        // What the close offered: "Save to Quillon" enabled or not, the
+        // choice it proposed, its status text.
+        CWnd* repository = d->GetDlgItem(kDispositionRepository);
+        std::string status;
+        if (CWnd* text = d->GetDlgItem(kDispositionStatus)) status = text->GetWindowText();
+        offered_.push_back({repository != nullptr && repository->IsWindowEnabled() != FALSE,
+                            d->IsDlgButtonChecked(kDispositionFile) != 0, status});
         QTest::mouseClick(d->GetDlgItem(kDispositionDiscard)->GetWidget(), Qt::LeftButton);
         if (CWnd* ok = d->GetDlgItem(IDOK)) QTest::mouseClick(ok->GetWidget(), Qt::LeftButton);
         if (q.isVisible()) q.reject();
@@ -395,8 +402,16 @@ class ProgramLostConnectionTest : public pm::test::ProgramTest {
     ASSERT_NE(ModelBlockOf(m), nullptr) << LastLogged();
   }
 
-  // The radio button of the close's "Close without saving".
-  static constexpr int kDispositionDiscard = 30049;
+  // The radio buttons of the close's "Save to Quillon", "Save as file" and
+  // "Close without saving", and its status text.
+  static constexpr int kDispositionRepository = 30046, kDispositionFile = 30047,
+                       kDispositionDiscard = 30049, kDispositionStatus = 30031;
+  struct Offered {
+    bool repository;  // "Save to Quillon" could be chosen
+    bool fileChosen;  // "Save as file" was proposed
+    std::string status;
+  };
+  std::vector<Offered> offered_;
   std::string role_;
   int closes_ = 0;
   DWORD salesId_ = 0;
@@ -641,7 +656,7 @@ std::vector<std::string> RepeatedLines(const std::string& text) {
 
 TEST_F(ProgramLostConnectionTest, AProgramIdleThroughARestartSaysItOnceAndConnectsAgain) {
   if (!role_.empty()) GTEST_SKIP() << "runs its body in a process of its own";
-  for (const char* first : {"save", "open"}) {
+  for (const char* first : {"save", "open", "edit"}) {
     SCOPED_TRACE(std::string("first Quillon > ") + first);
     const std::filesystem::path folder =
         pm::test::TempDir() / ("idle-restart-" + std::string(first));
@@ -663,10 +678,11 @@ TEST_F(ProgramLostConnectionTest, AProgramIdleThroughARestartSaysItOnceAndConnec
 
 // A program with a stored model open, left alone while the server
 // restarts (no input, so no idle update asks anything); its user then
-// chooses Quillon > Save without an edit (or Quillon > Open), answers the
-// box, and chooses
+// chooses Quillon > Save without an edit (or Quillon > Open, or moves a
+// box and saves), answers the box, and chooses
 // Quillon > Connection...: the Connection Manager comes with nothing
-// before it, the connect closes the model and asks nothing about the
+// before it, the connect closes the model (a changed one is offered no save
+// to the lost server, a file instead) and asks nothing about the
 // session the restart cut (this program's own, whose model it has just
 // closed); the model opened again, moved and saved.
 TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
@@ -689,11 +705,13 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
 
   // Quillon > Save, no edit (or Quillon > Open): one box, which says the
   // server's reason once, and nothing more (the user record is not busy).
-  const char* command = std::getenv(kFirstCommand);
-  if (command != nullptr && std::string(command) == "open") {
+  const std::string command =
+      std::getenv(kFirstCommand) != nullptr ? std::getenv(kFirstCommand) : "";
+  if (command == "open") {
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     EXPECT_TRUE(Quillon(Qt::Key_O));
   } else {
+    if (command == "edit") MoveFirstBox(g_cww->model, 0, 15);
     SaveByTheMenu();
   }
   Idle(500);
@@ -715,6 +733,16 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
       << "no question at the connect: " << ::testing::PrintToString(boxes->texts);
   EXPECT_EQ(closes_, 1) << "the model closed before the connect";
   EXPECT_EQ(g_cww, nullptr) << "no model left open";
+  ASSERT_EQ(offered_.size(), 1u);
+  EXPECT_FALSE(offered_[0].repository) << "no save offered to the lost server";
+  const std::string lostLine = "Connection lost: keep them in a file.";
+  if (command == "edit") {
+    EXPECT_TRUE(offered_[0].fileChosen) << "a file proposed";
+    EXPECT_NE(offered_[0].status.find("There are unsaved changes.\n" + lostLine), std::string::npos)
+        << offered_[0].status;
+  } else {
+    EXPECT_EQ(offered_[0].status.find(lostLine), std::string::npos) << offered_[0].status;
+  }
   // The cut session is over and holds nothing; the new one is the only
   // open session.
   EXPECT_EQ(repocore_test::QueryRows(
