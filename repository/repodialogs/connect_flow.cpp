@@ -79,18 +79,11 @@ TVRRC EndUsersSessions(DWORD repository, DWORD userId) {
 // liveness file on SQLite). A row without a token reads as dead.
 std::vector<DWORD> DeadSessions(HRTM table) {
   std::vector<DWORD> dead;
-  CQNServerProc* proc = CQNObject::GetServerProc();
-  HSQL conn = proc != nullptr ? proc->GetConnection() : nullptr;
-  const bool hasToken = rtm_col_exists(table, "Token");
   const int idColumn = rtm_col_index(table, "Id");
-  const int tokenColumn = hasToken ? rtm_col_index(table, "Token") : -1;
   for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
     const HRTMROW row = rtm_nth_row(table, r);
     if (row == 0 || rtm_is_null(idColumn, row)) continue;
-    std::string token;
-    if (tokenColumn >= 0 && !rtm_is_null(tokenColumn, row))
-      if (const char* t = rtm_row_val(tokenColumn, row).AsText()) token = t;
-    if (token.empty() || conn == nullptr || AppServerTokenAlive(conn, token.c_str()) == 0)
+    if (!pm::repodialogs::SessionOfRowLives(table, row))
       dead.push_back(static_cast<DWORD>(rtm_row_val(idColumn, row).AsLong()));
   }
   return dead;
@@ -133,6 +126,17 @@ LeftSession SessionOf(DWORD repository) {
 }
 
 }  // namespace
+
+bool pm::repodialogs::SessionOfRowLives(HRTM table, HRTMROW row) {
+  if (table == 0 || row == 0 || !rtm_col_exists(table, "Token")) return false;
+  const int tokenColumn = rtm_col_index(table, "Token");
+  if (rtm_is_null(tokenColumn, row)) return false;
+  const char* token = rtm_row_val(tokenColumn, row).AsText();
+  CQNServerProc* proc = CQNObject::GetServerProc();
+  HSQL conn = proc != nullptr ? proc->GetConnection() : nullptr;
+  return token != nullptr && token[0] != '\0' && conn != nullptr &&
+         AppServerTokenAlive(conn, token) != 0;
+}
 
 int pm::repodialogs::LeaveCurrentRepository(CQNBaseApp& app) {
   const LeftSession leaving = SessionOf(app.GetCurrentRepository());

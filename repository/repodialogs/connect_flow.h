@@ -6,6 +6,7 @@
 
 #include "platform/core/wintypes.h"
 #include "repodialogs_export.h"
+#include "reportdata/resulttable/resulttable.h"
 
 class CQNBaseApp;
 
@@ -16,6 +17,10 @@ namespace pm::repodialogs {
 // still (a connection the server cut): its models are closed here. The
 // answer is SetCurrentRepository's.
 REPODIALOGS_API int LeaveCurrentRepository(CQNBaseApp& app);
+// Whether the session of a row of a sessions table still has its
+// connection (the row's "Token" is held by a live server backend, or by a
+// program holding the SQLite file). A row without a token reads as gone.
+REPODIALOGS_API bool SessionOfRowLives(HRTM table, HRTMROW row);
 }  // namespace pm::repodialogs
 
 extern "C" {

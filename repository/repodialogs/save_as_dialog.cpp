@@ -9,6 +9,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
+#include "repository/repodialogs/connect_flow.h"
 #include "repository/repodialogs/library_manager.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
@@ -55,9 +56,16 @@ DWORD ObjectLockSessions(DWORD repository, DWORD objectId) {
       repository, "Object Get Active Sessions",
       reinterpret_cast<CArray<CString>*>(static_cast<std::uintptr_t>(objectId)), nullptr, 5);
   if (table == 0) return 0;
-  const DWORD rows = rtm_get_nrows(table);
+  // A session whose connection is gone (a program that crashed, a server
+  // restart) holds nobody's work: its lock is no access, and the overwrite
+  // deletes the object, which drops it.
+  DWORD live = 0;
+  for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
+    const HRTMROW row = rtm_nth_row(table, static_cast<int>(r));
+    if (row != 0 && SessionOfRowLives(table, row)) ++live;
+  }
   rtm_delete(table);
-  return rows;
+  return live;
 }
 
 }  // namespace pm::repodialogs

@@ -3,6 +3,10 @@
 // hidden template option, the library manager cancelled, and the models
 // another process locks or opens, or that the host has open, refused at OK.
 #include "repository/repodialogs/save_as_dialog.h"
+
+#include <chrono>
+#include <thread>
+#include "repository/repocore/tests/query_test_support.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
 
 namespace saving_test {
@@ -187,6 +191,41 @@ TEST_P(SaveAsTest, AModelInUseIsRefusedAtOk) {
   Prepare(dialog, "Orders");
   EXPECT_EQ(RunDialog<CQNSaveAsDlg>(dialog, [&](CQNSaveAsDlg& d) { Click(d, IDOK); }), IDOK);
   EXPECT_EQ(QNFactoryContextGetObjectId(model_), orders);
+}
+
+// A lock left by a session whose program is gone (it crashed, or the
+// server cut its connection) holds nobody's work: it refuses no overwrite.
+// A live session's lock beside it still does.
+TEST_P(SaveAsTest, ALockOfAGoneSessionRefusesNoOverwrite) {
+  const DWORD orders = SaveModel("Orders");
+  ASSERT_NE(orders, 0u);
+  const std::string id = std::to_string(orders);
+  auto gone = Peer();
+  ASSERT_GT(gone->Value("lock " + id + " E"), 0);
+  gone->Kill();
+  // The server sees the connection end as soon as the process is gone.
+  for (int i = 0; i < 100 && pm::repodialogs::ObjectLockSessions(repo->GetHandle(), orders) != 0;
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(pm::repodialogs::ObjectLockSessions(repo->GetHandle(), orders), 0u);
+  EXPECT_NE(repocore_test::QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE "
+                                     "ObjectId = " +
+                                     id),
+            std::vector<std::string>{"0"})
+      << "the gone session's lock is still recorded";
+  box->Answer(IDYES);
+  {
+    CQNSaveAsDlg dialog(nullptr, false);
+    Prepare(dialog, "Orders");
+    EXPECT_EQ(RunDialog<CQNSaveAsDlg>(dialog, [&](CQNSaveAsDlg& d) { Click(d, IDOK); }), IDOK)
+        << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(QNFactoryContextGetObjectId(model_), orders);
+  }
+  auto live = Peer();
+  const long lock = live->Value("lock " + id + " E");
+  ASSERT_GT(lock, 0);
+  EXPECT_EQ(pm::repodialogs::ObjectLockSessions(repo->GetHandle(), orders), 1u);
+  live->Ask("unlock " + std::to_string(lock));
 }
 
 // The library list and the name field as a user reaches them: the lines
