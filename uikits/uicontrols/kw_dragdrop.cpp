@@ -195,6 +195,12 @@ BOOL CKWDragDropContainer::ProcessLButtonUp(UINT, POINT point) {
     const HWND own = OwnHandle();
     const POINT screen = env.ClientToScreen(own, point);
     const HWND under = env.WindowFromPoint(screen);
+    // The mouse and the cursor are given back before the drop runs: a drop
+    // that asks the user (a message box) gets its clicks.
+    env.ReleaseCapture();
+    m_pCaptureWnd = nullptr;
+    if (m_hSavedCursor != nullptr) env.SetCursor(m_hSavedCursor);
+    m_hCurrentCursor = m_hSavedCursor;
     if (CKWDragDropContainer* target = GetWindowDragDropContainer(under)) {
       POINT client = env.ScreenToClient(under, screen);
       if (target->IsDrgDrpTarget()) {
@@ -207,10 +213,6 @@ BOOL CKWDragDropContainer::ProcessLButtonUp(UINT, POINT point) {
       // stands as the target, so the report never refers to no object.
       m_pDragObject->DragComplete(m_pDropObject ? *m_pDropObject : *m_pDragObject, FALSE);
     }
-    env.ReleaseCapture();
-    m_pCaptureWnd = nullptr;
-    if (m_hSavedCursor != nullptr) env.SetCursor(m_hSavedCursor);
-    m_hCurrentCursor = m_hSavedCursor;
   }
   ClearDragState();
   return FALSE;

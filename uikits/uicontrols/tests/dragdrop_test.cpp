@@ -68,10 +68,14 @@ class TargetNode : public CKWDragDropNode {
   using CKWDragDropNode::CKWDragDropNode;
   BOOL Drop(CKWDragDropObject&, BOOL test) override {
     (test ? tests : drops).push_back(GetItemId());
+    if (!test && windows != nullptr) capturedAtDrop.push_back(windows->captured != nullptr);
     return accept;
   }
   BOOL accept = TRUE;
   std::vector<int> tests, drops;
+  // Whether the mouse was still captured when each drop ran.
+  std::vector<bool> capturedAtDrop;
+  ScriptedWindows* windows = nullptr;
 };
 
 class SourceTree : public CKWDragDropTree {
@@ -224,6 +228,17 @@ TEST_F(DragDropTest, ReleaseReportsTheOutcomeAsTheTargetDecides) {
   EXPECT_EQ(target.node.drops.back(), 2);
   EXPECT_FALSE(source.IsDragging());
   EXPECT_EQ(windows.captured, nullptr);
+}
+
+// A drop that asks the user (a message box) runs with the mouse released,
+// so that the box gets the user's clicks.
+TEST_F(DragDropTest, TheDropRunsWithTheMouseReleased) {
+  target.node.windows = &windows;
+  StartDrag();
+  MoveTo(1050, 1);
+  source.ProcessLButtonUp(0, POINT{1050, 27});
+  EXPECT_EQ(target.node.capturedAtDrop, (std::vector<bool>{false}));
+  EXPECT_EQ(windows.releases, 1);
 }
 
 TEST_F(DragDropTest, DisabledContainerPassesEveryMessageOn) {
