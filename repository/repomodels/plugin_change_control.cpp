@@ -461,22 +461,6 @@ void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
   CancelDeletionsTogether(s);
 }
 
-// A refresh takes the stored values the program keeps up itself (a page's
-// revision, which only a save raises): the client's record of such a value
-// only puts back the one it opened with, and is undone alone, whatever
-// changes of the client's wait for it. Kept, the client's page went back to
-// its old revision and its next save listed and stored that as a change.
-void TakeTheStoredKeptUpValues(CQNUpdateScript* s, CQNUpdateScript* k) {
-  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
-    CQNUpdate* r = s->GetNext(pos);
-    if (!r->IsBookkeeping() || r->GetConverse() == nullptr || r->IsCancelled() ||
-        !pm::repomodels::PutsBackItsValue(r, k))
-      continue;
-    r->ClearStatusBits(kUpdRetained);
-    r->SetStatusBits(kUpdDecided | kUpdAutoCancel);
-  }
-}
-
 // A checker of the repository that has something to show for the scripts;
 // one that has not is released.
 QNOChangeConsistencyCheckerI* ReportingChecker(CQNRepository* repository, bool first,
@@ -683,13 +667,23 @@ void KeepRevisionsAbove(CQNUpdateScript* s) {
     CQNUpdate* r = s->GetNext(pos);
     if (!IsRevisionRecord(r)) continue;
     long was = 0, now = 0;
-    if (!RevisionsOf(r, &was, &now) || now <= was) continue;
-    if (!r->IsCancelled() || r->IsCancelledBySecurity()) continue;
-    for (CQNUpdate* child : r->Children())
-      if (!child->IsCancelled()) {
-        r->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel | kUpdKilled);
-        break;
-      }
+    if (!RevisionsOf(r, &was, &now) || now <= was || r->IsCancelledBySecurity()) continue;
+    // The page's changes that wait for the raise: it is stored with them,
+    // and not without them (a save that stores none of the user's changes of
+    // the page stores no new revision of it).
+    bool waited = false, anyStored = false, anyKept = false;
+    for (CQNUpdate* child : r->Children()) {
+      if (!child->IsCancelled()) anyKept = true;
+      if (child->IsBookkeeping()) continue;
+      waited = true;
+      if (!child->IsCancelled() && !child->IsKilled()) anyStored = true;
+    }
+    if (r->IsCancelled()) {
+      if (anyKept) r->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel | kUpdKilled);
+    } else if (waited && !anyStored) {
+      r->ClearStatusBits(kUpdRetained);
+      r->SetStatusBits(kUpdDecided | kUpdAutoCancel);
+    }
   }
 }
 
@@ -1077,7 +1071,10 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     if (rc == 0) {
       client->GetToggleConstraints(base, current, s, k, false);
       MarkConflicts(s, k);
-      if (mode == kRefreshClient) TakeTheStoredKeptUpValues(s, k);
+      // A refresh takes the stored pages' revisions: the client's own only
+      // put back those it opened with (kept, its next save listed and
+      // stored them as a change).
+      if (mode == kRefreshClient) DropRevisionsGoingBack(s);
     }
   }
   if (rc != 0) {

@@ -1362,9 +1362,18 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
   const ArrowAgainstBoxCase& c = ArrowAgainstBoxCases()[CaseNumber("PM_ARROW_CASE")];
   std::vector<std::string> seen, faults;
   std::string said;
-  const std::vector<Review> reviews = TwoSaves(c.a, c.b, &seen, &faults, nullptr, nullptr, &said);
+  std::map<std::string, long> afterA;
+  const std::vector<Review> reviews = TwoSaves(c.a, c.b, &seen, &faults, nullptr, &afterA, &said);
   const std::string shown = Listed(seen) + Shown(reviews, said);
   EXPECT_EQ(faults, std::vector<std::string>{}) << shown;
+  const std::string name = c.name;
+  // Apply keeps the other user's side: the arrow, this user's only change,
+  // is given up, and the save stores nothing (no new revision of the page).
+  if (c.b.back() == "save apply" && name.rfind("their ", 0) == 0) {
+    EXPECT_FALSE(Has(seen, "arrow Unnamed Arrow")) << shown;
+    EXPECT_EQ(Revisions(), afterA) << shown;
+    EXPECT_EQ(StoredValues(), storedAfterA_) << shown;
+  }
   // Each line of the window's note names the change it goes with or
   // stands against.
   for (const Review& r : reviews)
@@ -1374,7 +1383,6 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
     }
   // Keeping one's arrow undoes the other user's deletion or move of the
   // box: the note hangs what goes with it on the box, not on an arrow.
-  const std::string name = c.name;
   if (c.b.back() == "save mine" && name.rfind("their ", 0) == 0 && !reviews.empty()) {
     const std::string box = name == "their deletion" ? "(goes with Delete XVBox Ship goods)"
                                                      : "(goes with Set XVBox Ship goods '";
