@@ -293,6 +293,24 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     return rows;
   }
 
+  // The texts of the message boxes shown since the `before`th, each
+  // followed by " | ".
+  std::string SaidSince(std::size_t before) const {
+    std::string texts;
+    for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+      texts += (*boxes_)->Calls()[i].text + " | ";
+    return texts;
+  }
+  // A conflict window's two panes, this user's and the other users'.
+  static void ReadPanes(CUpdateFrame* frame, Review& seen) {
+    if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      for (int i = 0; i < both->Left()->List().RowCount(); ++i)
+        seen.mine.push_back(both->Left()->List().RowText(i));
+      for (int i = 0; i < both->Right()->List().RowCount(); ++i)
+        seen.theirs.push_back(both->Right()->List().RowText(i));
+    }
+  }
+
   // Quillon > Review Changes...: the rows it lists (none when the program
   // said there were no changes); the window cancelled.
   std::vector<std::string> ReviewChanges(std::string* said = nullptr) {
@@ -306,11 +324,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     const std::size_t before = (*boxes_)->Calls().size();
     EXPECT_TRUE(Quillon(Qt::Key_H)) << Boxes();
     pm::repochanges::SetReviewDriverForTests(nullptr);
-    if (said != nullptr) {
-      said->clear();
-      for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
-        *said += (*boxes_)->Calls()[i].text + " | ";
-    }
+    if (said != nullptr) *said = SaidSince(before);
     return rows;
   }
 
@@ -324,23 +338,14 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       pm::repochanges::ReviewSettle(50);
       seen.caption = pm::repochanges::ReviewCaption(frame);
       seen.rows = RowsOf(frame);
-      if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
-        for (int i = 0; i < both->Left()->List().RowCount(); ++i)
-          seen.mine.push_back(both->Left()->List().RowText(i));
-        for (int i = 0; i < both->Right()->List().RowCount(); ++i)
-          seen.theirs.push_back(both->Right()->List().RowText(i));
-      }
+      ReadPanes(frame, seen);
       shown.push_back(seen);
       pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
     });
     const std::size_t before = (*boxes_)->Calls().size();
     EXPECT_TRUE(Quillon(Qt::Key_F)) << Boxes();
     pm::repochanges::SetReviewDriverForTests(nullptr);
-    if (said != nullptr) {
-      said->clear();
-      for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
-        *said += (*boxes_)->Calls()[i].text + " | ";
-    }
+    if (said != nullptr) *said = SaidSince(before);
     return shown;
   }
 
@@ -379,12 +384,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       seen.caption = pm::repochanges::ReviewCaption(frame);
       seen.note = pm::repochanges::ReviewNote(frame);
       seen.rows = RowsOf(frame);
-      if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
-        for (int i = 0; i < both->Left()->List().RowCount(); ++i)
-          seen.mine.push_back(both->Left()->List().RowText(i));
-        for (int i = 0; i < both->Right()->List().RowCount(); ++i)
-          seen.theirs.push_back(both->Right()->List().RowText(i));
-      }
+      ReadPanes(frame, seen);
       // Keep mine: every change of this user's retained (the other side's
       // conflicting ones cancelled); keep theirs: every change of this
       // user's cancelled.
@@ -442,11 +442,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     EXPECT_TRUE(Quillon(Qt::Key_S)) << Boxes();
     pm::repochanges::SetReviewDriverForTests(nullptr);
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    if (said != nullptr) {
-      said->clear();
-      for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
-        *said += (*boxes_)->Calls()[i].text + " | ";
-    }
+    if (said != nullptr) *said = SaidSince(before);
     return shown;
   }
 
