@@ -1166,9 +1166,14 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
     int madeByB = 0;
     ASSERT_NO_FATAL_FAILURE(RandomEdits(b, mine, "B" + std::to_string(round), &ignored, &madeByB));
     sModel* saved = nullptr;
+    const std::size_t boxesBefore = box->Calls().size();
     ASSERT_EQ(save_model_to_repository(nullptr, b, &saved, 0, 0), 0) << LastLogged();
     ASSERT_NE(saved, nullptr);
     b = saved;
+    // Whether the save gave up changes of this process's (and said so).
+    bool lost = false;
+    for (std::size_t i = boxesBefore; i < box->Calls().size(); ++i)
+      lost = lost || box->Calls()[i].text.find("were not stored") != std::string::npos;
     EXPECT_TRUE(Doubles(unit).empty()) << ::testing::PrintToString(Doubles(unit));
     {
       const std::set<std::string> now = FontFacts(unit);
@@ -1176,10 +1181,12 @@ void StaleSaveTest::RandomStaleRounds(bool keepVersions) {
       fonts = now;
     }
     // This process's save merged into the other's: nothing went back, and
-    // the page both edited is above both sides' revisions.
+    // the page both edited is above both sides' revisions (unless the edits
+    // of this process's were given up, which leaves it where the other put
+    // it when none of them is stored).
     const std::map<std::string, long> afterB = PageRevisions(unit);
     ExpectNoRevisionWentBack(afterA, afterB);
-    if (madeByB > 0 && !raisedByA.empty() && afterB.count(raisedByA) != 0) {
+    if (madeByB > 0 && !lost && !raisedByA.empty() && afterB.count(raisedByA) != 0) {
       EXPECT_GT(afterB.at(raisedByA), afterA.at(raisedByA))
           << "page " << raisedByA << " after " << madeByA << " and " << madeByB << " edits";
     }
