@@ -429,7 +429,12 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
   }
 
   CQNFactoryContext libraryContext, modelContext;
-  if (model->name != nullptr) modelContext.m_strName = model->name;
+  // A model kept in a file from the repository is named by its repository
+  // path: the name proposed is the stored model's own.
+  if (model->name != nullptr)
+    modelContext.m_strName = QNOPath::IsQuillonService(model->name)
+                                 ? std::string(QNOPath(CString(model->name)).Model().c_str())
+                                 : std::string(model->name);
   if (!CurrentRepositoryDialogHost().saveAs(MainWindowHandle(), CurrentRepositoryHandle(),
                                             &libraryContext, &modelContext,
                                             "Repository Map To Persistence Units"))

@@ -869,6 +869,31 @@ TEST_P(SaveFlowTest, ReattachWithoutALoadedUnitAnswers1AndLeavesTheModel) {
   EXPECT_EQ(saved, nullptr);
 }
 
+// A model kept in a file from a stored model is named by its repository
+// path: Save As proposes the stored model's own name, not the path.
+TEST_P(SaveFlowTest, SaveAsOfAModelNamedByItsRepositoryPathProposesTheModelsName) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  struct Proposed : pm::repository::NoRepositoryDialogs {
+    std::string name;
+    bool saveAs(HWND, DWORD, CQNFactoryContext*, CQNFactoryContext* model, const char*) override {
+      name = model->m_strName;
+      return false;
+    }
+  } dialogs;
+  pm::repository::RepositoryDialogHost* previous = &pm::repository::CurrentRepositoryDialogHost();
+  pm::repository::SetRepositoryDialogHost(&dialogs);
+  for (const auto& [named, proposed] : std::vector<std::pair<std::string, std::string>>{
+           {"Quillon://srv/Sales/Kept model?Version=3", "Kept model"},
+           {"Order handling", "Order handling"}}) {
+    farzfree(m->name);
+    m->name = pm::procdata::DupText(named.c_str());
+    EXPECT_EQ(save_model_to_repository_as(m, nullptr, 0, nullptr), 0) << named;
+    EXPECT_EQ(dialogs.name, proposed) << named;
+  }
+  pm::repository::SetRepositoryDialogHost(previous);
+}
+
 TEST_P(SaveFlowTest, SaveAsAfterAFailedExtractionAnswers1) {
   sModel* m = Sample();
   ASSERT_NE(m, nullptr);
