@@ -186,11 +186,11 @@ void NumberPagesAsOpened(GVObject* model) {
       continue;
     sPage& p = *d.page;
     const int n = std::min(p.ndabs, p.dabslots);
-    std::vector<int> was(static_cast<std::size_t>(std::max(n, 0)));
-    for (int b = 0; b < n; ++b) was[static_cast<std::size_t>(b)] = p.dabs[b].boxnum;
+    std::vector<int> before(static_cast<std::size_t>(std::max(n, 0)));
+    for (int b = 0; b < n; ++b) before[static_cast<std::size_t>(b)] = p.dabs[b].boxnum;
     pm::modelfiles::UniqueBoxNumbers(p);
     for (int b = 0; b < n; ++b)
-      if (p.dabs[b].boxnum != was[static_cast<std::size_t>(b)])
+      if (p.dabs[b].boxnum != before[static_cast<std::size_t>(b)])
         boxNumbers[{i, b}] = p.dabs[b].boxnum;
   }
   // What an open does, last page first: each page's boxes in the order of

@@ -312,10 +312,10 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     // The record the user's toggled row stood against names the change.
     if (!fresh && toggledTheirs.count(r) != 0) it->second = {r, r->IsCancelled()};
   }
-  // Before that, a deletion or move that a creation of the user's stands
-  // against (a box's, not one of the arrows that go with it).
+  // A group that holds a deletion or move a creation of the user's stands
+  // against (a box's, not one of the arrows that go with it) is named by
+  // that record; a creation of the deleted object itself only puts it back.
   std::unordered_set<CQNUpdate*> facingACreation;
-  // (A creation of the deleted object itself only puts it back.)
   for (const auto& [r, status] : before) {
     CQNUpdate* against = r->IsCreate() ? r->GetConverse() : nullptr;
     if (against != nullptr && r->GetObjectA() != nullptr && against->GetObjectA() != nullptr &&
