@@ -80,7 +80,8 @@ stage "link check" bash .ci/check-link-cycles . || status=1
 echo "== unit tests (g++, sanitizers)"
 stage "configure (g++, sanitizers)" \
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \
-        -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
+        -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON || { report; exit 1; }
+bash .ci/check-system-includes build/test || { report; exit 1; }
 stage "build (g++, sanitizers)" build_without_warnings build/test -j "$jobs" || { report; exit 1; }
 stage "tests (g++, sanitizers)" \
   ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
@@ -94,7 +95,8 @@ read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests 
 if [ ${#program_tests[@]} -gt 0 ]; then
   stage "configure (g++, optimised)" \
     cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
-          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
+          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON || { report; exit 1; }
+  bash .ci/check-system-includes build/opt || { report; exit 1; }
   stage "build (g++, optimised tests)" \
     build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
   stage "tests (g++, optimised)" \
@@ -106,8 +108,9 @@ fi
 echo "== fuzz targets (clang, libFuzzer)"
 stage "configure (clang, fuzz)" \
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
-        -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+        -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPM_WERROR=ON \
         || { report; exit 1; }
+bash .ci/check-system-includes build/fuzz || { report; exit 1; }
 stage "build (clang, fuzz targets)" build_without_warnings build/fuzz -j "$jobs" --target pm_fuzzers \
   || { report; exit 1; }
 stage "fuzz runs" \

@@ -100,16 +100,22 @@ endfunction()
 # target's source files, written plainly, in a generator expression, a
 # SHELL: group or a list.
 set(PM_WARNING_FLAGS -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
+# PM_WERROR (test.sh sets it) makes every warning fail the compile itself, so
+# that no log format, response file or pragma can keep one from the run.
+option(PM_WERROR "Treat every compiler warning as an error" OFF)
+# Refused beside -w and -Wno-...: -Wno-error (a warning that no longer fails
+# the compile) and system include flags, whose folders' headers never warn
+# (test.sh also refuses a folder of the tree among the generated -isystem
+# flags, however CMake was told of it).
 function(_pm_refuse_silencing what options)
   string(JOIN " " text ${options})
-  # -Wno-error=... keeps the warning printed (it only stops it failing the
-  # compile), so it silences nothing.
-  string(REGEX REPLACE "-Wno-error=[A-Za-z0-9_+=-]*" "" text_left "${text}")
-  if(text MATCHES "(^|[^A-Za-z0-9_=-])(-w|--no-warnings)($|[^A-Za-z0-9_-])" OR text_left MATCHES "-Wno-")
+  if(text MATCHES "(^|[^A-Za-z0-9_=-])(-w|--no-warnings)($|[^A-Za-z0-9_-])" OR text MATCHES "-Wno-"
+     OR text MATCHES "(^|[^A-Za-z0-9_-])(-isystem|--system-header-prefix|-iwithprefix|-idirafter)")
     message(FATAL_ERROR "${what} silences warnings (${text}); "
                         "mend the code the warning is about instead")
   endif()
 endfunction()
+
 
 function(_pm_check_warning_flags dir)
   foreach(prop COMPILE_OPTIONS COMPILE_FLAGS DEFINITIONS COMPILE_DEFINITIONS)
@@ -134,6 +140,8 @@ function(_pm_check_warning_flags dir)
     if(handed)
       _pm_refuse_silencing("${t} (to what links it)" "${handed}")
     endif()
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      endif()
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
@@ -173,8 +181,10 @@ function(_pm_check_warning_flags dir)
 endfunction()
 
 # A warning silenced in a source by `#pragma GCC diagnostic ignored` or
-# `#pragma clang diagnostic ignored` is refused as the options are, unless it
-# is listed here, as "path|warning|why", with the reason it must stay.
+# `#pragma clang diagnostic ignored`, turned back from an error by
+# `diagnostic warning`, or hidden by marking the file a system header
+# (`#pragma GCC system_header`) is refused as the options are, unless it is
+# listed here, as "path|warning|why", with the reason it must stay.
 set(PM_DELIBERATE_PRAGMAS
     # The error log's test hands the logger malformed formats on purpose, to
     # see that it writes them out instead of reading arguments that are not there.
@@ -184,7 +194,7 @@ set(PM_DELIBERATE_PRAGMAS
 function(_pm_check_warning_pragmas)
   execute_process(COMMAND grep -rnE --exclude-dir=build --exclude-dir=.git --include=*.h --include=*.hpp
                           --include=*.cpp --include=*.cc --include=*.c --include=*.inc
-                          "^[[:space:]]*#[[:space:]]*pragma[[:space:]]+(GCC|clang)[[:space:]]+diagnostic[[:space:]]+ignored" .
+                          "^[[:space:]]*#[[:space:]]*pragma[[:space:]]+(GCC|clang)[[:space:]]+(diagnostic[[:space:]]+(ignored|warning)|system_header)" .
                   WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE found RESULT_VARIABLE rc)
   if(rc GREATER 1)
     message(FATAL_ERROR "the sources could not be read for warnings silenced by a pragma")
@@ -239,6 +249,9 @@ endif()
 # brought in with a using-declaration).
 function(_pm_common_options target)
   target_compile_options(${target} PRIVATE ${PM_WARNING_FLAGS})
+  if(PM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_include_directories(${target} PUBLIC
     "$<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>"
     "$<BUILD_INTERFACE:${PM_GENERATED_INCLUDE_DIR}>")
