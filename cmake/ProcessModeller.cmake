@@ -409,6 +409,16 @@ function(_pm_register_gtest tests layer cost)
   set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
                        LABELS "${labels}" COST ${cost}
                        PROCESSORS ${processors})
+  # Once more in file order, in blocks of consecutive tests (the whole binary
+  # where it runs in one part): a test that fails only after the tests its
+  # file puts before it fails here, where the runs above keep it apart from them.
+  add_test(NAME ${tests}_in_order
+           COMMAND ${runner} run --strict --in-order --test-timeout ${PM_TEST_TIMEOUT} --shards ${shards}
+                   $<TARGET_FILE:${tests}>
+           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  set_tests_properties(${tests}_in_order PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
+                       LABELS "${labels}" COST ${cost}
+                       PROCESSORS ${processors})
 
   # The per-test entries, listed from the binary whenever it is newer than
   # the list.

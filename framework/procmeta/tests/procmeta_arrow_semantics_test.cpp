@@ -3,6 +3,7 @@
 // goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,13 +210,25 @@ TEST_F(ProcmetaTest, NameScopesOfAGoingParentNetAllTurnToTheFirstOfThem) {
   }
   GVObject* unrelated = Create(992, diagram);
   Refer(unrelated, 909, elsewhere);
+  // "First" is the first in the parent's subscriber list, which keeps its
+  // subscribers in address order, not in the order they were made: which
+  // child that is depends on where the allocator put them.
+  GVObject* first = nullptr;
+  for (GVSubscriberReference* reference : parent->GetSubscriberList().items()) {
+    auto* scope = dynamic_cast<GVObject*>(reference->GetSubscriber());
+    if (std::find(children.begin(), children.end(), scope) != children.end()) {
+      first = scope;
+      break;
+    }
+  }
+  ASSERT_NE(first, nullptr);
   MBArrowNameScopeOS semantic;
   EXPECT_EQ(semantic.Fire(GVObjectSem::kPreDestruction, parent, nullptr), 0);
   for (std::size_t i = 0; i < children.size(); ++i) {
     SCOPED_TRACE(i);
     GVSRefRawAccessor held;
     ASSERT_EQ(children[i]->GetProperty(909, held), KWTTrue);
-    EXPECT_EQ(held.GetValue(), children[0]);
+    EXPECT_EQ(held.GetValue(), first);
   }
   GVSRefRawAccessor other;
   ASSERT_EQ(unrelated->GetProperty(909, other), KWTTrue);

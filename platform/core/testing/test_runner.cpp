@@ -1,8 +1,8 @@
 // Runs every test of a GoogleTest binary in one process instead of one
 // process per test, and keeps each test's own result and output:
 //
-//   pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] [--strict]
-//                      <binary> [args...]
+//   pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] [--in-order]
+//                      [--strict] <binary> [args...]
 //   pm_test_runner report <dir> <test name>
 //
 // "run" lists the binary's tests, runs them all in one child and splits the
@@ -12,7 +12,10 @@
 // left; the child then starts again with the tests not yet run, so one crash
 // costs no other test its result. --shards splits the tests into <n> parts
 // that run side by side, a process each, part k taking every n-th test from
-// the k-th on, so that a suite of long tests spreads over the parts. With --results each test's
+// the k-th on, so that a suite of long tests spreads over the parts; with --in-order part k takes
+// the k-th block of consecutive tests instead, so that each test runs after the ones its file puts
+// before it, as a whole run in file order has them (a test that leans on another's leftovers
+// fails there). With --results each test's
 // record goes to <dir>/<name>.result and the process as a whole (exit status, sanitizer reports
 // outside any test) to <dir>/.process.result; without --strict "run" fails only when it cannot run
 // the binary at all, with --strict it fails when any test or the process failed. "report" prints
@@ -409,6 +412,7 @@ int Run(int argc, char** argv) {
   std::optional<std::filesystem::path> results_dir;
   double test_timeout = 0;
   bool strict = false;
+  bool in_order = false;
   int shards = 1;
   int i = 2;
   for (; i < argc; ++i) {
@@ -421,6 +425,8 @@ int Run(int argc, char** argv) {
       shards = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--strict") {
       strict = true;
+    } else if (a == "--in-order") {
+      in_order = true;
     } else {
       break;
     }
@@ -467,7 +473,10 @@ int Run(int argc, char** argv) {
   if (shards > 1 && tests->size() >= 2 * static_cast<std::size_t>(shards)) {
     const std::size_t n = static_cast<std::size_t>(shards);
     parts.resize(n);
-    for (std::size_t i = 0; i < tests->size(); ++i) parts[i % n].push_back((*tests)[i]);
+    for (std::size_t i = 0; i < tests->size(); ++i) {
+      const std::size_t part = in_order ? i * n / tests->size() : i % n;
+      parts[part].push_back((*tests)[i]);
+    }
   }
   RunState state;
   if (parts.empty()) {
@@ -565,7 +574,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return Run(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "report") == 0) return Report(argc, argv);
   std::cerr << "usage: pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] "
-               "[--strict] "
+               "[--in-order] [--strict] "
                "<binary> [args...]\n"
                "       pm_test_runner report <results dir> <test name>\n";
   return 2;
