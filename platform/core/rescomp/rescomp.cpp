@@ -1472,7 +1472,7 @@ class Parser {
         c.style = child | border | tab;  // ES_LEFT
       } else if (kw == "COMBOBOX") {
         c.class_atom = combo;
-        c.style = child | 0x1 | tab;  // CBS_SIMPLE
+        c.style = child | tab;
       } else if (kw == "LISTBOX") {
         c.class_atom = list;
         c.style = child | 0x1 | border;  // LBS_NOTIFY
@@ -1484,6 +1484,11 @@ class Parser {
       ExpectComma();
       Rect(c);
       Tail(c, ex, true);
+      // The kind of combo box (simple, drop-down, drop-down list) is the
+      // style's low two bits: a written kind stands alone, CBS_SIMPLE when
+      // none is written. Or-ing it into the default would turn every
+      // CBS_DROPDOWN into a fixed list.
+      if (c.class_atom == combo && (c.style & 0x3) == 0) c.style |= 0x1;
       return c;
     }
     if (kw == "ICON") {

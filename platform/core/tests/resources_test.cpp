@@ -333,6 +333,10 @@ TEST_F(Resources, DialogTemplateHasCaptionFontRectAndControls) {
       {1001, "Edit", "", child | 0x10000 | 0x80},  // NOT WS_BORDER took the default off
       {1003, "ListBox", "", child | 0x1 | 0x800000 | 0x2 | 0x200000},
       {1004, "ComboBox", "", child | 0x10000 | 0x3 | 0x200000},
+      // A written kind of combo box replaces the default simple one: an
+      // editable drop-down stays editable.
+      {1008, "ComboBox", "", child | 0x10000 | 0x2 | 0x40},
+      {1009, "ComboBox", "", child | 0x10000 | 0x1},
       {1005, "SftTreeControl32", "", child | 0x800000 | 0x10000},
       {1006, "msctls_updown32", "Spin1", child | 0x36},
       {65535, "Static", "", child | 0x3},
@@ -349,8 +353,8 @@ TEST_F(Resources, DialogTemplateHasCaptionFontRectAndControls) {
     EXPECT_EQ(c.text, want[i].text);
     EXPECT_EQ(c.style, want[i].style);
   }
-  EXPECT_EQ(d->controls[5].ex_style, 0x200u);
-  EXPECT_EQ(d->controls[7].text_id, 25101);
+  EXPECT_EQ(d->controls[7].ex_style, 0x200u);
+  EXPECT_EQ(d->controls[9].text_id, 25101);
   EXPECT_EQ(
       std::vector<int>({d->controls[3].x, d->controls[3].y, d->controls[3].cx, d->controls[3].cy}),
       std::vector<int>({7, 50, 120, 40}));
