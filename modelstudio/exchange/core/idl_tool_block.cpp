@@ -11,6 +11,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/exchange/core/idl_parse_state.h"
 #include "modelstudio/exchange/core/idl_parser.h"
+#include "modelstudio/exchange/core/idl_tables.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
@@ -313,7 +314,7 @@ void ToolBlock::Categories() {
 }
 
 void ToolBlock::Table() {
-  const int table = Int();
+  const auto table = static_cast<ex::IdlTable>(Int());
   const LONG r = Long();
   const LONG u = Long();
   if (S().error) return;
@@ -334,34 +335,34 @@ void ToolBlock::Table() {
   };
   bool ok = true;
   switch (table) {
-    case 1: {
+    case ex::IdlTable::kActivities: {
       const int before = m_->actslots;
       ok = size(m_->acts, m_->actslots, m_->nacts);
       if (ok) ids(m_->act_ids, before);
       break;
     }
-    case 2: {
+    case ex::IdlTable::kArrows: {
       const int before = m_->icomslots;
       ok = size(m_->icoms, m_->icomslots, m_->nicoms);
       if (ok) ids(m_->icom_ids, before);
       break;
     }
-    case 3:
+    case ex::IdlTable::kCostCentres:
       ok = size(m_->costctrs, m_->costctrslots, m_->ncostctrs);
       break;
-    case 5:
+    case ex::IdlTable::kUdpDefinitions:
       ok = size(m_->udfs, m_->udfslots, m_->nudfs);
       break;
-    case 8:
+    case ex::IdlTable::kEntities:
       ok = size(m_->ents, m_->entslots, m_->nents);
       break;
-    case 9: {
+    case ex::IdlTable::kAttributes: {
       const int before = m_->attslots;
       ok = size(m_->atts, m_->attslots, m_->natts);
       if (ok) ids(m_->att_ids, before);
       break;
     }
-    case 10: {
+    case ex::IdlTable::kAssociations: {
       const int before = m_->assocslots;
       ok = size(m_->assocs, m_->assocslots, m_->nassocs);
       if (ok) {
@@ -370,7 +371,7 @@ void ToolBlock::Table() {
       }
       break;
     }
-    case 11: {
+    case ex::IdlTable::kCrudRows: {
       const int before = m_->crudslots;
       ok = size(m_->cruds, m_->crudslots, m_->ncruds);
       if (ok) {
@@ -379,7 +380,7 @@ void ToolBlock::Table() {
       }
       break;
     }
-    case 12: {
+    case ex::IdlTable::kIrunRows: {
       const int before = m_->irunslots;
       ok = size(m_->iruns, m_->irunslots, m_->nirun);
       if (ok) {
@@ -397,7 +398,8 @@ void ToolBlock::Table() {
   }
   for (LONG expected = 0; expected < r && !S().error; ++expected) {
     LONG row = 0;
-    if (table == 4 || table == 6 || table == 7) {
+    if (table == ex::IdlTable::kCosts || table == ex::IdlTable::kActivityUdpValues ||
+        table == ex::IdlTable::kArrowUdpValues) {
       // The header of these tables gives twice the rows that follow (older
       // writers gave the cost rows once): the table ends where no row
       // number stands.
@@ -406,34 +408,34 @@ void ToolBlock::Table() {
       if (!(c >= '0' && c <= '9') && c != '-') break;
     }
     switch (table) {
-      case 1:
+      case ex::IdlTable::kActivities:
         if (Row(expected, m_->actslots, &row)) Activity(row);
         break;
-      case 2:
+      case ex::IdlTable::kArrows:
         if (Row(expected, m_->icomslots, &row)) Arrow(row);
         break;
-      case 3:
+      case ex::IdlTable::kCostCentres:
         if (Row(expected, m_->costctrslots, &row)) CostCentre(row);
         break;
-      case 4:
+      case ex::IdlTable::kCosts:
         idl_read_row_number(f_, expected);
         if (!S().error) Cost();
         break;
-      case 5:
+      case ex::IdlTable::kUdpDefinitions:
         if (Row(expected, m_->udfslots, &row)) Definition(row);
         break;
-      case 6:
-      case 7:
+      case ex::IdlTable::kActivityUdpValues:
+      case ex::IdlTable::kArrowUdpValues:
         idl_read_row_number(f_, expected);
-        if (!S().error) Value(table == 6);
+        if (!S().error) Value(table == ex::IdlTable::kActivityUdpValues);
         break;
-      case 8:
+      case ex::IdlTable::kEntities:
         if (Row(expected, m_->entslots, &row)) Entity(row, expected);
         break;
-      case 9:
+      case ex::IdlTable::kAttributes:
         if (Row(expected, m_->attslots, &row)) Attribute(row, expected);
         break;
-      case 10:
+      case ex::IdlTable::kAssociations:
         if (Row(expected, m_->assocslots, &row)) {
           sAssoc& a = m_->assocs[row];
           a.icom = Int();
@@ -441,13 +443,13 @@ void ToolBlock::Table() {
           a.att = Int();
         }
         break;
-      case 11:
-      case 12:
-        if (Row(expected, table == 11 ? m_->crudslots : m_->irunslots, &row)) {
+      case ex::IdlTable::kCrudRows:
+      case ex::IdlTable::kIrunRows:
+        if (Row(expected, table == ex::IdlTable::kCrudRows ? m_->crudslots : m_->irunslots, &row)) {
           const int icom = Int(), act = Int(), key = Int();
           const BYTE type = static_cast<BYTE>(Int());
           const BYTE flags = static_cast<BYTE>(Int());
-          if (table == 11) {
+          if (table == ex::IdlTable::kCrudRows) {
             m_->cruds[row] = sCrud{icom, act, key, flags, type};
           } else {
             m_->iruns[row] = sIrun{icom, act, key, flags, type};

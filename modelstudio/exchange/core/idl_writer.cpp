@@ -11,6 +11,7 @@
 
 #include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_stream.h"
+#include "modelstudio/exchange/core/idl_tables.h"
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/fonts.h"
@@ -30,6 +31,9 @@
 using namespace pm::uiresources;
 
 namespace {
+
+using pm::exchange::IdlTable;
+using pm::exchange::IdlTableNumber;
 
 // Export options (g_idloutflgs).
 constexpr int kOptCosts = 1;
@@ -121,7 +125,7 @@ class Writer {
   void ArrowTable();
   void CostTables();
   void UdpTables();
-  void UdpValueTable(int table, bool activities);
+  void UdpValueTable(IdlTable table, bool activities);
   void DataUsageTables();
   void BitSet(const RWBitVec* set, int n);
   void Diagrams();
@@ -268,7 +272,7 @@ void Writer::ToolBlock() {
 
 void Writer::ActivityTable() {
   if (m_->nacts <= 0 || !m_->acts) return;
-  Put(Fmt("    B %d %d %d\n", 1, m_->actslots, m_->nacts));
+  Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kActivities), m_->actslots, m_->nacts));
   for (int i = 0; i < m_->actslots; ++i) {
     const sActiv& a = m_->acts[i];
     if (!a.inuse) {
@@ -296,7 +300,7 @@ void Writer::ActivityTable() {
 
 void Writer::ArrowTable() {
   if (m_->nicoms <= 0 || !m_->icoms) return;
-  Put(Fmt("    B %d %d %d\n", 2, m_->icomslots, m_->nicoms));
+  Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kArrows), m_->icomslots, m_->nicoms));
   for (int i = 0; i < m_->icomslots; ++i) {
     const sIcom& c = m_->icoms[i];
     if (!c.inuse) {
@@ -317,7 +321,8 @@ void Writer::ArrowTable() {
 
 void Writer::CostTables() {
   if (m_->ncostctrs > 0 && m_->costctrs) {
-    Put(Fmt("    B %d %d %d\n", 3, m_->costctrslots, m_->ncostctrs));
+    Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kCostCentres), m_->costctrslots,
+            m_->ncostctrs));
     for (int i = 0; i < m_->costctrslots; ++i) {
       const sCcent& c = m_->costctrs[i];
       if (!c.inuse) {
@@ -332,7 +337,7 @@ void Writer::CostTables() {
   for (int i = 0; m_->acts && i < m_->actslots; ++i) {
     const sActiv& a = m_->acts[i];
     if (!a.inuse || a.ncosts <= 0 || !a.costs) continue;
-    Put(Fmt("    B %d %d %d\n", 4, 2 * a.ncosts, 2 * a.ncosts));
+    Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kCosts), 2 * a.ncosts, 2 * a.ncosts));
     for (int k = 0; k < a.ncosts; ++k) {
       const sAcost& c = a.costs[k];
       Put(Fmt("      %d %d %d %d %lf\n", k, c.ovflags, c.ccent, i, c.cost));
@@ -365,7 +370,8 @@ void Writer::UdpTables() {
     if (Has(m_->udpcat_names[c])) TextLine(m_->udpcat_names[c], false);
 
   if (m_->nudfs > 0 && m_->udfs) {
-    Put(Fmt("    B %d %d %d\n", 5, m_->udfslots, m_->nudfs));
+    Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kUdpDefinitions), m_->udfslots,
+            m_->nudfs));
     for (int i = 0; i < m_->udfslots; ++i) {
       const sUdf& u = m_->udfs[i];
       if (u.type == 0 || u.type > XVUdpDataType::kCharacterList) {
@@ -405,11 +411,11 @@ void Writer::UdpTables() {
       }
     }
   }
-  UdpValueTable(6, true);
-  UdpValueTable(7, false);
+  UdpValueTable(IdlTable::kActivityUdpValues, true);
+  UdpValueTable(IdlTable::kArrowUdpValues, false);
 }
 
-void Writer::UdpValueTable(int table, bool activities) {
+void Writer::UdpValueTable(IdlTable table, bool activities) {
   const int owners = activities ? m_->actslots : m_->icomslots;
   for (int o = 0; o < owners; ++o) {
     const sIudf* values = nullptr;
@@ -424,7 +430,7 @@ void Writer::UdpValueTable(int table, bool activities) {
       count = m_->icoms[o].nudis;
     }
     if (!values || count <= 0) continue;
-    Put(Fmt("    B %d %d %d\n", table, 2 * count, 2 * count));
+    Put(Fmt("    B %d %d %d\n", IdlTableNumber(table), 2 * count, 2 * count));
     for (int k = 0; k < count; ++k) {
       const sIudf& v = values[k];
       const sUdf* u = m_->udfs && v.udf >= 0 && v.udf < m_->udfslots ? &m_->udfs[v.udf] : nullptr;
@@ -481,7 +487,7 @@ std::string IdLine(int pos, const PtUCObjectId* id) {
 void Writer::DataUsageTables() {
   pack_crud_irun(m_);
   if (m_->nents > 0 && m_->ents) {
-    Put(Fmt("    B %d %d %d\n", 8, m_->entslots, m_->nents));
+    Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kEntities), m_->entslots, m_->nents));
     for (int i = 0; i < m_->entslots; ++i) {
       const sEnt& e = m_->ents[i];
       if (!(e.eflags & kEntityInUse)) {
@@ -496,7 +502,7 @@ void Writer::DataUsageTables() {
     }
   }
   if (m_->natts > 0 && m_->atts) {
-    Put(Fmt("    B %d %d %d\n", 9, m_->attslots, m_->natts));
+    Put(Fmt("    B %d %d %d\n", IdlTableNumber(IdlTable::kAttributes), m_->attslots, m_->natts));
     for (int i = 0; i < m_->attslots; ++i) {
       const sEA& a = m_->atts[i];
       if (!(a.eflags & kEntityInUse)) {
@@ -515,8 +521,8 @@ void Writer::DataUsageTables() {
     }
   }
   if (m_->nassocs > 0 && m_->assocs) {
-    Put(Fmt("    B %d %ld %ld\n", 10, static_cast<long>(m_->nassocs),
-            static_cast<long>(m_->nassocs)));
+    Put(Fmt("    B %d %ld %ld\n", IdlTableNumber(IdlTable::kAssociations),
+            static_cast<long>(m_->nassocs), static_cast<long>(m_->nassocs)));
     for (int i = 0; i < m_->nassocs; ++i) {
       const sAssoc& a = m_->assocs[i];
       if (a.icom == kFreeDataUsageSlot)
@@ -525,9 +531,10 @@ void Writer::DataUsageTables() {
         Put(Fmt("      %ld %d %d %d\n", static_cast<long>(i), a.icom, a.ent, a.att));
     }
   }
-  auto usage = [&](int table, int n, auto* rows) {
+  auto usage = [&](IdlTable table, int n, auto* rows) {
     if (n <= 0 || !rows) return;
-    Put(Fmt("    B %d %ld %ld\n", table, static_cast<long>(n), static_cast<long>(n)));
+    Put(Fmt("    B %d %ld %ld\n", IdlTableNumber(table), static_cast<long>(n),
+            static_cast<long>(n)));
     for (int i = 0; i < n; ++i) {
       const auto& r = rows[i];
       if (r.icom == kFreeDataUsageSlot)
@@ -537,8 +544,8 @@ void Writer::DataUsageTables() {
                 r.arrtype & 0x7F, r.cflags & 0x0F));
     }
   };
-  usage(11, m_->ncruds, m_->cruds);
-  usage(12, m_->nirun, m_->iruns);
+  usage(IdlTable::kCrudRows, m_->ncruds, m_->cruds);
+  usage(IdlTable::kIrunRows, m_->nirun, m_->iruns);
 }
 
 void Writer::Diagrams() {
