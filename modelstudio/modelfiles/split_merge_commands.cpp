@@ -52,7 +52,6 @@ namespace {
 constexpr int kCut = -5;
 constexpr int kSelectedBox = 0;
 constexpr int kSelectedVseg = 2;
-constexpr UINT kContinueWithMerge = 13015;
 
 const char* const kSplitCutPage =
     "The model contains a cut diagram which must be pasted before it can be split.";
@@ -650,7 +649,7 @@ void OnMergeModel(CChildFrame* f) {
   pm::shell::CutPasteConfirm ask;
   ask.source = ref;
   ask.target = t;
-  ask.prompt = kContinueWithMerge;
+  ask.prompt = kStrContinueMerge;
   ask.activity = refAct;
   ask.sourceDiagram = -1;
   ask.targetDiagram = -1;

@@ -193,7 +193,8 @@ void ApplicationRepositoryCommands::permissions(HWND frame, const char* query) {
 
 CArdel2App* ArdelApp() { return g_app; }
 
-CArdel2App::CArdel2App() : CQNBaseApp(pm::shell::ProgramString(57344).c_str()) {
+CArdel2App::CArdel2App()
+    : CQNBaseApp(pm::shell::ProgramString(pm::shell::ProgramStringId::kProgramTitle).c_str()) {
   g_app = this;
   SetSettingsProfile(&Profile());
 }

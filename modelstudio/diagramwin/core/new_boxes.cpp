@@ -26,7 +26,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kContinueWithMerge = 13015;
 constexpr UINT kPointerTool = kCmdPointerTool;
 
 int Centre(const sDab& b) { return (b.rect[0] + 5 + b.rect[2]) / 2; }
@@ -50,7 +49,7 @@ bool ActivityBoxCarries(const sPage* p, int number) {
 bool Confirmed(sModel* model, int activity, int target_diagram) {
   pm::shell::CutPasteConfirm c;
   c.source = c.target = model;
-  c.prompt = kContinueWithMerge;
+  c.prompt = kStrContinueMerge;
   c.activity = activity;
   c.sourceDiagram = -1;
   c.targetDiagram = target_diagram;

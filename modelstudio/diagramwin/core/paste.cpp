@@ -14,7 +14,6 @@ using namespace pm::uiresources;
 namespace pm::diagramwin {
 namespace {
 
-constexpr UINT kContinueWithMerge = 13015;
 constexpr UINT kPointerTool = kCmdPointerTool;
 
 bool HoldsDataModels(const sModel* m) { return m->nents > 0 || m->natts > 0; }
@@ -23,7 +22,7 @@ bool Confirmed(sModel* source, sModel* target, int activity, int target_diagram,
   pm::shell::CutPasteConfirm c;
   c.source = source;
   c.target = target;
-  c.prompt = kContinueWithMerge;
+  c.prompt = kStrContinueMerge;
   c.activity = activity;
   c.sourceDiagram = -1;
   c.targetDiagram = target_diagram;

@@ -36,11 +36,6 @@
 namespace pm::exchange {
 namespace {
 
-constexpr UINT kStrCostFileTitle = 10333;
-constexpr UINT kStrExportTitle = 10758;
-constexpr UINT kStrImportTitle = 10761;
-constexpr UINT kStrAllFiles = 9013;
-
 constexpr const char* kCouldNotCreateId = "Could not create ABC Ref. ID";
 constexpr const char* kNoActivities = "No activities specified.";
 constexpr const char* kSameId =
@@ -384,7 +379,8 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
     }
     if (pair) return 1;
   }
-  const std::string path = s_host->saveFile(parent, m, kStrExportTitle, kStrAllFiles);
+  const std::string path = s_host->saveFile(parent, m, pm::uiresources::kStrExportNodeTreeFrom,
+                                            pm::uiresources::kStrAllFiles);
   if (path.empty()) return 1;
 
   std::vector<std::string> parts;
@@ -540,7 +536,7 @@ void import_abc_structure(HWND parent, int box) {
       return;
     }
   }
-  const std::string path = s_host->openFile(parent, kStrImportTitle);
+  const std::string path = s_host->openFile(parent, pm::uiresources::kStrImportNodeTree);
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
@@ -676,7 +672,7 @@ int find_or_add_abc_activity(HWND, sModel* model, const char* id, const char* na
 }
 
 void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int allCosts) {
-  const std::string path = s_host->openFile(parent, kStrCostFileTitle);
+  const std::string path = s_host->openFile(parent, pm::uiresources::kStrImportABCCostFile);
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {

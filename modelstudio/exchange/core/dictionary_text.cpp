@@ -22,7 +22,6 @@
 namespace pm::exchange {
 namespace {
 
-constexpr UINT kStrAllFiles = 9013;
 constexpr const char* kHeaderWriteFailed =
     "Error writing header information to\n%s.\n\nExport aborted.";
 
@@ -95,7 +94,8 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
       return bstrcmpi(x.name.c_str(), y.name.c_str()) < 0;
     });
   }
-  const std::string path = CurrentAbcHost().saveFile(parent, m, title, kStrAllFiles);
+  const std::string path =
+      CurrentAbcHost().saveFile(parent, m, title, pm::uiresources::kStrAllFiles);
   if (path.empty()) return 0;
   std::vector<std::string> parts;
   parts.push_back(LoadMsgStr(kind == 0 ? pm::uiresources::kStrNameDefinitionNoteStatusAuthorSource

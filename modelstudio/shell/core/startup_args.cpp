@@ -39,11 +39,11 @@ std::string Format1(const std::string& format, const std::string& arg) {
 }  // namespace
 
 // The program's own string table (the resource library holds the rest).
-std::string ProgramString(UINT id) {
+std::string ProgramString(ProgramStringId id) {
   switch (id) {
-    case 57344:
+    case ProgramStringId::kProgramTitle:
       return "Norvex Quorba";
-    case 14159:
+    case ProgramStringId::kStartupArgumentNotParsed:
       return "The start-up argument %s could not be parsed.\n\nExpected: -m server,database,"
              "server type,Windows authentication (1 or 0),user,,library,model";
     default:
@@ -122,7 +122,8 @@ bool HandleStartupArgument(const std::string& arg) {
       return HandleStartupArgument(rest.size() > 4 ? rest : std::string());
     const auto stored = ParseStoredModelArgument(arg.substr(2));
     if (!stored) {
-      AfxMessageBox(Format1(ProgramString(14159), arg).c_str(), MB_OK | MB_ICONINFORMATION);
+      AfxMessageBox(Format1(ProgramString(ProgramStringId::kStartupArgumentNotParsed), arg).c_str(),
+                    MB_OK | MB_ICONINFORMATION);
       return false;
     }
     return g_stored->openStored(*stored);

@@ -99,8 +99,13 @@ bool HandleStartupArgument(const std::string& commandLine);
 // Only exactly "INIT" is the installation run.
 inline bool IsInstallRun(const std::string& commandLine) { return commandLine == "INIT"; }
 
-// The texts of the program's own string table (57344, 14159).
-std::string ProgramString(UINT id);
+// The ids of the program's own string table.
+enum class ProgramStringId : UINT {
+  kProgramTitle = 57344,
+  kStartupArgumentNotParsed = 14159,
+};
+// The texts of the program's own string table.
+std::string ProgramString(ProgramStringId id);
 
 void ResetStartupArgs();
 

@@ -363,7 +363,7 @@ TEST_F(ShellCoreTest, StoredModelArgumentNeedsFields13478) {
   EXPECT_EQ(a->library, "lib");
 }
 
-TEST_F(ShellCoreTest, BadStoredModelArgumentShows14159AndOpensNothing) {
+TEST_F(ShellCoreTest, BadStoredModelArgumentShowsTheParseMessageAndOpensNothing) {
   boxes_->Answer(IDOK);
   EXPECT_FALSE(pm::shell::HandleStartupArgument("-m,db,odbc,1,u,,lib,model"));
   ASSERT_EQ(boxes_->Calls().size(), 1u);
