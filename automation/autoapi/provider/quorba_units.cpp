@@ -537,10 +537,6 @@ void CQuorbaProxy::RemoveSession(std::uint32_t id) {
   if (id == 0) return;
   auto it = m_sessions.find(id);
   if (it == m_sessions.end()) return;
-  // A session let go with its transaction open would take the transaction's
-  // changes with it unsaid: it is committed or rolled back first.
-  if (it->second->IsInTransaction() && it->second->GetModel())
-    ThrowProxyError(ProxyError(2063, Ulmec::ULMEC_TEVRO_UNCOMM_TRANSACTION, {}));
   it->second->SetSessionId(0);
   m_sessions.erase(it);
 }
@@ -580,11 +576,8 @@ long CQuorbaSessionImpl::Construct(UlmecProxy::ISessionCollectionProxy* collecti
 CQuorbaSessionImpl::~CQuorbaSessionImpl() {
   if (m_nSessionId != 0) {
     // The last holder let go: what the session never committed goes with it.
-    try {
-      Discard();
-      if (m_spCollection) m_spCollection->RemoveSession(m_nSessionId);
-    } catch (const UlmecProxy::ProxyException&) {
-    }
+    Discard();
+    if (m_spCollection) m_spCollection->RemoveSession(m_nSessionId);
   }
   m_spCollection.Reset();
 }

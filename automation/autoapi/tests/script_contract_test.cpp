@@ -929,8 +929,10 @@ TEST_F(ScriptCallsTest, ARenameAfterARefusedCommitIsStoredOrACallSaysItIsNot) {
   Result saved = Call(unit_.pdispVal, "Save");
   EXPECT_EQ(saved.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << saved.error;
   EXPECT_NE(saved.error.find(uncommitted), std::string::npos) << saved.error;
+  // The session's removal closes it first, and the close's refusal stops it.
   Result removed = Call(sessions_.pdispVal, "Remove", {session_});
-  EXPECT_EQ(removed.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << removed.error;
+  EXPECT_EQ(removed.hr, ULMEC_E_CALLFAILED) << removed.error;
+  EXPECT_NE(removed.error.find(uncommitted), std::string::npos) << removed.error;
   Result savedToo = Call(units_.pdispVal, "Remove", {unit_});
   EXPECT_EQ(savedToo.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << "a removal that saves first";
   EXPECT_EQ(Changes(), "") << "nothing was written";
@@ -942,7 +944,8 @@ TEST_F(ScriptCallsTest, ARenameAfterARefusedCommitIsStoredOrACallSaysItIsNot) {
   EXPECT_EQ(committed.value.boolVal, VARIANT_TRUE);
   Save();
   const std::string changes = Changes();
-  EXPECT_NE(changes.find("Check order -> Checked order"), std::string::npos) << changes;
+  EXPECT_NE(changes.find(".name: \"Check order\" -> \"Checked order\""), std::string::npos)
+      << changes;
 }
 
 // A locator with a character code page 1252 lacks would name another file
