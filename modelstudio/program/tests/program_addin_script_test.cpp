@@ -370,6 +370,9 @@ TEST_F(ProgramAddInScriptTest, AnAddInsCommitIsTheProgramsEditAndTheWindowWorksO
   ASSERT_TRUE(RunAddIn("Rename"));
   EXPECT_EQ(Said(), "");
   EXPECT_STREQ(ActName(m_, act), "Checked order") << "the page shows the rename";
+  ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
+  QApplication::processEvents();
+  View()->grab().toImage().save(QString::fromStdString(ShotPath("addin_rename.png")));
   EXPECT_NE(m_->mflags & kModelChanged, 0u) << "the script's commit marks the model changed";
   EXPECT_EQ(SavedName(act), "Check order") << "not saved yet";
 
