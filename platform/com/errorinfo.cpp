@@ -53,8 +53,9 @@ thread_local ComPtr<IErrorInfo> t_errorInfo;
 
 }  // namespace
 
-HRESULT ReportError(HRESULT hr, std::string_view source, std::string_view description, REFGUID guid,
-                    std::string_view helpFile, DWORD helpContext) {
+namespace {
+HRESULT Report(HRESULT hr, std::string_view source, const Bstr& description, REFGUID guid,
+               std::string_view helpFile, DWORD helpContext) {
   ComPtr<ICreateErrorInfo> create;
   if (FAILED(CreateErrorInfo(create.put()))) {
     SetErrorInfo(0, nullptr);
@@ -62,13 +63,24 @@ HRESULT ReportError(HRESULT hr, std::string_view source, std::string_view descri
   }
   create->SetGUID(guid);
   create->SetSource(Bstr(source).get());
-  create->SetDescription(Bstr(description).get());
+  create->SetDescription(description.get());
   if (!helpFile.empty()) create->SetHelpFile(Bstr(helpFile).get());
   create->SetHelpContext(helpContext);
   ComPtr<IErrorInfo> info;
   create.As(info);
   SetErrorInfo(0, info.get());
   return hr;
+}
+}  // namespace
+
+HRESULT ReportError(HRESULT hr, std::string_view source, std::string_view description, REFGUID guid,
+                    std::string_view helpFile, DWORD helpContext) {
+  return Report(hr, source, Bstr(description), guid, helpFile, helpContext);
+}
+
+HRESULT ReportErrorUtf16(HRESULT hr, std::string_view source, std::u16string_view description,
+                         REFGUID guid) {
+  return Report(hr, source, Bstr(description), guid, {}, 0);
 }
 
 }  // namespace pm::com

@@ -72,5 +72,10 @@ namespace pm::com {
 PLATFORM_COM_API HRESULT ReportError(HRESULT hr, std::string_view source,
                                      std::string_view description, REFGUID guid = GUID_NULL,
                                      std::string_view helpFile = {}, DWORD helpContext = 0);
+// The same with a description of any characters, for one that names what a
+// caller wrote (a file name) as it was written.
+PLATFORM_COM_API HRESULT ReportErrorUtf16(HRESULT hr, std::string_view source,
+                                          std::u16string_view description,
+                                          REFGUID guid = GUID_NULL);
 
 }  // namespace pm::com

@@ -29,4 +29,9 @@ bool FileExists(std::string_view path) {
   return stat(ResolvePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::string UnheldNameReason() {
+  return "The name holds characters outside the Western European character set.\n"
+         "Rename the file and try again.";
+}
+
 }  // namespace pm::platform

@@ -25,4 +25,9 @@ PLATFORM_CORE_API bool PathExists(std::string_view path);
 // The same for an existing file only; a folder is none.
 PLATFORM_CORE_API bool FileExists(std::string_view path);
 
+// Why a name with characters code page 1252 lacks is refused (its letters
+// would become '?' and name another file): the text that follows the name,
+// as written, wherever such a name is refused.
+PLATFORM_CORE_API std::string UnheldNameReason();
+
 }  // namespace pm::platform

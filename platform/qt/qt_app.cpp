@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/file_paths.h"
 #include "platform/core/messages.h"
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
@@ -490,9 +491,7 @@ BOOL CWinApp::RefuseUnheldArguments() {
 }
 
 void pm::platform::ui::RefuseUnheldName(const std::string& name) {
-  const std::string text = name +
-                           "\nThe name holds characters outside the Western European character "
-                           "set.\nRename the file and try again.";
+  const std::string text = name + "\n" + pm::platform::UnheldNameReason();
   pm::platform::AfxMessageBoxUtf8(text, MB_OK | MB_ICONEXCLAMATION, 0);
 }
 

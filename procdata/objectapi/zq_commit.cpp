@@ -414,6 +414,10 @@ ZQModel* CommitZQModel(ZQModel* zq) {
   sModel* m = zq->GetXVModel();
   g_loadflg = 1;
   zq->Commit();
+  // Inside the main program a script's commit is an edit of the user's
+  // model, marked as the editor marks its own: the save writes it and the
+  // close asks about it.
+  if (g_bAppRunning) dirty_mod(m);
   ZQModel* result = zq;
   const bool restored = ZQRestoreSavedWorkspace(m);
   g_loadflg = 0;

@@ -109,7 +109,18 @@ int ZQAPIConnection::ZQMemoryInit() {
   m_pClassMap = nullptr;
   m_pMetaModel = new (std::nothrow) CMetaModel();
   if (m_pMetaModel) BuildMetaModel(*m_pMetaModel, &m_pClassMap);
-  if (!g_defaultsModel) g_defaultsModel = new_bare_model(g_modno);
+  if (!g_defaultsModel) {
+    // Making a model clears the current window's workspace: inside the
+    // main program that is the window the user works in, which would take
+    // no edit or command until it was opened again.
+    _sCww* const window = g_cww;
+    _sCww* const workspace = gp_cww;
+    sModel* const current = gp_cm;
+    g_defaultsModel = new_bare_model(g_modno);
+    g_cww = window;
+    gp_cww = workspace;
+    gp_cm = current;
+  }
   if (g_defaultsModel && !ZQGetNewModelDefaults())
     ZQSetNewModelDefaults(new (std::nothrow) ZQNewModelDefaults(g_defaultsModel));
   return 1;

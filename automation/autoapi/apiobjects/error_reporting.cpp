@@ -3,6 +3,8 @@
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/provider/model_directory_factories.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/core/codepage.h"
+#include "platform/core/file_paths.h"
 
 namespace Ulmec {
 
@@ -33,6 +35,14 @@ HRESULT ReportProxyErrorAs(std::string_view component, std::string_view source, 
   description += "! ";
   description += message;
   return pm::com::ReportError(code, source, description);
+}
+
+HRESULT ReportUnheldLocatorAs(std::string_view component, std::string_view source,
+                              std::u16string_view locator) {
+  std::u16string description = pm::cp1252::ToUtf16(std::string(component) + "! ");
+  description += locator;
+  description += pm::cp1252::ToUtf16("\n" + pm::platform::UnheldNameReason());
+  return pm::com::ReportErrorUtf16(ULMEC_E_INVALIDARG, source, description);
 }
 
 void ClearErrorInfo(unsigned short flags) {

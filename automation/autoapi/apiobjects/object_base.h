@@ -33,6 +33,11 @@ AUTOAPI_API HRESULT ReportErrorAs(std::string_view component, std::string_view s
 // Reports a provider failure with its own code and text. Answers code.
 AUTOAPI_API HRESULT ReportProxyErrorAs(std::string_view component, std::string_view source,
                                        HRESULT code, std::string_view message);
+// Reports a file locator with characters code page 1252 lacks, which would
+// name another file: ULMEC_E_INVALIDARG, the locator as written and why,
+// as the program's own dialogs refuse such a name. Answers the code.
+AUTOAPI_API HRESULT ReportUnheldLocatorAs(std::string_view component, std::string_view source,
+                                          std::u16string_view locator);
 // With bit 0 of flags set, clears the thread's error information.
 AUTOAPI_API void ClearErrorInfo(unsigned short flags = 1);
 
@@ -47,6 +52,9 @@ class CComCoClass {
   }
   static HRESULT ReportProxyError(HRESULT code, std::string_view message) {
     return ReportProxyErrorAs(T::kComponentName, T::kErrorSource, code, message);
+  }
+  static HRESULT ReportUnheldLocator(std::u16string_view locator) {
+    return ReportUnheldLocatorAs(T::kComponentName, T::kErrorSource, locator);
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/property_bag.h"
+#include "platform/core/codepage.h"
 
 namespace Ulmec {
 
@@ -23,6 +24,16 @@ HRESULT OptionalText(const VARIANT& v, const char* argument, std::string& out) {
   if (!VariantToBSTR(v, text)) return T::ReportError(ULMEC_E_INVALIDARG, 0, {argument});
   out = text.Text();
   return S_OK;
+}
+
+// A locator as a file name: its 1252 text, or the refusal naming it as
+// written when 1252 lacks one of its characters (the '?' it would become
+// names another file).
+template <class T>
+HRESULT LocatorText(const pm::com::Bstr& locator, std::string& out) {
+  bool lossy = false;
+  out = pm::cp1252::FromUtf16(locator.View(), &lossy);
+  return lossy ? T::ReportUnheldLocator(locator.View()) : S_OK;
 }
 
 }  // namespace
@@ -129,8 +140,13 @@ HRESULT ULPersistenceUnit::Save(VARIANT Locator, VARIANT Disposition, VARIANT_BO
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"Save"});
   *pVal = VARIANT_FALSE;
   std::string locator, disposition;
-  HRESULT hr = OptionalText<T>(Locator, "Locator", locator);
-  if (FAILED(hr)) return hr;
+  HRESULT hr = S_OK;
+  if (!IsMissing(Locator)) {
+    pm::com::Bstr text;
+    if (!VariantToBSTR(Locator, text)) return ReportError(ULMEC_E_INVALIDARG, 0, {"Locator"});
+    hr = LocatorText<T>(text, locator);
+    if (FAILED(hr)) return hr;
+  }
   hr = OptionalText<T>(Disposition, "Disposition", disposition);
   if (FAILED(hr)) return hr;
   bool saved = false;
@@ -335,11 +351,14 @@ HRESULT ULPersistenceUnitCollection::Add(VARIANT Locator, VARIANT Disposition,
   if (IsMissing(Locator)) return ReportError(ULMEC_E_MISSINGARG, 0, {"Locator"});
   pm::com::Bstr locator;
   if (!VariantToBSTR(Locator, locator)) return ReportError(ULMEC_E_INVALIDARG, 0, {"Locator"});
+  std::string path;
+  HRESULT hr = LocatorText<T>(locator, path);
+  if (FAILED(hr)) return hr;
   std::string disposition;
-  HRESULT hr = OptionalText<T>(Disposition, "Disposition", disposition);
+  hr = OptionalText<T>(Disposition, "Disposition", disposition);
   if (FAILED(hr)) return hr;
   std::unique_ptr<UlmecProxy::IProxyConstructorContext> opened;
-  hr = ProxyCall<T>([&] { opened = m_spProxy->Add(locator.Text(), disposition); });
+  hr = ProxyCall<T>([&] { opened = m_spProxy->Add(path, disposition); });
   if (FAILED(hr)) return hr;
   HRESULT remembered = S_OK;
   const UlmecProxy::ProxyError& record = UlmecProxy::GetProxyError();

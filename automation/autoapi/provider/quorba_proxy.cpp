@@ -392,7 +392,8 @@ std::unique_ptr<IProxyConstructorContext> CQuorbaProxy::Create(
 }
 
 void CQuorbaProxy::Remove(const PtUCObjectId& tag) {
-  if (CQuorbaSessionImpl* session = FindNextSession(tag, 0)) session->Close();
+  // Closing the unit drops what its session never committed.
+  if (CQuorbaSessionImpl* session = FindNextSession(tag, 0)) session->Discard();
   ZQModel* model = FindModel(tag);
   if (!model) return;
   RemoveModel(tag);
@@ -403,6 +404,12 @@ bool CQuorbaProxy::Save(const PtUCObjectId& tag, long, const std::string& locato
                         const std::string&) {
   ZQModel* model = FindModel(tag);
   if (!model || !m_connection) return false;
+  // What a transaction holds is in no file until it is committed: a save
+  // now would answer for changes it does not write.
+  for (CQuorbaSessionImpl* session = FindNextSession(tag, 0); session;
+       session = FindNextSession(tag, session->GetSessionId()))
+    if (session->IsInTransaction())
+      ThrowProxyError(ProxyError(2063, Ulmec::ULMEC_TEVRO_UNCOMM_TRANSACTION, {}));
   if (m_bAppRunning) return m_connection->SaveZQModelInAppViaDlg(model) != 0;
   std::string path;
   if (!locator.empty()) {

@@ -301,7 +301,12 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   long Construct(UlmecProxy::ISessionCollectionProxy* collection);
 
   void Open(const PtUCObjectId& unitTag, long level, long flags) override;
+  // Refused while a transaction is open on a model that is still there:
+  // closing would take back what the transaction holds.
   void Close() override;
+  // Closes the session with any open transaction taken back, as a
+  // rollback takes it: for the unit's close and the session's end.
+  void Discard();
   bool BeginTransaction(VARIANT* id) override;
   bool CommitTransaction(const VARIANT& id) override;
   bool CommitModel() override;
@@ -364,7 +369,8 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   PtUCObjectId m_unitTag;
   ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
   bool m_bInTransaction = false;
-  int m_nDepth = 0;  // Begins not yet ended by a commit, while a transaction is open
+  int m_nDepth = 0;         // Begins not yet ended by a commit, while a transaction is open
+  bool m_bRefused = false;  // the open transaction's commit was refused
   std::vector<std::pair<PtUCObjectId, long>> m_added;
   std::vector<PtUCObjectId> m_removed;
 };

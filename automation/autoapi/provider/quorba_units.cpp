@@ -575,7 +575,8 @@ long CQuorbaSessionImpl::Construct(UlmecProxy::ISessionCollectionProxy* collecti
 
 CQuorbaSessionImpl::~CQuorbaSessionImpl() {
   if (m_nSessionId != 0) {
-    if (m_bOpen) Close();
+    // The last holder let go: what the session never committed goes with it.
+    Discard();
     if (m_spCollection) m_spCollection->RemoveSession(m_nSessionId);
   }
   m_spCollection.Reset();
@@ -610,12 +611,21 @@ void CQuorbaSessionImpl::Open(const PtUCObjectId& tag, long level, long flags) {
 }
 
 void CQuorbaSessionImpl::Close() {
+  // An open transaction holds changes no file has: closing over it would
+  // lose them behind a success. The script commits or rolls back first.
+  if (m_bInTransaction && GetModel())
+    ThrowProxyError(ProxyError(2063, Ulmec::ULMEC_TEVRO_UNCOMM_TRANSACTION, {}));
+  Discard();
+}
+
+void CQuorbaSessionImpl::Discard() {
   // A transaction left open ends with the session: its changes are taken
   // back as a rollback takes them, so that the unit's next session neither
   // reads nor commits what this one never committed.
   if (m_bInTransaction) {
     if (GetModel()) RefreshModel();
     m_bInTransaction = false;
+    m_bRefused = false;
     m_nDepth = 0;
     m_added.clear();
     m_removed.clear();
@@ -627,6 +637,11 @@ void CQuorbaSessionImpl::Close() {
 }
 
 bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
+  // A transaction whose commit was refused is still open with all it
+  // holds: a Begin would only nest in it, and what the script does next
+  // would be refused or lost with it. The script is told instead.
+  if (m_bInTransaction && m_bRefused)
+    ThrowProxyError(ProxyError(2180, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   // The sessions on one unit share its object tree, in which the pending
   // changes live: one transaction at a time per unit, so that no session
   // commits or rolls back what another one did.
@@ -864,17 +879,23 @@ bool CQuorbaSessionImpl::CommitModel() {
   ZQModel* model = GetModel();
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
-  GiveNewBoxesTheirSize(model);
-  RefuseIncomplete(model);
-  // Every refusal is found before the model here changes: the commit is
-  // tried on a copy, and a refused one leaves the model, the pending
-  // changes and the open transaction as they were.
-  if (std::optional<ProxyError> refusal = TryCommit()) ThrowProxyError(*refusal);
+  try {
+    GiveNewBoxesTheirSize(model);
+    RefuseIncomplete(model);
+    // Every refusal is found before the model here changes: the commit is
+    // tried on a copy, and a refused one leaves the model, the pending
+    // changes and the open transaction as they were.
+    if (std::optional<ProxyError> refusal = TryCommit()) ThrowProxyError(*refusal);
+  } catch (const UlmecProxy::ProxyException&) {
+    m_bRefused = true;
+    throw;
+  }
   // The same commit as the trial's, on the same memory: it does what the
   // trial did (boxes are answered unattended all the same).
   m_added.clear();
   m_removed.clear();
   m_bInTransaction = false;
+  m_bRefused = false;
   m_nDepth = 0;
   CommitAndCheck(false);
   return true;
@@ -885,6 +906,7 @@ bool CQuorbaSessionImpl::RefreshModel() {
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
   m_bInTransaction = false;
+  m_bRefused = false;
   m_nDepth = 0;
   m_added.clear();
   m_removed.clear();

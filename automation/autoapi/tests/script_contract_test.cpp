@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -29,7 +30,9 @@
 #include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/enumvariant.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dynlib.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/module.h"
 #include "platform/core/process.h"
 #include "platform/core/services.h"
@@ -889,6 +892,116 @@ TEST_F(ScriptCallsTest, ARefusedCommitNamesObjectAndParentAndLeavesTheTransactio
   EXPECT_EQ(TextOf(Call(Named("Pick goods", "ZQActivity").object(), "Name")), "Pick goods");
   Save();
   EXPECT_EQ(Changes(), "");
+}
+
+// A change made after a refused commit is either stored or refused aloud:
+// the refused transaction is still open, so a second Begin says so rather
+// than nesting in it, a rename made then commits only with the rest, and
+// Close, Save and the session's removal refuse while it is open. Once the
+// refused change is mended the commit keeps the rename and the file holds it.
+TEST_F(ScriptCallsTest, ARenameAfterARefusedCommitIsStoredOrACallSaysItIsNot) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Result pick = Named("Pick goods", "ZQActivity");
+  ASSERT_EQ(pick.hr, S_OK) << pick.error;
+  Variant costs =
+      Call(objects_.pdispVal, "Collect", {pick.value, Variant(), Variant(LONG{1})}).value;
+  Result cost = Call(costs.pdispVal, "Add", {Text("ZQActivityCost")});
+  ASSERT_EQ(cost.hr, S_OK) << cost.error;
+  ASSERT_EQ(Commit(tx).hr, ULMEC_TEVRO_TRANSACTION_ERROR) << "a cost without its cost centre";
+
+  Result again = Call(session_.pdispVal, "BeginTransaction");
+  EXPECT_EQ(again.hr, ULMEC_E_SS_TRANSACTION) << again.error;
+  EXPECT_NE(again.error.find("the transaction whose commit was refused is still open"),
+            std::string::npos)
+      << again.error;
+  Result check = Named("Check order", "ZQActivity");
+  ASSERT_EQ(check.hr, S_OK) << check.error;
+  ASSERT_EQ(PutValue(check.object(), "Name", Text("Checked order")).hr, S_OK);
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << "the refused cost is still in it";
+
+  const std::string uncommitted = "The session has an uncommited transaction.";
+  Result closed = Call(session_.pdispVal, "Close");
+  EXPECT_EQ(closed.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << closed.error;
+  EXPECT_NE(closed.error.find(uncommitted), std::string::npos) << closed.error;
+  EXPECT_EQ(Call(session_.pdispVal, "IsOpen").value.boolVal, VARIANT_TRUE);
+  Result saved = Call(unit_.pdispVal, "Save");
+  EXPECT_EQ(saved.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << saved.error;
+  EXPECT_NE(saved.error.find(uncommitted), std::string::npos) << saved.error;
+  // The session's removal closes it first, and the close's refusal stops it.
+  Result removed = Call(sessions_.pdispVal, "Remove", {session_});
+  EXPECT_EQ(removed.hr, ULMEC_E_CALLFAILED) << removed.error;
+  EXPECT_NE(removed.error.find(uncommitted), std::string::npos) << removed.error;
+  Result savedToo = Call(units_.pdispVal, "Remove", {unit_});
+  EXPECT_EQ(savedToo.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << "a removal that saves first";
+  EXPECT_EQ(Changes(), "") << "nothing was written";
+
+  // Mended: the cost goes, and the commit keeps the rename.
+  ASSERT_EQ(Call(objects_.pdispVal, "Remove", {cost.value}).hr, S_OK);
+  committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  EXPECT_EQ(committed.value.boolVal, VARIANT_TRUE);
+  Save();
+  const std::string changes = Changes();
+  EXPECT_NE(changes.find(".name: \"Check order\" -> \"Checked order\""), std::string::npos)
+      << changes;
+}
+
+// A locator with a character code page 1252 lacks would name another file
+// (the character becomes '?'): Save and Add refuse it with the name as
+// written, as the program's dialogs do, and no '?' file is written or read.
+TEST_F(ScriptCallsTest, ALocatorOutsideTheCodePageIsRefusedAsWritten) {
+  OpenCopy("sample-model.xv1");
+  Call(session_.pdispVal, "Close");
+  Call(sessions_.pdispVal, "Remove", {session_});
+  session_ = objects_ = Variant();
+  // Another model under the name the letters would turn into.
+  const std::filesystem::path other = dir_ / "?mega.xv1";
+  std::filesystem::copy_file(dir_ / "rich-sample-model.xv1", other);
+  const auto otherBytes = [&] {
+    std::ifstream in(other, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string kept = otherBytes();
+  const std::u16string folder = pm::cp1252::ToUtf16(dir_.string());
+  // The call's error as the script reads it, every character as written.
+  const auto refusal = [](IDispatch* o, const char* member, const std::u16string& locator,
+                          HRESULT* code) {
+    Variant arg;
+    arg.vt = VT_BSTR;
+    arg.bstrVal = Bstr(std::u16string_view(locator)).Detach();
+    Variant out;
+    EXCEPINFO info{};
+    HRESULT hr = pm::com::InvokeByName(o, member, kGet, {arg}, &out, &info);
+    std::u16string text(pm::com::BstrView(info.bstrDescription));
+    if (hr == DISP_E_EXCEPTION) hr = info.scode;
+    *code = hr;
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrHelpFile);
+    TakeError();
+    return text;
+  };
+  for (const std::u16string& locator :
+       {folder + u"/\u03A9mega.xv1", u"tevro://" + folder + u"/\u03A9mega.xv1"}) {
+    SCOPED_TRACE(pm::cp1252::FromUtf16(locator));
+    const std::u16string because = u"\n" + pm::cp1252::ToUtf16(pm::platform::UnheldNameReason());
+    HRESULT code = S_OK;
+    std::u16string told = refusal(unit_.pdispVal, "Save", locator, &code);
+    EXPECT_EQ(code, ULMEC_E_INVALIDARG);
+    EXPECT_EQ(told, u"Persistence Unit Component ! " + locator + because);
+    told = refusal(units_.pdispVal, "Add", locator, &code);
+    EXPECT_EQ(code, ULMEC_E_INVALIDARG);
+    EXPECT_EQ(told, u"Persistence Units Component ! " + locator + because);
+  }
+  EXPECT_EQ(Call(units_.pdispVal, "Count").value.lVal, 1) << "no unit was added";
+  EXPECT_EQ(otherBytes(), kept) << "the other model's file is not written";
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("mega.xv1"),
+              entry.path() == other ? 1u : std::string::npos)
+        << entry.path();
+  Discard();
 }
 
 // A reference that must name an object refuses each null form with the
@@ -1768,19 +1881,27 @@ TEST_F(ScriptCallsTest, ASaveToAPlaceThatCanNotBeWrittenIsRefusedWithItsReason) 
   EXPECT_EQ(Changes(), "");
 }
 
-// A session closed with its transaction open takes the transaction's
-// changes back: the unit's next session reads the model as committed, and
+// A session is not closed over its open transaction: Close refuses, saying
+// so, and the session keeps its pending change; once it is rolled back the
+// session closes, the unit's next session reads the model as committed, and
 // its own commit writes nothing the first one did.
-TEST_F(ScriptCallsTest, ClosingASessionWithAnOpenTransactionTakesItsChangesBack) {
+TEST_F(ScriptCallsTest, ClosingASessionWithAnOpenTransactionIsRefusedAndLosesNothing) {
   for (const char* sample : {"sample-model.xv1", "rich-sample-model.xv1"}) {
     SCOPED_TRACE(sample);
     OpenCopy(sample);
-    Begin();
+    Variant pending = Begin();
     Variant activity = OfClass("ZQActivity").at(1);
     const std::string id = IdOf(activity.pdispVal);
     const std::string name = Name(activity.pdispVal);
     ASSERT_EQ(PutValue(activity.pdispVal, "Name", Text("Pending at Close")).hr, S_OK);
     Result closed = Call(session_.pdispVal, "Close");
+    EXPECT_EQ(closed.hr, ULMEC_TEVRO_UNCOMM_TRANSACTION) << closed.error;
+    EXPECT_NE(closed.error.find("The session has an uncommited transaction."), std::string::npos)
+        << closed.error;
+    EXPECT_EQ(Call(session_.pdispVal, "IsOpen").value.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(Name(Call(objects_.pdispVal, "Item", {Text(id)}).object()), "Pending at Close");
+    ASSERT_FALSE(Rollback(pending).Refused());
+    closed = Call(session_.pdispVal, "Close");
     EXPECT_EQ(closed.hr, S_OK) << closed.error;
     Call(sessions_.pdispVal, "Remove", {session_});
     session_ = Call(sessions_.pdispVal, "Add").value;
