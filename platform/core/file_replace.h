@@ -15,5 +15,10 @@ PLATFORM_CORE_API std::string ReplacedFilePath(LPCSTR path);
 // its owner and group where this process may; FALSE when `from` is missing
 // or the bits cannot be set.
 PLATFORM_CORE_API BOOL CopyFileMode(LPCSTR from, LPCSTR to);
+// Whether this process may replace the file at a host path (UTF-8) by its
+// mode, asked of the file itself: the owner's write bit for the owner, the
+// group's for a member of its group, the others' for anyone else (a
+// privileged process too). True for a missing name.
+PLATFORM_CORE_API bool MayReplaceHostFile(const std::string& host);
 // TRUE when both names reach one existing file (links followed).
 PLATFORM_CORE_API BOOL IsSameFile(LPCSTR a, LPCSTR b);
