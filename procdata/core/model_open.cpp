@@ -114,8 +114,9 @@ void ResetModelFileCalls() { hooks() = Hooks{}; }
 using namespace pm::procdata;
 
 bool IsReadOnlyFile(const char* path) {
-  const DWORD attributes = GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  // Asked of the file the name gives (never another spelling of it), as
+  // this user: another user's file in a shared folder is not ours to replace.
+  return path && *path && !MayReplaceHostFile(pm::platform::ResolvePathToWrite(path));
 }
 
 namespace {
@@ -407,8 +408,8 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   int ok = 0;
   if (revision >= kFirstRevisionReadHere)
     ok = post_load_model1(file, model, revision);
-  else if (steps.old_revisions && hooks().old_reader)
-    ok = hooks().old_reader(file, model, revision) == 1;
+  else if (steps.old_revisions && (steps.old_reader || hooks().old_reader))
+    ok = (steps.old_reader ? steps.old_reader : hooks().old_reader)(file, model, revision) == 1;
   CloseHandle(file);
   if (ok && steps.prepare) ok = steps.prepare(model, revision);
   if (ok) {

@@ -60,6 +60,8 @@ struct LoadSteps {
   // Revisions 53 to 62 through the old-revision reader; false fails them
   // with 13040 like a body that cannot be read.
   bool old_revisions = true;
+  // The reader of those revisions in place of the installed one (null: that).
+  int (*old_reader)(HANDLE file, sModel* model, short revision) = nullptr;
   // Runs after the body is read and before the repairs; 0 fails the load.
   int (*prepare)(sModel* model, short revision) = nullptr;
   // The repairs after loading in place of the installed ones (null: those).
