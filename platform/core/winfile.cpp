@@ -858,6 +858,18 @@ std::string ReplacedFilePath(LPCSTR path) {
   return target;
 }
 
+FileStamp StampOfFile(LPCSTR path) {
+  FileStamp stamp;
+  struct stat st;
+  if (!path || !*path || stat(ResolvePath(path).c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.changed_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 bool MayReplaceHostFile(const std::string& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return errno == ENOENT;

@@ -1,6 +1,7 @@
 #include "procdata/core/model_open.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "base/basicutil/string_functions.h"
@@ -43,6 +44,11 @@ struct Hooks {
 
 Hooks& hooks() {
   static Hooks s;
+  return s;
+}
+
+std::map<const sModel*, FileStamp>& FileStates() {
+  static std::map<const sModel*, FileStamp> s;
   return s;
 }
 
@@ -107,7 +113,32 @@ void SetOldRevisionReader(OldRevisionReader reader) { hooks().old_reader = reade
 void SetPostLoadRepairs(PostLoadRepairs repairs) { hooks().repairs = repairs; }
 void SetFileUpgradeProgram(const std::string& absolute_path) { hooks().upgrader = absolute_path; }
 void SetProgramStarter(ProgramStarter starter) { hooks().starter = starter; }
-void ResetModelFileCalls() { hooks() = Hooks{}; }
+void ResetModelFileCalls() {
+  hooks() = Hooks{};
+  FileStates().clear();
+}
+
+void RememberModelFileState(const sModel* model, const char* path) {
+  if (!model || !path || !*path) return;
+  const FileStamp stamp = StampOfFile(path);
+  if (stamp.exists)
+    FileStates()[model] = stamp;
+  else
+    FileStates().erase(model);
+}
+
+void ForgetModelFileState(const sModel* model) { FileStates().erase(model); }
+
+bool ModelFileChangedSinceRead(const sModel* model, const char* path) {
+  if (!model || !path || !model->filename) return false;
+  const auto known = FileStates().find(model);
+  if (known == FileStates().end()) return false;
+  if (pm::platform::CanonicalPath(model->filename) != pm::platform::CanonicalPath(path))
+    return false;
+  const FileStamp now = StampOfFile(path);
+  // A file deleted meanwhile is written anew: nobody's work is lost.
+  return now.exists && !(now == known->second);
+}
 
 }  // namespace pm::procdata
 
@@ -190,7 +221,10 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
     return not_a_model();
   unsigned char rev[2];
   if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) return not_a_model();
-  *revision = static_cast<short>(rev[0] | (rev[1] << 8));
+  // The word is unsigned: one past the short range is a revision newer than
+  // any, never an old one.
+  const unsigned word = static_cast<unsigned>(rev[0] | (rev[1] << 8));
+  *revision = static_cast<short>(word > 0x7FFFu ? 0x7FFFu : word);
   if (*revision < kFirstRevisionReadByMain && mode == kOpenInteractive) {
     pm::platform::WarningBox(LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder));
     RememberFolder(path);
@@ -282,6 +316,13 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
                                          given.c_str(), OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
+  // Another writer (a script, another program) saved this file since the
+  // model read it: replacing it unasked would lose that work.
+  if ((mode == kSaveOrdinary || mode == kSaveWithoutPacking) &&
+      ModelFileChangedSinceRead(model, given.c_str()) &&
+      AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrFileChangedSinceRead, given.c_str()),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
+    return 0;
   HANDLE file = INVALID_HANDLE_VALUE;
   if (mode == kSaveCopy) {
     file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -362,6 +403,8 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     model->filename = DupText(given.c_str());
     nonfeo_win_titles(model);
   }
+  if (mode == kSaveOrdinary || mode == kSaveWithoutPacking)
+    RememberModelFileState(model, given.c_str());
   if (mode == kSaveOrdinary) {
     const std::string copy = WithLast(given, 'B');
     if (GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFile(copy.c_str());
@@ -432,6 +475,7 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   // The recovered copy holds work that its model file does not: the model
   // is changed, so that closing it asks to save.
   if (recovered) model->mflags |= kModelChanged;
+  RememberModelFileState(model, path);
   end_decurse();
   return model;
 }

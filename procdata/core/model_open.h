@@ -55,6 +55,16 @@ PROCDATA_API int SaveModelFile(sModel* model, const char* path, int mode, int ke
 // is marked changed.
 PROCDATA_API sModel* LoadModelFile(char* path, int mode);
 
+// The state of its file a model was read from or last saved to, so that a
+// save over a file another writer changed meanwhile asks first (14600;
+// unattended, the question's "no" refuses the save). Forgotten when the
+// model is freed.
+PROCDATA_API void RememberModelFileState(const sModel* model, const char* path);
+PROCDATA_API void ForgetModelFileState(const sModel* model);
+// True when path is the model's own file and it is no longer as the model
+// last read or wrote it.
+PROCDATA_API bool ModelFileChangedSinceRead(const sModel* model, const char* path);
+
 // How a loader's sequence differs from LoadModelFile's.
 struct LoadSteps {
   // Revisions 53 to 62 through the old-revision reader; false fails them
