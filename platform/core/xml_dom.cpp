@@ -85,6 +85,15 @@ std::string FaultText(const ParseFault& f) {
       what = "the document ends, or a tag breaks off, before the element is closed";
       break;
     case XML_ERR_INVALID_CHAR:
+      // A byte of another code page where the document declares none (it is
+      // then UTF-8): no control character, but text in the wrong encoding.
+      if (f.message.find("not proper UTF-8") != std::string::npos) {
+        what =
+            "bytes that are no UTF-8 text, and the document declares no encoding (text in "
+            "another code page, such as Latin-1, needs its encoding declared in the first line)";
+        break;
+      }
+      [[fallthrough]];
     case XML_ERR_INVALID_DEC_CHARREF:
     case XML_ERR_INVALID_HEX_CHARREF:
     case XML_ERR_INVALID_CHARREF:
