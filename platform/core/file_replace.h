@@ -30,5 +30,8 @@ struct FileStamp {
 };
 // The stamp of the file a path reads (links followed).
 PLATFORM_CORE_API FileStamp StampOfFile(LPCSTR path);
+// A 64-bit digest (FNV-1a) of the bytes of the file a path reads; 0 when it
+// cannot be read. Tells a file whose bytes changed from one only touched.
+PLATFORM_CORE_API unsigned long long DigestOfFile(LPCSTR path);
 // TRUE when both names reach one existing file (links followed).
 PLATFORM_CORE_API BOOL IsSameFile(LPCSTR a, LPCSTR b);

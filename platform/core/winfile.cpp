@@ -870,6 +870,29 @@ FileStamp StampOfFile(LPCSTR path) {
   return stamp;
 }
 
+unsigned long long DigestOfFile(LPCSTR path) {
+  if (!path || !*path) return 0;
+  const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return 0;
+  }
+  unsigned long long digest = 1469598103934665603ULL;
+  std::vector<char> chunk(kReadBufferSize);
+  size_t got = 0;
+  while (ReadFully(fd, chunk.data(), chunk.size(), got) && got > 0) {
+    for (size_t i = 0; i < got; ++i) {
+      digest ^= static_cast<unsigned char>(chunk[i]);
+      digest *= 1099511628211ULL;
+    }
+    if (got < chunk.size()) break;
+  }
+  close(fd);
+  return digest;
+}
+
 bool MayReplaceHostFile(const std::string& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return errno == ENOENT;

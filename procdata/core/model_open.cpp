@@ -47,8 +47,14 @@ Hooks& hooks() {
   return s;
 }
 
-std::map<const sModel*, FileStamp>& FileStates() {
-  static std::map<const sModel*, FileStamp> s;
+// The state and the bytes' digest of a model's file as last read or written.
+struct KnownFile {
+  FileStamp stamp;
+  unsigned long long digest = 0;
+};
+
+std::map<const sModel*, KnownFile>& FileStates() {
+  static std::map<const sModel*, KnownFile> s;
   return s;
 }
 
@@ -122,7 +128,7 @@ void RememberModelFileState(const sModel* model, const char* path) {
   if (!model || !path || !*path) return;
   const FileStamp stamp = StampOfFile(path);
   if (stamp.exists)
-    FileStates()[model] = stamp;
+    FileStates()[model] = {stamp, DigestOfFile(path)};
   else
     FileStates().erase(model);
 }
@@ -136,8 +142,10 @@ bool ModelFileChangedSinceRead(const sModel* model, const char* path) {
   if (pm::platform::CanonicalPath(model->filename) != pm::platform::CanonicalPath(path))
     return false;
   const FileStamp now = StampOfFile(path);
-  // A file deleted meanwhile is written anew: nobody's work is lost.
-  return now.exists && !(now == known->second);
+  // A file deleted meanwhile is written anew: nobody's work is lost. One
+  // only touched (its time set, copied onto itself) holds what it held.
+  if (!now.exists || now == known->second.stamp) return false;
+  return DigestOfFile(path) != known->second.digest;
 }
 
 }  // namespace pm::procdata
