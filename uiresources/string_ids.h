@@ -1306,6 +1306,7 @@ inline constexpr UINT kStrNewObjectIDsBeen = 14582;  // "New Object IDs have bee
 inline constexpr UINT kStrWhenModelOpenedUsing = 14583;  // "When a model is opened using the API, object IDs"...
 inline constexpr UINT kStrDetails = 14584;  // "&Details <<"
 inline constexpr UINT kStrDetails2 = 14585;  // "&Details >>"
+inline constexpr UINT kStrFileChangedSinceRead = 14600;  // "%s\nThis file has been changed by another"...
 inline constexpr UINT kStrUndefined = 16000;  // "Undefined"
 inline constexpr UINT kStrActivity2 = 16001;  // "Activity"
 inline constexpr UINT kStrArrow2 = 16002;  // "Arrow"

@@ -100,6 +100,13 @@ bool MemberIsNumber(IULModelProperty* property, const std::string& member) {
 }
 
 // A decimal number and nothing else: a sign, digits, a fraction.
+// A text without the blanks round it (an editor's re-wrap of a line).
+std::string Blankless(const std::string& value) {
+  const std::size_t first = value.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 bool IsWholeNumber(const std::string& value) {
   // Blanks round it, as a hand edit leaves them, are no part of it.
   const std::size_t first = value.find_first_not_of(" \t\r\n");
@@ -321,7 +328,11 @@ bool CXmlImporter::ImportDocument(const std::string& path, LONG preserve) {
     // Why the file is no document (not well-formed, with its line; a
     // DOCTYPE; unreadable), not only that the import failed.
     m_failed = true;
-    ShowMessage(Filled(IDS_NOT_READABLE_FILE, {path, error}));
+    // A file that is not there is said to be missing, not to be no XML.
+    if (!pm::platform::PathExists(path))
+      ShowMessage(Filled(IDS_MISSING_FILE, {path}));
+    else
+      ShowMessage(Filled(IDS_NOT_READABLE_FILE, {path, error}));
     return false;
   }
   return Walk(document) && HasTopPage(document) && Commit();
@@ -440,7 +451,7 @@ bool CXmlImporter::WalkNodes(pm::xml::Node node, int pass) {
     if (IsPassedOver(node)) continue;
     const std::string name = node.Name();
     if (EndsWith(name, props)) {
-      if (pass == 1) SetObjectProperties(node);
+      if (pass == 1 && !RepeatedProps(node)) SetObjectProperties(node);
     } else if (EndsWith(name, groups)) {
       WalkNodes(node.FirstChild(), pass);
     } else {
@@ -449,6 +460,18 @@ bool CXmlImporter::WalkNodes(pm::xml::Node node, int pass) {
     }
   }
   return !m_failed;
+}
+
+bool CXmlImporter::RepeatedProps(pm::xml::Node node) {
+  // A Props element copied below itself would put every value twice, the
+  // second silently over the first.
+  const std::string ownerKey = ElementId(node.Parent());
+  const auto [seen, first] = m_propsAt.emplace(ownerKey, std::make_pair(node.Name(), node.Line()));
+  if (first) return false;
+  ShowMessage(Said(IDS_REPEATED_PROPS, {node.Name(), std::to_string(node.Line()),
+                                        seen->second.first, std::to_string(seen->second.second)}));
+  m_failed = true;
+  return true;
 }
 
 std::string CXmlImporter::StripPrefix(const std::string& name) const {
@@ -465,7 +488,7 @@ std::string CXmlImporter::StripPrefix(const std::string& name) const {
 std::string CXmlImporter::ElementId(pm::xml::Node node) const {
   std::string value;
   if (!node || !node.HasAttributes() || !node.Attribute(ModuleString(IDS_ID), value)) return {};
-  return value;
+  return Blankless(value);
 }
 
 std::string CXmlImporter::ValueIdOf(pm::xml::Node node) const {
@@ -491,6 +514,7 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
       m_failed = true;
       return;
     }
+    key = Blankless(key);
     // One id is one object: a repeated id (an element copied and edited)
     // would make the copy's properties overwrite the first object's.
     if (auto seen = m_elementAt.find(key); seen != m_elementAt.end()) {
@@ -577,6 +601,8 @@ bool CXmlImporter::HoldsNoReference(IULModelProperty* property) {
 }
 
 std::string CXmlImporter::Translated(const std::string& name, std::string text, pm::xml::Node at) {
+  // A reference is an id: blanks round it are none of it, as round a number.
+  if (IsReferenceProperty(name)) text = Blankless(text);
   if (IsReferenceProperty(name) && text != "0" && !text.empty()) {
     auto target = m_objectMap.find(text);
     if (target != m_objectMap.end())
@@ -599,6 +625,21 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
   try {
     const std::string ownerKey = ElementId(node.Parent());
     const std::string indexName = ModuleString(IDS_INDEX);
+    // Each value (a property, a member of one, an element of a list) once:
+    // the second would silently take the first one's place.
+    std::map<std::string, std::pair<std::string, long>> given;
+    const auto repeated = [&](const std::string& name, const std::string& which,
+                              pm::xml::Node element) {
+      const std::string key = name + '\x1f' + which;
+      const auto [seen, first] = given.emplace(key, std::make_pair(element.Name(), element.Line()));
+      if (first) return false;
+      ShowMessage(
+          Said(IDS_REPEATED_PROPERTY, {element.Name(), std::to_string(element.Line()),
+                                       which.empty() ? name : name + " " + which,
+                                       seen->second.first, std::to_string(seen->second.second)}));
+      m_failed = true;
+      return true;
+    };
     for (pm::xml::Node child = SkipBlank(node.FirstChild()); child; child = SkipBlank(child)) {
       at = child;
       // Text among the property elements is no property.
@@ -618,7 +659,44 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       std::vector<std::string> elements;
       std::vector<pm::xml::Node> elementNodes;
       pm::xml::Node next = SkipBlank(child.Next());
-      if (indexed && indexText == "0") {
+      // Indexes 0 to n-1 in any order are one list, taken in index order.
+      std::vector<pm::xml::Node> run;
+      if (indexed) {
+        run.push_back(child);
+        for (pm::xml::Node n = next; n && n.IsElement() && StripPrefix(n.Name()) == name;
+             n = SkipBlank(n.Next())) {
+          std::string i;
+          if (!n.Attribute(indexName, i)) break;
+          run.push_back(n);
+        }
+      }
+      std::vector<pm::xml::Node> byIndex(run.size());
+      bool wholeList = !run.empty();
+      for (const pm::xml::Node& element : run) {
+        std::string i;
+        element.Attribute(indexName, i);
+        i = Blankless(i);
+        const bool digits =
+            !i.empty() && i.size() < 10 && i.find_first_not_of("0123456789") == std::string::npos;
+        const std::size_t k = digits ? std::stoul(i) : run.size();
+        if (k >= run.size()) {
+          wholeList = false;
+          continue;
+        }
+        if (byIndex[k]) {
+          if (repeated(name, std::to_string(k), byIndex[k]) ||
+              repeated(name, std::to_string(k), element))
+            return;
+        }
+        byIndex[k] = element;
+      }
+      if (wholeList && (run.size() > 1 || Blankless(indexText) == "0")) {
+        for (const pm::xml::Node& element : byIndex) {
+          elements.push_back(element.Text());
+          elementNodes.push_back(element);
+        }
+        next = SkipBlank(run.back().Next());
+      } else if (indexed && indexText == "0") {
         elements.push_back(child.Text());
         elementNodes.push_back(child);
         for (; next && next.IsElement() && StripPrefix(next.Name()) == name;
@@ -632,6 +710,13 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       std::string text = child.Text();
       pm::xml::Node current = child;
       child = elements.empty() ? current.Next() : next;
+      if (elements.empty()) {
+        if (repeated(name, valueId, current)) return;
+      } else {
+        if (repeated(name, std::string(), current)) return;
+        for (std::size_t i = 0; i < elementNodes.size(); ++i)
+          if (repeated(name, std::to_string(i), elementNodes[i])) return;
+      }
       // A property element present and empty is an empty value.
       const bool emptyScalar = elements.empty() && text.empty() && valueId.empty();
       auto owner = m_objectMap.find(ownerKey);
@@ -767,6 +852,7 @@ void CXmlImporter::Finish() {
   }
   m_objectMap.clear();
   m_elementAt.clear();
+  m_propsAt.clear();
   VARIANT_BOOL done = VARIANT_FALSE;
   if (m_session) m_session->Close(&done);
   if (m_sessions) {

@@ -59,6 +59,9 @@ class XMLEXCHANGE_API CXmlImporter {
   bool WalkNodes(pm::xml::Node first, int pass);
   void CreateObject(pm::xml::Node node);
   void SetObjectProperties(pm::xml::Node node);
+  // True (and the import failed, naming both) when the object of this Props
+  // element had one already.
+  bool RepeatedProps(pm::xml::Node node);
   std::string StripPrefix(const std::string& name) const;
   std::string ElementId(pm::xml::Node node) const;
   std::string ValueIdOf(pm::xml::Node node) const;
@@ -91,6 +94,8 @@ class XMLEXCHANGE_API CXmlImporter {
   std::map<std::string, ComPtr<Ulmec::IULModelObject>> m_objectMap;
   // "id" -> the element that made the object and its line.
   std::map<std::string, std::pair<std::string, long>> m_elementAt;
+  // "id" -> the Props element that gave the object's properties and its line.
+  std::map<std::string, std::pair<std::string, long>> m_propsAt;
 };
 
 }  // namespace xmlexchange

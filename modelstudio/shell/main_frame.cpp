@@ -21,6 +21,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
@@ -491,7 +492,7 @@ LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
     std::string ext = dot == std::string::npos ? "" : file.substr(dot);
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".xv1") {
-      CurrentModelFileOpenHost().openModel(file);
+      OpenDroppedModelFile(file);
     } else if (ext == ".idl") {
       CurrentIdlOpenHost().openIdl(file);
     } else if (ext == ".xml") {

@@ -299,6 +299,12 @@ bool AtomicFile::Open(std::string_view target) {
   }
   // Through a symbolic link to the file it names: the link stays.
   target_ = ReplacedFilePath(std::string(target).c_str());
+  // A file this user may not write is not replaced by a new one.
+  if (!MayReplaceHostFile(ResolvePathToWrite(target_))) {
+    target_.clear();
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   thread_local std::mt19937 random{std::random_device{}()};
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[16];
@@ -360,7 +366,7 @@ void AtomicFile::Abandon() {
     handle_ = nullptr;
   }
   if (!temp_.empty()) {
-    unlink(ResolvePath(temp_).c_str());
+    unlink(ResolvePathToWrite(temp_).c_str());
     temp_.clear();
   }
   target_.clear();

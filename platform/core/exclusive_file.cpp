@@ -11,7 +11,7 @@
 namespace pm::platform {
 
 std::unique_ptr<ExclusiveFile> ExclusiveFile::Create(std::string_view path) {
-  const std::string host = ResolvePath(path);
+  const std::string host = ResolvePathToWrite(path);
   if (host.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return nullptr;

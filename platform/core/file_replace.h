@@ -15,5 +15,23 @@ PLATFORM_CORE_API std::string ReplacedFilePath(LPCSTR path);
 // its owner and group where this process may; FALSE when `from` is missing
 // or the bits cannot be set.
 PLATFORM_CORE_API BOOL CopyFileMode(LPCSTR from, LPCSTR to);
+// Whether this process may replace the file at a host path (UTF-8) by its
+// mode, asked of the file itself: the owner's write bit for the owner, the
+// group's for a member of its group, the others' for anyone else (a
+// privileged process too). True for a missing name.
+PLATFORM_CORE_API bool MayReplaceHostFile(const std::string& host);
+// What tells one state of a file from another: which file it is, its size
+// and its time of last change. `exists` false for a name that reaches none.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file a path reads (links followed).
+PLATFORM_CORE_API FileStamp StampOfFile(LPCSTR path);
+// A 64-bit digest (FNV-1a) of the bytes of the file a path reads; 0 when it
+// cannot be read. Tells a file whose bytes changed from one only touched.
+PLATFORM_CORE_API unsigned long long DigestOfFile(LPCSTR path);
 // TRUE when both names reach one existing file (links followed).
 PLATFORM_CORE_API BOOL IsSameFile(LPCSTR a, LPCSTR b);

@@ -95,6 +95,7 @@ namespace {
 using pm::platform::FromHostPath;
 using pm::platform::KernelObject;
 using pm::platform::ResolvePath;
+using pm::platform::ResolvePathToWrite;
 
 constexpr size_t kReadBufferSize = 64 * 1024;
 
@@ -151,13 +152,30 @@ DWORD ErrnoError(int err, const std::string& host) {
   return pm::platform::ErrorFromErrno(err);
 }
 
+// Whether this process may write the file by its mode: the owner's bit for
+// the owner, the group's for a member of its group, the others' bit for
+// anyone else. A privileged process is judged the same way, so that it
+// neither replaces another user's file nor writes one marked read-only.
+bool MayWrite(const struct stat& st) {
+  const uid_t uid = geteuid();
+  if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
+  bool member = st.st_gid == getegid();
+  if (!member) {
+    const int n = getgroups(0, nullptr);
+    std::vector<gid_t> groups(n > 0 ? static_cast<size_t>(n) : 0);
+    const int got = n > 0 ? getgroups(n, groups.data()) : 0;
+    for (int i = 0; i < got && !member; ++i) member = groups[static_cast<size_t>(i)] == st.st_gid;
+  }
+  return (st.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
 DWORD AttributesOf(const struct stat& st, std::string_view name) {
   DWORD a = 0;
   if (S_ISDIR(st.st_mode))
     a |= FILE_ATTRIBUTE_DIRECTORY;
   else
     a |= FILE_ATTRIBUTE_ARCHIVE;
-  if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
+  if (!MayWrite(st)) a |= FILE_ATTRIBUTE_READONLY;
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
   return a;
 }
@@ -301,7 +319,10 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
     Fail(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::string host = ResolvePath(name);
+  // A file opened to be written is the name as given; only reading looks
+  // for another spelling.
+  const bool writes = (access & GENERIC_WRITE) || disposition != OPEN_EXISTING;
+  std::string host = writes ? ResolvePathToWrite(name) : ResolvePath(name);
   if (host.empty() || host.back() == '/') {
     Fail(ERROR_PATH_NOT_FOUND);
     return nullptr;
@@ -309,6 +330,11 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
   struct stat st;
   const bool existed = stat(host.c_str(), &st) == 0;
   if (existed && S_ISDIR(st.st_mode)) {
+    Fail(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  // A pipe or socket is no file: opening one would wait for a writer.
+  if (existed && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     Fail(ERROR_ACCESS_DENIED);
     return nullptr;
   }
@@ -327,7 +353,9 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
   const bool wants_write = (access & GENERIC_WRITE) || disposition == CREATE_ALWAYS;
   const int base = O_CLOEXEC | (wants_write ? O_RDWR : O_RDONLY);
   bool lockable = true;
+  // Never blocking: a pipe put in the file's place meanwhile is refused below.
   auto open_file = [&](int oflags) {
+    oflags |= O_NONBLOCK;
     int fd = open(host.c_str(), oflags, 0666);
     if (fd < 0 && errno == EACCES && !(access & GENERIC_READ) && (oflags & O_RDWR)) {
       fd = open(host.c_str(), (oflags & ~O_RDWR) | O_WRONLY, 0666);
@@ -358,6 +386,11 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
     Fail(pm::platform::ErrorFromErrno(errno));
     return nullptr;
   }
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    Fail(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  if (const int fl = fcntl(fd, F_GETFL); fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   obj->dev = st.st_dev;
   obj->ino = st.st_ino;
 
@@ -721,11 +754,11 @@ DWORD GetFileAttributes(LPCSTR file_name) {
 
 BOOL DeleteFile(LPCSTR file_name) {
   if (!file_name || !*file_name) return Fail(ERROR_PATH_NOT_FOUND), FALSE;
-  std::string host = ResolvePath(file_name);
+  std::string host = ResolvePathToWrite(file_name);
   struct stat st;
   if (lstat(host.c_str(), &st) != 0) return Fail(ErrnoError(errno, host)), FALSE;
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED), FALSE;
-  if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return Fail(ERROR_ACCESS_DENIED), FALSE;
+  if (!S_ISLNK(st.st_mode) && !MayWrite(st)) return Fail(ERROR_ACCESS_DENIED), FALSE;
   if (DeleteDenied(host, st)) return Fail(ERROR_SHARING_VIOLATION), FALSE;
   if (unlink(host.c_str()) != 0) return Fail(ErrnoError(errno, host)), FALSE;
   return TRUE;
@@ -738,7 +771,7 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR new_name, DWORD flags) {
   if (lstat(from.c_str(), &src) != 0) return Fail(ErrnoError(errno, from)), FALSE;
   if (DeleteDenied(from, src)) return Fail(ERROR_SHARING_VIOLATION), FALSE;
 
-  std::string to = ResolvePath(new_name);
+  std::string to = ResolvePathToWrite(new_name);
   struct stat dst;
   bool replace = false;
   if (lstat(to.c_str(), &dst) == 0) {
@@ -801,7 +834,7 @@ BOOL CopyFile(LPCSTR existing, LPCSTR new_name, BOOL fail_if_exists) {
   if (fstat(src->fd, &st) != 0) return Fail(pm::platform::ErrorFromErrno(errno)), FALSE;
   if (!CopyContents(src->fd, dst->fd)) {
     const DWORD error = GetLastError();
-    std::string host = ResolvePath(new_name);
+    std::string host = ResolvePathToWrite(new_name);
     dst.reset();
     unlink(host.c_str());
     return Fail(error), FALSE;
@@ -815,7 +848,7 @@ BOOL CopyFile(LPCSTR existing, LPCSTR new_name, BOOL fail_if_exists) {
 
 std::string ReplacedFilePath(LPCSTR path) {
   if (!path || !*path) return path ? path : "";
-  const std::string host = ResolvePath(path);
+  const std::string host = ResolvePathToWrite(path);
   struct stat st;
   if (lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
   char* real = realpath(host.c_str(), nullptr);
@@ -825,12 +858,54 @@ std::string ReplacedFilePath(LPCSTR path) {
   return target;
 }
 
+FileStamp StampOfFile(LPCSTR path) {
+  FileStamp stamp;
+  struct stat st;
+  if (!path || !*path || stat(ResolvePath(path).c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.changed_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+unsigned long long DigestOfFile(LPCSTR path) {
+  if (!path || !*path) return 0;
+  const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return 0;
+  }
+  unsigned long long digest = 1469598103934665603ULL;
+  std::vector<char> chunk(kReadBufferSize);
+  size_t got = 0;
+  while (ReadFully(fd, chunk.data(), chunk.size(), got) && got > 0) {
+    for (size_t i = 0; i < got; ++i) {
+      digest ^= static_cast<unsigned char>(chunk[i]);
+      digest *= 1099511628211ULL;
+    }
+    if (got < chunk.size()) break;
+  }
+  close(fd);
+  return digest;
+}
+
+bool MayReplaceHostFile(const std::string& host) {
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return errno == ENOENT;
+  return MayWrite(st);
+}
+
 BOOL CopyFileMode(LPCSTR from, LPCSTR to) {
   if (!from || !to) return Fail(ERROR_INVALID_PARAMETER), FALSE;
   struct stat st;
-  const std::string source = ResolvePath(from);
+  // The file being replaced, by its exact name: never another spelling's mode.
+  const std::string source = ResolvePathToWrite(from);
   if (stat(source.c_str(), &st) != 0) return Fail(ErrnoError(errno, source)), FALSE;
-  const std::string target = ResolvePath(to);
+  const std::string target = ResolvePathToWrite(to);
   // The owner first: changing it may clear the set-id bits set after it.
   // Only the owner can change it (and only a privileged process to another
   // user); the group where this process belongs to the file's group.

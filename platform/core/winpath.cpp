@@ -32,6 +32,14 @@ std::string_view DropDrive(std::string_view path) {
   return path;
 }
 
+// A host path (no drive, not led by '\\', holding a '/') separates its levels
+// at '/' alone: a '\\' inside a level is part of a name given by the system.
+// A path in the platform's form splits at both.
+bool IsHostForm(std::string_view path) {
+  return !path.empty() && !HasDrive(path) && path[0] != '\\' &&
+         path.find('/') != std::string_view::npos;
+}
+
 // The components of a 1252 path (drive dropped), and whether it starts at the root.
 std::vector<std::string_view> Components(std::string_view path, bool& absolute) {
   path = DropDrive(path);
@@ -213,7 +221,9 @@ int _access(const char* path, int mode) {
 namespace pm::platform {
 
 std::string HostPath(std::string_view path) {
+  const bool host_form = IsHostForm(path);
   std::string out = cp1252::ToUtf8(DropDrive(path));
+  if (host_form) return out;
   for (char& c : out) {
     if (c == '\\') c = '/';
   }
@@ -237,37 +247,114 @@ std::string CanonicalPath(std::string_view path) {
   return out;
 }
 
-std::string ResolvePath(std::string_view path) {
-  bool absolute = false;
-  std::vector<std::string_view> parts = Components(path, absolute);
-  std::string host = absolute ? "/" : "";
+namespace {
+
+std::vector<std::string_view> HostLevels(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && path[i] == '/') ++i;
+    size_t j = i;
+    while (j < path.size() && path[j] != '/') ++j;
+    if (j > i) parts.push_back(path.substr(i, j - i));
+    i = j;
+  }
+  return parts;
+}
+
+bool IsFolder(const std::string& host) {
+  struct stat st;
+  return stat(host.empty() ? "." : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Walks the levels from host. Reading, a missing level is looked up without
+// case; writing, the last level is taken as given, so a lookup never picks a
+// file to write over.
+struct Walk {
+  std::string host;
   bool resolving = true;
-  for (std::string_view part : parts) {
-    std::string name = cp1252::ToUtf8(part);
-    std::string exact = Join(host, name);
-    if (!resolving || part == "." || part == "..") {
-      host = exact;
-      continue;
+
+  void Level(std::string_view part, bool exact) {
+    std::string name = pm::cp1252::ToUtf8(part);
+    std::string joined = Join(host, name);
+    if (!resolving || exact || part == "." || part == "..") {
+      host = joined;
+      return;
     }
     struct stat st;
-    if (lstat(exact.c_str(), &st) == 0) {
-      host = exact;
-      continue;
+    if (lstat(joined.c_str(), &st) == 0) {
+      host = joined;
+      return;
     }
     std::string found = errno == ENOENT ? FindNoCase(host, part) : std::string();
     if (found.empty()) {
-      host = exact;
+      host = joined;
       resolving = false;
     } else {
       host = Join(host, found);
     }
   }
+
+  // A level holding '\\': the entry of that very name when there is one,
+  // else its pieces as the platform's form (a stored relative path joined to
+  // a host folder). Writing, the pieces are taken only into a folder that
+  // exists; otherwise the name stays whole.
+  void MixedLevel(std::string_view part, bool last, bool for_write) {
+    const std::string whole = Join(host, pm::cp1252::ToUtf8(part));
+    struct stat st;
+    if (!resolving || lstat(whole.c_str(), &st) == 0) {
+      host = whole;
+      return;
+    }
+    Walk pieces{host, resolving};
+    bool absolute = false;
+    std::vector<std::string_view> sub = Components(part, absolute);
+    for (size_t i = 0; i < sub.size(); ++i) {
+      const bool leaf = last && i + 1 == sub.size();
+      if (leaf && for_write && !IsFolder(pieces.host)) {
+        host = whole;
+        resolving = false;
+        return;
+      }
+      pieces.Level(sub[i], leaf && for_write);
+    }
+    *this = pieces;
+  }
+};
+
+std::string Resolve(std::string_view path, bool for_write) {
+  bool absolute = false;
+  Walk walk;
+  if (IsHostForm(path)) {
+    absolute = path[0] == '/';
+    walk.host = absolute ? "/" : "";
+    const std::vector<std::string_view> parts = HostLevels(path);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const bool last = i + 1 == parts.size();
+      if (parts[i].find('\\') != std::string_view::npos)
+        walk.MixedLevel(parts[i], last, for_write);
+      else
+        walk.Level(parts[i], last && for_write);
+    }
+  } else {
+    const std::vector<std::string_view> parts = Components(path, absolute);
+    walk.host = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i)
+      walk.Level(parts[i], for_write && i + 1 == parts.size());
+  }
+  std::string host = std::move(walk.host);
   std::string_view rest = DropDrive(path);
   if (!rest.empty() && IsPathSeparator(rest.back()) && !host.empty() && host.back() != '/') {
     host += '/';
   }
   return host;
 }
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path) { return Resolve(path, false); }
+
+std::string ResolvePathToWrite(std::string_view path) { return Resolve(path, true); }
 
 std::string FromHostPath(std::string_view host_path) { return cp1252::FromUtf8(host_path); }
 

@@ -1,16 +1,23 @@
 #pragma once
 // Paths with the platform's rules on a POSIX file system.
 //
-// A path that enters this layer is code page 1252 text in either form:
-// '\' and '/' both separate folders, and a leading drive ("C:") is dropped,
-// so "C:\Models\a.xv1" names "/Models/a.xv1" and "C:a.xv1" names "a.xv1" in
-// the current folder. UNC names ("\\server\share") are not mapped. On disk
-// names are UTF-8; the conversion happens here.
+// A path that enters this layer is code page 1252 text in either form.
+// In the platform's form (a leading drive or '\', or no '/' at all, as paths
+// stored in old model files and settings are) '\' and '/' both separate
+// folders and the drive is dropped, so "C:\Models\a.xv1" names
+// "/Models/a.xv1" and "C:a.xv1" names "a.xv1" in the current folder. A host
+// path (one holding '/', as the system gives names) separates at '/' only: a
+// level with a '\' in it is the entry of that very name, and only where no
+// such entry exists is it split at '\' (a stored path joined to a host
+// folder). UNC names ("\\server\share") are not mapped. On disk names are
+// UTF-8; the conversion happens here.
 //
-// Opening an existing file resolves its path without case, as the platform's
+// Reading an existing file resolves its path without case, as the platform's
 // file system does: when an exact name is missing at some folder level, the
 // entry of that folder that equals it without case (1252 rules, EqualsNoCase)
 // is taken; when several entries qualify, the first in byte order wins.
+// Writing (ResolvePathToWrite) resolves the folders so, but the file itself
+// is the name as given: a lookup never chooses a file to write over.
 //
 // Paths that leave the layer (current folder, temporary folder, _fullpath ...)
 // are host paths in 1252: '/'-separated, without drive. Where a function joins
@@ -54,13 +61,18 @@ PLATFORM_CORE_API int _access(const char* path, int mode);
 
 namespace pm::platform {
 
-// The host form of a path (UTF-8, '/', no drive), without case resolution.
+// The host form of a path (UTF-8, '/', no drive), without case resolution; a
+// host path keeps its '\' as they are.
 PLATFORM_CORE_API std::string HostPath(std::string_view path);
 
 // The host form of a path with every existing level resolved without case
 // (see above). Levels after the first missing one are kept as given, so the
 // result also names a file or folder still to be created.
 PLATFORM_CORE_API std::string ResolvePath(std::string_view path);
+
+// The host form of a file about to be created, written, replaced or deleted:
+// the folders resolved as ResolvePath does, the last level exactly as given.
+PLATFORM_CORE_API std::string ResolvePathToWrite(std::string_view path);
 
 // One spelling per file, for telling whether two paths name the same file:
 // the absolute path with levels resolved without case, "." and ".." folded

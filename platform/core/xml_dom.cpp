@@ -1,5 +1,6 @@
 #include "platform/core/xml_dom.h"
 
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -7,14 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 #include "platform/core/codepage.h"
+#include "platform/core/file_replace.h"
 
 namespace pm::xml {
 namespace {
@@ -82,6 +85,15 @@ std::string FaultText(const ParseFault& f) {
       what = "the document ends, or a tag breaks off, before the element is closed";
       break;
     case XML_ERR_INVALID_CHAR:
+      // A byte of another code page where the document declares none (it is
+      // then UTF-8): no control character, but text in the wrong encoding.
+      if (f.message.find("not proper UTF-8") != std::string::npos) {
+        what =
+            "bytes that are no UTF-8 text, and the document declares no encoding (text in "
+            "another code page, such as Latin-1, needs its encoding declared in the first line)";
+        break;
+      }
+      [[fallthrough]];
     case XML_ERR_INVALID_DEC_CHARREF:
     case XML_ERR_INVALID_HEX_CHARREF:
     case XML_ERR_INVALID_CHARREF:
@@ -327,14 +339,31 @@ bool Document::LoadBytes(std::string_view bytes, std::string* error) {
 }
 
 bool Document::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(U8(path), std::ios::binary);
-  if (!in) {
-    if (error) *error = "the file cannot be read";
-    if (doc_) xmlFreeDoc(D(doc_));
-    doc_ = nullptr;
+  if (doc_) xmlFreeDoc(D(doc_));
+  doc_ = nullptr;
+  // Never blocking: a pipe or a device in the file's place is no document.
+  const int fd = open(U8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+    if (fd >= 0) close(fd);
+    if (error) *error = missing ? "the file does not exist" : "the file cannot be read";
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      if (error) *error = "the file cannot be read";
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fd);
   return LoadBytes(bytes, error);
 }
 
@@ -373,6 +402,14 @@ bool Document::SaveFile(const std::string& path, std::string* error) const {
   }
   const std::string bytes = SaveToString();
   const std::string target = U8(path);
+  // A file this user may not write is not replaced; one that is keeps its
+  // mode (and its owner where this process may give it).
+  struct stat old {};
+  const bool existed = stat(target.c_str(), &old) == 0;
+  if (existed && (!S_ISREG(old.st_mode) || !MayReplaceHostFile(target))) {
+    if (error) *error = "the file may not be written: " + path;
+    return false;
+  }
   std::string temp = target + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {
@@ -391,7 +428,9 @@ bool Document::SaveFile(const std::string& path, std::string* error) const {
   }
   if (fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
-  if (ok && chmod(temp.c_str(), 0644) != 0) ok = false;
+  if (ok && existed && chown(temp.c_str(), old.st_uid, old.st_gid) != 0)
+    (void)chown(temp.c_str(), static_cast<uid_t>(-1), old.st_gid);
+  if (ok && chmod(temp.c_str(), existed ? (old.st_mode & 07777) : 0644) != 0) ok = false;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
     std::remove(temp.c_str());

@@ -211,7 +211,7 @@ class FileDialog : public QFileDialog {
       // of several files Qt takes each folder on a typed path for a chosen
       // file.)
       const QFileInfo folder(QDir(directory()).absoluteFilePath(typed));
-      if (!typed.isEmpty() && !typed.contains('"') && folder.isDir()) {
+      if (!typed.isEmpty() && !ManyNamesTyped(typed) && folder.isDir()) {
         setDirectory(folder.absoluteFilePath());
         // What the typing selected in the folder left is no choice.
         for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
@@ -258,10 +258,16 @@ class FileDialog : public QFileDialog {
 
  private:
   // The files the name field names, each in the folder shown unless given
-  // whole: one name, or several in quotes as a choice of several is written.
+  // whole: one name, or, in a dialog of several files, several in quotes as
+  // a choice of several is written. A one-file dialog takes the field whole,
+  // quotes and all: they may be part of the file's name.
+  bool ManyNamesTyped(const QString& typed) const {
+    return fileMode() == QFileDialog::ExistingFiles && typed.startsWith('"');
+  }
+
   QStringList NamedFiles(const QString& typed) const {
     QStringList names;
-    if (!typed.contains('"')) {
+    if (!ManyNamesTyped(typed)) {
       names << typed;
     } else {
       const QStringList parts = typed.split('"');

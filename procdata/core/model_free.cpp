@@ -1,5 +1,7 @@
 #include "procdata/core/model_free.h"
 
+#include "procdata/core/model_open.h"
+
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/heap.h"
@@ -181,6 +183,7 @@ sModel* free_model(sModel* m) {
   if (!m) return nullptr;
   set_decurse();
   sModel* next = m->next;
+  pm::procdata::ForgetModelFileState(m);
   del_all_qnids(m);
   for (int i = 0; m->acts && i < m->actslots; ++i)
     if (m->acts[i].inuse) FreeActivityContents(m, m->acts[i]);

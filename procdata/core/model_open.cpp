@@ -1,6 +1,7 @@
 #include "procdata/core/model_open.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "base/basicutil/string_functions.h"
@@ -43,6 +44,17 @@ struct Hooks {
 
 Hooks& hooks() {
   static Hooks s;
+  return s;
+}
+
+// The state and the bytes' digest of a model's file as last read or written.
+struct KnownFile {
+  FileStamp stamp;
+  unsigned long long digest = 0;
+};
+
+std::map<const sModel*, KnownFile>& FileStates() {
+  static std::map<const sModel*, KnownFile> s;
   return s;
 }
 
@@ -107,15 +119,43 @@ void SetOldRevisionReader(OldRevisionReader reader) { hooks().old_reader = reade
 void SetPostLoadRepairs(PostLoadRepairs repairs) { hooks().repairs = repairs; }
 void SetFileUpgradeProgram(const std::string& absolute_path) { hooks().upgrader = absolute_path; }
 void SetProgramStarter(ProgramStarter starter) { hooks().starter = starter; }
-void ResetModelFileCalls() { hooks() = Hooks{}; }
+void ResetModelFileCalls() {
+  hooks() = Hooks{};
+  FileStates().clear();
+}
+
+void RememberModelFileState(const sModel* model, const char* path) {
+  if (!model || !path || !*path) return;
+  const FileStamp stamp = StampOfFile(path);
+  if (stamp.exists)
+    FileStates()[model] = {stamp, DigestOfFile(path)};
+  else
+    FileStates().erase(model);
+}
+
+void ForgetModelFileState(const sModel* model) { FileStates().erase(model); }
+
+bool ModelFileChangedSinceRead(const sModel* model, const char* path) {
+  if (!model || !path || !model->filename) return false;
+  const auto known = FileStates().find(model);
+  if (known == FileStates().end()) return false;
+  if (pm::platform::CanonicalPath(model->filename) != pm::platform::CanonicalPath(path))
+    return false;
+  const FileStamp now = StampOfFile(path);
+  // A file deleted meanwhile is written anew: nobody's work is lost. One
+  // only touched (its time set, copied onto itself) holds what it held.
+  if (!now.exists || now == known->second.stamp) return false;
+  return DigestOfFile(path) != known->second.digest;
+}
 
 }  // namespace pm::procdata
 
 using namespace pm::procdata;
 
 bool IsReadOnlyFile(const char* path) {
-  const DWORD attributes = GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  // Asked of the file the name gives (never another spelling of it), as
+  // this user: another user's file in a shared folder is not ours to replace.
+  return path && *path && !MayReplaceHostFile(pm::platform::ResolvePathToWrite(path));
 }
 
 namespace {
@@ -189,7 +229,10 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
     return not_a_model();
   unsigned char rev[2];
   if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) return not_a_model();
-  *revision = static_cast<short>(rev[0] | (rev[1] << 8));
+  // The word is unsigned: one past the short range is a revision newer than
+  // any, never an old one.
+  const unsigned word = static_cast<unsigned>(rev[0] | (rev[1] << 8));
+  *revision = static_cast<short>(word > 0x7FFFu ? 0x7FFFu : word);
   if (*revision < kFirstRevisionReadByMain && mode == kOpenInteractive) {
     pm::platform::WarningBox(LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder));
     RememberFolder(path);
@@ -281,6 +324,13 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
                                          given.c_str(), OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
+  // Another writer (a script, another program) saved this file since the
+  // model read it: replacing it unasked would lose that work.
+  if ((mode == kSaveOrdinary || mode == kSaveWithoutPacking) &&
+      ModelFileChangedSinceRead(model, given.c_str()) &&
+      AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrFileChangedSinceRead, given.c_str()),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
+    return 0;
   HANDLE file = INVALID_HANDLE_VALUE;
   if (mode == kSaveCopy) {
     file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -361,6 +411,8 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     model->filename = DupText(given.c_str());
     nonfeo_win_titles(model);
   }
+  if (mode == kSaveOrdinary || mode == kSaveWithoutPacking)
+    RememberModelFileState(model, given.c_str());
   if (mode == kSaveOrdinary) {
     const std::string copy = WithLast(given, 'B');
     if (GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFile(copy.c_str());
@@ -407,8 +459,8 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   int ok = 0;
   if (revision >= kFirstRevisionReadHere)
     ok = post_load_model1(file, model, revision);
-  else if (steps.old_revisions && hooks().old_reader)
-    ok = hooks().old_reader(file, model, revision) == 1;
+  else if (steps.old_revisions && (steps.old_reader || hooks().old_reader))
+    ok = (steps.old_reader ? steps.old_reader : hooks().old_reader)(file, model, revision) == 1;
   CloseHandle(file);
   if (ok && steps.prepare) ok = steps.prepare(model, revision);
   if (ok) {
@@ -431,6 +483,7 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   // The recovered copy holds work that its model file does not: the model
   // is changed, so that closing it asks to save.
   if (recovered) model->mflags |= kModelChanged;
+  RememberModelFileState(model, path);
   end_decurse();
   return model;
 }

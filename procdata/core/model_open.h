@@ -55,11 +55,23 @@ PROCDATA_API int SaveModelFile(sModel* model, const char* path, int mode, int ke
 // is marked changed.
 PROCDATA_API sModel* LoadModelFile(char* path, int mode);
 
+// The state of its file a model was read from or last saved to, so that a
+// save over a file another writer changed meanwhile asks first (14600;
+// unattended, the question's "no" refuses the save). Forgotten when the
+// model is freed.
+PROCDATA_API void RememberModelFileState(const sModel* model, const char* path);
+PROCDATA_API void ForgetModelFileState(const sModel* model);
+// True when path is the model's own file and it is no longer as the model
+// last read or wrote it.
+PROCDATA_API bool ModelFileChangedSinceRead(const sModel* model, const char* path);
+
 // How a loader's sequence differs from LoadModelFile's.
 struct LoadSteps {
   // Revisions 53 to 62 through the old-revision reader; false fails them
   // with 13040 like a body that cannot be read.
   bool old_revisions = true;
+  // The reader of those revisions in place of the installed one (null: that).
+  int (*old_reader)(HANDLE file, sModel* model, short revision) = nullptr;
   // Runs after the body is read and before the repairs; 0 fails the load.
   int (*prepare)(sModel* model, short revision) = nullptr;
   // The repairs after loading in place of the installed ones (null: those).

@@ -149,22 +149,38 @@ TEST_F(OpenModelTest, OldFileInteractiveStartsTheUpgradeProgramWithAnArgumentVec
 
 TEST_F(OpenModelTest, RevisionDecidesByMode) {
   const std::string old52 = WriteTempFile("r52.xv1", Header(52)).string();
-  const std::string negative =
-      WriteTempFile("neg.xv1", Header(static_cast<short>(0x8000))).string();
   const std::string current = WriteTempFile("r77.xv1", Header(77)).string();
   EXPECT_TRUE(Open(old52, kOpenByProgram).model);
   EXPECT_TRUE(Open(old52, kOpenByUpgrader).model);
-  const Result neg = Open(negative, kOpenByProgram);
-  EXPECT_TRUE(neg.model);
-  EXPECT_LT(neg.revision, 0);
   const Result up = Open(current, kOpenByUpgrader);
   EXPECT_FALSE(up.model);
   EXPECT_EQ(up.allocated, 0);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(started().calls, 0);
-  AnswerBoxes(1);
-  EXPECT_FALSE(Open(negative, kOpenInteractive).model);  // older than 53
-  EXPECT_EQ(started().calls, 1);
+}
+
+// The revision word is unsigned: 0x8000 to 65535 are revisions newer than
+// any, refused as such in every mode, never handed to the upgrade program
+// as files older than it reads.
+TEST_F(OpenModelTest, ARevisionWordPastTheShortRangeIsNewerNotOlder) {
+  for (const unsigned word : {0x8000u, 0xFFFFu}) {
+    SCOPED_TRACE(word);
+    const std::string path = WriteTempFile("high.xv1", Header(static_cast<short>(word))).string();
+    for (const int mode : {kOpenByProgram, kOpenInteractive, kOpenByUpgrader}) {
+      SCOPED_TRACE(mode);
+      const size_t shown = Boxes().size();
+      if (mode != kOpenByUpgrader) AnswerBoxes(1);
+      const Result r = Open(path, mode);
+      EXPECT_FALSE(r.model);
+      EXPECT_GT(r.revision, 77);
+      if (mode != kOpenByUpgrader) {
+        ASSERT_EQ(Boxes().size(), shown + 1);
+        EXPECT_NE(Boxes().back().text.find("newer version"), std::string::npos)
+            << Boxes().back().text;
+      }
+    }
+  }
+  EXPECT_EQ(started().calls, 0);
 }
 
 TEST_F(OpenModelTest, NewerAutosaveCopyIsOfferedAndMissingModelFileUsesTheCopySilently) {

@@ -338,5 +338,105 @@ TEST_F(ImportEditsTest, NumbersOutOfRangeAndBrokenDocumentsAreRefusedInTheProgra
   }
 }
 
+// A value given twice to one object (a line copied and changed, a whole
+// Props block copied below itself, a font member or a list element given
+// again) would open silently with the first value lost: refused naming
+// both elements and lines, and nothing is saved.
+TEST_F(ImportEditsTest, AValueGivenTwiceToOneObjectIsRefusedNamingBothElementsAndLines) {
+  const std::string good = RichExport();
+  const auto insertAfterLine = [](std::string xml, const std::string& text,
+                                  const std::string& add) {
+    const std::size_t at = xml.find(text);
+    const std::size_t eol = xml.find('\n', at);
+    return xml.insert(eol + 1, add);
+  };
+  const std::string italic = "<ZQLogfont member_name=\"lfItalic\">0</ZQLogfont>";
+  const std::string labourProps =
+      "        <ZQCostCenterProps>\n          <Name>Labour</Name>\n"
+      "          <ZQDefinitionString>Wages of the staff</ZQDefinitionString>\n"
+      "        </ZQCostCenterProps>\n";
+  ASSERT_NE(good.find(labourProps), std::string::npos);
+  const std::string vertex1 = "<ZQVertices index=\"1\">(365,285)</ZQVertices>";
+  struct Case {
+    std::string name, edited, message;
+  };
+  std::vector<Case> cases;
+  {
+    const std::string edited =
+        insertAfterLine(good, "<Name>Labour</Name>", "          <Name>Wages</Name>\n");
+    const long first = LineOf(edited, "<Name>Labour</Name>");
+    cases.push_back({"name", edited,
+                     "The element <Name> at line " + std::to_string(first + 1) +
+                         " gives Name of its object again: the element <Name> at line " +
+                         std::to_string(first) + " gave it already. Each value is given once."});
+  }
+  {
+    std::string edited = good;
+    const std::size_t at = edited.find(labourProps) + labourProps.size();
+    edited.insert(at, labourProps);
+    const long first = LineOf(edited, "<ZQCostCenterProps>");
+    cases.push_back({"props", edited,
+                     "The element <ZQCostCenterProps> at line " + std::to_string(first + 4) +
+                         " gives the properties of its object again: the element "
+                         "<ZQCostCenterProps> at line " +
+                         std::to_string(first) + " gave them already."});
+  }
+  {
+    const std::string edited = insertAfterLine(
+        good, italic, "          <ZQLogfont member_name=\"lfItalic\">1</ZQLogfont>\n");
+    const long first = LineOf(edited, italic);
+    cases.push_back({"member", edited,
+                     "The element <ZQLogfont> at line " + std::to_string(first + 1) +
+                         " gives ZQLogfont lfItalic of its object again: the element "
+                         "<ZQLogfont> at line " +
+                         std::to_string(first) + " gave it already. Each value is given once."});
+  }
+  {
+    const std::string edited =
+        insertAfterLine(good, vertex1, "                  " + vertex1 + "\n");
+    const long first = LineOf(edited, vertex1);
+    cases.push_back({"vertex", edited,
+                     "The element <ZQVertices> at line " + std::to_string(first + 1) +
+                         " gives ZQVertices 1 of its object again: the element <ZQVertices> at "
+                         "line " +
+                         std::to_string(first) + " gave it already. Each value is given once."});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Import("twice-" + c.name, c.edited), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(Saved("twice-" + c.name));
+  }
+}
+
+// What an editor does to a document without changing what it says: an id
+// re-wrapped onto lines of its own, list elements written out of index
+// order. The same objects as the document as exported.
+TEST_F(ImportEditsTest, ARewrappedIdAndAListOutOfIndexOrderReadAsTheDocumentSays) {
+  const std::string good = RichExport();
+  ASSERT_EQ(Import("plain", good), 1) << ::testing::PrintToString(Messages());
+  const std::string ref = "<ZQContextDiagramActivityFontRef>{";
+  std::string wrapped = good;
+  const std::size_t at = wrapped.find(ref);
+  ASSERT_NE(at, std::string::npos);
+  wrapped.insert(at + ref.size() - 1, "\n        ");
+  const std::size_t end = wrapped.find("</ZQContextDiagramActivityFontRef>", at);
+  wrapped.insert(end, "\n      ");
+  const std::string v0 = "<ZQVertices index=\"0\">(20,285)</ZQVertices>";
+  const std::string v1 = "<ZQVertices index=\"1\">(365,285)</ZQVertices>";
+  std::string swapped = good;
+  const std::size_t p0 = swapped.find(v0), p1 = swapped.find(v1);
+  ASSERT_LT(p0, p1);
+  swapped.replace(p1, v1.size(), v0);
+  swapped.replace(p0, v0.size(), v1);
+  for (const auto& [name, doc] :
+       {std::pair<std::string, std::string>{"wrapped", wrapped}, {"swapped", swapped}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Import(name, doc), 1) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(Objects(name), Objects("plain"));
+  }
+}
+
 }  // namespace
 }  // namespace xmlexchange::test

@@ -261,7 +261,6 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       {"another prefixed document",
        "<ZQ:ZQModel " + std::string(kNs) + " id=\"" + kModelId + "\"/>", false,
        "The document element <ZQ:ZQModel> at line 1 is not <Quorba>: the file holds no model."},
-      {"missing", "", true, "the file cannot be read."},
       // Without a context diagram the model would have no page, and its
       // file would not open.
       {"without a context diagram",
@@ -303,6 +302,12 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     }
   }
+  // A file that is not there is said to be missing, not to be no XML.
+  CurrentScript().messages.clear();
+  const std::string missing = Temp("missing.xml");
+  EXPECT_EQ(ImportFile(missing, 1, Temp("missing.xv1")), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + missing + " does not exist."});
+  EXPECT_FALSE(std::filesystem::exists(Temp("missing.xv1")));
 }
 
 // Blanks, tabs and line ends between elements are passed over: an indented

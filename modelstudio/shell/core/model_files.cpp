@@ -77,10 +77,9 @@ bool IsModelFileOpen(const std::string& path) {
   // By the file, not the spelling: "model.xv1" and its absolute path, or a
   // path through a link, are the same model file.
   const std::string wanted = pm::platform::CanonicalPath(path);
+  // Names that differ only in case are two files.
   for (const sModel* m = gp_modelhead; m; m = m->next) {
-    if (m->filename &&
-        bstrcmpi(pm::platform::CanonicalPath(m->filename).c_str(), wanted.c_str()) == 0)
-      return true;
+    if (m->filename && pm::platform::CanonicalPath(m->filename) == wanted) return true;
   }
   return false;
 }
@@ -171,6 +170,13 @@ void SetXmlExportHost(XmlExportHost* host) { g_xmlExport = host ? host : &g_noXm
 XmlExportHost& CurrentXmlExportHost() { return *g_xmlExport; }
 
 bool OpenRecentModelFile(const std::string& path) {
+  if (path.empty() || !MayOpenAgain(path)) return false;
+  return CurrentModelFileOpenHost().openModel(path).model != nullptr;
+}
+
+bool OpenDroppedModelFile(const std::string& path) {
+  // The same question as File > Open: two copies of one file would each
+  // save over the other's changes.
   if (path.empty() || !MayOpenAgain(path)) return false;
   return CurrentModelFileOpenHost().openModel(path).model != nullptr;
 }

@@ -104,6 +104,10 @@ XmlExportHost& CurrentXmlExportHost();
 // a new model; answers whether it was opened.
 bool OpenRecentModelFile(const std::string& path);
 
+// A model file dropped on the main window: asked like File > Open (14002)
+// when it is open already; answers whether it was opened.
+bool OpenDroppedModelFile(const std::string& path);
+
 // The delimited-text dictionary wizard (a direct import utility over a
 // commit storage made with -1), run with the kind -1 so that the wizard
 // asks for it.

@@ -9,6 +9,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
+#include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
@@ -77,6 +78,25 @@ std::optional<StoredModelArgument> ParseStoredModelArgument(const std::string& a
   return a;
 }
 
+namespace {
+
+// A file named on the command line, relative to the folder the program was
+// started in, as the absolute name of that file: it is the file wherever
+// the program later looks (the recent-file list, another folder), and a '\'
+// in it stays part of the name.
+std::string AbsoluteFileName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() >= 2 && name[1] == ':'))
+    return name;
+  char folder[4096] = {};
+  const DWORD n = GetCurrentDirectory(sizeof folder, folder);
+  if (n == 0 || n >= sizeof folder) return name;
+  std::string out = folder;
+  if (out.back() != '/') out += '/';
+  return out + name;
+}
+
+}  // namespace
+
 std::string StripQuotes(const std::string& text) {
   std::string t = text;
   if (!t.empty() && t.front() == '"') t.erase(0, 1);
@@ -130,14 +150,14 @@ bool HandleStartupArgument(const std::string& arg) {
   }
   switch (FileKindOf(arg)) {
     case FileKind::Idl:
-      g_idl->openIdl(StripQuotes(arg));
+      g_idl->openIdl(AbsoluteFileName(StripQuotes(arg)));
       break;
     case FileKind::Xv1:
-      g_modelFile->openModel(arg);
+      g_modelFile->openModel(AbsoluteFileName(StripQuotes(arg)));
       break;
     case FileKind::Xml:
       g_bAppRunning = 1;
-      g_xml->openXml(StripQuotes(arg));
+      g_xml->openXml(AbsoluteFileName(StripQuotes(arg)));
       break;
     case FileKind::Other:
       AfxMessageBox(Format1(MsgText(kStrArdelFileFormatModel), arg).c_str(),

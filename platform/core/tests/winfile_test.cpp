@@ -255,14 +255,15 @@ TEST(WinFilePaths, BackslashesDriveAndOtherCaseReachTheExistingFile) {
   EXPECT_TRUE(::ReadFile(h.h, buf, 5, &got, nullptr));
   EXPECT_EQ(std::string(buf, got), "Ardel");
   EXPECT_NE(GetFileAttributes(win.c_str()), INVALID_FILE_ATTRIBUTES);
-  // Creating over another case of an existing name writes that file, as a
-  // case-blind file system does, rather than making a second one.
+  // Creating a name that differs from an existing file only in case makes
+  // that name (in the folder found without case): the other file is never
+  // chosen to be written over.
   CloseHandle(h.h);
   h.h = Open(WinForm(P("MODELS/PROCESS.xv1")), RW, 0, CREATE_ALWAYS);
   ASSERT_NE(h.h, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-  EXPECT_EQ(std::distance(fs::directory_iterator(TempDir() / "Models"), fs::directory_iterator()),
-            1);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::exists(TempDir() / "Models" / "PROCESS.xv1"));
+  EXPECT_EQ(ReadFile(TempDir() / "Models" / "Process.XV1"), "Ardel");
 }
 
 TEST(WinFileIo, ReadAtEndSucceedsWithFewerBytes) {

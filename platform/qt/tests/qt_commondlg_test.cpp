@@ -244,6 +244,60 @@ TEST_F(Dialogs, ATypedFolderOpensItAndATypedPatternListsItsFiles) {
   }
 }
 
+// Quotes typed in the name field: a one-file dialog (Save As, Open) takes
+// the field whole, quotes and all, as a file may be named; only a dialog of
+// several files reads "a" "b" as a choice of several.
+TEST_F(Dialogs, QuotesInTheNameFieldArePartOfTheNameUnlessSeveralFilesAreChosen) {
+  Touch("it's \"quoted\" name.xv1");
+  Touch("a.xv1");
+  Touch("b.xv1");
+  struct Case {
+    const char* what;
+    bool open;
+    DWORD flags;
+    const char* typed;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"save", false, OFN_OVERWRITEPROMPT, "plan \"q\" v2.xml", {At("plan \"q\" v2.xml")}},
+      {"open",
+       true,
+       OFN_FILEMUSTEXIST,
+       "it's \"quoted\" name.xv1",
+       {At("it's \"quoted\" name.xv1")}},
+      {"open several",
+       true,
+       OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+       "\"a.xv1\" \"b.xv1\"",
+       {At("a.xv1"), At("b.xv1")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetDialogDriver([&](QDialog& d) {
+      QFileDialog& f = AsFile(d);
+      auto* name = f.findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      // The field's text as typing or a choice in the list leaves it (the
+      // completer of typed keys would add to a leading quote).
+      name->setFocus();
+      name->setText(QString::fromUtf8(c.typed));
+      QTest::keyClick(name, Qt::Key_Return);
+      QApplication::processEvents();
+      if (f.isVisible()) d.reject();
+    });
+    FileDialogRequest r;
+    r.open = c.open;
+    r.initialDir = dir;
+    r.flags = c.flags | OFN_HIDEREADONLY;
+    r.defaultExt = "xv1";
+    r.filter = "Models (*.xv1)|*.xv1|All Files (*.*)|*.*||";
+    const FileDialogResult res = RunFileDialog(r);
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(res.paths, c.want);
+  }
+  EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
+}
+
 // The file list tells a file's kind by its name, never by reading it: a
 // file is read by another part of the program (a database it holds open
 // loses the process's locks on it when any descriptor of it is closed).

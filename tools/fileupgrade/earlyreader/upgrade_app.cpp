@@ -21,6 +21,7 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/core/old_model_decoder.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
@@ -235,13 +236,21 @@ std::string ExtensionOf(const std::string& path) {
   return ext[0] == '.' ? std::string(ext + 1) : std::string(ext);
 }
 
-// Whether the library's own reader takes the whole file.
+// Revisions 53 to 62 as the main program reads their sections.
+int DecodeOldSections(HANDLE file, sModel* model, short revision) {
+  return pm::procdata::DecodeOldModelFile(file, model, revision) ? 1 : 0;
+}
+
+// Whether the library's own reader takes the whole file: from revision 63
+// its reader, below that the decoder of the older sections.
 bool ReadsBack(const std::string& path) {
   sModel* const previous = gp_cm;
   _sCww* const previous_ww = g_cww;
   _sCww* const previous_pww = gp_cww;
   std::string copy = path;
-  sModel* m = pm::procdata::LoadModelFile(copy.data(), kOpenByProgram);
+  pm::procdata::LoadSteps steps;
+  steps.old_reader = &DecodeOldSections;
+  sModel* m = pm::procdata::LoadModelFile(copy.data(), kOpenByProgram, steps);
   gp_cm = previous;
   g_cww = previous_ww;
   gp_cww = previous_pww;
@@ -281,9 +290,9 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
   // load said so, and nothing is written.
   if (revision > g_datarev) return fail();
   if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return fail();
-  // A file of a revision this library reads is copied only when it reads
+  // A file of a revision this program copies is copied only when it reads
   // back whole: a truncated or damaged one is refused (the load said why).
-  if (!loaded && !old && revision >= kFirstRevisionReadHere && !ReadsBack(old_path)) return fail();
+  if (!loaded && !old && !ReadsBack(old_path)) return fail();
   const std::string source = gp_cm && gp_cm->filename ? gp_cm->filename : old_path;
   if (folder.empty()) folder = pm::platform::FolderWithSeparatorOf(source);
   std::string chosen;

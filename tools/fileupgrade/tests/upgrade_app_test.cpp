@@ -16,6 +16,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/tests/model_file_rev53_writer.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
 #include "tools/fileupgrade/earlyreader/upgrade_app.h"
 #include "tools/fileupgrade/tests/early_fixture.h"
@@ -26,6 +27,8 @@ namespace {
 
 HINSTANCE NoResources() { return nullptr; }
 
+constexpr char kDamaged[] = "Error while loading file.\n\nCannot process model data in file.";
+
 class UpgradeAppTest : public pm::test::EarlyFixture {
  protected:
   ~UpgradeAppTest() override { pm::fileupgrade::SetResourceLibraryCall(nullptr); }
@@ -33,6 +36,20 @@ class UpgradeAppTest : public pm::test::EarlyFixture {
     std::vector<std::string> t;
     for (const auto& b : boxes_->Calls()) t.push_back(b.text);
     return t;
+  }
+  // A whole model file of a revision from 53 to 62, as the main program
+  // writes and reads it.
+  std::vector<std::uint8_t> LaterModel(short revision) {
+    const std::string p = Write("source46.xv1", pm::test::WriteEarlyModel(46));
+    short read = 0;
+    EXPECT_EQ(load_old_model(p.c_str(), &read), 1);
+    sModel* m = gp_cm;
+    if (m == nullptr) return {};
+    const std::string bytes = pm::test::Rev53Writer(revision).File(m);
+    pm::procdata::UnlinkModel(m);
+    free_model(m);
+    gp_cm = nullptr;
+    return {bytes.begin(), bytes.end()};
   }
 };
 
@@ -165,8 +182,8 @@ TEST_F(UpgradeAppTest, OtherExtensionsWriteNothing) {
 
 TEST_F(UpgradeAppTest, LaterRevisionIsCopiedByteForByteAndNeverOntoItself) {
   pm::fileupgrade::UpgradeApp app;
-  auto bytes = pm::test::WriteEarlyModel(40);
-  bytes[6] = 55;  // the revision: the body is never read
+  const auto bytes = LaterModel(55);
+  ASSERT_FALSE(bytes.empty());
   const std::string old = Write("late.xv1", bytes);
   Script s;
   s.saves = {Path("copy.xv1")};
@@ -283,12 +300,66 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
   }
 }
 
+// A file of revisions 53 to 62 is copied only when it reads back whole, as
+// the main program reads it: cut short, down to its header, or a body of
+// another revision under its revision word, it is refused with the load's
+// message, the run fails and nothing is written.
+TEST_F(UpgradeAppTest, ADamagedFileOfRevisions53To62IsRefusedAndNothingIsWritten) {
+  pm::fileupgrade::UpgradeApp app;
+  auto foreign = pm::test::WriteEarlyModel(40);
+  foreign[6] = 55;
+  for (short r = 53; r <= 62; ++r) {
+    SCOPED_TRACE("revision " + std::to_string(r));
+    const auto whole = LaterModel(r);
+    ASSERT_GT(whole.size(), 1200u);
+    const std::vector<std::uint8_t> truncated(whole.begin(), whole.begin() + 600);
+    const std::vector<std::uint8_t> header(whole.begin(), whole.begin() + 8);
+    const struct {
+      const char* what;
+      std::vector<std::uint8_t> bytes;
+      std::string message;
+    } cases[] = {
+        {"cut to 600 bytes", truncated, kDamaged},
+        {"header only", header, kDamaged},
+        {"cut by one byte", {whole.begin(), whole.end() - 1}, kDamaged},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::string path = Write("damaged.xv1", c.bytes);
+      std::string want = c.message;
+      if (const auto at = want.find("%s"); at != std::string::npos) want.replace(at, 2, path);
+      const size_t shown = boxes_->Calls().size();
+      boxes_->Answer(IDOK);
+      Script s;
+      s.saves = {Path("out.xv1")};
+      EXPECT_FALSE(pm::fileupgrade::OnContinue(path, Dialogs(s)));
+      const auto texts = Texts();
+      ASSERT_GT(texts.size(), shown);
+      EXPECT_EQ(texts.back(), want);
+      EXPECT_TRUE(s.offered.empty());
+      EXPECT_FALSE(std::filesystem::exists(Path("out.xv1")));
+      EXPECT_EQ(Read(path), c.bytes);
+    }
+    // The whole file is copied as it is.
+    const std::string path = Write("whole.xv1", whole);
+    Script s;
+    s.saves = {Path("copy.xv1")};
+    EXPECT_TRUE(pm::fileupgrade::OnContinue(path, Dialogs(s)));
+    EXPECT_EQ(Read(Path("copy.xv1")), whole);
+    std::filesystem::remove(Path("copy.xv1"));
+  }
+  const std::string path = Write("foreign.xv1", foreign);
+  Script s;
+  s.saves = {Path("out.xv1")};
+  EXPECT_FALSE(pm::fileupgrade::OnContinue(path, Dialogs(s)));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.xv1")));
+}
+
 // A conversion or copy that cannot be written says why and makes the run a
 // failure; the input stays as it was.
 TEST_F(UpgradeAppTest, AWriteThatFailsIsTheRunsFailure) {
   pm::fileupgrade::UpgradeApp app;
-  auto late = pm::test::WriteEarlyModel(40);
-  late[6] = 55;
+  const auto late = LaterModel(55);
   const struct {
     const char* file;
     std::vector<std::uint8_t> bytes;
