@@ -20,6 +20,14 @@ PLATFORM_CORE_API BOOL CopyFileMode(LPCSTR from, LPCSTR to);
 // group's for a member of its group, the others' for anyone else (a
 // privileged process too). True for a missing name.
 PLATFORM_CORE_API bool MayReplaceHostFile(const std::string& host);
+// Puts the new file at host path `from` (UTF-8) in place of the existing
+// regular file at `to`. One rename where the new file already has the old
+// one's owner and group; where this process could not give it them (the old
+// file is another user's, writable through its group or by others), the new
+// bytes are written into the old file itself, which so keeps its owner and
+// mode, and `from` is removed. 0 on success, else the errno of the failure
+// (the old file is then untouched unless the in-place write itself failed).
+PLATFORM_CORE_API int ReplaceHostFileKeepingOwner(const std::string& from, const std::string& to);
 // What tells one state of a file from another: which file it is, its size
 // and its time of last change. `exists` false for a name that reaches none.
 struct FileStamp {

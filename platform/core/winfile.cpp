@@ -787,8 +787,16 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR new_name, DWORD flags) {
       replace = true;
     }
   }
-  int rc = replace ? rename(from.c_str(), to.c_str())
-                   : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  // A replaced file keeps its owner: another user's file this one may write
+  // gets the new bytes in place where the new file could not take its owner.
+  int rc = 0;
+  if (replace) {
+    const int err = ReplaceHostFileKeepingOwner(from, to);
+    errno = err;
+    rc = err == 0 ? 0 : -1;
+  } else {
+    rc = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  }
   if (rc != 0 && !replace && errno == EINVAL) {
     // The file system cannot refuse to replace by itself; the check above did.
     rc = rename(from.c_str(), to.c_str());
@@ -897,6 +905,52 @@ bool MayReplaceHostFile(const std::string& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return errno == ENOENT;
   return MayWrite(st);
+}
+
+int ReplaceHostFileKeepingOwner(const std::string& from, const std::string& to) {
+  struct stat src, dst;
+  if (stat(from.c_str(), &src) != 0) return errno;
+  const bool other_owner = lstat(to.c_str(), &dst) == 0 && S_ISREG(dst.st_mode) &&
+                           (src.st_uid != dst.st_uid || src.st_gid != dst.st_gid);
+  if (!other_owner) return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  // Opened without truncating: nothing of the old file goes before the new
+  // bytes are there to take its place.
+  const int out = open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (out < 0) {
+    const int err = errno;
+    close(in);
+    return err;
+  }
+  int err = 0;
+  std::vector<char> chunk(kReadBufferSize);
+  off_t written = 0;
+  for (;;) {
+    size_t got = 0;
+    if (!ReadFully(in, chunk.data(), chunk.size(), got)) {
+      err = errno ? errno : EIO;
+      break;
+    }
+    if (got == 0) break;
+    size_t done = 0;
+    while (done < got) {
+      const ssize_t n = pwrite(out, chunk.data() + done, got - done, written);
+      if (n <= 0) {
+        err = n < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<size_t>(n);
+      written += n;
+    }
+    if (err != 0 || got < chunk.size()) break;
+  }
+  if (err == 0 && ftruncate(out, written) != 0) err = errno;
+  if (err == 0 && fsync(out) != 0) err = errno;
+  if (close(out) != 0 && err == 0) err = errno;
+  close(in);
+  if (err == 0) unlink(from.c_str());
+  return err;
 }
 
 BOOL CopyFileMode(LPCSTR from, LPCSTR to) {

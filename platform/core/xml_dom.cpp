@@ -431,7 +431,7 @@ bool Document::SaveFile(const std::string& path, std::string* error) const {
   if (ok && existed && chown(temp.c_str(), old.st_uid, old.st_gid) != 0)
     (void)chown(temp.c_str(), static_cast<uid_t>(-1), old.st_gid);
   if (ok && chmod(temp.c_str(), existed ? (old.st_mode & 07777) : 0644) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (ok && ReplaceHostFileKeepingOwner(temp, target) != 0) ok = false;
   if (!ok) {
     std::remove(temp.c_str());
     if (error) *error = "the file cannot be written: " + path;

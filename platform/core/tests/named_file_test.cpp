@@ -1,8 +1,10 @@
 // A name the system gives is the file it names: no other spelling is chosen
 // to be written over, a '\' in a host path is part of a name, a pipe is no
 // file, and a file this user may not write is not replaced.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -127,6 +129,68 @@ TEST_F(OtherUsersFile, IsReadOnlyAndNeverReplacedNorDeleted) {
   EXPECT_TRUE(fs::is_empty(TempDir() / "shared") == false);
   EXPECT_EQ(std::distance(fs::directory_iterator(TempDir() / "shared"), fs::directory_iterator()),
             1);
+}
+
+// Another user's file this one may write through its group (mode 664): a
+// save replaces its bytes and it stays the other user's, with its mode; the
+// rename of a new file would have made it the saver's.
+TEST(NamedFile, AGroupWritableFileOfAnotherUserKeepsItsOwnerAndModeWhenSaved) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the right to act as two users";
+  const fs::path shared = fs::temp_directory_path() / ("pm-shared-" + std::to_string(getpid()));
+  fs::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const uid_t owner = 54321, saver = 54322;
+  const gid_t group = 54321;
+  struct Case {
+    const char* name;
+    int (*save)(const std::string& path);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"model.xv1",
+       [](const std::string& path) {
+         return pm::platform::AtomicWriteFile(path, "mine", 4) ? 0 : 1;
+       },
+       "mine"},
+      {"export.xml",
+       [](const std::string& path) {
+         pm::xml::Document doc;
+         doc.CreateRoot("Model");
+         std::string error;
+         return doc.SaveFile(path, &error) ? 0 : 1;
+       },
+       "<Model/>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (shared / c.name).string();
+    ASSERT_TRUE(WriteWhole(path, "theirs"));
+    ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The saver: another user, a member of the file's group.
+      const gid_t groups[] = {group};
+      if (setgroups(1, groups) != 0 || setresgid(group, group, group) != 0 ||
+          setresuid(saver, saver, saver) != 0)
+        _exit(2);
+      _exit(c.save(path));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadFile(path), c.expected);
+  }
+  // No temporary file is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2);
+  fs::remove_all(shared);
 }
 
 TEST(NamedFile, AnXmlFileItReplacesKeepsItsMode) {
