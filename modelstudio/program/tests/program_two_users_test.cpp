@@ -2183,6 +2183,69 @@ TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ToggledBackTheirDeletionIsKept
       false);
 }
 
+// A deletes "Receive order" and drags "Ship goods" 160 px left and 80 px
+// down, and saves; B, on the older version, renames both activities and
+// keeps every change of its own (Edit > Toggle all changes > Retain all),
+// then Apply. B's kept rename of the deleted activity stands against A's
+// deletion, which is undone with the arrows at its box and their labels;
+// A's move of the other box stands against no change of B's and stays
+// stored, with the arrows at it. The note names each undone change of A's
+// with the change of B's it goes with.
+TEST_P(TwoUsersTest, KeepingAllOfMineUndoesOnlyWhatStandsAgainstIt) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody");
+}
+TEST_P(TwoUsersTest, DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews = TwoSaves(
+      {"delete Receive order", "move Ship goods|-160|80"},
+      {"note", "rename Ship goods|Send goods", "rename Receive order|Take order", "save mine"},
+      &seen, &faults, nullptr, nullptr, &said);
+  std::string shown = Shown(reviews, said);
+  for (const Review& r : reviews)
+    shown += "\n theirs after the toggles: " + Listed(r.theirsAfterToggle) +
+             "\n note: " + r.noteAfterToggle;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+  ASSERT_FALSE(reviews.empty()) << said;
+  // Where A's drag left the box: the sample's place 160 left, 80 down.
+  int left = 0, top = 0;
+  for (const std::string& line : noted_)
+    if (line.rfind("box Ship goods at ", 0) == 0)
+      std::sscanf(line.c_str() + 18, "%d %d", &left, &top);
+  ASSERT_GT(left, 160) << Listed(noted_);
+  const std::string moved =
+      "box Send goods at " + std::to_string(left - 160) + " " + std::to_string(top + 80) + " ";
+  EXPECT_TRUE(Has(seen, moved)) << "A's move stays stored: " << moved << "\n"
+                                << Listed(seen) << shown;
+  // B's rename keeps the deleted box, with its page and the arrows at it.
+  EXPECT_TRUE(Has(seen, "box Take order")) << Listed(seen) << shown;
+  EXPECT_TRUE(Has(seen, "diagram Take order") || Has(seen, "diagram Receive order"))
+      << "and its page: " << Listed(seen) << shown;
+  const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+  for (const char* at : {"Order", "Confirmed order", "Staff", "Shipment", "Picked goods"})
+    EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), 1) << at << ": " << Listed(seen);
+  // The note: no change of A's at the moved box is undone, and each undone
+  // change is named with B's kept change it goes with.
+  const std::string& note = reviews[0].noteAfterToggle;
+  for (const char* untouched : {"XVBox Ship goods", "Staff", "Shipment", "Picked goods"})
+    EXPECT_EQ(note.find(untouched), std::string::npos) << untouched << " in the note:\n" << note;
+  const std::string kept = "Change XVBox Take order, which the other user deleted";
+  for (const std::string& line :
+       {"Delete XVBox Receive order (against " + kept + ")",
+        "Delete XVArrowLink Order (goes with " + kept + ")",
+        "Delete XVArrowNameScope Confirmed order (goes with " + kept + ")"})
+    EXPECT_NE(note.find(line), std::string::npos) << line << "\n" << shown;
+  // Every undone row of A's pane is named in the note.
+  for (const std::string& row : reviews[0].theirsAfterToggle) {
+    if (row.size() < 3 || row[0] != 'X' || row.find("'XVVersion'") != std::string::npos) continue;
+    EXPECT_NE(note.find("\n" + row.substr(2) + " ("), std::string::npos)
+        << row << " undone and not named in the note:\n"
+        << note;
+  }
+}
+
 // B's own deletion of the decomposed box "Receive order" toggled in the
 // Conflict Resolution window (A deleted "Pick goods" before): everything of
 // that deletion follows the box's row, the activity's data-usage rows and
