@@ -2460,6 +2460,114 @@ TEST_P(TwoUsersTest, DISABLED_AFileDialogOverTheRepositorysFolderBody) {
 
 // B saves twice after A's save: the second save is on the version B's
 // first stored, and stores B's edit whole.
+// A drags "Pick goods" and saves; B, on the page of "Receive order" (its
+// IDEF3 decomposition), chooses Quillon > Refresh and applies: B's program
+// shows A's move and stays on B's page (not the context page the stored
+// version marks current).
+TEST_P(TwoUsersTest, ARefreshStaysOnTheUsersPage) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ARefreshStaysOnTheUsersPageBody");
+}
+TEST_P(TwoUsersTest, DISABLED_ARefreshStaysOnTheUsersPageBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  OtherUser("Edits", {"move Pick goods|40|0", "save apply"});
+  sModel* m = Current();
+  const int page = PageWith(m, "Check order");
+  ASSERT_GE(page, 0);
+  ASSERT_NE(pm::test::ActivateDiagram(frame_, m, page), nullptr);
+  const std::string name = PageName(m, page);
+  std::string line;
+  for (const std::string& l : Seen(m))
+    if (l.rfind("box Pick goods at ", 0) == 0) line = l;
+  int left = 0, top = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "box Pick goods at %d %d", &left, &top), 2) << line;
+  std::string said;
+  const std::vector<Review> shown = RefreshByTheMenu(&said);
+  EXPECT_FALSE(shown.empty()) << said;
+  sModel* now = Current();
+  ASSERT_NE(now, nullptr) << said;
+  EXPECT_TRUE(Has(Seen(now), "box Pick goods at " + std::to_string(left + 40) + " " +
+                                 std::to_string(top) + " "))
+      << "A's move brought in: " << Listed(Seen(now)) << said;
+  ASSERT_NE(g_cww, nullptr);
+  EXPECT_EQ(PageName(now, g_cww->dgrid), name) << said;
+  CMDIChildWnd* active = frame_->GetActiveChild();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active, CChildFrame::FromDiagramHwnd(now->dgrs[g_cww->dgrid].hwnd))
+      << "the page's window is the active one";
+  if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+    main_->grab().save(QString::fromStdString(pm::test::ShotPath("refresh_stays_on_page.png")));
+}
+
+// The user, a Viewer now, chooses Quillon > Save As... for the model open
+// from the repository under another name: the refusal is said, nothing is
+// stored, the session holds the locks it held before (no second lock row on
+// the open model) and the model keeps its name. The user is then the owner
+// again and saves on: the stored model keeps its name too.
+TEST_P(TwoUsersTest, AViewersRefusedSaveAsLeavesNoSecondLockRow) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AViewersRefusedSaveAsBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AViewersRefusedSaveAsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  auto run = [&](const std::string& sql) {
+    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql;
+    proc_->FlushResults();
+    if (proc_->isTransaction() == 0) proc_->Commit();
+  };
+  const std::string locks =
+      "SELECT CAST(l.ObjectId AS VARCHAR(12)) || ' ' || CAST(l.SessionId AS VARCHAR(12)) || ' ' || "
+      "COALESCE(l.LockType, '') FROM qnLock l ORDER BY 1";
+  const std::vector<std::string> before = Rows(locks);
+  // The users' rights as the repository has them, put back at the end.
+  const std::vector<std::string> users = Rows(
+      "SELECT CAST(UserId AS VARCHAR(12)) || ' ' || CAST(IsDBO AS VARCHAR(4)) || ' ' || "
+      "CAST(IsAdministrator AS VARCHAR(4)) FROM qnUser");
+  const std::vector<std::string> assigned = Rows(
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ', ' || CAST(UserId AS VARCHAR(12)) || ', ' || "
+      "CAST(ProfileId AS VARCHAR(12)) FROM qnProfileAssignment WHERE UserId <> 0");
+  run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+  run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+  run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+      std::to_string(repo_->GetId()) +
+      ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM "
+      "qnUser");
+  ASSERT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+  xvflow::g_choice = {"Sales", sales_->GetId(), "Viewer copy", 0, true};
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  EXPECT_TRUE(Quillon(Qt::Key_A)) << Boxes();
+  (*boxes_)->DropPending();
+  EXPECT_GT((*boxes_)->Calls().size(), asked) << "the refusal is said";
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Viewer copy'"),
+            "0")
+      << "nothing stored: " << SaidSince(asked);
+  EXPECT_EQ(Rows(locks), before) << "the session's locks as they were: " << SaidSince(asked);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_STREQ(Current()->name, kModelName) << "the model keeps its name";
+  // The owner again: the open model saves on.
+  for (const std::string& user : users) {
+    std::istringstream in(user);
+    std::string id, dbo, admin;
+    in >> id >> dbo >> admin;
+    run("UPDATE qnUser SET IsDBO = " + dbo + ", IsAdministrator = " + admin +
+        " WHERE UserId = " + id);
+  }
+  run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+  for (const std::string& row : assigned)
+    run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (" + row + ")");
+  ASSERT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+  xvflow::g_choice = {"Sales", sales_->GetId(), kModelName, 0, true};
+  std::string said;
+  ASSERT_TRUE(Edits({"move Ship goods|40|0", "save apply"}, nullptr, &said)) << said;
+  std::vector<std::string> faults;
+  const std::vector<std::string> seen = SeenByAThirdProgram(&faults);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 750 ")) << Listed(seen) << said;
+  EXPECT_EQ(Rows(locks), before) << said;
+}
+
 TEST_P(TwoUsersTest, AStaleUserSavingTwice) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   RunInItsOwnProcess("DISABLED_AStaleUserSavingTwiceBody");
