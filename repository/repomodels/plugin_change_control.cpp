@@ -342,6 +342,20 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     if (group == changed.end() || !named.insert(group->first).second) continue;
     group->second.cause = records[i];
   }
+  // A group undone only because the user's copy of what it changed was
+  // kept along with another change (an arrow's tunnel mark on another page,
+  // which the other user's deletion set) goes with the undone group that a
+  // change of the user's stands against.
+  CQNUpdate* principal = nullptr;
+  for (const auto& [group, change] : changed)
+    if (change.undone && change.cause->IsCancelled() &&
+        StandsAgainst(change.cause, toggledTheirs) >
+            (principal != nullptr ? StandsAgainst(principal, toggledTheirs) : 0))
+      principal = change.cause;
+  for (auto& [group, change] : changed)
+    if (principal != nullptr && change.undone && StandsAgainst(change.cause, toggledTheirs) == 0 &&
+        facingACreation.count(change.cause) == 0)
+      change.cause = principal;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto group = changed.find(groups.Find(i));
     if (group == changed.end()) continue;
@@ -365,14 +379,16 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     // The note names each undone record with the change of the user's it
     // goes with: the record that change stands against with it, the others
     // of its group by it.
-    if (undo && r != cause && r->IsCancelled())
+    if (undo && r->IsCancelled() && r != cause) {
       UndoneWith()[r] = cause;
-    else
-      UndoneWith().erase(r);
-    if (undo && r == cause && r->IsCancelled() && mine != nullptr)
-      BeatenBy()[r] = mine;
-    else if (r == cause)
       BeatenBy().erase(r);
+    } else if (undo && r->IsCancelled() && mine != nullptr) {
+      UndoneWith().erase(r);
+      BeatenBy()[r] = mine;
+    } else {
+      UndoneWith().erase(r);
+      BeatenBy().erase(r);
+    }
   }
   return true;
 }

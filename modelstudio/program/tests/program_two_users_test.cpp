@@ -35,6 +35,7 @@
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "repository/repodialogs/model_browser.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "uiresources/command_ids.h"
 
@@ -2122,10 +2123,14 @@ class RowByRowAgainstTheirDeletionTest : public RowByRowTest {
                         "they belong with is undone:") != std::string::npos,
               givenUp)
         << shown;
-    EXPECT_EQ(note.find("Delete XVBox Pick goods (goes with Delete XVArrowNameScope Picked "
-                        "goods)") != std::string::npos,
-              givenUp)
-        << "the note says what went with the toggle: " << shown;
+    // Each undone change is named with B's kept change it goes with.
+    const std::string kept = "Change XVArrowNameScope Picked goods, which the other user deleted";
+    for (const std::string& line : {"Delete XVBox Pick goods (goes with " + kept + ")",
+                                    "Delete XVArrowNameScope Picked goods (against " + kept + ")"})
+      EXPECT_EQ(note.find(line) != std::string::npos, givenUp)
+          << line << "\nthe note says what went with the toggle: " << shown;
+    EXPECT_EQ(note.find("(against Set XVDiagram"), std::string::npos)
+        << "no change is undone against a page's revision: " << shown;
     // What is stored is what the window showed.
     const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
     EXPECT_EQ(Has(seen, "box Pick goods"), givenUp) << Listed(seen) << shown;
@@ -2237,6 +2242,8 @@ TEST_P(TwoUsersTest, DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody)
         "Delete XVArrowLink Order (goes with " + kept + ")",
         "Delete XVArrowNameScope Confirmed order (goes with " + kept + ")"})
     EXPECT_NE(note.find(line), std::string::npos) << line << "\n" << shown;
+  EXPECT_EQ(note.find("(against Set XVDiagram"), std::string::npos)
+      << "no change is undone against a page's revision: " << note;
   // Every undone row of A's pane is named in the note.
   for (const std::string& row : reviews[0].theirsAfterToggle) {
     if (row.size() < 3 || row[0] != 'X' || row.find("'XVVersion'") != std::string::npos) continue;
@@ -2498,6 +2505,92 @@ TEST_P(TwoUsersTest, DISABLED_ARefreshStaysOnTheUsersPageBody) {
       << "the page's window is the active one";
   if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
     main_->grab().save(QString::fromStdString(pm::test::ShotPath("refresh_stays_on_page.png")));
+}
+
+// The stored model closed, then opened by Quillon > Open... with its
+// Unlocked or Read Only button; Quillon > Open... again offers the model as
+// it is open: for update (only Unlocked, checked) or read-only (only Read
+// Only, checked). Both open with a lock of type E, which alone cannot tell
+// them apart.
+TEST_P(TwoUsersTest, QuillonOpenOffersAnOpenModelAsItIsOpen) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody");
+}
+TEST_P(TwoUsersTest, DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  // Quillon > Open...: the lock buttons shown for the stored model, each
+  // "1" enabled or "0", then the checked one; then the button `choose`
+  // clicked and Open, or Cancel (0).
+  auto open = [&](int choose) {
+    std::string buttons;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      QApplication::processEvents();
+      // The library "Sales" chosen in the tree (depth first).
+      CTreeCtrl& tree = d->LibraryTree();
+      std::vector<HTREEITEM> items;
+      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+        items.push_back(i);
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        if (tree.GetItemText(items[k]) == "Sales") {
+          tree.SelectItem(items[k]);
+          break;
+        }
+        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
+             c = tree.GetNextSiblingItem(c))
+          items.push_back(c);
+      }
+      QApplication::processEvents();
+      CListCtrl& list = d->ModelList();
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
+          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      QApplication::processEvents();
+      const int ids[] = {CQNModelDialog::kUnlocked, CQNModelDialog::kLocked,
+                         CQNModelDialog::kReadOnly};
+      const char marks[] = {'U', 'L', 'R'};
+      std::string checked;
+      for (int k = 0; k < 3; ++k) {
+        CWnd* w = d->GetDlgItem(ids[k]);
+        buttons += w != nullptr && w->GetWidget()->isEnabled() ? "1" : "0";
+        if (auto* b = dynamic_cast<QAbstractButton*>(w != nullptr ? w->GetWidget() : nullptr);
+            b != nullptr && b->isChecked())
+          checked += marks[k];
+      }
+      buttons += " " + checked;
+      if (choose == 0) return q.reject();
+      QTest::mouseClick(d->GetDlgItem(choose)->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(4, 4));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    return buttons;
+  };
+  sModel* stored = SaveTheRichSampleAs();
+  ASSERT_NE(stored, nullptr);
+  const struct {
+    int button;
+    const char* offered;
+  } cases[] = {{CQNModelDialog::kUnlocked, "100 U"}, {CQNModelDialog::kReadOnly, "001 R"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+        pm::test::Click(ok);
+      else
+        q.reject();
+    });
+    ASSERT_TRUE(pm::shell::close_model_checked(Current())) << Boxes();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(open(0), "111 U") << "nothing open: every button, Unlocked first";
+    open(c.button);
+    ASSERT_NE(Current(), nullptr) << Boxes() << LastLogged();
+    ASSERT_NE(ModelBlockOf(Current()), nullptr);
+    EXPECT_EQ(open(0), c.offered) << "the model open as it was chosen";
+  }
 }
 
 // The user, a Viewer now, chooses Quillon > Save As... for the model open
