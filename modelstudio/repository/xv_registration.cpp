@@ -351,3 +351,15 @@ bool RepositoryIntegrationBase::closeRepositoryModels() {
 bool RepositoryIntegrationBase::isRepositoryModelOpen(long id, int flag) {
   return IsPersistenceUnitOpen(gp_modelhead, static_cast<unsigned long>(id), flag != 0);
 }
+
+int RepositoryIntegrationBase::repositoryModelAccess(long id) {
+  for (const sModel* model = gp_modelhead; model != nullptr; model = model->next) {
+    const XVQNModelBlock* block = XVQNModelBlock::Of(model);
+    CQNPersistenceUnit* unit = block != nullptr ? block->GetUnit() : nullptr;
+    CQNObject* object = unit != nullptr ? unit->GetObjectA() : nullptr;
+    if (object == nullptr || object->GetMasterId() != static_cast<unsigned long>(id)) continue;
+    const WORD access = object->GetAccessMode() != 0 ? object->GetAccessMode() : unit->AccessMode();
+    return access == 1 || access == 2 ? access : 0;
+  }
+  return 0;
+}

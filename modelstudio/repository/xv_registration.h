@@ -155,6 +155,7 @@ class RepositoryIntegrationBase : public pm::shell::ApplicationRepositoryBase {
   int countRepositoryModels() override;
   bool closeRepositoryModels() override;
   bool isRepositoryModelOpen(long id, int flag) override;
+  int repositoryModelAccess(long id) override;
 };
 
 // The main program's start-up: hands RepositoryStartup (over the start-up

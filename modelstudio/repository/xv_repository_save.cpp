@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
@@ -9,6 +10,7 @@
 #include "framework/procconvert/xv_data_extractor.h"
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/exchange/core/eax_import.h"
+#include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/repository/xv_label_layout.h"
 #include "modelstudio/repository/xv_model_block.h"
@@ -343,6 +345,12 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
 
   if (refresh) {
+    // The page the user is on: the refreshed model shows it again (the
+    // restore would show the page the stored version marks current).
+    std::optional<PtUCId> shownPage;
+    if (g_cww != nullptr && g_cww->model == model && g_cww->page != nullptr &&
+        g_cww->page->qnid != nullptr)
+      shownPage = *g_cww->page->qnid;
     QNOModelImagePackage images;
     images.m_pBaseImage = block->unit;
     images.m_pClientImage = newUnit;
@@ -359,6 +367,13 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       remembered = block->library;
       displayer.Clear(newUnit);
       displayer.Display(newUnit);
+      if (sModel* shown = displayer.GetModel(); shown != nullptr && shownPage)
+        for (int i = 0; shown->dgrs != nullptr && i < shown->dgrslots; ++i)
+          if (DiagSlotInUse(shown->dgrs[i]) && shown->dgrs[i].page != nullptr &&
+              shown->dgrs[i].page->qnid != nullptr && *shown->dgrs[i].page->qnid == *shownPage) {
+            pm::modelfiles::ShowDiagramWindowOf(shown, i);
+            break;
+          }
       // The model was restored from the client image; from now on it stands
       // for the current version. The image forgets the displayer first, so
       // that dropping it below leaves the model's block bound to the current
@@ -450,15 +465,26 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
   CGVRepository* repository = CurrentBridgeRepository();
   if (repository == nullptr) return 1;
   const unsigned short classId = repository->GetClassId("XVModel");
-  if (!modelContext.m_strName.empty()) {
+  // The name the model had: a Save As that stores nothing leaves it so (a
+  // later save of the model open from the repository would otherwise rename
+  // the stored model).
+  const std::string nameBefore = Text(model->name);
+  const bool renamed = !modelContext.m_strName.empty();
+  if (renamed) {
     farzfree(model->name);
     model->name = pm::procdata::DupText(modelContext.m_strName.c_str());
   }
+  auto keepTheName = [&] {
+    if (!renamed) return;
+    farzfree(model->name);
+    model->name = pm::procdata::DupText(nameBefore.c_str());
+  };
   ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon,
                          modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
   CQNLibrary* library = CGVClassFactory::GetInstance()->CreateLibrary(
       libraryContext.m_strName.c_str(), repository, libraryId);
   if (prepare_repository_save(model) == 0) {
+    keepTheName();
     ShowReady();
     return 1;
   }
@@ -473,6 +499,7 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
   }
   if (built.unit == nullptr) {
     // The extraction failed: nothing was saved, and the caller hears so.
+    keepTheName();
     ShowReady();
     return 1;
   }
@@ -484,8 +511,13 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
       repository->Update(nullptr, newUnit, 1, 0, displayer.get(), resultUnit, 1, nullptr);
   ShowReady();
   if (result == 0 && saved != nullptr) *saved = displayer->GetModel();
+  if (result != 0 && displayer->GetModel() == model) keepTheName();
+  // The stored model is held as a model the session keeps open. A refused
+  // or failed save stored none: the model keeps the unit it had (open from
+  // the repository, already held), which takes no second lock.
   if (const XVQNModelBlock* block = ModelBlockOf(displayer->GetModel());
-      block != nullptr && block->unit != nullptr && block->unit->GetObjectA() != nullptr) {
+      result == 0 && block != nullptr && block->unit != nullptr &&
+      block->unit->GetObjectA() != nullptr) {
     DWORD lockId = 0;
     QNObjectLock(block->unit->GetObjectA()->Id(), &lockId, kLockE, kIsolationC);
   }

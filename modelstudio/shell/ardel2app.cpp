@@ -489,6 +489,10 @@ bool CArdel2App::IsRepositoryModelOpen(long id, int flag) {
   return pm::shell::CurrentRepositoryBaseHost().isRepositoryModelOpen(id, flag);
 }
 
+int CArdel2App::OpenAccess(long id) {
+  return pm::shell::CurrentRepositoryBaseHost().repositoryModelAccess(id);
+}
+
 void CArdel2App::OnAppAbout() {
   g_helpid = kHelpAbout;
   CSplashAbout about;

@@ -48,6 +48,7 @@ class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CAr
   TVRRC SetCurrentRepository(DWORD repository, DWORD sessionId) override;
   bool IsRepositoryModelOpen(long id, int flag);
   bool IsModelOpen(long id, int flag) override { return IsRepositoryModelOpen(id, flag); }
+  int OpenAccess(long id) override;
   int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
   int IsReadOnlySession() override { return 0; }
   DWORD GetCurrentObject() override { return 0; }

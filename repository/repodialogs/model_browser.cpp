@@ -984,6 +984,14 @@ bool CQNModelDialog::MayChange(DWORD unit) {
   return rc != 0 || may != 0;
 }
 
+int CQNModelDialog::OpenAccess(const ModelInfoItem& r) const {
+  // The host knows whether it opened the model read-only or for update; the
+  // session's locks do not (both hold a lock of type E).
+  const int host =
+      m_pHostCallBack != nullptr ? m_pHostCallBack->OpenAccess(static_cast<long>(r.objectId)) : 0;
+  return host != 0 ? host : QNGetAccessType(r.objectId);
+}
+
 void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
   CQNBaseApp* app = QNGetBaseApp();
   auto set = [&](bool unlocked, bool locked, bool readOnly) {
@@ -1014,7 +1022,7 @@ void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
   } else if (r.lockKind == 3) {
     set(true, false, true);
     if (m_ReadOnly.GetCheck() == 0) check(m_Unlocked);
-  } else if (r.openInApplication && QNGetAccessType(r.objectId) == 1) {
+  } else if (r.openInApplication && OpenAccess(r) == 1) {
     set(false, false, true);
     check(m_ReadOnly);
   } else if (r.openInApplication) {

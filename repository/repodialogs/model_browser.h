@@ -146,6 +146,10 @@ class REPODIALOGS_API CQNModelDialog : public CUIDialog {
   void ClearRecords();
   void SelectModel();
   void SetLockChoice(const ModelInfoItem& record, bool mayChange);
+  // The access this program has the model of the record open with (1
+  // read-only, 2 update), as the host tells it, else as the session's
+  // locks tell it.
+  int OpenAccess(const ModelInfoItem& record) const;
   // Whether the user's profiles let it change the unit (the server's
   // answer; true where the repository cannot say).
   static bool MayChange(DWORD unit);

@@ -62,6 +62,14 @@ class REPODIALOGS_API CAppCallBack {
   // True when the host has that repository model open; the flag is
   // non-zero when the id is the model's master id.
   virtual bool IsModelOpen(long id, int flag) = 0;
+  // The access the host has the model of that master id open with: 1
+  // read-only, 2 update; 0 when it has none open or cannot tell (its locks
+  // then tell: an unlocked model open for update holds the same lock as a
+  // read-only one).
+  virtual int OpenAccess(long id) {
+    (void)id;
+    return 0;
+  }
 };
 
 class REPODIALOGS_API CQNBaseApp : public CKWBaseApp {

@@ -287,6 +287,16 @@ void CancelDeletionsTogether(CQNUpdateScript* s) {
   }
 }
 
+// How plainly a record of the other users' changes stands against a change
+// of the user's: 2 when a row the user toggled stands against it, 1 when a
+// change the user made does (not an undo of the other's change that the
+// user's copy only holds), else 0.
+int StandsAgainst(CQNUpdate* r, const std::unordered_set<CQNUpdate*>& toggledTheirs) {
+  if (toggledTheirs.count(r) != 0) return 2;
+  CQNUpdate* mine = r->GetConverse();
+  return mine != nullptr && !mine->IsKilled() ? 1 : 0;
+}
+
 // The other users' changes that belong together are undone or kept
 // together. A group one of whose records the toggle undid (the user kept a
 // change of their own that it beat) is undone whole: each record of it is
@@ -309,8 +319,11 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     const auto was = before.find(r);
     if (was == before.end() || ((was->second & kUpdCancelled) != 0) == r->IsCancelled()) continue;
     const auto [it, fresh] = changed.emplace(groups.Find(i), Change{r, r->IsCancelled()});
-    // The record the user's toggled row stood against names the change.
-    if (!fresh && toggledTheirs.count(r) != 0) it->second = {r, r->IsCancelled()};
+    // The record the user's toggled row stood against names the change,
+    // else one that a change the user made stands against (not an undo of
+    // the other's change the user's copy only holds).
+    if (!fresh && StandsAgainst(r, toggledTheirs) > StandsAgainst(it->second.cause, toggledTheirs))
+      it->second = {r, r->IsCancelled()};
   }
   // A group that holds a deletion or move a creation of the user's stands
   // against (a box's, not one of the arrows that go with it) is named by
@@ -329,6 +342,20 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     if (group == changed.end() || !named.insert(group->first).second) continue;
     group->second.cause = records[i];
   }
+  // A group undone only because the user's copy of what it changed was
+  // kept along with another change (an arrow's tunnel mark on another page,
+  // which the other user's deletion set) goes with the undone group that a
+  // change of the user's stands against.
+  CQNUpdate* principal = nullptr;
+  for (const auto& [group, change] : changed)
+    if (change.undone && change.cause->IsCancelled() &&
+        StandsAgainst(change.cause, toggledTheirs) >
+            (principal != nullptr ? StandsAgainst(principal, toggledTheirs) : 0))
+      principal = change.cause;
+  for (auto& [group, change] : changed)
+    if (principal != nullptr && change.undone && StandsAgainst(change.cause, toggledTheirs) == 0 &&
+        facingACreation.count(change.cause) == 0)
+      change.cause = principal;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto group = changed.find(groups.Find(i));
     if (group == changed.end()) continue;
@@ -349,10 +376,19 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
         r->ClearStatusBits(kUpdUserCancel | kUpdAutoCancel);
       }
     }
-    if (undo && r != cause && r->IsCancelled())
+    // The note names each undone record with the change of the user's it
+    // goes with: the record that change stands against with it, the others
+    // of its group by it.
+    if (undo && r->IsCancelled() && r != cause) {
       UndoneWith()[r] = cause;
-    else
+      BeatenBy().erase(r);
+    } else if (undo && r->IsCancelled() && mine != nullptr) {
       UndoneWith().erase(r);
+      BeatenBy()[r] = mine;
+    } else {
+      UndoneWith().erase(r);
+      BeatenBy().erase(r);
+    }
   }
   return true;
 }
@@ -721,15 +757,20 @@ std::string ShownLineOf(CQNUpdate* r) {
 // of (cancelled, or kept), each in the `form` text ("<change> (goes with
 // <change>)" unless told otherwise), sorted, under their heading.
 std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT heading,
-                   bool cancelled = true, UINT form = kIdsCancelledWith) {
+                   bool cancelled = true, UINT form = kIdsCancelledWith,
+                   bool byTheUsersChange = false) {
   std::vector<std::string> lines;
   for (const auto& [r, cause] : with) {
     if (r->IsCancelled() != cancelled || (r->GetStatus() & kUpdKilled) != 0) continue;
     const std::string line = LineOf(r);
     if (line.empty()) continue;
+    // An undone change of the other user's is named by the change of the
+    // user's that its group's record stands against.
+    CQNUpdate* named =
+        byTheUsersChange && cause->GetConverse() != nullptr ? cause->GetConverse() : cause;
     char text[1200] = {};
     std::snprintf(text, sizeof text, pm::repocore::LayerText(form).c_str(), line.c_str(),
-                  ShownLineOf(cause).c_str());
+                  ShownLineOf(named).c_str());
     lines.push_back(text);
   }
   if (lines.empty()) return std::string();
@@ -749,7 +790,7 @@ std::string pm::repomodels::CancelledTogetherNote() {
   std::string note;
   for (const std::string& part :
        {NoteOf(CancelledWith(), kIdsCancelledTogether), NoteOf(KeptWith(), kIdsKeptTogether, false),
-        NoteOf(UndoneWith(), kIdsUndoneTogether),
+        NoteOf(UndoneWith(), kIdsUndoneTogether, true, kIdsCancelledWith, true),
         NoteOf(BeatenBy(), kIdsBeatenTogether, true, kIdsBeatenBy)})
     if (!part.empty()) note += (note.empty() ? "" : "\n\n") + part;
   return note;

@@ -135,20 +135,28 @@ bool CQNUpdate::ExecuteUserToggle(bool cancel, bool includeParents) {
   struct Step {
     CQNUpdate* record;
     bool parents;
+    bool waitedFor;  // reached as a bookkeeping parent of a decided record
   };
-  std::vector<Step> stack{{this, includeParents}};
+  std::vector<Step> stack{{this, includeParents, false}};
   while (!stack.empty()) {
     Step step = stack.back();
     stack.pop_back();
     if (!step.record->ApplyUserDecision(cancel)) continue;
     // A cancel does not reach a bookkeeping parent (a diagram's revision):
-    // the record waits for it but does not depend on it.
+    // the record waits for it but does not depend on it. A retain does (the
+    // kept change needs its page raised), but goes no further from it: the
+    // other changes of the page wait for it too and do not depend on it, and
+    // keeping them would keep what the user never asked for (a stale value
+    // that only puts back another user's change).
+    if (step.waitedFor) continue;
     if (step.parents)
-      for (auto it = step.record->m_aParents.rbegin(); it != step.record->m_aParents.rend(); ++it)
-        if (!cancel || !(*it)->IsBookkeeping())
-          stack.push_back({*it, (*it)->ToggleIncludesParents(cancel)});
+      for (auto it = step.record->m_aParents.rbegin(); it != step.record->m_aParents.rend(); ++it) {
+        const bool bookkeeping = (*it)->IsBookkeeping();
+        if (!cancel || !bookkeeping)
+          stack.push_back({*it, (*it)->ToggleIncludesParents(cancel), bookkeeping});
+      }
     for (auto it = step.record->m_aChildren.rbegin(); it != step.record->m_aChildren.rend(); ++it)
-      stack.push_back({*it, (*it)->ToggleIncludesParents(cancel)});
+      stack.push_back({*it, (*it)->ToggleIncludesParents(cancel), false});
   }
   return true;
 }

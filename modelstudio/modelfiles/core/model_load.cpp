@@ -355,6 +355,21 @@ void OpenDiagramWindowOf(sModel* model, int diagram) {
   open_dgr_window(diagram);
 }
 
+bool ShowDiagramWindowOf(sModel* model, int diagram) {
+  if (!model || !model->dgrs || diagram < 0 || diagram >= model->dgrslots ||
+      !DiagSlotInUse(model->dgrs[diagram]))
+    return false;
+  sDiagr& d = model->dgrs[diagram];
+  if (!d.hwnd) OpenDiagramWindowOf(model, diagram);
+  if (!d.hwnd || !d.ww) return false;
+  gp_cm = model;
+  CurrentPageWindowHost().activateWindow(d.hwnd);
+  g_cww = gp_cww = d.ww;
+  activate_cww();
+  if (ExplorerExists()) CurrentPageWindowHost().explorerSelectDiagram(model, diagram);
+  return true;
+}
+
 void ResetModelLoad() { g_xvxReader = nullptr; }
 
 }  // namespace pm::modelfiles

@@ -67,6 +67,11 @@ int ReadXvxFile(sModel* model, const char* path);
 // open_dgr_window on a diagram of the model, which becomes current first.
 void OpenDiagramWindowOf(sModel* model, int diagram);
 
+// The diagram's window of the model brought to the front and made the
+// current workspace, opened first when it has none; false when the slot is
+// no diagram or no window could be opened.
+bool ShowDiagramWindowOf(sModel* model, int diagram);
+
 // Installs open_model_file as the shell's model opener and open_dgr_window
 // as its diagram window opener (the window part adds the window calls).
 void InstallModelFileOpeners();

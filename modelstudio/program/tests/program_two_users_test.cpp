@@ -35,6 +35,7 @@
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "repository/repodialogs/model_browser.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "uiresources/command_ids.h"
 
@@ -2122,10 +2123,14 @@ class RowByRowAgainstTheirDeletionTest : public RowByRowTest {
                         "they belong with is undone:") != std::string::npos,
               givenUp)
         << shown;
-    EXPECT_EQ(note.find("Delete XVBox Pick goods (goes with Delete XVArrowNameScope Picked "
-                        "goods)") != std::string::npos,
-              givenUp)
-        << "the note says what went with the toggle: " << shown;
+    // Each undone change is named with B's kept change it goes with.
+    const std::string kept = "Change XVArrowNameScope Picked goods, which the other user deleted";
+    for (const std::string& line : {"Delete XVBox Pick goods (goes with " + kept + ")",
+                                    "Delete XVArrowNameScope Picked goods (against " + kept + ")"})
+      EXPECT_EQ(note.find(line) != std::string::npos, givenUp)
+          << line << "\nthe note says what went with the toggle: " << shown;
+    EXPECT_EQ(note.find("(against Set XVDiagram"), std::string::npos)
+        << "no change is undone against a page's revision: " << shown;
     // What is stored is what the window showed.
     const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
     EXPECT_EQ(Has(seen, "box Pick goods"), givenUp) << Listed(seen) << shown;
@@ -2181,6 +2186,71 @@ TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ToggledBackTheirDeletionIsKept
   Run("save rows|apply|Change XVArrowNameScope Picked goods, which the other user deleted|Change "
       "XVArrowNameScope Picked goods, which the other user deleted",
       false);
+}
+
+// A deletes "Receive order" and drags "Ship goods" 160 px left and 80 px
+// down, and saves; B, on the older version, renames both activities and
+// keeps every change of its own (Edit > Toggle all changes > Retain all),
+// then Apply. B's kept rename of the deleted activity stands against A's
+// deletion, which is undone with the arrows at its box and their labels;
+// A's move of the other box stands against no change of B's and stays
+// stored, with the arrows at it. The note names each undone change of A's
+// with the change of B's it goes with.
+TEST_P(TwoUsersTest, KeepingAllOfMineUndoesOnlyWhatStandsAgainstIt) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody");
+}
+TEST_P(TwoUsersTest, DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews = TwoSaves(
+      {"delete Receive order", "move Ship goods|-160|80"},
+      {"note", "rename Ship goods|Send goods", "rename Receive order|Take order", "save mine"},
+      &seen, &faults, nullptr, nullptr, &said);
+  std::string shown = Shown(reviews, said);
+  for (const Review& r : reviews)
+    shown += "\n theirs after the toggles: " + Listed(r.theirsAfterToggle) +
+             "\n note: " + r.noteAfterToggle;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+  ASSERT_FALSE(reviews.empty()) << said;
+  // Where A's drag left the box: the sample's place 160 left, 80 down.
+  int left = 0, top = 0;
+  for (const std::string& line : noted_)
+    if (line.rfind("box Ship goods at ", 0) == 0)
+      std::sscanf(line.c_str() + 18, "%d %d", &left, &top);
+  ASSERT_GT(left, 160) << Listed(noted_);
+  const std::string moved =
+      "box Send goods at " + std::to_string(left - 160) + " " + std::to_string(top + 80) + " ";
+  EXPECT_TRUE(Has(seen, moved)) << "A's move stays stored: " << moved << "\n"
+                                << Listed(seen) << shown;
+  // B's rename keeps the deleted box, with its page and the arrows at it.
+  EXPECT_TRUE(Has(seen, "box Take order")) << Listed(seen) << shown;
+  EXPECT_TRUE(Has(seen, "diagram Take order") || Has(seen, "diagram Receive order"))
+      << "and its page: " << Listed(seen) << shown;
+  const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
+  for (const char* at : {"Order", "Confirmed order", "Staff", "Shipment", "Picked goods"})
+    EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), 1) << at << ": " << Listed(seen);
+  // The note: no change of A's at the moved box is undone, and each undone
+  // change is named with B's kept change it goes with.
+  const std::string& note = reviews[0].noteAfterToggle;
+  for (const char* untouched : {"XVBox Ship goods", "Staff", "Shipment", "Picked goods"})
+    EXPECT_EQ(note.find(untouched), std::string::npos) << untouched << " in the note:\n" << note;
+  const std::string kept = "Change XVBox Take order, which the other user deleted";
+  for (const std::string& line :
+       {"Delete XVBox Receive order (against " + kept + ")",
+        "Delete XVArrowLink Order (goes with " + kept + ")",
+        "Delete XVArrowNameScope Confirmed order (goes with " + kept + ")"})
+    EXPECT_NE(note.find(line), std::string::npos) << line << "\n" << shown;
+  EXPECT_EQ(note.find("(against Set XVDiagram"), std::string::npos)
+      << "no change is undone against a page's revision: " << note;
+  // Every undone row of A's pane is named in the note.
+  for (const std::string& row : reviews[0].theirsAfterToggle) {
+    if (row.size() < 3 || row[0] != 'X' || row.find("'XVVersion'") != std::string::npos) continue;
+    EXPECT_NE(note.find("\n" + row.substr(2) + " ("), std::string::npos)
+        << row << " undone and not named in the note:\n"
+        << note;
+  }
 }
 
 // B's own deletion of the decomposed box "Receive order" toggled in the
@@ -2397,6 +2467,200 @@ TEST_P(TwoUsersTest, DISABLED_AFileDialogOverTheRepositorysFolderBody) {
 
 // B saves twice after A's save: the second save is on the version B's
 // first stored, and stores B's edit whole.
+// A drags "Pick goods" and saves; B, on the page of "Receive order" (its
+// IDEF3 decomposition), chooses Quillon > Refresh and applies: B's program
+// shows A's move and stays on B's page (not the context page the stored
+// version marks current).
+TEST_P(TwoUsersTest, ARefreshStaysOnTheUsersPage) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ARefreshStaysOnTheUsersPageBody");
+}
+TEST_P(TwoUsersTest, DISABLED_ARefreshStaysOnTheUsersPageBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  OtherUser("Edits", {"move Pick goods|40|0", "save apply"});
+  sModel* m = Current();
+  const int page = PageWith(m, "Check order");
+  ASSERT_GE(page, 0);
+  ASSERT_NE(pm::test::ActivateDiagram(frame_, m, page), nullptr);
+  const std::string name = PageName(m, page);
+  std::string line;
+  for (const std::string& l : Seen(m))
+    if (l.rfind("box Pick goods at ", 0) == 0) line = l;
+  int left = 0, top = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "box Pick goods at %d %d", &left, &top), 2) << line;
+  std::string said;
+  const std::vector<Review> shown = RefreshByTheMenu(&said);
+  EXPECT_FALSE(shown.empty()) << said;
+  sModel* now = Current();
+  ASSERT_NE(now, nullptr) << said;
+  EXPECT_TRUE(Has(Seen(now), "box Pick goods at " + std::to_string(left + 40) + " " +
+                                 std::to_string(top) + " "))
+      << "A's move brought in: " << Listed(Seen(now)) << said;
+  ASSERT_NE(g_cww, nullptr);
+  EXPECT_EQ(PageName(now, g_cww->dgrid), name) << said;
+  CMDIChildWnd* active = frame_->GetActiveChild();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active, CChildFrame::FromDiagramHwnd(now->dgrs[g_cww->dgrid].hwnd))
+      << "the page's window is the active one";
+  if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+    main_->grab().save(QString::fromStdString(pm::test::ShotPath("refresh_stays_on_page.png")));
+}
+
+// The stored model closed, then opened by Quillon > Open... with its
+// Unlocked or Read Only button; Quillon > Open... again offers the model as
+// it is open: for update (only Unlocked, checked) or read-only (only Read
+// Only, checked). Both open with a lock of type E, which alone cannot tell
+// them apart.
+TEST_P(TwoUsersTest, QuillonOpenOffersAnOpenModelAsItIsOpen) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody");
+}
+TEST_P(TwoUsersTest, DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  // Quillon > Open...: the lock buttons shown for the stored model, each
+  // "1" enabled or "0", then the checked one; then the button `choose`
+  // clicked and Open, or Cancel (0).
+  auto open = [&](int choose) {
+    std::string buttons;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      QApplication::processEvents();
+      // The library "Sales" chosen in the tree (depth first).
+      CTreeCtrl& tree = d->LibraryTree();
+      std::vector<HTREEITEM> items;
+      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+        items.push_back(i);
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        if (tree.GetItemText(items[k]) == "Sales") {
+          tree.SelectItem(items[k]);
+          break;
+        }
+        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
+             c = tree.GetNextSiblingItem(c))
+          items.push_back(c);
+      }
+      QApplication::processEvents();
+      CListCtrl& list = d->ModelList();
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
+          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      QApplication::processEvents();
+      const int ids[] = {CQNModelDialog::kUnlocked, CQNModelDialog::kLocked,
+                         CQNModelDialog::kReadOnly};
+      const char marks[] = {'U', 'L', 'R'};
+      std::string checked;
+      for (int k = 0; k < 3; ++k) {
+        CWnd* w = d->GetDlgItem(ids[k]);
+        buttons += w != nullptr && w->GetWidget()->isEnabled() ? "1" : "0";
+        if (auto* b = dynamic_cast<QAbstractButton*>(w != nullptr ? w->GetWidget() : nullptr);
+            b != nullptr && b->isChecked())
+          checked += marks[k];
+      }
+      buttons += " " + checked;
+      if (choose == 0) return q.reject();
+      QTest::mouseClick(d->GetDlgItem(choose)->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(4, 4));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    return buttons;
+  };
+  sModel* stored = SaveTheRichSampleAs();
+  ASSERT_NE(stored, nullptr);
+  const struct {
+    int button;
+    const char* offered;
+  } cases[] = {{CQNModelDialog::kUnlocked, "100 U"}, {CQNModelDialog::kReadOnly, "001 R"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+        pm::test::Click(ok);
+      else
+        q.reject();
+    });
+    ASSERT_TRUE(pm::shell::close_model_checked(Current())) << Boxes();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(open(0), "111 U") << "nothing open: every button, Unlocked first";
+    open(c.button);
+    ASSERT_NE(Current(), nullptr) << Boxes() << LastLogged();
+    ASSERT_NE(ModelBlockOf(Current()), nullptr);
+    EXPECT_EQ(open(0), c.offered) << "the model open as it was chosen";
+  }
+}
+
+// The user, a Viewer now, chooses Quillon > Save As... for the model open
+// from the repository under another name: the refusal is said, nothing is
+// stored, the session holds the locks it held before (no second lock row on
+// the open model) and the model keeps its name. The user is then the owner
+// again and saves on: the stored model keeps its name too.
+TEST_P(TwoUsersTest, AViewersRefusedSaveAsLeavesNoSecondLockRow) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AViewersRefusedSaveAsBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AViewersRefusedSaveAsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  auto run = [&](const std::string& sql) {
+    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql;
+    proc_->FlushResults();
+    if (proc_->isTransaction() == 0) proc_->Commit();
+  };
+  const std::string locks =
+      "SELECT CAST(l.ObjectId AS VARCHAR(12)) || ' ' || CAST(l.SessionId AS VARCHAR(12)) || ' ' || "
+      "COALESCE(l.LockType, '') FROM qnLock l ORDER BY 1";
+  const std::vector<std::string> before = Rows(locks);
+  // The users' rights as the repository has them, put back at the end.
+  const std::vector<std::string> users = Rows(
+      "SELECT CAST(UserId AS VARCHAR(12)) || ' ' || CAST(IsDBO AS VARCHAR(4)) || ' ' || "
+      "CAST(IsAdministrator AS VARCHAR(4)) FROM qnUser");
+  const std::vector<std::string> assigned = Rows(
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ', ' || CAST(UserId AS VARCHAR(12)) || ', ' || "
+      "CAST(ProfileId AS VARCHAR(12)) FROM qnProfileAssignment WHERE UserId <> 0");
+  run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+  run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+  run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+      std::to_string(repo_->GetId()) +
+      ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM "
+      "qnUser");
+  ASSERT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+  xvflow::g_choice = {"Sales", sales_->GetId(), "Viewer copy", 0, true};
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  EXPECT_TRUE(Quillon(Qt::Key_A)) << Boxes();
+  (*boxes_)->DropPending();
+  EXPECT_GT((*boxes_)->Calls().size(), asked) << "the refusal is said";
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Viewer copy'"),
+            "0")
+      << "nothing stored: " << SaidSince(asked);
+  EXPECT_EQ(Rows(locks), before) << "the session's locks as they were: " << SaidSince(asked);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_STREQ(Current()->name, kModelName) << "the model keeps its name";
+  // The owner again: the open model saves on.
+  for (const std::string& user : users) {
+    std::istringstream in(user);
+    std::string id, dbo, admin;
+    in >> id >> dbo >> admin;
+    run("UPDATE qnUser SET IsDBO = " + dbo + ", IsAdministrator = " + admin +
+        " WHERE UserId = " + id);
+  }
+  run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+  for (const std::string& row : assigned)
+    run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (" + row + ")");
+  ASSERT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+  xvflow::g_choice = {"Sales", sales_->GetId(), kModelName, 0, true};
+  std::string said;
+  ASSERT_TRUE(Edits({"move Ship goods|40|0", "save apply"}, nullptr, &said)) << said;
+  std::vector<std::string> faults;
+  const std::vector<std::string> seen = SeenByAThirdProgram(&faults);
+  EXPECT_TRUE(Has(seen, "box Ship goods at 750 ")) << Listed(seen) << said;
+  EXPECT_EQ(Rows(locks), before) << said;
+}
+
 TEST_P(TwoUsersTest, AStaleUserSavingTwice) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   RunInItsOwnProcess("DISABLED_AStaleUserSavingTwiceBody");

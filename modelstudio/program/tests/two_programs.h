@@ -395,6 +395,9 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
         pm::repochanges::ReviewSettle(50);
         seen.afterToggle = RowsOf(frame);
         seen.noteAfterToggle = pm::repochanges::ReviewNote(frame);
+        if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame))
+          for (int i = 0; i < both->Right()->List().RowCount(); ++i)
+            seen.theirsAfterToggle.push_back(both->Right()->List().RowText(i));
       }
       if (answer == Answer::kRowsApply || answer == Answer::kRowsCancel) {
         for (const std::string& line : toggled_) {

@@ -29,6 +29,12 @@ class RepositoryBaseHost {
   virtual TVRRC sessionResume(void* session) = 0;
   // Whether a stored model of that id (flag 1: master id) is open.
   virtual bool isRepositoryModelOpen(long id, int flag) = 0;
+  // The access an open stored model of that master id has: 1 read-only, 2
+  // update; 0 when none is open.
+  virtual int repositoryModelAccess(long id) {
+    (void)id;
+    return 0;
+  }
 };
 
 // No repository base: nothing is current, no model is bound to one, a
