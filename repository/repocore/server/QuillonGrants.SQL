@@ -7,7 +7,8 @@
 -- bookkeeping (sessions, locks, versions read, the log, its number, the
 -- refusal tables), which members change only through the owner's
 -- functions; administrators alone write the users and their rights;
--- writers the models. Nothing stays granted to PUBLIC, so a login of the
+-- writers the models, each only in the libraries its profiles let it
+-- change (row policies). Nothing stays granted to PUBLIC, so a login of the
 -- cluster that is no member can neither read nor change a table. The logins
 -- of the repository's users become members. Run at the creation and at
 -- every update, so that a repository made with wider grants loses them.
@@ -140,13 +141,15 @@ DECLARE
   one TEXT;
 BEGIN
   FOREACH login IN ARRAY ARRAY[grp, wrt, adm] LOOP
-    FOREACH one IN ARRAY ARRAY['qnfamilylock', 'qnobjectidstaken', 'qnobjectturn'] LOOP
+    FOREACH one IN ARRAY ARRAY['qnfamilylock', 'qnobjectidstaken', 'qnobjectturn',
+        'qnbookkeepingtaken'] LOOP
       IF to_regclass(quote_ident(repo) || '.' || one) IS NOT NULL THEN
         EXECUTE format('REVOKE ALL ON %I.%I FROM %I', repo, one, login);
       END IF;
     END LOOP;
     FOREACH one IN ARRAY ARRAY['qngrantowneronly(text,text,text,text)', 'qngrantscleared(text)',
-        'qnobjectidsallowed(bigint,integer)', 'qnobjectidsmend()', 'qnobjectidspastuse()'] LOOP
+        'qnobjectidsallowed(bigint,integer)', 'qnobjectidsmend()', 'qnobjectidspastuse()',
+        'qnbookkeepingallowed(text,integer)'] LOOP
       IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
         EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %I',
                        CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), login);
@@ -154,7 +157,7 @@ BEGIN
     END LOOP;
   END LOOP;
   FOREACH one IN ARRAY ARRAY['qnlockfamily(text)', 'qnobjectidsallowed(bigint,integer)',
-      'qnobjectidsmend()', 'qnobjectidspastuse()'] LOOP
+      'qnobjectidsmend()', 'qnobjectidspastuse()', 'qnbookkeepingallowed(text,integer)'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || one) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || one) AS TEXT), repo);
@@ -243,6 +246,11 @@ DECLARE
   -- A save's scratch rows, which belong to one session: written by its
   -- login only.
   bysession TEXT[] := ARRAY['qnscriptrun', 'qncachedid', 'qnversionmap'];
+  -- The models and libraries: written by writers, each in the libraries
+  -- its profiles let it change.
+  models TEXT[] := ARRAY['qnobject', 'qnobjectproperty', 'qnlibrary', 'qnlink', 'qnsubjectarea',
+    'tvr_subject_area_member', 'qnlegacyscript'];
+  writable TEXT;
 BEGIN
   grp := lower(btrim(COALESCE(named, '')));
   IF grp = '' OR grp = 'public' THEN
@@ -327,16 +335,55 @@ BEGIN
                    'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
                    'AND s.Login = current_user))', repo, t, grp, repo, t, repo, t);
   END LOOP;
+  -- The models' rows: every member reads them, administrators write them
+  -- all, and a writer inserts, changes and deletes only the rows of objects
+  -- in a library or model its profiles let it change (qnWritableScopes;
+  -- all of them when a profile on the repository does:
+  -- qnWritesEverywhere), read once per statement. An object row is judged
+  -- by its container, or by itself when a profile is assigned on it
+  -- (qnWritableRoots: a model of such a library moves into no other), the
+  -- other tables' rows by the object they belong to.
+  FOREACH t IN ARRAY models LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
+    EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', repo, t);
+    EXECUTE format('CREATE POLICY qnSeen ON %I.%I FOR SELECT TO %I USING (true)', repo, t, grp);
+    EXECUTE format('CREATE POLICY qnManage ON %I.%I FOR ALL TO %I USING (true) WITH CHECK (true)',
+                   repo, t, adm);
+    writable := CASE t
+      WHEN 'qnobject' THEN
+        format('(SELECT %I.qnWritesEverywhere()) OR ContainerId = ANY (CAST((SELECT '
+               '%I.qnWritableScopes()) AS INTEGER[])) OR ObjectId = ANY (CAST((SELECT '
+               '%I.qnWritableRoots()) AS INTEGER[]))', repo, repo, repo)
+      ELSE
+        format('(SELECT %I.qnWritesEverywhere()) OR EXISTS (SELECT 1 FROM %I.qnObject o '
+               'WHERE o.ObjectId = %I.%I AND (o.ContainerId = ANY (CAST((SELECT %I.qnWritableScopes()) AS INTEGER[])) '
+               'OR o.ObjectId = ANY (CAST((SELECT %I.qnWritableScopes()) AS INTEGER[]))))', repo, repo, t,
+               CASE t WHEN 'qnlink' THEN 'parentid'
+                      WHEN 'qnsubjectarea' THEN 'subjectareaid'
+                      WHEN 'tvr_subject_area_member' THEN 'subjectareaid'
+                      ELSE 'objectid' END, repo, repo)
+      END;
+    EXECUTE format('CREATE POLICY qnWriteNew ON %I.%I FOR INSERT TO %I WITH CHECK (%s)',
+                   repo, t, wrt, writable);
+    EXECUTE format('CREATE POLICY qnWriteChange ON %I.%I FOR UPDATE TO %I USING (%s) WITH CHECK (%s)',
+                   repo, t, wrt, writable, writable);
+    EXECUTE format('CREATE POLICY qnWriteDrop ON %I.%I FOR DELETE TO %I USING (%s)',
+                   repo, t, wrt, writable);
+  END LOOP;
   -- What a writer may drop is told by rows writers cannot write: never an
   -- assignment on the repository (object 0), a user or a profile, whatever
-  -- the objects table (which writers write) says.
+  -- the objects table (which writers write) says; and only on an object of
+  -- a library or model it may change.
   EXECUTE format('CREATE POLICY qnWrite ON %I.qnProfileAssignment FOR DELETE TO %I '
                  'USING (ObjectId <> 0 '
                  'AND NOT EXISTS (SELECT 1 FROM %I.qnUser u WHERE u.UserId = qnProfileAssignment.ObjectId) '
                  'AND NOT EXISTS (SELECT 1 FROM %I.qnPermissionProfile p '
                  'WHERE p.ProfileId = qnProfileAssignment.ObjectId) '
                  'AND EXISTS (SELECT 1 FROM %I.qnObject o WHERE o.ObjectId = qnProfileAssignment.ObjectId '
-                 'AND o.ClassId NOT IN (1, 3, 4)))', repo, wrt, repo, repo, repo);
+                 'AND o.ClassId NOT IN (1, 3, 4) AND ((SELECT %I.qnWritesEverywhere()) '
+                 'OR o.ContainerId = ANY (CAST((SELECT %I.qnWritableScopes()) AS INTEGER[])) '
+                 'OR o.ObjectId = ANY (CAST((SELECT %I.qnWritableScopes()) AS INTEGER[])))))',
+                 repo, wrt, repo, repo, repo, repo, repo, repo);
   -- The functions: members run what the procedures call; the ones that
   -- write what a member may not run with the owner's rights, on a fixed
   -- search path (the repository's schema, the temporary schema last).
@@ -392,7 +439,9 @@ BEGIN
   -- What the others read, on the same fixed path (they run with the
   -- caller's rights).
   FOREACH t IN ARRAY ARRAY['qnbackendtoken()', 'qntokenalive(text)', 'qnmanages(text)',
-      'qnmaywrite(integer)', 'qnisowner()', 'qnwrites()'] LOOP
+      'qnmaywrite(integer)', 'qnisowner()', 'qnwrites()', 'qnissecurityrecord(integer)',
+      'qnwriteseverywhere()', 'qnwritablescopes()', 'qnwritableroots()',
+      'qnlockcover(integer,text)'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);

@@ -585,6 +585,15 @@ BEGIN
     RAISE EXCEPTION 'Refused: a session''s entry the session did not make'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- A session closes once: its "Close Repository" and "Close Session"
+  -- entries are written at most once each.
+  IF NOT owner AND event IN (2, 3) AND (EXISTS (SELECT 1 FROM qnTrace t
+        WHERE t.SessionId = session AND t.EventId = event)
+      OR EXISTS (SELECT 1 FROM qnTracePending t WHERE t.SessionId = session
+                 AND t.EventId = event)) THEN
+    RAISE EXCEPTION 'Refused: a session''s entry the session wrote already'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
   IF NOT owner AND event IN (4, 5, 6) AND (object IS NULL
       OR NOT EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = object)
       OR NOT qnMayWrite(object)) THEN
@@ -620,6 +629,7 @@ BEGIN
                                              AND l.mode = 'ExclusiveLock') AS TEXT)
                    AND s.SessionEnd IS NULL);
   END IF;
+  PERFORM qnBookkeepingAllowed('log', 1);
   INSERT INTO qnTracePending (Pending, TraceTime, EventId, SessionId, UserId, ObjectId, ClassId,
     ContainerId, ObjectName, Login)
   VALUES (0, CURRENT_TIMESTAMP, CAST(event AS SMALLINT), session, NULL, object,
@@ -670,6 +680,164 @@ CREATE OR REPLACE FUNCTION qnMayWrite(target INTEGER) RETURNS BOOLEAN AS $$
      WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
        AND (a.ObjectId = 0 OR a.ObjectId IN (SELECT Id FROM up)))
 $$ LANGUAGE sql STABLE
+go
+-- Whether the id names a security record: a user, a permission profile,
+-- the repository itself (0) or an object of the repository's own (1), user
+-- (3) or profile (4) class. Only administrators (and the owner) lock such
+-- a record against others (qnLockCover).
+CREATE OR REPLACE FUNCTION qnIsSecurityRecord(target INTEGER) RETURNS BOOLEAN AS $$
+BEGIN
+  RETURN target = 0 OR EXISTS (SELECT 1 FROM qnUser u WHERE u.UserId = target)
+    OR (to_regclass('qnpermissionprofile') IS NOT NULL
+        AND EXISTS (SELECT 1 FROM qnPermissionProfile p WHERE p.ProfileId = target))
+    OR EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = target AND o.ClassId IN (1, 3, 4));
+END
+$$ LANGUAGE plpgsql STABLE
+go
+-- Whether the caller may change every model of the repository: it owns
+-- the repository, manages, or a profile assigned to it on the repository
+-- (0) grants an action other than 1.
+CREATE OR REPLACE FUNCTION qnWritesEverywhere() RETURNS BOOLEAN AS $$
+  SELECT qnIsOwner() OR qnManages(session_user) OR EXISTS (
+    SELECT 1 FROM qnUser u JOIN qnProfileAssignment a ON a.UserId = u.UserId
+      JOIN qnPermission p ON p.Granted = 1
+       AND ((p.PermissionTypeName IS NOT NULL AND p.ObjectId = a.ProfileId)
+        OR (p.PermissionTypeName IS NULL AND p.ObjectId IS NULL AND p.ProfileId = a.ProfileId))
+      LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+     WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
+       AND a.ObjectId = 0)
+$$ LANGUAGE sql STABLE
+go
+-- The libraries and models a profile assigned to the caller on them grants
+-- more than reading (not the repository, 0): the roots of
+-- qnWritableScopes, whose own object rows the caller may write wherever
+-- they are.
+CREATE OR REPLACE FUNCTION qnWritableRoots() RETURNS INTEGER[] AS $$
+  SELECT COALESCE(array_agg(DISTINCT a.ObjectId), CAST('{}' AS INTEGER[]))
+    FROM qnUser u JOIN qnProfileAssignment a ON a.UserId = u.UserId
+      JOIN qnPermission p ON p.Granted = 1
+       AND ((p.PermissionTypeName IS NOT NULL AND p.ObjectId = a.ProfileId)
+        OR (p.PermissionTypeName IS NULL AND p.ObjectId IS NULL AND p.ProfileId = a.ProfileId))
+      LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+     WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
+       AND a.ObjectId <> 0
+$$ LANGUAGE sql STABLE
+go
+-- The containers whose contents the caller may change, beside what
+-- qnWritesEverywhere allows: each object (a library, a model) a profile
+-- assigned to the caller on it grants more than reading, and every
+-- library, model and kept version below it. The model tables' row
+-- policies read it once per statement.
+CREATE OR REPLACE FUNCTION qnWritableScopes() RETURNS INTEGER[] AS $$
+  WITH RECURSIVE granted (Id) AS (
+    SELECT a.ObjectId FROM qnUser u JOIN qnProfileAssignment a ON a.UserId = u.UserId
+      JOIN qnPermission p ON p.Granted = 1
+       AND ((p.PermissionTypeName IS NOT NULL AND p.ObjectId = a.ProfileId)
+        OR (p.PermissionTypeName IS NULL AND p.ObjectId IS NULL AND p.ProfileId = a.ProfileId))
+      LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+     WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
+       AND a.ObjectId <> 0),
+  holders (Id, ContainerId) AS (
+    SELECT o.ObjectId, o.ContainerId FROM qnObject o
+     WHERE o.ClassId IN (SELECT c.ClassId FROM qnClass c
+                          WHERE c.IsContainer = 1 OR c.IsPersistenceUnit = 1)),
+  down (Id) AS (
+    SELECT Id FROM granted
+    UNION SELECT h.Id FROM holders h JOIN down d ON h.ContainerId = d.Id AND h.Id <> d.Id)
+  SELECT COALESCE(array_agg(Id), CAST('{}' AS INTEGER[])) FROM down
+$$ LANGUAGE sql STABLE
+go
+-- What a lock of the kind on the id may cover, as the letters of the
+-- meanings it is granted for: "S" the security record of that number, "O"
+-- the library, model or other object of that number (an id nothing names
+-- is taken as an object's, as a lock on an object not yet stored). Users'
+-- and objects' numbers overlap, so each meaning is judged on its own and a
+-- lock stands only in the way of locks of the meanings it covers. A lock
+-- that stops another's work (U, X) covers a security record only for an
+-- administrator (or the owner), an object only for a caller whose profiles
+-- let it change the object there (qnMayWrite). Reading locks (E, S) cover
+-- every meaning, but the caller's own user record is only its record: a
+-- writer's exclusive lock on an object of the same number keeps nobody
+-- from working. Empty when the lock covers nothing (refused).
+CREATE OR REPLACE FUNCTION qnLockCover(target INTEGER, kind TEXT) RETURNS TEXT AS $$
+DECLARE
+  sec BOOLEAN := qnIsSecurityRecord(target);
+  obj BOOLEAN := EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = target
+                           AND o.ClassId NOT IN (1, 3, 4));
+  cover TEXT := '';
+BEGIN
+  IF NOT sec AND target <> 0 THEN
+    obj := TRUE;
+  END IF;
+  IF kind IN ('U', 'X') THEN
+    IF sec AND (qnIsOwner() OR qnManages(session_user)) THEN
+      cover := 'S';
+    END IF;
+    IF obj AND qnMayWrite(target) THEN
+      cover := cover || 'O';
+    END IF;
+  ELSE
+    IF sec THEN
+      cover := 'S';
+    END IF;
+    IF obj AND NOT (sec AND EXISTS (SELECT 1 FROM qnUser u WHERE u.UserId = target
+                                     AND u.ServerName = session_user)) THEN
+      cover := cover || 'O';
+    END IF;
+  END IF;
+  RETURN cover;
+END
+$$ LANGUAGE plpgsql STABLE
+go
+-- The meanings a lock covers (qnLockCover); NULL on a lock taken before
+-- they were kept: it covers every meaning of its number.
+ALTER TABLE qnLock ADD COLUMN IF NOT EXISTS Meaning VARCHAR(2)
+go
+-- What a session wrote in the log is found by the session.
+CREATE INDEX IF NOT EXISTS qnTraceBySession ON qnTrace (SessionId)
+go
+-- How many sessions and log entries each login wrote since Since (a day
+-- at most): qnBookkeepingAllowed bounds them, as qnObjectIdsAllowed
+-- bounds the object numbers.
+CREATE TABLE IF NOT EXISTS qnBookkeepingTaken (
+  Login TEXT NOT NULL,
+  Kind TEXT NOT NULL,
+  Since TIMESTAMP NOT NULL,
+  Taken BIGINT NOT NULL,
+  PRIMARY KEY (Login, Kind)
+)
+go
+-- Counts count writes of what ("session", "log") for the caller's
+-- login and refuses them past the day's bound, with the reason the program
+-- shows. The owner is not counted. Each login writes only its own row.
+CREATE OR REPLACE FUNCTION qnBookkeepingAllowed(what TEXT, count INTEGER) RETURNS VOID AS $$
+DECLARE
+  bound BIGINT := CASE what WHEN 'session' THEN 2000 WHEN 'log' THEN 5000000 END;
+  total BIGINT;
+BEGIN
+  IF bound IS NULL THEN
+    RAISE EXCEPTION 'no bookkeeping %', what;
+  END IF;
+  IF qnIsOwner() THEN
+    RETURN;
+  END IF;
+  INSERT INTO qnBookkeepingTaken (Login, Kind, Since, Taken)
+  VALUES (session_user, what, LOCALTIMESTAMP, count)
+  ON CONFLICT (Login, Kind) DO UPDATE SET
+    Since = CASE WHEN qnBookkeepingTaken.Since < LOCALTIMESTAMP - INTERVAL '1 day'
+                 THEN EXCLUDED.Since ELSE qnBookkeepingTaken.Since END,
+    Taken = CASE WHEN qnBookkeepingTaken.Since < LOCALTIMESTAMP - INTERVAL '1 day'
+                 THEN EXCLUDED.Taken ELSE qnBookkeepingTaken.Taken + EXCLUDED.Taken END
+  RETURNING Taken INTO total;
+  IF total > bound AND what = 'session' THEN
+    RAISE EXCEPTION 'Refused: this login opened more sessions today than a day''s work opens'
+      USING ERRCODE = 'insufficient_privilege';
+  ELSIF total > bound THEN
+    RAISE EXCEPTION 'Refused: this login wrote more log entries today than a day''s work writes'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$$ LANGUAGE plpgsql
 go
 -- Drops the caller's own locks on an object and on everything in its
 -- context (a delete drops its own locks first). Another session's lock

@@ -225,6 +225,8 @@ BEGIN
     RAISE EXCEPTION 'Refused: this connection has too many sessions open'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
+  -- A day's sessions of a login are bounded, as its object numbers are.
+  PERFORM qnBookkeepingAllowed('session', 1);
   PERFORM qnSweepSessions();
   id := qnNewNumber('session');
   INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
@@ -257,13 +259,18 @@ END
 $$ LANGUAGE plpgsql
 go
 -- A lock of an open session of the caller on an object, numbered by the
--- server and carrying the session's token. A lock that stops another's
--- save (U, X) needs a profile that allows more than reading the object
--- (qnMayWrite): a Viewer takes none. Dead sessions whose locks are in the
--- way go first. status 1 with the lock group when granted, 0 when another
--- session's lock stands in the way.
+-- server and carrying the session's token and the meanings of its number
+-- it covers (qnLockCover): a lock that stops another's work (U, X) on a
+-- user's or a profile's record needs an administrator, on a library or
+-- model a profile that allows more than reading it there (qnMayWrite): a
+-- Viewer takes none. A lock stands in the way only of locks of a meaning
+-- it covers. Dead sessions whose locks are in the way go first. status 1
+-- with the lock group when granted, 0 when another session's lock stands
+-- in the way.
 CREATE OR REPLACE FUNCTION qnLockTake(session INTEGER, target INTEGER, kind TEXT, isolation TEXT,
     OUT status SMALLINT, OUT lockid INTEGER) AS $$
+DECLARE
+  cover TEXT;
 BEGIN
   status := 0;
   lockid := 0;
@@ -276,7 +283,11 @@ BEGIN
     RAISE EXCEPTION 'Refused: this session was ended; connect again'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
-  IF kind IN ('U', 'X') AND NOT qnMayWrite(target) THEN
+  cover := qnLockCover(target, kind);
+  IF cover = '' AND qnIsSecurityRecord(target) THEN
+    RAISE EXCEPTION 'Refused: only an administrator locks a user''s or a profile''s record'
+      USING ERRCODE = 'insufficient_privilege';
+  ELSIF cover = '' THEN
     RAISE EXCEPTION 'Refused: your profile does not allow changing this object'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
@@ -299,13 +310,15 @@ BEGIN
   END CASE;
   PERFORM qnSweepLocks(target);
   IF EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = target AND l.SessionId <> session
+      AND (l.Meaning IS NULL OR (strpos(l.Meaning, 'S') > 0 AND strpos(cover, 'S') > 0)
+        OR (strpos(l.Meaning, 'O') > 0 AND strpos(cover, 'O') > 0))
       AND (l.LockType = 'X' OR kind = 'X' OR (l.LockType = 'U' AND kind = 'U'))) THEN
     RETURN;
   END IF;
   lockid := qnNewNumber('lock');
-  INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
+  INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token, Meaning)
   VALUES (lockid, target, session, kind, CAST(left(isolation, 1) AS VARCHAR(1)),
-    (SELECT s.Token FROM qnSession s WHERE s.SessionId = session));
+    (SELECT s.Token FROM qnSession s WHERE s.SessionId = session), CAST(cover AS VARCHAR(2)));
   status := 1;
 END
 $$ LANGUAGE plpgsql
@@ -526,8 +539,12 @@ lockedobject int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
  WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
   WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
-INSERT INTO qnRefusal (Reason) SELECT ''Refused: your profile does not allow changing this object''
- WHERE CAST(:locktype AS VARCHAR(1)) IN (''U'', ''X'') AND NOT qnMayWrite(CAST(:object AS INTEGER));
+INSERT INTO qnRefusal (Reason)
+ SELECT CASE WHEN qnIsSecurityRecord(CAST(:object AS INTEGER))
+  THEN ''Refused: only an administrator locks a user''''s or a profile''''s record''
+  ELSE ''Refused: your profile does not allow changing this object'' END
+ WHERE CAST(:locktype AS VARCHAR(1)) IN (''U'', ''X'')
+  AND qnLockCover(CAST(:object AS INTEGER), CAST(:locktype AS TEXT)) = '''';
 SELECT t.status, t.lockid, CAST(:object AS INTEGER) INTO :status, :lockid, :lockedobject
  FROM qnLockTake(CAST(:session AS INTEGER), CAST(:object AS INTEGER), CAST(:locktype AS TEXT),
   CAST(:isolation AS TEXT)) t')

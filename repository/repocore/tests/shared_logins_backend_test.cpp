@@ -1548,6 +1548,42 @@ struct Right {
   std::vector<std::string> lines;
   const char* why;
 };
+
+// Whether a writer may change a model table's row, as the server spells
+// it: every model when a profile on the repository allows it, else the
+// rows of objects in the libraries and models its profiles allow (an
+// object row by its container or itself, another table's row by its
+// object, named by the column).
+std::string WritableRow(const std::string& table, const std::string& column) {
+  const std::string everywhere = "( SELECT rep.qnwriteseverywhere() AS qnwriteseverywhere)";
+  const std::string scopes = "(( SELECT rep.qnwritablescopes() AS qnwritablescopes)::integer[])";
+  if (table == "qnobject")
+    return "(" + everywhere + " OR (containerid = ANY " + scopes +
+           ") OR (objectid = ANY (( SELECT rep.qnwritableroots() AS qnwritableroots)::integer[])))";
+  return "(" + everywhere +
+         " OR (EXISTS ( SELECT 1 FROM rep.qnobject o WHERE ((o.objectid = " + table + "." + column +
+         ") AND ((o.containerid = ANY " + scopes + ") OR (o.objectid = ANY " + scopes + "))))))";
+}
+std::vector<std::string> ModelTablePolicies() {
+  std::vector<std::string> lines;
+  for (const auto& [table, column] : std::vector<std::pair<std::string, std::string>>{
+           {"qnobject", "objectid"},
+           {"qnobjectproperty", "objectid"},
+           {"qnlibrary", "objectid"},
+           {"qnlink", "parentid"},
+           {"qnsubjectarea", "subjectareaid"},
+           {"tvr_subject_area_member", "subjectareaid"},
+           {"qnlegacyscript", "objectid"}}) {
+    const std::string e = WritableRow(table, column);
+    lines.push_back("policy " + table + " qnseen SELECT <group> using true check -");
+    lines.push_back("policy " + table + " qnmanage ALL <admins> using true check true");
+    lines.push_back("policy " + table + " qnwritenew INSERT <writers> using - check " + e);
+    lines.push_back("policy " + table + " qnwritechange UPDATE <writers> using " + e + " check " +
+                    e);
+    lines.push_back("policy " + table + " qnwritedrop DELETE <writers> using " + e + " check -");
+  }
+  return lines;
+}
 const std::vector<Right>& ExpectedRights() {
   static const std::vector<Right> rights = {
       {{"member <writers> of <group>", "member <admins> of <writers>"},
@@ -1568,11 +1604,30 @@ const std::vector<Right>& ExpectedRights() {
        "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
        "log, the next numbers), only the owner's functions write it: a member's number at the "
        "end of the range stopped every later save"},
-      {{"table qnobject S SIUD SIUD -", "table qnobjectproperty S SIUD SIUD -",
-        "table qnlibrary S SIUD SIUD -", "table qnlink S SIUD SIUD -",
-        "table qnsubjectarea S SIUD SIUD -", "table tvr_subject_area_member S SIUD SIUD -",
-        "table qnlegacyscript S SIUD SIUD -"},
-       "the models and libraries: writers save them"},
+      {{"table qnobject S SIUD SIUD - rls", "table qnobjectproperty S SIUD SIUD - rls",
+        "table qnlibrary S SIUD SIUD - rls", "table qnlink S SIUD SIUD - rls",
+        "table qnsubjectarea S SIUD SIUD - rls", "table tvr_subject_area_member S SIUD SIUD - rls",
+        "table qnlegacyscript S SIUD SIUD - rls"},
+       "the models and libraries: writers save them, each in the libraries its profiles allow "
+       "(the policies below)"},
+      {ModelTablePolicies(),
+       "every member reads the models; administrators write them all; a writer inserts, changes "
+       "and deletes only the rows of the libraries and models its profiles let it change: a "
+       "Modeler of one library changed every library's models"},
+      {{"table qnbookkeepingtaken - - - -"},
+       "how many sessions and log entries each login wrote today (qnBookkeepingAllowed): a "
+       "Viewer's calls filled the sessions and the log without end"},
+      {{"function qnbookkeepingallowed(text, integer) - - - - owner fixed-path"},
+       "the day's bound on a login's sessions and log entries, called by qnSessionOpen and "
+       "qnTraceWrite only"},
+      {{"function qnissecurityrecord(integer) x x x - fixed-path",
+        "function qnlockcover(integer, text) x x x - fixed-path",
+        "function qnwritablescopes() x x x - fixed-path",
+        "function qnwritableroots() x x x - fixed-path",
+        "function qnwriteseverywhere() x x x - fixed-path"},
+       "what a lock covers (a user's or profile's record only for administrators, an object "
+       "for who may change it: the numbers overlap) and which libraries the caller may change, "
+       "read with the caller's rights"},
       {{"table qnscriptrun S SIUD SIUD - rls", "table qncachedid S SIUD SIUD - rls",
         "table qnversionmap S SIUD SIUD - rls"},
        "a save's scratch rows, each of one session: written by its own login (policies below)"},
@@ -1617,9 +1672,11 @@ const std::vector<Right>& ExpectedRights() {
         "AND (NOT (EXISTS ( SELECT 1 FROM rep.qnpermissionprofile p WHERE (p.profileid = "
         "qnprofileassignment.objectid)))) AND (EXISTS ( SELECT 1 FROM rep.qnobject o WHERE "
         "((o.objectid = qnprofileassignment.objectid) AND (o.classid <> ALL (ARRAY[1, 3, "
-        "4])))))) check -"},
-       "a writer drops assignments on models and libraries only, never on the repository, a user "
-       "or a profile"},
+        "4])) AND (( SELECT rep.qnwriteseverywhere() AS qnwriteseverywhere) OR (o.containerid = "
+        "ANY (( SELECT rep.qnwritablescopes() AS qnwritablescopes)::integer[])) OR (o.objectid = "
+        "ANY (( SELECT rep.qnwritablescopes() AS qnwritablescopes)::integer[]))))))) check -"},
+       "a writer drops assignments on models and libraries it may change only, never on the "
+       "repository, a user or a profile"},
       {{"policy qnscriptrun qnown ALL <group> using (EXISTS ( SELECT 1 FROM rep.qnsession s "
         "WHERE ((s.sessionid = qnscriptrun.sessionid) AND ((s.login)::text = CURRENT_USER)))) "
         "check (EXISTS ( SELECT 1 FROM rep.qnsession s WHERE ((s.sessionid = "
@@ -2208,6 +2265,325 @@ TEST_F(SharedLoginsTest, AWritersExhaustingCallsLeaveAnotherUsersSaveItsNumbers)
   ASSERT_NE(repository, nullptr) << g_said << Logged();
   EXPECT_TRUE(save(repository)) << g_said;
   Disconnect(repository, a.get());
+  a->Close();
+}
+
+// Two libraries and a model in each, with what the program stores of
+// them; library B's id is the user id of a Modeler brought in later (the
+// numbers of users and objects overlap). B is made a Modeler of library B
+// only, as the Security Manager assigns a profile on a library.
+class LibraryRightsTest : public SharedLoginsTest {
+ protected:
+  void SetUp() override {
+    SharedLoginsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + later_));
+    ASSERT_GT(AddUser(owner_conn_.get(), later_), 0) << g_said;
+    ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(later_), 0, modelers_}), 0);
+    libB_ = UserId(later_);
+    ASSERT_GT(libB_, 0);
+    ASSERT_LT(libB_, 40) << "the users' numbers lie below the objects'";
+    ASSERT_EQ(Text(owner_conn_.get(),
+                   "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnObject WHERE "
+                   "ObjectId = " +
+                       std::to_string(libB_)),
+              "0")
+        << "no object has the user's number yet";
+    const std::string lb = std::to_string(libB_);
+    for (
+        const std::string& sql : std::vector<std::string>{
+            "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+            "MasterId, StartVersion) VALUES (40, 2, 'LibA', 0, 0, 1, 40, 1), (41, 6, 'ModelA', 40, "
+            "40, 1, 41, 1), (" +
+                lb + ", 2, 'LibB', 0, 0, 1, " + lb + ", 1), (51, 6, 'ModelB', " + lb + ", " + lb +
+                ", 1, 51, 1)",
+            "INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (40, 'LibA', 0), (" +
+                lb + ", 'LibB', 0)",
+            "INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+            "ValueSequenceCount, "
+            "StringValue) VALUES (41, 2, 1, 1, 'about A'), (51, 2, 1, 1, 'about B')",
+            "INSERT INTO qnLink (ParentId, ParentRelId, LinkKind, Version) VALUES (41, 1, 1, 1), "
+            "(51, 1, 1, 1)",
+            "DELETE FROM qnProfileAssignment WHERE UserId = " + std::to_string(UserId(b_))})
+      ASSERT_TRUE(Run(owner_conn_.get(), sql)) << sql << g_said;
+    ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(b_), libB_, modelers_}), 0)
+        << g_said;
+    MakeMaster();
+  }
+  // The program's save of a stored model on the login's connection: its
+  // connect, the version read, the update lock, the new version, the lock
+  // released, the close. Empty when it went through, else what was said.
+  std::string SaveThroughTheProgram(CQNServerProc* proc, LONG model) {
+    TestRepository* repository = Connect(proc);
+    if (repository == nullptr) return "no connect: " + g_said + Logged();
+    const LONG session = static_cast<LONG>(repository->GetSessionId());
+    CQNObject::SetCurrentRepository(repository);
+    std::string fault;
+    LONG read = 0;
+    SHORT modified = 0;
+    if (CQNObject::ServerCall("qn_Object_GetVersion", nullptr, 3, 0x1, static_cast<void*>(&model),
+                              4, 0x8001, static_cast<void*>(&read), 4, 0x8001,
+                              static_cast<void*>(&modified), 2) != 0 ||
+        read == 0)
+      fault = "no open: " + g_said;
+    if (fault.empty() &&
+        Text(proc, "SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(model))
+            .empty())
+      fault = "no read";
+    const DWORD lock = fault.empty() ? repository->GetLockManager()
+                                           .Lock(static_cast<DWORD>(model), kLockU, kIsolationC)
+                                           .lockId
+                                     : 0;
+    if (fault.empty() && lock == 0) fault = "no lock: " + g_said + Logged();
+    if (fault.empty() && (Call(proc, "qn_Script_Start", {session}) != 0 ||
+                          Call(proc, "qn_PU_IncrementVersion", {session, model, 0}) != 0 ||
+                          Call(proc, "qn_Script_Close", {session}) != 0))
+      fault = "no save: " + g_said + Logged();
+    if (lock != 0) repository->GetLockManager().Unlock(lock);
+    Disconnect(repository, proc);
+    proc->Commit();
+    return fault;
+  }
+  LONG libB_ = 0;
+};
+
+// A Modeler's exclusive locks taken with a plain client: on another user's
+// record, on a user's id that is also a library it may change, and on a
+// library it may not change. Only the lock on its own library is granted,
+// and it keeps no user from connecting, opening, reading and saving; an
+// administrator still locks a user's record as the Security Manager does.
+TEST_F(LibraryRightsTest, AModellersExclusiveLocksKeepEveryUserWorking) {
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const std::string sB = std::to_string(OpenSession(b_conn_.get()));
+  ASSERT_NE(sB, "0") << g_said;
+  struct Case {
+    LONG target;
+    const char* kind;
+    std::string expected;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {UserId(c_), "X", "refused", "another user's record (no object of that number)"},
+      {UserId(c_), "U", "refused", "another user's record, update lock"},
+      {viewers_, "X", "refused", "a profile's record"},
+      {0, "X", "refused", "the repository"},
+      {40, "X", "refused", "a library B may not change"},
+      {41, "U", "refused", "a model in it"},
+      {libB_, "X", "ran", "a user's id that is also B's own library"},
+      {51, "X", "ran", "a model of B's library"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Try(b_conn_.get(),
+                  "SELECT * FROM qnLockTake(" + sB + ", " + std::to_string(c.target) + ", '" +
+                      c.kind + "', 'C')",
+                  false),
+              c.expected);
+    if (c.expected == "refused" && c.target != 40 && c.target != 41) {
+      EXPECT_NE(g_said.find("Refused: only an administrator locks a user's or a profile's record"),
+                std::string::npos)
+          << g_said;
+    }
+  }
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT string_agg(CAST(ObjectId AS VARCHAR) || LockType || Meaning, ',' ORDER BY "
+                 "ObjectId) FROM qnLock WHERE SessionId = " +
+                     sB),
+            std::to_string(libB_) + "XO,51XO")
+      << "each granted lock covers the object of its number only";
+  // The Modeler whose user id B's library has, and C, work on as before:
+  // a connect takes the share lock on the user's record.
+  auto a = Login(later_, kPassword, "rep");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(SaveThroughTheProgram(a.get(), 41), "");
+  EXPECT_EQ(
+      Text(owner_conn_.get(), "SELECT CAST(Version AS VARCHAR) FROM qnObject WHERE ObjectId = 41"),
+      "2");
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  TestRepository* viewer = Connect(c_conn_.get());
+  EXPECT_NE(viewer, nullptr) << g_said << Logged();
+  Disconnect(viewer, c_conn_.get());
+  // The same through the program's lock procedure: refused with the reason.
+  CQNObject::m_CurrentServer = b_conn_.get();
+  LONG session = std::atol(sB.c_str()), id = UserId(c_);
+  SHORT status = 0;
+  LONG lockid = 0, locked = 0;
+  char type[] = "X", level[] = "C";
+  g_said.clear();
+  EXPECT_NE(CQNObject::ServerCall(
+                "qn_Object_Lock", nullptr, 7, 0x1, static_cast<void*>(&session), 4, 0x1,
+                static_cast<void*>(&id), 4, 0x2, static_cast<void*>(type), 1, 0x2,
+                static_cast<void*>(level), 1, 0x8001, static_cast<void*>(&status), 2, 0x8001,
+                static_cast<void*>(&lockid), 4, 0x8001, static_cast<void*>(&locked), 4),
+            0);
+  b_conn_->Rollback();
+  EXPECT_NE(g_said.find("Refused: only an administrator locks"), std::string::npos) << g_said;
+  // An administrator's update lock on a user's record (the Security
+  // Manager's write of the user's rights) is granted. On the number that is
+  // also B's library it covers the library too (an administrator may
+  // change both), so it waits for B's exclusive lock there.
+  MakeAdministrator(admin_);
+  auto adm = Login(admin_, kPassword, "rep");
+  ASSERT_NE(adm, nullptr);
+  const std::string sAdm = std::to_string(OpenSession(adm.get()));
+  auto adminLock = [&](LONG user) {
+    const std::string lock =
+        Text(adm.get(), "SELECT CAST(lockid AS VARCHAR) FROM qnLockTake(" + sAdm + ", " +
+                            std::to_string(user) + ", 'U', 'C')");
+    adm->Commit();
+    return lock == "0" ? std::string("0 -")
+                       : "1 " + Text(owner_conn_.get(),
+                                     "SELECT Meaning FROM qnLock WHERE LockGroup = " + lock);
+  };
+  EXPECT_EQ(adminLock(UserId(c_)), "1 S") << g_said;
+  EXPECT_EQ(adminLock(libB_), "0 -") << g_said;
+  EXPECT_EQ(SaveThroughTheProgram(a.get(), 41), "") << "its own record is not locked exclusively";
+  adm->Close();
+  a->Close();
+}
+
+// Direct writes of a Modeler of library B, with a plain client, on the rows
+// of library A's model are refused or change nothing; on its own library's
+// they go through, and the program's save there passes. A Modeler of the
+// whole repository changes both.
+TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  const std::string lb = std::to_string(libB_);
+  const std::string next =
+      Text(owner_conn_.get(), "SELECT CAST(MAX(ObjectId) + 1 AS VARCHAR) FROM qnObject");
+  struct Case {
+    std::string sql;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"UPDATE qnObject SET ObjectName = 'changed' WHERE ObjectId = 41", "0 rows"},
+      {"UPDATE qnObject SET ObjectName = 'changed' WHERE ObjectId = 40", "0 rows"},
+      {"DELETE FROM qnObject WHERE ObjectId = 41", "0 rows"},
+      {"UPDATE qnObjectProperty SET StringValue = 'changed' WHERE ObjectId = 41", "0 rows"},
+      {"DELETE FROM qnObjectProperty WHERE ObjectId = 41", "0 rows"},
+      {"UPDATE qnLibrary SET ObjectName = 'changed' WHERE ObjectId = 40", "0 rows"},
+      {"DELETE FROM qnLink WHERE ParentId = 41", "0 rows"},
+      {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+       "VALUES (" +
+           next + ", 6, 'planted', 40, 40, 1)",
+       "refused"},
+      {"INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, "
+       "StringValue) VALUES (41, 3, 1, 1, 'planted')",
+       "refused"},
+      {"INSERT INTO qnLink (ParentId, ParentRelId, LinkKind, Version) VALUES (41, 2, 1, 1)",
+       "refused"},
+      // Its own model moved into the other library.
+      {"UPDATE qnObject SET ContainerId = 40 WHERE ObjectId = 51", "refused"},
+      {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+       "VALUES (" +
+           next + ", 2, 'top library', 0, 0, 1)",
+       "refused"},
+      // Its own library's rows.
+      {"UPDATE qnObject SET ObjectName = 'ModelB2' WHERE ObjectId = 51", "1 rows"},
+      {"UPDATE qnObjectProperty SET StringValue = 'about B2' WHERE ObjectId = 51", "1 rows"},
+      {"UPDATE qnLibrary SET ObjectName = 'LibB' WHERE ObjectId = " + lb, "1 rows"},
+      {"INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, "
+       "StringValue) VALUES (51, 3, 1, 1, 'more')",
+       "1 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Try(b_conn_.get(), c.sql, true), c.expected);
+  }
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT o.ObjectName || '|' || CAST(o.ContainerId AS VARCHAR) || '|' || "
+                 "(SELECT string_agg(p.StringValue, ',') FROM qnObjectProperty p WHERE p.ObjectId "
+                 "= 41) || '|' || (SELECT ObjectName FROM qnLibrary WHERE ObjectId = 40) || '|' || "
+                 "(SELECT CAST(COUNT(*) AS VARCHAR) FROM qnLink WHERE ParentId = 41) FROM qnObject "
+                 "o WHERE o.ObjectId = 41"),
+            "ModelA|40|about A|LibA|1")
+      << "library A's rows are as they were";
+  // The program's save: of its own library's model it passes, of the other's
+  // it is refused with the reason.
+  EXPECT_EQ(SaveThroughTheProgram(b_conn_.get(), 51), "");
+  EXPECT_NE(SaveThroughTheProgram(b_conn_.get(), 41), "");
+  EXPECT_NE(g_said.find("Refused: your profile does not allow changing this object"),
+            std::string::npos)
+      << g_said;
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT string_agg(CAST(Version AS VARCHAR), ',' ORDER BY ObjectId) FROM qnObject "
+                 "WHERE ObjectId IN (41, 51)"),
+            "1,2");
+  // A holds Modeler on the repository: both models are its to change.
+  auto a = Login(a_, kPassword, "rep");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(
+      Try(a.get(), "UPDATE qnObject SET ObjectName = ObjectName WHERE ObjectId IN (41, 51)", true),
+      "2 rows");
+  EXPECT_EQ(SaveThroughTheProgram(a.get(), 41), "");
+  a->Close();
+}
+
+// A Viewer's own session writes at most one entry of each of its events,
+// however often it asks, and opens no more than a day's sessions; another
+// user's connect takes no longer after the flood than before it.
+TEST_F(SharedLoginsTest, AViewersLogAndSessionWritesStopAtTheirBound) {
+  MakeMaster();
+  auto a = Login(a_, kPassword, "rep");
+  ASSERT_NE(a, nullptr);
+  auto connectTime = [&]() {
+    const auto start = std::chrono::steady_clock::now();
+    TestRepository* repository = Connect(a.get());
+    EXPECT_NE(repository, nullptr) << g_said << Logged();
+    Disconnect(repository, a.get());
+    a->Commit();
+    return std::chrono::steady_clock::now() - start;
+  };
+  connectTime();
+  const auto before = connectTime();
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  const std::string sC = std::to_string(OpenSession(c_conn_.get()));
+  ASSERT_NE(sC, "0") << g_said;
+  const std::string entries =
+      "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnTraceAll WHERE Login = '" + c_ + "'";
+  ASSERT_EQ(Text(owner_conn_.get(), entries), "1");
+  // 100,000 log writes of the Viewer's own open session.
+  ASSERT_TRUE(Run(c_conn_.get(), "CREATE TEMP TABLE pmkept AS SELECT 0 AS n"));
+  ASSERT_TRUE(Run(c_conn_.get(),
+                  "DO $$ DECLARE kept INTEGER := 0; BEGIN FOR i IN 1..100000 LOOP BEGIN "
+                  "PERFORM qnTraceWrite(" +
+                      sC +
+                      ", 2 + i % 2, NULL, NULL, NULL, NULL); kept := kept + 1; EXCEPTION WHEN "
+                      "insufficient_privilege THEN NULL; END; END LOOP; UPDATE pg_temp.pmkept SET "
+                      "n = kept; END $$"))
+      << g_said;
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT CAST(n AS VARCHAR) FROM pg_temp.pmkept"), "2");
+  EXPECT_EQ(Text(owner_conn_.get(), entries), "3") << "its open, one close of each kind";
+  EXPECT_EQ(Try(c_conn_.get(), "SELECT qnTraceWrite(" + sC + ", 3, NULL, NULL, NULL, NULL)", false),
+            "refused");
+  EXPECT_NE(g_said.find("Refused: a session's entry the session wrote already"), std::string::npos)
+      << g_said;
+  // Sessions opened and ended one after another.
+  ASSERT_TRUE(Run(c_conn_.get(),
+                  "DO $$ DECLARE kept INTEGER := 0; s INTEGER; BEGIN FOR i IN 1..3000 LOOP BEGIN "
+                  "s := qnSessionOpen('Quillon'); PERFORM qnSessionEnd(s, 0); kept := kept + 1; "
+                  "EXCEPTION WHEN insufficient_privilege THEN NULL; END; END LOOP; UPDATE "
+                  "pg_temp.pmkept SET n = kept; END $$"))
+      << g_said;
+  EXPECT_EQ(Text(c_conn_.get(), "SELECT CAST(n AS VARCHAR) FROM pg_temp.pmkept"), "1999")
+      << "2,000 sessions a day, the first opened before";
+  EXPECT_EQ(OpenSession(c_conn_.get()), 0);
+  EXPECT_NE(g_said.find("Refused: this login opened more sessions today than a day's work opens"),
+            std::string::npos)
+      << g_said;
+  // Another user connects as fast as before.
+  const auto after = connectTime();
+  EXPECT_LT(after, before * 3 + std::chrono::milliseconds(300))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(before).count() << " ms before, "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(after).count() << " ms after";
+  // The next day the Viewer connects again.
+  ASSERT_TRUE(
+      Run(owner_conn_.get(), "UPDATE qnBookkeepingTaken SET Since = Since - INTERVAL '2 days'"));
+  EXPECT_GT(OpenSession(c_conn_.get()), 0) << g_said;
   a->Close();
 }
 
