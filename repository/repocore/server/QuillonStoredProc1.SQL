@@ -205,6 +205,7 @@ CREATE OR REPLACE FUNCTION qnSessionOpen(app TEXT) RETURNS INTEGER AS $$
 DECLARE
   who INTEGER := (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = session_user);
   id INTEGER;
+  me TEXT;
 BEGIN
   IF who IS NULL THEN
     RAISE EXCEPTION 'Refused: the login is not a user of this repository'
@@ -220,7 +221,8 @@ BEGIN
   END IF;
   -- The program opens a session or two on a connection; a backend that
   -- keeps opening them fills the tables and the log.
-  IF NOT qnIsOwner() AND (SELECT COUNT(*) FROM qnSession s WHERE s.Token = qnBackendToken()
+  me := qnBackendToken();
+  IF NOT qnIsOwner() AND (SELECT COUNT(*) FROM qnSession s WHERE s.Token = me
                            AND s.SessionEnd IS NULL) >= 8 THEN
     RAISE EXCEPTION 'Refused: this connection has too many sessions open'
       USING ERRCODE = 'insufficient_privilege';
@@ -230,7 +232,7 @@ BEGIN
   PERFORM qnSweepSessions();
   id := qnNewNumber('session');
   INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
-  VALUES (id, who, session_user, CAST(app AS VARCHAR(250)), CURRENT_TIMESTAMP, qnBackendToken(),
+  VALUES (id, who, session_user, CAST(app AS VARCHAR(250)), CURRENT_TIMESTAMP, me,
     CASE WHEN qnManages(session_user) THEN 1 ELSE 0 END);
   PERFORM qnTraceWrite(id, 1, NULL, NULL, NULL, NULL);
   RETURN id;
