@@ -18,6 +18,9 @@
 //   then in steady state;
 // - the save of one moved box in a library that keeps versions, the first
 //   alone, then in steady state, with the rows each save adds.
+// On PostgreSQL the saves run once more as a plain login, a Modeler of
+// library Sales only ("PostgreSQLModeler"): the repository's row policies
+// judge each row it writes by the libraries its profile allows.
 // Every save counts its procedure calls ("calls"); the saves of a box move
 // also give the slowest single save ("slowest_ms").
 #include <benchmark/benchmark.h>
@@ -100,6 +103,7 @@ struct PropertyRow {
 
 struct Setup {
   Backend backend = Backend::kSQLite;
+  bool modeler = false;  // the saves run as a Modeler of Sales (PostgreSQL)
   bool ok = false;
   std::string why;
   BenchApp* app = nullptr;
@@ -140,12 +144,79 @@ void TearDown();
 
 bool Run(const std::string& sql) { return pm::bench::RunStatement(g_setup->proc.get(), sql); }
 
+// Whether the next setup's saves run as a Modeler of Sales.
+bool g_asModeler = false;
+constexpr char kModeler[] = "pmbenchmodeler";
+constexpr char kModelerPassword[] = "modeler-pw";
+
+// The repository's owner makes a plain login a user with a profile that may
+// change models, assigned on library Sales only; then the repository is
+// opened again on that login's connection. Empty when it went through.
+std::string UseSalesModeler(Setup& s, DWORD libId) {
+  if (!Run(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") +
+           kModeler + "') THEN CREATE ROLE " + kModeler + " LOGIN PASSWORD '" + kModelerPassword +
+           "'; END IF; END $$") ||
+      !Run("GRANT CONNECT ON DATABASE " + s.db.dataSource + " TO " + kModeler))
+    return "the Modeler's login was not made";
+  std::string name = kModeler;
+  LONG zero = 0, login = 0, user = 0;
+  if (CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4, 0x1,
+                            static_cast<void*>(&login), 4, 0x2, static_cast<void*>(name.data()),
+                            static_cast<int>(name.size()), static_cast<int>(0xFFFF8001u),
+                            static_cast<void*>(&user), 4) != 0 ||
+      user == 0)
+    return "the Modeler was not made a user";
+  std::string profileName = "Sales modelers", description;
+  BYTE origin[21] = {'S'};
+  LONG profile = 0;
+  if (CQNObject::ServerCall(
+          "qn_Profile_New2", nullptr, 4, 0x2, static_cast<void*>(profileName.data()),
+          static_cast<int>(profileName.size()), 0x2, static_cast<void*>(description.data()), 0,
+          0x40, static_cast<void*>(origin), 21, static_cast<int>(0xFFFF8001u),
+          static_cast<void*>(&profile), 4) != 0 ||
+      profile == 0)
+    return "the profile was not made";
+  // "Update" (every change of a model) on the program's models, on models
+  // and on libraries, in a library.
+  for (LONG target : std::vector<LONG>{s.repository->GetClassId("XVModel"), 6, 2}) {
+    LONG values[] = {profile, 11, 2, target, 0};
+    SHORT granted = 1;
+    std::vector<pm::repocore::ServerCallParam> params = {{1, &values[0], 4}, {1, &values[1], 4},
+                                                         {1, &values[2], 4}, {1, &values[3], 4},
+                                                         {1, &granted, 2},   {1, &values[4], 4}};
+    if (pm::repocore::GateCall("qn_Profile_Edit2", params) != 0)
+      return "the profile was not edited";
+  }
+  LONG sales = static_cast<LONG>(g_salesId);
+  std::vector<pm::repocore::ServerCallParam> assign = {
+      {1, &user, 4}, {1, &sales, 4}, {1, &profile, 4}};
+  if (pm::repocore::GateCall("qn_User_AssignProfile", assign) != 0)
+    return "the profile was not assigned";
+  s.proc->Commit();
+  s.sales->Drop();
+  s.sales = nullptr;
+  bridge_backend_test::CloseBridgeRepository(s.proc, s.repository);
+  pm::dbtest::FreshDatabase modeler = s.db;
+  modeler.user = kModeler;
+  modeler.password = kModelerPassword;
+  CQNLibrary* lib = nullptr;
+  const std::string why = bridge_backend_test::OpenBridgeRepository(s.backend, modeler, s.proc,
+                                                                    s.repository, lib, libId);
+  if (!why.empty()) return "as the Modeler: " + why;
+  lib->Drop();
+  CQNObject::m_bIsDBO = 0;
+  s.sales = new CQNLibrary("Sales", s.repository, g_salesId);
+  return "";
+}
+
 Setup* Open(Backend backend) {
-  if (g_setup != nullptr && g_setup->backend == backend) return g_setup;
+  if (g_setup != nullptr && g_setup->backend == backend && g_setup->modeler == g_asModeler)
+    return g_setup;
   TearDown();
   g_setup = new Setup();
   Setup& s = *g_setup;
   s.backend = backend;
+  s.modeler = g_asModeler;
   pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
   pm::repocore::ResetRepositoryCore();
   pm::registryif::ResetForTests();
@@ -173,6 +244,7 @@ Setup* Open(Backend backend) {
   CQNLibrary* lib = nullptr;
   s.why = bridge_backend_test::OpenBridgeRepository(backend, s.db, s.proc, s.repository, lib, 0);
   if (!s.why.empty()) return g_setup;
+  const DWORD libId = lib->GetId();
   lib->Drop();
   s.sales = new CQNLibrary("Sales", s.repository, 0);
   if (s.sales->ServerCreate() != 0) {
@@ -180,6 +252,10 @@ Setup* Open(Backend backend) {
     return g_setup;
   }
   g_salesId = s.sales->GetId();
+  if (s.modeler) {
+    s.why = UseSalesModeler(s, libId);
+    if (!s.why.empty()) return g_setup;
+  }
   s.app->UseRepository(s.repository->GetHandle());
   s.app->m_bReviewChanges = 0;
   pm::repodialogs::SetChangeManagerHost(&g_review);
@@ -192,10 +268,11 @@ Setup* Open(Backend backend) {
   };
   static SalesChoice dialogs;
   pm::repository::SetRepositoryDialogHost(&dialogs);
-  s.ok =
-      Run("CREATE TABLE rawObject AS SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-          "OriginId, Version FROM qnObject WHERE 1 = 0") &&
-      Run("CREATE TABLE rawProperty AS SELECT * FROM qnObjectProperty WHERE 1 = 0");
+  // (The Modeler makes no table: our bulk copy is timed as the owner.)
+  s.ok = s.modeler ||
+         (Run("CREATE TABLE rawObject AS SELECT ObjectId, ClassId, ObjectName, ContainerId, "
+              "ContextId, OriginId, Version FROM qnObject WHERE 1 = 0") &&
+          Run("CREATE TABLE rawProperty AS SELECT * FROM qnObjectProperty WHERE 1 = 0"));
   if (!s.ok) s.why = "the raw tables were not made";
   return g_setup;
 }
@@ -599,9 +676,12 @@ void PlainSqlFloor(benchmark::State& state, Backend backend) {
     s.floorMade =
         backend == Backend::kSQLite
             ? MakeSqliteFloor(s, &why)
-            : Run("CREATE TABLE floorObject (LIKE qnObject INCLUDING ALL)") &&
-                  Run("CREATE TABLE floorProperty (LIKE qnObjectProperty INCLUDING ALL)") &&
-                  (s.proc->Commit(), true);
+            : WriteFile(
+                  s.floorDir / "tables.sql",
+                  kSearchPath +
+                      "CREATE TABLE floorObject (LIKE qnObject INCLUDING ALL);\n"
+                      "CREATE TABLE floorProperty (LIKE qnObjectProperty INCLUDING ALL);\n") &&
+                  pm::dbtest::RunPsqlScript(s.db, (s.floorDir / "tables.sql").string(), &why);
     if (!s.floorMade) {
       state.SkipWithError(("no floor tables: " + why).c_str());
       return;
@@ -782,6 +862,35 @@ PM_SAVE_BENCHMARKS(SQLite, kSmall);
 PM_SAVE_BENCHMARKS(SQLite, kLarge);
 PM_SAVE_BENCHMARKS(PostgreSQL, kSmall);
 PM_SAVE_BENCHMARKS(PostgreSQL, kLarge);
+
+// The same on PostgreSQL as a Modeler of Sales, with the row policies on:
+// the floor (the same rows loaded by psql) beside the saves in this run.
+#define PM_AS_MODELER(fn)                                      \
+  void Modeler##fn(benchmark::State& state, Backend backend) { \
+    g_asModeler = true;                                        \
+    fn(state, backend);                                        \
+    g_asModeler = false;                                       \
+  }
+PM_AS_MODELER(FirstSave)
+PM_AS_MODELER(PlainSqlFloor)
+PM_AS_MODELER(SaveAfterABoxMove)
+PM_AS_MODELER(VersionedSaveAfterABoxMove)
+#define PM_MODELER_BENCHMARK(fn, n, name, runs)                           \
+  BENCHMARK_CAPTURE(Modeler##fn, PostgreSQL_##name, Backend::kPostgreSQL) \
+      ->Arg(n)                                                            \
+      ->Iterations(runs)                                                  \
+      ->UseRealTime()                                                     \
+      ->Unit(benchmark::kMillisecond)
+#define PM_MODELER_BENCHMARKS(n)                                           \
+  PM_MODELER_BENCHMARK(FirstSave, n, save_as, 1);                          \
+  PM_MODELER_BENCHMARK(PlainSqlFloor, n, floor, 3);                        \
+  PM_MODELER_BENCHMARK(SaveAfterABoxMove, n, first_after_save_as, 1);      \
+  PM_MODELER_BENCHMARK(SaveAfterABoxMove, n, steady, 5);                   \
+  PM_MODELER_BENCHMARK(VersionedSaveAfterABoxMove, n, versioned_first, 1); \
+  PM_MODELER_BENCHMARK(VersionedSaveAfterABoxMove, n, versioned_steady, 4)
+
+PM_MODELER_BENCHMARKS(kSmall);
+PM_MODELER_BENCHMARKS(kLarge);
 
 void TearDown() {
   if (g_setup == nullptr) return;

@@ -685,12 +685,21 @@ go
 -- the repository itself (0) or an object of the repository's own (1), user
 -- (3) or profile (4) class. Only administrators (and the owner) lock such
 -- a record against others (qnLockCover).
+-- (The profiles' table comes with a later script: read only when there.)
 CREATE OR REPLACE FUNCTION qnIsSecurityRecord(target INTEGER) RETURNS BOOLEAN AS $$
+DECLARE
+  found BOOLEAN;
 BEGIN
-  RETURN target = 0 OR EXISTS (SELECT 1 FROM qnUser u WHERE u.UserId = target)
-    OR (to_regclass('qnpermissionprofile') IS NOT NULL
-        AND EXISTS (SELECT 1 FROM qnPermissionProfile p WHERE p.ProfileId = target))
-    OR EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = target AND o.ClassId IN (1, 3, 4));
+  IF target = 0 OR EXISTS (SELECT 1 FROM qnUser u WHERE u.UserId = target)
+     OR EXISTS (SELECT 1 FROM qnObject o WHERE o.ObjectId = target AND o.ClassId IN (1, 3, 4)) THEN
+    RETURN TRUE;
+  END IF;
+  IF to_regclass('qnpermissionprofile') IS NULL THEN
+    RETURN FALSE;
+  END IF;
+  EXECUTE 'SELECT EXISTS (SELECT 1 FROM qnPermissionProfile p WHERE p.ProfileId = $1)'
+    INTO found USING target;
+  RETURN found;
 END
 $$ LANGUAGE plpgsql STABLE
 go
