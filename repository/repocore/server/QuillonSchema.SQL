@@ -799,11 +799,21 @@ END
 $$ LANGUAGE plpgsql STABLE
 go
 -- The meanings a lock covers (qnLockCover); NULL on a lock taken before
--- they were kept: it covers every meaning of its number.
-ALTER TABLE qnLock ADD COLUMN IF NOT EXISTS Meaning VARCHAR(2)
-go
--- What a session wrote in the log is found by the session.
-CREATE INDEX IF NOT EXISTS qnTraceBySession ON qnTrace (SessionId)
+-- they were kept: it covers every meaning of its number. What a session
+-- wrote in the log is found by the session. (Each only when missing: an
+-- Update that has them takes no lock of the tables members read.)
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a
+                  WHERE a.attrelid = CAST('qnlock' AS regclass) AND a.attname = 'meaning'
+                    AND NOT a.attisdropped) THEN
+    ALTER TABLE qnLock ADD COLUMN Meaning VARCHAR(2);
+  END IF;
+  IF to_regclass('qntracebysession') IS NULL THEN
+    CREATE INDEX qnTraceBySession ON qnTrace (SessionId);
+  END IF;
+END
+$$
 go
 -- How many sessions and log entries each login wrote since Since (a day
 -- at most): qnBookkeepingAllowed bounds them, as qnObjectIdsAllowed
