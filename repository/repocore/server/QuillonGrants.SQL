@@ -248,7 +248,7 @@ DECLARE
   bysession TEXT[] := ARRAY['qnscriptrun', 'qncachedid', 'qnversionmap'];
   -- The models and libraries: written by writers, each in the libraries
   -- its profiles let it change.
-  models TEXT[] := ARRAY['qnobject', 'qnobjectproperty', 'qnlibrary', 'qnlink', 'qnsubjectarea',
+  models TEXT[] := ARRAY['qnobject', 'qnlibrary', 'qnlink', 'qnsubjectarea',
     'tvr_subject_area_member', 'qnlegacyscript'];
   writable TEXT;
 BEGIN
@@ -370,6 +370,23 @@ BEGIN
     EXECUTE format('CREATE POLICY qnWriteDrop ON %I.%I FOR DELETE TO %I USING (%s)',
                    repo, t, wrt, writable);
   END LOOP;
+  -- The objects' values: judged by what each statement changed
+  -- (qnModelRowsChecked), a row policy on so many rows costs every scan.
+  IF to_regclass(quote_ident(repo) || '.qnobjectproperty') IS NOT NULL THEN
+    EXECUTE format('ALTER TABLE %I.qnObjectProperty DISABLE ROW LEVEL SECURITY', repo);
+    EXECUTE format('DROP TRIGGER IF EXISTS qnChecked ON %I.qnObjectProperty', repo);
+    EXECUTE format('DROP TRIGGER IF EXISTS qnCheckedNew ON %I.qnObjectProperty', repo);
+    EXECUTE format('DROP TRIGGER IF EXISTS qnCheckedGone ON %I.qnObjectProperty', repo);
+    EXECUTE format('CREATE TRIGGER qnChecked AFTER UPDATE ON %I.qnObjectProperty '
+                   'REFERENCING OLD TABLE AS qngone NEW TABLE AS qnmade FOR EACH STATEMENT '
+                   'EXECUTE FUNCTION %I.qnModelRowsChecked(''objectid'')', repo, repo);
+    EXECUTE format('CREATE TRIGGER qnCheckedNew AFTER INSERT ON %I.qnObjectProperty '
+                   'REFERENCING NEW TABLE AS qnmade FOR EACH STATEMENT '
+                   'EXECUTE FUNCTION %I.qnModelRowsChecked(''objectid'')', repo, repo);
+    EXECUTE format('CREATE TRIGGER qnCheckedGone AFTER DELETE ON %I.qnObjectProperty '
+                   'REFERENCING OLD TABLE AS qngone FOR EACH STATEMENT '
+                   'EXECUTE FUNCTION %I.qnModelRowsChecked(''objectid'')', repo, repo);
+  END IF;
   -- What a writer may drop is told by rows writers cannot write: never an
   -- assignment on the repository (object 0), a user or a profile, whatever
   -- the objects table (which writers write) says; and only on an object of
@@ -441,7 +458,7 @@ BEGIN
   FOREACH t IN ARRAY ARRAY['qnbackendtoken()', 'qntokenalive(text)', 'qnmanages(text)',
       'qnmaywrite(integer)', 'qnisowner()', 'qnwrites()', 'qnissecurityrecord(integer)',
       'qnwriteseverywhere()', 'qnwritablescopes()', 'qnwritableroots()',
-      'qnlockcover(integer,text)'] LOOP
+      'qnlockcover(integer,text)', 'qnmodelrowschecked()'] LOOP
     IF to_regprocedure(quote_ident(repo) || '.' || t) IS NOT NULL THEN
       EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp',
                      CAST(to_regprocedure(quote_ident(repo) || '.' || t) AS TEXT), repo);

@@ -756,6 +756,37 @@ CREATE OR REPLACE FUNCTION qnWritableScopes() RETURNS INTEGER[] AS $$
   SELECT COALESCE(array_agg(Id), CAST('{}' AS INTEGER[])) FROM down
 $$ LANGUAGE sql STABLE
 go
+-- The values of objects (qnObjectProperty, the largest table) are judged
+-- once per statement by what it changed, not row by row as it reads: a
+-- writer's insert, change or delete of the values of an object in a
+-- library or model it may not change (qnWritableScopes) is refused whole.
+-- TG_ARGV[0]: the column naming the object. Values of no stored object
+-- (left by a delete) are not judged.
+CREATE OR REPLACE FUNCTION qnModelRowsChecked() RETURNS trigger AS $$
+DECLARE
+  scopes INTEGER[];
+  bad BOOLEAN := FALSE;
+  probe TEXT := 'SELECT EXISTS (SELECT 1 FROM %s r JOIN qnObject o ON o.ObjectId = r.%I '
+                'WHERE NOT (o.ContainerId = ANY ($1) OR o.ObjectId = ANY ($1)))';
+BEGIN
+  IF qnWritesEverywhere() THEN
+    RETURN NULL;
+  END IF;
+  scopes := qnWritableScopes();
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    EXECUTE format(probe, 'qngone', TG_ARGV[0]) INTO bad USING scopes;
+  END IF;
+  IF NOT bad AND TG_OP IN ('UPDATE', 'INSERT') THEN
+    EXECUTE format(probe, 'qnmade', TG_ARGV[0]) INTO bad USING scopes;
+  END IF;
+  IF bad THEN
+    RAISE EXCEPTION 'Refused: your profile does not allow changing the models of this library'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NULL;
+END
+$$ LANGUAGE plpgsql
+go
 -- What a lock of the kind on the id may cover, as the letters of the
 -- meanings it is granted for: "S" the security record of that number, "O"
 -- the library, model or other object of that number (an id nothing names

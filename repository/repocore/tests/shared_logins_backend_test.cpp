@@ -1568,7 +1568,6 @@ std::vector<std::string> ModelTablePolicies() {
   std::vector<std::string> lines;
   for (const auto& [table, column] : std::vector<std::pair<std::string, std::string>>{
            {"qnobject", "objectid"},
-           {"qnobjectproperty", "objectid"},
            {"qnlibrary", "objectid"},
            {"qnlink", "parentid"},
            {"qnsubjectarea", "subjectareaid"},
@@ -1604,7 +1603,7 @@ const std::vector<Right>& ExpectedRights() {
        "the shared bookkeeping: every member reads it (who is connected, who holds a model, the "
        "log, the next numbers), only the owner's functions write it: a member's number at the "
        "end of the range stopped every later save"},
-      {{"table qnobject S SIUD SIUD - rls", "table qnobjectproperty S SIUD SIUD - rls",
+      {{"table qnobject S SIUD SIUD - rls", "table qnobjectproperty S SIUD SIUD -",
         "table qnlibrary S SIUD SIUD - rls", "table qnlink S SIUD SIUD - rls",
         "table qnsubjectarea S SIUD SIUD - rls", "table tvr_subject_area_member S SIUD SIUD - rls",
         "table qnlegacyscript S SIUD SIUD - rls"},
@@ -1628,6 +1627,10 @@ const std::vector<Right>& ExpectedRights() {
        "what a lock covers (a user's or profile's record only for administrators, an object "
        "for who may change it: the numbers overlap) and which libraries the caller may change, "
        "read with the caller's rights"},
+      {{"function qnmodelrowschecked() - - - - fixed-path"},
+       "the check of the objects' values a writer's statement changed, once per statement (a "
+       "trigger: a row policy on the largest table cost every scan of it)"},
+
       {{"table qnscriptrun S SIUD SIUD - rls", "table qncachedid S SIUD SIUD - rls",
         "table qnversionmap S SIUD SIUD - rls"},
        "a save's scratch rows, each of one session: written by its own login (policies below)"},
@@ -2462,8 +2465,8 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
       {"UPDATE qnObject SET ObjectName = 'changed' WHERE ObjectId = 41", "0 rows"},
       {"UPDATE qnObject SET ObjectName = 'changed' WHERE ObjectId = 40", "0 rows"},
       {"DELETE FROM qnObject WHERE ObjectId = 41", "0 rows"},
-      {"UPDATE qnObjectProperty SET StringValue = 'changed' WHERE ObjectId = 41", "0 rows"},
-      {"DELETE FROM qnObjectProperty WHERE ObjectId = 41", "0 rows"},
+      {"UPDATE qnObjectProperty SET StringValue = 'changed' WHERE ObjectId = 41", "refused"},
+      {"DELETE FROM qnObjectProperty WHERE ObjectId = 41", "refused"},
       {"UPDATE qnLibrary SET ObjectName = 'changed' WHERE ObjectId = 40", "0 rows"},
       {"DELETE FROM qnLink WHERE ParentId = 41", "0 rows"},
       {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
