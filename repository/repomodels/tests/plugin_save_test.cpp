@@ -130,6 +130,70 @@ TEST_P(BackendSaveTest, ASecondSaveWritesOnlyTheChangesAndTheirVersion) {
   EXPECT_EQ(std::to_string(changedObject->GetImage()->GetVersion()), Version(id));
 }
 
+// A list property is stored whole: a save of a shorter list (numbers,
+// texts in pieces, references) leaves no stored value past its new end,
+// and a longer one after it stores every value again.
+TEST_P(BackendSaveTest, AListSavedShorterKeepsNoStoredValuePastItsEnd) {
+  static constexpr unsigned kList = 61, kTexts = 60, kTargets = 62;
+  auto model = [](int numbers, int texts, int targets) {
+    std::vector<unit_client::ModelObject> m = Model(4);
+    auto& item = m[2];
+    item.texts.clear();
+    for (int i = 0; i < numbers; ++i) item.numbers.push_back({kList, static_cast<DWORD>(100 + i)});
+    for (int i = 0; i < texts; ++i)
+      item.texts.push_back({kTexts, std::string(i == 0 ? 600 : 3, static_cast<char>('a' + i))});
+    for (int i = 0; i < targets; ++i) item.references.push_back({kTargets, 3 + i % 3});
+    return m;
+  };
+  const DWORD id = FirstSave("Model", model(22, 4, 3));
+  ASSERT_NE(id, 0u);
+  auto stored = [&](unsigned property) {
+    return Rows(
+        "SELECT p.SequenceNumber, p.ValueSequenceCount, p.IntValue, p.ValueObjectId FROM "
+        "qnObjectProperty p WHERE p.PropertyId = " +
+        std::to_string(property) +
+        " AND p.ObjectId IN (SELECT ObjectId FROM qnObjectProperty WHERE PropertyId = 59 AND "
+        "StringValue = 'I0') ORDER BY 1, 2");
+  };
+  ASSERT_EQ(stored(kList).size(), 22u);
+  struct Step {
+    int numbers, texts, targets;
+  };
+  for (const Step& step : {Step{14, 1, 1}, Step{3, 2, 2}, Step{22, 4, 3}}) {
+    SCOPED_TRACE(step.numbers);
+    ClientUnit* was = Retrieve("Model", id);
+    Pair p{was, NewUnit("Model", id)};
+    static_cast<ClientUnit*>(p.client)->model = model(step.numbers, step.texts, step.targets);
+    static_cast<ClientUnit*>(p.client)->originIds = true;
+    ASSERT_EQ(Save(p), 0) << LastLogged();
+    const std::vector<std::string> numbers = stored(kList);
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(step.numbers));
+    for (int i = 0; i < step.numbers; ++i)
+      EXPECT_EQ(numbers[static_cast<std::size_t>(i)],
+                std::to_string(i) + "|0|" + std::to_string(100 + i) + "|-");
+    // The first text takes three pieces of the procedure's writer.
+    std::size_t pieces = 0;
+    for (const std::string& row : stored(kTexts)) pieces += row.rfind("0|", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(stored(kTexts).size() - pieces, static_cast<std::size_t>(step.texts - 1));
+    EXPECT_EQ(stored(kTargets).size(), static_cast<std::size_t>(step.targets));
+    // The next open reads the lists as saved.
+    ClientUnit* back = Retrieve("Model", id);
+    for (CQNObject* o = back->GetResolver()->GetFirstObject(); o != nullptr;
+         o = back->GetResolver()->GetNextObject()) {
+      if (std::string(o->GetName()) != "I0") continue;
+      std::unique_ptr<CQNPhysicalProperty> list(o->FindProperty(kList));
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->GetValueCount(), static_cast<unsigned>(step.numbers));
+      std::unique_ptr<CQNPhysicalProperty> texts(o->FindProperty(kTexts));
+      ASSERT_NE(texts, nullptr);
+      EXPECT_EQ(texts->GetValueCount(), static_cast<unsigned>(step.texts));
+      std::unique_ptr<CQNPhysicalProperty> targets(o->FindProperty(kTargets));
+      ASSERT_NE(targets, nullptr);
+      EXPECT_EQ(targets->GetValueCount(), static_cast<unsigned>(step.targets));
+    }
+  }
+}
+
 TEST_P(BackendSaveTest, AnAbandonedReviewWritesNothing) {
   const DWORD id = FirstSave("Model", Model(10));
   const std::vector<std::string> snapshot = Snapshot();
