@@ -24,6 +24,7 @@
 #include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/server_operation_scope.h"
+#include "repository/repomodels/save_read_back.h"
 #include "repository/repomodels/tests/save_fixture.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -192,6 +193,75 @@ TEST_P(BackendSaveTest, AListSavedShorterKeepsNoStoredValuePastItsEnd) {
       EXPECT_EQ(targets->GetValueCount(), static_cast<unsigned>(step.targets));
     }
   }
+}
+
+// A save whose stored rows do not read back as the model (the write path
+// drops one value) is rolled back whole and names the object: a straight
+// save and a first save.
+TEST_P(BackendSaveTest, ASaveWhoseRowsDoNotReadBackStoresNothingAndNamesTheObject) {
+  static constexpr unsigned kList = 61;
+  std::vector<unit_client::ModelObject> model = Model(6);
+  model[4].numbers = {{kList, 1}, {kList, 2}, {kList, 3}};
+  const DWORD id = FirstSave("Model", model);
+  ASSERT_NE(id, 0u);
+  const std::vector<std::string> snapshot = Snapshot();
+  const std::string version = Version(id);
+  struct DropOne {
+    DropOne(std::string name) {
+      pm::repomodels::SetPropertyWriteFilter([name](CQNObject* o, unsigned property, int index) {
+        return o != nullptr && o->GetName() != nullptr && name == o->GetName() &&
+               property == kList && index == 1;
+      });
+    }
+    ~DropOne() { pm::repomodels::SetPropertyWriteFilter(nullptr); }
+  };
+  {
+    DropOne drop("I2");
+    std::vector<unit_client::ModelObject> changed = model;
+    changed[4].numbers = {{kList, 7}, {kList, 8}};
+    changed[3].texts = {{kNote, "changed too"}};
+    Pair p = Open(id, changed);
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+    boxes->Answer(IDOK);
+    EXPECT_EQ(Save(p), kTvrReadBackDiffers);
+    // One box, the message below.
+    ASSERT_EQ(boxes->Calls().size(), 1u);
+    EXPECT_EQ(boxes->Calls()[0].text, LastLogged());
+  }
+  const std::string said = LastLogged();
+  EXPECT_NE(said.find("'I2'"), std::string::npos) << said;
+  EXPECT_NE(said.find("Nothing of the save was stored"), std::string::npos) << said;
+  EXPECT_EQ(said.find("'I1'"), std::string::npos) << said;
+  EXPECT_EQ(Snapshot(), snapshot);
+  EXPECT_EQ(Version(id), version);
+  EXPECT_EQ(proc->isTransaction(), 0);
+  // Without the fault the same save is stored.
+  std::vector<unit_client::ModelObject> changed = model;
+  changed[4].numbers = {{kList, 7}, {kList, 8}};
+  Pair again = Open(id, changed);
+  EXPECT_EQ(Save(again), 0) << LastLogged();
+
+  // A first save: nothing of the new unit stays.
+  const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
+  const std::string rows = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty");
+  {
+    DropOne drop("I3");
+    std::vector<unit_client::ModelObject> fresh = Model(6);
+    fresh[5].numbers = {{kList, 4}, {kList, 5}};
+    CQNPersistenceUnit* client = NewUnit("Second", 0);
+    static_cast<ClientUnit*>(client)->model = fresh;
+    static_cast<ClientUnit*>(client)->originIds = true;
+    CQNPersistenceUnit* result = nullptr;
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+    boxes->Answer(IDOK);
+    EXPECT_EQ(repo->Update(nullptr, client, 0, 0, nullptr, result, 0, nullptr),
+              kTvrReadBackDiffers);
+    repo->EndBulkCopy();
+    EXPECT_EQ(boxes->Calls().size(), 1u);
+  }
+  EXPECT_NE(LastLogged().find("'I3'"), std::string::npos) << LastLogged();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty"), rows);
 }
 
 TEST_P(BackendSaveTest, AnAbandonedReviewWritesNothing) {
