@@ -3101,6 +3101,9 @@ TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
       ASSERT_TRUE(Edit("save " + answer, &reviews, &said)) << history;
     }
     history += " said: " + said;
+    // The save's read-back found what it stored equal to this program's
+    // model (else it stored nothing and said so).
+    EXPECT_EQ(said.find("would not give back"), std::string::npos) << history;
     EXPECT_EQ(Doubles(), std::vector<std::string>{}) << history << Shown(reviews, said);
     // The other user's changes stand but where this user kept its own; this
     // user's stand where it kept them.
@@ -3114,6 +3117,85 @@ TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
     heldPages = Pages(Current());
     numbers = StoredPageNumbers();
     ExpectRevisionsFollow(pagesA, heldPages, "in B's save" + history + Shown(reviews, said));
+  }
+}
+
+// One program drags "Ship goods" 160 px left and 80 down and saves, then
+// drags it back and saves: each save is stored as the program holds it (no
+// read-back difference is said), every arrow's stored vertex list is the
+// program's whole one (after the drag back the lists are shorter again,
+// none keeps a value of the longer list past its end), and another
+// program draws every page as this one shows it.
+TEST_P(RandomTwoUsersTest, ABoxDraggedAwayAndBackIsStoredAndDrawnAsThisProgramShowsIt) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_DraggedAwayAndBackBody");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  const std::string vertices = "XVArrowLink Picked goods 'XVVertices'";
+  std::vector<std::size_t> counts;
+  for (const char* move : {"move Ship goods|-160|80", "move Ship goods|160|-80"}) {
+    SCOPED_TRACE(move);
+    std::string said;
+    ASSERT_TRUE(Edit(move, nullptr, &said));
+    ASSERT_TRUE(Edit("save apply", nullptr, &said)) << said;
+    EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
+    const std::map<std::string, std::vector<std::string>> stored = StoredValues();
+    ASSERT_EQ(stored.count(vertices), 1u);
+    counts.push_back(stored.at(vertices).size());
+    // Each stored list holds its values 0, 1, 2 ... once.
+    for (const auto& [key, values] : stored) {
+      if (key.find("'XVVertices'") == std::string::npos || key.rfind("XVArrowLink ", 0) != 0)
+        continue;
+      std::vector<std::string> sequences;
+      for (const std::string& v : values) sequences.push_back(v.substr(0, v.find('=')));
+      std::set<std::string> distinct(sequences.begin(), sequences.end());
+      EXPECT_EQ(distinct.size(), sequences.size()) << key << " " << Listed(values);
+    }
+    OtherUser("EditsAtRandom", {"read", "X"});
+    if (HasFailure()) break;
+    EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
+        << "the other program draws every page as this one shows it";
+    EXPECT_EQ(ReadLines(Folder() / "seen"), Seen(Current()));
+    EXPECT_EQ(FaultsFound(StoredPageNumbers()), std::vector<std::string>{});
+  }
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_LT(counts[1], counts[0]) << "the shorter list stored whole, without the longer one's tail";
+}
+
+// The other user deletes "Receive order" and drags "Ship goods" 160 px left
+// and 80 down, and saves; this user, on the older version, renames
+// "Receive order", keeps that rename in the Conflict Resolution window (the
+// row toggled) and applies. Every arrow's stored vertex list is the one
+// this program holds, none with a tail of the other user's longer list:
+// a third program draws the pages as this one shows them.
+TEST_P(RandomTwoUsersTest, KeepingMyRenameAgainstTheirDeletionStoresTheVertexListsWhole) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingMyRenameAgainstTheirDeletionBody");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"delete Receive order", "move Ship goods|-160|80"},
+               {"rename Receive order|Take order",
+                "save rows|apply|Change XVActivity Receive order, which the other user deleted"},
+               &seen, &faults, nullptr, nullptr, &said);
+  const std::string shown = Shown(reviews, said);
+  EXPECT_EQ(said.find("would not give back"), std::string::npos) << shown;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+  EXPECT_EQ(seen, Seen(Current())) << "a third program sees what this one shows" << shown;
+  OtherUser("EditsAtRandom", {"read", "X"});
+  EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
+      << "the third program draws every page as this one shows it" << shown;
+  for (const auto& [key, values] : StoredValues()) {
+    if (key.find("'XVVertices'") == std::string::npos || key.rfind("XVArrowLink ", 0) != 0)
+      continue;
+    std::set<std::string> sequences;
+    for (const std::string& v : values) sequences.insert(v.substr(0, v.find('=')));
+    EXPECT_EQ(sequences.size(), values.size()) << key << " " << Listed(values);
   }
 }
 
@@ -3132,6 +3214,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_EditsAtRandom) {
   ASSERT_TRUE(RandomEdits(random, told[1], &done, &expect));
   std::string said;
   ASSERT_TRUE(Edit("save apply", nullptr, &said));
+  EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
   WriteLines(Folder() / "done", done);
   WriteLines(Folder() / "expect", expect);
   WriteWhatIsSeen("after");
