@@ -427,15 +427,15 @@ std::vector<ReadBackFault> ReadBackScript(CQNUpdateScript* script) {
     CQNUpdate* r = script->GetNext(pos);
     CQNObject* o = r->GetObjectA();
     if (r->IsCancelled() || o == nullptr) continue;
-    const unsigned short kind = r->GetUpdateClass();
-    if (kind == CQNRepository::m_nDoCreate) {
+    const TVRUPDATE operation = r->GetOperation();
+    if (operation == kTvrUpdateCreate) {
       if (o->GetId() == 0) continue;
       Expected& e = entry(o);
       e.row = true;
       e.allProperties = true;
-    } else if (kind == CQNRepository::m_nDoDelete) {
+    } else if (operation == kTvrUpdateDelete) {
       if (o->GetId() != 0) deleted.insert(o->GetId());
-    } else if (kind == CQNRepository::m_nDoSetPhysicalProp) {
+    } else if (dynamic_cast<CQNDoSetPhysicalProp*>(r) != nullptr) {
       // A set writes the to-object's values, a clear removes the object's
       // rows; either only when its object holds the property.
       CQNObject* to = r->GetTo();
