@@ -3026,6 +3026,14 @@ class RandomTwoUsersTest : public TwoUsersTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Every stored vertex row of the current arrows: "<arrow id>|<sequence>".
+  std::vector<std::string> VertexRows() {
+    return Rows(
+        "SELECT CAST(p.ObjectId AS VARCHAR(12)) || '|' || CAST(p.SequenceNumber AS VARCHAR(12)) "
+        "FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject o "
+        "ON o.ObjectId = p.ObjectId WHERE q.PropertyName = 'XVVertices' AND o.EndVersion IS NULL "
+        "AND p.ValueSequenceCount = 0 ORDER BY 1");
+  }
   // What a model must hold of the edits: each "name" activity (in the
   // dictionary, whether a box shows it or not), no box of a "gone" one.
   static void ExpectShown(const std::vector<std::string>& seen,
@@ -3133,7 +3141,6 @@ TEST_P(RandomTwoUsersTest, ABoxDraggedAwayAndBackIsStoredAndDrawnAsThisProgramSh
 TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   ASSERT_NE(SaveTheRichSampleAs(), nullptr);
-  const std::string vertices = "XVArrowLink Picked goods 'XVVertices'";
   std::vector<std::size_t> counts;
   for (const char* move : {"move Ship goods|-160|80", "move Ship goods|160|-80"}) {
     SCOPED_TRACE(move);
@@ -3141,18 +3148,11 @@ TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
     ASSERT_TRUE(Edit(move, nullptr, &said));
     ASSERT_TRUE(Edit("save apply", nullptr, &said)) << said;
     EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
-    const std::map<std::string, std::vector<std::string>> stored = StoredValues();
-    ASSERT_EQ(stored.count(vertices), 1u);
-    counts.push_back(stored.at(vertices).size());
-    // Each stored list holds its values 0, 1, 2 ... once.
-    for (const auto& [key, values] : stored) {
-      if (key.find("'XVVertices'") == std::string::npos || key.rfind("XVArrowLink ", 0) != 0)
-        continue;
-      std::vector<std::string> sequences;
-      for (const std::string& v : values) sequences.push_back(v.substr(0, v.find('=')));
-      std::set<std::string> distinct(sequences.begin(), sequences.end());
-      EXPECT_EQ(distinct.size(), sequences.size()) << key << " " << Listed(values);
-    }
+    // Each arrow's stored list holds its values 0, 1, 2 ... once each.
+    const std::vector<std::string> rows = VertexRows();
+    counts.push_back(rows.size());
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size())
+        << Listed(rows);
     OtherUser("EditsAtRandom", {"read", "X"});
     if (HasFailure()) break;
     EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
@@ -3161,7 +3161,8 @@ TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
     EXPECT_EQ(FaultsFound(StoredPageNumbers()), std::vector<std::string>{});
   }
   ASSERT_EQ(counts.size(), 2u);
-  EXPECT_LT(counts[1], counts[0]) << "the shorter list stored whole, without the longer one's tail";
+  EXPECT_LT(counts[1], counts[0])
+      << "the shorter lists stored whole, without the longer ones' tails";
 }
 
 // The other user deletes "Receive order" and drags "Ship goods" 160 px left
@@ -3190,13 +3191,8 @@ TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
   OtherUser("EditsAtRandom", {"read", "X"});
   EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
       << "the third program draws every page as this one shows it" << shown;
-  for (const auto& [key, values] : StoredValues()) {
-    if (key.find("'XVVertices'") == std::string::npos || key.rfind("XVArrowLink ", 0) != 0)
-      continue;
-    std::set<std::string> sequences;
-    for (const std::string& v : values) sequences.insert(v.substr(0, v.find('=')));
-    EXPECT_EQ(sequences.size(), values.size()) << key << " " << Listed(values);
-  }
+  const std::vector<std::string> rows = VertexRows();
+  EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << Listed(rows);
 }
 
 // The other program of the test above: opens the stored model, draws every
