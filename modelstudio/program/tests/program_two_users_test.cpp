@@ -3151,8 +3151,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
     // Each arrow's stored list holds its values 0, 1, 2 ... once each.
     const std::vector<std::string> rows = VertexRows();
     counts.push_back(rows.size());
-    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size())
-        << Listed(rows);
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << Listed(rows);
     OtherUser("EditsAtRandom", {"read", "X"});
     if (HasFailure()) break;
     EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
@@ -3182,7 +3181,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
   const std::vector<Review> reviews =
       TwoSaves({"delete Receive order", "move Ship goods|-160|80"},
                {"rename Receive order|Take order",
-                "save rows|apply|Change XVActivity Receive order, which the other user deleted"},
+                "save rows|apply|Change XVBox Take order, which the other user deleted"},
                &seen, &faults, nullptr, nullptr, &said);
   const std::string shown = Shown(reviews, said);
   EXPECT_EQ(said.find("would not give back"), std::string::npos) << shown;
@@ -3216,6 +3215,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_EditsAtRandom) {
   WriteWhatIsSeen("after");
 }
 TEST_P(RandomTwoUsersTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(RandomTwoUsersTest, DISABLED_Edits) { OtherEdits(); }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, RandomTwoUsersTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
