@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -177,7 +178,7 @@ Value ValueOf(bool hasNumber, LONG number, bool hasText, const std::string& text
 
 // The stored rows of the objects (or, with `unit`, of the unit's current
 // objects), read as the open reads them; false when a query fails.
-bool ReadStored(const std::vector<DWORD>& ids, DWORD unit, std::map<DWORD, Stored>& out) {
+bool ReadStored(const std::vector<DWORD>& ids, DWORD unit, std::unordered_map<DWORD, Stored>& out) {
   std::vector<std::string> scopes;
   if (unit != 0) {
     const std::string u = std::to_string(unit);
@@ -341,18 +342,13 @@ std::vector<pm::repomodels::ReadBackFault> Check(std::vector<Expected>& expected
   for (DWORD id : deleted) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  std::map<DWORD, Stored> stored;
+  std::unordered_map<DWORD, Stored> stored;
   if (!ReadStored(ids, unit, stored)) {
     pm::repomodels::ReadBackFault f;
     f.what = "the stored rows could not be read";
     faults.push_back(f);
     return faults;
   }
-  RecordingWriter writer(referrer);
-  std::map<DWORD, std::set<unsigned>> recorded;
-  for (Expected& e : expected)
-    if (e.allProperties || !e.properties.empty())
-      Record(e.object, e.allProperties, e.properties, writer, recorded[e.object->GetId()]);
   for (const Expected& e : expected) {
     CQNObject* o = e.object;
     const DWORD id = o->GetId();
@@ -380,8 +376,13 @@ std::vector<pm::repomodels::ReadBackFault> Check(std::vector<Expected>& expected
         break;
       }
     }
+    // What the object's save writes, recorded now (one object at a time).
+    RecordingWriter writer(referrer);
+    std::set<unsigned> recorded;
+    if (e.allProperties || !e.properties.empty())
+      Record(o, e.allProperties, e.properties, writer, recorded);
     const Properties model = writer.Of(id);
-    for (unsigned property : recorded[o->GetId()]) {
+    for (unsigned property : recorded) {
       const auto m = model.find(property);
       const auto t = s.properties.find(property);
       const std::string what = Compare(property, m != model.end() ? m->second : Values{},
