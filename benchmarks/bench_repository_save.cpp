@@ -21,8 +21,9 @@
 // On PostgreSQL the saves run once more as a plain login, a Modeler of
 // library Sales only ("PostgreSQLModeler"): the repository's row policies
 // judge each row it writes by the libraries its profile allows.
-// Every save counts its procedure calls ("calls"); the saves of a box move
-// also give the slowest single save ("slowest_ms").
+// Every save counts its procedure calls ("calls") and the time of its
+// read-back of what it stored ("read_back_ms", inside the save's time); the
+// saves of a box move also give the slowest single save ("slowest_ms").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,6 +61,7 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/backend_repository.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_timer.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repodialogs/qn_base_app.h"
@@ -356,6 +358,31 @@ void FreeModelsBut(sModel* keep) {
   }
 }
 
+// The read-back's share of the saves made while the scope lives: the save
+// timers' channel answers open for the read-back's items only, whose times
+// it adds up (milliseconds).
+class ReadBackTime final : public pm::repocore::DebugDumpHost {
+ public:
+  ReadBackTime() { pm::repocore::SetDebugDumpHost(this); }
+  ~ReadBackTime() override { pm::repocore::SetDebugDumpHost(nullptr); }
+  ReadBackTime(const ReadBackTime&) = delete;
+  ReadBackTime& operator=(const ReadBackTime&) = delete;
+  bool isChannelOpen(const CString& key) override { return key == "Save Timing"; }
+  bool isItemEnabled(const CString&, const CString& item) override {
+    return item.find("read back") != std::string::npos;
+  }
+  void enableItem(const CString&, const CString&, bool) override {}
+  short indentation(const CString&) override { return 0; }
+  void setIndentation(const CString&, short) override {}
+  void writeText(const CString&, const CString&, short) override {}
+  void addElapsed(const CString&, const CString& item, long seconds, long millis) override {
+    if (item.find("read back") != std::string::npos) elapsed += seconds * 1000 + millis;
+  }
+  void resetClock(const CString&, bool) override {}
+  void writeElapsed(const CString&, const CString&, long, long, short) override {}
+  long elapsed = 0;
+};
+
 // The procedure calls made while the scope lives.
 class CallCount : public pm::repocore::BuiltServerOperations {
  public:
@@ -379,6 +406,7 @@ void FirstSave(benchmark::State& state, Backend backend) {
   }
   const int n = static_cast<int>(state.range(0));
   long calls = 0;
+  long readBack = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FreeModelsBut(nullptr);
@@ -396,8 +424,10 @@ void FirstSave(benchmark::State& state, Backend backend) {
     int rc = 0;
     {
       CallCount count;
+      ReadBackTime read;
       rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
       calls += count.calls;
+      readBack += read.elapsed;
     }
     state.PauseTiming();
     if (rc != 0 || saved == nullptr) {
@@ -413,6 +443,8 @@ void FirstSave(benchmark::State& state, Backend backend) {
   }
   state.counters["calls"] =
       benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+  state.counters["read_back_ms"] =
+      benchmark::Counter(static_cast<double>(readBack), benchmark::Counter::kAvgIterations);
 }
 
 // The rows the last first save wrote, bulk copied by hand through the same
@@ -485,6 +517,7 @@ void MoveABox(sModel* m, int round) {
 void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   g_reviewAnswer = 0;
   long calls = 0;
+  long readBack = 0;
   double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -494,12 +527,14 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
     int rc = 0;
     {
       CallCount count;
+      ReadBackTime read;
       const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
       slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - start)
                                       .count());
       calls += count.calls;
+      readBack += read.elapsed;
     }
     state.PauseTiming();
     if (rc != 0 || saved == nullptr) {
@@ -514,6 +549,8 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   state.counters["calls"] =
       benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
   state.counters["slowest_ms"] = slowest;
+  state.counters["read_back_ms"] =
+      benchmark::Counter(static_cast<double>(readBack), benchmark::Counter::kAvgIterations);
 }
 
 void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
@@ -795,6 +832,7 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   }
   long added = 0;
   long calls = 0;
+  long readBack = 0;
   double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -805,12 +843,14 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
     int rc = 0;
     {
       CallCount count;
+      ReadBackTime read;
       const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0);
       slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - start)
                                       .count());
       calls += count.calls;
+      readBack += read.elapsed;
     }
     state.PauseTiming();
     if (rc != 0 || saved == nullptr) {
@@ -828,6 +868,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   state.counters["slowest_ms"] = slowest;
   state.counters["calls"] =
       benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+  state.counters["read_back_ms"] =
+      benchmark::Counter(static_cast<double>(readBack), benchmark::Counter::kAvgIterations);
   keepVersions(0);
   FreeModelsBut(nullptr);
 }

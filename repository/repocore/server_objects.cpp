@@ -67,6 +67,17 @@ TVRRC PropertyNew(DWORD objectId, unsigned propertyId, const DWORD* reference, c
       kNumber, nullptr, 0, kText, const_cast<char*>(text), textLength);
 }
 
+// "qn_Property_Delete" (session; object; property id (2)): every stored
+// row of the property.
+TVRRC PropertyDelete(DWORD objectId, unsigned propertyId) {
+  LONG session = Session();
+  LONG id = static_cast<LONG>(objectId);
+  SHORT property = static_cast<SHORT>(propertyId);
+  return CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, kNumber,
+                               static_cast<void*>(&session), 4, kNumber, static_cast<void*>(&id), 4,
+                               kNumber, static_cast<void*>(&property), 2);
+}
+
 }  // namespace
 
 TVRRC CQNObject::ServerIsModified(int* modified) {
@@ -157,10 +168,14 @@ TVRRC CQNObject::ServerSetPhysicalProp(CQNProperty* property) {
   return physical->Save(&writer);
 }
 
+// A property set replaces every stored value of it: the old rows go first,
+// so that a list shorter than the stored one keeps none of the stored
+// values past its end (each value's write replaces only its own index).
 TVRRC CQNObject::ServerSetPhysicalProp(unsigned propertyId, unsigned) {
   CQNPhysicalProperty* property = FindProperty(propertyId);
   if (property == nullptr) return 0;
-  const TVRRC rc = ServerSetPhysicalProp(static_cast<CQNProperty*>(property));
+  TVRRC rc = Describing() || m_nId == 0 ? 0 : PropertyDelete(m_nId, property->GetPropId());
+  if (rc == 0) rc = ServerSetPhysicalProp(static_cast<CQNProperty*>(property));
   delete property;
   return rc;
 }
@@ -188,12 +203,7 @@ TVRRC CQNObject::ServerClearPhysicalProp(CQNProperty* property) {
                ? Describe(Factory()->CreateDoSetPhysicalProp(this, nullptr, propertyId, nullptr))
                : 0;
   }
-  LONG session = Session();
-  LONG id = static_cast<LONG>(m_nId);
-  SHORT property16 = static_cast<SHORT>(propertyId);
-  return ServerCall("qn_Property_Delete", nullptr, 3, kNumber, static_cast<void*>(&session), 4,
-                    kNumber, static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&property16),
-                    2);
+  return PropertyDelete(m_nId, propertyId);
 }
 
 TVRRC CQNObject::ServerClearPhysicalProp(unsigned propertyId) {

@@ -12,6 +12,7 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repomodels/save_read_back.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -123,6 +124,9 @@ LONG CQNPhysPropBulkSave::RowObjectId(CQNObject* owner) const {
 }
 
 TVRRC CQNPhysPropBulkSave::Send(bool objectNull, bool textNull, bool intNull) {
+  if (pm::repomodels::PropertyWriteDropped(m_pRowOwner, static_cast<unsigned>(m_Row.propertyId),
+                                           m_Row.sequence))
+    return 0;
   CQNServerProc* conn = CQNObject::GetServerProc();
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   if (conn == nullptr) return m_nResult = kTvrFailure;
@@ -142,6 +146,7 @@ TVRRC CQNPhysPropBulkSave::Send(bool objectNull, bool textNull, bool intNull) {
 TVRRC CQNPhysPropBulkSave::SaveLong(CQNObject* owner, unsigned propertyId, unsigned long value,
                                     int index) {
   if (m_nResult != 0) return m_nResult;
+  m_pRowOwner = owner != nullptr ? owner : m_pObject;
   m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
@@ -155,6 +160,7 @@ TVRRC CQNPhysPropBulkSave::SaveLong(CQNObject* owner, unsigned propertyId, unsig
 TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject* owner, unsigned propertyId,
                                          CQNObject* referenced, int index) {
   if (m_nResult != 0) return m_nResult;
+  m_pRowOwner = owner != nullptr ? owner : m_pObject;
   m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
@@ -170,6 +176,7 @@ TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject* owner, unsigned propertyId,
 TVRRC CQNPhysPropBulkSave::SaveString(CQNObject* owner, unsigned propertyId, const char* text,
                                       int index) {
   if (m_nResult != 0) return m_nResult;
+  m_pRowOwner = owner != nullptr ? owner : m_pObject;
   m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
@@ -200,6 +207,7 @@ constexpr int kNumber = 0x1;
 // given).
 TVRRC PropertyNew(CQNObject* object, unsigned propertyId, int index, int piece,
                   const LONG* valueObject, const LONG* number, const char* text, bool textGiven) {
+  if (pm::repomodels::PropertyWriteDropped(object, propertyId, index)) return 0;
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId());
   LONG id = object != nullptr ? static_cast<LONG>(object->GetId()) : 0;
   LONG property = static_cast<LONG>(propertyId);

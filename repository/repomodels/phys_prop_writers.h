@@ -53,6 +53,8 @@ class REPOOBJECTS_API CQNPhysPropBulkSave : public CQNPropUpdate {
   TVRRC Send(bool objectNull, bool textNull, bool intNull);
 
   CQNObject* m_pObject;
+  // The owner of the row being sent.
+  CQNObject* m_pRowOwner = nullptr;
   LONG m_nObjectId;
   Row m_Row;
   TVRRC* m_pResult;

@@ -21,6 +21,7 @@
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/qn_path.h"
 #include "repository/repomodels/ref_resolver.h"
+#include "repository/repomodels/save_read_back.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -339,6 +340,13 @@ TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client, CQNPersisten
       if (rc == 0) rc = client->InitialSave();
     }
   }
+  // What the first save stored must read back as the model it was written
+  // from before it commits.
+  std::vector<pm::repomodels::ReadBackFault> faults;
+  if (rc == 0 && began) {
+    faults = pm::repomodels::ReadBackUnit(root);
+    if (!faults.empty()) rc = kTvrReadBackDiffers;
+  }
   if (began) {
     if (rc == 0) {
       if (proc->Commit() != kTvrOk) {
@@ -349,6 +357,7 @@ TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client, CQNPersisten
       proc->Rollback();
     }
   }
+  pm::repomodels::ReportReadBackFaults(faults);
   if (rc == 0) client->PostRetrieveFromClient();
   if (rc == 0) {
     result = client;

@@ -3,6 +3,7 @@
 // executed in list order, all in one transaction of the connection the
 // records' calls use; then the objects of both images take the new version.
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/collections.h"
 #include "repository/repocore/class_factory.h"
@@ -12,6 +13,7 @@
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/client_update_script.h"
 #include "repository/repomodels/plugin_repository.h"
+#include "repository/repomodels/save_read_back.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -232,6 +234,16 @@ TVRRC CQNUpdateScript::ServerExecute() {
     }
   }
 
+  // A unit's save is read back before it commits: what it stored must read
+  // as the model it was written from, else nothing of it is stored.
+  std::vector<pm::repomodels::ReadBackFault> faults;
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  if (rc == 0 && m_pPreImage != nullptr && factory != nullptr &&
+      factory->IsPersistenceUnit(m_pPreImage)) {
+    faults = pm::repomodels::ReadBackScript(this);
+    if (!faults.empty()) rc = kTvrReadBackDiffers;
+  }
+
   if (rc == 0) {
     QNOStackTimer stage(QNOStackTimer::kAccumulating, kSaveTimingKey,
                         "CQNUpdateScript::ServerExecute() - commit", false, false);
@@ -271,6 +283,7 @@ TVRRC CQNUpdateScript::ServerExecute() {
   CMessage::SetInScriptExecution(0);
   CMessage::SetDoIDisplay(1);
   m_posCurrent = nullptr;
+  pm::repomodels::ReportReadBackFaults(faults);
   const TVRRC cleared = CallWithSession("qn_ClearCachedId");
   return rc != 0 ? rc : cleared;
 }

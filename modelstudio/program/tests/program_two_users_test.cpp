@@ -3290,6 +3290,14 @@ class RandomTwoUsersTest : public TwoUsersTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Every stored vertex row of the current arrows: "<arrow id>|<sequence>".
+  std::vector<std::string> VertexRows() {
+    return Rows(
+        "SELECT CAST(p.ObjectId AS VARCHAR(12)) || '|' || CAST(p.SequenceNumber AS VARCHAR(12)) "
+        "FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject o "
+        "ON o.ObjectId = p.ObjectId WHERE q.PropertyName = 'XVVertices' AND o.EndVersion IS NULL "
+        "AND p.ValueSequenceCount = 0 ORDER BY 1");
+  }
   // What a model must hold of the edits: each "name" activity (in the
   // dictionary, whether a box shows it or not), no box of a "gone" one.
   static void ExpectShown(const std::vector<std::string>& seen,
@@ -3365,6 +3373,9 @@ TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
       ASSERT_TRUE(Edit("save " + answer, &reviews, &said)) << history;
     }
     history += " said: " + said;
+    // The save's read-back found what it stored equal to this program's
+    // model (else it stored nothing and said so).
+    EXPECT_EQ(said.find("would not give back"), std::string::npos) << history;
     EXPECT_EQ(Doubles(), std::vector<std::string>{}) << history << Shown(reviews, said);
     // The other user's changes stand but where this user kept its own; this
     // user's stand where it kept them.
@@ -3379,6 +3390,72 @@ TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
     numbers = StoredPageNumbers();
     ExpectRevisionsFollow(pagesA, heldPages, "in B's save" + history + Shown(reviews, said));
   }
+}
+
+// One program drags "Ship goods" 160 px left and 80 down and saves, then
+// drags it back and saves: each save is stored as the program holds it (no
+// read-back difference is said), every arrow's stored vertex list is the
+// program's whole one (after the drag back the lists are shorter again,
+// none keeps a value of the longer list past its end), and another
+// program draws every page as this one shows it.
+TEST_P(RandomTwoUsersTest, ABoxDraggedAwayAndBackIsStoredAndDrawnAsThisProgramShowsIt) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_DraggedAwayAndBackBody");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  std::vector<std::size_t> counts;
+  for (const char* move : {"move Ship goods|-160|80", "move Ship goods|160|-80"}) {
+    SCOPED_TRACE(move);
+    std::string said;
+    ASSERT_TRUE(Edit(move, nullptr, &said));
+    ASSERT_TRUE(Edit("save apply", nullptr, &said)) << said;
+    EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
+    // Each arrow's stored list holds its values 0, 1, 2 ... once each.
+    const std::vector<std::string> rows = VertexRows();
+    counts.push_back(rows.size());
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << Listed(rows);
+    OtherUser("EditsAtRandom", {"read", "X"});
+    if (HasFailure()) break;
+    EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
+        << "the other program draws every page as this one shows it";
+    EXPECT_EQ(ReadLines(Folder() / "seen"), Seen(Current()));
+    EXPECT_EQ(FaultsFound(StoredPageNumbers()), std::vector<std::string>{});
+  }
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_LT(counts[1], counts[0])
+      << "the shorter lists stored whole, without the longer ones' tails";
+}
+
+// The other user deletes "Receive order" and drags "Ship goods" 160 px left
+// and 80 down, and saves; this user, on the older version, renames
+// "Receive order", keeps that rename in the Conflict Resolution window (the
+// row toggled) and applies. Every arrow's stored vertex list is the one
+// this program holds, none with a tail of the other user's longer list:
+// a third program draws the pages as this one shows them.
+TEST_P(RandomTwoUsersTest, KeepingMyRenameAgainstTheirDeletionStoresTheVertexListsWhole) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_KeepingMyRenameAgainstTheirDeletionBody");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  std::vector<std::string> seen, faults;
+  std::string said;
+  const std::vector<Review> reviews =
+      TwoSaves({"delete Receive order", "move Ship goods|-160|80"},
+               {"rename Receive order|Take order",
+                "save rows|apply|Change XVBox Take order, which the other user deleted"},
+               &seen, &faults, nullptr, nullptr, &said);
+  const std::string shown = Shown(reviews, said);
+  EXPECT_EQ(said.find("would not give back"), std::string::npos) << shown;
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
+  EXPECT_EQ(seen, Seen(Current())) << "a third program sees what this one shows" << shown;
+  OtherUser("EditsAtRandom", {"read", "X"});
+  EXPECT_EQ(ReadLines(Folder() / "pages"), Pages(Current()))
+      << "the third program draws every page as this one shows it" << shown;
+  const std::vector<std::string> rows = VertexRows();
+  EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << Listed(rows);
 }
 
 // The other program of the test above: opens the stored model, draws every
@@ -3396,11 +3473,13 @@ TEST_P(RandomTwoUsersTest, DISABLED_EditsAtRandom) {
   ASSERT_TRUE(RandomEdits(random, told[1], &done, &expect));
   std::string said;
   ASSERT_TRUE(Edit("save apply", nullptr, &said));
+  EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
   WriteLines(Folder() / "done", done);
   WriteLines(Folder() / "expect", expect);
   WriteWhatIsSeen("after");
 }
 TEST_P(RandomTwoUsersTest, DISABLED_ReadsAndDraws) { OtherReadsAndDraws(); }
+TEST_P(RandomTwoUsersTest, DISABLED_Edits) { OtherEdits(); }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, RandomTwoUsersTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,

@@ -418,7 +418,9 @@ TEST_P(SaveFlowTest, AfterSaveAsTheFirstSaveOfAMovedBoxWritesOnlyTheMove) {
     stored = saved;
   }
   EXPECT_GT(saves[2].Writes(), 0) << "the move is written";
-  EXPECT_LE(saves[2].Writes(), 4) << saves[2].Show();
+  // The box's two changed properties, each written whole: its stored
+  // rows deleted, then its values.
+  EXPECT_LE(saves[2].Writes(), 6) << saves[2].Show();
   EXPECT_EQ(saves[0].writes, saves[2].writes) << saves[0].Show() << "\n" << saves[2].Show();
   EXPECT_EQ(saves[1].writes, saves[2].writes) << saves[1].Show() << "\n" << saves[2].Show();
   EXPECT_EQ(saves[0].total, saves[2].total);

@@ -106,6 +106,9 @@ enum TvrResult : TVRRC {
   // Nothing to do: no table, no rows, or no change since the stamp or the
   // checkout.
   kTvrNothingToDo = 81,
+  // What a save wrote does not read back as the model it was written from:
+  // the save was rolled back, and the user was told.
+  kTvrReadBackDiffers = 82,
   // The builds of the two sides do not work together.
   kTvrBuildsIncompatible = 95,
   // A stored object's framework object cannot be built; also the id of the

@@ -24,6 +24,7 @@
 #include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/server_operation_scope.h"
+#include "repository/repomodels/save_read_back.h"
 #include "repository/repomodels/tests/save_fixture.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -128,6 +129,139 @@ TEST_P(BackendSaveTest, ASecondSaveWritesOnlyTheChangesAndTheirVersion) {
   EXPECT_EQ(std::to_string(changedObject->GetVersion()), Version(id));
   ASSERT_NE(changedObject->GetImage(), nullptr);
   EXPECT_EQ(std::to_string(changedObject->GetImage()->GetVersion()), Version(id));
+}
+
+// A list property is stored whole: a save of a shorter list (numbers,
+// texts in pieces, references) leaves no stored value past its new end,
+// and a longer one after it stores every value again.
+TEST_P(BackendSaveTest, AListSavedShorterKeepsNoStoredValuePastItsEnd) {
+  static constexpr unsigned kList = 61, kTexts = 60, kTargets = 62;
+  auto model = [](int numbers, int texts, int targets) {
+    std::vector<unit_client::ModelObject> m = Model(4);
+    auto& item = m[2];
+    item.texts.clear();
+    for (int i = 0; i < numbers; ++i) item.numbers.push_back({kList, static_cast<DWORD>(100 + i)});
+    for (int i = 0; i < texts; ++i)
+      item.texts.push_back({kTexts, std::string(i == 0 ? 600 : 3, static_cast<char>('a' + i))});
+    for (int i = 0; i < targets; ++i) item.references.push_back({kTargets, 3 + i % 3});
+    return m;
+  };
+  const DWORD id = FirstSave("Model", model(22, 4, 3));
+  ASSERT_NE(id, 0u);
+  auto stored = [&](unsigned property) {
+    return Rows(
+        "SELECT p.SequenceNumber, p.ValueSequenceCount, p.IntValue, p.ValueObjectId FROM "
+        "qnObjectProperty p WHERE p.PropertyId = " +
+        std::to_string(property) +
+        " AND p.ObjectId IN (SELECT ObjectId FROM qnObjectProperty WHERE PropertyId = 59 AND "
+        "StringValue = 'I0') ORDER BY 1, 2");
+  };
+  ASSERT_EQ(stored(kList).size(), 22u);
+  struct Step {
+    int numbers, texts, targets;
+  };
+  for (const Step& step : {Step{14, 1, 1}, Step{3, 2, 2}, Step{22, 4, 3}}) {
+    SCOPED_TRACE(step.numbers);
+    ClientUnit* was = Retrieve("Model", id);
+    Pair p{was, NewUnit("Model", id)};
+    static_cast<ClientUnit*>(p.client)->model = model(step.numbers, step.texts, step.targets);
+    static_cast<ClientUnit*>(p.client)->originIds = true;
+    ASSERT_EQ(Save(p), 0) << LastLogged();
+    const std::vector<std::string> numbers = stored(kList);
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(step.numbers));
+    for (int i = 0; i < step.numbers; ++i)
+      EXPECT_EQ(numbers[static_cast<std::size_t>(i)],
+                std::to_string(i) + "|0|" + std::to_string(100 + i) + "|-");
+    // The first text takes three pieces of the procedure's writer.
+    std::size_t pieces = 0;
+    for (const std::string& row : stored(kTexts)) pieces += row.rfind("0|", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(stored(kTexts).size() - pieces, static_cast<std::size_t>(step.texts - 1));
+    EXPECT_EQ(stored(kTargets).size(), static_cast<std::size_t>(step.targets));
+    // The next open reads the lists as saved.
+    ClientUnit* back = Retrieve("Model", id);
+    for (CQNObject* o = back->GetResolver()->GetFirstObject(); o != nullptr;
+         o = back->GetResolver()->GetNextObject()) {
+      if (std::string(o->GetName()) != "I0") continue;
+      std::unique_ptr<CQNPhysicalProperty> list(o->FindProperty(kList));
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->GetValueCount(), static_cast<unsigned>(step.numbers));
+      std::unique_ptr<CQNPhysicalProperty> texts(o->FindProperty(kTexts));
+      ASSERT_NE(texts, nullptr);
+      EXPECT_EQ(texts->GetValueCount(), static_cast<unsigned>(step.texts));
+      std::unique_ptr<CQNPhysicalProperty> targets(o->FindProperty(kTargets));
+      ASSERT_NE(targets, nullptr);
+      EXPECT_EQ(targets->GetValueCount(), static_cast<unsigned>(step.targets));
+    }
+  }
+}
+
+// A save whose stored rows do not read back as the model (the write path
+// drops one value) is rolled back whole and names the object: a straight
+// save and a first save.
+TEST_P(BackendSaveTest, ASaveWhoseRowsDoNotReadBackStoresNothingAndNamesTheObject) {
+  static constexpr unsigned kList = 61;
+  std::vector<unit_client::ModelObject> model = Model(6);
+  model[4].numbers = {{kList, 1}, {kList, 2}, {kList, 3}};
+  const DWORD id = FirstSave("Model", model);
+  ASSERT_NE(id, 0u);
+  const std::vector<std::string> snapshot = Snapshot();
+  const std::string version = Version(id);
+  struct DropOne {
+    DropOne(std::string name) {
+      pm::repomodels::SetPropertyWriteFilter([name](CQNObject* o, unsigned property, int index) {
+        return o != nullptr && o->GetName() != nullptr && name == o->GetName() &&
+               property == kList && index == 1;
+      });
+    }
+    ~DropOne() { pm::repomodels::SetPropertyWriteFilter(nullptr); }
+  };
+  {
+    DropOne drop("I2");
+    std::vector<unit_client::ModelObject> changed = model;
+    changed[4].numbers = {{kList, 7}, {kList, 8}};
+    changed[3].texts = {{kNote, "changed too"}};
+    Pair p = Open(id, changed);
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+    boxes->Answer(IDOK);
+    EXPECT_EQ(Save(p), kTvrReadBackDiffers);
+    // One box, the message below.
+    ASSERT_EQ(boxes->Calls().size(), 1u);
+    EXPECT_EQ(boxes->Calls()[0].text, LastLogged());
+  }
+  const std::string said = LastLogged();
+  EXPECT_NE(said.find("'I2'"), std::string::npos) << said;
+  EXPECT_NE(said.find("Nothing of the save was stored"), std::string::npos) << said;
+  EXPECT_EQ(said.find("'I1'"), std::string::npos) << said;
+  EXPECT_EQ(Snapshot(), snapshot);
+  EXPECT_EQ(Version(id), version);
+  EXPECT_EQ(proc->isTransaction(), 0);
+  // Without the fault the same save is stored.
+  std::vector<unit_client::ModelObject> changed = model;
+  changed[4].numbers = {{kList, 7}, {kList, 8}};
+  Pair again = Open(id, changed);
+  EXPECT_EQ(Save(again), 0) << LastLogged();
+
+  // A first save: nothing of the new unit stays.
+  const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
+  const std::string rows = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty");
+  {
+    DropOne drop("I3");
+    std::vector<unit_client::ModelObject> fresh = Model(6);
+    fresh[5].numbers = {{kList, 4}, {kList, 5}};
+    CQNPersistenceUnit* client = NewUnit("Second", 0);
+    static_cast<ClientUnit*>(client)->model = fresh;
+    static_cast<ClientUnit*>(client)->originIds = true;
+    CQNPersistenceUnit* result = nullptr;
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+    boxes->Answer(IDOK);
+    EXPECT_EQ(repo->Update(nullptr, client, 0, 0, nullptr, result, 0, nullptr),
+              kTvrReadBackDiffers);
+    repo->EndBulkCopy();
+    EXPECT_EQ(boxes->Calls().size(), 1u);
+  }
+  EXPECT_NE(LastLogged().find("'I3'"), std::string::npos) << LastLogged();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty"), rows);
 }
 
 TEST_P(BackendSaveTest, AnAbandonedReviewWritesNothing) {
