@@ -213,13 +213,15 @@ struct Table {
   std::mutex lock;
 };
 Table& TheTable() {
-  static Table* table = [] {
-    auto* t = new Table;  // lives as long as the process: rules are handed out by pointer
-    t->rules = MakeRules();
-    for (const ValueRule& r : t->rules) t->index[{r.classId, r.propertyId, r.member}] = &r;
-    return t;
-  }();
-  return *table;
+  // Made once, on first use; a function's static, so that a library
+  // unloaded frees it.
+  static Table table;
+  static std::once_flag made;
+  std::call_once(made, [] {
+    table.rules = MakeRules();
+    for (const ValueRule& r : table.rules) table.index[{r.classId, r.propertyId, r.member}] = &r;
+  });
+  return table;
 }
 
 std::string Num(double v) {
@@ -348,6 +350,7 @@ std::string JudgeIndex(const ValueRule& rule, const sModel* model, long index) {
 
 std::string JudgeDate(long year, long month, long day) {
   if (year == 0 && month == 0 && day == 0) return {};
+  if (year == 0) return "a month or day is given without its year";
   if (year < 1 || year > 9999) return "the year is outside 1 to 9999";
   if (month < 0 || month > 12) return "the month is outside 1 to 12";
   if (month == 0) return day == 0 ? std::string() : "a day is given without its month";
