@@ -40,7 +40,7 @@ struct ModelFault {
   // the model itself and for an object without an id record. Unlike the
   // object's words it stays the same when a commit renumbers pages or
   // moves boxes.
-  std::string identity;
+  std::string identity = {};
   int part = 0;  // which part of the object: 1 an arrow's source end, 2 its sink end
 };
 

@@ -287,16 +287,17 @@ std::string JudgeNumber(const ValueRule& rule, double value) {
   if (!rule.number) return {};
   if (!std::isfinite(value)) return "the value is not a finite number";
   if (rule.whole && value != std::floor(value)) return "the value is not a whole number";
+  if (rule.nibbleMax > 0 && value >= 0 && value <= 255) {
+    const auto n = static_cast<long>(value);
+    if ((n & 0x0F) > rule.nibbleMax || ((n >> 4) & 0x0F) > rule.nibbleMax)
+      return "each half of the value (the places of the reports, and 16 times those of the "
+             "diagrams) must lie in 0 to " +
+             Num(rule.nibbleMax);
+  }
   if (value < rule.low || value > rule.high)
     return rule.low == rule.high
                ? "the value must be " + Num(rule.low)
                : "the value is outside " + Num(rule.low) + " to " + Num(rule.high);
-  if (rule.nibbleMax > 0) {
-    const auto n = static_cast<long>(value);
-    if ((n & 0x0F) > rule.nibbleMax || ((n >> 4) & 0x0F) > rule.nibbleMax)
-      return "each half of the value (the places of the reports, 0 to " + Num(rule.nibbleMax) +
-             ", and 16 times those of the diagrams) must lie in 0 to " + Num(rule.nibbleMax);
-  }
   return {};
 }
 

@@ -827,6 +827,7 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   std::vector<PutReference> puts;
   std::vector<PutValue> values;
   std::map<std::string, int> faultsBefore;
+  std::set<std::string> textsBefore;
   std::vector<PtUCObjectId> removed;
   std::vector<std::pair<PtUCObjectId, std::string>> pages;  // kept by the client
   if (trial) {
@@ -844,7 +845,11 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
       }
     puts = PendingReferences(model);
     values = PendingValues(model);
-    if (m) faultsBefore = FaultCounts(pm::procdata::CheckModel(*m));
+    if (m) {
+      const std::vector<pm::procdata::ModelFault> before = pm::procdata::CheckModel(*m);
+      faultsBefore = FaultCounts(before);
+      for (const auto& f : before) textsBefore.insert(std::to_string(f.kind) + ": " + f.text);
+    }
   }
   std::string question;
   {
@@ -915,11 +920,19 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     // named with the object's id.
     std::vector<pm::procdata::ModelFault> after = pm::procdata::CheckModel(*m);
     const std::map<std::string, int> counts = FaultCounts(after);
+    // An object added in the transaction takes what the model gives every
+    // new object of its kind (its default font, say): a fault the model had
+    // before in the same words is the model's, not the new object's.
+    std::set<std::string> added;
+    for (const Wanted& w : wanted) added.insert(IdText(w.id));
     std::vector<pm::procdata::ModelFault> fresh;
     for (auto& fault : after) {
       const std::string key = FaultKey(fault);
       const auto before = faultsBefore.find(key);
       if (before != faultsBefore.end() && before->second >= counts.at(key)) continue;
+      if (added.count(fault.identity) &&
+          textsBefore.count(std::to_string(fault.kind) + ": " + fault.text))
+        continue;
       if (!fault.identity.empty()) fault.object += " (id " + fault.identity + ")";
       fresh.push_back(std::move(fault));
     }

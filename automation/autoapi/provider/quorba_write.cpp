@@ -536,10 +536,20 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
   else if (value.vt != VT_BSTR || !TextLong(pm::com::BstrToText(value.bstrVal), n))
     return false;
   // Judged before it is cut to the member's width: a year of 70000 is no
-  // year 4464.
-  if (!JudgeMember(static_cast<int>(member), n)) return false;
+  // year 4464. A 0 clears the member (a date is no date with all three 0),
+  // but does not leave a date without its day or month.
+  if (n != 0 && !JudgeMember(static_cast<int>(member), n)) return false;
   WORD year = ZQDateYear(date);
   BYTE month = ZQDateMonth(date), day = ZQDateDay(date);
+  const bool othersGiven = member == 0   ? month && day
+                           : member == 1 ? year && day
+                                         : year && month;
+  if (n == 0 && othersGiven) {
+    const pm::procdata::ValueRule* rule = RuleOf(static_cast<int>(member));
+    return RefuseMember(MemberText(rule, static_cast<int>(member)),
+                        "the date's other members are given, and a date is kept whole or not "
+                        "at all (put 0 to all three for no date)");
+  }
   if (member == 0) {
     year = static_cast<WORD>(n);
   } else if (member == 1) {
@@ -547,7 +557,7 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
   } else {
     day = static_cast<BYTE>(n);
   }
-  if (!JudgeWholeDate(year, month, day)) return false;
+  if (year && month && day && !JudgeWholeDate(year, month, day)) return false;
   date = ZQPackDate(year, month, day);
   return true;
 }
