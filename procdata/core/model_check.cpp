@@ -19,6 +19,7 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_value_rules.h"
 
@@ -1035,7 +1036,7 @@ void Checker::CheckModelValues() {
   // script and the import judge them by.
   Subject(nullptr);
   const auto judge = [&](long property, int member, double value) {
-    const ValueRule* rule = FindValueRule(0, property, member);
+    const ValueRule* rule = FindValueRule(::ZQModel::kClassId, property, member);
     if (!rule) return;
     std::string why = JudgeNumber(*rule, value);
     if (why.empty() && rule->table != ValueTable::kNone)
@@ -1053,7 +1054,7 @@ void Checker::CheckModelValues() {
   judge(ZQProperty::kCostDecimalPlaces, kWholeValue, m_.costdps);
   for (int i = 0; i < 12; ++i) {
     const auto element = [&](long property, int value) {
-      const ValueRule* rule = FindValueRule(0, property, kEachElement);
+      const ValueRule* rule = FindValueRule(::ZQModel::kClassId, property, kEachElement);
       if (!rule) return;
       std::string why = JudgeNumber(*rule, value);
       if (why.empty()) why = JudgeIndex(*rule, &m_, value);

@@ -7,12 +7,14 @@
 #include <mutex>
 #include <tuple>
 
+#include "procdata/core/diagram.h"
 #include "procdata/core/fonts.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tevro.h"
@@ -148,13 +150,19 @@ std::vector<ValueRule> MakeRules() {
     b.maxElements = 12;
     add(b);
   }
-  // The model's page and drawing area.
+  // The model's sheet and drawing area, which new pages take (a page's
+  // own must hold what is drawn on it, which the model check sees).
   for (long extent : {ZQProperty::kDimension, ZQProperty::kActiveAreaDimension}) {
-    add(Number(0, extent, 0, kMinExtent, kMaxExtent));
-    add(Number(0, extent, 1, kMinExtent, kMaxExtent));
+    add(Number(ZQModel::kClassId, extent, 0, kMinExtent, kMaxExtent));
+    add(Number(ZQModel::kClassId, extent, 1, kMinExtent, kMaxExtent));
   }
-  add(Number(0, ZQProperty::kOriginOffset, 0, -kMaxExtent, kMaxExtent));
-  add(Number(0, ZQProperty::kOriginOffset, 1, -kMaxExtent, kMaxExtent));
+  // The lengths of an organization chart's boxes, which its file keeps
+  // within a page's reach.
+  for (long length :
+       {ZQProperty::kArcRadius, ZQProperty::kBitmapHeight, ZQProperty::kDefaultBoxWidth})
+    add(Number(0, length, kWholeValue, -kPageCoordinateLimit, kPageCoordinateLimit));
+  add(Number(ZQModel::kClassId, ZQProperty::kOriginOffset, 0, -kMaxExtent, kMaxExtent));
+  add(Number(ZQModel::kClassId, ZQProperty::kOriginOffset, 1, -kMaxExtent, kMaxExtent));
   // Decimal places: the cost's byte holds the places of the reports in its
   // low half and those of the diagrams in its high half.
   {
@@ -194,9 +202,11 @@ ValueRule DataTypeRule(long propertyId, int member) {
       return {};
     case DataType::DT_POINT:
     case DataType::DT_RECT: {
+      // Points and rectangles are places on a page: its file keeps them
+      // within the page's reach.
       const Members m = MembersOf(t);
       if (member < 0 || member >= m.count) return {};
-      ValueRule r = Number(0, propertyId, member, INT32_MIN, INT32_MAX);
+      ValueRule r = Number(0, propertyId, member, -kPageCoordinateLimit, kPageCoordinateLimit);
       r.memberName = m.names[member].name;
       return r;
     }

@@ -900,15 +900,24 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     // A value the commit cuts, moves or drops was not kept: the script is
     // told, with what it put and what the model would hold.
     ZQBase* object = Root().FindObject(m_unitTag, put.object);
-    if (!object) continue;
+    const char* property = ZQBase::GetPropertyName(put.propertyId);
+    // An object that had a record and was not removed must still be there:
+    // a value that makes the commit's repairs drop it (a node tree that is
+    // no chart, a definition of no type) loses it whole.
+    if (!object)
+      return ProxyError(2181, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                        {property ? property : "", ClassName(put.classCode), IdText(put.object),
+                         put.text.empty() ? std::string("''") : put.text,
+                         std::string("no such object: it would be deleted")});
     uProp value = ZQNullValue();
     DWORD flags = 0;
-    if (!object->GetProperty(put.propertyId, value, flags)) continue;
+    // A value the object no longer has at all (a ruler's value of another
+    // type than its units) was dropped.
+    const bool has = object->GetProperty(put.propertyId, value, flags) != 0;
     const long t = ZQBase::GetPropertyDataType(put.propertyId);
-    const std::string kept = ValueText(put.propertyId, value);
-    CQuorbaProxy::ReleaseValue(value, t);
+    const std::string kept = has ? ValueText(put.propertyId, value) : "(no value)";
+    if (has) CQuorbaProxy::ReleaseValue(value, t);
     if (kept == put.text) continue;
-    const char* property = ZQBase::GetPropertyName(put.propertyId);
     return ProxyError(
         2181, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
         {property ? property : "", ClassName(put.classCode), IdText(put.object),

@@ -541,9 +541,7 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
   if (n != 0 && !JudgeMember(static_cast<int>(member), n)) return false;
   WORD year = ZQDateYear(date);
   BYTE month = ZQDateMonth(date), day = ZQDateDay(date);
-  const bool othersGiven = member == 0   ? month && day
-                           : member == 1 ? year && day
-                                         : year && month;
+  const bool othersGiven = member == 0 ? month && day : member == 1 ? year && day : year && month;
   if (n == 0 && othersGiven) {
     const pm::procdata::ValueRule* rule = RuleOf(static_cast<int>(member));
     return RefuseMember(MemberText(rule, static_cast<int>(member)),

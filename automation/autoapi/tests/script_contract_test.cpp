@@ -43,6 +43,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/segstore.h"
+#include "procdata/objectapi/zq_value_rules.h"
 #include "procdata/testing/model_fields.h"
 
 namespace Ulmec::test {
@@ -2136,7 +2137,9 @@ TEST_F(ScriptCallsTest, MembersOutsideTheTableAreRefusedAtThePutAndTheirEndsAreK
        "the value is outside -2000 to 2000"},
       {model, "ZQCreatedDate", Text("year"), Variant(LONG{70000}), "70000",
        "the value is outside 1 to 9999"},
-      {model, "ZQCreatedDate", Text("d"), Variant(LONG{0}), "0", "the value is outside 1 to 31"},
+      {model, "ZQCreatedDate", Text("d"), Variant(LONG{0}), "0",
+       "the date's other members are given, and a date is kept whole or not at all"},
+      {model, "ZQCreatedDate", Text("d"), Variant(LONG{32}), "32", "the value is outside 1 to 31"},
       {model, "ZQCreatedDate", Text("m"), Variant(LONG{13}), "13", "the value is outside 1 to 12"},
       {model, "ZQCreatedDate", Variant(), Text("2/30/2024"), "2/30/2024", "the text is not a date"},
       {model, "ZQDimension", Text("x"), Variant(LONG{-5}), "-5", "the value is outside 100 to"},
@@ -2273,8 +2276,42 @@ TEST_F(ScriptCallsTest, APutTheCommitWouldNotKeepIsRefusedNamingWhatItWouldKeep)
     Result back = Rollback(tx);
     EXPECT_EQ(back.hr, S_OK) << "the refused commit ended the transaction: " << back.error;
   }
+  // A ruler keeps the values of its units' type: one of another type is
+  // refused at the commit, one of its type kept.
+  int refused = 0, kept = 0;
+  for (const auto& [property, value] :
+       std::vector<std::pair<const char*, Variant>>{{"ZQRulerLeftValueLong", Variant(LONG{5})},
+                                                    {"ZQRulerLeftValueDbl", Variant(2.5)},
+                                                    {"ZQRulerLeftValueDate", Text("3/31/2005")}}) {
+    SCOPED_TRACE(property);
+    Variant tx = Begin();
+    Variant ruler = OfClass("ZQRuler").front();
+    const std::string id = IdOf(ruler.pdispVal);
+    Result put = PutValue(ruler.pdispVal, property, value);
+    ASSERT_EQ(put.hr, S_OK) << put.error;
+    Result committed = Commit(tx);
+    if (committed.hr == S_OK) {
+      ++kept;
+      Variant now = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+      Variant text;
+      ASSERT_EQ(VariantChangeType(&text, &value, 0, VT_BSTR), S_OK);
+      EXPECT_EQ(Shown(Property(now.pdispVal, property).object()),
+                pm::com::BstrToText(text.bstrVal));
+      continue;
+    }
+    ++refused;
+    EXPECT_NE(committed.error.find(std::string(property) + " property of ZQRuler(" + id +
+                                   ") object was put "),
+              std::string::npos)
+        << committed.error;
+    EXPECT_NE(committed.error.find("the commit would keep (no value)"), std::string::npos)
+        << committed.error;
+    EXPECT_EQ(Rollback(tx).hr, S_OK);
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(refused, 2);
   Save();
-  EXPECT_EQ(Changes(), "");
+  EXPECT_EQ(ProgramOpens(path_), "");
 }
 
 // --- The model check, by object ---------------------------------------------------------
@@ -2461,6 +2498,175 @@ TEST_F(ScriptCallsTest, ANewFaultIsRefusedOnAModelThatHasOneOfTheSameKind) {
   EXPECT_EQ(Rollback(tx).hr, S_OK);
   Save();
   EXPECT_EQ(Changes(), "");
+}
+
+// --- The contract of the table of value rules --------------------------------------------
+
+// For every class the server describes, every property of it and every
+// member of a composite value that the table of value rules has a rule
+// for, on an object of the class in the rich sample: a value at each end
+// of the rule's range (or a text of its longest length) is kept exactly or
+// refused at the put, never taken and then changed or dropped by the
+// commit; a value one beyond is refused at the put. The kept values are
+// read back from the saved file, and the file opens, checks and draws.
+// What the table does not judge at the put, because the value depends on
+// the rest of the model or the commit derives it: a value there may be
+// refused at the commit instead, naming the property. It is never taken and
+// then changed or dropped behind a TRUE.
+const std::map<std::string, std::string>& JudgedAtTheCommit() {
+  static const std::map<std::string, std::string> list = {
+      {"ZQActivity.ZQBoxType", "an activity's box type follows its page's method"},
+      {"ZQArrowLabel.ZQDrawSquiggleFlag", "the commit draws the squiggle where the label is"},
+      {"ZQArrowLabel.ZQIsASwimLaneFlag", "a label is a lane's by the page it is on"},
+      {"ZQArrowLabel.ZQSwimLaneStyle", "a lane's style is its page's"},
+      {"ZQArrowLabel.ZQSegmentConnectPoint", "the point lies on the arrow's segments"},
+      {"ZQArrowSegment.ZQLabeledSegment", "an index into the arrow's segments"},
+      {"ZQBox.ZQBoxCoordinates", "the page's frame and the arrows that end on the box"},
+      {"ZQBox.ZQPersistentBoxNumber", "the commit makes box numbers unique on the page"},
+      {"ZQBox.ZQUowIdNumber", "the numbers the commit gives the page's boxes"},
+      {"ZQDiagram.ZQOriginOffset", "the page's frame holds what is drawn on it"},
+      {"ZQDiagram.ZQActiveAreaDimension", "the page's drawing area holds what is drawn on it"},
+      {"ZQOrgChartBox.ZQOrgBoxParentId", "an index into the chart's boxes"},
+      {"ZQOrgChartRow.ZQFirstBoxInRow", "an index into the chart's boxes"},
+      {"ZQOrgChartRow.ZQRowBoxCount", "a count of the chart's boxes"},
+      {"ZQNodeTree.ZQMethodologyCode", "a node tree is kept only as an organization chart"},
+      {"ZQUDPDefinition.ZQDateStyleFlag", "a definition's flags follow its type"},
+      {"ZQUDPDefinition.ZQPrecision", "a definition's flags follow its type"},
+      {"ZQUDPDefinition.ZQUDPMultiSelectFlag", "a definition's flags follow its type"},
+      {"ZQUDPDefinition.ZQValueType", "a definition of no type is dropped"},
+      {"ZQUDPValue.ZQSequenceUDPValue", "an index into its definition's list of values"},
+  };
+  return list;
+}
+
+TEST_F(ScriptCallsTest, EveryRuleKeepsItsEndsOrRefusesThemAtThePutAndRefusesBeyond) {
+  const Types types = ReadTypes();
+  OpenCopy("rich-sample-model.xv1");
+  namespace rules = pm::procdata;
+  Variant missing;
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
+  const auto members = [](const std::string& dataType) -> std::vector<std::string> {
+    if (dataType == "DT_LPLOGFONT")
+      return {"lfHeight",         "lfWidth",        "lfEscapement",    "lfOrientation",
+              "lfWeight",         "lfItalic",       "lfUnderline",     "lfStrikeOut",
+              "lfCharSet",        "lfOutPrecision", "lfClipPrecision", "lfQuality",
+              "lfPitchAndFamily", "lfFaceName"};
+    if (dataType == "DT_sDate") return {"y", "m", "d"};
+    if (dataType == "DT_POINT") return {"x", "y"};
+    if (dataType == "DT_RECT") return {"left", "top", "right", "bottom"};
+    return {""};
+  };
+  struct Kept {
+    std::string id, property, member, value;
+  };
+  std::vector<Kept> kept;
+  std::vector<std::string> failures;
+  int cases = 0, keptAtEnds = 0, refusedAtEnds = 0, refusedBeyond = 0, refusedAtCommit = 0;
+  for (const auto& [className, info] : types) {
+    std::vector<Variant> objects = OfClass(className);
+    if (objects.empty()) continue;
+    const std::string id = IdOf(objects.front().pdispVal);
+    for (const auto& [property, dataType] : info.properties) {
+      for (const std::string& member : members(dataType)) {
+        const rules::ValueRule* rule = rules::FindValueRule(className, property, member);
+        if (!rule || rule->unique != rules::UniqueAmong::kNone ||
+            rule->table != rules::ValueTable::kNone || (!rule->number && rule->maxLength == 0))
+          continue;
+        struct Value {
+          Variant value;
+          std::string text;
+          bool beyond;
+        };
+        std::vector<Value> values;
+        if (rule->number) {
+          const auto number = [](double v) {
+            return v >= INT32_MIN && v <= INT32_MAX ? Variant(static_cast<LONG>(v)) : Variant(v);
+          };
+          const auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+          values = {{number(rule->low), text(rule->low), false},
+                    {number(rule->high), text(rule->high), false},
+                    // A date's member of 0 clears it (all three 0 are no date).
+                    {number(rule->low - 1), text(rule->low - 1), dataType != "DT_sDate"},
+                    {number(rule->high + 1), text(rule->high + 1), true}};
+        } else {
+          const std::string longest(static_cast<std::size_t>(rule->maxLength), 'W');
+          values = {{Text(longest), longest, false}, {Text(longest + "W"), longest + "W", true}};
+        }
+        for (const Value& v : values) {
+          const std::string what = className + "." + property +
+                                   (member.empty() ? "" : "." + member) + " = " +
+                                   v.text.substr(0, 16);
+          ++cases;
+          Variant tx = Begin();
+          Variant object = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+          Result p = Property(object.pdispVal, property);
+          const Variant memberId = member.empty() ? Variant() : Text(member);
+          const std::string before = Shown(p.object(), memberId);
+          Result put = member.empty() ? Put(p.object(), "Value", {v.value})
+                                      : Put(p.object(), "Value", {memberId, missing, v.value});
+          if (FAILED(put.hr)) {
+            if (put.error.empty()) failures.push_back(what + ": refused without an error");
+            if (Shown(p.object(), memberId) != before)
+              failures.push_back(what + ": refused, yet the value changed");
+            (v.beyond ? refusedBeyond : refusedAtEnds) += 1;
+            Rollback(tx);
+            continue;
+          }
+          if (v.beyond) failures.push_back(what + ": taken at the put, one beyond the rule");
+          Result committed = Commit(tx);
+          if (committed.Refused()) {
+            if (!JudgedAtTheCommit().count(className + "." + property))
+              failures.push_back(what + ": taken at the put and refused at the commit: " +
+                                 committed.error.substr(0, 300));
+            else if (committed.error.find(property) == std::string::npos &&
+                     committed.error.find("(id ") == std::string::npos &&
+                     committed.error.find("its trial could not be run") == std::string::npos)
+              failures.push_back(what + ": refused at the commit naming neither the property " +
+                                 "nor an object: " + committed.error.substr(0, 300));
+            ++refusedAtCommit;
+            Rollback(tx);
+            continue;
+          }
+          Variant now = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+          const std::string after = Shown(Property(now.pdispVal, property).object(), memberId);
+          if (after != v.text) {
+            failures.push_back(what + ": the commit kept " + after);
+            continue;
+          }
+          ++keptAtEnds;
+          kept.push_back({id, property, member, v.text});
+        }
+      }
+    }
+  }
+  std::string all;
+  for (const std::string& f : failures) all += "\n  " + f;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << cases << " cases:" << all;
+  EXPECT_GT(keptAtEnds, 0);
+  EXPECT_GT(refusedBeyond, 0);
+  std::printf(
+      "table contract: %d cases; ends kept %d, ends refused at the put %d, beyond refused %d, "
+      "refused at the commit (listed) %d\n",
+      cases, keptAtEnds, refusedAtEnds, refusedBeyond, refusedAtCommit);
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  // The saved file, read back: the last value kept of each member is there.
+  std::map<std::string, std::string> last;
+  for (const Kept& k : kept) last[k.id + "|" + k.property + "|" + k.member] = k.value;
+  Open(path_);
+  for (const auto& [key, value] : last) {
+    const std::string id = key.substr(0, key.find('|'));
+    const std::string rest = key.substr(key.find('|') + 1);
+    const std::string property = rest.substr(0, rest.find('|'));
+    const std::string member = rest.substr(rest.find('|') + 1);
+    Variant object = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+    EXPECT_EQ(Shown(Property(object.pdispVal, property).object(),
+                    member.empty() ? Variant() : Text(member)),
+              value)
+        << key;
+  }
+  Discard();
 }
 
 }  // namespace
