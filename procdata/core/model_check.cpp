@@ -870,10 +870,11 @@ void Checker::CheckTree(int d, const sPage& p) {
     Subject(row.qnid);
     Id(row.qnid, kTxtOrgChartRowNumber, r, d);
     if (row.nrowboxes < 0 || row.firstbox < 0 ||
-        (row.nrowboxes > 0 && row.firstbox + row.nrowboxes > t->nboxes))
+        (row.nrowboxes > 0 && static_cast<long long>(row.firstbox) + row.nrowboxes > t->nboxes))
       Fault(kFaultReference, Text(kTxtOrgChartRow, {Num(r), dname()}),
             Text(kTxtNamesNoObject,
-                 {Text(kTxtOrgChartBox, {Num(row.firstbox + row.nrowboxes - 1), dname()})}));
+                 {Text(kTxtOrgChartBox,
+                       {Num(static_cast<long long>(row.firstbox) + row.nrowboxes - 1), dname()})}));
   }
 }
 

@@ -84,6 +84,8 @@ constexpr double kMinExtent = 100;
 constexpr double kMaxExtent = 100000;
 // The built-in box shapes; -1 is the plain box.
 constexpr double kLastShape = 44;
+// A box number: far beyond any page's boxes, and with room for the next.
+constexpr double kMaxBoxNumber = 99999999;
 // Decimal places shown of a number.
 constexpr double kMaxDecimals = 9;
 
@@ -156,6 +158,9 @@ std::vector<ValueRule> MakeRules() {
     add(Number(ZQModel::kClassId, extent, 0, kMinExtent, kMaxExtent));
     add(Number(ZQModel::kClassId, extent, 1, kMinExtent, kMaxExtent));
   }
+  // A box's numbers: the page's next number is one past the highest.
+  add(Number(ZQBox::kClassId, ZQProperty::kPersistentBoxNumber, kWholeValue, 0, kMaxBoxNumber));
+  add(Number(ZQBox::kClassId, ZQProperty::kUowIdNumber, kWholeValue, 0, kMaxBoxNumber));
   // The lengths of an organization chart's boxes, which its file keeps
   // within a page's reach.
   for (long length :

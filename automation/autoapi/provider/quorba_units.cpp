@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
@@ -133,6 +134,11 @@ ZQBase* RefValue(ZQBase* object, long propertyId) {
 void RefuseSecondDecomposition(ZQModel* model) {
   sModel* m = model->GetXVModel();
   std::vector<std::pair<ZQBase*, int>> decomposed;  // activity, method
+  // The model's activities by their record, looked up once per page.
+  std::unordered_map<LONG, ZQBase*> activityOf;
+  for (ZQBase* other : model->GetChildArray())
+    if (other && other->GetKey() >= 0 && other->GetObjectType() == ZQActivity::kClassId)
+      activityOf.emplace(other->GetKey(), other);
   const auto seen = [&](ZQBase* activity, int meth) {
     return std::find(decomposed.begin(), decomposed.end(), std::make_pair(activity, meth)) !=
            decomposed.end();
@@ -144,9 +150,8 @@ void RefuseSecondDecomposition(ZQModel* model) {
       const sDiagr* d = diagram->Record();
       if (!d || !d->inuse || d->kind != kDiagDecomposition || d->sub || !m || d->actid < 0)
         continue;
-      for (ZQBase* other : model->GetChildArray())
-        if (other && other->GetKey() == d->actid && other->GetObjectType() == ZQActivity::kClassId)
-          decomposed.emplace_back(other, d->meth);
+      if (const auto found = activityOf.find(d->actid); found != activityOf.end())
+        decomposed.emplace_back(found->second, d->meth);
       continue;
     }
     // The context diagram is its own parent; what it shows is no decomposition.

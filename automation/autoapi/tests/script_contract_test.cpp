@@ -2278,6 +2278,21 @@ TEST_F(ScriptCallsTest, APutTheCommitWouldNotKeepIsRefusedNamingWhatItWouldKeep)
   }
   // A ruler keeps the values of its units' type: one of another type is
   // refused at the commit, one of its type kept.
+  // The rich sample has none: one is added on the first page that takes it.
+  for (Variant& page : OfClass("ZQDiagram")) {
+    if (!OfClass("ZQRuler").empty()) break;
+    Variant tx = Begin();
+    Variant under = Call(objects_.pdispVal, "Collect", {page, Variant(), Variant(LONG{1})}).value;
+    Result ruler = Call(under.pdispVal, "Add", {Text("ZQRuler")});
+    // A ruler counts in the units of a user-defined property.
+    for (Variant& definition : OfClass("ZQUDPDefinition"))
+      if (ruler.hr == S_OK && Shown(Property(definition.pdispVal, "ZQValueType").object()) == "3") {
+        PutValue(ruler.object(), "ZQRulerUnitsUDPRef", Text(IdOf(definition.pdispVal)));
+        break;
+      }
+    if (ruler.hr != S_OK || Commit(tx).Refused()) Rollback(tx);
+  }
+  ASSERT_FALSE(OfClass("ZQRuler").empty());
   int refused = 0, kept = 0;
   for (const auto& [property, value] :
        std::vector<std::pair<const char*, Variant>>{{"ZQRulerLeftValueLong", Variant(LONG{5})},
