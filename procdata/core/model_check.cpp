@@ -902,8 +902,6 @@ void Checker::CheckPage(int d, const sPage& p) {
     Subject(t.qnid);
     Id(t.qnid, kTxtTextBlockNumber, i, d);
     const auto o = [&] { return Text(kTxtTextBlock, {Num(i), dname()}); };
-    if (t.rect[2] <= t.rect[0] || t.rect[3] <= t.rect[1]) Fault(kFaultBoxSize, o, Text(kTxtNoSize));
-    FrameRef(o, p, t.rect);
     FontRef(o, t.fnt);
     ColourRef(o, t.clr);
   }

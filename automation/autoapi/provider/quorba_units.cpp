@@ -21,6 +21,7 @@
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_cost.h"
 #include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
@@ -72,6 +73,9 @@ const Needed kNeeded[] = {
     {ZQUDPDefinition::kClassId, {ZQProperty::kName}},
     {ZQUDPDefinition::kClassId, {ZQProperty::kValueType}},
     {ZQTevroModel::kClassId, {ZQProperty::kName, ZQProperty::kTVModelQNId}},
+    // A text block is drawn in its rectangle: one without would be saved
+    // as nothing at the page's corner.
+    {ZQTextBlock::kClassId, {ZQProperty::kTextBoundingBox}},
     // The model finds cost centres and entities by their names.
     {ZQCostCenter::kClassId, {ZQProperty::kName}},
     {ZQTevroEntity::kClassId, {ZQProperty::kName}},
@@ -93,6 +97,8 @@ bool HasValue(ZQBase* object, long propertyId) {
         return r.value.pStr && !r.value.pStr->empty();
       case DataType::DT_LPLOGFONT:
         return r.value.pLogFont != nullptr;
+      case DataType::DT_RECT:
+        return r.value.rc.right > r.value.rc.left && r.value.rc.bottom > r.value.rc.top;
       default:
         break;
     }

@@ -2369,7 +2369,7 @@ TEST_F(ScriptCallsTest, EachBrokenModelIsRefusedNamingItsObjectsAndTheFileIsKept
     Result block = Call(under.pdispVal, "Add", {Text("ZQTextBlock")});
     ASSERT_EQ(block.hr, S_OK) << block.error;
     ASSERT_EQ(PutValue(block.object(), "ZQTextString", Text("A note")).hr, S_OK);
-    refusedAtCommit(tx, IdOf(block.object()), "has no size.");
+    refusedAtCommit(tx, IdOf(block.object()), "Value is missing for ZQTextBoundingBox");
   }
   {
     SCOPED_TRACE("a cost centre without a name");
