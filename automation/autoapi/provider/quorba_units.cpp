@@ -916,7 +916,7 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     // a value that makes the commit's repairs drop it (a node tree that is
     // no chart, a definition of no type) loses it whole.
     if (!object)
-      return ProxyError(2181, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+      return ProxyError(2191, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
                         {property ? property : "", ClassName(put.classCode), IdText(put.object),
                          put.text.empty() ? std::string("''") : put.text,
                          std::string("no such object: it would be deleted")});
@@ -930,7 +930,7 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     if (has) CQuorbaProxy::ReleaseValue(value, t);
     if (kept == put.text) continue;
     return ProxyError(
-        2181, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+        2191, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
         {property ? property : "", ClassName(put.classCode), IdText(put.object),
          put.text.empty() ? std::string("''") : put.text, kept.empty() ? std::string("''") : kept});
   }

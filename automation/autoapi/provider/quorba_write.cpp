@@ -1292,7 +1292,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
           {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), given, why}));
     else
       UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
-          2180, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+          2190, Ulmec::ULMEC_TEVRO_NOCONVERSION,
           {member, WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), given, why}));
     g_writing = {};
     return false;
