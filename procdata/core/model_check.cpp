@@ -18,6 +18,10 @@
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
+#include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_value_rules.h"
 
 namespace pm::procdata {
 namespace {
@@ -123,6 +127,11 @@ enum : UINT {
   kTxtEntityOfAttribute = 30183,
   kTxtSelfReference = 30184,
   kTxtPaletteSize = 30185,
+  kTxtParentChainCycle = 30209,
+  kTxtOutsideFrame = 30210,
+  kTxtValueOutsideRule = 30211,
+  kTxtNoName = 30212,
+  kTxtNameTwice = 30213,
 };
 
 // The text of a string; %1, %2 ... replaced by the arguments.
@@ -179,7 +188,30 @@ class Checker {
   }
   template <typename N>
   void Fault(int kind, const N& object, std::string text) {
-    faults_.push_back({kind, NameOf(object), std::move(text)});
+    faults_.push_back({kind, NameOf(object), std::move(text), IdentityOf(subject_), part_});
+  }
+  // The object whose checks run now, by its id record (null: the model, or
+  // an object that has none), and which of its parts (an arrow's end).
+  void Subject(const PtUCObjectId* id, int part = 0) {
+    subject_ = id;
+    part_ = part;
+  }
+  static std::string IdentityOf(const PtUCObjectId* id) {
+    if (!id || *id == PtUCObjectId()) return {};
+    const GUID& g = id->GetGuid();
+    char text[64];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}+%08X",
+                  static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1],
+                  g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7],
+                  static_cast<unsigned>(id->GetNumber()));
+    return text;
+  }
+  // The id of the arrow a net of a page draws.
+  static const PtUCObjectId* NetId(const sPage& p, int net) {
+    return p.nets && net >= 0 && net < p.netslots ? p.nets[net].qnid : nullptr;
+  }
+  static const PtUCObjectId* LinkNetId(const sPage& p, int link) {
+    return p.links && link >= 0 && link < p.linkslots ? NetId(p, p.links[link].net) : nullptr;
   }
 
   // ---- Lookups --------------------------------------------------------------
@@ -292,6 +324,18 @@ class Checker {
     if (c != kNoColour && c >= PaletteSize())
       Fault(kFaultIndex, object, Text(kTxtNamesNoObject, {Text(kTxtColour, {Num(c)})}));
   }
+  // A rectangle within the page's frame: the sheet the page is drawn on.
+  template <typename N>
+  void FrameRef(const N& object, const sPage& p, const int* rect) {
+    if (p.skwdt <= 0 || p.skhgt <= 0) return;
+    const long long left = -static_cast<long long>(p.skoffx),
+                    top = -static_cast<long long>(p.skoffy);
+    const long long right = left + p.skwdt, bottom = top + p.skhgt;
+    if (rect[0] < left || rect[1] < top || rect[2] > right || rect[3] > bottom)
+      Fault(kFaultBoxSize, object,
+            Text(kTxtOutsideFrame, {Num(rect[0]), Num(rect[1]), Num(rect[2]), Num(rect[3]),
+                                    Num(right), Num(bottom)}));
+  }
   template <typename N, typename List>
   bool DictRef(const N& object, List* list, long id, UINT what, bool may_be_none) {
     if (may_be_none && id == -1) return true;
@@ -346,9 +390,13 @@ class Checker {
   void CheckLabels(int d, const sPage& p);
   void CheckTree(int d, const sPage& p);
   void CheckHeldTwice();
+  void CheckModelValues();
+  void CheckNames();
 
   const sModel& m_;
   std::vector<ModelFault> faults_;
+  const PtUCObjectId* subject_ = nullptr;
+  int part_ = 0;
   struct HeldId {
     const void* id;
     UINT what;
@@ -362,6 +410,7 @@ class Checker {
 };
 
 void Checker::CheckTables() {
+  Subject(nullptr);
   const auto o = [&] { return Text(kTxtModel); };
   Counter(kTblActivities, m_.acts, m_.actslots, m_.nacts);
   Counter(kTblArrows, m_.icoms, m_.icomslots, m_.nicoms);
@@ -385,6 +434,7 @@ void Checker::CheckActivities() {
     const sActiv& a = m_.acts[i];
     if (m_.act_ids) Id(m_.act_ids[i], kTxtActivity, i);
     if (!a.inuse) continue;
+    Subject(m_.act_ids ? m_.act_ids[i] : nullptr);
     const auto o = [&] { return ActivityName(i); };
     if (a.kind > 9) Fault(kFaultTable, o, Text(kTxtUnknownKind));
     for (int c = 0; a.costs && c < a.ncosts; ++c) {
@@ -424,6 +474,7 @@ void Checker::CheckIcoms() {
     const sIcom& a = m_.icoms[i];
     if (m_.icom_ids) Id(m_.icom_ids[i], kTxtArrow, i);
     if (!a.inuse) continue;
+    Subject(m_.icom_ids ? m_.icom_ids[i] : nullptr);
     const auto o = [&] { return ArrowName(i); };
     for (int u = 0; a.udis && u < a.nudis; ++u) {
       Ref(Text(kTxtUdpValueOf, {o()}), m_.udfs, m_.udfslots, a.udis[u].udf, kTxtUdp, false);
@@ -446,6 +497,7 @@ void Checker::CheckDataModel() {
   for (int i = 0; m_.ents && i < m_.entslots; ++i) {
     const sEnt& e = m_.ents[i];
     if (!SlotInUse(e)) continue;
+    Subject(e.qnid);
     Id(e.qnid, kTxtEntity, i);
     Id(e.tvid, kTxtEntity, i);
     if (e.tvsrc != -1 && (!m_.extrecs || e.tvsrc < 0 || e.tvsrc >= m_.nextrecs))
@@ -456,6 +508,7 @@ void Checker::CheckDataModel() {
     const sEA& r = m_.atts[i];
     if (m_.att_ids) Id(m_.att_ids[i], kTxtAttribute, i);
     if (!SlotInUse(r)) continue;
+    Subject(m_.att_ids ? m_.att_ids[i] : nullptr);
     Id(r.tvid, kTxtAttribute, i);
     Ref(Text(kTxtAttribute, {Quoted(r.name)}), m_.ents, m_.entslots, r.ent, kTxtEntity, false);
   }
@@ -467,6 +520,7 @@ void Checker::CheckDataUsage() {
     const sAssoc& r = m_.assocs[i];
     if (m_.assoc_ids) Id(m_.assoc_ids[i], kTxtAssociation, i);
     if (!SlotInUse(r)) continue;
+    Subject(m_.assoc_ids ? m_.assoc_ids[i] : nullptr);
     const auto o = [&] { return Text(kTxtAssociationOf, {ArrowName(r.icom)}); };
     Ref(o, m_.icoms, m_.icomslots, r.icom, kTxtArrow, false);
     const bool ent = Ref(o, m_.ents, m_.entslots, r.ent, kTxtEntity, false);
@@ -480,6 +534,7 @@ void Checker::CheckDataUsage() {
     const sCrud& r = m_.cruds[i];
     if (m_.crud_ids) Id(m_.crud_ids[i], kTxtCrud, i);
     if (!SlotInUse(r)) continue;
+    Subject(m_.crud_ids ? m_.crud_ids[i] : nullptr);
     const auto o = [&] { return Text(kTxtCrudOf, {ArrowName(r.icom)}); };
     Ref(o, m_.icoms, m_.icomslots, r.icom, kTxtArrow, false);
     ActivityOnly(o, r.act);
@@ -489,6 +544,7 @@ void Checker::CheckDataUsage() {
     const sIrun& r = m_.iruns[i];
     if (m_.irun_ids) Id(m_.irun_ids[i], kTxtIrun, i);
     if (!SlotInUse(r)) continue;
+    Subject(m_.irun_ids ? m_.irun_ids[i] : nullptr);
     const auto o = [&] { return Text(kTxtIrunOf, {ArrowName(r.icom)}); };
     Ref(o, m_.icoms, m_.icomslots, r.icom, kTxtArrow, false);
     ActivityOnly(o, r.act);
@@ -497,6 +553,7 @@ void Checker::CheckDataUsage() {
 }
 
 void Checker::CheckFonts() {
+  Subject(nullptr);
   int count = 0;
   const ModelFontField* fields = ModelFontFields(&count);
   for (int i = 0; i < count; ++i) FontRef(Text(kTxtModel), m_.*(fields[i].field));
@@ -510,6 +567,7 @@ void Checker::CheckFonts() {
 }
 
 void Checker::CheckRoles() {
+  Subject(nullptr);
   CRDRoleDictionary* dict = m_.role_dict;
   if (!dict) return;
   CRDBitmapList* bitmaps = dict->GetBitmapList();
@@ -556,6 +614,7 @@ void Checker::CheckBoxes(int d, const sPage& p) {
   for (int b = 0; p.dabs && b < p.dabslots; ++b) {
     const sDab& box = p.dabs[b];
     if (!box.inuse) continue;
+    Subject(box.qnid);
     Id(box.qnid, kTxtBox, b, d);
     const auto o = [&] { return BoxName(d, p, b); };
     if (!Ref(o, m_.acts, m_.actslots, box.actid, kTxtActivity, false)) continue;
@@ -566,6 +625,7 @@ void Checker::CheckBoxes(int d, const sPage& p) {
     if ((b < p.ndabs) != (a.kind == 0)) Fault(kFaultWrongClass, o, Text(kTxtBoxWrongKind));
     if (box.rect[2] <= box.rect[0] || box.rect[3] <= box.rect[1])
       Fault(kFaultBoxSize, o, Text(kTxtNoSize));
+    FrameRef(o, p, box.rect);
     FontRef(o, box.fnt);
     ColourRef(o, box.txtclr);
     ColourRef(o, box.bkclr);
@@ -582,9 +642,11 @@ void Checker::CheckBoxes(int d, const sPage& p) {
   }
   std::sort(by_activity.begin(), by_activity.end());
   for (std::size_t i = 1; i < by_activity.size(); ++i)
-    if (by_activity[i].first == by_activity[i - 1].first)
+    if (by_activity[i].first == by_activity[i - 1].first) {
+      Subject(p.dabs[by_activity[i].second].qnid);
       Fault(kFaultHeldTwice, BoxName(d, p, by_activity[i].second),
             Text(kTxtShownTwiceOnPage, {DiagramName(d)}));
+    }
 }
 
 void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
@@ -611,6 +673,7 @@ void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
     while (last + 1 < ends.size() && ends[last + 1].x == ends[i].x && ends[last + 1].y == ends[i].y)
       ++last;
     const End& e = ends[i];
+    Subject(LinkNetId(p, e.link), e.sink ? 2 : 1);
     auto object = [&] {
       return Text(e.sink ? kTxtSinkEnd : kTxtSourceEnd,
                   {Text(kTxtArrowOn, {LinkArrow(p, e.link), DiagramName(d)})});
@@ -660,6 +723,7 @@ void Checker::CheckArrows(int d, const sPage& p) {
   for (int l = 0; p.links && l < p.linkslots; ++l) {
     const sNlink& link = p.links[l];
     if (!link.inuse) continue;
+    Subject(NetId(p, link.net));
     for (PtUCObjectId* id : link.qnids) Id(id, kTxtLinkNumber, l, d);
     const auto o = [&] { return Text(kTxtLinkOf, {LinkArrow(p, l), dname()}); };
     if (!Ref(o, p.nets, p.netslots, link.net, kTxtArrow, false)) continue;
@@ -671,6 +735,7 @@ void Checker::CheckArrows(int d, const sPage& p) {
   for (int n = 0; p.nets && n < p.netslots; ++n) {
     const sNet& net = p.nets[n];
     if (!net.inuse) continue;
+    Subject(net.qnid);
     Id(net.qnid, kTxtNetNumber, n, d);
     const bool lane = IsSwimLaneLabel(p, net);
     const auto o = [&] {
@@ -697,6 +762,7 @@ void Checker::CheckArrows(int d, const sPage& p) {
   auto seg_link = [&](int kind, int i, int lnk) {
     if (p.links && lnk >= 0 && lnk < p.linkslots && p.links[lnk].inuse) return true;
     const auto o = [&] { return Text(kTxtSegmentOf, {Text(kTxtUnnamedArrow), dname()}); };
+    Subject(nullptr);
     Fault(kFaultReference, o() + " (" + (kind == 1 ? "H" : "V") + Num(i) + ")",
           Text(kTxtNamesNoObject, {Text(kTxtLinkOf, {Num(lnk), dname()})}));
     return false;
@@ -764,6 +830,7 @@ void Checker::CheckLabels(int d, const sPage& p) {
     if (!net.inuse || net.icom < 0 || IsSwimLaneLabel(p, net) ||
         anchored[static_cast<std::size_t>(n)])
       continue;
+    Subject(net.qnid);
     Fault(kFaultLabel, Text(kTxtLabelOf, {Text(kTxtArrowOn, {NetArrow(p, n), DiagramName(d)})}),
           Text(kTxtLabelOff));
   }
@@ -779,25 +846,40 @@ void Checker::CheckTree(int d, const sPage& p) {
   const bool org = m_.dgrs[d].meth == kMethOrgChart;
   for (int b = 0; t->boxes && b < std::min(t->nboxes, t->boxslots); ++b) {
     const sNbox& box = t->boxes[b];
+    Subject(box.qnid);
     Id(box.qnid, kTxtOrgChartBoxNumber, b, d);
     const auto o = [&] { return Text(kTxtOrgChartBox, {Num(b), dname()}); };
     if (org && box.rrgref != -1) DictRef(o, assocs, box.rrgref, kTxtRoleAssociation, false);
-    if (box.parent != -1 && (box.parent < 0 || box.parent >= t->nboxes || box.parent == b))
+    if (box.parent != -1 && (box.parent < 0 || box.parent >= t->nboxes || box.parent == b)) {
       Fault(kFaultReference, o,
             Text(kTxtNamesNoObject, {Text(kTxtOrgChartBox, {Num(box.parent), dname()})}));
+      continue;
+    }
+    // The chain of parents ends at a root: one that comes back to the box
+    // would draw it below itself without end.
+    int up = box.parent, steps = 0;
+    const int boxes = std::min(t->nboxes, t->boxslots);
+    while (up >= 0 && up < boxes && up != b && steps <= boxes) {
+      up = t->boxes[up].parent;
+      ++steps;
+    }
+    if (up == b) Fault(kFaultCycle, o, Text(kTxtParentChainCycle));
   }
   for (int r = 0; t->rows && r < std::min(t->nrows, t->rowslots); ++r) {
     const sNrow& row = t->rows[r];
+    Subject(row.qnid);
     Id(row.qnid, kTxtOrgChartRowNumber, r, d);
     if (row.nrowboxes < 0 || row.firstbox < 0 ||
-        (row.nrowboxes > 0 && row.firstbox + row.nrowboxes > t->nboxes))
+        (row.nrowboxes > 0 && static_cast<long long>(row.firstbox) + row.nrowboxes > t->nboxes))
       Fault(kFaultReference, Text(kTxtOrgChartRow, {Num(r), dname()}),
             Text(kTxtNamesNoObject,
-                 {Text(kTxtOrgChartBox, {Num(row.firstbox + row.nrowboxes - 1), dname()})}));
+                 {Text(kTxtOrgChartBox,
+                       {Num(static_cast<long long>(row.firstbox) + row.nrowboxes - 1), dname()})}));
   }
 }
 
 void Checker::CheckPage(int d, const sPage& p) {
+  Subject(p.qnid);
   const auto dname = [&] { return DiagramName(d); };
   Id(p.qnid, kTxtDiagram, d);
   for (PtUCObjectId* id : p.qnids) Id(id, kTxtDiagram, d);
@@ -817,6 +899,7 @@ void Checker::CheckPage(int d, const sPage& p) {
   for (int i = 0; p.notes && i < p.noteslots; ++i) {
     const sTxt& t = p.notes[i];
     if (!SlotInUse(t)) continue;
+    Subject(t.qnid);
     Id(t.qnid, kTxtTextBlockNumber, i, d);
     const auto o = [&] { return Text(kTxtTextBlock, {Num(i), dname()}); };
     FontRef(o, t.fnt);
@@ -826,16 +909,19 @@ void Checker::CheckPage(int d, const sPage& p) {
     Ref(dname, m_.udfs, m_.udfslots, p.lane_udf, kTxtUdp, false);
   else if (p.lanes_by_udf == 2 && m_.role_dict)  // -1: the roles of every type
     DictRef(dname, m_.role_dict->GetRoleTypeList(), p.lane_udf, kTxtRoleType, true);
+  Subject(p.qnid);
   if (m_.dgrs[d].kind == kDiagNodeTree) {
     CheckTree(d, p);
     return;
   }
   CheckBoxes(d, p);
+  Subject(p.qnid);
   CheckArrows(d, p);
   CheckLabels(d, p);
 }
 
 void Checker::CheckDiagramTree() {
+  Subject(nullptr);
   // Each main decomposition: its activity, the parent that shows the
   // activity's box, no second decomposition of the activity, and a chain of
   // parents that reaches the context diagram.
@@ -869,6 +955,7 @@ void Checker::CheckDiagramTree() {
   for (int i = 0; m_.dgrs && i < m_.dgrslots; ++i) {
     const sDiagr& d = m_.dgrs[i];
     if (!DiagSlotInUse(d) || d.kind < 0) continue;
+    Subject(d.page ? d.page->qnid : nullptr);
     const auto o = [&] { return DiagramName(i); };
     if (d.kind > kDiagNodeTree || d.meth > kMethOrgChart) {
       Fault(kFaultTable, o, Text(kTxtUnknownKind));
@@ -927,6 +1014,7 @@ void Checker::CheckDiagrams() {
 }
 
 void Checker::CheckHeldTwice() {
+  Subject(nullptr);
   // An id record held by two objects would be freed twice.
   std::vector<std::size_t> order(ids_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -942,6 +1030,74 @@ void Checker::CheckHeldTwice() {
   }
 }
 
+void Checker::CheckModelValues() {
+  // The model's own values, by the table of value rules that the put of a
+  // script and the import judge them by.
+  Subject(nullptr);
+  const auto judge = [&](long property, int member, double value) {
+    const ValueRule* rule = FindValueRule(::ZQModel::kClassId, property, member);
+    if (!rule) return;
+    std::string why = JudgeNumber(*rule, value);
+    if (why.empty() && rule->table != ValueTable::kNone)
+      why = JudgeIndex(*rule, &m_, static_cast<long>(value));
+    if (why.empty()) return;
+    std::string where = Str(::ZQBase::GetPropertyName(property));
+    if (member >= 0) where += " " + ValueMemberName(*rule);
+    Fault(kFaultValue, Text(kTxtModel),
+          Text(kTxtValueOutsideRule, {where, Num(static_cast<long long>(value)), why}));
+  };
+  judge(ZQProperty::kDimension, 0, m_.skwdt);
+  judge(ZQProperty::kDimension, 1, m_.skhgt);
+  judge(ZQProperty::kActiveAreaDimension, 0, m_.aawdt);
+  judge(ZQProperty::kActiveAreaDimension, 1, m_.aahgt);
+  judge(ZQProperty::kCostDecimalPlaces, kWholeValue, m_.costdps);
+  for (int i = 0; i < 12; ++i) {
+    const auto element = [&](long property, int value) {
+      const ValueRule* rule = FindValueRule(::ZQModel::kClassId, property, kEachElement);
+      if (!rule) return;
+      std::string why = JudgeNumber(*rule, value);
+      if (why.empty()) why = JudgeIndex(*rule, &m_, value);
+      if (why.empty()) return;
+      Fault(kFaultIndex, Text(kTxtModel),
+            Text(kTxtValueOutsideRule,
+                 {Str(::ZQBase::GetPropertyName(property)) + " " + Num(i), Num(value), why}));
+    };
+    element(ZQProperty::kShapeIdList, m_.dgrcnt_a[i]);
+    element(ZQProperty::kBitmapRefList, m_.dgrcnt_b[i]);
+  }
+}
+
+void Checker::CheckNames() {
+  // The names the model finds its cost centres and entities by: given, and
+  // each once.
+  const auto names = [&](auto* records, int slots, auto id_of, UINT what) {
+    std::vector<std::pair<std::string, int>> seen;
+    for (int i = 0; records && i < slots; ++i) {
+      const auto& r = records[i];
+      if (!SlotInUse(r)) continue;
+      Subject(id_of(r));
+      const std::string name = Str(r.name);
+      if (name.empty()) {
+        Fault(kFaultValue, Text(what, {Num(i)}), Text(kTxtNoName));
+        continue;
+      }
+      seen.emplace_back(name, i);
+    }
+    std::sort(seen.begin(), seen.end());
+    for (std::size_t k = 1; k < seen.size(); ++k)
+      if (seen[k].first == seen[k - 1].first) {
+        Subject(id_of(records[seen[k].second]));
+        Fault(kFaultHeldTwice, Text(what, {Quoted(seen[k].first.c_str())}),
+              Text(kTxtNameTwice, {Text(what, {Num(seen[k - 1].second)})}));
+      }
+  };
+  names(
+      m_.costctrs, m_.costctrslots, [](const sCcent& c) { return c.qnid; }, kTxtCostCentre);
+  names(
+      m_.ents, m_.entslots, [](const sEnt& e) { return e.qnid; }, kTxtEntity);
+  Subject(nullptr);
+}
+
 std::vector<ModelFault> Checker::Run() {
   CheckTables();
   CheckActivities();
@@ -952,6 +1108,8 @@ std::vector<ModelFault> Checker::Run() {
   CheckRoles();
   CheckDiagrams();
   CheckHeldTwice();
+  CheckModelValues();
+  CheckNames();
   return std::move(faults_);
 }
 

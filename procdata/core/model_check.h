@@ -28,12 +28,20 @@ enum ModelFaultKind {
   kFaultHeldTwice,       // one object held twice
   kFaultBoxSize,         // a box of no size
   kFaultIndex,           // a font, colour or bitmap index out of its table
+  kFaultCycle,           // a chain of parents that comes back to where it started
+  kFaultValue,           // a value outside the table of value rules, or a name missing
 };
 
 struct ModelFault {
   int kind = 0;        // a ModelFaultKind
   std::string object;  // the object, e.g. the box of activity "Pick goods" on page A0
   std::string text;    // what is wrong with it
+  // The object by its id, "{GUID}+NNNNNNNN" as scripts write ids; empty for
+  // the model itself and for an object without an id record. Unlike the
+  // object's words it stays the same when a commit renumbers pages or
+  // moves boxes.
+  std::string identity = {};
+  int part = 0;  // which part of the object: 1 an arrow's source end, 2 its sink end
 };
 
 // Every fault of the model, in the order of its tables; empty when the

@@ -28,10 +28,7 @@ void ShareName(sModel* m, LONG icom, const char* old, char* now) {
 // The tunnels and nodes own an identifier: a fresh one, set to a copy of
 // the one the link stores for that end when there is one.
 void RegisterEnd(ZQBase* end, const PtUCObjectId* given) {
-  VARIANT scratch;
-  VariantInit(&scratch);
-  end->GetZQID(scratch);
-  VariantClear(&scratch);
+  AssignZQID(end);
   if (given && end->GetOriginId()) *end->GetOriginId() = *given;
   if (ZQModel* model = end->GetModel()) model->AddOriginId(end);
 }

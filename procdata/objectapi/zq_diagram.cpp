@@ -390,6 +390,12 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
       case Store::kPoint:
         *f.number = v.pt.x;
         *f.y = v.pt.y;
+        // The save writes the window's scroll position over the page's: a
+        // window open on the page takes the one put.
+        if (r.id == ZQProperty::kDisplayOffset && d->ww) {
+          d->ww->dispoff[0] = v.pt.x;
+          d->ww->dispoff[1] = v.pt.y;
+        }
         break;
       case Store::kDate:
         *f.date = {ZQDateYear(v.date), ZQDateMonth(v.date), ZQDateDay(v.date)};

@@ -10,11 +10,28 @@
 namespace pm::procdata::zq {
 
 // As every record class's constructor ends: the identifier, then the map.
-inline void Register(ZQBase* object) {
+// A VARIANT type no value has, by which a caller asks GetZQID for the
+// identifier's assignment only: registering every object of a tree builds
+// no array that it would throw away.
+inline constexpr VARTYPE kZQIdAssignOnly = 0x7FFF;
+
+inline int IdToVariant(PtUCObjectId* id, VARIANT& v) {
+  if (v.vt == kZQIdAssignOnly) return id != nullptr;
+  return id && id->ToVariant(&v);
+}
+
+// Assigns the object's identifier (GetZQID) without filling a VARIANT.
+inline void AssignZQID(ZQBase* object) {
   VARIANT scratch;
   VariantInit(&scratch);
+  scratch.vt = kZQIdAssignOnly;
   object->GetZQID(scratch);
+  if (scratch.vt == kZQIdAssignOnly) scratch.vt = VT_EMPTY;
   VariantClear(&scratch);
+}
+
+inline void Register(ZQBase* object) {
+  AssignZQID(object);
   if (ZQModel* model = object->GetModel()) model->AddOriginId(object);
 }
 
@@ -60,8 +77,6 @@ PtUCObjectId* ItemOriginId(ZQBase* self, Item* item) {
   }
   return id;
 }
-
-inline int IdToVariant(PtUCObjectId* id, VARIANT& v) { return id && id->ToVariant(&v); }
 
 inline sModel* XVModelOf(ZQBase* object) {
   ZQModel* model = object ? object->GetModel() : nullptr;

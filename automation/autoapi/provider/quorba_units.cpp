@@ -2,7 +2,9 @@
 // the session iterator.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <unordered_map>
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
@@ -17,7 +19,9 @@
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_cost.h"
 #include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
@@ -69,6 +73,12 @@ const Needed kNeeded[] = {
     {ZQUDPDefinition::kClassId, {ZQProperty::kName}},
     {ZQUDPDefinition::kClassId, {ZQProperty::kValueType}},
     {ZQTevroModel::kClassId, {ZQProperty::kName, ZQProperty::kTVModelQNId}},
+    // A text block is drawn in its rectangle: one without would be saved
+    // as nothing at the page's corner.
+    {ZQTextBlock::kClassId, {ZQProperty::kTextBoundingBox}},
+    // The model finds cost centres and entities by their names.
+    {ZQCostCenter::kClassId, {ZQProperty::kName}},
+    {ZQTevroEntity::kClassId, {ZQProperty::kName}},
 };
 
 bool HasValue(ZQBase* object, long propertyId) {
@@ -87,6 +97,8 @@ bool HasValue(ZQBase* object, long propertyId) {
         return r.value.pStr && !r.value.pStr->empty();
       case DataType::DT_LPLOGFONT:
         return r.value.pLogFont != nullptr;
+      case DataType::DT_RECT:
+        return r.value.rc.right > r.value.rc.left && r.value.rc.bottom > r.value.rc.top;
       default:
         break;
     }
@@ -128,6 +140,11 @@ ZQBase* RefValue(ZQBase* object, long propertyId) {
 void RefuseSecondDecomposition(ZQModel* model) {
   sModel* m = model->GetXVModel();
   std::vector<std::pair<ZQBase*, int>> decomposed;  // activity, method
+  // The model's activities by their record, looked up once per page.
+  std::unordered_map<LONG, ZQBase*> activityOf;
+  for (ZQBase* other : model->GetChildArray())
+    if (other && other->GetKey() >= 0 && other->GetObjectType() == ZQActivity::kClassId)
+      activityOf.emplace(other->GetKey(), other);
   const auto seen = [&](ZQBase* activity, int meth) {
     return std::find(decomposed.begin(), decomposed.end(), std::make_pair(activity, meth)) !=
            decomposed.end();
@@ -139,9 +156,8 @@ void RefuseSecondDecomposition(ZQModel* model) {
       const sDiagr* d = diagram->Record();
       if (!d || !d->inuse || d->kind != kDiagDecomposition || d->sub || !m || d->actid < 0)
         continue;
-      for (ZQBase* other : model->GetChildArray())
-        if (other && other->GetKey() == d->actid && other->GetObjectType() == ZQActivity::kClassId)
-          decomposed.emplace_back(other, d->meth);
+      if (const auto found = activityOf.find(d->actid); found != activityOf.end())
+        decomposed.emplace_back(found->second, d->meth);
       continue;
     }
     // The context diagram is its own parent; what it shows is no decomposition.
@@ -319,19 +335,74 @@ std::string IdText(const PtUCObjectId& id) {
   return out;
 }
 
-// What each fault says, without the object it names: the names of pages
-// and boxes change with the commit (a page is numbered, a box moves), so a
-// fault the model had before is told by its text.
-std::set<std::string> FaultTexts(const std::vector<pm::procdata::ModelFault>& faults) {
-  std::set<std::string> out;
-  for (const auto& f : faults) out.insert(std::to_string(f.kind) + ": " + f.text);
+// A fault by the object it is of: its id and part when it has an id (the
+// words that name a page or box change with the commit, a page numbered, a
+// box moved), else its words; with the kind of rule it breaks. A commit is
+// refused for every fault an object did not have before, whatever another
+// object had: counted, so that a second fault of one kind on one object is
+// new too.
+std::string FaultKey(const pm::procdata::ModelFault& f) {
+  if (!f.identity.empty())
+    return "I" + f.identity + "/" + std::to_string(f.part) + "/" + std::to_string(f.kind);
+  return "T" + std::to_string(f.kind) + "/" + f.object + ": " + f.text;
+}
+std::map<std::string, int> FaultCounts(const std::vector<pm::procdata::ModelFault>& faults) {
+  std::map<std::string, int> out;
+  for (const auto& f : faults) ++out[FaultKey(f)];
+  return out;
+}
+
+// A value a client put in the open transaction, as its text: the commit
+// must keep it.
+struct PutValue {
+  PtUCObjectId object;
+  long classCode = 0;
+  long propertyId = 0;
+  std::string text;
+};
+
+std::string ValueText(long propertyId, const uProp& value) {
+  std::string text;
+  pm::procdata::FormatPropertyValue(propertyId, ZQBase::GetPropertyDataType(propertyId), value,
+                                    text);
+  return text;
+}
+
+// Values the commit derives from others, or puts in an order of its own,
+// rather than keeping as put: the place a box takes among its page's boxes
+// and the numbers the commit makes unique.
+bool KeptAsDerived(long propertyId) {
+  return propertyId == ZQProperty::kBoxOrder || propertyId == ZQProperty::kPersistentBoxNumber;
+}
+
+std::vector<PutValue> PendingValues(ZQModel* model) {
+  std::vector<PutValue> out;
+  std::vector<ZQBase*> walk{model};
+  while (!walk.empty()) {
+    ZQBase* object = walk.back();
+    walk.pop_back();
+    if (!object || object->ToDelete()) continue;
+    const sProp* records = object->GetKey() >= 0 ? object->GetPropRecords() : nullptr;
+    for (SHORT i = 0; records && i < object->GetPropAlloc(); ++i) {
+      const sProp& r = records[i];
+      if (r.state != PROP_ADDED && r.state != PROP_CHANGED) continue;
+      const long t = ZQBase::GetPropertyDataType(r.id);
+      // References are held to what was put by PendingReferences.
+      if (t == DataType::DT_ref || t == DataType::DT_sRefArray || KeptAsDerived(r.id)) continue;
+      out.push_back({OriginIdOf(object), object->GetObjectType(), static_cast<long>(r.id),
+                     ValueText(r.id, r.value)});
+    }
+    if (auto* children = dynamic_cast<ZQChildren*>(object))
+      for (ZQBase* child : children->GetChildArray()) walk.push_back(child);
+  }
   return out;
 }
 
 // A box made for an activity and given no rectangle gets the size the
 // editor gives a new box of its kind (the average of the page's activity
 // boxes, or 160 by 120 on a page without one, 120 by 80 on an IDEF3 page),
-// placed right of the page's boxes.
+// placed right of the page's boxes, and in a row below them when the page's
+// frame ends (a page too full for it is refused by the model check).
 void GiveNewBoxesTheirSize(ZQModel* model) {
   for (ZQBase* child : model->GetChildArray()) {
     auto* diagram = dynamic_cast<ZQDiagram*>(child);
@@ -339,12 +410,17 @@ void GiveNewBoxesTheirSize(ZQModel* model) {
     const sDiagr* d = diagram->GetKey() >= 0 ? diagram->Record() : nullptr;
     const sPage* p = d ? d->page : nullptr;
     const bool idef3 = d && d->meth == kMethIdef3;
-    long sumW = 0, sumH = 0, count = 0, right = 40, centreY = 0;
+    long sumW = 0, sumH = 0, count = 0, right = 40, centreY = 0, lowest = 0, rowTop = 0;
+    bool rowSet = false;
+    // The page's frame: the sheet it is drawn on.
+    const long frameLeft = p ? -static_cast<long>(p->skoffx) : 0;
+    const long frameRight = p && p->skwdt > 0 ? frameLeft + p->skwdt : 0;
     if (p && p->dabs)
       for (int b = 0; b < p->dabslots; ++b) {
         const sDab& box = p->dabs[b];
         if (!box.inuse) continue;
         right = std::max<long>(right, box.rect[2]);
+        lowest = std::max<long>(lowest, box.rect[3]);
         if (b < p->ndabs) {
           sumW += box.rect[2] - box.rect[0];
           sumH += box.rect[3] - box.rect[1];
@@ -383,13 +459,24 @@ void GiveNewBoxesTheirSize(ZQModel* model) {
           h = std::max<long>(h, 40);
           break;
       }
-      const long cy = count > 0 ? centreY / count : 300;
+      if (!rowSet) {
+        rowTop = (count > 0 ? centreY / count : 300) - h / 2;
+        rowSet = true;
+      }
+      if (frameRight > 0 && right + 40 + w > frameRight && right > frameLeft + 40) {
+        // The next row, below the lowest box placed so far.
+        right = frameLeft;
+        rowTop = lowest + 40;
+      }
       uProp value = ZQNullValue();
       value.rc.left = static_cast<LONG>(right + 40);
-      value.rc.top = static_cast<LONG>(cy - h / 2);
+      value.rc.top = static_cast<LONG>(rowTop);
       value.rc.right = static_cast<LONG>(right + 40 + w);
-      value.rc.bottom = static_cast<LONG>(cy - h / 2 + h);
-      if (item->SetProperty(ZQProperty::kBoxCoordinates, value) != -1) right = value.rc.right;
+      value.rc.bottom = static_cast<LONG>(rowTop + h);
+      if (item->SetProperty(ZQProperty::kBoxCoordinates, value) != -1) {
+        right = value.rc.right;
+        lowest = std::max<long>(lowest, value.rc.bottom);
+      }
     }
   }
 }
@@ -749,7 +836,9 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   };
   std::vector<Wanted> wanted;
   std::vector<PutReference> puts;
-  std::set<std::string> faultsBefore;
+  std::vector<PutValue> values;
+  std::map<std::string, int> faultsBefore;
+  std::set<std::string> textsBefore;
   std::vector<PtUCObjectId> removed;
   std::vector<std::pair<PtUCObjectId, std::string>> pages;  // kept by the client
   if (trial) {
@@ -766,7 +855,12 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
                           owner ? CQuorbaProxy::ReadName(owner) : std::string()});
       }
     puts = PendingReferences(model);
-    if (m) faultsBefore = FaultTexts(pm::procdata::CheckModel(*m));
+    values = PendingValues(model);
+    if (m) {
+      const std::vector<pm::procdata::ModelFault> before = pm::procdata::CheckModel(*m);
+      faultsBefore = FaultCounts(before);
+      for (const auto& f : before) textsBefore.insert(std::to_string(f.kind) + ": " + f.text);
+    }
   }
   std::string question;
   {
@@ -813,13 +907,55 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
         {property ? property : "", CQuorbaProxy::ReadName(object), ClassName(put.classCode),
          put.target == kNullId ? std::string("(no object)") : IdText(put.target)});
   }
+  for (const PutValue& put : values) {
+    // A value the commit cuts, moves or drops was not kept: the script is
+    // told, with what it put and what the model would hold.
+    ZQBase* object = Root().FindObject(m_unitTag, put.object);
+    const char* property = ZQBase::GetPropertyName(put.propertyId);
+    // An object that had a record and was not removed must still be there:
+    // a value that makes the commit's repairs drop it (a node tree that is
+    // no chart, a definition of no type) loses it whole.
+    if (!object)
+      return ProxyError(2191, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                        {property ? property : "", ClassName(put.classCode), IdText(put.object),
+                         put.text.empty() ? std::string("''") : put.text,
+                         std::string("no such object: it would be deleted")});
+    uProp value = ZQNullValue();
+    DWORD flags = 0;
+    // A value the object no longer has at all (a ruler's value of another
+    // type than its units) was dropped.
+    const bool has = object->GetProperty(put.propertyId, value, flags) != 0;
+    const long t = ZQBase::GetPropertyDataType(put.propertyId);
+    const std::string kept = has ? ValueText(put.propertyId, value) : "(no value)";
+    if (has) CQuorbaProxy::ReleaseValue(value, t);
+    if (kept == put.text) continue;
+    return ProxyError(
+        2191, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+        {property ? property : "", ClassName(put.classCode), IdText(put.object),
+         put.text.empty() ? std::string("''") : put.text, kept.empty() ? std::string("''") : kept});
+  }
   if (m) {
     // Only what the commit broke: a model read with faults of its own can
-    // still be edited.
+    // still be edited, while every fault an object did not have is refused,
+    // named with the object's id.
+    std::vector<pm::procdata::ModelFault> after = pm::procdata::CheckModel(*m);
+    const std::map<std::string, int> counts = FaultCounts(after);
+    // An object added in the transaction takes what the model gives every
+    // new object of its kind (its default font, say): a fault the model had
+    // before in the same words is the model's, not the new object's.
+    std::set<std::string> added;
+    for (const Wanted& w : wanted) added.insert(IdText(w.id));
     std::vector<pm::procdata::ModelFault> fresh;
-    for (auto& fault : pm::procdata::CheckModel(*m))
-      if (!faultsBefore.count(std::to_string(fault.kind) + ": " + fault.text))
-        fresh.push_back(std::move(fault));
+    for (auto& fault : after) {
+      const std::string key = FaultKey(fault);
+      const auto before = faultsBefore.find(key);
+      if (before != faultsBefore.end() && before->second >= counts.at(key)) continue;
+      if (added.count(fault.identity) &&
+          textsBefore.count(std::to_string(fault.kind) + ": " + fault.text))
+        continue;
+      if (!fault.identity.empty()) fault.object += " (id " + fault.identity + ")";
+      fresh.push_back(std::move(fault));
+    }
     if (!fresh.empty())
       return ProxyError(2139, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
                         {pm::procdata::DescribeModelFaults(fresh)});

@@ -29,6 +29,7 @@
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_udp_values.h"
+#include "procdata/objectapi/zq_value_rules.h"
 
 namespace QuorbaProxy {
 
@@ -56,6 +57,7 @@ struct Writing {
   bool zeroInText = false;
   std::string nullGiven;  // the null form a reference was given, as the script wrote it
   std::string refused;    // why the value given can not be kept, for the refusal
+  std::string member;     // the member or element the refusal is of, "" for the whole value
 };
 Writing g_writing;
 
@@ -150,6 +152,63 @@ bool TextDouble(const std::string& text, double& out) {
 bool RefuseValue(const char* why) {
   g_writing.refused = why;
   return false;
+}
+
+// The rule of the table for a member (or each element) of the property
+// written; null when the table has none.
+const pm::procdata::ValueRule* RuleOf(int member) {
+  if (!g_writing.object) return nullptr;
+  return pm::procdata::FindValueRule(g_writing.object->GetObjectType(), g_writing.propertyId,
+                                     member);
+}
+// A refusal of one member or element, with the reason the table gives.
+bool RefuseMember(const std::string& member, const std::string& why) {
+  g_writing.member = member;
+  g_writing.refused = why;
+  return false;
+}
+std::string MemberText(const pm::procdata::ValueRule* rule, int member) {
+  if (rule && rule->memberName) return rule->memberName;
+  return std::to_string(member);
+}
+// A number put to a member, judged by the table before it is cut to the
+// member's width.
+bool JudgeMember(int member, double value) {
+  const pm::procdata::ValueRule* rule = RuleOf(member);
+  if (!rule) return true;
+  const std::string why = pm::procdata::JudgeNumber(*rule, value);
+  return why.empty() || RefuseMember(MemberText(rule, member), why);
+}
+bool JudgeMemberText(int member, const std::string& text) {
+  const pm::procdata::ValueRule* rule = RuleOf(member);
+  if (!rule) return true;
+  const std::string why = pm::procdata::JudgeText(*rule, text);
+  return why.empty() || RefuseMember(MemberText(rule, member), why);
+}
+// An element of a list, at its index, and the number of elements.
+bool JudgeElement(std::size_t index, double value) {
+  const pm::procdata::ValueRule* rule = RuleOf(pm::procdata::kEachElement);
+  if (!rule) return true;
+  std::string why = pm::procdata::JudgeNumber(*rule, value);
+  if (why.empty() && rule->table == pm::procdata::ValueTable::kBoxShapes)
+    why = pm::procdata::JudgeIndex(*rule, nullptr, static_cast<long>(value));
+  if (why.empty() && rule->table == pm::procdata::ValueTable::kBitmaps) {
+    ZQModel* model = g_writing.object->GetModel();
+    why = pm::procdata::JudgeIndex(*rule, model ? model->GetXVModel() : nullptr,
+                                   static_cast<long>(value));
+  }
+  return why.empty() || RefuseMember("element " + std::to_string(index), why);
+}
+bool JudgeElementCount(std::size_t count) {
+  const pm::procdata::ValueRule* rule = RuleOf(pm::procdata::kEachElement);
+  if (!rule) return true;
+  const std::string why = pm::procdata::JudgeElementCount(*rule, static_cast<long>(count));
+  return why.empty() || RefuseMember("", why);
+}
+// A whole date after a put, as the table takes it.
+bool JudgeWholeDate(WORD y, BYTE m, BYTE d) {
+  const std::string why = pm::procdata::JudgeDate(y, m, d);
+  return why.empty() || RefuseMember("", why);
 }
 
 // A number the property keeps: finite; a text is read whole.
@@ -389,6 +448,8 @@ bool PointRule(const VARIANT& value, const VARIANT& valueId, POINT& pt) {
   std::vector<double> numbers;
   if (IsArrayOf(value, {VT_I4, VT_I2})) {
     if (!ArrayNumbers(value, numbers) || numbers.empty()) return false;
+    if (!JudgeMember(0, numbers[0]) || (numbers.size() > 1 && !JudgeMember(1, numbers[1])))
+      return false;
     pt.x = static_cast<LONG>(numbers[0]);
     if (numbers.size() > 1) pt.y = static_cast<LONG>(numbers[1]);
     return true;
@@ -401,6 +462,7 @@ bool PointRule(const VARIANT& value, const VARIANT& valueId, POINT& pt) {
     // A missing or empty item is 0.
     long px = 0, py = 0;
     if ((!x.empty() && !TextLong(x, px)) || (!y.empty() && !TextLong(y, py))) return false;
+    if (!JudgeMember(0, px) || !JudgeMember(1, py)) return false;
     pt.x = px;
     pt.y = py;
     return true;
@@ -408,7 +470,7 @@ bool PointRule(const VARIANT& value, const VARIANT& valueId, POINT& pt) {
   const long member = FindMember(DataType::DT_POINT, valueId);
   if (member < 0) return false;
   long n = 0;
-  if (!MemberNumber(value, n)) return false;
+  if (!MemberNumber(value, n) || !JudgeMember(static_cast<int>(member), n)) return false;
   (member == 0 ? pt.x : pt.y) = n;
   return true;
 }
@@ -419,6 +481,8 @@ bool RectRule(const VARIANT& value, const VARIANT& valueId, RECT& rc) {
     // An array without all four sides is refused rather than leaving some
     // sides unset.
     if (!ArrayNumbers(value, n) || n.size() < 4) return false;
+    for (int side = 0; side < 4; ++side)
+      if (!JudgeMember(side, n[static_cast<std::size_t>(side)])) return false;
     rc = {static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]),
           static_cast<LONG>(n[3])};
     return true;
@@ -427,11 +491,11 @@ bool RectRule(const VARIANT& value, const VARIANT& valueId, RECT& rc) {
   if (valueId.vt == VT_EMPTY) {
     if (!TextOf(value, text)) return false;
     LONG sides[4];
-    for (LONG& side : sides) {
+    for (int side = 0; side < 4; ++side) {
       const std::string item = CQuorbaProxy::NextListItem(text);
       long n = 0;
-      if (item.empty() || !TextLong(item, n)) return false;
-      side = n;
+      if (item.empty() || !TextLong(item, n) || !JudgeMember(side, n)) return false;
+      sides[side] = n;
     }
     rc = {sides[0], sides[1], sides[2], sides[3]};
     return true;
@@ -440,19 +504,29 @@ bool RectRule(const VARIANT& value, const VARIANT& valueId, RECT& rc) {
   if (member < 0) return false;
   LONG* sides[4] = {&rc.left, &rc.top, &rc.right, &rc.bottom};
   long n = 0;
-  if (!MemberNumber(value, n)) return false;
+  if (!MemberNumber(value, n) || !JudgeMember(static_cast<int>(member), n)) return false;
   *sides[member] = n;
   return true;
 }
 
 bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
-  if (value.vt == VT_DATE) {
+  // A whole date: a date value, or a text that reads as one (the text a
+  // date reads back as, say).
+  pm::com::Variant asDate;
+  if (value.vt == VT_DATE ||
+      (valueId.vt == VT_EMPTY && value.vt == VT_BSTR && Coerce(value, VT_DATE, asDate))) {
     int y, m, d, hh, mm, ss;
-    if (!pm::com::PartsFromDate(value.date, y, m, d, hh, mm, ss)) return false;
+    if (!pm::com::PartsFromDate(value.vt == VT_DATE ? value.date : asDate.date, y, m, d, hh, mm,
+                                ss))
+      return RefuseValue("the value is no calendar date");
+    if (!JudgeMember(0, y) || !JudgeMember(1, m) || !JudgeMember(2, d)) return false;
     date = ZQPackDate(static_cast<WORD>(y), static_cast<BYTE>(m), static_cast<BYTE>(d));
     return true;
   }
-  if (valueId.vt == VT_EMPTY) return false;
+  if (valueId.vt == VT_EMPTY)
+    return RefuseValue(value.vt == VT_BSTR
+                           ? "the text is not a date (put a date, or one member by its name)"
+                           : "a date takes a date, or one member by its name");
   const long member = FindMember(DataType::DT_sDate, valueId);
   if (member < 0) return false;
   // Year, month and day alike take an integer or a text only.
@@ -461,16 +535,27 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
     n = IntegerOf(value);
   else if (value.vt != VT_BSTR || !TextLong(pm::com::BstrToText(value.bstrVal), n))
     return false;
+  // Judged before it is cut to the member's width: a year of 70000 is no
+  // year 4464. A 0 clears the member (a date is no date with all three 0),
+  // but does not leave a date without its day or month.
+  if (n != 0 && !JudgeMember(static_cast<int>(member), n)) return false;
   WORD year = ZQDateYear(date);
   BYTE month = ZQDateMonth(date), day = ZQDateDay(date);
+  const bool othersGiven = member == 0 ? month && day : member == 1 ? year && day : year && month;
+  if (n == 0 && othersGiven) {
+    const pm::procdata::ValueRule* rule = RuleOf(static_cast<int>(member));
+    return RefuseMember(MemberText(rule, static_cast<int>(member)),
+                        "the date's other members are given, and a date is kept whole or not "
+                        "at all (put 0 to all three for no date)");
+  }
   if (member == 0) {
-    if (n == -1) return false;
     year = static_cast<WORD>(n);
   } else if (member == 1) {
     month = static_cast<BYTE>(n);
   } else {
     day = static_cast<BYTE>(n);
   }
+  if (year && month && day && !JudgeWholeDate(year, month, day)) return false;
   date = ZQPackDate(year, month, day);
   return true;
 }
@@ -486,7 +571,7 @@ bool FontRule(const VARIANT& value, const VARIANT& valueId, const LOGFONT* curre
   if (current) font = *current;
   if (member >= 0 && member < 13) {
     long n = 0;
-    if (!LongChain(value, n)) return false;
+    if (!LongChain(value, n) || !JudgeMember(static_cast<int>(member), n)) return false;
     LONG* longs[5] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,
                       &font.lfWeight};
     BYTE* bytes[8] = {&font.lfItalic,  &font.lfUnderline,     &font.lfStrikeOut,
@@ -498,7 +583,7 @@ bool FontRule(const VARIANT& value, const VARIANT& valueId, const LOGFONT* curre
       *bytes[member - 5] = static_cast<BYTE>(n);
   } else if (member == 13) {
     std::string text;
-    if (!TextOf(value, text)) return false;
+    if (!TextOf(value, text) || !JudgeMemberText(13, text)) return false;
     std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
     std::memcpy(font.lfFaceName, text.c_str(), std::min<std::size_t>(text.size(), LF_FACESIZE - 1));
   }
@@ -753,6 +838,17 @@ bool WholeVector(ZQBase* object, long t, const VARIANT& valueId, const VARIANT& 
   return true;
 }
 
+// The elements of a list as the table takes them: each within its range
+// and table, and no more of them than the list keeps.
+bool JudgeElements(long t, const std::vector<Element>& items) {
+  if (!JudgeElementCount(items.size())) return false;
+  const bool numeric = t == DT::DT_sSelList || t == DT::DT_sShortArray || t == DT::DT_sLongArray ||
+                       t == DT::DT_sDoubleArray || t == DT::DT_sByteArray;
+  for (std::size_t i = 0; numeric && i < items.size(); ++i)
+    if (!JudgeElement(i, items[i].number)) return false;
+  return true;
+}
+
 bool VectorRule(ZQBase* object, long t, const uProp& current, const VARIANT& valueId,
                 const VARIANT& value, uProp& out) {
   std::vector<Element> items;
@@ -760,7 +856,7 @@ bool VectorRule(ZQBase* object, long t, const uProp& current, const VARIANT& val
   const bool built = WholeVector(object, t, valueId, value, matched, items);
   if (matched) {
     // A selection list is written one element at a time.
-    if (!built || t == DT::DT_sSelList) return false;
+    if (!built || t == DT::DT_sSelList || !JudgeElements(t, items)) return false;
     return StoreElements(t, items, 0, out);
   }
   if (valueId.vt == VT_EMPTY) return false;
@@ -775,6 +871,11 @@ bool VectorRule(ZQBase* object, long t, const uProp& current, const VARIANT& val
     items[index] = e;
   else
     items.push_back(e);
+  // Only the element written is judged: the others are the list's own.
+  if (!JudgeElementCount(items.size()) ||
+      (t != DT::DT_sStrArray && t != DT::DT_sPointArray && t != DT::DT_sRefArray &&
+       t != DT::DT_sCharArray && !JudgeElement(static_cast<std::size_t>(index), e.number)))
+    return false;
   return StoreElements(t, items, MiddleOf(t, current), out);
 }
 
@@ -940,6 +1041,118 @@ uProp Current(ZQBase* object, long propertyId) {
   return value;
 }
 
+// The id text of an object, for the refusals that name another object.
+std::string IdTextOf(ZQBase* object) {
+  BSTR id = Ulmec::ObjectIdToText(OriginIdOf(object));
+  std::string out = pm::com::BstrToText(id);
+  SysFreeString(id);
+  return out;
+}
+
+// The value a sibling or another object of the model holds now (its put
+// if it has one), as a number or a text.
+bool NumberHeld(ZQBase* object, long propertyId, double& out) {
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  if (!object->GetProperty(propertyId, v, f) || f == PROP_REMOVED) return false;
+  switch (ZQBase::GetPropertyDataType(propertyId)) {
+    case DT::DT_Byte:
+      out = v.byVal;
+      return true;
+    case DT::DT_short:
+      out = v.sVal;
+      return true;
+    case DT::DT_long:
+      out = v.lVal;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Why the table refuses a scalar value built for the property, "" when it
+// keeps it: its range, the table it points into and the objects it must
+// differ from.
+std::string JudgeScalar(ZQBase* object, long propertyId, long t, const uProp& v) {
+  namespace rules = pm::procdata;
+  const rules::ValueRule* rule = rules::FindValueRule(object->GetObjectType(), propertyId);
+  if (!rule) return {};
+  ZQBase* owner = object->GetOwner();
+  const auto others = [&](ZQBase* holder) {
+    std::vector<ZQBase*> out;
+    auto* children = dynamic_cast<ZQChildren*>(holder);
+    for (ZQBase* other : children ? children->GetChildArray() : std::vector<ZQBase*>{})
+      if (other && other != object && !other->ToDelete() &&
+          other->GetObjectType() == object->GetObjectType())
+        out.push_back(other);
+    return out;
+  };
+  double n = 0;
+  bool number = true;
+  switch (t) {
+    case DT::DT_Byte:
+      n = v.byVal;
+      break;
+    case DT::DT_short:
+      n = v.sVal;
+      break;
+    case DT::DT_long:
+      n = v.lVal;
+      break;
+    case DT::DT_double:
+      n = v.dVal;
+      break;
+    default:
+      number = false;
+      break;
+  }
+  if (number) {
+    if (std::string why = rules::JudgeNumber(*rule, n); !why.empty()) return why;
+    const long index = static_cast<long>(n);
+    if (rule->table == rules::ValueTable::kPalette) {
+      // The palette's places: those of its record and those its new
+      // colours take, one each.
+      const std::vector<ZQBase*> colours = others(owner);
+      ZQModel* model = object->GetModel();
+      const sModel* m = model ? model->GetXVModel() : nullptr;
+      const long places = std::max<long>(m && m->pal ? m->pal->palNumEntries : 0,
+                                         static_cast<long>(colours.size()) + 1);
+      if (index >= places)
+        return "the palette has " + std::to_string(places) + " places (0 to " +
+               std::to_string(places - 1) + "), and a place beyond would add empty ones";
+    } else if (rule->table != rules::ValueTable::kNone) {
+      ZQModel* model = object->GetModel();
+      if (std::string why = rules::JudgeIndex(*rule, model ? model->GetXVModel() : nullptr, index);
+          !why.empty())
+        return why;
+    }
+    if (rule->unique == rules::UniqueAmong::kSiblings)
+      for (ZQBase* other : others(owner)) {
+        double held = 0;
+        if (NumberHeld(other, propertyId, held) && held == n) {
+          const char* name = ZQBase::GetObjectClassName(other->GetObjectType());
+          return std::string(name ? name : "") + "(" + IdTextOf(other) + ") holds it";
+        }
+      }
+    return {};
+  }
+  std::string text;
+  if (t == DT::DT_LPSTR || t == DT::DT_LPNewStr)
+    text = v.pszVal ? v.pszVal : "";
+  else if (t == DT::DT_CString || t == DT::DT_NewCString)
+    text = v.pStr ? *v.pStr : "";
+  else
+    return {};
+  if (std::string why = rules::JudgeText(*rule, text); !why.empty()) return why;
+  if (rule->unique == rules::UniqueAmong::kModel && !text.empty())
+    for (ZQBase* other : others(object->GetModel()))
+      if (CQuorbaProxy::ReadName(other) == text) {
+        const char* name = ZQBase::GetObjectClassName(other->GetObjectType());
+        return std::string(name ? name : "") + "(" + IdTextOf(other) + ") has that name";
+      }
+  return {};
+}
+
 }  // namespace
 
 std::string CQuorbaProxy::NextListItem(std::string& rest) {
@@ -1048,7 +1261,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
                                  const VARIANT& value) {
   if (!object) return false;
   const long t = ZQBase::GetPropertyDataType(propertyId);
-  g_writing = {object, propertyId, false, {}, {}};
+  g_writing = {object, propertyId, false, {}, {}, {}};
   uProp current = Current(object, propertyId);
   // Whether the object has a record with a name now: an empty one put over
   // it would be dropped by the commit, while a new object (an import's, say)
@@ -1062,25 +1275,36 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   g_writing = {};
   if (writing.zeroInText) {
     if (ok) FreeValue(built, t);
-    g_writing = {object, propertyId, false, {}, {}};
+    g_writing = {object, propertyId, false, {}, {}, {}};
     UlmecProxy::SetProxyError(
         UlmecProxy::ProxyError(2145, Ulmec::ULMEC_TEVRO_NOCONVERSION,
                                {WrittenPropertyName(), WrittenClassName(), WrittenObjectText()}));
     g_writing = {};
     return false;
   }
-  const auto refuseValue = [&](const std::string& why) {
+  const auto refuseValue = [&](const std::string& why, const std::string& member = {}) {
     std::string given;
     if (!TextOf(value, given) || given.empty()) given = "''";
-    g_writing = {object, propertyId, false, {}, {}};
-    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
-        2153, Ulmec::ULMEC_TEVRO_NOCONVERSION,
-        {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), given, why}));
+    g_writing = {object, propertyId, false, {}, {}, {}};
+    if (member.empty())
+      UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+          2153, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+          {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), given, why}));
+    else
+      UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+          2190, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+          {member, WrittenPropertyName(), WrittenClassName(), WrittenObjectText(), given, why}));
     g_writing = {};
     return false;
   };
-  if (!ok && !writing.refused.empty()) return refuseValue(writing.refused);
+  if (!ok && !writing.refused.empty()) return refuseValue(writing.refused, writing.member);
   if (!ok) return false;
+  // The table of value rules: a value outside it is refused here, before
+  // a commit could cut, wrap or drop it.
+  if (const std::string why = JudgeScalar(object, propertyId, t, built); !why.empty()) {
+    FreeValue(built, t);
+    return refuseValue(why);
+  }
   // A name the commit would not clear (it keeps the one the object has):
   // an empty one is refused rather than answered and dropped.
   if (hadName && !built.pszVal)
@@ -1104,7 +1328,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   // A reference its class does not let name no object is refused with the
   // value given.
   if (t == DT::DT_ref && !built.pRef && !object->PValueIsValid(propertyId, built)) {
-    g_writing = {object, propertyId, false, {}, {}};
+    g_writing = {object, propertyId, false, {}, {}, {}};
     UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
         2142, Ulmec::ULMEC_TEVRO_NOCONVERSION,
         {WrittenPropertyName(), WrittenClassName(), WrittenObjectText(),
@@ -1113,7 +1337,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
     return false;
   }
   if (t == DT::DT_ref && built.pRef && !object->PValueIsValid(propertyId, built)) {
-    g_writing = {object, propertyId, false, {}, {}};
+    g_writing = {object, propertyId, false, {}, {}, {}};
     const char* targetClass = ZQBase::GetObjectClassName(built.pRef->GetObjectType());
     BSTR id = Ulmec::ObjectIdToText(OriginIdOf(built.pRef));
     UlmecProxy::SetProxyError(

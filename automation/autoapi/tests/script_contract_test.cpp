@@ -11,6 +11,7 @@
 //    in the saved file, the model library reads it back and the program's
 //    drawing draws every page of it.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/segstore.h"
+#include "procdata/objectapi/zq_value_rules.h"
 #include "procdata/testing/model_fields.h"
 
 namespace Ulmec::test {
@@ -2082,6 +2084,604 @@ TEST_F(ScriptCallsTest, WrongIdsAndClassNamesAreRefusedSayingWhatIsWrong) {
   ASSERT_EQ(Rollback(tx).hr, S_OK);
   Save();
   EXPECT_EQ(Changes(), "");
+}
+
+// --- The table of value rules, at the put ----------------------------------------------
+
+// Any value as its text, whatever its type; "?" when it has none.
+std::string Shown(IDispatch* property, const Variant& member = Variant()) {
+  Result value =
+      member.vt == VT_EMPTY ? Call(property, "Value") : Call(property, "Value", {member});
+  Variant text;
+  if (FAILED(VariantChangeType(&text, &value.value, 0, VT_BSTR))) return "?";
+  return pm::com::BstrToText(text.bstrVal);
+}
+
+// A member of a font, a date or a point, or an element of a list, put
+// outside the table of value rules is refused at the put, naming the
+// member, the property, the object and the value, before a commit could
+// wrap or cut it; so is a colour moved onto another's place or beyond the
+// palette. The file saved afterwards is the file before. Values at the
+// ends of the same rules are kept exactly, and a date put as the text it
+// reads back as is taken.
+TEST_F(ScriptCallsTest, MembersOutsideTheTableAreRefusedAtThePutAndTheirEndsAreKept) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  Variant root = Call(objects_.pdispVal, "Root").value;
+  IDispatch* model = root.pdispVal;
+  Variant font = OfClass("ZQFont").front();
+  Variant colour;
+  for (Variant& c : OfClass("ZQColor"))
+    if (Shown(Property(c.pdispVal, "ZQSequenceNumber").object()) == "3") colour = c;
+  ASSERT_EQ(colour.vt, VT_DISPATCH) << "no colour at place 3";
+  Variant missing;
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
+  const std::string faceName(102, 'F');
+  struct Case {
+    IDispatch* object;
+    const char* property;
+    Variant member;  // empty for the whole value
+    Variant value;
+    std::string given;  // as the refusal shows it
+    std::string why;    // what the refusal says of it
+  };
+  const Case refused[] = {
+      {font.pdispVal, "ZQLogfont", Text("lfItalic"), Variant(LONG{300}), "300",
+       "the value is outside 0 to 255"},
+      {font.pdispVal, "ZQLogfont", Text("lfFaceName"), Text(faceName), faceName,
+       "the text has 102 characters, and at most 31 are kept"},
+      {font.pdispVal, "ZQLogfont", Text("lfWeight"), Variant(LONG{99999}), "99999",
+       "the value is outside 0 to 1000"},
+      {font.pdispVal, "ZQLogfont", Text("lfHeight"), Variant(LONG{-100000}), "-100000",
+       "the value is outside -2000 to 2000"},
+      {model, "ZQCreatedDate", Text("year"), Variant(LONG{70000}), "70000",
+       "the value is outside 1 to 9999"},
+      {model, "ZQCreatedDate", Text("d"), Variant(LONG{0}), "0",
+       "the date's other members are given, and a date is kept whole or not at all"},
+      {model, "ZQCreatedDate", Text("d"), Variant(LONG{32}), "32", "the value is outside 1 to 31"},
+      {model, "ZQCreatedDate", Text("m"), Variant(LONG{13}), "13", "the value is outside 1 to 12"},
+      {model, "ZQCreatedDate", Variant(), Text("2/30/2024"), "2/30/2024", "the text is not a date"},
+      {model, "ZQDimension", Text("x"), Variant(LONG{-5}), "-5", "the value is outside 100 to"},
+      {model, "ZQDimension", Text("y"), Variant(LONG{0}), "0", "the value is outside 100 to"},
+      {model, "ZQShapeIdList", Variant(LONG{0}), Variant(LONG{99}), "99",
+       "the value is outside -1 to 44"},
+      {model, "ZQBitmapRefList", Variant(LONG{0}), Variant(LONG{7}), "7",
+       "the model has no bitmap 7"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.property) + " = " + c.given.substr(0, 12));
+    Result p = Property(c.object, c.property);
+    const std::string kept = Shown(p.object(), c.member);
+    Result put = c.member.vt == VT_EMPTY ? Put(p.object(), "Value", {c.value})
+                                         : Put(p.object(), "Value", {c.member, missing, c.value});
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    const std::string object = "(" + IdOf(c.object) + ") object";
+    EXPECT_NE(put.error.find(std::string(c.property) + " property of "), std::string::npos)
+        << put.error;
+    EXPECT_NE(put.error.find(object), std::string::npos) << put.error;
+    EXPECT_NE(put.error.find("can not take the value " + c.given + ": " + c.why), std::string::npos)
+        << put.error;
+    // The member as the table names it ("y" for "year").
+    if (c.member.vt != VT_EMPTY) {
+      EXPECT_NE(put.error.find(" of " + std::string(c.property) + " property"), std::string::npos)
+          << put.error;
+    }
+    EXPECT_EQ(put.error.find("Member ") != std::string::npos, c.member.vt != VT_EMPTY) << put.error;
+    EXPECT_EQ(Shown(p.object(), c.member), kept) << "nothing was put";
+  }
+  // Whole values: the place of another colour, a place beyond the palette
+  // (which would grow it with black entries), decimal places beyond those
+  // shown.
+  const struct {
+    IDispatch* object;
+    const char* property;
+    Variant value;
+    std::string why;
+  } wholes[] = {
+      {colour.pdispVal, "ZQSequenceNumber", Variant(LONG{5}), "ZQColor("},
+      {colour.pdispVal, "ZQSequenceNumber", Variant(LONG{99}), "the palette has 16 places"},
+      {model, "ZQCostDecimalPlaces", Variant(LONG{200}), "each half of the value"},
+  };
+  for (const auto& w : wholes) {
+    SCOPED_TRACE(w.property);
+    Result put = PutValue(w.object, w.property, w.value);
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    EXPECT_NE(put.error.find(w.why), std::string::npos) << put.error;
+  }
+  ASSERT_EQ(Commit(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+
+  // The ends of the same rules are kept exactly, and a date is taken as
+  // the text it reads back as.
+  Open(path_);
+  tx = Begin();
+  root = Call(objects_.pdispVal, "Root").value;
+  font = OfClass("ZQFont").front();
+  Result logfont = Property(font.pdispVal, "ZQLogfont");
+  const std::string face31(31, 'F');
+  for (const auto& [member, value] :
+       std::vector<std::pair<const char*, Variant>>{{"lfItalic", Variant(LONG{255})},
+                                                    {"lfWeight", Variant(LONG{1000})},
+                                                    {"lfHeight", Variant(LONG{-2000})},
+                                                    {"lfFaceName", Text(face31)}}) {
+    Result put = Put(logfont.object(), "Value", {Text(member), missing, value});
+    EXPECT_EQ(put.hr, S_OK) << member << ": " << put.error;
+  }
+  Result created = Property(root.pdispVal, "ZQCreatedDate");
+  Result asText = Put(created.object(), "Value", {Text("1/16/2024")});
+  EXPECT_EQ(asText.hr, S_OK) << asText.error;
+  EXPECT_EQ(Shown(created.object(), Text("y")), "2024");
+  EXPECT_EQ(PutValue(root.pdispVal, "ZQCostDecimalPlaces", Variant(LONG{0x99})).hr, S_OK);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  std::string error;
+  const pm::testing::ModelFields after = pm::testing::ReadModelFields(path_, &error);
+  ASSERT_FALSE(after.empty()) << error;
+  EXPECT_EQ(after.at("model.created"), "2024-1-16");
+  EXPECT_EQ(after.at("model.costdps"), "153");
+  bool fontKept = false;
+  for (const auto& [key, value] : after)
+    if (key.rfind("font[", 0) == 0 && key.find(".face") != std::string::npos &&
+        value.find(face31) != std::string::npos) {
+      const std::string logfontKey = key.substr(0, key.find(".face")) + ".logfont";
+      const std::string l = after.at(logfontKey);
+      EXPECT_EQ(l.rfind("-2000,", 0), 0u) << l;
+      EXPECT_NE(l.find(",1000,255,"), std::string::npos) << l;
+      fontKept = true;
+    }
+  EXPECT_TRUE(fontKept) << "no font with the face name put";
+}
+
+// A put the commit would not keep as put is refused at the commit, naming
+// the property, the object, what was put and what the commit would keep:
+// an arrow label's point moved off its arrow, an activity's box type that
+// its page's method gives otherwise. The transaction stays open, and the
+// file is the file before.
+TEST_F(ScriptCallsTest, APutTheCommitWouldNotKeepIsRefusedNamingWhatItWouldKeep) {
+  OpenCopy("rich-sample-model.xv1");
+  struct Case {
+    const char* className;
+    const char* property;
+    Variant value;
+    const char* given;
+  };
+  const Case cases[] = {
+      {"ZQArrowLabel", "ZQSegmentConnectPoint", Text("900,600"), "(900,600)"},
+      {"ZQActivity", "ZQBoxType", Variant(LONG{0}), "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className + std::string(" ") + c.property);
+    Variant tx = Begin();
+    Variant object;
+    for (Variant& o : OfClass(c.className))
+      if (Shown(Property(o.pdispVal, c.property).object()) != c.given) {
+        object = o;
+        break;
+      }
+    ASSERT_EQ(object.vt, VT_DISPATCH);
+    const std::string id = IdOf(object.pdispVal);
+    Result put = PutValue(object.pdispVal, c.property, c.value);
+    ASSERT_EQ(put.hr, S_OK) << put.error;
+    Result committed = Commit(tx);
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+    EXPECT_NE(
+        committed.error.find(std::string(c.property) + " property of " + c.className + "(" + id +
+                             ") object was put " + c.given + ", and the commit would keep "),
+        std::string::npos)
+        << committed.error;
+    Result back = Rollback(tx);
+    EXPECT_EQ(back.hr, S_OK) << "the refused commit ended the transaction: " << back.error;
+  }
+  // A ruler keeps the values of its units' type: one of another type is
+  // refused at the commit, one of its type kept.
+  // The rich sample has none: one is added on the first page that takes it.
+  for (Variant& page : OfClass("ZQDiagram")) {
+    if (!OfClass("ZQRuler").empty()) break;
+    Variant tx = Begin();
+    Variant under = Call(objects_.pdispVal, "Collect", {page, Variant(), Variant(LONG{1})}).value;
+    Result ruler = Call(under.pdispVal, "Add", {Text("ZQRuler")});
+    // A ruler counts in the units of a user-defined property.
+    for (Variant& definition : OfClass("ZQUDPDefinition"))
+      if (ruler.hr == S_OK && Shown(Property(definition.pdispVal, "ZQValueType").object()) == "3") {
+        PutValue(ruler.object(), "ZQRulerUnitsUDPRef", Text(IdOf(definition.pdispVal)));
+        break;
+      }
+    if (ruler.hr != S_OK || Commit(tx).Refused()) Rollback(tx);
+  }
+  ASSERT_FALSE(OfClass("ZQRuler").empty());
+  int refused = 0, kept = 0;
+  for (const auto& [property, value] :
+       std::vector<std::pair<const char*, Variant>>{{"ZQRulerLeftValueLong", Variant(LONG{5})},
+                                                    {"ZQRulerLeftValueDbl", Variant(2.5)},
+                                                    {"ZQRulerLeftValueDate", Text("3/31/2005")}}) {
+    SCOPED_TRACE(property);
+    Variant tx = Begin();
+    Variant ruler = OfClass("ZQRuler").front();
+    const std::string id = IdOf(ruler.pdispVal);
+    Result put = PutValue(ruler.pdispVal, property, value);
+    ASSERT_EQ(put.hr, S_OK) << put.error;
+    Result committed = Commit(tx);
+    if (committed.hr == S_OK) {
+      ++kept;
+      Variant now = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+      Variant text;
+      ASSERT_EQ(VariantChangeType(&text, &value, 0, VT_BSTR), S_OK);
+      EXPECT_EQ(Shown(Property(now.pdispVal, property).object()),
+                pm::com::BstrToText(text.bstrVal));
+      continue;
+    }
+    ++refused;
+    EXPECT_NE(committed.error.find(std::string(property) + " property of ZQRuler(" + id +
+                                   ") object was put "),
+              std::string::npos)
+        << committed.error;
+    EXPECT_NE(committed.error.find("the commit would keep (no value)"), std::string::npos)
+        << committed.error;
+    EXPECT_EQ(Rollback(tx).hr, S_OK);
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(refused, 2);
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// --- The model check, by object ---------------------------------------------------------
+
+// Each broken model a script can make is refused at the commit (or its
+// value at the put), naming the object by its id; the transaction stays
+// open and the file is the file before: org-chart boxes that are each
+// other's parent, a text block given only its text, a cost centre without
+// a name, a second entity of one name, and boxes given only their activity
+// beyond the page's frame. Boxes that fit are placed inside it.
+TEST_F(ScriptCallsTest, EachBrokenModelIsRefusedNamingItsObjectsAndTheFileIsKept) {
+  OpenCopy("rich-sample-model.xv1");
+  const auto refusedAtCommit = [&](const Variant& tx, const std::string& id, const char* why) {
+    Result committed = Commit(tx);
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+    EXPECT_NE(committed.error.find(why), std::string::npos) << committed.error;
+    EXPECT_NE(committed.error.find(id), std::string::npos) << committed.error;
+    Result back = Rollback(tx);
+    EXPECT_EQ(back.hr, S_OK) << "the refused commit ended the transaction: " << back.error;
+  };
+  {
+    SCOPED_TRACE("org-chart boxes that are each other's parent");
+    Variant tx = Begin();
+    Variant top;
+    for (Variant& b : OfClass("ZQOrgChartBox"))
+      if (Shown(Property(b.pdispVal, "ZQOrgBoxParentId").object()) == "-1") top = b;
+    ASSERT_EQ(top.vt, VT_DISPATCH);
+    EXPECT_EQ(PutValue(top.pdispVal, "ZQOrgBoxHasParent", Variant(LONG{1})).hr, S_OK);
+    Result put = PutValue(top.pdispVal, "ZQOrgBoxParentId", Variant(LONG{1}));
+    ASSERT_EQ(put.hr, S_OK) << put.error;
+    refusedAtCommit(tx, IdOf(top.pdispVal), "has a chain of parents that comes back to it");
+  }
+  {
+    SCOPED_TRACE("a text block given only its text");
+    Variant tx = Begin();
+    Result page = Named("Pick goods", "ZQDiagram");
+    ASSERT_EQ(page.hr, S_OK) << page.error;
+    Variant under =
+        Call(objects_.pdispVal, "Collect", {page.value, Variant(), Variant(LONG{1})}).value;
+    Result block = Call(under.pdispVal, "Add", {Text("ZQTextBlock")});
+    ASSERT_EQ(block.hr, S_OK) << block.error;
+    ASSERT_EQ(PutValue(block.object(), "ZQTextString", Text("A note")).hr, S_OK);
+    refusedAtCommit(tx, IdOf(block.object()), "Value is missing for ZQTextBoundingBox");
+  }
+  {
+    SCOPED_TRACE("a cost centre without a name");
+    Variant tx = Begin();
+    Result centre = Call(objects_.pdispVal, "Add", {Text("ZQCostCenter")});
+    ASSERT_EQ(centre.hr, S_OK) << centre.error;
+    refusedAtCommit(tx, IdOf(centre.object()), "Value is missing for Name");
+  }
+  {
+    SCOPED_TRACE("a second entity named Customer");
+    Variant tx = Begin();
+    Result customer = Named("Customer", "ZQTevroEntity");
+    ASSERT_EQ(customer.hr, S_OK) << customer.error;
+    Result entity = Call(objects_.pdispVal, "Add", {Text("ZQTevroEntity")});
+    ASSERT_EQ(entity.hr, S_OK) << entity.error;
+    Result put = PutValue(entity.object(), "Name", Text("Customer"));
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    EXPECT_NE(put.error.find("ZQTevroEntity(" + IdOf(customer.object()) + ") has that name"),
+              std::string::npos)
+        << put.error;
+    EXPECT_EQ(PutValue(entity.object(), "Name", Text("Supplier")).hr, S_OK);
+    EXPECT_EQ(Rollback(tx).hr, S_OK);
+  }
+  // Boxes given only their activity: placed in rows inside the frame of
+  // their page; more than the page holds are refused naming a box.
+  const auto addBoxes = [&](int count, std::vector<std::string>& boxIds) {
+    Result page = Named("Pick goods", "ZQDiagram");
+    EXPECT_EQ(page.hr, S_OK) << page.error;
+    Variant under =
+        Call(objects_.pdispVal, "Collect", {page.value, Variant(), Variant(LONG{1})}).value;
+    for (int i = 0; i < count; ++i) {
+      Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+      EXPECT_EQ(PutValue(activity.object(), "Name", Text("Step " + std::to_string(i))).hr, S_OK);
+      Result box = Call(under.pdispVal, "Add", {Text("ZQBox")});
+      EXPECT_EQ(PutValue(box.object(), "ZQActivityRef", Text(IdOf(activity.object()))).hr, S_OK);
+      boxIds.push_back(IdOf(box.object()));
+    }
+    return page;
+  };
+  {
+    SCOPED_TRACE("boxes beyond the page's frame");
+    Variant tx = Begin();
+    std::vector<std::string> ids;
+    addBoxes(60, ids);
+    Result committed = Commit(tx);
+    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+    EXPECT_NE(committed.error.find("lies outside its page's frame"), std::string::npos)
+        << committed.error;
+    EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+      return committed.error.find("(id " + id + ")") != std::string::npos;
+    })) << committed.error;
+    EXPECT_EQ(Rollback(tx).hr, S_OK);
+  }
+  Save();
+  EXPECT_EQ(Changes(), "");
+
+  Open(path_);
+  Variant tx = Begin();
+  std::vector<std::string> ids;
+  Result page = addBoxes(8, ids);
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, S_OK) << committed.error;
+  Result extent = Property(page.object(), "ZQDimension");
+  const long width = std::atol(Shown(extent.object(), Text("x")).c_str());
+  const long height = std::atol(Shown(extent.object(), Text("y")).c_str());
+  EXPECT_GT(width, 0);
+  for (const std::string& id : ids) {
+    Variant box = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+    Result rect = Property(box.pdispVal, "ZQBoxCoordinates");
+    long side[4];
+    for (int i = 0; i < 4; ++i)
+      side[i] = std::atol(
+          Shown(rect.object(), Text(std::array{"left", "top", "right", "bottom"}[i])).c_str());
+    EXPECT_TRUE(side[0] >= 0 && side[1] >= 0 && side[2] <= width && side[3] <= height)
+        << side[0] << "," << side[1] << "," << side[2] << "," << side[3] << " on " << width << "x"
+        << height;
+  }
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+}
+
+// A fault the model has already hides no new fault of the same kind: on
+// the rich sample with one arrow end pulled 5 units off its box, moving
+// another box off all its arrows is refused, naming the arrows by their
+// ids, and the saved file keeps the box where it was.
+TEST_F(ScriptCallsTest, ANewFaultIsRefusedOnAModelThatHasOneOfTheSameKind) {
+  const std::string pulled = (dir_ / "pulled-rich-sample-model.xv1").string();
+  std::string pulledBox;  // the activity whose arrow end is pulled off
+  {
+    auto boxes = std::make_shared<pm::platform::ScriptedMessageBox>();
+    pm::platform::ScopedService<pm::platform::MessageBoxService> shown(boxes);
+    std::string from = (dir_ / "rich-sample-model.xv1").string();
+    sModel* m = pm::procdata::LoadModelFile(from.data(), 0);
+    ASSERT_NE(m, nullptr);
+    sModel* const current = gp_cm;
+    gp_cm = m;
+    bool moved = false;
+    for (int d = 0; d < m->dgrslots && !moved; ++d) {
+      sDiagr& dg = m->dgrs[d];
+      if (!DiagSlotInUse(dg) || !dg.page || dg.kind == kDiagNodeTree) continue;
+      sPage& p = *dg.page;
+      for (int i = 0; i < p.nhsegs && !moved; ++i)
+        if (p.hsegs[i].src_conn >= 1 && p.hsegs[i].src_actid >= 0) {
+          p.hsegs[i].x1 += 5;
+          pulledBox = m->acts[p.hsegs[i].src_actid].name ? m->acts[p.hsegs[i].src_actid].name : "";
+          moved = true;
+        }
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_NE(pm::procdata::DescribeModelFaults(pm::procdata::CheckModel(*m)), "");
+    EXPECT_EQ(pm::procdata::SaveModelFile(m, pulled.c_str(), pm::procdata::kSaveCopy, 1), 1);
+    free_model(m);
+    gp_cm = current;
+  }
+  OpenCopy("pulled-rich-sample-model.xv1");
+  Variant tx = Begin();
+  // A box with arrows, other than the one the pulled end is at.
+  Variant moved;
+  for (Variant& b : OfClass("ZQBox")) {
+    Variant activity = Call(Property(b.pdispVal, "ZQActivityRef").object(), "Value").value;
+    const std::string shows =
+        activity.vt == VT_BSTR ? Name(Call(objects_.pdispVal, "Item", {Variant(activity)}).object())
+                               : std::string();
+    if (shows == "Ship goods" && shows != pulledBox) moved = b;
+  }
+  ASSERT_EQ(moved.vt, VT_DISPATCH);
+  Result rect = Property(moved.pdispVal, "ZQBoxCoordinates");
+  const long l = std::atol(Shown(rect.object(), Text("left")).c_str());
+  const long t = std::atol(Shown(rect.object(), Text("top")).c_str());
+  const long r = std::atol(Shown(rect.object(), Text("right")).c_str());
+  const long b = std::atol(Shown(rect.object(), Text("bottom")).c_str());
+  ASSERT_GT(r, l);
+  const std::string away = std::to_string(l) + "," + std::to_string(b + 100) + "," +
+                           std::to_string(r) + "," + std::to_string(b + 100 + (b - t));
+  ASSERT_EQ(PutValue(moved.pdispVal, "ZQBoxCoordinates", Text(away)).hr, S_OK);
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+  EXPECT_NE(committed.error.find("ends on no side of its box."), std::string::npos)
+      << committed.error;
+  EXPECT_NE(committed.error.find("(id {"), std::string::npos) << committed.error;
+  EXPECT_EQ(Rollback(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// --- The contract of the table of value rules --------------------------------------------
+
+// For every class the server describes, every property of it and every
+// member of a composite value that the table of value rules has a rule
+// for, on an object of the class in the rich sample: a value at each end
+// of the rule's range (or a text of its longest length) is kept exactly or
+// refused at the put, never taken and then changed or dropped by the
+// commit; a value one beyond is refused at the put. The kept values are
+// read back from the saved file, and the file opens, checks and draws.
+// What the table does not judge at the put, because the value depends on
+// the rest of the model or the commit derives it: a value there may be
+// refused at the commit instead, naming the property. It is never taken and
+// then changed or dropped behind a TRUE.
+const std::map<std::string, std::string>& JudgedAtTheCommit() {
+  static const std::map<std::string, std::string> list = {
+      {"ZQActivity.ZQBoxType", "an activity's box type follows its page's method"},
+      {"ZQArrowLabel.ZQDrawSquiggleFlag", "the commit draws the squiggle where the label is"},
+      {"ZQArrowLabel.ZQIsASwimLaneFlag", "a label is a lane's by the page it is on"},
+      {"ZQArrowLabel.ZQSwimLaneStyle", "a lane's style is its page's"},
+      {"ZQArrowLabel.ZQSegmentConnectPoint", "the point lies on the arrow's segments"},
+      {"ZQArrowSegment.ZQLabeledSegment", "an index into the arrow's segments"},
+      {"ZQBox.ZQBoxCoordinates", "the page's frame and the arrows that end on the box"},
+      {"ZQBox.ZQPersistentBoxNumber", "the commit makes box numbers unique on the page"},
+      {"ZQBox.ZQUowIdNumber", "the numbers the commit gives the page's boxes"},
+      {"ZQDiagram.ZQOriginOffset", "the page's frame holds what is drawn on it"},
+      {"ZQDiagram.ZQActiveAreaDimension", "the page's drawing area holds what is drawn on it"},
+      {"ZQOrgChartBox.ZQOrgBoxParentId", "an index into the chart's boxes"},
+      {"ZQOrgChartRow.ZQFirstBoxInRow", "an index into the chart's boxes"},
+      {"ZQOrgChartRow.ZQRowBoxCount", "a count of the chart's boxes"},
+      {"ZQNodeTree.ZQMethodologyCode", "a node tree is kept only as an organization chart"},
+      {"ZQUDPDefinition.ZQDateStyleFlag", "a definition's flags follow its type"},
+      {"ZQUDPDefinition.ZQPrecision", "a definition's flags follow its type"},
+      {"ZQUDPDefinition.ZQUDPMultiSelectFlag", "a definition's flags follow its type"},
+      {"ZQUDPDefinition.ZQValueType", "a definition of no type is dropped"},
+      {"ZQUDPValue.ZQSequenceUDPValue", "an index into its definition's list of values"},
+  };
+  return list;
+}
+
+TEST_F(ScriptCallsTest, EveryRuleKeepsItsEndsOrRefusesThemAtThePutAndRefusesBeyond) {
+  const Types types = ReadTypes();
+  OpenCopy("rich-sample-model.xv1");
+  namespace rules = pm::procdata;
+  Variant missing;
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
+  const auto members = [](const std::string& dataType) -> std::vector<std::string> {
+    if (dataType == "DT_LPLOGFONT")
+      return {"lfHeight",         "lfWidth",        "lfEscapement",    "lfOrientation",
+              "lfWeight",         "lfItalic",       "lfUnderline",     "lfStrikeOut",
+              "lfCharSet",        "lfOutPrecision", "lfClipPrecision", "lfQuality",
+              "lfPitchAndFamily", "lfFaceName"};
+    if (dataType == "DT_sDate") return {"y", "m", "d"};
+    if (dataType == "DT_POINT") return {"x", "y"};
+    if (dataType == "DT_RECT") return {"left", "top", "right", "bottom"};
+    return {""};
+  };
+  struct Kept {
+    std::string id, property, member, value;
+  };
+  std::vector<Kept> kept;
+  std::vector<std::string> failures;
+  int cases = 0, keptAtEnds = 0, refusedAtEnds = 0, refusedBeyond = 0, refusedAtCommit = 0;
+  for (const auto& [className, info] : types) {
+    std::vector<Variant> objects = OfClass(className);
+    if (objects.empty()) continue;
+    const std::string id = IdOf(objects.front().pdispVal);
+    for (const auto& [property, dataType] : info.properties) {
+      for (const std::string& member : members(dataType)) {
+        const rules::ValueRule* rule = rules::FindValueRule(className, property, member);
+        if (!rule || rule->unique != rules::UniqueAmong::kNone ||
+            rule->table != rules::ValueTable::kNone || (!rule->number && rule->maxLength == 0))
+          continue;
+        struct Value {
+          Variant value;
+          std::string text;
+          bool beyond;
+        };
+        std::vector<Value> values;
+        if (rule->number) {
+          const auto number = [](double v) {
+            return v >= INT32_MIN && v <= INT32_MAX ? Variant(static_cast<LONG>(v)) : Variant(v);
+          };
+          const auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+          values = {{number(rule->low), text(rule->low), false},
+                    {number(rule->high), text(rule->high), false},
+                    // A date's member of 0 clears it (all three 0 are no date).
+                    {number(rule->low - 1), text(rule->low - 1), dataType != "DT_sDate"},
+                    {number(rule->high + 1), text(rule->high + 1), true}};
+        } else {
+          const std::string longest(static_cast<std::size_t>(rule->maxLength), 'W');
+          values = {{Text(longest), longest, false}, {Text(longest + "W"), longest + "W", true}};
+        }
+        for (const Value& v : values) {
+          const std::string what = className + "." + property +
+                                   (member.empty() ? "" : "." + member) + " = " +
+                                   v.text.substr(0, 16);
+          ++cases;
+          Variant tx = Begin();
+          Variant object = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+          Result p = Property(object.pdispVal, property);
+          const Variant memberId = member.empty() ? Variant() : Text(member);
+          const std::string before = Shown(p.object(), memberId);
+          Result put = member.empty() ? Put(p.object(), "Value", {v.value})
+                                      : Put(p.object(), "Value", {memberId, missing, v.value});
+          if (FAILED(put.hr)) {
+            if (put.error.empty()) failures.push_back(what + ": refused without an error");
+            if (Shown(p.object(), memberId) != before)
+              failures.push_back(what + ": refused, yet the value changed");
+            (v.beyond ? refusedBeyond : refusedAtEnds) += 1;
+            Rollback(tx);
+            continue;
+          }
+          if (v.beyond) failures.push_back(what + ": taken at the put, one beyond the rule");
+          Result committed = Commit(tx);
+          if (committed.Refused()) {
+            if (!JudgedAtTheCommit().count(className + "." + property))
+              failures.push_back(what + ": taken at the put and refused at the commit: " +
+                                 committed.error.substr(0, 300));
+            else if (committed.error.find(property) == std::string::npos &&
+                     committed.error.find("(id ") == std::string::npos &&
+                     committed.error.find("its trial could not be run") == std::string::npos)
+              failures.push_back(what + ": refused at the commit naming neither the property " +
+                                 "nor an object: " + committed.error.substr(0, 300));
+            ++refusedAtCommit;
+            Rollback(tx);
+            continue;
+          }
+          Variant now = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+          const std::string after = Shown(Property(now.pdispVal, property).object(), memberId);
+          if (after != v.text) {
+            failures.push_back(what + ": the commit kept " + after);
+            continue;
+          }
+          ++keptAtEnds;
+          kept.push_back({id, property, member, v.text});
+        }
+      }
+    }
+  }
+  std::string all;
+  for (const std::string& f : failures) all += "\n  " + f;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << cases << " cases:" << all;
+  EXPECT_GT(keptAtEnds, 0);
+  EXPECT_GT(refusedBeyond, 0);
+  std::printf(
+      "table contract: %d cases; ends kept %d, ends refused at the put %d, beyond refused %d, "
+      "refused at the commit (listed) %d\n",
+      cases, keptAtEnds, refusedAtEnds, refusedBeyond, refusedAtCommit);
+  Save();
+  EXPECT_EQ(ProgramOpens(path_), "");
+  // The saved file, read back: the last value kept of each member is there.
+  std::map<std::string, std::string> last;
+  for (const Kept& k : kept) last[k.id + "|" + k.property + "|" + k.member] = k.value;
+  Open(path_);
+  for (const auto& [key, value] : last) {
+    const std::string id = key.substr(0, key.find('|'));
+    const std::string rest = key.substr(key.find('|') + 1);
+    const std::string property = rest.substr(0, rest.find('|'));
+    const std::string member = rest.substr(rest.find('|') + 1);
+    Variant object = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+    EXPECT_EQ(Shown(Property(object.pdispVal, property).object(),
+                    member.empty() ? Variant() : Text(member)),
+              value)
+        << key;
+  }
+  Discard();
 }
 
 }  // namespace
