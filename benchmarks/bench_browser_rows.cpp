@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,14 +39,19 @@ struct Setup {
   std::string why;
 };
 
+// The database, made once, and a connection to it, made when there is none.
 Setup& Database() {
   static Setup s;
-  static bool tried = false;
-  if (tried) return s;
-  tried = true;
-  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
-  pm::dbtest::UsePrivateOdbcConfiguration();
-  if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kPostgreSQL, &s.db, &s.why)) return s;
+  static bool made = false;
+  if (!made) {
+    made = true;
+    pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kPostgreSQL, &s.db, &s.why)) return s;
+    s.repository = new BenchRepository();
+    s.ok = true;
+  }
+  if (!s.ok || s.proc != nullptr) return s;
   AppServerInfo* type = nullptr;
   for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
     AppServerInfo* t = ExtFindServerTypeByNdx(i);
@@ -58,20 +62,21 @@ Setup& Database() {
   if (s.proc->Init(&Quiet, &Quiet) != 0 ||
       s.proc->Connect(0, s.db.user.c_str(), s.db.password.c_str(), s.db.dataSource.c_str()) != 0) {
     s.why = "no connection";
+    s.ok = false;
     return s;
   }
   CQNObject::m_CurrentServer = s.proc.get();
-  s.repository = new BenchRepository();
   CQNObject::SetCurrentRepository(s.repository);
-  s.ok = true;
-  // The connection closes before the cluster stops.
-  std::atexit([] {
-    Setup& d = Database();
-    CQNObject::m_CurrentServer = nullptr;
-    if (d.proc != nullptr) d.proc->Close();
-    d.proc.reset();
-  });
   return s;
+}
+
+// Each run closes its connection (the result tables the close touches are
+// gone at exit).
+void Disconnect() {
+  Setup& s = Database();
+  CQNObject::m_CurrentServer = nullptr;
+  if (s.proc != nullptr) s.proc->Close();
+  s.proc.reset();
 }
 
 // What the browser's progress call does with a count: the status text.
@@ -104,6 +109,7 @@ void BM_BrowserReadsAMillionRows(benchmark::State& state) {
     }
     if (table != 0) rtm_delete(table);
   }
+  Disconnect();
   state.counters["progress_calls"] = static_cast<double>(g_told);
   state.counters["rows_per_s"] =
       benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
@@ -130,6 +136,7 @@ void BM_PsqlReadsAMillionRows(benchmark::State& state) {
   }
   std::error_code ec;
   std::filesystem::remove(script, ec);
+  Disconnect();
 }
 BENCHMARK(BM_PsqlReadsAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
