@@ -4,6 +4,7 @@
 #include "platform/core/testing/child_process.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/library_manager.h"
+#include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/session_manager.h"
 #include "repository/repodialogs/tests/libraries_fixture.h"
 
@@ -307,6 +308,28 @@ TEST_P(PeerDialogsTest, AKilledPeerShowsUntilItsSessionsAreEnded) {
   EXPECT_TRUE(CanTakeExclusively(101)) << "the dead peer's lock is cleaned";
   EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peerSession_))
                   .empty());
+}
+
+// This program's session ended on the server (another program's session
+// manager ended it): a save to the repository can only fail, so the close
+// of a changed model offers the file and says why.
+TEST_P(PeerDialogsTest, TheCloseAfterTheSessionWasEndedProposesTheFile) {
+  const std::string own = std::to_string(Session());
+  ASSERT_TRUE(Sql("UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = " + own));
+  CDispositionDlg dialog(nullptr);
+  dialog.m_bModified = 1;
+  std::string options, status;
+  Run<CDispositionDlg>(dialog, [&](CDispositionDlg& d) {
+    for (int id : {CDispositionDlg::kRepository, CDispositionDlg::kFile, CDispositionDlg::kDiscard})
+      options += Enabled(d, id) ? "1" : "0";
+    options += " " + std::to_string(d.m_nDisposition);
+    status = d.GetDlgItemText(CDispositionDlg::kStatus);
+  });
+  ASSERT_TRUE(Sql("UPDATE qnSession SET SessionEnd = NULL WHERE SessionId = " + own));
+  EXPECT_EQ(options, "011 4");
+  EXPECT_EQ(status,
+            "New diagram.\nThere are unsaved changes.\nThis session was ended: keep them in a "
+            "file.");
 }
 
 // A client other than the program (psql, say) that opened a session of its
