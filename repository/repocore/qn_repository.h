@@ -194,6 +194,10 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // says. Without a session 0, without a call; a session the server no
   // longer knows is forgotten by an open repository.
   int IsOpen() override;
+  // Whether the server holds this session's row recorded ended (another
+  // connection or a session manager ended it); false without a session or
+  // when the server does not answer. Changes nothing here.
+  bool SessionRecordedEnded();
   // The session that holds the update lock ("U") of the object, 0 for none;
   // its user name (at most 30 characters) goes into the buffer when one is
   // given (emptied first).

@@ -37,9 +37,27 @@ QueryPartnerHost* g_partners = &g_builtPartners;
 QNQueryCallback g_progressCallback = nullptr;
 // Set when the callback stopped a fetch (the fetch then ends without rows).
 bool g_fetchStopped = false;
+// The callback hears of the rows every kProgressRows rows (the interval the
+// browser asks for), or sooner when kProgressPause has passed since it last
+// heard: a callback that pumps the windows for every row of a large result
+// makes the read many times slower than the driver's.
+constexpr int kProgressRows = 100;
+constexpr std::chrono::milliseconds kProgressPause{100};
+int g_progressTold = 0;
+std::chrono::steady_clock::time_point g_progressToldAt;
 int Progress(int, int, int, int rows) {
-  const int goOn =
-      g_progressCallback != nullptr ? g_progressCallback(0, nullptr, nullptr, rows) : 1;
+  if (g_progressCallback == nullptr) return 1;
+  const auto now = std::chrono::steady_clock::now();
+  // A new fetch starts its count again.
+  if (rows <= 1 || rows < g_progressTold) {
+    g_progressTold = 0;
+    g_progressToldAt = now;
+  }
+  if (rows > 1 && rows - g_progressTold < kProgressRows && now - g_progressToldAt < kProgressPause)
+    return 1;
+  g_progressTold = rows;
+  g_progressToldAt = now;
+  const int goOn = g_progressCallback(0, nullptr, nullptr, rows);
   if (goOn == 0) g_fetchStopped = true;
   return goOn;
 }

@@ -143,6 +143,22 @@ int CQNRepository::IsOpen() {
   return 0;
 }
 
+bool CQNRepository::SessionRecordedEnded() {
+  if (m_nSessionId == 0) return false;
+  LONG id = static_cast<LONG>(m_nSessionId);
+  std::int16_t status = 0;
+  std::int32_t started[9] = {};
+  std::int32_t alive[9] = {};
+  std::int16_t values[3] = {};
+  const TVRRC rc = ServerCall(
+      "qn_Session_GetStatus", nullptr, 7, kInteger, static_cast<void*>(&id), 4, kInteger | kOutput,
+      static_cast<void*>(&status), 2, kTime | kOutput, static_cast<void*>(started), kTimeBytes,
+      kTime | kOutput, static_cast<void*>(alive), kTimeBytes, kInteger | kOutput,
+      static_cast<void*>(&values[0]), 2, kInteger | kOutput, static_cast<void*>(&values[1]), 2,
+      kInteger | kOutput, static_cast<void*>(&values[2]), 2);
+  return rc == 0 && status != 0 && alive[kDayOfMonthField] == 0;
+}
+
 DWORD CQNRepository::LockedBy(DWORD objectId, char* userName) {
   if (userName != nullptr) userName[0] = '\0';
   DWORD session = 0;

@@ -39,6 +39,7 @@ constexpr UINT kIdsNewerRepository = 21770;
 constexpr UINT kIdsNoClientBuild = 33809;
 constexpr UINT kIdsRefusedScriptName = 33810;
 constexpr UINT kIdsNeedsCreateRole = 33811;
+constexpr UINT kIdsTablesHeld = 33812;
 
 void Status(const std::string& text) { CMessage status("%s", 0, kSeverityInfo, text.c_str()); }
 
@@ -132,6 +133,47 @@ TVRRC GrantRepositoryAccess(const std::string& role, const std::string& master) 
   return rc;
 }
 
+// PostgreSQL: the other connections that hold a table of the repository's
+// schema in an open transaction (a client's read counts), as "login
+// (application): table, table; ...". An update's ALTER TABLE waits for
+// each of them until the server gives up.
+std::string TableHolders() {
+  HRTM table = 0;
+  const TVRRC rc = CQNObject::ServerExecuteQueryText(
+      "SELECT DISTINCT CAST(a.usename AS VARCHAR(128)) AS \"Login\", "
+      "CAST(COALESCE(a.application_name, '') AS VARCHAR(250)) AS \"Application\", "
+      "CAST(c.relname AS VARCHAR(128)) AS \"Table\" "
+      "FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_class c ON c.oid = l.relation "
+      "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+      "JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid "
+      "WHERE l.granted AND l.pid <> pg_catalog.pg_backend_pid() "
+      "AND a.datname = pg_catalog.current_database() AND n.nspname = pg_catalog.current_schema() "
+      "ORDER BY 1, 2, 3",
+      "Holders", &table, 10, nullptr, nullptr, nullptr, 0);
+  std::string said, last;
+  if (rc == 0 && table != 0) {
+    for (DWORD i = 0; i < rtm_get_nrows(table); ++i) {
+      const HRTMROW row = rtm_nth_row(table, i);
+      auto text = [&](int column) {
+        const char* t = rtm_is_null(column, row) ? nullptr : rtm_row_val(column, row).AsText();
+        return std::string(t != nullptr ? t : "");
+      };
+      const std::string application = text(1);
+      const std::string who = text(0) + " (" + (application.empty() ? "?" : application) + ")";
+      if (who != last) {
+        if (!said.empty()) said += "; ";
+        said += who + ": ";
+        last = who;
+      } else {
+        said += ", ";
+      }
+      said += text(2);
+    }
+  }
+  if (table != 0) rtm_delete(table);
+  return said;
+}
+
 }  // namespace
 
 TVRRC CQNRepository::ServerCreate() {
@@ -223,6 +265,21 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     pm::repocore::ReportString(kIdsRefusedScriptName, kTvrProcedureFailed, kSeverityError,
                                name.c_str());
     return kTvrProcedureFailed;
+  }
+  // An update of a repository in use waits for no one: the connections
+  // that hold its tables are named and nothing runs.
+  if (!create) {
+    CQNServerProc* proc = GetServerProc();
+    if (proc != nullptr && proc->GetDbmsType() == kDbmsPostgreSql) {
+      UseDB();
+      const std::string holders = TableHolders();
+      if (!holders.empty()) {
+        const std::string text = pm::platform::FormatMessageTextF(
+            pm::repocore::LayerText(kIdsTablesHeld).c_str(), holders.c_str());
+        pm::repocore::ReportMessage("%s", kTvrProcedureFailed, kSeverityError, text.c_str());
+        return kTvrProcedureFailed;
+      }
+    }
   }
   // The procedures and the queries: every script may run again.
   auto runProcedures = [this](const ScriptArguments& args) -> TVRRC {

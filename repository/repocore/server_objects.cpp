@@ -328,6 +328,22 @@ TVRRC Refuse(UINT stringId, const char* className, const char* name) {
   return kTvrPermissionRefused;
 }
 
+// The object's kind as users know it: its class's label, the client's word
+// for its models (in lower case, as the message's sentence runs) for a
+// model, else the class's name.
+std::string KnownKind(CQNObject* object) {
+  const char* className = object->GetClassName();
+  if (const char* label = KWGetLabelFromName(className)) return label;
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  if (factory != nullptr && factory->IsPersistenceUnit(object)) {
+    const char* word = factory->GetPersistenceUnitName();
+    std::string kind = word != nullptr && word[0] != '\0' ? word : "model";
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind;
+  }
+  return className != nullptr ? className : "";
+}
+
 }  // namespace
 
 TVRRC CQNObject::SecureServerCreate(int withPhysicalProps, int checkOnly) {
@@ -336,10 +352,7 @@ TVRRC CQNObject::SecureServerCreate(int withPhysicalProps, int checkOnly) {
     const TVRRC check =
         on->ServerHasPermission(CQNRepository::m_nDoCreate, static_cast<unsigned short>(m_nClass));
     if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
-    if (check != 0) {
-      const char* label = KWGetLabelFromName(GetClassName());
-      return Refuse(kIdsMayNotCreate, label != nullptr ? label : GetClassName(), GetName());
-    }
+    if (check != 0) return Refuse(kIdsMayNotCreate, KnownKind(this).c_str(), GetName());
   }
   if (checkOnly != 0) return 0;
   return withPhysicalProps != 0 ? ServerCreate(1) : ServerCreate(0);
@@ -350,7 +363,7 @@ TVRRC CQNObject::SecureServerDelete(int checkOnly) {
     const TVRRC check =
         ServerHasPermission(CQNRepository::m_nDoDelete, static_cast<unsigned short>(m_nClass));
     if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
-    if (check != 0) return Refuse(kIdsMayNotDelete, GetClassName(), GetName());
+    if (check != 0) return Refuse(kIdsMayNotDelete, KnownKind(this).c_str(), GetName());
   }
   if (checkOnly != 0) return 0;
   return ServerDelete();
@@ -361,7 +374,7 @@ TVRRC CQNObject::SecureServerRename(const char* name, int checkOnly) {
     const TVRRC check =
         ServerHasPermission(CQNRepository::m_nDoSetProperty, static_cast<unsigned short>(m_nClass));
     if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
-    if (check != 0) return Refuse(kIdsMayNotRename, GetClassName(), GetName());
+    if (check != 0) return Refuse(kIdsMayNotRename, KnownKind(this).c_str(), GetName());
   }
   if (checkOnly != 0) return 0;
   return ServerRename(name);

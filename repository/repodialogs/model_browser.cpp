@@ -18,6 +18,7 @@
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repodialogs/connect_flow.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -992,6 +993,34 @@ int CQNModelDialog::OpenAccess(const ModelInfoItem& r) const {
   return host != 0 ? host : QNGetAccessType(r.objectId);
 }
 
+namespace {
+// Whether the other sessions that hold a lock on the object are all gone
+// (their program ended without closing them): a lock take sweeps such
+// sessions and their locks first, so their locks stop no lock of this one.
+bool OnlyGoneSessionsLock(DWORD object) {
+  const DWORD repository = QNGetCurrentRepository();
+  if (repository == 0 || object == 0) return false;
+  HRTM sessions = QNQueryExecute(
+      repository, "Object Get Active Sessions",
+      reinterpret_cast<CArray<CString>*>(static_cast<std::uintptr_t>(object)), nullptr, 5);
+  if (sessions == 0) return false;
+  const DWORD own = QNSessionId(repository);
+  bool other = false, alive = false;
+  const int idColumn = rtm_col_exists(sessions, "Id") ? rtm_col_index(sessions, "Id") : -1;
+  for (DWORD i = 0; i < rtm_get_nrows(sessions) && !alive; ++i) {
+    const HRTMROW row = rtm_nth_row(sessions, i);
+    const DWORD id = idColumn >= 0 && !rtm_is_null(idColumn, row)
+                         ? static_cast<DWORD>(rtm_row_val(idColumn, row).AsLong())
+                         : 0;
+    if (id == own) continue;
+    other = true;
+    alive = pm::repodialogs::SessionOfRowLives(sessions, row);
+  }
+  rtm_delete(sessions);
+  return other && !alive;
+}
+}  // namespace
+
 void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
   CQNBaseApp* app = QNGetBaseApp();
   auto set = [&](bool unlocked, bool locked, bool readOnly) {
@@ -1019,7 +1048,7 @@ void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
   } else if (r.lockKind == 3 && r.lockedByThisSession) {
     set(false, true, false);
     check(m_Locked);
-  } else if (r.lockKind == 3) {
+  } else if (r.lockKind == 3 && !OnlyGoneSessionsLock(r.objectId)) {
     set(true, false, true);
     if (m_ReadOnly.GetCheck() == 0) check(m_Unlocked);
   } else if (r.openInApplication && OpenAccess(r) == 1) {

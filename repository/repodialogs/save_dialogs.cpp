@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/resources.h"
+#include "repository/repocore/lock_manager.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr UINT kIdsDefaultFileLabel = 20414, kIdsFromServer = 20415, kIdsLocked = 20416,
                kIdsUnlocked = 20417, kIdsReadOnly = 20418, kIdsNew = 20419, kIdsFromFile = 20420,
                kIdsFileReadOnly = 20421, kIdsUnsaved = 20422, kIdsUpToDate = 20423,
-               kIdsKeepInAFile = 20424, kIdsUnnamedDiagram = 20828;
+               kIdsKeepInAFile = 20424, kIdsEndedKeepInAFile = 20425, kIdsUnnamedDiagram = 20828;
 
 // Whether the server refuses the connected user changes to the model (its
 // profile grants no Set Property there). A check that fails refuses
@@ -101,6 +102,17 @@ CDispositionDlg::~CDispositionDlg() {
     QNObjectUnlockAll(m_nModelObjectId);
 }
 
+namespace {
+// Whether the server recorded the repository's own session of this program
+// ended: the last call found it so, or the session's row says so.
+bool OwnSessionEnded(DWORD repository) {
+  if (pm::repocore::LastCallFoundSessionEnded()) return true;
+  CQNRepository* current = CQNObject::GetCurrentRepository();
+  return current != nullptr && current->GetHandle() == repository &&
+         current->SessionRecordedEnded();
+}
+}  // namespace
+
 BOOL CDispositionDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
@@ -125,6 +137,7 @@ BOOL CDispositionDlg::OnInitDialog() {
   // when the user may make no models in it.
   if (m_hModel == 0 && m_bModified && current != 0)
     m_bMayNotCreate = ProfileRefusesNewModels(current) ? 1 : 0;
+  m_bSessionEnded = current != 0 && !pm::repocore::ConnectionLost() && OwnSessionEnded(current);
   m_nKeepLock = 0;
   const bool locked = m_hModel != 0 && QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1;
   if (CWnd* keep = GetDlgItem(kKeepLock)) keep->EnableWindow(locked);
@@ -161,7 +174,8 @@ void CDispositionDlg::RefreshOptions() {
   // A connection the server cut stores nothing: the model's changes can
   // only go to a file (a save offered there did nothing and asked again).
   const bool lost = pm::repocore::ConnectionLost();
-  const bool current = app != nullptr && app->GetCurrentRepository() != 0 && !lost;
+  const bool ended = !lost && m_bSessionEnded != 0;
+  const bool current = app != nullptr && app->GetCurrentRepository() != 0 && !lost && !ended;
   WORD fallback = 0;
   std::string status;
   if (m_hModel != 0) {
@@ -207,7 +221,8 @@ void CDispositionDlg::RefreshOptions() {
   // allow it).
   if (m_hModel == 0 && m_nRepositoryCode != 0 && m_bMayNotCreate != 0) fallback = m_nFileCode;
   status += pm::repodialogs::RepoDialogsText(m_bModified ? kIdsUnsaved : kIdsUpToDate);
-  if (lost && m_bModified) status += pm::repodialogs::RepoDialogsText(kIdsKeepInAFile);
+  if ((lost || ended) && m_bModified)
+    status += pm::repodialogs::RepoDialogsText(lost ? kIdsKeepInAFile : kIdsEndedKeepInAFile);
   m_strStatus = status;
   SetDlgItemText(kStatus, status.c_str());
 

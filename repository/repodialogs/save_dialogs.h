@@ -97,6 +97,10 @@ class REPODIALOGS_API CDispositionDlg : public CQNDialog {
   // 1 when the server refuses the user new models at the repository: for a
   // model not from the repository the file is proposed, not the repository.
   int m_bMayNotCreate = 0;
+  // 1 when the server recorded this program's session ended (a session
+  // manager ended it): nothing can be saved under it, so the repository is
+  // not offered, as for a lost connection.
+  int m_bSessionEnded = 0;
   // The status text shown in 30031.
   std::string m_strStatus;
 };

@@ -1,5 +1,7 @@
 #include "repository/repodialogs/session_manager.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -21,15 +23,67 @@ constexpr UINT kTemplate = 20316;
 constexpr int kIdUsers = 30022;
 constexpr int kIdModels = 30016;
 constexpr int kIdTerminate = 30026;
+constexpr int kIdSessions = 30300;
+constexpr int kIdEndSession = 30301;
 constexpr UINT kIdsTerminate = 20700;
 constexpr UINT kIdsTerminated = 20730;
 constexpr UINT kIdsTerminateRefused = 20731;
+constexpr UINT kIdsEndSession = 20732;
+constexpr UINT kIdsSessionNotEnded = 20733;
 
 LONG Number(HRTM table, HRTMROW row, const char* name) {
   return pm::repodialogs::CellNumber(table, row, name);
 }
 std::string Text(HRTM table, HRTMROW row, const char* name) {
   return pm::repodialogs::CellText(table, row, name);
+}
+
+// "2027-01-03 08:15" of a time cell, empty for a null one.
+std::string TimeText(HRTM table, HRTMROW row, const char* name) {
+  const int col = table != 0 && rtm_col_exists(table, name) ? rtm_col_index(table, name) : -1;
+  if (col < 0 || row == 0 || rtm_is_null(col, row) || rtm_col_type(table, col) != RTM_COL_TIME)
+    return "";
+  const RtmTime* t = rtm_row_val(col, row).AsTime();
+  if (t == nullptr || t->tm_mday == 0) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld %02ld:%02ld",
+                static_cast<long>(t->tm_year) + 1900, static_cast<long>(t->tm_mon) + 1,
+                static_cast<long>(t->tm_mday), static_cast<long>(t->tm_hour),
+                static_cast<long>(t->tm_min));
+  return text;
+}
+
+// "17 (held by psql)": a session's number and its application's name.
+std::string SessionLabel(HRTM table, HRTMROW row) {
+  return std::to_string(Number(table, row, "Id")) + " (" + Text(table, row, "Application") + ")";
+}
+
+// A session's line: its number, its application's name (what a client
+// other than the program called its session) and its start.
+std::string SessionLine(HRTM table, HRTMROW row, bool own) {
+  std::string line = "Session " + SessionLabel(table, row);
+  const std::string since = TimeText(table, row, "SessionStart");
+  if (!since.empty()) line += ", since " + since;
+  if (own) line += " (this program)";
+  return line;
+}
+
+// A lock's line: its type and what its id names. Users and objects are
+// numbered apart, so one id may name both an object and a user.
+std::string LockLine(HRTM table, HRTMROW row) {
+  const std::string object = Text(table, row, "ObjectName");
+  const std::string user = Text(table, row, "LockedUser");
+  const std::string id = std::to_string(Number(table, row, "ObjectId"));
+  std::string line = "    " + Text(table, row, "LockType") + " lock on ";
+  if (!object.empty() && !user.empty())
+    line += "id " + id + ": '" + object + "', user '" + user + "'";
+  else if (!object.empty())
+    line += "'" + object + "' (id " + id + ")";
+  else if (!user.empty())
+    line += "user '" + user + "' (id " + id + ")";
+  else
+    line += "id " + id;
+  return line;
 }
 
 struct CWaitCursor {
@@ -133,12 +187,15 @@ BOOL CSessionsDlg::OnInitDialog() {
   m_listModels.SubclassDlgItem(kIdModels, this);
   m_listUsers.SubclassDlgItem(kIdUsers, this);
   m_btnTerminate.SubclassDlgItem(kIdTerminate, this);
+  m_listSessions.SubclassDlgItem(kIdSessions, this);
+  m_btnEndSession.SubclassDlgItem(kIdEndSession, this);
   CQNBaseApp* app = QNGetBaseApp();
   if (app != nullptr) {
     if (app->m_nTextHeight > 0) KWIntegralHeight(&m_listModels, app->m_nTextHeight);
     if (app->m_fontNormal != nullptr) {
       m_listUsers.SetFont(app->m_fontNormal);
       m_listModels.SetFont(app->m_fontNormal);
+      m_listSessions.SetFont(app->m_fontNormal);
     }
   }
   CWaitCursor wait;
@@ -197,6 +254,91 @@ void CSessionsDlg::OnSelChangeUser() {
     }
   }
   m_btnTerminate.EnableWindow(m_bIsAdmin != 0);
+  LoadSessions();
+}
+
+void CSessionsDlg::LoadSessions() {
+  m_lineSessions.clear();
+  m_lineLabels.clear();
+  const bool shown = ::IsWindow(m_listSessions.GetSafeHwnd()) != 0;
+  if (shown) m_listSessions.ResetContent();
+  HRTM sessions = m_nUserId == 0 ? 0
+                                 : QNQueryExecute(m_hRepository, "User Get Open Sessions",
+                                                  reinterpret_cast<CArray<CString>*>(
+                                                      static_cast<std::uintptr_t>(m_nUserId)),
+                                                  nullptr, 25);
+  const DWORD own = m_hRepository != 0 ? QNSessionId(m_hRepository) : 0;
+  std::vector<std::string> lines;
+  if (sessions != 0) {
+    DWORD last = 0;
+    const DWORD rows = rtm_get_nrows(sessions);
+    for (DWORD i = 0; i < rows; ++i) {
+      const HRTMROW row = rtm_nth_row(sessions, i);
+      const auto id = static_cast<DWORD>(Number(sessions, row, "Id"));
+      if (id == 0) continue;
+      if (id != last) {
+        lines.push_back(SessionLine(sessions, row, id == own));
+        m_lineSessions.push_back(id);
+        m_lineLabels.push_back(SessionLabel(sessions, row));
+        last = id;
+      }
+      if (Number(sessions, row, "LockId") != 0) {
+        lines.push_back(LockLine(sessions, row));
+        m_lineSessions.push_back(id);
+        m_lineLabels.push_back(SessionLabel(sessions, row));
+      }
+    }
+    rtm_delete(sessions);
+  }
+  if (shown) {
+    std::size_t widest = 0;
+    for (const std::string& line : lines) {
+      m_listSessions.AddString(line.c_str());
+      widest = std::max(widest, line.size());
+    }
+    // Long lines scroll sideways.
+    CQNBaseApp* app = QNGetBaseApp();
+    const int character = app != nullptr && app->m_nTextHeight > 0 ? app->m_nTextHeight / 2 : 7;
+    m_listSessions.SetHorizontalExtent(static_cast<int>(widest) * character + 8);
+  }
+  OnSelChangeSession();
+}
+
+void CSessionsDlg::OnSelChangeSession() {
+  if (!::IsWindow(m_btnEndSession.GetSafeHwnd())) return;
+  const int line = m_listSessions.GetCurSel();
+  const DWORD session = line >= 0 && static_cast<std::size_t>(line) < m_lineSessions.size()
+                            ? m_lineSessions[line]
+                            : 0;
+  // The program's own session ends with Terminate, which lets the program
+  // give up the repository first.
+  const DWORD own = m_hRepository != 0 ? QNSessionId(m_hRepository) : 0;
+  m_btnEndSession.EnableWindow(m_bIsAdmin != 0 && session != 0 && session != own);
+}
+
+void CSessionsDlg::OnEndSession() {
+  LibraryResources resources;
+  const int line = m_listSessions.GetCurSel();
+  if (m_bIsAdmin == 0 || line < 0 || static_cast<std::size_t>(line) >= m_lineSessions.size())
+    return;
+  const DWORD session = m_lineSessions[line];
+  if (session == 0 || session == QNSessionId(m_hRepository)) return;
+  const std::string what = m_lineLabels[line];
+  if (AfxMessageBox(
+          pm::repodialogs::LibraryText(kIdsEndSession, what.c_str(), m_strUserName.c_str()).c_str(),
+          MB_YESNO | MB_ICONQUESTION, 0) != IDYES)
+    return;
+  {
+    CWaitCursor wait;
+    QNSessionEnd(m_hRepository, session);
+  }
+  m_map.Attach(m_hRepository);
+  OnSelChangeUser();
+  if (std::find(m_lineSessions.begin(), m_lineSessions.end(), session) != m_lineSessions.end())
+    AfxMessageBox(pm::repodialogs::LibraryText(kIdsSessionNotEnded, std::to_string(session).c_str(),
+                                               m_strUserName.c_str())
+                      .c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CSessionsDlg::OnTerminate() {
@@ -209,6 +351,12 @@ void CSessionsDlg::OnTerminate() {
   const bool current = app != nullptr && m_hRepository == app->GetCurrentRepository();
   const DWORD sessionUser = current ? QNSessionUser(m_hRepository) : 0;
   const bool own = current && sessionUser != 0 && QNObjectId(sessionUser) == m_nUserId;
+  // The user's sessions of other applications (a client of the user's
+  // login, another program), as listed now.
+  std::vector<DWORD> others;
+  for (const DWORD session : m_lineSessions)
+    if (session != 0 && std::find(others.begin(), others.end(), session) == others.end())
+      others.push_back(session);
   {
     CWaitCursor wait;
     if (own && app->SetCurrentRepository(0, 0) != 0) {
@@ -222,12 +370,20 @@ void CSessionsDlg::OnTerminate() {
     }
     m_nTerminateResult = QNEndAllSessions(m_hRepository, m_nUserId);
     if (own) app->SetCurrentRepository(m_hRepository, 0);
+    // Then each one still open but the program's own.
+    const DWORD ownSession = QNSessionId(m_hRepository);
+    for (const DWORD session : others)
+      if (session != ownSession) QNSessionEnd(m_hRepository, session);
   }
+  m_map.Attach(m_hRepository);
+  OnSelChangeUser();
+  const DWORD ownSession = QNSessionId(m_hRepository);
+  const bool left = std::any_of(m_lineSessions.begin(), m_lineSessions.end(),
+                                [&](DWORD session) { return session != ownSession; });
+  if (m_nTerminateResult == 0 && left) m_nTerminateResult = -2;
   if (m_nTerminateResult != 0)
     AfxMessageBox(pm::repodialogs::LibraryText(kIdsTerminated, m_strUserName.c_str()).c_str(),
                   MB_OK | MB_ICONEXCLAMATION, 0);
-  m_map.Attach(m_hRepository);
-  OnSelChangeUser();
 }
 
 const pm::platform::ui::MessageMap* CSessionsDlg::GetMessageMap() const {
@@ -237,6 +393,8 @@ const pm::platform::ui::MessageMap* CSessionsDlg::GetMessageMap() const {
       {
           OnControlEntry(kIdUsers, LBN_SELCHANGE, &CSessionsDlg::OnSelChangeUser),
           OnControlEntry(kIdTerminate, BN_CLICKED, &CSessionsDlg::OnTerminate),
+          OnControlEntry(kIdSessions, LBN_SELCHANGE, &CSessionsDlg::OnSelChangeSession),
+          OnControlEntry(kIdEndSession, BN_CLICKED, &CSessionsDlg::OnEndSession),
       }};
   return &map;
 }

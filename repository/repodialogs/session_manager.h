@@ -1,7 +1,9 @@
 #pragma once
 // The session manager: the repository's users and, for the chosen user,
-// the models that user's sessions hold; an administrator ends all of that
-// user's sessions of this client application, which releases their locks.
+// the models that user's sessions hold and every open session of the user
+// in any application (a client of the user's own login too) with the locks
+// it holds; an administrator ends one session or all of the user's, which
+// releases their locks.
 #include <string>
 #include <vector>
 
@@ -52,6 +54,10 @@ class REPODIALOGS_API CSessionsDlg : public CQNDialog {
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   void OnSelChangeUser();
   void OnTerminate();
+  void OnSelChangeSession();
+  void OnEndSession();
+  // Lists the selected user's open sessions with their locks.
+  void LoadSessions();
 
   DWORD m_hRepository = 0;
   HRTM m_hUsers = 0;
@@ -62,6 +68,13 @@ class REPODIALOGS_API CSessionsDlg : public CQNDialog {
   CAccessedModelList m_listModels;
   CUserList m_listUsers;
   CButton m_btnTerminate;
+  // The selected user's open sessions, one line per session and one more
+  // per lock it holds; each line's session id and the session's number
+  // and application as a question names it.
+  CListBox m_listSessions;
+  std::vector<DWORD> m_lineSessions;
+  std::vector<std::string> m_lineLabels;
+  CButton m_btnEndSession;
   int m_bIsAdmin = 0;
   // What ending the sessions answered (0 none yet).
   int m_nTerminateResult = 0;

@@ -339,6 +339,23 @@ bool RunPsqlScript(const FreshDatabase& db, const std::string& script, std::stri
   return true;
 }
 
+bool PsqlCommand(const FreshDatabase& db, std::string* program, std::vector<std::string>* args,
+                 std::string* why) {
+  if (!StartCluster(why)) return false;
+  Cluster& c = C();
+  // The database's own login, by its password from the private password
+  // file (never on the command line).
+  {
+    std::ofstream pass(c.root / "pgpass", std::ios::app);
+    pass << "*:*:*:" << db.user << ":" << db.password << "\n";
+  }
+  setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
+  *program = std::string(kPgBin) + "psql";
+  *args = {"-X", "-q",  "-A", "-t",    "-w", "-h",         (c.root / "sock").string(),
+           "-p", kPort, "-U", db.user, "-d", db.dataSource};
+  return true;
+}
+
 bool MakeDatabaseFrom(Backend backend, const FreshDatabase& source, FreshDatabase* out,
                       std::string* why) {
   UsePrivateOdbcConfiguration();

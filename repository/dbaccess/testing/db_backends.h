@@ -56,5 +56,10 @@ bool AllowOperatingSystemLogin(std::string* role, std::string* why);
 // Runs a script file with psql as the cluster's admin on the database of
 // the private cluster (stopping at the first error); false when it fails.
 bool RunPsqlScript(const FreshDatabase& db, const std::string& script, std::string* why);
+// The psql program and its arguments for an interactive client of the
+// database as the database's own login (unaligned rows without headings),
+// as a user types at psql beside the program.
+bool PsqlCommand(const FreshDatabase& db, std::string* program, std::vector<std::string>* args,
+                 std::string* why);
 
 }  // namespace pm::dbtest

@@ -421,6 +421,32 @@ TEST_P(ServerRoadTest, PermissionAndProfileChangesNeedTheRightOnTheObject) {
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + ida), 0);
 }
 
+// A refusal names the object as users know it: a model by the client's
+// word for its models, not by the class's internal name.
+TEST_P(ServerRoadTest, ARefusedCreateOfAModelNamesItAsUsersKnowIt) {
+  struct UnitFactory : CQNClassFactory {
+    using CQNClassFactory::IsPersistenceUnit;
+    bool OwnsClass(SHORT) override { return true; }
+    // The client's models are of class 6 (the test repository has no class
+    // rows to say so).
+    bool IsPersistenceUnit(CQNObject* object) override {
+      return object != nullptr && object->GetClass() == 6;
+    }
+    const char* GetPersistenceUnitName() override { return "Process Model"; }
+  };
+  UnitFactory units;
+  CQNObject::SetCurrentClassFactory(&units);
+  CQNBaseObject* model = Make(6, "Viewer copy");
+  ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 0"));
+  Repository();
+  ExpectBoxes(1);
+  EXPECT_EQ(model->SecureServerCreate(0, 1), 47);
+  EXPECT_EQ(LastBoxText().rfind("You are not permitted to create process model 'Viewer copy'.", 0),
+            0u)
+      << LastBoxText();
+  CQNObject::SetCurrentClassFactory(factory_.get());
+}
+
 TEST_P(ServerRoadTest, BatchFilesPreferTheServersVariantAndTakeOnlyPlainArguments) {
   const bool lite = GetParam() == Backend::kSQLite;
   folder_->Write("B.SQL", "CREATE TABLE wrong (a INTEGER)\ngo\n");

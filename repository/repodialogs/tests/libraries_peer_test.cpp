@@ -4,13 +4,15 @@
 #include "platform/core/testing/child_process.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/library_manager.h"
+#include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/session_manager.h"
 #include "repository/repodialogs/tests/libraries_fixture.h"
 
 namespace libraries_test {
 namespace {
 
-constexpr int kName = 30001, kCreate = 30002, kUpdate = 30004, kDelete = 30005, kTerminate = 30026;
+constexpr int kName = 30001, kCreate = 30002, kUpdate = 30004, kDelete = 30005, kTerminate = 30026,
+              kEndSession = 30301;
 constexpr const char* kUserBusy =
     "Cannot perform requested action as the current user information is being modified by "
     "another user, please try again later.";
@@ -307,6 +309,114 @@ TEST_P(PeerDialogsTest, AKilledPeerShowsUntilItsSessionsAreEnded) {
   EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peerSession_))
                   .empty());
 }
+
+// This program's session ended on the server (another program's session
+// manager ended it): a save to the repository can only fail, so the close
+// of a changed model offers the file and says why.
+TEST_P(PeerDialogsTest, TheCloseAfterTheSessionWasEndedProposesTheFile) {
+  const std::string own = std::to_string(Session());
+  ASSERT_TRUE(Sql("UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId = " + own));
+  CDispositionDlg dialog(nullptr);
+  dialog.m_bModified = 1;
+  std::string options, status;
+  Run<CDispositionDlg>(dialog, [&](CDispositionDlg& d) {
+    for (int id : {CDispositionDlg::kRepository, CDispositionDlg::kFile, CDispositionDlg::kDiscard})
+      options += Enabled(d, id) ? "1" : "0";
+    options += " " + std::to_string(d.m_nDisposition);
+    status = d.GetDlgItemText(CDispositionDlg::kStatus);
+  });
+  ASSERT_TRUE(Sql("UPDATE qnSession SET SessionEnd = NULL WHERE SessionId = " + own));
+  EXPECT_EQ(options, "011 4");
+  EXPECT_EQ(status,
+            "New diagram.\nThere are unsaved changes.\nThis session was ended: keep them in a "
+            "file.");
+}
+
+// A client other than the program (psql, say) that opened a session of its
+// own under another application's name and took X locks on a user's id and
+// on a library: the session manager lists that session with both locks, and
+// the administrator ends it by mouse, by its own line's End Session or by
+// Terminate of its user; its locks go with it.
+class OtherApplicationSessionTest : public PeerDialogsTest {
+ protected:
+  void HoldAsAnotherApplication() {
+    ASSERT_NO_FATAL_FAILURE(StartPeer());
+    ASSERT_GT(peer_->Value("lock 100 X"), 0);
+    ASSERT_NO_FATAL_FAILURE(PeerIsAnotherUser());
+    ASSERT_GT(peer_->Value("lock 50 X"), 0);
+    ASSERT_TRUE(Sql("UPDATE qnSession SET Application = 'held by psql' WHERE SessionId = " +
+                    std::to_string(peerSession_)));
+  }
+  std::vector<std::string> SessionLines(CSessionsDlg& d) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < d.m_listSessions.GetCount(); ++line) {
+      std::string text;
+      d.m_listSessions.GetText(line, text);
+      // The start time varies: only what comes before it.
+      const std::size_t since = text.find(", since ");
+      lines.push_back(since == std::string::npos ? text : text.substr(0, since));
+    }
+    return lines;
+  }
+  std::vector<std::string> PeerLocks() {
+    return Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peerSession_));
+  }
+  bool PeerSessionOpen() {
+    return !Rows("SELECT SessionId FROM qnSession WHERE SessionEnd IS NULL AND SessionId = " +
+                 std::to_string(peerSession_))
+                .empty();
+  }
+  // Lists the peer's session and ends it with the button given.
+  void EndByMouse(int button, const std::string& grab) {
+    CSessionsDlg dialog(nullptr);
+    ASSERT_EQ(dialog.m_bIsAdmin, 1);
+    const std::string session = std::to_string(peerSession_);
+    Run<CSessionsDlg>(dialog, [&](CSessionsDlg& d) {
+      const int line = LineOfUser(d, "peer");
+      ASSERT_GE(line, 0);
+      d.m_listUsers.Choose(line);
+      EXPECT_EQ(SessionLines(d), (std::vector<std::string>{"Session " + session + " (held by psql)",
+                                                           "    X lock on 'Lib' (id 100)",
+                                                           "    X lock on user 'peer' (id 50)"}));
+      EXPECT_FALSE(Enabled(d, kEndSession)) << "no session chosen yet";
+      d.m_listSessions.Choose(2);
+      EXPECT_TRUE(Enabled(d, kEndSession)) << "a lock's line chooses its session";
+      Grab(&d, grab);
+      box->Answer(IDYES);
+      Click(d, button);
+      EXPECT_TRUE(SessionLines(d).empty());
+    });
+  }
+};
+
+TEST_P(OtherApplicationSessionTest, EndSessionEndsTheSessionOfAnotherApplicationAndItsLocks) {
+  ASSERT_NO_FATAL_FAILURE(HoldAsAnotherApplication());
+  ASSERT_NO_FATAL_FAILURE(EndByMouse(kEndSession, "other_application_session"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Are you sure you would like to end session " +
+                                              std::to_string(peerSession_) +
+                                              " (held by psql) of peer and release the locks it "
+                                              "holds?"});
+  EXPECT_TRUE(PeerLocks().empty());
+  EXPECT_FALSE(PeerSessionOpen());
+  EXPECT_TRUE(CanTakeExclusively(100)) << "the library is free";
+  // The peer goes on: its next call is answered, not a crash.
+  const std::string reply = peer_->Ask("lock 101 S");
+  EXPECT_EQ(reply.rfind("lock ", 0), 0u) << reply;
+}
+
+TEST_P(OtherApplicationSessionTest, TerminateEndsTheUsersSessionsOfEveryApplication) {
+  ASSERT_NO_FATAL_FAILURE(HoldAsAnotherApplication());
+  ASSERT_NO_FATAL_FAILURE(EndByMouse(kTerminate, "other_application_terminate"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{
+                         "Are you sure you would like to terminate all locks held by peer?"});
+  EXPECT_TRUE(PeerLocks().empty());
+  EXPECT_FALSE(PeerSessionOpen());
+  EXPECT_TRUE(CanTakeExclusively(100)) << "the library is free";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OtherApplicationSessionTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, PeerDialogsTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),

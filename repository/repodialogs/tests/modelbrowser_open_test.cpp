@@ -189,6 +189,25 @@ TEST_P(OpenTest, LockedOnAFreeModelTakesTheUpdateLockThatStays) {
   EXPECT_EQ(Locks(model), (std::vector<std::string>{Mine("U"), Mine("E")}));
 }
 
+// A program killed while it held the model leaves its update lock behind:
+// Locked stays a choice (the lock take sweeps the dead session first), and
+// Locked then Open takes the update lock.
+TEST_P(OpenTest, ADeadProgramsLockLeavesLockedToChooseAndTheOpenTakesIt) {
+  const DWORD model = SaveModel("M");
+  auto peer = Peer();
+  ASSERT_GT(peer->Value("lock " + std::to_string(model) + " U"), 0);
+  peer->Kill();
+  CQNModelDialog dialog;
+  Run(dialog, [&](CQNModelDialog& d) {
+    EXPECT_EQ(Buttons(d), "111 U");
+    Choose(d, CQNModelDialog::kLocked);
+    Click(d, IDOK);
+  });
+  ASSERT_NE(dialog.GetPersistenceUnit(), nullptr) << LastLogged();
+  EXPECT_EQ(dialog.LockChoice(), 3);
+  EXPECT_EQ(Locks(model), (std::vector<std::string>{Mine("U"), Mine("E")}));
+}
+
 TEST_P(OpenTest, WithoutAUserIdOpenShowsTheUserMessageAndStays) {
   SaveModel("M");
   user_->SetMasterId(0);

@@ -5,6 +5,8 @@
 // session on it the delete asks before it deletes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
+#include "platform/core/testing/child_process.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/app_info.h"
@@ -841,6 +844,81 @@ TEST_P(RepositoryManagerBackendTest, TheUpdateOfACurrentRepositorySaysWhatItDid)
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   // Used on afterwards: the manager offers the update again.
   Manager([&](CQNRepositoryMgrDlg& d) { EXPECT_EQ(d.GetDlgItemText(30090), "&Update"); });
+}
+
+// A client (psql beside the program) with an open read transaction on the
+// repository's objects: the owner's Update waits for nobody, it names who
+// holds which table and changes nothing; once the client ends its
+// transaction the Update runs.
+TEST_P(RepositoryManagerBackendTest, TheUpdateNamesAClientHoldingATableAndDoesNotWait) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "PostgreSQL's table locks";
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  // The repository, made by the manager.
+  ASSERT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
+              Choose(d, 30089, Database(d));
+              Click(d, 30090);
+            }),
+            0)
+      << LastLogged();
+  std::string program, why;
+  std::vector<std::string> args;
+  ASSERT_TRUE(pm::dbtest::PsqlCommand(db_, &program, &args, &why)) << why;
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  const int pid = pm::test::SpawnWithPipes(program, args, &in, &out);
+  ASSERT_GT(pid, 0);
+  auto one = [&](const std::string& sql) {
+    std::fprintf(in, "%s\n", sql.c_str());
+    std::fflush(in);
+    char line[512] = {};
+    std::string s = std::fgets(line, sizeof line, out) != nullptr ? line : "(psql ended)";
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+  };
+  ASSERT_NE(one("SELECT set_config('search_path', (SELECT string_agg(quote_ident(n.nspname), ',') "
+                "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE c.relname = 'qnobject'), false);"),
+            "");
+  const std::string read = one("BEGIN; SELECT COUNT(*) FROM qnObject;");
+  ASSERT_TRUE(!read.empty() && read.find_first_not_of("0123456789") == std::string::npos) << read;
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  const std::size_t before = box->Calls().size();
+  // The manager's own "The Quillon update failed." follows.
+  ExpectBoxes(2);
+  const auto started = std::chrono::steady_clock::now();
+  TVRRC result = -1;
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    Click(d, 30090);
+    result = d.m_nResult;
+  });
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(waited, std::chrono::seconds(8)) << "the update waited for the client";
+  EXPECT_NE(result, 0);
+  ASSERT_GT(box->Calls().size(), before) << LastLogged();
+  const std::string said = box->Calls()[before].text;
+  EXPECT_EQ(said.rfind("The Quillon cannot be updated now: other connections hold its tables", 0),
+            0u)
+      << said;
+  EXPECT_NE(said.find(db_.user + " (psql): "), std::string::npos) << said;
+  EXPECT_NE(said.find("qnobject"), std::string::npos) << said;
+  // The client ends its transaction: the Update runs.
+  EXPECT_EQ(one("COMMIT; SELECT 'ended';"), "ended");
+  const std::size_t after = box->Calls().size();
+  ExpectBoxes(1);
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    Click(d, 30090);
+    result = d.m_nResult;
+  });
+  EXPECT_EQ(result, 0) << LastLogged();
+  ASSERT_GT(box->Calls().size(), after);
+  EXPECT_EQ(box->Calls()[after].text.find("cannot be updated now"), std::string::npos);
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  std::fprintf(in, "\\q\n");
+  std::fclose(in);
+  std::fclose(out);
+  pm::test::WaitChild(pid);
 }
 
 // What the user sees of a server refusal, by the class of its SQL state,
