@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -25,6 +28,7 @@
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/segwalk.h"
@@ -58,6 +62,15 @@ sModel* ModelNamed(const std::string& name) {
 
 class ProgramSplitMergeTest : public UserProgramTest {
  protected:
+  // The view's point of a point of the diagram, through the window's own
+  // mapping.
+  static QPoint At(CChildFrame* f, int x, int y) {
+    DisplayAt dc(f->DiagramHwnd());
+    POINT p{x, y};
+    if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return ViewPoint(f, x, y);
+    dc.LPtoDP(&p, 1);
+    return QPoint(p.x, p.y);
+  }
   ~ProgramSplitMergeTest() override {
     pm::platform::ui::SetPopupMenuDriver(nullptr);
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
@@ -230,6 +243,128 @@ TEST_P(ProgramSplitMergeCases, SplitAndMergeBackThenCloseFreeEachModelOnce) {
   // Closed as the window manager closes the frame, both save questions No.
   for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
   frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
+
+// A model made in the program and never read from a file: a new model
+// (File > New's way), its box decomposed into three boxes, an arrow drawn
+// with the arrow tool from the top border into the second box's top that
+// branches into the third's, and one drawn down from the second box's
+// bottom; that box split off by its menu, the new model's trees showing its
+// page, and the frame closed as the window manager closes it with both save
+// questions No.
+TEST_F(ProgramSplitMergeTest, AHandMadeModelSplitsAndClosesCleanly) {
+  ASSERT_TRUE(started_);
+  g_extype = 0;
+  frame_->CreateNewModel("Hand made");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, context);
+  ASSERT_NE(f, nullptr);
+  int top = -1;
+  for (int b = 0; b < m->dgrs[context].page->dabslots && top < 0; ++b)
+    if (m->dgrs[context].page->dabs[b].inuse) top = b;
+  ASSERT_GE(top, 0);
+  const int topAct = m->dgrs[context].page->dabs[top].actid;
+  // The decomposition of three boxes, made as the new-diagram dialog makes
+  // it (in memory, never read from a file).
+  g_parentid = topAct;
+  g_parentdiagid = context;
+  g_extype = 0;
+  _sCww* const was = gp_cww;
+  gp_cww = nullptr;
+  const int a0 = new_base_diag(m, kDiagDecomposition, 0, kMethIdef0);
+  gp_cww = g_cww = was;
+  ASSERT_GE(a0, 0);
+  {
+    sPage* p = m->dgrs[a0].page;
+    farzfree(p->dabs);
+    p->dabs = static_cast<sDab*>(farzcalloc(3, sizeof(sDab)));
+    p->dabslots = p->ndabs = 3;
+    for (int b = 0; b < 3; ++b) {
+      const int a = new_activ(m);
+      m->acts[a].orig = topAct;
+      m->acts[a].num = b == 0 ? -1 : p->dabs[b - 1].actid;
+      p->dabs[b].inuse = 1;
+      p->dabs[b].actid = a;
+      p->dabs[b].boxnum = b;
+      p->dabs[b].rect[0] = 150 + 250 * b;
+      p->dabs[b].rect[1] = 200 + 120 * b;
+      p->dabs[b].rect[2] = 300 + 250 * b;
+      p->dabs[b].rect[3] = 280 + 120 * b;
+    }
+  }
+  renum_dgrs(m);
+  pm::diagramwin::RefillModelItems(m);
+  ASSERT_GE(a0, 0) << "decomposed";
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  std::vector<int> boxes;
+  for (int b = 0; b < page->dabslots; ++b)
+    if (page->dabs[b].inuse) boxes.push_back(b);
+  ASSERT_GE(boxes.size(), 3u);
+  const char* names[3] = {"Plan work", "Do work", "Check work"};
+  for (std::size_t i = 0; i < 3; ++i)
+    pm::shell::set_activity_name(page->dabs[boxes[i]].actid, pm::procdata::DupText(names[i]));
+  const int doWork = boxes[1], check = boxes[2];
+  QWidget* view = f->GetView()->GetWidget();
+  const auto arrow = [&](int x0, int y0, int x1, int y1, const char* name) {
+    std::vector<bool> had(static_cast<std::size_t>(page->netslots));
+    for (int i = 0; i < page->netslots; ++i) had[static_cast<std::size_t>(i)] = page->nets[i].inuse;
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    QApplication::processEvents();
+    LeftClickAt(view, At(f, x0, y0));
+    LeftClickAt(view, At(f, x1, y1));
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    QApplication::processEvents();
+    // The new net of the page gets the name, as its label edit gives it.
+    int net = -1;
+    for (int i = 0; i < page->netslots; ++i)
+      if (page->nets[i].inuse &&
+          (i >= static_cast<int>(had.size()) || !had[static_cast<std::size_t>(i)]))
+        net = i;
+    if (name && net >= 0) {
+      const int icom = new_icom(m);
+      m->icoms[icom].name = pm::procdata::DupText(name);
+      page->nets[net].icom = icom;
+    }
+    return net >= 0;
+  };
+  const int* d = page->dabs[doWork].rect;
+  const int* c = page->dabs[check].rect;
+  const int rulesX = (d[0] + d[2]) / 2 / 5 * 5 - 20;
+  EXPECT_TRUE(arrow(rulesX, 25, rulesX, d[1], "Rules"));
+  // The branch: from the middle of Rules into the top of Check work.
+  arrow(rulesX, (25 + d[1]) / 2 / 5 * 5, (c[0] + c[2]) / 2 / 5 * 5, c[1], "Check rules");
+  const int supplierX = (d[0] + d[2]) / 2 / 5 * 5 + 20;
+  EXPECT_TRUE(arrow(supplierX, d[3], supplierX, page->ycells * 5 - 10, "Supplier"));
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath("hand_made_a0.png")));
+
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    CWnd* item = CWnd::FromOwnWidget(&q)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit && edit->text().isEmpty())
+      for (const char ch : std::string("Supplier")) PressKey(edit, 0, QString(QChar(ch)));
+    q.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, doWork, kSplitModel)) << "Split Model on the box's menu";
+  pm::platform::ui::SetDialogDriver([](QDialog& q) { q.reject(); });
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  sModel* sub = ModelNamed("Supplier");
+  ASSERT_NE(sub, nullptr);
+  for (const std::string& text : DiagramItems(sub)) {
+    EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
+    EXPECT_NE(text, "(none)");
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("hand_made_split.png")));
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  frame_->GetWidget()->close();
   QApplication::processEvents();
   EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
   EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
