@@ -391,10 +391,21 @@ class ProgramBoxMovesTest : public UserProgramTest, public ::testing::WithParamI
 
   // The sample written, opened as from the command line, and the page of
   // that method with the mover shown whole at 100%.
-  void OpenPage(BYTE meth, const std::string& name) {
+  void OpenPage(BYTE meth, const std::string& name, bool everyClass = false) {
     ASSERT_TRUE(started_);
     parts_ = PartsOf(meth);
-    m_ = OpenSampleFile(name + ".xv1", true);
+    if (everyClass) {
+      const std::string path = (TempDir() / (name + ".xv1")).string();
+      ASSERT_TRUE(pm::samples::WriteEveryClassModel(path));
+      while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+      gp_cm = nullptr;
+      g_cww = gp_cww = nullptr;
+      ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+      QApplication::processEvents();
+      m_ = gp_cm;
+    } else {
+      m_ = OpenSampleFile(name + ".xv1", true);
+    }
     ASSERT_NE(m_, nullptr);
     for (int i = 0; i < m_->dgrslots && d_ < 0; ++i)
       if (m_->dgrs[i].page != nullptr && m_->dgrs[i].meth == meth &&
@@ -750,6 +761,120 @@ TEST_F(ProgramBoxDragTest, ARoutedBorderArrowFollowsItsBoxAloneAndInASelection) 
     QApplication::processEvents();
     EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
   }
+}
+
+// The segments of the net, as groups that touch one another: an end on
+// another segment's end or on its run joins them. One group when the net's
+// arrow is whole, trunk and branches joined at their forks.
+int NetPieces(const sPage* p, int net) {
+  std::vector<Seg> segs;
+  for (const Seg& s : Segs(p))
+    if (NetOfLink(p, s.lnk) == net) segs.push_back(s);
+  std::vector<int> group(segs.size());
+  for (std::size_t i = 0; i < segs.size(); ++i) group[i] = static_cast<int>(i);
+  const auto find = [&](int i) {
+    while (group[static_cast<std::size_t>(i)] != i) i = group[static_cast<std::size_t>(i)];
+    return i;
+  };
+  // Whether the point lies on the segment (its ends included).
+  const auto on = [](const Seg& s, int x, int y) {
+    const int lo = std::min(s.a, s.b), hi = std::max(s.a, s.b);
+    return s.h ? y == s.fixed && lo <= x && x <= hi : x == s.fixed && lo <= y && y <= hi;
+  };
+  for (std::size_t i = 0; i < segs.size(); ++i)
+    for (std::size_t j = 0; j < segs.size(); ++j) {
+      if (i == j) continue;
+      const Seg& s = segs[i];
+      for (const int end : {s.a, s.b}) {
+        const int x = s.h ? end : s.fixed, y = s.h ? s.fixed : end;
+        if (on(segs[j], x, y))
+          group[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(static_cast<int>(j));
+      }
+    }
+  std::vector<int> roots;
+  for (std::size_t i = 0; i < segs.size(); ++i)
+    if (std::find(roots.begin(), roots.end(), find(static_cast<int>(i))) == roots.end())
+      roots.push_back(find(static_cast<int>(i)));
+  return static_cast<int>(roots.size());
+}
+
+// The net of the arrow named so on the page, -1 none.
+int NetNamed(const sModel* m, const sPage* p, const char* name) {
+  for (int n = 0; p->nets && n < p->netslots; ++n) {
+    const int icom = p->nets[n].icom;
+    if (p->nets[n].inuse && icom >= 0 && icom < m->icomslots && m->icoms[icom].name &&
+        std::string(m->icoms[icom].name) == name)
+      return n;
+  }
+  return -1;
+}
+
+// A box dragged onto the fork of a branching arrow whose branch it takes
+// in (the sample's "Stock figures" leaves Pick goods and forks at a node,
+// on to the border and down into Ship goods; Ship goods dragged up onto the
+// node): afterwards no arrow runs through a box, the arrow is still one
+// piece with its fork, its ends stay on their boxes, and the file saved by
+// File > Save As reads back the same way.
+TEST_F(ProgramBoxDragTest, ABoxDraggedOntoAForkLeavesTheBranchJoined) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethIdef0, "Fork", true));
+  const int net = NetNamed(m_, Page(), "Stock figures");
+  ASSERT_GE(net, 0);
+  ASSERT_EQ(NetPieces(Page(), net), 1) << "before: " << Dump(Page());
+  const int ship = Page()->dabs[BoxNamed(m_, Page(), "Ship goods")].actid;
+  const int pick = Page()->dabs[BoxNamed(m_, Page(), "Pick goods")].actid;
+  // The node: the end of the trunk leaving Pick goods.
+  int nx = -1, ny = -1;
+  for (const Seg& s : Segs(Page()))
+    if (NetOfLink(Page(), s.lnk) == net && AtBox(s.o1, s.a1, pick) && s.h) nx = s.b, ny = s.fixed;
+  ASSERT_GE(nx, 0) << Dump(Page());
+  const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), ship)]);
+  const std::string before = PageState(m_, Page());
+  const std::size_t asked = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  Drag(r.cx(), r.cy(), Snap(nx), Snap(ny));
+  EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  Shot("fork_drag");
+  // Either the arrows are laid round the box at its new place, or the move
+  // is given back, the page as it was, and the user is told.
+  if (RectOf(Page()->dabs[BoxOfAct(Page(), ship)]).l == r.l) {
+    EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+    EXPECT_NE((*boxes_)->Calls().back().text.find("put back"), std::string::npos);
+  } else {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+  }
+  EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(NetPieces(Page(), net), 1) << "the fork is joined: " << Dump(Page());
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+
+  const std::string saved = (TempDir() / "fork_saved.xv1").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(saved));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_STREQ(m_->filename, saved.c_str());
+  _sCww* const cww = g_cww;
+  _sCww* const pww = gp_cww;
+  sModel* const cm = gp_cm;
+  std::string name = saved;
+  sModel* read = pm::procdata::LoadModelFile(name.data(), 0);
+  g_cww = cww, gp_cww = pww, gp_cm = cm;
+  ASSERT_NE(read, nullptr);
+  pm::procdata::UnlinkModel(read);
+  const sPage* back = read->dgrs[d_].page;
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Crossings(read, back), "") << "the file";
+  const int backNet = NetNamed(read, back, "Stock figures");
+  EXPECT_GE(backNet, 0) << "the file keeps the arrow";
+  if (backNet >= 0) {
+    EXPECT_EQ(NetPieces(back, backNet), 1) << "the file's fork is joined";
+  }
+  free_model(read);
 }
 
 std::vector<Case> Cases() {
