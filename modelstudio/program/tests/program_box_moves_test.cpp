@@ -438,7 +438,19 @@ class ProgramBoxMovesTest : public UserProgramTest, public ::testing::WithParamI
   int pressed_ = -1;
 };
 
-class ProgramBoxDragTest : public ProgramBoxMovesTest {};
+class ProgramBoxDragTest : public ProgramBoxMovesTest {
+ protected:
+  // The texts of the Activities tab's items below the model's, in order.
+  std::vector<std::string> TreeOrder() const {
+    CActivityExplorer* tree = frame_->GetDockExplorer()->GetActivityExplorer();
+    std::vector<std::string> out;
+    const int top = tree->FindModelItem(m_);
+    for (int i = top + 1;
+         top >= 0 && i < static_cast<int>(tree->GetCount()) && tree->GetItemLevel(i) != 0; ++i)
+      out.push_back(std::to_string(tree->GetItemLevel(i)) + " " + tree->GetItemText(i));
+    return out;
+  }
+};
 
 // Activity > Undo Move.
 constexpr UINT kUndoMove = 57643;
@@ -672,12 +684,14 @@ TEST_F(ProgramBoxDragTest, TheBoxGoesAsFarAsThePointerAndUndoMoveRestoresThePage
     int dx, dy, steps;
     bool twitch;
   };
-  const Move moves[] = {{100, 0, 1, false}, {0, 60, 1, false},    {-45, 35, 1, false},
-                        {5, 0, 1, false},   {-150, 90, 1, false}, {70, -40, 5, true}};
+  const Move moves[] = {{100, 0, 1, false},  {0, 60, 1, false},    {-45, 35, 1, false},
+                        {5, 0, 1, false},    {-150, 90, 1, false}, {70, -40, 5, true},
+                        {-560, 100, 5, true}};
   for (const Move& mv : moves) {
     SCOPED_TRACE(std::to_string(mv.dx) + "," + std::to_string(mv.dy) + " in " +
                  std::to_string(mv.steps));
     const std::string before = PageState(m_, Page());
+    const std::vector<std::string> order = TreeOrder();
     const Rc r = box();
     Drag(r.cx(), r.cy(), r.cx() + mv.dx, r.cy() + mv.dy, Qt::NoModifier, mv.steps, mv.twitch);
     EXPECT_EQ(pressed_, pm::procdata::kSubBox);
@@ -690,6 +704,7 @@ TEST_F(ProgramBoxDragTest, TheBoxGoesAsFarAsThePointerAndUndoMoveRestoresThePage
     frame_->SendMessage(WM_COMMAND, kUndoMove, 0);
     QApplication::processEvents();
     EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
+    EXPECT_EQ(TreeOrder(), order) << "the Activities tab lists the boxes as before the move";
   }
 }
 
