@@ -848,6 +848,7 @@ TEST_F(ProgramBoxDragTest, ABoxDraggedOntoAForkLeavesTheBranchJoined) {
   (*boxes_)->Answer(IDOK);
   Drag(r.cx(), r.cy(), Snap(nx), Snap(ny));
   EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  (*boxes_)->DropPending();
   Shot("fork_drag");
   // Either the arrows are laid round the box at its new place, or the move
   // is given back, the page as it was, and the user is told.
@@ -891,6 +892,114 @@ TEST_F(ProgramBoxDragTest, ABoxDraggedOntoAForkLeavesTheBranchJoined) {
   }
   free_model(read);
 }
+
+// A border arrow into the top of box `into` that forks half way down and
+// sends a branch along a row and down into the top of box `branch`, drawn
+// as the arrow tool leaves one (a node at the fork); false when the page
+// has no room for it clear of the other boxes.
+bool ForkInto(sModel* m, int d, int into, int branch, const char* name) {
+  sPage* p = m->dgrs[d].page;
+  const Rc t = RectOf(p->dabs[into]), b = RectOf(p->dabs[branch]);
+  const int x = Snap(t.cx()), fy = Snap((20 + t.t) / 2), bx = Snap(b.cx());
+  if (t.t - 20 < 60 || b.t <= fy + 20) return false;
+  const auto clear = [&](bool h, int fixed, int lo, int hi) {
+    for (int k = 0; k < p->dabslots; ++k) {
+      if (!p->dabs[k].inuse) continue;
+      const Rc r = RectOf(p->dabs[k]);
+      const Rc line = h ? Rc{lo, fixed, hi, fixed} : Rc{fixed, lo, fixed, hi};
+      if (k != into && k != branch && r.Meets(line, 10)) return false;
+      if ((k == into || k == branch) && r.Meets(line, 0) &&
+          !(h ? false : (fixed > r.l && fixed < r.r && hi == r.t)))
+        return false;
+    }
+    return true;
+  };
+  if (!clear(false, x, 20, t.t) || !clear(true, fy, std::min(x, bx), std::max(x, bx)) ||
+      !clear(false, bx, fy, b.t))
+    return false;
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText(name);
+  sDiagr* dg = &m->dgrs[d];
+  const int trunk = new_link(dg, -1);
+  p = dg->page;
+  const int net = p->links[trunk].net;
+  p->nets[net].icom = icom;
+  const int onward = new_link(dg, net), side = new_link(dg, net);
+  p = dg->page;
+  const auto vseg = [&](int link, int at, int y1, int y2, int c1, int a1, int c2, int a2,
+                        BYTE labd) {
+    sVseg s{};
+    s.x = at, s.y1 = y1, s.y2 = y2, s.lnk = link;
+    s.src_conn = c1, s.src_actid = a1, s.snk_conn = c2, s.snk_actid = a2;
+    s.labd = labd, s.live = 1;
+    add_vseg(dg, &s);
+  };
+  vseg(trunk, x, 20, fy, 5000, -1, -1, -1, 0x20);
+  vseg(onward, x, fy, t.t, -1, -1, 4, p->dabs[into].actid, 0);
+  sHseg h{};
+  h.y = fy, h.x1 = x, h.x2 = bx, h.lnk = side;
+  h.src_conn = -1, h.src_actid = -1, h.snk_conn = 0, h.snk_actid = -1, h.live = 1;
+  add_hseg(dg, &h);
+  vseg(side, bx, fy, b.t, 0, -1, 4, p->dabs[branch].actid, 0);
+  sort_hsegs(dg);
+  sort_vsegs(dg);
+  dirty_dgr_graphic(m, d);
+  return true;
+}
+
+class ProgramForkMovesTest : public ProgramBoxMovesTest {};
+
+// On the IDEF0, IDEF3 and data flow pages: a fork drawn into two boxes and
+// the branch's box dragged onto the fork. Afterwards no arrow runs through
+// a box and the arrow is one piece, or the move was given back whole and
+// said; the file saved reads back the same way.
+TEST_P(ProgramForkMovesTest, ABranchsBoxDraggedOntoTheForkLeavesNoArrowThroughABox) {
+  const Case& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(c.meth, c.name));
+  int into = -1, branch = -1;
+  for (int t = 0; t < Page()->dabslots && into < 0; ++t)
+    for (int b = 0; b < Page()->dabslots && into < 0; ++b) {
+      if (t == b || !Page()->dabs[t].inuse || !Page()->dabs[b].inuse) continue;
+      // Activity boxes only: a junction is too small to take up by its middle.
+      const Rc bt = RectOf(Page()->dabs[t]), bb = RectOf(Page()->dabs[b]);
+      if (bt.w() < 60 || bb.w() < 60 || bt.h() < 40 || bb.h() < 40) continue;
+      if (ForkInto(m_, d_, t, b, "Forked")) into = t, branch = b;
+    }
+  ASSERT_GE(into, 0) << "room for a fork: " << PageState(m_, Page());
+  const int net = NetNamed(m_, Page(), "Forked");
+  ASSERT_EQ(NetPieces(Page(), net), 1) << Dump(Page());
+  ASSERT_EQ(Crossings(m_, Page()), "") << "before";
+  ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
+  QApplication::processEvents();
+  const int act = Page()->dabs[branch].actid;
+  const Rc t = RectOf(Page()->dabs[into]);
+  const int fx = Snap(t.cx()), fy = Snap((20 + t.t) / 2);
+  const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), act)]);
+  const std::string before = PageState(m_, Page());
+  const std::size_t asked = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  Drag(r.cx(), r.cy(), fx, fy);
+  EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  (*boxes_)->DropPending();
+  Shot(std::string(c.name) + "_fork");
+  if (RectOf(Page()->dabs[BoxOfAct(Page(), act)]).l == r.l) {
+    EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+  } else {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+  }
+  EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(NetPieces(Page(), NetNamed(m_, Page(), "Forked")), 1) << Dump(Page());
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPage, ProgramForkMovesTest,
+    ::testing::Values(Case{"Idef0Fork", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef3Fork", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"DfdFork", kMethDfd, Action::kDrag, Target::kBorder}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 std::vector<Case> Cases() {
   std::vector<Case> out;
