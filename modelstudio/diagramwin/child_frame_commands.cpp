@@ -16,6 +16,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editing_utilities.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
@@ -321,9 +322,13 @@ BOOL CutOrMove(CChildFrame& f, UINT id) {
   return TRUE;
 }
 
-// Undo Move: the page snapshot taken before the move comes back.
+// Undo Move: the page snapshot taken before the move comes back, and the
+// explorer's trees list its boxes in their order again.
 BOOL UndoMove(CChildFrame& f, UINT) {
-  if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) f.FinishCommand(true);
+  if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) {
+    update_explorer_trees();
+    f.FinishCommand(true);
+  }
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
@@ -561,6 +562,9 @@ void OnSplitModel(CChildFrame* f) {
       nonfeo_win_titles(target);
     }
   }
+  // The new model's items were made with its empty context page: its trees
+  // now show the pages and activities it holds.
+  pm::diagramwin::RefillModelItems(target);
 
   // Back to the source: the view again, the moved pages gone.
   f->MDIActivate();

@@ -191,3 +191,62 @@ void reroute_arrows_under_box(HWND window, int box, bool skip_own) {
   if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
   g_lkstkcnt = 0;
 }
+
+ArrowFaults count_arrow_faults(const sPage* p) {
+  ArrowFaults out;
+  if (!p) return out;
+  struct Run {
+    bool h;
+    int fixed, lo, hi, net;
+  };
+  std::vector<Run> runs;
+  const auto net_of = [p](int link) {
+    return p->links && link >= 0 && link < p->linkslots ? p->links[link].net : -1;
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (s.live)
+      runs.push_back({true, s.y, std::min(s.x1, s.x2), std::max(s.x1, s.x2), net_of(s.lnk)});
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (s.live)
+      runs.push_back({false, s.x, std::min(s.y1, s.y2), std::max(s.y1, s.y2), net_of(s.lnk)});
+  }
+  for (const Run& r : runs)
+    if (ThroughAnyBox(p, r.h, r.fixed, r.lo, r.hi)) ++out.through;
+  // The pieces of each net: runs joined where an end of one lies on another.
+  std::vector<int> group(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) group[i] = static_cast<int>(i);
+  const auto find = [&group](int i) {
+    while (group[static_cast<std::size_t>(i)] != i) i = group[static_cast<std::size_t>(i)];
+    return i;
+  };
+  const auto on = [](const Run& r, int x, int y) {
+    return r.h ? y == r.fixed && r.lo <= x && x <= r.hi : x == r.fixed && r.lo <= y && y <= r.hi;
+  };
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+      if (i == j || runs[i].net != runs[j].net || runs[i].net < 0) continue;
+      for (const int end : {runs[i].lo, runs[i].hi}) {
+        const int x = runs[i].h ? end : runs[i].fixed, y = runs[i].h ? runs[i].fixed : end;
+        if (on(runs[j], x, y))
+          group[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(static_cast<int>(j));
+      }
+    }
+  std::vector<std::pair<int, int>> seen;  // net, root
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].net < 0) continue;
+    const std::pair<int, int> key{runs[i].net, find(static_cast<int>(i))};
+    if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+  }
+  std::vector<int> nets;
+  for (const auto& k : seen)
+    if (std::find(nets.begin(), nets.end(), k.first) == nets.end()) nets.push_back(k.first);
+  out.pieces = static_cast<int>(seen.size() - nets.size());
+  return out;
+}
+
+bool arrow_faults_grew(const ArrowFaults& before, const ArrowFaults& after) {
+  return after.through > before.through || after.pieces > before.pieces;
+}

@@ -21,3 +21,15 @@ void reroute_stretched_box_arrows(HWND window);
 // already) unless one now runs through a box, its own or another: that one
 // is routed anew too.
 void reroute_arrows_under_box(HWND window, int box, bool skip_own);
+
+// What a page's arrows show wrong: segment runs through the inside of a box
+// and nets whose segments fall apart into more than one piece (a fork that
+// lost its joint).
+struct ArrowFaults {
+  int through = 0;
+  int pieces = 0;  // the pieces beyond the first, summed over the nets
+};
+struct sPage;
+ArrowFaults count_arrow_faults(const sPage* page);
+// Whether `after` shows more of either fault than `before`.
+bool arrow_faults_grew(const ArrowFaults& before, const ArrowFaults& after);

@@ -25,6 +25,7 @@
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
+#include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
@@ -42,6 +43,10 @@ namespace {
 
 NoCompletionDialogs g_noCompletion;
 CompletionHost* g_completion = &g_noCompletion;
+
+const char* const kMoveGivenBack =
+    "The box cannot stand there: its arrows could not be laid round it.\n"
+    "The box was put back where it was.";
 
 using namespace mouse;
 
@@ -290,8 +295,23 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
       // The move keeps the boxes in the order of their centres: the box is
       // found again by its activity.
       const int act = Box(g_editidx)->actid;
+      const bool undoable = page_snapshot_of(g_cww);
+      const ArrowFaults before = count_arrow_faults(undoable ? page_snapshot() : nullptr);
       move_dab_with_arrows(window);
       reroute_arrows_under_box(window, BoxShowing(act), true);
+      // Where the arrows cannot be laid round the box at its new place (an
+      // arrow left through a box, a fork cut off its branch), the move is
+      // given back and said: a page saved so would open with damaged arrows.
+      if (undoable && arrow_faults_grew(before, count_arrow_faults(Page())) &&
+          exchange_page_snapshot()) {
+        free_page_snapshot();
+        g_editidx = BoxShowing(act);
+        if (window != nullptr) ::InvalidateRect(window, nullptr, TRUE);
+        w.Update();
+        g_substate = pm::procdata::kSubIdle;
+        AfxMessageBox(kMoveGivenBack, MB_OK | MB_ICONINFORMATION);
+        return;
+      }
       dirty_dgr_graphic(m, g_cww->dgrid);
     }
     w.Update();

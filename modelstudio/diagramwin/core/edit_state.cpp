@@ -227,6 +227,8 @@ bool page_snapshot_of(const _sCww* ww) {
   return g_undo_page != nullptr && ww != nullptr && g_undo_cww == ww;
 }
 
+const sPage* page_snapshot() { return g_undo_page; }
+
 bool exchange_page_snapshot() {
   _sCww* ww = g_undo_cww;
   if (g_undo_page == nullptr || ww == nullptr || ww->page == nullptr) {

@@ -47,6 +47,8 @@ void free_page_snapshot();
 bool exchange_page_snapshot();
 // Whether the copy exists and belongs to the workspace.
 bool page_snapshot_of(const _sCww* ww);
+// The copy's page, null when there is none.
+const sPage* page_snapshot();
 
 // The model's next unit-of-work number moved past every number that a box
 // of an IDEF3 diagram carries from it on.

@@ -61,6 +61,18 @@ void RefreshDiagrams(ExplorerTrees& t, sModel* m, int dgrid) {
 
 void SetExplorerTrees(ExplorerTrees* trees) { g_trees = trees; }
 
+void RefillModelItems(sModel* model) {
+  if (!model || !g_trees) return;
+  if (g_trees->HasActivityTree()) {
+    const int top = g_trees->ActModelItem(model);
+    if (top >= 0) g_trees->ActRefillModel(model, top);
+  }
+  if (g_trees->HasDiagramTree()) {
+    const int top = g_trees->DgrModelItem(model);
+    if (top >= 0) g_trees->DgrRefillModel(model, top);
+  }
+}
+
 }  // namespace pm::diagramwin
 
 void update_explorer_trees() {

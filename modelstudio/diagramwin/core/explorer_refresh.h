@@ -53,6 +53,11 @@ class ExplorerTrees {
 // caller keeps the object.
 void SetExplorerTrees(ExplorerTrees* trees);
 
+// The model's items in both trees filled anew where they stand, for a model
+// whose pages came all at once (a model made by a split); nothing without
+// the explorer or for a model the trees do not list.
+void RefillModelItems(sModel* model);
+
 }  // namespace pm::diagramwin
 
 // Nothing without a current workspace, without the explorer, or for an

@@ -391,10 +391,21 @@ class ProgramBoxMovesTest : public UserProgramTest, public ::testing::WithParamI
 
   // The sample written, opened as from the command line, and the page of
   // that method with the mover shown whole at 100%.
-  void OpenPage(BYTE meth, const std::string& name) {
+  void OpenPage(BYTE meth, const std::string& name, bool everyClass = false) {
     ASSERT_TRUE(started_);
     parts_ = PartsOf(meth);
-    m_ = OpenSampleFile(name + ".xv1", true);
+    if (everyClass) {
+      const std::string path = (TempDir() / (name + ".xv1")).string();
+      ASSERT_TRUE(pm::samples::WriteEveryClassModel(path));
+      while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+      gp_cm = nullptr;
+      g_cww = gp_cww = nullptr;
+      ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+      QApplication::processEvents();
+      m_ = gp_cm;
+    } else {
+      m_ = OpenSampleFile(name + ".xv1", true);
+    }
     ASSERT_NE(m_, nullptr);
     for (int i = 0; i < m_->dgrslots && d_ < 0; ++i)
       if (m_->dgrs[i].page != nullptr && m_->dgrs[i].meth == meth &&
@@ -427,7 +438,19 @@ class ProgramBoxMovesTest : public UserProgramTest, public ::testing::WithParamI
   int pressed_ = -1;
 };
 
-class ProgramBoxDragTest : public ProgramBoxMovesTest {};
+class ProgramBoxDragTest : public ProgramBoxMovesTest {
+ protected:
+  // The texts of the Activities tab's items below the model's, in order.
+  std::vector<std::string> TreeOrder() const {
+    CActivityExplorer* tree = frame_->GetDockExplorer()->GetActivityExplorer();
+    std::vector<std::string> out;
+    const int top = tree->FindModelItem(m_);
+    for (int i = top + 1;
+         top >= 0 && i < static_cast<int>(tree->GetCount()) && tree->GetItemLevel(i) != 0; ++i)
+      out.push_back(std::to_string(tree->GetItemLevel(i)) + " " + tree->GetItemText(i));
+    return out;
+  }
+};
 
 // Activity > Undo Move.
 constexpr UINT kUndoMove = 57643;
@@ -661,12 +684,14 @@ TEST_F(ProgramBoxDragTest, TheBoxGoesAsFarAsThePointerAndUndoMoveRestoresThePage
     int dx, dy, steps;
     bool twitch;
   };
-  const Move moves[] = {{100, 0, 1, false}, {0, 60, 1, false},    {-45, 35, 1, false},
-                        {5, 0, 1, false},   {-150, 90, 1, false}, {70, -40, 5, true}};
+  const Move moves[] = {{100, 0, 1, false},  {0, 60, 1, false},    {-45, 35, 1, false},
+                        {5, 0, 1, false},    {-150, 90, 1, false}, {70, -40, 5, true},
+                        {-560, 100, 5, true}};
   for (const Move& mv : moves) {
     SCOPED_TRACE(std::to_string(mv.dx) + "," + std::to_string(mv.dy) + " in " +
                  std::to_string(mv.steps));
     const std::string before = PageState(m_, Page());
+    const std::vector<std::string> order = TreeOrder();
     const Rc r = box();
     Drag(r.cx(), r.cy(), r.cx() + mv.dx, r.cy() + mv.dy, Qt::NoModifier, mv.steps, mv.twitch);
     EXPECT_EQ(pressed_, pm::procdata::kSubBox);
@@ -679,6 +704,7 @@ TEST_F(ProgramBoxDragTest, TheBoxGoesAsFarAsThePointerAndUndoMoveRestoresThePage
     frame_->SendMessage(WM_COMMAND, kUndoMove, 0);
     QApplication::processEvents();
     EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
+    EXPECT_EQ(TreeOrder(), order) << "the Activities tab lists the boxes as before the move";
   }
 }
 
@@ -751,6 +777,229 @@ TEST_F(ProgramBoxDragTest, ARoutedBorderArrowFollowsItsBoxAloneAndInASelection) 
     EXPECT_EQ(PageState(m_, Page()), before) << "Undo Move";
   }
 }
+
+// The segments of the net, as groups that touch one another: an end on
+// another segment's end or on its run joins them. One group when the net's
+// arrow is whole, trunk and branches joined at their forks.
+int NetPieces(const sPage* p, int net) {
+  std::vector<Seg> segs;
+  for (const Seg& s : Segs(p))
+    if (NetOfLink(p, s.lnk) == net) segs.push_back(s);
+  std::vector<int> group(segs.size());
+  for (std::size_t i = 0; i < segs.size(); ++i) group[i] = static_cast<int>(i);
+  const auto find = [&](int i) {
+    while (group[static_cast<std::size_t>(i)] != i) i = group[static_cast<std::size_t>(i)];
+    return i;
+  };
+  // Whether the point lies on the segment (its ends included).
+  const auto on = [](const Seg& s, int x, int y) {
+    const int lo = std::min(s.a, s.b), hi = std::max(s.a, s.b);
+    return s.h ? y == s.fixed && lo <= x && x <= hi : x == s.fixed && lo <= y && y <= hi;
+  };
+  for (std::size_t i = 0; i < segs.size(); ++i)
+    for (std::size_t j = 0; j < segs.size(); ++j) {
+      if (i == j) continue;
+      const Seg& s = segs[i];
+      for (const int end : {s.a, s.b}) {
+        const int x = s.h ? end : s.fixed, y = s.h ? s.fixed : end;
+        if (on(segs[j], x, y))
+          group[static_cast<std::size_t>(find(static_cast<int>(i)))] = find(static_cast<int>(j));
+      }
+    }
+  std::vector<int> roots;
+  for (std::size_t i = 0; i < segs.size(); ++i)
+    if (std::find(roots.begin(), roots.end(), find(static_cast<int>(i))) == roots.end())
+      roots.push_back(find(static_cast<int>(i)));
+  return static_cast<int>(roots.size());
+}
+
+// The net of the arrow named so on the page, -1 none.
+int NetNamed(const sModel* m, const sPage* p, const char* name) {
+  for (int n = 0; p->nets && n < p->netslots; ++n) {
+    const int icom = p->nets[n].icom;
+    if (p->nets[n].inuse && icom >= 0 && icom < m->icomslots && m->icoms[icom].name &&
+        std::string(m->icoms[icom].name) == name)
+      return n;
+  }
+  return -1;
+}
+
+// A box dragged onto the fork of a branching arrow whose branch it takes
+// in (the sample's "Stock figures" leaves Pick goods and forks at a node,
+// on to the border and down into Ship goods; Ship goods dragged up onto the
+// node): afterwards no arrow runs through a box, the arrow is still one
+// piece with its fork, its ends stay on their boxes, and the file saved by
+// File > Save As reads back the same way.
+TEST_F(ProgramBoxDragTest, ABoxDraggedOntoAForkLeavesTheBranchJoined) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethIdef0, "Fork", true));
+  const int net = NetNamed(m_, Page(), "Stock figures");
+  ASSERT_GE(net, 0);
+  ASSERT_EQ(NetPieces(Page(), net), 1) << "before: " << Dump(Page());
+  const int ship = Page()->dabs[BoxNamed(m_, Page(), "Ship goods")].actid;
+  const int pick = Page()->dabs[BoxNamed(m_, Page(), "Pick goods")].actid;
+  // The node: the end of the trunk leaving Pick goods.
+  int nx = -1, ny = -1;
+  for (const Seg& s : Segs(Page()))
+    if (NetOfLink(Page(), s.lnk) == net && AtBox(s.o1, s.a1, pick) && s.h) nx = s.b, ny = s.fixed;
+  ASSERT_GE(nx, 0) << Dump(Page());
+  const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), ship)]);
+  const std::string before = PageState(m_, Page());
+  const std::size_t asked = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  Drag(r.cx(), r.cy(), Snap(nx), Snap(ny));
+  EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  (*boxes_)->DropPending();
+  Shot("fork_drag");
+  // Either the arrows are laid round the box at its new place, or the move
+  // is given back, the page as it was, and the user is told.
+  if (RectOf(Page()->dabs[BoxOfAct(Page(), ship)]).l == r.l) {
+    EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+    EXPECT_NE((*boxes_)->Calls().back().text.find("put back"), std::string::npos);
+  } else {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+  }
+  EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(NetPieces(Page(), net), 1) << "the fork is joined: " << Dump(Page());
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+
+  const std::string saved = (TempDir() / "fork_saved.xv1").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(saved));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_STREQ(m_->filename, saved.c_str());
+  _sCww* const cww = g_cww;
+  _sCww* const pww = gp_cww;
+  sModel* const cm = gp_cm;
+  std::string name = saved;
+  sModel* read = pm::procdata::LoadModelFile(name.data(), 0);
+  g_cww = cww, gp_cww = pww, gp_cm = cm;
+  ASSERT_NE(read, nullptr);
+  pm::procdata::UnlinkModel(read);
+  const sPage* back = read->dgrs[d_].page;
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Crossings(read, back), "") << "the file";
+  const int backNet = NetNamed(read, back, "Stock figures");
+  EXPECT_GE(backNet, 0) << "the file keeps the arrow";
+  if (backNet >= 0) {
+    EXPECT_EQ(NetPieces(back, backNet), 1) << "the file's fork is joined";
+  }
+  free_model(read);
+}
+
+// A border arrow into the top of box `into` that forks half way down and
+// sends a branch along a row and down into the top of box `branch`, drawn
+// as the arrow tool leaves one (a node at the fork); false when the page
+// has no room for it clear of the other boxes.
+bool ForkInto(sModel* m, int d, int into, int branch, const char* name) {
+  sPage* p = m->dgrs[d].page;
+  const Rc t = RectOf(p->dabs[into]), b = RectOf(p->dabs[branch]);
+  const int x = Snap(t.cx()), fy = Snap((20 + t.t) / 2), bx = Snap(b.cx());
+  if (t.t - 20 < 60 || b.t <= fy + 20) return false;
+  const auto clear = [&](bool h, int fixed, int lo, int hi) {
+    for (int k = 0; k < p->dabslots; ++k) {
+      if (!p->dabs[k].inuse) continue;
+      const Rc r = RectOf(p->dabs[k]);
+      const Rc line = h ? Rc{lo, fixed, hi, fixed} : Rc{fixed, lo, fixed, hi};
+      if (k != into && k != branch && r.Meets(line, 10)) return false;
+      if ((k == into || k == branch) && r.Meets(line, 0) &&
+          !(h ? false : (fixed > r.l && fixed < r.r && hi == r.t)))
+        return false;
+    }
+    return true;
+  };
+  if (!clear(false, x, 20, t.t) || !clear(true, fy, std::min(x, bx), std::max(x, bx)) ||
+      !clear(false, bx, fy, b.t))
+    return false;
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText(name);
+  sDiagr* dg = &m->dgrs[d];
+  const int trunk = new_link(dg, -1);
+  p = dg->page;
+  const int net = p->links[trunk].net;
+  p->nets[net].icom = icom;
+  const int onward = new_link(dg, net), side = new_link(dg, net);
+  p = dg->page;
+  const auto vseg = [&](int link, int at, int y1, int y2, int c1, int a1, int c2, int a2,
+                        BYTE labd) {
+    sVseg s{};
+    s.x = at, s.y1 = y1, s.y2 = y2, s.lnk = link;
+    s.src_conn = c1, s.src_actid = a1, s.snk_conn = c2, s.snk_actid = a2;
+    s.labd = labd, s.live = 1;
+    add_vseg(dg, &s);
+  };
+  vseg(trunk, x, 20, fy, 5000, -1, -1, -1, 0x20);
+  vseg(onward, x, fy, t.t, -1, -1, 4, p->dabs[into].actid, 0);
+  sHseg h{};
+  h.y = fy, h.x1 = x, h.x2 = bx, h.lnk = side;
+  h.src_conn = -1, h.src_actid = -1, h.snk_conn = 0, h.snk_actid = -1, h.live = 1;
+  add_hseg(dg, &h);
+  vseg(side, bx, fy, b.t, 0, -1, 4, p->dabs[branch].actid, 0);
+  sort_hsegs(dg);
+  sort_vsegs(dg);
+  dirty_dgr_graphic(m, d);
+  return true;
+}
+
+class ProgramForkMovesTest : public ProgramBoxMovesTest {};
+
+// On the IDEF0, IDEF3 and data flow pages: a fork drawn into two boxes and
+// the branch's box dragged onto the fork. Afterwards no arrow runs through
+// a box and the arrow is one piece, or the move was given back whole and
+// said; the file saved reads back the same way.
+TEST_P(ProgramForkMovesTest, ABranchsBoxDraggedOntoTheForkLeavesNoArrowThroughABox) {
+  const Case& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(c.meth, c.name));
+  int into = -1, branch = -1;
+  for (int t = 0; t < Page()->dabslots && into < 0; ++t)
+    for (int b = 0; b < Page()->dabslots && into < 0; ++b) {
+      if (t == b || !Page()->dabs[t].inuse || !Page()->dabs[b].inuse) continue;
+      // Activity boxes only: a junction is too small to take up by its middle.
+      const Rc bt = RectOf(Page()->dabs[t]), bb = RectOf(Page()->dabs[b]);
+      if (bt.w() < 60 || bb.w() < 60 || bt.h() < 40 || bb.h() < 40) continue;
+      if (ForkInto(m_, d_, t, b, "Forked")) into = t, branch = b;
+    }
+  ASSERT_GE(into, 0) << "room for a fork: " << PageState(m_, Page());
+  const int net = NetNamed(m_, Page(), "Forked");
+  ASSERT_EQ(NetPieces(Page(), net), 1) << Dump(Page());
+  ASSERT_EQ(Crossings(m_, Page()), "") << "before";
+  ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
+  QApplication::processEvents();
+  const int act = Page()->dabs[branch].actid;
+  const Rc t = RectOf(Page()->dabs[into]);
+  const int fx = Snap(t.cx()), fy = Snap((20 + t.t) / 2);
+  const Rc r = RectOf(Page()->dabs[BoxOfAct(Page(), act)]);
+  const std::string before = PageState(m_, Page());
+  const std::size_t asked = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  Drag(r.cx(), r.cy(), fx, fy);
+  EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  (*boxes_)->DropPending();
+  Shot(std::string(c.name) + "_fork");
+  if (RectOf(Page()->dabs[BoxOfAct(Page(), act)]).l == r.l) {
+    EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+  } else {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+  }
+  EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(NetPieces(Page(), NetNamed(m_, Page(), "Forked")), 1) << Dump(Page());
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPage, ProgramForkMovesTest,
+    ::testing::Values(Case{"Idef0Fork", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef3Fork", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"DfdFork", kMethDfd, Action::kDrag, Target::kBorder}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 std::vector<Case> Cases() {
   std::vector<Case> out;

@@ -244,12 +244,18 @@ void select_activity_box(HWND window, int actid) {
     g_svdab = d->page->dabs[g_editidx];
     const LONG cx = (g_svdab.rect[0] + g_svdab.rect[2]) / 2;
     const LONG cy = (g_svdab.rect[1] + g_svdab.rect[3]) / 2;
-    draw_obj(window, 0, -1, g_svdab.inuse == 8 ? 8 : 1, cx, cy);
+    // Drawn by its own index: -1 would stand for the object last dragged,
+    // another box, which the last draw would then select.
+    const LONG box = g_editidx;
+    draw_obj(window, 0, box, g_svdab.inuse == 8 ? 8 : 1, cx, cy);
+    // Everything the window had selected goes, boxes and highlighted arrows
+    // alike, so that the window's commands take this box alone.
+    g_seltyp = -1;
     CurrentBoxDisplayHost().unhiliteSelection(window);
     g_seltyp = 0;
-    g_selidx = g_editidx;
+    g_selidx = box;
     CurrentArrowEditingHost().selectEditBox(window);
-    draw_obj(window, 0, -1, 8, cx, cy);
+    draw_obj(window, 0, box, 8, cx, cy);
   }
   g_substate = pm::procdata::kSubIdle;
 }

@@ -1,0 +1,385 @@
+// Split Model and Merge Model as a user gives them in the started program:
+// the box's context menu by a right click on the box, the split options
+// typed and taken with OK, the merge confirmed; afterwards the new model's
+// trees show its pages, and the frame closed as the window manager closes
+// it (every save question answered No) frees each model once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/report_driving.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/startup_dialog.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_menu.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/geometry/segwalk.h"
+#include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
+
+namespace pm::test {
+namespace {
+
+constexpr UINT kSplitModel = 25520;
+constexpr UINT kMergeModel = 25521;
+
+const char* ActName(const sModel* m, int act) {
+  return act >= 0 && act < m->actslots && m->acts[act].name ? m->acts[act].name : "";
+}
+
+// The sample of every object class written and opened as "-m" opens it.
+sModel* OpenEveryClassFile(const std::string& file) {
+  const std::string path = (TempDir() / file).string();
+  if (!pm::samples::WriteEveryClassModel(path)) return nullptr;
+  if (!pm::shell::HandleStartupArgument("-m " + path)) return nullptr;
+  QApplication::processEvents();
+  return gp_cm;
+}
+
+sModel* ModelNamed(const std::string& name) {
+  for (sModel* m = gp_modelhead; m; m = m->next)
+    if (m->name && name == m->name) return m;
+  return nullptr;
+}
+
+class ProgramSplitMergeTest : public UserProgramTest {
+ protected:
+  // The view's point of a point of the diagram, through the window's own
+  // mapping.
+  static QPoint At(CChildFrame* f, int x, int y) {
+    DisplayAt dc(f->DiagramHwnd());
+    POINT p{x, y};
+    if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return ViewPoint(f, x, y);
+    dc.LPtoDP(&p, 1);
+    return QPoint(p.x, p.y);
+  }
+  ~ProgramSplitMergeTest() override {
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+
+  // A right click on the middle of the box and the command chosen from the
+  // menu it opens; false when the menu lacks it or has it greyed.
+  bool FromBoxMenu(CChildFrame* f, int box, UINT command) {
+    const sDab& b = f->GetWorkspace()->page->dabs[box];
+    POINT at{(b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2};
+    {
+      DisplayAt dc(f->DiagramHwnd());
+      if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return false;
+      dc.LPtoDP(&at, 1);
+    }
+    bool offered = false;
+    pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (menu.GetMenuItemID(i) == command)
+          offered = (menu.GetMenuState(command, MF_BYCOMMAND) & MF_GRAYED) == 0;
+      return offered ? command : 0u;
+    });
+    QWidget* view = f->GetView()->GetWidget();
+    const QPoint p(at.x, at.y);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::RightButton,
+                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+      QApplication::processEvents();
+    }
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    return offered;
+  }
+
+  static int BoxNamed(const sModel* m, const sPage* p, const std::string& name) {
+    for (int b = 0; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse && name == ActName(m, p->dabs[b].actid)) return b;
+    return -1;
+  }
+
+  // The texts of the diagram tree's items of the model's pages in use,
+  // "(none)" for a page the tree does not list.
+  std::vector<std::string> DiagramItems(sModel* m) {
+    CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+    std::vector<std::string> out;
+    for (int d = 0; d < m->dgrslots; ++d) {
+      if (!DiagSlotInUse(m->dgrs[d])) continue;
+      const int item = tree->FindDiagramItem(m, d);
+      out.push_back(item < 0 ? "(none)" : tree->GetItemText(item));
+    }
+    return out;
+  }
+};
+
+struct SplitCase {
+  const char* name;
+  const char* box;    // the box split off and merged back
+  bool decomposed;    // whether the box has a decomposition to move
+  int sample;         // 0 the plain sample, 1 the rich one, 2 the one of every class
+  const char* drawn;  // an arrow drawn from the box's bottom to the border, named so
+};
+
+class ProgramSplitMergeCases : public ProgramSplitMergeTest,
+                               public ::testing::WithParamInterface<SplitCase> {};
+
+// The split of a box (with a decomposition, or with none so that the split
+// makes the model from the box alone) and its merge back, each from the
+// box's menu; the new model's diagram tree lists each of its pages by name;
+// the close as the window manager gives it ends with every model freed once
+// (a double free stops the test binary under the sanitizers).
+TEST_P(ProgramSplitMergeCases, SplitAndMergeBackThenCloseFreeEachModelOnce) {
+  const SplitCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = c.sample < 2 ? OpenSampleFile(std::string(c.name) + ".xv1", c.sample == 1)
+                           : OpenEveryClassFile(std::string(c.name) + ".xv1");
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int d = 0; d < m->dgrslots && a0 < 0; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethIdef0 &&
+        m->dgrs[d].kind == kDiagDecomposition)
+      a0 = d;
+  ASSERT_GE(a0, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  const int box = BoxNamed(m, page, c.box);
+  ASSERT_GE(box, 0) << c.box;
+  const int act = page->dabs[box].actid;
+  ASSERT_EQ(tc_get_dgr_of_actid(m, act) >= 0, c.decomposed);
+  // Another box selected first, as the user left it.
+  const int other = box == 0 ? 1 : 0;
+  page->dabs[other].inuse = 8;
+
+  std::string name = "Sub model";
+  if (c.drawn != nullptr) {
+    // The arrow tool: a click on the middle of the box's bottom side, one
+    // near the bottom border below it; the arrow then named.
+    const int links = page->nnets;
+    const int* r = page->dabs[box].rect;
+    const int x = (r[0] + r[2]) / 2 / 5 * 5;
+    QWidget* view = f->GetView()->GetWidget();
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    QApplication::processEvents();
+    LeftClickAt(view, ViewPoint(f, x, r[3]));
+    LeftClickAt(view, ViewPoint(f, x, page->ycells * 5 - 10));
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    QApplication::processEvents();
+    ASSERT_GT(page->nnets, links) << "an arrow was drawn";
+    int seg = -1;
+    for (int i = 0; i < page->nvsegs; ++i)
+      if (page->vsegs[i].live && page->vsegs[i].src_actid == act && page->vsegs[i].y1 == r[3])
+        seg = i;
+    ASSERT_GE(seg, 0) << "the arrow leaves the box's bottom";
+    const int net = page->links[page->vsegs[seg].lnk].net;
+    const int icom = new_icom(m);
+    m->icoms[icom].name = pm::procdata::DupText(c.drawn);
+    page->nets[net].icom = icom;
+    name = c.drawn;
+    page->dabs[other].inuse = 8;
+  }
+  int asked = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++asked;
+    CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit == nullptr) return d.reject();
+    edit->setFocus();
+    if (edit->text().isEmpty())
+      for (const char ch : name) PressKey(edit, 0, QString(QChar(ch)));
+    d.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, box, kSplitModel)) << "Split Model on the box's menu";
+  EXPECT_EQ(asked, 1) << "the split options asked for the name";
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  sModel* sub = ModelNamed(name);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(tc_get_dgr_of_actid(m, act), -1) << "the decomposition left the model";
+
+  // The new model's pages, each listed under its own name.
+  const std::vector<std::string> items = DiagramItems(sub);
+  if (c.decomposed)
+    EXPECT_GE(items.size(), 2u) << "the context and the page moved";
+  else
+    EXPECT_EQ(items.size(), 1u) << "the context alone";
+  for (const std::string& text : items) {
+    EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
+    EXPECT_NE(text, "(none)");
+  }
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string(c.name) + "_split.png")));
+
+  // Merge back from the box's menu, the question answered OK.
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  const int back = BoxNamed(m, page, c.box);
+  ASSERT_GE(back, 0);
+  int confirmed = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++confirmed;
+    d.accept();
+  });
+  if (c.decomposed) {
+    ASSERT_TRUE(FromBoxMenu(f, back, kMergeModel)) << "Merge Model on the box's menu";
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_GE(tc_get_dgr_of_actid(m, page->dabs[back].actid), 0) << "the decomposition is back";
+  }
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+
+  // Closed as the window manager closes the frame, both save questions No.
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
+
+// A model made in the program and never read from a file: a new model
+// (File > New's way), its box decomposed into three boxes, an arrow drawn
+// with the arrow tool from the top border into the second box's top that
+// branches into the third's, and one drawn down from the second box's
+// bottom; that box split off by its menu, the new model's trees showing its
+// page, and the frame closed as the window manager closes it with both save
+// questions No.
+TEST_F(ProgramSplitMergeTest, AHandMadeModelSplitsAndClosesCleanly) {
+  ASSERT_TRUE(started_);
+  g_extype = 0;
+  frame_->CreateNewModel("Hand made");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, context);
+  ASSERT_NE(f, nullptr);
+  int top = -1;
+  for (int b = 0; b < m->dgrs[context].page->dabslots && top < 0; ++b)
+    if (m->dgrs[context].page->dabs[b].inuse) top = b;
+  ASSERT_GE(top, 0);
+  const int topAct = m->dgrs[context].page->dabs[top].actid;
+  // The decomposition of three boxes, made as the new-diagram dialog makes
+  // it (in memory, never read from a file).
+  g_parentid = topAct;
+  g_parentdiagid = context;
+  g_extype = 0;
+  _sCww* const was = gp_cww;
+  gp_cww = nullptr;
+  const int a0 = new_base_diag(m, kDiagDecomposition, 0, kMethIdef0);
+  gp_cww = g_cww = was;
+  ASSERT_GE(a0, 0);
+  {
+    sPage* p = m->dgrs[a0].page;
+    farzfree(p->dabs);
+    p->dabs = static_cast<sDab*>(farzcalloc(3, sizeof(sDab)));
+    p->dabslots = p->ndabs = 3;
+    for (int b = 0; b < 3; ++b) {
+      const int a = new_activ(m);
+      m->acts[a].orig = topAct;
+      m->acts[a].num = b == 0 ? -1 : p->dabs[b - 1].actid;
+      p->dabs[b].inuse = 1;
+      p->dabs[b].actid = a;
+      p->dabs[b].boxnum = b;
+      p->dabs[b].rect[0] = 150 + 250 * b;
+      p->dabs[b].rect[1] = 200 + 120 * b;
+      p->dabs[b].rect[2] = 300 + 250 * b;
+      p->dabs[b].rect[3] = 280 + 120 * b;
+    }
+  }
+  renum_dgrs(m);
+  pm::diagramwin::RefillModelItems(m);
+  ASSERT_GE(a0, 0) << "decomposed";
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  std::vector<int> boxes;
+  for (int b = 0; b < page->dabslots; ++b)
+    if (page->dabs[b].inuse) boxes.push_back(b);
+  ASSERT_GE(boxes.size(), 3u);
+  const char* names[3] = {"Plan work", "Do work", "Check work"};
+  for (std::size_t i = 0; i < 3; ++i)
+    pm::shell::set_activity_name(page->dabs[boxes[i]].actid, pm::procdata::DupText(names[i]));
+  const int doWork = boxes[1], check = boxes[2];
+  QWidget* view = f->GetView()->GetWidget();
+  const auto arrow = [&](int x0, int y0, int x1, int y1, const char* name) {
+    std::vector<bool> had(static_cast<std::size_t>(page->netslots));
+    for (int i = 0; i < page->netslots; ++i) had[static_cast<std::size_t>(i)] = page->nets[i].inuse;
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    QApplication::processEvents();
+    LeftClickAt(view, At(f, x0, y0));
+    LeftClickAt(view, At(f, x1, y1));
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    QApplication::processEvents();
+    // The new net of the page gets the name, as its label edit gives it.
+    int net = -1;
+    for (int i = 0; i < page->netslots; ++i)
+      if (page->nets[i].inuse &&
+          (i >= static_cast<int>(had.size()) || !had[static_cast<std::size_t>(i)]))
+        net = i;
+    if (name && net >= 0) {
+      const int icom = new_icom(m);
+      m->icoms[icom].name = pm::procdata::DupText(name);
+      page->nets[net].icom = icom;
+    }
+    return net >= 0;
+  };
+  const int* d = page->dabs[doWork].rect;
+  const int* c = page->dabs[check].rect;
+  const int rulesX = (d[0] + d[2]) / 2 / 5 * 5 - 20;
+  EXPECT_TRUE(arrow(rulesX, 25, rulesX, d[1], "Rules"));
+  // The branch: from the middle of Rules into the top of Check work.
+  arrow(rulesX, (25 + d[1]) / 2 / 5 * 5, (c[0] + c[2]) / 2 / 5 * 5, c[1], "Check rules");
+  const int supplierX = (d[0] + d[2]) / 2 / 5 * 5 + 20;
+  EXPECT_TRUE(arrow(supplierX, d[3], supplierX, page->ycells * 5 - 10, "Supplier"));
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath("hand_made_a0.png")));
+
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    CWnd* item = CWnd::FromOwnWidget(&q)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit && edit->text().isEmpty())
+      for (const char ch : std::string("Supplier")) PressKey(edit, 0, QString(QChar(ch)));
+    q.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, doWork, kSplitModel)) << "Split Model on the box's menu";
+  pm::platform::ui::SetDialogDriver([](QDialog& q) { q.reject(); });
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  sModel* sub = ModelNamed("Supplier");
+  ASSERT_NE(sub, nullptr);
+  for (const std::string& text : DiagramItems(sub)) {
+    EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
+    EXPECT_NE(text, "(none)");
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("hand_made_split.png")));
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  frame_->GetWidget()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachBox, ProgramSplitMergeCases,
+    ::testing::Values(SplitCase{"Decomposed", "Take order", true, 0, nullptr},
+                      SplitCase{"Undecomposed", "Ship goods", false, 0, nullptr},
+                      SplitCase{"Flow", "Receive order", true, 1, nullptr},
+                      SplitCase{"DataFlow", "Pick goods", true, 1, nullptr},
+                      SplitCase{"DrawnDown", "Ship goods", false, 0, "Supplier"},
+                      SplitCase{"BranchInto", "Ship goods", false, 2, "Supplier"},
+                      SplitCase{"DrawnDownDecomposed", "Take order", true, 0, "Supplier"}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pm::test

@@ -1,0 +1,175 @@
+// The Activities tab acts on the item it highlights, whatever the diagram
+// had selected: a box selected by a click in the diagram, then another
+// box's item clicked in the tab, leaves only that box selected in the
+// diagram, and Delete typed in the tab deletes that box with its own arrows
+// and nothing else.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+#include <set>
+#include <string>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+const char* ActName(const sModel* m, int act) {
+  return act >= 0 && act < m->actslots && m->acts[act].name ? m->acts[act].name : "";
+}
+
+int BoxNamed(const sModel* m, const sPage* p, const std::string& name) {
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse && name == ActName(m, p->dabs[b].actid)) return b;
+  return -1;
+}
+
+// The names of the boxes selected on the page.
+std::set<std::string> Selected(const sModel* m, const sPage* p) {
+  std::set<std::string> out;
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse == 8) out.insert(ActName(m, p->dabs[b].actid));
+  return out;
+}
+
+// The links of the page with a live segment that ends at the activity.
+std::set<int> LinksAt(const sPage* p, int act) {
+  std::set<int> out;
+  for (int i = 0; i < p->nhsegs; ++i)
+    if (p->hsegs[i].live && (p->hsegs[i].src_actid == act || p->hsegs[i].snk_actid == act))
+      out.insert(p->hsegs[i].lnk);
+  for (int i = 0; i < p->nvsegs; ++i)
+    if (p->vsegs[i].live && (p->vsegs[i].src_actid == act || p->vsegs[i].snk_actid == act))
+      out.insert(p->vsegs[i].lnk);
+  return out;
+}
+
+bool LinkLive(const sPage* p, int link) {
+  for (int i = 0; i < p->nhsegs; ++i)
+    if (p->hsegs[i].live && p->hsegs[i].lnk == link) return true;
+  for (int i = 0; i < p->nvsegs; ++i)
+    if (p->vsegs[i].live && p->vsegs[i].lnk == link) return true;
+  return false;
+}
+
+class ProgramTreeCommandsTest : public UserProgramTest {
+ protected:
+  CActivityExplorer* Tree() const { return frame_->GetDockExplorer()->GetActivityExplorer(); }
+
+  // A click on the text of the tree's item, as the mouse gives it.
+  void ClickItemText(int item) {
+    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
+    QApplication::processEvents();
+    CActivityExplorer* tree = Tree();
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
+    QApplication::processEvents();
+  }
+
+  // A left click on the middle of the box in the diagram's view.
+  void ClickBox(CChildFrame* f, int box) {
+    const sDab& b = f->GetWorkspace()->page->dabs[box];
+    POINT at{(b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2};
+    {
+      DisplayAt dc(f->DiagramHwnd());
+      ASSERT_NE(dc.GetDC(), nullptr);
+      ASSERT_EQ(dc.SetCww(f->GetWorkspace()), 0);
+      dc.LPtoDP(&at, 1);
+    }
+    LeftClickAt(f->GetView()->GetWidget(), QPoint(at.x, at.y));
+  }
+};
+
+struct TreeCase {
+  const char* name;
+  BYTE meth;                // the page the boxes stand on
+  const char* selected;     // the box the diagram has selected
+  const char* highlighted;  // the box whose item the tab highlights
+};
+
+class ProgramTreeDeleteTest : public ProgramTreeCommandsTest,
+                              public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(ProgramTreeDeleteTest, DeleteInTheActivitiesTabTakesOnlyTheHighlightedBox) {
+  const TreeCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  int d = -1;
+  for (int i = 0; i < m->dgrslots && d < 0; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == c.meth && m->dgrs[i].page &&
+        BoxNamed(m, m->dgrs[i].page, c.highlighted) >= 0)
+      d = i;
+  ASSERT_GE(d, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, d);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[d].page;
+  const int keptAct = page->dabs[BoxNamed(m, page, c.selected)].actid;
+  const int goneAct = page->dabs[BoxNamed(m, page, c.highlighted)].actid;
+  ASSERT_TRUE(tc_get_dgr_of_actid(m, goneAct) < 0) << "a box without decomposition";
+
+  ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, page, c.selected)));
+  ASSERT_EQ(Selected(m, page), std::set<std::string>{c.selected}) << "the click selected it";
+  const int item = Tree()->FindChildItem(m, goneAct);
+  ASSERT_GE(item, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickItemText(item));
+  EXPECT_EQ(Tree()->GetSelection(), item);
+  EXPECT_EQ(Selected(m, page), std::set<std::string>{c.highlighted})
+      << "the diagram shows the highlighted item's box alone";
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+
+  // The links that only the kept box has are to stay; the deleted box's
+  // own go with it.
+  const std::set<int> kept = LinksAt(page, keptAct);
+  const std::set<int> gone = LinksAt(page, goneAct);
+  const std::size_t asked = (*boxes_)->Calls().size();
+  // Keep the activity for a paste: No; delete: Yes; box and activity: Yes.
+  (*boxes_)->Answer(IDNO);
+  (*boxes_)->Answer(IDYES);
+  (*boxes_)->Answer(IDYES);
+  Tree()->SetFocus();
+  QApplication::processEvents();
+  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : Tree()->GetWidget(),
+           Qt::Key_Delete);
+  QApplication::processEvents();
+  EXPECT_GT((*boxes_)->Calls().size(), asked) << "the delete asked";
+  for (std::size_t i = asked; i < (*boxes_)->Calls().size(); ++i) {
+    const std::string& text = (*boxes_)->Calls()[i].text;
+    EXPECT_EQ(text.find(c.selected), std::string::npos) << "a question about the other box";
+  }
+  EXPECT_LT(BoxNamed(m, page, c.highlighted), 0) << "the highlighted box is gone";
+  EXPECT_GE(BoxNamed(m, page, c.selected), 0) << "the selected box stays";
+  for (const int link : kept) {
+    if (!gone.count(link)) {
+      EXPECT_TRUE(LinkLive(page, link)) << "link " << link << " stays";
+    }
+  }
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPage, ProgramTreeDeleteTest,
+    ::testing::Values(TreeCase{"Idef0", kMethIdef0, "Pick goods", "Ship goods"},
+                      TreeCase{"Idef3", kMethIdef3, "Confirm order", "Reject order"}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pm::test
