@@ -40,7 +40,9 @@ std::vector<std::pair<int, std::string>> BulkSavePieces(const char* text) {
     std::size_t cut = block.size();
     while (cut > 0 && IsWhite(block[cut - 1])) --cut;
     if (cut == 0) {
-      // White space only: not sent, its number used up.
+      // White space only: sent whole, as it is part of the text. A block
+      // left out (its number used up) loaded back without its blanks.
+      pieces.emplace_back(number, block);
       at += full;
     } else {
       pieces.emplace_back(number, block.substr(0, cut));

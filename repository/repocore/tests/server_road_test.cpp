@@ -679,7 +679,7 @@ TEST_P(ServerRoadTest, TheBulkSaveCutsLongTextsAndReadsBackEveryValue) {
   EXPECT_EQ(Texts("SELECT PropertyId, ValueSequenceCount, LENGTH(StringValue) FROM "
                   "qnObjectProperty WHERE ObjectId = 12 ORDER BY PropertyId, ValueSequenceCount"),
             (std::vector<std::string>{"1|0|250", "1|1|250", "1|2|100", "2|0|249", "2|1|11",
-                                      "3|0|250", "3|2|100", "4|0|NULL"}));
+                                      "3|0|250", "3|1|250", "3|2|100", "4|0|NULL"}));
 
   // 10,000 values read back equal.
   CQNBaseObject* many = Make(5, "many");
