@@ -393,7 +393,7 @@ TEST_F(ShellCoreTest, FileArgumentsGoToTheirReadersByExtension) {
   EXPECT_TRUE(pm::shell::HandleStartupArgument("/tmp/x.IDL"));
   EXPECT_TRUE(pm::shell::HandleStartupArgument("\"/tmp/y.xml\""));
   EXPECT_EQ(g_bAppRunning, 1);
-  const std::vector<std::string> expected = {"xv1:\"/tmp/a b.xv1\"", "idl:/tmp/x.IDL",
+  const std::vector<std::string> expected = {"xv1:/tmp/a b.xv1", "idl:/tmp/x.IDL",
                                              "xml:/tmp/y.xml"};
   EXPECT_EQ(seen, expected);
   boxes_->Answer(IDOK);
