@@ -149,9 +149,11 @@ void IdlParser::End(bool sink) {
       const int m = idl_read_int(file_);
       if (m == kIdlNoNumber || m < 0)
         return SetIdlError(sink ? kIdlErrSinkPosition : kIdlErrSourcePosition);
-      // A box the diagram has not declared leaves the end free.
+      // A box the diagram has not declared is refused with its line: the
+      // arrow would end at no box.
       const int slot = box_map_[static_cast<std::size_t>(n)];
-      e.kind = slot >= 0 ? IdlEndKind::Box : IdlEndKind::None;
+      if (slot < 0) return SetIdlError(sink ? kIdlErrSinkBox : kIdlErrSourceBox);
+      e.kind = IdlEndKind::Box;
       e.box = slot;
       if (sink) e.side = static_cast<char>(c);
       return Semicolon();

@@ -97,6 +97,12 @@ inline constexpr int kIdlErrSinkBox = 7;
 inline constexpr int kIdlErrSinkPosition = 8;
 inline constexpr int kIdlErrSection = 108;
 inline constexpr int kIdlErrBoxRange = 115;
+// A box number given twice in one diagram.
+inline constexpr int kIdlErrBoxTwice = 9;
+// Box coordinates outside 0..1 or with the corners swapped.
+inline constexpr int kIdlErrBoxCoordinates = 10;
+// A cost that is no finite number or is below zero.
+inline constexpr int kIdlErrCost = 11;
 
 inline constexpr int kIdlMaxBoxNumber = 49;
 inline constexpr int kIdlSegmentMap = 20000;

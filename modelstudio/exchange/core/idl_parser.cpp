@@ -827,23 +827,26 @@ void IdlParser::OpenBox() {
   if (!d) return Skip();
   sPage* p = d->page;
   const int slot = n == 0 ? 0 : n - 1;
-  if (box_map_[static_cast<std::size_t>(n)] < 0) {
-    if (slot >= p->dabslots) {
-      void* grown = farzrecalloc(p->dabs, static_cast<DWORD>(p->dabs ? p->dabslots : 0),
-                                 static_cast<DWORD>(slot + 1), sizeof(sDab));
-      if (!grown) return SetIdlError(kIdlErrBoxRange);
-      p->dabs = static_cast<sDab*>(grown);
-      for (int i = p->dabslots; i <= slot; ++i) p->dabs[i].actid = -1;
-      p->dabslots = slot + 1;
-    }
-    sDab& b = p->dabs[slot];
-    if (!b.inuse) ++p->ndabs;
-    b.inuse = 1;
-    b.actid = -1;
-    b.txtclr = b.bkclr = b.titleclr = 255;
-    b.boxnum = p->pgword++;
-    box_map_[static_cast<std::size_t>(n)] = slot;
+  // A second box of one slot (one number, or boxes 0 and 1) would take the
+  // first one's place: the first box and the arrows that end at it would be
+  // lost.
+  if (box_map_[static_cast<std::size_t>(n)] >= 0 || (n <= 1 && box_map_[n == 0 ? 1 : 0] >= 0))
+    return SetIdlError(kIdlErrBoxTwice);
+  if (slot >= p->dabslots) {
+    void* grown = farzrecalloc(p->dabs, static_cast<DWORD>(p->dabs ? p->dabslots : 0),
+                               static_cast<DWORD>(slot + 1), sizeof(sDab));
+    if (!grown) return SetIdlError(kIdlErrBoxRange);
+    p->dabs = static_cast<sDab*>(grown);
+    for (int i = p->dabslots; i <= slot; ++i) p->dabs[i].actid = -1;
+    p->dabslots = slot + 1;
   }
+  sDab& b = p->dabs[slot];
+  if (!b.inuse) ++p->ndabs;
+  b.inuse = 1;
+  b.actid = -1;
+  b.txtclr = b.bkclr = b.titleclr = 255;
+  b.boxnum = p->pgword++;
+  box_map_[static_cast<std::size_t>(n)] = slot;
   box_ = slot;
   box_placed_ = false;
   context_ = IdlContext::Box;
@@ -858,6 +861,11 @@ void IdlParser::BoxStatement(int kw) {
       if (!Expect(kKwCoordinates)) return;
       IdlReaderState& st = S();
       ReadPoints(1, false);
+      if (st.error) return;
+      // The corners are fractions of the page, the first one up and left of
+      // the second (y grows upwards); others would give an inverted box.
+      if (st.npoints >= 2 && (st.outside_unit || st.xs[0] >= st.xs[1] || st.ys[0] <= st.ys[1]))
+        return SetIdlError(kIdlErrBoxCoordinates);
       if (b && st.npoints >= 2) {
         b->rect[0] = st.xs[0];
         b->rect[3] = st.ys[0];
@@ -942,12 +950,8 @@ void IdlParser::EndBox() {
     snapgrid(d->ww, &box.rect[0], &box.rect[1]);
     snapgrid(d->ww, &box.rect[2], &box.rect[3]);
   }
-  sActiv& a = m_->acts[box.actid];
-  if (a.name && *a.name && !idl_has_line_break(a.name)) {
-    const RECT r{box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
-    int height = 0;
-    if (char* wrapped = wrap_text_cr(box.fnt, &r, a.name, &height, 1)) IdlSetText(a.name, wrapped);
-  }
+  // The box wraps the name where it draws it: the activity keeps the name
+  // as the file gives it, which every reference to it carries.
 }
 
 // --- notes ---

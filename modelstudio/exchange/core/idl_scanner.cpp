@@ -551,6 +551,31 @@ double idl_read_real(HANDLE file) {
   return value;
 }
 
+bool idl_read_finite_real(HANDLE file, double* value) {
+  ex::IdlReaderState& st = S();
+  std::string s;
+  int c = SkipWhite(file);
+  const DWORD line = st.line;
+  while (c != 0 && s.size() < 80 &&
+         ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
+    s += static_cast<char>(c);
+    c = idl_get_char(file);
+  }
+  idl_unget_char(c);
+  const char* p = s.c_str();
+  if (*p == '+') ++p;
+  double v = 0.0;
+  const auto r = std::from_chars(p, s.c_str() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr == p || r.ptr != s.c_str() + s.size() || !std::isfinite(v)) {
+    // The refusal names the line the token stands on, not the next one the
+    // look past it reached.
+    st.line = line;
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
 char* idl_read_word(HANDLE file) {
   std::string s;
   for (int c = SkipWhite(file); c != 0 && !White(c); c = idl_get_char(file)) {
@@ -652,6 +677,7 @@ void idl_read_coordinates(HANDLE file, int clamp) {
   const char list = g_intl.slist && *g_intl.slist ? *g_intl.slist : ',';
   std::string pair;
   bool open = false;
+  st.outside_unit = false;
   while (true) {
     if (pair.size() >= 298 || st.npoints >= ex::kIdlMaxPoints) {
       if (!Yes(idl_message_id(kStrBufferOverflowReadingCoordinates, MB_YESNO | MB_ICONQUESTION)))
@@ -692,6 +718,7 @@ void idl_read_coordinates(HANDLE file, int clamp) {
       if (n < 1) fx = 0.5f;
       fy = 0.5f;
     }
+    if (!(fx >= 0.0f && fx <= 1.0f && fy >= 0.0f && fy <= 1.0f)) st.outside_unit = true;
     int x = ToPoint(w, fx, d);
     int y = ToPoint(h, fy, d);
     if (clamp) {

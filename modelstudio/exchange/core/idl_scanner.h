@@ -59,6 +59,8 @@ struct IdlReaderState {
   int xs[kIdlMaxPoints] = {};
   int ys[kIdlMaxPoints] = {};
   int npoints = 0;
+  // Whether a point of the last coordinates read lay outside 0..1.
+  bool outside_unit = false;
   // The dialect hooks: text conversion, name reader, text reader.
   char* (*convert)(const char* text) = nullptr;
   char* (*read_name)(HANDLE file) = nullptr;
@@ -94,6 +96,9 @@ int idl_read_int(HANDLE file);
 LONG idl_read_long(HANDLE file);
 DWORD idl_read_hex(HANDLE file);
 double idl_read_real(HANDLE file);
+// A real number token (digits, sign, point, exponent) into *value: false
+// for a token that is no finite number.
+bool idl_read_finite_real(HANDLE file, double* value);
 char* idl_read_word(HANDLE file);
 char* idl_read_name(HANDLE file);
 char* idl_read_text(HANDLE file);

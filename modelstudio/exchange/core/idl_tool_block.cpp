@@ -315,10 +315,18 @@ void ToolBlock::Categories() {
 
 void ToolBlock::Table() {
   const auto table = static_cast<ex::IdlTable>(Int());
+  const DWORD header_line = S().line;
   const LONG r = Long();
   const LONG u = Long();
   if (S().error) return;
   if (r < 0 || !CountFits(r)) {
+    ex::SetIdlError(ex::kIdlErrRowNumber);
+    return;
+  }
+  // The count of rows in use is at most the table's rows; a refusal names
+  // the header's line.
+  if (u < 0 || u > r) {
+    S().line = header_line;
     ex::SetIdlError(ex::kIdlErrRowNumber);
     return;
   }
@@ -460,6 +468,16 @@ void ToolBlock::Table() {
         return;  // an unknown table has no rows this reader knows
     }
   }
+  // The activities in use are as many as the header says: a count of its
+  // own would be kept beside the rows, and every count of them be wrong.
+  if (table == ex::IdlTable::kActivities && !S().error) {
+    int used = 0;
+    for (int i = 0; i < m_->actslots; ++i) used += m_->acts[i].inuse ? 1 : 0;
+    if (used != u) {
+      S().line = header_line;
+      ex::SetIdlError(ex::kIdlErrRowNumber);
+    }
+  }
 }
 
 void ToolBlock::Activity(int i) {
@@ -594,11 +612,20 @@ void ToolBlock::Cost() {
   const int flag = Int();
   const int centre = Int();
   const int act = Int();
-  const double amount = idl_read_real(f_);
+  double amount = 0.0;
+  const DWORD line = S().line;
+  const bool number = idl_read_finite_real(f_, &amount);
   if (S().error) return;
   if (act < 0 || act >= m_->actslots || !m_->acts[act].inuse || centre < 0 ||
       centre >= m_->costctrslots) {
     Refuse(act, m_->actslots);
+    return;
+  }
+  // A cost that is no finite number (an exponent past the range, a letter)
+  // or is below zero is refused with its line, not stored as a part of it.
+  if (!number || amount < 0.0) {
+    S().line = line;
+    ex::SetIdlError(ex::kIdlErrCost);
     return;
   }
   // The flag byte holds the cost's override flags, 0 for most costs: every

@@ -349,10 +349,9 @@ TEST_F(IdlParserTest, BoxNumbersAreCheckedBeforeTheTableGrows) {
   }
 }
 
-TEST_F(IdlParserTest, BoxWithoutCoordinatesTakesItsSlotRectangleAndWrapsItsName) {
+TEST_F(IdlParserTest, BoxWithoutCoordinatesTakesItsSlotRectangleAndKeepsItsName) {
   const std::string body =
       " BOX 3 ;\n  NAME 'Make Parts' ;\n ENDBOX ;\n"
-      " BOX 3 ;\n ENDBOX ;\n"  // declared again: the same slot, not counted twice
       " BOX 1 ;\n  BOX COORDINATES (0.10000,0.60000) (0.30000,0.40000) ;\n ENDBOX ;\n";
   ASSERT_EQ(Parse(WithDiagram(body, "A0")), 0);
   const sPage* p = Page(0);
@@ -360,7 +359,8 @@ TEST_F(IdlParserTest, BoxWithoutCoordinatesTakesItsSlotRectangleAndWrapsItsName)
   const sDab& b = p->dabs[2];
   ExpectRect(b, 195, 130, 245, 170);
   ASSERT_GE(b.actid, 0);
-  EXPECT_STREQ(m_->acts[b.actid].name, "Make\r\nParts");
+  // The box wraps the name where it draws it; the activity keeps it whole.
+  EXPECT_STREQ(m_->acts[b.actid].name, "Make Parts");
   EXPECT_EQ(b.txtclr, 255);
   // BOX COORDINATES: left and bottom, then right and top, on the grid.
   const sDab& a = p->dabs[0];

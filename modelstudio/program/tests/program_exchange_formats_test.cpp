@@ -1,0 +1,168 @@
+// The program's exchange formats as a user who edits files by hand meets
+// them: an IDL text with a fault of its own is refused with its line, and
+// nothing of it is opened; a text without one opens as it stands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+
+namespace pm::test {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class ProgramExchangeFormatsTest : public UserProgramTest {
+ protected:
+  // The rich sample saved as IDL by the program with its tables and costs;
+  // its text.
+  std::string SampleIdl() {
+    sModel* m = OpenSampleFile("rich.xv1", true);
+    if (m == nullptr) return {};
+    const std::string path = (TempDir() / "rich.idl").string();
+    const int flags = g_idloutflgs;
+    g_idloutflgs = 1;  // the option "costs" of the IDL export
+    const int saved = pm::shell::SaveModelAsChosen(m, path);
+    g_idloutflgs = flags;
+    CloseAll();
+    return saved == 1 ? ReadAll(path) : std::string();
+  }
+
+  void CloseAll() {
+    for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    g_cww = gp_cww = nullptr;
+    gp_cm = nullptr;
+    QApplication::processEvents();
+  }
+};
+
+// One edit of a text: the first `from` after `after` made `to`; the line
+// (from 1) where it stands. An empty text when there is no such place.
+struct Edited {
+  std::string text;
+  int line = 0;
+};
+Edited Edit(const std::string& idl, const std::string& after, const std::string& from,
+            const std::string& to) {
+  const std::size_t start = idl.find(after);
+  if (start == std::string::npos) return {};
+  const std::size_t at = idl.find(from, start);
+  if (at == std::string::npos) return {};
+  Edited e{idl, 1 + static_cast<int>(
+                        std::count(idl.begin(), idl.begin() + static_cast<long>(at), '\n'))};
+  e.text.replace(at, from.size(), to);
+  return e;
+}
+
+// Texts a user edits by hand, each with a fault of the file's own: every
+// one is refused with a box naming the line of the fault, and no model is
+// opened from it (a second box of one number used to replace the first,
+// coordinates outside the page gave an inverted box, an arrow to a box that
+// does not exist ended at none, a cost of 1e400 was stored as 1 and -80 as
+// it stood, a count of activities in use past the table's rows was taken).
+TEST_F(ProgramExchangeFormatsTest, AnIdlTextWithAFaultIsRefusedWithItsLine) {
+  ASSERT_TRUE(started_);
+  const std::string idl = SampleIdl();
+  ASSERT_FALSE(idl.empty());
+  struct Case {
+    const char* what;
+    Edited edit;
+    int answer = IDOK;  // to the box that names the line
+  };
+  const std::vector<Case> cases = {
+      {"a letter in a coordinate",
+       Edit(idl, "DIAGRAM GRAPHIC A0 ;", "(0.12019,0.27429)", "(x.12019,0.27429)"), IDNO},
+      {"two boxes of one number", Edit(idl, "DIAGRAM GRAPHIC A0 ;", "BOX 2 ;", "BOX 1 ;")},
+      {"box coordinates outside the page",
+       Edit(idl, "DIAGRAM GRAPHIC A0 ;", "(0.12019,0.27429)", "(7.5,-3.2)")},
+      {"box corners swapped",
+       Edit(idl, "DIAGRAM GRAPHIC A0 ;", "(0.12019,0.27429) (0.27885,0.18025)",
+            "(0.27885,0.18025) (0.12019,0.27429)")},
+      {"a sink box that does not exist",
+       Edit(idl, "DIAGRAM GRAPHIC A0 ;", "SINK BOX 3M1", "SINK BOX 7M1")},
+      {"a source box that does not exist",
+       Edit(idl, "DIAGRAM GRAPHIC A0 ;", "SOURCE BOX 2O1", "SOURCE BOX 8O1")},
+      {"a cost past the range", Edit(idl, "    B 4 ", " 80.000000", " 1e400")},
+      {"a cost below zero", Edit(idl, "    B 4 ", " 80.000000", " -80")},
+      {"more activities in use than rows", Edit(idl, "    B 1 ", "B 1 18 14", "B 1 18 99")},
+      {"more activities in use than there are", Edit(idl, "    B 1 ", "B 1 18 14", "B 1 18 16")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.edit.text.empty()) << "no such place in the sample's text";
+    const std::string path = (TempDir() / "edited.idl").string();
+    WriteAll(path, c.edit.text);
+    CloseAll();
+    (*boxes_)->DropPending();
+    const std::size_t before = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(c.answer);
+    for (int i = 0; i < 3; ++i) (*boxes_)->Answer(IDOK);  // "Error while loading file." and such
+    const std::size_t errors = (*boxes_)->Errors().size();
+    pm::shell::HandleStartupArgument(path);
+    QApplication::processEvents();
+    const std::string line = "line " + std::to_string(c.edit.line);
+    bool named = false;
+    std::string said;
+    for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i) {
+      said += (*boxes_)->Calls()[i].text + " | ";
+      if ((*boxes_)->Calls()[i].text.find(line) != std::string::npos) named = true;
+    }
+    EXPECT_TRUE(named) << "wanted " << line << ", said: " << said;
+    EXPECT_EQ(gp_modelhead, nullptr) << "a model was opened from the text";
+    EXPECT_EQ((*boxes_)->Errors().size(), errors) << "a box came that was not looked for";
+    (*boxes_)->DropPending();
+  }
+}
+
+// A box narrower than its name, as a hand edit leaves it: the file opens,
+// and the activity keeps its name as the file gives it (the box's wrap for
+// drawing used to be stored into the name, which every reference carried).
+TEST_F(ProgramExchangeFormatsTest, ANarrowBoxLeavesItsActivityNameAsTheFileGivesIt) {
+  ASSERT_TRUE(started_);
+  const std::string idl = SampleIdl();
+  const Edited e = Edit(idl, "DIAGRAM GRAPHIC A0 ;", "(0.12019,0.27429) (0.27885,0.18025)",
+                        "(0.12019,0.27429) (0.13019,0.18025)");
+  ASSERT_FALSE(e.text.empty());
+  const std::string path = (TempDir() / "narrow.idl").string();
+  WriteAll(path, e.text);
+  (*boxes_)->DropPending();
+  const std::size_t before = (*boxes_)->Calls().size();
+  ASSERT_TRUE(pm::shell::HandleStartupArgument(path));
+  QApplication::processEvents();
+  EXPECT_EQ((*boxes_)->Calls().size(), before);
+  ASSERT_NE(gp_cm, nullptr);
+  int found = 0;
+  for (int a = 0; a < gp_cm->actslots; ++a) {
+    const sActiv& act = gp_cm->acts[a];
+    if (!act.inuse || !act.name) continue;
+    const std::string name = act.name;
+    EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos) << name;
+    if (name == "Receive order") ++found;
+  }
+  EXPECT_EQ(found, 1);
+}
+
+}  // namespace
+}  // namespace pm::test
