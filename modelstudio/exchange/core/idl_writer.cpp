@@ -13,6 +13,7 @@
 #include "modelstudio/exchange/core/idl_stream.h"
 #include "modelstudio/exchange/core/idl_tables.h"
 #include "platform/core/services.h"
+#include "platform/core/winfile.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
@@ -1200,16 +1201,23 @@ int save_idl_file(sModel* model, const char* path) {
   temp.back() = 'T';
   gp_cm = model;
   pm::exchange::CrLfFile file;
+  // The messages name the file the user chose; the temporary one is ours.
   if (!file.Open(temp)) {
-    AfxMessageBox(LoadMsgStr1(kStrUnableOpenFileModelSaved, temp.c_str()),
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(kStrUnableOpenFileModelSaved, path), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   pack_fonts(model);
   pm::procdata::ResetIdlColumn();
   write_idl_model(file.Stream());
-  // A failed write or rename keeps the temporary file and the old target.
-  if (!file.Close() || !RenameTempFile(temp.c_str(), path)) {
+  // A failed write (a full disk) removes the partial temporary file and
+  // keeps the old target; a failed rename keeps the whole temporary file
+  // (RenameTempFile has said why and named it).
+  if (!file.Close()) {
+    DeleteFile(temp.c_str());
+    AfxMessageBox(LoadMsgStr1(kStrUnableWriteExportAborted, path), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (!RenameTempFile(temp.c_str(), path)) {
     WarnMessage(kStrIDLFileCreated);
     return 0;
   }

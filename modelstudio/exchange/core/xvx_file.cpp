@@ -704,7 +704,7 @@ void write_xvx_file(sModel* model, const char* path, int older) {
                     : INVALID_HANDLE_VALUE;
   if (file == INVALID_HANDLE_VALUE) {
     pm::platform::EndWaitCursor();
-    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxCannotCreate, temp.c_str()));
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxCannotCreate, path));
     return;
   }
   // Without the check the rows are written as they stand.
@@ -717,9 +717,11 @@ void write_xvx_file(sModel* model, const char* path, int older) {
   const bool written = WriteBody(out, model, older != 0);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   pm::platform::EndWaitCursor();
+  // A failed write (a full disk) removes the partial temporary file.
   if (!written) {
-    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxWriteFailed, path));
     CloseHandle(file);
+    DeleteFile(temp.c_str());
+    pm::platform::WarningBox(LoadMsgStr1(pm::exchange::kMsgXvxWriteFailed, path));
     return;
   }
   CloseHandle(file);

@@ -3,9 +3,18 @@
 // nothing of it is opened; a text without one opens as it stands.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +24,7 @@
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 
@@ -162,6 +172,93 @@ TEST_F(ProgramExchangeFormatsTest, ANarrowBoxLeavesItsActivityNameAsTheFileGives
     if (name == "Receive order") ++found;
   }
   EXPECT_EQ(found, 1);
+}
+
+// A file system of 64 KiB mounted for the test and filled but for a page:
+// what a full disk leaves an export. Unmounted at the end.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directories(at_);
+    if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") != 0) return;
+    mounted_ = true;
+    ready_ = Fill(1);
+  }
+  // The filler grown until the disk is full, then `free` pages given back.
+  bool Fill(int free) {
+    const std::string filler = (at_ / "filler").string();
+    std::FILE* f = std::fopen(filler.c_str(), "ab");
+    if (f == nullptr) return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const std::string page(4096, 'x');
+    while (std::fwrite(page.data(), 1, page.size(), f) == page.size()) {
+    }
+    std::fclose(f);
+    const auto size = static_cast<long>(std::filesystem::file_size(filler)) / 4096 * 4096;
+    return size > 4096L * free && ::truncate(filler.c_str(), size - 4096L * free) == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool Ready() const { return ready_; }
+  // The names in the folder but the filler.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(at_))
+      if (e.path().filename() != "filler") out.push_back(e.path().filename().string());
+    return out;
+  }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false, ready_ = false;
+};
+
+// The rich sample saved as IDL (Save As) and exported as XVX (File >
+// Export) onto a full disk: each export says it failed, naming
+// the file the user chose as it was written, and leaves nothing behind (the
+// partial temporary file used to stay, and the messages named it).
+TEST_F(ProgramExchangeFormatsTest, AnExportOntoAFullDiskLeavesNoPartialFileAndNamesTheFile) {
+  ASSERT_TRUE(started_);
+  FullDisk disk(TempDir() / "full");
+  if (!disk.Ready()) GTEST_SKIP() << "no small file system can be mounted here";
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const std::string idl = (TempDir() / "full" / "Order model.idl").string();
+  (*boxes_)->DropPending();
+  std::size_t before = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(pm::shell::SaveModelAsChosen(m, idl), 0);
+  std::string said;
+  for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+    said += (*boxes_)->Calls()[i].text + " | ";
+  EXPECT_NE(said.find(idl), std::string::npos) << said;
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{}) << said;
+  (*boxes_)->DropPending();
+
+  ASSERT_TRUE(disk.Fill(0));  // the XVX file is smaller than a page
+  const std::string xvx = (TempDir() / "full" / "Order model.xvx").string();
+  pm::platform::ui::SetDialogDriver([xvx](QDialog& d) {
+    if (auto* f = qobject_cast<QFileDialog*>(&d)) {
+      f->selectFile(QString::fromStdString(xvx));
+      d.accept();
+    } else {
+      d.reject();
+    }
+  });
+  before = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  // File > Export > "Tevro 4.1 (XVX)..." (its mnemonic X is also the one of
+  // "XVSimulator", so the command goes as the menu sends it).
+  frame_->SendMessage(WM_COMMAND, 25214, 0);
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver(nullptr);
+  said.clear();
+  for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+    said += (*boxes_)->Calls()[i].text + " | ";
+  EXPECT_NE(said.find(xvx), std::string::npos) << said;
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{}) << said;
+  (*boxes_)->DropPending();
 }
 
 }  // namespace

@@ -523,10 +523,11 @@ TEST_F(IdlWriterTest, ExportOptionsWriteTheTablesAndPlainTerms) {
   EXPECT_TRUE(Contains(plain, "{KWI A \r\n"));
 }
 
-// The save's failures: a failed write keeps the temporary file and the old
-// target and answers 0 with 14472; declined orphan repair; no temporary
-// file.
-TEST_F(IdlWriterTest, AFailedWriteKeepsTheTargetAndTheTemporaryFile) {
+// The save's failures: a failed write (a full disk) keeps the old target,
+// removes the partial temporary file and answers 0 with 13059 naming the
+// chosen file; a failed rename keeps the whole temporary file; a temporary
+// file that cannot be opened is named as the chosen file.
+TEST_F(IdlWriterTest, AFailedWriteKeepsTheTargetAndRemovesThePartialFile) {
   OneBox();
   WriteTempFile("plant.idl", "old contents");
   pm::exchange::SetCrLfWriteFault(100);
@@ -534,8 +535,8 @@ TEST_F(IdlWriterTest, AFailedWriteKeepsTheTargetAndTheTemporaryFile) {
   EXPECT_EQ(Save("plant.idl", &result), "old contents");
   EXPECT_EQ(result, 0);
   ASSERT_FALSE(Shown().empty());
-  EXPECT_EQ(Shown().back(), LoadMsgStr(14472));
-  EXPECT_TRUE(std::filesystem::exists(Path("plant.idT")));
+  EXPECT_EQ(Shown().back(), LoadMsgStr1(13059, Path("plant.idl").c_str()));
+  EXPECT_FALSE(std::filesystem::exists(Path("plant.idT")));
   pm::exchange::SetCrLfWriteFault(-1);
 
   // A target that cannot be replaced (a folder of that name): the rename
@@ -548,9 +549,9 @@ TEST_F(IdlWriterTest, AFailedWriteKeepsTheTargetAndTheTemporaryFile) {
   EXPECT_EQ(Shown().back(), LoadMsgStr(14472));
   EXPECT_TRUE(std::filesystem::is_directory(Path("folder.idl")));
 
-  // The temporary file cannot be opened: 13069 with its name.
+  // The temporary file cannot be opened: 13069 with the chosen file's name.
   EXPECT_EQ(save_idl_file(m_, (Path("missing") + "/plant.idl").c_str()), 0);
-  EXPECT_EQ(Shown().back(), LoadMsgStr1(13069, (Path("missing") + "/plant.idT").c_str()));
+  EXPECT_EQ(Shown().back(), LoadMsgStr1(13069, (Path("missing") + "/plant.idl").c_str()));
 }
 
 // The window state: the exported model is current while it is written;
