@@ -215,7 +215,8 @@ void CXVArdelOnlyFlagStrategy::SetupCell() {
   if (!m_pFlag) return;
   std::string label = m_pFlag->GetLabel();
   SetCheckBox(label);
-  SetCellCheck(TRUE);
+  // A new row is an object of this program, not exchanged.
+  SetCellCheck(FALSE);
 }
 
 BOOL CXVArdelOnlyFlagStrategy::LoadCell() {
@@ -231,13 +232,15 @@ BOOL CXVArdelOnlyFlagStrategy::LoadCell() {
         .SetEnabled(FALSE);
     Apply(row, col, style);
   }
-  return SetCellCheck(flag ? FALSE : TRUE);
+  // The box under "Exchange with Tevro" is ticked for an object that takes
+  // part in the exchange: the record's exchange mark.
+  return SetCellCheck(flag);
 }
 
 BOOL CXVArdelOnlyFlagStrategy::StoreCell() {
   BOOL checked = FALSE;
   if (!m_pFlag || !GetCellCheck(checked)) return FALSE;
-  m_pFlag->SetFlag(checked ? FALSE : TRUE);
+  m_pFlag->SetFlag(checked);
   return TRUE;
 }
 

@@ -185,10 +185,13 @@ TEST_F(TextColumnsTest, AJunctionOfNegativeTypeKeepsTheSelectionFive) {
   EXPECT_EQ(rich.texts[0].junction, 9);
 }
 
-TEST_F(TextColumnsTest, TheExchangeBoxShowsTheOppositeOfTheProgramOnlyFlag) {
+// The box under "Exchange with Tevro" is ticked for a record with the
+// exchange mark (the wrapper's flag) and for an attribute of an exchanged
+// entity (forced, locked); ticking it and saving sets the mark.
+TEST_F(TextColumnsTest, TheExchangeBoxShowsTheExchangeMark) {
   Objects({"Kept", "Shared", "Forced"});
-  rich.texts[0].flag = TRUE;
-  rich.texts[1].flag = FALSE;
+  rich.texts[0].flag = FALSE;
+  rich.texts[1].flag = TRUE;
   rich.texts[2].flag = FALSE;
   rich.texts[2].forced = TRUE;
   CDictionaryCore& g = Grid(9, &rich);
@@ -201,7 +204,7 @@ TEST_F(TextColumnsTest, TheExchangeBoxShowsTheOppositeOfTheProgramOnlyFlag) {
     const char* value;
     bool enabled;
   };
-  for (const Case& c : {Case{1, "0", false}, Case{2, "0", true}, Case{3, "1", true}}) {
+  for (const Case& c : {Case{1, "1", false}, Case{2, "0", true}, Case{3, "1", true}}) {
     SCOPED_TRACE(c.row);
     CGXStyle style;
     g.ComposeStyleRowCol(c.row, col, &style);
@@ -212,14 +215,15 @@ TEST_F(TextColumnsTest, TheExchangeBoxShowsTheOppositeOfTheProgramOnlyFlag) {
     }
   }
   core.reset();
-  // Unchecking the box of an entity and saving keeps it in this program.
+  // Ticking the box of an entity kept in this program and saving makes it
+  // exchanged.
   Objects({"Shared"});
   rich.texts.clear();
   CDictionaryCore& entities = Grid(9, &rich);
   entities.LoadAllRowCells();
   const ROWCOL box = entities.FindColumnOfKind(39);
-  EXPECT_EQ(entities.GetValueRowCol(1, box), "1");
-  SaveValue(box, "0");
+  EXPECT_EQ(entities.GetValueRowCol(1, box), "0");
+  SaveValue(box, "1");
   EXPECT_TRUE(rich.texts[0].flag);
 }
 

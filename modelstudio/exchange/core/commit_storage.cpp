@@ -225,7 +225,9 @@ void CCommitStorage::ExportProperty(int code, CAllInOneData& record) {
       }
       break;
     case 39:
-      if (m_pFlag) record.m_ExchangeFlag.SetFromCode(m_pFlag->GetFlag() ? 0 : 1);
+      // "Yes" (1) under "Exchange with Tevro" for an object with the
+      // exchange mark.
+      if (m_pFlag) record.m_ExchangeFlag.SetFromCode(m_pFlag->GetFlag() ? 1 : 0);
       break;
     case 40:
       if (m_pAttEntity) m_pAttEntity->GetEntityDisplayName(record.m_strEntity);
@@ -456,7 +458,7 @@ void CCommitStorage::CommitProperty(int code, CAllInOneData& record, bool& commi
         m_pJunctionType->SetJunctionType(static_cast<int>(record.m_JunctionType.GetCode()));
       break;
     case 39:
-      if (m_pFlag) m_pFlag->SetFlag(record.m_ExchangeFlag.GetCode() == 0 ? TRUE : FALSE);
+      if (m_pFlag) m_pFlag->SetFlag(record.m_ExchangeFlag.GetCode() == 1 ? TRUE : FALSE);
       break;
     case 43:
       if (m_pImportance)

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/dictionaries/core/dictionary_columns.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/exchange/core/commit_storage.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -27,6 +31,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -259,6 +264,88 @@ TEST_F(ProgramExchangeFormatsTest, AnExportOntoAFullDiskLeavesNoPartialFileAndNa
   EXPECT_NE(said.find(xvx), std::string::npos) << said;
   EXPECT_EQ(disk.Names(), std::vector<std::string>{}) << said;
   (*boxes_)->DropPending();
+}
+
+// The rich sample with "Customer" exchanged with the data-modelling product
+// and "Order" kept in this program only, as the model file keeps the two
+// marks: the entity dictionary (Dictionary > Entity...) ticks the box under
+// "Exchange with Tevro" for the first and not for the second, the export
+// reads "Yes" and "No", and a tick stored from the grid sets the exchange
+// mark (both used to show the opposite of the stored mark).
+TEST_F(ProgramExchangeFormatsTest, TheExchangeBoxAndTheExportFollowTheStoredExchangeMark) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int order = -1;
+  for (int e = 0; e < m->entslots; ++e) {
+    if (!m->ents[e].name) continue;
+    const std::string name = m->ents[e].name;
+    if (name == "Order") order = e;
+    m->ents[e].generated = name == "Order" ? 0 : 1;
+    m->ents[e].xvonly = name == "Order" ? 1 : 0;
+  }
+  ASSERT_GE(order, 0);
+
+  // The export's reading of the model.
+  {
+    CCommitStorage storage;
+    storage.Prepare(9);  // entities
+    storage.Reset();
+    CAllInOneData r;
+    int seen = 0;
+    while (storage.GetNextRecord(r)) {
+      ++seen;
+      EXPECT_EQ(r.m_ExchangeFlag.GetText(), r.m_strName == "Order" ? "No" : "Yes") << r.m_strName;
+      r.Reset();
+    }
+    EXPECT_EQ(seen, 2);
+  }
+
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryEntity, 0);
+  QApplication::processEvents();
+  auto* view = dynamic_cast<CDictionaryView*>(
+      frame_->MDIGetActive() != nullptr ? frame_->MDIGetActive()->GetActiveView() : nullptr);
+  ASSERT_NE(view, nullptr) << "the entity dictionary opened";
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  ROWCOL flagCol = 0;
+  for (ROWCOL col = 1; col <= core->GetColCount(); ++col)
+    if (const CXVColumnDescription* d = core->GetColumnDescription(col); d && d->GetKind() == 39)
+      flagCol = col;
+  ASSERT_NE(flagCol, 0u) << "the dictionary has the column \"Exchange with Tevro\"";
+  EXPECT_EQ(core->GetValueRowCol(0, flagCol), "Exchange with Tevro");
+  ROWCOL orderRow = 0;
+  int rows = 0;
+  for (ROWCOL row = 1; row <= core->GetRowCount(); ++row) {
+    const std::string name = core->GetValueRowCol(row, 1);
+    if (name.empty()) continue;
+    ++rows;
+    if (name == "Order") orderRow = row;
+    EXPECT_EQ(core->GetValueRowCol(row, flagCol), name == "Order" ? "0" : "1") << name;
+  }
+  EXPECT_EQ(rows, 2);
+  ASSERT_NE(orderRow, 0u);
+  view->GetParentFrame()->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath("entity_dictionary_exchange.png")));
+
+  // "Order" ticked by the space key and the dictionary saved: the exchange
+  // mark is set, and the export reads "Yes" for both.
+  view->GetGridWidget()->setFocus();
+  core->SetCurrentCell(orderRow, flagCol);
+  QApplication::processEvents();
+  PressKey(view->GetGridWidget(), Qt::Key_Space, " ");
+  QApplication::processEvents();
+  frame_->MDIGetActive()->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionarySave, 0);
+  QApplication::processEvents();
+  EXPECT_NE(m->ents[order].generated, 0);
+  CCommitStorage storage;
+  storage.Prepare(9);
+  storage.Reset();
+  CAllInOneData r;
+  while (storage.GetNextRecord(r)) {
+    EXPECT_EQ(r.m_ExchangeFlag.GetText(), "Yes") << r.m_strName;
+    r.Reset();
+  }
 }
 
 }  // namespace

@@ -423,9 +423,9 @@ const ExportCase kExportCases[] = {
      }},
     {"Entities", 9,
      [] {
-       CAllInOneData local = Named("Order");
-       local.m_ExchangeFlag.SetFromCode(1);
-       return std::vector{Named("Invoice"), local};
+       CAllInOneData exchanged = Named("Order");
+       exchanged.m_ExchangeFlag.SetFromCode(1);
+       return std::vector{Named("Invoice"), exchanged};
      }},
     {"Attributes", 10,
      [] {
@@ -524,9 +524,9 @@ TEST_P(CommitStorageExport, RecordsReadBackEqualAfterCommitIntoAModelOfWhatTheKi
     EXPECT_EQ(again[1].m_ExchangeFlag.GetText(), "Yes");
     for (int e = 0; e < filled->entslots; ++e)
       if (filled->ents[e].name && std::string(filled->ents[e].name) == "Order")
-        EXPECT_EQ(filled->ents[e].generated, 0);
+        EXPECT_NE(filled->ents[e].generated, 0) << "\"Yes\" is an exchanged entity";
       else if (filled->ents[e].name && std::string(filled->ents[e].name) == "Invoice") {
-        EXPECT_NE(filled->ents[e].generated, 0);
+        EXPECT_EQ(filled->ents[e].generated, 0);
       }
   }
   if (c.kind == 11) {
