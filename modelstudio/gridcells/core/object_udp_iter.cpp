@@ -671,9 +671,20 @@ void XVBaseObjectUdpIter::ExportValue(std::map<std::string, std::string>& values
         text = TakeText(sht_date_str(static_cast<short>(r->val.date.year), r->val.date.month,
                                      r->val.date.day, 0));
         break;
-      case XVUdpDataType::kReal:
-        text = TakeText(double_to_str(static_cast<BYTE>(def->fmt & 0x7F), 15, r->val.dval));
+      case XVUdpDataType::kReal: {
+        // The value as the import reads it back: without the blanks of the
+        // display width, and with as many places as it needs (at least the
+        // UDP's), never rounded to the places shown.
+        const double v = r->val.dval;
+        for (int places = def->fmt & 0x7F; places <= 15; ++places) {
+          text = TakeText(double_to_str(static_cast<BYTE>(places), 0, v));
+          double back = 0;
+          if (scan_double(text.c_str(), &back) && back == v) break;
+        }
+        const auto first = text.find_first_not_of(' ');
+        text = first == std::string::npos ? std::string() : text.substr(first);
         break;
+      }
       default:
         return;
     }

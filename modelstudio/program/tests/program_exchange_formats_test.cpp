@@ -1,6 +1,7 @@
-// The program's exchange formats as a user who edits files by hand meets
-// them: an IDL text with a fault of its own is refused with its line, and
-// nothing of it is opened; a text without one opens as it stands.
+// The program's exchange formats as users meet them: an IDL text with a
+// fault of its own is refused with its line, and nothing of it is opened; a
+// text without one opens as it stands; an export onto a full disk leaves
+// nothing behind; the dictionaries show and export what the model holds.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -20,16 +21,19 @@
 #include <string>
 #include <vector>
 
+#include "base/basicutil/status_strings.h"
 #include "modelstudio/dictionaries/core/dictionary_columns.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/exchange/core/commit_storage.h"
+#include "modelstudio/exchange/core/dictionary_storage.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "uiresources/command_ids.h"
 
@@ -346,6 +350,56 @@ TEST_F(ProgramExchangeFormatsTest, TheExchangeBoxAndTheExportFollowTheStoredExch
     EXPECT_EQ(r.m_ExchangeFlag.GetText(), "Yes") << r.m_strName;
     r.Reset();
   }
+}
+
+// The activity dictionary exported (File > Export > Dictionary): the status
+// the grid shows (the model's "WORKING") and a real UDP value of 7.5 go to
+// the file as they are (the status used to be written as "UNKNOWN" and the
+// value as a blank-padded "8").
+TEST_F(ProgramExchangeFormatsTest, TheDictionaryExportWritesTheStatusAndTheRealValueShown) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  // The activities take the model's status, as new ones do; one real UDP
+  // value is 7.5.
+  qn_free_status(m->status);
+  m->status = qn_resolve_status(pm::procdata::DupText("WORKING"));
+  std::string costed, udp;
+  for (int a = 0; a < m->actslots; ++a) {
+    sActiv& act = m->acts[a];
+    if (!act.inuse || act.kind != 0 || !act.name) continue;
+    qn_free_status(act.status);
+    act.status = nullptr;
+    for (int k = 0; k < act.nudis && costed.empty(); ++k) {
+      const int u = act.udis[k].udf;
+      if (u < 0 || u >= m->udfslots || m->udfs[u].type != XVUdpDataType::kReal) continue;
+      act.udis[k].val.dval = 7.5;
+      costed = act.name;
+      udp = m->udfs[u].name;
+    }
+  }
+  ASSERT_FALSE(costed.empty());
+  // File > Export > Dictionary reads the model so.
+  CCommitStorage storage;
+  storage.Prepare(1);  // activities
+  storage.Reset();
+  CAllInOneData r;
+  int seen = 0;
+  bool valued = false;
+  while (storage.GetNextRecord(r)) {
+    ++seen;
+    EXPECT_EQ(r.m_Status.GetText(), "WORKING") << r.m_strName;
+    for (const auto& [title, value] : r.m_UdpValues) {
+      if (title.size() < udp.size() || title.substr(title.size() - udp.size()) != udp) continue;
+      if (r.m_strName == costed) {
+        EXPECT_EQ(value, "7.5");
+        valued = true;
+      }
+    }
+    r.Reset();
+  }
+  EXPECT_GE(seen, 3);
+  EXPECT_TRUE(valued) << "the export has the UDP column";
 }
 
 }  // namespace
