@@ -259,7 +259,7 @@ TEST_F(ProgramExchangeFormatsTest, AnExportOntoAFullDiskLeavesNoPartialFileAndNa
   for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
   // File > Export > "Tevro 4.1 (XVX)..." (its mnemonic X is also the one of
   // "XVSimulator", so the command goes as the menu sends it).
-  frame_->SendMessage(WM_COMMAND, 25214, 0);
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileExportTevro41XVX, 0);
   QApplication::processEvents();
   pm::platform::ui::SetDialogDriver(nullptr);
   said.clear();
