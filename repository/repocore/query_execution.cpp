@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/library_tree.h"
@@ -45,6 +46,9 @@ constexpr int kProgressRows = 100;
 constexpr std::chrono::milliseconds kProgressPause{100};
 int g_progressTold = 0;
 std::chrono::steady_clock::time_point g_progressToldAt;
+// Rows of the blocks fetched before the one coming: the caller hears of the
+// whole result's rows, not the block's.
+int g_progressBase = 0;
 int Progress(int, int, int, int rows) {
   if (g_progressCallback == nullptr) return 1;
   const auto now = std::chrono::steady_clock::now();
@@ -57,7 +61,7 @@ int Progress(int, int, int, int rows) {
     return 1;
   g_progressTold = rows;
   g_progressToldAt = now;
-  const int goOn = g_progressCallback(0, nullptr, nullptr, rows);
+  const int goOn = g_progressCallback(0, nullptr, nullptr, g_progressBase + rows);
   if (goOn == 0) g_fetchStopped = true;
   return goOn;
 }
@@ -149,6 +153,9 @@ std::string FreeTag(const std::string& text, const char* stem) {
 
 // The cursor a read-only text runs in on PostgreSQL.
 constexpr char kReadingCursor[] = "qn_reading";
+// The rows a read-only text's cursor hands over at a time: the driver holds
+// one block, not the whole result, and the caller may stop between blocks.
+constexpr int kReadingBlockRows = 5000;
 
 // On PostgreSQL a read-only text runs as the query of a cursor the server
 // opens for it: the server parses the text itself and opens a cursor only
@@ -609,7 +616,7 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       server->StartTransaction();
       // The cursor's opening plans the text (and may evaluate it in part).
       if (set == 0) set = RunWaiting(server, ReadingCursorBlock(sql), waiting);
-      run = std::string("FETCH ALL FROM ") + kReadingCursor;
+      run = "FETCH FORWARD " + std::to_string(kReadingBlockRows) + " FROM " + kReadingCursor;
     } else {
       set = server->ExecuteCommand("PRAGMA query_only = 1", 0, 0);
     }
@@ -634,12 +641,24 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     began = true;
   }
   g_fetchStopped = false;
-  TVRRC rc = readOnlyBracket ? RunWaiting(server, run, waiting)
-                             : server->ExecuteCommand(run.c_str(), 1, 0);
-  statistics[2] = static_cast<LONG>(timer.GetInterval());
-  if (rc != 0) {
-    rc = kTvrQueryFailed;
-  } else {
+  // On PostgreSQL a read-only text's rows come from its cursor a block at a
+  // time, each block appended to the result, until a block comes short.
+  const bool inBlocks = readOnlyBracket && postgres;
+  const int outerBase = g_progressBase;
+  g_progressBase = 0;
+  TVRRC rc = 0;
+  for (;;) {
+    HRTM block = 0;
+    // The fetch counts each block's rows and bytes afresh.
+    const LONG rowsBefore = statistics[0], bytesBefore = statistics[1];
+    statistics[0] = statistics[1] = 0;
+    rc = readOnlyBracket ? RunWaiting(server, run, waiting)
+                         : server->ExecuteCommand(run.c_str(), 1, 0);
+    statistics[2] = static_cast<LONG>(timer.GetInterval());
+    if (rc != 0) {
+      rc = kTvrQueryFailed;
+      break;
+    }
     const AppServerInfo* type = server->GetDbmsSql();
     const bool firstPassOnly = kind == 174 || (type != nullptr && type->Module == 19);
     const QNQueryCallback outer = g_progressCallback;
@@ -657,8 +676,8 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
             filterContext, &columnNames, &statistics, static_cast<int>(expectedParts));
         g_progressCallback = outer;
         if (fetched != 0) {
-          FreeTable(*resultTable);
-          *resultTable = fetched;
+          FreeTable(block);
+          block = fetched;
         }
       }
       if (firstPassOnly) {
@@ -667,10 +686,41 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       }
       if (rc != 0 && rc != kTvrNoRows) break;
     }
-    if (rc == 0) {
-      statistics[3] = static_cast<LONG>(timer.GetInterval());
-      if (repository != nullptr) repository->SaveRetrievalStats(statistics);
+    statistics[0] += rowsBefore;
+    statistics[1] += bytesBefore;
+    if (rc != 0 || g_fetchStopped) {
+      FreeTable(block);
+      // A read that failed or was stopped part way keeps none of its blocks.
+      if (g_fetchStopped || inBlocks) FreeTable(*resultTable);
+      break;
     }
+    const DWORD blockRows = block != 0 ? rtm_get_nrows(block) : 0;
+    if (*resultTable == 0) {
+      *resultTable = block;
+    } else if (block != 0) {
+      rtm_append(*resultTable, block);
+      FreeTable(block);
+    }
+    if (!inBlocks || blockRows < static_cast<DWORD>(kReadingBlockRows)) break;
+    g_progressBase += static_cast<int>(blockRows);
+    // Each block's statement is short: the text's time is the whole read's.
+    if (std::chrono::steady_clock::now() - waiting.start >= g_readOnlyTimeout) {
+      waiting.timedOut = true;
+      rc = kTvrQueryFailed;
+      FreeTable(*resultTable);
+      break;
+    }
+    // Between blocks the caller paints and may stop the read.
+    if (callback != nullptr && callback(0, nullptr, nullptr, -1) == 0) {
+      g_fetchStopped = true;
+      FreeTable(*resultTable);
+      break;
+    }
+  }
+  g_progressBase = outerBase;
+  if (rc == 0 && !g_fetchStopped) {
+    statistics[3] = static_cast<LONG>(timer.GetInterval());
+    if (repository != nullptr) repository->SaveRetrievalStats(statistics);
   }
   if (began && server->m_bInTransaction != 0) {
     server->m_bInTransaction = 0;

@@ -249,6 +249,63 @@ TEST_P(ReadOnlyQueryTest, TheCallersCancelEndsTheStatementOnTheServer) {
   ExpectConnectionAsBefore();
 }
 
+// The largest count of rows a caller was told.
+int g_mostTold = 0;
+int MostTold(DWORD, const char* name, char*, int rows) {
+  if (name == nullptr && rows > g_mostTold) g_mostTold = rows;
+  return 1;
+}
+
+// A large result comes from the server a block at a time: every row arrives
+// once and in order whatever block it falls in (a block boundary, an empty
+// last block), and the caller hears the whole result's count, not a block's.
+TEST_P(ReadOnlyQueryTest, ALargeResultArrivesWholeAcrossItsBlocks) {
+  if (!Postgres()) GTEST_SKIP() << "blocks are the cursor's";
+  for (const int total : {4999, 5000, 10000, 12345}) {
+    SCOPED_TRACE(total);
+    g_mostTold = 0;
+    const std::vector<std::string> rows = ReadOnly(
+        "SELECT g, md5(CAST(g AS TEXT)) FROM generate_series(1, " + std::to_string(total) + ") g",
+        &MostTold);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(total));
+    bool inOrder = true;
+    for (int i = 0; i < total && inOrder; ++i)
+      inOrder = rows[static_cast<std::size_t>(i)].rfind(std::to_string(i + 1) + "|", 0) == 0;
+    EXPECT_TRUE(inOrder);
+    // Told every 100 rows: within 100 of the whole result, past its first block.
+    EXPECT_GT(g_mostTold, total - 100);
+    EXPECT_LE(g_mostTold, total);
+  }
+  ExpectConnectionAsBefore();
+}
+
+// The rows of a large result reach the caller while the server still makes
+// the rest, and the caller's cancel between blocks ends the read there: a
+// result whose 20,000th row takes 60 s shows its first rows at once and is
+// stopped in seconds with the program's message, leaving nothing running.
+TEST_P(ReadOnlyQueryTest, ALargeResultIsReadAtTheServersPaceAndStoppedBetweenBlocks) {
+  if (!Postgres()) GTEST_SKIP() << "blocks are the cursor's";
+  Caller caller;
+  caller.thread = std::this_thread::get_id();
+  caller.start = Clock::now();
+  caller.cancelRows = true;
+  g_caller = &caller;
+  const std::vector<std::string> rows = ReadOnly(
+      "SELECT g, CASE WHEN g = 20000 THEN CAST(pg_sleep(60) AS TEXT) END FROM "
+      "generate_series(1, 30000) g",
+      &CallerCallback);
+  const auto took = Clock::now() - caller.start;
+  g_caller = nullptr;
+  EXPECT_EQ(rows, std::vector<std::string>{});
+  EXPECT_LT(took, std::chrono::seconds(10)) << "no row came before the whole result was made";
+  EXPECT_FALSE(caller.otherThread);
+  EXPECT_EQ(Logged(), TextOf(kIdsQueryCancelled) + " / ");
+  EXPECT_EQ(QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM pg_stat_activity WHERE query LIKE "
+                      "'%pg_sleep(60)%' AND state = 'active' AND pid <> pg_backend_pid()"),
+            std::vector<std::string>{"0"});
+  ExpectConnectionAsBefore();
+}
+
 // Each way a text is refused for writing says so in the program's words
 // (33840), never the server's "cannot execute SELECT" with its ODBC state;
 // any other failure gives the server's reason plainly after ours.
