@@ -16,6 +16,7 @@
 #include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/objectapi/zq_property_ids.h"
@@ -248,6 +249,16 @@ void InstallModelBlockHooks() {
   utilutils_qnblk1 = utilutils_qnblk1_impl;
   // The repository layer checks a merged model with the program's check.
   pm::repomodels::SetMergedModelCheck(&CheckMergedUnit);
+  // A merge compares against the model as the program opened it: the
+  // image its block keeps of it when the program recomputed values at open.
+  pm::repomodels::SetOpenedImageSource([](CQNPersistenceUnit* base) -> CQNObject* {
+    for (sModel* m = gp_modelhead; m != nullptr && base != nullptr; m = m->next) {
+      const XVQNModelBlock* block = ModelBlockOf(m);
+      if (block != nullptr && block->unit == base)
+        return block->opened != nullptr ? block->opened->GetObjectA() : nullptr;
+    }
+    return nullptr;
+  });
   // The groups of changes kept or cancelled together read the references
   // of the program's objects through the bridge.
   pm::repomodels::SetReferenceLister(&ReferencedWrappers);

@@ -8,6 +8,7 @@
 #include "repository/repomodels/persistence_unit.h"
 
 void XVQNModelBlock::ReleaseUnit(int closeArgument) {
+  ReleaseOpened();
   if (unit == nullptr) return;
   if (CQNObject* object = unit->GetObjectA()) {
     const DWORD id = object->Id();
@@ -22,10 +23,22 @@ void XVQNModelBlock::ReleaseUnit(int closeArgument) {
 }
 
 void XVQNModelBlock::ReleaseLibrary() {
+  // The image of the model as opened lies in the library's context, whose
+  // close drops it.
+  ReleaseOpened();
   if (library == nullptr) return;
   library->Close(0);
   library->Drop();
   library = nullptr;
+}
+
+void XVQNModelBlock::ReleaseOpened() {
+  if (opened == nullptr) return;
+  if (CQNObject* object = opened->GetObjectA()) {
+    if (object->IsOpen()) object->Close(1);
+    object->Drop();
+  }
+  opened = nullptr;
 }
 
 XVQNModelBlock* AttachModelBlock(sModel* model) {
@@ -42,6 +55,7 @@ XVQNModelBlock* AttachNewModelBlock(sModel* model) {
 
 void DeleteModelBlock(sModel* model) {
   if (model == nullptr) return;
+  if (XVQNModelBlock* block = ModelBlockOf(model)) block->ReleaseOpened();
   delete ModelBlockOf(model);
   model->qndata = nullptr;
 }

@@ -18,6 +18,11 @@ struct XVQNModelBlock {
   // the stored mark while that page is there.
   bool storedCurrentKnown = false;
   PtUCId storedCurrent;
+  // The model as the program opened it from the unit, when the program
+  // recomputed values at open (labels laid out, node trees levelled): an
+  // image of the block's own, which a merge compares against. Null when the
+  // program recomputed nothing.
+  CQNPersistenceUnit* opened = nullptr;
 
   CQNLibrary* GetLibrary() const { return library; }
   CQNPersistenceUnit* GetUnit() const { return unit; }
@@ -30,6 +35,8 @@ struct XVQNModelBlock {
   void ReleaseUnit(int closeArgument);
   // Closes the library with 0, drops it and forgets it. Nothing without one.
   void ReleaseLibrary();
+  // Closes and drops the image of the model as opened, and forgets it.
+  void ReleaseOpened();
 
   // The model's block, or none.
   static XVQNModelBlock* Of(const sModel* model) {
@@ -44,8 +51,8 @@ XVQNModelBlock* AttachModelBlock(sModel* model);
 // A new empty block for the model; an earlier one is deleted first (its
 // unit and library are left alone).
 XVQNModelBlock* AttachNewModelBlock(sModel* model);
-// Deletes the model's block and leaves the model without one; the unit and
-// library stay as they are.
+// Deletes the model's block (with its image of the model as opened) and
+// leaves the model without one; the unit and library stay as they are.
 void DeleteModelBlock(sModel* model);
 
 // The hooks' implementations: free_model deletes the block; the window

@@ -13,6 +13,7 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
@@ -129,6 +130,8 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
   for (const auto& [page, revision] : revisions) page->version = revision;
   // The current-diagram mark the save stored.
   pm::repository::NoteStoredCurrentDiagram(model);
+  // The stored version now holds what the program recomputed at open.
+  if (XVQNModelBlock* block = ModelBlockOf(model)) block->ReleaseOpened();
   // Stored, the model and its diagrams have no unsaved changes.
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i)
     model->dgrs[i].inuse &= static_cast<BYTE>(~(kDiagDrawingChanged | kDiagChanged));
@@ -196,6 +199,7 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
     gp_modelhead = model;
     return;
   }
+  pm::repository::KeepModelAsOpened(model, unit);
   display_restored_model(model, restore.GetRevisionNumber());
   nonfeo_win_titles(model);
 }

@@ -40,6 +40,7 @@
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/qn_path.h"
 #include "repository/repomodels/quillon.h"
+#include "repository/repomodels/ref_resolver.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_script.h"
 #include "uiresources/string_ids.h"
@@ -218,6 +219,39 @@ BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* libra
 }
 
 }  // namespace
+
+void KeepModelAsOpened(sModel* model, CQNPersistenceUnit* stored) {
+  XVQNModelBlock* block = ModelBlockOf(model);
+  if (block == nullptr || stored == nullptr || AfxGetMainWnd() == nullptr) return;
+  block->ReleaseOpened();
+  CQNObject* storedRoot = stored->GetObjectA();
+  auto* library =
+      block->library != nullptr
+          ? block->library
+          : dynamic_cast<CQNLibrary*>(storedRoot != nullptr ? storedRoot->GetContext() : nullptr);
+  if (storedRoot == nullptr || library == nullptr) return;
+  const int laid = LayOutPendingLabels(model) + LayOutNodeTreePages(model);
+  if (laid == 0) return;
+  xvDataExtractor extractor(model, kCurrentDataRevision);
+  extractor.SetNextQuillonRevision(XVStoredModelRevision(model).GetRevision());
+  if (extractor.BuildModel() != xvDataExtractor::Success) return;
+  MBModel* core = extractor.AdoptModel();
+  CGVFactoryContext context;
+  context.InitializeFromObject(storedRoot);
+  context.SetObject(core);
+  CQNPersistenceUnit* image =
+      CGVClassFactory::GetInstance()->CreatePersistenceUnit(context.m_nClass, &context, library);
+  if (image == nullptr) {
+    if (core != nullptr) core->Expunge(KWTFalse);
+    return;
+  }
+  image->SetMasterId(stored->MasterId());
+  image->CopyAccessInfo(stored);
+  image->SetResolver(new CQNRefResolver(image->GetObjectA()));
+  block->opened = image;
+  // An image whose objects cannot be read is no model as opened.
+  if (image->RetrieveFromClient() == 0) block->ReleaseOpened();
+}
 
 const char* PreSaveDumpPath() {
   static std::string path;

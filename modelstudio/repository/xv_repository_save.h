@@ -10,6 +10,7 @@
 #include "platform/core/wintypes.h"
 
 struct sModel;
+class CQNPersistenceUnit;
 
 namespace pm::repository {
 
@@ -21,6 +22,14 @@ inline constexpr short kCurrentDataRevision = 77;
 // success it is the model the displayer now stands for.
 int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refresh, int display);
 int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND frame);
+
+// At open, after the model was restored from the stored unit: what the
+// program recomputes at a page's paint or a node tree window's activation
+// (labels left to be laid out, node tree levels) is computed now, and when
+// anything was, the model as opened is kept in its block as an image that
+// a merge compares against (XVQNModelBlock::opened). Nothing without a
+// main window, where nothing paints either.
+void KeepModelAsOpened(sModel* model, CQNPersistenceUnit* stored);
 
 // Where the debug dump of a built framework model goes: PreQN.DMP in the
 // user's temporary folder.

@@ -484,6 +484,80 @@ void ToggleTogether(void* displays1, void* script1, void* displays2, void* scrip
 // A record's line as the review shows it, without bold marks.
 std::string LineOf(CQNUpdate* r);
 
+pm::repomodels::OpenedImageSource& OpenedSource() {
+  static pm::repomodels::OpenedImageSource source;
+  return source;
+}
+
+// An object's origin (below).
+std::string OriginOf(CQNObject* o);
+
+// The objects under a root by their origin and by their repository id.
+struct ObjectsByIdentity {
+  explicit ObjectsByIdentity(CQNObject* root) {
+    auto* unit = dynamic_cast<CQNPersistenceUnit*>(root);
+    CQNRefResolver* resolver = unit != nullptr ? unit->GetResolver() : nullptr;
+    if (resolver == nullptr) return;
+    for (CQNObject* o = resolver->GetFirstObject(); o != nullptr; o = resolver->GetNextObject()) {
+      o->PrepareForDiff();
+      if (!o->IsOriginIdNull()) byOrigin.emplace(OriginOf(o), o);
+      if (o->GetId() != 0) byId.emplace(o->GetId(), o);
+    }
+  }
+  // The object of this tree that is an image of o, or null.
+  CQNObject* Of(CQNObject* o) const {
+    if (o == nullptr) return nullptr;
+    if (!o->IsOriginIdNull())
+      if (const auto it = byOrigin.find(OriginOf(o)); it != byOrigin.end()) return it->second;
+    if (o->GetId() != 0)
+      if (const auto it = byId.find(o->GetId()); it != byId.end()) return it->second;
+    return nullptr;
+  }
+  std::unordered_map<std::string, CQNObject*> byOrigin;
+  std::unordered_map<DWORD, CQNObject*> byId;
+};
+
+// Whether two objects hold one value of the property (both none alike).
+bool SameValue(CQNObject* a, CQNObject* b, unsigned property) {
+  const std::unique_ptr<CQNPhysicalProperty> x(a != nullptr ? a->FindProperty(property) : nullptr);
+  const std::unique_ptr<CQNPhysicalProperty> y(b != nullptr ? b->FindProperty(property) : nullptr);
+  if (x == nullptr || x->IsNull() != 0) return y == nullptr || y->IsNull() != 0;
+  return y != nullptr && y->IsNull() == 0 && x->CompareValue(y.get()) == 0;
+}
+
+// Both sides of a merge compare against the model as the client program
+// opened it: a value the program recomputed at open (it differs there from
+// the stored version the program opened, `base`) is nobody's change. A row
+// of the other users' (K) that sets such a value, as the program that
+// stored it recomputed it too, goes; so does a row of the client's (S) that
+// only sets it, the user never having changed it. Without them a stale save
+// met the other program's recomputed rows as changes and gave up the
+// user's deletion of a box with its arrows against them.
+void DropRecomputedValues(CQNPersistenceUnit* base, CQNUpdateScript* s, CQNUpdateScript* k) {
+  if (k == nullptr || s == nullptr || base == nullptr || !OpenedSource()) return;
+  CQNObject* openedRoot = OpenedSource()(base);
+  CQNObject* baseRoot = base->GetObjectA();
+  if (openedRoot == nullptr || baseRoot == nullptr) return;
+  const ObjectsByIdentity opened(openedRoot);
+  const ObjectsByIdentity stored(baseRoot);
+  const unsigned short kind = CQNRepository::m_nDoSetPhysicalProp;
+  // The record's object as opened, when the program recomputed the
+  // record's property there and the record's value is that one.
+  auto setsTheRecomputed = [&](CQNUpdate* r, CQNObject* before) {
+    if (r->GetUpdateClass() != kind || r->IsBookkeeping() || r->GetTo() == nullptr) return false;
+    const unsigned property = r->GetPropertyId();
+    CQNObject* asOpened = opened.Of(r->GetObjectA());
+    if (asOpened == nullptr) asOpened = opened.Of(r->GetTo());
+    return asOpened != nullptr && before != nullptr && !SameValue(asOpened, before, property) &&
+           SameValue(asOpened, r->GetTo(), property);
+  };
+  k->DropRecords([&](CQNUpdate* r) { return setsTheRecomputed(r, r->GetObjectA()); });
+  s->DropRecords([&](CQNUpdate* r) {
+    return setsTheRecomputed(r,
+                             stored.Of(r->GetObjectA() != nullptr ? r->GetObjectA() : r->GetTo()));
+  });
+}
+
 // The conflicts between the other users' changes (K) and the client's (S)
 // marked and reconciled.
 void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
@@ -802,6 +876,10 @@ std::vector<CQNObject*> pm::repomodels::ReferencedObjects(CQNObject* object) {
   return object != nullptr ? ReferencedBy(object) : std::vector<CQNObject*>{};
 }
 
+void pm::repomodels::SetOpenedImageSource(OpenedImageSource source) {
+  OpenedSource() = std::move(source);
+}
+
 void pm::repomodels::SetMergedModelCheck(MergedModelCheck check) {
   MergedCheck() = std::move(check);
 }
@@ -877,6 +955,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     return rc;
   }
   if (k != nullptr) DropRevisionsGoingBack(s);
+  DropRecomputedValues(stored, s, k);
   client->GetToggleConstraints(stored, current, s, k, false);
   MarkConflicts(s, k);
   const WORD cancelled = s->EnforcePermissions();
@@ -1110,6 +1189,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
       rc = s->Build(currentRoot, clientRoot, 0, 0, 0, static_cast<DWORD>(mode), 0);
     }
     if (rc == 0) {
+      DropRecomputedValues(base, s, k);
       client->GetToggleConstraints(base, current, s, k, false);
       MarkConflicts(s, k);
       // A refresh takes the stored pages' revisions: the client's own only

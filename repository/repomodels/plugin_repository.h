@@ -309,6 +309,15 @@ REPOOBJECTS_API PluginSaveHost* SetPluginSaveHost(PluginSaveHost* host);
 using MergedModelCheck =
     std::function<std::string(CQNPersistenceUnit* merged, CQNPersistenceUnit* current)>;
 REPOOBJECTS_API void SetMergedModelCheck(MergedModelCheck check);
+// The model as the client program opened it from a stored version (the
+// base unit): the values the program recomputes at open (an arrow label's
+// text box, a node tree's levels) laid into it. Given the base unit, the
+// source answers the root of that image, or null when the program
+// recomputed nothing (the base is the model as opened). A merge takes the
+// rows of either side that only set such a recomputed value as no change
+// of anybody's. Without a source nothing is recomputed.
+using OpenedImageSource = std::function<CQNObject*(CQNPersistenceUnit* base)>;
+REPOOBJECTS_API void SetOpenedImageSource(OpenedImageSource source);
 // The objects an object refers to, for the layers whose objects keep
 // their references out of the physical properties (a wrapped framework
 // object's); the groups of changes kept or cancelled together ask it

@@ -134,6 +134,14 @@ void CQNUpdateScript::Discard(POSITION pos) {
   delete record;
 }
 
+void CQNUpdateScript::DropRecords(const std::function<bool(CQNUpdate*)>& drop) {
+  for (POSITION p = GetTailPosition(); p != nullptr;) {
+    POSITION here = p;
+    CQNUpdate* r = GetPrev(p);
+    if (drop(r)) Discard(here);
+  }
+}
+
 // --- Searches ---
 
 CQNUpdate* CQNUpdateScript::Find(unsigned short updateClass, CQNObject* object) {

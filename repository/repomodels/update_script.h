@@ -3,6 +3,7 @@
 // the one a client holds, as records kept in ascending order key (equal
 // keys in insertion order), linked into a dependency graph, reviewed
 // through display lines and then carried out.
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -183,6 +184,8 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   void MakeParallel(CQNUpdateScript* other, CPtrList* displays, CPtrList* otherDisplays);
   void MarkUndos(CQNUpdateScript* other);
   void RemoveUndos(CQNUpdateScript* other);
+  // Removes every record `drop` answers true for, unlinked from the rest.
+  void DropRecords(const std::function<bool(CQNUpdate*)>& drop);
   // Moves the other script's deletes of library members to this script's
   // head.
   void MoveDeletes(CQNUpdateScript* other);

@@ -28,7 +28,9 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <utility>
 
+#include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/dgr_numbering.h"
@@ -1303,6 +1305,62 @@ TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOfABoxWhoseCostTheOtherChangedBody) 
       }
     EXPECT_TRUE(Has(seen, "cost Ship goods")) << "A's cost of the kept activity";
   }
+}
+
+// A model first stored by the library's own call, as a process without
+// windows makes it (the synchronizer, a script's import): nothing laid its
+// labels or node trees out, and every program recomputes them at open. B
+// and A open it; A drags "Ship goods" and saves (A's save stores what A's
+// program recomputed beside the drag); B, on the older version, deletes
+// "Receive order" with its arrows and saves. What both programs recomputed
+// is nobody's change: B's deletion is stored whole beside A's drag, with
+// nothing said lost and no row of A's standing against it.
+TEST_P(TwoUsersTest, AStaleDeletionStandsBesideAMoveOnAModelTheLibraryStored) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AStaleDeletionOnAModelTheLibraryStoredBody");
+}
+TEST_P(TwoUsersTest, DISABLED_AStaleDeletionOnAModelTheLibraryStoredBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  OtherUser("StoresTheSampleByTheLibrary");
+  ASSERT_NE(OpenTheStoredModel(), nullptr);
+  OtherUser("Edits", {"move Ship goods|-160|80", "save apply"});
+  std::vector<Review> reviews;
+  std::string said;
+  ASSERT_TRUE(Edits({"delete Receive order", "note", "save apply"}, &reviews, &said));
+  std::vector<std::string> faults;
+  const std::vector<std::string> seen = SeenByAThirdProgram(&faults);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_EQ(said.find("were not stored"), std::string::npos) << Shown(reviews, said);
+  for (const Review& r : reviews)
+    for (const std::string& row : r.theirs)
+      EXPECT_TRUE(row.find("XVLabelConnectPoint") == std::string::npos &&
+                  row.find("XVTextBoundingBox") == std::string::npos)
+          << "A changed no label: " << row << Shown(reviews, said);
+  // B's deletion stored whole: the box, its page and its arrows on the
+  // page are gone, as B's model showed them before the save.
+  EXPECT_FALSE(Has(seen, "box Receive order")) << Listed(seen) << Shown(reviews, said);
+  EXPECT_FALSE(Has(seen, "diagram Receive order")) << Listed(seen);
+  EXPECT_FALSE(Has(seen, "arrow Confirmed order on")) << Listed(seen);
+  for (const std::string& line : noted_)
+    if (line.rfind("arrow ", 0) == 0 || line.rfind("diagram ", 0) == 0) {
+      EXPECT_TRUE(Has(seen, line)) << line << " in " << Listed(seen);
+    }
+  // A's drag stays stored (the sample's "Ship goods" stands at 710).
+  EXPECT_TRUE(Has(seen, "box Ship goods at 550 ")) << Listed(seen) << Shown(reviews, said);
+}
+TEST_P(TwoUsersTest, DISABLED_StoresTheSampleByTheLibrary) {
+  if (!other_) GTEST_SKIP() << "run by its test";
+  sModel* m = pm::test::OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  // The save as the library's own call makes it in a process without a
+  // main window.
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(app, nullptr);
+  CWnd* const main = std::exchange(app->m_pMainWnd, nullptr);
+  sModel* saved = nullptr;
+  const int rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
+  app->m_pMainWnd = main;
+  ASSERT_EQ(rc, 0) << Boxes() << LastLogged();
 }
 
 // A new arrow on one side at a box the other side deleted or moved: A
