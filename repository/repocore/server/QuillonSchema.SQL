@@ -736,7 +736,11 @@ go
 -- qnWritesEverywhere allows: each object (a library, a model) a profile
 -- assigned to the caller on it grants more than reading, and every
 -- library, model and kept version below it. The model tables' row
--- policies read it once per statement.
+-- policies read it once per statement. The few objects that hold others
+-- are found once, by their classes through the class index, and the walk
+-- down runs over them alone: a scan of every object at each level of the
+-- walk cost each writer's statement more the more models the repository
+-- held.
 CREATE OR REPLACE FUNCTION qnWritableScopes() RETURNS INTEGER[] AS $$
   WITH RECURSIVE granted (Id) AS (
     SELECT a.ObjectId FROM qnUser u JOIN qnProfileAssignment a ON a.UserId = u.UserId
@@ -746,10 +750,9 @@ CREATE OR REPLACE FUNCTION qnWritableScopes() RETURNS INTEGER[] AS $$
       LEFT JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
      WHERE u.ServerName = session_user AND COALESCE(t.ActionId, p.ActionId) <> 1
        AND a.ObjectId <> 0),
-  holders (Id, ContainerId) AS (
-    SELECT o.ObjectId, o.ContainerId FROM qnObject o
-     WHERE o.ClassId IN (SELECT c.ClassId FROM qnClass c
-                          WHERE c.IsContainer = 1 OR c.IsPersistenceUnit = 1)),
+  holders (Id, ContainerId) AS MATERIALIZED (
+    SELECT o.ObjectId, o.ContainerId FROM qnClass c JOIN qnObject o ON o.ClassId = c.ClassId
+     WHERE c.IsContainer = 1 OR c.IsPersistenceUnit = 1),
   down (Id) AS (
     SELECT Id FROM granted
     UNION SELECT h.Id FROM holders h JOIN down d ON h.ContainerId = d.Id AND h.Id <> d.Id)

@@ -2525,6 +2525,39 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
   a->Close();
 }
 
+// The libraries and models a writer may change are found reading the
+// objects table at most once, not once per level of the walk down from the
+// ones its profiles name: every statement a writer's save runs reads them,
+// and a scan per level made each save slower the more the repository held.
+TEST_F(LibraryRightsTest, AWritersScopesReadTheObjectsOnceWhateverTheirDepth) {
+  const std::string next =
+      Text(owner_conn_.get(), "SELECT CAST(MAX(ObjectId) + 1 AS VARCHAR) FROM qnObject");
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version) SELECT n, (SELECT MIN(ClassId) FROM qnClass WHERE IsContainer = 0 AND "
+                  "IsPersistenceUnit = 0), 'filler', 51, 51, 1 FROM generate_series(" +
+                      next + ", " + next + " + 19999) n"))
+      << g_said;
+  ASSERT_TRUE(Run(owner_conn_.get(), "ANALYZE qnObject")) << g_said;
+  const long objects =
+      std::stol(Text(owner_conn_.get(), "SELECT CAST(COUNT(*) AS VARCHAR) FROM qnObject"));
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  // The rows the scopes' statement read by scans, from the counts of this
+  // very statement.
+  const std::string read = Text(
+      b_conn_.get(),
+      "SELECT CAST(a.n - x.n AS VARCHAR) || ' ' || CAST(w.scopes AS VARCHAR) FROM (SELECT "
+      "COALESCE(SUM(seq_tup_read), 0) AS n FROM pg_stat_xact_user_tables WHERE relname = "
+      "'qnobject') x, LATERAL (SELECT cardinality(qnWritableScopes()) + 0 * x.n AS scopes) w, "
+      "LATERAL (SELECT COALESCE(SUM(seq_tup_read), 0) AS n FROM pg_stat_xact_user_tables WHERE "
+      "relname = 'qnobject' AND w.scopes >= 0) a");
+  const auto space = read.find(' ');
+  ASSERT_NE(space, std::string::npos) << read << g_said;
+  EXPECT_EQ(read.substr(space + 1), "2") << "library B and its model";
+  EXPECT_LE(std::stol(read.substr(0, space)), objects) << read;
+}
+
 // A Viewer's own session writes at most one entry of each of its events,
 // however often it asks, and opens no more than a day's sessions; another
 // user's connect takes no longer after the flood than before it.
