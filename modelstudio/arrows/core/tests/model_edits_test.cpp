@@ -91,6 +91,22 @@ TEST_F(ModelEditTest, TunnelBorderArrowsKeepsStyledEndsAndSkipsCallArrows) {
   EXPECT_EQ(g_editidx, 0);
 }
 
+// An arrow from the box's top side down through it to the bottom border is
+// an output to the reports; Split and Merge take only the one that leaves
+// the bottom side as the call arrow.
+TEST_F(ModelEditTest, FindCallArrowTakesOnlyAnArrowFromTheBoxBottom) {
+  NewPage(kMethIdef0);
+  const int b = Box(300, 300, 400, 400);
+  const int a = page()->dabs[b].actid;
+  AddV(-1, 330, 300, 615, 5000, 5000, a, -1, kLabdSnkBorder);
+  Sort();
+  EXPECT_EQ(find_call_arrow(g_cww, a), 0) << "from the top side";
+  AddV(-1, 370, 400, 615, 5000, 5000, a, -1, kLabdSnkBorder);
+  Sort();
+  ASSERT_EQ(find_call_arrow(g_cww, a), 1);
+  EXPECT_EQ(page()->vsegs[g_editidx].y1, 400) << "the one from the bottom side";
+}
+
 TEST_F(ModelEditTest, UnmarkSubtreePagesTurnsCutDiagramsBack) {
   NewPage(kMethIdef3);
   const int top = Diagram(kMethIdef3, -5, 0, 1);
