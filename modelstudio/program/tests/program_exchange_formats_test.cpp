@@ -4,8 +4,6 @@
 // nothing behind; the dictionaries show and export what the model holds.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -30,6 +28,7 @@
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/testing/os_fixtures.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
@@ -189,7 +188,7 @@ class FullDisk {
  public:
   explicit FullDisk(const std::filesystem::path& at) : at_(at) {
     std::filesystem::create_directories(at_);
-    if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") != 0) return;
+    if (!pm::test::MountSmallFileSystem(at_.string(), "64k")) return;
     mounted_ = true;
     ready_ = Fill(1);
   }
@@ -204,10 +203,13 @@ class FullDisk {
     }
     std::fclose(f);
     const auto size = static_cast<long>(std::filesystem::file_size(filler)) / 4096 * 4096;
-    return size > 4096L * free && ::truncate(filler.c_str(), size - 4096L * free) == 0;
+    if (size <= 4096L * free) return false;
+    std::error_code ec;
+    std::filesystem::resize_file(filler, static_cast<std::uintmax_t>(size - 4096L * free), ec);
+    return !ec;
   }
   ~FullDisk() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    if (mounted_) pm::test::UnmountFolder(at_.string());
   }
   bool Ready() const { return ready_; }
   // The names in the folder but the filler.

@@ -3,12 +3,7 @@
 // or that holds quotes, a '\' in a command-line name, a pipe named or
 // dropped, a dropped file that is open already, a file a script saved
 // while the program had it open.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -32,6 +27,7 @@
 #include "platform/core/module.h"
 #include "platform/core/process.h"
 #include "platform/core/testing/child_process.h"
+#include "platform/core/testing/os_fixtures.h"
 #include "platform/core/testing/system_user.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/model_create.h"
@@ -189,12 +185,11 @@ TEST_F(ProgramFileNamesTest, ABackslashInACommandLineNameIsPartOfTheFilesName) {
 TEST_F(ProgramFileNamesTest, APipeNamedOrDroppedIsRefusedAtOnce) {
   ASSERT_TRUE(started_);
   const fs::path fifo = TempDir() / "fifo.xv1";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_TRUE(pm::test::MakeNamedPipe(fifo.string(), 0644));
   std::promise<void> done;
   std::thread writer([&, ended = done.get_future()] {
     while (ended.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
-      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) close(fd);
+      pm::test::PokeNamedPipe(fifo.string());
     }
   });
   const int models = Models();
@@ -290,31 +285,32 @@ bool RunTool(const std::string& program, const std::vector<std::string>& args) {
 
 TEST_F(ProgramFileNamesTest, ASecondLoginsCtrlSOnTheFirstLoginsFileIsRefused) {
   if (!RunningAsRoot()) GTEST_SKIP() << "making the two logins needs the superuser";
-  if (getgrnam("pmfiles") == nullptr) {
+  unsigned first_uid = 0, first_gid = 0, shared_gid = 0;
+  if (!pm::test::FindGroup("pmfiles", shared_gid)) {
     ASSERT_TRUE(RunTool("/usr/sbin/groupadd", {"pmfiles"}));
   }
   for (const char* user : {"pmfirst", "pmsecond"}) {
-    if (getpwnam(user) != nullptr) continue;
+    unsigned uid = 0, gid = 0;
+    if (pm::test::FindLogin(user, uid, gid)) continue;
     ASSERT_TRUE(RunTool("/usr/sbin/useradd",
                         {"-M", "-N", "-g", "pmfiles", "-s", "/usr/sbin/nologin", user}));
   }
-  const passwd* first = getpwnam("pmfirst");
-  const group* shared = getgrnam("pmfiles");
-  ASSERT_TRUE(first != nullptr && shared != nullptr);
+  ASSERT_TRUE(pm::test::FindLogin("pmfirst", first_uid, first_gid));
+  ASSERT_TRUE(pm::test::FindGroup("pmfiles", shared_gid));
   const fs::path folder = TempDir() / "shared";
   fs::create_directories(folder);
   LetOthersReach(folder);
-  ASSERT_EQ(chown(folder.c_str(), 0, shared->gr_gid), 0);
-  ASSERT_EQ(chmod(folder.c_str(), 02775), 0);
+  ASSERT_TRUE(pm::test::ChangeOwner(folder.string(), 0, shared_gid));
+  ASSERT_TRUE(pm::test::ChangeMode(folder.string(), 02775));
   const fs::path model = folder / "theirs.xv1";
   ASSERT_TRUE(pm::samples::WriteSampleModel(model.string()));
-  ASSERT_EQ(chown(model.c_str(), first->pw_uid, shared->gr_gid), 0);
-  ASSERT_EQ(chmod(model.c_str(), 0644), 0);
+  ASSERT_TRUE(pm::test::ChangeOwner(model.string(), first_uid, shared_gid));
+  ASSERT_TRUE(pm::test::ChangeMode(model.string(), 0644));
   const std::string before = ReadFile(model);
   // The child's own folders under the machine's temporary folder.
   const fs::path tmp = TempDir().parent_path().parent_path();
-  char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  ASSERT_FALSE(self.empty());
   std::vector<std::string> env_args = {"env", std::string(kSharedModel) + "=" + model.string(),
                                        "TMPDIR=" + tmp.string(), "HOME=/tmp"};
   std::vector<std::string> args = {"--reuid=pmsecond", "--regid=pmfiles", "--init-groups", "--"};
@@ -334,10 +330,10 @@ TEST_F(ProgramFileNamesTest, ASecondLoginsCtrlSOnTheFirstLoginsFileIsRefused) {
   EXPECT_EQ(WaitChild(pid), 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   EXPECT_EQ(ReadFile(model), before) << "the first login's file is unchanged";
-  struct stat st {};
-  ASSERT_EQ(stat(model.c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, first->pw_uid) << "and still theirs";
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  unsigned uid = 0, gid = 0, mode = 0;
+  ASSERT_TRUE(pm::test::OwnerAndMode(model.string(), uid, gid, mode));
+  EXPECT_EQ(uid, first_uid) << "and still theirs";
+  EXPECT_EQ(mode, 0644u);
   for (const auto& e : fs::directory_iterator(folder))
     EXPECT_EQ(e.path(), model) << "nothing left beside it";
 }
@@ -346,7 +342,7 @@ TEST_F(ProgramFileNamesTest, DISABLED_SecondLoginSavesTheirFile) {
   const char* path = std::getenv(kSharedModel);
   if (path == nullptr) GTEST_SKIP() << "run by its test";
   ASSERT_TRUE(started_);
-  ASSERT_NE(geteuid(), 0u) << "runs as the second login";
+  ASSERT_NE(pm::test::EffectiveUser(), 0u) << "runs as the second login";
   ASSERT_TRUE(pm::shell::HandleStartupArgument(std::string("-m ") + path));
   QApplication::processEvents();
   sModel* m = gp_cm;
