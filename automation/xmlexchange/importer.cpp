@@ -68,12 +68,15 @@ std::string DocumentWords(std::string text) {
   };
   erase("The transaction can not be committed: ");
   erase(" Nothing was changed and the transaction is still open.");
+  // The check's list of faults says itself that the model breaks its rules.
+  if (text.find("The model breaks its own rules") != std::string::npos)
+    erase("the model would break its own rules.");
   // The faults the check lists stand after a line feed: one sentence.
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   std::string single;
   for (char c : text)
-    if (c != ' ' || single.empty() || single.back() != ' ') single += c;
+    if (c != ' ' || (!single.empty() && single.back() != ' ')) single += c;
   while (!single.empty() && single.back() == ' ') single.pop_back();
   return single;
 }
