@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -39,6 +41,44 @@ std::string Where(unsigned id, pm::xml::Node node, const std::string& more = {})
     text.replace(at, 2, std::to_string(node.Line()));
   if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, more);
   return text;
+}
+
+// How a put's refusal names an element of a list: "Member element 3 of".
+constexpr const char* kElementWord = "Member element ";
+
+// The reason a put gives for a value it refuses, as the table of value
+// rules words it: the text after the put's last ": " ("the value is
+// outside 0 to 255"); empty when the put said none.
+std::string RuleReason(std::string text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  const std::size_t at = text.rfind(": ");
+  return at == std::string::npos ? std::string() : text.substr(at + 2);
+}
+
+// A commit's refusal in the words of a document's import: the model of the
+// document cannot be made, so the component's name and the transaction
+// that a script would still hold open are no part of it.
+std::string DocumentWords(std::string text) {
+  if (const std::size_t bang = text.find(" ! ");
+      bang != std::string::npos && text.compare(0, bang, "Session Component") == 0)
+    text.erase(0, bang + 3);
+  const auto erase = [&](const std::string& words) {
+    if (const std::size_t at = text.find(words); at != std::string::npos)
+      text.erase(at, words.size());
+  };
+  erase("The transaction can not be committed: ");
+  erase(" Nothing was changed and the transaction is still open.");
+  // The check's list of faults says itself that the model breaks its rules.
+  if (text.find("The model breaks its own rules") != std::string::npos)
+    erase("the model would break its own rules.");
+  // The faults the check lists stand after a line feed: one sentence.
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::string single;
+  for (char c : text)
+    if (c != ' ' || (!single.empty() && single.back() != ' ')) single += c;
+  while (!single.empty() && single.back() == ' ') single.pop_back();
+  return single;
 }
 
 // A module text with its %s filled in order.
@@ -381,27 +421,12 @@ bool CXmlImporter::Commit() {
     m_committed = true;
     return true;
   } catch (const ComError& e) {
-    std::string text = ComErrorText(e);
+    std::string text = DocumentWords(ComErrorText(e));
     SetErrorInfo(0, nullptr);
     while (!text.empty() && text.back() == '.') text.pop_back();
-    // The first object the refusal names by id, as the element that made
-    // it (the id is new at every run when ids are not kept).
-    std::size_t first = std::string::npos;
-    std::string id;
-    const std::pair<std::string, long>* element = nullptr;
-    for (const auto& [key, object] : m_objectMap) {
-      const std::string objectId = GetText(object.get(), &IULModelObject::get_ObjectId);
-      SetErrorInfo(0, nullptr);
-      const std::size_t at = objectId.empty() ? std::string::npos : text.find(objectId);
-      auto made = m_elementAt.find(key);
-      if (at == std::string::npos || at >= first || made == m_elementAt.end()) continue;
-      first = at;
-      id = objectId;
-      element = &made->second;
-    }
-    if (element) {
-      ShowMessage(
-          Said(IDS_COMMIT_REFUSED_AT, {text, id, element->first, std::to_string(element->second)}));
+    if (const auto named = FirstNamed(text)) {
+      ShowMessage(Said(IDS_COMMIT_REFUSED_AT,
+                       {text, named->id, named->element, std::to_string(named->line)}));
       m_failed = true;
       return false;
     }
@@ -409,6 +434,23 @@ bool CXmlImporter::Commit() {
     m_failed = true;
     return false;
   }
+}
+
+std::optional<CXmlImporter::Named> CXmlImporter::FirstNamed(const std::string& text) const {
+  // The first object the text names by id, as the element that made it
+  // (the id is new at every run when ids are not kept).
+  std::size_t first = std::string::npos;
+  std::optional<Named> named;
+  for (const auto& [key, object] : m_objectMap) {
+    const std::string objectId = GetText(object.get(), &IULModelObject::get_ObjectId);
+    SetErrorInfo(0, nullptr);
+    const std::size_t at = objectId.empty() ? std::string::npos : text.find(objectId);
+    auto made = m_elementAt.find(key);
+    if (at == std::string::npos || at >= first || made == m_elementAt.end()) continue;
+    first = at;
+    named = Named{objectId, made->second.first, made->second.second};
+  }
+  return named;
 }
 
 bool CXmlImporter::HasTopPage(pm::xml::Document& document) {
@@ -753,7 +795,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
         if (property && current.Attribute(ModuleString(IDS_MEMBER_NAME), member) &&
             MemberIsNumber(property.get(), member) && !IsWholeNumber(text)) {
           ShowMessage(Said(IDS_NO_VALUE_OF_PROPERTY,
-                           {current.Name(), std::to_string(current.Line()), text, name}));
+                           {current.Name(), std::to_string(current.Line()), text,
+                            name + " " + member, ModuleString(IDS_MEMBER_NOT_WHOLE)}));
           m_failed = true;
           return;
         }
@@ -784,7 +827,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       if (!property) continue;
       std::string texts;
       for (const std::string& e : elements) texts += (texts.empty() ? "" : " ") + e;
-      if (!Put(property.get(), MissingArgument(), array, current, texts, name)) return;
+      if (!Put(property.get(), MissingArgument(), array, current, texts, name, &elementNodes))
+        return;
     }
   } catch (const ComError& e) {
     ShowComError(e, Where(IDS_ELEMENT_AT_LINE, at));
@@ -793,14 +837,40 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
 }
 
 bool CXmlImporter::Put(IULModelProperty* property, const VARIANT& valueId, const VARIANT& value,
-                       pm::xml::Node at, const std::string& text, const std::string& name) {
+                       pm::xml::Node at, std::string text, const std::string& name,
+                       const std::vector<pm::xml::Node>* elements) {
   const HRESULT hr = property->put_Value(valueId, Long(kValueTypeText), value);
   if (SUCCEEDED(hr)) return true;
   // A value the property cannot take (a month of 77, a number beyond the
   // property's range) is the document's fault, said as such.
   if (hr != ULMEC_TEVRO_NOCONVERSION) throw ComError{hr};
+  // The put judged the value by the table of value rules; its reason is
+  // the document's too, said of the element instead of the object.
+  const std::string said = ComErrorText(ComError{hr});
+  std::string why = RuleReason(said);
   SetErrorInfo(0, nullptr);
-  ShowMessage(Said(IDS_NO_VALUE_OF_PROPERTY, {at.Name(), std::to_string(at.Line()), text, name}));
+  // A list's element the put refused is the element of the document that
+  // gave it.
+  if (const std::size_t k = said.find(kElementWord); elements && k != std::string::npos) {
+    const std::size_t digits = k + std::strlen(kElementWord);
+    const std::size_t index = std::strtoul(said.c_str() + digits, nullptr, 10);
+    if (index < elements->size()) {
+      at = (*elements)[index];
+      text = at.Text();
+    }
+  }
+  if (why.empty()) why = ModuleString(IDS_VALUE_OF_ANOTHER_KIND);
+  // An object the reason names (the cost centre that has the name already)
+  // is the element of the document that made it.
+  if (const auto named = FirstNamed(why))
+    why += " (" +
+           Said(IDS_ID_IS_ELEMENT, {named->id, named->element, std::to_string(named->line)}) + ")";
+  std::string member;
+  const std::string what = at.Attribute(ModuleString(IDS_MEMBER_NAME), member) && !member.empty()
+                               ? name + " " + member
+                               : name;
+  ShowMessage(
+      Said(IDS_NO_VALUE_OF_PROPERTY, {at.Name(), std::to_string(at.Line()), text, what, why}));
   m_failed = true;
   return false;
 }

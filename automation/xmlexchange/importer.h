@@ -6,9 +6,11 @@
 // the end commits and saves the model.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "automation/xmlexchange/com_calls.h"
 #include "platform/core/xml_dom.h"
@@ -42,14 +44,23 @@ class XMLEXCHANGE_API CXmlImporter {
   // outside the model's code page: the message (naming the element and its
   // line) is shown, failed set, and true answered.
   bool Refused(pm::xml::Document& document);
+  // The first object a refusal's text names by its id, and the element of
+  // the document that made it.
+  struct Named {
+    std::string id, element;
+    long line = 0;
+  };
+  std::optional<Named> FirstNamed(const std::string& text) const;
   // Commits the walked model; a refusal is shown naming the element of
   // the object it names, and fails the import.
   bool Commit();
   // Puts a value; a value the property cannot take is refused with a
-  // message naming the element `at`, its line and text (false answered);
-  // any other failure is thrown.
+  // message naming the element `at` (or the one of `elements` the put
+  // names, for a list), its line and text and the reason the table of
+  // value rules gives (false answered); any other failure is thrown.
   bool Put(Ulmec::IULModelProperty* property, const VARIANT& valueId, const VARIANT& value,
-           pm::xml::Node at, const std::string& text, const std::string& name);
+           pm::xml::Node at, std::string text, const std::string& name,
+           const std::vector<pm::xml::Node>* elements = nullptr);
   // Whether the document has a context diagram; without one the message is
   // shown and failed set (nothing is committed or saved).
   bool HasTopPage(pm::xml::Document& document);

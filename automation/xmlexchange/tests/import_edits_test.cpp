@@ -275,12 +275,11 @@ TEST_F(ImportEditsTest, NumbersOutOfRangeAndBrokenDocumentsAreRefusedInTheProgra
   } cases[] = {
       {"a month of 77", replaced(month, "<ZQCreatedDate member_name=\"m\">77</ZQCreatedDate>"),
        "The element <ZQCreatedDate> at line " + std::to_string(LineOf(good, month)) +
-           " holds \"77\", which is no value of ZQCreatedDate: a number out of range or a value "
-           "of another kind."},
+           " holds \"77\", which is no value of ZQCreatedDate m: the value is outside 1 to 12."},
       {"a box type of 99999999999", replaced(box, "<ZQBoxType>99999999999</ZQBoxType>"),
        "The element <ZQBoxType> at line " + std::to_string(LineOf(good, box)) +
-           " holds \"99999999999\", which is no value of ZQBoxType: a number out of range or a "
-           "value of another kind."},
+           " holds \"99999999999\", which is no value of ZQBoxType: the value is out of the "
+           "property's range."},
       {"a FileVersion of 99999999999999999999",
        replaced("FileVersion=\"4001\"", "FileVersion=\"99999999999999999999\""),
        "The document element <Quorba> at line 2 gives FileVersion \"99999999999999999999\": this "
@@ -332,6 +331,9 @@ TEST_F(ImportEditsTest, NumbersOutOfRangeAndBrokenDocumentsAreRefusedInTheProgra
                                    std::to_string(line) + ")."),
                 std::string::npos)
           << Messages()[0];
+      // Said of the document: no component, no transaction left open.
+      EXPECT_EQ(Messages()[0].find("transaction"), std::string::npos) << Messages()[0];
+      EXPECT_EQ(Messages()[0].find("Session Component"), std::string::npos) << Messages()[0];
       continue;
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
@@ -436,6 +438,97 @@ TEST_F(ImportEditsTest, ARewrappedIdAndAListOutOfIndexOrderReadAsTheDocumentSays
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Objects(name), Objects("plain"));
   }
+}
+
+// A hand-edited value past the rule the table of value rules gives it (a
+// font member, a date member, a colour's place in the palette, an element
+// of a list) is refused naming the element, its line, the value and the
+// rule's reason; one at the end of its range is kept as written. A name
+// the model must hold once, given to a second cost centre, is refused by
+// the model check in the words of the document: the element and its line,
+// no transaction.
+TEST_F(ImportEditsTest, AValuePastItsRuleIsRefusedNamingTheElementItsLineTheValueAndTheReason) {
+  const std::string good = RichExport();
+  // The first element matching `pattern` with its text replaced by `value`;
+  // the line of that element in `line`.
+  const auto edited = [&](const std::string& pattern, const std::string& value, long& line) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(good, m, std::regex(pattern))) << pattern;
+    if (m.empty()) return good;
+    const std::size_t at = static_cast<std::size_t>(m.position(0));
+    line = 1 + std::count(good.begin(), good.begin() + static_cast<long>(at), '\n');
+    const std::size_t text = good.find('>', at) + 1;
+    const std::size_t end = good.find('<', text);
+    std::string out = good;
+    return out.replace(text, end - text, value);
+  };
+  struct Case {
+    std::string what, pattern, past, property, reason, end;
+  } cases[] = {
+      {"a font member", "<ZQLogfont member_name=\"lfItalic\">", "300", "ZQLogfont lfItalic",
+       "the value is outside 0 to 255", "255"},
+      {"a date member", "<ZQCreatedDate member_name=\"y\">", "70000", "ZQCreatedDate y",
+       "the value is outside 1 to 9999", "9999"},
+      {"a colour's place", "<ZQSequenceNumber>15</ZQSequenceNumber>", "99", "ZQSequenceNumber", "",
+       ""},
+      {"a list element", "<ZQShapeIdList index=\"3\">", "99", "ZQShapeIdList",
+       "the value is outside -1 to 44", "44"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long line = 0;
+    const std::string past = edited(c.pattern, c.past, line);
+    const std::string name = "rule" + std::to_string(n++);
+    EXPECT_EQ(Import(name, past), 0);
+    EXPECT_FALSE(Saved(name));
+    ASSERT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+    const std::string element = c.pattern.substr(1, c.pattern.find_first_of(" >") - 1);
+    const std::string start = "The element <" + element + "> at line " + std::to_string(line) +
+                              " holds \"" + c.past + "\", which is no value of " + c.property +
+                              ": ";
+    EXPECT_EQ(Messages()[0].rfind(start, 0), 0u) << Messages()[0];
+    if (!c.reason.empty()) {
+      EXPECT_EQ(Messages()[0], start + c.reason + ".");
+    } else {
+      EXPECT_EQ(Messages()[0].find("a number out of range or a value of another kind"),
+                std::string::npos)
+          << Messages()[0];
+    }
+    if (c.end.empty()) continue;
+    // The end of the range is kept, and every other value as the document
+    // gives it.
+    const std::string kept = edited(c.pattern, c.end, line);
+    EXPECT_EQ(Import(name + "-end", kept), 1) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  }
+  ASSERT_EQ(Import("plain", good), 1) << ::testing::PrintToString(Messages());
+
+  // A second cost centre named as the first: refused naming the element
+  // of the name and the element of the cost centre that has it.
+  const std::size_t labour = good.find("<Name>Labour</Name>");
+  ASSERT_NE(labour, std::string::npos);
+  const std::size_t first = good.rfind("<ZQCostCenter id=", labour);
+  const std::size_t other = good.find("<ZQCostCenterProps>", labour);
+  ASSERT_NE(other, std::string::npos);
+  const std::size_t nameAt = good.find("<Name>", other);
+  std::string twice = good;
+  twice.replace(nameAt, good.find("</Name>", nameAt) - nameAt, "<Name>Labour");
+  const auto lineAt = [&](std::size_t at) {
+    return std::to_string(1 + std::count(good.begin(), good.begin() + static_cast<long>(at), '\n'));
+  };
+  EXPECT_EQ(Import("twice-labour", twice), 0);
+  EXPECT_FALSE(Saved("twice-labour"));
+  ASSERT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+  const std::string& said = Messages()[0];
+  EXPECT_EQ(said.rfind("The element <Name> at line " + lineAt(nameAt) +
+                           " holds \"Labour\", which is no value of Name: ZQCostCenter(",
+                       0),
+            0u)
+      << said;
+  EXPECT_NE(said.find(" is the element <ZQCostCenter> at line " + lineAt(first) + ")."),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -203,8 +204,25 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                    std::regex_replace(good, std::regex(month + "\\d+<"), month + "77<",
                                       std::regex_constants::format_first_only),
                    "The element <ZQCreatedDate> at line " + std::to_string(LineOf(good, month)) +
-                       " holds \"77\", which is no value of ZQCreatedDate: a number out of range "
-                       "or a value of another kind."});
+                       " holds \"77\", which is no value of ZQCreatedDate m: the value is outside "
+                       "1 to 12."});
+  // A value past the rule the table of value rules gives it: a font
+  // member, a date member (the ends of the ranges are kept: the import's
+  // own tests).
+  for (const auto& [element, past, reason] : std::vector<std::array<std::string, 3>>{
+           {"<ZQLogfont member_name=\"lfItalic\">", "300",
+            "ZQLogfont lfItalic: the value is outside 0 to 255."},
+           {"<ZQCreatedDate member_name=\"y\">", "70000",
+            "ZQCreatedDate y: the value is outside 1 to 9999."}}) {
+    const std::regex value(element + "[^<]*<");
+    ASSERT_TRUE(std::regex_search(good, value)) << element;
+    cases.push_back({element + past,
+                     std::regex_replace(good, value, element + past + "<",
+                                        std::regex_constants::format_first_only),
+                     "The element <" + element.substr(1, element.find(' ') - 1) + "> at line " +
+                         std::to_string(LineOf(good, element)) + " holds \"" + past +
+                         "\", which is no value of " + reason});
+  }
   // A member that is not wholly a number; one with blanks round it is.
   {
     const std::regex member(month + "(\\d+)<");
@@ -227,8 +245,7 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                        std::regex_replace(good, member, month + edit.written + "<",
                                           std::regex_constants::format_first_only),
                        "The element <ZQCreatedDate> at line " + line + " holds \"" + edit.read +
-                           "\", which is no value of ZQCreatedDate: a number out of range or a "
-                           "value of another kind."});
+                           "\", which is no value of ZQCreatedDate m: the text is not a number."});
     cases.push_back(
         {"a month with blanks round it",
          std::regex_replace(good, member, month + " $1 <", std::regex_constants::format_first_only),
@@ -262,8 +279,8 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
                    replaced("<ZQBoxType>1</ZQBoxType>", "<ZQBoxType>99999999999</ZQBoxType>"),
                    "The element <ZQBoxType> at line " +
                        std::to_string(LineOf(good, "<ZQBoxType>1</ZQBoxType>")) +
-                       " holds \"99999999999\", which is no value of ZQBoxType: a number out of "
-                       "range or a value of another kind."});
+                       " holds \"99999999999\", which is no value of ZQBoxType: the value is out "
+                       "of the property's range."});
   cases.push_back({"a FileVersion of 99999999999999999999",
                    replaced("FileVersion=\"4001\"", "FileVersion=\"99999999999999999999\""),
                    "The document element <Quorba> at line 2 gives FileVersion "
@@ -285,13 +302,15 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
   }
   // A box of no width: the automation API takes it, the model check does
   // not: one message that says what broke (the program's check, or the
-  // automation API's where its commit runs the check).
+  // automation API's where its commit runs the check), naming the element
+  // of the box.
   cases.push_back(
       {"a box of no width",
        replaced("<ZQBoxCoordinates member_name=\"right\">625<",
                 "<ZQBoxCoordinates member_name=\"right\">365<"),
-       "*the box of activity \"Fulfil orders\" on diagram A-0 \"Fulfil orders\": has no "
-       "size."});
+       "*the box of activity \"Fulfil orders\" on diagram A-0 \"Fulfil orders\" \\(id "
+       "\\{[-0-9A-F]+\\}\\+[0-9A-F]+\\): has no size\\..* is the element <ZQBox> at line "
+       "[0-9]+\\)\\.$"});
 
   int n = 0;
   for (const Case& c : cases) {
@@ -330,10 +349,14 @@ TEST_F(ProgramXmlEditsTest, EditedDocumentsOpenWholeOrAreRefusedByElementAndLine
         message.replace(at, 6, path);
       if (message[0] == '*') {
         ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-        EXPECT_NE(said[0].find(message.substr(1)), std::string::npos) << said[0];
+        // A pattern: the faults name their objects by id, new at each import.
+        EXPECT_TRUE(std::regex_search(said[0], std::regex(message.substr(1)))) << said[0];
         EXPECT_TRUE(said[0].rfind("The document " + path + " is not opened. ", 0) == 0 ||
                     said[0].rfind("The model of the document cannot be made: ", 0) == 0)
             << said[0];
+        // Said of the document opened, not of a script's transaction.
+        EXPECT_EQ(said[0].find("Session Component"), std::string::npos) << said[0];
+        EXPECT_EQ(said[0].find("transaction"), std::string::npos) << said[0];
       } else {
         EXPECT_EQ(said, std::vector<std::string>{message});
       }
