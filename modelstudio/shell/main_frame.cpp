@@ -299,7 +299,9 @@ CComboBox* CMainFrame::ZoomCombo() const {
 void CMainFrame::UpdateZoomCombo() {
   CComboBox* combo = ZoomCombo();
   if (combo == nullptr || g_cww == nullptr || g_cww->page == nullptr) return;
-  combo->SetText(ZoomText(g_cww->page->zoom));
+  // The window's zoom is the one its page is drawn at; the page's own may
+  // differ until the window takes it (an imported page's stored zoom).
+  combo->SetText(ZoomText(g_cww->zoom));
 }
 
 LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
@@ -356,7 +358,15 @@ void CMainFrame::OnZoomSelect() {
 }
 
 // The zoom combo works only on a current diagram window.
-void CMainFrame::OnUpdateZoomCombo(CCmdUI* ui) { ui->Enable(g_cww != nullptr ? TRUE : FALSE); }
+// The zoom box follows the zoom the current page is drawn at, which an open
+// (an imported page taking its stored zoom after its window was shown) may
+// change behind it; not while the user types in it.
+void CMainFrame::OnUpdateZoomCombo(CCmdUI* ui) {
+  ui->Enable(g_cww != nullptr ? TRUE : FALSE);
+  CComboBox* combo = ZoomCombo();
+  if (combo == nullptr || g_cww == nullptr || g_cww->page == nullptr || TextFieldHasFocus()) return;
+  if (combo->GetText() != ZoomText(g_cww->zoom)) UpdateZoomCombo();
+}
 
 void CMainFrame::ToggleBar(UINT barId) {
   CToolBar* bar = GetToolBar(barId);

@@ -29,11 +29,14 @@ PLATFORM_CORE_API bool MayReplaceHostFile(const std::string& host);
 // (the old file is then untouched unless the in-place write itself failed).
 PLATFORM_CORE_API int ReplaceHostFileKeepingOwner(const std::string& from, const std::string& to);
 // What tells one state of a file from another: which file it is, its size
-// and its time of last change. `exists` false for a name that reaches none.
+// and its times of last change of its bytes and of its entry (the latter set
+// by every write and by a time set back, so bytes changed in place under an
+// old time still tell). `exists` false for a name that reaches none.
 struct FileStamp {
   bool exists = false;
   unsigned long long device = 0, inode = 0, size = 0;
   long long changed_ns = 0;
+  long long status_changed_ns = 0;
   bool operator==(const FileStamp&) const = default;
 };
 // The stamp of the file a path reads (links followed).

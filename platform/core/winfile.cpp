@@ -875,6 +875,8 @@ FileStamp StampOfFile(LPCSTR path) {
   stamp.inode = st.st_ino;
   stamp.size = static_cast<unsigned long long>(st.st_size);
   stamp.changed_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  stamp.status_changed_ns =
+      static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return stamp;
 }
 

@@ -230,6 +230,12 @@ std::string HostPath(std::string_view path) {
   return out;
 }
 
+bool ExistsExactly(std::string_view path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return stat(HostPath(path).c_str(), &st) == 0;
+}
+
 std::string CanonicalPath(std::string_view path) {
   const std::string host = ResolvePath(path);
   // An existing file: its real path, links and relative parts followed.

@@ -74,6 +74,11 @@ PLATFORM_CORE_API std::string ResolvePath(std::string_view path);
 // the folders resolved as ResolvePath does, the last level exactly as given.
 PLATFORM_CORE_API std::string ResolvePathToWrite(std::string_view path);
 
+// Whether the host form of a path (HostPath: no lookup without case, a host
+// path's '\' kept in its name) reaches an existing entry, links followed.
+// For a name the program stored from the system, which is that file or none.
+PLATFORM_CORE_API bool ExistsExactly(std::string_view path);
+
 // One spelling per file, for telling whether two paths name the same file:
 // the absolute path with levels resolved without case, "." and ".." folded
 // and, for an existing file, links followed (1252 text, '/'-separated).

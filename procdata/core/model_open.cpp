@@ -58,11 +58,25 @@ std::map<const sModel*, KnownFile>& FileStates() {
   return s;
 }
 
-// The path with its last character replaced.
+// The name beside a file (its temporary file, its autosave copy): the path
+// with its last character replaced, in the file's own folder. A missing name
+// holding '\' is read as the platform's levels, so where the file's own name
+// holds one it becomes '_' there: "sub\b.xv1" has "sub_b.xvT" beside it, not
+// "b.xvT" inside a folder "sub".
 std::string WithLast(const std::string& path, char last) {
   std::string s = path;
-  if (!s.empty()) s.back() = last;
-  return s;
+  if (s.empty()) return s;
+  std::string host = pm::platform::ResolvePathToWrite(path);
+  const size_t slash = host.rfind('/');
+  const size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+  if (host.size() <= leaf || host.find('\\', leaf) == std::string::npos) {
+    s.back() = last;
+    return s;
+  }
+  for (size_t i = leaf; i < host.size(); ++i)
+    if (host[i] == '\\') host[i] = '_';
+  host.back() = last;
+  return pm::platform::FromHostPath(host);
 }
 
 HANDLE OpenForReading(const std::string& path) {

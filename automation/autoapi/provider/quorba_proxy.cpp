@@ -11,6 +11,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/registry.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_open.h"
 #include "procdata/objectapi/meta_model.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
@@ -440,6 +441,10 @@ bool CQuorbaProxy::Save(const PtUCObjectId& tag, long, const std::string& locato
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, error))
     refuse("the folder does not exist");
+  // Another program saved the file since this model read it: a script is
+  // asked nothing, and its save does not write over that work.
+  if (pm::procdata::ModelFileChangedSinceRead(model->GetXVModel(), path.c_str()))
+    refuse("the file was changed by another program since it was read");
   ScriptBoxes boxes;
   const bool saved = m_connection->SaveZQModelNoApp(model, path) != 0;
   if (!saved) refuse(boxes.First().empty() ? "the file could not be written" : boxes.First());

@@ -397,6 +397,29 @@ TEST_F(ProviderTest, SaveWritesBackToItsOwnFileAndRefusesNewModelsAndRepositoryL
   EXPECT_EQ(Calls("SaveZQModelNoApp"), 2) << "nothing written";
 }
 
+// Another program saved the unit's file since the script read it: the
+// script's save is refused, naming the file and why, and writes nothing.
+TEST_F(ProviderTest, SaveOfAFileAnotherProgramChangedIsRefusedSayingSo) {
+  const std::string path = Sample();
+  auto units = Units();
+  const PtUCObjectId tag = TagOf(units->Add(path, ""));
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  const std::string theirs = pm::test::ReadFile(path);
+  const int saves = Calls("SaveZQModelNoApp");
+  UlmecProxy::ClearProxyError();
+  try {
+    units->Save(tag, 1, "", "");
+    ADD_FAILURE() << "the other program's save was written over";
+  } catch (const ProxyException& e) {
+    EXPECT_NE(e.GetMessage().find(path), std::string::npos) << e.GetMessage();
+    EXPECT_NE(e.GetMessage().find("changed by another program since it was read"),
+              std::string::npos)
+        << e.GetMessage();
+  }
+  EXPECT_EQ(Calls("SaveZQModelNoApp"), saves) << "nothing written";
+  EXPECT_TRUE(pm::test::ReadFile(path) == theirs);
+}
+
 // ----------------------------------------------------------------------- units
 
 TEST_F(ProviderTest, AUnitsBagHoldsExactlyTheKnownKeysAndAnInvalidUnitAnswersEmpty) {

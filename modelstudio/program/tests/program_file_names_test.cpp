@@ -11,9 +11,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -177,6 +179,116 @@ TEST_F(ProgramFileNamesTest, ABackslashInACommandLineNameIsPartOfTheFilesName) {
   EXPECT_TRUE(ReadFile(named) != namedBytes) << "Ctrl+S wrote that file";
   EXPECT_TRUE(ReadFile(inner) == innerBytes) << "and not the one in the folder sub";
   EXPECT_TRUE(Texts().empty()) << Texts().front();
+}
+
+// A recent-file entry is the file the program stored: once it is gone, the
+// entry says "File not found" and opens nothing, never the file a lookup at
+// '\' or without case finds in its place (whose Ctrl+S would write over it).
+TEST_F(ProgramFileNamesTest, ARecentEntryWhoseFileIsGoneOpensNoOtherFile) {
+  ASSERT_TRUE(started_);
+  struct Case {
+    const char* entry;
+    const char* other;
+  };
+  const Case cases[] = {{"sub\\b.xv1", "sub/b.xv1"}, {"VICTIM.xv1", "victim.xv1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const fs::path entry = TempDir() / c.entry;
+    const fs::path other = TempDir() / c.other;
+    fs::create_directories(other.parent_path());
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(other.string()));
+    const std::string otherBytes = ReadFile(other);
+    // Made as another tool makes it: the system's own name.
+    ASSERT_TRUE(pm::samples::WriteSampleModel((TempDir() / "plain.xv1").string()));
+    fs::copy_file(TempDir() / "plain.xv1", entry, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + entry.string()));
+    QApplication::processEvents();
+    ASSERT_NE(gp_cm, nullptr);
+    ASSERT_STREQ(gp_cm->filename, entry.string().c_str());
+    app_.AddToRecentFileList(entry.string().c_str());
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    fs::remove(entry);
+    const int models = Models();
+    const size_t shown = Texts().size();
+    (*boxes_)->Answer(IDOK);
+    // The first recent entry, chosen by keys in the File menu.
+    QMenu* menu = OpenMenu("File");
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0;
+         i < 40 && (!menu->activeAction() || !ItemText(menu->activeAction()).startsWith("1 ")); ++i)
+      PressKey(menu, Qt::Key_Down);
+    ASSERT_TRUE(menu->activeAction() && ItemText(menu->activeAction()).startsWith("1 "));
+    PressKey(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Models(), models) << "nothing opened";
+    ASSERT_EQ(Texts().size(), shown + 1) << ::testing::PrintToString(Texts());
+    EXPECT_NE(Texts().back().find("File not found"), std::string::npos) << Texts().back();
+    EXPECT_NE(Texts().back().find(entry.string()), std::string::npos) << Texts().back();
+    CtrlS();
+    EXPECT_TRUE(ReadFile(other) == otherBytes) << "the other model is untouched";
+    EXPECT_FALSE(fs::exists(entry));
+  }
+}
+
+// Saving a file whose name holds '\' beside a folder of that name's first
+// part: what the save makes and takes away beside the file stays in the
+// file's own folder, and the folder's files (an autosave copy among them)
+// are left alone.
+TEST_F(ProgramFileNamesTest, SavingABackslashNameLeavesTheFolderOfItsFirstPartAlone) {
+  ASSERT_TRUE(started_);
+  const fs::path named = TempDir() / "sub\\b.xv1";
+  const fs::path inner = TempDir() / "sub" / "b.xv1";
+  fs::create_directories(inner.parent_path());
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(inner.string()));
+  // The folder's model has an autosave copy of its own.
+  fs::copy_file(inner, TempDir() / "sub" / "b.xvB");
+  const std::string copyBytes = ReadFile(TempDir() / "sub" / "b.xvB");
+  ASSERT_TRUE(pm::samples::WriteSampleModel((TempDir() / "plain.xv1").string()));
+  fs::copy_file(TempDir() / "plain.xv1", named);
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + named.string()));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  ASSERT_STREQ(m->filename, named.string().c_str());
+  dirty_mod(m);
+  CtrlS();
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "Ctrl+S saved";
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(TempDir() / "sub"))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"b.xv1", "b.xvB"}));
+  EXPECT_TRUE(ReadFile(TempDir() / "sub" / "b.xvB") == copyBytes) << "the copy is kept";
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+}
+
+// Bytes changed in place under the same size, the file's time then set
+// back (touch -r): Ctrl+S still asks before writing over that change.
+TEST_F(ProgramFileNamesTest, CtrlSAsksAboutBytesChangedUnderAnOldTime) {
+  ASSERT_TRUE(started_);
+  const fs::path path = TempDir() / "inplace.xv1";
+  sModel* m = OpenSampleFile("inplace.xv1", false);
+  ASSERT_NE(m, nullptr);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  std::string bytes = ReadFile(path);
+  ASSERT_GT(bytes.size(), 40u);
+  bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x55);
+  {
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  dirty_mod(m);
+  (*boxes_)->Answer(IDNO);
+  CtrlS();
+  EXPECT_TRUE(Asked("This file has been changed by another program"))
+      << ::testing::PrintToString(Texts());
+  EXPECT_TRUE(ReadFile(path) == bytes) << "No keeps the other writer's bytes";
+  EXPECT_NE(m->mflags & kModelChanged, 0u);
 }
 
 // A pipe named on the command line or dropped is refused at once: opening

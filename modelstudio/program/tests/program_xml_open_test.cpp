@@ -144,6 +144,12 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(to->ww->dispoff[0], from->ww->dispoff[0]);
   EXPECT_EQ(to->ww->dispoff[1], from->ww->dispoff[1]);
   EXPECT_EQ(to->ww->zoom, from->ww->zoom);
+  // The zoom box shows the zoom the page is drawn at.
+  ASSERT_EQ(g_cww, to->ww);
+  if (CComboBox* combo = frame_->ZoomCombo()) {
+    QApplication::processEvents();
+    EXPECT_EQ(combo->GetText(), std::to_string(to->ww->zoom) + "%") << "the zoom box";
+  }
   {
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
     const std::string shot =

@@ -170,7 +170,16 @@ void SetXmlExportHost(XmlExportHost* host) { g_xmlExport = host ? host : &g_noXm
 XmlExportHost& CurrentXmlExportHost() { return *g_xmlExport; }
 
 bool OpenRecentModelFile(const std::string& path) {
-  if (path.empty() || !MayOpenAgain(path)) return false;
+  if (path.empty()) return false;
+  // This program stored the name from the system: it is that file or none.
+  // Looked up without case or split at '\', a gone file would open another
+  // one (and Ctrl+S write over it). A stored Windows path keeps its lookup.
+  if (path.front() == '/' && !pm::platform::ExistsExactly(path)) {
+    AfxMessageBox((path + "\nFile not found.\nCheck the file name and try again.").c_str(),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (!MayOpenAgain(path)) return false;
   return CurrentModelFileOpenHost().openModel(path).model != nullptr;
 }
 
