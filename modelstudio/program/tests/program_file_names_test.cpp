@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -269,19 +270,18 @@ TEST_F(ProgramFileNamesTest, CtrlSAsksAboutBytesChangedUnderAnOldTime) {
   const fs::path path = TempDir() / "inplace.xv1";
   sModel* m = OpenSampleFile("inplace.xv1", false);
   ASSERT_NE(m, nullptr);
-  struct stat before {};
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const auto before = fs::last_write_time(path);
   std::string bytes = ReadFile(path);
   ASSERT_GT(bytes.size(), 40u);
   bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x55);
   {
-    const int fd = open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-    close(fd);
+    // In place, not truncated: the same file, the same size.
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file.is_open());
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good());
   }
-  const timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  fs::last_write_time(path, before);
   dirty_mod(m);
   (*boxes_)->Answer(IDNO);
   CtrlS();
