@@ -304,7 +304,9 @@ TEST_F(FrameTest, ZoomComboTakesPercentsNamesAndPutsTheZoomBackOtherwise) {
   struct Zoom : NoDiagramZoom {
     void setZoomPercent(CMDIChildWnd*, int percent) override {
       s_zooms->push_back(percent);
+      // As the program's zoom does: the window draws the page at it.
       g_cww->page->zoom = percent;
+      g_cww->zoom = percent;
     }
     void zoomToSheet(CMDIChildWnd*) override { s_zooms->push_back(-3); }
   };
