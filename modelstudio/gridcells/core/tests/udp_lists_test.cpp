@@ -264,8 +264,10 @@ TEST_F(ImportTest, ExportWritesEachTypeAndSkipsMissingValues) {
   At(real).ImportValue({{"R", "3.26"}});
   out.clear();
   for (int d : {num, date, real}) At(d).ExportValue(out);
+  // A real is exported as the value it holds, not rounded to the places the
+  // grid shows nor padded: an export and import keeps it.
   EXPECT_EQ(out, (std::map<std::string, std::string>{
-                     {"UDP: N", "17"}, {"UDP: D", "1/2/2003"}, {"UDP: R", "            3.3"}}));
+                     {"UDP: N", "17"}, {"UDP: D", "1/2/2003"}, {"UDP: R", "3.26"}}));
 }
 
 TEST_F(ImportTest, ListSelectionStoresPositionsAndDeletesOnNone) {
