@@ -90,6 +90,7 @@ stage "tests (g++, sanitizers)" \
 echo "== program-level tests, optimised without sanitizers (g++)"
 # The program-level test binaries once more where freed memory is reused at
 # once: a dangling pointer that the sanitizers' quarantine hides crashes here.
+# Their runs in file order only: the sanitizer build's run tries other orders.
 # PM_OPTIMISED_TESTS overrides the list (empty: none).
 read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests gridcells_tests program_tests}"
 if [ ${#program_tests[@]} -gt 0 ]; then
@@ -101,7 +102,7 @@ if [ ${#program_tests[@]} -gt 0 ]; then
     build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
   stage "tests (g++, optimised)" \
     ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
-          -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" \
+          -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" -LE '^shuffled$' \
           --output-junit "$PWD/build/opt/ctest-junit-optimised.xml" || status=1
 fi
 

@@ -330,15 +330,15 @@ endfunction()
 
 # Runs the tests of a GoogleTest binary through pm_test_runner, once per
 # order, each time in one process (a large binary in a few processes side by
-# side, each taking every n-th test, see PM_TEST_SHARDS):
-#   <bin>           runs every test in order (the fixture <bin>) and keeps
-#                   each test's result and output;
+# side, see PM_TEST_SHARDS):
+#   <bin>           runs every test in file order (the fixture <bin>) and
+#                   keeps each test's result and output;
 #   <one per test>  reports that test's result from the run (the names
 #                   CTest shows, listed from the binary when CTest starts);
 #   <bin>_exit      the run's processes as a whole: exit status, sanitizer
 #                   reports outside any test;
-#   <bin>_shuffled  every test again, in shuffled order, so
-#                   that a test that depends on another's leftovers fails.
+#   <bin>_shuffled  every test again, in shuffled order (label "shuffled"),
+#                   so that a test that depends on another's leftovers fails.
 # A crash or hang costs only the test during which it happens: the runner
 # goes on with the rest in a new process.
 option(PM_PRECOMPILED_HEADERS
@@ -393,8 +393,12 @@ function(_pm_register_gtest tests layer cost)
   math(EXPR processors "(${shards} + 1) / 2")
   set(runner "$<TARGET_FILE:pm_test_runner>")
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${tests}_results")
+  # The run that keeps each test's result goes in file order, in blocks of
+  # consecutive tests (the whole binary where it runs in one part): a test
+  # that fails only after the tests its file puts before it fails here, and
+  # the shuffled run below keeps it apart from them.
   add_test(NAME ${tests}
-           COMMAND ${runner} run --results "${results}" --test-timeout ${PM_TEST_TIMEOUT}
+           COMMAND ${runner} run --results "${results}" --in-order --test-timeout ${PM_TEST_TIMEOUT}
                    --shards ${shards} $<TARGET_FILE:${tests}>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${tests} PROPERTIES FIXTURES_SETUP ${tests}
@@ -407,17 +411,7 @@ function(_pm_register_gtest tests layer cost)
                    $<TARGET_FILE:${tests}> --gtest_shuffle --gtest_random_seed=${PM_TEST_SHUFFLE_SEED}
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
-                       LABELS "${labels}" COST ${cost}
-                       PROCESSORS ${processors})
-  # Once more in file order, in blocks of consecutive tests (the whole binary
-  # where it runs in one part): a test that fails only after the tests its
-  # file puts before it fails here, where the runs above keep it apart from them.
-  add_test(NAME ${tests}_in_order
-           COMMAND ${runner} run --strict --in-order --test-timeout ${PM_TEST_TIMEOUT} --shards ${shards}
-                   $<TARGET_FILE:${tests}>
-           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-  set_tests_properties(${tests}_in_order PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
-                       LABELS "${labels}" COST ${cost}
+                       LABELS "${labels};shuffled" COST ${cost}
                        PROCESSORS ${processors})
 
   # The per-test entries, listed from the binary whenever it is newer than

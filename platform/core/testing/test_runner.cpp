@@ -12,10 +12,10 @@
 // left; the child then starts again with the tests not yet run, so one crash
 // costs no other test its result. --shards splits the tests into <n> parts
 // that run side by side, a process each, part k taking every n-th test from
-// the k-th on, so that a suite of long tests spreads over the parts; with --in-order part k takes
-// the k-th block of consecutive tests instead, so that each test runs after the ones its file puts
-// before it, as a whole run in file order has them (a test that leans on another's leftovers
-// fails there). With --results each test's
+// the k-th on, so that a suite of long tests spreads over the parts; with --in-order the tests
+// go in blocks of consecutive tests instead, which <n> workers take in turn, so that each test
+// runs after the ones its file puts before it, as a whole run in file order has them (a test that
+// leans on another's leftovers fails there). With --results each test's
 // record goes to <dir>/<name>.result and the process as a whole (exit status, sanitizer reports
 // outside any test) to <dir>/.process.result; without --strict "run" fails only when it cannot run
 // the binary at all, with --strict it fails when any test or the process failed. "report" prints
@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -466,12 +467,18 @@ int Run(int argc, char** argv) {
   }
 
   // Large binaries run in parts side by side, each part in its own process
-  // (and again after a crash). The tests are dealt out in turn: a binary's
-  // long tests stand together in its list (one suite over every backend),
-  // and parts of consecutive tests would leave one part with all of them.
+  // (and again after a crash). Shuffled, the tests are dealt out in turn: a
+  // binary's long tests stand together in its list (one suite over every
+  // backend), and parts of consecutive tests would leave one part with all of
+  // them. In order, the list is cut into blocks of consecutive tests, three
+  // per worker, and each of <shards> workers takes the next block not yet
+  // run, so that a block of long tests holds up one worker, not the run.
   std::vector<std::vector<std::string>> parts;
+  std::size_t workers = 0;
   if (shards > 1 && tests->size() >= 2 * static_cast<std::size_t>(shards)) {
-    const std::size_t n = static_cast<std::size_t>(shards);
+    workers = static_cast<std::size_t>(shards);
+    const std::size_t n =
+        in_order ? std::min<std::size_t>(3 * workers, tests->size() / 2) : workers;
     parts.resize(n);
     for (std::size_t i = 0; i < tests->size(); ++i) {
       const std::size_t part = in_order ? i * n / tests->size() : i % n;
@@ -483,11 +490,13 @@ int Run(int argc, char** argv) {
     state = RunPart(binary, extra, nullptr, *tests, test_timeout, work / ".filter");
   } else {
     std::vector<RunState> states(parts.size());
+    std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-      threads.emplace_back([&, k] {
-        states[k] = RunPart(binary, extra, &parts[k], parts[k], test_timeout,
-                            work / (".filter." + std::to_string(k)));
+    for (std::size_t w = 0; w < workers; ++w) {
+      threads.emplace_back([&, w] {
+        for (std::size_t k = next++; k < parts.size(); k = next++)
+          states[k] = RunPart(binary, extra, &parts[k], parts[k], test_timeout,
+                              work / (".filter." + std::to_string(w)));
       });
     }
     for (std::thread& t : threads) t.join();
