@@ -62,7 +62,10 @@ rm -f "$CCACHE_STATSLOG"
 jobs=$(pm_jobs)
 status=0
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# A smaller quarantine of freed memory than the default 256 MB: the program
+# tests run many started programs side by side, and the memory they hold
+# decides how many fit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 echo "== docs/SEAMS.md and docs/ARCHITECTURE.md against the code"
