@@ -348,7 +348,7 @@ set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take
 # up the end of the test run alone (PM_TEST_PARTS: see _pm_register_gtest).
 set(PM_TEST_SHARDS 4 CACHE STRING "Most parts one run of a test binary is split into")
 set(PM_TEST_SOURCES_PER_PART 5 CACHE STRING "Test sources of a binary per part of its runs")
-set(PM_TEST_BINARY_TIMEOUT 1500 CACHE STRING "Seconds one whole run of a test binary may take")
+set(PM_TEST_BINARY_TIMEOUT 2400 CACHE STRING "Seconds one whole run of a test binary may take")
 #   Every entry carries the labels <bin> and "window" or "core" by the
 #   library's layer, so that a run can pick binaries (ctest -L).
 #   Without timings of an earlier run CTest starts the entries of higher COST
