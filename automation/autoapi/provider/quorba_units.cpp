@@ -940,9 +940,11 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
     // named with the object's id.
     std::vector<pm::procdata::ModelFault> after = pm::procdata::CheckModel(*m);
     const std::map<std::string, int> counts = FaultCounts(after);
-    // An object added in the transaction takes what the model gives every
-    // new object of its kind (its default font, say): a fault the model had
-    // before in the same words is the model's, not the new object's.
+    // An object added in the transaction has no fault before it, so each
+    // of its faults is new, whatever another object had in the same words;
+    // only an index it takes from what the model gives every new object of
+    // its kind (its default font or colour) is the model's fault when the
+    // model had it before.
     std::set<std::string> added;
     for (const Wanted& w : wanted) added.insert(IdText(w.id));
     std::vector<pm::procdata::ModelFault> fresh;
@@ -950,7 +952,7 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
       const std::string key = FaultKey(fault);
       const auto before = faultsBefore.find(key);
       if (before != faultsBefore.end() && before->second >= counts.at(key)) continue;
-      if (added.count(fault.identity) &&
+      if (fault.kind == pm::procdata::kFaultIndex && added.count(fault.identity) &&
           textsBefore.count(std::to_string(fault.kind) + ": " + fault.text))
         continue;
       if (!fault.identity.empty()) fault.object += " (id " + fault.identity + ")";

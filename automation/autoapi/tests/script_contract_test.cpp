@@ -2451,39 +2451,46 @@ TEST_F(ScriptCallsTest, EachBrokenModelIsRefusedNamingItsObjectsAndTheFileIsKept
   EXPECT_EQ(ProgramOpens(path_), "");
 }
 
+// The rich sample with one arrow end pulled 5 units off its box, written
+// beside the samples by the model library: a model with a fault of its own.
+// The name of the activity whose box the end was pulled off goes to
+// `pulledBox`.
+void WritePulledRichSample(const std::filesystem::path& dir, std::string* pulledBoxOut) {
+  const std::string pulled = (dir / "pulled-rich-sample-model.xv1").string();
+  std::string& pulledBox = *pulledBoxOut;
+  auto boxes = std::make_shared<pm::platform::ScriptedMessageBox>();
+  pm::platform::ScopedService<pm::platform::MessageBoxService> shown(boxes);
+  std::string from = (dir / "rich-sample-model.xv1").string();
+  sModel* m = pm::procdata::LoadModelFile(from.data(), 0);
+  ASSERT_NE(m, nullptr);
+  sModel* const current = gp_cm;
+  gp_cm = m;
+  bool moved = false;
+  for (int d = 0; d < m->dgrslots && !moved; ++d) {
+    sDiagr& dg = m->dgrs[d];
+    if (!DiagSlotInUse(dg) || !dg.page || dg.kind == kDiagNodeTree) continue;
+    sPage& p = *dg.page;
+    for (int i = 0; i < p.nhsegs && !moved; ++i)
+      if (p.hsegs[i].src_conn >= 1 && p.hsegs[i].src_actid >= 0) {
+        p.hsegs[i].x1 += 5;
+        pulledBox = m->acts[p.hsegs[i].src_actid].name ? m->acts[p.hsegs[i].src_actid].name : "";
+        moved = true;
+      }
+  }
+  ASSERT_TRUE(moved);
+  EXPECT_NE(pm::procdata::DescribeModelFaults(pm::procdata::CheckModel(*m)), "");
+  EXPECT_EQ(pm::procdata::SaveModelFile(m, pulled.c_str(), pm::procdata::kSaveCopy, 1), 1);
+  free_model(m);
+  gp_cm = current;
+}
+
 // A fault the model has already hides no new fault of the same kind: on
 // the rich sample with one arrow end pulled 5 units off its box, moving
 // another box off all its arrows is refused, naming the arrows by their
 // ids, and the saved file keeps the box where it was.
 TEST_F(ScriptCallsTest, ANewFaultIsRefusedOnAModelThatHasOneOfTheSameKind) {
-  const std::string pulled = (dir_ / "pulled-rich-sample-model.xv1").string();
   std::string pulledBox;  // the activity whose arrow end is pulled off
-  {
-    auto boxes = std::make_shared<pm::platform::ScriptedMessageBox>();
-    pm::platform::ScopedService<pm::platform::MessageBoxService> shown(boxes);
-    std::string from = (dir_ / "rich-sample-model.xv1").string();
-    sModel* m = pm::procdata::LoadModelFile(from.data(), 0);
-    ASSERT_NE(m, nullptr);
-    sModel* const current = gp_cm;
-    gp_cm = m;
-    bool moved = false;
-    for (int d = 0; d < m->dgrslots && !moved; ++d) {
-      sDiagr& dg = m->dgrs[d];
-      if (!DiagSlotInUse(dg) || !dg.page || dg.kind == kDiagNodeTree) continue;
-      sPage& p = *dg.page;
-      for (int i = 0; i < p.nhsegs && !moved; ++i)
-        if (p.hsegs[i].src_conn >= 1 && p.hsegs[i].src_actid >= 0) {
-          p.hsegs[i].x1 += 5;
-          pulledBox = m->acts[p.hsegs[i].src_actid].name ? m->acts[p.hsegs[i].src_actid].name : "";
-          moved = true;
-        }
-    }
-    ASSERT_TRUE(moved);
-    EXPECT_NE(pm::procdata::DescribeModelFaults(pm::procdata::CheckModel(*m)), "");
-    EXPECT_EQ(pm::procdata::SaveModelFile(m, pulled.c_str(), pm::procdata::kSaveCopy, 1), 1);
-    free_model(m);
-    gp_cm = current;
-  }
+  WritePulledRichSample(dir_, &pulledBox);
   OpenCopy("pulled-rich-sample-model.xv1");
   Variant tx = Begin();
   // A box with arrows, other than the one the pulled end is at.
@@ -2509,7 +2516,115 @@ TEST_F(ScriptCallsTest, ANewFaultIsRefusedOnAModelThatHasOneOfTheSameKind) {
   EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
   EXPECT_NE(committed.error.find("ends on no side of its box."), std::string::npos)
       << committed.error;
-  EXPECT_NE(committed.error.find("(id {"), std::string::npos) << committed.error;
+  // Each arrow that ends at the box, by the id of its label.
+  const std::string movedId = IdOf(moved.pdispVal);
+  int named = 0;
+  for (Variant& label : OfClass("ZQArrowLabel")) {
+    Variant segments =
+        Call(objects_.pdispVal, "Collect", {label, Text("ZQArrowSegment"), Variant(LONG{1})}).value;
+    for (Variant& s : Each(segments.pdispVal))
+      if (ValueOf(s.pdispVal, "ZQSourceConnectionRef") == movedId ||
+          ValueOf(s.pdispVal, "ZQSinkConnectionRef") == movedId) {
+        ++named;
+        EXPECT_NE(committed.error.find("(id " + IdOf(label.pdispVal) + "): ends on no side"),
+                  std::string::npos)
+            << committed.error;
+      }
+  }
+  EXPECT_GT(named, 0) << "the moved box has arrows";
+  EXPECT_EQ(Rollback(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// On the same model, an object the transaction adds has no fault before
+// it: a new box and a new arrow whose first end is off that box are refused
+// naming the new arrow, though the model's own fault has the same words,
+// and the file is the file before.
+TEST_F(ScriptCallsTest, ANewObjectsFaultIsRefusedBesideAnOldOneInItsWords) {
+  std::string pulledBox;
+  WritePulledRichSample(dir_, &pulledBox);
+  OpenCopy("pulled-rich-sample-model.xv1");
+  const auto classOfId = [&](const std::string& id) {
+    return ClassOf(Call(objects_.pdispVal, "Item", {Text(id)}).object());
+  };
+  // An arrow on a page from one box to another: its label, its segment
+  // and the page.
+  Variant page, label, segment;
+  for (Variant& d : OfClass("ZQDiagram")) {
+    Variant labels =
+        Call(objects_.pdispVal, "Collect", {d, Text("ZQArrowLabel"), Variant(LONG{1})}).value;
+    for (Variant& l : Each(labels.pdispVal)) {
+      Variant s = Under(l.pdispVal, "ZQArrowSegment");
+      if (s.vt != VT_DISPATCH || segment.vt == VT_DISPATCH) continue;
+      if (classOfId(ValueOf(s.pdispVal, "ZQSourceConnectionRef")) == "ZQBox" &&
+          classOfId(ValueOf(s.pdispVal, "ZQSinkConnectionRef")) == "ZQBox")
+        page = d, label = l, segment = s;
+    }
+  }
+  ASSERT_EQ(segment.vt, VT_DISPATCH) << "the rich sample has an arrow between two boxes";
+  const std::string source = ValueOf(segment.pdispVal, "ZQSourceConnectionRef");
+  const Variant sourceBox = Call(objects_.pdispVal, "Item", {Text(source)}).value;
+  const std::string sourceRect = Shown(Property(sourceBox.pdispVal, "ZQBoxCoordinates").object());
+  long side[4];
+  for (int i = 0; i < 4; ++i)
+    side[i] = std::atol(Shown(Property(sourceBox.pdispVal, "ZQBoxCoordinates").object(),
+                              Text(std::array{"left", "top", "right", "bottom"}[i]))
+                            .c_str());
+  const long width = side[2] - side[0], height = side[3] - side[1];
+  ASSERT_GT(width, 0) << sourceRect;
+
+  // Gives `to` every value `from` has but the one named, where it takes it.
+  const auto copy = [&](IDispatch* from, IDispatch* to, const std::string& except) {
+    for (Variant& p : Each(Call(from, "Properties").object())) {
+      const std::string name = TextOf(Call(p.pdispVal, "ClassName"));
+      if (name == except) continue;
+      Result value = Call(p.pdispVal, "Value");
+      // A value the old one has only as derived from its page is not put.
+      if (SUCCEEDED(value.hr)) PutValue(to, name, value.value);
+    }
+  };
+  // Adds a box for a new activity at `rect`, and an arrow drawn as the old
+  // one from that box; the new arrow's label id.
+  const auto addBoxAndArrow = [&](const std::string& rect, const char* name) {
+    Result activity = Call(objects_.pdispVal, "Add", {Text("ZQActivity")});
+    EXPECT_EQ(PutValue(activity.object(), "Name", Text(name)).hr, S_OK);
+    Variant under = Call(objects_.pdispVal, "Collect", {page, Variant(), Variant(LONG{1})}).value;
+    Result box = Call(under.pdispVal, "Add", {Text("ZQBox")});
+    EXPECT_EQ(box.hr, S_OK) << box.error;
+    EXPECT_EQ(PutValue(box.object(), "ZQActivityRef", Text(IdOf(activity.object()))).hr, S_OK);
+    Result placed = PutValue(box.object(), "ZQBoxCoordinates", Text(rect));
+    EXPECT_EQ(placed.hr, S_OK) << placed.error;
+    Result arrow = Call(objects_.pdispVal, "Add", {Text("ZQArrow")});
+    EXPECT_EQ(arrow.hr, S_OK) << arrow.error;
+    EXPECT_EQ(PutValue(arrow.object(), "Name", Text(std::string(name) + " output")).hr, S_OK);
+    Result newLabel = Call(under.pdispVal, "Add", {Text("ZQArrowLabel")});
+    EXPECT_EQ(newLabel.hr, S_OK) << newLabel.error;
+    EXPECT_EQ(PutValue(newLabel.object(), "ZQArrowRef", Text(IdOf(arrow.object()))).hr, S_OK);
+    Variant parts =
+        Call(objects_.pdispVal, "Collect", {newLabel.value, Variant(), Variant(LONG{1})}).value;
+    Result newSegment = Call(parts.pdispVal, "Add", {Text("ZQArrowSegment")});
+    EXPECT_EQ(newSegment.hr, S_OK) << newSegment.error;
+    copy(segment.pdispVal, newSegment.object(), "ZQSourceConnectionRef");
+    Result from = PutValue(newSegment.object(), "ZQSourceConnectionRef", Text(IdOf(box.object())));
+    EXPECT_EQ(from.hr, S_OK) << from.error;
+    copy(label.pdispVal, newLabel.object(), "ZQArrowRef");
+    return IdOf(newLabel.object());
+  };
+  const auto rectText = [](long l, long t, long r, long b) {
+    return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+           std::to_string(b);
+  };
+
+  // The new box lies below the old one, so the copied path starts off it.
+  Variant tx = Begin();
+  const std::string offId = addBoxAndArrow(
+      rectText(side[0], side[3] + height, side[2], side[3] + 2 * height), "Off its arrow");
+  Result committed = Commit(tx);
+  EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+  EXPECT_NE(committed.error.find("(id " + offId + "): ends on no side of its box."),
+            std::string::npos)
+      << committed.error;
   EXPECT_EQ(Rollback(tx).hr, S_OK);
   Save();
   EXPECT_EQ(Changes(), "");
