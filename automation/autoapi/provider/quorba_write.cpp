@@ -21,13 +21,19 @@
 #include "platform/core/codepage.h"
 #include "platform/core/trim.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/udp.h"
+#include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_cost.h"
 #include "procdata/objectapi/zq_data_usage.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_segment.h"
+#include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/objectapi/zq_value_rules.h"
 
@@ -1070,6 +1076,313 @@ bool NumberHeld(ZQBase* object, long propertyId, double& out) {
   }
 }
 
+// The bit an arrow label's squiggle flag always has once committed.
+constexpr long kLabelReadBit = 0x40;
+
+std::string BoxIdText(const PtUCObjectId& id) {
+  BSTR text = Ulmec::ObjectIdToText(id);
+  std::string out = pm::com::BstrToText(text);
+  SysFreeString(text);
+  return out;
+}
+
+// A number of one of the integer data types, as a double.
+bool WholeNumberOf(long t, const uProp& v, double& out) {
+  switch (t) {
+    case DT::DT_Byte:
+      out = v.byVal;
+      return true;
+    case DT::DT_short:
+      out = v.sVal;
+      return true;
+    case DT::DT_long:
+      out = v.lVal;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The value the object holds now for the property (its put, if it has
+// one) as a whole number; `fallback` when it holds none.
+long HeldNumber(ZQBase* object, long propertyId, long fallback) {
+  double n = 0;
+  return NumberHeld(object, propertyId, n) ? static_cast<long>(n) : fallback;
+}
+
+// How many boxes the organization chart the object is in holds once the
+// transaction is committed: its block's records, less those removed, with
+// those added.
+long ChartBoxCount(ZQBase* object) {
+  auto* tree = dynamic_cast<ZQNodeTree*>(object->GetOwner());
+  const sNtree* block = tree ? tree->Block() : nullptr;
+  long count = block ? block->nboxes : 0;
+  for (ZQBase* sibling : tree ? tree->GetChildArray() : std::vector<ZQBase*>{}) {
+    if (!sibling || sibling->GetObjectType() != ZQOrgChartBox::kClassId) continue;
+    if (sibling->GetKey() >= 0 && sibling->ToDelete()) --count;
+    if (sibling->GetKey() < 0 && !sibling->ToDelete()) ++count;
+  }
+  return count;
+}
+
+// Whether an activity's record is drawn in a box of a page that gives an
+// activity of no box type its own (the commit's numbering does).
+bool DrawnOnAMethodPage(const sModel* m, long activity) {
+  for (int i = 0; m && m->dgrs && i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.sub != 0 || d.kind == kDiagNodeTree || d.meth >= kMethOrgChart ||
+        !d.page || !d.page->dabs)
+      continue;
+    for (int b = 0; b < d.page->dabslots; ++b)
+      if (d.page->dabs[b].inuse && d.page->dabs[b].actid == activity) return true;
+  }
+  return false;
+}
+
+// The member of a point a put changes, as a refusal names it: "x" or "y"
+// when only that one changes, "" for the whole point.
+std::string PointMemberPut(ZQBase* object, long propertyId, POINT put) {
+  const POINT held = Current(object, propertyId).pt;
+  if (put.x != held.x && put.y == held.y) return "x";
+  if (put.y != held.y && put.x == held.x) return "y";
+  return {};
+}
+
+// Why a value that must fit the object's own page, chart, arrow or
+// definition does not fit it as they are now, "" when it does or when only
+// the commit can tell (a new object without its record). `member` is set
+// to the member of a composite value the refusal is about. What fits here
+// may still be refused by the commit's check when the rest of the
+// transaction moves what it fits into.
+std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v,
+                         std::string& member) {
+  const long cls = object->GetObjectType();
+  ZQModel* model = object->GetModel();
+  const sModel* m = model ? model->GetXVModel() : nullptr;
+  double n = 0;
+  const bool number = WholeNumberOf(t, v, n);
+  const long index = static_cast<long>(n);
+  // A box lies within its page's frame: the sheet the page is drawn on.
+  if (cls == ZQBox::kClassId && propertyId == ZQProperty::kBoxCoordinates && t == DT::DT_RECT) {
+    const sDiagr* d = static_cast<ZQBox*>(object)->DiagramRecord();
+    const sPage* p = d ? d->page : nullptr;
+    if (!p || p->skwdt <= 0 || p->skhgt <= 0) return {};
+    const long long frameLeft = -static_cast<long long>(p->skoffx);
+    const long long frameTop = -static_cast<long long>(p->skoffy);
+    const long long frameRight = frameLeft + p->skwdt, frameBottom = frameTop + p->skhgt;
+    // The side put is the one named first.
+    const RECT before = Current(object, propertyId).rc;
+    const bool moved[4] = {v.rc.left != before.left, v.rc.top != before.top,
+                           v.rc.right != before.right, v.rc.bottom != before.bottom};
+    const char* const sides[4] = {"left", "top", "right", "bottom"};
+    const auto pick = [&](bool l, bool tp, bool r, bool b) {
+      const bool out[4] = {l, tp, r, b};
+      for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 4; ++k)
+          if (out[k] && (pass == 1 || moved[k])) return std::string(sides[k]);
+      return std::string();
+    };
+    if (v.rc.right <= v.rc.left || v.rc.bottom <= v.rc.top) {
+      member = pick(v.rc.right <= v.rc.left, v.rc.bottom <= v.rc.top, v.rc.right <= v.rc.left,
+                    v.rc.bottom <= v.rc.top);
+      return "the box would have no size";
+    }
+    const bool outLeft = v.rc.left < frameLeft;
+    const bool outTop = v.rc.top < frameTop;
+    const bool outRight = v.rc.right > frameRight;
+    const bool outBottom = v.rc.bottom > frameBottom;
+    member = pick(outLeft, outTop, outRight, outBottom);
+    if (member.empty()) return {};
+    return "the box would lie outside its page's frame (" + std::to_string(frameLeft) + ", " +
+           std::to_string(frameTop) + ", " + std::to_string(frameRight) + ", " +
+           std::to_string(frameBottom) + ")";
+  }
+  // A box's unit of work number is the number of a box on an IDEF3 or
+  // swim lane page; other pages number their boxes by ZQPersistentBoxNumber.
+  if (cls == ZQBox::kClassId && propertyId == ZQProperty::kUowIdNumber) {
+    const sDiagr* d = static_cast<ZQBox*>(object)->DiagramRecord();
+    if (d && d->meth != kMethIdef3 && d->meth != kMethSwimLane)
+      return "the box's page numbers its boxes by ZQPersistentBoxNumber, not by units of work";
+    return {};
+  }
+  // The indexes of an organization chart name its boxes.
+  if (number && cls == ZQOrgChartBox::kClassId && propertyId == ZQProperty::kOrgBoxParentId) {
+    if (index == -1) return {};
+    const long boxes = ChartBoxCount(object);
+    const long self = HeldNumber(object, ZQProperty::kOrgBoxId, object->GetKey());
+    if (index == self) return "a box can not be its own parent";
+    if (index < 0 || index >= boxes)
+      return "the chart has " + std::to_string(boxes) + " boxes (0 to " +
+             std::to_string(boxes - 1) + "), or -1 for no parent";
+    return {};
+  }
+  if (number && cls == ZQOrgChartRow::kClassId &&
+      (propertyId == ZQProperty::kFirstBoxInRow || propertyId == ZQProperty::kRowBoxCount)) {
+    const bool first = propertyId == ZQProperty::kFirstBoxInRow;
+    const long long start = first ? index : HeldNumber(object, ZQProperty::kFirstBoxInRow, 0);
+    const long long count = first ? HeldNumber(object, ZQProperty::kRowBoxCount, 0) : index;
+    const long boxes = ChartBoxCount(object);
+    if (count > 0 && start + count > boxes)
+      return "the row's boxes " + std::to_string(start) + " to " +
+             std::to_string(start + count - 1) + " would pass the chart's " +
+             std::to_string(boxes) + " boxes";
+    return {};
+  }
+  // A node tree that decomposes no activity is kept only as an
+  // organization chart: another methodology would have it dropped.
+  if (cls == ZQNodeTree::kClassId && propertyId == ZQProperty::kMethodologyCode && number &&
+      index != kMethOrgChart) {
+    uProp decomposes = Current(object, ZQProperty::kDecompositionOfRef);
+    const bool decomposing = decomposes.pRef != nullptr;
+    CQuorbaProxy::ReleaseValue(decomposes, DT::DT_ref);
+    if (!decomposing)
+      return "a node tree that decomposes no activity is kept only as an organization chart "
+             "(methodology " +
+             std::to_string(kMethOrgChart) + ")";
+    return {};
+  }
+  // A definition's type: 0 is none, and a definition of no type is
+  // dropped. Its flags are those its type has.
+  if (cls == ZQUDPDefinition::kClassId && number) {
+    if (propertyId == ZQProperty::kValueType && index == 0)
+      return "0 is no type, and a definition of no type is dropped";
+    const bool date = propertyId == ZQProperty::kDateStyleFlag;
+    const bool real = propertyId == ZQProperty::kPrecision;
+    const bool list = propertyId == ZQProperty::kUDPMultiSelectFlag;
+    if (!date && !real && !list) return {};
+    const long type = HeldNumber(object, ZQProperty::kValueType, 0);
+    const bool takes = date   ? type == 6 || type == 11
+                       : real ? type == 7 || type == 12
+                              : pm::procdata::IsListType(static_cast<int>(type));
+    if (takes) return {};
+    return "the definition's type " + std::to_string(type) + " has no " +
+           (date   ? "date style"
+            : real ? "precision"
+                   : "multiple selection") +
+           " (put the type first)";
+  }
+  // An arrow's labeled segment is one of its segments.
+  if (cls == ZQArrowSegment::kClassId && propertyId == ZQProperty::kLabeledSegment && number) {
+    uProp vertices = Current(object, ZQProperty::kVertices);
+    const long long points = vertices.points.items ? vertices.points.count : 0;
+    CQuorbaProxy::ReleaseValue(vertices, ZQBase::GetPropertyDataType(ZQProperty::kVertices));
+    if (points < 3) return {};
+    const long long segments = (points - 1) / 2;
+    if (index >= segments)
+      return "the arrow has " + std::to_string(segments) + " segments (0 to " +
+             std::to_string(segments - 1) + ")";
+    return {};
+  }
+  // A user-defined value's place in its definition's list: under the
+  // definition the value's own place, under an instance one of the list's.
+  if (cls == ZQUDPValue::kClassId && propertyId == ZQProperty::kSequenceUDPValue && number) {
+    ZQBase* owner = object->GetOwner();
+    if (owner && owner->GetObjectType() == ZQUDPDefinition::kClassId) {
+      if (object->GetKey() >= 0 && index != object->GetKey())
+        return "a list value keeps its place in the list, " + std::to_string(object->GetKey());
+      return {};
+    }
+    auto* instance = dynamic_cast<ZQUDPInstance*>(owner);
+    const sIudf* rec = instance ? instance->Record() : nullptr;
+    if (!rec || !m || !m->udfs || rec->udf < 0 || rec->udf >= m->udfslots) return {};
+    const sUdf& u = m->udfs[rec->udf];
+    if (!pm::procdata::IsListType(u.type)) return "the value's definition is no list";
+    const long values = u.list ? u.list->nstr : 0;
+    if (index >= values)
+      return "the definition's list has " + std::to_string(values) + " values (0 to " +
+             std::to_string(values - 1) + ")";
+    return {};
+  }
+  // An arrow label's flags and its place on its arrow.
+  if (cls == ZQArrowLabel::kClassId) {
+    auto* diagram = dynamic_cast<ZQBaseDiagram*>(object->GetOwner());
+    const sDiagr* d = diagram ? diagram->Record() : nullptr;
+    const sPage* p = d ? d->page : nullptr;
+    if (propertyId == ZQProperty::kDrawSquiggleFlag && number && !(index & kLabelReadBit))
+      return "every arrow label keeps bit 0x40 set, so the label would hold " +
+             std::to_string(index | kLabelReadBit);
+    if (propertyId == ZQProperty::kIsASwimLaneFlag && number && index != kNetLabelSwimLane)
+      return "the flag holds only bit 0x08 (" + std::to_string(kNetLabelSwimLane) +
+             "); removing the property clears it";
+    if (propertyId == ZQProperty::kSwimLaneStyle && p) {
+      if (!PageHasLanes(*p)) return "the label's page lays out no swim lanes";
+      double flag = 0;
+      if (!NumberHeld(object, ZQProperty::kIsASwimLaneFlag, flag) ||
+          !(static_cast<long>(flag) & kNetLabelSwimLane))
+        return "the label is no swim lane's (put ZQIsASwimLaneFlag first)";
+      return {};
+    }
+    if (propertyId == ZQProperty::kSegmentConnectPoint && t == DT::DT_POINT && p) {
+      // The point lies on a segment of one of the label's links, as the
+      // commit's check of labels has it; a lane's caption hangs on none.
+      double flag = 0;
+      if (PageHasLanes(*p) && NumberHeld(object, ZQProperty::kIsASwimLaneFlag, flag) &&
+          (static_cast<long>(flag) & kNetLabelSwimLane))
+        return {};
+      bool anySegment = false, on = false;
+      auto* links = dynamic_cast<ZQChildren*>(object);
+      for (ZQBase* link : links ? links->GetChildArray() : std::vector<ZQBase*>{}) {
+        if (!link || link->ToDelete() || link->GetObjectType() != ZQArrowSegment::kClassId)
+          continue;
+        const long vt = ZQBase::GetPropertyDataType(ZQProperty::kVertices);
+        uProp vertices = Current(link, ZQProperty::kVertices);
+        const POINT* pts = vertices.points.items;
+        const long count = pts ? vertices.points.count : 0;
+        for (long k = 1; k + 1 < count; k += 2) {
+          anySegment = true;
+          const POINT a = pts[k == 1 ? 0 : k - 2], b = pts[k];
+          const bool horizontal = pts[k + 1].y == 1;
+          if (horizontal
+                  ? v.pt.y == a.y && v.pt.x >= std::min(a.x, b.x) && v.pt.x <= std::max(a.x, b.x)
+                  : v.pt.x == a.x && v.pt.y >= std::min(a.y, b.y) && v.pt.y <= std::max(a.y, b.y))
+            on = true;
+        }
+        CQuorbaProxy::ReleaseValue(vertices, vt);
+      }
+      if (!anySegment || on) return {};
+      member = PointMemberPut(object, propertyId, v.pt);
+      return "the point (" + std::to_string(v.pt.x) + ", " + std::to_string(v.pt.y) +
+             ") lies on no segment of the label's arrow";
+    }
+    return {};
+  }
+  // A page's drawing area has a size. (Where its borders lie the commit
+  // judges: the arrows that end at them move with it in the same
+  // transaction or are refused there.)
+  if (propertyId == ZQProperty::kActiveAreaDimension && t == DT::DT_POINT &&
+      cls == ZQDiagram::kClassId && (v.pt.x <= 0 || v.pt.y <= 0)) {
+    member = PointMemberPut(object, propertyId, v.pt);
+    return "a page's drawing area has a size";
+  }
+  // A page's frame moved by its origin holds the boxes drawn on it.
+  if (propertyId == ZQProperty::kOriginOffset && t == DT::DT_POINT && cls == ZQDiagram::kClassId) {
+    const sDiagr* d = static_cast<ZQDiagram*>(object)->Record();
+    const sPage* p = d ? d->page : nullptr;
+    if (!p || p->skwdt <= 0 || p->skhgt <= 0 || !p->dabs) return {};
+    const long long left = -static_cast<long long>(v.pt.x);
+    const long long top = -static_cast<long long>(v.pt.y);
+    const long long right = left + p->skwdt, bottom = top + p->skhgt;
+    for (int b = 0; b < p->dabslots; ++b) {
+      const sDab& box = p->dabs[b];
+      if (!box.inuse) continue;
+      const bool xOut = box.rect[0] < left || box.rect[2] > right;
+      const bool yOut = box.rect[1] < top || box.rect[3] > bottom;
+      if (!xOut && !yOut) continue;
+      member = PointMemberPut(object, propertyId, v.pt);
+      return "the page's frame would leave its box " +
+             (box.qnid ? BoxIdText(*box.qnid) : std::to_string(b)) + " outside it";
+    }
+    return {};
+  }
+  // An activity drawn on a page takes its page's box type when it has none:
+  // 0 would not be kept.
+  if (cls == ZQActivity::kClassId && propertyId == ZQProperty::kBoxType && number && index == 0 &&
+      object->GetKey() >= 0 && m && object->GetKey() < m->actslots &&
+      m->acts[object->GetKey()].kind == 0 && DrawnOnAMethodPage(m, object->GetKey()))
+    return "an activity drawn on a page takes its page's box type, and 0 is none";
+  return {};
+}
+
 // Why the table refuses a scalar value built for the property, "" when it
 // keeps it: its range, the table it points into and the objects it must
 // differ from.
@@ -1304,6 +1617,14 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
   if (const std::string why = JudgeScalar(object, propertyId, t, built); !why.empty()) {
     FreeValue(built, t);
     return refuseValue(why);
+  }
+  // What must fit the object's own page, chart, arrow or definition.
+  {
+    std::string member;
+    if (const std::string why = PlaceRefusal(object, propertyId, t, built, member); !why.empty()) {
+      FreeValue(built, t);
+      return refuseValue(why, member);
+    }
   }
   // A name the commit would not clear (it keeps the one the object has):
   // an empty one is refused rather than answered and dropped.

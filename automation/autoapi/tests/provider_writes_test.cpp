@@ -288,7 +288,10 @@ TEST_F(WritesTest, EveryDataTypeConvertsWhatItCanAndRefusesTheRestLeavingTheValu
         {"list of four", None(), S("1,2,3,4"), true, "[1,2,3,4]"},
         {"member by name", S("right"), S("30"), true, "[1,2,30,4]"},
         {"unknown member", S("width"), S("30"), false, "="},
-        {"remove a member", I4(1), None(), true, "[1,0,30,4]", None(), true}}},
+        {"remove a member", I4(1), None(), true, "[1,0,30,4]", None(), true}},
+       // A text's rectangle: a box's must also lie within its page, which
+       // these values need not.
+       953},
       {DataType::DT_LPZQID,
        {{"an id", None(), S(otherId), true, otherId},
         {"the null id clears", None(), S(nullId), true, "0"},

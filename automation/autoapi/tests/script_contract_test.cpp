@@ -2236,46 +2236,84 @@ TEST_F(ScriptCallsTest, MembersOutsideTheTableAreRefusedAtThePutAndTheirEndsAreK
   EXPECT_TRUE(fontKept) << "no font with the face name put";
 }
 
-// A put the commit would not keep as put is refused at the commit, naming
-// the property, the object, what was put and what the commit would keep:
-// an arrow label's point moved off its arrow, an activity's box type that
-// its page's method gives otherwise. The transaction stays open, and the
-// file is the file before.
-TEST_F(ScriptCallsTest, APutTheCommitWouldNotKeepIsRefusedNamingWhatItWouldKeep) {
+// A value that does not fit the object's own page, chart, arrow or
+// definition is refused at the put, naming the member, the property, the
+// object, the value and why, and the object keeps what it had; the commit
+// then keeps nothing of it and the file is the file before.
+TEST_F(ScriptCallsTest, AValueThatDoesNotFitItsPageChartArrowOrDefinitionIsRefusedAtThePut) {
   OpenCopy("rich-sample-model.xv1");
+  Variant missing;
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
   struct Case {
     const char* className;
     const char* property;
+    const char* member;  // "" for the whole value
     Variant value;
-    const char* given;
+    const char* given;  // the value as the refusal shows it
+    const char* why;
   };
   const Case cases[] = {
-      {"ZQArrowLabel", "ZQSegmentConnectPoint", Text("900,600"), "(900,600)"},
-      {"ZQActivity", "ZQBoxType", Variant(LONG{0}), "0"},
+      {"ZQBox", "ZQBoxCoordinates", "left", Variant(LONG{-16777216}), "-16777216",
+       "the box would lie outside its page's frame"},
+      {"ZQBox", "ZQBoxCoordinates", "right", Variant(LONG{-16777216}), "-16777216",
+       "the box would have no size"},
+      {"ZQBox", "ZQUowIdNumber", "", Variant(LONG{5}), "5", "not by units of work"},
+      {"ZQOrgChartBox", "ZQOrgBoxParentId", "", Variant(LONG{9999}), "9999", "the chart has "},
+      {"ZQOrgChartRow", "ZQRowBoxCount", "", Variant(LONG{9999}), "9999",
+       "would pass the chart's "},
+      {"ZQOrgChartRow", "ZQFirstBoxInRow", "", Variant(LONG{9999}), "9999",
+       "would pass the chart's "},
+      {"ZQArrowSegment", "ZQLabeledSegment", "", Variant(LONG{99}), "99", "segments (0 to "},
+      {"ZQUDPValue", "ZQSequenceUDPValue", "", Variant(LONG{999}), "999", "list"},
+      {"ZQNodeTree", "ZQMethodologyCode", "", Variant(LONG{0}), "0",
+       "kept only as an organization chart"},
+      {"ZQUDPDefinition", "ZQValueType", "", Variant(LONG{0}), "0", "0 is no type"},
+      {"ZQArrowLabel", "ZQSegmentConnectPoint", "", Text("900,600"), "900,600",
+       "the point (900, 600) lies on no segment of the label's arrow"},
+      {"ZQArrowLabel", "ZQSegmentConnectPoint", "x", Variant(LONG{16777216}), "16777216",
+       "lies on no segment of the label's arrow"},
+      {"ZQArrowLabel", "ZQDrawSquiggleFlag", "", Variant(LONG{0}), "0", "keeps bit 0x40 set"},
+      {"ZQArrowLabel", "ZQIsASwimLaneFlag", "", Variant(LONG{255}), "255", "holds only bit 0x08"},
+      {"ZQDiagram", "ZQOriginOffset", "x", Variant(LONG{16777216}), "16777216",
+       "the page's frame would leave its box "},
+      {"ZQDiagram", "ZQActiveAreaDimension", "y", Variant(LONG{-5}), "-5",
+       "a page's drawing area has a size"},
+      {"ZQActivity", "ZQBoxType", "", Variant(LONG{0}), "0", "takes its page's box type"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.className + std::string(" ") + c.property);
+    const std::string member = c.member;
+    SCOPED_TRACE(std::string(c.className) + "." + c.property +
+                 (member.empty() ? "" : "." + member) + " = " + c.given);
     Variant tx = Begin();
-    Variant object;
-    for (Variant& o : OfClass(c.className))
-      if (Shown(Property(o.pdispVal, c.property).object()) != c.given) {
-        object = o;
-        break;
-      }
-    ASSERT_EQ(object.vt, VT_DISPATCH);
+    std::vector<Variant> all = OfClass(c.className);
+    ASSERT_FALSE(all.empty());
+    Variant object = all.front();
     const std::string id = IdOf(object.pdispVal);
-    Result put = PutValue(object.pdispVal, c.property, c.value);
-    ASSERT_EQ(put.hr, S_OK) << put.error;
+    Result p = Property(object.pdispVal, c.property);
+    const Variant memberId = member.empty() ? Variant() : Text(member);
+    const std::string before = Shown(p.object(), memberId);
+    Result put = member.empty() ? Put(p.object(), "Value", {c.value})
+                                : Put(p.object(), "Value", {memberId, missing, c.value});
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    const std::string head = (member.empty() ? "" : "Member " + member + " of ") + c.property +
+                             " property of " + c.className + "(" + id +
+                             ") object can not take the value " + c.given + ": ";
+    EXPECT_NE(put.error.find(head), std::string::npos) << put.error;
+    EXPECT_NE(put.error.find(c.why), std::string::npos) << put.error;
+    EXPECT_EQ(Shown(p.object(), memberId), before) << "the refused value is not held";
     Result committed = Commit(tx);
-    EXPECT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
-    EXPECT_NE(
-        committed.error.find(std::string(c.property) + " property of " + c.className + "(" + id +
-                             ") object was put " + c.given + ", and the commit would keep "),
-        std::string::npos)
-        << committed.error;
-    Result back = Rollback(tx);
-    EXPECT_EQ(back.hr, S_OK) << "the refused commit ended the transaction: " << back.error;
+    EXPECT_EQ(committed.hr, S_OK) << committed.error;
   }
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A put the commit would not keep as put is refused at the commit, naming
+// the property, the object, what was put and what the commit would keep:
+// a ruler's value of a type other than its units'.
+TEST_F(ScriptCallsTest, APutTheCommitWouldNotKeepIsRefusedNamingWhatItWouldKeep) {
+  OpenCopy("rich-sample-model.xv1");
   // A ruler keeps the values of its units' type: one of another type is
   // refused at the commit, one of its type kept.
   // The rich sample has none: one is added on the first page that takes it.
@@ -2639,32 +2677,18 @@ TEST_F(ScriptCallsTest, ANewObjectsFaultIsRefusedBesideAnOldOneInItsWords) {
 // refused at the put, never taken and then changed or dropped by the
 // commit; a value one beyond is refused at the put. The kept values are
 // read back from the saved file, and the file opens, checks and draws.
-// What the table does not judge at the put, because the value depends on
-// the rest of the model or the commit derives it: a value there may be
-// refused at the commit instead, naming the property. It is never taken and
+// A value that must fit the object's own page, chart, arrow or definition
+// is judged at the put against them as they are. Only what depends on
+// other objects the same transaction may still move is left to the commit:
+// a value there may be refused at the commit instead, naming the object,
+// and the saved file then holds what it held before. It is never taken and
 // then changed or dropped behind a TRUE.
 const std::map<std::string, std::string>& JudgedAtTheCommit() {
   static const std::map<std::string, std::string> list = {
-      {"ZQActivity.ZQBoxType", "an activity's box type follows its page's method"},
-      {"ZQArrowLabel.ZQDrawSquiggleFlag", "the commit draws the squiggle where the label is"},
-      {"ZQArrowLabel.ZQIsASwimLaneFlag", "a label is a lane's by the page it is on"},
-      {"ZQArrowLabel.ZQSwimLaneStyle", "a lane's style is its page's"},
-      {"ZQArrowLabel.ZQSegmentConnectPoint", "the point lies on the arrow's segments"},
-      {"ZQArrowSegment.ZQLabeledSegment", "an index into the arrow's segments"},
-      {"ZQBox.ZQBoxCoordinates", "the page's frame and the arrows that end on the box"},
-      {"ZQBox.ZQPersistentBoxNumber", "the commit makes box numbers unique on the page"},
-      {"ZQBox.ZQUowIdNumber", "the numbers the commit gives the page's boxes"},
-      {"ZQDiagram.ZQOriginOffset", "the page's frame holds what is drawn on it"},
-      {"ZQDiagram.ZQActiveAreaDimension", "the page's drawing area holds what is drawn on it"},
-      {"ZQOrgChartBox.ZQOrgBoxParentId", "an index into the chart's boxes"},
-      {"ZQOrgChartRow.ZQFirstBoxInRow", "an index into the chart's boxes"},
-      {"ZQOrgChartRow.ZQRowBoxCount", "a count of the chart's boxes"},
-      {"ZQNodeTree.ZQMethodologyCode", "a node tree is kept only as an organization chart"},
-      {"ZQUDPDefinition.ZQDateStyleFlag", "a definition's flags follow its type"},
-      {"ZQUDPDefinition.ZQPrecision", "a definition's flags follow its type"},
-      {"ZQUDPDefinition.ZQUDPMultiSelectFlag", "a definition's flags follow its type"},
-      {"ZQUDPDefinition.ZQValueType", "a definition of no type is dropped"},
-      {"ZQUDPValue.ZQSequenceUDPValue", "an index into its definition's list of values"},
+      // The borders lie at the drawing area's edges: the arrows that end at
+      // a border must move with it, which the same transaction may do
+      // after the put.
+      {"ZQDiagram.ZQActiveAreaDimension", "the arrows that end at the page's borders"},
   };
   return list;
 }
@@ -2749,13 +2773,19 @@ TEST_F(ScriptCallsTest, EveryRuleKeepsItsEndsOrRefusesThemAtThePutAndRefusesBeyo
             if (!JudgedAtTheCommit().count(className + "." + property))
               failures.push_back(what + ": taken at the put and refused at the commit: " +
                                  committed.error.substr(0, 300));
-            else if (committed.error.find(property) == std::string::npos &&
-                     committed.error.find("(id ") == std::string::npos &&
-                     committed.error.find("its trial could not be run") == std::string::npos)
-              failures.push_back(what + ": refused at the commit naming neither the property " +
-                                 "nor an object: " + committed.error.substr(0, 300));
+            else if (const std::string name = Name(object.pdispVal);
+                     committed.error.find(id) == std::string::npos &&
+                     (name.empty() ||
+                      committed.error.find("\"" + name + "\"") == std::string::npos))
+              failures.push_back(what + ": refused at the commit naming not the object: " +
+                                 committed.error.substr(0, 300));
             ++refusedAtCommit;
             Rollback(tx);
+            // What the file keeps is what the object held before.
+            Variant now = Call(objects_.pdispVal, "Item", {Text(id)}).value;
+            if (Shown(Property(now.pdispVal, property).object(), memberId) != before)
+              failures.push_back(what + ": refused at the commit, yet the value changed");
+            kept.push_back({id, property, member, before});
             continue;
           }
           Variant now = Call(objects_.pdispVal, "Item", {Text(id)}).value;
@@ -2781,7 +2811,8 @@ TEST_F(ScriptCallsTest, EveryRuleKeepsItsEndsOrRefusesThemAtThePutAndRefusesBeyo
       cases, keptAtEnds, refusedAtEnds, refusedBeyond, refusedAtCommit);
   Save();
   EXPECT_EQ(ProgramOpens(path_), "");
-  // The saved file, read back: the last value kept of each member is there.
+  // The saved file, read back: the last value kept of each member is there,
+  // and a member whose last value the commit refused holds what it held.
   std::map<std::string, std::string> last;
   for (const Kept& k : kept) last[k.id + "|" + k.property + "|" + k.member] = k.value;
   Open(path_);
