@@ -1250,16 +1250,17 @@ std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v
     const bool real = propertyId == ZQProperty::kPrecision;
     const bool list = propertyId == ZQProperty::kUDPMultiSelectFlag;
     if (!date && !real && !list) return {};
-    const long type = HeldNumber(object, ZQProperty::kValueType, 0);
+    // A definition given no type yet gets it later in the transaction, and
+    // the commit judges its flags then.
+    double held = 0;
+    if (!NumberHeld(object, ZQProperty::kValueType, held)) return {};
+    const long type = static_cast<long>(held);
     const bool takes = date   ? type == 6 || type == 11
                        : real ? type == 7 || type == 12
                               : pm::procdata::IsListType(static_cast<int>(type));
     if (takes) return {};
-    return "the definition's type " + std::to_string(type) + " has no " +
-           (date   ? "date style"
-            : real ? "precision"
-                   : "multiple selection") +
-           " (put the type first)";
+    const char* const flag = date ? "date style" : real ? "precision" : "multiple selection";
+    return "the definition's type " + std::to_string(type) + " has no " + flag;
   }
   // An arrow's labeled segment is one of its segments.
   if (cls == ZQArrowSegment::kClassId && propertyId == ZQProperty::kLabeledSegment && number) {
@@ -1304,14 +1305,11 @@ std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v
     if (propertyId == ZQProperty::kIsASwimLaneFlag && number && index != kNetLabelSwimLane)
       return "the flag holds only bit 0x08 (" + std::to_string(kNetLabelSwimLane) +
              "); removing the property clears it";
-    if (propertyId == ZQProperty::kSwimLaneStyle && p) {
-      if (!PageHasLanes(*p)) return "the label's page lays out no swim lanes";
-      double flag = 0;
-      if (!NumberHeld(object, ZQProperty::kIsASwimLaneFlag, flag) ||
-          !(static_cast<long>(flag) & kNetLabelSwimLane))
-        return "the label is no swim lane's (put ZQIsASwimLaneFlag first)";
-      return {};
-    }
+    // A lane's style: only a page that lays out lanes has them (whether
+    // the label is one of them its flag says, which the same transaction
+    // may put after the style: the commit judges that).
+    if (propertyId == ZQProperty::kSwimLaneStyle && p && !PageHasLanes(*p))
+      return "the label's page lays out no swim lanes";
     if (propertyId == ZQProperty::kSegmentConnectPoint && t == DT::DT_POINT && p) {
       // The point lies on a segment of one of the label's links, as the
       // commit's check of labels has it; a lane's caption hangs on none.
