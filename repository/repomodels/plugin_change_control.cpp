@@ -362,7 +362,14 @@ bool FollowTheirGroups(CQNUpdateScript* k, const std::unordered_map<CQNUpdate*, 
     CQNUpdate* r = records[i];
     const auto [cause, undo] = group->second;
     CQNUpdate* mine = r->GetConverse();
-    if (r->IsCancelled() != undo && mine != nullptr) {
+    // A record the toggle already decided as the other side of a change of
+    // the user's (a box's move that an arrow drawn at the box stands
+    // against) is undone in the merged model only by keeping the user's
+    // record that puts its value back, and kept only by cancelling it: the
+    // mark alone would leave the move stored under the undone arrows' ends.
+    const bool unpaired = mine != nullptr && r->IsCancelled() == undo && mine->GetConverse() == r &&
+                          mine->IsCancelled() == undo;
+    if ((r->IsCancelled() != undo || unpaired) && mine != nullptr) {
       if (!mine->UserCanToggle()) return false;
       if (undo)
         mine->UserRetain();
@@ -831,20 +838,15 @@ std::string ShownLineOf(CQNUpdate* r) {
 // of (cancelled, or kept), each in the `form` text ("<change> (goes with
 // <change>)" unless told otherwise), sorted, under their heading.
 std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT heading,
-                   bool cancelled = true, UINT form = kIdsCancelledWith,
-                   bool byTheUsersChange = false) {
+                   bool cancelled = true, UINT form = kIdsCancelledWith) {
   std::vector<std::string> lines;
   for (const auto& [r, cause] : with) {
     if (r->IsCancelled() != cancelled || (r->GetStatus() & kUpdKilled) != 0) continue;
     const std::string line = LineOf(r);
     if (line.empty()) continue;
-    // An undone change of the other user's is named by the change of the
-    // user's that its group's record stands against.
-    CQNUpdate* named =
-        byTheUsersChange && cause->GetConverse() != nullptr ? cause->GetConverse() : cause;
     char text[1200] = {};
     std::snprintf(text, sizeof text, pm::repocore::LayerText(form).c_str(), line.c_str(),
-                  ShownLineOf(named).c_str());
+                  ShownLineOf(cause).c_str());
     lines.push_back(text);
   }
   if (lines.empty()) return std::string();
@@ -858,14 +860,51 @@ std::string NoteOf(const std::unordered_map<CQNUpdate*, CQNUpdate*>& with, UINT 
   return note;
 }
 
+// The change of the user's shown in the window that stands against the
+// other user's record: the record paired with it when that is shown, else a
+// shown record of the user's script paired with it (an arrow drawn at a box
+// the other user moved, whose move is paired with the user's hidden copy of
+// the box's old place); null when none is.
+CQNUpdate* ShownAgainst(CQNUpdate* theirs, CQNUpdate* mine) {
+  if (mine == nullptr || !LineOf(mine).empty()) return mine;
+  CQNUpdateScript* script = mine->GetScript();
+  for (POSITION pos = script != nullptr ? script->GetHeadPosition() : nullptr; pos != nullptr;) {
+    CQNUpdate* u = script->GetNext(pos);
+    if (u->GetConverse() == theirs && !u->IsBookkeeping() && !LineOf(u).empty()) return u;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+// The note names an undone change of the other user's that a change of the
+// user's stands against with that change, and each change undone with it
+// with the undone change it belongs with. One the window undid only because
+// the user's hidden copy of its old value was kept (a tunnel mark the other
+// user's deletion set on another page) goes with the undone change a shown
+// change of the user's stands against: never with a page's revision.
 std::string pm::repomodels::CancelledTogetherNote() {
+  std::unordered_map<CQNUpdate*, CQNUpdate*> undone = UndoneWith(), beaten;
+  std::vector<CQNUpdate*> unshown;
+  CQNUpdate* principal = nullptr;
+  for (const auto& [r, mine] : BeatenBy()) {
+    CQNUpdate* against = ShownAgainst(r, mine);
+    if (against == nullptr) {
+      unshown.push_back(r);
+      continue;
+    }
+    beaten[r] = against;
+    if (r->IsCancelled() && (principal == nullptr || LineOf(r) < LineOf(principal))) principal = r;
+  }
+  for (CQNUpdate* r : unshown)
+    if (principal != nullptr)
+      undone[r] = principal;
+    else
+      beaten[r] = BeatenBy()[r];
   std::string note;
   for (const std::string& part :
        {NoteOf(CancelledWith(), kIdsCancelledTogether), NoteOf(KeptWith(), kIdsKeptTogether, false),
-        NoteOf(UndoneWith(), kIdsUndoneTogether, true, kIdsCancelledWith, true),
-        NoteOf(BeatenBy(), kIdsBeatenTogether, true, kIdsBeatenBy)})
+        NoteOf(undone, kIdsUndoneTogether), NoteOf(beaten, kIdsBeatenTogether, true, kIdsBeatenBy)})
     if (!part.empty()) note += (note.empty() ? "" : "\n\n") + part;
   return note;
 }

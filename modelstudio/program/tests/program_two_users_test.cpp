@@ -1388,12 +1388,20 @@ const std::vector<ArrowAgainstBoxCase>& ArrowAgainstBoxCases() {
     static const char* const names[] = {"their deletion", "their move", "their move down",
                                         "my deletion", "my move"};
     std::vector<ArrowAgainstBoxCase> all;
-    for (std::size_t i = 0; i < sides.size(); ++i)
+    for (std::size_t i = 0; i < sides.size(); ++i) {
       for (const char* answer : {"apply", "mine"}) {
         std::vector<std::string> b = sides[i].second;
         b.push_back(std::string("save ") + answer);
         all.push_back({names[i], sides[i].first, b});
       }
+      // Every change of mine kept, then the arrow given up again: the
+      // other user's move is stored whole, as with Apply.
+      if (i == 2) {
+        std::vector<std::string> b = sides[i].second;
+        b.push_back("save rows|apply|*retain|Create XVArrow Unnamed Arrow");
+        all.push_back({names[i], sides[i].first, b});
+      }
+    }
     return all;
   }();
   return cases;
@@ -1428,7 +1436,8 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
   const std::string name = c.name;
   // Apply keeps the other user's side: the arrow, this user's only change,
   // is given up, and the save stores nothing (no new revision of the page).
-  if (c.b.back() == "save apply" && name.rfind("their ", 0) == 0) {
+  if ((c.b.back() == "save apply" || c.b.back().rfind("save rows", 0) == 0) &&
+      name.rfind("their ", 0) == 0) {
     EXPECT_FALSE(Has(seen, "arrow Unnamed Arrow")) << shown;
     EXPECT_EQ(Revisions(), afterA) << shown;
     EXPECT_EQ(StoredValues(), storedAfterA_) << shown;
@@ -1439,6 +1448,9 @@ TEST_P(TwoUsersTest, DISABLED_AnArrowDrawnAtABoxTheOtherDeletedOrMovedBody) {
     for (const std::string* note : {&r.note, &r.noteAfterToggle}) {
       EXPECT_EQ(note->find("(against )"), std::string::npos) << *note << shown;
       EXPECT_EQ(note->find("(goes with )"), std::string::npos) << *note << shown;
+      // A page's revision is nothing a change is undone with or against.
+      EXPECT_EQ(note->find("with Set XVDiagram"), std::string::npos) << *note << shown;
+      EXPECT_EQ(note->find("against Set XVDiagram"), std::string::npos) << *note << shown;
     }
   // Keeping one's arrow undoes the other user's deletion or move of the
   // box: the note hangs what goes with it on the box, not on an arrow.
@@ -2181,10 +2193,12 @@ class RowByRowAgainstTheirDeletionTest : public RowByRowTest {
                         "they belong with is undone:") != std::string::npos,
               givenUp)
         << shown;
-    // Each undone change is named with B's kept change it goes with.
+    // The undone change B's kept change stands against is named with it,
+    // each change undone with it with that undone change.
     const std::string kept = "Change XVArrowNameScope Picked goods, which the other user deleted";
-    for (const std::string& line : {"Delete XVBox Pick goods (goes with " + kept + ")",
-                                    "Delete XVArrowNameScope Picked goods (against " + kept + ")"})
+    for (const std::string& line :
+         {std::string("Delete XVBox Pick goods (goes with Delete XVArrowNameScope Picked goods)"),
+          "Delete XVArrowNameScope Picked goods (against " + kept + ")"})
       EXPECT_EQ(note.find(line) != std::string::npos, givenUp)
           << line << "\nthe note says what went with the toggle: " << shown;
     EXPECT_EQ(note.find("(against Set XVDiagram"), std::string::npos)
@@ -2252,8 +2266,9 @@ TEST_P(RowByRowAgainstTheirDeletionTest, DISABLED_ToggledBackTheirDeletionIsKept
 // then Apply. B's kept rename of the deleted activity stands against A's
 // deletion, which is undone with the arrows at its box and their labels;
 // A's move of the other box stands against no change of B's and stays
-// stored, with the arrows at it. The note names each undone change of A's
-// with the change of B's it goes with.
+// stored, with the arrows at it. The note names A's undone deletion with
+// the change of B's it stands against, and what goes with the deletion with
+// the deletion.
 TEST_P(TwoUsersTest, KeepingAllOfMineUndoesOnlyWhatStandsAgainstIt) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   RunInItsOwnProcess("DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody");
@@ -2289,16 +2304,17 @@ TEST_P(TwoUsersTest, DISABLED_KeepingAllOfMineUndoesOnlyWhatStandsAgainstItBody)
   const std::vector<std::string> arrows = ArrowsOn(seen, kA0);
   for (const char* at : {"Order", "Confirmed order", "Staff", "Shipment", "Picked goods"})
     EXPECT_EQ(std::count(arrows.begin(), arrows.end(), at), 1) << at << ": " << Listed(seen);
-  // The note: no change of A's at the moved box is undone, and each undone
-  // change is named with B's kept change it goes with.
+  // The note: no change of A's at the moved box is undone; the undone
+  // deletion is named with B's kept change it stands against, and each
+  // change undone with it with that deletion.
   const std::string& note = reviews[0].noteAfterToggle;
   for (const char* untouched : {"XVBox Ship goods", "Staff", "Shipment", "Picked goods"})
     EXPECT_EQ(note.find(untouched), std::string::npos) << untouched << " in the note:\n" << note;
   const std::string kept = "Change XVBox Take order, which the other user deleted";
-  for (const std::string& line :
-       {"Delete XVBox Receive order (against " + kept + ")",
-        "Delete XVArrowLink Order (goes with " + kept + ")",
-        "Delete XVArrowNameScope Confirmed order (goes with " + kept + ")"})
+  for (const std::string& line : std::vector<std::string>{
+           "Delete XVBox Receive order (against " + kept + ")",
+           "Delete XVArrowLink Order (goes with Delete XVBox Receive order)",
+           "Delete XVArrowNameScope Confirmed order (goes with Delete XVBox Receive order)"})
     EXPECT_NE(note.find(line), std::string::npos) << line << "\n" << shown;
   EXPECT_EQ(note.find("(against Set XVDiagram"), std::string::npos)
       << "no change is undone against a page's revision: " << note;
