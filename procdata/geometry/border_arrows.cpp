@@ -7,12 +7,15 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/string_ids.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::procdata {
 namespace {
@@ -466,7 +469,7 @@ void mk_border_icom(int side, float frac, int icom) {
       break;
   }
   g_bordericom = 0;
-  draw_obj(hwnd, 7, g_newidx, 1, 0, 0);
+  draw_obj(hwnd, kDrawLink, g_newidx, kDrawPlain, 0, 0);
   g_more = 0;
   unlock_pwin();
 }

@@ -13,6 +13,7 @@
 
 class DrawAt;
 
+// The codes of its kind, index and mode: procdata/geometry/draw_obj_codes.h.
 using PFN_draw_obj = void (*)(HWND window, LONG kind, LONG index, int flag, LONG x, LONG y);
 using PFN_drawtxt = char* (*)(HDC dc, HFONT font, char* text, int length, RECT* rect, int style,
                               int mode, DrawAt* target);

@@ -11,9 +11,12 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace {
 
@@ -281,7 +284,7 @@ int fit_dab_to_lane(sDiagr* diagram, int box) {
     p->dabs[box] = b;
     g_editidx = box;
     g_edittype = 0;
-    pm::drawing::draw_obj(window, 0, box, 1, 0, 0);
+    pm::drawing::draw_obj(window, kDrawBox, box, kDrawPlain, 0, 0);
     move_dab_with_arrows(window);
     dirty_cdgr();
   } else {

@@ -35,6 +35,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/hooks.h"
@@ -42,6 +43,8 @@
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
+
+using namespace pm::procdata::drawobj;
 
 using namespace pm::uiresources;
 
@@ -177,10 +180,10 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
       pm::drawing::invalid_zag(window, hit);
       n->zag_tx = sx;
       n->zag_ty = sy;
-      pm::drawing::draw_obj(window, 3, -1, 1, p.x, p.y);
+      pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, kDrawPlain, p.x, p.y);
     }
   } else {
-    pm::drawing::draw_obj(window, 3, -1, 1, exact.x, exact.y);
+    pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, kDrawPlain, exact.x, exact.y);
     pm::drawing::invalid_zag(window, g_editidx);
     const sNet* edited = Net(g_editidx);
     if (edited != nullptr && edited->netflags != 0) {
@@ -334,7 +337,7 @@ void SourceClick(MouseWindow& w, POINT p, int meth) {
     g_sourcestate = side;
     g_sourceidx = hit;
     g_substate = pm::procdata::kSubArrowFromBox;
-    pm::drawing::draw_obj(window, 0, hit, side, x, y);
+    pm::drawing::draw_obj(window, kDrawBox, hit, side, x, y);
     StartBand(window, x, y);
     return;
   }

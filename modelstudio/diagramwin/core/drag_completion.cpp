@@ -33,9 +33,12 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segstore.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::diagramwin {
 
@@ -66,7 +69,7 @@ bool IsClick(POINT p) {
 int ToggleSelection(HWND window, UINT flags, int state, int kind, int index) {
   const int next = ToggledState(state);
   if (!Modified(flags)) pm::drawing::unhilite_selection(window);
-  if (next == 8 && !Modified(flags)) {
+  if (next == kDrawSelected && !Modified(flags)) {
     g_seltyp = kind;
     g_selidx = index;
   } else {
@@ -89,12 +92,12 @@ void NetLabel(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   const int net = g_editidx;
   if (IsClick(p)) {
     if (sNet* n = Net(net)) {
-      const int state = ToggleSelection(window, flags, n->inuse, 3, net);
-      pm::drawing::draw_obj(window, 3, net, state, g_lbd_mx, g_lbd_my);
+      const int state = ToggleSelection(window, flags, n->inuse, kDrawLabel, net);
+      pm::drawing::draw_obj(window, kDrawLabel, net, state, g_lbd_mx, g_lbd_my);
       if ((n = Net(net))) n->inuse = static_cast<BYTE>(state);
     }
   } else {
-    pm::drawing::draw_obj(window, 3, -1, 1, exact.x, exact.y);
+    pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, kDrawPlain, exact.x, exact.y);
     dirty_cdgr();
     pm::drawing::invalid_zag(window, net);
     InvalidatePressedLabel(window, net);
@@ -225,7 +228,7 @@ void BoxResize(MouseWindow& w, POINT p) {
     return;
   }
   pm::arrows::invalid_dab(m, window, box);
-  pm::drawing::draw_obj(window, 0, -1, 1, p.x, p.y);
+  pm::drawing::draw_obj(window, kDrawBox, kDragContinue, kDrawPlain, p.x, p.y);
   assign_dab_lane(Entry(g_cww), box, 0);
   pm::drawing::stretch_box_arrow_ends(window);
   reroute_stretched_box_arrows(window);
@@ -242,12 +245,12 @@ void TextBlock(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   const HWND window = w.Handle();
   if (IsClick(p)) {
     if (sTxt* t = Txt(g_editidx)) {
-      const int state = ToggleSelection(window, flags, t->inuse, 5, g_editidx);
-      pm::drawing::draw_obj(window, 5, g_editidx, state, exact.x, exact.y);
+      const int state = ToggleSelection(window, flags, t->inuse, kDrawTextBlock, g_editidx);
+      pm::drawing::draw_obj(window, kDrawTextBlock, g_editidx, state, exact.x, exact.y);
       if ((t = Txt(g_editidx))) t->inuse = static_cast<BYTE>(state);
     }
   } else {
-    pm::drawing::draw_obj(window, 5, -1, 1, exact.x, exact.y);
+    pm::drawing::draw_obj(window, kDrawTextBlock, kDragContinue, kDrawPlain, exact.x, exact.y);
     dirty_cdgr();
   }
   g_substate = pm::procdata::kSubIdle;
@@ -256,21 +259,21 @@ void TextBlock(MouseWindow& w, UINT flags, POINT exact, POINT p) {
 void BoxClick(HWND window, UINT flags, int box, POINT p) {
   sDab* b = Box(box);
   if (b == nullptr) return;
-  if (b->inuse == 11) {
-    pm::drawing::draw_obj(window, 0, box, 1, p.x, p.y);
-    b->inuse = 1;
+  if (b->inuse == kDrawMove) {
+    pm::drawing::draw_obj(window, kDrawBox, box, kDrawPlain, p.x, p.y);
+    b->inuse = kDrawPlain;
   }
   const int state = ToggledState(b->inuse);
   if (!Modified(flags)) pm::drawing::unhilite_selection(window);
   g_seltyp = -1;
-  if (state == 8) {
+  if (state == kDrawSelected) {
     // A selected box is the selection whatever keys are held; its arrows
     // are highlighted with it.
     g_seltyp = 0;
     g_selidx = box;
     select_dab_arrows(window);
   }
-  pm::drawing::draw_obj(window, 0, box, state, p.x, p.y);
+  pm::drawing::draw_obj(window, kDrawBox, box, state, p.x, p.y);
   if ((b = Box(box))) b->inuse = static_cast<BYTE>(state);
   free_page_snapshot();
 }
@@ -288,7 +291,7 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
   if (IsClick(p)) {
     BoxClick(window, flags, g_editidx, p);
   } else {
-    pm::drawing::draw_obj(window, 0, -1, 1, p.x, p.y);
+    pm::drawing::draw_obj(window, kDrawBox, kDragContinue, kDrawPlain, p.x, p.y);
     sModel* m = Model();
     if (m != nullptr && m->movable == 1 && Box(g_editidx) != nullptr) {
       assign_dab_lane(Entry(g_cww), g_editidx, 0);
@@ -321,7 +324,7 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
 
 void SquiggleAway(MouseWindow& w, POINT exact) {
   const HWND window = w.Handle();
-  pm::drawing::draw_obj(window, 3, -1, 1, exact.x, exact.y);
+  pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, kDrawPlain, exact.x, exact.y);
   pm::drawing::invalid_zag(window, g_editidx);
   InvalidatePressedLabel(window, g_editidx);
   w.Update();
@@ -336,7 +339,7 @@ void LanePictureDrop(MouseWindow& w, POINT p, bool resized) {
   pm::arrows::invalid_lrect(window, g_ir.left, g_ir.top, g_ir.right, g_ir.bottom);
   // The arrow area covers the label.
   pm::drawing::invalid_zag(window, g_editidx);
-  pm::drawing::draw_obj(window, 4, -1, 1, p.x, p.y);
+  pm::drawing::draw_obj(window, kDrawLanePicture, kDragContinue, kDrawPlain, p.x, p.y);
   dirty_cdgr();
   if (resized) {
     pm::drawing::cur_resize_handle(0);
@@ -350,8 +353,8 @@ void LanePictureDrop(MouseWindow& w, POINT p, bool resized) {
 void LanePicture(MouseWindow& w, UINT flags, POINT p) {
   if (IsClick(p)) {
     if (sNet* n = Net(g_editidx)) {
-      const int state = ToggleSelection(w.Handle(), flags, n->inuse, 3, g_editidx);
-      pm::drawing::draw_obj(w.Handle(), 4, g_editidx, state, g_lbd_mx, g_lbd_my);
+      const int state = ToggleSelection(w.Handle(), flags, n->inuse, kDrawLabel, g_editidx);
+      pm::drawing::draw_obj(w.Handle(), kDrawLanePicture, g_editidx, state, g_lbd_mx, g_lbd_my);
       if ((n = Net(g_editidx))) n->inuse = static_cast<BYTE>(state);
     }
   } else {
@@ -475,7 +478,7 @@ void OrgChartNode(MouseWindow& w, UINT flags, POINT p) {
 
 }  // namespace
 
-int ToggledState(int state) { return state == 1 ? 8 : 1; }
+int ToggledState(int state) { return state == kDrawPlain ? kDrawSelected : kDrawPlain; }
 
 void SetCompletionHost(CompletionHost* host) { g_completion = host ? host : &g_noCompletion; }
 CompletionHost& CurrentCompletionHost() { return *g_completion; }

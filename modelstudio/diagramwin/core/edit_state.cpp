@@ -14,7 +14,10 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/segstore.h"
+
+using namespace pm::procdata::drawobj;
 
 int g_press_pending = 0;
 RECT g_press_zag_rect{};
@@ -90,7 +93,7 @@ void VisualCleanup(HWND window, UINT tool) {
       InvalidateZagRect(window);
       pm::drawing::invalid_zag(window, g_editidx);
       cleanup.updateWindow(window);
-      pm::drawing::draw_obj(window, 3, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, kDrawLabel, kDragFinish, kDrawPlain, 0, 0);
       break;
     case pm::procdata::kSubSegmentDrag:
       cleanup.eraseDragRange(window);
@@ -99,21 +102,21 @@ void VisualCleanup(HWND window, UINT tool) {
       break;
     case pm::procdata::kSubBoxResizeSide:
     case pm::procdata::kSubBoxResizeTopBottom:
-      pm::drawing::draw_obj(window, 0, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, kDrawBox, kDragFinish, kDrawPlain, 0, 0);
       cleanup.stretchBoxArrowEnds(window);
       cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubTextBlock:
-      pm::drawing::draw_obj(window, 5, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, kDrawTextBlock, kDragFinish, kDrawPlain, 0, 0);
       break;
     case pm::procdata::kSubBox:
-      pm::drawing::draw_obj(window, 0, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, kDrawBox, kDragFinish, kDrawPlain, 0, 0);
       move_dab_with_arrows(window);
       cleanup.refreshLanes(window);
       cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubLabelWidth:
-      pm::drawing::draw_obj(window, 3, -2, 1, 0, 0);
+      pm::drawing::draw_obj(window, kDrawLabel, kDragFinish, kDrawPlain, 0, 0);
       InvalidateZagRect(window);
       pm::drawing::invalid_zag(window, g_editidx);
       cleanup.updateWindow(window);

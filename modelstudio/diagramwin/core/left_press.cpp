@@ -22,9 +22,12 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/string_ids.h"
+
+using namespace pm::procdata::drawobj;
 
 using namespace pm::uiresources;
 
@@ -194,7 +197,8 @@ void BoxPress(MouseWindow& w, MouseTracker& tracker, int box, UINT flags, POINT 
   g_edittype = 0;
   g_svdab = b;
   save_page_snapshot(w.Workspace());
-  pm::drawing::draw_obj(w.Handle(), 0, box, b.inuse == 8 ? 8 : 1, x, y);
+  pm::drawing::draw_obj(w.Handle(), kDrawBox, box,
+                        b.inuse == kDrawSelected ? kDrawSelected : kDrawPlain, x, y);
   if (handle != 0) pm::drawing::cur_resize_handle(handle);
 }
 
@@ -216,7 +220,7 @@ void SegmentPress(MouseWindow& w, int kind, int seg, POINT p) {
   } else {
     g_seg_press_kind = 1;
   }
-  pm::drawing::draw_obj(window, kind, seg, 1, p.x, p.y);
+  pm::drawing::draw_obj(window, kind, seg, kDrawPlain, p.x, p.y);
   if (kind == 1) {
     hseg_drag_range(seg, p.x, p.y, 0, 0);
     p.y = v.cross;
@@ -255,10 +259,10 @@ void LabelPress(MouseWindow& w, int net, POINT p0) {
              std::max(n->zag_tx, n->zag_ax) + 10, std::max(n->zag_ty, n->zag_ay) + 10};
   }
   if (n->inuse == 8) {
-    pm::drawing::draw_obj(window, 3, net, 8, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, kDrawLabel, net, kDrawSelected, g_lbd_mx, g_lbd_my);
   } else {
     pm::drawing::invalid_zag(window, net);
-    pm::drawing::draw_obj(window, 3, net, 1, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, kDrawLabel, net, kDrawPlain, g_lbd_mx, g_lbd_my);
   }
 }
 
@@ -275,7 +279,8 @@ void LanePicturePress(MouseWindow& w, int net, POINT p) {
   }
   g_editidx = net;
   g_ir = RECT{L, T, R, B};
-  pm::drawing::draw_obj(w.Handle(), 4, net, n->inuse == 8 ? 8 : 1, p.x, p.y);
+  pm::drawing::draw_obj(w.Handle(), kDrawLanePicture, net,
+                        n->inuse == kDrawSelected ? kDrawSelected : kDrawPlain, p.x, p.y);
   if (handle != 0) pm::drawing::cur_resize_handle(handle);
 }
 
@@ -288,10 +293,10 @@ void TextPress(MouseWindow& w, int block, POINT p0) {
   g_lbd_mx = p0.x;
   g_lbd_my = p0.y;
   if (t->inuse == 8) {
-    pm::drawing::draw_obj(w.Handle(), 5, block, 8, p0.x, p0.y);
+    pm::drawing::draw_obj(w.Handle(), kDrawTextBlock, block, kDrawSelected, p0.x, p0.y);
   } else {
     invalid_txt(w.Handle(), block);
-    pm::drawing::draw_obj(w.Handle(), 5, block, 1, p0.x, p0.y);
+    pm::drawing::draw_obj(w.Handle(), kDrawTextBlock, block, kDrawPlain, p0.x, p0.y);
   }
 }
 

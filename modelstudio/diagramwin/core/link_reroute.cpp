@@ -18,9 +18,12 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/tunnels.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::diagramwin {
 namespace {
@@ -317,7 +320,7 @@ void RerouteEntry(HWND window, int index) {
   if (made < 0 || !(g_made || g_borderlink != -1)) return;
   if (g_sorths) sort_hsegs(d);
   if (g_sortvs) sort_vsegs(d);
-  pm::drawing::draw_obj(window, 7, made, 0, 0, 0);
+  pm::drawing::draw_obj(window, kDrawLink, made, kDrawRepaint, 0, 0);
   g_sourceidx = -1;
   remove_unnamed_branch_labels(window, made);
   heal_segs(window);

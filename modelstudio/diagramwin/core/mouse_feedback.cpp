@@ -22,7 +22,10 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/hittest.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::diagramwin {
 
@@ -42,34 +45,35 @@ void IdleBox(HWND window, int box, POINT p) {
   const int L = b->rect[0], T = b->rect[1], R = b->rect[2], B = b->rect[3];
   const bool inside = L + 10 < p.x && p.x < R - 10 && T + 10 < p.y && p.y < B - 10;
   int mode = -1;
-  if (b->inuse == 8) {
-    mode = 8;
+  if (b->inuse == kDrawSelected) {
+    mode = kDrawSelected;
   } else if (OnUdpMarker(box, p.x, p.y)) {
-    mode = 17;
+    mode = kDrawMarker;
   } else if (inside) {
-    mode = 7;
+    mode = kDrawInside;
   } else if (m->growable != 0) {
-    mode = 2;
+    mode = kDrawHandle;
   } else {
     return;  // near the edge of a box that cannot grow: no feedback at all
   }
-  reset_hilites(window, 0, box, mode);
-  if (mode == 8) {
+  reset_hilites(window, kDrawBox, box, mode);
+  if (mode == kDrawSelected) {
     if (!inside && m->growable != 0) dab_edge_handle_at(b, p.x, p.y, nullptr);
     return;
   }
-  pm::drawing::draw_obj(window, 0, box, mode, p.x, p.y);
+  pm::drawing::draw_obj(window, kDrawBox, box, mode, p.x, p.y);
 }
 
 void IdleSegment(HWND window, int kind, int seg, POINT p) {
   SegView v;
   if (!ViewSegment(kind, seg, &v)) return;
   reset_hilites(window, kind, seg, -1);
-  int mode = 2;
+  int mode = kDrawHandle;
   if (v.srcConn != 0 || v.snkConn != 0) {
-    const int zone = EndZone(v.x1, v.x2, kind == 1 ? p.x : p.y, v.srcConn != 0, v.snkConn != 0);
-    if (zone == 0) mode = 6;
-    if (zone == 1) mode = 7;
+    const int zone =
+        EndZone(v.x1, v.x2, kind == kDrawHseg ? p.x : p.y, v.srcConn != 0, v.snkConn != 0);
+    if (zone == 0) mode = kDrawSegStartStub;
+    if (zone == 1) mode = kDrawSegEndStub;
   }
   pm::drawing::draw_obj(window, kind, seg, mode, p.x, p.y);
 }
@@ -78,42 +82,45 @@ void IdleLabel(HWND window, int net, POINT p0, POINT p) {
   const sNet* n = Net(net);
   if (n == nullptr) return;
   const int x1 = n->lab_rect[0], x2 = n->lab_rect[2];
-  const int mode = n->inuse == 8 ? 8 : (x1 + 5 < p0.x && p0.x < x2 - 5 ? 7 : 2);
-  if (mode == 7) {
+  const int mode = n->inuse == kDrawSelected
+                       ? kDrawSelected
+                       : (x1 + 5 < p0.x && p0.x < x2 - 5 ? kDrawInside : kDrawHandle);
+  if (mode == kDrawInside) {
     unhilite_dabs(window, -1, 0);
     unhilite_txts(window, -1, 0);
     unhilite_nets(window, net, 7);
-    pm::drawing::draw_obj(window, 3, net, 7, p.x, p.y);
+    pm::drawing::draw_obj(window, kDrawLabel, net, kDrawInside, p.x, p.y);
     pm::drawing::hilite_net(window, net, 2);
     return;
   }
-  reset_hilites(window, 3, net, mode);
-  if (mode == 8) {
+  reset_hilites(window, kDrawLabel, net, mode);
+  if (mode == kDrawSelected) {
     if (std::abs(p0.x - x1) <= 5 || std::abs(p0.x - x2) <= 5) {
       pm::drawing::set_app_cursor(::LoadCursor(nullptr, IDC_SIZEWE));
     }
     return;
   }
-  pm::drawing::draw_obj(window, 3, net, 2, p0.x, p0.y);
+  pm::drawing::draw_obj(window, kDrawLabel, net, kDrawHandle, p0.x, p0.y);
 }
 
 void IdleLanePicture(HWND window, int net, POINT p) {
   const sNet* n = Net(net);
   if (n == nullptr) return;
-  if (n->inuse == 8) return;
+  if (n->inuse == kDrawSelected) return;
   const bool inside =
       n->zag_tx + 10 < p.x && p.x < n->zag_ax - 10 && n->zag_ty + 10 < p.y && p.y < n->zag_ay - 10;
-  const int mode = inside ? 17 : 20;
-  reset_hilites(window, 4, net, mode);
-  pm::drawing::draw_obj(window, 4, net, mode, p.x, p.y);
+  const int mode = inside ? kDrawPictureInside : kDrawPictureHandle;
+  reset_hilites(window, kDrawLanePicture, net, mode);
+  pm::drawing::draw_obj(window, kDrawLanePicture, net, mode, p.x, p.y);
 }
 
 void IdleText(HWND window, int block, POINT p0) {
   const sTxt* t = Txt(block);
   if (t == nullptr) return;
-  const int mode = t->inuse == 8 ? 8 : 7;
-  reset_hilites(window, 5, block, mode);
-  if (mode == 7) pm::drawing::draw_obj(window, 5, block, 7, p0.x, p0.y);
+  const int mode = t->inuse == kDrawSelected ? kDrawSelected : kDrawInside;
+  reset_hilites(window, kDrawTextBlock, block, mode);
+  if (mode == kDrawInside)
+    pm::drawing::draw_obj(window, kDrawTextBlock, block, kDrawInside, p0.x, p0.y);
 }
 
 void NothingUnder(HWND window) {
@@ -158,27 +165,27 @@ void Idle(HWND window, POINT p0, POINT p) {
 void LabelDrag(HWND window, POINT p0) {
   const sNet* n = Net(g_editidx);
   const int m = n ? n->inuse : 0;
-  if (m != 11 && p0.x == g_lbd_mx && p0.y == g_lbd_my) return;
+  if (m != kDrawMove && p0.x == g_lbd_mx && p0.y == g_lbd_my) return;
   int mode = m;
-  if (m != 9 && m != 11) {
+  if (m != kDrawResizeSide && m != kDrawMove) {
     int x = g_lbd_mx;
     mode = label_box_hit(g_editidx, &x);
-    if (mode < 0) mode = 11;
-    pm::drawing::draw_obj(window, 3, g_editidx, 1, g_lbd_mx, g_lbd_my);
-    pm::drawing::draw_obj(window, 3, g_editidx, mode, g_lbd_mx, g_lbd_my);
+    if (mode < 0) mode = kDrawMove;
+    pm::drawing::draw_obj(window, kDrawLabel, g_editidx, kDrawPlain, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, kDrawLabel, g_editidx, mode, g_lbd_mx, g_lbd_my);
   }
-  pm::drawing::draw_obj(window, 3, -1, mode, p0.x, p0.y);
+  pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, mode, p0.x, p0.y);
 }
 
 void TextDrag(HWND window, POINT p0) {
   const sTxt* t = Txt(g_editidx);
   const int m = t ? t->inuse : 0;
-  if (m != 11 && p0.x == g_lbd_mx && p0.y == g_lbd_my) return;
-  if (m != 11) {
-    pm::drawing::draw_obj(window, 5, g_editidx, 1, g_lbd_mx, g_lbd_my);
-    pm::drawing::draw_obj(window, 5, g_editidx, 11, g_lbd_mx, g_lbd_my);
+  if (m != kDrawMove && p0.x == g_lbd_mx && p0.y == g_lbd_my) return;
+  if (m != kDrawMove) {
+    pm::drawing::draw_obj(window, kDrawTextBlock, g_editidx, kDrawPlain, g_lbd_mx, g_lbd_my);
+    pm::drawing::draw_obj(window, kDrawTextBlock, g_editidx, kDrawMove, g_lbd_mx, g_lbd_my);
   }
-  pm::drawing::draw_obj(window, 5, -1, 11, p0.x, p0.y);
+  pm::drawing::draw_obj(window, kDrawTextBlock, kDragContinue, kDrawMove, p0.x, p0.y);
 }
 
 // Whether the rule of the arrow feedback lets an arrow end lie on border
@@ -245,7 +252,7 @@ void ArrowFeedback(HWND window, POINT p) {
       const int side = dab_side_at_point(hit, &p.x, &p.y);
       unhilite_dabs(window, hit, side);
       pm::drawing::light_border(window, 0, nullptr);
-      pm::drawing::draw_obj(window, 0, hit, side, p.x, p.y);
+      pm::drawing::draw_obj(window, kDrawBox, hit, side, p.x, p.y);
     }
   } else {
     unhilite_dabs(window, -1, 0);
@@ -272,7 +279,7 @@ void SquiggleFeedback(HWND window, POINT p0, POINT p) {
         unhilite_dabs(window, -1, 0);
         unhilite_txts(window, -1, 0);
         unhilite_nets(window, net, 7);
-        pm::drawing::draw_obj(window, 3, net, 7, p.x, p.y);
+        pm::drawing::draw_obj(window, kDrawLabel, net, kDrawInside, p.x, p.y);
         pm::drawing::hilite_net(window, net, 2);
       } else if (kind == kHitNote) {
         IdleText(window, hit, p0);
@@ -288,7 +295,7 @@ void SquiggleFeedback(HWND window, POINT p0, POINT p) {
       TextDrag(window, p0);
       break;
     case pm::procdata::kSubLabelWidth:
-      pm::drawing::draw_obj(window, 3, -1, 9, p0.x, p0.y);
+      pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, kDrawResizeSide, p0.x, p0.y);
       break;
     default:
       break;
@@ -326,8 +333,10 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       break;
     case pm::procdata::kSubBoxResizeSide:
     case pm::procdata::kSubBoxResizeTopBottom:
-      pm::drawing::draw_obj(window, 0, -1, g_substate == pm::procdata::kSubBoxResizeSide ? 9 : 10,
-                            p.x, p.y);
+      pm::drawing::draw_obj(
+          window, kDrawBox, kDragContinue,
+          g_substate == pm::procdata::kSubBoxResizeSide ? kDrawResizeSide : kDrawResizeTopBottom,
+          p.x, p.y);
       break;
     case pm::procdata::kSubTextBlock:
       TextDrag(window, p0);
@@ -342,25 +351,25 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
         // the first move's motion is not spent on it: the box then follows
         // the pointer from the press, also when the first move goes far.
         const pm::drawing::DragMemory at = pm::drawing::CurrentDragMemory();
-        pm::drawing::draw_obj(window, 0, -1, 1, at.x, at.y);
+        pm::drawing::draw_obj(window, kDrawBox, kDragContinue, kDrawPlain, at.x, at.y);
       }
-      pm::drawing::draw_obj(window, 0, -1, 11, p.x, p.y);
+      pm::drawing::draw_obj(window, kDrawBox, kDragContinue, kDrawMove, p.x, p.y);
       break;
     }
     case pm::procdata::kSubLabelWidth:
-      pm::drawing::draw_obj(window, 3, -1, 9, p0.x, p0.y);
+      pm::drawing::draw_obj(window, kDrawLabel, kDragContinue, kDrawResizeSide, p0.x, p0.y);
       break;
     case pm::procdata::kSubLaneResize:
-      pm::drawing::draw_obj(window, 4, -1, 19, p.x, p.y);
+      pm::drawing::draw_obj(window, kDrawLanePicture, kDragContinue, kDrawPictureResize, p.x, p.y);
       break;
     case pm::procdata::kSubLaneMove: {
       const sNet* n = Net(g_editidx);
       if (n != nullptr && n->inuse != 21) {
         g_seltyp = -1;
         pm::drawing::unhilite_selection(window);
-        pm::drawing::draw_obj(window, 4, -1, 1, p.x, p.y);
+        pm::drawing::draw_obj(window, kDrawLanePicture, kDragContinue, kDrawPlain, p.x, p.y);
       }
-      pm::drawing::draw_obj(window, 4, -1, 21, p.x, p.y);
+      pm::drawing::draw_obj(window, kDrawLanePicture, kDragContinue, kDrawPictureMove, p.x, p.y);
       break;
     }
     case pm::procdata::kSubOrgBoxPressed:

@@ -28,12 +28,15 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/geometry/tunnels.h"
 #include "uiresources/string_ids.h"
+
+using namespace pm::procdata::drawobj;
 
 int s_relinkref = -1;
 BYTE s_relinktype = 0;
@@ -160,7 +163,7 @@ void StartRelink(MouseWindow& w, int kind, int seg, const SegView& v, int end, b
   pm::drawing::unhilite_selection(window);
   const int along = end == 0 ? v.x1 : v.x2;
   const POINT at = horizontal ? POINT{along, v.cross} : POINT{v.cross, along};
-  pm::drawing::draw_obj(window, kind, seg, 1, at.x, at.y);
+  pm::drawing::draw_obj(window, kind, seg, kDrawPlain, at.x, at.y);
   // A branch or join point: other segments only start or only end there.
   const int meets = seg_ends_at_point(at.x, at.y, kind, seg);
   if (meets == 1 || meets == 2) return;

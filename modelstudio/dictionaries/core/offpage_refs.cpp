@@ -7,7 +7,10 @@
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/segstore.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace {
 
@@ -196,7 +199,7 @@ void add_offpage_border_stub(sModel* model, int target, int source, int side, do
       set_icom_txtorg(t.hwnd, net);
 
       g_bordericom = 0;
-      if (link >= 0) pm::drawing::draw_obj(t.hwnd, 7, link, 1, 0, 0);
+      if (link >= 0) pm::drawing::draw_obj(t.hwnd, kDrawLink, link, kDrawPlain, 0, 0);
       g_more = 0;
     }
     g_xborder = savedX;

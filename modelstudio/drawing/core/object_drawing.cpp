@@ -16,6 +16,7 @@ namespace pm::drawing {
 namespace {
 
 using namespace feedback;
+using namespace pm::procdata::drawobj;
 
 // The drag memory and the resize handle code, process-wide.
 struct Drag {
@@ -401,18 +402,18 @@ void LinkObject(HWND w, long i, int mode) {
 
 bool Exists(long kind, long i) {
   switch (kind) {
-    case 0:
+    case kDrawBox:
       return Box(i) != nullptr;
-    case 1:
+    case kDrawHseg:
       return Hseg(i) != nullptr;
-    case 2:
+    case kDrawVseg:
       return Vseg(i) != nullptr;
-    case 3:
-    case 4:
+    case kDrawLabel:
+    case kDrawLanePicture:
       return Net(i) != nullptr;
-    case 5:
+    case kDrawTextBlock:
       return Txt(i) != nullptr;
-    case 7:
+    case kDrawLink:
       return Link(i) != nullptr;
     default:
       return false;
@@ -441,16 +442,16 @@ long cur_resize_handle(long code) {
 void draw_obj(HWND window, LONG kind, LONG index, int mode, LONG x, LONG y) {
   if (!window) return;
   const sDiagr* entry = Entry();
-  if (entry && entry->kind == kDiagNodeTree && kind != 5) return;
+  if (entry && entry->kind == kDiagNodeTree && kind != kDrawTextBlock) return;
   long dx = 0, dy = 0;
-  if (index == -1) {
+  if (index == kDragContinue) {
     if (g_drag.finished) return;
     index = g_drag.index;
     dx = x - g_drag.x;
     dy = y - g_drag.y;
     g_drag.x = x;
     g_drag.y = y;
-  } else if (index == -2) {
+  } else if (index == kDragFinish) {
     index = g_drag.index;
     x = g_drag.x;
     y = g_drag.y;
@@ -461,25 +462,25 @@ void draw_obj(HWND window, LONG kind, LONG index, int mode, LONG x, LONG y) {
   // The library calls this hook with indexes it does not check.
   if (!Exists(kind, index)) return;
   switch (kind) {
-    case 0:
+    case kDrawBox:
       BoxObject(window, index, mode, x, y, dx, dy);
       break;
-    case 1:
+    case kDrawHseg:
       SegmentObject(window, kSegH, index, mode);
       break;
-    case 2:
+    case kDrawVseg:
       SegmentObject(window, kSegV, index, mode);
       break;
-    case 3:
+    case kDrawLabel:
       LabelObject(window, index, mode, x, dx, dy);
       break;
-    case 4:
+    case kDrawLanePicture:
       PictureObject(window, index, mode, x, y, dx, dy);
       break;
-    case 5:
+    case kDrawTextBlock:
       TextObject(window, index, mode, dx, dy);
       break;
-    case 7:
+    case kDrawLink:
       LinkObject(window, index, mode);
       break;
     default:

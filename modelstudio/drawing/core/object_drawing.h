@@ -5,12 +5,13 @@
 // moves or resizes it by the drag motion, draws the new state and stores
 // it. Stored into the library's draw_obj hook at start-up.
 #include "platform/core/wintypes.h"
+#include "procdata/geometry/draw_obj_codes.h"
 
 namespace pm::drawing {
 
-// kind 0 box, 1 and 2 horizontal and vertical segment, 3 label, 4 lane
-// picture, 5 text block, 7 link. index -1 continues the drag of the last
-// object, -2 finishes it. An index outside its table draws nothing.
+// kind a DrawKind, index the object's or a DragIndex (kDragContinue,
+// kDragFinish), mode a DrawMode (procdata/geometry/draw_obj_codes.h). An
+// index outside its table draws nothing.
 void draw_obj(HWND window, LONG kind, LONG index, int mode, LONG x, LONG y);
 // -1 resets the resize handle code to 0, 0 leaves it, any other code is
 // stored; answers the current code.
@@ -19,7 +20,7 @@ long cur_resize_handle(long code);
 // Tests: the drag memory and handle code back to zero.
 void ResetObjectDrawingState();
 // Tests: the drag memory, the object and point of the last drawing call
-// (index -1 moves it on, -2 finishes the drag).
+// (kDragContinue moves it on, kDragFinish finishes the drag).
 struct DragMemory {
   long index = 0;
   long x = 0;

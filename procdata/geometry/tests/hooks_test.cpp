@@ -9,8 +9,11 @@
 #include "procdata/core/segrecords.h"
 
 #include "procdata/core/drawtxt.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/tests/lifecycle_fixture.h"
 #include "procdata/tests/procdata_fixture.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST_F(HooksTest, DefaultsLetTheLibraryRunWithoutAHost) {
   model.qndata = &model;
   utilmoddata_qnblk1(&model);
   EXPECT_EQ(model.qndata, &model);
-  draw_obj(nullptr, 7, 0, 1, 0, 0);
+  draw_obj(nullptr, kDrawLink, 0, kDrawPlain, 0, 0);
   invalid_hseg(nullptr, 0);
   invalid_vseg(nullptr, 0);
   invalid_zag(nullptr, 0);
@@ -73,7 +76,7 @@ TEST_F(HookModelTest, DoNothingDefaultsLeaveTheirArgumentsAlone) {
                     lane_before = Bytes(p->hsegs[0]);
   char line[] = "label";
   HWND window = reinterpret_cast<HWND>(0x1234);
-  draw_obj(window, 7, 0, 1, 10, 20);
+  draw_obj(window, kDrawLink, 0, kDrawPlain, 10, 20);
   invalid_hseg(window, 0);
   invalid_vseg(window, 0);
   invalid_zag(window, 0);

@@ -13,6 +13,9 @@
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/heap.h"
+#include "procdata/geometry/draw_obj_codes.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::test {
 namespace {
@@ -116,8 +119,8 @@ TEST_F(CompletionTest, ABoxDropTakesItsArrowsAlongOnlyWhenBoxesAreMovable) {
     g_editidx = 0;
     // The drag left the box 30 to the right and 20 down of where it was.
     g_svdab = page()->dabs[0];
-    pm::drawing::draw_obj(window_.Handle(), 0, 0, 11, 150, 130);
-    pm::drawing::draw_obj(window_.Handle(), 0, -1, 11, 180, 150);
+    pm::drawing::draw_obj(window_.Handle(), kDrawBox, 0, kDrawMove, 150, 130);
+    pm::drawing::draw_obj(window_.Handle(), kDrawBox, kDragContinue, kDrawMove, 180, 150);
     ASSERT_EQ(page()->dabs[0].rect[0], 130);
     ASSERT_EQ(page()->dabs[0].rect[1], 120);
     const BYTE flags = m_->dgrs[0].inuse;

@@ -10,6 +10,9 @@
 #include "platform/gdi/fake_window.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/draw_obj_codes.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::test {
 namespace {
@@ -99,8 +102,8 @@ TEST_F(CancelEditTest, BoxMoveWithThePointerErasesTheBandAndPutsTheBoxBack) {
   pm::platform::gdi::FakeWindow window(400, 300);
   m_->dgrs[0].hwnd = window.Handle();
   // The box is being moved: drawn in its move state, the drag under way.
-  pm::drawing::draw_obj(window.Handle(), 0, box, 11, 50, 30);
-  pm::drawing::draw_obj(window.Handle(), 0, -1, 11, 60, 40);
+  pm::drawing::draw_obj(window.Handle(), kDrawBox, box, kDrawMove, 50, 30);
+  pm::drawing::draw_obj(window.Handle(), kDrawBox, kDragContinue, kDrawMove, 60, 40);
   ASSERT_EQ(page()->dabs[box].inuse, 11);
   Tool(kToolPointer);
   Busy();
@@ -111,7 +114,7 @@ TEST_F(CancelEditTest, BoxMoveWithThePointerErasesTheBandAndPutsTheBoxBack) {
   EXPECT_EQ(page()->dabs[box].inuse, 1) << "the moved box is drawn normal again";
   // The drag is over: a further motion moves nothing.
   const std::vector<int> at(page()->dabs[box].rect, page()->dabs[box].rect + 4);
-  pm::drawing::draw_obj(window.Handle(), 0, -1, 11, 90, 90);
+  pm::drawing::draw_obj(window.Handle(), kDrawBox, kDragContinue, kDrawMove, 90, 90);
   EXPECT_EQ(std::vector<int>(page()->dabs[box].rect, page()->dabs[box].rect + 4), at);
 }
 

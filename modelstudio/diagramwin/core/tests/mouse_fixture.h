@@ -20,6 +20,7 @@
 #include "platform/core/services.h"
 #include "platform/gdi/fake_window.h"
 #include "procdata/core/model_create.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/page_ruler.h"
 
@@ -184,7 +185,10 @@ class MouseTest : public EditorPageTest {
   // Marks the drag memory with an object that does not exist (nothing is
   // drawn); NothingDrawn tells whether the mark is still there.
   static constexpr long kNoObject = 99999;
-  void ForgetDrawing() { pm::drawing::draw_obj(window_.Handle(), 5, kNoObject, 0, -7, -7); }
+  void ForgetDrawing() {
+    pm::drawing::draw_obj(window_.Handle(), pm::procdata::drawobj::kDrawTextBlock, kNoObject,
+                          pm::procdata::drawobj::kDrawRepaint, -7, -7);
+  }
   static bool NothingDrawn() {
     return pm::drawing::CurrentDragMemory() == pm::drawing::DragMemory{kNoObject, -7, -7, false};
   }

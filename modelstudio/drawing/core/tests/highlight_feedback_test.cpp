@@ -3,6 +3,9 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 
 #include "modelstudio/drawing/core/tests/object_feedback_fixture.h"
+#include "procdata/geometry/draw_obj_codes.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace pm::drawing {
 namespace {
@@ -118,7 +121,7 @@ TEST_F(HighlightTest, AStubOfA25UnitSegmentIs10LongAndComesOffAgain) {
   const int link = AddLink();
   const int seg = AddHseg(300, 100, 125, link);
   const auto before = Pixels();
-  draw_obj(W(), 1, seg, 6, 0, 0);
+  draw_obj(W(), kDrawHseg, seg, kDrawSegStartStub, 0, 0);
   const auto& px = window_.Buffer();
   const auto dark = [&](int x) { return px.pixels[300 * px.width + x] != 0xffffffffu; };
   EXPECT_TRUE(dark(105));
@@ -128,7 +131,7 @@ TEST_F(HighlightTest, AStubOfA25UnitSegmentIs10LongAndComesOffAgain) {
   EXPECT_EQ(d_.hsegs[seg].live, 3);
   hilite_link(W(), link, 1);
   EXPECT_EQ(Pixels(), before);
-  draw_obj(W(), 1, seg, 6, 0, 0);
+  draw_obj(W(), kDrawHseg, seg, kDrawSegStartStub, 0, 0);
   unhilite_segs(W(), -1, -1);
   EXPECT_EQ(Pixels(), before);
   EXPECT_EQ(d_.hsegs[seg].live, 1);

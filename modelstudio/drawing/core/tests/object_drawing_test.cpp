@@ -7,7 +7,10 @@
 #include "modelstudio/drawing/core/tests/object_feedback_fixture.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/tests/arrow_fixture.h"
+
+using namespace pm::procdata::drawobj;
 
 namespace {
 
@@ -21,33 +24,33 @@ class ObjectDrawingTest : public pm::test::ObjectFeedbackFixture {
 };
 
 TEST_F(ObjectDrawingTest, ContinuingAfterTheFinishChangesNothingUntilARealIndex) {
-  draw_obj(W(), 0, box_, 11, 200, 200);
-  draw_obj(W(), 0, -1, 11, 220, 200);
+  draw_obj(W(), kDrawBox, box_, kDrawMove, 200, 200);
+  draw_obj(W(), kDrawBox, kDragContinue, kDrawMove, 220, 200);
   EXPECT_EQ(R()[0], 120);
-  draw_obj(W(), 0, -2, 1, 0, 0);
+  draw_obj(W(), kDrawBox, kDragFinish, kDrawPlain, 0, 0);
   EXPECT_EQ(d_.dabs[box_].inuse, 1);
   const auto before = Pixels();
-  draw_obj(W(), 0, -1, 11, 400, 400);
+  draw_obj(W(), kDrawBox, kDragContinue, kDrawMove, 400, 400);
   EXPECT_EQ(R()[0], 120) << "a finished drag does not go on";
   EXPECT_EQ(d_.dabs[box_].inuse, 1);
   EXPECT_EQ(Pixels(), before);
-  draw_obj(W(), 0, box_, 11, 0, 0);
-  draw_obj(W(), 0, -1, 11, 0, 20);
+  draw_obj(W(), kDrawBox, box_, kDrawMove, 0, 0);
+  draw_obj(W(), kDrawBox, kDragContinue, kDrawMove, 0, 20);
   EXPECT_EQ(R()[1], 120) << "a real index starts a new drag";
 }
 
 TEST_F(ObjectDrawingTest, NodeTreeWindowsActOnTextBlocksOnly) {
   d_.dgrs[0].kind = kDiagNodeTree;
   const int text = AddText(300, 300, 400, 340, Text("Note"));
-  draw_obj(W(), 0, box_, 8, 0, 0);
+  draw_obj(W(), kDrawBox, box_, kDrawSelected, 0, 0);
   EXPECT_EQ(d_.dabs[box_].inuse, 1);
-  draw_obj(W(), 5, text, 8, 0, 0);
+  draw_obj(W(), kDrawTextBlock, text, kDrawSelected, 0, 0);
   EXPECT_EQ(d_.notes[text].inuse, 8);
 }
 
 struct DragCase {
   const char* name;
-  int mode;  // 9 resize, 11 move
+  int mode;  // kDrawResizeSide or kDrawMove
   long handle;
   long dx, dy;
   int l, t, r, b;
@@ -59,8 +62,8 @@ class BoxDragTest : public ObjectDrawingTest, public ::testing::WithParamInterfa
 TEST_P(BoxDragTest, EndsWithinTheLimits) {
   const DragCase& c = GetParam();
   pm::drawing::cur_resize_handle(c.handle);
-  draw_obj(W(), 0, box_, c.mode, 500, 300);
-  draw_obj(W(), 0, -1, c.mode, 500 + c.dx, 300 + c.dy);
+  draw_obj(W(), kDrawBox, box_, c.mode, 500, 300);
+  draw_obj(W(), kDrawBox, kDragContinue, c.mode, 500 + c.dx, 300 + c.dy);
   EXPECT_EQ(R()[0], c.l);
   EXPECT_EQ(R()[1], c.t);
   EXPECT_EQ(R()[2], c.r);
@@ -69,16 +72,17 @@ TEST_P(BoxDragTest, EndsWithinTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxDragTest,
-    ::testing::Values(DragCase{"LeftHandlePastTheRight", 9, 33, 100, 0, 130, 100, 160, 160},
-                      DragCase{"LeftHandleFarLeft", 9, 33, -500, 0, 15, 100, 160, 160},
-                      DragCase{"BottomRightCornerFar", 9, 45, 2000, 2000, 100, 100, 980, 580},
-                      DragCase{"TopHandleSnapsToTheGrid", 9, 34, 0, -12, 100, 90, 160, 160},
-                      DragCase{"MoveToTheTopLeft", 11, 0, -500, -500, 15, 15, 75, 75},
-                      DragCase{"MoveToTheBottomRight", 11, 0, 2000, 2000, 920, 520, 980, 580}),
+    ::testing::Values(
+        DragCase{"LeftHandlePastTheRight", kDrawResizeSide, 33, 100, 0, 130, 100, 160, 160},
+        DragCase{"LeftHandleFarLeft", kDrawResizeSide, 33, -500, 0, 15, 100, 160, 160},
+        DragCase{"BottomRightCornerFar", kDrawResizeSide, 45, 2000, 2000, 100, 100, 980, 580},
+        DragCase{"TopHandleSnapsToTheGrid", kDrawResizeSide, 34, 0, -12, 100, 90, 160, 160},
+        DragCase{"MoveToTheTopLeft", kDrawMove, 0, -500, -500, 15, 15, 75, 75},
+        DragCase{"MoveToTheBottomRight", kDrawMove, 0, 2000, 2000, 920, 520, 980, 580}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectDrawingTest, ABoxLeavesItsPlaceWhileItsOutlineFollows) {
-  for (const int mode : {11, 9}) {
+  for (const int mode : {kDrawMove, kDrawResizeSide}) {
     SCOPED_TRACE(mode);
     d_.dabs[box_].inuse = 1;
     int painted_state = -1;
@@ -86,14 +90,15 @@ TEST_F(ObjectDrawingTest, ABoxLeavesItsPlaceWhileItsOutlineFollows) {
     onPaint = [&] { painted_state = d_.dabs[box_].inuse; };
     pm::drawing::cur_resize_handle(45);
     const auto before = Pixels();
-    draw_obj(W(), 0, box_, mode, 200, 200);
-    EXPECT_EQ(painted_state, mode == 11 ? 0 : 12) << "the box painter leaves states 0 and 12 out";
+    draw_obj(W(), kDrawBox, box_, mode, 200, 200);
+    EXPECT_EQ(painted_state, mode == kDrawMove ? 0 : 12)
+        << "the box painter leaves states 0 and 12 out";
     EXPECT_EQ(d_.dabs[box_].inuse, mode);
     const auto outlined = Pixels();
     EXPECT_NE(outlined, before) << "the outline is shown";
-    draw_obj(W(), 0, -1, mode, 220, 220);
+    draw_obj(W(), kDrawBox, kDragContinue, mode, 220, 220);
     EXPECT_NE(Pixels(), outlined) << "the outline follows";
-    draw_obj(W(), 0, -2, 1, 0, 0);
+    draw_obj(W(), kDrawBox, kDragFinish, kDrawPlain, 0, 0);
     EXPECT_EQ(d_.dabs[box_].inuse, 1);
     onPaint = nullptr;
   }
@@ -106,7 +111,7 @@ TEST_F(ObjectDrawingTest, ALabelMovedDisappearsALabelResizedStaysPainted) {
     const int net = AddNet(300, 300, 380, 320);
     int painted_state = -1;
     onPaint = [&] { painted_state = d_.nets[net].inuse; };
-    draw_obj(W(), 3, net, mode, 310, 310);
+    draw_obj(W(), kDrawLabel, net, mode, 310, 310);
     EXPECT_EQ(painted_state, mode == 11 ? 0 : 12);
     EXPECT_EQ(d_.nets[net].inuse, mode);
     onPaint = nullptr;
@@ -114,11 +119,11 @@ TEST_F(ObjectDrawingTest, ALabelMovedDisappearsALabelResizedStaysPainted) {
 }
 
 TEST_F(ObjectDrawingTest, HandleHighlightOfABoxInModeTwoFollowsThePoint) {
-  draw_obj(W(), 0, box_, 2, 100, 130);
+  draw_obj(W(), kDrawBox, box_, kDrawHandle, 100, 130);
   const auto left = Pixels();
-  draw_obj(W(), 0, box_, 2, 100, 130);
+  draw_obj(W(), kDrawBox, box_, kDrawHandle, 100, 130);
   EXPECT_EQ(Pixels(), left) << "the same point: nothing redrawn";
-  draw_obj(W(), 0, box_, 2, 160, 130);
+  draw_obj(W(), kDrawBox, box_, kDrawHandle, 160, 130);
   EXPECT_NE(Pixels(), left) << "another handle: the highlight moves";
   EXPECT_EQ(::GetCursor(), System(IDC_SIZEWE));
 }
@@ -127,10 +132,10 @@ TEST_F(ObjectDrawingTest, ASelectedSegmentGivenModeTwoOnlyGetsTheResizeCursor) {
   const int seg = AddHseg(300, 100, 400, AddLink(), 0, 3);
   const int vseg = AddVseg(500, 100, 400, 0, 0, 3);
   const auto before = Pixels();
-  draw_obj(W(), 1, seg, 2, 0, 0);
+  draw_obj(W(), kDrawHseg, seg, kDrawHandle, 0, 0);
   EXPECT_EQ(d_.hsegs[seg].live, 3);
   EXPECT_EQ(::GetCursor(), System(IDC_SIZENS));
-  draw_obj(W(), 2, vseg, 2, 0, 0);
+  draw_obj(W(), kDrawVseg, vseg, kDrawHandle, 0, 0);
   EXPECT_EQ(d_.vsegs[vseg].live, 3);
   EXPECT_EQ(::GetCursor(), System(IDC_SIZEWE));
   EXPECT_EQ(Pixels(), before);
@@ -159,14 +164,14 @@ class LaneTest : public ObjectDrawingTest {
 };
 
 TEST_F(LaneTest, SelectingALaneSeparatorSelectsItsLaneLabel) {
-  draw_obj(W(), 1, sep_, 3, 0, 0);
+  draw_obj(W(), kDrawHseg, sep_, kDrawSegSelected, 0, 0);
   EXPECT_EQ(d_.hsegs[sep_].live, 3);
   EXPECT_EQ(d_.nets[net_].inuse, 8);
   EXPECT_EQ(g_seltyp, -1);
 }
 
 TEST_F(LaneTest, SelectingALaneLabelSelectsItsSeparator) {
-  draw_obj(W(), 3, net_, 8, 0, 0);
+  draw_obj(W(), kDrawLabel, net_, kDrawSelected, 0, 0);
   EXPECT_EQ(d_.hsegs[sep_].live, 3);
   EXPECT_EQ(g_seltyp, -1);
 }
@@ -174,7 +179,7 @@ TEST_F(LaneTest, SelectingALaneLabelSelectsItsSeparator) {
 // Erasing a lane label used to go on into the selection (a following
 // Delete then removed the lane).
 TEST_F(LaneTest, ErasingALaneLabelSelectsNothing) {
-  draw_obj(W(), 3, net_, 0, 0, 0);
+  draw_obj(W(), kDrawLabel, net_, kDrawRepaint, 0, 0);
   EXPECT_EQ(d_.nets[net_].inuse, 0);
   EXPECT_EQ(d_.hsegs[sep_].live, 1);
   EXPECT_EQ(g_seltyp, 0);
@@ -185,8 +190,8 @@ TEST_F(ObjectDrawingTest, AnIndexOutsideItsTableDrawsNothing) {
   const auto before = Pixels();
   for (const long kind : {0L, 1L, 2L, 3L, 4L, 5L, 7L}) {
     SCOPED_TRACE(kind);
-    draw_obj(W(), kind, 7, 8, 0, 0);
-    draw_obj(W(), kind, -1, 11, 50, 50);
+    draw_obj(W(), kind, 7, kDrawSelected, 0, 0);
+    draw_obj(W(), kind, kDragContinue, 11, 50, 50);
     EXPECT_EQ(Pixels(), before);
     EXPECT_TRUE(Invalidated().empty());
   }
@@ -249,26 +254,39 @@ TEST_P(DrawTwiceTest, ChangesThePixelsOnceThenLeavesThem) {
     }
     draw_obj(W(), c.kind, 0, c.mode, 150, 130);
     EXPECT_EQ(Pixels(), once);
-    draw_obj(W(), c.kind, 0, 1, 0, 0);
+    draw_obj(W(), c.kind, 0, kDrawPlain, 0, 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DrawTwiceTest,
-    ::testing::Values(TwiceCase{"BoxHandle", 0, 2, true}, TwiceCase{"BoxLeft", 0, 3, true},
-                      TwiceCase{"BoxTop", 0, 4, true}, TwiceCase{"BoxRight", 0, 5, true},
-                      TwiceCase{"BoxBottom", 0, 6, true}, TwiceCase{"BoxInner", 0, 7, true},
-                      TwiceCase{"BoxSelected", 0, 8, true}, TwiceCase{"BoxResize9", 0, 9, true},
-                      TwiceCase{"BoxResize10", 0, 10, true}, TwiceCase{"BoxMove", 0, 11, true},
-                      TwiceCase{"BoxMarker", 0, 17, true}, TwiceCase{"BoxErase", 0, 0, false},
-                      TwiceCase{"HsegDragged", 1, 2, true}, TwiceCase{"HsegSelected", 1, 3, false},
-                      TwiceCase{"HsegStartStub", 1, 6, true}, TwiceCase{"HsegEndStub", 1, 7, true},
-                      TwiceCase{"VsegDragged", 2, 2, true}, TwiceCase{"VsegEndStub", 2, 7, true},
-                      TwiceCase{"LabelOutline", 3, 2, true}, TwiceCase{"LabelInverted", 3, 7, true},
-                      TwiceCase{"LabelSelected", 3, 8, true}, TwiceCase{"LabelWidth", 3, 9, true},
-                      TwiceCase{"LabelMove", 3, 11, true}, TwiceCase{"TextOutline", 5, 2, true},
-                      TwiceCase{"TextInverted", 5, 7, true}, TwiceCase{"TextSelected", 5, 8, true},
-                      TwiceCase{"TextMove", 5, 11, true}),
+    ::testing::Values(TwiceCase{"BoxHandle", kDrawBox, kDrawHandle, true},
+                      TwiceCase{"BoxLeft", kDrawBox, kDrawSideLeft, true},
+                      TwiceCase{"BoxTop", kDrawBox, kDrawSideTop, true},
+                      TwiceCase{"BoxRight", kDrawBox, kDrawSideRight, true},
+                      TwiceCase{"BoxBottom", kDrawBox, kDrawSideBottom, true},
+                      TwiceCase{"BoxInner", kDrawBox, kDrawInside, true},
+                      TwiceCase{"BoxSelected", kDrawBox, kDrawSelected, true},
+                      TwiceCase{"BoxResizeSide", kDrawBox, kDrawResizeSide, true},
+                      TwiceCase{"BoxResizeTopBottom", kDrawBox, kDrawResizeTopBottom, true},
+                      TwiceCase{"BoxMove", kDrawBox, kDrawMove, true},
+                      TwiceCase{"BoxMarker", kDrawBox, kDrawMarker, true},
+                      TwiceCase{"BoxErase", kDrawBox, kDrawRepaint, false},
+                      TwiceCase{"HsegDragged", kDrawHseg, kDrawHandle, true},
+                      TwiceCase{"HsegSelected", kDrawHseg, kDrawSegSelected, false},
+                      TwiceCase{"HsegStartStub", kDrawHseg, kDrawSegStartStub, true},
+                      TwiceCase{"HsegEndStub", kDrawHseg, kDrawSegEndStub, true},
+                      TwiceCase{"VsegDragged", kDrawVseg, kDrawHandle, true},
+                      TwiceCase{"VsegEndStub", kDrawVseg, kDrawSegEndStub, true},
+                      TwiceCase{"LabelOutline", kDrawLabel, kDrawHandle, true},
+                      TwiceCase{"LabelInverted", kDrawLabel, kDrawInside, true},
+                      TwiceCase{"LabelSelected", kDrawLabel, kDrawSelected, true},
+                      TwiceCase{"LabelWidth", kDrawLabel, kDrawResizeSide, true},
+                      TwiceCase{"LabelMove", kDrawLabel, kDrawMove, true},
+                      TwiceCase{"TextOutline", kDrawTextBlock, kDrawHandle, true},
+                      TwiceCase{"TextInverted", kDrawTextBlock, kDrawInside, true},
+                      TwiceCase{"TextSelected", kDrawTextBlock, kDrawSelected, true},
+                      TwiceCase{"TextMove", kDrawTextBlock, kDrawMove, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
