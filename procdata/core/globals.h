@@ -212,8 +212,8 @@ PROCDATA_API extern int g_chgscope;
 // Where the command came from: 0 menu or key, 1 a diagram's right-button menu, 2 the activity
 // explorer's; set by those menus, cleared by the window after the command.
 PROCDATA_API extern int g_fromrbut;
-// 1 while the main frame is inactive (mouse tracking stops); set by the main frame on activation
-// changes.
+// 1 while another application is active (mouse feedback stops); set and cleared by the main frame's
+// OnActivateApp.
 PROCDATA_API extern int g_premoff;
 // 1 when the end now being picked may not attach to a box; set by link re-routing and end picks.
 PROCDATA_API extern int g_nodab;
@@ -358,8 +358,8 @@ PROCDATA_API extern int g_onreconn;
 // Activity the reconnected end was attached to before (-1 none); set by relinking, read by
 // segrecords for tunnel marks.
 PROCDATA_API extern int g_oldconnection;
-// Tunnel end to keep on reconnection: 0 none, 1 source, 2 sink; set by relinking, read and cleared
-// by segrecords.
+// Tunnelled end of a deleted link to carry over: 0 none, 1 source, 2 sink; set by linkdel, read and
+// cleared by segrecords, cleared by relinking.
 PROCDATA_API extern BYTE g_recontun;
 // 1 while border arrows add tunnelled records; set by border arrows, read by segrecords.
 PROCDATA_API extern int g_tun2;
