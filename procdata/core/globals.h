@@ -223,8 +223,10 @@ PROCDATA_API extern int g_made;
 // Index of the segment last made by a split or route (-1 none); set by link splitting and border
 // arrows, read to select it.
 PROCDATA_API extern int g_newidx;
-// Segment-end code of the segment being made: low four bits the side, 0x10 up flags for the box end
-// (0 none); set by layouts and splits, read by segrecords.
+// Context of the segments being made or deleted (0 none): the border side of a new border arrow's
+// end (a kConn... code; plus 16 for a parent's ICOM), 1 while links are deleted or healed without
+// tunnel upkeep, 19 or 21 for tunnel ends, an external code from the context menu; set around those
+// edits, read by segrecords and the segment commands.
 PROCDATA_API extern int g_more;
 // Sub-state of the mouse editing state machine (kSub... in edit_substates.h); set by press, drag
 // and release handlers, kSubIdle after each reset.
@@ -377,8 +379,9 @@ PROCDATA_API extern int g_reconnetid;
 // Ends the hit test may not grab: bit 1 attached source ends, bit 2 attached sink ends; set by the
 // release handler.
 PROCDATA_API extern int g_invalidends;
-// Label (net) carried over to the link being made or split (-1 none); set by linkdel and arrow
-// wrappers, reset by edit_state.
+// Label code of the link being deleted (-1 none, 0 a labelled link, 1 or 2 what the net walks found
+// on either side); set by linkdel and netchange, saved and put back by the arrow wrappers, reset by
+// edit_state; link re-routing relabels only at 0.
 PROCDATA_API extern int g_lklabel;
 // Link stack: heap table of the links a box move or side spreading must re-route (sLkstk,
 // g_lkstkmax entries); grown by side_spreading, freed by the main frame.
