@@ -251,6 +251,8 @@ DECLARE
   models TEXT[] := ARRAY['qnobject', 'qnlibrary', 'qnlink', 'qnsubjectarea',
     'tvr_subject_area_member', 'qnlegacyscript'];
   writable TEXT;
+  changed TEXT;
+  kept TEXT;
 BEGIN
   grp := lower(btrim(COALESCE(named, '')));
   IF grp = '' OR grp = 'public' THEN
@@ -340,9 +342,12 @@ BEGIN
   -- in a library or model its profiles let it change (qnWritableScopes;
   -- all of them when a profile on the repository does:
   -- qnWritesEverywhere), read once per statement. An object row is judged
-  -- by its container, or by itself when a profile is assigned on it
-  -- (qnWritableRoots: a model of such a library moves into no other), the
-  -- other tables' rows by the object they belong to.
+  -- by its container, the other tables' rows by the object they belong to.
+  -- A row a profile is assigned on (qnWritableRoots: the library or model
+  -- itself) is changed only where it stays: its container and class as
+  -- stored, so that a writer neither moves, re-classes nor deletes the
+  -- library it was given. Nor does a writer make the repository's own
+  -- kinds of objects (the repository, libraries, users, profiles).
   FOREACH t IN ARRAY models LOOP
     CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
     EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', repo, t);
@@ -351,9 +356,8 @@ BEGIN
                    repo, t, adm);
     writable := CASE t
       WHEN 'qnobject' THEN
-        format('(SELECT %I.qnWritesEverywhere()) OR ContainerId = ANY (CAST((SELECT '
-               '%I.qnWritableScopes()) AS INTEGER[])) OR ObjectId = ANY (CAST((SELECT '
-               '%I.qnWritableRoots()) AS INTEGER[]))', repo, repo, repo)
+        format('(SELECT %I.qnWritesEverywhere()) OR (ClassId NOT IN (1, 2, 3, 4) AND ContainerId = '
+               'ANY (CAST((SELECT %I.qnWritableScopes()) AS INTEGER[])))', repo, repo)
       ELSE
         format('(SELECT %I.qnWritesEverywhere()) OR EXISTS (SELECT 1 FROM %I.qnObject o '
                'WHERE o.ObjectId = %I.%I AND (o.ContainerId = ANY (CAST((SELECT %I.qnWritableScopes()) AS INTEGER[])) '
@@ -363,10 +367,23 @@ BEGIN
                       WHEN 'tvr_subject_area_member' THEN 'subjectareaid'
                       ELSE 'objectid' END, repo, repo)
       END;
+    -- What a writer may change and what the change may leave: for an object
+    -- row, also a row a profile is assigned on, kept in its container and
+    -- class (the subquery reads the row as stored before the statement).
+    changed := writable;
+    kept := writable;
+    IF t = 'qnobject' THEN
+      changed := format('%s OR ObjectId = ANY (CAST((SELECT %I.qnWritableRoots()) AS INTEGER[]))',
+                        writable, repo);
+      kept := format('%s OR (ObjectId = ANY (CAST((SELECT %I.qnWritableRoots()) AS INTEGER[])) '
+                     'AND EXISTS (SELECT 1 FROM %I.qnObject s WHERE s.ObjectId = qnObject.ObjectId '
+                     'AND s.ContainerId = qnObject.ContainerId AND s.ClassId = qnObject.ClassId))',
+                     writable, repo, repo);
+    END IF;
     EXECUTE format('CREATE POLICY qnWriteNew ON %I.%I FOR INSERT TO %I WITH CHECK (%s)',
                    repo, t, wrt, writable);
     EXECUTE format('CREATE POLICY qnWriteChange ON %I.%I FOR UPDATE TO %I USING (%s) WITH CHECK (%s)',
-                   repo, t, wrt, writable, writable);
+                   repo, t, wrt, changed, kept);
     EXECUTE format('CREATE POLICY qnWriteDrop ON %I.%I FOR DELETE TO %I USING (%s)',
                    repo, t, wrt, writable);
   END LOOP;

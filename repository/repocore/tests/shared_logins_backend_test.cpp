@@ -2484,7 +2484,17 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
        "VALUES (" +
            next + ", 2, 'top library', 0, 0, 1)",
        "refused"},
+      // The library it was given stays where and what it is: not moved into
+      // its own model or the other library, not re-classed, not deleted;
+      // nor is its model made a library, a user or a profile.
+      {"UPDATE qnObject SET ContainerId = 51 WHERE ObjectId = " + lb, "refused"},
+      {"UPDATE qnObject SET ContainerId = 41 WHERE ObjectId = " + lb, "refused"},
+      {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = " + lb, "refused"},
+      {"DELETE FROM qnObject WHERE ObjectId = " + lb, "0 rows"},
+      {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = 51", "refused"},
+      {"UPDATE qnObject SET ClassId = 2 WHERE ObjectId = 51", "refused"},
       // Its own library's rows.
+      {"UPDATE qnObject SET ObjectName = 'LibB' WHERE ObjectId = " + lb, "1 rows"},
       {"UPDATE qnObject SET ObjectName = 'ModelB2' WHERE ObjectId = 51", "1 rows"},
       {"UPDATE qnObjectProperty SET StringValue = 'about B2' WHERE ObjectId = 51", "1 rows"},
       {"UPDATE qnLibrary SET ObjectName = 'LibB' WHERE ObjectId = " + lb, "1 rows"},
