@@ -50,6 +50,22 @@ struct RtmTime {
 };
 static_assert(sizeof(RtmTime) == 36);
 
+// A server's 'infinity' and '-infinity' times: the first of January of a
+// year that no calendar time from a driver reaches (their years are 16-bit),
+// so that they sort after and before every other time.
+inline constexpr LONG kRtmInfiniteYears = 1000000;
+inline RtmTime RtmInfiniteTime(int sign) {
+  RtmTime t;
+  t.tm_mday = 1;
+  t.tm_year = sign < 0 ? -kRtmInfiniteYears : kRtmInfiniteYears;
+  return t;
+}
+// 1 for infinity, -1 for -infinity, 0 for a calendar time.
+inline int RtmTimeInfinity(const RtmTime& t) {
+  if (t.tm_year >= kRtmInfiniteYears) return 1;
+  return t.tm_year <= -kRtmInfiniteYears ? -1 : 0;
+}
+
 // One cell value.
 //   numbers (codes 0, 1): low = the number, high = the stored high word
 //   text (2): ptr = zero-terminated text

@@ -139,7 +139,10 @@ int CQNRepository::IsOpen() {
     if (values[1] != 0) m_nStateFlags |= kRepUserOpen;
     return open;
   }
-  if (open != 0) m_nSessionId = 0;
+  // A status that could not be asked (the connection is gone) says nothing
+  // of the session: its id stays, so that the next connect knows the
+  // session this program left and ends it unasked.
+  if (open != 0 && !(rc != 0 && pm::repocore::ConnectionLost())) m_nSessionId = 0;
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
+#include "repository/repocore/message.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/session_lists.h"
@@ -202,6 +203,13 @@ BOOL CSessionsDlg::OnInitDialog() {
   m_map.Attach(m_hRepository);
   m_hUsers = QNQueryExecute(m_hRepository, "Repository Get Users", nullptr, nullptr, 25);
   m_listUsers.m_hUsers = m_hUsers;
+  if (pm::repocore::ConnectionLost()) {
+    // The read failed because the connection is gone (the layer said so
+    // once, with how to connect again): no list that looks as if no one
+    // were connected.
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
   const LONG login = QNSessionLoginId();
   if (m_hUsers != 0) {
     const DWORD rows = rtm_get_nrows(m_hUsers);

@@ -61,6 +61,7 @@
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/metadata_files.h"
+#include "repository/repodialogs/session_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 
@@ -656,7 +657,7 @@ std::vector<std::string> RepeatedLines(const std::string& text) {
 
 TEST_F(ProgramLostConnectionTest, AProgramIdleThroughARestartSaysItOnceAndConnectsAgain) {
   if (!role_.empty()) GTEST_SKIP() << "runs its body in a process of its own";
-  for (const char* first : {"save", "open", "edit"}) {
+  for (const char* first : {"save", "open", "edit", "sessions"}) {
     SCOPED_TRACE(std::string("first Quillon > ") + first);
     const std::filesystem::path folder =
         pm::test::TempDir() / ("idle-restart-" + std::string(first));
@@ -707,9 +708,31 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
   // server's reason once, and nothing more (the user record is not busy).
   const std::string command =
       std::getenv(kFirstCommand) != nullptr ? std::getenv(kFirstCommand) : "";
+  std::vector<std::string> managerUsers;
+  bool managerShown = false;
+  // The session manager's users, as it shows them.
+  const auto manager = [&](QDialog& q) {
+    if (auto* d = dynamic_cast<CSessionsDlg*>(CWnd::FromWidget(&q))) {
+      managerShown = true;
+      managerUsers.clear();
+      for (int i = 0; i < d->m_listUsers.GetCount(); ++i) {
+        std::string text;
+        d->m_listUsers.GetText(i, text);
+        managerUsers.push_back(text);
+      }
+    }
+    q.reject();
+  };
   if (command == "open") {
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     EXPECT_TRUE(Quillon(Qt::Key_O));
+  } else if (command == "sessions") {
+    // Quillon > Session Manager...: the loss said, never an empty manager
+    // as if no one were connected.
+    pm::platform::ui::SetDialogDriver(manager);
+    EXPECT_TRUE(Quillon(Qt::Key_E));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_TRUE(!managerShown || !managerUsers.empty()) << "an empty session manager";
   } else {
     if (command == "edit") MoveFirstBox(g_cww->model, 0, 15);
     SaveByTheMenu();
@@ -765,6 +788,15 @@ TEST_F(ProgramLostConnectionTest, DISABLED_ProgramIdleThroughARestart) {
   sModel* saved = g_cww != nullptr ? g_cww->model : nullptr;
   EXPECT_EQ(VersionOf(saved), first + 1) << LastLogged();
   EXPECT_EQ(FirstBox(saved), box);
+  if (command == "sessions") {
+    // Connected again: the manager lists the users.
+    managerShown = false;
+    pm::platform::ui::SetDialogDriver(manager);
+    EXPECT_TRUE(Quillon(Qt::Key_E));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_TRUE(managerShown);
+    EXPECT_FALSE(managerUsers.empty());
+  }
   EXPECT_EQ(boxes->texts.size(), 1u) << ::testing::PrintToString(boxes->texts);
 }
 

@@ -54,6 +54,12 @@ BOOL CQueryOutputList::Create(CWnd* parent, int id) {
     m_top = value;
     Invalidate(FALSE);
   });
+  m_pHScrollBar = new QScrollBar(Qt::Horizontal, widget);
+  m_pHScrollBar->setFocusPolicy(Qt::NoFocus);
+  m_pHScrollBar->setVisible(false);
+  QObject::connect(m_pHScrollBar, &QScrollBar::valueChanged, widget, [this](int value) {
+    if (value != m_scroll) ScrollHorizontally(value);
+  });
   m_draw.sysColor = [](int index) { return pm::uicontrols::KWSysColor(index); };
   m_draw.lines = &m_lines;
   return TRUE;
@@ -72,7 +78,8 @@ GridGeometry CQueryOutputList::Geometry() const {
   if (m_hWnd != nullptr) GetClientRect(&client);
   g.clientWidth =
       client.right - (m_pScrollBar && m_pScrollBar->isVisible() ? m_pScrollBar->width() : 0);
-  g.clientHeight = client.bottom;
+  g.clientHeight =
+      client.bottom - (m_pHScrollBar && m_pHScrollBar->isVisible() ? m_pHScrollBar->height() : 0);
   return g;
 }
 
@@ -114,8 +121,59 @@ void CQueryOutputList::FillList() {
   Invalidate(FALSE);
 }
 
+int CQueryOutputList::HorizontalExtent() const {
+  if (m_pBar == nullptr) return 0;
+  const auto& bar = m_pBar->Layout();
+  int total = 0;
+  for (int p = 0; p < bar.ColumnCount(); ++p) total += std::max(0, bar.DrawnWidth(p));
+  return total;
+}
+
+void CQueryOutputList::PlaceScrollBars() {
+  if (m_pScrollBar == nullptr || m_pHScrollBar == nullptr || m_hWnd == nullptr) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int w = m_pScrollBar->sizeHint().width();
+  const int h = m_pHScrollBar->sizeHint().height();
+  const bool both = m_pScrollBar->isVisible() && m_pHScrollBar->isVisible();
+  m_pScrollBar->setGeometry(client.right - w, 0, w, client.bottom - (both ? h : 0));
+  m_pHScrollBar->setGeometry(0, client.bottom - h,
+                             client.right - (m_pScrollBar->isVisible() ? w : 0), h);
+}
+
+// A result wider than the client gets the bar; its range runs to the
+// headings' width and a third of the client, as a list box's horizontal
+// extent does.
+void CQueryOutputList::SyncHorizontalBar() {
+  if (m_pHScrollBar == nullptr || m_hWnd == nullptr) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int width =
+      client.right - (m_pScrollBar && m_pScrollBar->isVisible() ? m_pScrollBar->width() : 0);
+  const int total = HorizontalExtent();
+  const bool wide = width > 0 && total > width;
+  const int max = wide ? total + width / 3 - width : 0;
+  m_pHScrollBar->blockSignals(true);
+  m_pHScrollBar->setRange(0, max);
+  m_pHScrollBar->setPageStep(std::max(1, width));
+  m_pHScrollBar->setSingleStep(std::max(1, LineHeight()));
+  m_pHScrollBar->blockSignals(false);
+  if (m_pHScrollBar->isVisible() != wide) {
+    m_pHScrollBar->setVisible(wide);
+    PlaceScrollBars();
+  }
+  if (m_scroll > max) {
+    ScrollHorizontally(max);
+  } else {
+    m_pHScrollBar->blockSignals(true);
+    m_pHScrollBar->setValue(m_scroll);
+    m_pHScrollBar->blockSignals(false);
+  }
+}
+
 void CQueryOutputList::SyncScrollBar() {
   if (m_pScrollBar == nullptr) return;
+  SyncHorizontalBar();
   const GridGeometry g = Geometry();
   const int max = std::max(0, m_lines.Count() - std::max(1, g.VisibleCount()));
   m_pScrollBar->blockSignals(true);
@@ -123,7 +181,11 @@ void CQueryOutputList::SyncScrollBar() {
   m_pScrollBar->setPageStep(std::max(1, g.VisibleCount()));
   m_pScrollBar->setValue(std::clamp(m_top, 0, max));
   m_pScrollBar->blockSignals(false);
-  m_pScrollBar->setVisible(max > 0);
+  if (m_pScrollBar->isVisible() != (max > 0)) {
+    m_pScrollBar->setVisible(max > 0);
+    PlaceScrollBars();
+    SyncHorizontalBar();
+  }
 }
 
 void CQueryOutputList::SetTopIndex(int index) {
@@ -135,10 +197,7 @@ void CQueryOutputList::SetTopIndex(int index) {
 
 void CQueryOutputList::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
-  if (m_pScrollBar != nullptr) {
-    const int w = m_pScrollBar->sizeHint().width();
-    m_pScrollBar->setGeometry(cx - w, 0, w, cy);
-  }
+  PlaceScrollBars();
   SyncScrollBar();
 }
 
@@ -182,7 +241,15 @@ BYTE CQueryOutputList::IsCellBlanked(LONG column) const {
 }
 
 void CQueryOutputList::ScrollHorizontally(int position) {
-  m_scroll = std::max(0, position);
+  const int max =
+      m_pHScrollBar != nullptr && m_pHScrollBar->isVisible() ? m_pHScrollBar->maximum() : 0;
+  m_scroll = std::clamp(position, 0, max);
+  if (m_pHScrollBar != nullptr && m_pHScrollBar->value() != m_scroll) {
+    m_pHScrollBar->blockSignals(true);
+    m_pHScrollBar->setValue(m_scroll);
+    m_pHScrollBar->blockSignals(false);
+  }
+  DestroyCellText();
   if (m_pBar != nullptr) m_pBar->SetScrollOffset(m_scroll);
   UpdateEditableCells();
   Invalidate(FALSE);
@@ -209,6 +276,10 @@ void CQueryOutputList::OnPaint() {
   CPaintDC dc(this);
   const GridGeometry g = Geometry();
   if (m_pBar != nullptr) m_pBar->MutableLayout().Layout(g.clientWidth);
+  // A heading dragged wider or narrower changes the extent.
+  if (m_pHScrollBar != nullptr &&
+      (HorizontalExtent() > g.clientWidth) != m_pHScrollBar->isVisible())
+    SyncHorizontalBar();
   int y = 0;
   for (int i = m_top; i < m_lines.Count() && y < g.clientHeight; ++i, y += g.lineHeight)
     DrawLine(dc, i, y, g.clientWidth, true);
@@ -405,7 +476,21 @@ void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
 }
 
 void CQueryOutputList::OnKeyDown(UINT key) {
-  if (m_pReport == nullptr || (key != VK_UP && key != VK_DOWN)) return;
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    // Sideways by a step, as a list box with a horizontal extent scrolls.
+    const int step = m_pHScrollBar != nullptr ? m_pHScrollBar->singleStep() : LineHeight();
+    ScrollHorizontally(m_scroll + (key == VK_LEFT ? -step : step));
+    return;
+  }
+  if (m_pReport == nullptr) return;
+  if ((key == VK_HOME || key == VK_END) && m_lines.Count() - m_lines.Trailing() > 0) {
+    // The first or the last line, selected alone, as a list box's keys go.
+    const int target = key == VK_HOME ? 0 : m_lines.Count() - m_lines.Trailing() - 1;
+    SetTopIndex(key == VK_HOME ? 0 : std::max(0, target - Geometry().VisibleCount() + 1));
+    SelectLine(target, 0, TRUE, TRUE);
+    return;
+  }
+  if (key != VK_UP && key != VK_DOWN) return;
   report::CReportRowSet* set = m_pReport->RowSet();
   CReportRow focus;
   RECT r{};

@@ -59,8 +59,12 @@ class CQueryOutputList : public CWnd {
   int GetCellShowState(int item, LONG column) { return m_lines.GetCellShowState(item, column); }
   BYTE IsCellBlanked(LONG column) const;
   int LineHeight() const;
+  // Moves the rows and the headings sideways to that offset (kept within
+  // the horizontal extent: every heading's width and a third of the client).
   void ScrollHorizontally(int position);
   int HorizontalOffset() const { return m_scroll; }
+  int HorizontalExtent() const;
+  QScrollBar* HorizontalScrollBar() const { return m_pHScrollBar; }
 
   // Selection, links and groups.
   int SelectLine(int item, LONG column, BOOL clearFirst, BOOL moveFocus);
@@ -134,6 +138,8 @@ class CQueryOutputList : public CWnd {
   void OnMouseMove(WPARAM keys, POINT point);
   void OnKeyDown(UINT key);
   void SyncScrollBar();
+  void SyncHorizontalBar();
+  void PlaceScrollBars();
   // The map names the messages the grid takes; WindowProc handles them.
   LRESULT Taken(WPARAM, LPARAM) { return 0; }
   void RepaintRow(QWORD id);
@@ -157,6 +163,7 @@ class CQueryOutputList : public CWnd {
   int m_hoverLink = -1;
   CClipboardBuffer m_clipboard;
   QScrollBar* m_pScrollBar = nullptr;
+  QScrollBar* m_pHScrollBar = nullptr;
   std::unique_ptr<resultedit::CInplaceEditBox> m_popup;
   std::vector<int> m_popupCommands;
 };

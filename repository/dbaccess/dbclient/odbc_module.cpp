@@ -1247,12 +1247,23 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       return 0;
     }
     case 11: {
+      RtmTime t;
       TimeStamp ts;
       SQLLEN ind = 0;
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, 11, &ts, sizeof ts, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
-      RtmTime t;
       if (ind != kNullData && ts.month != 0) t = ToCalendar(ts);
+      // The PostgreSQL driver hands the server's 'infinity' over as the last
+      // second of 9999 and '-infinity' as the first of 9999 BC, whatever the
+      // target type: those are shown as the server writes them.
+      if (ind != kNullData && conn->DbmsKind == 200) {
+        if (ts.year == 9999 && ts.month == 12 && ts.day == 31 && ts.hour == 23 && ts.minute == 59 &&
+            ts.second == 59 && ts.fraction == 0)
+          t = RtmInfiniteTime(1);
+        else if (ts.year == -9999 && ts.month == 1 && ts.day == 1 && ts.hour == 0 &&
+                 ts.minute == 0 && ts.second == 0 && ts.fraction == 0)
+          t = RtmInfiniteTime(-1);
+      }
       Store(table, row, column, RTM_COL_TIME, RtmValue::Time(&t));
       return 0;
     }

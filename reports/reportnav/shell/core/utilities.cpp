@@ -221,6 +221,11 @@ int FormatLongDateTime(char* buffer, size_t size, const RtmTime& time) {
                                         "September", "October",  "November", "December"};
   if (buffer == nullptr || size == 0) return 0;
   buffer[0] = '\0';
+  if (const int infinity = RtmTimeInfinity(time); infinity != 0) {
+    // As the server writes them.
+    const int n = std::snprintf(buffer, size, "%s", infinity > 0 ? "infinity" : "-infinity");
+    return static_cast<size_t>(n) >= size ? static_cast<int>(size - 1) : n;
+  }
   if (time.tm_wday < 0 || time.tm_wday > 6 || time.tm_mon < 0 || time.tm_mon > 11) return 0;
   const int n = std::snprintf(buffer, size, "%s, %s %d, %d %02d:%02d:%02d", kDays[time.tm_wday],
                               kMonths[time.tm_mon], static_cast<int>(time.tm_mday),

@@ -98,11 +98,10 @@ int QueryParameterCallback(void* context, const char* name, void* value, int mod
     windows.pump();
     if (!frame.cancelRequested) {
       if (mode < 0) return 1;
-      std::string format = LoadBrowserString(kStrRowCount);
-      if (format.empty()) format = "%ld rows";
-      char text[128];
-      std::snprintf(text, sizeof text, format.c_str(), static_cast<long>(mode));
-      StatusText(text);
+      // The count goes to the progress window only: the host's status
+      // call-back (a line on standard error in the browser's own program)
+      // hears of the query when it starts and when it ends, not of each
+      // block of a large read.
       windows.showCount(mode);
       return 1;
     }

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1418,5 +1419,138 @@ INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
                          [](const auto& info) {
                            return std::string(pm::dbtest::NameOf(info.param));
                          });
+
+}  // namespace
+namespace {
+
+// Forty columns of text: wider than the frame.
+std::string WideQuery(int rows) {
+  std::string sql;
+  for (int r = 0; r < rows; ++r) {
+    sql += r == 0 ? "SELECT " : " UNION ALL SELECT ";
+    for (int c = 0; c < 40; ++c) {
+      if (c > 0) sql += ", ";
+      sql += "'row " + std::to_string(r) + " value " + std::to_string(c) + "'";
+      if (r == 0) sql += " AS \"Column " + std::to_string(c) + "\"";
+    }
+  }
+  return sql;
+}
+
+// A result wider than the window: the bar under the rows, its mouse clicks
+// and Left and Right move the rows and the headings together; Home and End
+// go to the first and the last line.
+TEST_P(QueryFrameTest, AWideResultScrollsSidewaysWithItsHeadingsByMouseAndKeys) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ExecuteQueryText("Wide", WideQuery(3).c_str(), ""));
+  Pump(60);
+  frame::CQueryOutputList& grid = frame->OutputView()->Grid();
+  const auto& headings = frame->OutputView()->HeadingBar().Layout();
+  QScrollBar* bar = grid.HorizontalScrollBar();
+  ASSERT_NE(bar, nullptr);
+  RECT client{};
+  grid.GetClientRect(&client);
+  ASSERT_GT(grid.HorizontalExtent(), client.right);
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(grid.HorizontalOffset(), 0);
+  EXPECT_EQ(bar->maximum(), grid.HorizontalExtent() + bar->pageStep() / 3 - bar->pageStep());
+  // A click in the bar's trough right of the handle: a page to the right.
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(bar->width() - bar->height() - 4, bar->height() / 2));
+  Pump(60);
+  const int paged = grid.HorizontalOffset();
+  EXPECT_GT(paged, 0);
+  EXPECT_EQ(bar->value(), paged);
+  EXPECT_EQ(headings.ScrollOffset(), paged);
+  Grab(frame, "wide_scrolled");
+  // Right and Left on the grid: a step each way, the headings with them.
+  QWidget* widget = grid.GetWidget();
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Right);
+  Pump();
+  EXPECT_EQ(grid.HorizontalOffset(), paged + bar->singleStep());
+  EXPECT_EQ(headings.ScrollOffset(), grid.HorizontalOffset());
+  QTest::keyClick(widget, Qt::Key_Left);
+  QTest::keyClick(widget, Qt::Key_Left);
+  Pump();
+  EXPECT_EQ(grid.HorizontalOffset(), paged - bar->singleStep());
+  // Never past either end.
+  for (int i = 0; i < 400; ++i) QTest::keyClick(widget, Qt::Key_Right);
+  Pump();
+  EXPECT_EQ(grid.HorizontalOffset(), bar->maximum());
+  EXPECT_EQ(headings.ScrollOffset(), bar->maximum());
+  Grab(frame, "wide_right_end");
+  // Dragging the handle back to the left end.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(0);
+  bar->setSliderDown(false);
+  Pump();
+  EXPECT_EQ(grid.HorizontalOffset(), 0);
+  EXPECT_EQ(headings.ScrollOffset(), 0);
+  // End and Home: the last and the first line.
+  QTest::keyClick(widget, Qt::Key_End);
+  Pump();
+  EXPECT_TRUE(grid.IsLineSelected(2));
+  EXPECT_FALSE(grid.IsLineSelected(0));
+  QTest::keyClick(widget, Qt::Key_Home);
+  Pump();
+  EXPECT_TRUE(grid.IsLineSelected(0));
+  EXPECT_FALSE(grid.IsLineSelected(2));
+  // A narrow result has no bar and no offset.
+  ASSERT_TRUE(frame->ExecuteQueryText("Narrow", "SELECT 1 AS \"One\"", ""));
+  Pump(60);
+  EXPECT_FALSE(grid.HorizontalScrollBar()->isVisible());
+  EXPECT_EQ(grid.HorizontalOffset(), 0);
+}
+
+// PostgreSQL's 'infinity' and '-infinity' timestamps in the grid and in the
+// rows copied as text, as psql shows them; times next to them, the last
+// second but one of 9999 among them, as before.
+TEST_P(QueryFrameTest, InfiniteTimestampsShowAsTheServerWritesThem) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL value";
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Infinite",
+      "SELECT 'infinity'::timestamp AS \"Later\", '-infinity'::timestamp AS \"Earlier\", "
+      "'infinity'::timestamptz AS \"Zoned\", '2024-01-02 03:04:05'::timestamp AS \"Plain\", "
+      "'9999-12-31 23:59:58'::timestamp AS \"Last\"",
+      ""));
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  report::CReportRow row;
+  ASSERT_TRUE(r->RowSet()->GetFirstRow(row));
+  const std::vector<std::string> expected = {"infinity", "-infinity", "infinity",
+                                             "Tuesday, January 2, 2024 03:04:05",
+                                             "Friday, December 31, 9999 23:59:58"};
+  for (LONG c = 0; c < static_cast<LONG>(expected.size()); ++c) {
+    std::string text;
+    row.GetText(c, text, TRUE);
+    EXPECT_EQ(text, expected[static_cast<size_t>(c)]) << "column " << c;
+  }
+  ASSERT_TRUE(frame->CopyRowsAsText(3, FALSE, FALSE, nullptr, nullptr));
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_NE(copied.find("infinity"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("-infinity"), std::string::npos) << copied;
+  EXPECT_EQ(copied.find("9999 23:59:59"), std::string::npos) << copied;
+  Grab(frame, "infinite_timestamps");
+}
+
+// A large read on PostgreSQL: the host's status call-back (standard error
+// in the browser's program) hears of the query's start and end, not of
+// every block or hundred rows.
+TEST_P(QueryFrameTest, ALargeReadTellsTheHostOfItsStartAndEndOnly) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "the block read of PostgreSQL";
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  g_status.clear();
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Large",
+      "SELECT g AS \"Number\", md5(g::text) AS \"Digest\" FROM generate_series(1, 100000) g", ""));
+  ASSERT_NE(frame->CurrentReport(), nullptr);
+  EXPECT_EQ(frame->CurrentReport()->GetRowCount(), 100000u);
+  EXPECT_LE(g_status.size(), 3u) << ::testing::PrintToString(g_status);
+}
 
 }  // namespace

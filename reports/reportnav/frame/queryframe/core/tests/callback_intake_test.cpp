@@ -48,8 +48,10 @@ class CallbackTest : public FolderTest {
     void markCancelled() override {
       if (marked != nullptr) *marked = true;
     }
+    void showCount(long rows) override { counts.push_back(rows); }
     CallbackTest* t;
     bool* marked = nullptr;
+    std::vector<long> counts;
   } windows_{this};
   QueryCallbackHost* savedWindows_ = nullptr;
   int Ask(const char* name, char* buffer, int size) {
@@ -101,8 +103,11 @@ TEST_F(CallbackTest, TheBufferTakesSizeLessOneCharactersAndRefusesMore) {
 TEST_F(CallbackTest, ProgressCancelUnattendedPropertyAndSpecialNames) {
   EXPECT_EQ(QueryParameterCallback(nullptr, nullptr, nullptr, -1), 1);
   EXPECT_TRUE(g_status.empty());
+  // A count goes to the progress window, not to the host's status line
+  // (a line each hundred rows of a large read).
   EXPECT_EQ(QueryParameterCallback(nullptr, nullptr, nullptr, 42), 1);
-  EXPECT_EQ(g_status, std::vector<std::string>{"42 rows"});
+  EXPECT_EQ(windows_.counts, std::vector<long>{42});
+  EXPECT_TRUE(g_status.empty()) << ::testing::PrintToString(g_status);
   CallbackState().cancelRequested = true;
   bool marked = false;
   windows_.marked = &marked;
