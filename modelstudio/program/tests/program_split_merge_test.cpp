@@ -390,12 +390,13 @@ TEST_F(ProgramSplitMergeTest, AHandMadeModelSplitsAndClosesCleanly) {
 // "Check work" and "Supplier" from Do work's bottom to the border, each named
 // through its menu; "Do work" decomposed as well, the parent page shown
 // again, and Split Model... chosen from Do work's menu with the name typed
-// in its dialog and OK. Then (after File > Save of the source, when asked)
+// in its dialog and OK. Then (after File > Save of the source, or Merge
+// Model... from Do work's menu, when asked)
 // the frame closed as the window manager closes it with every save question
 // No: each model is freed once (a double free stops the binary under the
 // sanitizers) and the new model's Diagrams tab lists its own pages.
 class ProgramHandMadeSplit : public ProgramSplitMergeTest,
-                             public ::testing::WithParamInterface<bool> {
+                             public ::testing::WithParamInterface<int> {
  protected:
   // Every dialog that comes up: `typed_` (when set) typed over the text of
   // its name field (the start-up and split dialogs' own, otherwise the first
@@ -476,7 +477,7 @@ class ProgramHandMadeSplit : public ProgramSplitMergeTest,
 
 TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnce) {
   ASSERT_TRUE(started_);
-  const bool save = GetParam();
+  const bool save = GetParam() == 1, merge = GetParam() == 2;
   DriveDialogs();
   typed_ = "Work";
   ASSERT_TRUE(ChooseFromMenu("File", "New..."));
@@ -556,8 +557,18 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
     EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
     EXPECT_NE(text, "(none)");
   }
-  frame_->GetWidget()->grab().save(QString::fromStdString(
-      ShotPath(std::string("hand_split_") + (save ? "saved" : "unsaved") + ".png")));
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath("hand_split_" + std::to_string(GetParam()) + ".png")));
+  if (merge) {
+    // Merge Model... from the same box's menu, its question taken with OK.
+    f = ActivateDiagram(frame_, m, a0);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(FromBoxMenu(f, BoxNamed(m, page, "Do work"), kMergeModel));
+    ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+    const int back = BoxNamed(m, page, "Do work");
+    ASSERT_GE(back, 0);
+    EXPECT_GE(PageOf(m, page->dabs[back].actid), 0) << "Do work's page is back";
+  }
   if (save) {
     f = ActivateDiagram(frame_, m, a0);
     ASSERT_NE(f, nullptr);
@@ -572,10 +583,11 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedOrNot, ProgramHandMadeSplit, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "AfterSave" : "Unsaved");
-                         });
+// 0 closed unsaved, 1 after a save of the source, 2 after a merge back.
+std::string ClosingName(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? "Unsaved" : info.param == 1 ? "AfterSave" : "AfterMergeBack";
+}
+INSTANTIATE_TEST_SUITE_P(ThenClosed, ProgramHandMadeSplit, ::testing::Values(0, 1, 2), ClosingName);
 
 INSTANTIATE_TEST_SUITE_P(
     EachBox, ProgramSplitMergeCases,
