@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,12 +92,6 @@ class ProgramSplitMergeTest : public UserProgramTest {
   // A right click on the diagram's point and the command chosen from the
   // menu it opens; false when the menu lacks it or has it greyed.
   bool FromMenuAt(CChildFrame* f, int x, int y, UINT command) {
-    POINT at{x, y};
-    {
-      DisplayAt dc(f->DiagramHwnd());
-      if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return false;
-      dc.LPtoDP(&at, 1);
-    }
     bool offered = false;
     pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
       for (int i = 0; i < menu.GetMenuItemCount(); ++i)
@@ -104,6 +99,34 @@ class ProgramSplitMergeTest : public UserProgramTest {
           offered = (menu.GetMenuState(command, MF_BYCOMMAND) & MF_GRAYED) == 0;
       return offered ? command : 0u;
     });
+    const bool clicked = RightClickAt(f, x, y);
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    return clicked && offered;
+  }
+
+  // The commands of the menu a right click on the diagram's point opens,
+  // the greyed ones left out; the menu closed without a command.
+  std::vector<UINT> MenuAt(CChildFrame* f, int x, int y) {
+    std::vector<UINT> ids;
+    pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const UINT id = menu.GetMenuItemID(i);
+        if (id != 0 && (menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) == 0) ids.push_back(id);
+      }
+      return 0u;
+    });
+    RightClickAt(f, x, y);
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    return ids;
+  }
+
+  bool RightClickAt(CChildFrame* f, int x, int y) {
+    POINT at{x, y};
+    {
+      DisplayAt dc(f->DiagramHwnd());
+      if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return false;
+      dc.LPtoDP(&at, 1);
+    }
     QWidget* view = f->GetView()->GetWidget();
     const QPoint p(at.x, at.y);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -113,8 +136,7 @@ class ProgramSplitMergeTest : public UserProgramTest {
       QApplication::sendEvent(view, &e);
       QApplication::processEvents();
     }
-    pm::platform::ui::SetPopupMenuDriver(nullptr);
-    return offered;
+    return true;
   }
 
   static int BoxNamed(const sModel* m, const sPage* p, const std::string& name) {
@@ -543,6 +565,18 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   f = ActivateDiagram(frame_, m, a0);
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  // The arrow drawn from Do work's bottom to the border is an output, as the
+  // reports and Split Model take it: its menu offers no call arrow's
+  // commands.
+  const auto offers = [](const std::vector<UINT>& ids, UINT id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  {
+    const std::vector<UINT> ids = MenuAt(f, supplierX, (d[3] + bottom) / 2);
+    EXPECT_TRUE(offers(ids, pm::uiresources::kCmdICOMName)) << "the arrow's menu";
+    EXPECT_FALSE(offers(ids, kSplitModel));
+    EXPECT_FALSE(offers(ids, kMergeModel));
+  }
 
   typed_ = "Supplier";
   ASSERT_TRUE(FromBoxMenu(f, BoxNamed(m, page, "Do work"), kSplitModel));
@@ -559,6 +593,24 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   }
   frame_->GetWidget()->grab().save(
       QString::fromStdString(ShotPath("hand_split_" + std::to_string(GetParam()) + ".png")));
+  {
+    // The call arrow the split drew from the middle of Do work's bottom: its
+    // menu offers Merge Model.
+    f = ActivateDiagram(frame_, m, a0);
+    ASSERT_NE(f, nullptr);
+    const int box = BoxNamed(m, page, "Do work");
+    ASSERT_GE(box, 0);
+    const int* r = page->dabs[box].rect;
+    int call = -1;
+    for (int i = 0; i < page->nvsegs; ++i)
+      if (page->vsegs[i].live && page->vsegs[i].src_actid == page->dabs[box].actid &&
+          page->vsegs[i].y1 == r[3] && page->vsegs[i].x != supplierX)
+        call = i;
+    ASSERT_GE(call, 0) << "the call arrow";
+    const sVseg& v = page->vsegs[call];
+    const std::vector<UINT> ids = MenuAt(f, v.x, (v.y1 + v.y2) / 2);
+    EXPECT_TRUE(offers(ids, kMergeModel)) << "the call arrow's menu";
+  }
   if (merge) {
     // Merge Model... from the same box's menu, its question taken with OK.
     f = ActivateDiagram(frame_, m, a0);
