@@ -104,3 +104,12 @@ int is_call_arrow(const sModel* model, const sPage* page, int index) {
   return s->snk_actid == -1 && (s->labd & 0x78) == kLabdSnkBorder && s->y2 >= 101 &&
          s->src_conn == kConnOpen && s->snk_conn == kConnOpen;
 }
+
+int is_box_call_arrow(const sModel* model, const sPage* page, int index) {
+  if (!is_call_arrow(model, page, index) || !page->dabs) return 0;
+  const sVseg& s = page->vsegs[index];
+  for (int b = 0; b < page->dabslots; ++b)
+    if (page->dabs[b].inuse && page->dabs[b].actid == s.src_actid)
+      return s.y1 == page->dabs[b].rect[3] ? 1 : 0;
+  return 0;
+}

@@ -14,3 +14,8 @@ PROCDATA_API void reset_cycleflags(sPage* page);
 // Non-zero when vertical segment `index` leaves a plain activity and ends
 // open at the border below row 100 (a call arrow).
 PROCDATA_API int is_call_arrow(const sModel* model, const sPage* page, int index);
+// Non-zero when vertical segment `index` is a call arrow that leaves the
+// bottom side of its activity's box on the page: the one arrow Split Model,
+// Merge Model, the arrow's menu and the reports all take as the box's call
+// arrow (a segment from another side down to the border is an output).
+PROCDATA_API int is_box_call_arrow(const sModel* model, const sPage* page, int index);

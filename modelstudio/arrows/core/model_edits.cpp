@@ -131,15 +131,8 @@ void app_del_activ(sModel* model, int activity) {
 
 int find_call_arrow(_sCww* ww, int activity) {
   const sPage* p = ww ? ww->page : nullptr;
-  // A call arrow leaves the bottom side of the activity's box, as the
-  // reports read it: a segment from another side down to the border is an
-  // output there, so it is none here either.
-  const sDab* box = nullptr;
-  for (int b = 0; p && p->dabs && b < p->dabslots && !box; ++b)
-    if (p->dabs[b].inuse && p->dabs[b].actid == activity) box = &p->dabs[b];
-  for (int i = 0; box && p->vsegs && i < p->nvsegs; ++i)
-    if (p->vsegs[i].src_actid == activity && p->vsegs[i].y1 == box->rect[3] &&
-        is_call_arrow(ww->model, p, i)) {
+  for (int i = 0; p && p->vsegs && i < p->nvsegs; ++i)
+    if (p->vsegs[i].src_actid == activity && is_box_call_arrow(ww->model, p, i)) {
       g_edittype = kSegV;
       g_editidx = i;
       return 1;

@@ -107,16 +107,6 @@ void BoxMenu(const Situation& s, int box) {
   s.Show(kActivityMenu);
 }
 
-// A vertical segment is a call arrow on IDEF0 diagrams when it starts at an
-// activity; elsewhere when it starts at an own activity, ends at none, is
-// unattached at both ends and ends below 100.
-bool CallArrow(const SegView& v, int meth) {
-  if (v.srcAct < 0) return false;
-  if (meth == kMethIdef0) return true;
-  const sActiv* a = Activity(v.srcAct);
-  return a && a->kind == 0 && v.snkAct < 0 && v.srcConn == 5000 && v.snkConn == 5000 && v.x2 > 100;
-}
-
 struct ArrowFacts {
   int net = -1;
   bool call = false;
@@ -242,7 +232,7 @@ void SegmentOrLabelMenu(const Situation& s, int kind, int index, POINT p) {
       if (!page->links[l].inuse || page->links[l].net != index) continue;
       for (int i = 0; i < page->nvsegs; ++i) {
         if (page->vsegs[i].lnk == l) {
-          f.call = is_call_arrow(Model(), page, i) != 0;
+          f.call = is_box_call_arrow(Model(), page, i) != 0;
           break;
         }
       }
@@ -256,7 +246,9 @@ void SegmentOrLabelMenu(const Situation& s, int kind, int index, POINT p) {
       s.Show(kLaneMenu);
       return;
     }
-    f.call = kind == kHitVseg && CallArrow(v, s.entry.meth);
+    // Call-arrow commands only for the arrow that leaves the bottom side of
+    // its box, as Split Model and the reports take it.
+    f.call = kind == kHitVseg && is_box_call_arrow(Model(), Page(), index) != 0;
     if (f.call) {
       g_editend = -1;
       f.trimChecked = v.aux != 0;

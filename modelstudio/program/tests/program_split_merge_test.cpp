@@ -7,13 +7,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
@@ -80,12 +86,12 @@ class ProgramSplitMergeTest : public UserProgramTest {
   // menu it opens; false when the menu lacks it or has it greyed.
   bool FromBoxMenu(CChildFrame* f, int box, UINT command) {
     const sDab& b = f->GetWorkspace()->page->dabs[box];
-    POINT at{(b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2};
-    {
-      DisplayAt dc(f->DiagramHwnd());
-      if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return false;
-      dc.LPtoDP(&at, 1);
-    }
+    return FromMenuAt(f, (b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2, command);
+  }
+
+  // A right click on the diagram's point and the command chosen from the
+  // menu it opens; false when the menu lacks it or has it greyed.
+  bool FromMenuAt(CChildFrame* f, int x, int y, UINT command) {
     bool offered = false;
     pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
       for (int i = 0; i < menu.GetMenuItemCount(); ++i)
@@ -93,6 +99,34 @@ class ProgramSplitMergeTest : public UserProgramTest {
           offered = (menu.GetMenuState(command, MF_BYCOMMAND) & MF_GRAYED) == 0;
       return offered ? command : 0u;
     });
+    const bool clicked = RightClickAt(f, x, y);
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    return clicked && offered;
+  }
+
+  // The commands of the menu a right click on the diagram's point opens,
+  // the greyed ones left out; the menu closed without a command.
+  std::vector<UINT> MenuAt(CChildFrame* f, int x, int y) {
+    std::vector<UINT> ids;
+    pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const UINT id = menu.GetMenuItemID(i);
+        if (id != 0 && (menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) == 0) ids.push_back(id);
+      }
+      return 0u;
+    });
+    RightClickAt(f, x, y);
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    return ids;
+  }
+
+  bool RightClickAt(CChildFrame* f, int x, int y) {
+    POINT at{x, y};
+    {
+      DisplayAt dc(f->DiagramHwnd());
+      if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return false;
+      dc.LPtoDP(&at, 1);
+    }
     QWidget* view = f->GetView()->GetWidget();
     const QPoint p(at.x, at.y);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -102,8 +136,7 @@ class ProgramSplitMergeTest : public UserProgramTest {
       QApplication::sendEvent(view, &e);
       QApplication::processEvents();
     }
-    pm::platform::ui::SetPopupMenuDriver(nullptr);
-    return offered;
+    return true;
   }
 
   static int BoxNamed(const sModel* m, const sPage* p, const std::string& name) {
@@ -369,6 +402,244 @@ TEST_F(ProgramSplitMergeTest, AHandMadeModelSplitsAndClosesCleanly) {
   EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
   EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
 }
+
+// The user's whole way to a split on a model made by hand: File > New by
+// keys with the model's name typed in the start-up dialog, the new-model
+// properties taken with OK, the context box named through its menu's
+// Name... dialog and decomposed by the child-diagram button into the three
+// boxes the box count dialog offers, each named so; the arrow tool draws
+// "Rules" from the top border into "Do work", its branch "Check rules" into
+// "Check work" and "Supplier" from Do work's bottom to the border, each named
+// through its menu; "Do work" decomposed as well, the parent page shown
+// again, and Split Model... chosen from Do work's menu with the name typed
+// in its dialog and OK. Then (after File > Save of the source, or Merge
+// Model... from Do work's menu, when asked)
+// the frame closed as the window manager closes it with every save question
+// No: each model is freed once (a double free stops the binary under the
+// sanitizers) and the new model's Diagrams tab lists its own pages.
+class ProgramHandMadeSplit : public ProgramSplitMergeTest,
+                             public ::testing::WithParamInterface<int> {
+ protected:
+  // Every dialog that comes up: `typed_` (when set) typed over the text of
+  // its name field (the start-up and split dialogs' own, otherwise the first
+  // one shown), then OK clicked; a file dialog takes `file_`.
+  void DriveDialogs() {
+    pm::platform::ui::SetDialogDriver([this](QDialog& d) {
+      titles_.push_back(d.windowTitle().toStdString());
+      if (auto* files = dynamic_cast<QFileDialog*>(&d)) {
+        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) return d.reject();
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QString::fromStdString(file_));
+        QTest::keyClick(name, Qt::Key_Return);
+        QApplication::processEvents();
+        if (d.isVisible()) d.reject();
+        return;
+      }
+      CWnd* w = CWnd::FromOwnWidget(&d);
+      QLineEdit* edit = nullptr;
+      for (const int id : {IDC_STARTUP_NAME, IDC_SPLIT_NAME}) {
+        CWnd* item = w != nullptr && edit == nullptr ? w->GetDlgItem(id) : nullptr;
+        if (item != nullptr) edit = qobject_cast<QLineEdit*>(item->GetWidget());
+      }
+      if (edit == nullptr && !typed_.empty())
+        for (QLineEdit* e : d.findChildren<QLineEdit*>())
+          if (edit == nullptr && e->isVisible()) edit = e;
+      if (edit != nullptr && !typed_.empty()) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromStdString(typed_));
+      }
+      for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->isVisible() && Plain(b->text()) == "OK") {
+          Click(b);
+          break;
+        }
+      QApplication::processEvents();
+      if (d.isVisible()) {
+        ADD_FAILURE() << "the dialog \"" << titles_.back() << "\" stayed open";
+        d.reject();
+      }
+    });
+  }
+  // The first page of the model showing the activity as its parent.
+  static int PageOf(const sModel* m, int act) {
+    for (int d = 0; d < m->dgrslots; ++d)
+      if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind == kDiagDecomposition &&
+          m->dgrs[d].sub == 0 && m->dgrs[d].actid == act)
+        return d;
+    return -1;
+  }
+  // A left click on the middle of the box, then the child-diagram button's
+  // command; the box count dialog is taken with OK.
+  void Decompose(CChildFrame* f, int box) {
+    const int* r = f->GetWorkspace()->page->dabs[box].rect;
+    LeftClickAt(f->GetView()->GetWidget(), At(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
+    typed_.clear();
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdGoToChildDiagram, 0);
+    QApplication::processEvents();
+  }
+  // The arrow tool: a click at each end, then the pointer tool again.
+  void Draw(CChildFrame* f, int x0, int y0, int x1, int y1) {
+    QWidget* view = f->GetView()->GetWidget();
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    QApplication::processEvents();
+    LeftClickAt(view, At(f, x0, y0));
+    LeftClickAt(view, At(f, x1, y1));
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    QApplication::processEvents();
+  }
+  ~ProgramHandMadeSplit() override {
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  std::string typed_, file_;
+  std::vector<std::string> titles_;
+};
+
+TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnce) {
+  ASSERT_TRUE(started_);
+  const bool save = GetParam() == 1, merge = GetParam() == 2;
+  DriveDialogs();
+  typed_ = "Work";
+  ASSERT_TRUE(ChooseFromMenu("File", "New..."));
+  sModel* m = ModelNamed("Work");
+  ASSERT_NE(m, nullptr) << "File > New made the model";
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, context);
+  ASSERT_NE(f, nullptr);
+  int top = -1;
+  for (int b = 0; b < m->dgrs[context].page->dabslots && top < 0; ++b)
+    if (m->dgrs[context].page->dabs[b].inuse) top = b;
+  ASSERT_GE(top, 0);
+  const int topAct = m->dgrs[context].page->dabs[top].actid;
+  const auto name = [&](CChildFrame* in, int x, int y, UINT command, const char* text) {
+    typed_ = text;
+    const bool chosen = FromMenuAt(in, x, y, command);
+    typed_.clear();
+    return chosen;
+  };
+  {
+    const int* r = m->dgrs[context].page->dabs[top].rect;
+    ASSERT_TRUE(name(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, pm::uiresources::kCmdActivityName,
+                     "Work all"));
+  }
+  ASSERT_NO_FATAL_FAILURE(Decompose(f, top));
+  const int a0 = PageOf(m, topAct);
+  ASSERT_GE(a0, 0) << "the child-diagram button made the A0";
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  std::vector<int> boxes;
+  for (int b = 0; b < page->dabslots; ++b)
+    if (page->dabs[b].inuse) boxes.push_back(b);
+  ASSERT_EQ(boxes.size(), 3u) << "the box count dialog's three boxes";
+  const char* names[3] = {"Plan work", "Do work", "Check work"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int* r = page->dabs[boxes[i]].rect;
+    ASSERT_TRUE(
+        name(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, pm::uiresources::kCmdActivityName, names[i]));
+    ASSERT_STREQ(ActName(m, page->dabs[boxes[i]].actid), names[i]);
+  }
+  const int doWork = boxes[1], check = boxes[2];
+  const int doAct = page->dabs[doWork].actid;
+  const int* d = page->dabs[doWork].rect;
+  const int* c = page->dabs[check].rect;
+  const int rulesX = (d[0] + d[2]) / 2 / 5 * 5 - 20;
+  const int forkY = (25 + d[1]) / 2 / 5 * 5;
+  const int checkX = (c[0] + c[2]) / 2 / 5 * 5;
+  const int supplierX = (d[0] + d[2]) / 2 / 5 * 5 + 20;
+  const int bottom = page->ycells * 5 - 10;
+  Draw(f, rulesX, 25, rulesX, d[1]);
+  Draw(f, rulesX, forkY, checkX, c[1]);
+  Draw(f, supplierX, d[3], supplierX, bottom);
+  ASSERT_TRUE(name(f, supplierX, (d[3] + bottom) / 2, pm::uiresources::kCmdICOMName, "Supplier"));
+  ASSERT_TRUE(name(f, rulesX, (25 + forkY) / 2, pm::uiresources::kCmdICOMName, "Rules"));
+  ASSERT_TRUE(name(f, checkX, (forkY + c[1]) / 2, pm::uiresources::kCmdICOMName, "Check rules"));
+  ASSERT_GE(find_icom_by_name(m, "Supplier", 0), 0);
+  ASSERT_NO_FATAL_FAILURE(Decompose(f, doWork));
+  ASSERT_GE(PageOf(m, doAct), 0) << "Do work decomposed";
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdGoToParentDiagram, 0);
+  QApplication::processEvents();
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  // The arrow drawn from Do work's bottom to the border is an output, as the
+  // reports and Split Model take it: its menu offers no call arrow's
+  // commands.
+  const auto offers = [](const std::vector<UINT>& ids, UINT id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  {
+    const std::vector<UINT> ids = MenuAt(f, supplierX, (d[3] + bottom) / 2);
+    EXPECT_TRUE(offers(ids, pm::uiresources::kCmdICOMName)) << "the arrow's menu";
+    EXPECT_FALSE(offers(ids, kSplitModel));
+    EXPECT_FALSE(offers(ids, kMergeModel));
+  }
+
+  typed_ = "Supplier";
+  ASSERT_TRUE(FromBoxMenu(f, BoxNamed(m, page, "Do work"), kSplitModel));
+  typed_.clear();
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  sModel* sub = ModelNamed("Supplier");
+  ASSERT_NE(sub, nullptr) << "the split made the model";
+  EXPECT_EQ(PageOf(m, doAct), -1) << "Do work's page left the model";
+  const std::vector<std::string> items = DiagramItems(sub);
+  EXPECT_GE(items.size(), 2u) << "the context and Do work's page";
+  for (const std::string& text : items) {
+    EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
+    EXPECT_NE(text, "(none)");
+  }
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath("hand_split_" + std::to_string(GetParam()) + ".png")));
+  {
+    // The call arrow the split drew from the middle of Do work's bottom: its
+    // menu offers Merge Model.
+    f = ActivateDiagram(frame_, m, a0);
+    ASSERT_NE(f, nullptr);
+    const int box = BoxNamed(m, page, "Do work");
+    ASSERT_GE(box, 0);
+    const int* r = page->dabs[box].rect;
+    int call = -1;
+    for (int i = 0; i < page->nvsegs; ++i)
+      if (page->vsegs[i].live && page->vsegs[i].src_actid == page->dabs[box].actid &&
+          page->vsegs[i].y1 == r[3] && page->vsegs[i].x != supplierX)
+        call = i;
+    ASSERT_GE(call, 0) << "the call arrow";
+    const sVseg& v = page->vsegs[call];
+    const std::vector<UINT> ids = MenuAt(f, v.x, (v.y1 + v.y2) / 2);
+    EXPECT_TRUE(offers(ids, kMergeModel)) << "the call arrow's menu";
+  }
+  if (merge) {
+    // Merge Model... from the same box's menu, its question taken with OK.
+    f = ActivateDiagram(frame_, m, a0);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(FromBoxMenu(f, BoxNamed(m, page, "Do work"), kMergeModel));
+    ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+    const int back = BoxNamed(m, page, "Do work");
+    ASSERT_GE(back, 0);
+    EXPECT_GE(PageOf(m, page->dabs[back].actid), 0) << "Do work's page is back";
+  }
+  if (save) {
+    f = ActivateDiagram(frame_, m, a0);
+    ASSERT_NE(f, nullptr);
+    file_ = (TempDir() / "hand_split.xv1").string();
+    ASSERT_TRUE(ChooseFromMenu("File", "Save"));
+    ASSERT_TRUE(std::filesystem::exists(file_)) << "saved";
+  }
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  frame_->GetWidget()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
+
+// 0 closed unsaved, 1 after a save of the source, 2 after a merge back.
+std::string ClosingName(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? "Unsaved" : info.param == 1 ? "AfterSave" : "AfterMergeBack";
+}
+INSTANTIATE_TEST_SUITE_P(ThenClosed, ProgramHandMadeSplit, ::testing::Values(0, 1, 2), ClosingName);
 
 INSTANTIATE_TEST_SUITE_P(
     EachBox, ProgramSplitMergeCases,

@@ -215,7 +215,9 @@ TEST_F(ContextMenuTest, SplitModelOnACallArrowNeedsADecompositionToSplit) {
     m_->dgrs[0].actid = -1;
     const int box = Box(100, 100, 200, 180);
     const int act = page()->dabs[box].actid;
-    const int link = AddV(-1, 150, 180, 400, 6, 5000, act, -1);
+    // A call arrow as Split Model draws it: open at the box's bottom and at
+    // the border below.
+    const int link = AddV(-1, 150, 180, 400, 5000, 5000, act, -1, kLabdSnkBorder | kLabdLabel);
     Sort();
     page()->nets[page()->links[link].net].icom = 0;
     if (c.decomposition >= 0) Decompose(act, static_cast<BYTE>(c.decomposition));
@@ -223,6 +225,35 @@ TEST_F(ContextMenuTest, SplitModelOnACallArrowNeedsADecompositionToSplit) {
     EXPECT_EQ(menus_.LastShown(), 25122u);
     EXPECT_EQ(menus_.Enabled(25122, 25521), c.merge);
     EXPECT_EQ(menus_.Enabled(25122, 25520), c.split);
+  }
+}
+
+// An arrow from a box to the border that Split Model takes as no call arrow
+// (attached to the box's side, or leaving its top) gets the arrow's own menu,
+// without Split Model and Merge Model.
+TEST_F(ContextMenuTest, OnlyACallArrowFromTheBoxBottomGetsTheCallArrowMenu) {
+  struct Case {
+    const char* name;
+    int y1, y2, srcConn;
+    BYTE labd;
+  };
+  const Case cases[] = {
+      {"attached to the bottom side", 180, 400, 6, kLabdSnkBorder | kLabdLabel},
+      {"leaving the top", 20, 100, 5000, kLabdSnkBorder | kLabdLabel},
+      {"without its border end", 180, 400, 5000, kLabdLabel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(kMethIdef0);
+    m_->dgrs[0].kind = kDiagDecomposition;
+    m_->dgrs[0].actid = -1;
+    const int box = Box(100, 100, 200, 180);
+    const int act = page()->dabs[box].actid;
+    const int link = AddV(-1, 150, c.y1, c.y2, c.srcConn, 5000, act, -1, c.labd);
+    Sort();
+    page()->nets[page()->links[link].net].icom = 0;
+    RightPress(150, (c.y1 + c.y2) / 2);
+    EXPECT_EQ(menus_.LastShown(), 25120u);
   }
 }
 
