@@ -23,6 +23,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
+#include "procdata/geometry/draw_obj_codes.h"
 
 namespace pm::shell {
 namespace {
@@ -127,7 +128,8 @@ void BoxMoved(sModel* model, int dgrid, int box) {
   if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return;
   const HWND window = model->dgrs[dgrid].hwnd;
   if (window == nullptr) return;
-  pm::drawing::draw_obj(window, 0, box, 1, 0, 0);
+  pm::drawing::draw_obj(window, pm::procdata::drawobj::kDrawBox, box,
+                        pm::procdata::drawobj::kDrawPlain, 0, 0);
   ::InvalidateRect(window, nullptr, TRUE);
   ::UpdateWindow(window);
 }

@@ -19,11 +19,13 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/draw_obj_codes.h"
 #include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
+using namespace pm::procdata::drawobj;
 
 namespace pm::shell {
 namespace {
@@ -247,7 +249,8 @@ void select_activity_box(HWND window, int actid) {
     // Drawn by its own index: -1 would stand for the object last dragged,
     // another box, which the last draw would then select.
     const LONG box = g_editidx;
-    draw_obj(window, 0, box, g_svdab.inuse == 8 ? 8 : 1, cx, cy);
+    draw_obj(window, kDrawBox, box, g_svdab.inuse == kDrawSelected ? kDrawSelected : kDrawPlain, cx,
+             cy);
     // Everything the window had selected goes, boxes and highlighted arrows
     // alike, so that the window's commands take this box alone.
     g_seltyp = -1;
@@ -255,7 +258,7 @@ void select_activity_box(HWND window, int actid) {
     g_seltyp = 0;
     g_selidx = box;
     CurrentArrowEditingHost().selectEditBox(window);
-    draw_obj(window, 0, box, 8, cx, cy);
+    draw_obj(window, kDrawBox, box, kDrawSelected, cx, cy);
   }
   g_substate = pm::procdata::kSubIdle;
 }
