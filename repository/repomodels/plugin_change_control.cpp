@@ -13,6 +13,7 @@
 
 #include "platform/core/services.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/phys_prop_handler.h"
@@ -500,16 +501,24 @@ pm::repomodels::OpenedImageSource& OpenedSource() {
 std::string OriginOf(CQNObject* o);
 
 // The objects under a root by their origin and by their repository id.
+// The root's tree is walked as it is now, not the unit's resolver: that is
+// the list of one load, and a partial save drops objects from the unit
+// (those of no client object) without telling it, so the unit kept after
+// such a save would hand out freed objects.
 struct ObjectsByIdentity {
   explicit ObjectsByIdentity(CQNObject* root) {
-    auto* unit = dynamic_cast<CQNPersistenceUnit*>(root);
-    CQNRefResolver* resolver = unit != nullptr ? unit->GetResolver() : nullptr;
-    if (resolver == nullptr) return;
-    for (CQNObject* o = resolver->GetFirstObject(); o != nullptr; o = resolver->GetNextObject()) {
-      o->PrepareForDiff();
-      if (!o->IsOriginIdNull()) byOrigin.emplace(OriginOf(o), o);
-      if (o->GetId() != 0) byId.emplace(o->GetId(), o);
-    }
+    if (root == nullptr) return;
+    Add(root);
+    CQNIterator* it = root->GetIterator(kIterContainerFirst, -1);
+    for (CQNObject* o = pm::repocore::IteratorFirst(it, 0); o != nullptr;
+         o = pm::repocore::IteratorNext(it))
+      if (o != root) Add(o);
+    pm::repocore::DestroyIterator(it);
+  }
+  void Add(CQNObject* o) {
+    o->PrepareForDiff();
+    if (!o->IsOriginIdNull()) byOrigin.emplace(OriginOf(o), o);
+    if (o->GetId() != 0) byId.emplace(o->GetId(), o);
   }
   // The object of this tree that is an image of o, or null.
   CQNObject* Of(CQNObject* o) const {

@@ -1363,6 +1363,36 @@ TEST_P(TwoUsersTest, DISABLED_StoresTheSampleByTheLibrary) {
   ASSERT_EQ(rc, 0) << Boxes() << LastLogged();
 }
 
+// Two stale saves in a row of one program on a model the library stored
+// (every program recomputes its labels at open): B's first gives up B's new
+// box against nothing (Keep theirs), which takes the box's objects out of
+// the version B's program keeps; A saves again, and B's second stale save
+// compares against that version. It is read as it is after the first save,
+// never through objects that save took out; B's rename is stored beside
+// both of A's moves.
+TEST_P(TwoUsersTest, ASecondStaleSaveAfterOneThatGaveUpANewBox) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_ASecondStaleSaveAfterOneThatGaveUpANewBoxBody");
+}
+TEST_P(TwoUsersTest, DISABLED_ASecondStaleSaveAfterOneThatGaveUpANewBoxBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  OtherUser("StoresTheSampleByTheLibrary");
+  ASSERT_NE(OpenTheStoredModel(), nullptr);
+  std::vector<Review> reviews;
+  std::string said;
+  OtherUser("Edits", {"move Ship goods|0|40", "save apply"});
+  ASSERT_TRUE(Edits({"newbox B new 1|Pick goods", "reviewed", "save theirs"}, &reviews, &said))
+      << said;
+  OtherUser("Edits", {"move Receive order|0|40", "save apply"});
+  ASSERT_TRUE(Edits({"rename Pick goods|Picked by B", "save apply"}, &reviews, &said)) << said;
+  std::vector<std::string> faults;
+  const std::vector<std::string> seen = SeenByAThirdProgram(&faults);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << Shown(reviews, said);
+  EXPECT_TRUE(Has(seen, "box Picked by B at ")) << Listed(seen) << Shown(reviews, said);
+  EXPECT_FALSE(Has(seen, "box B new 1 at ")) << "given up" << Listed(seen);
+  EXPECT_EQ(Seen(Current()), seen) << Shown(reviews, said);
+}
+
 // A new arrow on one side at a box the other side deleted or moved: A
 // deletes or drags "Ship goods" (up, or down) and saves, B on the older version draws an
 // arrow into it with the arrow tool and saves; or A draws the arrow and B
