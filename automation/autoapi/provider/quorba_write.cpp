@@ -1076,9 +1076,6 @@ bool NumberHeld(ZQBase* object, long propertyId, double& out) {
   }
 }
 
-// The bit an arrow label's squiggle flag always has once committed.
-constexpr long kLabelReadBit = 0x40;
-
 std::string BoxIdText(const PtUCObjectId& id) {
   BSTR text = Ulmec::ObjectIdToText(id);
   std::string out = pm::com::BstrToText(text);
@@ -1299,9 +1296,6 @@ std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v
     auto* diagram = dynamic_cast<ZQBaseDiagram*>(object->GetOwner());
     const sDiagr* d = diagram ? diagram->Record() : nullptr;
     const sPage* p = d ? d->page : nullptr;
-    if (propertyId == ZQProperty::kDrawSquiggleFlag && number && !(index & kLabelReadBit))
-      return "every arrow label keeps bit 0x40 set, so the label would hold " +
-             std::to_string(index | kLabelReadBit);
     if (propertyId == ZQProperty::kIsASwimLaneFlag && number && index != kNetLabelSwimLane)
       return "the flag holds only bit 0x08 (" + std::to_string(kNetLabelSwimLane) +
              "); removing the property clears it";

@@ -2273,7 +2273,6 @@ TEST_F(ScriptCallsTest, AValueThatDoesNotFitItsPageChartArrowOrDefinitionIsRefus
        "the point (900, 600) lies on no segment of the label's arrow"},
       {"ZQArrowLabel", "ZQSegmentConnectPoint", "x", Variant(LONG{16777216}), "16777216",
        "lies on no segment of the label's arrow"},
-      {"ZQArrowLabel", "ZQDrawSquiggleFlag", "", Variant(LONG{0}), "0", "keeps bit 0x40 set"},
       {"ZQArrowLabel", "ZQIsASwimLaneFlag", "", Variant(LONG{255}), "255", "holds only bit 0x08"},
       {"ZQDiagram", "ZQOriginOffset", "x", Variant(LONG{16777216}), "16777216",
        "the page's frame would leave its box "},
@@ -2689,6 +2688,10 @@ const std::map<std::string, std::string>& JudgedAtTheCommit() {
       // a border must move with it, which the same transaction may do
       // after the put.
       {"ZQDiagram.ZQActiveAreaDimension", "the arrows that end at the page's borders"},
+      // The commit sets the bit the program reads a label by (0x40) on
+      // every label; a document written out without it (an XML export)
+      // puts the flag as the user set it.
+      {"ZQArrowLabel.ZQDrawSquiggleFlag", "the commit draws the squiggle where the label is"},
   };
   return list;
 }
