@@ -11,6 +11,7 @@
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_repository_save.h"
@@ -202,6 +203,33 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   pm::repository::KeepModelAsOpened(model, unit);
   display_restored_model(model, restore.GetRevisionNumber());
   nonfeo_win_titles(model);
+  ShowNotedPage(model);
+}
+
+void CModelDisplayer::StayOnShownPage() {
+  m_shownPages.clear();
+  const sModel* model = m_pModel;
+  if (model == nullptr || model->dgrs == nullptr || g_cww == nullptr || g_cww->model != model)
+    return;
+  // The page, then each parent in turn; the context page is its own parent.
+  std::vector<bool> walked(static_cast<std::size_t>(std::max(model->dgrslots, 0)), false);
+  for (int i = g_cww->dgrid;
+       i >= 0 && i < model->dgrslots && !walked[i] && DiagSlotInUse(model->dgrs[i]);
+       i = model->dgrs[i].parent) {
+    walked[i] = true;
+    const sPage* page = model->dgrs[i].page;
+    if (page != nullptr && page->qnid != nullptr) m_shownPages.push_back(*page->qnid);
+  }
+}
+
+void CModelDisplayer::ShowNotedPage(sModel* model) const {
+  for (const PtUCId& id : m_shownPages)
+    for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
+      const sPage* page = model->dgrs[i].page;
+      if (DiagSlotInUse(model->dgrs[i]) && page != nullptr && page->qnid != nullptr &&
+          *page->qnid == id && pm::modelfiles::ShowDiagramWindowOf(model, i))
+        return;
+    }
 }
 
 void CModelDisplayer::Clear(CQNPersistenceUnit* unit) {

@@ -14,6 +14,13 @@
 // its changes, and every repository id of the image is one the model
 // carries (an object extracted without an id got a new one, which only a
 // restore brings to the model).
+//
+// A save or refresh that restores the model shows again the page the user
+// was on (StayOnShownPage), found by its repository id in the restored
+// model, or, where that page is gone, its nearest parent that is not.
+#include <vector>
+
+#include "procdata/core/ucid.h"
 #include "repository/repocore/application.h"
 
 struct sModel;
@@ -44,6 +51,11 @@ class CModelDisplayer : public CQNAbstractAppCallback {
   }
   // A review cancelled or edited changes of the image: it is restored.
   void ImageChanged() { m_bImageChanged = true; }
+  // Notes the page the user is on (the current workspace's, when it shows
+  // this displayer's model) and its parents up to the context page: a model
+  // the displayer restores then shows the first of them it still has,
+  // instead of the page the stored version marks current.
+  void StayOnShownPage();
 
  private:
   // The model closed with its windows and freed.
@@ -51,6 +63,8 @@ class CModelDisplayer : public CQNAbstractAppCallback {
   // Keeps the model for the image it was saved as; false (nothing changed)
   // when the image must be restored.
   bool KeepModel(CQNPersistenceUnit* unit);
+  // The restored model's page that StayOnShownPage noted shown again.
+  void ShowNotedPage(sModel* model) const;
 
   sModel* m_pModel;
   int m_nDisplay;
@@ -59,6 +73,7 @@ class CModelDisplayer : public CQNAbstractAppCallback {
   ZQIDHashMap* m_pIds = nullptr;
   CQNPersistenceUnit* m_pDeferredClear = nullptr;
   bool m_bImageChanged = false;
+  std::vector<PtUCId> m_shownPages;  // the user's page, then its parents
 };
 
 namespace pm::repository {

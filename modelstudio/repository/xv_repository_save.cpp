@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
@@ -10,7 +9,6 @@
 #include "framework/procconvert/xv_data_extractor.h"
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/exchange/core/eax_import.h"
-#include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/repository/xv_label_layout.h"
 #include "modelstudio/repository/xv_model_block.h"
@@ -363,6 +361,9 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
   CQNPersistenceUnit* newUnit = built.unit;
   CModelDisplayer displayer(model, display, 0);
+  // A save that merges and a refresh restore the model: the user stays on
+  // the page they are on.
+  displayer.StayOnShownPage();
 
   // An old version saved on top of the current one.
   CQNObject* storedObject = block->unit->GetObjectA();
@@ -379,12 +380,6 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
 
   if (refresh) {
-    // The page the user is on: the refreshed model shows it again (the
-    // restore would show the page the stored version marks current).
-    std::optional<PtUCId> shownPage;
-    if (g_cww != nullptr && g_cww->model == model && g_cww->page != nullptr &&
-        g_cww->page->qnid != nullptr)
-      shownPage = *g_cww->page->qnid;
     QNOModelImagePackage images;
     images.m_pBaseImage = block->unit;
     images.m_pClientImage = newUnit;
@@ -401,13 +396,6 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       remembered = block->library;
       displayer.Clear(newUnit);
       displayer.Display(newUnit);
-      if (sModel* shown = displayer.GetModel(); shown != nullptr && shownPage)
-        for (int i = 0; shown->dgrs != nullptr && i < shown->dgrslots; ++i)
-          if (DiagSlotInUse(shown->dgrs[i]) && shown->dgrs[i].page != nullptr &&
-              shown->dgrs[i].page->qnid != nullptr && *shown->dgrs[i].page->qnid == *shownPage) {
-            pm::modelfiles::ShowDiagramWindowOf(shown, i);
-            break;
-          }
       // The model was restored from the client image; from now on it stands
       // for the current version. The image forgets the displayer first, so
       // that dropping it below leaves the model's block bound to the current

@@ -927,6 +927,12 @@ class TwoUsersTest : public TwoProgramsTest {
     *seen = SeenByAThirdProgram(faults);
     return reviews;
   }
+  // B makes its edits and saves; A, on the page that shows the box
+  // `onPageOf`, edits and saves on the older version: A's program shows that
+  // page after the save, or its parent where `parent` (B deleted the page).
+  // `conflict`: A drags "Ship goods" (else it changes a cost of it), and
+  // the save shows the Conflict Resolution window.
+  void StaysOnThePage(const char* onPageOf, const std::string& other, bool conflict, bool parent);
   // The other user's program and the third program (see their tests).
   void OtherEdits();
   // The arrow cases of the other user's deletion or move (or this user's).
@@ -2609,6 +2615,82 @@ TEST_P(TwoUsersTest, DISABLED_ARefreshStaysOnTheUsersPageBody) {
       << "the page's window is the active one";
   if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
     main_->grab().save(QString::fromStdString(pm::test::ShotPath("refresh_stays_on_page.png")));
+}
+
+// B edits and saves; A, on a page of its own, makes an edit of its own and
+// saves by Quillon > Save on the older version. The merge restores A's model,
+// through the Conflict Resolution window answered Apply where A's edit stands
+// against B's (A drags "Ship goods", B dragged "Pick goods": both reach the
+// arrows between them), without a window where it does not (A changes a
+// cost): A's program shows again the page A was on (the same page of the
+// merged model, not the page the stored version marks current), or, where B
+// deleted that page, its parent.
+#define STAYS_ON_PAGE_TEST(Name, Call)                                       \
+  TEST_P(TwoUsersTest, Name) {                                               \
+    if (connected_) GTEST_SKIP() << "runs its body in a process of its own"; \
+    RunInItsOwnProcess("DISABLED_" #Name "Body");                            \
+  }                                                                          \
+  TEST_P(TwoUsersTest, DISABLED_##Name##Body) {                              \
+    if (!connected_ || other_) GTEST_SKIP() << "run by its test";            \
+    Call;                                                                    \
+  }
+STAYS_ON_PAGE_TEST(AStaleSaveThroughConflictResolutionStaysOnTheUsersPage,
+                   StaysOnThePage("Receive order", "move Pick goods|40|0", true, false))
+STAYS_ON_PAGE_TEST(AStaleSaveMergedWithoutAWindowStaysOnTheUsersPage,
+                   StaysOnThePage("Receive order", "move Pick goods|40|0", false, false))
+STAYS_ON_PAGE_TEST(AStaleSaveThroughConflictResolutionStaysOnTheUsersChildPage,
+                   StaysOnThePage("Find stock", "move Pick goods|40|0", true, false))
+STAYS_ON_PAGE_TEST(AStaleSaveMergedWithoutAWindowStaysOnTheUsersChildPage,
+                   StaysOnThePage("Find stock", "move Receive order|0|40", false, false))
+STAYS_ON_PAGE_TEST(AStaleSaveOnAPageTheOtherDeletedShowsItsParent,
+                   StaysOnThePage("Find stock", "delete Pick goods", false, true))
+STAYS_ON_PAGE_TEST(AStaleSaveThroughConflictResolutionOnAPageTheOtherDeletedShowsItsParent,
+                   StaysOnThePage("Find stock", "delete Pick goods", true, true))
+#undef STAYS_ON_PAGE_TEST
+
+void TwoUsersTest::StaysOnThePage(const char* onPageOf, const std::string& other, bool conflict,
+                                  bool parent) {
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  OtherUser("Edits", {other, "save apply"});
+  std::vector<Review> reviews;
+  std::string said;
+  ASSERT_TRUE(Edit(conflict ? "move Ship goods|40|0" : "cost Ship goods|0|99", &reviews, &said))
+      << said;
+  sModel* m = Current();
+  const std::vector<std::string> before = Seen(m);
+  const int page = PageWith(m, onPageOf);
+  ASSERT_GE(page, 0) << onPageOf;
+  ASSERT_NE(pm::test::ActivateDiagram(frame_, m, page), nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  ASSERT_EQ(g_cww->dgrid, page);
+  const int parentPage = m->dgrs[page].parent;
+  ASSERT_TRUE(parentPage >= 0 && parentPage < m->dgrslots && parentPage != page &&
+              DiagSlotInUse(m->dgrs[parentPage]));
+  const std::string name = PageName(m, parent ? parentPage : page);
+  reviews = SaveByTheMenu(Answer::kApply, &said);
+  std::string captions;
+  for (const Review& r : reviews) captions += r.caption + "\n";
+  EXPECT_EQ(captions.find("Conflict Resolution") != std::string::npos, conflict)
+      << captions << Shown(reviews, said);
+  sModel* now = Current();
+  ASSERT_NE(now, nullptr) << said;
+  const std::vector<std::string> after = Seen(now);
+  if (!conflict) {
+    EXPECT_TRUE(Has(after, "cost Ship goods 0 99")) << "A's edit: " << Listed(after);
+  }
+  EXPECT_NE(after, before) << "B's edit merged into A's model: " << Listed(after)
+                           << Shown(reviews, said);
+  EXPECT_EQ(PageWith(now, "Pick goods") < 0, parent) << Listed(after);
+  ASSERT_NE(g_cww, nullptr) << said;
+  ASSERT_EQ(g_cww->model, now);
+  EXPECT_EQ(PageName(now, g_cww->dgrid), name) << Shown(reviews, said);
+  CMDIChildWnd* active = frame_->GetActiveChild();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active, CChildFrame::FromDiagramHwnd(now->dgrs[g_cww->dgrid].hwnd))
+      << "the page's window is the active one";
+  if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+    main_->grab().save(QString::fromStdString(pm::test::ShotPath(
+        std::string("stale_save_stays_on_page_") + (parent ? "parent" : "own") + ".png")));
 }
 
 // The stored model closed, then opened by Quillon > Open... with its
