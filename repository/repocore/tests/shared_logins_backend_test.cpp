@@ -1552,17 +1552,31 @@ struct Right {
 // Whether a writer may change a model table's row, as the server spells
 // it: every model when a profile on the repository allows it, else the
 // rows of objects in the libraries and models its profiles allow (an
-// object row by its container or itself, another table's row by its
-// object, named by the column).
+// object row by its container, and none of the repository's own classes;
+// another table's row by its object, named by the column).
+const std::string kEverywhere = "( SELECT rep.qnwriteseverywhere() AS qnwriteseverywhere)";
+const std::string kScopes = "(( SELECT rep.qnwritablescopes() AS qnwritablescopes)::integer[])";
+const std::string kRoots =
+    "(objectid = ANY (( SELECT rep.qnwritableroots() AS qnwritableroots)::integer[]))";
 std::string WritableRow(const std::string& table, const std::string& column) {
-  const std::string everywhere = "( SELECT rep.qnwriteseverywhere() AS qnwriteseverywhere)";
-  const std::string scopes = "(( SELECT rep.qnwritablescopes() AS qnwritablescopes)::integer[])";
   if (table == "qnobject")
-    return "(" + everywhere + " OR (containerid = ANY " + scopes +
-           ") OR (objectid = ANY (( SELECT rep.qnwritableroots() AS qnwritableroots)::integer[])))";
-  return "(" + everywhere +
+    return "(" + kEverywhere + " OR ((classid <> ALL (ARRAY[1, 2, 3, 4])) AND (containerid = ANY " +
+           kScopes + ")))";
+  return "(" + kEverywhere +
          " OR (EXISTS ( SELECT 1 FROM rep.qnobject o WHERE ((o.objectid = " + table + "." + column +
-         ") AND ((o.containerid = ANY " + scopes + ") OR (o.objectid = ANY " + scopes + "))))))";
+         ") AND ((o.containerid = ANY " + kScopes + ") OR (o.objectid = ANY " + kScopes + "))))))";
+}
+// An object row's change: also of the library or model a profile is given
+// on (the roots), which keeps its container and class as stored.
+std::string ChangedObjectRow() {
+  const std::string e = WritableRow("qnobject", "objectid");
+  return e.substr(0, e.size() - 1) + " OR " + kRoots + ")";
+}
+std::string KeptObjectRow() {
+  const std::string e = WritableRow("qnobject", "objectid");
+  return e.substr(0, e.size() - 1) + " OR (" + kRoots +
+         " AND (EXISTS ( SELECT 1 FROM rep.qnobject s WHERE ((s.objectid = qnobject.objectid) AND "
+         "(s.containerid = qnobject.containerid) AND (s.classid = qnobject.classid))))))";
 }
 std::vector<std::string> ModelTablePolicies() {
   std::vector<std::string> lines;
@@ -1577,8 +1591,9 @@ std::vector<std::string> ModelTablePolicies() {
     lines.push_back("policy " + table + " qnseen SELECT <group> using true check -");
     lines.push_back("policy " + table + " qnmanage ALL <admins> using true check true");
     lines.push_back("policy " + table + " qnwritenew INSERT <writers> using - check " + e);
-    lines.push_back("policy " + table + " qnwritechange UPDATE <writers> using " + e + " check " +
-                    e);
+    const bool object = table == "qnobject";
+    lines.push_back("policy " + table + " qnwritechange UPDATE <writers> using " +
+                    (object ? ChangedObjectRow() : e) + " check " + (object ? KeptObjectRow() : e));
     lines.push_back("policy " + table + " qnwritedrop DELETE <writers> using " + e + " check -");
   }
   return lines;
