@@ -253,6 +253,7 @@ DECLARE
   writable TEXT;
   changed TEXT;
   kept TEXT;
+  dropped TEXT;
 BEGIN
   grp := lower(btrim(COALESCE(named, '')));
   IF grp = '' OR grp = 'public' THEN
@@ -384,8 +385,15 @@ BEGIN
                    repo, t, wrt, writable);
     EXECUTE format('CREATE POLICY qnWriteChange ON %I.%I FOR UPDATE TO %I USING (%s) WITH CHECK (%s)',
                    repo, t, wrt, changed, kept);
+    -- The library record of a library or model a profile is given on is
+    -- not a writer's to delete.
+    dropped := writable;
+    IF t = 'qnlibrary' THEN
+      dropped := format('(%s) AND NOT (ObjectId = ANY (CAST((SELECT %I.qnWritableRoots()) AS INTEGER[])))',
+                        writable, repo);
+    END IF;
     EXECUTE format('CREATE POLICY qnWriteDrop ON %I.%I FOR DELETE TO %I USING (%s)',
-                   repo, t, wrt, writable);
+                   repo, t, wrt, dropped);
   END LOOP;
   -- The objects' values: judged by what each statement changed
   -- (qnModelRowsChecked), a row policy on so many rows costs every scan.

@@ -1594,7 +1594,10 @@ std::vector<std::string> ModelTablePolicies() {
     const bool object = table == "qnobject";
     lines.push_back("policy " + table + " qnwritechange UPDATE <writers> using " +
                     (object ? ChangedObjectRow() : e) + " check " + (object ? KeptObjectRow() : e));
-    lines.push_back("policy " + table + " qnwritedrop DELETE <writers> using " + e + " check -");
+    // A library's own record (of a library or model given) is not dropped.
+    const std::string dropped = table == "qnlibrary" ? "(" + e + " AND (NOT " + kRoots + "))" : e;
+    lines.push_back("policy " + table + " qnwritedrop DELETE <writers> using " + dropped +
+                    " check -");
   }
   return lines;
 }
@@ -2506,6 +2509,7 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
       {"UPDATE qnObject SET ContainerId = 41 WHERE ObjectId = " + lb, "refused"},
       {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = " + lb, "refused"},
       {"DELETE FROM qnObject WHERE ObjectId = " + lb, "0 rows"},
+      {"DELETE FROM qnLibrary WHERE ObjectId = " + lb, "0 rows"},
       {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = 51", "refused"},
       {"UPDATE qnObject SET ClassId = 2 WHERE ObjectId = 51", "refused"},
       // Its own library's rows.
