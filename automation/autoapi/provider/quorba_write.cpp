@@ -1055,34 +1055,6 @@ std::string IdTextOf(ZQBase* object) {
   return out;
 }
 
-// The value a sibling or another object of the model holds now (its put
-// if it has one), as a number or a text.
-bool NumberHeld(ZQBase* object, long propertyId, double& out) {
-  uProp v = ZQNullValue();
-  DWORD f = 0;
-  if (!object->GetProperty(propertyId, v, f) || f == PROP_REMOVED) return false;
-  switch (ZQBase::GetPropertyDataType(propertyId)) {
-    case DT::DT_Byte:
-      out = v.byVal;
-      return true;
-    case DT::DT_short:
-      out = v.sVal;
-      return true;
-    case DT::DT_long:
-      out = v.lVal;
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string BoxIdText(const PtUCObjectId& id) {
-  BSTR text = Ulmec::ObjectIdToText(id);
-  std::string out = pm::com::BstrToText(text);
-  SysFreeString(text);
-  return out;
-}
-
 // A number of one of the integer data types, as a double.
 bool WholeNumberOf(long t, const uProp& v, double& out) {
   switch (t) {
@@ -1098,6 +1070,22 @@ bool WholeNumberOf(long t, const uProp& v, double& out) {
     default:
       return false;
   }
+}
+
+// The value a sibling or another object of the model holds now (its put
+// if it has one), as a number.
+bool NumberHeld(ZQBase* object, long propertyId, double& out) {
+  uProp v = ZQNullValue();
+  DWORD f = 0;
+  if (!object->GetProperty(propertyId, v, f) || f == PROP_REMOVED) return false;
+  return WholeNumberOf(ZQBase::GetPropertyDataType(propertyId), v, out);
+}
+
+std::string BoxIdText(const PtUCObjectId& id) {
+  BSTR text = Ulmec::ObjectIdToText(id);
+  std::string out = pm::com::BstrToText(text);
+  SysFreeString(text);
+  return out;
 }
 
 // The value the object holds now for the property (its put, if it has
