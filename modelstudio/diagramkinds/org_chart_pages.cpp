@@ -461,13 +461,24 @@ void COrgChartNextLevelPropPage::UpdateButtons() {
   m_remove.EnableWindow(count >= 1 ? TRUE : FALSE);
 }
 
-BOOL COrgChartNextLevelPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
-  auto* next = dynamic_cast<XVOrgChartNextLevelProp*>(wrapper);
-  if (!DictionaryOf(wrapper) || !next) return FALSE;
+std::vector<int> COrgChartNextLevelPropPage::ListedSubordinates() const {
   std::vector<int> list;
   for (int i = 0; i < m_selected.GetCount(); ++i)
     list.push_back(static_cast<int>(DataOf(m_selected, i)));
-  return next->SetSubordinates(list);
+  return list;
+}
+
+BOOL COrgChartNextLevelPropPage::ValidateObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
+  if (!IsModified()) return TRUE;
+  auto* box = dynamic_cast<XVOrgChartBoxProp*>(wrapper);
+  if (!box || box->GetBoxIndex() == -1) return TRUE;
+  return box->ConfirmSubordinates(ListedSubordinates());
+}
+
+BOOL COrgChartNextLevelPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
+  auto* next = dynamic_cast<XVOrgChartNextLevelProp*>(wrapper);
+  if (!DictionaryOf(wrapper) || !next) return FALSE;
+  return next->SetSubordinates(ListedSubordinates());
 }
 
 void COrgChartNextLevelWizPage::LoadObject(XVBaseWrapper*) {

@@ -82,6 +82,8 @@ class COrgChartNextLevelPropPage : public CXVBasePropertyPage {
   BOOL IsPage(UINT templateId) override { return templateId == IDD; }
   void LoadObject(XVBaseWrapper* wrapper) override;
   BOOL StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet* sheet) override;
+  // Asks before removed subordinates take boxes of their own with them.
+  BOOL ValidateObject(XVBaseWrapper* wrapper, CXVPropertySheet* sheet) override;
   BOOL OnInitDialog() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
@@ -104,6 +106,8 @@ class COrgChartNextLevelPropPage : public CXVBasePropertyPage {
   // The subordinate associations of the wrapper's box, when it has the box
   // interface; empty otherwise.
   std::vector<int> CurrentSubordinates() const;
+  // The associations the Selected list holds, in its order (-1 an empty box).
+  std::vector<int> ListedSubordinates() const;
   // The role group chosen in the list at the top; -1 for none.
   long ChosenRoleGroup() const;
   // Moves the selected list's row to `to` with its item data, selected.

@@ -386,8 +386,7 @@ void COrgChart::DeleteBox(long box, int& tracked) {
   MarkChanged();
 }
 
-BOOL COrgChart::DeleteBoxConfirmed(long box) {
-  if (!ValidBox(box)) return FALSE;
+bool COrgChart::AskDeleteBox(long box) {
   char* text = GetStackedText(box);
   const bool named = text && *text;
   const bool children = HasChildren(box);
@@ -397,9 +396,41 @@ BOOL COrgChart::DeleteBoxConfirmed(long box) {
                       : (named ? kStrDoYouWantDeleteBox : kStrDoYouWantDeleteEmptyBox);
   const std::string question = named ? LoadMsgStr1(id, text) : LoadMsgStr(id);
   farzfree(text);
-  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDNO) return FALSE;
+  return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDNO;
+}
+
+BOOL COrgChart::DeleteBoxConfirmed(long box) {
+  if (!ValidBox(box)) return FALSE;
+  if (!AskDeleteBox(box)) return FALSE;
   int tracked = -1;
   DeleteBox(box, tracked);
+  return TRUE;
+}
+
+std::vector<int> COrgChart::UnpairedChildren(long parent, const std::vector<long>& entries) const {
+  // Each current child pairs with the first unpaired entry of its value;
+  // the ordinal positions of the children left without one.
+  std::vector<long> current;
+  GetChildAssociations(parent, current);
+  std::vector<bool> paired(entries.size(), false);
+  std::vector<int> unmatched;
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    bool found = false;
+    for (std::size_t j = 0; j < entries.size() && !found; ++j)
+      if (!paired[j] && entries[j] == current[i]) paired[j] = found = true;
+    if (!found) unmatched.push_back(static_cast<int>(i));
+  }
+  return unmatched;
+}
+
+BOOL COrgChart::ConfirmChildBoxes(long parent, const std::vector<long>& entries) {
+  if (!ValidBox(parent)) return TRUE;
+  int first = 0, last = 0;
+  if (!ChildRun(parent, &first, &last)) return TRUE;
+  // Only a child that takes boxes of its own with it is asked about, as the
+  // box menu's delete asks before a subtree goes.
+  for (const int k : UnpairedChildren(parent, entries))
+    if (HasChildren(first + k) && !AskDeleteBox(first + k)) return FALSE;
   return TRUE;
 }
 
@@ -410,24 +441,15 @@ long COrgChart::SetChildBoxes(long parent, const std::vector<long>& entries) {
     DeleteChildren(parent, ignored);
     return -1;
   }
-  // Removing: each current child pairs with the first unpaired entry of its
-  // value; children left without one go, with their subtrees.
-  std::vector<long> current;
-  GetChildAssociations(parent, current);
-  std::vector<bool> paired(entries.size(), false);
-  std::vector<int> unmatched;  // ordinal positions among the children
-  for (std::size_t i = 0; i < current.size(); ++i) {
-    bool found = false;
-    for (std::size_t j = 0; j < entries.size() && !found; ++j)
-      if (!paired[j] && entries[j] == current[i]) paired[j] = found = true;
-    if (!found) unmatched.push_back(static_cast<int>(i));
-  }
+  // Removing: children left without an entry go, with their subtrees.
+  const std::vector<int> unmatched = UnpairedChildren(parent, entries);
   int first = 0, last = 0;
   for (auto k = unmatched.rbegin(); k != unmatched.rend(); ++k) {
     if (!ChildRun(parent, &first, &last)) break;
     DeleteBox(first + *k, ignored);
   }
   // Adding: entries without a remaining child of their value.
+  std::vector<long> current;
   GetChildAssociations(parent, current);
   std::vector<bool> taken(current.size(), false);
   std::vector<bool> added(entries.size(), false);

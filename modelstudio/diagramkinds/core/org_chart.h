@@ -84,6 +84,10 @@ class COrgChart : public CBaseNodeTree {
   // Asks (11111 to 11114) and deletes unless the answer is No; TRUE when
   // the box was deleted.
   BOOL DeleteBoxConfirmed(long box);
+  // Before SetChildBoxes(parent, entries): asks, as DeleteBoxConfirmed does,
+  // about each child that would go with boxes of its own; FALSE at the first
+  // No (nothing is changed either way).
+  BOOL ConfirmChildBoxes(long parent, const std::vector<long>& entries);
 
  private:
   int Boxes() const { return m_pNtree && m_pNtree->boxes ? m_pNtree->nboxes : 0; }
@@ -92,6 +96,11 @@ class COrgChart : public CBaseNodeTree {
   // The first and last child of the box in the row below; false when none.
   bool ChildRun(long box, int* first, int* last) const;
   bool HasChildren(long box) const;
+  // The question of DeleteBoxConfirmed; false when the answer is No.
+  bool AskDeleteBox(long box);
+  // The ordinal positions of the children of parent that SetChildBoxes
+  // would remove for entries.
+  std::vector<int> UnpairedChildren(long parent, const std::vector<long>& entries) const;
   void GrowBoxes(int count);
   void GrowRows(int count);
   // Shrinks the row count to the first empty row.

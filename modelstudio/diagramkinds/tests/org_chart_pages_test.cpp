@@ -194,6 +194,8 @@ TEST_F(BoxPagesTest, UpAndDownMoveOneSelectedRowOnlyAndTheOrderIsStored) {
 
 TEST_F(BoxPagesTest, StoringAnEmptyListRemovesEverySubordinateBox) {
   AddBox(BoxOf(r0), r2);  // a box two levels down goes with its parent
+  // The R0 box takes a box of its own with it: asked once, Yes.
+  boxes_->Answer(IDYES);
   CXVOrgChartBoxWrapper wrapper(nullptr, 0, m, &m->dgrs[d], ww, top);
   NextLevel page;
   CXVPropertySheet sheet(&wrapper, 14139, 0);
@@ -206,6 +208,8 @@ TEST_F(BoxPagesTest, StoringAnEmptyListRemovesEverySubordinateBox) {
   });
   EXPECT_TRUE(Children(top).empty());
   EXPECT_EQ(Tree()->nboxes, 1) << "only the top box is left";
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_NE(boxes_->Calls()[0].text.find("entire subtree"), std::string::npos);
 }
 
 // ---- the box name page ----

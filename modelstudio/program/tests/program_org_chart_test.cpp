@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/diagramkinds/org_chart_pages.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/edit_substates.h"
@@ -213,6 +215,74 @@ TEST_F(ProgramOrgChartTest, NoMarkStaysWhereABoxWasAfterAddSubordinates) {
   QApplication::processEvents();
   const QImage anew = view->grab().toImage();
   EXPECT_EQ(DifferingPixels(after, anew), 0) << "a mark stayed where the box was";
+}
+
+// The box menu's "Edit subordinate list..." on the chart's top box, its one
+// subordinate removed from the list and OK: that subordinate has boxes of its
+// own, so the program asks first, as "Delete box and subtree" does. No keeps
+// the sheet open and the chart as it was; Yes takes the box with its subtree.
+TEST_F(ProgramOrgChartTest, RemovingASubordinateThatHasBoxesOfItsOwnAsksFirst) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = OpenOrgChart("rich.xv1");
+  ASSERT_NE(f, nullptr) << "the rich sample's organization chart";
+  _sCww* ww = f->GetWorkspace();
+  ASSERT_NE(ww, nullptr);
+  ASSERT_NE(ww->page->ntree, nullptr);
+  ASSERT_EQ(ww->page->ntree->nboxes, 2);
+  // The leaf box gets two subordinates of its own.
+  g_editidx = 1;
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { AnswerCount(d, "2"); });
+  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdOrgChartBoxAddSubordinates, 0);
+  QApplication::processEvents();
+  ASSERT_EQ(ww->page->ntree->nboxes, 4);
+
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+    const std::size_t before = (*boxes_)->Calls().size();
+    bool stillOpenAfterOK = false;
+    int sheets = 0;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* sheet = dynamic_cast<CXVPropertySheet*>(CWnd::FromWidget(&q));
+      auto* page =
+          sheet ? dynamic_cast<COrgChartNextLevelPropPage*>(sheet->GetActivePage()) : nullptr;
+      if (page == nullptr) {
+        ADD_FAILURE() << "another dialog: " << q.windowTitle().toStdString();
+        return q.reject();
+      }
+      ++sheets;
+      CListBox& selected = page->Selected();
+      ASSERT_EQ(selected.GetCount(), 1) << "the top box has one subordinate";
+      selected.SetSel(-1, FALSE);
+      selected.SetSel(0, TRUE);
+      Click(page->GetDlgItem(COrgChartNextLevelPropPage::IDC_REMOVE)->GetWidget());
+      EXPECT_EQ(selected.GetCount(), 0);
+      for (QPushButton* b : q.findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text().remove('&') == "OK") {
+          b->click();
+          break;
+        }
+      stillOpenAfterOK = q.isVisible();
+      if (stillOpenAfterOK) q.reject();
+    });
+    (*boxes_)->Answer(answer);
+    // The top box's own menu, by a right click on it.
+    const int* top = ww->page->ntree->boxes[0].rect;
+    ASSERT_TRUE(ChooseFromMenuAt(f, ViewPoint(f, (top[0] + top[2]) / 2, (top[1] + top[3]) / 2),
+                                 pm::uiresources::kCmdOrgChartBoxEditSubordinateList));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    QApplication::processEvents();
+    EXPECT_EQ(sheets, 1);
+    ASSERT_EQ((*boxes_)->Calls().size(), before + 1) << "one question";
+    EXPECT_NE((*boxes_)->Calls().back().text.find("entire subtree"), std::string::npos)
+        << (*boxes_)->Calls().back().text;
+    if (answer == IDNO) {
+      EXPECT_TRUE(stillOpenAfterOK) << "No keeps the sheet up";
+      EXPECT_EQ(ww->page->ntree->nboxes, 4) << "the chart as it was";
+    } else {
+      EXPECT_FALSE(stillOpenAfterOK);
+      EXPECT_EQ(ww->page->ntree->nboxes, 1) << "the subordinate went with its subtree";
+    }
+  }
 }
 
 }  // namespace

@@ -231,6 +231,9 @@ class XVOrgChartBoxProp {
   virtual void SetSpareValue(int value) = 0;
   virtual int GetPendingAssociation() = 0;
   virtual void SetPendingAssociation(int association) = 0;
+  // Asks before subordinates that have boxes of their own would go for the
+  // list (as SetSubordinates takes it); FALSE when the user keeps them.
+  virtual BOOL ConfirmSubordinates(const std::vector<int>& associations) = 0;
   virtual ~XVOrgChartBoxProp();
 };
 

@@ -246,6 +246,10 @@ BOOL CXVOrgChartBoxWrapper::SetSubordinates(std::vector<int> associations) {
   return TRUE;
 }
 
+BOOL CXVOrgChartBoxWrapper::ConfirmSubordinates(const std::vector<int>& associations) {
+  return m_pChart ? m_pChart->ConfirmChildBoxes(m_nBox, Longs(associations)) : TRUE;
+}
+
 BOOL CXVOrgChartBoxWrapper::SetRootId(int id) {
   m_nRoot = id;
   return TRUE;

@@ -124,6 +124,7 @@ class CXVOrgChartBoxWrapper : public XVBaseWrapper,
   void SetSpareValue(int value) override { m_nSpare = value; }
   int GetPendingAssociation() override { return m_nPending; }
   void SetPendingAssociation(int association) override { m_nPending = association; }
+  BOOL ConfirmSubordinates(const std::vector<int>& associations) override;
 
   // --- name: the role of the box's association ---
   void GetName(std::string& name) override;
