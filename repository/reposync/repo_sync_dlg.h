@@ -44,6 +44,8 @@ class CRepoSyncDlg : public CDialog {
 
   // The dialog's state from the connection and the direction buttons.
   void Refresh();
+  // Both chosen libraries and models forgotten (a chosen model is gone).
+  void ClearSelections();
 
   void OnConnect();
   void OnSyncNow();
@@ -67,6 +69,5 @@ class CRepoSyncDlg : public CDialog {
 
  private:
   void Select(bool from);
-  void ClearSelections();
   void SetLabel(int id, const std::string& text);
 };

@@ -58,6 +58,11 @@ void DialogSynchronization::runSynchronization(CRepoSyncDlg& dialog) {
       break;
     default:
       AfxMessageBox(outcome.text.c_str(), MB_OK | MB_ICONSTOP);
+      if (outcome.modelsChanged) {
+        // The models are chosen again from what the repository holds now.
+        dialog.ClearSelections();
+        dialog.Refresh();
+      }
       break;
   }
 }

@@ -761,10 +761,13 @@ bool Replace(const SyncerRecord& r, long id, SyncFailure& f) {
   return r.isNew || DeletePropertyRows(r.objectId, id, f);
 }
 
+// A process record without a definition holds two blanks in its definition
+// but no definition value: it gets no definition row.
 bool WriteNames(const SyncerRecord& r, SyncFailure& f) {
+  const bool hasDefinition = r.FindValue(ZQProperty::kDefinitionString) != nullptr;
   return Replace(r, ZQProperty::kName, f) && Write(r, ZQProperty::kName, r.name, f) &&
          Replace(r, ZQProperty::kDefinitionString, f) &&
-         Write(r, ZQProperty::kDefinitionString, r.definition, f);
+         (!hasDefinition || Write(r, ZQProperty::kDefinitionString, r.definition, f));
 }
 
 bool WriteFlags(const SyncerRecord& r, bool only, bool generated, SyncFailure& f) {
@@ -879,6 +882,15 @@ LocksHeldHook& LocksHeld() {
   return hook;
 }
 
+// Whether the model still has a current row: it may have been deleted from
+// the repository after it was chosen in the dialog.
+bool ModelStillStored(long modelId) {
+  return !QueryLongs(FormatQuery("SELECT qno.ObjectId FROM qnObject qno WHERE qno.ObjectId = %d "
+                                 "and (qno.EndVersion is null or qno.EndVersion = 0)",
+                                 modelId))
+              .empty();
+}
+
 std::string FailureText(const SyncFailure& f) {
   return "Synchronization stopped: " + f.what + " failed (code " + std::to_string(f.code) +
          "). Neither model was changed.";
@@ -915,6 +927,14 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
   }
   if (!processHeld) {
     out.message = kMsgProcessModelLocked;
+    return out;
+  }
+  // Checked under the locks, which keep a deletion out from here on.
+  const bool dataGone = !ModelStillStored(dataModelId);
+  if (dataGone || !ModelStillStored(processModelId)) {
+    out.text = std::string("Synchronization stopped: the ") + (dataGone ? "data" : "process") +
+               " model is no longer in the repository. Neither model was changed.";
+    out.modelsChanged = true;
     return out;
   }
   if (type == kPhysicalModel) {

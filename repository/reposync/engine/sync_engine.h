@@ -22,6 +22,9 @@ struct RunOutcome {
   // For 30194 the completed text with the lock holder; for a failure the
   // text naming the procedure or query and its code.
   std::string text;
+  // The run was refused because a chosen model is no longer stored: the
+  // dialog's lists of models are out of date.
+  bool modelsChanged = false;
 };
 
 // Direction 1 writes the process model into the data model, direction 2

@@ -281,6 +281,86 @@ TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
       Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + std::to_string(order_)), 2);
 }
 
+// A data entity and attribute without definitions, brought into the process
+// model: the new process objects get no definition row (no row of blanks),
+// and the process objects that had none keep none.
+TEST_P(SyncRunTest, ObjectsWithoutADefinitionGetNoDefinitionRow) {
+  RunOutcome pushed, pulled;
+  Connected([&] {
+    MakeProcessModel();
+    pushed = RunSynchronization(1, kData, kProcess, "D");
+    ASSERT_EQ(pushed.message, kMsgSyncComplete) << pushed.text;
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "OriginId, Version, MasterId) VALUES (9001, 303, 'Invoice', 41, 41, "
+            "'ac0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9001)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9001, 1, 0, 1, NULL, 'Invoice', NULL)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9001, 2, 0, 1, NULL, NULL, 1)"));
+    ASSERT_TRUE(
+        Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+            "OriginId, Version, MasterId) VALUES (9002, 305, 'Total', 41, 9001, "
+            "'ad0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9002)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9002, 1, 0, 1, NULL, 'Total', NULL)"));
+    pulled = RunSynchronization(2, kData, kProcess, "D");
+  });
+  ASSERT_EQ(pulled.message, kMsgSyncComplete) << pulled.text;
+  EXPECT_EQ(Count("qnObject o JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId AND "
+                  "p.PropertyId = 147 WHERE o.ClassId IN (310, 311) AND p.StringValue IN "
+                  "('Invoice', 'Total')"),
+            2)
+      << "the data entity and its attribute came over";
+  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 838"), 0)
+      << "no object of either model had a definition";
+}
+
+// A model deleted from the repository after it was chosen (its rows gone,
+// or ended by a library that keeps versions): the run is refused before any
+// write, says which model, and both models stay as they were.
+TEST_P(SyncRunTest, AModelDeletedAfterItWasChosenIsRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    int direction;
+    std::vector<std::string> deletion, restore;
+    const char* named;
+  };
+  // In this order: each case puts back what it ended, the last deletes.
+  const std::vector<Case> cases = {
+      {"process model ended, to the data model",
+       1,
+       {"UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = 43"},
+       {"UPDATE qnObject SET EndVersion = NULL WHERE ObjectId = 43"},
+       "process"},
+      {"data model ended, from the data model",
+       2,
+       {"UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = 41"},
+       {"UPDATE qnObject SET EndVersion = NULL WHERE ObjectId = 41"},
+       "data"},
+      {"data model's rows deleted, to the data model",
+       1,
+       {"DELETE FROM qnObjectProperty WHERE ObjectId = 41",
+        "DELETE FROM qnObject WHERE ObjectId = 41"},
+       {},
+       "data"},
+  };
+  Connected([&] {
+    MakeProcessModel();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      for (const std::string& sql : c.deletion) ASSERT_TRUE(Run(sql)) << sql;
+      const std::vector<std::string> before = State();
+      const RunOutcome outcome = RunSynchronization(c.direction, kData, kProcess, "D");
+      EXPECT_NE(outcome.message, kMsgSyncComplete);
+      EXPECT_NE(outcome.text.find(std::string("the ") + c.named + " model is no longer"),
+                std::string::npos)
+          << outcome.text;
+      EXPECT_TRUE(outcome.modelsChanged);
+      EXPECT_EQ(State(), before) << "no new version, no link row";
+      EXPECT_EQ(Count("qnLock"), 0) << "the locks end with the run";
+      for (const std::string& sql : c.restore) ASSERT_TRUE(Run(sql)) << sql;
+    }
+  });
+}
+
 TEST_P(SyncRunTest, APhysicalDataModelIsRefusedBeforeAnyWrite) {
   ASSERT_TRUE(
       Run("UPDATE qnObjectProperty SET IntValue = 2 WHERE ObjectId = 41 AND PropertyId = 2"));
@@ -598,6 +678,47 @@ TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
 // The program's road: "&Sync Now!" runs the synchronization of the four
 // selections and tells the outcome; an activity named like an existing
 // subject area fills it instead of making a second one.
+// The data model chosen in the dialog, then deleted from the repository by
+// another user before Sync is clicked: the run says so, the models are to be
+// chosen again (Sync is greyed), and the process model gains no version.
+TEST_P(SyncRunTest, SyncOfADataModelDeletedAfterItWasChosenSaysSoAndWritesNothing) {
+  pm::reposync::SyncRunHost* previous = pm::reposync::SetSyncRunHost(nullptr);
+  InstallSynchronizationRun();
+  const int input = PipeWith(Password() + "\n");
+  StartApp(Command(), input);
+  pm::platform::CloseInput(input);
+  bool ran = false;
+  std::vector<std::string> before, after;
+  long chosenAfter = -1;
+  RunMainDialog([&](CRepoSyncDlg& d) {
+    ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
+    MakeProcessModel();
+    d.m_FromLibrary.m_nId = d.m_ToLibrary.m_nId = 40;
+    d.m_FromLibrary.m_strName = d.m_ToLibrary.m_strName = "L";
+    d.m_FromModel.m_nId = kProcess;
+    d.m_FromModel.m_strName = "P";
+    d.m_ToModel.m_nId = kData;
+    d.m_ToModel.m_strName = "D";
+    d.Refresh();
+    ASSERT_TRUE(Run("DELETE FROM qnObjectProperty WHERE ObjectId = 41"));
+    ASSERT_TRUE(Run("DELETE FROM qnObject WHERE ObjectId = 41"));
+    before = State();
+    CWnd* sync = d.GetDlgItem(IDOK);
+    ASSERT_TRUE(sync != nullptr && sync->IsWindowEnabled());
+    QTest::mouseClick(sync->GetWidget(), Qt::LeftButton);
+    after = State();
+    chosenAfter = static_cast<long>(d.m_ToModel.m_nId);
+    EXPECT_FALSE(sync->IsWindowEnabled());
+    ran = true;
+  });
+  pm::reposync::SetSyncRunHost(previous);
+  ASSERT_TRUE(ran);
+  EXPECT_NE(LastBoxText().find("the data model is no longer in the repository"), std::string::npos)
+      << LastBoxText();
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(chosenAfter, 0) << "the models are chosen again";
+}
+
 TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
   ASSERT_TRUE(
       Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
