@@ -370,6 +370,15 @@ bool UdfList(In& in, sUdf& u) {
     }
   }
   l->nstr = nstr;
+  // A text value past nstr has no text: files written after a member was
+  // deleted kept the old count of values, which read as an empty member.
+  if (texts && n > nstr) {
+    for (int v = nstr; v < n; ++v) {
+      delete l->ids[v];
+      l->ids[v] = nullptr;
+    }
+    l->n = nstr;
+  }
   return true;
 }
 

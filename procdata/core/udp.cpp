@@ -466,7 +466,10 @@ void DelUdpValueFromDef(sModel* model, int udf, int value) {
     for (int k = value; k + 1 < l->nstr; ++k) l->ids[k] = l->ids[k + 1];
     l->ids[l->nstr - 1] = nullptr;
   }
+  // Both counts go down: the list's readers count its values in either, and
+  // the file keeps the larger, so a stale n brought the value back empty.
   --l->nstr;
+  if (l->n > l->nstr) l->n = l->nstr;
 }
 
 void DelUdpInstValue(sModel* model, sIudf** udis, int* count, int udf, int value) {

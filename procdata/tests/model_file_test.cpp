@@ -132,6 +132,43 @@ TEST_F(ModelFileFormatTest, SavingALoadedFileGivesTheSameBytes) {
                   << Hex(second.substr(at > 16 ? at - 16 : 0, 48));
 }
 
+// A member of a text list deleted ("green" of red, green, blue): the file
+// holds the two members left and reads back as them, with no empty third
+// member. Also for a file written while a deletion left the old count of
+// values beside the new count of texts.
+TEST_F(ModelFileFormatTest, ADeletedTextListMemberDoesNotComeBackEmpty) {
+  for (const bool staleCount : {false, true}) {
+    SCOPED_TRACE(staleCount ? "file with the old count of values" : "deleted in the model");
+    sModel* m = RichModel();
+    sUdfList* l = m->udfs[1].list;
+    if (staleCount) {
+      // As the deletion used to leave it: texts moved up, n unchanged.
+      auto** texts = static_cast<char**>(l->vals);
+      farzfree(texts[1]);
+      texts[1] = texts[2];
+      texts[2] = nullptr;
+      delete l->ids[1];
+      l->ids[1] = nullptr;
+      l->nstr = 2;
+    } else {
+      DelUdpValueFromDef(m, 1, 1);
+      EXPECT_EQ(l->n, 2);
+    }
+    ASSERT_EQ(l->nstr, 2);
+    const std::string name = staleCount ? "stale.xv1" : "deleted.xv1";
+    ASSERT_EQ(Save(m, Path(name)), 1);
+    sModel* back = Load(Path(name));
+    ASSERT_NE(back, nullptr);
+    const sUdfList* b = back->udfs[1].list;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->n, 2) << "no member past the texts";
+    ASSERT_EQ(b->nstr, 2);
+    const auto* const* texts = static_cast<char* const*>(b->vals);
+    EXPECT_STREQ(texts[0], "red");
+    EXPECT_STREQ(texts[1], "blue");
+  }
+}
+
 // Pointer words say present or absent, flags are the model's: the file
 // holds them as the model does.
 TEST_F(ModelFileFormatTest, PointerWordsAndFlagsAreWrittenAsTheModelHoldsThem) {

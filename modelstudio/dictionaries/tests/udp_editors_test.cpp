@@ -275,6 +275,7 @@ TEST_F(UdpEditorsTest, DeleteMembersTakesTheFirstHundredSelectedRows) {
     Click(h, kClose);
   });
   EXPECT_EQ(m->udfs[u].list->nstr, 20);
+  EXPECT_EQ(m->udfs[u].list->n, 20) << "both counts of the list's values";
   EXPECT_EQ(static_cast<LONG*>(m->udfs[u].list->vals)[0], 100);
 }
 
