@@ -701,10 +701,12 @@ void Checker::CheckEnds(int d, const sPage& p, std::vector<End>& ends) {
         if (!box || !on_box(*box, e.x, e.y)) Fault(kFaultArrowEnd, object(), Text(kTxtEndOnNoSide));
       } else if (e.border) {
         // The program's pages end border arrows on the drawing border, the
-        // imported ones on the sheet's edge beyond it.
+        // imported ones on the sheet's edge beyond it; never off the sheet.
         const int v = e.kind == 1 ? e.x : e.y;
         const int far = e.kind == 1 ? xborder : yborder;
-        if (v > kBorderNear && v < far) Fault(kFaultArrowEnd, object(), Text(kTxtEndOffBorder));
+        const int edge = far + 30;
+        if ((v > kBorderNear && v < far) || v < 0 || v > edge)
+          Fault(kFaultArrowEnd, object(), Text(kTxtEndOffBorder));
       }
       // Otherwise an open stub, which the border arrows make and the user
       // joins later.

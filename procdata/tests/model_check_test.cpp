@@ -262,6 +262,26 @@ TEST_F(ModelCheckTest, EachPlantedFaultIsFoundWithItsObjectNamed) {
            }
        },
        kFaultArrowEnd, "the source end of arrow"},
+      {"an arrow end marked at the border off the sheet before it",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int i = 0; i < p->nhsegs; ++i)
+           if (p->hsegs[i].labd & 0x20) {
+             p->hsegs[i].x1 = -100000;
+             return;
+           }
+       },
+       kFaultArrowEnd, "the source end of arrow"},
+      {"an arrow end marked at the border off the sheet past it",
+       [](sModel* m) {
+         sPage* p = Page(m, A0(m));
+         for (int i = 0; i < p->nhsegs; ++i)
+           if (p->hsegs[i].labd & 0x40) {
+             p->hsegs[i].x2 = p->xcells * 5 + 1;
+             return;
+           }
+       },
+       kFaultArrowEnd, "the sink end of arrow"},
       {"a bend that goes into no segment",
        [](sModel* m) {
          sPage* p = Page(m, A0(m));
