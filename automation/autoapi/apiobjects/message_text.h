@@ -41,6 +41,8 @@ inline constexpr unsigned kStrIdef0 = 2132;             // "IDEF0"
 inline constexpr unsigned kStrDfd = 2133;               // "DFD"
 inline constexpr unsigned kStrIdef3 = 2134;             // "IDEF3"
 inline constexpr unsigned kStrId = 2135;                // "ID"
+// "The transaction can not be committed: the model would break its own rules. ..."
+inline constexpr unsigned kStrModelBreaksRules = 2139;
 // String `id` of the module's string table (at most kMaxStringChars); empty
 // when missing.
 AUTOAPI_API std::string LoadModuleString(unsigned id);

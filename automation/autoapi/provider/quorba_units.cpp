@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "automation/autoapi/apiobjects/arguments.h"
+#include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "automation/autoapi/provider/unattended_boxes.h"
@@ -958,9 +959,20 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
       if (!fault.identity.empty()) fault.object += " (id " + fault.identity + ")";
       fresh.push_back(std::move(fault));
     }
-    if (!fresh.empty())
-      return ProxyError(2139, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
-                        {pm::procdata::DescribeModelFaults(fresh)});
+    if (!fresh.empty()) {
+      // As many faults as the message holds whole, then the count of the
+      // rest: a message is cut at its longest, mid-word.
+      const std::size_t room =
+          Ulmec::kMaxMessageChars -
+          std::min(Ulmec::kMaxMessageChars,
+                   Ulmec::LoadModuleString(Ulmec::kStrModelBreaksRules).size());
+      std::size_t listed = std::min<std::size_t>(fresh.size(), 10);
+      std::string described = pm::procdata::DescribeModelFaults(fresh, listed);
+      while (listed > 1 && described.size() > room)
+        described = pm::procdata::DescribeModelFaults(fresh, --listed);
+      return ProxyError(Ulmec::kStrModelBreaksRules, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
+                        {described});
+    }
   }
   return std::nullopt;
 }

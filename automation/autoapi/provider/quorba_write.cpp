@@ -1133,6 +1133,43 @@ std::string PointMemberPut(ZQBase* object, long propertyId, POINT put) {
   return {};
 }
 
+// Why a rectangle put on an object drawn on page p (a box, a label's box)
+// does not fit: it has no size (or, where it may be empty, is inside out),
+// or it leaves the sheet the page is drawn on. `member` names the side, the
+// one put first where several are out.
+std::string RectOnPageRefusal(ZQBase* object, long propertyId, const RECT& rc, const sPage* p,
+                              const char* what, bool mayBeEmpty, std::string& member) {
+  // The side put is the one named first.
+  const RECT before = Current(object, propertyId).rc;
+  const bool moved[4] = {rc.left != before.left, rc.top != before.top, rc.right != before.right,
+                         rc.bottom != before.bottom};
+  const char* const sides[4] = {"left", "top", "right", "bottom"};
+  const auto pick = [&](bool l, bool tp, bool r, bool b) {
+    const bool out[4] = {l, tp, r, b};
+    for (int pass = 0; pass < 2; ++pass)
+      for (int k = 0; k < 4; ++k)
+        if (out[k] && (pass == 1 || moved[k])) return std::string(sides[k]);
+    return std::string();
+  };
+  const bool flatX = mayBeEmpty ? rc.right < rc.left : rc.right <= rc.left;
+  const bool flatY = mayBeEmpty ? rc.bottom < rc.top : rc.bottom <= rc.top;
+  if (flatX || flatY) {
+    member = pick(flatX, flatY, flatX, flatY);
+    return std::string("the ") + what + " would have no size";
+  }
+  if (!p || p->skwdt <= 0 || p->skhgt <= 0) return {};
+  const long long frameLeft = -static_cast<long long>(p->skoffx);
+  const long long frameTop = -static_cast<long long>(p->skoffy);
+  const long long frameRight = frameLeft + p->skwdt, frameBottom = frameTop + p->skhgt;
+  const bool outLeft = rc.left < frameLeft, outTop = rc.top < frameTop;
+  const bool outRight = rc.right > frameRight, outBottom = rc.bottom > frameBottom;
+  member = pick(outLeft, outTop, outRight, outBottom);
+  if (member.empty()) return {};
+  return std::string("the ") + what + " would lie outside its page's frame (" +
+         std::to_string(frameLeft) + ", " + std::to_string(frameTop) + ", " +
+         std::to_string(frameRight) + ", " + std::to_string(frameBottom) + ")";
+}
+
 // Why a value that must fit the object's own page, chart, arrow or
 // definition does not fit it as they are now, "" when it does or when only
 // the commit can tell (a new object without its record). `member` is set
@@ -1150,37 +1187,7 @@ std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v
   // A box lies within its page's frame: the sheet the page is drawn on.
   if (cls == ZQBox::kClassId && propertyId == ZQProperty::kBoxCoordinates && t == DT::DT_RECT) {
     const sDiagr* d = static_cast<ZQBox*>(object)->DiagramRecord();
-    const sPage* p = d ? d->page : nullptr;
-    if (!p || p->skwdt <= 0 || p->skhgt <= 0) return {};
-    const long long frameLeft = -static_cast<long long>(p->skoffx);
-    const long long frameTop = -static_cast<long long>(p->skoffy);
-    const long long frameRight = frameLeft + p->skwdt, frameBottom = frameTop + p->skhgt;
-    // The side put is the one named first.
-    const RECT before = Current(object, propertyId).rc;
-    const bool moved[4] = {v.rc.left != before.left, v.rc.top != before.top,
-                           v.rc.right != before.right, v.rc.bottom != before.bottom};
-    const char* const sides[4] = {"left", "top", "right", "bottom"};
-    const auto pick = [&](bool l, bool tp, bool r, bool b) {
-      const bool out[4] = {l, tp, r, b};
-      for (int pass = 0; pass < 2; ++pass)
-        for (int k = 0; k < 4; ++k)
-          if (out[k] && (pass == 1 || moved[k])) return std::string(sides[k]);
-      return std::string();
-    };
-    if (v.rc.right <= v.rc.left || v.rc.bottom <= v.rc.top) {
-      member = pick(v.rc.right <= v.rc.left, v.rc.bottom <= v.rc.top, v.rc.right <= v.rc.left,
-                    v.rc.bottom <= v.rc.top);
-      return "the box would have no size";
-    }
-    const bool outLeft = v.rc.left < frameLeft;
-    const bool outTop = v.rc.top < frameTop;
-    const bool outRight = v.rc.right > frameRight;
-    const bool outBottom = v.rc.bottom > frameBottom;
-    member = pick(outLeft, outTop, outRight, outBottom);
-    if (member.empty()) return {};
-    return "the box would lie outside its page's frame (" + std::to_string(frameLeft) + ", " +
-           std::to_string(frameTop) + ", " + std::to_string(frameRight) + ", " +
-           std::to_string(frameBottom) + ")";
+    return RectOnPageRefusal(object, propertyId, v.rc, d ? d->page : nullptr, "box", false, member);
   }
   // A box's unit of work number is the number of a box on an IDEF3 or
   // swim lane page; other pages number their boxes by ZQPersistentBoxNumber.
@@ -1292,6 +1299,21 @@ std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v
     // may put after the style: the commit judges that).
     if (propertyId == ZQProperty::kSwimLaneStyle && p && !PageHasLanes(*p))
       return "the label's page lays out no swim lanes";
+    // The label's box and the point its leader starts from lie on the sheet.
+    if (propertyId == ZQProperty::kTextBoundingBox && t == DT::DT_RECT)
+      return RectOnPageRefusal(object, propertyId, v.rc, p, "label's box", true, member);
+    if (propertyId == ZQProperty::kLabelConnectPoint && t == DT::DT_POINT && p && p->skwdt > 0 &&
+        p->skhgt > 0) {
+      const long long left = -static_cast<long long>(p->skoffx);
+      const long long top = -static_cast<long long>(p->skoffy);
+      if (v.pt.x < left || v.pt.x > left + p->skwdt || v.pt.y < top || v.pt.y > top + p->skhgt) {
+        member = PointMemberPut(object, propertyId, v.pt);
+        return "the point (" + std::to_string(v.pt.x) + ", " + std::to_string(v.pt.y) +
+               ") lies outside its page's frame (" + std::to_string(left) + ", " +
+               std::to_string(top) + ", " + std::to_string(left + p->skwdt) + ", " +
+               std::to_string(top + p->skhgt) + ")";
+      }
+    }
     if (propertyId == ZQProperty::kSegmentConnectPoint && t == DT::DT_POINT && p) {
       // The point lies on a segment of one of the label's links, as the
       // commit's check of labels has it; a lane's caption hangs on none.

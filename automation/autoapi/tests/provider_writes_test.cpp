@@ -340,7 +340,7 @@ TEST_F(WritesTest, EveryDataTypeConvertsWhatItCanAndRefusesTheRestLeavingTheValu
       SCOPED_TRACE(std::string(ZQBase::GetDataTypeAsText(g.dataType)) + ": " + w.what);
       const std::string before = Read(p.get(), w.readId);
       const bool ok = w.remove ? p->RemoveValue(w.id) : p->SetValue(kDefault, w.id, w.value);
-      EXPECT_EQ(ok, w.ok);
+      EXPECT_EQ(ok, w.ok) << UlmecProxy::GetProxyError().text;
       EXPECT_EQ(Read(p.get(), w.readId), w.expect == "=" ? before : w.expect);
       if (!w.remove && !w.ok) {
         EXPECT_EQ(UlmecProxy::GetProxyError().code, ULMEC_TEVRO_NOCONVERSION);

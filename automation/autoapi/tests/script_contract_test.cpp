@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/tests/autoapi_test.h"
 #include "automation/autoapi/tests/provider_fixture.h"
 #include "modelstudio/drawing/core/diagram_painting.h"
@@ -2274,6 +2275,12 @@ TEST_F(ScriptCallsTest, AValueThatDoesNotFitItsPageChartArrowOrDefinitionIsRefus
       {"ZQArrowLabel", "ZQSegmentConnectPoint", "x", Variant(LONG{16777216}), "16777216",
        "lies on no segment of the label's arrow"},
       {"ZQArrowLabel", "ZQIsASwimLaneFlag", "", Variant(LONG{255}), "255", "holds only bit 0x08"},
+      {"ZQArrowLabel", "ZQTextBoundingBox", "", Text("300,300,200,200"), "300,300,200,200",
+       "the label's box would have no size"},
+      {"ZQArrowLabel", "ZQTextBoundingBox", "", Text("-5000,-5000,-4900,-4980"),
+       "-5000,-5000,-4900,-4980", "the label's box would lie outside its page's frame"},
+      {"ZQArrowLabel", "ZQLabelConnectPoint", "", Text("-5000,-5000"), "-5000,-5000",
+       "the point (-5000, -5000) lies outside its page's frame"},
       {"ZQDiagram", "ZQOriginOffset", "x", Variant(LONG{16777216}), "16777216",
        "the page's frame would leave its box "},
       {"ZQDiagram", "ZQActiveAreaDimension", "y", Variant(LONG{-5}), "-5",
@@ -2569,6 +2576,38 @@ TEST_F(ScriptCallsTest, ANewFaultIsRefusedOnAModelThatHasOneOfTheSameKind) {
       }
   }
   EXPECT_GT(named, 0) << "the moved box has arrows";
+  EXPECT_EQ(Rollback(tx).hr, S_OK);
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
+// A refusal of many faults with long names lists as many as fit whole and
+// ends with the count of the rest: the message is not cut mid-word.
+TEST_F(ScriptCallsTest, ARefusalOfManyFaultsListsWholeLinesAndCountsTheRest) {
+  OpenCopy("rich-sample-model.xv1");
+  Variant tx = Begin();
+  int n = 0;
+  for (Variant& arrow : OfClass("ZQArrow"))
+    ASSERT_EQ(
+        PutValue(arrow.pdispVal, "Name", Text(std::string(200, 'a') + std::to_string(n++))).hr,
+        S_OK);
+  // Every box 100 units down: every arrow end at a box is off its side.
+  for (Variant& box : OfClass("ZQBox")) {
+    Result rect = Property(box.pdispVal, "ZQBoxCoordinates");
+    long side[4];
+    for (int i = 0; i < 4; ++i)
+      side[i] = std::atol(
+          Shown(rect.object(), Text(std::array{"left", "top", "right", "bottom"}[i])).c_str());
+    const std::string down = std::to_string(side[0]) + "," + std::to_string(side[1] + 100) + "," +
+                             std::to_string(side[2]) + "," + std::to_string(side[3] + 100);
+    PutValue(box.pdispVal, "ZQBoxCoordinates", Text(down));
+  }
+  Result committed = Commit(tx);
+  ASSERT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+  EXPECT_LE(committed.error.size(), Ulmec::kMaxMessageChars);
+  const std::string last = committed.error.substr(committed.error.rfind('\n') + 1);
+  EXPECT_EQ(last.rfind("... and ", 0), 0u) << "the count of the rest ends it: " << last;
+  EXPECT_EQ(last.substr(last.size() - 6), " more.") << last;
   EXPECT_EQ(Rollback(tx).hr, S_OK);
   Save();
   EXPECT_EQ(Changes(), "");
