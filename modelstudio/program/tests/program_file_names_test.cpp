@@ -294,6 +294,46 @@ TEST_F(ProgramFileNamesTest, CtrlSAsksAboutBytesChangedUnderAnOldTime) {
 // A pipe named on the command line or dropped is refused at once: opening
 // it would wait for a writer and freeze every open model. Should an open
 // wait, a writer comes after three seconds, so the test ends either way.
+// A name given on the command line or dropped that no file has exactly is
+// not taken for a file a lookup without case or at '\' finds: "File not
+// found", nothing opens, and the other file is untouched.
+TEST_F(ProgramFileNamesTest, ANamedOrDroppedFileThatIsGoneOpensNoOtherFile) {
+  ASSERT_TRUE(started_);
+  const fs::path rich = TempDir() / "rich.xv1";
+  const fs::path inner = TempDir() / "sub" / "c.xv1";
+  fs::create_directories(inner.parent_path());
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(rich.string()));
+  ASSERT_TRUE(pm::samples::WriteSampleModel(inner.string()));
+  const std::string richBytes = ReadFile(rich), innerBytes = ReadFile(inner);
+  struct Case {
+    const char* what;
+    fs::path named;
+  };
+  const Case cases[] = {
+      {"a name of another case", TempDir() / "RICH.XV1"},
+      {"a backslash name beside the folder", TempDir() / "sub\\c.xv1"},
+  };
+  const int models = Models();
+  for (const Case& c : cases)
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (dropped ? ", dropped" : ", -m"));
+      (*boxes_)->Answer(IDOK);
+      const size_t shown = Texts().size();
+      if (dropped)
+        Drop(c.named.string());
+      else
+        EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + c.named.string()));
+      QApplication::processEvents();
+      EXPECT_EQ(Models(), models) << "nothing opened";
+      ASSERT_EQ(Texts().size(), shown + 1);
+      EXPECT_EQ(Texts().back(),
+                c.named.string() + "\nFile not found.\nCheck the file name and try again.");
+    }
+  EXPECT_TRUE(ReadFile(rich) == richBytes);
+  EXPECT_TRUE(ReadFile(inner) == innerBytes);
+  EXPECT_FALSE(fs::exists(TempDir() / "RICH.XV1"));
+}
+
 TEST_F(ProgramFileNamesTest, APipeNamedOrDroppedIsRefusedAtOnce) {
   ASSERT_TRUE(started_);
   const fs::path fifo = TempDir() / "fifo.xv1";

@@ -169,14 +169,35 @@ IdlFileWriterHost& CurrentIdlFileWriterHost() { return *g_idlWriter; }
 void SetXmlExportHost(XmlExportHost* host) { g_xmlExport = host ? host : &g_noXmlExport; }
 XmlExportHost& CurrentXmlExportHost() { return *g_xmlExport; }
 
+namespace {
+
+void SayFileNotFound(const std::string& path) {
+  AfxMessageBox((path + "\nFile not found.\nCheck the file name and try again.").c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A host path (the system's own name) without an entry of exactly that name.
+bool HostFileGone(const std::string& path) {
+  return !path.empty() && path.front() == '/' && !pm::platform::ExistsExactly(path);
+}
+
+}  // namespace
+
+bool NamedFileFound(const std::string& path) {
+  // Looked up without case or split at '\', a missing file would open
+  // another one (and Ctrl+S write over it). A name that reaches no file at
+  // all is left to the open, which says so in its own words.
+  if (!HostFileGone(path) || _access(path.c_str(), 0) != 0) return true;
+  SayFileNotFound(path);
+  return false;
+}
+
 bool OpenRecentModelFile(const std::string& path) {
   if (path.empty()) return false;
   // This program stored the name from the system: it is that file or none.
-  // Looked up without case or split at '\', a gone file would open another
-  // one (and Ctrl+S write over it). A stored Windows path keeps its lookup.
-  if (path.front() == '/' && !pm::platform::ExistsExactly(path)) {
-    AfxMessageBox((path + "\nFile not found.\nCheck the file name and try again.").c_str(),
-                  MB_OK | MB_ICONEXCLAMATION);
+  // A stored Windows path keeps its lookup.
+  if (HostFileGone(path)) {
+    SayFileNotFound(path);
     return false;
   }
   if (!MayOpenAgain(path)) return false;
@@ -186,7 +207,7 @@ bool OpenRecentModelFile(const std::string& path) {
 bool OpenDroppedModelFile(const std::string& path) {
   // The same question as File > Open: two copies of one file would each
   // save over the other's changes.
-  if (path.empty() || !MayOpenAgain(path)) return false;
+  if (path.empty() || !NamedFileFound(path) || !MayOpenAgain(path)) return false;
   return CurrentModelFileOpenHost().openModel(path).model != nullptr;
 }
 

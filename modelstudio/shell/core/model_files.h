@@ -99,6 +99,11 @@ IdlFileWriterHost& CurrentIdlFileWriterHost();
 void SetXmlExportHost(XmlExportHost* host);
 XmlExportHost& CurrentXmlExportHost();
 
+// A name the system gave (the command line, a drop) is that file or none:
+// false, after "File not found", for a host path that no entry has exactly
+// while a lookup without case or at '\' would take another file.
+bool NamedFileFound(const std::string& path);
+
 // The recent-file commands 57616 to 57631 on a list of file names: the
 // entry's file, after question 14002 when it is open already, is opened as
 // a new model; answers whether it was opened.

@@ -148,16 +148,19 @@ bool HandleStartupArgument(const std::string& arg) {
     }
     return g_stored->openStored(*stored);
   }
-  switch (FileKindOf(arg)) {
+  const FileKind kind = FileKindOf(arg);
+  const std::string file = kind == FileKind::Other ? arg : AbsoluteFileName(StripQuotes(arg));
+  if (kind != FileKind::Other && !NamedFileFound(file)) return true;
+  switch (kind) {
     case FileKind::Idl:
-      g_idl->openIdl(AbsoluteFileName(StripQuotes(arg)));
+      g_idl->openIdl(file);
       break;
     case FileKind::Xv1:
-      g_modelFile->openModel(AbsoluteFileName(StripQuotes(arg)));
+      g_modelFile->openModel(file);
       break;
     case FileKind::Xml:
       g_bAppRunning = 1;
-      g_xml->openXml(AbsoluteFileName(StripQuotes(arg)));
+      g_xml->openXml(file);
       break;
     case FileKind::Other:
       AfxMessageBox(Format1(MsgText(kStrArdelFileFormatModel), arg).c_str(),
