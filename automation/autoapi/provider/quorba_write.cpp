@@ -1151,13 +1151,19 @@ std::string RectOnPageRefusal(ZQBase* object, long propertyId, const RECT& rc, c
         if (out[k] && (pass == 1 || moved[k])) return std::string(sides[k]);
     return std::string();
   };
-  const bool flatX = mayBeEmpty ? rc.right < rc.left : rc.right <= rc.left;
-  const bool flatY = mayBeEmpty ? rc.bottom < rc.top : rc.bottom <= rc.top;
+  // An object whose page is not drawn yet (a new one, an import under
+  // way) is judged by the commit.
+  if (!p || p->skwdt <= 0 || p->skhgt <= 0) return {};
+  // A label's box still empty is being filled in member by member (an
+  // import): only a box it had is judged for its size here.
+  const bool filling =
+      mayBeEmpty && before.left == 0 && before.top == 0 && before.right == 0 && before.bottom == 0;
+  const bool flatX = !filling && (mayBeEmpty ? rc.right < rc.left : rc.right <= rc.left);
+  const bool flatY = !filling && (mayBeEmpty ? rc.bottom < rc.top : rc.bottom <= rc.top);
   if (flatX || flatY) {
     member = pick(flatX, flatY, flatX, flatY);
     return std::string("the ") + what + " would have no size";
   }
-  if (!p || p->skwdt <= 0 || p->skhgt <= 0) return {};
   const long long frameLeft = -static_cast<long long>(p->skoffx);
   const long long frameTop = -static_cast<long long>(p->skoffy);
   const long long frameRight = frameLeft + p->skwdt, frameBottom = frameTop + p->skhgt;
