@@ -253,6 +253,7 @@ DECLARE
   writable TEXT;
   changed TEXT;
   kept TEXT;
+  made TEXT;
   dropped TEXT;
 BEGIN
   grp := lower(btrim(COALESCE(named, '')));
@@ -373,6 +374,16 @@ BEGIN
     -- class (the subquery reads the row as stored before the statement).
     changed := writable;
     kept := writable;
+    made := writable;
+    -- A library record stands for a model of a library (libraries are made
+    -- by administrators) and keeps the object it stands for.
+    IF t = 'qnlibrary' THEN
+      made := format('(%s) AND EXISTS (SELECT 1 FROM %I.qnObject o JOIN %I.qnObject c '
+                     'ON c.ObjectId = o.ContainerId WHERE o.ObjectId = qnLibrary.ObjectId '
+                     'AND c.ClassId = 2)', writable, repo, repo);
+      kept := format('(%s) AND EXISTS (SELECT 1 FROM %I.qnLibrary s '
+                     'WHERE s.ObjectId = qnLibrary.ObjectId)', writable, repo);
+    END IF;
     IF t = 'qnobject' THEN
       changed := format('%s OR ObjectId = ANY (CAST((SELECT %I.qnWritableRoots()) AS INTEGER[]))',
                         writable, repo);
@@ -382,7 +393,7 @@ BEGIN
                      writable, repo, repo);
     END IF;
     EXECUTE format('CREATE POLICY qnWriteNew ON %I.%I FOR INSERT TO %I WITH CHECK (%s)',
-                   repo, t, wrt, writable);
+                   repo, t, wrt, made);
     EXECUTE format('CREATE POLICY qnWriteChange ON %I.%I FOR UPDATE TO %I USING (%s) WITH CHECK (%s)',
                    repo, t, wrt, changed, kept);
     -- The library record of a library or model a profile is given on is

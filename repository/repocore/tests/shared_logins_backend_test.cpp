@@ -1590,10 +1590,24 @@ std::vector<std::string> ModelTablePolicies() {
     const std::string e = WritableRow(table, column);
     lines.push_back("policy " + table + " qnseen SELECT <group> using true check -");
     lines.push_back("policy " + table + " qnmanage ALL <admins> using true check true");
-    lines.push_back("policy " + table + " qnwritenew INSERT <writers> using - check " + e);
-    const bool object = table == "qnobject";
+    const bool object = table == "qnobject", library = table == "qnlibrary";
+    // A library record is made for a model of a library only, and keeps
+    // the object it stands for.
+    const std::string made =
+        library ? "(" + e +
+                      " AND (EXISTS ( SELECT 1 FROM (rep.qnobject o JOIN rep.qnobject c ON "
+                      "((c.objectid = o.containerid))) WHERE ((o.objectid = qnlibrary.objectid) "
+                      "AND (c.classid = 2)))))"
+                : e;
+    const std::string kept =
+        object    ? KeptObjectRow()
+        : library ? "(" + e +
+                        " AND (EXISTS ( SELECT 1 FROM rep.qnlibrary s WHERE (s.objectid = "
+                        "qnlibrary.objectid))))"
+                  : e;
+    lines.push_back("policy " + table + " qnwritenew INSERT <writers> using - check " + made);
     lines.push_back("policy " + table + " qnwritechange UPDATE <writers> using " +
-                    (object ? ChangedObjectRow() : e) + " check " + (object ? KeptObjectRow() : e));
+                    (object ? ChangedObjectRow() : e) + " check " + kept);
     // A library's own record (of a library or model given) is not dropped.
     const std::string dropped = table == "qnlibrary" ? "(" + e + " AND (NOT " + kRoots + "))" : e;
     lines.push_back("policy " + table + " qnwritedrop DELETE <writers> using " + dropped +
@@ -2475,6 +2489,13 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
   const std::string lb = std::to_string(libB_);
   const std::string next =
       Text(owner_conn_.get(), "SELECT CAST(MAX(ObjectId) + 1 AS VARCHAR) FROM qnObject");
+  // An object of its own model (no model of a library itself).
+  const std::string inside = std::to_string(std::stol(next) + 1);
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version, MasterId, StartVersion) VALUES (" +
+                      inside + ", 6, 'inside', 51, 51, 1, " + inside + ", 1)"))
+      << g_said;
   struct Case {
     std::string sql;
     std::string expected;
@@ -2510,6 +2531,11 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
       {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = " + lb, "refused"},
       {"DELETE FROM qnObject WHERE ObjectId = " + lb, "0 rows"},
       {"DELETE FROM qnLibrary WHERE ObjectId = " + lb, "0 rows"},
+      // Its library's record keeps the library it stands for, and no record
+      // is made for an object that is no model of a library.
+      {"UPDATE qnLibrary SET ObjectId = 51 WHERE ObjectId = " + lb, "refused"},
+      {"INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" + inside + ", 'fake', 0)",
+       "refused"},
       {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = 51", "refused"},
       {"UPDATE qnObject SET ClassId = 2 WHERE ObjectId = 51", "refused"},
       // Its own library's rows.
