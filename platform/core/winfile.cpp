@@ -906,7 +906,8 @@ unsigned long long DigestOfFile(LPCSTR path) {
 bool MayReplaceHostFile(const std::string& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return errno == ENOENT;
-  return MayWrite(st);
+  // A pipe, socket, device or folder is not a file a save puts in place.
+  return S_ISREG(st.st_mode) && MayWrite(st);
 }
 
 int ReplaceHostFileKeepingOwner(const std::string& from, const std::string& to) {

@@ -101,6 +101,20 @@ TEST(NamedFile, APipeOrSocketIsRefusedAtOnceByEveryReader) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// A pipe is no file to replace: a save onto its name (after the dialog's
+// replace question) is refused and the pipe stays; a missing name may be
+// written.
+TEST(NamedFile, APipeIsNeverReplacedByASave) {
+  const std::string fifo = P("saved-onto.xv1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(MayReplaceHostFile(fifo));
+  EXPECT_FALSE(pm::platform::AtomicWriteFile(fifo, "model", 5));
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still there";
+  EXPECT_TRUE(MayReplaceHostFile(P("not-there.xv1")));
+}
+
 // A file of another user (mode 644) in a folder this user may write.
 class OtherUsersFile : public ::testing::Test {
  protected:
