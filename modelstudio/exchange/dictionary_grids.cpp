@@ -482,6 +482,13 @@ void CImportIntoDataStructure::FillFromRecords() {
 void CImportIntoDataStructure::ApplyFirstRowNames() {
   if (m_records.empty()) return;
   m_bHeaderLineChecked = false;
+  // The names the columns had go: the header line, or the places in the
+  // export's order, name them again.
+  for (ROWCOL c = 2; c <= GetColCount(); ++c) {
+    CGXStyle st;
+    st.SetValue(std::string());
+    StoreStyleRowCol(0, c, st, gxOverride);
+  }
   if (m_bFirstRowNames) {
     if (GetRowCount() >= 1) RemoveRows(1, 1);
     CutIntoRow(0, m_records.front());
@@ -505,25 +512,35 @@ void CImportIntoDataStructure::NameColumnsByPosition() {
     if (p.IsExportable()) names.push_back(p.GetName());
   const std::size_t properties = names.size();
   if (m_pStorage && m_bUdpColumns && TakesUdps(m_nKind)) m_pStorage->GetUdpColumnNames(names);
-  for (ROWCOL c = 2; c <= GetColCount() && c - 2 < names.size(); ++c) {
-    if (!pm::platform::Trim(GetValueRowCol(0, c), pm::platform::kLineSpace).empty()) continue;
-    CGXStyle st;
-    st.SetValue(names[c - 2]);
-    StoreStyleRowCol(0, c, st, gxOverride);
-  }
-  if (m_bHeaderLineChecked || GetRowCount() < 1) return;
-  m_bHeaderLineChecked = true;
-  // A first line whose every property field is its column's name is the
-  // header the export writes, not a record.
-  bool header = properties > 0;
-  for (ROWCOL c = 2; header && c <= GetColCount() && c - 2 < properties; ++c) {
-    const CGXStyle* cell = GetStoredStyle(1, c);
+  auto text = [this](ROWCOL row, ROWCOL col) {
+    const CGXStyle* cell = GetStoredStyle(row, col);
     const bool list = cell && cell->GetIncludeControl() && cell->GetControl() == kListControl;
-    const std::string text =
-        list ? cell->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(1, c);
-    header = lstrcmpi(text.c_str(), GetValueRowCol(0, c).c_str()) == 0;
+    return list ? cell->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(row, col);
+  };
+  auto unnamed = [this](ROWCOL col) {
+    return pm::platform::Trim(GetValueRowCol(0, col), pm::platform::kLineSpace).empty();
+  };
+  auto name = [this](ROWCOL col, const std::string& value) {
+    CGXStyle st;
+    st.SetValue(value);
+    StoreStyleRowCol(0, col, st, gxOverride);
+  };
+  if (!m_bHeaderLineChecked && GetRowCount() >= 1) {
+    m_bHeaderLineChecked = true;
+    // A first line whose property fields are the export's column names in
+    // its order is the header the export writes: it names every column
+    // (its UDP columns too) and is no record.
+    bool header = properties > 0 && GetColCount() >= 2;
+    for (ROWCOL c = 2; header && c <= GetColCount() && c - 2 < properties; ++c)
+      header = lstrcmpi(text(1, c).c_str(), names[c - 2].c_str()) == 0;
+    if (header) {
+      for (ROWCOL c = 2; c <= GetColCount(); ++c)
+        if (unnamed(c)) name(c, text(1, c));
+      SetRecordOn(1, false);
+    }
   }
-  if (header) SetRecordOn(1, false);
+  for (ROWCOL c = 2; c <= GetColCount() && c - 2 < names.size(); ++c)
+    if (unnamed(c)) name(c, names[c - 2]);
 }
 
 BOOL CImportIntoDataStructure::BindColumnsByHeader() {
