@@ -505,6 +505,12 @@ void CImportIntoDataStructure::ApplyFirstRowNames() {
   ShowListColumns();
 }
 
+std::string CImportIntoDataStructure::CellText(ROWCOL row, ROWCOL col) const {
+  const CGXStyle* cell = GetStoredStyle(row, col);
+  const bool list = cell && cell->GetIncludeControl() && cell->GetControl() == kListControl;
+  return list ? cell->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(row, col);
+}
+
 void CImportIntoDataStructure::NameColumnsByPosition() {
   if (m_bFirstRowNames || m_nKind <= 0) return;
   std::vector<std::string> names;
@@ -512,11 +518,7 @@ void CImportIntoDataStructure::NameColumnsByPosition() {
     if (p.IsExportable()) names.push_back(p.GetName());
   const std::size_t properties = names.size();
   if (m_pStorage && m_bUdpColumns && TakesUdps(m_nKind)) m_pStorage->GetUdpColumnNames(names);
-  auto text = [this](ROWCOL row, ROWCOL col) {
-    const CGXStyle* cell = GetStoredStyle(row, col);
-    const bool list = cell && cell->GetIncludeControl() && cell->GetControl() == kListControl;
-    return list ? cell->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(row, col);
-  };
+  auto text = [this](ROWCOL row, ROWCOL col) { return CellText(row, col); };
   auto unnamed = [this](ROWCOL col) {
     return pm::platform::Trim(GetValueRowCol(0, col), pm::platform::kLineSpace).empty();
   };
@@ -619,15 +621,22 @@ int CImportIntoDataStructure::Run() {
     // columns, keeps the whole record out: the row stays for a retry.
     const std::string line = std::to_string(r + (m_bFirstRowNames ? 1 : 0));
     std::string refused;
+    bool surplus = false;
     for (ROWCOL c = 2; c <= GetColCount(); ++c) {
-      const std::string value = GetValueRowCol(r, c);
+      const std::string value = CellText(r, c);
       const std::string header = GetValueRowCol(0, c);
       if (value.empty()) continue;
       if (pm::platform::Trim(header, pm::platform::kLineSpace).empty() && GetBinding(c) == 0) {
-        if (refused.empty())
-          refused = LoadMsgStr1(pm::uiresources::kStrLineSurplusFields, line.c_str());
-      } else if (!IsColHidden(c) && udps && header.compare(0, prefix.size(), prefix) == 0 &&
-                 !pm::exchange::IsUdpValueText(target, header.substr(prefix.size()), value)) {
+        if (!surplus) {
+          if (!refused.empty()) refused += '\n';
+          refused += LoadMsgStr1(pm::uiresources::kStrLineSurplusFields, line.c_str());
+        }
+        surplus = true;
+      } else if (IsColHidden(c)) {
+        continue;
+      } else if ((udps && header.compare(0, prefix.size(), prefix) == 0 &&
+                  !pm::exchange::IsUdpValueText(target, header.substr(prefix.size()), value)) ||
+                 (GetBinding(c) == 48 && !pm::exchange::IsKeywordText(target, value))) {
         if (!refused.empty()) refused += '\n';
         refused += LoadMsgStr3(pm::uiresources::kStrLineFieldNotValue, line.c_str(), header.c_str(),
                                value.c_str());

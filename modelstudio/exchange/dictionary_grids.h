@@ -139,6 +139,8 @@ class CImportIntoDataStructure : public CDelimiterGrid {
 
  private:
   void CutIntoRow(ROWCOL row, const std::string& record);
+  // The cell's text: a list cell's items, else its value.
+  std::string CellText(ROWCOL row, ROWCOL col) const;
   bool m_bHeaderLineChecked = false;
   std::vector<std::string> m_records;
   std::string m_strFileText;

@@ -12,11 +12,14 @@
 #include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
+#include "modelstudio/gridcells/core/udp_value_iter.h"
 #include "modelstudio/propframework/core/role_wrappers.h"
 #include "platform/core/trim.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/string_ids.h"
 
@@ -635,8 +638,63 @@ bool IsUdpValueText(const sModel* model, const std::string& name, const std::str
     case XVUdpDataType::kDate:
       return parse_date_str(t.c_str()) != 0;
     default:
-      return true;
+      break;
   }
+  if (!pm::procdata::IsListType(udf->type)) return true;
+  // A list value: each line one of the members as the list shows them, and
+  // one line only where one member is chosen.
+  std::vector<std::string> members;
+  XVUdpValueIter it(udf, udf->list);
+  it.Reset();
+  const BYTE places = static_cast<BYTE>(udf->fmt & 0x7F);
+  auto owned = [](char* s) {
+    std::string out = s ? s : "";
+    farzfree(s);
+    return out;
+  };
+  while (it.Next()) {
+    std::string member;
+    switch (udf->type) {
+      case XVUdpDataType::kTextList:
+      case XVUdpDataType::kCommandList:
+        it.GetText(member, udf->type);
+        break;
+      case XVUdpDataType::kIntegerList:
+        member = owned(double_to_str(places, 15, it.GetInteger()));
+        break;
+      case XVUdpDataType::kRealList:
+        member = owned(double_to_str(places, 15, it.GetReal()));
+        break;
+      case XVUdpDataType::kDateList: {
+        uDate date{};
+        it.GetDate(date);
+        member = owned(sht_date_str(static_cast<short>(date.year), date.month, date.day, 0));
+        break;
+      }
+      default:
+        member.assign(1, static_cast<char>(it.GetCharacter()));
+        break;
+    }
+    members.push_back(pm::platform::Trim(member, pm::platform::kLineSpace));
+  }
+  const std::vector<std::string> lines = SplitAtLineFeeds(text);
+  if (lines.size() > 1 && !(udf->fmt & 0x80)) return false;
+  for (const std::string& line : lines)
+    if (!Among(members, pm::platform::Trim(line, pm::platform::kLineSpace))) return false;
+  return true;
+}
+
+bool IsKeywordText(const sModel* model, const std::string& text) {
+  if (!model) return true;
+  for (const std::string& line : SplitAtLineFeeds(text)) {
+    const std::string keyword = pm::platform::Trim(line, pm::platform::kLineSpace);
+    if (keyword.empty()) continue;
+    bool known = false;
+    for (int k = 0; model->udpcat_names && k < model->udpcatslots && !known; ++k)
+      known = model->udpcat_names[k] && keyword == model->udpcat_names[k];
+    if (!known) return false;
+  }
+  return true;
 }
 
 }  // namespace pm::exchange

@@ -83,7 +83,11 @@ namespace pm::exchange {
 // the import stores it: a whole number of the integer range, a finite real
 // number (the decimal point and, between groups of three digits, the
 // thousands separator of the settings), one character, a date the short
-// date reading takes. Texts, paragraphs, commands, lists and a UDP the
-// model does not have are not judged here.
+// date reading takes; for a list, members as the list shows them, one per
+// line (one line only for a single choice). Texts, paragraphs, commands and
+// a UDP the model does not have take any text.
 bool IsUdpValueText(const sModel* model, const std::string& name, const std::string& text);
+// Whether every line of a UDP definition's keywords is a keyword of the
+// model (any text without a model).
+bool IsKeywordText(const sModel* model, const std::string& text);
 }  // namespace pm::exchange

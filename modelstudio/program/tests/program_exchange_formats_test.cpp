@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
+#include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/dictionaries/core/dictionary_columns.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
@@ -36,6 +37,7 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/udp.h"
@@ -416,8 +418,9 @@ TEST_F(ProgramExchangeFormatsTest, TheDictionaryExportWritesTheStatusAndTheRealV
 class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
  protected:
   void RunWizard(int key, const char* letter, const std::string& path,
-                 std::function<void(CImpExportPropertySheet&)> rest) {
-    pm::platform::ui::SetDialogDriver([path, rest](QDialog& q) {
+                 std::function<void(CImpExportPropertySheet&)> rest,
+                 const std::string& dictionary = "Activity", int kind = 1) {
+    pm::platform::ui::SetDialogDriver([path, rest, dictionary, kind](QDialog& q) {
       if (auto* f = dynamic_cast<QFileDialog*>(&q)) {
         f->selectFile(QString::fromStdString(path));
         q.accept();
@@ -433,9 +436,9 @@ class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
       for (int i = 0; i < first->m_dictionary.GetCount(); ++i) {
         std::string shown;
         first->m_dictionary.GetLBText(i, shown);
-        if (shown == "Activity") first->m_dictionary.Choose(i);
+        if (shown == dictionary) first->m_dictionary.Choose(i);
       }
-      ASSERT_EQ(s->GetGridDictionaryKind(), 1) << "the activity dictionary";
+      ASSERT_EQ(s->GetGridDictionaryKind(), kind) << dictionary;
       first->m_fieldTab.Click();
       ASSERT_TRUE(s->PressButton(PSBTN_NEXT));
       rest(*s);
@@ -461,18 +464,22 @@ class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
   // Import with "First row contains column names" ticked or not, then
   // Start; the retry page, when it comes, is ended with Finish. The count
   // the retry page showed, empty when it did not come.
-  std::string Import(const std::string& path, bool header) {
+  std::string Import(const std::string& path, bool header,
+                     const std::string& dictionary = "Activity", int kind = 1) {
     std::string count;
-    RunWizard(Qt::Key_I, "i", path, [&](CImpExportPropertySheet& s) {
-      auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
-      ASSERT_NE(columns, nullptr);
-      if (header) columns->m_firstRow.Click();
-      s.PressButton(PSBTN_NEXT);  // "Start"
-      if (auto* retry = dynamic_cast<CImportRetryPPage*>(s.GetActivePage())) {
-        count = retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText();
-        s.PressButton(PSBTN_FINISH);
-      }
-    });
+    RunWizard(
+        Qt::Key_I, "i", path,
+        [&](CImpExportPropertySheet& s) {
+          auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
+          ASSERT_NE(columns, nullptr);
+          if (header) columns->m_firstRow.Click();
+          s.PressButton(PSBTN_NEXT);  // "Start"
+          if (auto* retry = dynamic_cast<CImportRetryPPage*>(s.GetActivePage())) {
+            count = retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText();
+            s.PressButton(PSBTN_FINISH);
+          }
+        },
+        dictionary, kind);
     return count;
   }
   static const sActiv* Find(const sModel* m, const std::string& name) {
@@ -591,16 +598,27 @@ TEST_F(ProgramDictionaryWizardTest, AnImportRefusesARecordWithAValueItsFieldCann
   ASSERT_NE(m, nullptr);
   ASSERT_GE(insert_udf(-1, "Count", XVUdpDataType::kInteger, 0, nullptr, nullptr, nullptr), 0);
   ASSERT_GE(insert_udf(-1, "Weight", XVUdpDataType::kReal, 2, nullptr, nullptr, nullptr), 0);
+  {
+    auto* list = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+    list->n = list->nstr = 2;
+    list->ids = static_cast<PtUCObjectId**>(farzcalloc(2, sizeof(PtUCObjectId*)));
+    auto** values = static_cast<char**>(farzcalloc(2, sizeof(char*)));
+    values[0] = pm::procdata::DupText("High");
+    values[1] = pm::procdata::DupText("Low");
+    list->vals = values;
+    ASSERT_GE(insert_udf(-1, "Priority", XVUdpDataType::kTextList, 0, nullptr, list, nullptr), 0);
+  }
   const std::string file = (TempDir() / "values.txt").string();
   WriteAll(file,
-           "Name\tDefinition\tUDP: Count\tUDP: Weight\r\n"
-           "Good\tFine\t12\t1,234.5\r\n"
+           "Name\tDefinition\tUDP: Count\tUDP: Weight\tUDP: Priority\r\n"
+           "Good\tFine\t12\t1,234.5\tLow\r\n"
            "Letters\tx\tabc\t1\r\n"
            "Huge\tx\t1\t1e999\r\n"
            "Comma\tx\t2\t3,5\r\n"
            "Wide\tx\t99999999999\t1\r\n"
-           "Surplus\tx\t3\t4\textra\r\n"
-           "Signed\t\t-7\t-0.25\r\n");
+           "Surplus\tx\t3\t4\tHigh\textra\r\n"
+           "Signed\t\t-7\t-0.25\r\n"
+           "Urgent\tx\t1\t1\tUrgent\r\n");
   (*boxes_)->Answer(IDOK);
   const std::string count = Import(file, true);
   EXPECT_EQ(count, "2 records were inserted");
@@ -610,20 +628,21 @@ TEST_F(ProgramDictionaryWizardTest, AnImportRefusesARecordWithAValueItsFieldCann
   for (const char* expected :
        {"Line 3, field \"UDP: Count\": \"abc\"", "Line 4, field \"UDP: Weight\": \"1e999\"",
         "Line 5, field \"UDP: Weight\": \"3,5\"", "Line 6, field \"UDP: Count\": \"99999999999\"",
-        "Line 7 has more fields"})
+        "Line 7 has more fields", "Line 9, field \"UDP: Priority\": \"Urgent\""})
     EXPECT_NE(box.find(expected), std::string::npos) << expected << " in " << box;
-  for (const char* refused : {"Letters", "Huge", "Comma", "Wide", "Surplus"})
+  for (const char* refused : {"Letters", "Huge", "Comma", "Wide", "Surplus", "Urgent"})
     EXPECT_EQ(Find(m, refused), nullptr) << refused;
   const struct {
     const char* name;
     long count;
     double weight;
-  } kept[] = {{"Good", 12, 1234.5}, {"Signed", -7, -0.25}};
+    int udps;
+  } kept[] = {{"Good", 12, 1234.5, 3}, {"Signed", -7, -0.25, 2}};
   for (const auto& k : kept) {
     SCOPED_TRACE(k.name);
     const sActiv* a = Find(m, k.name);
     ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->nudis, 2);
+    ASSERT_EQ(a->nudis, k.udps);
     for (int i = 0; i < a->nudis; ++i) {
       const sUdf& u = m->udfs[a->udis[i].udf];
       if (u.type == XVUdpDataType::kInteger) {
@@ -633,6 +652,39 @@ TEST_F(ProgramDictionaryWizardTest, AnImportRefusesARecordWithAValueItsFieldCann
       }
     }
   }
+}
+
+// The UDP dictionary imported by File > Import > Dictionary into a model
+// that has the keyword "Cost" but not "Quality": the definition naming
+// "Quality" is refused by line and field, the other comes in with its
+// keyword. (The unknown keyword used to be dropped without a word.)
+TEST_F(ProgramDictionaryWizardTest, AnImportRefusesAUdpWithAKeywordTheModelLacks) {
+  ASSERT_TRUE(started_);
+  frame_->CreateNewModel("Keywords");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  const int cost = AddUDPCategory(m, "Cost");
+  ASSERT_GE(cost, 0);
+  std::string textType;
+  XVUDPTypeIter types;
+  types.Reset();
+  while (++types)
+    if (types.GetTag() == XVUdpDataType::kText) textType = types.GetCurrent();
+  ASSERT_FALSE(textType.empty());
+  const std::string file = (TempDir() / "udps.txt").string();
+  WriteAll(file, "Name\tUDP Datatype\tKeyword\r\nPlanned\t" + textType + "\tCost\r\nUnplanned\t" +
+                     textType + "\tCost,Quality\r\n");
+  (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(Import(file, true, "UDP", 3), "1 records were inserted");
+  const std::vector<std::string> said = Said();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("Line 3, field \"Keyword\""), std::string::npos) << said.back();
+  const int planned = find_udf_by_name(m, "Planned");
+  ASSERT_GE(planned, 0);
+  ASSERT_NE(m->udfs[planned].catbits, nullptr);
+  EXPECT_TRUE(m->udfs[planned].catbits->testBit(static_cast<std::size_t>(cost)));
+  EXPECT_LT(find_udf_by_name(m, "Unplanned"), 0);
 }
 
 }  // namespace
