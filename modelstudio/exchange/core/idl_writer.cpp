@@ -260,6 +260,15 @@ void Writer::ToolBlock() {
     Quoted(ModelStatus());
     Put("'\n");
   }
+  if (m_->currency) {
+    // The currency's placement and symbol, so that a model read back keeps
+    // them (an empty symbol too) rather than taking the program's defaults.
+    const std::string symbol(m_->currency + kCurrencySymbolOffset,
+                             strnlen(m_->currency + kCurrencySymbolOffset, 10));
+    Put(Fmt("    C %d '", static_cast<int>(static_cast<signed char>(m_->currency[0]))));
+    Escaped(symbol.c_str());
+    Put("'\n");
+  }
   Put(Fmt("    R %d\n", static_cast<int>(g_datarev)));
   if (g_idloutflgs) {
     ActivityTable();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -409,6 +410,43 @@ TEST_F(ProgramExchangeFormatsTest, TheDictionaryExportWritesTheStatusAndTheRealV
   }
   EXPECT_GE(seen, 3);
   EXPECT_TRUE(valued) << "the export has the UDP column";
+}
+
+// A model saved as IDL by Save As and opened again keeps its currency
+// symbol and placement as they were, an empty symbol too (the opened model
+// used to take the program's default "$").
+TEST_F(ProgramExchangeFormatsTest, AnIdlRoundTripKeepsTheCurrencySymbolAsItWas) {
+  ASSERT_TRUE(started_);
+  const struct {
+    const char* symbol;
+    char place;
+  } cases[] = {{"", 1}, {"DM", 4}, {"$", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("symbol \"") + c.symbol + "\"");
+    sModel* m = OpenSampleFile("rich.xv1", true);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->currency, nullptr);
+    const std::string name = m->currency + kCurrencyNameOffset;
+    std::string record(static_cast<std::size_t>(kCurrencyNameOffset), '\0');
+    record[0] = c.place;
+    record.replace(kCurrencySymbolOffset, std::strlen(c.symbol), c.symbol);
+    record += name;
+    farzfree(m->currency);
+    m->currency = static_cast<char*>(farzmalloc(static_cast<DWORD>(record.size() + 1)));
+    std::memcpy(m->currency, record.c_str(), record.size() + 1);
+    const std::string path = (TempDir() / "currency.idl").string();
+    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, path), 1);
+    CloseAll();
+    (*boxes_)->DropPending();
+    pm::shell::HandleStartupArgument(path);
+    QApplication::processEvents();
+    ASSERT_NE(gp_modelhead, nullptr) << "the IDL opened";
+    const sModel* back = gp_modelhead;
+    ASSERT_NE(back->currency, nullptr);
+    EXPECT_EQ(std::string(back->currency + kCurrencySymbolOffset), c.symbol);
+    EXPECT_EQ(back->currency[0], c.place);
+    CloseAll();
+  }
 }
 
 // The dictionary wizard of File > Export or File > Import, reached by keys
