@@ -193,6 +193,7 @@ class CDictionaryCore : public CXVBaseGridCore,
   CAllInOneData* GetCurrentRecord() override;
   BOOL ApplyImportRecord(const CAllInOneData& record) override;
   void GetUdpColumnTitles(std::vector<std::string>& titles) override;
+  const sModel* GetImportModel() const override { return GetModel(); }
 
  protected:
   // Export: the next row that is shown and named; the first row.

@@ -5,6 +5,7 @@
 
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/dictionaries/core/choice_lists.h"
+#include "modelstudio/exchange/core/commit_storage.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "platform/core/binio.h"
@@ -336,6 +337,7 @@ int CDelimiterGrid::FindColumnByHeader(const std::string& text) const {
 
 void CDelimiterGrid::MarkPropertyColumn(int code, BOOL hide) {
   m_nLastMark = hide;
+  NameColumnsByPosition();
   if (code == kUdpCode) {
     for (ROWCOL c = 1; c <= GetColCount(); ++c)
       if (GetBinding(c) == kUdpCode) HideCols(c, c, hide ? TRUE : FALSE);
@@ -458,6 +460,7 @@ void CImportIntoDataStructure::CutIntoRow(ROWCOL row, const std::string& record)
 }
 
 void CImportIntoDataStructure::FillFromRecords() {
+  m_bHeaderLineChecked = false;
   const bool locked = LockUpdate(TRUE);
   SetColCount(1);
   for (size_t i = 0; i < m_records.size(); ++i) {
@@ -478,6 +481,14 @@ void CImportIntoDataStructure::FillFromRecords() {
 
 void CImportIntoDataStructure::ApplyFirstRowNames() {
   if (m_records.empty()) return;
+  m_bHeaderLineChecked = false;
+  // The names the columns had go: the header line, or the places in the
+  // export's order, name them again.
+  for (ROWCOL c = 2; c <= GetColCount(); ++c) {
+    CGXStyle st;
+    st.SetValue(std::string());
+    StoreStyleRowCol(0, c, st, gxOverride);
+  }
   if (m_bFirstRowNames) {
     if (GetRowCount() >= 1) RemoveRows(1, 1);
     CutIntoRow(0, m_records.front());
@@ -494,7 +505,48 @@ void CImportIntoDataStructure::ApplyFirstRowNames() {
   ShowListColumns();
 }
 
+std::string CImportIntoDataStructure::CellText(ROWCOL row, ROWCOL col) const {
+  const CGXStyle* cell = GetStoredStyle(row, col);
+  const bool list = cell && cell->GetIncludeControl() && cell->GetControl() == kListControl;
+  return list ? cell->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(row, col);
+}
+
+void CImportIntoDataStructure::NameColumnsByPosition() {
+  if (m_bFirstRowNames || m_nKind <= 0) return;
+  std::vector<std::string> names;
+  for (const CXVMetaProperty& p : PropsOf(m_nKind))
+    if (p.IsExportable()) names.push_back(p.GetName());
+  const std::size_t properties = names.size();
+  if (m_pStorage && m_bUdpColumns && TakesUdps(m_nKind)) m_pStorage->GetUdpColumnNames(names);
+  auto text = [this](ROWCOL row, ROWCOL col) { return CellText(row, col); };
+  auto unnamed = [this](ROWCOL col) {
+    return pm::platform::Trim(GetValueRowCol(0, col), pm::platform::kLineSpace).empty();
+  };
+  auto name = [this](ROWCOL col, const std::string& value) {
+    CGXStyle st;
+    st.SetValue(value);
+    StoreStyleRowCol(0, col, st, gxOverride);
+  };
+  if (!m_bHeaderLineChecked && GetRowCount() >= 1) {
+    m_bHeaderLineChecked = true;
+    // A first line whose property fields are the export's column names in
+    // its order is the header the export writes: it names every column
+    // (its UDP columns too) and is no record.
+    bool header = properties > 0 && GetColCount() >= 2;
+    for (ROWCOL c = 2; header && c <= GetColCount() && c - 2 < properties; ++c)
+      header = lstrcmpi(text(1, c).c_str(), names[c - 2].c_str()) == 0;
+    if (header) {
+      for (ROWCOL c = 2; c <= GetColCount(); ++c)
+        if (unnamed(c)) name(c, text(1, c));
+      SetRecordOn(1, false);
+    }
+  }
+  for (ROWCOL c = 2; c <= GetColCount() && c - 2 < names.size(); ++c)
+    if (unnamed(c)) name(c, names[c - 2]);
+}
+
 BOOL CImportIntoDataStructure::BindColumnsByHeader() {
+  NameColumnsByPosition();
   const std::vector<CXVMetaProperty> props = PropsOf(m_nKind);
   for (ROWCOL c = 1; c <= GetColCount(); ++c) {
     const CGXStyle* st = GetStoredStyle(0, c);
@@ -559,10 +611,43 @@ int CImportIntoDataStructure::Run() {
   }
   const std::string prefix = LoadMsgStr(pm::uiresources::kStrUDP);
   const bool udps = TakesUdps(m_nKind) && m_bUdpColumns;
+  const sModel* target = m_pStorage->TargetModel();
   int failed = 0;
+  std::string refusals;
   CAllInOneData record;
   for (ROWCOL r = 1; r <= GetRowCount(); ++r) {
     if (!IsRecordOn(r) || IsRowHidden(r)) continue;
+    // A value the record's field cannot hold, or a field past the file's
+    // columns, keeps the whole record out: the row stays for a retry.
+    const std::string line = std::to_string(r + (m_bFirstRowNames ? 1 : 0));
+    std::string refused;
+    bool surplus = false;
+    for (ROWCOL c = 2; c <= GetColCount(); ++c) {
+      const std::string value = CellText(r, c);
+      const std::string header = GetValueRowCol(0, c);
+      if (value.empty()) continue;
+      if (pm::platform::Trim(header, pm::platform::kLineSpace).empty() && GetBinding(c) == 0) {
+        if (!surplus) {
+          if (!refused.empty()) refused += '\n';
+          refused += LoadMsgStr1(pm::uiresources::kStrLineSurplusFields, line.c_str());
+        }
+        surplus = true;
+      } else if (IsColHidden(c)) {
+        continue;
+      } else if ((udps && header.compare(0, prefix.size(), prefix) == 0 &&
+                  !pm::exchange::IsUdpValueText(target, header.substr(prefix.size()), value)) ||
+                 (GetBinding(c) == 48 && !pm::exchange::IsKeywordText(target, value))) {
+        if (!refused.empty()) refused += '\n';
+        refused += LoadMsgStr3(pm::uiresources::kStrLineFieldNotValue, line.c_str(), header.c_str(),
+                               value.c_str());
+      }
+    }
+    if (!refused.empty()) {
+      if (!refusals.empty()) refusals += '\n';
+      refusals += refused;
+      ++failed;
+      continue;
+    }
     for (ROWCOL c = 1; c <= GetColCount(); ++c) {
       if (IsColHidden(c)) continue;
       const int code = GetBinding(c);
@@ -574,7 +659,9 @@ int CImportIntoDataStructure::Run() {
       if (code > 0) {
         const bool listCode = code == 46 || code == 48 || code == 49 || code == 52;
         // List values come only from list cells; a plain cell carries none.
-        if (!listCode || listCell) pm::exchange::PutRecordField(record, code, text);
+        // Without a header line the cells stay plain, and carry the lists.
+        if (!listCode || listCell || !m_bFirstRowNames)
+          pm::exchange::PutRecordField(record, code, text);
       }
       const std::string header = GetValueRowCol(0, c);
       if (udps && header.compare(0, prefix.size(), prefix) == 0)
@@ -586,6 +673,13 @@ int CImportIntoDataStructure::Run() {
     else
       ++failed;
     record.Reset();
+  }
+  if (!refusals.empty()) {
+    // The list may be longer than a message slot holds.
+    std::string box = MsgText(pm::uiresources::kStrRecordsNotImported);
+    if (const std::size_t at = box.find("%s"); at != std::string::npos)
+      box.replace(at, 2, refusals);
+    AfxMessageBox(box.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   return failed;
 }

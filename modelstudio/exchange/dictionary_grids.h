@@ -67,6 +67,9 @@ class CDelimiterGrid : public CGXGridCore {
   virtual void Reload() = 0;
   virtual void FillFromRecords() = 0;
   virtual void ApplyFirstRowNames() = 0;
+  // Without a header line, names the unnamed columns by their place in the
+  // export's column order; nothing by default.
+  virtual void NameColumnsByPosition() {}
 
   void SetFieldDelimiter(const std::string& text);
   void SetSubFieldDelimiter(const std::string& text);
@@ -130,9 +133,15 @@ class CImportIntoDataStructure : public CDelimiterGrid {
   // after 11126 unless exactly one shown column carries the names.
   BOOL BindColumnsByHeader();
   void ShowListColumns();
+  // The columns in the order the export writes them, the first line of such
+  // a file (the export's own header) turned off.
+  void NameColumnsByPosition() override;
 
  private:
   void CutIntoRow(ROWCOL row, const std::string& record);
+  // The cell's text: a list cell's items, else its value.
+  std::string CellText(ROWCOL row, ROWCOL col) const;
+  bool m_bHeaderLineChecked = false;
   std::vector<std::string> m_records;
   std::string m_strFileText;
 };

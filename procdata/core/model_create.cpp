@@ -137,9 +137,8 @@ void ReadDefaults(sModel* m) {
   m->timeunits = DupText(GetDefaultSectProfileString("timeunits", LoadMsgStr(kStrDays)).c_str());
   // Currency: placement byte, symbol (10 characters and its end), name.
   const std::string name = GetDefaultSectProfileString("currency", LoadMsgStr(kStrUS));
-  const std::string symbol =
-      GetDefaultSectProfileString("currsymb", g_intl.scurrency ? g_intl.scurrency : "");
-  const int place = GetDefaultSectProfileInt("currplace", g_intl.icurrency + 1);
+  const std::string symbol = DefaultCurrencySymbol();
+  const int place = DefaultCurrencyPlace();
   m->currency =
       static_cast<char*>(farzmalloc(static_cast<DWORD>(kCurrencyNameOffset + name.size() + 1)));
   m->currency[0] = static_cast<char>(place);
@@ -367,6 +366,15 @@ void Discard(sDiagr& d) {
 }  // namespace pm::procdata
 
 using namespace pm::procdata;
+
+std::string DefaultCurrencySymbol() {
+  std::string symbol =
+      GetDefaultSectProfileString("currsymb", g_intl.scurrency ? g_intl.scurrency : "");
+  if (symbol.size() > 10) symbol.resize(10);
+  return symbol;
+}
+
+int DefaultCurrencyPlace() { return GetDefaultSectProfileInt("currplace", g_intl.icurrency + 1); }
 
 void new_base_model(int number, BYTE meth, int loading) {
   pm::platform::ScopedResourceHandle resources(_rcInst);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/core/dictionary_records.h"
+#include "procdata/core/model.h"
 #include "procdata/core/name_list_iter.h"
 
 class CDictionaryNameListIter : public XVBaseNameListIter {
@@ -18,6 +19,8 @@ class CDictionaryNameListIter : public XVBaseNameListIter {
   virtual BOOL ApplyImportRecord(const CAllInOneData& record) = 0;
   // Appends "UDP: " and the title of every UDP column.
   virtual void GetUdpColumnTitles(std::vector<std::string>& titles) = 0;
+  // The model the rows belong to, whose UDPs judge imported values.
+  virtual const sModel* GetImportModel() const { return nullptr; }
 
   static constexpr DWORD kRecordTag = 1;
 };

@@ -1,6 +1,8 @@
 #include "modelstudio/exchange/core/commit_storage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +12,14 @@
 #include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
+#include "modelstudio/gridcells/core/udp_value_iter.h"
 #include "modelstudio/propframework/core/role_wrappers.h"
+#include "platform/core/trim.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/string_ids.h"
 
@@ -202,6 +209,9 @@ void CCommitStorage::ExportProperty(int code, CAllInOneData& record) {
       if (m_pStatus) {
         std::string text;
         m_pStatus->GetStatusText(text);
+        // An object without a status of its own or of its model shows the
+        // first status in the dictionary, and is written so.
+        if (text.empty()) text = MsgText(pm::uiresources::kStrWORKING);
         record.m_Status.SetFromText(text);
       }
       break;
@@ -308,6 +318,8 @@ void CCommitStorage::ExportProperty(int code, CAllInOneData& record) {
       break;
   }
 }
+
+const sModel* CCommitStorage::TargetModel() const { return gp_cm; }
 
 // ---- import -------------------------------------------------------------------
 
@@ -559,3 +571,130 @@ void CCommitStorage::CommitAssociations(const CAllInOneData& record) {
   }
   m_pResource->SetRoleAssociations(resource, associations);
 }
+
+namespace pm::exchange {
+namespace {
+
+// Digits with the thousands separator only between groups of three.
+bool IsGroupedDigits(const std::string& s, char thousand) {
+  if (s.empty()) return false;
+  std::size_t group = 0;
+  bool separated = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (thousand && s[i] == thousand) {
+      if (group == 0 || (separated && group != 3) || (!separated && group > 3)) return false;
+      separated = true;
+      group = 0;
+    } else if (s[i] >= '0' && s[i] <= '9') {
+      ++group;
+    } else {
+      return false;
+    }
+  }
+  return !separated || group == 3;
+}
+
+}  // namespace
+
+bool IsUdpValueText(const sModel* model, const std::string& name, const std::string& text) {
+  if (!model || !model->udfs) return true;
+  const sUdf* udf = nullptr;
+  for (int i = 0; i < model->udfslots && !udf; ++i)
+    if (model->udfs[i].type && model->udfs[i].name && name == model->udfs[i].name)
+      udf = &model->udfs[i];
+  if (!udf) return true;
+  const std::string t = pm::platform::Trim(text, pm::platform::kLineSpace);
+  switch (udf->type) {
+    case XVUdpDataType::kInteger: {
+      std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+      if (i >= t.size() || t.find_first_not_of("0123456789", i) != std::string::npos) return false;
+      errno = 0;
+      const long long v = std::strtoll(t.c_str(), nullptr, 10);
+      return errno == 0 && v >= -2147483647LL - 1 && v <= 2147483647LL;
+    }
+    case XVUdpDataType::kReal: {
+      const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
+      const char thousand = g_intl.sthousand ? *g_intl.sthousand : ',';
+      std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+      const std::size_t end = t.find_first_of("eE", i);
+      const std::string mantissa = t.substr(i, end == std::string::npos ? end : end - i);
+      const std::size_t point = mantissa.find(decimal);
+      const std::string whole = mantissa.substr(0, point);
+      const std::string places = point == std::string::npos ? "" : mantissa.substr(point + 1);
+      if (whole.empty() && places.empty()) return false;
+      if (!whole.empty() && !IsGroupedDigits(whole, thousand)) return false;
+      if (places.find_first_not_of("0123456789") != std::string::npos) return false;
+      if (end != std::string::npos) {
+        std::size_t e = end + 1;
+        if (e < t.size() && (t[e] == '-' || t[e] == '+')) ++e;
+        if (e >= t.size() || t.find_first_not_of("0123456789", e) != std::string::npos)
+          return false;
+      }
+      double v = 0;
+      return scan_double(t.c_str(), &v) && std::isfinite(v);
+    }
+    case XVUdpDataType::kCharacter:
+      return text.size() == 1;
+    case XVUdpDataType::kDate:
+      return parse_date_str(t.c_str()) != 0;
+    default:
+      break;
+  }
+  if (!pm::procdata::IsListType(udf->type)) return true;
+  // A list value: each line one of the members as the list shows them, and
+  // one line only where one member is chosen.
+  std::vector<std::string> members;
+  XVUdpValueIter it(udf, udf->list);
+  it.Reset();
+  const BYTE places = static_cast<BYTE>(udf->fmt & 0x7F);
+  auto owned = [](char* s) {
+    std::string out = s ? s : "";
+    farzfree(s);
+    return out;
+  };
+  while (it.Next()) {
+    std::string member;
+    switch (udf->type) {
+      case XVUdpDataType::kTextList:
+      case XVUdpDataType::kCommandList:
+        it.GetText(member, udf->type);
+        break;
+      case XVUdpDataType::kIntegerList:
+        member = owned(double_to_str(places, 15, it.GetInteger()));
+        break;
+      case XVUdpDataType::kRealList:
+        member = owned(double_to_str(places, 15, it.GetReal()));
+        break;
+      case XVUdpDataType::kDateList: {
+        uDate date{};
+        it.GetDate(date);
+        member = owned(sht_date_str(static_cast<short>(date.year), date.month, date.day, 0));
+        break;
+      }
+      default:
+        member.assign(1, static_cast<char>(it.GetCharacter()));
+        break;
+    }
+    members.push_back(pm::platform::Trim(member, pm::platform::kLineSpace));
+  }
+  const std::vector<std::string> lines = SplitAtLineFeeds(text);
+  if (lines.size() > 1 && !(udf->fmt & 0x80)) return false;
+  for (const std::string& line : lines)
+    if (!Among(members, pm::platform::Trim(line, pm::platform::kLineSpace))) return false;
+  return true;
+}
+
+bool IsKeywordText(const sModel* model, const std::string& text) {
+  if (!model) return true;
+  for (const std::string& line : SplitAtLineFeeds(text)) {
+    const std::string keyword = pm::platform::Trim(line, pm::platform::kLineSpace);
+    if (keyword.empty()) continue;
+    bool known = false;
+    for (int k = 0; model->udpcat_names && k < model->udpcatslots && !known; ++k)
+      known = model->udpcat_names[k] && keyword == model->udpcat_names[k];
+    if (!known) return false;
+  }
+  return true;
+}
+
+}  // namespace pm::exchange

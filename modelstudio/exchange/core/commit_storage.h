@@ -34,6 +34,8 @@ class CCommitStorage : public CStorage {
   void Prepare(int kind) override;
   // Nothing for a kind without UDP values.
   void GetUdpColumnNames(std::vector<std::string>& names) override;
+  // The current model, where the records go.
+  const sModel* TargetModel() const override;
 
   int GetKind() const { return m_nKind; }
 
@@ -75,3 +77,17 @@ class CCommitStorage : public CStorage {
   XVBaseTorFFlagProp* m_pFlag = nullptr;
   XVBaseImportanceProp* m_pImportance = nullptr;
 };
+
+namespace pm::exchange {
+// Whether a delimited file's text is a value of the model's UDP `name` as
+// the import stores it: a whole number of the integer range, a finite real
+// number (the decimal point and, between groups of three digits, the
+// thousands separator of the settings), one character, a date the short
+// date reading takes; for a list, members as the list shows them, one per
+// line (one line only for a single choice). Texts, paragraphs, commands and
+// a UDP the model does not have take any text.
+bool IsUdpValueText(const sModel* model, const std::string& name, const std::string& text);
+// Whether every line of a UDP definition's keywords is a keyword of the
+// model (any text without a model).
+bool IsKeywordText(const sModel* model, const std::string& text);
+}  // namespace pm::exchange

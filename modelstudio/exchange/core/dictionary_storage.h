@@ -16,6 +16,9 @@ class CDictionaryStorage : public CStorage {
   BOOL CommitRecord(CAllInOneData& record) override;
   void Reset() override;
   void GetUdpColumnNames(std::vector<std::string>& names) override;
+  const sModel* TargetModel() const override {
+    return m_pIter ? m_pIter->GetImportModel() : nullptr;
+  }
 
  private:
   CDictionaryNameListIter* m_pIter;

@@ -3,6 +3,7 @@
 // checked against its table before anything is stored, and every count is
 // checked against the bytes the file still holds, so no row writes outside a
 // table and no count makes a table grow past what the file can fill.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ class ToolBlock {
   bool Row(LONG expected, int slots, LONG* row);
 
   void Font();
+  void Currency();
   void Categories();
   void Table();
   void Activity(int i);
@@ -207,6 +209,9 @@ void ToolBlock::Run() {
           m_->status = qn_resolve_status(status);
         }
         break;
+      case 'C':
+        Currency();
+        break;
       case 'R':
         st.tool_revision = static_cast<short>(Int());
         break;
@@ -225,6 +230,25 @@ void ToolBlock::Run() {
   }
   st.brace_text = 0;
   BorrowNames();
+}
+
+void ToolBlock::Currency() {
+  const int place = Int();
+  const std::string symbol = ex::IdlTake(TextOrNull());
+  if (S().error) return;
+  // The placement and symbol of the file replace the defaults the new model
+  // took; its currency name stays. The symbol holds at most 10 characters.
+  const std::string name = m_->currency ? m_->currency + kCurrencyNameOffset : "";
+  const DWORD size = static_cast<DWORD>(kCurrencyNameOffset + name.size() + 1);
+  auto* record = static_cast<char*>(farzmalloc(size));
+  if (!record) return;
+  std::memset(record, 0, size);
+  record[0] = static_cast<char>(place >= -128 && place <= 127 ? place : 0);
+  std::memcpy(record + kCurrencySymbolOffset, symbol.data(),
+              std::min<std::size_t>(symbol.size(), 10));
+  std::memcpy(record + kCurrencyNameOffset, name.c_str(), name.size() + 1);
+  farzfree(m_->currency);
+  m_->currency = record;
 }
 
 void ToolBlock::Font() {

@@ -20,6 +20,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/orphans.h"
@@ -258,6 +259,18 @@ void Writer::ToolBlock() {
   if (Has(ModelStatus())) {
     Put("    T '");
     Quoted(ModelStatus());
+    Put("'\n");
+  }
+  const std::string symbol = m_->currency
+                                 ? std::string(m_->currency + kCurrencySymbolOffset,
+                                               strnlen(m_->currency + kCurrencySymbolOffset, 10))
+                                 : std::string();
+  const int place = m_->currency ? static_cast<signed char>(m_->currency[0]) : 0;
+  if (m_->currency && (symbol != DefaultCurrencySymbol() || place != DefaultCurrencyPlace())) {
+    // A currency other than the one a new model takes: its placement and
+    // symbol, so that the model read back keeps them (an empty symbol too).
+    Put(Fmt("    C %d '", place));
+    Escaped(symbol.c_str());
     Put("'\n");
   }
   Put(Fmt("    R %d\n", static_cast<int>(g_datarev)));

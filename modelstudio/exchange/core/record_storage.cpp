@@ -4,6 +4,8 @@ CStorage::~CStorage() = default;
 
 void CStorage::Prepare(int) {}
 
+const sModel* CStorage::TargetModel() const { return nullptr; }
+
 void ConvertNewLinesToCRLF(std::string& text) {
   if (text.find('\n') == std::string::npos) return;
   std::string out;

@@ -8,6 +8,7 @@
 
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "platform/core/wintypes.h"
+#include "procdata/core/model.h"
 
 class CStorage {
  public:
@@ -22,6 +23,9 @@ class CStorage {
   virtual void Prepare(int kind);
   // Appends "UDP: " and the name of each user-defined property.
   virtual void GetUdpColumnNames(std::vector<std::string>& names) = 0;
+  // The model records go into, whose UDPs judge the imported values; none
+  // by default.
+  virtual const sModel* TargetModel() const;
 };
 
 // Every line feed that no carriage return precedes becomes CR LF, in place;

@@ -6,6 +6,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/gridcells/core/udp_value_iter.h"
 #include "platform/core/errlog.h"
+#include "platform/core/trim.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
@@ -615,10 +616,15 @@ void XVBaseObjectUdpIter::ImportValue(const std::map<std::string, std::string>& 
         if (created) DeleteCurrentValue();
         return;
       }
+      // Numbers show in a fixed width; a file's field has no blanks around.
+      auto same = [](const std::string& member, const std::string& line) {
+        return pm::platform::Trim(member, pm::platform::kLineSpace) ==
+               pm::platform::Trim(line, pm::platform::kLineSpace);
+      };
       if (!IsMultipleSelection()) {
         bool matched = false;
         for (std::size_t i = 0; i < list->entries(); ++i) {
-          if ((*list)[i]->GetText() == text) {
+          if (same((*list)[i]->GetText(), text)) {
             SetSingleSelection((*list)[i]->GetPosition());
             matched = true;
             break;
@@ -639,7 +645,7 @@ void XVBaseObjectUdpIter::ImportValue(const std::map<std::string, std::string>& 
       }
       for (std::size_t i = 0; i < list->entries(); ++i)
         for (const std::string& part : parts)
-          if ((*list)[i]->GetText() == part) (*list)[i]->SetSelected(1);
+          if (same((*list)[i]->GetText(), part)) (*list)[i]->SetSelected(1);
       SetListSelection(list, {});
       break;
     }

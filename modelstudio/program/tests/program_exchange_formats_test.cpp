@@ -13,18 +13,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
+#include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/dictionaries/core/dictionary_columns.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/exchange/core/commit_storage.h"
 #include "modelstudio/exchange/core/dictionary_storage.h"
+#include "modelstudio/exchange/wizard_pages.h"
+#include "modelstudio/exchange/wizard_sheet.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -32,8 +38,10 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/udp.h"
 #include "uiresources/command_ids.h"
 
 namespace pm::test {
@@ -402,6 +410,319 @@ TEST_F(ProgramExchangeFormatsTest, TheDictionaryExportWritesTheStatusAndTheRealV
   }
   EXPECT_GE(seen, 3);
   EXPECT_TRUE(valued) << "the export has the UDP column";
+}
+
+// A model saved as IDL by Save As and opened again keeps its currency
+// symbol and placement as they were, an empty symbol too (the opened model
+// used to take the program's default "$").
+TEST_F(ProgramExchangeFormatsTest, AnIdlRoundTripKeepsTheCurrencySymbolAsItWas) {
+  ASSERT_TRUE(started_);
+  const struct {
+    const char* symbol;
+    char place;
+  } cases[] = {{"", 1}, {"DM", 4}, {"$", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("symbol \"") + c.symbol + "\"");
+    sModel* m = OpenSampleFile("rich.xv1", true);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->currency, nullptr);
+    const std::string name = m->currency + kCurrencyNameOffset;
+    std::string record(static_cast<std::size_t>(kCurrencyNameOffset), '\0');
+    record[0] = c.place;
+    record.replace(kCurrencySymbolOffset, std::strlen(c.symbol), c.symbol);
+    record += name;
+    farzfree(m->currency);
+    m->currency = static_cast<char*>(farzmalloc(static_cast<DWORD>(record.size() + 1)));
+    std::memcpy(m->currency, record.c_str(), record.size() + 1);
+    const std::string path = (TempDir() / "currency.idl").string();
+    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, path), 1);
+    CloseAll();
+    (*boxes_)->DropPending();
+    pm::shell::HandleStartupArgument(path);
+    QApplication::processEvents();
+    ASSERT_NE(gp_modelhead, nullptr) << "the IDL opened";
+    const sModel* back = gp_modelhead;
+    ASSERT_NE(back->currency, nullptr);
+    EXPECT_EQ(std::string(back->currency + kCurrencySymbolOffset), c.symbol);
+    EXPECT_EQ(back->currency[0], c.place);
+    CloseAll();
+  }
+}
+
+// The dictionary wizard of File > Export or File > Import, reached by keys
+// from the File menu: `path` chosen in its file dialog, the activity
+// dictionary and Tab chosen on its first page, then `rest` works the sheet
+// (Next already pressed).
+class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
+ protected:
+  void RunWizard(int key, const char* letter, const std::string& path,
+                 std::function<void(CImpExportPropertySheet&)> rest,
+                 const std::string& dictionary = "Activity", int kind = 1) {
+    pm::platform::ui::SetDialogDriver([path, rest, dictionary, kind](QDialog& q) {
+      if (auto* f = dynamic_cast<QFileDialog*>(&q)) {
+        f->selectFile(QString::fromStdString(path));
+        q.accept();
+        return;
+      }
+      auto* s = dynamic_cast<CImpExportPropertySheet*>(CWnd::FromWidget(&q));
+      if (s == nullptr) {
+        q.reject();
+        return;
+      }
+      auto* first = dynamic_cast<CImportDelimiterPPage*>(s->GetPage(0));
+      ASSERT_NE(first, nullptr);
+      for (int i = 0; i < first->m_dictionary.GetCount(); ++i) {
+        std::string shown;
+        first->m_dictionary.GetLBText(i, shown);
+        if (shown == dictionary) first->m_dictionary.Choose(i);
+      }
+      ASSERT_EQ(s->GetGridDictionaryKind(), kind) << dictionary;
+      first->m_fieldTab.Click();
+      ASSERT_TRUE(s->PressButton(PSBTN_NEXT));
+      rest(*s);
+      if (q.isVisible()) q.reject();
+    });
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    ASSERT_NE(main, nullptr);
+    QMenu* file = nullptr;
+    for (QAction* a : main->menuBar()->actions())
+      if (a->menu() != nullptr && Plain(a->text()) == "File") file = a->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(main->mapToGlobal(QPoint(10, 20)));
+    QApplication::processEvents();
+    PressKey(file, static_cast<Qt::Key>(key), letter);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub, file) << "the submenu is open";
+    PressKey(sub, Qt::Key_D, "d");  // "Dictionary..."
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  // Import with "First row contains column names" ticked or not, then
+  // Start; the retry page, when it comes, is ended with Finish. The count
+  // the retry page showed, empty when it did not come.
+  std::string Import(const std::string& path, bool header,
+                     const std::string& dictionary = "Activity", int kind = 1) {
+    std::string count;
+    RunWizard(
+        Qt::Key_I, "i", path,
+        [&](CImpExportPropertySheet& s) {
+          auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
+          ASSERT_NE(columns, nullptr);
+          if (header) columns->m_firstRow.Click();
+          s.PressButton(PSBTN_NEXT);  // "Start"
+          if (auto* retry = dynamic_cast<CImportRetryPPage*>(s.GetActivePage())) {
+            count = retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText();
+            s.PressButton(PSBTN_FINISH);
+          }
+        },
+        dictionary, kind);
+    return count;
+  }
+  static const sActiv* Find(const sModel* m, const std::string& name) {
+    for (int a = 0; m != nullptr && a < m->actslots; ++a)
+      if (m->acts[a].inuse && m->acts[a].kind == 0 && m->acts[a].name && name == m->acts[a].name)
+        return &m->acts[a];
+    return nullptr;
+  }
+  std::vector<std::string> Said() const {
+    std::vector<std::string> out;
+    for (const auto& c : (*boxes_)->Calls()) out.push_back(c.text);
+    return out;
+  }
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    std::string f = line.substr(start, tab == std::string::npos ? tab : tab - start);
+    if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+    out.push_back(f);
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return out;
+}
+
+// File > Export > Dictionary of activities that have no status of their
+// own nor their model's (the grid shows them "WORKING"), then File > Import
+// > Dictionary of that file into new models, with the header box ticked and
+// with it left unticked: the file says "WORKING", and each new model reads
+// back every exported activity with the same texts and status. (The status
+// used to be written "UNKNOWN", and the file refused unticked as "Too many
+// names".) What the format cannot carry: an unset status comes back as the
+// WORKING it was shown as; UDP values of UDPs the new model lacks.
+TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatusesHeaderOrNot) {
+  ASSERT_TRUE(started_);
+  sModel* source = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(source, nullptr);
+  qn_free_status(source->status);
+  source->status = nullptr;
+  for (int a = 0; a < source->actslots; ++a) {
+    qn_free_status(source->acts[a].status);
+    source->acts[a].status = nullptr;
+  }
+  const std::string file = (TempDir() / "activities.txt").string();
+  RunWizard(Qt::Key_E, "e", file, [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); });
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(ReadAll(file));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+  }
+  ASSERT_GE(lines.size(), 4u) << ReadAll(file);
+  const std::vector<std::string> header = Fields(lines[0]);
+  const auto column = [&](const char* title) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) -
+                                    header.begin());
+  };
+  const std::size_t name = column("Name"), status = column("Status");
+  ASSERT_LT(name, header.size()) << lines[0];
+  ASSERT_LT(status, header.size()) << lines[0];
+  std::vector<std::string> names;
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> f = Fields(lines[l]);
+    ASSERT_LT(status, f.size()) << lines[l];
+    EXPECT_EQ(f[status], "WORKING") << lines[l];
+    names.push_back(f[name]);
+  }
+
+  for (const bool ticked : {true, false}) {
+    SCOPED_TRACE(ticked ? "header ticked" : "header unticked");
+    (*boxes_)->DropPending();
+    const std::size_t before = (*boxes_)->Calls().size();
+    frame_->CreateNewModel(ticked ? "Ticked" : "Unticked");
+    QApplication::processEvents();
+    sModel* target = gp_cm;
+    ASSERT_NE(target, source);
+    Import(file, ticked);
+    for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+      ADD_FAILURE() << "a box: " << (*boxes_)->Calls()[i].text;
+    EXPECT_EQ(Find(target, "Name"), nullptr) << "the header line is no record";
+    for (const std::string& n : names) {
+      SCOPED_TRACE(n);
+      const sActiv* from = Find(source, n);
+      const sActiv* to = Find(target, n);
+      ASSERT_NE(from, nullptr);
+      ASSERT_NE(to, nullptr) << "imported";
+      auto text = [](const char* t) { return std::string(t ? t : ""); };
+      EXPECT_EQ(text(to->defn), text(from->defn));
+      EXPECT_EQ(text(to->author ? to->author : target->author),
+                text(from->author ? from->author : source->author));
+      EXPECT_EQ(text(to->source), text(from->source));
+      EXPECT_EQ(text(to->notes ? to->notes->note : nullptr),
+                text(from->notes ? from->notes->note : nullptr));
+      EXPECT_EQ(text(to->status ? to->status : target->status), "WORKING");
+    }
+  }
+}
+
+// A hand-made file imported by File > Import > Dictionary into a model with
+// an integer and a real UDP: a record whose value is not a number of its
+// UDP's type, out of its range, or has a field past the file's columns is
+// refused, and the box names each by line and field; the count says only
+// what was stored. ("abc" and "1e999" used to be stored as 0, "3,5" as 35,
+// the surplus field dropped, and every record counted as inserted.)
+TEST_F(ProgramDictionaryWizardTest, AnImportRefusesARecordWithAValueItsFieldCannotHold) {
+  ASSERT_TRUE(started_);
+  frame_->CreateNewModel("Values");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(insert_udf(-1, "Count", XVUdpDataType::kInteger, 0, nullptr, nullptr, nullptr), 0);
+  ASSERT_GE(insert_udf(-1, "Weight", XVUdpDataType::kReal, 2, nullptr, nullptr, nullptr), 0);
+  {
+    auto* list = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+    list->n = list->nstr = 2;
+    list->ids = static_cast<PtUCObjectId**>(farzcalloc(2, sizeof(PtUCObjectId*)));
+    auto** values = static_cast<char**>(farzcalloc(2, sizeof(char*)));
+    values[0] = pm::procdata::DupText("High");
+    values[1] = pm::procdata::DupText("Low");
+    list->vals = values;
+    ASSERT_GE(insert_udf(-1, "Priority", XVUdpDataType::kTextList, 0, nullptr, list, nullptr), 0);
+  }
+  const std::string file = (TempDir() / "values.txt").string();
+  WriteAll(file,
+           "Name\tDefinition\tUDP: Count\tUDP: Weight\tUDP: Priority\r\n"
+           "Good\tFine\t12\t1,234.5\tLow\r\n"
+           "Letters\tx\tabc\t1\r\n"
+           "Huge\tx\t1\t1e999\r\n"
+           "Comma\tx\t2\t3,5\r\n"
+           "Wide\tx\t99999999999\t1\r\n"
+           "Surplus\tx\t3\t4\tHigh\textra\r\n"
+           "Signed\t\t-7\t-0.25\r\n"
+           "Urgent\tx\t1\t1\tUrgent\r\n");
+  (*boxes_)->Answer(IDOK);
+  const std::string count = Import(file, true);
+  EXPECT_EQ(count, "2 records were inserted");
+  const std::vector<std::string> said = Said();
+  ASSERT_FALSE(said.empty());
+  const std::string& box = said.back();
+  for (const char* expected :
+       {"Line 3, field \"UDP: Count\": \"abc\"", "Line 4, field \"UDP: Weight\": \"1e999\"",
+        "Line 5, field \"UDP: Weight\": \"3,5\"", "Line 6, field \"UDP: Count\": \"99999999999\"",
+        "Line 7 has more fields", "Line 9, field \"UDP: Priority\": \"Urgent\""})
+    EXPECT_NE(box.find(expected), std::string::npos) << expected << " in " << box;
+  for (const char* refused : {"Letters", "Huge", "Comma", "Wide", "Surplus", "Urgent"})
+    EXPECT_EQ(Find(m, refused), nullptr) << refused;
+  const struct {
+    const char* name;
+    long count;
+    double weight;
+    int udps;
+  } kept[] = {{"Good", 12, 1234.5, 3}, {"Signed", -7, -0.25, 2}};
+  for (const auto& k : kept) {
+    SCOPED_TRACE(k.name);
+    const sActiv* a = Find(m, k.name);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->nudis, k.udps);
+    for (int i = 0; i < a->nudis; ++i) {
+      const sUdf& u = m->udfs[a->udis[i].udf];
+      if (u.type == XVUdpDataType::kInteger) {
+        EXPECT_EQ(a->udis[i].val.ival, k.count);
+      } else if (u.type == XVUdpDataType::kReal) {
+        EXPECT_DOUBLE_EQ(a->udis[i].val.dval, k.weight);
+      }
+    }
+  }
+}
+
+// The UDP dictionary imported by File > Import > Dictionary into a model
+// that has the keyword "Cost" but not "Quality": the definition naming
+// "Quality" is refused by line and field, the other comes in with its
+// keyword. (The unknown keyword used to be dropped without a word.)
+TEST_F(ProgramDictionaryWizardTest, AnImportRefusesAUdpWithAKeywordTheModelLacks) {
+  ASSERT_TRUE(started_);
+  frame_->CreateNewModel("Keywords");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  const int cost = AddUDPCategory(m, "Cost");
+  ASSERT_GE(cost, 0);
+  std::string textType;
+  XVUDPTypeIter types;
+  types.Reset();
+  while (++types)
+    if (types.GetTag() == XVUdpDataType::kText) textType = types.GetCurrent();
+  ASSERT_FALSE(textType.empty());
+  const std::string file = (TempDir() / "udps.txt").string();
+  WriteAll(file, "Name\tUDP Datatype\tKeyword\r\nPlanned\t" + textType + "\tCost\r\nUnplanned\t" +
+                     textType + "\tCost,Quality\r\n");
+  (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(Import(file, true, "UDP", 3), "1 records were inserted");
+  const std::vector<std::string> said = Said();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("Line 3, field \"Keyword\""), std::string::npos) << said.back();
+  const int planned = find_udf_by_name(m, "Planned");
+  ASSERT_GE(planned, 0);
+  ASSERT_NE(m->udfs[planned].catbits, nullptr);
+  EXPECT_TRUE(m->udfs[planned].catbits->testBit(static_cast<std::size_t>(cost)));
+  EXPECT_LT(find_udf_by_name(m, "Unplanned"), 0);
 }
 
 }  // namespace
