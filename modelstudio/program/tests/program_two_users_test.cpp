@@ -2780,6 +2780,85 @@ TEST_P(TwoUsersTest, DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody) {
   }
 }
 
+// Quillon > Open... starts on the library the user last opened a model
+// from in this session: "Sales" chosen (another library, "Accounts", comes
+// first in the tree) and the model opened Unlocked; with the model open,
+// Quillon > Open... again shows "Sales" and its model, nothing chosen.
+TEST_P(TwoUsersTest, QuillonOpenStartsOnTheLibraryLastOpenedFrom) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  if (backend() == Backend::kPostgreSQL && keepsVersions())
+    GTEST_SKIP() << "the dialog's choice is the program's own; three settings show it";
+  RunInItsOwnProcess("DISABLED_QuillonOpenStartsOnTheLibraryLastOpenedFromBody");
+}
+TEST_P(TwoUsersTest, DISABLED_QuillonOpenStartsOnTheLibraryLastOpenedFromBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  {
+    std::unique_ptr<CQNLibrary, void (*)(CQNLibrary*)> accounts(
+        new CQNLibrary("Accounts", repo_, 0), [](CQNLibrary* l) { l->Drop(); });
+    ASSERT_EQ(accounts->ServerCreate(), 0);
+  }
+  // Quillon > Open...: what the dialog shows first ("<library>: <models>"),
+  // then, with `choose`, "Sales" and the model chosen and opened Unlocked,
+  // else Cancel.
+  auto open = [&](bool choose) {
+    std::string shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      QApplication::processEvents();
+      CTreeCtrl& tree = d->LibraryTree();
+      CListCtrl& list = d->ModelList();
+      const HTREEITEM at = tree.GetSelectedItem();
+      shown = (at != nullptr ? tree.GetItemText(at) : std::string("none")) + ":";
+      for (int i = 0; i < list.GetItemCount(); ++i) shown += " " + list.GetItemText(i, 0);
+      if (std::getenv("PM_SCREENSHOT_DIR") != nullptr && !choose)
+        q.grab().save(
+            QString::fromStdString(pm::test::ShotPath("open_starts_on_last_library.png")));
+      if (!choose) return q.reject();
+      std::vector<HTREEITEM> items;
+      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+        items.push_back(i);
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        if (tree.GetItemText(items[k]) == "Sales") {
+          tree.SelectItem(items[k]);
+          break;
+        }
+        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
+             c = tree.GetNextSiblingItem(c))
+          items.push_back(c);
+      }
+      QApplication::processEvents();
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
+          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      QApplication::processEvents();
+      QTest::mouseClick(d->GetDlgItem(CQNModelDialog::kUnlocked)->GetWidget(), Qt::LeftButton,
+                        Qt::NoModifier, QPoint(4, 4));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    return shown;
+  };
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+      pm::test::Click(ok);
+    else
+      q.reject();
+  });
+  ASSERT_TRUE(pm::shell::close_model_checked(Current())) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  const std::string first = open(true);
+  ASSERT_EQ(first.rfind("Sales:", 0), std::string::npos)
+      << "another library comes first, so that the last one shows: " << first;
+  ASSERT_NE(Current(), nullptr) << Boxes() << LastLogged();
+  ASSERT_NE(ModelBlockOf(Current()), nullptr) << "opened from Sales";
+  EXPECT_EQ(open(false), std::string("Sales: ") + kModelName)
+      << "the library last opened from, with the model open";
+}
+
 // The user, a Viewer now, chooses Quillon > Save As... for the model open
 // from the repository under another name: the refusal is said, nothing is
 // stored, the session holds the locks it held before (no second lock row on
