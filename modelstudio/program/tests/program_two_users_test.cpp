@@ -3695,6 +3695,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
     ASSERT_TRUE(Edit(move, nullptr, &said));
     ASSERT_TRUE(Edit("save apply", nullptr, &said)) << said;
     EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
+    ExpectStoredAsShown(" " + said);
     // Each arrow's stored list holds its values 0, 1, 2 ... once each.
     const std::vector<std::string> rows = VertexRows();
     counts.push_back(rows.size());
@@ -3732,6 +3733,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
                &seen, &faults, nullptr, nullptr, &said);
   const std::string shown = Shown(reviews, said);
   EXPECT_EQ(said.find("would not give back"), std::string::npos) << shown;
+  ExpectStoredAsShown(shown);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
   EXPECT_EQ(seen, Seen(Current())) << "a third program sees what this one shows" << shown;
   OtherUser("EditsAtRandom", {"read", "X"});
