@@ -131,6 +131,21 @@ CQNRepository* Repository() {
   return dynamic_cast<CQNRepository*>(object);
 }
 
+DWORD SessionOf(const CQNRepository* repository) {
+  return repository != nullptr ? repository->GetSessionId() : 0;
+}
+
+// The library the user last opened a model from, with the repository
+// session it was chosen in: the next browser of that session starts on it.
+struct LastLibrary {
+  DWORD session = 0;
+  DWORD library = 0;
+};
+LastLibrary& Last() {
+  static LastLibrary last;
+  return last;
+}
+
 }  // namespace
 
 // --- Construction ------------------------------------------------------------------------------
@@ -630,6 +645,25 @@ bool CQNModelDialog::InitTree() {
   m_nMapRows = rtm_get_nrows(m_hMapTable);
   DWORD row = 0;
   CreateBranch(TVI_ROOT, 0, row);
+  // The library last opened from in this session is the one shown (the
+  // first one when it is gone or none was).
+  const DWORD session = SessionOf(repository);
+  if (session != 0 && Last().session == session && Last().library != 0) {
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM i = m_LibraryTree.GetRootItem(); i != nullptr;
+         i = m_LibraryTree.GetNextSiblingItem(i))
+      items.push_back(i);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (static_cast<DWORD>(m_LibraryTree.GetItemData(items[k])) == Last().library) {
+        m_LibraryTree.SelectItem(items[k]);
+        m_LibraryTree.EnsureVisible(items[k]);
+        break;
+      }
+      for (HTREEITEM c = m_LibraryTree.GetChildItem(items[k]); c != nullptr;
+           c = m_LibraryTree.GetNextSiblingItem(c))
+        items.push_back(c);
+    }
+  }
   return true;
 }
 
@@ -1066,7 +1100,11 @@ void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
 // --------------------------------------------------------------------------------------
 
 void CQNModelDialog::OnOK() {
+  const HTREEITEM library = m_LibraryTree.GetSelectedItem();
+  const bool chosen = GetSelectedModelInfo() != nullptr;
   if (OpenModel()) {
+    if (chosen && library != nullptr)
+      Last() = {SessionOf(Repository()), static_cast<DWORD>(m_LibraryTree.GetItemData(library))};
     SaveSettings();
     EndDialog(IDOK);
   }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/errlog.h"
@@ -430,11 +431,26 @@ void CQNPersistenceUnit::CopyAccessInfo(CQNPersistenceUnit* source) {
 void CQNPersistenceUnit::DestroyUnattachedObjects() {
   CQNObject* object = GetObjectA();
   if (object == nullptr) return;
+  // The objects of the tree before the drops: the resolver forgets those
+  // the drops free (its walk and the destructor must not meet them).
+  std::vector<CQNObject*> tree;
+  if (m_pResolver)
+    if (CQNIterator* all = object->GetIterator(32, -1)) {
+      for (CQNObject* o = all->GetFirst(0); o != nullptr; o = all->GetNext()) tree.push_back(o);
+      pm::repocore::DestroyIterator(all);
+    }
   CQNIterator* it = object->GetIterator(16, -1);
   if (it == nullptr) return;
   for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext())
     if (!o->IsClientObjectAttached()) o->DropFromContextChain();
   pm::repocore::DestroyIterator(it);
+  if (!m_pResolver) return;
+  // Nothing is made between the drops and this look, so a pointer no longer
+  // live is one the drops freed.
+  std::unordered_set<const CQNObject*> freed;
+  for (CQNObject* o : tree)
+    if (!CQNObject::IsValidObject(o)) freed.insert(o);
+  m_pResolver->ForgetObjects(freed);
 }
 
 // --- Retrieval ---

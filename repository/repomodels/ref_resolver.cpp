@@ -63,6 +63,17 @@ void CQNQuickIterator::Add(CQNObject* context, CQNObject* object) {
   entry.push_back(object);
 }
 
+void CQNQuickIterator::Forget(const std::unordered_set<const CQNObject*>& objects) {
+  for (auto it = m_Map.begin(); it != m_Map.end();) {
+    if (objects.count(it->first) != 0) {
+      it = m_Map.erase(it);
+      continue;
+    }
+    std::erase_if(it->second, [&](const CQNObject* o) { return objects.count(o) != 0; });
+    ++it;
+  }
+}
+
 std::vector<CQNObject*>* CQNQuickIterator::Find(CQNObject* context) {
   const auto found = m_Map.find(context);
   return found != m_Map.end() ? &found->second : nullptr;
@@ -172,4 +183,18 @@ CQNObject* CQNRefResolver::GetNextObject() {
 
 std::vector<CQNObject*>* CQNRefResolver::GetObjectChildren(CQNObject* context) {
   return m_pContextMap->Find(context);
+}
+
+void CQNRefResolver::ForgetObjects(const std::unordered_set<const CQNObject*>& objects) {
+  if (objects.empty()) return;
+  const auto gone = [&](const CQNObject* o) { return objects.count(o) != 0; };
+  std::erase_if(m_Refs, [&](const CQNRef& r) { return gone(r.m_pObject); });
+  std::erase_if(m_Index, [&](const std::pair<DWORD, CQNObject*>& e) { return gone(e.second); });
+  // The walk's place moves back by the objects forgotten before it.
+  const auto before =
+      std::min(static_cast<std::size_t>(std::max(m_nPosition, 0L)), m_Objects.size());
+  const auto forgotten = std::count_if(m_Objects.begin(), m_Objects.begin() + before, gone);
+  std::erase_if(m_Objects, gone);
+  m_nPosition -= static_cast<long>(forgotten);
+  m_pContextMap->Forget(objects);
 }

@@ -7,6 +7,7 @@
 // map from each context to the objects it holds is kept.
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,8 @@ class REPOOBJECTS_API CQNQuickIterator {
   void Add(CQNObject* context, CQNObject* object);
   // The objects of the context; null when it holds none.
   std::vector<CQNObject*>* Find(CQNObject* context);
+  // Forgets the objects, as contexts and as contents.
+  void Forget(const std::unordered_set<const CQNObject*>& objects);
   CQNObject* GetRoot() const { return m_pRoot; }
 
  private:
@@ -68,6 +71,10 @@ class REPOOBJECTS_API CQNRefResolver {
   CQNObject* GetNextObject();
   // The objects linked to the context; null when it holds none.
   std::vector<CQNObject*>* GetObjectChildren(CQNObject* context);
+
+  // Forgets every registration of the objects (those freed while the
+  // resolver lived): no lookup, walk or child list names them after.
+  void ForgetObjects(const std::unordered_set<const CQNObject*>& objects);
 
   std::size_t GetObjectCount() const { return m_Objects.size(); }
   std::size_t GetRegistrationCount() const { return m_Refs.size(); }

@@ -30,6 +30,7 @@
 #include <sstream>
 #include <utility>
 
+#include "modelstudio/program/tests/stored_rows.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -2779,6 +2780,85 @@ TEST_P(TwoUsersTest, DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody) {
   }
 }
 
+// Quillon > Open... starts on the library the user last opened a model
+// from in this session: "Sales" chosen (another library, "Accounts", comes
+// first in the tree) and the model opened Unlocked; with the model open,
+// Quillon > Open... again shows "Sales" and its model, nothing chosen.
+TEST_P(TwoUsersTest, QuillonOpenStartsOnTheLibraryLastOpenedFrom) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  if (backend() == Backend::kPostgreSQL && keepsVersions())
+    GTEST_SKIP() << "the dialog's choice is the program's own; three settings show it";
+  RunInItsOwnProcess("DISABLED_QuillonOpenStartsOnTheLibraryLastOpenedFromBody");
+}
+TEST_P(TwoUsersTest, DISABLED_QuillonOpenStartsOnTheLibraryLastOpenedFromBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  {
+    std::unique_ptr<CQNLibrary, void (*)(CQNLibrary*)> accounts(
+        new CQNLibrary("Accounts", repo_, 0), [](CQNLibrary* l) { l->Drop(); });
+    ASSERT_EQ(accounts->ServerCreate(), 0);
+  }
+  // Quillon > Open...: what the dialog shows first ("<library>: <models>"),
+  // then, with `choose`, "Sales" and the model chosen and opened Unlocked,
+  // else Cancel.
+  auto open = [&](bool choose) {
+    std::string shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      QApplication::processEvents();
+      CTreeCtrl& tree = d->LibraryTree();
+      CListCtrl& list = d->ModelList();
+      const HTREEITEM at = tree.GetSelectedItem();
+      shown = (at != nullptr ? tree.GetItemText(at) : std::string("none")) + ":";
+      for (int i = 0; i < list.GetItemCount(); ++i) shown += " " + list.GetItemText(i, 0);
+      if (std::getenv("PM_SCREENSHOT_DIR") != nullptr && !choose)
+        q.grab().save(
+            QString::fromStdString(pm::test::ShotPath("open_starts_on_last_library.png")));
+      if (!choose) return q.reject();
+      std::vector<HTREEITEM> items;
+      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+        items.push_back(i);
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        if (tree.GetItemText(items[k]) == "Sales") {
+          tree.SelectItem(items[k]);
+          break;
+        }
+        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
+             c = tree.GetNextSiblingItem(c))
+          items.push_back(c);
+      }
+      QApplication::processEvents();
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
+          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      QApplication::processEvents();
+      QTest::mouseClick(d->GetDlgItem(CQNModelDialog::kUnlocked)->GetWidget(), Qt::LeftButton,
+                        Qt::NoModifier, QPoint(4, 4));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    return shown;
+  };
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
+      pm::test::Click(ok);
+    else
+      q.reject();
+  });
+  ASSERT_TRUE(pm::shell::close_model_checked(Current())) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  const std::string first = open(true);
+  ASSERT_EQ(first.rfind("Sales:", 0), std::string::npos)
+      << "another library comes first, so that the last one shows: " << first;
+  ASSERT_NE(Current(), nullptr) << Boxes() << LastLogged();
+  ASSERT_NE(ModelBlockOf(Current()), nullptr) << "opened from Sales";
+  EXPECT_EQ(open(false), std::string("Sales: ") + kModelName)
+      << "the library last opened from, with the model open";
+}
+
 // The user, a Viewer now, chooses Quillon > Save As... for the model open
 // from the repository under another name: the refusal is said, nothing is
 // stored, the session holds the locks it held before (no second lock row on
@@ -3476,6 +3556,21 @@ class RandomTwoUsersTest : public TwoUsersTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // After a save of this program: the rows stored of every object of the
+  // model, read back by a plain query, hold what this program's objects of
+  // the model hold, property by property, and the model it shows has every
+  // arrow end on its box or border and every label on its arrow.
+  static void ExpectStoredAsShown(const std::string& what) {
+    sModel* m = Current();
+    const XVQNModelBlock* block = ModelBlockOf(m);
+    if (block == nullptr || block->unit == nullptr) {
+      ADD_FAILURE() << "the model is not stored" << what;
+      return;
+    }
+    EXPECT_EQ(stored_rows::Differences(block->unit), std::vector<std::string>{})
+        << "the stored rows as this program's model holds them" << what;
+    EXPECT_EQ(BrokenArrows(m), std::vector<std::string>{}) << what;
+  }
   // Every stored vertex row of the current arrows: "<arrow id>|<sequence>".
   std::vector<std::string> VertexRows() {
     return Rows(
@@ -3508,6 +3603,7 @@ TEST_P(RandomTwoUsersTest, RandomEditsOfTwoProgramsAreStoredWholeAndCheckedEvery
 TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  ExpectStoredAsShown(" after Save As");
   // PM_RANDOM_SEED, when set, runs the rounds from another seed.
   const char* other = std::getenv("PM_RANDOM_SEED");
   const unsigned kSeed = other != nullptr ? static_cast<unsigned>(std::stoul(other)) : 2027u;
@@ -3562,6 +3658,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_RandomRoundsBody) {
     // The save's read-back found what it stored equal to this program's
     // model (else it stored nothing and said so).
     EXPECT_EQ(said.find("would not give back"), std::string::npos) << history;
+    ExpectStoredAsShown(history + Shown(reviews, said));
     EXPECT_EQ(Doubles(), std::vector<std::string>{}) << history << Shown(reviews, said);
     // The other user's changes stand but where this user kept its own; this
     // user's stand where it kept them.
@@ -3598,6 +3695,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_DraggedAwayAndBackBody) {
     ASSERT_TRUE(Edit(move, nullptr, &said));
     ASSERT_TRUE(Edit("save apply", nullptr, &said)) << said;
     EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
+    ExpectStoredAsShown(" " + said);
     // Each arrow's stored list holds its values 0, 1, 2 ... once each.
     const std::vector<std::string> rows = VertexRows();
     counts.push_back(rows.size());
@@ -3635,6 +3733,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
                &seen, &faults, nullptr, nullptr, &said);
   const std::string shown = Shown(reviews, said);
   EXPECT_EQ(said.find("would not give back"), std::string::npos) << shown;
+  ExpectStoredAsShown(shown);
   EXPECT_EQ(faults, std::vector<std::string>{}) << Listed(seen) << shown;
   EXPECT_EQ(seen, Seen(Current())) << "a third program sees what this one shows" << shown;
   OtherUser("EditsAtRandom", {"read", "X"});
@@ -3642,6 +3741,76 @@ TEST_P(RandomTwoUsersTest, DISABLED_KeepingMyRenameAgainstTheirDeletionBody) {
       << "the third program draws every page as this one shows it" << shown;
   const std::vector<std::string> rows = VertexRows();
   EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << Listed(rows);
+}
+
+// The check of the stored rows against the program's model that the random
+// test runs after every save: a row lost after the save's own read-back
+// (the last value of an arrow's vertex list deleted) and a value changed
+// there (a box's first coordinate) are each named with the object, the
+// property and both values; with the rows put back it finds nothing.
+TEST_P(RandomTwoUsersTest, TheStoredRowsCheckNamesARowLostOrChangedAfterTheSave) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  if (backend() == Backend::kPostgreSQL && keepsVersions())
+    GTEST_SKIP() << "the check is the same query on every setting; three of them show it";
+  RunInItsOwnProcess("DISABLED_TheStoredRowsCheckBody");
+}
+TEST_P(RandomTwoUsersTest, DISABLED_TheStoredRowsCheckBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NE(SaveTheRichSampleAs(), nullptr);
+  std::string said;
+  ASSERT_TRUE(Edit("move Ship goods|-160|80", nullptr, &said));
+  ASSERT_TRUE(Edit("save apply", nullptr, &said)) << said;
+  CQNPersistenceUnit* unit = ModelBlockOf(Current())->unit;
+  ASSERT_EQ(stored_rows::Differences(unit), std::vector<std::string>{});
+  const std::string unitId = std::to_string(unit->GetObjectA()->GetId());
+  auto run = [&](const std::string& sql) {
+    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql;
+    proc_->FlushResults();
+    if (proc_->isTransaction() == 0) proc_->Commit();
+  };
+  // The last stored value of one arrow's vertex list, and the first stored
+  // value of one box's place: "<object>|<property>|<sequence>|<value>".
+  auto last = [&](const char* property, const char* order) {
+    return One(
+        "SELECT CAST(p.ObjectId AS VARCHAR(12)) || '|' || CAST(p.PropertyId AS VARCHAR(12)) || "
+        "'|' || CAST(p.SequenceNumber AS VARCHAR(12)) || '|' || CAST(p.IntValue AS VARCHAR(12)) "
+        "FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = p.PropertyId JOIN qnObject "
+        "o ON o.ObjectId = p.ObjectId WHERE q.PropertyName = '" +
+        std::string(property) + "' AND o.EndVersion IS NULL AND o.ContainerId = " + unitId +
+        " AND p.ValueSequenceCount = 0 AND p.IntValue IS NOT NULL ORDER BY p.ObjectId, " + order +
+        " LIMIT 1");
+  };
+  struct Case {
+    const char* property;
+    const char* order;  // which value of the first object
+    bool drop;          // the row taken away, else its value changed by 7
+  };
+  for (const Case& c : {Case{"XVVertices", "p.SequenceNumber DESC", true},
+                        Case{"XVVertices", "p.SequenceNumber", false}}) {
+    SCOPED_TRACE(std::string(c.property) + (c.drop ? " row deleted" : " value changed"));
+    const std::vector<std::string> row = Split(last(c.property, c.order));
+    ASSERT_EQ(row.size(), 4u) << Listed(row);
+    const std::string where = " WHERE ObjectId = " + row[0] + " AND PropertyId = " + row[1] +
+                              " AND SequenceNumber = " + row[2];
+    // A row "deleted" goes to an object id no object has, and comes back.
+    run(c.drop ? "UPDATE qnObjectProperty SET ObjectId = -ObjectId" + where
+               : "UPDATE qnObjectProperty SET IntValue = IntValue + 7" + where);
+    const std::vector<std::string> found = stored_rows::Differences(unit);
+    ASSERT_EQ(found.size(), 1u) << Listed(found);
+    EXPECT_NE(found[0].find(" " + row[0] + " " + c.property), std::string::npos) << found[0];
+    const std::string changed = std::to_string(std::stol(row[3]) + 7);
+    EXPECT_NE(
+        found[0].find(c.drop ? "values stored" : "stored " + changed + ", in the model " + row[3]),
+        std::string::npos)
+        << found[0];
+    // The row put back as it was.
+    if (c.drop)
+      run("UPDATE qnObjectProperty SET ObjectId = " + row[0] + " WHERE ObjectId = -" + row[0] +
+          " AND PropertyId = " + row[1] + " AND SequenceNumber = " + row[2]);
+    else
+      run("UPDATE qnObjectProperty SET IntValue = " + row[3] + where);
+    EXPECT_EQ(stored_rows::Differences(unit), std::vector<std::string>{});
+  }
 }
 
 // The other program of the test above: opens the stored model, draws every
@@ -3660,6 +3829,7 @@ TEST_P(RandomTwoUsersTest, DISABLED_EditsAtRandom) {
   std::string said;
   ASSERT_TRUE(Edit("save apply", nullptr, &said));
   EXPECT_EQ(said.find("would not give back"), std::string::npos) << said;
+  ExpectStoredAsShown("after " + Listed(done) + " said: " + said);
   WriteLines(Folder() / "done", done);
   WriteLines(Folder() / "expect", expect);
   WriteWhatIsSeen("after");

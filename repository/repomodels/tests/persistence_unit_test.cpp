@@ -570,6 +570,45 @@ TEST_F(UnitTest, BindingDestructionAndTheUnitMap) {
   model->Drop();
 }
 
+// What DestroyUnattachedObjects frees leaves the unit's resolver with it:
+// the resolver's walk and child lists (which the unit's release walks later)
+// name only objects that live, and every object that stays is still listed.
+TEST_F(UnitTest, ObjectsFreedAsUnattachedLeaveTheResolver) {
+  CQNFactoryContext made(unit_client::kUnitClass, "m", 1);
+  auto* unit = static_cast<ClientUnit*>(factory.CreatePersistenceUnit(0, &made, nullptr));
+  unit->model = {{kFolderClass, "kept", -1, {}, {}, {}, true},
+                 {kFolderClass, "gone", -1, {}, {}, {}},
+                 {kItemClass, "in gone", 1, {}, {}, {}},
+                 {kItemClass, "in kept", 0, {}, {}, {}, true},
+                 {kItemClass, "unattached in kept", 0, {}, {}, {}}};
+  ASSERT_EQ(unit->RetrieveFromClient(), 1);
+  CQNRefResolver* resolver = unit->GetResolver();
+  resolver->ResolveContexts(unit);
+  std::vector<CQNObject*> before;
+  std::vector<DWORD> handles;
+  for (CQNObject* o = resolver->GetFirstObject(); o != nullptr; o = resolver->GetNextObject()) {
+    before.push_back(o);
+    handles.push_back(o->GetHandle());
+  }
+  ASSERT_EQ(before.size(), 5u);
+  unit->DestroyUnattachedObjects();
+  std::vector<CQNObject*> live;
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (CQNObject::IsValidObject(handles[i])) live.push_back(before[i]);
+  ASSERT_EQ(live.size(), 2u) << "the attached folder and item stay, the rest is freed";
+  std::vector<CQNObject*> listed;
+  for (CQNObject* o = resolver->GetFirstObject(); o != nullptr; o = resolver->GetNextObject())
+    listed.push_back(o);
+  EXPECT_EQ(listed, live);
+  std::vector<CQNObject*> children;
+  for (CQNObject* context : {static_cast<CQNObject*>(unit), live[0], live[1]})
+    if (std::vector<CQNObject*>* of = resolver->GetObjectChildren(context))
+      children.insert(children.end(), of->begin(), of->end());
+  EXPECT_EQ(children, live) << "the unit holds the folder, the folder the item";
+  unit->DropContents(nullptr);
+  unit->Drop();
+}
+
 // A save's unit released after the save: an object it made that the kept
 // unit's tree took over (its context now in that tree) is the kept unit's;
 // the release leaves its use, so closing the kept model frees it once. An

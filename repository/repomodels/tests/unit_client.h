@@ -94,7 +94,11 @@ class ClientObject : public CQNPluginObject {
         return className.c_str();
     }
   }
+  // Whether the object stands for an object of the client (else a save's
+  // DestroyUnattachedObjects frees it).
+  int IsClientObjectAttached() override { return attached ? 1 : 0; }
   std::string className = "Thing";
+  bool attached = false;
 };
 
 // One object of the in-memory model.
@@ -105,6 +109,7 @@ struct ModelObject {
   std::vector<std::pair<unsigned, std::string>> texts;
   std::vector<std::pair<unsigned, DWORD>> numbers;
   std::vector<std::pair<unsigned, int>> references;  // property, index of the target
+  bool attached = false;                             // see ClientObject::attached
 };
 
 class ClientUnit : public ClientObject, public CQNPersistenceUnit {
@@ -152,6 +157,7 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
       CQNFactoryContext fc(static_cast<unsigned short>(m.classId), m.name.c_str(), 0);
       auto* o =
           new ClientObject(static_cast<unsigned short>(m.classId), &fc, m.name.c_str(), context, 0);
+      o->attached = m.attached;
       made.push_back(o);
       if (originIds) {
         BYTE origin[20] = {};
