@@ -1267,9 +1267,6 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
           t = RtmInfiniteTime(-1);
       }
       Store(table, row, column, RTM_COL_TIME, RtmValue::Time(&t));
-      // A NULL keeps the zero time readers of the value see, and is marked
-      // as the null it is (the grid shows it as its other nulls).
-      if (ind == kNullData) rtm_set_null(table, row, column);
       return 0;
     }
     case -2:
