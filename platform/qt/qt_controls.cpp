@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -287,6 +288,27 @@ class OwnerDrawButton : public QPushButton {
  private:
   CButton* button_;
   bool wasDown_ = false;
+};
+
+// A multi-line edit takes plain text only: a paste or a drop inserts the
+// source's text. Qt's own insertion reads the first of the source's formats
+// without asking whether it has any, and an empty clipboard (or one whose
+// owner left) offers none.
+class PlainTextEdit : public QPlainTextEdit {
+ public:
+  PlainTextEdit(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {}
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return source != nullptr && source->hasText();
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (isReadOnly() || source == nullptr || !source->hasText()) return;
+    const QString text = source->text();
+    if (text.isEmpty()) return;
+    textCursor().insertText(text);
+    ensureCursorVisible();
+  }
 };
 
 // Check boxes and radio buttons take a click anywhere in their rectangle,
@@ -1125,7 +1147,7 @@ QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
 
 QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
   if (style_ & ES_MULTILINE) {
-    auto* m = new QPlainTextEdit(FromWindowsLines(text), parent);
+    auto* m = new pm::platform::ui::PlainTextEdit(FromWindowsLines(text), parent);
     const bool across = (style_ & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
     m->setLineWrapMode(across ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     m->setHorizontalScrollBarPolicy((style_ & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn

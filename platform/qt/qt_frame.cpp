@@ -216,6 +216,10 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     pane.label = label;
     if (i == 0) {
       pane.style = SBPS_STRETCH;
+      // The message pane takes the room the bar has: a long text is cut at
+      // its edge, never widening the frame.
+      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      label->setMinimumWidth(0);
       bar_->addWidget(label, 1);
     } else {
       label->setFrameShape(QFrame::Panel);
@@ -248,7 +252,12 @@ BOOL CStatusBar::SetPaneText(int index, LPCSTR text, BOOL update) {
   Pane& pane = panes_[static_cast<std::size_t>(index)];
   pane.text = text != nullptr ? text : "";
   auto* label = static_cast<QLabel*>(pane.label);
-  label->setText(ToQString(pane.text));
+  // A pane is one line high: the lines of a text run on in it.
+  QString shown = ToQString(pane.text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  label->setText(shown);
   if (update) label->repaint();
   return TRUE;
 }

@@ -216,18 +216,29 @@ std::string ServerWords(const std::string& text) {
 }
 }  // namespace
 
+CMessage* RefusalMessage(std::string reason, DWORD number) {
+  static const std::string kPrefix = "Refused: ";
+  if (reason.compare(0, kPrefix.size(), kPrefix) == 0) reason.erase(0, kPrefix.size());
+  // The sentence's own end comes from the message: the reason's stop, or
+  // the driver's ";" before the remark it adds, goes.
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ';' || reason.back() == ' ' ||
+                             reason.back() == '\n' || reason.back() == '\r'))
+    reason.pop_back();
+  // A login's bound for a day (sessions, log entries, object numbers): the
+  // administrator is the one to ask.
+  const UINT id = reason.find(" today than a day") != std::string::npos ? kIdsDailyBoundRefused
+                                                                        : kIdsRepositoryRefused;
+  return new CMessage(id, number, kSeverityError, reason.c_str());
+}
+
 CMessage* ServerStateMessage(const std::string& state, const std::string& text, LONG number) {
   if (state.size() != 5) return nullptr;
   const auto code = static_cast<DWORD>(number);
   // The repository's own functions word their refusals for the user,
   // whatever state they raise them with.
-  std::string reason = ServerWords(text);
+  const std::string reason = ServerWords(text);
   static const std::string kPrefix = "Refused: ";
-  if (reason.compare(0, kPrefix.size(), kPrefix) == 0) {
-    reason.erase(0, kPrefix.size());
-    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
-    return new CMessage(kIdsRepositoryRefused, code, kSeverityError, reason.c_str());
-  }
+  if (reason.compare(0, kPrefix.size(), kPrefix) == 0) return RefusalMessage(reason, code);
   const auto is = [&state](std::initializer_list<const char*> states) {
     for (const char* s : states)
       if (state == s) return true;
@@ -326,8 +337,7 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
     if (reason.compare(0, kPrefix.size(), kPrefix) == 0) reason.erase(0, kPrefix.size());
     while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
     if (!pm::repocore::HeldRefusal::Keep(reason, number))
-      ShowAndLog(new CMessage(kIdsRepositoryRefused, static_cast<DWORD>(number), kSeverityError,
-                              reason.c_str()));
+      ShowAndLog(pm::repocore::RefusalMessage(reason, static_cast<DWORD>(number)));
     CQNServerProc::m_nLastServerError = number;
     return 0;
   }

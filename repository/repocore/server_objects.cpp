@@ -333,7 +333,9 @@ TVRRC Refuse(UINT stringId, const char* className, const char* name) {
 // model, else the class's name.
 std::string KnownKind(CQNObject* object) {
   const char* className = object->GetClassName();
-  if (const char* label = KWGetLabelFromName(className)) return label;
+  // (The label map answers a name it has no label for with the name itself.)
+  const char* label = className != nullptr ? KWGetLabelFromName(className) : nullptr;
+  if (label != nullptr && std::strcmp(label, className) != 0) return label;
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   if (factory != nullptr && factory->IsPersistenceUnit(object)) {
     const char* word = factory->GetPersistenceUnitName();

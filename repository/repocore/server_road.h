@@ -58,6 +58,8 @@ inline constexpr UINT kIdsServerBusy = 33885;
 inline constexpr UINT kIdsServerValueOutOfRange = 33886;
 inline constexpr UINT kIdsServerRightsRefused = 33887;
 inline constexpr UINT kIdsServerConflict = 33888;
+// Our own: a refusal past a login's bound for a day, with the reason.
+inline constexpr UINT kIdsDailyBoundRefused = 33890;
 
 // The connection's two handlers (server_connection.cpp).
 REPOOBJECTS_API int ServerMessageHandler(SqlStruct* conn, const char* text, LONG number,
@@ -77,6 +79,10 @@ REPOOBJECTS_API bool IsConnectionLossState(const char* state);
 // and a line break and may say a line twice; each line is said once,
 // without the driver's bracketed prefixes.
 REPOOBJECTS_API std::string LossReason(const std::string& text);
+
+// A repository function's refusal ("Refused: reason") in the program's
+// words, kIdsDailyBoundRefused for a login's bound for a day.
+REPOOBJECTS_API CMessage* RefusalMessage(std::string reason, DWORD number);
 
 // The program's own message for a server refusal of a known class, by its
 // SQL state; null for any other state. The class: the repository busy (a

@@ -12,6 +12,7 @@
 #include "reports/reportnav/reportnav.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -41,10 +42,34 @@ constexpr UINT kIdsReportDefinition = 20436;
 
 constexpr const char* kRootClass = "Quillon";
 constexpr const char* kLibraryClass = "Library";
+// The kinds of a server call's arguments.
+constexpr int kNumber = 0x1;
+constexpr int kOutNumber = static_cast<int>(0xFFFF8001u);
 
 std::string Label(const char* className) {
   const char* label = KWGetLabelFromName(className != nullptr ? className : "");
   return label != nullptr ? label : (className != nullptr ? className : "");
+}
+
+// Whether the server lets the connected user do `action` on objects of the
+// class named `className` at the object of `id` (the repository for a new
+// library), as a save checks it. A check that fails allows: the change
+// itself is checked again.
+bool ServerAllows(LONG id, unsigned short action, const char* className) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr || className == nullptr) return true;
+  const unsigned short classId = repository->GetClassId(className);
+  if (classId == 0) return true;
+  pm::repocore::HeldServerErrors quiet;
+  LONG zero = 0;
+  SHORT act = static_cast<SHORT>(action);
+  SHORT cls = static_cast<SHORT>(classId);
+  LONG granted = 0;
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_Permission_Check", nullptr, 5, kNumber, static_cast<void*>(&zero), 4, kNumber,
+      static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&act), 2, kNumber,
+      static_cast<void*>(&cls), 2, kOutNumber, static_cast<void*>(&granted), 4);
+  return rc != 0 || granted != 0;
 }
 
 int Ask(const std::string& text) {
@@ -217,7 +242,13 @@ void CQNLibraryMgrDlg::RefreshControls(int full) {
 
   m_strName = pm::platform::Trim(m_editName.GetWindowText(), pm::platform::kLineSpace);
   m_listSessions.EnableWindow(model);
-  m_btnCreate.EnableWindow(root && !m_strName.empty() && readOnly == 0);
+  if (full != 0) {
+    // The user's rights at the server, as the saves read them: a new library
+    // in the repository, the row's own delete.
+    m_mayCreate = readOnly == 0 && ServerAllows(id, CQNRepository::m_nDoCreate, kLibraryClass);
+    m_mayDelete = !root && readOnly == 0 && ServerAllows(id, CQNRepository::m_nDoDelete, cls);
+  }
+  m_btnCreate.EnableWindow(root && !m_strName.empty() && readOnly == 0 && m_mayCreate);
   bool editable;
   if (full != 0) {
     const LONG holder = map.LockedBy(row);
@@ -232,7 +263,7 @@ void CQNLibraryMgrDlg::RefreshControls(int full) {
   const bool nameReadOnly = !editable && !root;
   m_editName.SetReadOnly(nameReadOnly);
   if (nameReadOnly && ::GetFocus() == m_editName.GetSafeHwnd()) Focus(&m_tree);
-  m_btnDelete.EnableWindow(!root && editable);
+  m_btnDelete.EnableWindow(!root && editable && m_mayDelete);
   if (CWnd* report = GetDlgItem(kIdReport)) report->EnableWindow(readOnly == 0);
   m_checkArchive.ShowWindow(root || library ? SW_SHOW : SW_HIDE);
   if (full != 0) {

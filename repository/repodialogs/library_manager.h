@@ -89,6 +89,9 @@ class REPODIALOGS_API CQNLibraryMgrDlg : public CKWDualModeDialog,
   bool m_filling = false;
   bool m_inSelect = false;
   bool m_bEditable = false;
+  // What the server lets the user do, read at each full refresh.
+  bool m_mayCreate = true;
+  bool m_mayDelete = true;
 };
 
 namespace pm::repodialogs {

@@ -226,7 +226,8 @@ TEST_P(SessionManagerTest, APlainModelersPsqlSessionIsListedAndEndedAndAViewerWo
 // lock on a model it may change; the Administrator's Session Manager lists
 // the session with the lock under that user and ends it by mouse; the
 // Modeler's locks are gone; a Viewer, another started program, connects and
-// opens the model after.
+// opens the model after, and its refused Save As names a model as users
+// know it.
 TEST_P(SessionManagerTest, DISABLED_APlainModelersPsqlSessionBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   const std::string tag = std::to_string(std::rand() % 100000);
@@ -353,6 +354,18 @@ TEST_P(SessionManagerTest, DISABLED_ViewerOpensTheModel) {
   EXPECT_EQ(One("SELECT CAST(session_user AS VARCHAR(64))").rfind("pmviewer", 0), 0u);
   sModel* opened = OpenTheStoredModel();
   ASSERT_NE(opened, nullptr) << Boxes() << LastLogged();
+  // Quillon > Save As... under a new name, which the Viewer's profile does
+  // not allow: the refusal names a model as users know it, not its class.
+  xvflow::g_choice.model = "Viewer copy";
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  const std::size_t before = (*boxes_)->Calls().size();
+  Quillon(Qt::Key_A);
+  const std::string said = SaidSince(before);
+  EXPECT_NE(said.find("You are not permitted to create model 'Viewer copy'"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("XVModel"), std::string::npos) << said;
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR) FROM qnObject WHERE ObjectName = 'Viewer copy'"),
+            "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, SessionManagerTest,

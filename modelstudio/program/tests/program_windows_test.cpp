@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -379,6 +380,31 @@ TEST_F(ProgramWindowsTest, ARefusedOpenLeavesEveryWindowAsItWas) {
   }
   EXPECT_TRUE((*boxes_)->Errors().empty());
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("refused_open_after.png")));
+}
+
+// A repository's message goes to the status bar whole, the lost
+// connection's of several lines and sentences among them: the frame keeps
+// its size and the bar its one line; the text is cut at the bar's edge.
+TEST_F(ProgramWindowsTest, ALongStatusMessageLeavesTheFrameItsSize) {
+  ASSERT_TRUE(started_);
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->resize(700, 500);
+  QApplication::processEvents();
+  const QSize before = main->size();
+  const int barHeight = main->statusBar()->height();
+  std::string lost =
+      "The connection to the Quillon server pm on 127.0.0.1 was lost:\n\nserver closed the "
+      "connection unexpectedly\n\nNothing of a save under way was stored. Nothing more is read "
+      "or stored until you connect again with Quillon > Connection...";
+  for (int i = 0; i < 3; ++i) lost += " " + lost;
+  app_.DisplayStatus(lost);
+  QTest::qWait(300);
+  EXPECT_EQ(main->size(), before);
+  EXPECT_EQ(main->statusBar()->height(), barHeight);
+  EXPECT_LE(main->minimumSizeHint().width(), before.width());
+  EXPECT_EQ(frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("long_status.png"))),
+            true);
 }
 
 }  // namespace

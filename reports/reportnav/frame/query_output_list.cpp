@@ -476,6 +476,14 @@ void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
 }
 
 void CQueryOutputList::OnKeyDown(UINT key) {
+  if (key == 'C' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+    // Ctrl+C copies the selected rows with the headings,
+    // tab-separated and every value written, as the Copy dialog's first
+    // format does for selected rows only.
+    if (m_pReport != nullptr)
+      CopyLinesAsText(m_lines, m_clipboard, m_hWnd, 1, true, false, nullptr, nullptr);
+    return;
+  }
   if (key == VK_LEFT || key == VK_RIGHT) {
     // Sideways by a step, as a list box with a horizontal extent scrolls.
     const int step = m_pHScrollBar != nullptr ? m_pHScrollBar->singleStep() : LineHeight();

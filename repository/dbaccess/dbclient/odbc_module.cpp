@@ -567,6 +567,8 @@ void Store(HRTM table, HRTMROW row, int column, int kind, RtmValue value) {
 }
 
 constexpr SQLLEN kUnknownType = -32768;
+// An infinite date of either sign, in code page 1252 as the cells' texts are.
+constexpr const char* kInfiniteDateText = "\xB1infinity";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -1294,10 +1296,16 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       std::string text;
       bool isNull = false;
       if (!ReadWhole(conn, m, col, 1, &text, &isNull)) return 2;
-      if (isNull)
+      if (isNull) {
         rtm_set_null(table, row, column);
-      else
-        Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
+        return 0;
+      }
+      // The PostgreSQL driver writes the server's 'infinity' and '-infinity'
+      // dates alike as "0000-00-00", a day no calendar has; which of the two
+      // it was is lost in the driver.
+      if (conn->DbmsKind == 200 && (type == 9 || type == 91) && text == "0000-00-00")
+        text = kInfiniteDateText;
+      Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       return 0;
     }
   }

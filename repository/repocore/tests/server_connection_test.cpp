@@ -281,6 +281,42 @@ TEST_P(ConnectionTest, ALostConnectionIsSaidOnceUntilTheLayerConnectsAgain) {
 }
 
 // The reason line of the loss message, from the texts the driver gives.
+// A repository function's refusal in the program's words: one sentence
+// end whatever the driver left after the reason (its ";" before the remark
+// it adds, the server's stop), and a login's bound for a day tells the
+// user to ask the administrator.
+TEST(RefusalWords, TheReasonEndsOnceAndADaysBoundSaysWhoToAsk) {
+  const std::string bound =
+      "The repository refused the request: this login opened more sessions today than a day's "
+      "work opens.\n\nWhat you were doing was not done. Ask the Quillon administrator if your "
+      "work needs more in a day.";
+  const struct {
+    const char* state;
+    const char* server;
+    std::string shown;
+  } cases[] = {
+      {"42501",
+       "ERROR: Refused: this login opened more sessions today than a day's work opens;\nError "
+       "while executing the query",
+       bound},
+      {"42501", "ERROR: Refused: this login opened more sessions today than a day's work opens;",
+       bound},
+      {"42501", "[unixODBC]ERROR: Refused: no such library.",
+       "The repository refused the request: no such library."},
+      {"P0001", "ERROR: Refused: the version is locked by another session;",
+       "The repository refused the request: the version is locked by another session."},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CMessage> message(pm::repocore::ServerStateMessage(c.state, c.server, 7));
+    ASSERT_NE(message, nullptr) << c.server;
+    EXPECT_EQ(message->GetMessageText(), c.shown) << c.server;
+  }
+  std::unique_ptr<CMessage> held(pm::repocore::RefusalMessage(
+      "this login wrote more log entries today than a day's work writes;", 7));
+  EXPECT_NE(held->GetMessageText().find("Ask the Quillon administrator"), std::string::npos);
+  EXPECT_EQ(held->GetMessageText().find(";."), std::string::npos) << held->GetMessageText();
+}
+
 TEST(ConnectionLossReason, EachLineOfTheDriversTextIsSaidOnce) {
   const struct {
     const char* driver;

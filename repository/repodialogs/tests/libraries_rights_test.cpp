@@ -116,18 +116,22 @@ TEST_P(LibraryRightsTest, WhatTheProfileGrantsDecidesWhetherTheManagerCreatesALi
     const char* what;
     std::vector<std::string> permissions;
     bool made;
+    bool createEnabled;  // the server's create check grants it
   };
   const std::vector<Case> cases = {
       {"administrator: Update on libraries, by action and classes",
        {ByAction(12, 1, 1), ByAction(11, 1, 2)},
+       true,
        true},
       {"Create, Edit and Update Library by name",
        {ByName("Create Library"), ByName("Edit Library"), ByName("Update Library")},
+       true,
        true},
       {"Create and Edit Library without Update",
        {ByName("Create Library"), ByName("Edit Library")},
-       false},
-      {"no permission", {}, false},
+       false,
+       true},
+      {"no permission", {}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,11 +143,13 @@ TEST_P(LibraryRightsTest, WhatTheProfileGrantsDecidesWhetherTheManagerCreatesALi
     pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
     for (int i = 0; i < 4; ++i) box->Answer(IDOK);
     CQNLibraryMgrDlg dialog(nullptr);
+    bool enabled = false;
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
       q.activateWindow();
       (void)QTest::qWaitForWindowActive(&q);
       dialog.SetDlgItemText(kName, "");
       Type(dialog, kName, "Orders");
+      enabled = Enabled(dialog, kCreate);
       Click(dialog, kCreate);
       if (q.isVisible()) dialog.EndDialog(IDCANCEL);
     });
@@ -156,9 +162,12 @@ TEST_P(LibraryRightsTest, WhatTheProfileGrantsDecidesWhetherTheManagerCreatesALi
       EXPECT_EQ(Rows("SELECT l.IsArchive FROM qnLibrary l JOIN qnObject o ON o.ObjectId = "
                      "l.ObjectId WHERE o.ObjectName = 'Orders'"),
                 (std::vector<std::string>{"1"}));
-    } else {
+    } else if (c.createEnabled) {
       EXPECT_FALSE(box->Calls().empty()) << "the refusal is shown";
+    } else {
+      EXPECT_TRUE(box->Calls().empty()) << "nothing tried: " << box->Calls().front().text;
     }
+    EXPECT_EQ(enabled, c.createEnabled);
   }
 }
 

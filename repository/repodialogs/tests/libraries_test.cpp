@@ -417,6 +417,43 @@ TEST_P(LibraryDialogsTest, AReadOnlySessionChangesNothing) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
+// Create and Delete follow what the server lets the user do: a user whose
+// profiles grant neither finds both off (the server refuses them), and the
+// name typed for a new library stays typed; an administrator has both.
+// Neither changes anything by itself.
+TEST_P(LibraryDialogsTest, CreateAndDeleteFollowTheUsersRightsAtTheServer) {
+  AddObject(100, libraryClass_, "Lib", 0);
+  struct Case {
+    const char* who;
+    bool rights;
+  };
+  for (const Case& c :
+       {Case{"a modeller without profiles", false}, Case{"an administrator", true}}) {
+    SCOPED_TRACE(c.who);
+    ASSERT_TRUE(Sql(c.rights ? "UPDATE qnUser SET IsDBO = 1, IsAdministrator = 1"
+                             : "UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0"));
+    ASSERT_EQ(app_->SetCurrentRepository(0, 0), 0);
+    repo_->Close(0);
+    ASSERT_EQ(app_->SetCurrentRepository(repo_->GetHandle(), 0), 0);
+    CQNLibraryMgrDlg dialog(nullptr);
+    Run<CQNLibraryMgrDlg>(dialog, [&](CQNLibraryMgrDlg& d) {
+      d.SetDlgItemText(kName, "");
+      Type(d, kName, "New");
+      EXPECT_EQ(Enabled(d, kCreate), c.rights);
+      EXPECT_EQ(d.GetDlgItemText(kName), "New");
+      // The name taken back: nothing left to create on the next selection.
+      QWidget* name = d.GetDlgItem(kName)->GetWidget();
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(name, Qt::Key_Delete);
+      SelectTreeLine(d, LineOf(d, "Lib"));
+      EXPECT_EQ(Enabled(d, kDelete), c.rights);
+      if (!c.rights) d.GetWidget()->grab().save("/tmp/library_manager_without_rights.png");
+    });
+    EXPECT_EQ(Libraries(), (std::vector<std::string>{"Lib"}));
+  }
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+}
+
 TEST_P(LibraryDialogsTest, ALibraryHeldByAnotherSessionCannotBeDeleted) {
   AddObject(100, libraryClass_, "Lib", 0);
   const DWORD other = Session() + 1000;

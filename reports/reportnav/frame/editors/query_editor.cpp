@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <vector>
@@ -86,6 +88,18 @@ BOOL CQueryEditView::Create(CWnd* parent) {
 void CQueryEditView::SetText(const std::string& text) {
   m_setting = true;
   m_edit.SetText(SkipLeadingControls(text));
+  m_setting = false;
+  m_modified = false;
+}
+
+void CQueryEditView::ClearKeepingUndo() {
+  auto* text = qobject_cast<QPlainTextEdit*>(m_edit.GetWidget());
+  if (text == nullptr) return SetText(std::string());
+  m_setting = true;
+  QTextCursor cursor(text->document());
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+  text->setTextCursor(cursor);
   m_setting = false;
   m_modified = false;
 }
@@ -218,6 +232,18 @@ void CQueryEditFrame::Refresh() {
   ConvertToCrLf(description);
   m_sql.SetText(sql);
   m_description.SetText(description);
+  m_sql.Edit().SetFocus();
+}
+
+void CQueryEditFrame::StartNewQuery() {
+  m_node = nullptr;
+  m_path.clear();
+  m_title = NewQueryTitle();
+  m_text.clear();
+  m_descriptionText.clear();
+  SetWindowText(m_title.c_str());
+  m_sql.ClearKeepingUndo();
+  m_description.ClearKeepingUndo();
   m_sql.Edit().SetFocus();
 }
 
@@ -551,9 +577,14 @@ namespace {
 
 struct EditorCommands {
   EditorCommands() {
-    queryframe::RegisterPartCommand({queryframe::ID_NEW_SQL_QUERY,
-                                     [](CQueryFrame*) { return RefreshSession() != 0; },
-                                     [](CQueryFrame* frame) { OpenQueryEditor(frame, nullptr); }});
+    queryframe::RegisterPartCommand(
+        {queryframe::ID_NEW_SQL_QUERY, [](CQueryFrame*) { return RefreshSession() != 0; },
+         [](CQueryFrame* frame) {
+           // An editor already open starts a new query there.
+           const bool open = QueryEditor() != nullptr && QueryEditor()->GetSafeHwnd() != nullptr;
+           CQueryEditFrame* editor = OpenQueryEditor(frame, nullptr);
+           if (open && editor != nullptr) editor->StartNewQuery();
+         }});
     queryframe::RegisterPartWindow(queryframe::PartWindow::kQueryEditor, &CloseQueryEditor);
     queryframe::RegisterPartCommand({queryframe::ID_EDIT_QUERY,
                                      [](CQueryFrame*) { return RefreshSession() != 0; },

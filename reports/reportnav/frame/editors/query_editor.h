@@ -44,6 +44,9 @@ class CQueryEditView : public CWnd {
   // Sets the text without its leading control characters; clears the
   // modified flag.
   void SetText(const std::string& text);
+  // Empties the text as one step the pane's undo takes back; clears the
+  // modified flag.
+  void ClearKeepingUndo();
   std::string GetText() const;
   bool Modified() const { return m_modified; }
   CEdit& Edit() { return m_edit; }
@@ -64,6 +67,9 @@ class CQueryEditFrame : public CFrameWnd {
   // Edits the plain report of the node's base definition.
   void LoadReport(CBrowseNode* node);
   void Refresh();
+  // A new query in the open editor: as the New button, with the old texts
+  // left in the panes' undo.
+  void StartNewQuery();
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
   bool IsCommandEnabled(UINT id);
   void RunCommand(UINT id);

@@ -85,10 +85,11 @@ BOOL CReportRow::GetText(LONG column, std::string& text, BOOL plain) const {
       }
       break;
     case RTM_COL_TIME:
-      if (v.AsTime() != nullptr) {
-        FormatLongDateTime(buffer, sizeof buffer, *v.AsTime());
-        text = buffer;
-      }
+      // Day 0, which no calendar has, is the cleared record the repository
+      // layer reads a NULL time as: a null, as the others show.
+      if (v.AsTime() == nullptr || v.AsTime()->tm_mday == 0) return FALSE;
+      FormatLongDateTime(buffer, sizeof buffer, *v.AsTime());
+      text = buffer;
       break;
     case RTM_COL_BYTES: {
       // Binary data as its bytes in hexadecimal after a backslash and x.

@@ -1537,6 +1537,38 @@ TEST_P(QueryFrameTest, InfiniteTimestampsShowAsTheServerWritesThem) {
   Grab(frame, "infinite_timestamps");
 }
 
+// A NULL time and date show as the grid's other nulls do (a NULL timestamp
+// showed as day 0 of January 1900); PostgreSQL's infinite dates, which its
+// driver hands alike as "0000-00-00", show as an infinite date of either
+// sign, a calendar date as it is.
+TEST_P(QueryFrameTest, NullTimesAndInfiniteDatesShowAsNoCalendarDay) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "the PostgreSQL driver's values";
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Nulls",
+      "SELECT NULL::timestamp AS \"NoTime\", NULL::date AS \"NoDate\", NULL::int AS \"NoInt\", "
+      "'infinity'::date AS \"Later\", '-infinity'::date AS \"Earlier\", "
+      "'2020-01-02'::date AS \"Plain\"",
+      ""));
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  report::CReportRow row;
+  ASSERT_TRUE(r->RowSet()->GetFirstRow(row));
+  const std::vector<std::string> expected = {"",          "", "", "\xB1infinity", "\xB1infinity",
+                                             "2020-01-02"};
+  for (LONG c = 0; c < static_cast<LONG>(expected.size()); ++c) {
+    std::string text;
+    row.GetText(c, text, TRUE);
+    EXPECT_EQ(text, expected[static_cast<size_t>(c)]) << "column " << c;
+  }
+  ASSERT_TRUE(frame->CopyRowsAsText(1, FALSE, FALSE, nullptr, nullptr));
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(copied.find("1900"), std::string::npos) << copied;
+  EXPECT_EQ(copied.find("0000-00-00"), std::string::npos) << copied;
+  Grab(frame, "null_times_and_infinite_dates");
+}
+
 // A large read on PostgreSQL: the host's status call-back (standard error
 // in the browser's program) hears of the query's start and end, not of
 // every block or hundred rows.
