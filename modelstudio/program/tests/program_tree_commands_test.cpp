@@ -7,8 +7,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
+#include <QTextEdit>
 #include <set>
 #include <string>
 
@@ -20,11 +25,14 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/explorer_tree.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_menu.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -327,6 +335,92 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ObjectsRename", kObjectsTab, Qt::Key_F2, Qt::NoModifier, After::kNothing},
         KeyCase{"ObjectsSpace", kObjectsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The commands of the Activities tab's own menu, chosen by a right click
+// on an item while another box is selected in the diagram: the dialog each
+// opens is the highlighted item's, and the diagram's box is left as it was.
+struct MenuCase {
+  const char* name;
+  UINT command;
+};
+
+class ProgramTreeMenuTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<MenuCase> {
+ protected:
+  ~ProgramTreeMenuTest() override {
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+};
+
+TEST_P(ProgramTreeMenuTest, AMenuCommandOfTheActivitiesTabOpensTheHighlightedBoxsDialog) {
+  const MenuCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  int d = -1;
+  for (int i = 0; i < m->dgrslots && d < 0; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].page &&
+        BoxNamed(m, m->dgrs[i].page, "Ship goods") >= 0)
+      d = i;
+  ASSERT_GE(d, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, d);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[d].page;
+  const int shipAct = page->dabs[BoxNamed(m, page, "Ship goods")].actid;
+  ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, page, "Pick goods")));
+  ASSERT_EQ(Selected(m, page), std::set<std::string>{"Pick goods"});
+  const std::string pickName = ActName(m, page->dabs[BoxNamed(m, page, "Pick goods")].actid);
+
+  // Every text the dialog shows: its title and the texts of its fields.
+  std::vector<std::string> shown;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    std::string text = q.windowTitle().toStdString();
+    for (QLineEdit* e : q.findChildren<QLineEdit*>()) text += " | " + e->text().toStdString();
+    for (QLabel* l : q.findChildren<QLabel*>()) text += " | " + l->text().toStdString();
+    for (QComboBox* b : q.findChildren<QComboBox*>())
+      text += " | " + b->currentText().toStdString();
+    for (QTextEdit* e : q.findChildren<QTextEdit*>())
+      text += " | " + e->toPlainText().toStdString();
+    shown.push_back(text);
+    q.reject();
+  });
+  bool offered = false;
+  pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    offered = (menu.GetMenuState(c.command, MF_BYCOMMAND) & MF_GRAYED) == 0 &&
+              menu.GetMenuState(c.command, MF_BYCOMMAND) != 0xFFFFFFFF;
+    return offered ? c.command : 0u;
+  });
+  frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
+  QApplication::processEvents();
+  const int item = Tree()->FindChildItem(m, shipAct);
+  ASSERT_GE(item, 0);
+  Tree()->EnsureVisible(item);
+  RECT r{};
+  ASSERT_TRUE(Tree()->GetTextRect(item, 0, &r));
+  auto* area = qobject_cast<QAbstractScrollArea*>(Tree()->GetWidget());
+  ASSERT_NE(area, nullptr);
+  QTest::mouseClick(area->viewport(), Qt::RightButton, {},
+                    QPoint(r.left + 4, (r.top + r.bottom) / 2));
+  QApplication::processEvents();
+  pm::platform::ui::SetPopupMenuDriver(nullptr);
+  ASSERT_TRUE(offered) << "the menu offers the command";
+  ASSERT_FALSE(shown.empty()) << "a dialog came up";
+  const std::string& text = shown.front();
+  EXPECT_NE(text.find("Ship goods"), std::string::npos) << text;
+  EXPECT_EQ(text.find(pickName), std::string::npos) << text;
+  EXPECT_GE(BoxNamed(m, page, "Pick goods"), 0);
+  EXPECT_GE(BoxNamed(m, page, "Ship goods"), 0);
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCommand, ProgramTreeMenuTest,
+    ::testing::Values(MenuCase{"MenuName", pm::uiresources::kCmdTreeControlName},
+                      MenuCase{"MenuDefinition", pm::uiresources::kCmdTreeControlDefinitionNote},
+                      MenuCase{"MenuCosts", pm::uiresources::kCmdTreeControlCosts},
+                      MenuCase{"MenuUdp", pm::uiresources::kCmdTreeControlUDP}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pm::test
