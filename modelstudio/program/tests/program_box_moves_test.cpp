@@ -1024,7 +1024,7 @@ bool JoinInto(sModel* m, int d, int into, const char* name) {
   const int x = Snap(t.cx()), fy = Snap((20 + t.t) / 2);
   if (t.t - 20 < 60) return false;
   int ax = -1;
-  for (const int dx : {-100, 100, -70, 70})
+  for (const int dx : {-250, 250, -100, 100, -70, 70})
     if (ax < 0 && x + dx > 30 && ClearLine(p, false, x + dx, 20, fy, {}) &&
         ClearLine(p, true, fy, std::min(x, x + dx), std::max(x, x + dx), {}))
       ax = x + dx;
@@ -1075,11 +1075,16 @@ bool TunnelInto(sModel* m, int d, int into, const char* name) {
 }
 
 enum class Shape { kFork, kJoin, kTunnel };
-// The arrow a case lays, from the end of its name.
+// The arrow a case lays, from its name: a fork, a join or a tunnel; and
+// whether the box goes onto the middle of the arrow's bent run ("...Run")
+// rather than onto its node.
 Shape ShapeOf(const std::string& name) {
-  if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Join") == 0) return Shape::kJoin;
-  if (name.size() >= 6 && name.compare(name.size() - 6, 6, "Tunnel") == 0) return Shape::kTunnel;
+  if (name.find("Join") != std::string::npos) return Shape::kJoin;
+  if (name.find("Tunnel") != std::string::npos) return Shape::kTunnel;
   return Shape::kFork;
+}
+bool OntoTheRun(const std::string& name) {
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, "Run") == 0;
 }
 
 class ProgramShapeMovesTest : public ProgramBoxMovesTest {
@@ -1118,9 +1123,7 @@ TEST_P(ProgramShapeMovesTest, ABoxDraggedOntoTheArrowLeavesItClearAndJoined) {
                    [&](int a, int b) { return Page()->dabs[a].rect[1] > Page()->dabs[b].rect[1]; });
   // A box but `t` and `b` that stands clear of the others with its middle
   // on the point the arrow into `t` is dragged at; -1 none.
-  const auto moverFor = [&](int t, int b) {
-    const Rc to = RectOf(Page()->dabs[t]);
-    const int x = Snap(to.cx()), y = Snap((20 + to.t) / 2);
+  const auto moverAt = [&](int x, int y, int t, int b) {
     for (const int k : order) {
       if (k == t || k == b) continue;
       const Rc k0 = RectOf(Page()->dabs[k]);
@@ -1131,6 +1134,10 @@ TEST_P(ProgramShapeMovesTest, ABoxDraggedOntoTheArrowLeavesItClearAndJoined) {
       if (clear) return k;
     }
     return -1;
+  };
+  const auto moverFor = [&](int t, int b) {
+    const Rc to = RectOf(Page()->dabs[t]);
+    return moverAt(Snap(to.cx()), Snap((20 + to.t) / 2), t, b);
   };
   int into = -1, branch = -1;
   for (const bool needFit : {true, false})
@@ -1154,9 +1161,12 @@ TEST_P(ProgramShapeMovesTest, ABoxDraggedOntoTheArrowLeavesItClearAndJoined) {
   ASSERT_EQ(Crossings(m_, Page()), "") << "before";
   // The point the box is dragged to: the node, or the arrow's middle.
   const Rc t = RectOf(Page()->dabs[into]);
-  const int tx = Snap(t.cx()), ty = Snap((20 + t.t) / 2);
+  int tx = Snap(t.cx()), ty = Snap((20 + t.t) / 2);
+  if (OntoTheRun(c.name))
+    for (const Seg& s : Segs(Page()))
+      if (s.h && NetOfLink(Page(), s.lnk) == net) tx = Snap((s.a + s.b) / 2), ty = s.fixed;
   // The box that fits there, else any other: a refusal is then to be said.
-  int mover = moverFor(into, branch);
+  int mover = moverAt(tx, ty, into, branch);
   for (const int b : order)
     if (mover < 0 && b != into && b != branch) mover = b;
   ASSERT_GE(mover, 0);
@@ -1226,7 +1236,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Idef3OntoTunnel", kMethIdef3, Action::kDrag, Target::kBorder},
                       Case{"DfdOntoFork", kMethDfd, Action::kDrag, Target::kBorder},
                       Case{"DfdOntoJoin", kMethDfd, Action::kDrag, Target::kBorder},
-                      Case{"DfdOntoTunnel", kMethDfd, Action::kDrag, Target::kBorder}),
+                      Case{"DfdOntoTunnel", kMethDfd, Action::kDrag, Target::kBorder},
+                      Case{"Idef0OntoForkRun", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef0OntoJoinRun", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoForkRun", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoJoinRun", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoForkRun", kMethDfd, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoJoinRun", kMethDfd, Action::kDrag, Target::kBorder}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 std::vector<Case> Cases() {
