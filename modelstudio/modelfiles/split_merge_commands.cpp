@@ -2,6 +2,7 @@
 // the diagnostic dumps of the diagram window.
 #include "modelstudio/modelfiles/split_merge_commands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,56 @@ void DrawCallArrow(_sCww* ww, HWND window, int box, int icom) {
   g_editidx = seg;
   g_lbd_mx = x + 5;
   g_lbd_my = (y + bottom) / 2;
+  set_icom_txtorg(window, net);
+  if (window) InvalidateRect(window, nullptr, TRUE);
+}
+
+// An arrow of one segment leaving the box's bottom side straight down to
+// the page's border or to nothing, that is not a call arrow (one the user
+// drew with the arrow tool has its own ends and flags): its segment, -1 none.
+int BorderArrowBelow(const sModel* m, const sPage* p, int box) {
+  if (!p || !p->vsegs || !p->dabs || box < 0 || box >= p->dabslots) return -1;
+  const sDab& b = p->dabs[box];
+  for (int i = 0; i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (!s.live || s.src_actid != b.actid || s.y1 != b.rect[3] || s.y2 <= s.y1 ||
+        s.snk_actid != -1 || (s.labd & kLabdSnkTunnel) || is_call_arrow(m, p, i))
+      continue;
+    if (!(s.labd & kLabdSnkBorder) && s.snk_conn != kConnOpen) continue;
+    int segments = 0;
+    for (int k = 0; p->hsegs && k < p->nhsegs; ++k)
+      if (p->hsegs[k].live && p->hsegs[k].lnk == s.lnk) ++segments;
+    for (int k = 0; k < p->nvsegs; ++k)
+      if (p->vsegs[k].live && p->vsegs[k].lnk == s.lnk) ++segments;
+    if (segments == 1) return i;
+  }
+  return -1;
+}
+
+// The segment made the box's call arrow, as DrawCallArrow makes one: both
+// ends open, the sink at the bottom border with no tunnel marks.
+void MakeCallArrow(sPage* p, int seg) {
+  sVseg& s = p->vsegs[seg];
+  s.src_conn = kConnOpen;
+  s.snk_conn = kConnOpen;
+  if (p->ycells > 0) s.y2 = std::max(s.y2, (p->ycells - 1) * 5);
+  s.labd = static_cast<BYTE>((s.labd & ~0x78) | kLabdSnkBorder);
+}
+
+// The model arrow given to the page arrow of the segment, its label placed
+// beside the segment's middle.
+void NameArrowOf(_sCww* ww, HWND window, int seg, int icom) {
+  sPage* p = ww->page;
+  const int net = pm::procdata::LinkNet(p, p->vsegs[seg].lnk);
+  if (icom < 0 || !p->nets || net < 0 || net >= p->netslots) return;
+  p->nets[net].icom = icom;
+  sVseg& s = p->vsegs[seg];
+  s.labd |= kLabdLabel;
+  g_cww = ww;
+  g_edittype = kSelectedVseg;
+  g_editidx = seg;
+  g_lbd_mx = s.x + 5;
+  g_lbd_my = (s.y1 + s.y2) / 2;
   set_icom_txtorg(window, net);
   if (window) InvalidateRect(window, nullptr, TRUE);
 }
@@ -420,14 +471,30 @@ void OnSplitModel(CChildFrame* f) {
     return;
   }
   bool asked = false;
+  // An arrow the user drew from the box's bottom to the border is the one
+  // the split takes: it becomes the call arrow, and no second one is drawn
+  // beside it.
+  int drawnBelow = -1;
   if (g_edittype == kSelectedBox) {
     const int box = g_editidx;
     if (box < 0 || box >= ww->page->dabslots || !ww->page->dabs[box].inuse) return;
     if (!find_call_arrow(ww, ww->page->dabs[box].actid)) {
-      std::string name;
-      if (!SplitOptions(f, nullptr, true, &name) || name.empty()) return;
-      asked = true;
-      DrawCallArrow(ww, view, box, ArrowNamed(m, name));
+      drawnBelow = BorderArrowBelow(m, ww->page, box);
+      const char* drawnName =
+          drawnBelow >= 0 ? ArrowName(m, SegmentArrow(ww->page, drawnBelow)) : nullptr;
+      if (drawnName == nullptr || !*drawnName) {
+        std::string name;
+        if (!SplitOptions(f, nullptr, true, &name) || name.empty()) return;
+        asked = true;
+        if (drawnBelow >= 0)
+          NameArrowOf(ww, view, drawnBelow, ArrowNamed(m, name));
+        else
+          DrawCallArrow(ww, view, box, ArrowNamed(m, name));
+      }
+      if (drawnBelow >= 0) {
+        g_edittype = kSelectedVseg;
+        g_editidx = drawnBelow;
+      }
     }
   } else if (g_edittype != kSelectedVseg) {
     return;
@@ -440,6 +507,7 @@ void OnSplitModel(CChildFrame* f) {
   }
   const std::string modelName = name;
   if (!asked && !SplitOptions(f, modelName.c_str(), false, nullptr)) return;
+  if (drawnBelow >= 0) MakeCallArrow(ww->page, drawnBelow);
   const int act = ww->page->vsegs[seg].src_actid;
   const int box = act >= 0 ? get_dab_of_actid(&ww->dgrs[start], act) : -1;
   if (act < 0 || box < 0) {

@@ -696,6 +696,11 @@ BOOL CActivityExplorer::OnTreeEvent(const TreeEvent& e) {
 
 BOOL CActivityExplorer::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = static_cast<UINT>(wParam & 0xFFFF);
+  // F2 renames the highlighted item as a click on it does.
+  if (id == kF2Command) {
+    if (Model().Valid(GetSelection())) OnSelectedItemClick(GetSelection());
+    return TRUE;
+  }
   if (IsActivityMenuCommand(id)) {
     if (_hWndFrame != nullptr) ::SendMessage(_hWndFrame, WM_COMMAND, wParam, lParam);
     return TRUE;

@@ -1,5 +1,7 @@
 #include "modelstudio/shell/dgr_explorer.h"
 
+#include "modelstudio/shell/dgr_explorer_interaction.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -160,6 +162,11 @@ LRESULT CDgrExplorer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id >= kGoToFirstCommand && id <= kGoToLastCommand) {
       g_interaction->goToCommand(*this, id);
+      return 0;
+    }
+    // F2 renames the highlighted item as a click on it does.
+    if (id == kF2Command) {
+      if (Model().Valid(GetSelection())) pm::shell::DgrClickSelected(*this, GetSelection());
       return 0;
     }
   }

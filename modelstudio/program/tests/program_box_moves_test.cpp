@@ -1001,6 +1001,250 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DfdFork", kMethDfd, Action::kDrag, Target::kBorder}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Whether a line of the page keeps `margin` clear of every box but those
+// of `skip`, which it may only end on (a column down onto a top side).
+bool ClearLine(const sPage* p, bool h, int fixed, int lo, int hi, std::vector<int> skip) {
+  const Rc line = h ? Rc{lo, fixed, hi, fixed} : Rc{fixed, lo, fixed, hi};
+  for (int k = 0; k < p->dabslots; ++k) {
+    if (!p->dabs[k].inuse) continue;
+    const Rc r = RectOf(p->dabs[k]);
+    const bool own = std::find(skip.begin(), skip.end(), k) != skip.end();
+    if (!own && r.Meets(line, 10)) return false;
+    if (own && r.Meets(line, 0) && !(!h && fixed > r.l && fixed < r.r && hi == r.t)) return false;
+  }
+  return true;
+}
+
+// Two arrows from the top border that join at a node half way down and go
+// on as one into the top of box `into`, laid as the arrow tool leaves a
+// join: false when the page has no room for it clear of the other boxes.
+bool JoinInto(sModel* m, int d, int into, const char* name) {
+  sPage* p = m->dgrs[d].page;
+  const Rc t = RectOf(p->dabs[into]);
+  const int x = Snap(t.cx()), fy = Snap((20 + t.t) / 2);
+  if (t.t - 20 < 60) return false;
+  int ax = -1;
+  for (const int dx : {-250, 250, -100, 100, -70, 70})
+    if (ax < 0 && x + dx > 30 && ClearLine(p, false, x + dx, 20, fy, {}) &&
+        ClearLine(p, true, fy, std::min(x, x + dx), std::max(x, x + dx), {}))
+      ax = x + dx;
+  if (ax < 0 || !ClearLine(p, false, x, 20, t.t, {into})) return false;
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText(name);
+  sDiagr* dg = &m->dgrs[d];
+  const int straight = new_link(dg, -1);
+  p = dg->page;
+  const int net = p->links[straight].net;
+  p->nets[net].icom = icom;
+  const int bent = new_link(dg, net), onward = new_link(dg, net);
+  p = dg->page;
+  const auto vseg = [&](int link, int at, int y1, int y2, int c1, int a1, int c2, int a2,
+                        BYTE labd) {
+    sVseg v{};
+    v.x = at, v.y1 = y1, v.y2 = y2, v.lnk = link;
+    v.src_conn = c1, v.src_actid = a1, v.snk_conn = c2, v.snk_actid = a2;
+    v.labd = labd, v.live = 1;
+    add_vseg(dg, &v);
+  };
+  vseg(straight, x, 20, fy, 5000, -1, -1, -1, 0x20);
+  vseg(bent, ax, 20, fy, 5000, -1, 0, -1, 0x20);
+  sHseg h{};
+  h.y = fy, h.x1 = ax, h.x2 = x, h.lnk = bent;
+  h.src_conn = 0, h.src_actid = -1, h.snk_conn = -1, h.snk_actid = -1, h.live = 1;
+  add_hseg(dg, &h);
+  vseg(onward, x, fy, t.t, -1, -1, 4, p->dabs[into].actid, 0);
+  sort_hsegs(dg);
+  sort_vsegs(dg);
+  dirty_dgr_graphic(m, d);
+  return true;
+}
+
+// A straight arrow from the top border into the top of box `into` whose
+// border end is tunnelled: false when its column is not clear.
+bool TunnelInto(sModel* m, int d, int into, const char* name) {
+  const sPage* p = m->dgrs[d].page;
+  const Rc t = RectOf(p->dabs[into]);
+  if (t.t - 20 < 60 || !ClearLine(p, false, Snap(t.cx()), 20, t.t, {into})) return false;
+  ArrowFromTheTopInto(m, d, into, name);
+  sPage* q = m->dgrs[d].page;
+  for (int i = 0; i < q->nvsegs; ++i)
+    if (q->vsegs[i].live && q->vsegs[i].snk_actid == q->dabs[into].actid && q->vsegs[i].y1 == 20 &&
+        q->vsegs[i].x == Snap(t.cx()))
+      q->vsegs[i].labd |= 0x02;
+  return true;
+}
+
+enum class Shape { kFork, kJoin, kTunnel };
+// The arrow a case lays, from its name: a fork, a join or a tunnel; and
+// whether the box goes onto the middle of the arrow's bent run ("...Run")
+// rather than onto its node.
+Shape ShapeOf(const std::string& name) {
+  if (name.find("Join") != std::string::npos) return Shape::kJoin;
+  if (name.find("Tunnel") != std::string::npos) return Shape::kTunnel;
+  return Shape::kFork;
+}
+bool OntoTheRun(const std::string& name) {
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, "Run") == 0;
+}
+
+class ProgramShapeMovesTest : public ProgramBoxMovesTest {
+ protected:
+  // The messages asked since `from`, joined.
+  std::string AskedSince(std::size_t from) const {
+    std::string out;
+    for (std::size_t i = from; i < (*boxes_)->Calls().size(); ++i)
+      out += (*boxes_)->Calls()[i].text + " | ";
+    return out;
+  }
+};
+
+// On the IDEF0, IDEF3 and data flow pages: a fork, a join and a tunnelled
+// border arrow laid into a box, and another box, on none of them, dragged
+// by the mouse onto the fork's or the join's node or the tunnel arrow's
+// middle. Afterwards no arrow runs through a box and the arrow is one
+// piece, or the move was given back whole and said; the file saved by
+// File > Save As opens again without a damaged-arrows report and reads the
+// same way.
+TEST_P(ProgramShapeMovesTest, ABoxDraggedOntoTheArrowLeavesItClearAndJoined) {
+  const Case& c = GetParam();
+  const Shape shape = ShapeOf(c.name);
+  ASSERT_NO_FATAL_FAILURE(OpenPage(c.meth, c.name));
+  const auto big = [&](int b) {
+    if (!Page()->dabs[b].inuse) return false;
+    const Rc r = RectOf(Page()->dabs[b]);
+    return r.w() >= 60 && r.h() >= 40;
+  };
+  // The boxes lowest on the page first: their arrows come down through open
+  // space, where the moved box can stand.
+  std::vector<int> order;
+  for (int b = 0; b < Page()->dabslots; ++b)
+    if (big(b)) order.push_back(b);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return Page()->dabs[a].rect[1] > Page()->dabs[b].rect[1]; });
+  // A box but `t` and `b` that stands clear of the others with its middle
+  // on the point the arrow into `t` is dragged at; -1 none.
+  const auto moverAt = [&](int x, int y, int t, int b) {
+    for (const int k : order) {
+      if (k == t || k == b) continue;
+      const Rc k0 = RectOf(Page()->dabs[k]);
+      const Rc at = k0.Moved(Snap(x - k0.cx()), Snap(y - k0.cy()));
+      bool clear = at.t > 30 && at.l > 30;
+      for (int o = 0; o < Page()->dabslots && clear; ++o)
+        if (o != k && Page()->dabs[o].inuse && RectOf(Page()->dabs[o]).Meets(at, 15)) clear = false;
+      if (clear) return k;
+    }
+    return -1;
+  };
+  const auto moverFor = [&](int t, int b) {
+    const Rc to = RectOf(Page()->dabs[t]);
+    return moverAt(Snap(to.cx()), Snap((20 + to.t) / 2), t, b);
+  };
+  int into = -1, branch = -1;
+  for (const bool needFit : {true, false})
+    for (const int t : order) {
+      if (into >= 0) break;
+      if (shape == Shape::kFork) {
+        for (const int b : order)
+          if (into < 0 && b != t && (!needFit || moverFor(t, b) >= 0) &&
+              ForkInto(m_, d_, t, b, "Shaped"))
+            into = t, branch = b;
+      } else if ((!needFit || moverFor(t, -1) >= 0) &&
+                 (shape == Shape::kJoin ? JoinInto(m_, d_, t, "Shaped")
+                                        : TunnelInto(m_, d_, t, "Shaped"))) {
+        into = t;
+      }
+    }
+  ASSERT_GE(into, 0) << "room for the arrow: " << PageState(m_, Page());
+  const int net = NetNamed(m_, Page(), "Shaped");
+  ASSERT_GE(net, 0);
+  ASSERT_EQ(NetPieces(Page(), net), 1) << Dump(Page());
+  ASSERT_EQ(Crossings(m_, Page()), "") << "before";
+  // The point the box is dragged to: the node, or the arrow's middle.
+  const Rc t = RectOf(Page()->dabs[into]);
+  int tx = Snap(t.cx()), ty = Snap((20 + t.t) / 2);
+  if (OntoTheRun(c.name))
+    for (const Seg& s : Segs(Page()))
+      if (s.h && NetOfLink(Page(), s.lnk) == net) tx = Snap((s.a + s.b) / 2), ty = s.fixed;
+  // The box that fits there, else any other: a refusal is then to be said.
+  int mover = moverAt(tx, ty, into, branch);
+  for (const int b : order)
+    if (mover < 0 && b != into && b != branch) mover = b;
+  ASSERT_GE(mover, 0);
+  const int act = Page()->dabs[mover].actid;
+  ::InvalidateRect(f_->GetSafeHwnd(), nullptr, TRUE);
+  QApplication::processEvents();
+  Shot(std::string(c.name) + "_before");
+  const Rc r = RectOf(Page()->dabs[mover]);
+  const std::string before = PageState(m_, Page());
+  const std::size_t asked = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  Drag(r.cx(), r.cy(), tx, ty);
+  EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  (*boxes_)->DropPending();
+  Shot(std::string(c.name) + "_after");
+  if (RectOf(Page()->dabs[BoxOfAct(Page(), act)]).l == r.l &&
+      RectOf(Page()->dabs[BoxOfAct(Page(), act)]).t == r.t) {
+    EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+  } else {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked: " << AskedSince(asked);
+  }
+  EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(NetPieces(Page(), NetNamed(m_, Page(), "Shaped")), 1) << Dump(Page());
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+
+  // Saved by File > Save As, closed, and opened again as "-m" opens it.
+  const std::string saved = (TempDir() / (std::string(c.name) + "_saved.xv1")).string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(saved));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_STREQ(m_->filename, saved.c_str());
+  const int dgr = d_;
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+  m_ = nullptr;
+  const std::size_t opened = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + saved));
+  QApplication::processEvents();
+  const std::string said = AskedSince(opened);
+  EXPECT_EQ(said.find("amaged"), std::string::npos) << said;
+  sModel* back = gp_cm;
+  ASSERT_NE(back, nullptr);
+  ASSERT_LT(dgr, back->dgrslots);
+  const sPage* page = back->dgrs[dgr].page;
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Crossings(back, page), "") << "the file";
+  const int backNet = NetNamed(back, page, "Shaped");
+  ASSERT_GE(backNet, 0) << "the file keeps the arrow";
+  EXPECT_EQ(NetPieces(page, backNet), 1) << "the file's arrow is one piece";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPageAndArrow, ProgramShapeMovesTest,
+    ::testing::Values(Case{"Idef0OntoFork", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef0OntoJoin", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef0OntoTunnel", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoFork", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoJoin", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoTunnel", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoFork", kMethDfd, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoJoin", kMethDfd, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoTunnel", kMethDfd, Action::kDrag, Target::kBorder},
+                      Case{"Idef0OntoForkRun", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef0OntoJoinRun", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoForkRun", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"Idef3OntoJoinRun", kMethIdef3, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoForkRun", kMethDfd, Action::kDrag, Target::kBorder},
+                      Case{"DfdOntoJoinRun", kMethDfd, Action::kDrag, Target::kBorder}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 std::vector<Case> Cases() {
   std::vector<Case> out;
   static const char* const names[3][4][2] = {

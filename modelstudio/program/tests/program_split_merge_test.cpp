@@ -24,6 +24,7 @@
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/reports/core/diagram_scans/report_walkers.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -145,6 +146,21 @@ class ProgramSplitMergeTest : public UserProgramTest {
     return -1;
   }
 
+  // The names of the arrows leaving the box's bottom side for the page's
+  // border, one per segment.
+  static std::vector<std::string> ArrowsBelow(const sModel* m, const sPage* p, int box) {
+    std::vector<std::string> out;
+    const sDab& b = p->dabs[box];
+    for (int i = 0; i < p->nvsegs; ++i) {
+      const sVseg& s = p->vsegs[i];
+      if (!s.live || s.src_actid != b.actid || s.y1 != b.rect[3] || s.snk_actid != -1) continue;
+      const int net = p->links[s.lnk].net;
+      const int icom = p->nets[net].icom;
+      out.push_back(icom >= 0 && m->icoms[icom].name ? m->icoms[icom].name : "");
+    }
+    return out;
+  }
+
   // The texts of the diagram tree's items of the model's pages in use,
   // "(none)" for a page the tree does not list.
   std::vector<std::string> DiagramItems(sModel* m) {
@@ -242,6 +258,25 @@ TEST_P(ProgramSplitMergeCases, SplitAndMergeBackThenCloseFreeEachModelOnce) {
   sModel* sub = ModelNamed(name);
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(tc_get_dgr_of_actid(m, act), -1) << "the decomposition left the model";
+  if (c.drawn != nullptr) {
+    // The drawn arrow became the box's call arrow, to the box's menus and
+    // the reports alike; the split drew no second arrow beside it.
+    const int here = BoxNamed(m, page, c.box);
+    ASSERT_GE(here, 0);
+    EXPECT_EQ(ArrowsBelow(m, page, here), (std::vector<std::string>{c.drawn}));
+    int calls = 0;
+    for (int i = 0; i < page->nvsegs; ++i)
+      if (page->vsegs[i].live && page->vsegs[i].src_actid == act && is_box_call_arrow(m, page, i))
+        ++calls;
+    EXPECT_EQ(calls, 1) << "the menus' call arrow";
+    std::vector<std::string> reported;
+    for_each_call_arrow(
+        &m->dgrs[a0], &page->dabs[here], &reported, [](void* to, sIcom* arrow, int) {
+          static_cast<std::vector<std::string>*>(to)->push_back(arrow && arrow->name ? arrow->name
+                                                                                     : "");
+        });
+    EXPECT_EQ(reported, (std::vector<std::string>{c.drawn})) << "the reports' call arrow";
+  }
 
   // The new model's pages, each listed under its own name.
   const std::vector<std::string> items = DiagramItems(sub);
@@ -391,6 +426,8 @@ TEST_F(ProgramSplitMergeTest, AHandMadeModelSplitsAndClosesCleanly) {
   ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
   sModel* sub = ModelNamed("Supplier");
   ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(ArrowsBelow(m, page, doWork), std::vector<std::string>{"Supplier"})
+      << "the drawn arrow is the call arrow; none was drawn beside it";
   for (const std::string& text : DiagramItems(sub)) {
     EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
     EXPECT_NE(text, "(none)");
@@ -594,19 +631,22 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   frame_->GetWidget()->grab().save(
       QString::fromStdString(ShotPath("hand_split_" + std::to_string(GetParam()) + ".png")));
   {
-    // The call arrow the split drew from the middle of Do work's bottom: its
-    // menu offers Merge Model.
+    // The arrow drawn from Do work's bottom is its call arrow now, the only
+    // arrow below the box (the split drew none beside it): its menu offers
+    // Merge Model.
     f = ActivateDiagram(frame_, m, a0);
     ASSERT_NE(f, nullptr);
     const int box = BoxNamed(m, page, "Do work");
     ASSERT_GE(box, 0);
+    EXPECT_EQ(ArrowsBelow(m, page, box), std::vector<std::string>{"Supplier"});
     const int* r = page->dabs[box].rect;
     int call = -1;
     for (int i = 0; i < page->nvsegs; ++i)
       if (page->vsegs[i].live && page->vsegs[i].src_actid == page->dabs[box].actid &&
-          page->vsegs[i].y1 == r[3] && page->vsegs[i].x != supplierX)
+          page->vsegs[i].y1 == r[3] && is_box_call_arrow(m, page, i))
         call = i;
     ASSERT_GE(call, 0) << "the call arrow";
+    EXPECT_EQ(page->vsegs[call].x, supplierX) << "the drawn arrow";
     const sVseg& v = page->vsegs[call];
     const std::vector<UINT> ids = MenuAt(f, v.x, (v.y1 + v.y2) / 2);
     EXPECT_TRUE(offers(ids, kMergeModel)) << "the call arrow's menu";

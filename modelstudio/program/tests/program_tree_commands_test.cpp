@@ -7,8 +7,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
+#include <QTextEdit>
 #include <set>
 #include <string>
 
@@ -17,12 +22,17 @@
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_menu.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -170,6 +180,247 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TreeCase{"Idef0", kMethIdef0, "Pick goods", "Ship goods"},
                       TreeCase{"Idef3", kMethIdef3, "Confirm order", "Reject order"}),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+// Each key a tree of the explorer takes as its own, typed in each tab with
+// one box selected in the diagram and another item highlighted in the
+// tab: the Activities tab acts on the box of its highlighted item alone;
+// the Diagrams and Objects tabs, which offer no such command for their
+// items, leave the diagram's boxes and selection as they were.
+enum class After {
+  kHighlightedCut,     // the highlighted item's box left the page, the other stays
+  kHighlightedEdited,  // a label edit of the highlighted item, put away by Esc
+  kNothing,            // every box stays, the diagram's selection too, nothing asked
+};
+
+struct KeyCase {
+  const char* name;
+  int tab;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  After after;
+};
+
+class ProgramTreeKeysTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<KeyCase> {
+ protected:
+  CSftTree* TreeOf(int tab) const {
+    CDockExplorer* e = frame_->GetDockExplorer();
+    if (tab == pm::shell::kActivitiesTab) return e->GetActivityExplorer();
+    if (tab == pm::shell::kDiagramsTab) return e->GetDiagramExplorer();
+    return e->GetMethodTree();
+  }
+  void ClickItemIn(int tab, int item) {
+    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(tab);
+    QApplication::processEvents();
+    CSftTree* tree = TreeOf(tab);
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
+    QApplication::processEvents();
+  }
+};
+
+TEST_P(ProgramTreeKeysTest, AKeyInATabActsOnItsHighlightedItemOrNotAtAll) {
+  const KeyCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  int d = -1;
+  for (int i = 0; i < m->dgrslots && d < 0; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].page &&
+        BoxNamed(m, m->dgrs[i].page, "Ship goods") >= 0)
+      d = i;
+  ASSERT_GE(d, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, d);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[d].page;
+  const int keptAct = page->dabs[BoxNamed(m, page, "Pick goods")].actid;
+  const int shipAct = page->dabs[BoxNamed(m, page, "Ship goods")].actid;
+  ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, page, "Pick goods")));
+  ASSERT_EQ(Selected(m, page), std::set<std::string>{"Pick goods"});
+
+  // The item highlighted: Ship goods' activity, the model's context page,
+  // the first object of the page's kind.
+  int item = -1;
+  if (c.tab == pm::shell::kActivitiesTab) {
+    item = Tree()->FindChildItem(m, shipAct);
+  } else if (c.tab == pm::shell::kDiagramsTab) {
+    item =
+        frame_->GetDockExplorer()->GetDiagramExplorer()->FindDiagramItem(m, get_context_dgrid(m));
+  } else {
+    pm::shell::MethodTreeWindow* objects = frame_->GetDockExplorer()->GetMethodTree();
+    ASSERT_NE(objects, nullptr);
+    for (int i = 0; i < objects->GetCount() && item < 0; ++i)
+      if (objects->GetItemLevel(i) > 0 || i + 1 == objects->GetCount()) item = i;
+  }
+  ASSERT_GE(item, 0) << "the tab lists the item";
+  ASSERT_NO_FATAL_FAILURE(ClickItemIn(c.tab, item));
+  CSftTree* tree = TreeOf(c.tab);
+  tree->SetFocus();
+  // What the tab highlights now is the item its keys are to act on.
+  const int highlighted = tree->GetSelection();
+  QApplication::processEvents();
+  const std::set<std::string> selectedBefore = Selected(m, page);
+  const std::set<int> keptLinks = LinksAt(page, keptAct);
+  const std::set<int> shipLinks = LinksAt(page, shipAct);
+  const int boxesBefore = page->ndabs;
+
+  const std::size_t asked = (*boxes_)->Calls().size();
+  // A cut asks whether to keep the activity: Yes, then Yes to each question.
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
+  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget(), c.key, {},
+           c.modifiers);
+  QApplication::processEvents();
+  for (std::size_t i = asked; i < (*boxes_)->Calls().size(); ++i)
+    EXPECT_EQ((*boxes_)->Calls()[i].text.find("Pick goods"), std::string::npos)
+        << "a question about the diagram's box: " << (*boxes_)->Calls()[i].text;
+  const bool editing = CExplorerTree::LabelEditActive();
+  const int edited = editing ? static_cast<CExplorerTree*>(tree)->EditedItem() : -1;
+  if (editing) {
+    PressKey(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+
+  EXPECT_GE(BoxNamed(m, page, "Pick goods"), 0) << "the diagram's box stays";
+  for (const int link : keptLinks)
+    if (!shipLinks.count(link)) {
+      EXPECT_TRUE(LinkLive(page, link)) << "link " << link << " stays";
+    }
+  switch (c.after) {
+    case After::kHighlightedCut:
+      EXPECT_LT(BoxNamed(m, page, "Ship goods"), 0) << "the highlighted item's box is cut";
+      EXPECT_EQ(edited, -1);
+      break;
+    case After::kHighlightedEdited:
+      EXPECT_EQ(edited, highlighted) << "the label edit is the highlighted item's";
+      EXPECT_GE(BoxNamed(m, page, "Ship goods"), 0);
+      EXPECT_EQ(page->ndabs, boxesBefore);
+      break;
+    case After::kNothing:
+      EXPECT_FALSE(editing);
+      EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+      EXPECT_GE(BoxNamed(m, page, "Ship goods"), 0);
+      EXPECT_EQ(page->ndabs, boxesBefore);
+      EXPECT_EQ(Selected(m, page), selectedBefore) << "the diagram's selection stays";
+      break;
+  }
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+}
+
+using pm::shell::kActivitiesTab;
+using pm::shell::kDiagramsTab;
+using pm::shell::kObjectsTab;
+INSTANTIATE_TEST_SUITE_P(
+    EachTabAndKey, ProgramTreeKeysTest,
+    ::testing::Values(
+        KeyCase{"ActivitiesMoveRename", kActivitiesTab, Qt::Key_Delete, Qt::ControlModifier,
+                After::kHighlightedCut},
+        KeyCase{"ActivitiesRename", kActivitiesTab, Qt::Key_F2, Qt::NoModifier,
+                After::kHighlightedEdited},
+        KeyCase{"ActivitiesSpace", kActivitiesTab, Qt::Key_Space, Qt::NoModifier, After::kNothing},
+        KeyCase{"DiagramsRename", kDiagramsTab, Qt::Key_F2, Qt::NoModifier,
+                After::kHighlightedEdited},
+        KeyCase{"DiagramsDelete", kDiagramsTab, Qt::Key_Delete, Qt::NoModifier, After::kNothing},
+        KeyCase{"DiagramsMoveRename", kDiagramsTab, Qt::Key_Delete, Qt::ControlModifier,
+                After::kNothing},
+        KeyCase{"DiagramsSpace", kDiagramsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing},
+        KeyCase{"ObjectsDelete", kObjectsTab, Qt::Key_Delete, Qt::NoModifier, After::kNothing},
+        KeyCase{"ObjectsMoveRename", kObjectsTab, Qt::Key_Delete, Qt::ControlModifier,
+                After::kNothing},
+        KeyCase{"ObjectsRename", kObjectsTab, Qt::Key_F2, Qt::NoModifier, After::kNothing},
+        KeyCase{"ObjectsSpace", kObjectsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The commands of the Activities tab's own menu, chosen by a right click
+// on an item while another box is selected in the diagram: the dialog each
+// opens is the highlighted item's, and the diagram's box is left as it was.
+struct MenuCase {
+  const char* name;
+  UINT command;
+};
+
+class ProgramTreeMenuTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<MenuCase> {
+ protected:
+  ~ProgramTreeMenuTest() override {
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+};
+
+TEST_P(ProgramTreeMenuTest, AMenuCommandOfTheActivitiesTabOpensTheHighlightedBoxsDialog) {
+  const MenuCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  int d = -1;
+  for (int i = 0; i < m->dgrslots && d < 0; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].page &&
+        BoxNamed(m, m->dgrs[i].page, "Ship goods") >= 0)
+      d = i;
+  ASSERT_GE(d, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, d);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[d].page;
+  const int shipAct = page->dabs[BoxNamed(m, page, "Ship goods")].actid;
+  ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, page, "Pick goods")));
+  ASSERT_EQ(Selected(m, page), std::set<std::string>{"Pick goods"});
+  const std::string pickName = ActName(m, page->dabs[BoxNamed(m, page, "Pick goods")].actid);
+
+  // Every text the dialog shows: its title and the texts of its fields.
+  std::vector<std::string> shown;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    std::string text = q.windowTitle().toStdString();
+    for (QLineEdit* e : q.findChildren<QLineEdit*>()) text += " | " + e->text().toStdString();
+    for (QLabel* l : q.findChildren<QLabel*>()) text += " | " + l->text().toStdString();
+    for (QComboBox* b : q.findChildren<QComboBox*>())
+      text += " | " + b->currentText().toStdString();
+    for (QTextEdit* e : q.findChildren<QTextEdit*>())
+      text += " | " + e->toPlainText().toStdString();
+    shown.push_back(text);
+    q.reject();
+  });
+  bool offered = false;
+  pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    offered = (menu.GetMenuState(c.command, MF_BYCOMMAND) & MF_GRAYED) == 0 &&
+              menu.GetMenuState(c.command, MF_BYCOMMAND) != 0xFFFFFFFF;
+    return offered ? c.command : 0u;
+  });
+  frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
+  QApplication::processEvents();
+  const int item = Tree()->FindChildItem(m, shipAct);
+  ASSERT_GE(item, 0);
+  Tree()->EnsureVisible(item);
+  RECT r{};
+  ASSERT_TRUE(Tree()->GetTextRect(item, 0, &r));
+  auto* area = qobject_cast<QAbstractScrollArea*>(Tree()->GetWidget());
+  ASSERT_NE(area, nullptr);
+  QTest::mouseClick(area->viewport(), Qt::RightButton, {},
+                    QPoint(r.left + 4, (r.top + r.bottom) / 2));
+  QApplication::processEvents();
+  pm::platform::ui::SetPopupMenuDriver(nullptr);
+  ASSERT_TRUE(offered) << "the menu offers the command";
+  ASSERT_FALSE(shown.empty()) << "a dialog came up";
+  const std::string& text = shown.front();
+  EXPECT_NE(text.find("Ship goods"), std::string::npos) << text;
+  EXPECT_EQ(text.find(pickName), std::string::npos) << text;
+  EXPECT_GE(BoxNamed(m, page, "Pick goods"), 0);
+  EXPECT_GE(BoxNamed(m, page, "Ship goods"), 0);
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCommand, ProgramTreeMenuTest,
+    ::testing::Values(MenuCase{"MenuName", pm::uiresources::kCmdTreeControlName},
+                      MenuCase{"MenuDefinition", pm::uiresources::kCmdTreeControlDefinitionNote},
+                      MenuCase{"MenuCosts", pm::uiresources::kCmdTreeControlCosts},
+                      MenuCase{"MenuUdp", pm::uiresources::kCmdTreeControlUDP}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pm::test
