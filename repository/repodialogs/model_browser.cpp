@@ -137,9 +137,17 @@ DWORD SessionOf(const CQNRepository* repository) {
 
 // The library the user last opened a model from, with the repository
 // session it was chosen in: the next browser of that session starts on it.
+// With it the access chosen then (1 Read Only, 2 Unlocked, 3 Locked), which
+// a model that allows every access is offered with.
 struct LastLibrary {
+  const CQNRepository* repository = nullptr;
   DWORD session = 0;
   DWORD library = 0;
+  int access = 0;
+  // Whether this is what was chosen on that repository's session.
+  bool Of(const CQNRepository* r) const {
+    return r != nullptr && r == repository && session != 0 && session == SessionOf(r);
+  }
 };
 LastLibrary& Last() {
   static LastLibrary last;
@@ -647,8 +655,7 @@ bool CQNModelDialog::InitTree() {
   CreateBranch(TVI_ROOT, 0, row);
   // The library last opened from in this session is the one shown (the
   // first one when it is gone or none was).
-  const DWORD session = SessionOf(repository);
-  if (session != 0 && Last().session == session && Last().library != 0) {
+  if (Last().Of(repository) && Last().library != 0) {
     std::vector<HTREEITEM> items;
     for (HTREEITEM i = m_LibraryTree.GetRootItem(); i != nullptr;
          i = m_LibraryTree.GetNextSiblingItem(i))
@@ -1093,6 +1100,10 @@ void CQNModelDialog::SetLockChoice(const ModelInfoItem& r, bool mayChange) {
     check(m_Unlocked);
   } else {
     set(true, true, true);
+    // The access last chosen, not the one a model open here was shown with.
+    const CQNRepository* repository = Repository();
+    if (Last().access != 0 && Last().Of(repository))
+      check(Last().access == 1 ? m_ReadOnly : Last().access == 3 ? m_Locked : m_Unlocked);
   }
 }
 
@@ -1103,8 +1114,14 @@ void CQNModelDialog::OnOK() {
   const HTREEITEM library = m_LibraryTree.GetSelectedItem();
   const bool chosen = GetSelectedModelInfo() != nullptr;
   if (OpenModel()) {
-    if (chosen && library != nullptr)
-      Last() = {SessionOf(Repository()), static_cast<DWORD>(m_LibraryTree.GetItemData(library))};
+    // The library and the access chosen: the next browser of this
+    // session starts on them.
+    if (chosen) {
+      if (!Last().Of(Repository())) Last() = {Repository(), SessionOf(Repository()), 0, 0};
+      if (library != nullptr)
+        Last().library = static_cast<DWORD>(m_LibraryTree.GetItemData(library));
+      Last().access = m_ReadOnly.GetCheck() != 0 ? 1 : m_Locked.GetCheck() != 0 ? 3 : 2;
+    }
     SaveSettings();
     EndDialog(IDOK);
   }

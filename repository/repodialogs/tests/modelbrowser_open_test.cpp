@@ -227,6 +227,51 @@ TEST_P(OpenTest, WithoutAUserIdOpenShowsTheUserMessageAndStays) {
   user_->SetMasterId(userId_);
 }
 
+// The browser starts on a model open here read-only (Read Only alone); the
+// next model, free, is offered with the access the user last chose in this
+// session (Unlocked here), not the Read Only the open one was shown with.
+TEST_P(OpenTest, AFreeModelIsOfferedWithTheAccessLastChosen) {
+  const DWORD open = SaveModel("M1");
+  ASSERT_NE(SaveModel("M2"), 0u);
+  ASSERT_NE(SaveModel("M3"), 0u);
+  const auto select = [](CQNModelDialog& d, const std::string& name) {
+    CListCtrl& list = d.ModelList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) != name) list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == name)
+        list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    QApplication::processEvents();
+  };
+  {
+    CQNModelDialog dialog;
+    Run(dialog, [&](CQNModelDialog& d) {
+      select(d, "M2");
+      Choose(d, CQNModelDialog::kUnlocked);
+      Click(d, IDOK);
+    });
+    ASSERT_NE(dialog.GetPersistenceUnit(), nullptr) << LastLogged();
+  }
+  DWORD ownLock = 0;
+  app_->openModels.insert(static_cast<long>(open));
+  app_->openAccess[static_cast<long>(open)] = 1;
+  ASSERT_EQ(QNObjectLock(open, &ownLock, kLockE, kIsolationC), 1);
+  std::string shownOpen, shownFree;
+  CQNModelDialog dialog;
+  Run(dialog, [&](CQNModelDialog& d) {
+    select(d, "M1");
+    shownOpen = Buttons(d);
+    select(d, "M3");
+    shownFree = Buttons(d);
+  });
+  app_->answers.clear();
+  app_->openModels.clear();
+  app_->openAccess.clear();
+  QNLockGroupUnlock(ownLock);
+  EXPECT_EQ(shownOpen, "001 R");
+  EXPECT_EQ(shownFree, "111 U");
+}
+
 TEST_P(OpenTest, AModelTheHostHasOpenIsActivatedAndNothingLoads) {
   const DWORD model = SaveModel("M");
   app_->openModels.insert(static_cast<long>(model));

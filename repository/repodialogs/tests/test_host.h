@@ -92,6 +92,13 @@ class CTestHostApp : public CQNBaseApp, public CAppCallBack {
   // Models the host has open: IsModelOpen answers true for them without
   // taking a scripted answer.
   std::set<long> openModels;
+  // The access the host says it has a model open with (1 read-only, 2
+  // update); none for the others.
+  std::map<long, int> openAccess;
+  int OpenAccess(long id) override {
+    const auto it = openAccess.find(id);
+    return it != openAccess.end() ? it->second : 0;
+  }
 
   // The hosts' own answer: after the base, a session is started (session
   // 0) or resumed and the repository stored when that answers 0.
