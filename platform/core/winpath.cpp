@@ -312,18 +312,17 @@ struct Walk {
       host = whole;
       return;
     }
+    // The file a host path names to be written is that very name: split at
+    // '\' it would be another file (in the folder its first part names).
+    if (last && for_write) {
+      host = whole;
+      resolving = false;
+      return;
+    }
     Walk pieces{host, resolving};
     bool absolute = false;
     std::vector<std::string_view> sub = Components(part, absolute);
-    for (size_t i = 0; i < sub.size(); ++i) {
-      const bool leaf = last && i + 1 == sub.size();
-      if (leaf && for_write && !IsFolder(pieces.host)) {
-        host = whole;
-        resolving = false;
-        return;
-      }
-      pieces.Level(sub[i], leaf && for_write);
-    }
+    for (size_t i = 0; i < sub.size(); ++i) pieces.Level(sub[i], false);
     *this = pieces;
   }
 };

@@ -968,7 +968,8 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
                    Ulmec::LoadModuleString(Ulmec::kStrModelBreaksRules).size());
       std::size_t listed = std::min<std::size_t>(fresh.size(), 10);
       std::string described = pm::procdata::DescribeModelFaults(fresh, listed);
-      while (listed > 1 && described.size() > room)
+      // A single fault too long for the message leaves only the count.
+      while (listed > 0 && described.size() > room)
         described = pm::procdata::DescribeModelFaults(fresh, --listed);
       return ProxyError(Ulmec::kStrModelBreaksRules, Ulmec::ULMEC_TEVRO_TRANSACTION_ERROR,
                         {described});

@@ -2585,30 +2585,34 @@ TEST_F(ScriptCallsTest, ANewFaultIsRefusedOnAModelThatHasOneOfTheSameKind) {
 // ends with the count of the rest: the message is not cut mid-word.
 TEST_F(ScriptCallsTest, ARefusalOfManyFaultsListsWholeLinesAndCountsTheRest) {
   OpenCopy("rich-sample-model.xv1");
-  Variant tx = Begin();
-  int n = 0;
-  for (Variant& arrow : OfClass("ZQArrow"))
-    ASSERT_EQ(
-        PutValue(arrow.pdispVal, "Name", Text(std::string(200, 'a') + std::to_string(n++))).hr,
-        S_OK);
-  // Every box 100 units down: every arrow end at a box is off its side.
-  for (Variant& box : OfClass("ZQBox")) {
-    Result rect = Property(box.pdispVal, "ZQBoxCoordinates");
-    long side[4];
-    for (int i = 0; i < 4; ++i)
-      side[i] = std::atol(
-          Shown(rect.object(), Text(std::array{"left", "top", "right", "bottom"}[i])).c_str());
-    const std::string down = std::to_string(side[0]) + "," + std::to_string(side[1] + 100) + "," +
-                             std::to_string(side[2]) + "," + std::to_string(side[3] + 100);
-    PutValue(box.pdispVal, "ZQBoxCoordinates", Text(down));
+  // Names of 200 characters: some lines fit; of 1,900: not even one.
+  for (const std::size_t length : {std::size_t{200}, std::size_t{1900}}) {
+    SCOPED_TRACE(length);
+    Variant tx = Begin();
+    int n = 0;
+    for (Variant& arrow : OfClass("ZQArrow"))
+      ASSERT_EQ(
+          PutValue(arrow.pdispVal, "Name", Text(std::string(length, 'a') + std::to_string(n++))).hr,
+          S_OK);
+    // Every box 100 units down: every arrow end at a box is off its side.
+    for (Variant& box : OfClass("ZQBox")) {
+      Result rect = Property(box.pdispVal, "ZQBoxCoordinates");
+      long side[4];
+      for (int i = 0; i < 4; ++i)
+        side[i] = std::atol(
+            Shown(rect.object(), Text(std::array{"left", "top", "right", "bottom"}[i])).c_str());
+      const std::string down = std::to_string(side[0]) + "," + std::to_string(side[1] + 100) + "," +
+                               std::to_string(side[2]) + "," + std::to_string(side[3] + 100);
+      PutValue(box.pdispVal, "ZQBoxCoordinates", Text(down));
+    }
+    Result committed = Commit(tx);
+    ASSERT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
+    EXPECT_LE(committed.error.size(), Ulmec::kMaxMessageChars);
+    const std::string last = committed.error.substr(committed.error.rfind('\n') + 1);
+    EXPECT_EQ(last.rfind("... and ", 0), 0u) << "the count of the rest ends it: " << last;
+    EXPECT_EQ(last.substr(last.size() - 6), " more.") << last;
+    EXPECT_EQ(Rollback(tx).hr, S_OK);
   }
-  Result committed = Commit(tx);
-  ASSERT_EQ(committed.hr, ULMEC_TEVRO_TRANSACTION_ERROR) << committed.error;
-  EXPECT_LE(committed.error.size(), Ulmec::kMaxMessageChars);
-  const std::string last = committed.error.substr(committed.error.rfind('\n') + 1);
-  EXPECT_EQ(last.rfind("... and ", 0), 0u) << "the count of the rest ends it: " << last;
-  EXPECT_EQ(last.substr(last.size() - 6), " more.") << last;
-  EXPECT_EQ(Rollback(tx).hr, S_OK);
   Save();
   EXPECT_EQ(Changes(), "");
 }

@@ -103,19 +103,46 @@ class ProgramFileNamesTest : public UserProgramTest {
   }
 };
 
+// Save As a name another file answers to only by a lookup (without case,
+// or split at '\' into a folder): that name is written, the other file is
+// untouched and nothing is asked.
 TEST_F(ProgramFileNamesTest, SaveAsANameDifferingOnlyInCaseWritesThatNameAndLeavesTheOtherFile) {
   ASSERT_TRUE(started_);
-  const fs::path victim = TempDir() / "victim.xv1";
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(victim.string()));
-  const std::string before = ReadFile(victim);
-  sModel* m = OpenSampleFile("plan.xv1", false);
-  ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(SaveAsTyped("VICTIM.xv1"));
-  EXPECT_TRUE(fs::is_regular_file(TempDir() / "VICTIM.xv1"));
-  EXPECT_EQ(ReadFile(victim), before) << "the other model is untouched";
-  ASSERT_NE(m->filename, nullptr);
-  EXPECT_EQ(std::string(m->filename), (TempDir() / "VICTIM.xv1").string());
-  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  struct Case {
+    const char* typed;
+    fs::path other;
+  };
+  const Case cases[] = {{"VICTIM.xv1", TempDir() / "victim.xv1"},
+                        {"sub\\d.xv1", TempDir() / "sub" / "d.xv1"}};
+  // Every file written before any model opens (the sample writer builds a
+  // model of its own on the program's state).
+  std::vector<std::string> before;
+  std::vector<fs::path> plans;
+  for (const Case& c : cases) {
+    fs::create_directories(c.other.parent_path());
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(c.other.string()));
+    before.push_back(ReadFile(c.other));
+    plans.push_back(TempDir() / ("plan-" + std::to_string(plans.size()) + ".xv1"));
+    ASSERT_TRUE(pm::samples::WriteSampleModel(plans.back().string()));
+  }
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.typed);
+    // Opened as the command line opens it, beside the models open already.
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + plans[k].string()));
+    QApplication::processEvents();
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    ASSERT_STREQ(m->filename, plans[k].string().c_str());
+    const size_t shown = Texts().size();
+    ASSERT_TRUE(SaveAsTyped(c.typed));
+    const fs::path written = TempDir() / c.typed;
+    EXPECT_TRUE(fs::is_regular_file(written));
+    EXPECT_EQ(ReadFile(c.other), before[k]) << "the other model is untouched";
+    ASSERT_NE(m->filename, nullptr);
+    EXPECT_EQ(std::string(m->filename), written.string());
+    EXPECT_EQ(Texts().size(), shown) << Texts().back();
+  }
 }
 
 TEST_F(ProgramFileNamesTest, SaveAsANameWithQuotesWritesThatName) {

@@ -79,6 +79,13 @@ TEST(NamedFile, ABackslashInAHostPathIsPartOfTheNameWhereSuchAFileExists) {
   // A new name whose folder part names no folder is made whole.
   ASSERT_TRUE(WriteWhole(P("plan\\2024.xv1"), "x"));
   EXPECT_TRUE(fs::is_regular_file(TempDir() / "plan\\2024.xv1"));
+  // So is one whose folder part names a folder: written, it is that name,
+  // never the file inside the folder.
+  WriteTempFile("sub/d.xv1", "other model");
+  ASSERT_TRUE(WriteWhole(P("sub\\d.xv1"), "saved"));
+  EXPECT_EQ(ReadFile(TempDir() / "sub\\d.xv1"), "saved");
+  EXPECT_EQ(ReadFile(TempDir() / "sub" / "d.xv1"), "other model");
+  EXPECT_EQ(pm::platform::ResolvePathToWrite(P("sub\\e.xv1")), P("sub\\e.xv1"));
 }
 
 TEST(NamedFile, APipeOrSocketIsRefusedAtOnceByEveryReader) {

@@ -1597,7 +1597,8 @@ std::vector<std::string> ModelTablePolicies() {
         library ? "(" + e +
                       " AND (EXISTS ( SELECT 1 FROM (rep.qnobject o JOIN rep.qnobject c ON "
                       "((c.objectid = o.containerid))) WHERE ((o.objectid = qnlibrary.objectid) "
-                      "AND (c.classid = 2)))))"
+                      "AND ((c.classid = 2) OR ((o.masterid = c.objectid) AND (o.classid = "
+                      "c.classid)))))))"
                 : e;
     const std::string kept =
         object    ? KeptObjectRow()
@@ -2491,6 +2492,7 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
       Text(owner_conn_.get(), "SELECT CAST(MAX(ObjectId) + 1 AS VARCHAR) FROM qnObject");
   // An object of its own model (no model of a library itself).
   const std::string inside = std::to_string(std::stol(next) + 1);
+  const std::string version = std::to_string(std::stol(next) + 2);
   ASSERT_TRUE(Run(owner_conn_.get(),
                   "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
                   "Version, MasterId, StartVersion) VALUES (" +
@@ -2536,6 +2538,16 @@ TEST_F(LibraryRightsTest, AModellerChangesOnlyTheRowsOfItsOwnLibraries) {
       {"UPDATE qnLibrary SET ObjectId = 51 WHERE ObjectId = " + lb, "refused"},
       {"INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" + inside + ", 'fake', 0)",
        "refused"},
+      // A kept version of its own model (an object of the model's class
+      // under it, the model its master) gets its library record, as a save
+      // in a library that keeps versions makes it.
+      {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+       "MasterId, StartVersion) VALUES (" +
+           version + ", 6, 'Version 1', 51, 51, 1, 51, 1)",
+       "1 rows"},
+      {"INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" + version +
+           ", 'Version 1', 1)",
+       "1 rows"},
       {"UPDATE qnObject SET ClassId = 3 WHERE ObjectId = 51", "refused"},
       {"UPDATE qnObject SET ClassId = 2 WHERE ObjectId = 51", "refused"},
       // Its own library's rows.
