@@ -268,11 +268,6 @@ std::vector<std::string_view> HostLevels(std::string_view path) {
   return parts;
 }
 
-bool IsFolder(const std::string& host) {
-  struct stat st;
-  return stat(host.empty() ? "." : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Walks the levels from host. Reading, a missing level is looked up without
 // case; writing, the last level is taken as given, so a lookup never picks a
 // file to write over.
