@@ -375,14 +375,14 @@ BEGIN
     changed := writable;
     kept := writable;
     made := writable;
-    -- A library record stands for a model of a library or a kept version of
-    -- one (an object of the model's class whose master is the model; the
-    -- libraries are made by administrators), and keeps the object it
-    -- stands for.
+    -- A library record stands for a library, a model of a library or a kept
+    -- version of one (an object of the model's class whose master is the
+    -- model), and keeps the object it stands for.
     IF t = 'qnlibrary' THEN
-      made := format('(%s) AND EXISTS (SELECT 1 FROM %I.qnObject o JOIN %I.qnObject c '
+      made := format('(%s) AND EXISTS (SELECT 1 FROM %I.qnObject o LEFT JOIN %I.qnObject c '
                      'ON c.ObjectId = o.ContainerId WHERE o.ObjectId = qnLibrary.ObjectId '
-                     'AND (c.ClassId = 2 OR (o.MasterId = c.ObjectId AND o.ClassId = c.ClassId)))',
+                     'AND (o.ClassId = 2 OR c.ClassId = 2 '
+                     'OR (o.MasterId = c.ObjectId AND o.ClassId = c.ClassId)))',
                      writable, repo, repo);
       kept := format('(%s) AND EXISTS (SELECT 1 FROM %I.qnLibrary s '
                      'WHERE s.ObjectId = qnLibrary.ObjectId)', writable, repo);

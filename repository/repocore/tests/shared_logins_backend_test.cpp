@@ -1595,10 +1595,10 @@ std::vector<std::string> ModelTablePolicies() {
     // the object it stands for.
     const std::string made =
         library ? "(" + e +
-                      " AND (EXISTS ( SELECT 1 FROM (rep.qnobject o JOIN rep.qnobject c ON "
-                      "((c.objectid = o.containerid))) WHERE ((o.objectid = qnlibrary.objectid) "
-                      "AND ((c.classid = 2) OR ((o.masterid = c.objectid) AND (o.classid = "
-                      "c.classid)))))))"
+                      " AND (EXISTS ( SELECT 1 FROM (rep.qnobject o LEFT JOIN rep.qnobject c "
+                      "ON ((c.objectid = o.containerid))) WHERE ((o.objectid = "
+                      "qnlibrary.objectid) AND ((o.classid = 2) OR (c.classid = 2) OR "
+                      "((o.masterid = c.objectid) AND (o.classid = c.classid)))))))"
                 : e;
     const std::string kept =
         object    ? KeptObjectRow()
