@@ -18,8 +18,8 @@ PLATFORM_CORE_API BOOL CopyFileMode(LPCSTR from, LPCSTR to);
 // Whether this process may replace the file at a host path (UTF-8) by its
 // mode, asked of the file itself: the owner's write bit for the owner, the
 // group's for a member of its group, the others' for anyone else (a
-// privileged process too). True for a missing name, false for anything
-// but a regular file (a pipe is never replaced).
+// privileged process too). True for a missing name, false for a pipe,
+// socket or device (never replaced).
 PLATFORM_CORE_API bool MayReplaceHostFile(const std::string& host);
 // Puts the new file at host path `from` (UTF-8) in place of the existing
 // regular file at `to`. One rename where the new file already has the old

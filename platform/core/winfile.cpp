@@ -906,8 +906,10 @@ unsigned long long DigestOfFile(LPCSTR path) {
 bool MayReplaceHostFile(const std::string& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return errno == ENOENT;
-  // A pipe, socket, device or folder is not a file a save puts in place.
-  return S_ISREG(st.st_mode) && MayWrite(st);
+  // A pipe, socket or device is not a file a save puts in place (a folder
+  // is left to the write, which fails with its own message).
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
+  return MayWrite(st);
 }
 
 int ReplaceHostFileKeepingOwner(const std::string& from, const std::string& to) {
