@@ -128,15 +128,7 @@ class ProgramSplitMergeTest : public UserProgramTest {
       if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return false;
       dc.LPtoDP(&at, 1);
     }
-    QWidget* view = f->GetView()->GetWidget();
-    const QPoint p(at.x, at.y);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::RightButton,
-                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
-                    Qt::NoModifier);
-      QApplication::sendEvent(view, &e);
-      QApplication::processEvents();
-    }
+    pm::test::RightClickAt(f->GetView()->GetWidget(), QPoint(at.x, at.y));
     return true;
   }
 
