@@ -229,10 +229,13 @@ void ExtraPasses(sModel* m, sActivityWalk& c) {
     for (int i = 0; i < m->actslots; ++i) {
       const sActiv& a = m->acts[i];
       if (!a.inuse || a.boxtype < kindLow || a.boxtype > kindHigh) continue;
+      // The first diagram in range that shows it: the first diagram in
+      // range alone left out every referent and junction not drawn there.
       for (int j = 0; j < m->dgrslots; ++j) {
         if (!InRange(m, j, start, idef3)) continue;
         const int b = MatchingBox(m, j, i);
-        if (b >= 0) add(j, b);
+        if (b < 0) continue;
+        add(j, b);
         break;
       }
     }
@@ -334,7 +337,10 @@ sRptTable* build_object_rows() {
 void free_object_rows(sRptTable* t) { rpt_free_table(t); }
 
 void prepare_object_rows() {
-  if (g_object_rows && g_act_ordering != 0) {
+  // Every ordering walks anew: re-sorting the rows of the walk an earlier
+  // ordering made gave one alphabetical report after another ordering and
+  // another after this one.
+  if (g_object_rows) {
     free_object_rows(g_object_rows);
     g_object_rows = nullptr;
   }

@@ -166,8 +166,10 @@ void for_each_report_box(sDiagr* d, void* context, ReportBoxFn callback) {
     }
     if (b.actid < 0 || b.actid >= m->actslots || !m->acts) continue;
     const int kind = m->acts[b.actid].boxtype;
-    const bool taken = (kind == 4 && (types & 0x02)) || (kind > 4 && (types & 0x04)) ||
-                       (kind < 7 && (types & 0x08));
+    // Each kind by its own bit of the reported kinds: a junction only when
+    // junctions are reported, not when externals are.
+    const bool taken = (kind == 4 && (types & 0x02)) || (kind == 5 && (types & 0x04)) ||
+                       (kind == 6 && (types & 0x08)) || (kind >= 7 && kind <= 11 && (types & 0x10));
     if (!taken) continue;
     // The end of the master chain; a damaged chain stops after as many steps as records.
     int master = b.actid;
