@@ -99,6 +99,9 @@ int EnumFontFamiliesEx(HDC, const LOGFONT* filter, FONTENUMPROC proc, LPARAM dat
     font.elfLogFont.lfWeight = f.weight;
     font.elfLogFont.lfItalic = f.italic ? 1 : 0;
     font.elfLogFont.lfCharSet = f.charset;
+    // FIXED_PITCH | FF_MODERN, or VARIABLE_PITCH: a list of fixed fonts
+    // only picks the faces by these bits.
+    font.elfLogFont.lfPitchAndFamily = f.fixedPitch ? 0x31 : 0x02;
     CopyText(font.elfLogFont.lfFaceName, LF_FACESIZE, f.face);
     CopyText(font.elfFullName, LF_FULLFACESIZE, f.face);
     CopyText(font.elfScript, LF_FACESIZE, f.script);

@@ -81,7 +81,7 @@ PLATFORM_GDI_API HBITMAP CreateMappedBitmap(HINSTANCE module, LPCSTR name, UINT 
 namespace pm::platform::gdi {
 
 // A font as the catalogue knows it: face, character set, weight, italic,
-// type bits, style flags (NTM_*) and the name of its script.
+// type bits, style flags (NTM_*), the name of its script and its pitch.
 struct CatalogueFont {
   std::string face;
   BYTE charset = ANSI_CHARSET;
@@ -90,6 +90,9 @@ struct CatalogueFont {
   DWORD type = TRUETYPE_FONTTYPE;
   DWORD ntmFlags = NTM_REGULAR;
   std::string script = "Western";
+  // Every glyph of one width: reported as FIXED_PITCH, the others as
+  // VARIABLE_PITCH.
+  bool fixedPitch = false;
 };
 
 class PLATFORM_GDI_API FontCatalogue {

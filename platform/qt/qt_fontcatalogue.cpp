@@ -74,6 +74,7 @@ class QtFontCatalogue : public pm::platform::gdi::FontCatalogue {
           font.weight = QFontDatabase::weight(family, style) >= 600 ? FW_BOLD : FW_NORMAL;
           font.italic = QFontDatabase::italic(family, style);
           font.type = type;
+          font.fixedPitch = QFontDatabase::isFixedPitch(family, style);
           font.ntmFlags = (font.italic ? NTM_ITALIC : 0) | (font.weight >= FW_BOLD ? NTM_BOLD : 0);
           if (font.ntmFlags == 0) font.ntmFlags = NTM_REGULAR;
           font.script = pm::platform::gdi::ScriptOfCharset(charset);
