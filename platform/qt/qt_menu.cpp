@@ -449,7 +449,15 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
       QTimer::singleShot(delay, m, [shown] {
         if (shown && shown->isVisible()) shown->raise();
       });
+    // An owner-drawn item clicked triggers its action itself and closes the
+    // menu, which then answers no action: the action triggered is the
+    // choice.
+    QPointer<QAction> triggered;
+    const QMetaObject::Connection watch =
+        QObject::connect(m, &QMenu::triggered, m, [&triggered](QAction* a) { triggered = a; });
     const QAction* chosen = m->exec(QPoint(x, y));
+    QObject::disconnect(watch);
+    if (chosen == nullptr) chosen = triggered.data();
     id = chosen != nullptr ? chosen->data().toUInt() : 0;
   }
   m->setProperty("pmTrackOwner", QVariant());

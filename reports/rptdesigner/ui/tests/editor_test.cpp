@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -815,3 +817,71 @@ TEST_F(EditorTest, APictureSectionShowsOnlyThePropertyTreePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item of the open pop-up menu whose command is `id`, clicked with the
+// mouse at its middle, as a user picks it; false when no pop-up is open.
+bool ClickPopupItem(UINT id) {
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (popup == nullptr) return false;
+  for (QAction* a : popup->actions()) {
+    if (a->isSeparator() || a->data().toUInt() != id) continue;
+    const QRect r = popup->actionGeometry(a);
+    QWidget* target = popup->childAt(r.center());
+    if (target == nullptr) target = popup;
+    const QPoint at = target->mapFrom(popup, r.center());
+    QTest::mouseMove(target, at);
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    return true;
+  }
+  popup->hide();
+  return false;
+}
+
+// A right click on the layout line, then `id` of its menu clicked once
+// the menu is up.
+void ChooseFromLineMenu(QListWidget* view, int line, UINT id, bool& clicked) {
+  clicked = false;
+  const QPoint at = view->visualItemRect(view->item(line)).center();
+  QTimer::singleShot(300, [id, &clicked] { clicked = ClickPopupItem(id); });
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view->viewport(), &menu);
+  for (int i = 0; i < 40 && !clicked; ++i) QTest::qWait(25);
+  // The command the menu posts, as the program's message loop delivers it.
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+    pm::platform::DispatchPostedMessages();
+  }
+}
+
+}  // namespace
+
+// The Report Layout's context menu by the mouse: Properties opens the
+// line's sheet, Delete takes the line away, as they do by keys.
+TEST_F(EditorTest, TheLayoutMenusCommandsWorkByAMouseClick) {
+  t_->SetReportsFolder(folder_.string() + "/");
+  RunEditor(FALSE, [&](CJXRMainDlg& e) {
+    BuildOrders();
+    CJXRSelectionList& list = e.LayoutList();
+    auto* view = qobject_cast<QListWidget*>(list.GetWidget());
+    ASSERT_NE(view, nullptr);
+    const int column = list.GetCount() - 1;
+    const std::vector<std::string> before = Lines(list);
+    bool clicked = false;
+    ChooseFromLineMenu(view, column, ID_ITEM_PROPERTIES, clicked);
+    EXPECT_TRUE(clicked) << "no menu came up";
+    CJXRPropertiesSheet* sheet = e.PropertiesSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->HasWindow()) << "Properties did nothing";
+    ChooseFromLineMenu(view, column, ID_ITEM_DELETE, clicked);
+    EXPECT_TRUE(clicked) << "no menu came up";
+    std::vector<std::string> after = before;
+    after.erase(after.begin() + column);
+    EXPECT_EQ(Lines(list), after) << "Delete did nothing";
+    t_->SetSaved(1);
+    e.OnExit();
+  });
+}
