@@ -668,10 +668,16 @@ int CImportIntoDataStructure::Run() {
         record.m_UdpValues[header.substr(prefix.size())] = GetValueRowCol(r, c);
     }
     record.m_nUpdateExisting = (m_bOverrideExisting && m_bRetry) ? 1 : 0;
-    if (m_pStorage->CommitRecord(record))
+    if (m_pStorage->CommitRecord(record)) {
       HideRows(r, r);
-    else
+    } else {
+      // The record stays out: the user is told why, by its line.
+      std::string why = m_pStorage->CommitRefusal();
+      if (why.empty()) why = MsgText(pm::uiresources::kStrRecordCouldNotBeStored);
+      if (!refusals.empty()) refusals += '\n';
+      refusals += LoadMsgStr2(pm::uiresources::kStrLineS, line.c_str(), why.c_str());
       ++failed;
+    }
     record.Reset();
   }
   if (!refusals.empty()) {

@@ -323,7 +323,21 @@ const sModel* CCommitStorage::TargetModel() const { return gp_cm; }
 
 // ---- import -------------------------------------------------------------------
 
+namespace {
+
+// The name of the dictionary's kind of object, as the wizard lists it.
+std::string KindName(int kind) {
+  std::vector<CXVMetaObject> objects;
+  CXVMetaData::GetObjectList(objects);
+  for (const CXVMetaObject& o : objects)
+    if (static_cast<int>(o.GetMetaType()) == kind) return o.GetName();
+  return {};
+}
+
+}  // namespace
+
 BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
+  m_refusal.clear();
   if (!m_pModify || !m_pObjectId) return FALSE;
   const std::vector<int> codes = ExportableProperties(m_nKind);
   if (!m_indexes.Get()) return FALSE;
@@ -348,6 +362,7 @@ BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
 
 void CCommitStorage::CommitName(CAllInOneData& record, bool& committed) {
   if (!m_pName || record.m_strName.empty()) {
+    if (m_pName) m_refusal = LoadMsgStr(pm::uiresources::kStrPleaseSpecifyValidName);
     committed = false;
     return;
   }
@@ -365,6 +380,7 @@ void CCommitStorage::CommitName(CAllInOneData& record, bool& committed) {
     index->AddIdx(position, id);
     committed = true;
   } else if (!record.m_nUpdateExisting) {
+    m_refusal = LoadMsgStr1(pm::uiresources::kStrAnotherSameNameAlready, KindName(m_nKind).c_str());
     committed = false;
   } else {
     m_pModify->DeleteObject();
@@ -376,6 +392,8 @@ void CCommitStorage::CommitName(CAllInOneData& record, bool& committed) {
 void CCommitStorage::CommitAttributeName(CAllInOneData& record, bool& committed) {
   const std::string name = Converted(record.m_strName);
   const std::string entityName = Converted(record.m_strEntity);
+  if (m_pName && name.empty() && m_nKind == 10)
+    m_refusal = LoadMsgStr(pm::uiresources::kStrPleaseSpecifyValidName);
   if (!m_pName || name.empty() || m_nKind != 10) return;
   sModel* m = gp_cm;
   int entity = -1;
@@ -387,6 +405,7 @@ void CCommitStorage::CommitAttributeName(CAllInOneData& record, bool& committed)
     }
   }
   if (entity < 0) {
+    m_refusal = LoadMsgStr1(pm::uiresources::kStrNoEntityForAttribute, entityName.c_str());
     committed = false;
     return;
   }
@@ -409,6 +428,8 @@ void CCommitStorage::CommitAttributeName(CAllInOneData& record, bool& committed)
     m_pModify->DeleteObject();
     m_pObjectId->SetObjectId(static_cast<int>(found));
     committed = true;
+  } else {
+    m_refusal = LoadMsgStr1(pm::uiresources::kStrAnotherSameNameAlready, KindName(m_nKind).c_str());
   }
 }
 

@@ -36,6 +36,7 @@ class CCommitStorage : public CStorage {
   void GetUdpColumnNames(std::vector<std::string>& names) override;
   // The current model, where the records go.
   const sModel* TargetModel() const override;
+  std::string CommitRefusal() const override { return m_refusal; }
 
   int GetKind() const { return m_nKind; }
 
@@ -55,6 +56,7 @@ class CCommitStorage : public CStorage {
   int DisplayTypeCode();
 
   int m_nKind;
+  std::string m_refusal;  // why the last record was not committed
   CIterator m_iterator;
   CWrapper m_wrapper;
   CIndexes m_indexes;

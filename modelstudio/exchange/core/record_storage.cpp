@@ -6,6 +6,8 @@ void CStorage::Prepare(int) {}
 
 const sModel* CStorage::TargetModel() const { return nullptr; }
 
+std::string CStorage::CommitRefusal() const { return {}; }
+
 void ConvertNewLinesToCRLF(std::string& text) {
   if (text.find('\n') == std::string::npos) return;
   std::string out;

@@ -17,6 +17,9 @@ class CStorage {
   virtual BOOL GetNextRecord(CAllInOneData& record) = 0;
   // Creates or updates one object from the record; FALSE when it is not added.
   virtual BOOL CommitRecord(CAllInOneData& record) = 0;
+  // Why the last CommitRecord added nothing, for the user; empty when it
+  // gave no reason (the default).
+  virtual std::string CommitRefusal() const;
   // Restarts the walk over the objects.
   virtual void Reset() = 0;
   // Binds the storage to a dictionary kind (1 to 13); nothing by default.

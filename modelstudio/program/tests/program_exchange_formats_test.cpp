@@ -725,5 +725,35 @@ TEST_F(ProgramDictionaryWizardTest, AnImportRefusesAUdpWithAKeywordTheModelLacks
   EXPECT_LT(find_udf_by_name(m, "Unplanned"), 0);
 }
 
+// File > Import > Dictionary of records the model cannot take: a name it
+// has already and a record without a name. Nothing is stored, and the box
+// says why, line by line, before the count says 0. (The count used to be
+// all the user was told.)
+TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresNothingSaysWhy) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const sActiv* receive = Find(m, "Receive order");
+  ASSERT_NE(receive, nullptr);
+  const std::string definition = receive->defn ? receive->defn : "";
+  const std::string file = (TempDir() / "taken.txt").string();
+  WriteAll(file, "Name\tDefinition\r\nReceive order\tChanged\r\n\tNameless\r\n");
+  const std::size_t before = Said().size();
+  (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(Import(file, true), "0 records were inserted");
+  const std::vector<std::string> said = Said();
+  ASSERT_EQ(said.size(), before + 1) << "no reason given";
+  const std::string& box = said.back();
+  EXPECT_NE(box.find("These records were not imported:"), std::string::npos) << box;
+  EXPECT_NE(box.find("Line 2: Another Activity with the same name already exists."),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Line 3: Please specify a valid name."), std::string::npos) << box;
+  receive = Find(m, "Receive order");
+  ASSERT_NE(receive, nullptr);
+  EXPECT_EQ(std::string(receive->defn ? receive->defn : ""), definition);
+  EXPECT_EQ(Find(m, "Nameless"), nullptr);
+}
+
 }  // namespace
 }  // namespace pm::test
