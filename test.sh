@@ -93,13 +93,15 @@ stage "tests (g++, sanitizers)" \
 echo "== program-level tests, optimised without sanitizers (g++)"
 # The program-level test binaries once more where freed memory is reused at
 # once: a dangling pointer that the sanitizers' quarantine hides crashes here.
-# Their runs in file order only: the sanitizer build's run tries other orders.
+# Their runs in file order only, in blocks side by side: the sanitizer
+# build's runs try the whole binary in file order and other orders.
 # PM_OPTIMISED_TESTS overrides the list (empty: none).
 read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests gridcells_tests program_tests}"
 if [ ${#program_tests[@]} -gt 0 ]; then
   stage "configure (g++, optimised)" \
     cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
-          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON || { report; exit 1; }
+          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON \
+          -DPM_TEST_IN_ORDER_WHOLE=OFF || { report; exit 1; }
   bash .ci/check-system-includes build/opt || { report; exit 1; }
   stage "build (g++, optimised tests)" \
     build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }

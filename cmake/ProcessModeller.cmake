@@ -329,10 +329,11 @@ function(pm_add_program name)
 endfunction()
 
 # Runs the tests of a GoogleTest binary through pm_test_runner, once per
-# order, each time in one process (a large binary in a few processes side by
-# side, see PM_TEST_SHARDS):
-#   <bin>           runs every test in file order (the fixture <bin>) and
-#                   keeps each test's result and output;
+# order (a large binary's shuffled run in a few processes side by side, see
+# PM_TEST_SHARDS):
+#   <bin>           runs every test in file order (the fixture <bin>), the
+#                   whole binary in one process, and keeps each test's
+#                   result and output;
 #   <one per test>  reports that test's result from the run (the names
 #                   CTest shows, listed from the binary when CTest starts);
 #   <bin>_exit      the run's processes as a whole: exit status, sanitizer
@@ -349,6 +350,8 @@ set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take
 set(PM_TEST_SHARDS 4 CACHE STRING "Most parts one run of a test binary is split into")
 set(PM_TEST_SOURCES_PER_PART 5 CACHE STRING "Test sources of a binary per part of its runs")
 set(PM_TEST_BINARY_TIMEOUT 2400 CACHE STRING "Seconds one whole run of a test binary may take")
+option(PM_TEST_IN_ORDER_WHOLE
+       "Run each test binary's file-order run in one process (off: in blocks side by side)" ON)
 #   Every entry carries the labels <bin> and "window" or "core" by the
 #   library's layer, so that a run can pick binaries (ctest -L).
 #   Without timings of an earlier run CTest starts the entries of higher COST
@@ -393,17 +396,28 @@ function(_pm_register_gtest tests layer cost)
   math(EXPR processors "(${shards} + 1) / 2")
   set(runner "$<TARGET_FILE:pm_test_runner>")
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${tests}_results")
-  # The run that keeps each test's result goes in file order, in blocks of
-  # consecutive tests (the whole binary where it runs in one part): a test
-  # that fails only after the tests its file puts before it fails here, and
-  # the shuffled run below keeps it apart from them.
+  # The run that keeps each test's result goes in file order: the whole
+  # binary in one process (PM_TEST_IN_ORDER_WHOLE), or in blocks of
+  # consecutive tests side by side. A test that fails only after the tests
+  # its file puts before it fails here, and the shuffled run below keeps it
+  # apart from them. A whole run is the binary's longest entry: it starts
+  # first.
+  if(PM_TEST_IN_ORDER_WHOLE)
+    set(in_order_shards 1)
+    set(in_order_processors 1)
+    math(EXPR in_order_cost "${cost} * 4")
+  else()
+    set(in_order_shards ${shards})
+    set(in_order_processors ${processors})
+    set(in_order_cost ${cost})
+  endif()
   add_test(NAME ${tests}
            COMMAND ${runner} run --results "${results}" --in-order --test-timeout ${PM_TEST_TIMEOUT}
-                   --shards ${shards} $<TARGET_FILE:${tests}>
+                   --shards ${in_order_shards} $<TARGET_FILE:${tests}>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${tests} PROPERTIES FIXTURES_SETUP ${tests}
-                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT} LABELS "${labels}" COST ${cost}
-                       PROCESSORS ${processors})
+                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT} LABELS "${labels}" COST ${in_order_cost}
+                       PROCESSORS ${in_order_processors})
   add_test(NAME ${tests}_exit COMMAND ${runner} report "${results}" .process)
   set_tests_properties(${tests}_exit PROPERTIES FIXTURES_CLEANUP ${tests} LABELS "${labels}")
   add_test(NAME ${tests}_shuffled

@@ -57,7 +57,7 @@ std::string RuleReason(std::string text) {
 
 // A commit's refusal in the words of a document's import: the model of the
 // document cannot be made, so the component's name and the transaction
-// that a script would still hold open are no part of it.
+// that a script would still hold open are not part of it.
 std::string DocumentWords(std::string text) {
   if (const std::size_t bang = text.find(" ! ");
       bang != std::string::npos && text.compare(0, bang, "Session Component") == 0)
@@ -148,7 +148,7 @@ std::string Blankless(const std::string& value) {
 }
 
 bool IsWholeNumber(const std::string& value) {
-  // Blanks round it, as a hand edit leaves them, are no part of it.
+  // Blanks round it, as a hand edit leaves them, are not part of it.
   const std::size_t first = value.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return false;
   const std::string text = value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
@@ -365,7 +365,7 @@ bool CXmlImporter::ImportDocument(const std::string& path, LONG preserve) {
   pm::xml::Document document;
   std::string error;
   if (!document.LoadFile(path, &error)) {
-    // Why the file is no document (not well-formed, with its line; a
+    // Why the file does not count as a document (not well-formed, with its line; a
     // DOCTYPE; unreadable), not only that the import failed.
     m_failed = true;
     // A file that is not there is said to be missing, not to be no XML.
@@ -473,7 +473,7 @@ bool CXmlImporter::Walk(pm::xml::Document& document) {
     m_prefixPresent = true;
     m_documentPrefix = rootName.substr(0, colon);
   }
-  // Any other well-formed document is no model: refused before the walk
+  // Any other well-formed document does not count as a model: refused before the walk
   // puts anything into the new model.
   if (StripPrefix(rootName) != ModuleString(IDS_ROOT_NAME)) {
     ShowMessage(Where(IDS_NOT_A_MODEL_DOCUMENT, root, ModuleString(IDS_ROOT_NAME)));
@@ -684,7 +684,7 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
     };
     for (pm::xml::Node child = SkipBlank(node.FirstChild()); child; child = SkipBlank(child)) {
       at = child;
-      // Text among the property elements is no property.
+      // Text among the property elements does not count as a property.
       if (!child.IsElement()) {
         ShowMessage(Where(IDS_TEXT_AMONG_ELEMENTS, child));
         m_failed = true;

@@ -317,7 +317,7 @@ GVObject::~GVObject() {
     for (GVProperty* property : m_xProperties)
       if (property != nullptr) onStack[count++] = property;
   }
-  // The item's size asked once: a property inside the item is no heap block.
+  // The item's size asked once: a property inside the item does not count as a heap block.
   const unsigned size = GVFactoryRegistry::GetItemSize(GetType());
   auto* start = reinterpret_cast<const char*>(this);
   for (GVProperty* property : std::span<GVProperty*>(properties, count)) {

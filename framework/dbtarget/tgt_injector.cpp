@@ -39,7 +39,7 @@ const Row* Find(const std::map<KWTString, const Row*>& dict, const KWTString& ke
   return it == dict.end() ? nullptr : it->second;
 }
 
-// Unsigned 32-bit decimal; false when it does not fit (or is no number).
+// Unsigned 32-bit decimal; false when it does not fit (or does not count as a number).
 bool ParseUnsigned32(const KWTString& text, unsigned long& value) {
   uint64_t v = 0;
   const char* p = text.data();

@@ -352,7 +352,7 @@ void xvBaseRestore::SetBit(RWBitVec& flags, int bit) const {
 }
 
 void* xvBaseRestore::AllocateMemory(std::size_t size) const {
-  // The heap takes 32-bit sizes; a larger request is no memory.
+  // The heap takes 32-bit sizes; a larger request gets no memory.
   if (size == 0 || size > 0x7FFFFFFFu) return nullptr;
   return AllocateArdelMemory(static_cast<LONG>(size));
 }

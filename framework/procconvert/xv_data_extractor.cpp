@@ -253,7 +253,7 @@ void xvDataExtractor::BuildUDPObjects() {
     if (m->udpcat_names[i] != nullptr)
       m_udpCategoryTable.Set(
           i, MakeMBUDPCategory(m, i, m->udpcat_ids != nullptr ? m->udpcat_ids[i] : nullptr));
-  // Definitions; a free slot (type 0) below the count is no definition.
+  // Definitions; a free slot (type 0) below the count does not count as a definition.
   xvIterator<sUdf> definitions(m->udfs, m->nudfs);
   for (sUdf* u = definitions.First(); u != nullptr; u = definitions.Next()) {
     if (u->type == XVUdpDataType::kNone) continue;

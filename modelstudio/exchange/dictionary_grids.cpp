@@ -531,7 +531,7 @@ void CImportIntoDataStructure::NameColumnsByPosition() {
     m_bHeaderLineChecked = true;
     // A first line whose property fields are the export's column names in
     // its order is the header the export writes: it names every column
-    // (its UDP columns too) and is no record.
+    // (its UDP columns too) and does not count as a record.
     bool header = properties > 0 && GetColCount() >= 2;
     for (ROWCOL c = 2; header && c <= GetColCount() && c - 2 < properties; ++c)
       header = lstrcmpi(text(1, c).c_str(), names[c - 2].c_str()) == 0;

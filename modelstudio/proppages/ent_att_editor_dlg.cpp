@@ -288,7 +288,7 @@ void CEntAttEditorDlg::OnAttributeSelect() {
   if (!AttributeValid()) return;
   if (!AttributeImported()) {
     sEA& a = m_pModel->atts[attribute];
-    // An empty qualifier is no qualifier.
+    // An empty qualifier does not count as a qualifier.
     if (a.parentname && !a.parentname[0]) a.parentname = static_cast<char*>(farzfree(a.parentname));
     SetDlgItemText(IDC_ATT_EDIT, AttributeText(a.parentname, a.name).c_str());
     SelectEditText(IDC_ATT_EDIT);

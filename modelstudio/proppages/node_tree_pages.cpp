@@ -145,7 +145,7 @@ void CXVNodeStylePropPage::LoadObject(XVBaseWrapper* wrapper) {
   m_bShowBoxes = style->GetDrawBoxes();
   m_bIncludeKit = style->GetIncludeKit();
   m_bIncludeTitle = style->GetIncludeTitle();
-  // Bytes: 255 (out of range) is no button's index, so none is checked.
+  // Bytes: 255 (out of range) does not count as a button's index, so none is checked.
   m_nBoxSize = static_cast<std::uint8_t>(style->GetBoxStyle());
   m_nConnection = static_cast<std::uint8_t>(style->GetConnectionStyle());
 }

@@ -46,7 +46,7 @@ class CXVStatusPropPage : public CXVBasePropertyPage {
   std::string m_strOther;      // the free-text edit
   std::string m_strKeptOther;  // the free text as last taken from the edit
   // The status as the object had it: one the user did not change is not
-  // stored again (a status the page shows by default is no edit).
+  // stored again (a status the page shows by default does not count as an edit).
   int m_nLoadedMode = kNoStatus;
   int m_nLoadedCode = -1;
   std::string m_strLoadedOther;

@@ -14,7 +14,7 @@ struct XVQNModelBlock {
   CQNLibrary* library = nullptr;
   CQNPersistenceUnit* unit = nullptr;
   // The page the stored version marks as the current diagram (the one its
-  // open shows first): which window is active is no edit, so a save keeps
+  // open shows first): which window is active does not count as an edit, so a save keeps
   // the stored mark while that page is there.
   bool storedCurrentKnown = false;
   PtUCId storedCurrent;

@@ -247,7 +247,7 @@ void KeepModelAsOpened(sModel* model, CQNPersistenceUnit* stored) {
   image->CopyAccessInfo(stored);
   image->SetResolver(new CQNRefResolver(image->GetObjectA()));
   block->opened = image;
-  // An image whose objects cannot be read is no model as opened.
+  // An image whose objects cannot be read does not count as a model as opened.
   if (image->RetrieveFromClient() == 0) block->ReleaseOpened();
 }
 
@@ -344,7 +344,7 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return 1;
-  // Which window is active is no edit: the stored current diagram stays.
+  // Which window is active does not count as an edit: the stored current diagram stays.
   KeepStoredCurrentDiagram(model);
 
   if (refresh)

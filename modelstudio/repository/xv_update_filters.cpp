@@ -94,7 +94,7 @@ XVStoredModelRevision::XVStoredModelRevision(const sModel* model) {
   CRepositoryMap map;
   map.SetQuery("Repository Map To Persistence Units");
   if (map.Attach(app->GetCurrentRepository()) == 0) return;
-  // Row 0 is no row: the map would read its current row instead.
+  // Row 0 does not count as a row: the map would read its current row instead.
   const HRTMROW row = map.FindModelObjectID(key);
   if (row == 0) return;
   const LONG objectId = map.Id(row);

@@ -11,7 +11,7 @@
 class GVObject;
 struct sModel;
 
-// Passes an object whose pending update of the property is no create or
+// Passes an object whose pending update of the property does not count as a create or
 // delete and has no parent update yet.
 class XVParentlessPropUpdateFilter : public KWTFilter<GVObject*> {
  public:
@@ -34,7 +34,7 @@ class XVChildlessPropUpdateFilter : public KWTFilter<GVObject*> {
   std::int16_t m_nCode;
 };
 
-// Passes a diagram (not a node tree) that decomposes the box and is no FEO
+// Passes a diagram (not a node tree) that decomposes the box and does not count as an FEO
 // diagram.
 class XVNonFeoDecompDiagrFilter : public KWTFilter<GVObject*> {
  public:

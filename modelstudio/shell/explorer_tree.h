@@ -124,7 +124,7 @@ class CExplorerTree : public CSftTree {
   virtual void OpenItem(int item) = 0;
   // The Delete key (Ctrl held: the cut that leaves the box) on the item the
   // tree shows selected. The key acts on what the tree shows: a tree whose
-  // items are no diagram boxes does nothing.
+  // items do not count as a diagram boxes does nothing.
   virtual void DeleteShownItem(int /*item*/, BOOL /*ctrl*/) {}
   // Shows the hover label of the hovered item.
   virtual void ShowItemTip() = 0;

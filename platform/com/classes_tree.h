@@ -9,7 +9,7 @@
 namespace pm::com::detail {
 
 // The default value (REG_SZ) of HKEY_CLASSES_ROOT\<path>; false when the key
-// is missing or its default value is no text.
+// is missing or its default value does not count as text.
 bool ReadClassesDefault(const std::string& path, std::string& value);
 
 // True when HKEY_CLASSES_ROOT\<path> exists.

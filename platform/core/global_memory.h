@@ -24,7 +24,7 @@ PLATFORM_CORE_API HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 // global block, and for a block of zero bytes.
 PLATFORM_CORE_API LPVOID GlobalLock(HGLOBAL block);
 // TRUE while the block stays locked; FALSE when the last lock went (error
-// ERROR_SUCCESS) or the block was not locked (ERROR_NOT_LOCKED) or is no block.
+// ERROR_SUCCESS) or the block was not locked (ERROR_NOT_LOCKED) or does not count as a block.
 PLATFORM_CORE_API BOOL GlobalUnlock(HGLOBAL block);
 // The size asked for; 0 for a handle that is no global block.
 PLATFORM_CORE_API std::size_t GlobalSize(HGLOBAL block);

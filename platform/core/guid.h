@@ -34,7 +34,7 @@ inline constexpr GUID GUID_NULL{};
 // Characters of the registry text form, terminator included.
 inline constexpr int GUID_STRING_CHARS = 39;
 
-// COM's answer when a text is no GUID.
+// COM's answer when a text does not count as a GUID.
 inline constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3);
 
 PLATFORM_CORE_API BOOL IsEqualGUID(REFGUID a, REFGUID b);

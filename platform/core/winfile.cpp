@@ -333,7 +333,7 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
     Fail(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  // A pipe or socket is no file: opening one would wait for a writer.
+  // A pipe or socket does not count as a file: opening one would wait for a writer.
   if (existed && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     Fail(ERROR_ACCESS_DENIED);
     return nullptr;

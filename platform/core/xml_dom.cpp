@@ -341,7 +341,7 @@ bool Document::LoadBytes(std::string_view bytes, std::string* error) {
 bool Document::LoadFile(const std::string& path, std::string* error) {
   if (doc_) xmlFreeDoc(D(doc_));
   doc_ = nullptr;
-  // Never blocking: a pipe or a device in the file's place is no document.
+  // Never blocking: a pipe or a device in the file's place does not count as a document.
   const int fd = open(U8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st;
   if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

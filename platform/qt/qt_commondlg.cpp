@@ -213,7 +213,7 @@ class FileDialog : public QFileDialog {
       const QFileInfo folder(QDir(directory()).absoluteFilePath(typed));
       if (!typed.isEmpty() && !ManyNamesTyped(typed) && folder.isDir()) {
         setDirectory(folder.absoluteFilePath());
-        // What the typing selected in the folder left is no choice.
+        // What the typing selected in the folder left does not count as a choice.
         for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
           if (view->selectionModel() != nullptr) view->selectionModel()->clear();
         name->clear();

@@ -300,7 +300,7 @@ class Checker {
   // ---- Reference rules --------------------------------------------------------
   // A reference from `object` to table entry i of the class `what` (a text
   // taking the index): a fault when i is outside the table or names a free
-  // slot; -1 is no reference where `may_be_none`.
+  // slot; -1 does not count as a reference where `may_be_none`.
   template <typename N, typename Record>
   bool Ref(const N& object, const Record* table, int slots, int i, UINT what, bool may_be_none) {
     if (may_be_none && i == -1) return true;

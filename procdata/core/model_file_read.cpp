@@ -906,7 +906,7 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
     for (BYTE* b : {&n.netflags, &n.labflags, &n.inuse, &n.netbyte})
       if (!in.U8(*b)) return fail();
     if (!in.Bytes(n.clr, 3)) return fail();
-    // Bit 6 marks a net read from a file; a free slot is no net.
+    // Bit 6 marks a net read from a file; a free slot does not count as a net.
     if (n.inuse) n.netflags |= 0x40;
     DropIdOfFreeSlot(in, !n.inuse, n.qnid);
     if (IsLaneNet(p, n)) {

@@ -47,7 +47,7 @@ class PROCDATA_API CRDBitmapImage {
   const RDDibBlock* GethDib() const { return dib_.get(); }
   // Gives an image that has no picture yet the block (completed as
   // LoadDIBFromObject does). 0, with the image unchanged, when the image
-  // already has a picture or the block is no usable packed bitmap.
+  // already has a picture or the block does not count as a usable packed bitmap.
   int SethDib(std::unique_ptr<RDDibBlock> block);
   // Drops the picture (the image is empty afterwards).
   void FreeDib() { dib_.reset(); }

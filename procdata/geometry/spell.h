@@ -19,7 +19,7 @@
 inline constexpr short SSCE_STATUS_OK = 0;
 inline constexpr short SSCE_STATUS_TOO_MANY_SESSIONS = -1;
 inline constexpr short SSCE_STATUS_NO_DICTIONARY = -2;  // no readable dictionary files
-inline constexpr short SSCE_STATUS_BAD_CONTROL = -3;    // the control is no window
+inline constexpr short SSCE_STATUS_BAD_CONTROL = -3;    // the control does not count as a window
 inline constexpr short SSCE_STATUS_BAD_ARGUMENT = -4;   // a null text or buffer
 inline constexpr short SSCE_STATUS_NO_SETTINGS = -5;    // no tree named, or not writable
 inline constexpr short SSCE_STATUS_OUT_OF_MEMORY = -12;

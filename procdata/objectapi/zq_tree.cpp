@@ -102,7 +102,7 @@ void BuildDiagram(ZQModel* zq, sModel* m, int index) {
     for (int k : linksOf[static_cast<std::size_t>(i)]) Make<ZQArrowSegment>(object, k);
   };
   // A net a link in use lies on is in use (the load's repair marks it so),
-  // and one whose parent net is no label leads: no drawn arrow is left out.
+  // and one whose parent net does not count as a label leads: no drawn arrow is left out.
   // Leading labels first, then the labels that continue them.
   for (int i = 0; p->nets && i < p->netslots; ++i)
     if (!p->nets[i].inuse && !linksOf[static_cast<std::size_t>(i)].empty()) {

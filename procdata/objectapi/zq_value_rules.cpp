@@ -347,7 +347,7 @@ std::string JudgeIndex(const ValueRule& rule, const sModel* model, long index) {
         return "the model has no font " + std::to_string(index);
       return {};
     case ValueTable::kBitmaps: {
-      // -1 and 0 are no picture and the default picture, which every
+      // -1 and 0 do not count as a picture and the default picture, which every
       // dictionary has.
       if (index == -1 || index == 0) return {};
       CRDRoleDictionary* dict = model ? model->role_dict : nullptr;

@@ -126,7 +126,7 @@ TEST_F(ChainRepairTest, NetWithoutLinksIsReleasedByTheLabelRepair) {
   EXPECT_EQ(Page()->nnets, nets - 1);
 }
 
-// A swim-lane net has no ICOM (its name is a UDP value) but is no unnamed
+// A swim-lane net has no ICOM (its name is a UDP value) but does not count as an unnamed
 // arrow: the repair that runs on every load keeps its label marks.
 TEST_F(ChainRepairTest, LaneNetsKeepTheirLabelMarks) {
   for (BYTE by_udf : {1, 2}) {

@@ -214,7 +214,7 @@ TEST_F(OpenModelTest, RenameTempFileReplacesTheTargetOrSaysWhyNot) {
   EXPECT_EQ(RenameTempFile(temp.c_str(), target.c_str()), 1);
   EXPECT_EQ(ReadFile(target), "new");
   EXPECT_FALSE(fs::exists(temp));
-  // A target that does not exist is no error.
+  // A target that does not exist does not count as an error.
   const std::string temp2 = WriteTempFile("s.xvT", "x").string();
   const std::string fresh = (pm::test::TempDir() / "s.xv1").string();
   EXPECT_EQ(RenameTempFile(temp2.c_str(), fresh.c_str()), 1);

@@ -151,7 +151,7 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   void SetCoreObject(GVObject* object);
   // A new framework object of the type named like the class, under the
   // framework object of the context; null (with a message box) when the
-  // type is unknown or the item made is no framework object.
+  // type is unknown or the item made does not count as a framework object.
   GVObject* BuildZenthraObject();
   virtual KWTBoolean GetObjectName(KWTString& name) const;
   virtual KWTString GetCachedNameAndFlush();

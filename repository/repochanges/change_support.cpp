@@ -68,7 +68,7 @@ bool IsUsableRect(const RECT& r, int screenWidth, int screenHeight) {
 bool UsablePosition(const std::string& text, int screenWidth, int screenHeight, RECT* rect) {
   const std::vector<long> n = SplitNumbers(text);
   if (n.size() < 4) return false;
-  // A number a coordinate cannot hold is no position (it would wrap).
+  // A number a coordinate cannot hold does not count as a position (it would wrap).
   for (size_t i = 0; i < 4; ++i)
     if (n[i] < std::numeric_limits<LONG>::min() || n[i] > std::numeric_limits<LONG>::max())
       return false;

@@ -164,7 +164,7 @@ namespace pm::repocore {
 
 // What a library's Close asks of the persistence units on its chain: the
 // model object of an open chain member that is a persistence unit
-// (CQNPersistenceUnit::GetObjectA), null when it has none or is no unit.
+// (CQNPersistenceUnit::GetObjectA), null when it has none or does not count as a unit.
 // The repository models install it.
 class REPOOBJECTS_API LibraryUnitHost {
  public:

@@ -373,7 +373,7 @@ namespace pm::repocore {
 std::string LibraryTreesTakeQuery(const char* rowQuery) {
   std::string name;
   name.swap(RequestedLibraryQuery());
-  // The row itself is no catalogue query: asked for, it would run again.
+  // The row itself does not count as a catalogue query: asked for, it would run again.
   if (name.empty() || name == "Library Trees") name = rowQuery != nullptr ? rowQuery : "";
   return name;
 }

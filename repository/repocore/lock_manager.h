@@ -18,7 +18,7 @@ using TVRRC = int;
 enum LockType_e : int { kLockNone = 0, kLockE = 1, kLockS = 2, kLockU = 3, kLockX = 4 };
 enum IsolationLevel_e : int { kIsolationNone = 0, kIsolationL = 1, kIsolationC = 2 };
 
-// One lock the server granted; lock id 0 is no lock.
+// One lock the server granted; lock id 0 does not count as a lock.
 struct QNLockInfo {
   DWORD objectId = 0;
   DWORD lockId = 0;

@@ -136,7 +136,7 @@ void CMessage::Display(HWND owner) {
 
 void CMessage::DisplayConnectionLoss(HWND owner) {
   // Marked before the box: its event loop may ask the server again, and
-  // that failure is no second message.
+  // that failure does not count as a second message.
   g_bConnectionLost = true;
   ShowBox(owner);
 }

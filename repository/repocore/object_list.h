@@ -48,7 +48,7 @@ class REPOOBJECTS_API CQNList : public CQNBaseObject {
   // The member at the index (from 0) in chain order; null outside the list.
   // Walking the indexes upwards costs one step each.
   CQNObject* GetAt(int index) override;
-  // A list is no object of the server.
+  // A list does not count as an object of the server.
   using CQNBaseObject::ServerCreate;
   TVRRC ServerCreate() override { return kTvrNotSupported; }
   // Saves the list through a one-list script built against the target

@@ -99,7 +99,7 @@ class SelectListRewriter {
       out_ += Quoted(true);
       return;
     }
-    // A zero byte is no stop character (strchr would find the terminator).
+    // A zero byte does not count as a stop character (strchr would find the terminator).
     while (i_ < n() && !IsSpace(text_[i_]) &&
            (text_[i_] == '\0' || std::strchr(stops, text_[i_]) == nullptr)) {
       out_ += text_[i_++];

@@ -377,7 +377,7 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
     LONG ownNumber = number;
     if (dbms == kDbmsOracle) {
       own = own.size() > 10 ? own.substr(10) : std::string();
-      // The blank after "ORA-nnnnn:" is no part of the text.
+      // The blank after "ORA-nnnnn:" is not part of the text.
       while (!own.empty() && own[0] == ' ') own.erase(0, 1);
       const std::size_t stack = own.find("ORA-06512: ");
       if (stack != std::string::npos && stack > 0) own = own.substr(0, stack);

@@ -248,7 +248,7 @@ void CQNServerConnectDlg::IsOk() {
   bool windows = IsDlgButtonChecked(kIdWindowsAuth) != 0;
   // A type that knows only one login forces the radio buttons; the next type
   // that takes both starts from the user's own choice, not from the forced
-  // one (a file database's system login is no choice of a server login).
+  // one (a file database's system login does not count as a choice of a server login).
   const pm::repodialogs::LoginModes modes = pm::repodialogs::LoginModesOf(dbms, version);
   if (modes == pm::repodialogs::LoginModes::kBoth && m_lastLoginModes != modes)
     windows = m_bStoredWindowsAuth;

@@ -85,7 +85,7 @@ class REPODIALOGS_API CQNLibraryMgrDlg : public CKWDualModeDialog,
   bool LockUser(pm::repodialogs::ScopedObjectLock& lock);
   void Focus(CWnd* control);
 
-  // Texts set by the dialog itself are no edits of the user.
+  // Texts set by the dialog itself do not count as edits of the user.
   bool m_filling = false;
   bool m_inSelect = false;
   bool m_bEditable = false;

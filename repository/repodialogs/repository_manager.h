@@ -134,7 +134,7 @@ class REPODIALOGS_API CQNRepositoryMgrDlg : public CQNDialog {
   int m_nRepositoryCount = 0;
   std::string m_strDatabaseName;
   // The database whose create failed in this dialog: what it left (the
-  // control entry, some tables) is no repository; it is not listed as one
+  // control entry, some tables) does not count as a repository; it is not listed as one
   // and the next Create runs the create again there.
   std::string m_strUnfinished;
   std::unique_ptr<CQNRepositoryServer> m_pServer;

@@ -38,7 +38,7 @@ namespace pm::repodialogs {
 std::string ProposedSaveName(const char* name) {
   std::string text = name != nullptr ? name : "";
   if (text.size() > CQNSaveAsDlg::kNameLimit) text.resize(CQNSaveAsDlg::kNameLimit);
-  // A dot at the very start is no extension: ".xml" stays whole.
+  // A dot at the very start does not count as an extension: ".xml" stays whole.
   while (EndsWithExtension(text)) {
     const std::size_t dot = text.rfind('.');
     if (dot == 0 || dot == std::string::npos) break;
@@ -57,7 +57,7 @@ DWORD ObjectLockSessions(DWORD repository, DWORD objectId) {
       reinterpret_cast<CArray<CString>*>(static_cast<std::uintptr_t>(objectId)), nullptr, 5);
   if (table == 0) return 0;
   // A session whose connection is gone (a program that crashed, a server
-  // restart) holds nobody's work: its lock is no access, and the overwrite
+  // restart) holds nobody's work: its lock does not count as access, and the overwrite
   // deletes the object, which drops it.
   DWORD live = 0;
   for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {

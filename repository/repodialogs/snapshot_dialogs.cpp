@@ -35,7 +35,7 @@ int NextSnapshotNumber(HRTM snapshots) {
     const char* name = rtm_row_val(column, row).AsText();
     if (name == nullptr || name[0] != '[') continue;
     if (number == 0) number = 2;
-    // A number too large for an int is no number of ours.
+    // A number too large for an int does not count as a number of ours.
     const long value = std::strtol(name + 1, nullptr, 10);
     if (value > 0 && value < 99999 && value + 1 > number) number = static_cast<int>(value) + 1;
   }

@@ -532,7 +532,7 @@ void CStdObjectTree::SyncWithServer(int lineToSelect) {
     }
     // The tree places a node after a sibling (it then follows the sibling's
     // whole branch) or first under its parent; a node of the sibling's
-    // branch is no place for it.
+    // branch does not count as a place for it.
     CStdObjectTreeNode* node = MakeNode(row);
     if (!Add(m_map.Level(row) - rootLevel, node, it->second)) {
       delete node;

@@ -231,7 +231,7 @@ void CQNSelectDiffDlg::OnSelChange() {
 }
 
 void CQNSelectDiffDlg::OnDescriptionChange() {
-  // Text the dialog sets is no edit of the user.
+  // Text the dialog sets does not count as an edit of the user.
   if (m_filling) return;
   m_bDescriptionEdited = 1;
   RefreshControls();

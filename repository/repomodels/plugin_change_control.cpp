@@ -582,7 +582,7 @@ void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
   k->Reconcile(s);
   s->Reconcile(k);
   // Undos first: a cancelled record that only puts back what the other
-  // side changed or deleted is no loss and takes no group with it.
+  // side changed or deleted does not count as a loss and takes no group with it.
   s->MarkUndos(k);
   CancelDeletionsTogether(s);
 }
@@ -598,7 +598,7 @@ QNOChangeConsistencyCheckerI* ReportingChecker(CQNRepository* repository, bool f
 
 // Whether the conflict pass cancelled a change of the client's because a
 // stored change of another user conflicts with it (an undo of the other's
-// change is no loss, nor is a value the program gives anew after the merge:
+// change does not count as a loss, nor is a value the program gives anew after the merge:
 // a page's number or revision, a box type).
 bool LosesConflicts(CQNUpdateScript* s) {
   for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
@@ -694,7 +694,7 @@ void NameTheLostChanges(CQNUpdateScript* s, CQNUpdateScript* k) {
   const std::unordered_set<std::string> deleted = DeletedByTheOthers(k);
   std::unordered_set<std::string> named;
   // A value the other user changed that the user's stale copy only puts
-  // back is no change of the user's.
+  // back does not count as a change of the user's.
   // Nor is a value the program gives anew (a page's number): it is no
   // change of the user's by itself.
   auto lost = [k](CQNUpdate* r) {

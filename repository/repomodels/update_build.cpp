@@ -410,7 +410,7 @@ class IdentityIndex {
 // post-image), then, failing that and after a decided difference, the
 // first the class's match semantic accepts. The indexes are made on first
 // use of a pool and class and serve the rest of the build: an object's
-// keys change only once it is paired, and a paired object is no candidate.
+// keys change only once it is paired, and a paired object does not count as a candidate.
 class IdentityPairing {
  public:
   // postObjects: the post-image's walk of every class (order 0x40).

@@ -154,7 +154,7 @@ void CQNUpdateScript::FindConflicts(CQNUpdateScript* other) {
   for (POSITION p = GetHeadPosition(); p != nullptr;) GetNext(p)->m_pConverse = nullptr;
   for (POSITION p = other->GetHeadPosition(); p != nullptr;)
     other->GetNext(p)->m_pConverse = nullptr;
-  // A record the save keeps up itself (a diagram's revision) is no change
+  // A record the save keeps up itself (a diagram's revision) does not count as a change
   // of the user's: it pairs only with the other side's record of the same
   // property, never with a change of the user's (a pair tells the undo
   // marks that it only puts a value back; Reconcile cancels neither side).
@@ -313,7 +313,7 @@ void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
       continue;
     }
     // A value of the client's that only puts back what the other side
-    // changed it from is no change of the client's (the client rewrote an
+    // changed it from does not count as a change of the client's (the client rewrote an
     // object it changed otherwise): it stands against nothing and gives way
     // to the other side's (a client that prefers its own side decides
     // itself).

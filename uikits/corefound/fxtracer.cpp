@@ -79,7 +79,7 @@ std::string LocalTime(const char* format) {
   return buffer;
 }
 
-// A source path is no message text: its '%' must not be taken for inserts,
+// A source path does not count as a message text: its '%' must not be taken for inserts,
 // which would read arguments nobody passed.
 std::string EscapeInserts(const char* text) {
   std::string out;

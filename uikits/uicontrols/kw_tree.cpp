@@ -319,7 +319,7 @@ CKWTreeNode* CKWTree::InsertOrAppend(int level, const char* name, CKWTreeNode* n
   const bool inserting = after != nullptr;
   if (inserting) {
     if (after->m_pTree != this) {
-      // A node of another tree, or one this tree let go of, is no place.
+      // A node of another tree, or one this tree let go of, does not count as a place.
       m_nLastError = 2;
       return nullptr;
     }

@@ -497,7 +497,7 @@ HRESULT ULModelObjectCollection::Add(VARIANT Class, VARIANT ObjectId, IULModelOb
   if (FAILED(hr)) return hr;
   // A name that translates to no class: either the collection's root is
   // gone (names translate only while it is there; any class name tells)
-  // or the name is no class of the type library. Each is said as such.
+  // or the name does not count as a class of the type library. Each is said as such.
   if (classId == PtUCClassId()) {
     hr = ProxyCall<T>([&] {
       if (m_spProxy->GetClassIdByName("ZQModel") == PtUCClassId())

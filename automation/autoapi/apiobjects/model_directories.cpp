@@ -234,7 +234,7 @@ HRESULT ULModelDirectory::DirectoryUnitExists(BSTR Locator, VARIANT_BOOL* pVal) 
 
 ULONG_PTR ULModelDirectory::GetRegistrationId() {
   // Asked at every call; a directory without a provider, or whose provider
-  // fails, is no member.
+  // fails, does not count as a member.
   if (!m_proxy) return 0;
   UlmecProxy::ClearProxyError();
   try {

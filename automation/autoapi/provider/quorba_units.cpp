@@ -161,7 +161,7 @@ void RefuseSecondDecomposition(ZQModel* model) {
         decomposed.emplace_back(found->second, d->meth);
       continue;
     }
-    // The context diagram is its own parent; what it shows is no decomposition.
+    // The context diagram is its own parent; what it shows does not count as a decomposition.
     if (RefValue(diagram, ZQProperty::kParentDiagramRef) == diagram) continue;
     uProp v = ZQNullValue();
     DWORD f = 0;

@@ -87,7 +87,7 @@ long IntegerOf(const VARIANT& v) { return v.vt == VT_I2 ? v.iVal : v.lVal; }
 // A text that is a number whole: blanks, a sign and digits (for a
 // fraction also a decimal point and an exponent), then only blanks to its
 // end; `number` is the number without the blanks. "42 pieces", "7x", "",
-// "-" and "1,5" are no number: a value read from them would be a value the
+// "-" and "1,5" do not count as a number: a value read from them would be a value the
 // script did not give.
 bool NumberSpan(const std::string& text, bool fraction, std::string& number) {
   std::size_t i = 0;
@@ -390,7 +390,7 @@ bool MustName(ZQBase* object, long propertyId) {
 
 // The object a VARIANT names in the writer's model; false refuses. The
 // null forms ("", "0", 0 and the null id) name no object; any other
-// number is no object id.
+// number does not count as an object id.
 bool ReferenceRule(ZQBase* object, const VARIANT& value, ZQBase*& out) {
   out = nullptr;
   ZQModel* model = object ? object->GetModel() : nullptr;
@@ -542,7 +542,7 @@ bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
   else if (value.vt != VT_BSTR || !TextLong(pm::com::BstrToText(value.bstrVal), n))
     return false;
   // Judged before it is cut to the member's width: a year of 70000 is no
-  // year 4464. A 0 clears the member (a date is no date with all three 0),
+  // year 4464. A 0 clears the member (a date does not count as a date with all three 0),
   // but does not leave a date without its day or month.
   if (n != 0 && !JudgeMember(static_cast<int>(member), n)) return false;
   WORD year = ZQDateYear(date);

@@ -102,7 +102,7 @@ TEST_F(SessionTest, TheTransactionIdIsTheUnitTagAndOnlyThatArrayTypeCommits) {
   const BYTE number[4] = {7, 0, 0, 0};
   EXPECT_EQ(std::memcmp(data + 16, number, 4), 0);
 
-  // The same bytes as another array type are no transaction id.
+  // The same bytes as another array type do not count as a transaction id.
   pm::com::Variant signedBytes;
   signedBytes.vt = VT_ARRAY | VT_I1;
   signedBytes.parray = SafeArrayCreateVector(VT_I1, 0, 20);

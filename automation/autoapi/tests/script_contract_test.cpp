@@ -1008,7 +1008,7 @@ TEST_F(ScriptCallsTest, ALocatorOutsideTheCodePageIsRefusedAsWritten) {
 }
 
 // A reference that must name an object refuses each null form with the
-// property and the value; any other number is no object id; an object of
+// property and the value; any other number does not count as an object id; an object of
 // another class is refused with its id; a reference that may be empty
 // takes the null form and the commit keeps it.
 TEST_F(ScriptCallsTest, NullFormsNumbersAndWrongClassesAreRefusedNamingPropertyAndValue) {
@@ -2786,7 +2786,7 @@ TEST_F(ScriptCallsTest, EveryRuleKeepsItsEndsOrRefusesThemAtThePutAndRefusesBeyo
           const auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
           values = {{number(rule->low), text(rule->low), false},
                     {number(rule->high), text(rule->high), false},
-                    // A date's member of 0 clears it (all three 0 are no date).
+                    // A date's member of 0 clears it (all three 0 do not count as a date).
                     {number(rule->low - 1), text(rule->low - 1), dataType != "DT_sDate"},
                     {number(rule->high + 1), text(rule->high + 1), true}};
         } else {

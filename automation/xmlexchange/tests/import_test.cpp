@@ -211,7 +211,7 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
     std::string bytes;
     bool unreadable;      // no XML document: the file and the reason
     std::string message;  // the walk's error, which names the element and its line; the
-                          // reason the file is no document
+                          // reason the file does not count as a document
   } cases[] = {
       {"not well-formed", good.substr(0, good.size() / 2), true, "(line "},
       {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true,

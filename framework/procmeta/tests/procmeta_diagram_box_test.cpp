@@ -225,7 +225,7 @@ TEST_F(DiagramTest, RemovingADiagramTakesItsChildDiagramsAndNodeTrees) {
   GVObject* tree = Create(1009, model);
   ReferRaw(tree, kParentDiagram, parent);
   MBDiagram* stranger = MakeDiagram();
-  ReferRaw(stranger, kDecompositionOf, parent);  // subscribes, but is no child
+  ReferRaw(stranger, kDecompositionOf, parent);  // subscribes, but does not count as a child
   EXPECT_EQ(child->GetParentDiagram(), parent);
 
   const long ids[] = {child->GetId(), grandchild->GetId(), tree->GetId(), stranger->GetId()};

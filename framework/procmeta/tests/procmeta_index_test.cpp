@@ -74,7 +74,7 @@ TEST_F(ProcmetaTest, WithoutAnIndexKeeperTheIndexStays) {
   RootGuard guard(model);
   auto* loneBox = Create<MBBaseObject>(995, nullptr);
   RootGuard boxGuard(loneBox);
-  auto* loneCost = Create<MBBaseObject>(989, model);  // a model is no model component
+  auto* loneCost = Create<MBBaseObject>(989, model);  // a model does not count as a model component
   auto* value = Create<MBBaseObject>(1018, model);    // the base level takes none
   auto* loneColour = Create<MBBaseObject>(996, nullptr);
   RootGuard colourGuard(loneColour);

@@ -393,7 +393,7 @@ TEST_F(ProcmetaTest, DeletingAListEntryClosesTheEntriesNumbers) {
   EXPECT_EQ(Number(entries[0], 927), 0);
   EXPECT_EQ(Number(entries[2], 927), 1);
   EXPECT_EQ(Number(entries[3], 927), 2);
-  // An instance's value is no list entry: its position stays as it is.
+  // An instance's value does not count as a list entry: its position stays as it is.
   GVObject* instance = Instance(model, {3}, false);
   GVObject* value = Ownees(instance, 1018)[0];
   uUdf other{};

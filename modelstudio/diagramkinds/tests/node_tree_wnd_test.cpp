@@ -75,7 +75,7 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
   EXPECT_EQ(gp_cww, m->dgrs[other].ww);
   EXPECT_EQ(g_cww, m->dgrs[other].ww) << "activated";
 
-  // A rubber band is being drawn in the first window with tool 25902.
+  // A rubber band is being drawn in the first window with the arrow tool.
   frame_->SendMessage(WM_COMMAND, 25902, 0);
   ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
   g_digcnt = 3;

@@ -41,7 +41,7 @@ class EditorHost {
 };
 
 // The editor without windows: state bytes only, the core's own re-routing
-// and cut-mark rule, no box number in use, the pointer tool (25900). Hosts
+// and cut-mark rule, no box number in use, the pointer tool (`kCmdPointerTool`). Hosts
 // that fill some calls derive from it and keep the rest.
 class DefaultEditorHost : public EditorHost {
  public:
@@ -110,7 +110,7 @@ void invalid_txt(HWND window, int block);
 void reroute_link_stack(HWND window, int box, int spread);
 void restore_cut_marks(sDiagr* diagrams, int count);
 int i3_boxnum_in_use(sModel* model, int number, int activity);
-// The main frame's current drawing tool (25900 the pointer without a frame).
+// The main frame's current drawing tool (`kCmdPointerTool` without a frame).
 UINT current_drawing_tool();
 // A command posted to the main frame (_hWndFrame); nothing without one.
 void post_frame_command(UINT command);

@@ -1,6 +1,7 @@
 #include "modelstudio/diagramwin/core/window_commands.h"
 
 #include "modelstudio/drawing/core/invalidation.h"
+#include "platform/core/host_slot.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
 
@@ -72,13 +73,7 @@ constexpr BYTE kSquiggle = 0x01;
 }  // namespace
 
 namespace {
-// A host in use and the default that stands in while none is handed over.
-template <class Host, class Default>
-struct HostSlot {
-  Default fallback;
-  Host* current = &fallback;
-  void set(Host* host) { current = host ? host : &fallback; }
-};
+using pm::platform::HostSlot;
 HostSlot<DataUsageDialogHost, NoDataUsageDialog> g_dataUsage;
 HostSlot<BoxCountDialogHost, NoBoxCountDialog> g_boxCount;
 HostSlot<DictionaryEditorHost, NoDictionaryEditors> g_dictionaryEditors;
@@ -89,22 +84,22 @@ HostSlot<ChartCommandHost, NoChartCommands> g_chart;
 HostSlot<ModelCommandHost, NoModelCommands> g_modelCommands;
 }  // namespace
 
-void SetDataUsageDialogHost(DataUsageDialogHost* host) { g_dataUsage.set(host); }
-DataUsageDialogHost& CurrentDataUsageDialogHost() { return *g_dataUsage.current; }
-void SetBoxCountDialogHost(BoxCountDialogHost* host) { g_boxCount.set(host); }
-BoxCountDialogHost& CurrentBoxCountDialogHost() { return *g_boxCount.current; }
-void SetDictionaryEditorHost(DictionaryEditorHost* host) { g_dictionaryEditors.set(host); }
-DictionaryEditorHost& CurrentDictionaryEditorHost() { return *g_dictionaryEditors.current; }
-void SetCostCenterEditorHost(CostCenterEditorHost* host) { g_costCenters.set(host); }
-CostCenterEditorHost& CurrentCostCenterEditorHost() { return *g_costCenters.current; }
-void SetArrowDataEditorHost(ArrowDataEditorHost* host) { g_arrowData.set(host); }
-ArrowDataEditorHost& CurrentArrowDataEditorHost() { return *g_arrowData.current; }
-void SetDiagramWizardHost(DiagramWizardHost* host) { g_wizards.set(host); }
-DiagramWizardHost& CurrentDiagramWizardHost() { return *g_wizards.current; }
-void SetChartCommandHost(ChartCommandHost* host) { g_chart.set(host); }
-ChartCommandHost& CurrentChartCommandHost() { return *g_chart.current; }
-void SetModelCommandHost(ModelCommandHost* host) { g_modelCommands.set(host); }
-ModelCommandHost& CurrentModelCommandHost() { return *g_modelCommands.current; }
+void SetDataUsageDialogHost(DataUsageDialogHost* host) { g_dataUsage.Set(host); }
+DataUsageDialogHost& CurrentDataUsageDialogHost() { return g_dataUsage.Get(); }
+void SetBoxCountDialogHost(BoxCountDialogHost* host) { g_boxCount.Set(host); }
+BoxCountDialogHost& CurrentBoxCountDialogHost() { return g_boxCount.Get(); }
+void SetDictionaryEditorHost(DictionaryEditorHost* host) { g_dictionaryEditors.Set(host); }
+DictionaryEditorHost& CurrentDictionaryEditorHost() { return g_dictionaryEditors.Get(); }
+void SetCostCenterEditorHost(CostCenterEditorHost* host) { g_costCenters.Set(host); }
+CostCenterEditorHost& CurrentCostCenterEditorHost() { return g_costCenters.Get(); }
+void SetArrowDataEditorHost(ArrowDataEditorHost* host) { g_arrowData.Set(host); }
+ArrowDataEditorHost& CurrentArrowDataEditorHost() { return g_arrowData.Get(); }
+void SetDiagramWizardHost(DiagramWizardHost* host) { g_wizards.Set(host); }
+DiagramWizardHost& CurrentDiagramWizardHost() { return g_wizards.Get(); }
+void SetChartCommandHost(ChartCommandHost* host) { g_chart.Set(host); }
+ChartCommandHost& CurrentChartCommandHost() { return g_chart.Get(); }
+void SetModelCommandHost(ModelCommandHost* host) { g_modelCommands.Set(host); }
+ModelCommandHost& CurrentModelCommandHost() { return g_modelCommands.Get(); }
 
 int ContextObjectStartPage(UINT id) { return PageOf(kContextObjectCommands, id); }
 int BoxExplorerStartPage(UINT id) { return PageOf(kBoxExplorerCommands, id); }

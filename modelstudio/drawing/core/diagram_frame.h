@@ -18,7 +18,8 @@ void draw_hdrftr_fields(DrawAt* target, sModel* model, sDiagr* diagram, RECT* ba
                         int first);
 
 namespace pm::drawing {
-// The application's status texts' classification of a status text
-// (CArdel2App::ClassifyStatus): 1 for one of its own texts, with its id.
+// The status texts object's classification of a status text
+// (g_pStatusObject's ClassifyStatus; no text without one): 1 for one of its
+// own texts, with its id.
 int ClassifyStatus(const char* text, int& id);
 }  // namespace pm::drawing

@@ -494,7 +494,7 @@ TEST_F(KeywordDialogTest, RenamesDuplicatesAndDeletionsApplyOnOkOnly) {
   const int d0 = Def(XVUdpDataType::kText, "Owner", {used});
   (void)d0;
   INT_PTR result = RunDialog([&](CUDPCategoryDlg& d) {
-    Edit(d.Editor(), 0, "COST");  // a change of case only is no duplicate
+    Edit(d.Editor(), 0, "COST");  // a change of case only does not count as a duplicate
     box->Answer(IDOK);
     Edit(d.Editor(), 1, "cost");
     EXPECT_EQ(Boxes(), (Rows{"There is already a UDP Keyword with the same name.  Please use "

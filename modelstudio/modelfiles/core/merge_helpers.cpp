@@ -110,7 +110,7 @@ int build_entity_merge_maps(sModel* t, sModel* s, pm::shell::EntityMergeMaps* ma
       }
     } else {
       // The target's entity at the source attribute's entity index must be
-      // regular too; an index beyond the target's table is no match.
+      // regular too; an index beyond the target's table does not count as a match.
       const sEnt* atIndex = EntityAt(t, sa.ent);
       const int owner = sa.ent >= 0 && sa.ent < static_cast<int>(em.size())
                             ? em[static_cast<std::size_t>(sa.ent)]

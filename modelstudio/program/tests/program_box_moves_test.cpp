@@ -672,7 +672,7 @@ std::string PageState(const sModel* m, const sPage* p) {
 }
 
 // A box pressed and let go after one move of the pointer, however far,
-// lands where the pointer took it (the first move is no grace distance);
+// lands where the pointer took it (the first move does not count as a grace distance);
 // the same after a twitch and several moves. Activity > Undo Move after
 // each puts the page back exactly, boxes and arrows. Each drag leaves no
 // arrow through a box.

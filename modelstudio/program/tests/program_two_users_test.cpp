@@ -1706,7 +1706,7 @@ TEST_P(TwoUsersTest, DISABLED_ARenameOnBothSidesBody) {
 // deletes). The edits are those whose consequences reach other objects: a
 // decomposed box deleted with its page, a plain box deleted with its
 // arrows, an arrow deleted, a label moved, a box moved. A page's revision,
-// which the save raises on each page it changes, is no row of the review
+// which the save raises on each page it changes, does not count as a row of the review
 // (PageRevisionTest holds it); a rename changes the names the values here
 // are told by (AnUnchangedSaveAfterARenameWritesNoRow).
 const std::vector<std::vector<std::string>>& OwnSaveCases() {
@@ -1972,7 +1972,7 @@ TEST_P(ChangeAgainstChangeTest, DISABLED_AChildPageAgainstItsParentBoxDeletedBod
            EXPECT_NE(said.find("were not stored"), std::string::npos)
                << "B's deletion not stored is said" << Shown(reviews, said);
            // Said as the window's rows: the box's deletion names it; what
-           // goes with it (its page's borders and boxes) is no line.
+           // goes with it (its page's borders and boxes) does not count as a line.
            EXPECT_NE(said.find("Delete XVBox Ship goods"), std::string::npos)
                << Shown(reviews, said);
            // The box type the deletion took from its activity goes with the

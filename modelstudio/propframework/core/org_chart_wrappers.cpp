@@ -128,7 +128,7 @@ void CXVOrgChartDiagWrapper::SetIncludeTitle(int value) {
 
 void CXVOrgChartDiagWrapper::SetBoxContents(int value) {
   if (!m_pDiagram || !Tree()) return;
-  // Bit 1 is no box content; the bits outside 2, 4 and 8 stay.
+  // Bit 1 does not count as a box content; the bits outside 2, 4 and 8 stay.
   const BYTE kept = static_cast<BYTE>(Tree()->dispflags & ~kBoxContentBits);
   Tree()->dispflags = static_cast<BYTE>(kept | (value & ~1));
 }

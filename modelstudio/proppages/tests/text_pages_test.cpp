@@ -219,7 +219,7 @@ TEST_F(TextPagesTest, UnitOfWorkZoomEditorsAreNamedAfterTheirTexts) {
 
 TEST_F(TextPagesTest, UnitOfWorkFactsEditedInTheZoomEditorAreStoredWithTheOtherThree) {
   Fake<FakeName, FakeUOW> wrapper;
-  // Empty texts, so that showing them is no change of the edits.
+  // Empty texts, so that showing them does not count as a change of the edits.
   wrapper.objects = wrapper.facts = wrapper.description = wrapper.constraints = "";
   CXVUOWPropPage page;
   CXVPropertySheet sheet(&wrapper, 14127, 34000);

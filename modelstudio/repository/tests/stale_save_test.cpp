@@ -302,7 +302,7 @@ class StaleSaveTest : public StoredFlowTest {
   // makes and drops the logins and hands the repository to its owner.
   void UsePlainLogins();
   void DropPlainLogins();
-  // The connection's login is no superuser: it writes the models' tables as
+  // The connection's login does not count as a superuser: it writes the models' tables as
   // a writer of the repository, and not the users' rights.
   void ExpectPlainLogin() {
     const std::string role =
@@ -604,7 +604,7 @@ class StaleSaveTest : public StoredFlowTest {
         << "A's deletion stays: " << listed;
     const std::string shipMoved = "box Ship goods at " + std::to_string(movedTo) + " plain";
     // Without the rename nothing of B's conflicts with A's: B's save is
-    // stored whole, and B's stale copy of what A deleted is no change of
+    // stored whole, and B's stale copy of what A deleted does not count as a change of
     // B's, so no conflict window comes for it.
     if (!renameDeleted) {
       EXPECT_FALSE(receiveKept) << listed;

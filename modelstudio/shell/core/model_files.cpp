@@ -101,7 +101,7 @@ std::string NameOfPath(const std::string& path) {
 int OpenChosenModelFile(const std::string& path) {
   RememberFolder(path);
   switch (FileKindOf(path)) {
-    // The opener's own answer: a refused file is no open.
+    // The opener's own answer: a refused file does not count as an open.
     case FileKind::Idl:
       return CurrentIdlOpenHost().openIdl(path) ? 1 : 0;
     case FileKind::Xml:

@@ -32,7 +32,7 @@ int RunTestInChild(const std::string& filter, std::uint64_t file_size_limit, std
 
 // Runs body with the rights of a plain user, so that a check of a refused
 // write means something under the superuser too (who writes anywhere): when
-// this process is no superuser, body runs here; else it runs in a forked
+// this process does not count as a superuser, body runs here; else it runs in a forked
 // child that first drops to the unprivileged user and group 65534 ("nobody",
 // no other groups), and a check that fails there fails the current test.
 // The child's changes stay in the child. What body uses must be reachable for

@@ -43,7 +43,7 @@ TEST(FolderOf, CutsBeforeTheLastSeparatorOfEitherKind) {
 }
 
 // A file found as the file layer opens it: either separator, any case; a
-// folder exists but is no file; the last error a caller set stays.
+// folder exists but does not count as a file; the last error a caller set stays.
 TEST(PathExists, FindsFilesAndFoldersAsTheFileLayerOpensThem) {
   const fs::path file = pm::test::WriteTempFile("paths/Sub/Model.xv1", "x");
   const std::string root = (pm::test::TempDir() / "paths").string();

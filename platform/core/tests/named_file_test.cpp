@@ -108,7 +108,7 @@ TEST(NamedFile, APipeOrSocketIsRefusedAtOnceByEveryReader) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-// A pipe is no file to replace: a save onto its name (after the dialog's
+// A pipe does not count as a file to replace: a save onto its name (after the dialog's
 // replace question) is refused and the pipe stays; a missing name may be
 // written.
 TEST(NamedFile, APipeIsNeverReplacedByASave) {

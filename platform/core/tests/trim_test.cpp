@@ -44,7 +44,7 @@ TEST(Trim, CutsOnlyTheNamedCharactersFromTheEnds) {
     EXPECT_EQ(TrimView(c.text, c.chars), c.both);
     EXPECT_EQ(TrimRight(c.text, c.chars), c.right);
     EXPECT_EQ(TrimRightView(c.text, c.chars), c.right);
-    // A text with a zero byte inside is no C string to compare against.
+    // A text with a zero byte inside does not count as a C string to compare against.
     if (c.chars.find('\0') == std::string_view::npos) {
       EXPECT_EQ(TrimLeft(c.text, c.chars), c.left);
       EXPECT_EQ(TrimLeftView(c.text, c.chars), c.left);

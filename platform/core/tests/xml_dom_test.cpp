@@ -111,7 +111,7 @@ TEST(XmlDomTest, SaysWhyADocumentIsRefusedWithItsElementAndLine) {
       {"<a k=1/>", "an attribute is not written name=\"value\" once in its tag (line 1)"},
       {"<?xml version=\"1.0\" encoding=\"X-NONE\"?><a/>",
        "the document declares an encoding this program cannot read (line 1)"},
-      // A Latin-1 byte where no encoding is declared is no control character.
+      // A Latin-1 byte where no encoding is declared does not count as a control character.
       {"<a>\n<b>caf\xE9</b></a>",
        "bytes that are no UTF-8 text, and the document declares no encoding (text in another "
        "code page, such as Latin-1, needs its encoding declared in the first line), inside <b> "

@@ -497,7 +497,7 @@ TEST_F(MdiAppTest, AcceleratorKeyRunsItsCommandThroughPreTranslate) {
   ASSERT_FALSE(Log().empty());
   EXPECT_EQ(Log().front(), "app new");
   EXPECT_EQ(app_->DocTemplates().front()->Documents().size(), 2u);
-  // The plain key is no accelerator.
+  // The plain key does not count as an accelerator.
   Log().clear();
   QKeyEvent plain(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
   QApplication::sendEvent(view, &plain);

@@ -68,7 +68,7 @@ TEST(TrackRubberBand, ReleaseEndsWithTheRectangleAndEscapeCancels) {
   EXPECT_FALSE(TrackRubberBand(&w, {20, 30}, &untouched));
   EXPECT_TRUE(Same(untouched, RECT{1, 2, 3, 4}));
 
-  // Released where it started: an empty rectangle is no rubber band.
+  // Released where it started: an empty rectangle does not count as a rubber band.
   Post(&w, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(TrackRubberBand(&w, {20, 30}, &r));
 }

@@ -151,7 +151,7 @@ TEST_F(SpellTest, ChangeAllAndIgnoreAllAskOnceAndLastForOneCheck) {
   SpellCheckCEdit(nullptr, edit.hwnd);
   EXPECT_EQ(edit.text, "world xyz world xyz");
   EXPECT_EQ(asked_.size(), 2u);
-  EXPECT_EQ(LastStats().errors, 3u);  // an ignored word is no error again
+  EXPECT_EQ(LastStats().errors, 3u);  // an ignored word does not count as an error again
   EXPECT_EQ(LastStats().changed, 2u);
   // The session words are forgotten after the check.
   asked_.clear();

@@ -247,7 +247,7 @@ int CGenCSVTarget::Generate() {
   m_bWriteFailed = false;
   const int written = WriteSections();
   const bool closed = CloseFiles();
-  // A short file (a full disk, a failed close) is no report.
+  // A short file (a full disk, a failed close) does not count as a report.
   if (m_bWriteFailed || !closed) {
     const CString text =
         pm::rptdesigner::FormatMessageText(pm::rptdesigner::kCannotOpenForReader, path, "TEXT");

@@ -717,7 +717,7 @@ class CtLibServerModule final : public ServerModule {
                        static_cast<int>(r.length), r.column, r.indicator);
   }
   DoubleBind DoubleBinding() const override { return DoubleBind::kRefused; }
-  // A null indicator or a text of blanks only is no value.
+  // A null indicator or a text of blanks only does not count as a value.
   bool BoundTextIsNull(const std::string& text, SqlIndicator indicator) const override {
     return indicator == -1 || text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
   }

@@ -244,7 +244,7 @@ TEST_F(AsciiDriverTest, ConnectionsAndTheLifeCycleCalls) {
   EXPECT_EQ(api.Cleanup(), 0);
   EXPECT_EQ(api.Cleanup(), 0);
   EXPECT_EQ(api.Init(0), 0);
-  // A closed database is no connection's any more.
+  // A closed database no longer belongs to a connection.
   EXPECT_EQ(api.CloseDatabase(db), 0);
   db = nullptr;
   EXPECT_EQ(api.GetInfo(&connection), nullptr);

@@ -115,7 +115,7 @@ TEST(BridgeValueText, TextThatIsNoValueGivesZeroMembers) {
     EXPECT_TRUE(ParseRectText(c.text) == zeroRect);
     EXPECT_TRUE(ParseFontText(c.text) == zeroFont);
   }
-  // A number outside 32 bits is no member value.
+  // A number outside 32 bits does not count as a member value.
   EXPECT_TRUE(ParsePointText("99999999999\n1\n") == POINT{});
   // Members read before the text breaks off are kept, the rest stay zero.
   RECT partly = ParseRectText("4\n5\nx\n");

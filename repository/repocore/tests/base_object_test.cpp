@@ -44,7 +44,7 @@ TEST_F(BaseObjectTest, TwinsPairBothWaysAndDestructionBreaksThePair) {
   EXPECT_EQ(b->GetTwin(), a);
   Release(a);
   EXPECT_EQ(b->GetTwin(), nullptr);
-  // Unpairing from one side, and a non-base object is no twin.
+  // Unpairing from one side, and a non-base object does not count as a twin.
   auto* c = new CQNBaseObject(5, "c", nullptr, 3);
   b->SetTwin(c);
   auto* plain = new TestObject(5, "plain");

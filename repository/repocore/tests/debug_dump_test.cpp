@@ -175,7 +175,7 @@ TEST_F(DebugDumpTest, ChannelsIndentTimeAndAccumulate) {
             "\n----\nall\nAccumulator-b: 2 seconds 2 milliseconds"
             "\n----\nzero\nAccumulator-a: 0 seconds 0 milliseconds"
             "\n----\nzero\nAccumulator-b: 0 seconds 0 milliseconds");
-  // A key that names a path is no channel file.
+  // A key that names a path does not count as a channel file.
   ddc->SetChannel("../x", true, true);
   EXPECT_FALSE(fs::exists(state_ / "x"));
 }

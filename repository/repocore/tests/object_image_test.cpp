@@ -450,7 +450,7 @@ TEST_F(ImageTest, DiagnosePublishesOneDefectPerPropertyWithMissingValues) {
   EXPECT_EQ(d.GetRepairCodes()[0], 21757u);
   EXPECT_EQ(d.GetRepairDescriptions()[0], "Clear Dom 'DO Reference Object' property");
   EXPECT_EQ(d.GetRepairParameters()[0], kReference);
-  // A number property with the same values is no defect.
+  // A number property with the same values does not count as a defect.
   Obj n("N", 1, kThing);
   n.SetPhysicalProp(kWidth, DWORD{5}, 0, 1);
   n.Diagnose();

@@ -94,7 +94,7 @@ TEST(SafeString, TrimRemovesWhiteSpaceOnTheSidesAskedFor) {
   CQNSafeString blanks(0, "   ");
   blanks.Trim(1, 1);
   EXPECT_EQ(blanks, "");
-  // Bytes above 127 are no white space, whatever the locale.
+  // Bytes above 127 do not count as white space, whatever the locale.
   CQNSafeString high(0, "\xa0x\xa0");
   high.Trim(1, 1);
   EXPECT_EQ(high, "\xa0x\xa0");

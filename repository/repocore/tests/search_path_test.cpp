@@ -141,7 +141,7 @@ TEST_F(SearchPathTest, AListStepWalksItsRowsAndThenLetsGoOfTheTable) {
   EXPECT_TRUE(list->Advance());
   EXPECT_FALSE(list->Advance());
   EXPECT_EQ(walker->GetList(), 0u);
-  // An empty list is no list; a row without an object passes nothing.
+  // An empty list does not count as a list; a row without an object passes nothing.
   EXPECT_FALSE(list->SetList(ObjectList({})));
   ASSERT_TRUE(list->SetList(ObjectList({0})));
   EXPECT_FALSE(list->PassTo(object.get()));
@@ -177,7 +177,7 @@ TEST_F(SearchPathTest, AcceptFeedsTheStepFromTheFirstValueOfTheRow) {
   EXPECT_EQ(object->GetCurrentObject(), target);
   EXPECT_TRUE(object->GetValue(value));
   EXPECT_EQ(value, target->GetHandle());
-  // A plain object is no base object: the step holds nothing.
+  // A plain object does not count as a base object: the step holds nothing.
   auto* plain = new TestObject(5, "plain");
   EXPECT_TRUE(object->SetObject(plain));
   EXPECT_EQ(object->GetCurrentObject(), nullptr);

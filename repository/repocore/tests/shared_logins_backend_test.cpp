@@ -2045,7 +2045,7 @@ TEST_F(SharedLoginsTest, EveryProfileDoesItsWorkThroughTheProgramsCalls) {
 
 // A viewer holds, at session level, the advisory key of every procedure
 // family (as any login may take one): a modeller still connects, opens and
-// saves at once, and the family's own lock is no row a member may read or
+// saves at once, and the family's own lock does not count as a row a member may read or
 // lock.
 TEST_F(SharedLoginsTest, AViewersHeldKeysStopNoConnectOrSave) {
   MakeMaster();

@@ -118,7 +118,7 @@ TEST_P(AppBaseBackendTest, LockedModelsAreListedAsPathsOneLineEach) {
   // update lock: both are the login's open models.
   ASSERT_EQ(QNObjectLock(101, &lock1, 1, 1), 1);
   ASSERT_EQ(QNObjectLock(102, &lock2, 3, 1), 1);
-  // A shared lock (a read under way) is no open model: not listed.
+  // A shared lock (a read under way) does not count as an open model: not listed.
   ASSERT_EQ(QNObjectLock(103, &lock3, 2, 1), 1);
   EXPECT_EQ(app_->GetLockedDiagramList(repo_->GetHandle(), text), 1);
   const std::string prefix = "Quillon://";

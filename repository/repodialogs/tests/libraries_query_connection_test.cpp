@@ -71,7 +71,7 @@ TEST_P(QueryConnectionLibraryTest, ANewLibraryGetsItsLineAtOnce) {
             (std::vector<std::string>{"Archive", "Orders", "Sales"}));
 }
 
-// A library that holds models before the new one: its branch is no place
+// A library that holds models before the new one: its branch does not count as a place
 // for the new line, which follows the whole branch at the library's level,
 // whether the user opened the branch or not; the lines are those a dialog
 // opened afterwards shows.

@@ -52,7 +52,7 @@ TEST_P(SaveAsTest, NamesTypedRefusedAndOverwritten) {
   };
   const std::vector<Case> cases = {
       {" Fresh ", {}, false, "Lib 7 40 | Fresh 0"},
-      // Quotes and semicolons are no forbidden characters: taken as typed.
+      // Quotes and semicolons do not count as a forbidden characters: taken as typed.
       {"O'Brien; draft", {}, false, "Lib 7 40 | O'Brien; draft 0"},
       {"a.b", {IDOK}, true, ""},
       {"Orders", {IDNO}, true, ""},

@@ -75,7 +75,7 @@ TEST_F(FlatFunctionsTest, ListsObjectsAndCreatesFollowTheGuards) {
   auto* member = new TestObject(7, "m", CQNObject::Deref(list, kAnyClass));
   EXPECT_EQ(QNObjectSize(list), 1);
 
-  // A repository is no list: 22 and the list is unchanged.
+  // A repository does not count as a list: 22 and the list is unchanged.
   EXPECT_EQ(QNListAppend(repository->GetHandle(), list), 22);
   EXPECT_EQ(QNListAppend(list, repository->GetHandle()), 22);
   EXPECT_EQ(QNObjectSize(list), 1);

@@ -412,7 +412,7 @@ TEST_F(BuildTest, SubmodelingMakesNoCreateForModelClassObjects) {
 
 TEST_F(BuildTest, AUnitWithoutResolverAnswers2WithNoRecord) {
   HashUnit* post = Unit({{"A", 0}});
-  // The pre-image is no unit at all.
+  // The pre-image does not count as a unit at all.
   std::vector<Probe*> pre = Image({{"A", 1}});
   ExpectBoxes(1);
   EXPECT_EQ(Build(Root(roots.size() - 1), post), 2);

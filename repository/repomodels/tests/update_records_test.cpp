@@ -45,7 +45,7 @@ TEST_F(RecordsTest, KindsHaveTheirKeysOperationsAndClasses) {
     EXPECT_NE(cases[i].record->GetHandle(), 0u);
     EXPECT_EQ(CQNUpdate::FromHandle(cases[i].record->GetHandle()), cases[i].record.get());
   }
-  // A record's handle is no object handle, and dies with the record.
+  // A record's handle does not count as an object handle, and dies with the record.
   const DWORD handle = cases[0].record->GetHandle();
   EXPECT_EQ(pm::repocore::Handles().Find(handle), nullptr);
   cases.clear();

@@ -192,7 +192,7 @@ void UpgradeApp::Exit() {
 
 std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const size_t n = argument.size();
-  // A folder is no file to convert, whatever its name ends in.
+  // A folder does not count as a file to convert, whatever its name ends in.
   std::string path = argument;
   if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
     path = path.substr(1, path.size() - 2);
@@ -286,7 +286,7 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
     return FALSE;
   };
   const bool old = revision < 53;
-  // A revision above the newest is no model file this program knows: the
+  // A revision above the newest does not count as a model file this program knows: the
   // load said so, and nothing is written.
   if (revision > g_datarev) return fail();
   if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return fail();

@@ -95,7 +95,7 @@ int CommDlgError(DWORD code);
 // Offers the converted (or, from revision 53 on, the unchanged) file for
 // saving and writes it where the user chooses. FALSE when an old file did
 // not load. *failed is set when the file was refused or its copy or
-// conversion could not be written (a cancelled save is no failure).
+// conversion could not be written (a cancelled save does not count as a failure).
 BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded, short revision,
                     const RunDialogs& dialogs, bool* failed = nullptr);
 // The Continue button: the command-line files, each in turn, or (none

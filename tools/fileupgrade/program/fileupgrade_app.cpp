@@ -65,7 +65,7 @@ BOOL CFileUpgradeApp::InitInstance() {
   if (!core_.Start()) return FALSE;
   m_pszHelpFilePath = core_.HelpFile();
   pm::fileupgrade::SetParagraphDialog(&pm::fileupgrade::AskParagraphConversion);
-  // Each argument is a file of its own (a blank in a name is no break);
+  // Each argument is a file of its own (a blank in a name does not count as a break);
   // without arguments of their own, the line set for the program is one.
   std::vector<std::string> given = m_args;
   if (given.empty() && !m_lpCmdLine.empty()) given.push_back(m_lpCmdLine);

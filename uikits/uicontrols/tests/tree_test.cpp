@@ -103,7 +103,7 @@ TEST_F(TreeTest, ErrorCodesOfInsertionSearchAndRemoval) {
     EXPECT_TRUE(c.call());
     EXPECT_EQ(t.GetLastError(), c.error);
   }
-  // A reference node of another tree is no place to insert.
+  // A reference node of another tree does not count as a place to insert.
   CKWTree other;
   CKWTreeNode* foreign = other.Add(1, "Foreign", 9);
   EXPECT_EQ(t.Add(1, "X", 0, foreign), nullptr);

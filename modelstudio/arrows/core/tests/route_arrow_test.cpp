@@ -295,7 +295,7 @@ TEST_F(RouteArrowTest, LeftToLeftColumnBesideTheFurtherLeftBox) {
 // 5,001st pass never builds.
 // The U's column starts at 290 and moves left by 5 while the wide box
 // (grown by 5) covers it: past 5,000 passes the search gives up, and a
-// free column off the page is no column either.
+// free column off the page does not count as a column either.
 TEST_F(RouteArrowTest, LaneSearchTakesNoLaneOffThePageNorPastFiveThousandPasses) {
   for (const int blocked : {10, 59, 4999, 5000}) {
     SCOPED_TRACE(blocked);

@@ -1,6 +1,6 @@
 #pragma once
 // The property-sheet wrapper of an activity shown in a node tree. Node tree
-// boxes are no boxes of a diagram page, so the wrapper works on the
+// boxes do not count as boxes of a diagram page, so the wrapper works on the
 // activity record alone (its box index is always -1) and lays the tree out
 // again after a change.
 #include <string>

@@ -185,7 +185,7 @@ TEST_F(BorderIcomTest, MarkBorderIcomSearchesInItsSideOrder) {
   Build({});
   OnChild();
   clear_icom_codes();
-  // Side 7 is no side; a side with no suitable segment answers 1.
+  // Side 7 does not count as a side; a side with no suitable segment answers 1.
   EXPECT_EQ(mark_border_icom(nullptr, 7, 1, 0), 7);
   const sPage* p = ChildPage();
   const int b = p->nets[p->links[p->hsegs[p->nhsegs - 1].lnk].net].icom;

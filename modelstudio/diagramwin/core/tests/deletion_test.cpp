@@ -152,7 +152,7 @@ TEST_F(DeletionTest, MoveRenameLeavesTheRebindingToTheWindowsHost) {
 TEST_F(DeletionTest, MoveRenameWithNothingSelectedDoesNothing) {
   Boxes(2);
   Link01();
-  page()->hsegs[0].live = 3;  // a selected arrow alone is no box
+  page()->hsegs[0].live = 3;  // a selected arrow alone does not count as a box
   delete_command(OpenWindow(), 1);
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(page()->nhsegs, 1);

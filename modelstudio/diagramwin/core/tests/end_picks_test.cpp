@@ -191,7 +191,7 @@ TEST_F(EndPicksTest, BoxPicksTakeASideAndKeepTheOtherEndsActivity) {
   EXPECT_EQ(g_sinkact, 1);
   EXPECT_EQ(g_sourceact, 0);  // kept through the sink pick
   EXPECT_EQ(x, 400);
-  // An IDEF0 left side is no source.
+  // An IDEF0 left side does not count as a source.
   g_substate = 1;
   g_sinkact = -1;
   g_sourceact = -1;

@@ -316,7 +316,7 @@ TEST_F(OffpageTest, AStubThatRefersBackAlreadyIsLeftAlone) {
   EXPECT_EQ(P(target_)->hsegs[0].labd, 0x26);
   EXPECT_TRUE(pm::test::Invalidations(window_).empty()) << "nothing repainted";
   ExpectGlobalsBack();
-  // A reference to another activity is no back reference: a stub is made.
+  // A reference to another activity does not count as a back reference: a stub is made.
   const int otherDiagram = NewTarget();
   add_offpage_border_stub(m_, target_, otherDiagram, 3, 0.5, arrow_);
   EXPECT_EQ(P(target_)->nhsegs, 2);

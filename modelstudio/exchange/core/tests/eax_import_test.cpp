@@ -111,7 +111,7 @@ TEST_F(EaxRollBackTest, RejectedReportRestoresWithoutAMessage) {
 
 TEST_F(EaxTest, FailedImportIntoAModelWithoutEntitiesLeavesNone) {
   Empty();
-  // No slots in the data-usage tables either: an empty snapshot is no error.
+  // No slots in the data-usage tables either: an empty snapshot does not count as an error.
   m_->assocs = static_cast<sAssoc*>(farzfree(m_->assocs));
   m_->cruds = static_cast<sCrud*>(farzfree(m_->cruds));
   m_->iruns = static_cast<sIrun*>(farzfree(m_->iruns));
@@ -448,7 +448,7 @@ TEST_F(EaxTest, AsNewFoldKeepsOneOfTwoSameNamedAttributes) {
   file.DataModel(kDm, "Sales");
   file.Entity(Id(1, 1), "Customer");
   ScopedService<ScriptedMessageBox> box;
-  box->Answer(IDOK);  // 13065: the fold is no report line
+  box->Answer(IDOK);  // 13065: the fold does not count as a report line
   EXPECT_EQ(Import(file), 1);
   g_mrgasnew = 0;
   EXPECT_EQ(m_->nents, 1);

@@ -18,7 +18,7 @@ inline constexpr int kBoxExternals = 2;
 inline constexpr int kBoxReferents = 3;
 inline constexpr int kBoxJunctions = 4;
 
-// One arrow list per activity-table entry; an empty list is no list. The
+// One arrow list per activity-table entry; an empty list does not count as a list. The
 // lists are in arrow-name order, each arrow once.
 using ObjectArrowLists = std::vector<std::vector<int>>;
 

@@ -36,7 +36,7 @@ TEST_F(MethodListsTest, IDEF0ListsUnusedActivitiesAndAnFeoEveryOtherActivity) {
   const int drill = Rec(m, "Drill");
   Rec(m, "Spare");
   Rec(m, nullptr);        // unnamed: never listed
-  Rec(m, "Store", 4, 4);  // a data store is no activity
+  Rec(m, "Store", 4, 4);  // a data store does not count as an activity
   const int held = Rec(m, "Held");
   Box(m, d1, cut);
   Box(m, d1, drill);

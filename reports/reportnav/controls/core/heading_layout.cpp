@@ -247,7 +247,7 @@ CHeadingLayout::MouseResult CHeadingLayout::OnMouseMove(int x, int y, int barHei
   }
   if (y > m_titleHeight && m_resize) {
     const int b = FindBoundary(x);
-    // Leaving every boundary ends the hover, so a later press is no resize.
+    // Leaving every boundary ends the hover, so a later press does not count as a resize.
     m_overBoundary = b != 0;
     if (b != 0) {
       m_boundary = b;

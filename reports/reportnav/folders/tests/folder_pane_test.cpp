@@ -129,7 +129,7 @@ TEST_F(FolderPaneTest, SelectingAReportShowsItsDescriptionAndTheCommandsFollowTh
   EXPECT_EQ(heading, title);
   EXPECT_EQ(pane_->DescriptionView()->Text().GetText(), text);
   EXPECT_EQ(pane_->GetSelectedNode(), costs);
-  // A report is no folder: it cannot become the root.
+  // A report does not count as a folder: it cannot become the root.
   struct Probe : CCmdUI {
     BOOL on = -1;
     void Enable(BOOL b) override { on = b; }

@@ -313,7 +313,7 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     g.SetTopIndex(std::max(0, first - 3));
     QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(first, 0));
     QTest::keyClick(Grid(), Qt::Key_Down);
-    EXPECT_EQ(set->SelectedCount(), 0);  // the new-row line is no row
+    EXPECT_EQ(set->SelectedCount(), 0);  // the new-row line does not count as a row
     const int top = g.GetTopIndex();
     QTest::keyClick(Grid(), Qt::Key_Down);
     EXPECT_EQ(set->SelectedCount(), 0);

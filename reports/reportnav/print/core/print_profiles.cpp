@@ -97,7 +97,7 @@ void FillDefaultRow(HRTM table, HRTMROW row) {
 }
 
 // Every setting column holds texts where texts belong and numbers where
-// numbers do; a table that does not is no profile table.
+// numbers do; a table that does not does not count as a profile table.
 bool HasUsableColumns(HRTM table) {
   for (const ProfileColumn& wanted : kProfileColumns) {
     const int column = ProfileColumnIndex(table, wanted.name);

@@ -222,7 +222,7 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
     ExportCell& cell = cells[i];
     const RtmCell& read = reads[i];
     const LONG c = column.column;
-    // A plain text column is no row-number column: its value is the table's.
+    // A plain text column does not count as a row-number column: its value is the table's.
     const bool isNull =
         whole ? (read.flags & RTM_FLAG_NULL) != 0 : valid && rtm_is_null(c, handle) != 0;
     RtmValue& value = cell.value;

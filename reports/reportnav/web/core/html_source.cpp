@@ -472,7 +472,7 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   if (!reader(source, &text, 0, '>', &len) || len <= 0) return kTokenSyntaxError;
   std::string tag(text, static_cast<size_t>(len));  // with its '>'
   // A NUL byte in a tag makes no name or attribute that could be written
-  // and read again: such a source is no HTML.
+  // and read again: such a source is not HTML.
   if (tag.find('\0') != std::string::npos) return kTokenSyntaxError;
   bool endTag = false;
   if (tag[0] == '/') {

@@ -740,7 +740,7 @@ int CGenRTFTarget::Generate() {
                      WriteEndDocument() != 0;
   const bool closed = m_pOutput->Close();
   m_pOutput.reset();
-  // A short document (a full disk, a failed close) is no report.
+  // A short document (a full disk, a failed close) does not count as a report.
   if (m_bWriteFailed || !closed) {
     AfxMessageBox(message.c_str(), MB_OK);
     return 0;

@@ -773,7 +773,7 @@ TEST_P(CallSetBackend, ADefinitionChangedInTheCallersTransactionRunsAtTheNextCal
 }
 
 // Within the caller's transaction, calls that alternate between procedures
-// read each definition once (a definition read is no definition change).
+// read each definition once (a definition read does not count as a definition change).
 // The login is kept, and read again after a statement that names a role.
 TEST_P(CallSetBackend, AlternatingCallsReadEachDefinitionOnceAndTheLoginFollowsTheRole) {
   const fs::path state = pm::test::TempDir() / "state";

@@ -254,7 +254,7 @@ TEST_F(InformixCalls, CommentsAloneAreNotSentALineCommentBeforeASelectIs) {
   EXPECT_EQ(ExecuteAppServerCommand(conn_, "-- note\nSELECT 1", 0), 0);
   ASSERT_EQ(odbc_.prepared.size(), 1u);
   EXPECT_EQ(odbc_.prepared[0], "-- note\nSELECT 1");
-  // For other kinds a brace is no comment, a block comment is.
+  // For other kinds a brace does not count as a comment, a block comment is.
   HSQL other = RecordOf(173);
   EXPECT_EQ(ExecuteAppServerCommand(other, "/* c */ -- d\n\t", 0), 3);
   serverCleanup(&other);

@@ -106,7 +106,7 @@ TEST_F(InformixTest, RowsAndTheirEndWithoutAReport) {
   }
   EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{7, "  Ann"}, {-3, "(null)"}}));
   EXPECT_EQ(serverCommandEnd(conn), 0);
-  EXPECT_TRUE(seen_.texts.empty());  // the end of the rows is no error
+  EXPECT_TRUE(seen_.texts.empty());  // the end of the rows does not count as an error
   EXPECT_TRUE(box_->Calls().empty());
   // A failing statement is reported with the bridge's text.
   bridge_.execResult = 2;

@@ -213,7 +213,7 @@ TEST_F(TargetsTest, CsvQuotesCellsAndHeadingsAndPythonReadsThemBack) {
             "['Name', 'Note, with comma']\n['a&b', 'x,\"y\"\\nz']\n['&lt;', '<']\n"
             "[\"'\", '\\xe9']\n['   ', '']\n");
   // Under suppression a value equal to the one above leaves its field empty.
-  // A null cell repeats a null above it only; a value after a null is no repeat.
+  // A null cell repeats a null above it only; a value after a null does not count as a repeat.
   CReport* repeats = MakeReport(
       MakeTable({"K", "V"},
                 {{"a", "1"}, {"a", "2"}, {nullptr, "2"}, {nullptr, "3"}, {"a", "3"}, {"b", "3"}}));

@@ -125,7 +125,7 @@ TEST_F(ReportNodeTest, ARunUnderASubjectAreaGetsItsIdsInOrder) {
   ASSERT_EQ(copy->Execute(), 1);
   EXPECT_EQ(frame_.runParameters.back(),
             (std::vector<std::string>{"%SubjectAreaId=300", "%DiagramId=200", "%LibraryId=100"}));
-  // A run in the repository branch is no run-report operation.
+  // A run in the repository branch does not count as a run-report operation.
   for (CFolderOp* op : FolderScript()->Operations()) EXPECT_NE(op->Code(), FOLDER_OP_RUN_REPORT);
 
   CBrowseNode* original = At("General/Subject Area Reports/Sales");

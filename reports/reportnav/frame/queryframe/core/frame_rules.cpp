@@ -92,7 +92,7 @@ Placement ReadPlacement(const std::string& text, bool reopening, SIZE screen, in
   Placement p;
   const std::vector<long> v = ParseIntList(text);
   bool valid = false;
-  // A corner beyond what a window coordinate holds is no placement (it would
+  // A corner beyond what a window coordinate holds does not count as a placement (it would
   // read as another number).
   const auto fits = [](long value) {
     return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();

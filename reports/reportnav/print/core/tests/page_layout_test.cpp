@@ -220,7 +220,7 @@ TEST_F(PageLayoutTest, MasterDetailMakesOneDetailTableJobPerLine) {
     EXPECT_EQ(detail->Options() & kOptPresentations, kOptTabular);
     EXPECT_EQ(detail->ReportArea().left, job->PrintableArea().left);
   }
-  // The last line's column is no master field: it prints in the last table.
+  // The last line's column does not count as a master field: it prints in the last table.
   EXPECT_EQ(job->SubJobs().back()->ColumnSubset()[2], 1);
 }
 

@@ -218,7 +218,7 @@ TEST_F(WebPageTest, ViewAndRanges) {
   EXPECT_TRUE(page->ViewInBrowser());
   pm::platform::ResetDocumentOpener();
   // One element's range: the element up to the next listed sibling (a
-  // text run is listed; text is no text-level sibling to take in before).
+  // text run is listed; text does not count as a text-level sibling to take in before).
   CHtmlElement* table = page->FindElement(kTagTable, 0);
   std::string text;
   ASSERT_TRUE(page->GetHtml(table, text));
