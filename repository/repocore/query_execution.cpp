@@ -143,6 +143,54 @@ std::size_t StatementEnd(const std::string& text) {
   return at;
 }
 
+}  // namespace
+
+std::string WithoutComments(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    std::size_t next = at + 1;
+    if (text.compare(at, 2, "--") == 0) {
+      const std::size_t end = text.find('\n', at);
+      out += end == std::string::npos ? " " : "\n";
+      at = end == std::string::npos ? text.size() : end + 1;
+      continue;
+    }
+    if (text.compare(at, 2, "/*") == 0) {
+      const std::size_t end = text.find("*/", at + 2);
+      out += ' ';
+      at = end == std::string::npos ? text.size() : end + 2;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      const std::size_t end = text.find(c, at + 1);
+      next = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[') {
+      const std::size_t end = text.find(']', at + 1);
+      next = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '$') {
+      std::size_t close = at + 1;
+      while (close < text.size() &&
+             (std::isalnum(static_cast<unsigned char>(text[close])) != 0 || text[close] == '_'))
+        ++close;
+      if (close < text.size() && text[close] == '$') {
+        const std::string tag = text.substr(at, close - at + 1);
+        const std::size_t end = text.find(tag, close + 1);
+        next = end == std::string::npos ? text.size() : end + tag.size();
+      } else {
+        next = close;
+      }
+    }
+    out.append(text, at, next - at);
+    at = next;
+  }
+  return out;
+}
+
+namespace {
+
 // A dollar-quote tag of the given stem that the text does not hold.
 std::string FreeTag(const std::string& text, const char* stem) {
   for (unsigned n = 0;; ++n) {
@@ -598,7 +646,9 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
   // is for a server that does not answer, and SQLite's only one.
   waiting.deadline = waiting.start + g_readOnlyTimeout +
                      (postgres ? std::chrono::seconds(5) : std::chrono::seconds(0));
-  std::string run = sql;
+  // SQLite's driver takes a ";" in a comment for a second statement: the
+  // comments go (each leaves a blank), literals and quoted names stay.
+  std::string run = sqlite ? WithoutComments(sql) : sql;
   if (readOnly && (postgres || sqlite)) {
     TVRRC set;
     if (postgres) {

@@ -73,6 +73,10 @@ class REPOOBJECTS_API ReadOnlyQuery {
 // aside).
 REPOOBJECTS_API bool IsSingleReadingStatement(const std::string& text);
 
+// The text with each comment outside literals, quoted names and dollar
+// quotes replaced by a blank (a line comment by its line's end).
+REPOOBJECTS_API std::string WithoutComments(const std::string& text);
+
 // What query execution asks of the repository and of the log reports.
 class REPOOBJECTS_API QueryPartnerHost {
  public:

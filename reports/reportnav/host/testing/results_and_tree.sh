@@ -1,0 +1,141 @@
+#!/bin/bash
+# Results, queries and the folder tree as a user meets them: reportbrowser
+# on a fresh sample repository file (made through the repository layer)
+# under an X server with openbox, driven by xdotool. Two queries run from
+# File > New SQL Query; the first one's result node, opened by a double
+# click, shows its own rows under its own title (judged by the rows a
+# Ctrl+C copies); a query whose comment, literal or quoted name holds a
+# semicolon runs, two statements are still refused.
+#   results_and_tree.sh BUILD_BIN_DIR DISPLAY OUT_DIR
+# The window is placed at 10,30 and sized 1000x700; the points below are
+# screen points of its rows (20 pixels high). Screens go to OUT_DIR.
+set -u
+bin=$1
+export DISPLAY=$2
+out=$3
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
+mkdir -p "$out"
+"$bin/reportbrowser_seed" "$work/sample.db" || exit 1
+fail=0
+pid=
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+shot() { sleep 0.5; "$bin/reportnav_screen_shot" "$out/results-$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.8; }
+double() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep 1.5; }
+waitwin() {  # waitwin NAME: the newest visible window of that title
+  local w=
+  for _ in $(seq 60); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
+    [ -n "$w" ] && break
+    sleep 0.25
+  done
+  echo "$w"
+}
+logged() { grep -c -F -e "$1" "$work/browser.log"; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+start() {
+  "$bin/reportbrowser" "$@" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+  pid=$!
+  win=$(waitwin "^Data Browser$")
+  [ -n "$win" ] || { echo "FAILED: no Data Browser window"; exit 1; }
+  sleep 1.5
+  xdotool windowmove "$win" 10 30 windowsize "$win" 1000 700
+  sleep 0.8
+}
+close() {
+  xdotool windowactivate --sync "$win"
+  xdotool key alt+F4
+  for _ in $(seq 30); do alive || break; sleep 0.2; done
+  check "the frame closed" "! alive"
+  wait "$pid"
+  local status=$?
+  check "with status 0" "[ $status = 0 ]"
+}
+# The editor of File > New SQL Query, in front with the caret in its text.
+newquery() {
+  xdotool windowactivate --sync "$win"
+  xdotool key --delay 150 alt+f q
+  editor=$(waitwin "^New SQL Query$")
+  [ -n "$editor" ] || { echo "FAILED: no query editor"; exit 1; }
+  xdotool windowmove "$editor" 100 400 windowsize "$editor" 560 300
+  sleep 0.8
+}
+# run TEXT: the editor's text replaced by TEXT, then its Execute button.
+run() {
+  xdotool windowmove "$editor" 100 400
+  xdotool windowactivate --sync "$editor"
+  click 300 480
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$1"
+  click 174 415 # the tool bar's third button: Execute query
+  sleep 1.5
+}
+# ok: the box of the run's message answered.
+ok() {
+  local box=
+  for _ in $(seq 40); do
+    box=$(xdotool search --onlyvisible --name "^Data Browser$" | grep -vx "$win" | tail -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
+  sleep 0.8
+}
+# dismiss: a box of the run answered if one shows (a failed run's).
+dismiss() {
+  local box
+  sleep 0.5
+  box=$(xdotool search --onlyvisible --name "^Data Browser$" | grep -vx "$win" | tail -1)
+  [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return && sleep 0.8
+  return 0
+}
+# The rows of the grid's first line as Ctrl+C copies them.
+copied() {
+  xdotool windowactivate --sync "$win"
+  click 500 112
+  xdotool key ctrl+c
+  sleep 0.5
+  "$bin/reportnav_clipboard_text" | tr '\t\r\n' '   '
+}
+
+start
+newquery
+run "SELECT 'alpha' AS first_col"
+run "SELECT 'beta' AS second_col"
+xdotool windowmove "$editor" 600 700
+check "the last result is shown" "[[ \"\$(copied)\" == *second_col*beta* ]]"
+double 178 286 # the first query's result node
+shot 1-earlier-result
+rows=$(copied)
+check "the earlier result's node shows its own rows" "[[ '$rows' == *first_col*alpha* ]]"
+check "and none of the later one's" "[[ '$rows' != *beta* ]]"
+double 178 326 # the second query's result node
+check "and back: the later result's rows" "[[ \"\$(copied)\" == *second_col*beta* ]]"
+
+# Semicolons that end no statement.
+before=$(logged 'rows returned by report')
+run "SELECT 'gamma' AS g -- a note; with a semicolon"
+dismiss
+check "a semicolon in a line comment ends no statement" \
+  "[ \$(logged 'rows returned by report') = $((before + 1)) ]"
+run "SELECT /* one; two */ 'delta' AS d"
+dismiss
+check "nor one in a block comment" "[ \$(logged 'rows returned by report') = $((before + 2)) ]"
+run "SELECT 'a;b' AS \"c;d\", 'it''s;' AS e"
+dismiss
+check "nor one in a literal or a quoted name" \
+  "[ \$(logged 'rows returned by report') = $((before + 3)) ]"
+shot 2-semicolons
+refused=$(logged 'The query was not run: the results are read-only')
+run "SELECT 1 AS one; SELECT 2 AS two"
+check "two statements are still refused" \
+  "[ \$(logged 'The query was not run: the results are read-only') = $((refused + 1)) ]"
+ok
+check "the program lives on" alive
+close
+check "without a sanitizer's report" \
+  "! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' '$work/browser.log'"
+grep -v XDG_RUNTIME_DIR "$work/browser.log" | tail -8
+exit $fail
