@@ -5,7 +5,9 @@
 # File > New SQL Query; the first one's result node, opened by a double
 # click, shows its own rows under its own title (judged by the rows a
 # Ctrl+C copies); a query whose comment, literal or quoted name holds a
-# semicolon runs, two statements are still refused.
+# semicolon runs, two statements are still refused. With the system
+# folders shown, the folder tree is scrolled by the mouse wheel between
+# openings; a double click then runs the report under the pointer.
 #   results_and_tree.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 10,30 and sized 1000x700; the points below are
 # screen points of its rows (20 pixels high). Screens go to OUT_DIR.
@@ -134,6 +136,37 @@ check "two statements are still refused" \
   "[ \$(logged 'The query was not run: the results are read-only') = $((refused + 1)) ]"
 ok
 check "the program lives on" alive
+close
+
+# The folder tree scrolled by the wheel: a click acts on the row under the
+# pointer. With the system folders the tree grows past the pane, which
+# shows 9 rows of 20 pixels from y 108; each click follows a wheel to the
+# end, so that the last row is the bottom one.
+start --flags 1 --data "$work/tree" # a folder script of its own: every folder closed
+xdotool windowsize "$win" 1000 400
+sleep 0.8
+wheel() { xdotool mousemove 200 200 click --repeat 25 --delay 60 5; sleep 0.8; }
+click 23 108 # "General" opens: 10 rows
+wheel        # rows 1 to 9 shown
+click 41 188 # its "Quillon Log Reports" (row 5) opens: 16 rows
+wheel        # rows 7 to 15
+click 23 268 # "Quillon sample" (row 15) opens to its two libraries
+wheel        # rows 9 to 17
+click 41 248 # "Acme Library" (row 16) opens to its two reports
+wheel        # rows 11 to 19
+click 41 268 # "Globex Library" (row 19) opens past the shown rows
+wheel        # rows 13 to 21
+shot 3-tree-scrolled
+runs=$(logged 'rows returned by report')
+double 120 248 # Globex's "Open Orders" (row 20)
+shot 4-tree-double-click
+check "the double click runs the report under the pointer" \
+  "[ \$(logged \"2 rows returned by report 'Open Orders'\") = 1 ]"
+check "and no other" "[ \$(logged 'rows returned by report') = $((runs + 1)) ]"
+check "and no dialog of another report is up" \
+  "! xdotool search --onlyvisible --name '^Log Select$' >/dev/null"
+box=$(xdotool search --onlyvisible --name '^Log Select$' | tail -1)
+[ -n "$box" ] && xdotool windowactivate --sync "$box" key Escape && sleep 1
 close
 check "without a sanitizer's report" \
   "! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' '$work/browser.log'"
