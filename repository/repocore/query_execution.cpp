@@ -86,6 +86,9 @@ void FreeTable(HRTM& table) {
 
 // Set while the next query text must only read (ReadOnlyQuery).
 bool g_readOnlyNext = false;
+// Set while the next query text that may write runs off the caller's
+// thread, cancellable (CancellableQuery).
+bool g_cancellableNext = false;
 
 // Past blanks and comments from at; the end when only those follow.
 std::size_t SkipBlanks(const std::string& text, std::size_t at) {
@@ -347,7 +350,8 @@ bool RefusedForReading(const HeldServerErrors& held, bool sqlite) {
 
 // The one message of a read-only text that came back without rows, in the
 // program's words; logged for the caller to show.
-void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bool sqlite) {
+void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bool sqlite,
+                        bool readOnly = true) {
   const auto seconds = static_cast<unsigned long>(
       std::chrono::duration_cast<std::chrono::seconds>(g_readOnlyTimeout).count());
   // The server's own end of a statement (PostgreSQL 57014) is the timeout
@@ -359,7 +363,7 @@ void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bo
     message = new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning);
   } else if (waiting.timedOut || serverEnded) {
     message = new CMessage(kIdsQueryTimedOut, kTvrQueryFailed, kSeverityWarning, seconds);
-  } else if (RefusedForReading(held, sqlite)) {
+  } else if (readOnly && RefusedForReading(held, sqlite)) {
     message = new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError);
   } else {
     message = new CMessage(kIdsQueryNotCompleted, kTvrQueryFailed, kSeverityError,
@@ -379,6 +383,8 @@ std::chrono::milliseconds SetReadOnlyQueryTimeout(std::chrono::milliseconds time
 
 ReadOnlyQuery::ReadOnlyQuery() : outer_(g_readOnlyNext) { g_readOnlyNext = true; }
 ReadOnlyQuery::~ReadOnlyQuery() { g_readOnlyNext = outer_; }
+CancellableQuery::CancellableQuery() : outer_(g_cancellableNext) { g_cancellableNext = true; }
+CancellableQuery::~CancellableQuery() { g_cancellableNext = outer_; }
 
 bool IsSingleReadingStatement(const std::string& text) {
   std::size_t at = SkipBlanks(text, 0);
@@ -627,12 +633,19 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     bool value;
     ~Restore() { g_readOnlyNext = value; }
   } restore{readOnly};
+  // A text that may write and runs cancellable, off this thread.
+  const bool cancellable = !readOnly && g_cancellableNext;
+  struct RestoreCancellable {
+    bool value;
+    ~RestoreCancellable() { g_cancellableNext = value; }
+  } restoreCancellable{g_cancellableNext};
+  g_cancellableNext = false;
   const bool postgres = kind == kDbmsPostgreSql, sqlite = kind == kDbmsSqlite;
   // Its messages are held, not shown: the one message of the program that
   // says why it came back without rows is logged, and the caller shows it
   // (one box for the user).
   std::optional<HeldServerErrors> held;
-  if (readOnly) held.emplace(false);
+  if (readOnly || cancellable) held.emplace(false);
   if (readOnly && (!IsSingleReadingStatement(sql) || (postgres && server->m_bInTransaction != 0))) {
     (new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError))->Log();
     m_QueryServer = nullptr;
@@ -644,8 +657,10 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
   waiting.start = std::chrono::steady_clock::now();
   // PostgreSQL ends the statement at the timeout itself; the deadline here
   // is for a server that does not answer, and SQLite's only one.
-  waiting.deadline = waiting.start + g_readOnlyTimeout +
-                     (postgres ? std::chrono::seconds(5) : std::chrono::seconds(0));
+  waiting.deadline = cancellable
+                         ? std::chrono::steady_clock::time_point::max()
+                         : waiting.start + g_readOnlyTimeout +
+                               (postgres ? std::chrono::seconds(5) : std::chrono::seconds(0));
   // SQLite's driver takes a ";" in a comment for a second statement: the
   // comments go (each leaves a blank), literals and quoted names stay.
   std::string run = sqlite ? WithoutComments(sql) : sql;
@@ -702,8 +717,8 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     // The fetch counts each block's rows and bytes afresh.
     const LONG rowsBefore = statistics[0], bytesBefore = statistics[1];
     statistics[0] = statistics[1] = 0;
-    rc = readOnlyBracket ? RunWaiting(server, run, waiting)
-                         : server->ExecuteCommand(run.c_str(), 1, 0);
+    rc = readOnlyBracket || cancellable ? RunWaiting(server, run, waiting)
+                                        : server->ExecuteCommand(run.c_str(), 1, 0);
     statistics[2] = static_cast<LONG>(timer.GetInterval());
     if (rc != 0) {
       rc = kTvrQueryFailed;
@@ -778,6 +793,14 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       AppServerCommit(server->m_pConnection);
     } else {
       AppServerRollback(server->m_pConnection);
+    }
+  }
+  if (cancellable) {
+    server->FlushResults();
+    if (rc != 0 && *resultTable == 0) {
+      LogReadOnlyFailure(*held, waiting, sqlite, false);
+    } else if (*resultTable == 0 && g_fetchStopped) {
+      (new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning))->Log();
     }
   }
   if (readOnlyBracket) {

@@ -7,7 +7,9 @@
 # Ctrl+C copies); a query whose comment, literal or quoted name holds a
 # semicolon runs, two statements are still refused. With the system
 # folders shown, the folder tree is scrolled by the mouse wheel between
-# openings; a double click then runs the report under the pointer.
+# openings; a double click then runs the report under the pointer; a
+# runaway query, results being editable, is interrupted by Escape in its
+# Query box and the frame is used on.
 #   results_and_tree.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 10,30 and sized 1000x700; the points below are
 # screen points of its rows (20 pixels high). Screens go to OUT_DIR.
@@ -167,6 +169,23 @@ check "and no dialog of another report is up" \
   "! xdotool search --onlyvisible --name '^Log Select$' >/dev/null"
 box=$(xdotool search --onlyvisible --name '^Log Select$' | tail -1)
 [ -n "$box" ] && xdotool windowactivate --sync "$box" key Escape && sleep 1
+
+# A runaway query with results that can be edited: its Query box is up, and
+# Escape interrupts it; the frame is used on.
+newquery
+run "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT COUNT(*) FROM r"
+query=$(waitwin "^Query$")
+shot 5-runaway
+check "a runaway query's Query box is up" "[ -n '$query' ]"
+[ -n "$query" ] && xdotool windowactivate --sync "$query"
+xdotool key Escape
+for _ in $(seq 30); do [ "$(logged 'The query was cancelled.')" -ge 1 ] && break; sleep 0.1; done
+check "Escape interrupts it with the program's message" \
+  "[ \$(logged 'The query was cancelled. Nothing was changed.') = 1 ]"
+ok
+run "SELECT 'after' AS used_on"
+check "the frame is used on" \
+  "grep -q \"1 rows returned by report 'SELECT 'after' AS used_on'\" '$work/browser.log'"
 close
 check "without a sanitizer's report" \
   "! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' '$work/browser.log'"
