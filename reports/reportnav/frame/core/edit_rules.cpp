@@ -9,6 +9,7 @@
 
 #include "platform/core/binio.h"
 #include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/report_defs.h"
 
 namespace pm::reportnav::frame {
 
@@ -344,6 +345,11 @@ SaveViewTarget FindSaveViewTarget(bool isView, const std::string& ownTitle,
     if (order > 0) break;  // the combo is sorted
   }
   return SaveViewTarget::kNew;
+}
+
+bool ViewOutlivesSession(const CReportDef* base) {
+  // The saved views find their base again by its named query's name.
+  return base != nullptr && !base->GetRowName().empty();
 }
 
 bool ConfirmViewReplace(const std::string& comboText, bool hasResults, const AskCall& ask) {

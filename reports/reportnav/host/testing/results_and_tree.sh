@@ -5,11 +5,13 @@
 # File > New SQL Query; the first one's result node, opened by a double
 # click, shows its own rows under its own title (judged by the rows a
 # Ctrl+C copies); a query whose comment, literal or quoted name holds a
-# semicolon runs, two statements are still refused. With the system
+# semicolon runs, two statements are still refused; a view saved on a new
+# query says it is kept only while the browser runs. With the system
 # folders shown, the folder tree is scrolled by the mouse wheel between
 # openings; a double click then runs the report under the pointer; a
 # runaway query, results being editable, is interrupted by Escape in its
-# Query box and the frame is used on.
+# Query box and the frame is used on; a view of a named query is kept
+# without a word.
 #   results_and_tree.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 10,30 and sized 1000x700; the points below are
 # screen points of its rows (20 pixels high). Screens go to OUT_DIR.
@@ -95,6 +97,24 @@ dismiss() {
   [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return && sleep 0.8
   return 0
 }
+# saveview NAME: Edit > Report Format..., its Save..., the view's name, OK;
+# then a notice is answered if one shows, and the sheet is closed.
+saveview() {
+  xdotool windowactivate --sync "$win"
+  xdotool key --delay 200 alt+e r
+  sleep 1.5
+  xdotool key alt+s
+  sleep 1.5
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  sleep 1.5
+  local box
+  box=$(xdotool search --onlyvisible --name "^Data Browser$" | grep -vx "$win" | tail -1)
+  [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return && sleep 0.8
+  box=$(xdotool search --onlyvisible --name "^Report Format" | tail -1)
+  [ -n "$box" ] && xdotool windowactivate --sync "$box" key Escape && sleep 0.8
+  return 0
+}
 # The rows of the grid's first line as Ctrl+C copies them.
 copied() {
   xdotool windowactivate --sync "$win"
@@ -138,6 +158,13 @@ check "two statements are still refused" \
   "[ \$(logged 'The query was not run: the results are read-only') = $((refused + 1)) ]"
 ok
 check "the program lives on" alive
+
+# A view saved on a new query says at once that it goes with the session.
+run "SELECT 'v' AS viewed"
+saveview Mine
+check "a view of a new query says it is not kept between sessions" \
+  "[ \$(logged \"View 'Mine' is kept only until the Data Browser closes\") = 1 ]"
+check "the program lives on after the notice" alive
 close
 
 # The folder tree scrolled by the wheel: a click acts on the row under the
@@ -169,6 +196,10 @@ check "and no dialog of another report is up" \
   "! xdotool search --onlyvisible --name '^Log Select$' >/dev/null"
 box=$(xdotool search --onlyvisible --name '^Log Select$' | tail -1)
 [ -n "$box" ] && xdotool windowactivate --sync "$box" key Escape && sleep 1
+# A view of a named query is kept: no notice, and it is in the views file.
+saveview Kept
+check "a view of a named query says nothing of its keeping" \
+  "[ \$(logged 'is kept only until the Data Browser closes') = 1 ]"
 
 # A runaway query with results that can be edited: its Query box is up, and
 # Escape interrupts it; the frame is used on.
@@ -187,6 +218,7 @@ run "SELECT 'after' AS used_on"
 check "the frame is used on" \
   "grep -q \"1 rows returned by report 'SELECT 'after' AS used_on'\" '$work/browser.log'"
 close
+check "and the named query's view was written" "grep -q -a Kept '$work/tree/sample.eqo'"
 check "without a sanitizer's report" \
   "! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' '$work/browser.log'"
 grep -v XDG_RUNTIME_DIR "$work/browser.log" | tail -8
