@@ -348,8 +348,10 @@ SaveViewTarget FindSaveViewTarget(bool isView, const std::string& ownTitle,
 }
 
 bool ViewOutlivesSession(const CReportDef* base) {
-  // The saved views find their base again by its named query's name.
-  return base != nullptr && !base->GetRowName().empty();
+  // A new query of the query editor has no named query's row, no report
+  // server and no folder path: nothing it could be found again by.
+  return base != nullptr &&
+         (base->Row() != 0 || base->OwnerServer() != nullptr || !base->Path().empty());
 }
 
 bool ConfirmViewReplace(const std::string& comboText, bool hasResults, const AskCall& ask) {

@@ -157,7 +157,7 @@ SaveViewTarget FindSaveViewTarget(bool isView, const std::string& ownTitle,
 // between sessions, so neither is its view ("View '%s' is kept only ...").
 inline constexpr UINT kStrViewNotKept = 6464;
 // Whether a view saved on the base report can be found again when the
-// browser next opens: only a report of the repository's named queries can.
+// browser next opens: not on a new query that was never saved.
 bool ViewOutlivesSession(const CReportDef* base);
 
 // The questions before replacing a view (2203, then 6101 when it has
