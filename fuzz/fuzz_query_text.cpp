@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The read-only check: a text it passes still fails with a statement
     // after it that is plainly outside every quote and comment.
     const bool reads = pm::repocore::IsSingleReadingStatement(text);
+    // Without its comments a text is no longer and still one statement.
+    const std::string bare = pm::repocore::WithoutComments(text);
+    if (bare.size() > text.size() || (reads && bare.find_first_of("'\"`[$") == std::string::npos &&
+                                      !pm::repocore::IsSingleReadingStatement(bare)))
+      std::abort();
     if (reads && text.find_first_of("'\"`[$-/") == std::string::npos &&
         pm::repocore::IsSingleReadingStatement(text + ";DELETE FROM x"))
       std::abort();

@@ -86,6 +86,9 @@ void FreeTable(HRTM& table) {
 
 // Set while the next query text must only read (ReadOnlyQuery).
 bool g_readOnlyNext = false;
+// Set while the next query text that may write runs off the caller's
+// thread, cancellable (CancellableQuery).
+bool g_cancellableNext = false;
 
 // Past blanks and comments from at; the end when only those follow.
 std::size_t SkipBlanks(const std::string& text, std::size_t at) {
@@ -142,6 +145,54 @@ std::size_t StatementEnd(const std::string& text) {
   }
   return at;
 }
+
+}  // namespace
+
+std::string WithoutComments(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    std::size_t next = at + 1;
+    if (text.compare(at, 2, "--") == 0) {
+      const std::size_t end = text.find('\n', at);
+      out += end == std::string::npos ? " " : "\n";
+      at = end == std::string::npos ? text.size() : end + 1;
+      continue;
+    }
+    if (text.compare(at, 2, "/*") == 0) {
+      const std::size_t end = text.find("*/", at + 2);
+      out += ' ';
+      at = end == std::string::npos ? text.size() : end + 2;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      const std::size_t end = text.find(c, at + 1);
+      next = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[') {
+      const std::size_t end = text.find(']', at + 1);
+      next = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '$') {
+      std::size_t close = at + 1;
+      while (close < text.size() &&
+             (std::isalnum(static_cast<unsigned char>(text[close])) != 0 || text[close] == '_'))
+        ++close;
+      if (close < text.size() && text[close] == '$') {
+        const std::string tag = text.substr(at, close - at + 1);
+        const std::size_t end = text.find(tag, close + 1);
+        next = end == std::string::npos ? text.size() : end + tag.size();
+      } else {
+        next = close;
+      }
+    }
+    out.append(text, at, next - at);
+    at = next;
+  }
+  return out;
+}
+
+namespace {
 
 // A dollar-quote tag of the given stem that the text does not hold.
 std::string FreeTag(const std::string& text, const char* stem) {
@@ -299,7 +350,8 @@ bool RefusedForReading(const HeldServerErrors& held, bool sqlite) {
 
 // The one message of a read-only text that came back without rows, in the
 // program's words; logged for the caller to show.
-void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bool sqlite) {
+void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bool sqlite,
+                        bool readOnly = true) {
   const auto seconds = static_cast<unsigned long>(
       std::chrono::duration_cast<std::chrono::seconds>(g_readOnlyTimeout).count());
   // The server's own end of a statement (PostgreSQL 57014) is the timeout
@@ -311,7 +363,7 @@ void LogReadOnlyFailure(const HeldServerErrors& held, const Waiting& waiting, bo
     message = new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning);
   } else if (waiting.timedOut || serverEnded) {
     message = new CMessage(kIdsQueryTimedOut, kTvrQueryFailed, kSeverityWarning, seconds);
-  } else if (RefusedForReading(held, sqlite)) {
+  } else if (readOnly && RefusedForReading(held, sqlite)) {
     message = new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError);
   } else {
     message = new CMessage(kIdsQueryNotCompleted, kTvrQueryFailed, kSeverityError,
@@ -331,6 +383,8 @@ std::chrono::milliseconds SetReadOnlyQueryTimeout(std::chrono::milliseconds time
 
 ReadOnlyQuery::ReadOnlyQuery() : outer_(g_readOnlyNext) { g_readOnlyNext = true; }
 ReadOnlyQuery::~ReadOnlyQuery() { g_readOnlyNext = outer_; }
+CancellableQuery::CancellableQuery() : outer_(g_cancellableNext) { g_cancellableNext = true; }
+CancellableQuery::~CancellableQuery() { g_cancellableNext = outer_; }
 
 bool IsSingleReadingStatement(const std::string& text) {
   std::size_t at = SkipBlanks(text, 0);
@@ -579,12 +633,19 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     bool value;
     ~Restore() { g_readOnlyNext = value; }
   } restore{readOnly};
+  // A text that may write and runs cancellable, off this thread.
+  const bool cancellable = !readOnly && g_cancellableNext;
+  struct RestoreCancellable {
+    bool value;
+    ~RestoreCancellable() { g_cancellableNext = value; }
+  } restoreCancellable{g_cancellableNext};
+  g_cancellableNext = false;
   const bool postgres = kind == kDbmsPostgreSql, sqlite = kind == kDbmsSqlite;
   // Its messages are held, not shown: the one message of the program that
   // says why it came back without rows is logged, and the caller shows it
   // (one box for the user).
   std::optional<HeldServerErrors> held;
-  if (readOnly) held.emplace(false);
+  if (readOnly || cancellable) held.emplace(false);
   if (readOnly && (!IsSingleReadingStatement(sql) || (postgres && server->m_bInTransaction != 0))) {
     (new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError))->Log();
     m_QueryServer = nullptr;
@@ -596,9 +657,13 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
   waiting.start = std::chrono::steady_clock::now();
   // PostgreSQL ends the statement at the timeout itself; the deadline here
   // is for a server that does not answer, and SQLite's only one.
-  waiting.deadline = waiting.start + g_readOnlyTimeout +
-                     (postgres ? std::chrono::seconds(5) : std::chrono::seconds(0));
-  std::string run = sql;
+  waiting.deadline = cancellable
+                         ? std::chrono::steady_clock::time_point::max()
+                         : waiting.start + g_readOnlyTimeout +
+                               (postgres ? std::chrono::seconds(5) : std::chrono::seconds(0));
+  // SQLite's driver takes a ";" in a comment for a second statement: the
+  // comments go (each leaves a blank), literals and quoted names stay.
+  std::string run = sqlite ? WithoutComments(sql) : sql;
   if (readOnly && (postgres || sqlite)) {
     TVRRC set;
     if (postgres) {
@@ -652,8 +717,8 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     // The fetch counts each block's rows and bytes afresh.
     const LONG rowsBefore = statistics[0], bytesBefore = statistics[1];
     statistics[0] = statistics[1] = 0;
-    rc = readOnlyBracket ? RunWaiting(server, run, waiting)
-                         : server->ExecuteCommand(run.c_str(), 1, 0);
+    rc = readOnlyBracket || cancellable ? RunWaiting(server, run, waiting)
+                                        : server->ExecuteCommand(run.c_str(), 1, 0);
     statistics[2] = static_cast<LONG>(timer.GetInterval());
     if (rc != 0) {
       rc = kTvrQueryFailed;
@@ -728,6 +793,14 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       AppServerCommit(server->m_pConnection);
     } else {
       AppServerRollback(server->m_pConnection);
+    }
+  }
+  if (cancellable) {
+    server->FlushResults();
+    if (rc != 0 && *resultTable == 0) {
+      LogReadOnlyFailure(*held, waiting, sqlite, false);
+    } else if (*resultTable == 0 && g_fetchStopped) {
+      (new CMessage(kIdsQueryCancelled, kTvrQueryFailed, kSeverityWarning))->Log();
     }
   }
   if (readOnlyBracket) {

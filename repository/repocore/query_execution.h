@@ -68,10 +68,33 @@ class REPOOBJECTS_API ReadOnlyQuery {
  private:
   bool outer_;
 };
+// While one lives, the next query text run on a connection (not the queries
+// inside it) that may also write (no ReadOnlyQuery) runs as a read-only one
+// does, without its bounds: its statements on a thread of their own while
+// the calling thread asks the query callback on (a progress call without a
+// row count, every 50 ms), whose answer 0 cancels the statement on the
+// server (SQLite: interrupts it); no timeout ends it. What the server says
+// is held: when no result comes back, one message says why (33871 for a
+// cancel, else 33872 with the server's reason), logged for the caller.
+class REPOOBJECTS_API CancellableQuery {
+ public:
+  CancellableQuery();
+  ~CancellableQuery();
+  CancellableQuery(const CancellableQuery&) = delete;
+  CancellableQuery& operator=(const CancellableQuery&) = delete;
+
+ private:
+  bool outer_;
+};
+
 // Whether a text is one statement that begins as a reading one (comments,
 // blanks and opening parentheses before it and a closing ";" after it
 // aside).
 REPOOBJECTS_API bool IsSingleReadingStatement(const std::string& text);
+
+// The text with each comment outside literals, quoted names and dollar
+// quotes replaced by a blank (a line comment by its line's end).
+REPOOBJECTS_API std::string WithoutComments(const std::string& text);
 
 // What query execution asks of the repository and of the log reports.
 class REPOOBJECTS_API QueryPartnerHost {

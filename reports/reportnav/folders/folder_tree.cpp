@@ -182,6 +182,7 @@ void CFolderTree::EndOfDrag() {
 
 void CFolderTree::OnLButtonDblClk(UINT flags, POINT point) {
   if (timer_ != nullptr) timer_->stop();
+  NoteShownRows();
   const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
   const int row = GetTopIndex() + point.y / height;
   if (CBrowseNode* node = NodeAt(row)) {
@@ -228,7 +229,11 @@ void CFolderTree::SyncRows() {
   for (size_t i = 0; i < rows.rows.size(); ++i)
     if (rows.IsSelected(rows.rows[i]) && SetSel(static_cast<int>(i), TRUE) == LB_ERR)
       SetCurSel(static_cast<int>(i));  // a list of single selection
+  // An opening that ran past the shown rows scrolls once; else the list
+  // stays where the user left it (by the wheel or the bar too).
   SetTopIndex(rows.pendingTop >= 0 ? rows.pendingTop : top);
+  Rows().pendingTop = -1;
+  NoteShownRows();
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   HFONT font = report::Graphics().normal;
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
@@ -241,6 +246,15 @@ void CFolderTree::SyncRows() {
   if (old != nullptr) SelectObject(dc, old);
   DeleteDC(dc);
   syncing_ = false;
+}
+
+void CFolderTree::NoteShownRows() {
+  FolderRows& rows = Rows();
+  rows.top = GetTopIndex();
+  const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget());
+      list != nullptr && list->viewport()->height() >= height)
+    rows.visibleRows = list->viewport()->height() / height;
 }
 
 void CFolderTree::MeasureItem(MEASUREITEMSTRUCT* item) {
@@ -399,6 +413,8 @@ BOOL CFolderTree::CommitRename() {
 }
 
 void CFolderTree::OnLButtonDown(UINT flags, POINT point) {
+  // An opening scrolls from where the list is now.
+  NoteShownRows();
   const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
   const int row = GetTopIndex() + point.y / height;
   CBrowseNode* node = NodeAt(row);

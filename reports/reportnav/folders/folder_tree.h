@@ -46,6 +46,8 @@ class CFolderTree : public controls::CListBoxWithTips {
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   void OnLButtonDown(UINT flags, POINT point) override;
   void OnLButtonDblClk(UINT flags, POINT point);
+  // The list's top row and how many rows it shows, as the rows' state.
+  void NoteShownRows();
   // The right button: a rename in progress is committed, then the node's
   // context menu.
   void OnRButtonDown(UINT flags, POINT point) override;

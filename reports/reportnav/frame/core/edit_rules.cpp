@@ -9,6 +9,7 @@
 
 #include "platform/core/binio.h"
 #include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/report_defs.h"
 
 namespace pm::reportnav::frame {
 
@@ -344,6 +345,13 @@ SaveViewTarget FindSaveViewTarget(bool isView, const std::string& ownTitle,
     if (order > 0) break;  // the combo is sorted
   }
   return SaveViewTarget::kNew;
+}
+
+bool ViewOutlivesSession(const CReportDef* base) {
+  // A new query of the query editor has no named query's row, no report
+  // server and no folder path: nothing it could be found again by.
+  return base != nullptr &&
+         (base->Row() != 0 || base->OwnerServer() != nullptr || !base->Path().empty());
 }
 
 bool ConfirmViewReplace(const std::string& comboText, bool hasResults, const AskCall& ask) {

@@ -153,6 +153,13 @@ enum class SaveViewTarget { kSame, kReplace, kNew };
 SaveViewTarget FindSaveViewTarget(bool isView, const std::string& ownTitle,
                                   const std::vector<std::string>& names, const std::string& typed,
                                   int& index);
+// The notice after a view of a new query was saved: the query is not kept
+// between sessions, so neither is its view ("View '%s' is kept only ...").
+inline constexpr UINT kStrViewNotKept = 6464;
+// Whether a view saved on the base report can be found again when the
+// browser next opens: not on a new query that was never saved.
+bool ViewOutlivesSession(const CReportDef* base);
+
 // The questions before replacing a view (2203, then 6101 when it has
 // results); false when one was cancelled.
 bool ConfirmViewReplace(const std::string& comboText, bool hasResults, const AskCall& ask);

@@ -159,7 +159,13 @@ void CQuerySaveViewDlg::OnOK() {
       m_report->SetViewParameter(
           i, m_params->GetItemState(static_cast<int>(i), controls::CHECK_COLUMN_CHECKED) == 1);
   }
-  m_report->SaveView(saveAs.c_str(), description.c_str());
+  if (m_report->SaveView(saveAs.c_str(), description.c_str()) && m_report->ReportDef() != nullptr &&
+      !ViewOutlivesSession(m_report->ReportDef()->GetBaseDef())) {
+    // Said at once, not found missing after a restart.
+    CMessage notice(kStrViewNotKept, kMessageNotice, kStyleOk, saveAs.c_str());
+    notice.Log();
+    notice.Display();
+  }
   EndDialog(IDOK);
 }
 

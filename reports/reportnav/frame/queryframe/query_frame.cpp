@@ -831,10 +831,21 @@ void CQueryFrame::SetCurrentReport(CReport* report) {
 }
 
 void CQueryFrame::ShowReport(CReport* report) {
+  frame::CQueryOutputView* view = OutputView();
+  // The shown result keeps its top row; the grid is emptied of its lines.
+  if (view != nullptr) view->OnReportChanged();
   SetCurrentReport(report);
-  if (frame::CQueryOutputView* view = OutputView()) {
+  if (view != nullptr) {
     view->SetReport(current_);
-    view->OnReportChanged();
+    // The grid takes the new result's columns and lines, as the title does.
+    if (current_ != nullptr) {
+      if (current_->IsLaidOut()) {
+        view->RefreshColumns();
+      } else {
+        view->ApplyColumnHeadings();
+        view->LayoutColumns();
+      }
+    }
   }
   UpdateResultTitle();
 }
@@ -962,11 +973,6 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
         combo_.AddNode(reportNode);
         output->EnsureShown();
         ShowReport(made);
-        if (frame::CQueryOutputView* view = OutputView()) {
-          view->ApplyColumnHeadings();
-          view->LayoutColumns();
-        }
-        UpdateResultTitle();
         RefreshHistory();
         done = true;
       }

@@ -8,7 +8,11 @@
 # statement on the server with the program's message; the Cancel button
 # does the same; a WITH that deletes is refused in the program's words and
 # deletes nothing; a text that takes an advisory key 1500 times leaves it
-# free; a short query still brings its rows.
+# free; a short query still brings its rows; a semicolon in a comment, a
+# literal or a quoted name ends no statement, two statements are refused.
+# Then with results that can be edited (--flags 1): the same long query's
+# Query box paints, Escape and Cancel end the statement on the server, and
+# the frame is used on and closes.
 #   long_query.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 set -u
 bin=$1
@@ -153,9 +157,79 @@ sleep 4
 shot 5-rows
 check "a short query brings its rows" "grep -q 'rows returned by report' '$work/browser.log'"
 
+run "SELECT 'one;' AS \"a;b\" -- a note; with a semicolon"
+sleep 1.5
+check "a semicolon in a comment, a literal or a quoted name ends no statement" \
+  "grep -q \"1 rows returned by report 'SELECT 'one;'\" '$work/browser.log'"
+run "SELECT 1 AS one; SELECT 2 AS two"
+sleep 1
+check "two statements are still refused" \
+  "[ \$(logged 'The query was not run: the results are read-only') = 2 ]"
+ok
+
 xdotool windowactivate --sync "$win"
 xdotool key alt+F4
 for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 check "the frame closed" "! kill -0 $pid 2>/dev/null"
+
+# With results that can be edited (--flags 1) the runaway query is stopped
+# the same way, and the frame is used on.
+"$bin/reportbrowser" --postgres "$source" --user "$user" --data "$work/data" --flags 1 \
+  >>"$work/browser.log" 2>&1 &
+pid=$!
+login=$(waitwin "^Repository Login$")
+[ -n "$login" ] || { echo "FAILED: no login dialog"; exit 1; }
+xdotool windowactivate --sync "$login"
+xdotool type --delay 20 "$password"
+xdotool key Return
+win=$(waitwin "^Data Browser$")
+[ -n "$win" ] || { echo "FAILED: no Data Browser"; exit 1; }
+sleep 1.5
+xdotool windowmove "$win" 10 30 windowsize "$win" 1000 700
+sleep 0.8
+xdotool windowactivate --sync "$win"
+xdotool key --delay 150 alt+f q
+editor=$(waitwin "^New SQL Query$")
+[ -n "$editor" ] || { echo "FAILED: no query editor"; exit 1; }
+xdotool windowmove "$editor" 100 400 windowsize "$editor" 560 300
+sleep 0.8
+cancels=$(logged 'The query was cancelled.')
+run "SELECT pg_sleep(60), 2"
+sleep 1.5
+shot 6-editable-running
+query=$(waitwin "^Query$")
+check "editable: the Query box is up while the statement runs" "[ -n '$query' ]"
+check "editable: the server runs the statement" "[[ \"\$(running)\" == *'pg_sleep(60), 2'* ]]"
+xdotool windowactivate --sync "$query"
+start=$(date +%s)
+xdotool key Escape
+for _ in $(seq 30); do [ "$(logged 'The query was cancelled.')" -gt "$cancels" ] && break; sleep 0.1; done
+check "editable: Escape ends the run with the program's message" \
+  "[ \$(logged 'The query was cancelled. Nothing was changed.') = $((cancels + 1)) ]"
+check "editable: within two seconds" "[ \$((\$(date +%s) - start)) -le 2 ]"
+check "editable: the server no longer runs it" "[ \"\$(running)\" = idle ]"
+ok
+check "editable: the Query box closed" "gone '^Query\$' 3"
+run "SELECT pg_sleep(60), 3"
+sleep 1.5
+query=$(waitwin "^Query$")
+eval "$(xdotool getwindowgeometry --shell "$query")"
+click $((X + 190)) $((Y + 57)) # its Cancel button
+sleep 1
+check "editable: Cancel ends the run as well" \
+  "[ \$(logged 'The query was cancelled. Nothing was changed.') = $((cancels + 2)) ]"
+check "editable: the server no longer runs it either" "[ \"\$(running)\" = idle ]"
+ok
+run "SELECT 'after' AS used_on"
+sleep 1.5
+shot 7-editable-used-on
+check "editable: the frame is used on" \
+  "grep -q \"1 rows returned by report 'SELECT 'after' AS used_on'\" '$work/browser.log'"
+xdotool windowactivate --sync "$win"
+xdotool key alt+F4
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+check "editable: the frame closed" "! kill -0 $pid 2>/dev/null"
+check "without a sanitizer's report" \
+  "! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' '$work/browser.log'"
 grep -v XDG_RUNTIME_DIR "$work/browser.log" | tail -8
 exit $fail

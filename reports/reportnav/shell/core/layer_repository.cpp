@@ -137,6 +137,10 @@ HRTM QueryExecuteText(LONG_PTR session, const char* title, const char* text,
   // With read-only results a text the user wrote may only read.
   std::optional<pm::repocore::ReadOnlyQuery> readOnly;
   if ((Browser().flags & KWBR_READ_ONLY_RESULTS) != 0) readOnly.emplace();
+  // Else it may write, and it runs as a read-only one does, off the window's
+  // thread: its Query box paints and its Cancel stops it on the server.
+  std::optional<pm::repocore::CancellableQuery> cancellable;
+  if (!readOnly) cancellable.emplace();
   return QNQueryExecuteText(Handle(session), title, text,
                             callback != nullptr ? &LayerCallback : nullptr);
 }

@@ -1,7 +1,7 @@
 // The save-view dialog over a browser's folder tree: a result shown with a
 // view saved under its own name in other case asks nothing; another view's
 // name asks 2203 and, with results below it, 6101, whose Cancel changes
-// nothing.
+// nothing; a view of a new query says it lasts only for the session.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -105,6 +105,27 @@ TEST_F(SaveViewReplaceTest, OwnNameAsksNothingAnotherViewAsksTwiceAndCancelKeeps
   CBrowseNode* replaced = report->FindChild("wide", kGroupView);
   ASSERT_NE(replaced, nullptr);
   EXPECT_EQ(fresh->Node(), replaced);
+}
+
+// A new query of the query editor (no named query, server or path) is not
+// kept between sessions: its view is saved for the session and says so at
+// once; a second view of it says so again.
+TEST_F(SaveViewReplaceTest, AViewOfANewQuerySaysItLastsOnlyUntilTheBrowserCloses) {
+  ASSERT_EQ(Open(), 1);
+  auto* def = new CReportDef("", "SELECT 1", "select 1", "");
+  auto* query = new CReportBrowseNode("SELECT 1", def);
+  query->AttachToParent(Folders().general, kAttachSorted);
+  for (const char* name : {"Mine", "Other"}) {
+    box_->Answer(IDOK);
+    ASSERT_TRUE(Save(Run(query), name));
+    EXPECT_NE(query->FindChild(name, kGroupView), nullptr) << name << " is there this session";
+  }
+  ASSERT_EQ(box_->Calls().size(), 2u);
+  EXPECT_NE(
+      box_->Calls()[0].text.find(
+          "View 'Mine' is kept only until the Data Browser closes: its report is a new query"),
+      std::string::npos);
+  EXPECT_NE(box_->Calls()[1].text.find("View 'Other' is kept only until"), std::string::npos);
 }
 
 }  // namespace
