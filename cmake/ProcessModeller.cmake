@@ -332,7 +332,8 @@ endfunction()
 # order (a large binary's shuffled run in a few processes side by side, see
 # PM_TEST_SHARDS):
 #   <bin>           runs every test in file order (the fixture <bin>), the
-#                   whole binary in one process, and keeps each test's
+#                   whole binary in one process (in blocks of whole suites
+#                   where it sets PM_TEST_PARTS), and keeps each test's
 #                   result and output;
 #   <one per test>  reports that test's result from the run (the names
 #                   CTest shows, listed from the binary when CTest starts);
@@ -397,12 +398,13 @@ function(_pm_register_gtest tests layer cost)
   set(runner "$<TARGET_FILE:pm_test_runner>")
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${tests}_results")
   # The run that keeps each test's result goes in file order: the whole
-  # binary in one process (PM_TEST_IN_ORDER_WHOLE), or in blocks of
-  # consecutive tests side by side. A test that fails only after the tests
-  # its file puts before it fails here, and the shuffled run below keeps it
-  # apart from them. A whole run is the binary's longest entry: it starts
-  # first.
-  if(PM_TEST_IN_ORDER_WHOLE)
+  # binary in one process (PM_TEST_IN_ORDER_WHOLE), or in blocks of whole
+  # suites side by side where the binary sets PM_TEST_PARTS (a few long
+  # tests whose run in one process would outlast the rest of the test run).
+  # A test that fails only after the tests its file puts before it fails
+  # here, and the shuffled run below keeps it apart from them. A whole run
+  # is the binary's longest entry: it starts first.
+  if(PM_TEST_IN_ORDER_WHOLE AND NOT PM_TEST_PARTS)
     set(in_order_shards 1)
     set(in_order_processors 1)
     math(EXPR in_order_cost "${cost} * 4")

@@ -13,13 +13,14 @@
 // costs no other test its result. --shards splits the tests into <n> parts
 // that run side by side, a process each, part k taking every n-th test from
 // the k-th on, so that a suite of long tests spreads over the parts; with --in-order the tests
-// go in blocks of consecutive tests instead, which <n> workers take in turn, so that each test
-// runs after the ones its file puts before it, as a whole run in file order has them (a test that
-// leans on another's leftovers fails there). With --results each test's
-// record goes to <dir>/<name>.result and the process as a whole (exit status, sanitizer reports
-// outside any test) to <dir>/.process.result; without --strict "run" fails only when it cannot run
-// the binary at all, with --strict it fails when any test or the process failed. "report" prints
-// one record and exits 0 (passed), 1 (failed) or 77 (skipped), so that CTest lists every test.
+// go in blocks of whole suites instead, which <n> workers take in turn, so that each test runs
+// after the ones its suite puts before it, as a whole run in file order has them (a test that
+// leans on another's leftovers fails there). --shards 1 runs the whole binary in one process. With
+// --results each test's record goes to <dir>/<name>.result and the process as a whole (exit status,
+// sanitizer reports outside any test) to <dir>/.process.result; without --strict "run" fails only
+// when it cannot run the binary at all, with --strict it fails when any test or the process failed.
+// "report" prints one record and exits 0 (passed), 1 (failed) or 77 (skipped), so that CTest lists
+// every test.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -148,6 +149,10 @@ int Wait(pid_t pid) {
   }
   return status;
 }
+
+// The suite of a listed test: its name up to the first '.' (with a
+// parameterised suite's prefix, "Backends/Suite").
+std::string SuiteOf(const std::string& test) { return test.substr(0, test.find('.')); }
 
 // The binary's enabled tests in listing order (what a run without filter runs).
 std::optional<std::vector<std::string>> ListTests(const std::string& binary,
@@ -470,19 +475,27 @@ int Run(int argc, char** argv) {
   // (and again after a crash). Shuffled, the tests are dealt out in turn: a
   // binary's long tests stand together in its list (one suite over every
   // backend), and parts of consecutive tests would leave one part with all of
-  // them. In order, the list is cut into blocks of consecutive tests, three
+  // them. In order, the list is cut into blocks of whole suites, about three
   // per worker, and each of <shards> workers takes the next block not yet
   // run, so that a block of long tests holds up one worker, not the run.
   std::vector<std::vector<std::string>> parts;
   std::size_t workers = 0;
   if (shards > 1 && tests->size() >= 2 * static_cast<std::size_t>(shards)) {
     workers = static_cast<std::size_t>(shards);
-    const std::size_t n =
-        in_order ? std::min<std::size_t>(3 * workers, tests->size() / 2) : workers;
-    parts.resize(n);
-    for (std::size_t i = 0; i < tests->size(); ++i) {
-      const std::size_t part = in_order ? i * n / tests->size() : i % n;
-      parts[part].push_back((*tests)[i]);
+    if (in_order) {
+      // A block ends only where a suite ends, so that every test runs after
+      // all the tests of its suite (its file) put before it.
+      const std::size_t n = std::min<std::size_t>(3 * workers, tests->size() / 2);
+      const std::size_t least = (tests->size() + n - 1) / n;
+      parts.emplace_back();
+      for (const std::string& test : *tests) {
+        std::vector<std::string>& block = parts.back();
+        if (block.size() >= least && SuiteOf(test) != SuiteOf(block.back())) parts.emplace_back();
+        parts.back().push_back(test);
+      }
+    } else {
+      parts.resize(workers);
+      for (std::size_t i = 0; i < tests->size(); ++i) parts[i % workers].push_back((*tests)[i]);
     }
   }
   RunState state;
