@@ -200,6 +200,39 @@ std::string SquigglesOffTheirArrows(const sPage* p) {
   return out;
 }
 
+// The squiggles (a label's leader line, drawn from the label's end to its
+// arrow) that run through the inside of a box, named.
+std::string LeadersThroughBoxes(const sModel* m, const sPage* p) {
+  std::string out;
+  for (int net = 0; p->nets && net < p->netslots; ++net) {
+    const sNet& n = p->nets[net];
+    if (!n.inuse || !(n.netflags & 0x01)) continue;
+    const double x0 = n.zag_tx, y0 = n.zag_ty, dx = n.zag_ax - x0, dy = n.zag_ay - y0;
+    for (int k = 0; k < p->dabslots; ++k) {
+      if (!p->dabs[k].inuse) continue;
+      const Rc r = RectOf(p->dabs[k]);
+      // The part of the line inside the box's inside (its outline left
+      // out), clipped side by side.
+      double lo = 0, hi = 1;
+      const auto clip = [&](double q, double d) {
+        if (d == 0) return q > 0;
+        const double t = q / d;
+        if (d < 0)
+          lo = std::max(lo, t);
+        else
+          hi = std::min(hi, t);
+        return lo < hi;
+      };
+      if (clip(x0 - (r.l + 1), -dx) && clip((r.r - 1) - x0, dx) && clip(y0 - (r.t + 1), -dy) &&
+          clip((r.b - 1) - y0, dy) && lo < hi)
+        out += "net " + std::to_string(net) + " from " + std::to_string(n.zag_tx) + "," +
+               std::to_string(n.zag_ty) + " to " + std::to_string(n.zag_ax) + "," +
+               std::to_string(n.zag_ay) + " through \"" + ActName(m, p->dabs[k].actid) + "\"; ";
+    }
+  }
+  return out;
+}
+
 int LinkBetween(const sPage* p, int from, int to) {
   const std::vector<Seg> segs = Segs(p);
   for (const Seg& s : segs) {
@@ -515,6 +548,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   // follow the arrow's new path.
   TieNameTo(Page(), seg);
   ASSERT_EQ(SquigglesOffTheirArrows(Page()), "") << "before";
+  ASSERT_EQ(LeadersThroughBoxes(m_, Page()), "") << "before";
 
   auto mover = [&] { return RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]); };
   // The box that must lie on the arrow's row (column) afterwards.
@@ -619,6 +653,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   // moved box's border arrows are still there.
   EXPECT_EQ(Crossings(m_, Page()), "");
   EXPECT_EQ(SquigglesOffTheirArrows(Page()), "") << "the name's tie follows its arrow";
+  EXPECT_EQ(LeadersThroughBoxes(m_, Page()), "") << "the name's tie runs clear of the boxes";
   EXPECT_GE(LinkBetween(Page(), fromAct, toAct), 0)
       << "the arrow still joins its ends: " << Dump(Page());
   EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
