@@ -179,6 +179,17 @@ void FinishMove(HWND window, sDiagr* d) {
     adj_lab_txt_org(n);
     pm::drawing::invalid_zag(window, n);
   }
+  // No squiggle is left across a box the move brought over it.
+  for (int n = 0; p && p->nets && n < p->netslots; ++n) {
+    const sNet was = p->nets[n];
+    if (!pm::diagramwin::ClearSquiggleOfBoxes(d->page, n)) continue;
+    // The old squiggle's place and the new one's drawn again.
+    const sNet now = d->page->nets[n];
+    d->page->nets[n] = was;
+    pm::drawing::invalid_zag(window, n);
+    d->page->nets[n] = now;
+    pm::drawing::invalid_zag(window, n);
+  }
   g_dragrecon = 0;
 }
 

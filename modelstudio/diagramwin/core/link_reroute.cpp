@@ -2,6 +2,8 @@
 #include "modelstudio/diagramwin/core/link_reroute.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "modelstudio/arrows/core/route_arrow.h"
@@ -407,7 +409,130 @@ void ReanchorSquiggle(sPage* p, int net) {
   adj_zag_text_end(&n);
 }
 
+// Whether the line from (x0,y0) to (x1,y1) keeps out of the inside of
+// every box of the page, the outline grown by `margin`.
+bool LineClearOfBoxes(const sPage* p, int x0, int y0, int x1, int y1, int margin) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  for (int k = 0; p->dabs && k < p->dabslots; ++k) {
+    if (!p->dabs[k].inuse) continue;
+    const int* r = p->dabs[k].rect;
+    double lo = 0, hi = 1;
+    const auto clip = [&](double q, double d) {
+      if (d == 0) return q > 0;
+      const double t = q / d;
+      if (d < 0)
+        lo = std::max(lo, t);
+      else
+        hi = std::min(hi, t);
+      return lo < hi;
+    };
+    if (clip(x0 - (r[0] + 1 - margin), -dx) && clip((r[2] - 1 + margin) - x0, dx) &&
+        clip(y0 - (r[1] + 1 - margin), -dy) && clip((r[3] - 1 + margin) - y0, dy) && lo < hi)
+      return false;
+  }
+  return true;
+}
+
+bool RectClearOfBoxes(const sPage* p, const int rc[4], int margin) {
+  for (int k = 0; p->dabs && k < p->dabslots; ++k) {
+    if (!p->dabs[k].inuse) continue;
+    const int* r = p->dabs[k].rect;
+    if (r[0] - margin < rc[2] && rc[0] < r[2] + margin && r[1] - margin < rc[3] &&
+        rc[1] < r[3] + margin)
+      return false;
+  }
+  return true;
+}
+
+// Whether the rectangle keeps `margin` off every segment of the page.
+bool RectClearOfSegments(const sPage* p, const int rc[4], int margin) {
+  const auto meets = [&](int l, int t, int r, int b) {
+    return l - margin < rc[2] && rc[0] < r + margin && t - margin < rc[3] && rc[1] < b + margin;
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (s.live && meets(std::min(s.x1, s.x2), s.y, std::max(s.x1, s.x2), s.y)) return false;
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (s.live && meets(s.x, std::min(s.y1, s.y2), s.x, std::max(s.y1, s.y2))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ClearSquiggleOfBoxes(sPage* p, int net) {
+  if (!p || !p->nets || net < 0 || net >= p->netslots) return false;
+  sNet& n = p->nets[net];
+  if (!n.inuse || !(n.netflags & 0x01) || IsSwimLaneLabel(*p, n)) return false;
+  constexpr int kMargin = 2;
+  if (LineClearOfBoxes(p, n.zag_tx, n.zag_ty, n.zag_ax, n.zag_ay, kMargin)) return false;
+  // The points of the net's path, every 5 along each segment.
+  std::vector<POINT> path;
+  const auto walk = [&](int x1, int y1, int x2, int y2) {
+    const int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int t = 0; t <= len; t += 5)
+      path.push_back(
+          POINT{x1 + (x2 - x1) * t / std::max(len, 1), y1 + (y2 - y1) * t / std::max(len, 1)});
+    path.push_back(POINT{x2, y2});
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i)
+    if (p->hsegs[i].live && NetOf(p, p->hsegs[i].lnk) == net)
+      walk(p->hsegs[i].x1, p->hsegs[i].y, p->hsegs[i].x2, p->hsegs[i].y);
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i)
+    if (p->vsegs[i].live && NetOf(p, p->vsegs[i].lnk) == net)
+      walk(p->vsegs[i].x, p->vsegs[i].y1, p->vsegs[i].x, p->vsegs[i].y2);
+  if (path.empty()) return false;
+  const auto dist = [](int x0, int y0, int x1, int y1) {
+    return static_cast<long>(x1 - x0) * (x1 - x0) + static_cast<long>(y1 - y0) * (y1 - y0);
+  };
+  // The label's point nearest (x,y): where the line leaves the label.
+  const auto labelEnd = [](const int rc[4], int x, int y) {
+    return POINT{std::clamp(x, rc[0], rc[2]), std::clamp(y, rc[1], rc[3])};
+  };
+  // First the label where it stands, the line to another point of the path.
+  const bool labelFree = RectClearOfBoxes(p, n.lab_rect, 0);
+  long best = -1;
+  POINT at{}, from{};
+  for (const POINT& q : path) {
+    if (!labelFree) break;
+    const POINT e = labelEnd(n.lab_rect, q.x, q.y);
+    if (!LineClearOfBoxes(p, e.x, e.y, q.x, q.y, kMargin)) continue;
+    const long d = dist(e.x, e.y, q.x, q.y);
+    if (best < 0 || d < best) best = d, at = q, from = e;
+  }
+  if (best >= 0) {
+    n.zag_ax = at.x, n.zag_ay = at.y;
+    n.zag_tx = from.x, n.zag_ty = from.y;
+    return true;
+  }
+  // Then the label moved beside a point of the path, above or below it on
+  // either side, as near as it can stand to where it was.
+  const int w = n.lab_rect[2] - n.lab_rect[0], h = n.lab_rect[3] - n.lab_rect[1];
+  const int width = p->xcells * 5, height = p->ycells * 5;
+  int place[4] = {0, 0, 0, 0};
+  for (const POINT& q : path)
+    for (const auto& [ox, oy] : {std::pair{15, -15 - h}, std::pair{-15 - w, -15 - h},
+                                 std::pair{15, 15}, std::pair{-15 - w, 15}}) {
+      const int rc[4] = {q.x + ox, q.y + oy, q.x + ox + w, q.y + oy + h};
+      if (rc[0] < 10 || rc[1] < 10 || (width > 0 && rc[2] > width - 10) ||
+          (height > 0 && rc[3] > height - 10) || !RectClearOfBoxes(p, rc, kMargin) ||
+          !RectClearOfSegments(p, rc, kMargin))
+        continue;
+      const POINT e = labelEnd(rc, q.x, q.y);
+      if (!LineClearOfBoxes(p, e.x, e.y, q.x, q.y, kMargin)) continue;
+      const long d = dist(rc[0], rc[1], n.lab_rect[0], n.lab_rect[1]);
+      if (best >= 0 && d >= best) continue;
+      best = d, at = q, from = e;
+      std::copy(rc, rc + 4, place);
+    }
+  if (best < 0) return false;
+  std::copy(place, place + 4, n.lab_rect);
+  n.zag_ax = at.x, n.zag_ay = at.y;
+  n.zag_tx = from.x, n.zag_ty = from.y;
+  return true;
+}
 
 void RerouteLinkStack(HWND window, int box, int spread) {
   _sCww* ww = g_cww;
@@ -454,7 +579,12 @@ void RerouteLinkStack(HWND window, int box, int spread) {
   g_borderlink = -1;
   g_substate = pm::procdata::kSubIdle;
   for (int net : nets) ReanchorSquiggle(p, net);
-  if (!nets.empty() && window != nullptr) InvalidateRect(window, nullptr, TRUE);
+  // A squiggle the new paths (or the box they went round) left across a box
+  // is laid clear of it.
+  bool moved = false;
+  for (int net = 0; p->nets && net < p->netslots; ++net)
+    moved = ClearSquiggleOfBoxes(p, net) || moved;
+  if ((moved || !nets.empty()) && window != nullptr) InvalidateRect(window, nullptr, TRUE);
 }
 
 }  // namespace pm::diagramwin

@@ -42,6 +42,14 @@ void OrderLinkStack(const sPage* page);
 // spread afterwards.
 void RerouteLinkStack(HWND window, int box, int spread);
 
+// Keeps the squiggle of the net (the leader line from its label to its
+// arrow) clear of the page's boxes: when it runs through one, its arrow end
+// moves to the nearest point of the net's path that the line reaches clear
+// of them; when there is none, the label moves beside the nearest point of
+// the path where it and its line stand clear. True when it changed the net.
+// Nothing for a net without a squiggle or a swim lane.
+bool ClearSquiggleOfBoxes(sPage* page, int net);
+
 }  // namespace pm::diagramwin
 
 // Over the horizontal (vertical) segments of the segment's network on the

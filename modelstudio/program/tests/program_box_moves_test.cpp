@@ -32,6 +32,7 @@
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -196,6 +197,39 @@ std::string SquigglesOffTheirArrows(const sPage* p) {
     if (!on)
       out += "net " + std::to_string(net) + " tied at " + std::to_string(n.zag_ax) + "," +
              std::to_string(n.zag_ay) + "; ";
+  }
+  return out;
+}
+
+// The squiggles (a label's leader line, drawn from the label's end to its
+// arrow) that run through the inside of a box, named.
+std::string LeadersThroughBoxes(const sModel* m, const sPage* p) {
+  std::string out;
+  for (int net = 0; p->nets && net < p->netslots; ++net) {
+    const sNet& n = p->nets[net];
+    if (!n.inuse || !(n.netflags & 0x01)) continue;
+    const double x0 = n.zag_tx, y0 = n.zag_ty, dx = n.zag_ax - x0, dy = n.zag_ay - y0;
+    for (int k = 0; k < p->dabslots; ++k) {
+      if (!p->dabs[k].inuse) continue;
+      const Rc r = RectOf(p->dabs[k]);
+      // The part of the line inside the box's inside (its outline left
+      // out), clipped side by side.
+      double lo = 0, hi = 1;
+      const auto clip = [&](double q, double d) {
+        if (d == 0) return q > 0;
+        const double t = q / d;
+        if (d < 0)
+          lo = std::max(lo, t);
+        else
+          hi = std::min(hi, t);
+        return lo < hi;
+      };
+      if (clip(x0 - (r.l + 1), -dx) && clip((r.r - 1) - x0, dx) && clip(y0 - (r.t + 1), -dy) &&
+          clip((r.b - 1) - y0, dy) && lo < hi)
+        out += "net " + std::to_string(net) + " from " + std::to_string(n.zag_tx) + "," +
+               std::to_string(n.zag_ty) + " to " + std::to_string(n.zag_ax) + "," +
+               std::to_string(n.zag_ay) + " through \"" + ActName(m, p->dabs[k].actid) + "\"; ";
+    }
   }
   return out;
 }
@@ -515,6 +549,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   // follow the arrow's new path.
   TieNameTo(Page(), seg);
   ASSERT_EQ(SquigglesOffTheirArrows(Page()), "") << "before";
+  ASSERT_EQ(LeadersThroughBoxes(m_, Page()), "") << "before";
 
   auto mover = [&] { return RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]); };
   // The box that must lie on the arrow's row (column) afterwards.
@@ -619,6 +654,7 @@ TEST_P(ProgramBoxMovesTest, NoArrowIsLeftThroughTheBox) {
   // moved box's border arrows are still there.
   EXPECT_EQ(Crossings(m_, Page()), "");
   EXPECT_EQ(SquigglesOffTheirArrows(Page()), "") << "the name's tie follows its arrow";
+  EXPECT_EQ(LeadersThroughBoxes(m_, Page()), "") << "the name's tie runs clear of the boxes";
   EXPECT_GE(LinkBetween(Page(), fromAct, toAct), 0)
       << "the arrow still joins its ends: " << Dump(Page());
   EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
@@ -1243,6 +1279,100 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Idef3OntoJoinRun", kMethIdef3, Action::kDrag, Target::kBorder},
                       Case{"DfdOntoForkRun", kMethDfd, Action::kDrag, Target::kBorder},
                       Case{"DfdOntoJoinRun", kMethDfd, Action::kDrag, Target::kBorder}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class ProgramBelowMovesTest : public ProgramBoxMovesTest {
+ protected:
+  // The link whose source is on the bottom side of the activity's box and
+  // whose sink is on the border, -1 none.
+  int LinkDownToTheBorder(int act) const {
+    const std::vector<Seg> segs = Segs(Page());
+    for (const Seg& s : segs) {
+      if (!AtBox(s.o1, s.a1, act)) continue;
+      for (const Seg& t : segs)
+        if (t.lnk == s.lnk && ((t.labd & 0x40) != 0 || (t.o2 == 5000 && t.a2 == -1))) return s.lnk;
+    }
+    return -1;
+  }
+};
+
+// On the IDEF0 and IDEF3 pages: an arrow drawn with the arrow tool from a
+// box's bottom down to the border, and another box dragged by the mouse
+// onto the arrow's middle. Afterwards the arrow goes round the box, still
+// from its box to the border, or the move was given back whole and said;
+// no arrow or squiggle runs through a box.
+TEST_P(ProgramBelowMovesTest, AnArrowDownToTheBorderGoesRoundABoxMovedOntoIt) {
+  const Case& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(c.meth, c.name));
+  // The page's bottom border, above its title block.
+  const int height = std::min(Page()->ycells * 5, g_yborder + 15), width = Page()->xcells * 5;
+  const auto big = [&](int b) {
+    if (!Page()->dabs[b].inuse) return false;
+    const Rc r = RectOf(Page()->dabs[b]);
+    return r.w() >= 60 && r.h() >= 40;
+  };
+  // A box with a clear column below it to the border, and another that
+  // stands clear of the rest with its middle on that column's middle.
+  int from = -1, mover = -1, x = 0, mid = 0;
+  for (int b = 0; b < Page()->dabslots && from < 0; ++b) {
+    if (!big(b)) continue;
+    const Rc r = RectOf(Page()->dabs[b]);
+    const int cx = Snap(r.cx()), cm = Snap((r.b + height - 10) / 2);
+    if (height - 10 - r.b < 140 || !ClearLine(Page(), false, cx, r.b + 15, height - 10, {}))
+      continue;
+    for (int k = 0; k < Page()->dabslots && mover < 0; ++k) {
+      if (k == b || !big(k)) continue;
+      const Rc k0 = RectOf(Page()->dabs[k]);
+      const Rc at = k0.Moved(Snap(cx - k0.cx()), Snap(cm - k0.cy()));
+      bool clear = at.t > r.b + 30 && at.b < height - 40 && at.l > 30 && at.r < width - 40;
+      for (int o = 0; o < Page()->dabslots && clear; ++o)
+        if (o != k && Page()->dabs[o].inuse && RectOf(Page()->dabs[o]).Meets(at, 15)) clear = false;
+      if (clear) from = b, mover = k, x = cx, mid = cm;
+    }
+  }
+  ASSERT_GE(from, 0) << "room below a box: " << PageState(m_, Page());
+  const int act = Page()->dabs[from].actid, moverAct = Page()->dabs[mover].actid;
+  const Rc r = RectOf(Page()->dabs[from]);
+  Tool(pm::uiresources::kCmdArrowTool);
+  LeftClickAt(View(), At(x, r.b));
+  LeftClickAt(View(), At(x, height - 10));
+  Tool(pm::uiresources::kCmdPointerTool);
+  const int link = LinkDownToTheBorder(act);
+  Shot(std::string(c.name) + "_drawn");
+  ASSERT_GE(link, 0) << "the arrow was drawn from " << x << "," << r.b << " to " << x << ","
+                     << height - 10 << ": " << Dump(Page());
+  ASSERT_EQ(Crossings(m_, Page()), "") << "before";
+  Shot(std::string(c.name) + "_before");
+  const Rc k0 = RectOf(Page()->dabs[mover]);
+  const std::string before = PageState(m_, Page());
+  const std::size_t asked = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  Drag(k0.cx(), k0.cy(), k0.cx() + Snap(x - k0.cx()), k0.cy() + Snap(mid - k0.cy()));
+  EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+  (*boxes_)->DropPending();
+  Shot(std::string(c.name) + "_after");
+  // Either the box stands on the arrow's column with the arrow laid round
+  // it, or the move was given back whole and the user told.
+  const Rc k1 = RectOf(Page()->dabs[BoxOfAct(Page(), moverAct)]);
+  if (k1.l == k0.l && k1.t == k0.t) {
+    EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+    EXPECT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+  } else {
+    EXPECT_TRUE(k1.l < x && x < k1.r && k1.t < mid && mid < k1.b)
+        << "the box stands on the arrow's column";
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+  }
+  EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+  EXPECT_GE(LinkDownToTheBorder(act), 0) << "still from its box to the border: " << Dump(Page());
+  EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+  EXPECT_EQ(LeadersThroughBoxes(m_, Page()), "");
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPage, ProgramBelowMovesTest,
+    ::testing::Values(Case{"Idef0Below", kMethIdef0, Action::kDrag, Target::kBorder},
+                      Case{"Idef3Below", kMethIdef3, Action::kDrag, Target::kBorder}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 std::vector<Case> Cases() {

@@ -308,6 +308,134 @@ TEST_P(ProgramSplitMergeCases, SplitAndMergeBackThenCloseFreeEachModelOnce) {
   EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
 }
 
+// A decomposed box split off, the new model saved by its own File > Save
+// As, and the box merged back from the source's box menu: with both models
+// still open, and with the split-off model closed by File > Close and
+// opened again from its file. The merge puts the pages back (the box's
+// decomposition, its pages by name); closed as the window manager closes
+// the frame, every model is freed once.
+struct MergeBackCase {
+  const char* name;
+  const char* box;  // the decomposed box split off and merged back
+  bool rich;        // the rich sample, else the plain one
+  bool reopened;    // the split-off model closed and opened from its file
+};
+class ProgramMergeBackCases : public ProgramSplitMergeTest,
+                              public ::testing::WithParamInterface<MergeBackCase> {};
+
+TEST_P(ProgramMergeBackCases, TheSplitOffModelMergesBackItsPages) {
+  const MergeBackCase& c = GetParam();
+  const bool reopened = c.reopened;
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", c.rich);
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int d = 0; d < m->dgrslots && a0 < 0; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethIdef0 &&
+        m->dgrs[d].kind == kDiagDecomposition)
+      a0 = d;
+  ASSERT_GE(a0, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  const int box = BoxNamed(m, page, c.box);
+  ASSERT_GE(box, 0) << c.box;
+  const int act = page->dabs[box].actid;
+  // The box's own pages, by name, before the split.
+  std::vector<std::string> pages;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind == kDiagDecomposition &&
+        m->dgrs[d].actid == act)
+      pages.push_back(m->dgrs[d].title ? m->dgrs[d].title : "");
+  ASSERT_FALSE(pages.empty()) << c.box << " is decomposed";
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit == nullptr) return d.reject();
+    if (edit->text().isEmpty())
+      for (const char ch : std::string("Sub model")) PressKey(edit, 0, QString(QChar(ch)));
+    d.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, box, kSplitModel));
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  sModel* sub = ModelNamed("Sub model");
+  ASSERT_NE(sub, nullptr);
+  const std::string subName = sub->name;
+  ASSERT_EQ(tc_get_dgr_of_actid(m, act), -1) << "the decomposition left the model";
+
+  // The split-off model saved under a name of its own.
+  const std::string file = (TempDir() / (std::string(c.name) + "_sub.xv1")).string();
+  const int context = get_context_dgrid(sub);
+  ASSERT_GE(context, 0);
+  ASSERT_NE(ActivateDiagram(frame_, sub, context), nullptr);
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(file));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileSaveAs, 0);
+  QApplication::processEvents();
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the split-off model saved";
+  if (reopened) {
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileClose, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(ModelNamed(subName), nullptr) << "File > Close closed the split-off model";
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + file));
+    QApplication::processEvents();
+    sub = ModelNamed(subName);
+    ASSERT_NE(sub, nullptr) << "the split-off model opened from its file";
+  }
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+
+  // Merge Model from the box's menu in the source, the question taken.
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  const int back = BoxNamed(m, page, c.box);
+  ASSERT_GE(back, 0);
+  int confirmed = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++confirmed;
+    d.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, back, kMergeModel)) << "Merge Model on the box's menu";
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  std::string said;
+  for (const auto& call : (*boxes_)->Calls()) said += call.text + " | ";
+  EXPECT_EQ(said, "") << "the merge said nothing";
+  EXPECT_EQ(confirmed, 1) << "the merge asked once";
+  const int moved = page->dabs[BoxNamed(m, page, c.box)].actid;
+  EXPECT_GE(tc_get_dgr_of_actid(m, moved), 0) << "the decomposition is back";
+  std::vector<std::string> after;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind == kDiagDecomposition &&
+        m->dgrs[d].actid == moved)
+      after.push_back(m->dgrs[d].title ? m->dgrs[d].title : "");
+  EXPECT_EQ(after, pages) << "the box's pages are back by name";
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string(c.name) + "_merged.png")));
+
+  // Closed as the window manager closes the frame, every save question No.
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  frame_->GetWidget()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitOffModel, ProgramMergeBackCases,
+    ::testing::Values(MergeBackCase{"StillOpen", "Take order", false, false},
+                      MergeBackCase{"OpenedFromItsFile", "Take order", false, true},
+                      MergeBackCase{"FlowStillOpen", "Receive order", true, false},
+                      MergeBackCase{"FlowOpenedFromItsFile", "Receive order", true, true},
+                      MergeBackCase{"DataFlowStillOpen", "Pick goods", true, false},
+                      MergeBackCase{"DataFlowOpenedFromItsFile", "Pick goods", true, true}),
+    [](const ::testing::TestParamInfo<MergeBackCase>& info) {
+      return std::string(info.param.name);
+    });
+
 // A model made in the program and never read from a file: a new model
 // (File > New's way), its box decomposed into three boxes, an arrow drawn
 // with the arrow tool from the top border into the second box's top that
@@ -528,7 +656,7 @@ class ProgramHandMadeSplit : public ProgramSplitMergeTest,
 
 TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnce) {
   ASSERT_TRUE(started_);
-  const bool save = GetParam() == 1, merge = GetParam() == 2;
+  const bool save = GetParam() == 1, merge = GetParam() >= 2, reopen = GetParam() == 3;
   DriveDialogs();
   typed_ = "Work";
   ASSERT_TRUE(ChooseFromMenu("File", "New..."));
@@ -643,6 +771,22 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
     const std::vector<UINT> ids = MenuAt(f, v.x, (v.y1 + v.y2) / 2);
     EXPECT_TRUE(offers(ids, kMergeModel)) << "the call arrow's menu";
   }
+  if (reopen) {
+    // The split-off model saved by its own File > Save As, closed by File >
+    // Close and opened again from its file.
+    const int context = get_context_dgrid(sub);
+    ASSERT_GE(context, 0);
+    ASSERT_NE(ActivateDiagram(frame_, sub, context), nullptr);
+    file_ = (TempDir() / "hand_split_off.xv1").string();
+    ASSERT_TRUE(ChooseFromMenu("File", "Save As..."));
+    ASSERT_TRUE(std::filesystem::exists(file_)) << "the split-off model saved";
+    ASSERT_TRUE(ChooseFromMenu("File", "Close"));
+    ASSERT_EQ(ModelNamed("Supplier"), nullptr) << "File > Close closed it";
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + file_));
+    QApplication::processEvents();
+    ASSERT_NE(ModelNamed("Supplier"), nullptr) << "opened from its file";
+    ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  }
   if (merge) {
     // Merge Model... from the same box's menu, its question taken with OK.
     f = ActivateDiagram(frame_, m, a0);
@@ -667,11 +811,16 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
 }
 
-// 0 closed unsaved, 1 after a save of the source, 2 after a merge back.
+// 0 closed unsaved, 1 after a save of the source, 2 after a merge back, 3
+// after a merge back of the split-off model opened again from its file.
 std::string ClosingName(const ::testing::TestParamInfo<int>& info) {
-  return info.param == 0 ? "Unsaved" : info.param == 1 ? "AfterSave" : "AfterMergeBack";
+  return info.param == 0   ? "Unsaved"
+         : info.param == 1 ? "AfterSave"
+         : info.param == 2 ? "AfterMergeBack"
+                           : "AfterMergeBackFromTheFile";
 }
-INSTANTIATE_TEST_SUITE_P(ThenClosed, ProgramHandMadeSplit, ::testing::Values(0, 1, 2), ClosingName);
+INSTANTIATE_TEST_SUITE_P(ThenClosed, ProgramHandMadeSplit, ::testing::Values(0, 1, 2, 3),
+                         ClosingName);
 
 INSTANTIATE_TEST_SUITE_P(
     EachBox, ProgramSplitMergeCases,
