@@ -554,6 +554,17 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
     ASSERT_TRUE(name(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, pm::uiresources::kCmdActivityName,
                      "Work all"));
   }
+  // The name typed is the context box's, in the diagram and in both trees.
+  EXPECT_STREQ(ActName(m, topAct), "Work all");
+  {
+    CActivityExplorer* acts = frame_->GetDockExplorer()->GetActivityExplorer();
+    const int item = acts->FindChildItem(m, topAct);
+    ASSERT_GE(item, 0) << "the Activities tab lists the context box";
+    EXPECT_EQ(acts->GetItemText(item), "Work all");
+    const std::vector<std::string> pages = DiagramItems(m);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages.front().find("Work all"), std::string::npos) << pages.front();
+  }
   ASSERT_NO_FATAL_FAILURE(Decompose(f, top));
   const int a0 = PageOf(m, topAct);
   ASSERT_GE(a0, 0) << "the child-diagram button made the A0";
