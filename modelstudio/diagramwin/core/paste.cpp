@@ -83,6 +83,11 @@ bool Merge(sModel* target, sModel* source, int target_diagram, PasteSearch* r) {
 // cut any more (a cut still held would stop a later split or merge).
 void DropMovedCut(sModel* source) {
   if (!source || !source->dgrs) return;
+  // A cut page still shown in a window stays held: its window needs its page.
+  for (int j = 0; j < source->dgrslots; ++j) {
+    const sDiagr& d = source->dgrs[j];
+    if (DiagSlotInUse(d) && (d.kind == -5 || d.kind == -6) && d.hwnd) return;
+  }
   std::vector<int> tops;
   for (int j = 0; j < source->dgrslots; ++j) {
     sDiagr& d = source->dgrs[j];
