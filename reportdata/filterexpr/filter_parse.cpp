@@ -695,9 +695,19 @@ class Parser {
     return Date(month, day, has_year, year);
   }
 
+  // The days of a month (1..12) of a year counted from 1900.
+  static LONG DaysInMonth(int tm_year, LONG month) {
+    static constexpr LONG kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const long y = 1900L + tm_year;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+  }
+
   NodePtr Date(LONG month, LONG day, bool has_year, LONG year) {
     int tm_year = has_year && year >= 0 ? static_cast<int>(year) : calendar_.Year();
-    bool valid = month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    // A day past its month's end (2/30, 4/31, 2/29 of a common year) is no date, as 13/1 is
+    // none; the calendar conversion would otherwise carry it into the next month.
+    bool valid = month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(tm_year, month);
     std::time_t start = valid ? LocalDay(tm_year, month - 1, day) : -1;
     // The 32-bit calendar conversion takes 1970 to 2038 only.
     if (start < 0 || start > INT32_MAX - (kDay - 1)) valid = false;

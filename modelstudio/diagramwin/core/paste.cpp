@@ -1,11 +1,15 @@
 #include "modelstudio/diagramwin/core/paste.h"
 
+#include <vector>
+
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/dictionary_merge.h"
 #include "platform/core/services.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/objects.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
@@ -74,6 +78,30 @@ bool Merge(sModel* target, sModel* source, int target_diagram, PasteSearch* r) {
   return true;
 }
 
+// A cut decomposition pasted into another model has moved there: the source
+// lets its cut pages (type -5 and the -6 pages below them) go, so it holds no
+// cut any more (a cut still held would stop a later split or merge).
+void DropMovedCut(sModel* source) {
+  if (!source || !source->dgrs) return;
+  // A cut page still shown in a window stays held: its window needs its page.
+  for (int j = 0; j < source->dgrslots; ++j) {
+    const sDiagr& d = source->dgrs[j];
+    if (DiagSlotInUse(d) && (d.kind == -5 || d.kind == -6) && d.hwnd) return;
+  }
+  std::vector<int> tops;
+  for (int j = 0; j < source->dgrslots; ++j) {
+    sDiagr& d = source->dgrs[j];
+    if (!DiagSlotInUse(d) || (d.kind != -5 && d.kind != -6)) continue;
+    if (d.kind == -5) tops.push_back(j);
+    // As decompositions the pages below go with the page above them.
+    d.kind = kDiagDecomposition;
+  }
+  for (int j : tops) del_diagri(source, j);
+  reset_unused_activities(source);
+  renum_dgrs(source);
+  nonfeo_win_titles(source);
+}
+
 }  // namespace
 
 bool CutDiagramFits(const sDiagr& cut, BYTE kind) {
@@ -111,6 +139,7 @@ PasteSearch PasteFromOtherModels(HWND, sModel* target, int target_diagram, bool 
       r.activity = -1;
       continue;
     }
+    if (!temporary && cut >= 0) DropMovedCut(s);
   }
   return r;
 }

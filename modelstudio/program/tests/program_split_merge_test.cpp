@@ -682,6 +682,17 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
     ASSERT_TRUE(name(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, pm::uiresources::kCmdActivityName,
                      "Work all"));
   }
+  // The name typed is the context box's, in the diagram and in both trees.
+  EXPECT_STREQ(ActName(m, topAct), "Work all");
+  {
+    CActivityExplorer* acts = frame_->GetDockExplorer()->GetActivityExplorer();
+    const int item = acts->FindChildItem(m, topAct);
+    ASSERT_GE(item, 0) << "the Activities tab lists the context box";
+    EXPECT_EQ(acts->GetItemText(item), "Work all");
+    const std::vector<std::string> pages = DiagramItems(m);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages.front().find("Work all"), std::string::npos) << pages.front();
+  }
   ASSERT_NO_FATAL_FAILURE(Decompose(f, top));
   const int a0 = PageOf(m, topAct);
   ASSERT_GE(a0, 0) << "the child-diagram button made the A0";
@@ -821,6 +832,119 @@ std::string ClosingName(const ::testing::TestParamInfo<int>& info) {
 }
 INSTANTIATE_TEST_SUITE_P(ThenClosed, ProgramHandMadeSplit, ::testing::Values(0, 1, 2, 3),
                          ClosingName);
+
+// A box with a decomposition cut by Edit > Cut / Delete in one model and
+// pasted by the box tool onto a page of another model has moved: the source
+// holds no cut page any more, so Split Model on another of its boxes goes
+// ahead instead of asking for the cut to be pasted first; the close frees
+// both models once.
+TEST_F(ProgramSplitMergeTest, ACutPastedIntoAnotherModelIsNoLongerHeldAndTheSourceSplits) {
+  ASSERT_TRUE(started_);
+  const auto firstA0 = [](const sModel* m) {
+    for (int d = 0; d < m->dgrslots; ++d)
+      if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethIdef0 &&
+          m->dgrs[d].kind == kDiagDecomposition && m->dgrs[d].sub == 0)
+        return d;
+    return -1;
+  };
+  const auto cutPages = [](const sModel* m) {
+    int n = 0;
+    for (int d = 0; d < m->dgrslots; ++d)
+      n += DiagSlotInUse(m->dgrs[d]) && (m->dgrs[d].kind == -5 || m->dgrs[d].kind == -6);
+    return n;
+  };
+  // The target's file is written first: writing a sample leaves the
+  // program's current model pointers at the written one.
+  const std::string path = (TempDir() / "CutTarget.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  sModel* source = OpenSampleFile("CutSource.xv1", false);
+  ASSERT_NE(source, nullptr);
+  const int sa0 = firstA0(source);
+  ASSERT_GE(sa0, 0);
+  CChildFrame* f = ActivateDiagram(frame_, source, sa0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = source->dgrs[sa0].page;
+  int cut = -1, other = -1;
+  for (int b = 0; b < page->ndabs; ++b) {
+    const int act = page->dabs[b].actid;
+    if (cut < 0 && tc_get_dgr_of_actid(source, act) >= 0)
+      cut = b;
+    else if (other < 0)
+      other = b;
+  }
+  ASSERT_GE(cut, 0) << "a decomposed box";
+  ASSERT_GE(other, 0);
+  const std::string otherName = ActName(source, page->dabs[other].actid);
+  const std::string cutName = ActName(source, page->dabs[cut].actid);
+  const int* r = page->dabs[cut].rect;
+  LeftClickAt(f->GetView()->GetWidget(), At(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
+  for (int i = 0; i < 6; ++i) (*boxes_)->Answer(IDYES);
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdEditCutDelete, 0);
+  QApplication::processEvents();
+  (*boxes_)->DropPending();
+  ASSERT_GT(cutPages(source), 0) << "the decomposition is held as cut";
+  ASSERT_LT(BoxNamed(source, page, cutName), 0) << "the box left its page";
+
+  // The other model, open beside it; the box tool clicked on an empty spot of
+  // its A0 page, the Confirm Cut & Paste dialog taken with OK.
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* target = gp_cm;
+  ASSERT_NE(target, source);
+  const int ta0 = firstA0(target);
+  ASSERT_GE(ta0, 0);
+  CChildFrame* t = ActivateDiagram(frame_, target, ta0);
+  ASSERT_NE(t, nullptr);
+  sPage* tp = target->dgrs[ta0].page;
+  const int boxesBefore = tp->ndabs;
+  int confirmed = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++confirmed;
+    d.accept();
+  });
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
+  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdActivityBoxTool, 0);
+  QApplication::processEvents();
+  LeftClickAt(t->GetView()->GetWidget(), At(t, tp->xcells * 5 - 120, tp->ycells * 5 - 80));
+  QApplication::processEvents();
+  (*boxes_)->DropPending();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(confirmed, 1) << "the paste was confirmed";
+  tp = target->dgrs[ta0].page;
+  ASSERT_EQ(tp->ndabs, boxesBefore + 1) << "the pasted box";
+  const int pasted = BoxNamed(target, tp, cutName);
+  ASSERT_GE(pasted, 0) << cutName;
+  EXPECT_GE(tc_get_dgr_of_actid(target, tp->dabs[pasted].actid), 0) << "its decomposition came";
+  EXPECT_EQ(cutPages(source), 0) << "the source holds the cut no more";
+
+  // Split Model on another box of the source is not refused for a cut.
+  f = ActivateDiagram(frame_, source, sa0);
+  ASSERT_NE(f, nullptr);
+  const std::size_t calls = (*boxes_)->Calls().size();
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    CWnd* item = CWnd::FromOwnWidget(&q)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit == nullptr) return q.reject();
+    edit->setFocus();
+    if (edit->text().isEmpty())
+      for (const char ch : std::string("After paste")) PressKey(edit, 0, QString(QChar(ch)));
+    q.accept();
+  });
+  const int again = BoxNamed(source, source->dgrs[sa0].page, otherName);
+  ASSERT_GE(again, 0);
+  ASSERT_TRUE(FromBoxMenu(f, again, kSplitModel)) << "Split Model on the box's menu";
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  for (std::size_t i = calls; i < (*boxes_)->Calls().size(); ++i)
+    EXPECT_EQ((*boxes_)->Calls()[i].text.find("cut diagram"), std::string::npos)
+        << (*boxes_)->Calls()[i].text;
+  EXPECT_NE(ModelNamed("After paste"), nullptr) << "the split made its model";
+
+  for (int i = 0; i < 12; ++i) (*boxes_)->Answer(IDNO);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame closed";
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EachBox, ProgramSplitMergeCases,

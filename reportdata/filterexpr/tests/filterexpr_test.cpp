@@ -68,6 +68,9 @@ TEST(FilterErrors, MessagesAreExact) {
       {"$$$time\n13/1", "13/1 is not a valid date"},
       {"$$$time\n1/32/99", "1/32/99 is not a valid date"},
       {"$$$time\n0/5", "0/5 is not a valid date"},
+      {"$$$time\n2/30", "2/30 is not a valid date"},
+      {"$$$time\n4/31/99", "4/31/99 is not a valid date"},
+      {"$$$time\n2/29/99", "2/29/99 is not a valid date"},  // a common year
       {"$$$time\n1/1/200", "1/1/200 is not a valid date"},  // 2100: past the 32-bit calendar
       {"$$$number\nbetween null and 5", "The operands of BETWEEN must be numbers"},
       {"$$$number\n= null + 1", "The operands of arithmetic must be numbers"},
@@ -398,7 +401,8 @@ TEST_F(FilterTime, PeriodsInMay) {
   ExpectInterval("thursday", At(2026, 5, 14), At(2026, 5, 14, 23, 59, 59));
   ExpectInterval("Fri", At(2026, 5, 8), At(2026, 5, 8, 23, 59, 59));
   ExpectInterval("sun", At(2026, 5, 10), At(2026, 5, 10, 23, 59, 59));
-  ExpectInterval("2/30", At(2026, 3, 2), At(2026, 3, 2, 23, 59, 59));
+  ExpectInterval("2/29/100", At(2000, 2, 29), At(2000, 2, 29, 23, 59, 59));  // 2000 is leap
+  ExpectInterval("12/31", At(2026, 12, 31), At(2026, 12, 31, 23, 59, 59));
   ExpectInterval("1/2/99", At(1999, 1, 2), At(1999, 1, 2, 23, 59, 59));
   ExpectInterval("1/2/101", At(2001, 1, 2), At(2001, 1, 2, 23, 59, 59));
   ExpectInterval("from mon", At(2026, 5, 11), now);
