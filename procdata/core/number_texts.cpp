@@ -133,6 +133,48 @@ char* mk_idef3_diagrno(sModel* model, int index) {
   return NewText(Idef3Number(model, index));
 }
 
+namespace pm::procdata {
+
+bool Idef3NumberShown(const sModel* m, int index, const char* number, bool swim_lanes_only) {
+  if (!m || !m->dgrs || !number || !*number) return false;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& o = m->dgrs[i];
+    if (i == index || !DiagSlotInUse(o) || !o.dgrno) continue;
+    if (o.meth != kMethSwimLane && (swim_lanes_only || o.meth != kMethIdef3)) continue;
+    if (std::strcmp(o.dgrno, number) == 0) return true;
+  }
+  return false;
+}
+
+void GiveUniqueIdef3Number(sModel* m, int index) {
+  sDiagr* d = m && m->dgrs && index >= 0 && index < m->dgrslots ? &m->dgrs[index] : nullptr;
+  if (!d || !DiagSlotInUse(*d) || !d->page) return;
+  auto scenarioTaken = [&](int seq) {
+    for (int i = 0; i < m->dgrslots; ++i) {
+      const sDiagr& o = m->dgrs[i];
+      if (i != index && DiagSlotInUse(o) && o.meth == kMethIdef3 && o.actid == d->actid &&
+          o.kind == d->kind && o.page && o.page->seq == seq)
+        return true;
+    }
+    return false;
+  };
+  // Every other page can hold one number, so this ends within dgrslots steps.
+  for (int guard = 0; guard <= m->dgrslots; ++guard) {
+    char* number = mk_idef3_diagrno(m, index);
+    if (!Idef3NumberShown(m, index, number, false) || guard == m->dgrslots) {
+      farzfree(d->dgrno);
+      d->dgrno = number;
+      return;
+    }
+    farzfree(number);
+    do {
+      ++d->page->seq;
+    } while (scenarioTaken(d->page->seq));
+  }
+}
+
+}  // namespace pm::procdata
+
 char* mk_dgr_no_str(sModel* model, int index, int with_label) {
   const sDiagr* d = Diagram(model, index);
   if (!d || !DiagSlotInUse(*d)) return nullptr;

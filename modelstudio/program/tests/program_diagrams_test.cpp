@@ -1286,3 +1286,83 @@ TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+class ProgramPageNumbersTest : public ProgramDiagramsTest {};
+
+// A swim lane copy of the rich sample's IDEF3 page, made with Diagram >
+// Swim lane diagram, and an IDEF3 scenario made after it of the same page
+// each get a number of their own: no two pages of the model show one
+// number, also after more boxes renumber the flows and after a reopen.
+TEST_F(ProgramPageNumbersTest, ASwimLaneCopyAndALaterScenarioNeverShareAPageNumber) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  auto titles = [](sModel* model) {
+    std::vector<std::string> out;
+    for (int i : Diagrams(model)) out.push_back(pm::procdata::DiagramWindowTitle(model, i));
+    return out;
+  };
+  const std::size_t pages = titles(m).size();
+  for (const MenuCase& c : {MenuCase{"swim lane copy", Qt::Key_S, kMethSwimLane, 1, nullptr},
+                            MenuCase{"scenario", Qt::Key_I, kMethIdef3, 1, "Rush order"}}) {
+    SCOPED_TRACE(c.what);
+    Activate(m, idef3);
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      if (c.name != nullptr)
+        if (QLineEdit* e = EmptyEdit(d)) {
+          e->setFocus();
+          TypeText(e, c.name);
+        }
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", c.key));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  auto expectUnique = [&](sModel* model, const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<std::string> all = titles(model);
+    std::set<std::string> numbers;
+    for (const std::string& t : all) {
+      if (t.empty() || t[0] != '(') continue;
+      const std::string number = t.substr(0, t.find(')') + 1);
+      EXPECT_TRUE(numbers.insert(number).second) << number << " is shown by two pages";
+    }
+    EXPECT_EQ(all.size(), pages + 2) << "the sample's pages, the swim lane and the scenario";
+  };
+  expectUnique(m, "as made");
+  // Renumbering the flows (as a new box does) keeps them apart.
+  renum_dgrs(m);
+  expectUnique(m, "renumbered");
+
+  frame_->SendMessage(WM_COMMAND, 25203, 0);  // File Save
+  QApplication::processEvents();
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "saved";
+  for (int guard = 0; guard < 32 && Active() != nullptr; ++guard) {
+    Active()->GetWidget()->close();
+    QApplication::processEvents();
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  ASSERT_NE(gp_cm, nullptr);
+  expectUnique(gp_cm, "reopened");
+}
+
+}  // namespace
+}  // namespace pm::test
