@@ -1366,3 +1366,144 @@ TEST_F(ProgramPageNumbersTest, ASwimLaneCopyAndALaterScenarioNeverShareAPageNumb
 
 }  // namespace
 }  // namespace pm::test
+#include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/arrows/core/swim_lanes.h"
+#include "modelstudio/diagramkinds/role_assignment_page.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "platform/qt/gridmodel.h"
+
+namespace pm::test {
+namespace {
+
+// A swim lane copy of the rich sample's flow, its lanes the roles of
+// "Warehouse staff": a box given the lane's role on its Roles page (the box
+// menu's "Roles...") or by a drag into the lane is drawn in that lane, and
+// once the role is cleared on the Roles page it is drawn below the lanes,
+// where a box with no role is, also after Save and a reopen.
+TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  Activate(m, idef3);
+  const std::set<int> before = Diagrams(m);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_S));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  int lanes = -1;
+  for (int i : Diagrams(m))
+    if (!before.count(i)) lanes = i;
+  ASSERT_GE(lanes, 0);
+  ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
+  const int actid = m->dgrs[lanes].page->dabs[0].actid;
+
+  // The lowest separator's y: boxes of its role lie above it, boxes of no
+  // role below it.
+  auto separator = [](const sPage* p) {
+    int y = -1;
+    for (int k = 0; k < p->nhsegs; ++k)
+      if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
+        y = p->hsegs[k].y;
+    return y;
+  };
+  auto boxOf = [&](sModel* model, int dgrid) -> const sDab* {
+    const sPage* p = model->dgrs[dgrid].page;
+    for (int b = 0; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse && p->dabs[b].actid == actid) return &p->dabs[b];
+    return nullptr;
+  };
+  ASSERT_GT(separator(m->dgrs[lanes].page), 0);
+
+  // On the Roles page: the group's row gets its first role, or loses its role.
+  auto roles = [&](bool give) {
+    CChildFrame* f = ActivateDiagram(frame_, m, lanes);
+    ASSERT_NE(f, nullptr);
+    const sDab* box = boxOf(m, lanes);
+    ASSERT_NE(box, nullptr);
+    int sheets = 0;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* sheet = dynamic_cast<CXVPropertySheet*>(CWnd::FromWidget(&q));
+      auto* page = sheet ? dynamic_cast<CRoleAssignmentPropPage*>(sheet->GetActivePage()) : nullptr;
+      if (page == nullptr || page->Grid().GetCore() == nullptr) {
+        ADD_FAILURE() << "another dialog: " << q.windowTitle().toStdString();
+        return q.reject();
+      }
+      ++sheets;
+      CRoleTypeCore& core = *page->Grid().GetCore();
+      ASSERT_EQ(core.GetRowCount(), 1u) << "one role group";
+      CGXGridDriver drive(core);
+      ASSERT_TRUE(drive.Activate(1, 1));
+      if (give) {
+        ASSERT_TRUE(drive.ChooseLine(0));
+        ASSERT_TRUE(drive.Enter());
+      } else {
+        ASSERT_TRUE(drive.Delete());
+      }
+      sheet->PressButton(PSBTN_OK);
+    });
+    ASSERT_TRUE(ChooseFromMenuAt(
+        f, ViewPoint(f, (box->rect[0] + box->rect[2]) / 2, (box->rect[1] + box->rect[3]) / 2),
+        pm::uiresources::kCmdActivityRoles));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    QApplication::processEvents();
+    EXPECT_EQ(sheets, 1);
+  };
+  const int y = separator(m->dgrs[lanes].page);
+  struct Way {
+    const char* what;
+    std::function<void()> give;
+  };
+  const Way ways[] = {
+      {"given on the Roles page", [&] { roles(true); }},
+      {"given by a drag into the lane",
+       [&] {
+         CChildFrame* f = ActivateDiagram(frame_, m, lanes);
+         ASSERT_NE(f, nullptr);
+         const sDab* box = boxOf(m, lanes);
+         const int x = (box->rect[0] + box->rect[2]) / 2;
+         const int mid = (box->rect[1] + box->rect[3]) / 2;
+         DragWith(f->GetView()->GetWidget(), ViewPoint(f, x, mid), ViewPoint(f, x, y - 60));
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.give();
+    ASSERT_EQ(m->acts[actid].nextra, 1) << "the role given";
+    EXPECT_LE(boxOf(m, lanes)->rect[3], y) << "drawn in its role's lane";
+    roles(false);
+    EXPECT_EQ(m->acts[actid].nextra, 0) << "the role cleared";
+    EXPECT_GE(boxOf(m, lanes)->rect[1], y) << "drawn below the lanes as a box with no role";
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("lane_role_cleared.png")));
+
+  frame_->SendMessage(WM_COMMAND, 25203, 0);  // File Save
+  QApplication::processEvents();
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "saved";
+  for (int guard = 0; guard < 32 && Active() != nullptr; ++guard) {
+    Active()->GetWidget()->close();
+    QApplication::processEvents();
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  ASSERT_NE(gp_cm, nullptr);
+  ASSERT_TRUE(DiagSlotInUse(gp_cm->dgrs[lanes]));
+  EXPECT_EQ(gp_cm->acts[actid].nextra, 0) << "no role after the reopen";
+  EXPECT_GE(boxOf(gp_cm, lanes)->rect[1], y) << "still below the lanes after the reopen";
+}
+
+}  // namespace
+}  // namespace pm::test
