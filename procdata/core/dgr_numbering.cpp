@@ -272,7 +272,9 @@ std::string DiagramWindowTitle(sModel* m, int index) {
       if (!t) return {};
     }
     text = "(";
-    if ((t->meth == kMethIdef3 || d->sub != 0) && d->dgrno) {
+    // A flow's number text is whole (prefix and dots), also as the root
+    // of a node tree.
+    if ((t->meth == kMethIdef3 || d->sub != 0) && t->dgrno) {
       text += Str(t->dgrno);
     } else {
       text += Str(m->actprefix);

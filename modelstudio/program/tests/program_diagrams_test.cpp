@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
@@ -1369,9 +1370,11 @@ TEST_F(ProgramPageNumbersTest, ASwimLaneCopyAndALaterScenarioNeverShareAPageNumb
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/diagramkinds/role_assignment_page.h"
+#include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "platform/qt/gridmodel.h"
+#include "procdata/core/number_texts.h"
 
 namespace pm::test {
 namespace {
@@ -1503,6 +1506,82 @@ TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
   ASSERT_TRUE(DiagSlotInUse(gp_cm->dgrs[lanes]));
   EXPECT_EQ(gp_cm->acts[actid].nextra, 0) << "no role after the reopen";
   EXPECT_GE(boxOf(gp_cm, lanes)->rect[1], y) << "still below the lanes after the reopen";
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// A node tree made with Diagram > Node tree on the rich sample's flow, its
+// root chosen in the wizard, carries its root's number in its title bar, its
+// frame and its menus: a flow's number A1.1 (window "(A1.1 I3)") as the flow
+// shows it, not the prefix and the number once more; an IDEF0 and a DFD
+// root as before.
+TEST_F(ProgramPageNumbersTest, ANodeTreeShowsItsRootsNumberAlsoWhenAFlowDecomposesIt) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  struct Root {
+    const char* name;
+    const char* number;
+  };
+  for (const Root& root :
+       {Root{"Fulfil orders", "A0"}, Root{"Pick goods", "A2"}, Root{"Receive order", "A1.1"}}) {
+    SCOPED_TRACE(root.name);
+    Activate(m, idef3);
+    const std::set<int> before = Diagrams(m);
+    // The root chosen in the wizard's list of decomposed activities.
+    bool chosen = false;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      for (QComboBox* c : d.findChildren<QComboBox*>()) {
+        const int row = c->findText(root.name, Qt::MatchContains);
+        if (!c->isVisible() || row < 0) continue;
+        c->setFocus();
+        PressKey(c, Qt::Key_Home, QString());
+        while (c->currentIndex() < row) {
+          const int was = c->currentIndex();
+          PressKey(c, Qt::Key_Down, QString());
+          if (c->currentIndex() == was) break;
+        }
+        chosen = c->currentIndex() == row;
+      }
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_N));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    int tree = -1;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) tree = i;
+    ASSERT_GE(tree, 0);
+    EXPECT_TRUE(chosen);
+    const std::string title = pm::procdata::DiagramWindowTitle(m, tree);
+    EXPECT_EQ(title.rfind(std::string("(") + root.number + "N) " + root.name, 0), 0u) << title;
+    CChildFrame* f = Active();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetWidget()->windowTitle().toStdString(), title) << "as the title bar shows it";
+    char* no = mk_dgr_no(m, tree);            // the frame's node number
+    char* page = mk_page_no(&m->dgrs[tree]);  // the frame's page number
+    char* labelled = mk_dgr_no_str(m, tree, 1);
+    EXPECT_STREQ(no, root.number);
+    EXPECT_STREQ(page, root.number);
+    farzfree(page);
+    EXPECT_EQ(std::string(labelled ? labelled : ""), std::string(root.number) + "N:  ");
+    farzfree(no);
+    farzfree(labelled);
+  }
 }
 
 }  // namespace
