@@ -33,13 +33,21 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/arrows/core/swim_lanes.h"
+#include "modelstudio/diagramkinds/org_chart_pages.h"
+#include "modelstudio/diagramkinds/role_assignment_page.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/dictionaries/core/object_dictionary.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/spell_check_dialogs.h"
+#include "modelstudio/drawing/core/display_numbers.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/explorer_items.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "modelstudio/proppages/node_tree_pages.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_files.h"
@@ -52,11 +60,13 @@
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/testing/bad_close_count.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/qt/gridmodel.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/number_texts.h"
 #include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/spell_dialog.h"
@@ -1367,14 +1377,6 @@ TEST_F(ProgramPageNumbersTest, ASwimLaneCopyAndALaterScenarioNeverShareAPageNumb
 
 }  // namespace
 }  // namespace pm::test
-#include "modelstudio/arrows/core/lane_membership.h"
-#include "modelstudio/arrows/core/swim_lanes.h"
-#include "modelstudio/diagramkinds/role_assignment_page.h"
-#include "modelstudio/drawing/core/display_numbers.h"
-#include "modelstudio/program/tests/diagram_driving.h"
-#include "modelstudio/proppages/base/xv_property_sheet.h"
-#include "platform/qt/gridmodel.h"
-#include "procdata/core/number_texts.h"
 
 namespace pm::test {
 namespace {
@@ -1581,6 +1583,115 @@ TEST_F(ProgramPageNumbersTest, ANodeTreeShowsItsRootsNumberAlsoWhenAFlowDecompos
     EXPECT_EQ(std::string(labelled ? labelled : ""), std::string(root.number) + "N:  ");
     farzfree(no);
     farzfree(labelled);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The name a sheet's other pages show beside their settings is the one the
+// user typed on its name page, before anything is stored: the Organization
+// Chart Wizard's style page names the chart being made (not the flow that
+// was active), and a node tree's Style tab the tree's new name after a
+// rename on its General tab.
+TEST_F(ProgramPageNumbersTest, StylePagesNameTheObjectAsTypedOnItsNamePage) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  auto typeInto = [](CWnd* item, const std::string& text) {
+    auto* e = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    PressKey(e, Qt::Key_Delete, QString());
+    TypeText(e, text);
+  };
+
+  {
+    SCOPED_TRACE("organization chart wizard");
+    Activate(m, idef3);
+    std::string shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      auto* sheet = dynamic_cast<CXVWizardSheet*>(CWnd::FromWidget(&d));
+      ASSERT_NE(sheet, nullptr);
+      auto* first = dynamic_cast<CNewOrgChartDgmWizPage*>(sheet->GetActivePage());
+      ASSERT_NE(first, nullptr);
+      typeInto(first->GetDlgItem(CNewOrgChartDgmWizPage::IDC_NAME), "Staff chart");
+      for (int step = 0; step < 4; ++step) {
+        if (auto* style = dynamic_cast<CXVOrgChartBoxStylePropPage*>(sheet->GetActivePage())) {
+          shown = style->GetDlgItemText(CXVOrgChartBoxStylePropPage::IDC_NAME);
+          break;
+        }
+        QPushButton* next = Button(d, "Next >");
+        ASSERT_NE(next, nullptr);
+        Click(next);
+        QApplication::processEvents();
+      }
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_O));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(shown, "Staff chart");
+  }
+
+  {
+    SCOPED_TRACE("node tree properties");
+    Activate(m, idef3);
+    const std::set<int> before = Diagrams(m);
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_N));
+    int tree = -1;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) tree = i;
+    ASSERT_GE(tree, 0);
+    CChildFrame* f = Active();
+    ASSERT_NE(f, nullptr);
+    std::string shownBefore, shownAfter;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      auto* sheet = dynamic_cast<CXVPropertySheet*>(CWnd::FromWidget(&d));
+      ASSERT_NE(sheet, nullptr);
+      CXVNodeNamePropPage* name = nullptr;
+      CXVNodeStylePropPage* style = nullptr;
+      for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        if (auto* p = dynamic_cast<CXVNodeNamePropPage*>(sheet->GetPage(i))) name = p;
+        if (auto* p = dynamic_cast<CXVNodeStylePropPage*>(sheet->GetPage(i))) style = p;
+      }
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(style, nullptr);
+      sheet->SetActivePage(style);
+      QApplication::processEvents();
+      shownBefore = style->GetDlgItemText(CXVNodeStylePropPage::IDC_NAME);
+      sheet->SetActivePage(name);
+      QApplication::processEvents();
+      typeInto(name->GetDlgItem(CXVNodeNamePropPage::IDC_NAME), "Order tree");
+      sheet->SetActivePage(style);
+      QApplication::processEvents();
+      shownAfter = style->GetDlgItemText(CXVNodeStylePropPage::IDC_NAME);
+      d.grab().save(QString::fromStdString(ShotPath("node_tree_style_renamed.png")));
+      sheet->PressButton(PSBTN_OK);
+    });
+    f->SendMessage(WM_COMMAND, pm::uiresources::kCmdNodeTreeDiagramProperties, 0);
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(shownBefore.empty());
+    EXPECT_NE(shownBefore, "Order tree");
+    EXPECT_EQ(shownAfter, "Order tree");
+    ASSERT_NE(m->dgrs[tree].title, nullptr);
+    EXPECT_STREQ(m->dgrs[tree].title, "Order tree") << "OK stores the new name";
   }
 }
 
