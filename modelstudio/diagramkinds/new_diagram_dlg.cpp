@@ -40,14 +40,6 @@ int NewDiagramIndex(const std::vector<bool>& before, sModel* modelBefore) {
   return ww && DiagramOf(gp_cm, ww->dgrid) ? ww->dgrid : -1;
 }
 
-void GiveIdef3Number(sModel* m, int index) {
-  sDiagr* d = DiagramOf(m, index);
-  if (!d) return;
-  char* number = mk_idef3_diagrno(m, index);
-  farzfree(d->dgrno);
-  d->dgrno = number;
-}
-
 }  // namespace
 
 CNewDiagramDlg::CNewDiagramDlg(CWnd* parent, sModel* model, int currentDiagram, int scenario)
@@ -204,7 +196,7 @@ bool CNewDiagramDlg::CreateFeoDiagram() {
 
   const int made = NewDiagramIndex(before, modelBefore);
   if (made < 0) return false;
-  if (gp_cm->dgrs[made].meth == kMethIdef3) GiveIdef3Number(gp_cm, made);
+  if (gp_cm->dgrs[made].meth == kMethIdef3) pm::procdata::GiveUniqueIdef3Number(gp_cm, made);
   nonfeo_win_title(gp_cm, made);
   check_system_resources();
   return true;
@@ -253,7 +245,7 @@ bool CNewDiagramDlg::CreateScenarioDiagram() {
   g_copyidx = -1;
   const int made = NewDiagramIndex(before, modelBefore);
   if (made >= 0) {
-    GiveIdef3Number(gp_cm, made);
+    pm::procdata::GiveUniqueIdef3Number(gp_cm, made);
     nonfeo_win_title(gp_cm, made);
     check_system_resources();
   }

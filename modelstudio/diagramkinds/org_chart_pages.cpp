@@ -123,6 +123,12 @@ void CNewOrgChartDgmWizPage::LoadObject(XVBaseWrapper* wrapper) {
   m_resources.EnableWindow(FALSE);
 }
 
+bool CNewOrgChartDgmWizPage::GetEditedName(std::string& name) const {
+  if (!IsInitialised()) return false;
+  name = GetDlgItemText(IDC_NAME);
+  return true;
+}
+
 BOOL CNewOrgChartDgmWizPage::OnSetActive() {
   const BOOL result = CXVBasePropertyPage::OnSetActive();
   EnableWizardButtons();

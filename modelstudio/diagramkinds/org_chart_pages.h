@@ -36,6 +36,7 @@ class CNewOrgChartDgmWizPage : public CXVBasePropertyPage {
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  bool GetEditedName(std::string& name) const override;
 
   CComboBox& RoleGroups() { return m_roleGroups; }
   CComboBox& Roles() { return m_roles; }

@@ -27,6 +27,12 @@ BOOL CXVNodeNamePropPage::OnInitDialog() {
   return TRUE;
 }
 
+bool CXVNodeNamePropPage::GetEditedName(std::string& name) const {
+  if (!m_bShown || m_nameEdit.m_hWnd == nullptr) return false;
+  name = m_nameEdit.GetWindowText();
+  return true;
+}
+
 void CXVNodeNamePropPage::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_NAME, m_strName);
   DDX_Text(dx, IDC_LEVELS, m_nLevels);

@@ -24,6 +24,7 @@ class CXVNodeNamePropPage : public CXVBasePropertyPage {
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   CComboBox& Activities() { return m_activities; }
+  bool GetEditedName(std::string& name) const override;
 
   std::string m_strName;
   int m_nLevels = 0;

@@ -272,7 +272,9 @@ std::string DiagramWindowTitle(sModel* m, int index) {
       if (!t) return {};
     }
     text = "(";
-    if ((t->meth == kMethIdef3 || d->sub != 0) && d->dgrno) {
+    // A flow's number text is whole (prefix and dots), also as the root
+    // of a node tree.
+    if ((t->meth == kMethIdef3 || d->sub != 0) && t->dgrno) {
       text += Str(t->dgrno);
     } else {
       text += Str(m->actprefix);
@@ -384,8 +386,15 @@ void renum_i3dgrs(sModel* m) {
     if (!DiagSlotInUse(d) || d.meth != kMethIdef3 || !d.page || d.page->seq != 0) continue;
     int& seq = next_seq[d.actid];
     d.sub = seq == 0 ? 0 : 1;
-    d.page->seq = ++seq;
-    char* number = mk_idef3_diagrno(m, j);
+    // A swim lane copy of a flow keeps the number it was made with: a
+    // scenario that would show it again takes the next one.
+    char* number = nullptr;
+    for (int guard = 0; guard <= m->dgrslots; ++guard) {
+      farzfree(number);
+      d.page->seq = ++seq;
+      number = mk_idef3_diagrno(m, j);
+      if (!Idef3NumberShown(m, j, number, true)) break;
+    }
     farzfree(d.dgrno);
     d.dgrno = number;
   }

@@ -336,9 +336,7 @@ void AfterStore(sModel* m, int i, BYTE meth) {
   if (i < 0) return;
   sDiagr& d = m->dgrs[i];
   if (meth == kMethIdef3) {
-    char* no = mk_idef3_diagrno(m, i);
-    farzfree(d.dgrno);
-    d.dgrno = no;
+    pm::procdata::GiveUniqueIdef3Number(m, i);
   } else if (meth == kMethSwimLane) {
     d.parent = -1;
     d.actid = -1;

@@ -102,6 +102,15 @@ std::string ModelActNo(const sModel* model, int kind, const char* number) {
   return ActNo(0, kind, model->diaprefixflg, model->dianumconv + 1, 1, model->actprefix, number);
 }
 
+// The number a node tree takes from the decomposition of its activity: a
+// flow's number is whole already (its prefix and dots included), so it is
+// shown as the flow shows it; the others are built from their number text.
+std::string NodeTreeRootNumber(const sModel* model, int found) {
+  const sDiagr& f = model->dgrs[found];
+  if (f.meth == kMethIdef3) return f.dgrno && *f.dgrno ? f.dgrno : Idef3Number(model, found);
+  return ModelActNo(model, f.kind, f.dgrno);
+}
+
 std::string DiagramNumber(const sModel* model, int index) {
   const sDiagr* d = Diagram(model, index);
   if (!d) return {};
@@ -110,7 +119,7 @@ std::string DiagramNumber(const sModel* model, int index) {
   if (d->meth == kMethSwimLane) return Str(d->dgrno);
   if (d->kind == kDiagNodeTree) {
     const int found = pm::procdata::DgrOfActid(model, d->actid);
-    if (found >= 0) return ModelActNo(model, model->dgrs[found].kind, model->dgrs[found].dgrno);
+    if (found >= 0) return NodeTreeRootNumber(model, found);
   }
   if (d->meth == kMethIdef3) return Idef3Number(model, index);
   return ModelActNo(model, d->kind, d->dgrno);
@@ -133,6 +142,48 @@ char* mk_idef3_diagrno(sModel* model, int index) {
   return NewText(Idef3Number(model, index));
 }
 
+namespace pm::procdata {
+
+bool Idef3NumberShown(const sModel* m, int index, const char* number, bool swim_lanes_only) {
+  if (!m || !m->dgrs || !number || !*number) return false;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& o = m->dgrs[i];
+    if (i == index || !DiagSlotInUse(o) || !o.dgrno) continue;
+    if (o.meth != kMethSwimLane && (swim_lanes_only || o.meth != kMethIdef3)) continue;
+    if (std::strcmp(o.dgrno, number) == 0) return true;
+  }
+  return false;
+}
+
+void GiveUniqueIdef3Number(sModel* m, int index) {
+  sDiagr* d = m && m->dgrs && index >= 0 && index < m->dgrslots ? &m->dgrs[index] : nullptr;
+  if (!d || !DiagSlotInUse(*d) || !d->page) return;
+  auto scenarioTaken = [&](int seq) {
+    for (int i = 0; i < m->dgrslots; ++i) {
+      const sDiagr& o = m->dgrs[i];
+      if (i != index && DiagSlotInUse(o) && o.meth == kMethIdef3 && o.actid == d->actid &&
+          o.kind == d->kind && o.page && o.page->seq == seq)
+        return true;
+    }
+    return false;
+  };
+  // Every other page can hold one number, so this ends within dgrslots steps.
+  for (int guard = 0; guard <= m->dgrslots; ++guard) {
+    char* number = mk_idef3_diagrno(m, index);
+    if (!Idef3NumberShown(m, index, number, false) || guard == m->dgrslots) {
+      farzfree(d->dgrno);
+      d->dgrno = number;
+      return;
+    }
+    farzfree(number);
+    do {
+      ++d->page->seq;
+    } while (scenarioTaken(d->page->seq));
+  }
+}
+
+}  // namespace pm::procdata
+
 char* mk_dgr_no_str(sModel* model, int index, int with_label) {
   const sDiagr* d = Diagram(model, index);
   if (!d || !DiagSlotInUse(*d)) return nullptr;
@@ -140,7 +191,9 @@ char* mk_dgr_no_str(sModel* model, int index, int with_label) {
   if (d->kind == kDiagNodeTree) {
     if (d->meth == kMethOrgChart) return NewText(Str(d->dgrno) + Str(LoadMsgStr(kStrOC2)));
     const int found = pm::procdata::DgrOfActid(model, d->actid);
-    if (found >= 0)
+    if (found >= 0 && model->dgrs[found].meth == kMethIdef3)
+      s = NodeTreeRootNumber(model, found);
+    else if (found >= 0)
       s = ActNo(0, 1, model->diaprefixflg, model->dianumconv + 1, 1, model->actprefix,
                 model->dgrs[found].dgrno);
     if (with_label) s += Str(LoadMsgStr(kStrN));

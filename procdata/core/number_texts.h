@@ -32,6 +32,18 @@ PROCDATA_API int GetUDFDecimals(sModel* model, int udf);
 
 namespace pm::procdata {
 
+// Gives the IDEF3 page at index its scenario number text (mk_idef3_diagrno)
+// with a scenario no other page of its activity and kind has, moved on past
+// every number text another IDEF3 or swim lane page of the model shows: a
+// swim lane copy of a flow keeps the number it was made with but no longer
+// decomposes the activity, so the scenario alone would give its number again.
+PROCDATA_API void GiveUniqueIdef3Number(sModel* model, int index);
+
+// True when a page in use other than `index` of methodology IDEF3 (unless
+// swim_lanes_only) or swim lane shows this number text.
+PROCDATA_API bool Idef3NumberShown(const sModel* model, int index, const char* number,
+                                   bool swim_lanes_only);
+
 // The palette-relative form of a colour (the platform's PALETTERGB).
 constexpr COLORREF PaletteRelativeColor(BYTE r, BYTE g, BYTE b) {
   return 0x02000000 | RGB(r, g, b);

@@ -51,6 +51,10 @@ char* mk_page_no(sDiagr* d) {
     // A tree whose root has no decomposition has no diagram to take the
     // number from: it shows its own number text.
     if (found < 0 || found >= m->dgrslots) return OwnNumber(d->dgrno);
+    // A flow's number is whole already: shown as the flow shows it.
+    if (m->dgrs[found].meth == kMethIdef3)
+      return m->dgrs[found].dgrno && *m->dgrs[found].dgrno ? OwnNumber(m->dgrs[found].dgrno)
+                                                           : mk_idef3_diagrno(m, found);
     return ModelActNo(m, m->dgrs[found].kind, m->dgrs[found].dgrno);
   }
   if (d->meth == kMethIdef3 || d->meth == kMethSwimLane) {

@@ -446,10 +446,7 @@ int copy_diagram_page(sModel* m, int pi, const char* name) {
     return -1;
   }
   sDiagr& stored = m->dgrs[slot];
-  if (stored.meth == kMethIdef3) {
-    farzfree(stored.dgrno);
-    stored.dgrno = mk_idef3_diagrno(m, slot);
-  }
+  if (stored.meth == kMethIdef3) pm::procdata::GiveUniqueIdef3Number(m, slot);
   if (g_extype == kMethSwimLane) {
     stored.meth = kMethSwimLane;
     stored.kind = 1;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
@@ -32,13 +33,21 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/arrows/core/swim_lanes.h"
+#include "modelstudio/diagramkinds/org_chart_pages.h"
+#include "modelstudio/diagramkinds/role_assignment_page.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/dictionaries/core/object_dictionary.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/spell_check_dialogs.h"
+#include "modelstudio/drawing/core/display_numbers.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/explorer_items.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "modelstudio/proppages/node_tree_pages.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_files.h"
@@ -51,11 +60,13 @@
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/testing/bad_close_count.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/qt/gridmodel.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/number_texts.h"
 #include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/spell_dialog.h"
@@ -1281,6 +1292,406 @@ TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
     EXPECT_EQ(text(a.source), f.source);
     EXPECT_EQ(text(a.status), f.status);
     EXPECT_EQ(a.notes ? text(a.notes->note) : std::string(), f.note);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+class ProgramPageNumbersTest : public ProgramDiagramsTest {};
+
+// A swim lane copy of the rich sample's IDEF3 page, made with Diagram >
+// Swim lane diagram, and an IDEF3 scenario made after it of the same page
+// each get a number of their own: no two pages of the model show one
+// number, also after more boxes renumber the flows and after a reopen.
+TEST_F(ProgramPageNumbersTest, ASwimLaneCopyAndALaterScenarioNeverShareAPageNumber) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  auto titles = [](sModel* model) {
+    std::vector<std::string> out;
+    for (int i : Diagrams(model)) out.push_back(pm::procdata::DiagramWindowTitle(model, i));
+    return out;
+  };
+  const std::size_t pages = titles(m).size();
+  for (const MenuCase& c : {MenuCase{"swim lane copy", Qt::Key_S, kMethSwimLane, 1, nullptr},
+                            MenuCase{"scenario", Qt::Key_I, kMethIdef3, 1, "Rush order"}}) {
+    SCOPED_TRACE(c.what);
+    Activate(m, idef3);
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      if (c.name != nullptr)
+        if (QLineEdit* e = EmptyEdit(d)) {
+          e->setFocus();
+          TypeText(e, c.name);
+        }
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", c.key));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  auto expectUnique = [&](sModel* model, const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<std::string> all = titles(model);
+    std::set<std::string> numbers;
+    for (const std::string& t : all) {
+      if (t.empty() || t[0] != '(') continue;
+      const std::string number = t.substr(0, t.find(')') + 1);
+      EXPECT_TRUE(numbers.insert(number).second) << number << " is shown by two pages";
+    }
+    EXPECT_EQ(all.size(), pages + 2) << "the sample's pages, the swim lane and the scenario";
+  };
+  expectUnique(m, "as made");
+  // Renumbering the flows (as a new box does) keeps them apart.
+  renum_dgrs(m);
+  expectUnique(m, "renumbered");
+
+  frame_->SendMessage(WM_COMMAND, 25203, 0);  // File Save
+  QApplication::processEvents();
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "saved";
+  for (int guard = 0; guard < 32 && Active() != nullptr; ++guard) {
+    Active()->GetWidget()->close();
+    QApplication::processEvents();
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  ASSERT_NE(gp_cm, nullptr);
+  expectUnique(gp_cm, "reopened");
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// A swim lane copy of the rich sample's flow, its lanes the roles of
+// "Warehouse staff": a box given the lane's role on its Roles page (the box
+// menu's "Roles...") or by a drag into the lane is drawn in that lane, and
+// once the role is cleared on the Roles page it is drawn below the lanes,
+// where a box with no role is, also after Save and a reopen.
+TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  Activate(m, idef3);
+  const std::set<int> before = Diagrams(m);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_S));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  int lanes = -1;
+  for (int i : Diagrams(m))
+    if (!before.count(i)) lanes = i;
+  ASSERT_GE(lanes, 0);
+  ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
+  const int actid = m->dgrs[lanes].page->dabs[0].actid;
+
+  // The lowest separator's y: boxes of its role lie above it, boxes of no
+  // role below it.
+  auto separator = [](const sPage* p) {
+    int y = -1;
+    for (int k = 0; k < p->nhsegs; ++k)
+      if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
+        y = p->hsegs[k].y;
+    return y;
+  };
+  auto boxOf = [&](sModel* model, int dgrid) -> const sDab* {
+    const sPage* p = model->dgrs[dgrid].page;
+    for (int b = 0; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse && p->dabs[b].actid == actid) return &p->dabs[b];
+    return nullptr;
+  };
+  ASSERT_GT(separator(m->dgrs[lanes].page), 0);
+
+  // On the Roles page: the group's row gets its first role, or loses its role.
+  auto roles = [&](bool give) {
+    CChildFrame* f = ActivateDiagram(frame_, m, lanes);
+    ASSERT_NE(f, nullptr);
+    const sDab* box = boxOf(m, lanes);
+    ASSERT_NE(box, nullptr);
+    int sheets = 0;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* sheet = dynamic_cast<CXVPropertySheet*>(CWnd::FromWidget(&q));
+      auto* page = sheet ? dynamic_cast<CRoleAssignmentPropPage*>(sheet->GetActivePage()) : nullptr;
+      if (page == nullptr || page->Grid().GetCore() == nullptr) {
+        ADD_FAILURE() << "another dialog: " << q.windowTitle().toStdString();
+        return q.reject();
+      }
+      ++sheets;
+      CRoleTypeCore& core = *page->Grid().GetCore();
+      ASSERT_EQ(core.GetRowCount(), 1u) << "one role group";
+      CGXGridDriver drive(core);
+      ASSERT_TRUE(drive.Activate(1, 1));
+      if (give) {
+        ASSERT_TRUE(drive.ChooseLine(0));
+        ASSERT_TRUE(drive.Enter());
+      } else {
+        ASSERT_TRUE(drive.Delete());
+      }
+      sheet->PressButton(PSBTN_OK);
+    });
+    ASSERT_TRUE(ChooseFromMenuAt(
+        f, ViewPoint(f, (box->rect[0] + box->rect[2]) / 2, (box->rect[1] + box->rect[3]) / 2),
+        pm::uiresources::kCmdActivityRoles));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    QApplication::processEvents();
+    EXPECT_EQ(sheets, 1);
+  };
+  const int y = separator(m->dgrs[lanes].page);
+  struct Way {
+    const char* what;
+    std::function<void()> give;
+  };
+  const Way ways[] = {
+      {"given on the Roles page", [&] { roles(true); }},
+      {"given by a drag into the lane",
+       [&] {
+         CChildFrame* f = ActivateDiagram(frame_, m, lanes);
+         ASSERT_NE(f, nullptr);
+         const sDab* box = boxOf(m, lanes);
+         const int x = (box->rect[0] + box->rect[2]) / 2;
+         const int mid = (box->rect[1] + box->rect[3]) / 2;
+         DragWith(f->GetView()->GetWidget(), ViewPoint(f, x, mid), ViewPoint(f, x, y - 60));
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.give();
+    ASSERT_EQ(m->acts[actid].nextra, 1) << "the role given";
+    EXPECT_LE(boxOf(m, lanes)->rect[3], y) << "drawn in its role's lane";
+    roles(false);
+    EXPECT_EQ(m->acts[actid].nextra, 0) << "the role cleared";
+    EXPECT_GE(boxOf(m, lanes)->rect[1], y) << "drawn below the lanes as a box with no role";
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("lane_role_cleared.png")));
+
+  frame_->SendMessage(WM_COMMAND, 25203, 0);  // File Save
+  QApplication::processEvents();
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "saved";
+  for (int guard = 0; guard < 32 && Active() != nullptr; ++guard) {
+    Active()->GetWidget()->close();
+    QApplication::processEvents();
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  ASSERT_NE(gp_cm, nullptr);
+  ASSERT_TRUE(DiagSlotInUse(gp_cm->dgrs[lanes]));
+  EXPECT_EQ(gp_cm->acts[actid].nextra, 0) << "no role after the reopen";
+  EXPECT_GE(boxOf(gp_cm, lanes)->rect[1], y) << "still below the lanes after the reopen";
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// A node tree made with Diagram > Node tree on the rich sample's flow, its
+// root chosen in the wizard, carries its root's number in its title bar, its
+// frame and its menus: a flow's number A1.1 (window "(A1.1 I3)") as the flow
+// shows it, not the prefix and the number once more; an IDEF0 and a DFD
+// root as before.
+TEST_F(ProgramPageNumbersTest, ANodeTreeShowsItsRootsNumberAlsoWhenAFlowDecomposesIt) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  struct Root {
+    const char* name;
+    const char* number;
+  };
+  for (const Root& root :
+       {Root{"Fulfil orders", "A0"}, Root{"Pick goods", "A2"}, Root{"Receive order", "A1.1"}}) {
+    SCOPED_TRACE(root.name);
+    Activate(m, idef3);
+    const std::set<int> before = Diagrams(m);
+    // The root chosen in the wizard's list of decomposed activities.
+    bool chosen = false;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      for (QComboBox* c : d.findChildren<QComboBox*>()) {
+        const int row = c->findText(root.name, Qt::MatchContains);
+        if (!c->isVisible() || row < 0) continue;
+        c->setFocus();
+        PressKey(c, Qt::Key_Home, QString());
+        while (c->currentIndex() < row) {
+          const int was = c->currentIndex();
+          PressKey(c, Qt::Key_Down, QString());
+          if (c->currentIndex() == was) break;
+        }
+        chosen = c->currentIndex() == row;
+      }
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_N));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    int tree = -1;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) tree = i;
+    ASSERT_GE(tree, 0);
+    EXPECT_TRUE(chosen);
+    const std::string title = pm::procdata::DiagramWindowTitle(m, tree);
+    EXPECT_EQ(title.rfind(std::string("(") + root.number + "N) " + root.name, 0), 0u) << title;
+    CChildFrame* f = Active();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetWidget()->windowTitle().toStdString(), title) << "as the title bar shows it";
+    char* no = mk_dgr_no(m, tree);            // the frame's node number
+    char* page = mk_page_no(&m->dgrs[tree]);  // the frame's page number
+    char* labelled = mk_dgr_no_str(m, tree, 1);
+    EXPECT_STREQ(no, root.number);
+    EXPECT_STREQ(page, root.number);
+    farzfree(page);
+    EXPECT_EQ(std::string(labelled ? labelled : ""), std::string(root.number) + "N:  ");
+    farzfree(no);
+    farzfree(labelled);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The name a sheet's other pages show beside their settings is the one the
+// user typed on its name page, before anything is stored: the Organization
+// Chart Wizard's style page names the chart being made (not the flow that
+// was active), and a node tree's Style tab the tree's new name after a
+// rename on its General tab.
+TEST_F(ProgramPageNumbersTest, StylePagesNameTheObjectAsTypedOnItsNamePage) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  auto typeInto = [](CWnd* item, const std::string& text) {
+    auto* e = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    PressKey(e, Qt::Key_Delete, QString());
+    TypeText(e, text);
+  };
+
+  {
+    SCOPED_TRACE("organization chart wizard");
+    Activate(m, idef3);
+    std::string shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      auto* sheet = dynamic_cast<CXVWizardSheet*>(CWnd::FromWidget(&d));
+      ASSERT_NE(sheet, nullptr);
+      auto* first = dynamic_cast<CNewOrgChartDgmWizPage*>(sheet->GetActivePage());
+      ASSERT_NE(first, nullptr);
+      typeInto(first->GetDlgItem(CNewOrgChartDgmWizPage::IDC_NAME), "Staff chart");
+      for (int step = 0; step < 4; ++step) {
+        if (auto* style = dynamic_cast<CXVOrgChartBoxStylePropPage*>(sheet->GetActivePage())) {
+          shown = style->GetDlgItemText(CXVOrgChartBoxStylePropPage::IDC_NAME);
+          break;
+        }
+        QPushButton* next = Button(d, "Next >");
+        ASSERT_NE(next, nullptr);
+        Click(next);
+        QApplication::processEvents();
+      }
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_O));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(shown, "Staff chart");
+  }
+
+  {
+    SCOPED_TRACE("node tree properties");
+    Activate(m, idef3);
+    const std::set<int> before = Diagrams(m);
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_N));
+    int tree = -1;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) tree = i;
+    ASSERT_GE(tree, 0);
+    CChildFrame* f = Active();
+    ASSERT_NE(f, nullptr);
+    std::string shownBefore, shownAfter;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      auto* sheet = dynamic_cast<CXVPropertySheet*>(CWnd::FromWidget(&d));
+      ASSERT_NE(sheet, nullptr);
+      CXVNodeNamePropPage* name = nullptr;
+      CXVNodeStylePropPage* style = nullptr;
+      for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        if (auto* p = dynamic_cast<CXVNodeNamePropPage*>(sheet->GetPage(i))) name = p;
+        if (auto* p = dynamic_cast<CXVNodeStylePropPage*>(sheet->GetPage(i))) style = p;
+      }
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(style, nullptr);
+      sheet->SetActivePage(style);
+      QApplication::processEvents();
+      shownBefore = style->GetDlgItemText(CXVNodeStylePropPage::IDC_NAME);
+      sheet->SetActivePage(name);
+      QApplication::processEvents();
+      typeInto(name->GetDlgItem(CXVNodeNamePropPage::IDC_NAME), "Order tree");
+      sheet->SetActivePage(style);
+      QApplication::processEvents();
+      shownAfter = style->GetDlgItemText(CXVNodeStylePropPage::IDC_NAME);
+      d.grab().save(QString::fromStdString(ShotPath("node_tree_style_renamed.png")));
+      sheet->PressButton(PSBTN_OK);
+    });
+    f->SendMessage(WM_COMMAND, pm::uiresources::kCmdNodeTreeDiagramProperties, 0);
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(shownBefore.empty());
+    EXPECT_NE(shownBefore, "Order tree");
+    EXPECT_EQ(shownAfter, "Order tree");
+    ASSERT_NE(m->dgrs[tree].title, nullptr);
+    EXPECT_STREQ(m->dgrs[tree].title, "Order tree") << "OK stores the new name";
   }
 }
 

@@ -98,7 +98,16 @@ void CXVBasePropertyPage::ShowObjectName() {
       ::IsWindow(m_pNameControl->m_hWnd)) {
     if (auto* names = dynamic_cast<XVBaseNameProp*>(m_pWrapper)) {
       std::string name;
-      names->GetName(name);
+      bool edited = false;
+      // A name typed on another page is the object's name once the sheet
+      // stores: the wizard's new chart and a renamed tree show it at once.
+      for (const CXVBasePropertyPage* page :
+           m_pSheet != nullptr ? m_pSheet->GetObjectPages() : std::vector<CXVBasePropertyPage*>{})
+        if (page != this && page->GetEditedName(name) && !name.empty()) {
+          edited = true;
+          break;
+        }
+      if (!edited) names->GetName(name);
       // Through the window's text message, so that a static shows it.
       ::SetWindowText(m_pNameControl->m_hWnd, WithoutCRs(name).c_str());
     }

@@ -53,7 +53,15 @@ class CXVBasePropertyPage : public CPropertyPage, public XVPropertyPageSink {
   void OnDataChanged() override;
   void ReloadSheetPages();
   void ReloadPage();
+  // Shows the object's name: the one a name page of the sheet holds as
+  // typed, before the sheet stores it, else the wrapper's.
   void ShowObjectName();
+  // A page with a name field of the object gives the text it holds now
+  // (false: no such field, or it is not up).
+  virtual bool GetEditedName(std::string& name) const {
+    (void)name;
+    return false;
+  }
   void AttachToSheet(CXVPropertySheet* sheet);
   BOOL IsInitialised() const { return m_bInitialised; }
   XVBaseWrapper* GetWrapper() const { return m_pWrapper; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
@@ -65,7 +66,11 @@ BOOL StoreRoleGrid(RoleGrid& grid, XVBaseWrapper* wrapper) {
     if (id >= 0) associations.push_back(static_cast<int>(id));
   }
   auto* roles = dynamic_cast<XVObjectRoleListProp*>(wrapper);
-  return roles ? roles->SetRoleList(associations) : FALSE;
+  if (!roles || !roles->SetRoleList(associations)) return FALSE;
+  // A box on a role-lane page lies in the lane of its activity's role: a
+  // given or cleared role moves it there now, which no reopen would do.
+  refresh_swimlane_pages(model);
+  return TRUE;
 }
 
 }  // namespace pm::diagramkinds
