@@ -646,8 +646,10 @@ void ToolBlock::Cost() {
     return;
   }
   // A cost that is no finite number (an exponent past the range, a letter)
-  // or is below zero is refused with its line, not stored as a part of it.
-  if (!number || amount < 0.0) {
+  // is refused with its line, not stored as a part of it. A cost below zero
+  // is a cost like any other: the Costs tab, the automation put and the XML
+  // import take one, and the writer writes it.
+  if (!number) {
     S().line = line;
     ex::SetIdlError(ex::kIdlErrCost);
     return;
