@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -177,6 +178,15 @@ std::vector<ValueRule> MakeRules() {
   }
   add(Number(0, ZQProperty::kFrequencyDecimalPlaces, kWholeValue, 0, kMaxDecimals));
   add(Number(0, ZQProperty::kDurationDecimalPlaces, kWholeValue, 0, kMaxDecimals));
+  // An activity's cost for a cost centre: any finite amount, below zero
+  // too (a credit); every road that puts one (a script, the XML import,
+  // the IDL text) judges it by this rule.
+  {
+    ValueRule r = Number(ZQActivityCost::kClassId, ZQProperty::kCost, kWholeValue,
+                         -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    r.whole = false;
+    add(r);
+  }
   // Names the model finds its objects by.
   {
     ValueRule r = Text(ZQCostCenter::kClassId, ZQProperty::kName, kWholeValue, 0, true);
