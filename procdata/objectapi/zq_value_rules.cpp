@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -89,6 +88,9 @@ constexpr double kLastShape = 44;
 constexpr double kMaxBoxNumber = 99999999;
 // Decimal places shown of a number.
 constexpr double kMaxDecimals = 9;
+// An amount of money: its whole digits and those shown after the point
+// stay exact in a double.
+constexpr double kMaxCost = 1e12;
 
 std::vector<ValueRule> MakeRules() {
   std::vector<ValueRule> out;
@@ -178,12 +180,13 @@ std::vector<ValueRule> MakeRules() {
   }
   add(Number(0, ZQProperty::kFrequencyDecimalPlaces, kWholeValue, 0, kMaxDecimals));
   add(Number(0, ZQProperty::kDurationDecimalPlaces, kWholeValue, 0, kMaxDecimals));
-  // An activity's cost for a cost centre: any finite amount, below zero
-  // too (a credit); every road that puts one (a script, the XML import,
-  // the IDL text) judges it by this rule.
+  // An activity's cost for a cost centre: below zero too (a credit), and
+  // within what a report and the IDL text write in full; every road that
+  // puts one (a script, the XML import, the IDL text) judges it by this
+  // rule.
   {
-    ValueRule r = Number(ZQActivityCost::kClassId, ZQProperty::kCost, kWholeValue,
-                         -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    ValueRule r =
+        Number(ZQActivityCost::kClassId, ZQProperty::kCost, kWholeValue, -kMaxCost, kMaxCost);
     r.whole = false;
     add(r);
   }

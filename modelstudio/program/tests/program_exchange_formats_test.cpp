@@ -159,6 +159,8 @@ TEST_F(ProgramExchangeFormatsTest, AnIdlTextWithAFaultIsRefusedWithItsLine) {
        Edit(idl, "DIAGRAM GRAPHIC A0 ;", "SOURCE BOX 2O1", "SOURCE BOX 8O1")},
       {"a cost past the range", Edit(idl, "    B 4 ", " 80.000000", " 1e400")},
       {"a letter after a cost's digits", Edit(idl, "    B 4 ", " 80.000000", " 8x0")},
+      {"a cost past what a cost may hold",
+       Edit(idl, "    B 4 ", " 80.000000", " 20000000000000.000000")},
       {"a copy cut after the context page's last box",
        CutAfter(idl, "DIAGRAM GRAPHIC A0 ;", "ENDBOX ;", "ARROWSEG")},
       {"a copy without ENDMODEL and ENDKIT", WithoutEnd(idl)},
