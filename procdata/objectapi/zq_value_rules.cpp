@@ -88,6 +88,9 @@ constexpr double kLastShape = 44;
 constexpr double kMaxBoxNumber = 99999999;
 // Decimal places shown of a number.
 constexpr double kMaxDecimals = 9;
+// An amount of money: its whole digits and those shown after the point
+// stay exact in a double.
+constexpr double kMaxCost = 1e12;
 
 std::vector<ValueRule> MakeRules() {
   std::vector<ValueRule> out;
@@ -177,6 +180,16 @@ std::vector<ValueRule> MakeRules() {
   }
   add(Number(0, ZQProperty::kFrequencyDecimalPlaces, kWholeValue, 0, kMaxDecimals));
   add(Number(0, ZQProperty::kDurationDecimalPlaces, kWholeValue, 0, kMaxDecimals));
+  // An activity's cost for a cost centre: below zero too (a credit), and
+  // within what a report and the IDL text write in full; every road that
+  // puts one (a script, the XML import, the IDL text) judges it by this
+  // rule.
+  {
+    ValueRule r =
+        Number(ZQActivityCost::kClassId, ZQProperty::kCost, kWholeValue, -kMaxCost, kMaxCost);
+    r.whole = false;
+    add(r);
+  }
   // Names the model finds its objects by.
   {
     ValueRule r = Text(ZQCostCenter::kClassId, ZQProperty::kName, kWholeValue, 0, true);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -1578,6 +1579,49 @@ bool CQuorbaProxy::BuildRemoval(ZQBase* object, long t, const uProp& current,
   return true;
 }
 
+namespace {
+// A number as a refusal names it: whole numbers without a fraction.
+std::string NumberText(double v) {
+  char text[64];
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", v);
+  else
+    std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The value put, as a refusal names it: its text, or for an array of
+// numbers (a rectangle or point put whole) the element of the member
+// refused, else every element; '' when it has none.
+std::string GivenText(const VARIANT& value, const std::string& member) {
+  std::string given;
+  if (TextOf(value, given) && !given.empty()) return given;
+  std::vector<double> numbers;
+  if ((value.vt & VT_ARRAY) && ArrayNumbers(value, numbers) && !numbers.empty()) {
+    static const char* const kSides[] = {"left", "top", "right", "bottom"};
+    static const char* const kAxes[] = {"x", "y"};
+    const auto at = [&](const char* const* names, std::size_t count) -> long {
+      for (std::size_t i = 0; i < count; ++i)
+        if (member == names[i]) return static_cast<long>(i);
+      return -1;
+    };
+    long index = numbers.size() == 4 ? at(kSides, 4) : numbers.size() == 2 ? at(kAxes, 2) : -1;
+    if (index < 0 && member.rfind("element ", 0) == 0) {
+      char* end = nullptr;
+      index = std::strtol(member.c_str() + 8, &end, 10);
+      if (!end || *end) index = -1;
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < numbers.size())
+      return NumberText(numbers[static_cast<std::size_t>(index)]);
+    std::string all = "(";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      all += (i ? ", " : "") + NumberText(numbers[i]);
+    return all + ")";
+  }
+  return "''";
+}
+}  // namespace
+
 bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT& valueId,
                                  const VARIANT& value) {
   if (!object) return false;
@@ -1604,8 +1648,7 @@ bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT&
     return false;
   }
   const auto refuseValue = [&](const std::string& why, const std::string& member = {}) {
-    std::string given;
-    if (!TextOf(value, given) || given.empty()) given = "''";
+    std::string given = GivenText(value, member);
     g_writing = {object, propertyId, false, {}, {}, {}};
     if (member.empty())
       UlmecProxy::SetProxyError(UlmecProxy::ProxyError(

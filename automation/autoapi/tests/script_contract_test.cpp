@@ -2315,6 +2315,49 @@ TEST_F(ScriptCallsTest, AValueThatDoesNotFitItsPageChartArrowOrDefinitionIsRefus
   EXPECT_EQ(Changes(), "");
 }
 
+// A box's coordinates put whole as an array of four numbers and refused for
+// one side: the refusal names that side and the number put for it (it used
+// to say "can not take the value ''").
+TEST_F(ScriptCallsTest, ABoxPutWholeAndRefusedNamesTheSideAndItsValue) {
+  OpenCopy("rich-sample-model.xv1");
+  struct Case {
+    LONG sides[4];
+    const char* member;
+    const char* given;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{9000, 9000, 9260, 9125}, "right", "9260", "the box would lie outside its page's frame"},
+      {{625, 350, 365, 225}, "left", "625", "the box would have no size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " = " + c.given);
+    Variant tx = Begin();
+    std::vector<Variant> boxes = OfClass("ZQBox");
+    ASSERT_FALSE(boxes.empty());
+    const std::string id = IdOf(boxes.front().pdispVal);
+    Result p = Property(boxes.front().pdispVal, "ZQBoxCoordinates");
+    Variant rect;
+    rect.vt = VT_ARRAY | VT_I4;
+    rect.parray = SafeArrayCreateVector(VT_I4, 0, 4);
+    ASSERT_NE(rect.parray, nullptr);
+    for (LONG i = 0; i < 4; ++i) {
+      LONG side = c.sides[i];
+      SafeArrayPutElement(rect.parray, &i, &side);
+    }
+    Result put = Put(p.object(), "Value", {rect});
+    EXPECT_EQ(put.hr, ULMEC_TEVRO_NOCONVERSION) << put.error;
+    const std::string head = std::string("Member ") + c.member +
+                             " of ZQBoxCoordinates property of ZQBox(" + id +
+                             ") object can not take the value " + c.given + ": " + c.why;
+    EXPECT_NE(put.error.find(head), std::string::npos) << put.error;
+    Result committed = Commit(tx);
+    EXPECT_EQ(committed.hr, S_OK) << committed.error;
+  }
+  Save();
+  EXPECT_EQ(Changes(), "");
+}
+
 // A put the commit would not keep as put is refused at the commit, naming
 // the property, the object, what was put and what the commit would keep:
 // a ruler's value of a type other than its units'.

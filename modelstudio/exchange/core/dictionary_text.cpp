@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
@@ -44,17 +45,33 @@ struct Texts {
   char** source;  // null for arrows
 };
 
-void Apply(Texts t, char* fields[6]) {
+// The author and status an object shows, as the dictionary grid shows
+// them: its own, else the model's; a status of neither is the first one of
+// the status list.
+std::string ShownAuthor(const sModel* m, const char* own) {
+  if (own && *own) return own;
+  return m->author ? m->author : "";
+}
+std::string ShownStatus(const sModel* m, const char* own) {
+  const char* status = own && *own ? own : m->status;
+  if (status && *status) return status;
+  return LoadMsgStr(pm::uiresources::kStrWORKING);
+}
+
+// A field equal to what the object shows is left as it is, so that an
+// object that follows its model's author or status goes on following it.
+void Apply(const sModel* m, Texts t, char* fields[6]) {
   if (fields[1] && *fields[1]) Replace(*t.defn, fields[1]);
   if (fields[2] && *fields[2]) {
     if (!*t.notes) *t.notes = new_notes();
     if (*t.notes) Replace((*t.notes)->note, fields[2]);
   }
-  if (fields[3] && *fields[3]) {
+  if (fields[3] && *fields[3] && ShownStatus(m, *t.status) != fields[3]) {
     free_status(*t.status);
     *t.status = qn_resolve_status(pm::procdata::DupText(fields[3]));
   }
-  if (fields[4] && *fields[4]) Replace(*t.author, fields[4]);
+  if (fields[4] && *fields[4] && ShownAuthor(m, *t.author) != fields[4])
+    Replace(*t.author, fields[4]);
   if (t.source && fields[5] && *fields[5]) Replace(*t.source, fields[5]);
 }
 
@@ -106,19 +123,21 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     line.erase(0, 1);
     const char* defn;
     const sNotes* notes;
-    const char* status;
-    const char* author;
+    std::string status;
+    std::string author;
     if (kind == 0) {
       const sActiv& a = m->acts[e.id];
-      defn = a.defn, notes = a.notes, status = a.status, author = a.author;
+      defn = a.defn, notes = a.notes;
+      status = ShownStatus(m, a.status), author = ShownAuthor(m, a.author);
     } else {
       const sIcom& c = m->icoms[e.id];
-      defn = c.defn, notes = c.notes, status = c.status, author = c.author;
+      defn = c.defn, notes = c.notes;
+      status = ShownStatus(m, c.status), author = ShownAuthor(m, c.author);
     }
     append_field(line, defn);
     append_field(line, notes ? notes->note : nullptr);
-    append_field(line, status);
-    append_field(line, author);
+    append_field(line, status.c_str());
+    append_field(line, author.c_str());
     if (kind == 0) append_field(line, m->acts[e.id].source);
     line += "\r\n";
     parts.push_back(std::move(line));
@@ -176,10 +195,10 @@ void import_dictionary_text(HWND parent, int kind, UINT title) {
     }
     if (kind == 0) {
       sActiv& a = m->acts[id];
-      Apply({&a.defn, &a.notes, &a.status, &a.author, &a.source}, f);
+      Apply(m, {&a.defn, &a.notes, &a.status, &a.author, &a.source}, f);
     } else {
       sIcom& c = m->icoms[id];
-      Apply({&c.defn, &c.notes, &c.status, &c.author, nullptr}, f);
+      Apply(m, {&c.defn, &c.notes, &c.status, &c.author, nullptr}, f);
     }
   }
 }

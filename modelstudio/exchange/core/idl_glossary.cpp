@@ -44,6 +44,7 @@ void SkipToBrace(HANDLE file) {
 }  // namespace
 
 bool IdlParser::InputEnded() {
+  ended_line_ = S().line;
   const int c = NextNonBlank(file_);
   if (c == 0) return true;
   idl_unget_char(c);
@@ -124,9 +125,15 @@ void IdlParser::GlossarySection() {
       Skip();
     }
   }
-  // Out of input inside the section: what was read stands.
+  // Out of input inside the section: the file was cut short.
+  EndedEarly();
+}
+
+void IdlParser::EndedEarly() {
+  IdlReaderState& st = S();
+  st.line = ended_line_;
   st.error = 0;
-  leave_ = true;
+  SetIdlError(kIdlErrInputEnd);
 }
 
 void IdlParser::ActivityTerms() {
@@ -362,15 +369,16 @@ void IdlParser::TextSection() {
   SkipToEndDiagram();
 }
 
-// Statements up to and including ENDDIAGRAM ;; the end of input ends the
-// statement list. The error state is clear afterwards.
+// Statements up to and including ENDDIAGRAM ;; the end of input there is a
+// syntax error, else the error state is clear afterwards.
 void IdlParser::SkipToEndDiagram() {
   IdlReaderState& st = S();
   while (true) {
     st.error = 0;
+    ended_line_ = st.line;
     const int c = NextNonBlank(file_);
     if (c == 0) {
-      leave_ = true;
+      EndedEarly();
       break;
     }
     idl_unget_char(c);

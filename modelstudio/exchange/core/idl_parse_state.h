@@ -101,7 +101,7 @@ inline constexpr int kIdlErrBoxRange = 115;
 inline constexpr int kIdlErrBoxTwice = 9;
 // Box coordinates outside 0..1 or with the corners swapped.
 inline constexpr int kIdlErrBoxCoordinates = 10;
-// A cost that is no finite number or is below zero.
+// A cost that is no finite number.
 inline constexpr int kIdlErrCost = 11;
 
 inline constexpr int kIdlMaxBoxNumber = 49;
@@ -232,6 +232,9 @@ class IdlParser {
   bool project_from_text_ = false;
   bool multi_digit_ = false;
   bool leave_ = false;
+  // The line the input stood at when InputEnded last looked past blanks:
+  // the line of the last statement read when the input ended.
+  DWORD ended_line_ = 1;
   int cursor_ = 0;
 
   std::unique_ptr<CsActivIndex> acts_;
@@ -293,6 +296,9 @@ class IdlParser {
   void SkipToEndDiagram();
   int GlossaryKeyword();
   bool InputEnded();
+  // The input ended before ENDKIT (inside a section, or after the last
+  // statement): a syntax error of the last statement's line.
+  void EndedEarly();
   bool KwiTagFollows();
   void SetStatus(char*& field, const std::string& word);
   void SetNote(sNotes*& notes, char* text);

@@ -138,12 +138,11 @@ bool IdlParser::Header() {
 
 void IdlParser::Statements() {
   while (true) {
-    // The end of input ends the list; a word that is no keyword is a
-    // syntax error of its line, not the silent end of the file.
-    if (InputEnded()) {
-      S().error = 0;
-      return;
-    }
+    // The input ends with ENDKIT: a file that ends before it was cut
+    // short, and what it lost (arrows, the glossary's definitions) would go
+    // without a word. A word that is no keyword is a syntax error of its
+    // line, not the silent end of the file.
+    if (InputEnded()) return EndedEarly();
     const int kw = idl_read_keyword(file_, 0);
     if (kw == 0) {
       if (S().error == 0) SetIdlError(kIdlErrSyntax);
@@ -389,11 +388,12 @@ void IdlParser::Warning() {
 }
 
 // Skips statements up to and including "ENDDIAGRAM ;"; the end of input
-// ends the statement list.
+// there is a syntax error.
 void IdlParser::SkipSection() {
   IdlReaderState& st = S();
   Skip();  // the rest of the section's head
   while (!st.error) {
+    ended_line_ = st.line;
     int c = idl_get_char(file_);
     while (c == ' ' || c == '\t') c = idl_get_char(file_);
     if (c == 0) break;
@@ -407,9 +407,8 @@ void IdlParser::SkipSection() {
     if (word == "ENDDIAGRAM") return Semicolon();
     Skip();
   }
-  // Out of input inside the section: what was read stands.
-  st.error = 0;
-  leave_ = true;
+  // Out of input inside the section: the file was cut short.
+  EndedEarly();
 }
 
 // --- diagrams ---

@@ -556,8 +556,10 @@ bool idl_read_finite_real(HANDLE file, double* value) {
   std::string s;
   int c = SkipWhite(file);
   const DWORD line = st.line;
-  while (c != 0 && s.size() < 80 &&
-         ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
+  // The token runs to a blank, a semicolon, a closing brace or the end of
+  // its line: all of it must be the number, so "8x0" is refused rather than
+  // read as 8.
+  while (c != 0 && s.size() < 80 && !White(c) && c != ';' && c != '}' && st.line == line) {
     s += static_cast<char>(c);
     c = idl_get_char(file);
   }

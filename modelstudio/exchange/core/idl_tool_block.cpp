@@ -23,6 +23,9 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_value_rules.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -645,9 +648,13 @@ void ToolBlock::Cost() {
     Refuse(act, m_->actslots);
     return;
   }
-  // A cost that is no finite number (an exponent past the range, a letter)
-  // or is below zero is refused with its line, not stored as a part of it.
-  if (!number || amount < 0.0) {
+  // A cost that is no number (an exponent past the range, a letter) is
+  // refused with its line, not stored as a part of it; a number is judged
+  // by the rule a script's put and the XML import judge a cost by (one
+  // below zero is kept, as the Costs tab keeps it and the writer writes it).
+  const pm::procdata::ValueRule* rule =
+      pm::procdata::FindValueRule(ZQActivityCost::kClassId, ZQProperty::kCost);
+  if (!number || (rule && !pm::procdata::JudgeNumber(*rule, amount).empty())) {
     S().line = line;
     ex::SetIdlError(ex::kIdlErrCost);
     return;

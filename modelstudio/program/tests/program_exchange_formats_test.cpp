@@ -102,12 +102,39 @@ Edited Edit(const std::string& idl, const std::string& after, const std::string&
   return e;
 }
 
+// The text cut after the last `mark` that comes before `before` (both
+// after `after`), as a copy cut short leaves it; the line of that mark.
+Edited CutAfter(const std::string& idl, const std::string& after, const std::string& mark,
+                const std::string& before) {
+  const std::size_t start = idl.find(after);
+  if (start == std::string::npos) return {};
+  const std::size_t end = idl.find(before, start);
+  if (end == std::string::npos) return {};
+  const std::size_t at = idl.rfind(mark, end);
+  if (at == std::string::npos || at < start) return {};
+  return {idl.substr(0, at + mark.size()) + "\r\n\r\n",
+          1 + static_cast<int>(std::count(idl.begin(), idl.begin() + static_cast<long>(at), '\n'))};
+}
+// The text without its closing ENDMODEL and ENDKIT; the line of the last
+// statement left.
+Edited WithoutEnd(const std::string& idl) {
+  const std::size_t at = idl.rfind("ENDMODEL");
+  if (at == std::string::npos) return {};
+  std::string text = idl.substr(0, at);
+  const std::size_t last = text.rfind(';');
+  if (last == std::string::npos) return {};
+  return {text, 1 + static_cast<int>(
+                        std::count(text.begin(), text.begin() + static_cast<long>(last), '\n'))};
+}
+
 // Texts a user edits by hand, each with a fault of the file's own: every
 // one is refused with a box naming the line of the fault, and no model is
 // opened from it (a second box of one number used to replace the first,
 // coordinates outside the page gave an inverted box, an arrow to a box that
 // does not exist ended at none, a cost of 1e400 was stored as 1 and -80 as
-// it stood, a count of activities in use past the table's rows was taken).
+// it stood, a count of activities in use past the table's rows was taken,
+// a cost of "8x0" was taken as 8, and a copy cut short opened with what it
+// had: the A0 page without its arrows, no definitions).
 TEST_F(ProgramExchangeFormatsTest, AnIdlTextWithAFaultIsRefusedWithItsLine) {
   ASSERT_TRUE(started_);
   const std::string idl = SampleIdl();
@@ -131,7 +158,12 @@ TEST_F(ProgramExchangeFormatsTest, AnIdlTextWithAFaultIsRefusedWithItsLine) {
       {"a source box that does not exist",
        Edit(idl, "DIAGRAM GRAPHIC A0 ;", "SOURCE BOX 2O1", "SOURCE BOX 8O1")},
       {"a cost past the range", Edit(idl, "    B 4 ", " 80.000000", " 1e400")},
-      {"a cost below zero", Edit(idl, "    B 4 ", " 80.000000", " -80")},
+      {"a letter after a cost's digits", Edit(idl, "    B 4 ", " 80.000000", " 8x0")},
+      {"a cost past what a cost may hold",
+       Edit(idl, "    B 4 ", " 80.000000", " 20000000000000.000000")},
+      {"a copy cut after the context page's last box",
+       CutAfter(idl, "DIAGRAM GRAPHIC A0 ;", "ENDBOX ;", "ARROWSEG")},
+      {"a copy without ENDMODEL and ENDKIT", WithoutEnd(idl)},
       {"more activities in use than rows", Edit(idl, "    B 1 ", "B 1 18 14", "B 1 18 99")},
       {"more activities in use than there are", Edit(idl, "    B 1 ", "B 1 18 14", "B 1 18 16")},
   };
@@ -160,6 +192,38 @@ TEST_F(ProgramExchangeFormatsTest, AnIdlTextWithAFaultIsRefusedWithItsLine) {
     EXPECT_EQ((*boxes_)->Errors().size(), errors) << "a box came that was not looked for";
     (*boxes_)->DropPending();
   }
+}
+
+// A cost below zero, as the Costs tab, a script and the XML import take
+// one and the IDL export writes it: the text opens and keeps it (the
+// program used to write a text it then refused).
+TEST_F(ProgramExchangeFormatsTest, AnIdlCostBelowZeroOpensAndIsKept) {
+  ASSERT_TRUE(started_);
+  const std::string idl = SampleIdl();
+  const Edited e = Edit(idl, "    B 4 ", " 80.000000", " -80.000000");
+  ASSERT_FALSE(e.text.empty());
+  const std::string path = (TempDir() / "negative.idl").string();
+  WriteAll(path, e.text);
+  (*boxes_)->DropPending();
+  const std::size_t before = (*boxes_)->Calls().size();
+  ASSERT_TRUE(pm::shell::HandleStartupArgument(path));
+  QApplication::processEvents();
+  for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
+    ADD_FAILURE() << "a box: " << (*boxes_)->Calls()[i].text;
+  ASSERT_NE(gp_cm, nullptr);
+  int negative = 0;
+  for (int a = 0; a < gp_cm->actslots; ++a)
+    for (int k = 0; gp_cm->acts[a].inuse && gp_cm->acts[a].costs && k < gp_cm->acts[a].ncosts; ++k)
+      if (gp_cm->acts[a].costs[k].cost == -80.0) ++negative;
+  EXPECT_EQ(negative, 1);
+  // Written again, the cost is there as it was.
+  const std::string again = (TempDir() / "negative-again.idl").string();
+  const int flags = g_idloutflgs;
+  g_idloutflgs = 1;
+  EXPECT_EQ(pm::shell::SaveModelAsChosen(gp_cm, again), 1);
+  g_idloutflgs = flags;
+  EXPECT_NE(ReadAll(again).find(" -80.000000"), std::string::npos);
+  CloseAll();
 }
 
 // A box narrower than its name, as a hand edit leaves it: the file opens,
@@ -619,6 +683,107 @@ TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatus
                 text(from->notes ? from->notes->note : nullptr));
       EXPECT_EQ(text(to->status ? to->status : target->status), "WORKING");
     }
+  }
+}
+
+// File > Export > Activities of the rich sample, whose activities have no
+// status of their own nor their model's (the grid shows "WORKING") and take
+// their author from their own record or the model's, then File > Import >
+// Activities of that file into a new model: the file holds each author and
+// status the grid shows, and the new model reads back every activity with
+// the same definition, note, source, author and status shown. (The export
+// used to write both empty.) What the format cannot carry: whether an
+// author or status was the activity's own or its model's; the other note
+// texts, costs, UDP values and boxes.
+TEST_F(ProgramDictionaryWizardTest, AnActivitiesExportWritesTheAuthorAndStatusShownAndReadsBack) {
+  ASSERT_TRUE(started_);
+  sModel* source = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(source, nullptr);
+  qn_free_status(source->status);
+  source->status = nullptr;
+  for (int a = 0; a < source->actslots; ++a) {
+    qn_free_status(source->acts[a].status);
+    source->acts[a].status = nullptr;
+  }
+  const auto text = [](const char* t) { return std::string(t ? t : ""); };
+  const auto author = [&](const sModel* m, const sActiv& a) {
+    return text(a.author && *a.author ? a.author : m->author);
+  };
+  const auto status = [&](const sModel* m, const sActiv& a) {
+    const std::string s = text(a.status && *a.status ? a.status : m->status);
+    return s.empty() ? std::string("WORKING") : s;
+  };
+  // File > Export or Import (by `key`) > Activities..., the file dialog
+  // answered with `file`.
+  const auto activities = [&](Qt::Key key, const char* letter, const std::string& file) {
+    pm::platform::ui::SetDialogDriver([file](QDialog& q) {
+      if (auto* f = dynamic_cast<QFileDialog*>(&q)) {
+        f->selectFile(QString::fromStdString(file));
+        q.accept();
+        return;
+      }
+      q.reject();
+    });
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    ASSERT_NE(main, nullptr);
+    QMenu* menu = nullptr;
+    for (QAction* a : main->menuBar()->actions())
+      if (a->menu() != nullptr && Plain(a->text()) == "File") menu = a->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(main->mapToGlobal(QPoint(10, 20)));
+    QApplication::processEvents();
+    PressKey(menu, key, letter);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub, menu) << "the submenu is open";
+    PressKey(sub, Qt::Key_A, "a");  // "Activities..."
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  };
+  const std::string file = (TempDir() / "activities.txt").string();
+  std::filesystem::remove(file);
+  activities(Qt::Key_E, "e", file);
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(ReadAll(file));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+  }
+  ASSERT_GE(lines.size(), 4u) << ReadAll(file);
+  EXPECT_EQ(lines[0], "Name\tDefinition\tNote\tStatus\tAuthor\tSource");
+  std::vector<std::string> names;
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> f = Fields(lines[l]);
+    ASSERT_EQ(f.size(), 6u) << lines[l];
+    const sActiv* a = Find(source, f[0]);
+    ASSERT_NE(a, nullptr) << lines[l];
+    EXPECT_EQ(f[3], status(source, *a)) << lines[l];
+    EXPECT_EQ(f[4], author(source, *a)) << lines[l];
+    EXPECT_FALSE(f[4].empty()) << "the sample's activities have an author: " << lines[l];
+    names.push_back(f[0]);
+  }
+
+  (*boxes_)->DropPending();
+  frame_->CreateNewModel("Read back");
+  QApplication::processEvents();
+  sModel* target = gp_cm;
+  ASSERT_NE(target, source);
+  activities(Qt::Key_I, "i", file);
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    const sActiv* from = Find(source, n);
+    const sActiv* to = Find(target, n);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr) << "imported";
+    EXPECT_EQ(text(to->defn), text(from->defn));
+    EXPECT_EQ(text(to->notes ? to->notes->note : nullptr),
+              text(from->notes ? from->notes->note : nullptr));
+    EXPECT_EQ(text(to->source), text(from->source));
+    EXPECT_EQ(author(target, *to), author(source, *from));
+    EXPECT_EQ(status(target, *to), status(source, *from));
   }
 }
 

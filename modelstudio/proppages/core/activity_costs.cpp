@@ -9,6 +9,9 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_value_rules.h"
 
 namespace pm::proppages {
 namespace {
@@ -228,6 +231,13 @@ bool ActivityCostState::CommitCost(int row, const std::string& full) {
   } else if (!scan_double(text.c_str(), &value)) {
     value = 0;
   }
+  // A number the cost rule refuses (one past what a cost may hold, or no
+  // finite number) keeps the old cost, as a script's put, the XML import
+  // and the IDL text refuse it: a cost stored here would make a file the
+  // program could not read back.
+  const pm::procdata::ValueRule* rule =
+      pm::procdata::FindValueRule(ZQActivityCost::kClassId, ZQProperty::kCost);
+  if (rule && !pm::procdata::JudgeNumber(*rule, value).empty()) value = old;
   m_totalCost += value - old;
   if (value == old) return false;
   CostRow& r = m_rows[row];

@@ -66,13 +66,17 @@ TEST_F(DictionaryTextTest, ActivityExportIsSortedWithUntitledNamesAndCleanFields
   Set(m_->acts[a].notes->note, "a note");
   Set(m_->acts[a].author, "Kim");
   Set(m_->acts[a].source, "Field");
-  m_->acts[b].status = qn_resolve_status(pm::procdata::DupText("WORKING"));
+  m_->acts[b].status = qn_resolve_status(pm::procdata::DupText("DRAFT"));
+  // An activity without an author or status of its own is written with the
+  // model's, as the grid shows it; without the model's, the status list's
+  // first one.
+  Set(m_->author, "Pat");
   const std::string untitled = "Untitled Object " + std::to_string(unnamed);
   EXPECT_EQ(Export(0),
             "Name\tDefinition\tNote\tStatus\tAuthor\tSource\r\n"
-            "Alpha\tline one line two\ta note\t\tKim\tField\r\n"
-            "beta  two\t\t\tWORKING\t\t\r\n" +
-                untitled + "\t\t\t\t\t\r\n");
+            "Alpha\tline one line two\ta note\tWORKING\tKim\tField\r\n"
+            "beta  two\t\t\tDRAFT\tPat\t\r\n" +
+                untitled + "\t\t\tWORKING\tPat\t\r\n");
 }
 
 TEST_F(DictionaryTextTest, ArrowExportHasNoSourceAndNamesUnnamedArrows) {
@@ -81,8 +85,8 @@ TEST_F(DictionaryTextTest, ArrowExportHasNoSourceAndNamesUnnamedArrows) {
   Arrow("Orders");
   EXPECT_EQ(Export(1),
             "Name\tDefinition\tNote\tStatus\tAuthor\r\n"
-            "Orders\t\t\t\t\r\nparts\t\t\t\t\r\nUntitled Arrow " +
-                std::to_string(unnamed) + "\t\t\t\t\r\n");
+            "Orders\t\t\tWORKING\t\r\nparts\t\t\tWORKING\t\r\nUntitled Arrow " +
+                std::to_string(unnamed) + "\t\t\tWORKING\t\r\n");
 }
 
 TEST_F(DictionaryTextTest, ReimportingAnExportChangesNoNamedObject) {

@@ -164,7 +164,7 @@ TEST_F(IdlParserTest, HeaderMustBeKitAndIdlVersion) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"Syntax error 101 encountered in line 1"});
 
   // Another version asks; Yes parses on as if it were 1.2.8.
-  EXPECT_EQ(Parse("KIT ;\n IDL VERSION 1.3 ;\n AUTHOR 'Kim' ;\n", {IDYES}), 0);
+  EXPECT_EQ(Parse("KIT ;\n IDL VERSION 1.3 ;\n AUTHOR 'Kim' ;\nENDKIT ;\n", {IDYES}), 0);
   ASSERT_EQ(Shown().size(), 2u);
   EXPECT_NE(Shown()[1].find("Expecting Version:  1.2.8"), std::string::npos);
   EXPECT_STREQ(m_->author, "Kim");
@@ -203,9 +203,14 @@ TEST_F(IdlParserTest, ReviewerSectionsAndUnknownStatementsLeaveNoTrace) {
                            "  AUTHOR 'Kim' ;\n"
                            "  AUTHOR 'Lee' ;\n"
                            "  MODEL 'M' ;\n"
-                           "  AUTHOR 'Max' ;\n";  // no ENDKIT: completed as if it stood
-  EXPECT_EQ(Parse(text), 0);
-  EXPECT_TRUE(Shown().empty());
+                           "  AUTHOR 'Max' ;\n";
+  // Without ENDKIT the text was cut short: refused, naming its last line.
+  EXPECT_EQ(Parse(text, {IDOK}), 1);
+  ASSERT_FALSE(Shown().empty());
+  EXPECT_EQ(Shown().back(), "Syntax error 105 encountered in line 13");
+  const std::size_t shown = Shown().size();
+  EXPECT_EQ(Parse(text + "ENDKIT ;\n"), 0);
+  EXPECT_EQ(Shown().size(), shown);
   // In context KIT an author fills only an empty one; in MODEL it replaces.
   EXPECT_STREQ(m_->author, "Max");
   EXPECT_STREQ(m_->name, "M");
@@ -377,7 +382,8 @@ TEST_F(IdlParserTest, BoxNameFindsTheActivityAndTakesTheTag) {
   for (const int rev : {30, 31}) {
     SCOPED_TRACE(rev);
     const std::string text = std::string(kHead) + "MODEL 'M' {KWI R " + std::to_string(rev) +
-                             " M 0 } ;\n DIAGRAM GRAPHIC A0 ;\n" + body + " ENDDIAGRAM ;\n";
+                             " M 0 } ;\n DIAGRAM GRAPHIC A0 ;\n" + body +
+                             " ENDDIAGRAM ;\nENDMODEL ;\nENDKIT ;\n";
     ASSERT_EQ(Parse(text), 0);
     const sDab& a = Page(0)->dabs[0];
     const sDab& b = Page(0)->dabs[1];
@@ -602,7 +608,7 @@ TEST_F(IdlParserTest, LabelColoursNeedAToolRevisionAbove30) {
                              " M 0 } ;\n DIAGRAM GRAPHIC A-0 ;\n ARROWSEG 1 ;\n SOURCE BORDER ;\n"
                              " PATH (0.10000,0.50000) (0.40000,0.50000) ;\n"
                              " LABEL '{KWI I 0 7 9 }A' ;\n LABEL COORDINATES (0.2,0.4) ;\n"
-                             " SINK BORDER ;\n ENDSEG ;\n ENDDIAGRAM ;\n";
+                             " SINK BORDER ;\n ENDSEG ;\n ENDDIAGRAM ;\nENDMODEL ;\nENDKIT ;\n";
     ASSERT_EQ(Parse(text), 0);
     const sNet& n = Page(0)->nets[Page(0)->links[0].net];
     EXPECT_EQ(n.clr[0], rev > 30 ? 7 : 255);
@@ -697,7 +703,8 @@ TEST_F(IdlParserTest, ToolBlockLinesRestoreTheModelSettings) {
   EXPECT_STREQ(m_->status, "WORKING");
   EXPECT_EQ(pm::exchange::IdlReader().tool_revision, 77);
   for (const auto& [line, frame] : {std::pair{" M 0 ", 0}, {" M 7 ", 1}}) {
-    const std::string text = std::string(kHead) + "MODEL 'M' {KWI" + line + "} ;\n";
+    const std::string text =
+        std::string(kHead) + "MODEL 'M' {KWI" + line + "} ;\nENDMODEL ;\nENDKIT ;\n";
     ASSERT_EQ(Parse(text), 0);
     EXPECT_EQ(m_->timeframe, frame) << line;
   }
@@ -754,7 +761,7 @@ TEST_F(IdlParserTest, ToolBlockTableRules) {
       " M 0 }\n ;\n DIAGRAM GRAPHIC A-0 ;\n ARROWSEG 1 ;\n SOURCE BORDER ;\n"
       " PATH (0.1,0.5) (0.4,0.5) ;\n LABEL 'Orders' ;\n SINK BORDER ;\n"
       " ENDSEG ;\n ARROWSEG 2 ;\n SOURCE BORDER ;\n PATH (0.1,0.6) (0.4,0.6) ;\n"
-      " LABEL 'Parts' ;\n SINK BORDER ;\n ENDSEG ;\n ENDDIAGRAM ;\n";
+      " LABEL 'Parts' ;\n SINK BORDER ;\n ENDSEG ;\n ENDDIAGRAM ;\nENDMODEL ;\nENDKIT ;\n";
   ASSERT_EQ(Parse(text), 0) << (Shown().empty() ? "" : Shown().back());
   EXPECT_TRUE(Shown().empty());
   const sPage* p = Page(0);

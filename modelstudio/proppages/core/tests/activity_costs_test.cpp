@@ -89,7 +89,10 @@ TEST_F(ActivityCostsTest, CellTextsStoreAsTheRulesSay) {
     bool changed;
   };
   for (const Case& c : {Case{"7", 7, true}, Case{"", 0, true}, Case{"abc", 0, true},
-                        Case{"   ", 2.5, false}, Case{"2.5", 2.5, false}}) {
+                        Case{"   ", 2.5, false}, Case{"2.5", 2.5, false},
+                        // Below zero is a cost; past what a cost may hold
+                        // (which the IDL text would refuse) keeps the old one.
+                        Case{"-80", -80, true}, Case{"2e13", 2.5, false}}) {
     SCOPED_TRACE(c.text);
     set_actcost(m_, act_, assembly_, 2.5);
     ActivityCostState s(m_, act_);
