@@ -17,6 +17,7 @@
 #include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/print_dialog.h"
 #include "modelstudio/shell/commands.h"
+#include "platform/core/codepage.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
@@ -56,7 +57,7 @@ int PutPictureOnClipboard(HWND, METAFILEPICT* pict) {
   const int h = static_cast<int>(std::max<LONG>(1, pict->yExt * 96 / 2540));
   const QString path =
       QDir::tempPath() + QStringLiteral("/pm-clip-%1.svg").arg(QCoreApplication::applicationPid());
-  HDC svg = pm::platform::ui::CreateSvgDC(path.toStdString(), w, h);
+  HDC svg = pm::platform::ui::CreateSvgDC(pm::cp1252::FromUtf8(path.toStdString()), w, h);
   if (!svg) return 1;
   SetMapMode(svg, MM_ANISOTROPIC);
   SetViewportExtEx(svg, w, h, nullptr);

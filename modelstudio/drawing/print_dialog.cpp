@@ -490,10 +490,12 @@ void CPrintDgrs::accept() {
       request.filter = "PDF Files (*.pdf)|*.pdf||";
       const pm::platform::ui::FileDialogResult chosen = pm::platform::ui::RunFileDialog(request);
       if (!chosen.ok || chosen.path.empty()) return;
-      file_->setText(QString::fromStdString(chosen.path));
+      file_->setText(pm::platform::ui::FileNameToField(chosen.path));
     }
     if (pdf || to_file_->isChecked()) {
-      port = file_->text().toStdString();
+      // The name typed or chosen is 1252 text as every file name kept; one
+      // 1252 cannot hold is refused and the dialog stays open.
+      if (!pm::platform::ui::FileNameFromField(file_->text(), &port)) return;
       if (port.empty()) port = "diagrams.pdf";
       if (port.size() < 4 || port.substr(port.size() - 4) != ".pdf") port += ".pdf";
     }

@@ -55,10 +55,13 @@ namespace {
 
 using namespace pm::reports;
 
-// The PDF file a printer writes to, empty for a real printer.
-std::string PrinterOutputFile(const QPrinter* printer) {
-  if (!printer) return {};
-  return printer->outputFileName().toStdString();
+// The PDF file a printer writes to (1252 text as every file name kept),
+// empty for a real printer; false when 1252 cannot hold the name, which the
+// user was told.
+bool PrinterOutputFile(const QPrinter* printer, std::string* path) {
+  path->clear();
+  if (!printer || printer->outputFileName().isEmpty()) return true;
+  return pm::platform::ui::FileNameFromField(printer->outputFileName(), path);
 }
 
 void Centre(HWND dialog) {
@@ -316,13 +319,15 @@ void ReportPrinterSetup(HWND owner) {
   std::unique_ptr<QPrinter> printer = pm::platform::ui::MakePrinter(s);
   if (!port.empty()) {
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(port));
+    printer->setOutputFileName(pm::platform::ui::FileNameToField(port));
   }
   QPrintDialog dialog(printer.get(), pm::platform::ui::DialogParent(owner));
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
-  if (pm::platform::ui::RunDialog(dialog) == QDialog::Accepted) {
+  std::string file;
+  if (pm::platform::ui::RunDialog(dialog) == QDialog::Accepted &&
+      PrinterOutputFile(printer.get(), &file)) {
     const std::string name = s.printerName;
     s = pm::platform::ui::SettingsOf(*printer);
     if (s.printerName.empty() && printer->outputFileName().isEmpty()) s.printerName = name;
@@ -331,7 +336,7 @@ void ReportPrinterSetup(HWND owner) {
     dm.dmPaperWidthMm = static_cast<short>(s.paperWidthMm);
     dm.dmPaperHeightMm = static_cast<short>(s.paperHeightMm);
     dm.dmCopies = static_cast<short>(std::max(1, s.copies));
-    pm::procdata::ui::SetReportPrinter("", s.printerName, PrinterOutputFile(printer.get()), &dm);
+    pm::procdata::ui::SetReportPrinter("", s.printerName, file, &dm);
   }
   g_inadialog = std::max(0, g_inadialog - 1);
   g_helpid = help;

@@ -364,6 +364,14 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter) {
   return out;
 }
 
+bool FileNameFromField(const QString& text, std::string* path) {
+  if (FromQStringHeld(text, path)) return true;
+  RefuseUnheldName(text.toStdString());
+  return false;
+}
+
+QString FileNameToField(const std::string& path) { return Q(path); }
+
 FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   FileDialog dialog(request, DialogParent(request.owner));
   RunDialog(dialog);

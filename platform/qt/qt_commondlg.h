@@ -18,6 +18,7 @@
 #include "platform_ui_export.h"
 
 class QDialog;
+class QString;
 class QPrinter;
 class QWidget;
 
@@ -105,6 +106,13 @@ struct FileDialogResult {
 };
 
 PLATFORM_UI_API FileDialogResult RunFileDialog(const FileDialogRequest& request);
+
+// A file name a dialog's own field holds (a print dialog's output file, a
+// name typed in a program's box) as 1252 text, taken as the file dialogs
+// take theirs: false, with the refusal naming it shown, when 1252 cannot
+// hold every character. And the other way, a 1252 file name as that field's text.
+PLATFORM_UI_API bool FileNameFromField(const QString& text, std::string* path);
+PLATFORM_UI_API QString FileNameToField(const std::string& path);
 
 // --- Folder ---
 

@@ -29,7 +29,8 @@ PLATFORM_UI_API QString MapFaceName(const char* face);
 // height, a positive one the cell height; antialiasing off.
 PLATFORM_UI_API QFont FontFromLogFont(const LOGFONT& lf);
 
-// Printer backends. Pages are `widthMm` by `heightMm`; drawing happens at
+// Printer backends (file names are 1252 text, written where the platform's
+// file open writes them). Pages are `widthMm` by `heightMm`; drawing happens at
 // `dpi` dots per inch. The context owns the writer; StartDoc / StartPage /
 // EndPage / EndDoc / AbortDoc run the job. With `appendDocuments` the
 // documents printed on the context follow one another in the file, which is

@@ -13,6 +13,7 @@
 #include <QSvgGenerator>
 #include <cmath>
 
+#include "platform/core/winpath.h"
 #include "platform/gdi/gdi_device.h"
 #include "platform/qt/qt_gdi_internal.h"
 
@@ -21,6 +22,11 @@ namespace pm::platform::ui {
 using namespace pm::platform::gdi;
 
 namespace {
+
+// A file a context writes: its 1252 name as the platform's file open takes it.
+QString HostFile(const std::string& path) {
+  return QString::fromStdString(pm::platform::ResolvePathToWrite(path));
+}
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -304,7 +310,7 @@ class VectorDevice final : public Device {
     if (!painter_.isActive() || kind_ == Kind::Svg) return SP_ERROR;
     if (printer_) printer_->abort();
     painter_.end();
-    if (pdf_) QFile::remove(QString::fromStdString(path_));
+    if (pdf_) QFile::remove(HostFile(path_));
     return 1;
   }
 
@@ -397,7 +403,7 @@ class VectorDevice final : public Device {
 HDC CreatePdfDC(const std::string& path, double widthMm, double heightMm, int dpi,
                 bool appendDocuments) {
   if (widthMm <= 0 || heightMm <= 0 || dpi <= 0) return nullptr;
-  auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
+  auto writer = std::make_unique<QPdfWriter>(HostFile(path));
   writer->setResolution(dpi);
   writer->setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
   writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -447,7 +453,7 @@ bool ResetPdfDC(HDC dc, bool landscape) {
 HDC CreateSvgDC(const std::string& path, int width, int height, int dpi) {
   if (width <= 0 || height <= 0 || dpi <= 0) return nullptr;
   auto gen = std::make_unique<QSvgGenerator>();
-  gen->setFileName(QString::fromStdString(path));
+  gen->setFileName(HostFile(path));
   gen->setSize(QSize(width, height));
   gen->setViewBox(QRect(0, 0, width, height));
   gen->setResolution(dpi);

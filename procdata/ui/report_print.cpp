@@ -22,6 +22,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
+#include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window.h"
@@ -369,7 +370,7 @@ HDC pm::procdata::ui::PrinterContextFor(HGLOBAL devnames, HGLOBAL devmode) {
   std::unique_ptr<QPrinter> printer = pm::platform::ui::MakePrinter(settings);
   if (PortIsFile(port)) {
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(pm::cp1252::ToUtf8(port)));
+    printer->setOutputFileName(QString::fromStdString(pm::platform::ResolvePathToWrite(port)));
   } else if (!printer->isValid()) {
     return nullptr;
   }

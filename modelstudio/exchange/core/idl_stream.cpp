@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/winpath.h"
+
 namespace pm::exchange {
 
 namespace {
@@ -15,7 +17,7 @@ CrLfFile::~CrLfFile() { Close(); }
 bool CrLfFile::Open(const std::string& path) {
   Close();
   failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = std::fopen(pm::platform::ResolvePathToWrite(path).c_str(), "wb");
   if (!file_) return false;
   cookie_io_functions_t io{};
   io.write = &CrLfFile::Write;

@@ -30,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "modelstudio/program/tests/report_driving.h"
@@ -431,6 +433,106 @@ TEST_F(ProgramReportsTest, AFreshProfileWithoutAPrinterPrintsReportsToThePdfTheS
           ShotPath(reports ? "print-with" : "print-without") + "'");
   }
   EXPECT_EQ(boxTexts().find("Unable to print"), std::string::npos) << boxTexts();
+}
+
+// File names with accents (all within the Western European code page) as a
+// user types them: Report Printer Setup's output file, a Diagram Report
+// printed there, the Activity Cost Report's preview saved by its Save
+// button, and File > Print to a PDF file whose name holds a backslash. Each
+// file is written under the name typed (UTF-8 on the disk), not under its
+// code page bytes nor those bytes taken for UTF-8 once more.
+TEST_F(ProgramReportsTest, AccentedFileNamesAreWrittenUnderTheNamesTyped) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  namespace fs = std::filesystem;
+  const fs::path dir = TempDir() / "accents";
+  fs::create_directories(dir);
+  auto named = [&](const char* utf8) {
+    return (dir / fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8)))).string();
+  };
+  auto listing = [&] {
+    std::string all;
+    for (const auto& e : fs::directory_iterator(dir)) all += e.path().filename().string() + "\n";
+    return all;
+  };
+
+  // Report Printer Setup: its output file typed in the print dialog.
+  const std::string setupPdf = named("r\xC3\xA9p ort.pdf");
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
+    ChoosePdfPrinter(dialog, setupPdf);
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  std::string driver, device, port;
+  ASSERT_TRUE(pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, device, port));
+  EXPECT_EQ(port, (dir / "r").string() + "\xE9p ort.pdf");  // kept as 1252 text
+
+  // A Diagram Report printed to that printer; then the Activity Cost
+  // Report's preview saved as a text file.
+  const std::string saved = named("cost rep \xC3\xA9.txt");
+  (*boxes_)->Answer(IDYES);
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (dialog.windowTitle() != "Diagram Report") return dialog.reject();
+    Click(ButtonOf(dialog, "Name"));
+    Click(ButtonOf(dialog, "Print..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_D));
+  EXPECT_TRUE(fs::exists(setupPdf)) << listing();
+
+  bool previewSaved = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    if (title == "Activity Cost Report Preview") {
+      auto* preview = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
+      ASSERT_NE(preview, nullptr);
+      ASSERT_NE(preview->GetDlgItem(38103), nullptr);  // Save
+      Click(preview->GetDlgItem(38103)->GetWidget());
+      previewSaved = true;
+      Click(ButtonOf(dialog, "Close"));
+      return;
+    }
+    if (title == "Activity Based Costing Report") {
+      Click(ButtonOf(dialog, "Preview..."));
+      Click(ButtonOf(dialog, "Close"));
+      return;
+    }
+    // The save dialog: the name typed into its name field.
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr) return dialog.reject();
+    name->setText(QString::fromStdString(saved));
+    dialog.accept();
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_A));
+  EXPECT_TRUE(previewSaved);
+  EXPECT_TRUE(fs::exists(saved)) << listing();
+  std::ifstream in(saved, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Ship goods"), std::string::npos) << text;
+
+  // File > Print by keys: the PDF file named in the dialog's file box.
+  const std::string printed = named("org \xC3\xA9\\x \xC3\xBC.pdf");
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) { dialog.reject(); });
+  bool chosen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->windowTitle() != "Print" || chosen) return;
+    chosen = true;
+    auto* printers = dialog->findChild<QComboBox*>("1139");
+    auto* file = dialog->findChild<QLineEdit*>("file");
+    if (printers == nullptr || file == nullptr) return dialog->reject();
+    printers->setCurrentIndex(printers->count() - 1);  // "PDF file"
+    file->setText(QString::fromStdString(printed));
+    Click(ButtonOf(*dialog, "OK"));
+  });
+  watch.start(20);
+  ASSERT_TRUE(ChooseFromMenu("File", "Print..."));
+  watch.stop();
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(fs::exists(printed)) << listing();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "platform/core/services.h"
+#include "platform/core/winpath.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -148,7 +149,7 @@ ReportFile::~ReportFile() { Close(); }
 
 bool ReportFile::Open(const char* path, bool append) {
   if (!path) return false;
-  file_ = std::fopen(path, append ? "ab" : "wb");
+  file_ = std::fopen(pm::platform::ResolvePathToWrite(path).c_str(), append ? "ab" : "wb");
   owned_ = true;
   failed_ = false;
   return file_ != nullptr;
