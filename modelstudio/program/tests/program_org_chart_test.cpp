@@ -7,12 +7,14 @@
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modelstudio/diagramkinds/core/org_chart.h"
@@ -283,6 +285,54 @@ TEST_F(ProgramOrgChartTest, RemovingASubordinateThatHasBoxesOfItsOwnAsksFirst) {
       EXPECT_EQ(ww->page->ntree->nboxes, 1) << "the subordinate went with its subtree";
     }
   }
+}
+
+// The chart's Properties: the Header/Footer and Font tabs name the chart
+// after its kind's label ("Organization Chart:"), a text longer than the
+// static made for "Name:"; the label shows whole, and the chart's name
+// beside it does not cover it.
+TEST_F(ProgramOrgChartTest, TheNameLabelOfThePropertyTabsShowsWhole) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = OpenOrgChart("rich.xv1");
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> seen;
+  bool shown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(&d));
+    if (sheet == nullptr) return d.reject();
+    shown = true;
+    // Each page with a name label, shown as its tab is chosen.
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      sheet->SetActivePage(i);
+      QApplication::processEvents();
+      CPropertyPage* page = sheet->GetPage(i);
+      for (auto [labelId, nameId] : {std::pair{56407, 56406}, std::pair{51206, 51207}}) {
+        CWnd* labelWnd = page != nullptr ? page->GetDlgItem(labelId) : nullptr;
+        CWnd* nameWnd = page != nullptr ? page->GetDlgItem(nameId) : nullptr;
+        if (labelWnd == nullptr || nameWnd == nullptr) continue;
+        auto* label = qobject_cast<QLabel*>(labelWnd->GetWidget());
+        QWidget* name = nameWnd->GetWidget();
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(labelId);
+        seen.push_back(label->text().toStdString());
+        EXPECT_TRUE(label->text().contains("Organization Chart Name"))
+            << label->text().toStdString();
+        // Whole on one line: the static wraps its words, and a second line
+        // falls below its height.
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Organization Chart Name"))
+            << label->text().toStdString();
+        EXPECT_GE(name->x(), label->geometry().right()) << "the name covers the label";
+        d.grab().save(
+            QString::fromStdString(ShotPath("org_props_" + std::to_string(labelId) + ".png")));
+      }
+    }
+    d.reject();
+  });
+  f->SendMessage(WM_COMMAND, 25276, 0);  // Organization Chart Properties
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

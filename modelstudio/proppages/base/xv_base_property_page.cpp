@@ -1,10 +1,13 @@
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 
+#include <QLabel>
+#include <algorithm>
 #include <string>
 
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "platform/core/codepage.h"
 #include "platform/qt/qt_app.h"
 
 namespace pm::proppages {
@@ -93,6 +96,32 @@ void CXVBasePropertyPage::ClearModified() {
   }
 }
 
+namespace {
+
+// A label longer than its static ("Organization Chart:" in a static made for
+// "Name:") is widened to its text; the name beside it moves right by as much.
+void FitNameLabel(CWnd* labelControl, CWnd* nameControl) {
+  auto* label = qobject_cast<QLabel*>(labelControl->GetWidget());
+  if (label == nullptr) return;
+  // The text's width on one line (a static wraps its words, so its size
+  // hint may be narrower), with the label's margins.
+  const QString text =
+      QString::fromStdString(pm::cp1252::ToUtf8(labelControl->GetWindowText())).remove('&');
+  const int need = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() +
+                   2 * label->frameWidth() + 2;
+  const int grow = need - label->width();
+  if (grow <= 0) return;
+  const QRect was = label->geometry();
+  label->resize(was.width() + grow, was.height());
+  QWidget* name = nameControl != nullptr ? nameControl->GetWidget() : nullptr;
+  if (name == nullptr || name->x() < was.right() || name->y() > was.bottom() ||
+      name->geometry().bottom() < was.top())
+    return;
+  name->setGeometry(name->x() + grow, name->y(), std::max(1, name->width() - grow), name->height());
+}
+
+}  // namespace
+
 void CXVBasePropertyPage::ShowObjectName() {
   if (m_pNameControl != nullptr && m_pNameControl->m_hWnd != nullptr &&
       ::IsWindow(m_pNameControl->m_hWnd)) {
@@ -115,6 +144,7 @@ void CXVBasePropertyPage::ShowObjectName() {
   if (m_pNameLabelControl != nullptr && m_pNameLabelControl->m_hWnd != nullptr &&
       ::IsWindow(m_pNameLabelControl->m_hWnd) && m_pWrapper != nullptr) {
     ::SetWindowText(m_pNameLabelControl->m_hWnd, m_pWrapper->GetNameLabel().c_str());
+    FitNameLabel(m_pNameLabelControl, m_pNameControl);
   }
 }
 
