@@ -7,6 +7,7 @@
 #   pm_add_program(<name> LAYER <layer> SOURCES <files...> [LINKS <targets...>])
 #   pm_add_fuzzer(<name> SOURCES <files...> LINKS <targets...> [CORPUS <dir>])
 #   pm_add_benchmark(<name> SOURCES <files...> LINKS <targets...>)
+#   pm_add_driven_test(<name> SCRIPT <file> NEEDS <targets...> [TIMEOUT <seconds>])
 #
 # Layers, bottom first; a library links only what its line below allows
 # (refused at configure time), and Qt headers appear only in platform_ui and
@@ -559,6 +560,36 @@ function(pm_add_benchmark name)
   if(PM_TESTS)
     add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
   endif()
+endfunction()
+
+# A script that starts the real programs under an X server and drives them
+# with xdotool, run by cmake/run_driven.sh on a private Xvfb with openbox
+# (label "driven"). The script is given the build's bin folder, the display
+# and an output folder under the build tree, and fails by its exit status, a
+# "FAILED:" line or a sanitizer report. NEEDS names the programs it starts;
+# they are built by the whole build.
+function(pm_add_driven_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SCRIPT;TIMEOUT" "NEEDS")
+  if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_SCRIPT)
+    message(FATAL_ERROR "pm_add_driven_test(${name}): SCRIPT missing or unknown arguments")
+  endif()
+  if(NOT PM_TESTS)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 240)
+  endif()
+  foreach(target IN LISTS ARG_NEEDS)
+    if(NOT TARGET ${target})
+      message(FATAL_ERROR "pm_add_driven_test(${name}): no target ${target}")
+    endif()
+  endforeach()
+  add_test(NAME driven_${name}
+           COMMAND bash "${PROJECT_SOURCE_DIR}/cmake/run_driven.sh"
+                   "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}" "${CMAKE_BINARY_DIR}/bin"
+                   "${CMAKE_BINARY_DIR}/driven/${name}")
+  set_tests_properties(driven_${name} PROPERTIES LABELS "driven" TIMEOUT ${ARG_TIMEOUT}
+                       PROCESSORS 2 COST 1000)
 endfunction()
 
 # Resources of a library, compiled at build time from a script beside it

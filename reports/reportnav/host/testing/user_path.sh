@@ -88,8 +88,8 @@ click 73 298                 # "Quillon sample" opens to its libraries
 click 91 318                 # "Acme Library" opens to its reports
 double 190 357               # its "Order Amounts" runs
 shot 8-order-amounts
-click 803 148                # order 3 is chosen
-click 803 148                # its amount is edited
+click 690 148                # order 3 is chosen (its Amount cell)
+click 690 148                # its amount is edited
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 60 "125"

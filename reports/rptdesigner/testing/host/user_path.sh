@@ -3,23 +3,27 @@
 # driven by xdotool as a user does: New, pick "Orders", ">", tick two
 # properties and untick one, drag a column above another, Save As "T1" with
 # the first filter, close, Edit "T1", Run (HTML), close, Run from the
-# browser as RTF. Screenshots go to the shots folder.
+# browser as RTF. The template file, the two runs' documents and what the
+# host logged are checked; screenshots go to OUT_DIR.
 #
-#   DISPLAY=:44 user_path.sh BUILD_DIR WORK_DIR SHOTS_DIR
-set -euo pipefail
-build=$1
-work=$2
+#   user_path.sh BUILD_BIN_DIR DISPLAY OUT_DIR
+set -u
+bin=$1
+export DISPLAY=$2
 shots=$3
-rm -rf "$work"
+work=$(mktemp -d)
 mkdir -p "$work/app" "$work/rep" "$shots"
 log="$work/host.log"
 : > "$log"
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
 
 shot() { import -window root "$shots/$1.png"; }
 # The reported position of a window (the same reference for every offset).
 origin() {
   local w
-  w=$(xdotool search --sync --onlyvisible --name "$1" | head -1)
+  w=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1)
+  [ -n "$w" ] || { echo "FAILED: no window \"$1\""; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$w")"
   OX=$X
   OY=$Y
@@ -27,10 +31,10 @@ origin() {
 click() { xdotool mousemove $((OX + $1)) $((OY + $2)) click "${3:-1}"; sleep "${4:-0.6}"; }
 gone() { for _ in $(seq 50); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.2; done; return 1; }
 
-"$build/bin/rptdesigner_host" --appdata "$work/app" --reports "$work/rep" --log "$log" \
+"$bin/rptdesigner_host" --appdata "$work/app" --reports "$work/rep" --log "$log" \
   > "$work/host.out" 2>&1 &
 host=$!
-trap 'kill $host 2>/dev/null || true' EXIT
+trap 'kill $host 2>/dev/null; rm -rf "$work"' EXIT
 
 # The browser; New opens the editor.
 origin '^Report Templates$'
@@ -133,6 +137,18 @@ click 416 107 1 4
 shot after_rtf_run
 # Close the browser.
 xdotool key Escape
-wait $host || true
-trap - EXIT
+status=
+for _ in $(seq 50); do kill -0 $host 2>/dev/null || break; sleep 0.2; done
+if ! kill -0 $host 2>/dev/null; then
+  wait $host
+  status=$?
+fi
 cat "$log"
+check "the host ended with status 0" "[ '$status' = 0 ]"
+check "the template was saved as T1" "test -s '$work/rep/T1.jxr'"
+check "the HTML run asked for HTML records" "grep -q '^record set: asked 1, JXROutputType 1' '$log'"
+check "the HTML run opened its document" "grep -qx 'opened: $work/rep/T1/T1.htm' '$log' && test -s '$work/rep/T1/T1.htm'"
+check "the RTF run asked for RTF records" "grep -q '^record set: asked 2, JXROutputType 2' '$log'"
+check "the RTF run opened its document" "grep -qx 'opened: $work/rep/T1/T1.rtf' '$log' && test -s '$work/rep/T1/T1.rtf'"
+check "the designer ended" "grep -q '^StartJXR: 1,' '$log'"
+exit $fail
