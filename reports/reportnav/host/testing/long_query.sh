@@ -130,6 +130,7 @@ sleep 1.5
 query=$(waitwin "^Query$")
 eval "$(xdotool getwindowgeometry --shell "$query")"
 click $((X + 190)) $((Y + 57))  # its Cancel button
+for _ in $(seq 50); do [ "$(logged 'The query was cancelled. Nothing was changed.')" -ge 2 ] && break; sleep 0.2; done
 check "Cancel ends the run as well" "[ \$(logged 'The query was cancelled. Nothing was changed.') = 2 ]"
 check "the server no longer runs it either" "[ \"\$(running)\" = idle ]"
 ok

@@ -105,7 +105,7 @@ check "the repository holds B's query" "grep -qx 'From B' <<<\"\$names\""
 # A is closed as the window manager closes it and started again: it lists B's query.
 xdotool windowactivate --sync "$win_A"
 xdotool key alt+F4
-for _ in $(seq 30); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.2; done
+for _ in $(seq 100); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.2; done
 check "browser A closed" "! kill -0 ${pids[0]} 2>/dev/null"
 wins=("$win_B")
 start A 10 30

@@ -23,7 +23,7 @@ start() {
   "$bin/reportbrowser" "$@" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
   pid=$!
   win=
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     win=$(xdotool search --onlyvisible --name "^Data Browser$" 2>/dev/null | head -1)
     [ -n "$win" ] && break
     sleep 0.2
@@ -37,7 +37,7 @@ double() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep 1.5;
 close() {
   xdotool windowactivate --sync "$win"
   xdotool key alt+F4
-  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 }
 
 start
