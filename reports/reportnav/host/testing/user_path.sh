@@ -43,6 +43,8 @@ close() {
 start
 xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
 sleep 1
+xdotool windowmove "$win" 60 40   # again: the window manager may place it after the first move
+sleep 1
 shot 1-open
 click 73 118                 # General opens
 click 91 218                 # its Reports opens
@@ -73,6 +75,8 @@ close
 
 start --flags 1
 xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
+sleep 1
+xdotool windowmove "$win" 60 40   # again: the window manager may place it after the first move
 sleep 1
 click 73 118                 # General opens, with the log reports' folder
 click 91 218                 # "Quillon Log Reports" opens
