@@ -11,7 +11,7 @@ set -u
 script=$1
 bin=$2
 out=$3
-for program in Xvfb openbox xdotool; do
+for program in Xvfb openbox xdotool xprop; do
   command -v "$program" >/dev/null || { echo "FAILED: $program is not installed"; exit 1; }
 done
 rm -rf "$out"
@@ -56,8 +56,8 @@ export DISPLAY=:$display
 openbox >"$out/openbox.log" 2>&1 &
 wm=$!
 for _ in $(seq 100); do
-  xdotool search --name . >/dev/null 2>&1 && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
-    grep -q 'window id' && break
+  # openbox is up once it names its check window on the root.
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 
