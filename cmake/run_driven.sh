@@ -19,6 +19,9 @@ mkdir -p "$out"
 xvfb=
 wm=
 child=
+# The scripts' temporary folders (and a cluster's) go with the run.
+tmp=$(mktemp -d)
+export TMPDIR=$tmp
 stop() {  # stop PID: TERM, then KILL when it is still there after 5 seconds
   [ -n "$1" ] || return 0
   kill -TERM "$1" 2>/dev/null || return 0
@@ -36,6 +39,7 @@ cleanup() {
   stop "$wm"
   stop "$xvfb"
   wait 2>/dev/null
+  rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 129' HUP
