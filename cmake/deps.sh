@@ -9,11 +9,12 @@ PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config bison qt6-base-dev qt6-svg-d
                    libxml2-dev)
 # Packages of the test build: unit tests, benchmarks, the libFuzzer build,
 # the PDF tools the printer tests check their output with, and the X server,
-# window manager and X tools of the tests of how windows stack.
+# window manager and X tools of the tests of how windows stack and of the
+# driven scripts (imagemagick: their screen grabs).
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                   poppler-utils libsqlite3-dev python3-dbfread python3-dbf odbc-postgresql
                   postgresql libreoffice-writer-nogui libreoffice-calc-nogui python3
-                  libxml2-utils sqlite3 clang-format xvfb openbox xdotool x11-utils)
+                  libxml2-utils sqlite3 clang-format xvfb openbox xdotool x11-utils imagemagick)
 
 pm_missing_packages() {
   local pkg
