@@ -236,6 +236,16 @@ bool ExistsExactly(std::string_view path) {
   return stat(HostPath(path).c_str(), &st) == 0;
 }
 
+std::string FileNameOf(std::string_view path) {
+  if (path.empty() || path.front() != '/') {
+    const size_t at = path.find_last_of("\\/:");
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+  }
+  const std::string host = ResolvePath(path);
+  const size_t slash = host.rfind('/');
+  return FromHostPath(slash == std::string::npos ? host : host.substr(slash + 1));
+}
+
 std::string CanonicalPath(std::string_view path) {
   const std::string host = ResolvePath(path);
   // An existing file: its real path, links and relative parts followed.

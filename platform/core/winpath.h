@@ -84,6 +84,12 @@ PLATFORM_CORE_API bool ExistsExactly(std::string_view path);
 // and, for an existing file, links followed (1252 text, '/'-separated).
 PLATFORM_CORE_API std::string CanonicalPath(std::string_view path);
 
+// The name of the file a path names, as a title shows it: after the last
+// separator of a stored path, but for a host path (one beginning with '/')
+// the name of its entry, which may hold a '\'; where no entry of that name
+// exists the path's levels are read as ResolvePath reads them.
+PLATFORM_CORE_API std::string FileNameOf(std::string_view path);
+
 // A host path or file name (UTF-8) as 1252 text; characters 1252 lacks become '?'.
 PLATFORM_CORE_API std::string FromHostPath(std::string_view host_path);
 

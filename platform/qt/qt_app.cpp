@@ -22,6 +22,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/shown_text.h"
+#include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_doc.h"
@@ -638,8 +639,7 @@ BOOL CRecentFileList::GetDisplayName(std::string& name, int index) const {
   const std::string& path = files_[static_cast<std::size_t>(index)];
   std::string shown = path;
   if (maxDisplay_ > 0 && static_cast<int>(path.size()) > maxDisplay_) {
-    const std::size_t slash = path.find_last_of("\\/");
-    shown = slash == std::string::npos ? path : path.substr(slash + 1);
+    shown = pm::platform::FileNameOf(path);
   }
   // An ampersand of the name is shown, not taken as an access key.
   std::string escaped;

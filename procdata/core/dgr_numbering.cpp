@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
+#include "platform/core/winpath.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -233,14 +234,6 @@ std::string TitleNumber(const char* dgrno) {
   return rest;
 }
 
-// The file name of a path: after the last folder separator or drive colon.
-const char* FileNamePart(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-  return name;
-}
-
 }  // namespace
 
 int OsCodeForVersion(DWORD platform, DWORD major, DWORD minor) {
@@ -303,7 +296,7 @@ std::string DiagramWindowTitle(sModel* m, int index) {
   text += Str(m->name);
   if (m->filename) {
     text += "  [";
-    text += FileNamePart(m->filename);
+    text += pm::platform::FileNameOf(m->filename);
     text += "]";
   } else {
     char* heap = DupText(text.c_str());

@@ -184,6 +184,8 @@ sModel* free_model(sModel* m) {
   set_decurse();
   sModel* next = m->next;
   pm::procdata::ForgetModelFileState(m);
+  // Closed or the program ends as it should: no crash left the copy.
+  pm::procdata::RemoveAutosaveCopyOf(m);
   del_all_qnids(m);
   for (int i = 0; m->acts && i < m->actslots; ++i)
     if (m->acts[i].inuse) FreeActivityContents(m, m->acts[i]);

@@ -58,6 +58,13 @@ std::map<const sModel*, KnownFile>& FileStates() {
   return s;
 }
 
+// The autosave copy each model wrote last in this run: it belongs to that
+// model and goes when the model's file moves or the model is closed.
+std::map<const sModel*, std::string>& AutosaveCopies() {
+  static std::map<const sModel*, std::string> s;
+  return s;
+}
+
 // The name beside a file (its temporary file, its autosave copy): the path
 // with its last character replaced, in the file's own folder. A missing name
 // holding '\' is read as the platform's levels, so where the file's own name
@@ -149,8 +156,26 @@ void RememberModelFileState(const sModel* model, const char* path) {
 
 void ForgetModelFileState(const sModel* model) { FileStates().erase(model); }
 
+void RemoveAutosaveCopyOf(const sModel* model) {
+  const auto it = AutosaveCopies().find(model);
+  if (it == AutosaveCopies().end()) return;
+  const std::string copy = it->second;
+  AutosaveCopies().erase(it);
+  // A model read from its recovered copy has that copy as its file: it is
+  // the user's file then, not a leftover.
+  if (model->filename &&
+      pm::platform::CanonicalPath(model->filename) == pm::platform::CanonicalPath(copy))
+    return;
+  if (GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFile(copy.c_str());
+}
+
 bool ModelFileChangedSinceRead(const sModel* model, const char* path) {
   if (!model || !path || !model->filename) return false;
+  // A name that reaches no file yet is a new file: no other writer's work is
+  // in it, whatever file a lookup without case would find.
+  if (!pm::platform::ExistsExactly(
+          pm::platform::FromHostPath(pm::platform::ResolvePathToWrite(path))))
+    return false;
   const auto known = FileStates().find(model);
   if (known == FileStates().end()) return false;
   if (pm::platform::CanonicalPath(model->filename) != pm::platform::CanonicalPath(path))
@@ -427,9 +452,20 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   }
   if (mode == kSaveOrdinary || mode == kSaveWithoutPacking)
     RememberModelFileState(model, given.c_str());
+  if (mode == kSaveAutosave) {
+    // Another copy this model wrote beside a file it had before goes now.
+    const auto it = AutosaveCopies().find(model);
+    if (it != AutosaveCopies().end() &&
+        pm::platform::CanonicalPath(it->second) != pm::platform::CanonicalPath(target))
+      RemoveAutosaveCopyOf(model);
+    AutosaveCopies()[model] = target;
+  }
   if (mode == kSaveOrdinary) {
     const std::string copy = WithLast(given, 'B');
     if (GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFile(copy.c_str());
+    // The copy beside the model's former file (a Save As) is no recovery
+    // for the file that is there now.
+    RemoveAutosaveCopyOf(model);
   }
   // Only now is the model on the disk.
   if (mode == kSaveOrdinary || mode == kSaveWithoutPacking) model->mflags &= ~kModelChanged;

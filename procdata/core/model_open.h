@@ -61,6 +61,10 @@ PROCDATA_API sModel* LoadModelFile(char* path, int mode);
 // model is freed.
 PROCDATA_API void RememberModelFileState(const sModel* model, const char* path);
 PROCDATA_API void ForgetModelFileState(const sModel* model);
+// Deletes the autosave copy the model wrote in this run (unless it is the
+// model's own file, as after a recovery) and forgets it. An ordinary save
+// and the freeing of the model call it.
+PROCDATA_API void RemoveAutosaveCopyOf(const sModel* model);
 // True when path is the model's own file and it is no longer as the model
 // last read or wrote it.
 PROCDATA_API bool ModelFileChangedSinceRead(const sModel* model, const char* path);

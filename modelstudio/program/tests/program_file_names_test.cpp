@@ -33,6 +33,7 @@
 #include "platform/core/testing/os_fixtures.h"
 #include "platform/core/testing/system_user.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/winpath.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
 
@@ -207,6 +208,38 @@ TEST_F(ProgramFileNamesTest, ABackslashInACommandLineNameIsPartOfTheFilesName) {
   EXPECT_TRUE(ReadFile(named) != namedBytes) << "Ctrl+S wrote that file";
   EXPECT_TRUE(ReadFile(inner) == innerBytes) << "and not the one in the folder sub";
   EXPECT_TRUE(Texts().empty()) << Texts().front();
+}
+
+// A file whose own name holds a '\\' (and accents) is shown by that name in
+// the diagram window's title bar and in File's recent-file list.
+TEST_F(ProgramFileNamesTest, ABackslashNameIsShownWholeInTheTitleAndTheRecentFiles) {
+  ASSERT_TRUE(started_);
+  const std::string name = "Mon Caf\xc3\xa9 Mod\xc3\xa8l a\\b.xv1";
+  const fs::path named = TempDir() / fs::u8path(name);
+  ASSERT_TRUE(pm::samples::WriteSampleModel((TempDir() / "plain.xv1").string()));
+  fs::copy_file(TempDir() / "plain.xv1", named);
+  // The command line in the program's own text, as its start-up hands it on.
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + pm::platform::FromHostPath(named.string())));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->filename, nullptr);
+  dirty_mod(m);
+  CtrlS();  // the save puts the file at the top of the recent files
+  ASSERT_EQ(m->mflags & kModelChanged, 0u);
+  const QString shown = QString::fromUtf8(name.c_str());
+  auto* f = dynamic_cast<CMDIChildWnd*>(frame_->MDIGetActive());
+  ASSERT_NE(f, nullptr);
+  const QString title = f->GetWidget()->windowTitle();
+  EXPECT_TRUE(title.contains("[" + shown + "]")) << title.toStdString();
+  QMenu* file = OpenMenu("File");
+  ASSERT_NE(file, nullptr);
+  QString recent;
+  for (QAction* a : file->actions())
+    if (Plain(a->text()).startsWith("1 ")) recent = Plain(a->text());
+  file->hide();
+  EXPECT_EQ(recent, "1 " + shown);
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("backslash_name_title.png")));
 }
 
 // A recent-file entry is the file the program stored: once it is gone, the

@@ -17,6 +17,9 @@ namespace {
 BuiltAutosaveCopy g_builtCopy;
 AutosaveCopyHost* g_copy = &g_builtCopy;
 HWND g_timerFrame = nullptr;
+// Set while a tick's Save As dialog is open: the timer goes on ticking in
+// its modal loop, and a second dialog would stack on the first.
+bool g_inSaveAsTick = false;
 
 }  // namespace
 
@@ -29,6 +32,7 @@ void SetAutosaveCopyHost(AutosaveCopyHost* host) { g_copy = host ? host : &g_bui
 void ResetAutosave() {
   g_copy = &g_builtCopy;
   g_timerFrame = nullptr;
+  g_inSaveAsTick = false;
 }
 
 std::string AutosaveQueueFileName(const std::string& folder, int number) {
@@ -110,6 +114,7 @@ void restart_autosave_timer() {
 namespace pm::shell {
 
 AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
+  if (g_inSaveAsTick) return AutosaveTick::kPaused;
   if (state.model && state.model->qnid && state.connected) return AutosaveTick::kPaused;
   if (--g_tickcnt >= 1) return AutosaveTick::kCounting;
   if (!state.model || g_substate != pm::procdata::kSubIdle || state.focus == AutosaveFocus::kNone ||
@@ -127,7 +132,9 @@ AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
     g_copy->saveCopy(model, path.c_str(), pm::procdata::kSaveCopy);
     result = AutosaveTick::kSavedQueue;
   } else {
+    g_inSaveAsTick = true;
     CurrentModelFileDialogHost().saveAsDialog(model);
+    g_inSaveAsTick = false;
     result = AutosaveTick::kSavedAs;
   }
   RestartAutosaveTimer(frame);

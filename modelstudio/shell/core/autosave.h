@@ -73,7 +73,8 @@ void SetAutosaveCopyHost(AutosaveCopyHost* host);
 void ResetAutosave();
 
 enum class AutosaveTick {
-  kPaused,      // repository model while connected: the countdown did not move
+  kPaused,      // repository model while connected, or the tick's own Save As
+                // dialog open: the countdown did not move
   kCounting,    // ticks left
   kRetry,       // could not save now; tried again at the next tick
   kSavedCopy,   // temporary autosave copy written (or tried)

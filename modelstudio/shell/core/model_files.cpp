@@ -50,6 +50,29 @@ void RememberFolder(const std::string& path) {
   WriteDefaultSectProfileString("openpath", pm::platform::FolderOf(path).c_str());
 }
 
+// Another open model whose file a save to path would replace; null when
+// none. A name that reaches no file yet is nobody's file, whatever a lookup
+// without case would find.
+const sModel* OtherModelOfFile(const sModel* model, const std::string& path) {
+  const std::string host = pm::platform::ResolvePathToWrite(path);
+  if (!pm::platform::ExistsExactly(pm::platform::FromHostPath(host))) return nullptr;
+  const std::string wanted = pm::platform::CanonicalPath(path);
+  for (const sModel* m = gp_modelhead; m; m = m->next)
+    if (m != model && m->filename && pm::platform::CanonicalPath(m->filename) == wanted) return m;
+  return nullptr;
+}
+
+// Asks before a save replaces the file of another open model (whose next
+// save would then write over this one); true to go on.
+bool MayReplaceOtherModelsFile(const sModel* model, const std::string& path) {
+  const sModel* other = OtherModelOfFile(model, path);
+  if (other == nullptr) return true;
+  const std::string text = path + "\nThis file is open as the model \"" +
+                           (other->name ? other->name : "") +
+                           "\". Do you want to replace it with this model?";
+  return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace
 
 int open_model_file(const char* path) {
@@ -154,6 +177,7 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
       return written ? 1 : 0;
     }
     case FileKind::Xv1:
+      if (!MayReplaceOtherModelsFile(model, path)) return 0;
       // A failed write was reported by the writer; the caller must know it
       // did not save (Save All asks again, the page mark is cleared).
       return pm::procdata::SaveModelFile(model, path.c_str(), pm::procdata::kSaveOrdinary, 1) ? 1
