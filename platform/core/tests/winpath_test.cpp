@@ -138,6 +138,28 @@ TEST(WinPath, ResolveMatches1252NamesAgainstUtf8OnDisk) {
   EXPECT_EQ(pm::platform::FromHostPath("caf\xC3\xA9"), "caf\xE9");
 }
 
+// The name a title shows: a stored path's last level, a host file's own
+// entry even with a '\' in it, and where no such entry exists the file the
+// levels reach.
+TEST(WinPath, FileNameOfIsTheFilesOwnName) {
+  WriteTempFile("caf\xC3\xA9 a\\b.xv1", "x");  // one entry, a '\' in its name
+  WriteTempFile("sub/d.xv1", "x");
+  const std::string base = TempDir().string();
+  struct Case {
+    std::string path;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"C:\\Models\\plan.xv1", "plan.xv1"},
+      {"d:plan.xv1", "plan.xv1"},
+      {"plan.xv1", "plan.xv1"},
+      {base + "/caf\xE9 a\\b.xv1", "caf\xE9 a\\b.xv1"},
+      {base + "/sub\\d.xv1", "d.xv1"},
+      {base + "/new.xv1", "new.xv1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pm::platform::FileNameOf(c.path), c.name) << c.path;
+}
+
 TEST(WinPath, WildcardTable) {
   struct Case {
     const char *pattern, *name;
