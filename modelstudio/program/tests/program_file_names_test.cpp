@@ -237,9 +237,9 @@ TEST_F(ProgramFileNamesTest, ABackslashNameIsShownWholeInTheTitleAndTheRecentFil
   QString recent;
   for (QAction* a : file->actions())
     if (Plain(a->text()).startsWith("1 ")) recent = Plain(a->text());
+  file->grab().save(QString::fromStdString(ShotPath("backslash_name_recent_files.png")));
   file->hide();
   EXPECT_EQ(recent, "1 " + shown);
-  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("backslash_name_title.png")));
 }
 
 // A recent-file entry is the file the program stored: once it is gone, the
