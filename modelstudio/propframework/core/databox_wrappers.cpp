@@ -77,10 +77,25 @@ void DataBoxActivityDTWrapper::GetReferentKind(int& kind) {
   kind = a ? a->kind : 0;
 }
 
+namespace {
+bool BorrowsName(const sActiv* a) { return a->kind == 2 || a->kind == 3; }
+}  // namespace
+
+BOOL DataBoxActivityDTWrapper::SetName(std::string name) {
+  sActiv* a = GetActivityRecord();
+  if (!a) return FALSE;
+  if (BorrowsName(a)) {
+    // The name is the arrow's or the entity's: it is never freed here.
+    if (a->name != nullptr && name == a->name) return TRUE;
+    set_activ_kind(m_pBaseModel, a, 0);
+  }
+  return BaseActivityDTWrapper::SetName(std::move(name));
+}
+
 BOOL DataBoxActivityDTWrapper::SetReferentKind(int kind) {
   sActiv* a = GetActivityRecord();
   if (!a) return FALSE;
-  a->kind = static_cast<BYTE>(kind);
+  set_activ_kind(m_pBaseModel, a, kind);
   return TRUE;
 }
 
@@ -101,6 +116,8 @@ BOOL DataBoxActivityDTWrapper::SetReferencedId(int id) {
   sActiv* a = GetActivityRecord();
   if (!a) return FALSE;
   a->xref = id;
+  // A borrowed name follows to the newly referenced arrow or entity.
+  if (BorrowsName(a)) set_activ_kind(m_pBaseModel, a, a->kind);
   return TRUE;
 }
 

@@ -17,7 +17,12 @@ class DataBoxActivityDTWrapper : public BaseActivityDTWrapper, public XVBaseRefe
   explicit DataBoxActivityDTWrapper(sModel* model);
   // By referent kind: the arrow's name, the entity's, or the record's own.
   void GetName(std::string& name) override;
+  // A referent of an arrow or an entity shows that one's name: the same
+  // name stores nothing, another one gives the record a name of its own.
+  BOOL SetName(std::string name) override;
   void GetReferentKind(int& kind) override;
+  // Both keep the borrowed name in step: a record of an arrow or entity
+  // points at that one's name, any other owns its own.
   BOOL SetReferentKind(int kind) override;
   BOOL HasArrows() override;
   BOOL HasEntities() override;

@@ -13,6 +13,7 @@
 #include "modelstudio/propframework/core/tests/activity_fixture.h"
 #include "modelstudio/propframework/core/tests/recording_window.h"
 #include "platform/core/services.h"
+#include "procdata/core/objects.h"
 
 namespace {
 
@@ -276,6 +277,36 @@ TEST_F(DataBoxTest, ArrowReferentRowNamesItsArrowAndATargetPastTheTableNamesNoth
     row.GetName(name);
     EXPECT_EQ(name, c.name);
   }
+}
+
+// A referent of an arrow shows the arrow's own name: storing that name
+// again stores nothing, another name is the row's own copy, and the kind
+// set back to the arrow borrows the name again. The arrow's name is never
+// freed under it.
+TEST_F(DataBoxTest, StoringANameOnAnArrowReferentRowNeverFreesTheArrowsName) {
+  BuildKindTree(kMethDfd);
+  const int orders = Icom(m, "Orders");
+  const int box = Record(nullptr, 4, 0);
+  m->acts[box].xref = orders;
+  set_activ_kind(m, &m->acts[box], 2);
+  ASSERT_EQ(m->acts[box].name, m->icoms[orders].name) << "the row borrows the arrow's name";
+  DataStoreActivityDTWrapper row(m);
+  ASSERT_TRUE(row.SetObjectId(box));
+
+  EXPECT_TRUE(row.SetName("Orders"));
+  EXPECT_EQ(m->acts[box].name, m->icoms[orders].name) << "the same name stores nothing";
+  EXPECT_STREQ(m->icoms[orders].name, "Orders");
+
+  EXPECT_TRUE(row.SetName("Stock file"));
+  EXPECT_STREQ(m->icoms[orders].name, "Orders") << "the arrow keeps its name";
+  ASSERT_NE(m->acts[box].name, m->icoms[orders].name);
+  EXPECT_STREQ(m->acts[box].name, "Stock file");
+
+  EXPECT_TRUE(row.SetReferentKind(2));
+  EXPECT_EQ(m->acts[box].name, m->icoms[orders].name) << "borrowed again";
+  EXPECT_TRUE(row.SetReferentKind(4));
+  ASSERT_NE(m->acts[box].name, m->icoms[orders].name) << "a name of its own";
+  EXPECT_STREQ(m->acts[box].name, "Orders");
 }
 
 // ---- data box sheets ------------------------------------------------------------------
