@@ -349,15 +349,17 @@ using pm::uiresources::kCmdDictionaryGoToEmptyRow;
 
 // The rows: each command of each window, by the way a user reaches it.
 std::vector<DictionaryCase> Rows() {
+  // The grid windows of the Dictionary menu (UDP Keywords and Bitmaps open
+  // dialogs of their own).
   static const std::vector<std::string> names = {
-      "Activity",  "Arrow",       "DataStore", "ExternalReference", "Junction", "Referent",
-      "Attribute", "CostCenter",  "Entity",    "Resource",          "Role",     "RoleGroup",
-      "Udp",       "UdpKeywords", "Bitmaps"};
+      "Activity",  "Arrow",      "DataStore", "ExternalReference", "Junction", "Referent",
+      "Attribute", "CostCenter", "Entity",    "Resource",          "Role",     "RoleGroup",
+      "Udp"};
   static const char* const items[] = {
-      "Activity...", "Arrow...",        "Data Store...", "External Reference...",
-      "Junction...", "Referent...",     "Attribute...",  "Cost Center...",
-      "Entity...",   "Resource...",     "Role...",       "Role Group...",
-      "UDP...",      "UDP Keywords...", "Bitmaps..."};
+      "Activity...", "Arrow...",    "Data Store...", "External Reference...",
+      "Junction...", "Referent...", "Attribute...",  "Cost Center...",
+      "Entity...",   "Resource...", "Role...",       "Role Group...",
+      "UDP..."};
   struct Command {
     const char* suffix;
     UINT id;
