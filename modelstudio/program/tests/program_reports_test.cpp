@@ -583,20 +583,53 @@ std::map<std::string, std::vector<std::string>> DrawnBoxTexts(const sModel* m) {
   return boxes;
 }
 
-// The number a report gives the object `name`: the text after the colon
-// of the first "... Number:" line after the line that names it, blanks
-// trimmed; "(none)" when the report has no such lines.
+// The number a report gives the object its entry names in `nameLine`: the
+// text after the colon of the entry's "... Number:" line, blanks trimmed;
+// "(none)" when the report has no such entry or line.
 std::string ReportedNumber(const std::string& report, const std::string& nameLine) {
-  size_t at = report.find(nameLine + "\n");
-  if (at == std::string::npos) return "(none)";
-  at = report.find("Number:", at);
+  const size_t name = report.find(nameLine + "\n");
+  if (name == std::string::npos) return "(none)";
+  const size_t blank = report.rfind("\n\n", name);
+  const size_t begin = blank == std::string::npos ? 0 : blank;
+  const std::string entry = report.substr(begin, report.find("\n\n", name) - begin);
+  size_t at = entry.find("Number:");
   if (at == std::string::npos) return "(none)";
   at += 7;
-  const size_t end = report.find('\n', at);
-  std::string n = report.substr(at, end == std::string::npos ? end : end - at);
+  std::string n = entry.substr(at, entry.find('\n', at) - at);
   n.erase(0, n.find_first_not_of(' '));
   n.erase(n.find_last_not_of(" \r") + 1);
   return n;
+}
+
+// Runs the report of dialog `caption` from Tools > Reports by its key,
+// with the check boxes `ids` ticked, and answers its preview's text.
+std::string RunReportPreview(const std::function<bool(int)>& choose, const QString& caption,
+                             int key, std::vector<int> ids) {
+  std::string preview;
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    if (title.endsWith("Preview")) {
+      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      if (QAbstractButton* close = ButtonOf(dialog, "Close")) Click(close);
+      return;
+    }
+    if (title != caption) return dialog.reject();
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
+    ASSERT_NE(d, nullptr);
+    for (int id : ids) {
+      CWnd* item = d->GetDlgItem(id);
+      auto* box = item ? qobject_cast<QAbstractButton*>(item->GetWidget()) : nullptr;
+      ASSERT_NE(box, nullptr) << id;
+      if (!box->isChecked()) Click(box);
+    }
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  EXPECT_TRUE(choose(key)) << caption.toStdString();
+  return preview;
 }
 
 // The rich sample's data flow page (two processes on page A2, the stock
@@ -632,6 +665,11 @@ TEST_F(ProgramReportsTest, TheDataFlowPageAndItsReportsShowTheSameNumbers) {
         {"Stock file", "D3"},
         {"Warehouse", "E3"}}},
   };
+  const auto RunReport = [this](const QString& caption, int key, std::vector<int> ids) {
+    (*boxes_)->Answer(IDYES);  // "Report is ... bytes ... Continue?"
+    return RunReportPreview([this](int k) { return ChooseFromTools("Reports", k); }, caption, key,
+                            std::move(ids));
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m->actnumconv = c.convention;
@@ -654,31 +692,8 @@ TEST_F(ProgramReportsTest, TheDataFlowPageAndItsReportsShowTheSameNumbers) {
 
     // Tools > Reports > Diagram Report on the page: the numbers of its
     // activities, data stores and externals.
-    std::string diagramReport;
-    pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
-      const QString title = dialog.windowTitle();
-      if (title == "Diagram Report Preview") {
-        for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
-          if (e->isVisible()) diagramReport = e->toPlainText().toStdString();
-        for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
-          if (e->isVisible()) diagramReport = e->toPlainText().toStdString();
-        if (QAbstractButton* close = ButtonOf(dialog, "Close")) Click(close);
-        return;
-      }
-      if (title != "Diagram Report") return dialog.reject();
-      auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
-      ASSERT_NE(d, nullptr);
-      for (int id : {12100, 12110, 12148, 12157, 12159, 12169}) {
-        CWnd* item = d->GetDlgItem(id);
-        auto* box = item ? qobject_cast<QAbstractButton*>(item->GetWidget()) : nullptr;
-        ASSERT_NE(box, nullptr) << id;
-        if (!box->isChecked()) Click(box);
-      }
-      Click(ButtonOf(dialog, "Preview..."));
-      Click(ButtonOf(dialog, "Close"));
-    });
-    (*boxes_)->Answer(IDYES);
-    ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_D));
+    const std::string diagramReport =
+        RunReport("Diagram Report", Qt::Key_D, {12100, 12110, 12148, 12157, 12159, 12169});
     for (const auto& [name, number] : c.shown) {
       const char* line = name == "Stock file"  ? "Data Store Name: "
                          : name == "Warehouse" ? "External Name: "
@@ -686,37 +701,21 @@ TEST_F(ProgramReportsTest, TheDataFlowPageAndItsReportsShowTheSameNumbers) {
       EXPECT_EQ(ReportedNumber(diagramReport, line + name), number) << name << "\n"
                                                                     << diagramReport;
     }
-
-    // Tools > Reports > Diagram Object Report with activities and data
-    // stores and their numbers.
-    std::string objectReport;
-    pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
-      const QString title = dialog.windowTitle();
-      if (title == "Diagram Object Report Preview") {
-        for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
-          if (e->isVisible()) objectReport = e->toPlainText().toStdString();
-        for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
-          if (e->isVisible()) objectReport = e->toPlainText().toStdString();
-        if (QAbstractButton* close = ButtonOf(dialog, "Close")) Click(close);
-        return;
-      }
-      if (title != "Diagram Object Report") return dialog.reject();
-      auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
-      ASSERT_NE(d, nullptr);
-      for (int id : {41900, 41901, 41902, 616, 681}) {
-        CWnd* item = d->GetDlgItem(id);
-        auto* box = item ? qobject_cast<QAbstractButton*>(item->GetWidget()) : nullptr;
-        ASSERT_NE(box, nullptr) << id;
-        if (!box->isChecked()) Click(box);
-      }
-      Click(ButtonOf(dialog, "Preview..."));
-      Click(ButtonOf(dialog, "Close"));
-    });
-    (*boxes_)->Answer(IDYES);
-    ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_O));
+    // Tools > Reports > Diagram Object Report with activities, data stores
+    // and externals and their numbers.
+    const std::string objectReport =
+        RunReport("Diagram Object Report", Qt::Key_O, {41900, 41901, 41902, 616, 681});
     for (const auto& [name, number] : c.shown)
       EXPECT_EQ(ReportedNumber(objectReport, "Activity Name: " + name), number) << name << "\n"
                                                                                 << objectReport;
+    // Tools > Reports > Activity Cost Report with names and numbers.
+    const std::string costReport =
+        RunReport("Activity Based Costing Report", Qt::Key_A, {616, 681});
+    for (const auto& [name, number] : c.shown) {
+      if (name != "Find stock" && name != "Reserve stock") continue;
+      EXPECT_EQ(ReportedNumber(costReport, "Activity Name: " + name), number) << name << "\n"
+                                                                              << costReport;
+    }
   }
 }
 
