@@ -27,14 +27,20 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "modelstudio/drawing/core/box_texts.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/reports/core/diagram_report.h"
@@ -42,6 +48,7 @@
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/gdi/gdi_contexts.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
@@ -50,6 +57,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
 #include "procdata/ui/report_print.h"
@@ -225,7 +233,7 @@ TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
     if (m->dgrs[d].meth == kMethIdef3) idef3 = text;
   }
   rptopt_free(o);
-  EXPECT_NE(dfd.find("Data Store Name: Stock file\r\nData Store Number: D3"), std::string::npos)
+  EXPECT_NE(dfd.find("Data Store Name: Stock file\r\nData Store Number: 3"), std::string::npos)
       << dfd;
   EXPECT_EQ(dfd.find("Data Store Name: Stock file"), dfd.rfind("Data Store Name: Stock file"));
   EXPECT_NE(dfd.find("External Name: Warehouse\r\nExternal Type: Other\r\nExternal Number: E3"),
@@ -533,6 +541,182 @@ TEST_F(ProgramReportsTest, AccentedFileNamesAreWrittenUnderTheNamesTyped) {
   watch.stop();
   EXPECT_TRUE(chosen);
   EXPECT_TRUE(fs::exists(printed)) << listing();
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// Keeps every text a drawing writes.
+class PaintedTexts : public DrawAt {
+ public:
+  int TextOutA(LONG, LONG, const char* text, int length) override {
+    texts.emplace_back(text, length);
+    return 1;
+  }
+  std::vector<std::string> texts;
+};
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& t : texts) all += "[" + t + "]";
+  return all;
+}
+
+// The texts each box of the current diagram window draws, by the box's
+// name: the single-box drawing the window uses for every box.
+std::map<std::string, std::vector<std::string>> DrawnBoxTexts(const sModel* m) {
+  std::map<std::string, std::vector<std::string>> boxes;
+  const sPage* page = g_cww->page;
+  HDC dc = pm::platform::gdi::CreateMeasuringDC();
+  for (int b = 0; b < page->dabslots; ++b) {
+    if (!page->dabs[b].inuse || page->dabs[b].actid < 0) continue;
+    PaintedTexts box;
+    draw_box_texts(dc, b, 1, &box);
+    int a = page->dabs[b].actid;
+    if (m->acts[a].orig >= 0 && !m->acts[a].name) a = m->acts[a].orig;
+    boxes[m->acts[a].name ? m->acts[a].name : ""] = box.texts;
+  }
+  DeleteDC(dc);
+  return boxes;
+}
+
+// The number a report gives the object its entry names in `nameLine`: the
+// text after the colon of the entry's "... Number:" line, blanks trimmed;
+// "(none)" when the report has no such entry or line.
+std::string ReportedNumber(const std::string& report, const std::string& nameLine) {
+  const size_t name = report.find(nameLine + "\n");
+  if (name == std::string::npos) return "(none)";
+  const size_t blank = report.rfind("\n\n", name);
+  const size_t begin = blank == std::string::npos ? 0 : blank;
+  const std::string entry = report.substr(begin, report.find("\n\n", name) - begin);
+  size_t at = entry.find("Number:");
+  if (at == std::string::npos) return "(none)";
+  at += 7;
+  std::string n = entry.substr(at, entry.find('\n', at) - at);
+  n.erase(0, n.find_first_not_of(' '));
+  n.erase(n.find_last_not_of(" \r") + 1);
+  return n;
+}
+
+// Runs the report of dialog `caption` from Tools > Reports by its key,
+// with the check boxes `ids` ticked, and answers its preview's text.
+std::string RunReportPreview(const std::function<bool(int)>& choose, const QString& caption,
+                             int key, std::vector<int> ids) {
+  std::string preview;
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    if (title.endsWith("Preview")) {
+      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      if (QAbstractButton* close = ButtonOf(dialog, "Close")) Click(close);
+      return;
+    }
+    if (title != caption) return dialog.reject();
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
+    ASSERT_NE(d, nullptr);
+    for (int id : ids) {
+      CWnd* item = d->GetDlgItem(id);
+      auto* box = item ? qobject_cast<QAbstractButton*>(item->GetWidget()) : nullptr;
+      ASSERT_NE(box, nullptr) << id;
+      if (!box->isChecked()) Click(box);
+    }
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  EXPECT_TRUE(choose(key)) << caption.toStdString();
+  return preview;
+}
+
+// The rich sample's data flow page (two processes on page A2, the stock
+// file twice, the warehouse outside) painted and reported under two
+// numbering settings: every number the page draws is the number the
+// Diagram Report and the Diagram Object Report, run from the Tools menu,
+// give the same box.
+TEST_F(ProgramReportsTest, TheDataFlowPageAndItsReportsShowTheSameNumbers) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  int dfd = -1;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethDfd) dfd = d;
+  ASSERT_GE(dfd, 0);
+  struct Case {
+    const char* name;
+    int convention;    // "1, 2, 3, ....", or the diagram numbering format
+    BYTE storePrefix;  // "Show prefix on Data Stores"
+    // The number each box shows, by its name.
+    std::vector<std::pair<std::string, std::string>> shown;
+  };
+  const Case cases[] = {
+      {"the sample as written",
+       0,
+       0,
+       {{"Find stock", "A1"}, {"Reserve stock", "A2"}, {"Stock file", "3"}, {"Warehouse", "E3"}}},
+      {"diagram numbering, prefixed stores",
+       1,
+       0x08,
+       {{"Find stock", "A21"},
+        {"Reserve stock", "A22"},
+        {"Stock file", "D3"},
+        {"Warehouse", "E3"}}},
+  };
+  const auto RunReport = [this](const QString& caption, int key, std::vector<int> ids) {
+    (*boxes_)->Answer(IDYES);  // "Report is ... bytes ... Continue?"
+    return RunReportPreview([this](int k) { return ChooseFromTools("Reports", k); }, caption, key,
+                            std::move(ids));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->actnumconv = c.convention;
+    m->showactnums = static_cast<BYTE>((m->showactnums & ~0x08) | c.storePrefix);
+    CChildFrame* f = ActivateDiagram(frame_, m, dfd);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(g_cww, nullptr);
+    ASSERT_EQ(g_cww->dgrid, dfd);
+
+    // The page as its window draws each box.
+    const auto drawn = DrawnBoxTexts(m);
+    for (const auto& [name, number] : c.shown) {
+      ASSERT_EQ(drawn.count(name), 1u) << name;
+      const std::vector<std::string>& texts = drawn.at(name);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), number), texts.end())
+          << name << " " << number << " " << Joined(texts);
+    }
+    f->GetWidget()->grab().save(QString::fromStdString(
+        ShotPath(std::string("dfd-numbers-") + std::to_string(c.convention) + ".png")));
+
+    // Tools > Reports > Diagram Report on the page: the numbers of its
+    // activities, data stores and externals.
+    const std::string diagramReport =
+        RunReport("Diagram Report", Qt::Key_D, {12100, 12110, 12148, 12157, 12159, 12169});
+    for (const auto& [name, number] : c.shown) {
+      const char* line = name == "Stock file"  ? "Data Store Name: "
+                         : name == "Warehouse" ? "External Name: "
+                                               : "Activity Name: ";
+      EXPECT_EQ(ReportedNumber(diagramReport, line + name), number) << name << "\n"
+                                                                    << diagramReport;
+    }
+    // Tools > Reports > Diagram Object Report with activities, data stores
+    // and externals and their numbers.
+    const std::string objectReport =
+        RunReport("Diagram Object Report", Qt::Key_O, {41900, 41901, 41902, 616, 681});
+    for (const auto& [name, number] : c.shown)
+      EXPECT_EQ(ReportedNumber(objectReport, "Activity Name: " + name), number) << name << "\n"
+                                                                                << objectReport;
+    // Tools > Reports > Activity Cost Report with names and numbers.
+    const std::string costReport =
+        RunReport("Activity Based Costing Report", Qt::Key_A, {616, 681});
+    for (const auto& [name, number] : c.shown) {
+      if (name != "Find stock" && name != "Reserve stock") continue;
+      EXPECT_EQ(ReportedNumber(costReport, "Activity Name: " + name), number) << name << "\n"
+                                                                              << costReport;
+    }
+  }
 }
 
 }  // namespace

@@ -224,15 +224,7 @@ char* SharedBoxValue(int record, int field, int group) {
       }
     case kFieldNumber: {
       if (group == kGroupReferent) return nullptr;
-      if (master.num == -1) return Copy("  ");
-      char text[32];
-      if (m->showactnums & 0x10) {
-        std::snprintf(text, sizeof text, "%s%d",
-                      LoadMsgStr(group == kGroupDataStore ? kStrD2 : kStrE), master.num);
-      } else {
-        std::snprintf(text, sizeof text, "%d", master.num);
-      }
-      return Copy(text);
+      return data_box_number_text(m, master.num, group == kGroupDataStore);
     }
     default:
       return UowText(master.notes, field);

@@ -105,16 +105,7 @@ void AddObjectRow(sActivityWalk* c, sDab* box, int boxIndex) {
     sRptRow* row = NewRow(t, master.kind, i, d, boxIndex, 999 + master.kind);
     if (!row) return;
     master.inuse |= kActInuseMark;
-    char text[48];
-    if (master.num == -1) {
-      std::snprintf(text, sizeof text, "  ");
-    } else if (!(m->showactnums & 0x10)) {
-      std::snprintf(text, sizeof text, "%d", master.num);
-    } else {
-      std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(master.boxtype == 4 ? kStrD2 : kStrE),
-                    master.num);
-    }
-    set_row_number(row, Dup(text));
+    set_row_number(row, data_box_number_text(m, master.num, master.boxtype == 4));
     set_row_name(
         row,
         SharedName(m, i, master.boxtype == 4 ? kStrUnnamedDataStore : kStrUnnamedExternal, true));
@@ -141,15 +132,11 @@ void AddExternalEnd(sActivityWalk* c, int i) {
   master.inuse |= kActInuseMark;
   sRptRow* row = NewRow(static_cast<sRptTable*>(c->user), master.kind, i, 0, -1, 999 + master.kind);
   if (!row) return;
-  char text[48];
   if (master.num == -1) {
-    std::snprintf(text, sizeof text, "%s", LoadMsgStr(kStrE));
-  } else if (!(m->showactnums & 0x10)) {
-    std::snprintf(text, sizeof text, "%d", master.num);
+    set_row_number(row, Dup(LoadMsgStr(kStrE)));
   } else {
-    std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(kStrE), master.num);
+    set_row_number(row, data_box_number_text(m, master.num, false));
   }
-  set_row_number(row, Dup(text));
   set_row_name(row, SharedName(m, i, kStrUnnamedExternal, false));
 }
 

@@ -23,6 +23,10 @@ namespace {
 
 using T = XVUdpDataType;
 
+// The model's number display bits for the prefixes of data store and
+// external numbers ("Show prefix on Data Stores", "Show prefix on Externals").
+constexpr BYTE kShowDataStorePrefix = 0x08, kShowExternalPrefix = 0x10;
+
 std::string Take(char* text) {
   std::string s = text ? text : "";
   farzfree(text);
@@ -194,6 +198,19 @@ char* udp_column_spec(sModel* m, int control, int* width, int* dataType) {
   return pm::procdata::DupText(name ? name : "");
 }
 
+int box_number_convention(const sModel* m) {
+  return m && m->actnumconv == 0 ? 0 : (m ? m->dianumconv + 1 : 1);
+}
+
+char* data_box_number_text(const sModel* m, int number, bool data_store) {
+  if (number == -1) return pm::procdata::DupText("  ");
+  const BYTE bit = data_store ? kShowDataStorePrefix : kShowExternalPrefix;
+  const char* prefix = m && (m->showactnums & bit) ? LoadMsgStr(data_store ? kStrD2 : kStrE) : "";
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%d", prefix ? prefix : "", number);
+  return pm::procdata::DupText(text);
+}
+
 char* mk_box_no(sModel* m, int dgrid, int box) {
   if (!m || !m->dgrs || dgrid < 0 || dgrid >= m->dgrslots) return nullptr;
   const sDiagr& d = m->dgrs[dgrid];
@@ -204,25 +221,25 @@ char* mk_box_no(sModel* m, int dgrid, int box) {
   const sActiv& a = m->acts[b.actid];
   if (a.kind == 0) {
     if (d.meth == kMethIdef3 || d.meth == kMethSwimLane) return mk_idef3_actno(m, box, dgrid);
+    // As the page draws it: by position on IDEF0 pages unless the model
+    // keeps persistent numbers; an FEO page of a context diagram with more
+    // than one box numbers its boxes as a decomposition, without the prefix.
     const bool byPosition = !(m->mflags & kModelRenumberActs) && d.meth == kMethIdef0;
-    return mk_actno(byPosition ? box : b.boxnum, d.kind, m->diaprefixflg, m->dianumconv + 1, 0,
-                    m->actprefix, d.dgrno);
+    const int kind = d.kind == kDiagContext && d.sub && p->ndabs > 1 ? kDiagDecomposition : d.kind;
+    return mk_actno(byPosition ? box : b.boxnum, kind, d.sub ? 0 : m->diaprefixflg,
+                    box_number_convention(m), 0, m->actprefix, d.dgrno);
   }
-  char text[48];
   if (a.kind >= 5 && a.kind <= 9) {
+    char text[48];
     std::snprintf(text, sizeof text, "%s%ld", LoadMsgStr(kStrJ), static_cast<long>(a.num));
-  } else if (a.num == -1) {
-    std::snprintf(text, sizeof text, "  ");
-  } else if (m->showactnums & 0x10) {
-    // Data stores carry "D"; on data flow diagrams the other objects "E".
-    const char* prefix = a.boxtype == 4       ? LoadMsgStr(kStrD2)
-                         : d.meth == kMethDfd ? LoadMsgStr(kStrE)
-                                              : "";
-    std::snprintf(text, sizeof text, "%s%d", prefix, a.num);
-  } else {
-    std::snprintf(text, sizeof text, "%d", a.num);
+    return pm::procdata::DupText(text);
   }
-  return pm::procdata::DupText(text);
+  // Other objects than data stores carry "E" on data flow diagrams only.
+  if (a.boxtype != 4 && d.meth != kMethDfd) {
+    if (a.num == -1) return pm::procdata::DupText("  ");
+    return pm::procdata::DupText(std::to_string(a.num).c_str());
+  }
+  return data_box_number_text(m, a.num, a.boxtype == 4);
 }
 
 char* activity_udp_text(sModel* m, int activity, int udf) {

@@ -21,7 +21,19 @@ char* udp_column_spec(sModel* model, int listControl, int* width, int* dataType)
 char* format_long_width(int width, long value);
 // The longest run of characters that are not white space, plus one.
 int longest_word_len(const char* text);
+// The number a box shows on its page (IDEF0 and DFD activities numbered as
+// the page draws them, with the model's activity numbering convention; data
+// stores, externals and junctions by their own number).
 char* mk_box_no(sModel* model, int dgrid, int box);
+// The numbering convention mk_actno takes for a box number: the box number
+// alone for "1, 2, 3, ....", the diagram's numbering format otherwise (also
+// for "None", where the page shows no number but a report row needs one).
+int box_number_convention(const sModel* model);
+// The number of a data store (data_store) or of an external or referent as
+// its page draws it: "D" before a data store's number when the model shows
+// the prefix on data stores, "E" before the others' when it shows the prefix
+// on externals; two blanks for no number (-1).
+char* data_box_number_text(const sModel* model, int number, bool data_store);
 
 // The display texts of an object's value of a UDP (the exchange's
 // simulation export and the arrow report take them).

@@ -34,10 +34,6 @@ Cell OwnedString(const std::string& text) { return CReportResultCell::OwnedText(
 Cell Borrowed(const char* text) { return CReportResultCell::ModelText(text); }
 Cell Empty() { return std::make_unique<CReportResultCell>(); }
 
-// Reports prefix data store and external numbers with "D" and "E" under
-// this bit of the number display options.
-constexpr BYTE kNumberPrefixBit = 0x10;
-
 const sActiv* Act(const sModel* m, int a) {
   if (!m || !m->acts || a < 0 || a >= m->actslots) return nullptr;
   return &m->acts[a];
@@ -113,15 +109,10 @@ void SegmentEnds(sModel* m, const sPage* p, const Seg& s, ObjectArrowLists* in,
 // The number of a data store or external: "  " for none, else with the
 // report prefix when the model asks for it.
 std::string BoxNumber(const sModel* m, const sActiv& a) {
-  if (a.num == -1) return "  ";
-  char text[48];
-  if (m->showactnums & kNumberPrefixBit) {
-    const char* prefix = LoadMsgStr(a.boxtype == 4 ? kStrD2 : kStrE);
-    std::snprintf(text, sizeof text, "%s%d", prefix ? prefix : "", a.num);
-  } else {
-    std::snprintf(text, sizeof text, "%d", a.num);
-  }
-  return text;
+  char* text = data_box_number_text(m, a.num, a.boxtype == 4);
+  std::string s = text ? text : "";
+  farzfree(text);
+  return s;
 }
 
 }  // namespace

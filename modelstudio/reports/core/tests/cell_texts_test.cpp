@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "modelstudio/reports/core/diagram_scans/arrow_report.h"
 #include "modelstudio/reports/core/report_calls.h"
@@ -131,11 +132,17 @@ TEST_F(CellTextTest, BoxNumbersOfDataStoresAndJunctions) {
   const int none = BoxAt(dfd, Rec(m_, "Loose", 5, 4, -1, -1), 300, 300, 400, 330, false);
   const int i3 = Child(0, Act("Flow"), kMethIdef3);
   const int junction = BoxAt(i3, Rec(m_, "Either", 11, 9, -1, 4), 100, 100, 120, 160, false);
-  m_->showactnums |= 0x10;
-  EXPECT_EQ(Take(mk_box_no(m_, dfd, store)), "D3");
-  m_->showactnums &= static_cast<BYTE>(~0x10);
-  EXPECT_EQ(Take(mk_box_no(m_, dfd, store)), "3");
-  EXPECT_EQ(Take(mk_box_no(m_, dfd, none)), "  ");
+  const int outside = BoxAt(dfd, Rec(m_, "Bank", 5, 4, -1, 2), 300, 100, 400, 160, false);
+  // Each prefix under its own display option, as the page draws them:
+  // "Show prefix on Data Stores" 0x08, "Show prefix on Externals" 0x10.
+  for (const auto& [flags, storeNo, externalNo] :
+       {std::tuple{0x00, "3", "2"}, std::tuple{0x08, "D3", "2"}, std::tuple{0x10, "3", "E2"},
+        std::tuple{0x18, "D3", "E2"}}) {
+    m_->showactnums = static_cast<BYTE>((m_->showactnums & ~0x18) | flags);
+    EXPECT_EQ(Take(mk_box_no(m_, dfd, store)), storeNo) << flags;
+    EXPECT_EQ(Take(mk_box_no(m_, dfd, outside)), externalNo) << flags;
+    EXPECT_EQ(Take(mk_box_no(m_, dfd, none)), "  ") << flags;
+  }
   EXPECT_EQ(Take(mk_box_no(m_, i3, junction)), "J4");
 }
 

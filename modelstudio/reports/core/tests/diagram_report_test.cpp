@@ -217,10 +217,13 @@ TEST_F(ReportTest, DataFlowDiagramRowsOfStoresAndExternals) {
   EXPECT_EQ(count("Link Name: Unnamed"), 1u) << text;
   m->dgrs[0].page->lanes_by_udf = 0;
   // Lettered numbers; a store without a number shows two blanks (no line
-  // in the labeled layout, the value is blank).
+  // in the labeled layout, the value is blank). Each prefix has its own
+  // option, as on the page.
   m->showactnums |= 0x10;
-  EXPECT_EQ(Take(get_data_store_report_value(store, 12157)), "D3");
+  EXPECT_EQ(Take(get_data_store_report_value(store, 12157)), "3");
   EXPECT_EQ(Take(get_external_report_value(ext, 12169)), "E3");
+  m->showactnums |= 0x08;
+  EXPECT_EQ(Take(get_data_store_report_value(store, 12157)), "D3");
   m->acts[store].num = -1;
   EXPECT_EQ(Take(get_data_store_report_value(copy, 12157)), "  ");
   // print_diagram_report does not leave out the swim-lane line.

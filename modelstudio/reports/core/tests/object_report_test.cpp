@@ -94,8 +94,9 @@ TEST_F(ObjectReportTest, ReopeningKeepsColumnsFormatAndOrderingsButNotTheScope) 
   EXPECT_EQ(d_.texts[kLevelsEdit], "2");
   EXPECT_EQ(g_dpthlev, 2);
   // Two levels, alphabetical, numbers without indentation (the diagrams of
-  // this model carry no number texts of their own).
-  EXPECT_EQ(Preview(), "Build\tA\r\nTop\tA\r\n");
+  // this model carry no number texts of their own: under "1, 2, 3, ...."
+  // a child box is the prefix and its place, the top box the prefix).
+  EXPECT_EQ(Preview(), "Build\tA1\r\nTop\tA\r\n");
   // A start activity: Build first, then its children.
   Tick(618, true);
   d_.texts[kLevelsEdit] = "";
@@ -107,7 +108,7 @@ TEST_F(ObjectReportTest, ReopeningKeepsColumnsFormatAndOrderingsButNotTheScope) 
   ASSERT_GE(row, 0);
   d_.selection[kStartActivityCombo] = row;
   ObjectReportCommand(d_, kStartActivityCombo, 1);
-  EXPECT_EQ(Preview(), "Build\tA\r\nCut\t  A\r\n");  // Cut indented at depth 1
+  EXPECT_EQ(Preview(), "Build\tA1\r\nCut\t  A1\r\n");  // Cut indented at depth 1
   ObjectReportCommand(d_, IDOK);
   EXPECT_EQ(d_.ended, IDOK);
   EXPECT_EQ(g_seldgrid, -1);

@@ -131,7 +131,7 @@ TEST_F(ObjectRowsTest, DataStoresExternalsAndTheirNumbers) {
   g_atyps = 0x08;  // referents only: no data store
   EXPECT_TRUE(Rows().empty());
   g_atyps = 0x01 | 0x02 | 0x04;
-  m_->showactnums |= 0x10;
+  m_->showactnums |= 0x18;  // prefixes on data stores and externals
   Rows();
   int stores = 0;
   for (LONG i = 0; i < g_object_rows->nrows; ++i)
@@ -143,7 +143,7 @@ TEST_F(ObjectRowsTest, DataStoresExternalsAndTheirNumbers) {
   ASSERT_NE(Find("Bank"), nullptr);
   EXPECT_STREQ(row_number(Find("Bank")), "E");
   EXPECT_EQ(row_box(Find("Bank")), -1);
-  m_->showactnums &= static_cast<BYTE>(~0x10);
+  m_->showactnums &= static_cast<BYTE>(~0x18);
   Rows();
   EXPECT_STREQ(row_number(Find("Aardvark store")), "3");
   // Alphabetical: every activity before any data store.

@@ -54,7 +54,7 @@ TEST_F(ObjectResultsTest, DataStoresWithTheArrowsOfTheirCopies) {
   m_->dgrs[d1].page->links[shipLink].labref = stock;
   V(d1, shipLink, 150, 20, 100, kConnOpen, kConnNode, -1, plan, 0x26);
   H(0, LinkOf(0, wrong), 130, 20, 100, kConnOpen, kConnNode, -1, stock);
-  m_->showactnums = 0x10;
+  m_->showactnums = 0x18;  // prefixes on data stores and externals
   MakeCurrent(m_, 0);
 
   CArdelTreeNode* root = tree_.Node("Data Store", 56, nullptr);
