@@ -333,8 +333,8 @@ endfunction()
 # order (a large binary's shuffled run in a few processes side by side, see
 # PM_TEST_SHARDS):
 #   <bin>           runs every test in file order (the fixture <bin>), the
-#                   whole binary in one process (in blocks of whole suites
-#                   where it sets PM_TEST_PARTS), and keeps each test's
+#                   whole binary in one process (in blocks of whole suites,
+#                   a long suite cut, where it sets PM_TEST_PARTS), and keeps each test's
 #                   result and output;
 #   <one per test>  reports that test's result from the run (the names
 #                   CTest shows, listed from the binary when CTest starts);

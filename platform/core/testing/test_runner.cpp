@@ -13,9 +13,10 @@
 // costs no other test its result. --shards splits the tests into <n> parts
 // that run side by side, a process each, part k taking every n-th test from
 // the k-th on, so that a suite of long tests spreads over the parts; with --in-order the tests
-// go in blocks of whole suites instead, which <n> workers take in turn, so that each test runs
-// after the ones its suite puts before it, as a whole run in file order has them (a test that
-// leans on another's leftovers fails there). --shards 1 runs the whole binary in one process. With
+// go in blocks of whole suites instead (a long suite in blocks of consecutive tests), which <n>
+// workers take in turn, so that each test runs after the ones its suite puts before it, as a
+// whole run in file order has them (a test that leans on another's leftovers fails there).
+// --shards 1 runs the whole binary in one process. With
 // --results each test's record goes to <dir>/<name>.result and the process as a whole (exit status,
 // sanitizer reports outside any test) to <dir>/.process.result; without --strict "run" fails only
 // when it cannot run the binary at all, with --strict it fails when any test or the process failed.
@@ -483,14 +484,18 @@ int Run(int argc, char** argv) {
   if (shards > 1 && tests->size() >= 2 * static_cast<std::size_t>(shards)) {
     workers = static_cast<std::size_t>(shards);
     if (in_order) {
-      // A block ends only where a suite ends, so that every test runs after
-      // all the tests of its suite (its file) put before it.
+      // A block ends where a suite ends, so that every test runs after all
+      // the tests of its suite (its file) put before it; a suite of more than
+      // twice a block's share is cut into blocks of that size, so that one
+      // long suite does not hold up the whole run in one worker.
       const std::size_t n = std::min<std::size_t>(3 * workers, tests->size() / 2);
       const std::size_t least = (tests->size() + n - 1) / n;
       parts.emplace_back();
       for (const std::string& test : *tests) {
         std::vector<std::string>& block = parts.back();
-        if (block.size() >= least && SuiteOf(test) != SuiteOf(block.back())) parts.emplace_back();
+        const bool suite_ends = !block.empty() && SuiteOf(test) != SuiteOf(block.back());
+        if ((block.size() >= least && suite_ends) || block.size() >= 2 * least)
+          parts.emplace_back();
         parts.back().push_back(test);
       }
     } else {
