@@ -42,7 +42,7 @@ int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool 
   char* summary = commit_arrow_network();
   int result = IDCANCEL;
   if (!summary && !showEmpty) {
-    AfxMessageBox(kStrNothingMigrate, MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrNothingMigrate), MB_ICONEXCLAMATION);
   } else {
     const char* title = LoadMsgStr(kStrChangesArrowDataAssociations);
     XVTextFieldEditorDlg viewer(parent, summary ? summary : "", "", title ? title : "", 0, 1);
@@ -105,7 +105,8 @@ BOOL CXVArrowDataDlg::OnInitDialog() {
   }
   if (m_pModel->nents <= 0 || m_pModel->nicoms <= 0) {
     AfxMessageBox(
-        m_pModel->nents <= 0 ? kStrEntityAttributeDictionaryEmpty : kStrArrowDictionaryEmpty,
+        pm::uiresources::NumberOf(m_pModel->nents <= 0 ? kStrEntityAttributeDictionaryEmpty
+                                                       : kStrArrowDictionaryEmpty),
         MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return TRUE;

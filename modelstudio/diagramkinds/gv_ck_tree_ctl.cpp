@@ -28,7 +28,8 @@ constexpr int kEntityPicture = 23043;
 constexpr int kAttributePicture = 23044;
 constexpr int kColumns = 5;
 constexpr int kStandardWidths[kColumns] = {230, 22, 19, 19, 28};
-constexpr UINT kHeaderIds[kColumns] = {kStrDataObjects, kStrCI, kStrR3, kStrU3, kStrDN};
+constexpr pm::uiresources::StringId kHeaderIds[kColumns] = {kStrDataObjects, kStrCI, kStrR3, kStrU3,
+                                                            kStrDN};
 constexpr int kTreeMargin = 2;
 constexpr BYTE kIcomUsageChanged = 0x20;
 constexpr UINT kSpaceKey = 0x20;

@@ -140,7 +140,8 @@ void CNewDiagramDlg::OnOK() {
   UpdateData(TRUE);
   const bool decomposition = Checked(IDC_DECOMPOSITION);
   if (decomposition && m_sources.GetCurSel() < 0) {
-    AfxMessageBox(pm::uiresources::kStrNoDiagramSelectedCopy, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrNoDiagramSelectedCopy),
+                  MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (!decomposition && !Checked(IDC_CONTEXT)) {
@@ -162,7 +163,8 @@ int CNewDiagramDlg::ResolveSource() {
     return -1;
   }
   if (source < 0 || !DiagramOf(m_pModel, source)) {
-    AfxMessageBox(pm::uiresources::kStrBadDiagramIndexCopy, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrBadDiagramIndexCopy),
+                  MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
   return source;

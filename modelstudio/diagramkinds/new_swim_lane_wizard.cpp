@@ -75,7 +75,7 @@ void CNewSwimLaneDgmTypeWizPage::LoadObject(XVBaseWrapper* wrapper) {
     if (FillUdps() > 0) {
       m_nBasis = 1;
     } else {
-      AfxMessageBox(pm::uiresources::kStrSwimLaneDiagramMust, MB_OK);
+      AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrSwimLaneDiagramMust), MB_OK);
       if (CXVPropertySheet* sheet = GetSheet()) sheet->EndDialog(IDCANCEL);
     }
     GetDlgItem(IDC_ROLE_GROUP)->EnableWindow(FALSE);

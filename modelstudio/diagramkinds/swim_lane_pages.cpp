@@ -225,7 +225,7 @@ BOOL CSwimRulerPropPage::ValidateObject(XVBaseWrapper*, CXVPropertySheet*) {
     right = static_cast<double>(JulianOf(m_rightDate));
   }
   if (left == right) {
-    AfxMessageBox(kStrValuesYouEnteredLeft, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrValuesYouEnteredLeft), MB_OK | MB_ICONEXCLAMATION);
     if (CWnd* field = GetDlgItem(m_nUdpType == kDate ? IDC_LEFT_DATE : IDC_LEFT)) {
       field->SetFocus();
     }

@@ -273,13 +273,14 @@ int ShowReport(char* text, UINT helpId) {
 }
 }  // namespace
 
-int CChildFrame::ReportMessage(UINT messageId, UINT helpId) {
+int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, UINT helpId) {
   return ShowReport(LoadMsgStr(messageId), helpId);
 }
-int CChildFrame::ReportMessage(UINT messageId, const char* text, UINT helpId) {
+int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, const char* text, UINT helpId) {
   return ShowReport(LoadMsgStr1(messageId, text != nullptr ? text : ""), helpId);
 }
-int CChildFrame::ReportMessage(UINT messageId, const char* text1, const char* text2, UINT helpId) {
+int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, const char* text1,
+                               const char* text2, UINT helpId) {
   return ShowReport(
       LoadMsgStr2(messageId, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : ""), helpId);
 }

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 class QScrollBar;
 class CChildFrame;
@@ -100,9 +101,10 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 
   // Message boxes of property sheets owned by the frame: the resource
   // string (with the texts inserted, a null text as empty) and only OK.
-  int ReportMessage(UINT messageId, UINT helpId);
-  int ReportMessage(UINT messageId, const char* text, UINT helpId);
-  int ReportMessage(UINT messageId, const char* text1, const char* text2, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, const char* text, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, const char* text1, const char* text2,
+                    UINT helpId);
   // The property sheet of the diagram (node tree or diagram background).
   int OpenDiagramProperties();
   // The property sheet of the activity's box on the page at a start page;

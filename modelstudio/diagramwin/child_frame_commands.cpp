@@ -638,7 +638,8 @@ BOOL GoToReference(CChildFrame& f, UINT) {
       pm::shell::CurrentDiagramOpenHost().openDiagramWindow(model, diagram);
     }
   } else {
-    AfxMessageBox(kStrReferencedDiagramDoesExist, MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrReferencedDiagramDoesExist),
+                  MB_OK | MB_ICONINFORMATION);
   }
   g_icomid = -1;
   f.FinishCommand(true);

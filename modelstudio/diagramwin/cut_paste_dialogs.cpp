@@ -42,7 +42,7 @@ CCutPasteDlg::CCutPasteDlg(const pm::shell::CutPasteConfirm& info, CWnd* parent)
 
 BOOL CCutPasteDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
-  if (m_info.prompt != static_cast<UINT>(-1)) SetWindowText(LoadMsgStr(m_info.prompt));
+  if (m_info.prompt != pm::shell::kNoCutPastePrompt) SetWindowText(LoadMsgStr(m_info.prompt));
   auto show = [this](UINT label, UINT value, const std::string* text) {
     if (text) {
       SetDlgItemText(value, text->c_str());

@@ -29,7 +29,8 @@ bool WriteImage(HBITMAP bitmap, const std::string& path, ImageKind kind) {
 bool AskSavePath(const std::string& folder, std::string* path) {
   static const char* const kExtensions[] = {"JPG", "BMP", "TIF", "TGA"};
   CXVFileSaveDialog dialog("JPG", nullptr, 0x816, LoadMsgStr(kStrJPEGJpgJpgBitmap), kExtensions, 4,
-                           13138, CWnd::FromHandle(_hWndFrame));
+                           pm::uiresources::kStrCannotSaveFileMustJPEG,
+                           CWnd::FromHandle(_hWndFrame));
   dialog.m_ofn.initialDir = folder;
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.title = LoadMsgStr(kStrDiagramCompareFileName);

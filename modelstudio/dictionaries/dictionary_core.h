@@ -41,8 +41,10 @@ namespace pm::dictionaries {
 // objects remain.
 inline constexpr int kRowBatch = 100002;
 inline constexpr int kRowStep = 100000;
-inline constexpr UINT kMsgDuplicateName = pm::uiresources::kStrAnotherSameNameAlready;
-inline constexpr UINT kMsgRowsNotSaved = pm::uiresources::kStrTheseRowsSavedBecause;
+inline constexpr pm::uiresources::StringId kMsgDuplicateName =
+    pm::uiresources::kStrAnotherSameNameAlready;
+inline constexpr pm::uiresources::StringId kMsgRowsNotSaved =
+    pm::uiresources::kStrTheseRowsSavedBecause;
 
 // Turns the wait cursor on for a scope.
 class WaitCursor {

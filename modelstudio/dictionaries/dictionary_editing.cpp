@@ -31,7 +31,7 @@ constexpr int kUdpValueKind = 46;
 constexpr DWORD kPasteFlag = 0x200;
 
 // A message with its numbered inserts (%1, %2) filled.
-std::string Inserted(UINT id, const std::vector<std::string>& inserts) {
+std::string Inserted(pm::uiresources::StringId id, const std::vector<std::string>& inserts) {
   const char* raw = LoadMsgStr(id);
   const std::string text = raw ? raw : "";
   std::string out;

@@ -484,7 +484,8 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
         list->SetPrecision(static_cast<int>(decimals));
       }
       for (const std::string& v : record.m_Values)
-        list->AddValue(CListEditCtrlData(v, kListValueNew, -1, 0, 10259));
+        list->AddValue(
+            CListEditCtrlData(v, kListValueNew, -1, 0, pm::uiresources::kStrUseAllInstancesMember));
       style.SetControl(kCtlUdpListButton)
           .SetValue(MsgText(kStrEditList))
           .SetReadOnly(FALSE)

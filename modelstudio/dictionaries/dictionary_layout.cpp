@@ -91,16 +91,18 @@ BOOL CDictionaryCore::BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu) {
     if (any) {
       const HMENU handle = hidden.GetSafeHmenu();
       popup->AppendMenu(kMfPopup, reinterpret_cast<UINT_PTR>(handle),
-                        MsgText(kShowColumns).c_str());
+                        MsgText(pm::uiresources::PromptOf(kShowColumns)).c_str());
     }
   } else {
     CGXControl* control = GetControl(row, col);
     if (dynamic_cast<XVCGXMultiLineEditControl*>(control) ||
         dynamic_cast<XVCGXDataBoxName*>(control)) {
-      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZoomOut, MsgText(kZoomOut).c_str());
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZoomOut,
+                        MsgText(pm::uiresources::PromptOf(kZoomOut)).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     } else if (dynamic_cast<XVCGXCommandEdit*>(control)) {
-      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kRun, MsgText(kRun).c_str());
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kRun,
+                        MsgText(pm::uiresources::PromptOf(kRun)).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     }
     popup->DeleteMenu(kHideColumn, MF_BYCOMMAND);
@@ -167,12 +169,12 @@ BOOL CDictionaryCore::MoveCols(ROWCOL from, ROWCOL, ROWCOL dest, UINT flags, int
   CXVColumnDescription* d = GetColumnDescription(from);
   if (!d) return FALSE;
   if (dest < 2) {
-    AfxMessageBox(pm::uiresources::kStrCannotMadeFirstColumn, MB_OK);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrCannotMadeFirstColumn), MB_OK);
     return FALSE;
   }
   // Every rule of the grid takes column 1 for the name column.
   if (from < 2 || !d->IsMovable()) {
-    AfxMessageBox(pm::uiresources::kStrColumnCannotMoved, MB_OK);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrColumnCannotMoved), MB_OK);
     return FALSE;
   }
   if (!m_columns.Move(static_cast<int>(from), static_cast<int>(dest))) return FALSE;

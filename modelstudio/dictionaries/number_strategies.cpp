@@ -115,7 +115,8 @@ BOOL CXVEntityListStrategy::ValidateCell() {
   auto* names =
       dynamic_cast<CXVSLNameStrategy*>(m_pCore->GetStrategies().GetStrategy(kKindAttributeName));
   if (chosen < 0 || nameCol < 1 || nameCol > m_pCore->GetColCount() || !names) {
-    AfxMessageBox(pm::uiresources::kStrMissingEntityName, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrMissingEntityName),
+                  MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   long shown = chosen;
@@ -257,16 +258,17 @@ BOOL CXVBaseReferenceNumberStrategy::ValidateCell() {
   LoadEveryNumber();
   const std::string old = StoredStyle(row, col).GetValue();
   if (std::strtol(typed.c_str(), nullptr, 10) < 0) {
-    AfxMessageBox(pm::uiresources::kStrNegativeNumbersAllowed, MB_OK);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrNegativeNumbersAllowed), MB_OK);
     return FALSE;
   }
   if (typed.empty()) {
-    AfxMessageBox(pm::uiresources::kStrPleaseSpecifyValidReference, MB_OK);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrPleaseSpecifyValidReference),
+                  MB_OK);
     return FALSE;
   }
   if (CompareNames(old, typed) == 0) return TRUE;
   if (RenameName(old, typed, -1)) return TRUE;
-  AfxMessageBox(pm::uiresources::kStrReferenceNumberSameValue, MB_OK);
+  AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrReferenceNumberSameValue), MB_OK);
   return FALSE;
 }
 

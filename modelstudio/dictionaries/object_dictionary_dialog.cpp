@@ -77,7 +77,7 @@ constexpr int kFieldIds[pm::dictionaries::kObjFieldCount] = {
 struct Expand {
   int button;
   int field;
-  UINT title;
+  pm::uiresources::StringId title;
 };
 constexpr Expand kExpands[] = {{50204, kName, kStrName},
                                {50301, kDefinition, kStrDefinition2},

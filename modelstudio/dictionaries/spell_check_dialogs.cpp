@@ -29,7 +29,7 @@ constexpr XVHelpTopic kOptionTopics[] = {
 // The headings of the options tree in their order, each with the
 // selection whose fields it holds.
 struct Heading {
-  UINT label;
+  pm::uiresources::StringId label;
   SpellSelect select;
 };
 constexpr Heading kHeadings[] = {

@@ -59,9 +59,9 @@ void InitFilter(HWND dialog) {
   g_filter = FilterState{};
   g_filter.model = gp_cm;
   g_filter.filter = pm::dictionaries::CurrentUdpFilter();
-  const unsigned caption = pm::dictionaries::UdpFilterCaption(g_filter.filter);
+  const pm::uiresources::StringId caption = pm::dictionaries::UdpFilterCaption(g_filter.filter);
   SetWindowText(dialog, LoadMsgStr(caption));
-  g_helpid = caption;
+  g_helpid = pm::uiresources::NumberOf(caption);
   const std::size_t slots =
       static_cast<std::size_t>(g_filter.model ? std::max(g_filter.model->udpcatslots, 0) : 0);
   const RWBitVec* loaded = pm::dictionaries::LoadedUdpFilterSet();

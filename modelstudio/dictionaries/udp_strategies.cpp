@@ -269,7 +269,7 @@ BOOL CXVUDPSettings::ValidateCell() {
   // precision.
   if (StoredStyle(row, col).GetControl() != pm::gridcells::kCtlPosNumSpin) return TRUE;
   if (v < 0 || v > 9) {
-    AfxMessageBox(kStrNumberOutRange0, MB_OK);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrNumberOutRange0), MB_OK);
     return FALSE;
   }
   ROWCOL currentRow = 0, currentCol = 0;

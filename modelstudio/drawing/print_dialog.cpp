@@ -44,7 +44,7 @@ namespace {
 
 ReportFieldsCall g_reportFields = nullptr;
 
-QString Msg(UINT id) {
+QString Msg(pm::uiresources::StringId id) {
   const char* s = LoadMsgStr(id);
   QString q = QString::fromStdString(pm::cp1252::ToUtf8(s ? s : ""));
   q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -174,7 +174,7 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
   if (!host_) tree_->setMinimumSize(560, 220);
   tree_->setColumnCount(rows_.Columns());
   QStringList headers;
-  for (UINT id :
+  for (pm::uiresources::StringId id :
        {kStrDiagrams, kStrPrintScale, kStrScale, kStrPrintFit, kStrHorizPages, kStrVertPages})
     if (headers.size() < rows_.Columns()) headers << Msg(id);
   tree_->setHeaderLabels(headers);

@@ -41,14 +41,14 @@ constexpr UINT kExpandBitmap = 13009;
 
 // Title strings of the dictionary text commands that the string table
 // lacks, as the commands name them.
-std::string TitleText(UINT id) {
+std::string TitleText(pm::uiresources::StringId id) {
   static const std::map<UINT, const char*> kTitles = {
       {13001, "Export Tabbed Arrows from Model:  %.50s"},
       {13004, "Import Tabbed Activities"},
       {13005, "Import Tabbed Arrows"}};
   std::string text = LoadMsgStr(id);
   if (text.empty()) {
-    const auto found = kTitles.find(id);
+    const auto found = kTitles.find(pm::uiresources::NumberOf(id));
     if (found != kTitles.end()) text = found->second;
   }
   return text;
@@ -261,11 +261,12 @@ const pm::platform::ui::MessageMap* CExportNodeTreeDlg::GetMessageMap() const {
 
 namespace pm::exchange {
 
-std::string abc_save_file_dialog(HWND parent, sModel* model, UINT title, UINT filter) {
+std::string abc_save_file_dialog(HWND parent, sModel* model, pm::uiresources::StringId title,
+                                 pm::uiresources::StringId filter) {
   const std::string filterText = LoadMsgStr(filter);
   CXVFileSaveDialog dialog(
       nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_SHOWHELP,
-      filterText.c_str(), nullptr, 0, 0, CWnd::FromHandle(parent));
+      filterText.c_str(), nullptr, 0, pm::uiresources::StringId{}, CWnd::FromHandle(parent));
   std::string caption = TitleText(title);
   const std::size_t mark = caption.find("%.50s");
   if (mark != std::string::npos)
@@ -281,12 +282,12 @@ std::string abc_save_file_dialog(HWND parent, sModel* model, UINT title, UINT fi
   return path;
 }
 
-std::string abc_open_file_dialog(HWND parent, UINT title) {
+std::string abc_open_file_dialog(HWND parent, pm::uiresources::StringId title) {
   const std::string filterText = LoadMsgStr(kStrAllFiles);
   CXVBaseFileDialog dialog(FALSE, TRUE, nullptr, nullptr,
                            OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                            filterText.c_str(), CWnd::FromHandle(parent));
-  if (title > 0) dialog.m_ofn.title = TitleText(title);
+  if (pm::uiresources::NumberOf(title) > 0) dialog.m_ofn.title = TitleText(title);
   dialog.m_ofn.initialDir = StartFolder();
   const int saved = g_inadialog;
   g_inadialog = 999;
@@ -316,11 +317,12 @@ void edit_text_field(CDialog* dialog, int id, const char* label) {
   g_helpid = help;
 }
 
-std::string CostingWindows::saveFile(HWND parent, sModel* model, UINT title, UINT filter) {
+std::string CostingWindows::saveFile(HWND parent, sModel* model, pm::uiresources::StringId title,
+                                     pm::uiresources::StringId filter) {
   return abc_save_file_dialog(parent, model, title, filter);
 }
 
-std::string CostingWindows::openFile(HWND parent, UINT title) {
+std::string CostingWindows::openFile(HWND parent, pm::uiresources::StringId title) {
   return abc_open_file_dialog(parent, title);
 }
 

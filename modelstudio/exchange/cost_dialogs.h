@@ -99,8 +99,9 @@ namespace pm::exchange {
 
 // The costing tool's file dialogs: the chosen path, empty for Cancel. The
 // folder of the last choice is kept in "abcpath".
-std::string abc_save_file_dialog(HWND parent, sModel* model, UINT title, UINT filter);
-std::string abc_open_file_dialog(HWND parent, UINT title);
+std::string abc_save_file_dialog(HWND parent, sModel* model, pm::uiresources::StringId title,
+                                 pm::uiresources::StringId filter);
+std::string abc_open_file_dialog(HWND parent, pm::uiresources::StringId title);
 // Opens the text field editor on a dialog's edit control and writes an
 // edited text back.
 void edit_text_field(CDialog* dialog, int id, const char* label);
@@ -113,8 +114,9 @@ void InstallCostExchange();
 // exchange.
 class CostingWindows final : public AbcHost {
  public:
-  std::string saveFile(HWND parent, sModel* model, UINT title, UINT filter) override;
-  std::string openFile(HWND parent, UINT title) override;
+  std::string saveFile(HWND parent, sModel* model, pm::uiresources::StringId title,
+                       pm::uiresources::StringId filter) override;
+  std::string openFile(HWND parent, pm::uiresources::StringId title) override;
   bool opensDecompositions() override { return true; }
   int openDecompositionWindow(sModel* model) override;
   void activateDiagram(sModel* model, int dgrid) override;

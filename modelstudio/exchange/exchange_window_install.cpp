@@ -228,14 +228,18 @@ void InstallCostExchange() {
   static CostCentreEditing editing;
   pm::proppages::SetCostHost(&editing);
 
-  shell::SetFrameCommandHandler(kCmdFileExportActivities,
-                                [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });
-  shell::SetFrameCommandHandler(kCmdFileExportArrows,
-                                [](UINT) { export_dictionary_text(MainWindow(), 1, 13001); });
-  shell::SetFrameCommandHandler(kCmdFileImportActivities,
-                                [](UINT) { import_dictionary_text(MainWindow(), 0, 13004); });
-  shell::SetFrameCommandHandler(kCmdFileImportArrows,
-                                [](UINT) { import_dictionary_text(MainWindow(), 1, 13005); });
+  shell::SetFrameCommandHandler(kCmdFileExportActivities, [](UINT) {
+    export_dictionary_text(MainWindow(), 0, kHelpExportActivitiesText);
+  });
+  shell::SetFrameCommandHandler(kCmdFileExportArrows, [](UINT) {
+    export_dictionary_text(MainWindow(), 1, kHelpExportArrowsText);
+  });
+  shell::SetFrameCommandHandler(kCmdFileImportActivities, [](UINT) {
+    import_dictionary_text(MainWindow(), 0, kHelpImportActivitiesText);
+  });
+  shell::SetFrameCommandHandler(kCmdFileImportArrows, [](UINT) {
+    import_dictionary_text(MainWindow(), 1, kHelpImportArrowsText);
+  });
   shell::SetFrameCommandHandler(kCmdFileExportNodeTree, ExportNodeTree);
 }
 

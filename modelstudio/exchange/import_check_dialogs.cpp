@@ -114,7 +114,7 @@ void CImportNodeTreeDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CImportNodeTreeDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
-  auto refuse = [this](UINT id) {
+  auto refuse = [this](pm::uiresources::StringId id) {
     WarnMessage(id);
     EndDialog(IDCANCEL);
     return TRUE;

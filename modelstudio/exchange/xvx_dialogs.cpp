@@ -25,7 +25,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kMsgNeedsXvx = 13135;
 constexpr std::size_t kMaxFolder = 259;
 
 INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
@@ -54,7 +53,7 @@ int export_xvx_dialog(sModel* model, int older) {
   CXVFileSaveDialog dialog(
       "XVX", name.empty() ? nullptr : name.c_str(),
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP, filter.c_str(),
-      kExtensions, 1, kMsgNeedsXvx, nullptr);
+      kExtensions, 1, pm::uiresources::kStrCannotSaveFileMustXVX, nullptr);
   dialog.m_ofn.initialDir = folder;
   dialog.m_ofn.filterIndex = 1;
   if (RunCounted(dialog, kHelpExchangeExport) != IDOK) return 0;

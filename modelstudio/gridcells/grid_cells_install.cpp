@@ -117,7 +117,8 @@ void InstallUdpValueEditing() {
   SetUdpValueDialogCall([](const UdpValueDialogRequest& request) {
     CXVUdpValueDialog dialog(
         request.wrapper, request.handler, request.hasName ? request.name.c_str() : nullptr,
-        static_cast<UINT>(request.labelMessage), CWnd::FromHandle(request.parent));
+        pm::uiresources::StringIdOfNumber(static_cast<UINT>(request.labelMessage)),
+        CWnd::FromHandle(request.parent));
     return static_cast<int>(dialog.DoModal());
   });
   pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](

@@ -64,7 +64,9 @@ void CategoryListBoxEditor::OnItemAdded(int index, const std::string& text) {
     SetItemData(index, static_cast<DWORD_PTR>(-1));
 }
 
-BOOL CategoryListBoxEditor::OnDeleteRequest(int index) { return CheckDeleteRequest(index, 10254); }
+BOOL CategoryListBoxEditor::OnDeleteRequest(int index) {
+  return CheckDeleteRequest(index, pm::uiresources::kStrNoClassificationsSelected);
+}
 
 BOOL CategoryListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   const int keyword = ItemId(index);
@@ -158,7 +160,7 @@ void CUDPCategoryDlg::OnExport() {
   CXVFileSaveDialog dialog(
       ext.c_str(), nullptr,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
-      nullptr, 0, 0, CWnd::FromHandle(_hWndFrame));
+      nullptr, 0, pm::uiresources::StringId{}, CWnd::FromHandle(_hWndFrame));
   dialog.m_ofn.initialDir = StartFolder();
   dialog.m_ofn.filterIndex = 1;
   if (dialog.DoModal() != IDOK) return;
@@ -170,8 +172,9 @@ void CUDPCategoryDlg::OnExport() {
 void CUDPCategoryDlg::ExportFile(const std::string& path) {
   std::vector<std::string> keywords;
   for (int i = 0; i < m_editor.GetCount(); ++i) keywords.push_back(m_editor.GetItemText(i));
-  const int failure = pm::gridcells::WriteKeywordFile(path, keywords);
-  if (failure) pm::platform::WarningBox(LoadMsgStr1(static_cast<UINT>(failure), path.c_str()));
+  const pm::uiresources::StringId failure = pm::gridcells::WriteKeywordFile(path, keywords);
+  if (failure != pm::uiresources::StringId{})
+    pm::platform::WarningBox(LoadMsgStr1(failure, path.c_str()));
 }
 
 void CUDPCategoryDlg::OnImport() {

@@ -14,20 +14,20 @@ using namespace pm::uiresources;
 
 namespace {
 
-UINT KindName(int kind) {
+pm::uiresources::StringId KindName(int kind) {
   switch (kind) {
     case 2:
-      return 10225;
+      return pm::uiresources::kStrCharacter;
     case 3:
-      return 10223;
+      return pm::uiresources::kStrInteger;
     case 4:
-      return 10227;
+      return pm::uiresources::kStrRealNumber;
     case 5:
-      return 16305;
+      return pm::uiresources::kStrDate2;
     case 6:
-      return 10224;
+      return pm::uiresources::kStrCommand;
     default:
-      return 10221;
+      return pm::uiresources::kStrText;
   }
 }
 
@@ -50,7 +50,7 @@ void XVListEditorBase::SetupToolTips() {
   if (!(style & LBE_BUTTONS) || !(style & LBE_TOOLTIPS)) return;
   for (int b = 0; b < 4; ++b)
     AddButtonToolTip(20531 + static_cast<UINT>(b), static_cast<Button>(b),
-                     MsgText(kStrNewInsert + static_cast<UINT>(b)));
+                     MsgText(pm::uiresources::NextString(kStrNewInsert, static_cast<UINT>(b))));
   ActivateToolTips(TRUE);
 }
 
@@ -58,7 +58,7 @@ int XVListEditorBase::ItemId(int index) const {
   return static_cast<int>(static_cast<LONG_PTR>(GetItemData(index)));
 }
 
-BOOL XVListEditorBase::CheckDeleteRequest(int index, UINT refusal) {
+BOOL XVListEditorBase::CheckDeleteRequest(int index, pm::uiresources::StringId refusal) {
   const int n = GetCount();
   if (index < 0 || index >= n || (index == n - 1 && !(GetEditorStyle() & LBE_DELETENEWROW))) {
     WarnMessage(refusal);
@@ -209,7 +209,7 @@ void CUDPListEditorDlg::OnOK() {
     const std::string text = m_editor.GetItemText(i);
     const int id = m_editor.ItemId(i);
     if (id < m_nFirstNewId && !text.empty()) {
-      m_pList->AddValue(CListEditCtrlData(text, kListValueNew, id, 0, 0));
+      m_pList->AddValue(CListEditCtrlData(text, kListValueNew, id, 0));
       changed = true;
     }
   }

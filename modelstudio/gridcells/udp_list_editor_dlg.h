@@ -37,7 +37,7 @@ class XVListEditorBase : public SECListBoxEditor {
 
  protected:
   // FALSE after the message when the request is refused, else the kit's answer.
-  BOOL CheckDeleteRequest(int index, UINT refusal);
+  BOOL CheckDeleteRequest(int index, pm::uiresources::StringId refusal);
 };
 
 class UDPListBoxEditor : public XVListEditorBase {

@@ -9,6 +9,7 @@
 
 #include "modelstudio/gridcells/core/udp_display.h"
 #include "platform/qt/gridmodel.h"
+#include "uiresources/string_ids.h"
 
 // Cell control ids, user attributes and messages of the grids.
 namespace pm::gridcells {
@@ -28,7 +29,7 @@ inline constexpr WORD kAttrPreviousSelection = 14581;
 inline constexpr WORD kAttrDataFormat = 14339;
 inline constexpr WORD kAttrRefreshData = 14342;
 inline constexpr WORD kAttrDateControl = 51038;
-inline constexpr UINT kMsgInvalidReal = 14200;
+inline constexpr pm::uiresources::StringId kMsgInvalidReal = pm::uiresources::kStrInvalidRealValue1;
 
 // Reads a real number as the grids do: the settings' separators, and
 // nothing may follow the number but blanks.
@@ -68,7 +69,7 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   ROWCOL m_nTargetRow = static_cast<ROWCOL>(-1);
   ROWCOL m_nTargetCol = static_cast<ROWCOL>(-1);
   int m_nRealPlaces = 0;
-  UINT m_nFailedValidationMsg = 0;
+  pm::uiresources::StringId m_nFailedValidationMsg{};
 
   // --- XVAbstractUdpDisplay ---
   void PrepareTextCell() override;

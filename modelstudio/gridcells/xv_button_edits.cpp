@@ -28,8 +28,8 @@ RECT CellButtonTextRect(const RECT& text) {
 
 namespace {
 
-std::string Caption(UINT id) {
-  if (id == 0) return std::string();
+std::string Caption(pm::uiresources::StringId id) {
+  if (id == pm::uiresources::StringId{}) return std::string();
   const char* text = LoadMsgStr(id);
   return text ? text : "";
 }
@@ -72,7 +72,8 @@ void EditWithButton::OnInitChildren(ROWCOL, ROWCOL, const RECT& rect) {
 
 using namespace pm::gridcells;
 
-XVCGXBaseNameWithButton::XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id, UINT captionId)
+XVCGXBaseNameWithButton::XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id,
+                                                 pm::uiresources::StringId captionId)
     : EditWithButton(grid, id, Caption(captionId)) {}
 
 CGXExplorerEdit::CGXExplorerEdit(CGXGridCore* grid, UINT id)

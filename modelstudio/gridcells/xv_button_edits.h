@@ -4,6 +4,7 @@
 // data-box name cell, whose button switches the cell to an arrow or an
 // entity through the "Reference Object Type" dialog.
 #include "modelstudio/gridcells/xv_list_combos.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 // The geometry the three cells share: the text stops 14 pixels short of
@@ -33,7 +34,7 @@ class EditWithButton : public CGXEditControl {
 class XVCGXBaseNameWithButton : public pm::gridcells::EditWithButton {
  public:
   // The button's caption is string `captionId` (none for 0).
-  XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id, UINT captionId);
+  XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id, pm::uiresources::StringId captionId);
 };
 
 // The "..." button picks a program file whose full path becomes the text.

@@ -159,7 +159,7 @@ BOOL CXVPaletteContainer::AddSubPaletteWithLayout(const COLORREF* colors) {
 
 BOOL CXVPaletteContainer::AddSubPalette(const COLORREF* colors) {
   if (GetSubPaletteCount() >= pm::gridcells::kMaxSubPalettes) {
-    AfxMessageBox(kStrOnly15SubPalettes, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrOnly15SubPalettes), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   const int index = GetSubPaletteCount();

@@ -104,9 +104,9 @@ XVCGXStatusCombo::XVCGXStatusCombo(CGXGridCore* grid, UINT id, UINT listId)
 void XVCGXStatusCombo::OnFillDroppedList(CGXListBox* list) {
   if (!list) return;
   list->ResetContent();
-  for (UINT word : kStatusWords) {
+  for (pm::uiresources::StringId word : kStatusWords) {
     const int line = list->AddString(LoadMsgStr(word));
-    if (line >= 0) list->SetItemData(line, word);
+    if (line >= 0) list->SetItemData(line, pm::uiresources::NumberOf(word));
   }
   list->SetCurSel(0);
 }

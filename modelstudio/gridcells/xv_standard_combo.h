@@ -18,9 +18,9 @@ inline constexpr WORD kCtlStoreSpin = 14319;
 // Sent to the grid's window after a spin cell stored its value.
 inline constexpr UINT kMsgSpinStored = 0x0400 + 5;
 // The status words by string number, in list order; 14177 when none.
-inline constexpr UINT kStatusWords[] = {pm::uiresources::kStrWORKING, pm::uiresources::kStrDRAFT,
-                                        pm::uiresources::kStrRECOMMENDED,
-                                        pm::uiresources::kStrPUBLICATION};
+inline constexpr pm::uiresources::StringId kStatusWords[] = {
+    pm::uiresources::kStrWORKING, pm::uiresources::kStrDRAFT, pm::uiresources::kStrRECOMMENDED,
+    pm::uiresources::kStrPUBLICATION};
 inline constexpr UINT kStatusUnknown = 14177;
 }  // namespace pm::gridcells
 

@@ -6,11 +6,13 @@
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/gridcells/xv_button_edits.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 inline constexpr WORD kCtlUdpTypeCombo = 14304;
-inline constexpr UINT kMsgBlowupCaption = 14249;  // "^"
-inline constexpr UINT kMsgRunCaption = 14207;     // ">>"
+inline constexpr pm::uiresources::StringId kMsgBlowupCaption = pm::uiresources::kStrCaret;  // "^"
+inline constexpr pm::uiresources::StringId kMsgRunCaption =
+    pm::uiresources::kStrGreaterGreater;  // ">>"
 // Sent to the grid's window when the type combo loses the focus.
 inline constexpr UINT kMsgTypeComboLeft = 0x0400 + 5;
 }  // namespace pm::gridcells

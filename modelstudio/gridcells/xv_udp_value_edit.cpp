@@ -213,16 +213,16 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
     m_nTargetCol = 1;
     if (it->ValidateCell(this)) continue;
     ok = FALSE;
-    if (m_nFailedValidationMsg != 0) {
+    if (m_nFailedValidationMsg != pm::uiresources::StringId{}) {
       std::string name;
       it->GetName(name);
       const std::string text = WithArgument(MsgText(m_nFailedValidationMsg), name);
-      m_nFailedValidationMsg = 0;
+      m_nFailedValidationMsg = {};
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
     }
     SetCurrentCell(row, 1, GX_SMART | GX_NOMOVENOTIFY);
   }
-  m_nFailedValidationMsg = 0;
+  m_nFailedValidationMsg = {};
   return ok;
 }
 
@@ -314,11 +314,12 @@ BOOL CXVUdpValueEdit::Reload() {
 // --- CXVUdpValueDialog ---
 
 CXVUdpValueDialog::CXVUdpValueDialog(XVBaseWrapper* wrapper, XVBaseUdpEventHandler* handler,
-                                     const char* name, UINT label, CWnd* parent)
+                                     const char* name, pm::uiresources::StringId label,
+                                     CWnd* parent)
     : CXVBaseDialog(kUdpDialog, parent), m_pWrapper(wrapper), m_pHandler(handler) {
   m_grid.SetWrapper(wrapper);
   if (name) m_strName = name;
-  if (label != 0) m_strLabel = MsgText(label);
+  if (label != pm::uiresources::StringId{}) m_strLabel = MsgText(label);
 }
 
 CXVUdpValueDialog::~CXVUdpValueDialog() = default;

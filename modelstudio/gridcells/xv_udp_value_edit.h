@@ -18,6 +18,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 // The name cell of a UDP without a button.
@@ -109,7 +110,7 @@ class CXVUdpValueDialog : public CXVBaseDialog, public XVAbstractUdpValueDialog 
  public:
   // label 0 keeps the template's "Name:"; a null name shows "Unnamed".
   CXVUdpValueDialog(XVBaseWrapper* wrapper, XVBaseUdpEventHandler* handler, const char* name,
-                    UINT label, CWnd* parent);
+                    pm::uiresources::StringId label, CWnd* parent);
   ~CXVUdpValueDialog() override;
 
   BOOL OnInitDialog() override;

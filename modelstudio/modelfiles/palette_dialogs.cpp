@@ -24,7 +24,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kMsgNeedsXvp = 13136;
 constexpr std::size_t kMaxFolder = 259;
 constexpr char kSetting[] = "palpath";
 
@@ -60,7 +59,7 @@ int save_palette_dialog(sModel* model) {
   static const char* const kExtensions[1] = {"XVP"};
   CXVFileSaveDialog dialog(
       "XVP", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP,
-      filter.c_str(), kExtensions, 1, kMsgNeedsXvp, nullptr);
+      filter.c_str(), kExtensions, 1, pm::uiresources::kStrCannotSaveFileMustXVP, nullptr);
   dialog.m_ofn.initialDir = StartFolder(false);
   dialog.m_ofn.filterIndex = 1;
   if (RunCounted(dialog, kHelpPaletteExport) != IDOK) return 0;

@@ -126,7 +126,7 @@ void XVRfrntHitHandler::RunSheet(DataBoxPSWrapper& wrapper, int startPage, int b
 }
 
 XVRfrntHitHandler::Kind XVDFDDataStoreHitHandler::GetKind() const {
-  return {14212, 35000, 14213, 11069, false};
+  return {14212, 35000, pm::uiresources::kStrDataStoreNames, 11069, false};
 }
 
 void XVDFDDataStoreHitHandler::RunWith(int startPage, int box, int activity, int object,
@@ -137,7 +137,7 @@ void XVDFDDataStoreHitHandler::RunWith(int startPage, int box, int activity, int
 }
 
 XVRfrntHitHandler::Kind XVDFDExtrnRfrntHitHandler::GetKind() const {
-  return {14228, 37000, 14229, 11070, false};
+  return {14228, 37000, pm::uiresources::kStrExternalReferenceNames, 11070, false};
 }
 
 void XVDFDExtrnRfrntHitHandler::RunWith(int startPage, int box, int activity, int object,
@@ -148,7 +148,7 @@ void XVDFDExtrnRfrntHitHandler::RunWith(int startPage, int box, int activity, in
 }
 
 XVRfrntHitHandler::Kind XVIDEF3RfrntHitHandler::GetKind() const {
-  return {14231, 38000, 14232, 11071, true};
+  return {14231, 38000, pm::uiresources::kStrReferentNames, 11071, true};
 }
 
 void XVIDEF3RfrntHitHandler::RunWith(int startPage, int box, int activity, int object,

@@ -7,6 +7,7 @@
 
 #include "modelstudio/propframework/core/hit_handler.h"
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 class CXVBasePropertyPage;
 class DataBoxPSWrapper;
@@ -37,7 +38,7 @@ class XVRfrntHitHandler : public XVBaseDiagramHitHandler {
   struct Kind {
     UINT caption;
     UINT help;
-    UINT listLabel;
+    pm::uiresources::StringId listLabel;
     UINT pluralName;
     bool alwaysUow;
   };

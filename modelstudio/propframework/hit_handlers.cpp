@@ -65,7 +65,7 @@ void RunPages(XVBaseWrapper& wrapper, const PageList& pages, UINT caption, UINT 
   RunSheet(*sheet, static_cast<UINT>(startPage));
 }
 
-std::unique_ptr<CXVBasePropertyPage> NameWithList(UINT listLabel) {
+std::unique_ptr<CXVBasePropertyPage> NameWithList(pm::uiresources::StringId listLabel) {
   auto page = std::make_unique<CXVNameWithListPropPage>();
   page->SetListLabel(listLabel);
   return page;
@@ -73,8 +73,8 @@ std::unique_ptr<CXVBasePropertyPage> NameWithList(UINT listLabel) {
 
 // The pages of activity-like sheets. `uow`: the unit-of-work page stands
 // before the source page.
-PageList ActivityPages(UINT listLabel, bool font, bool cost, bool uow, bool junctionType,
-                       bool boxStyle) {
+PageList ActivityPages(pm::uiresources::StringId listLabel, bool font, bool cost, bool uow,
+                       bool junctionType, bool boxStyle) {
   PageList pages;
   Add(pages, NameWithList(listLabel));
   Add(pages, MakePage(kDefinition, 0));
@@ -129,8 +129,8 @@ bool ApplicationSheets::displayUowProp() {
   return app != nullptr && app->GetDisplayUOWProp() != FALSE;
 }
 
-void ApplicationSheets::refuse(UINT stringId) {
-  AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION);
+void ApplicationSheets::refuse(pm::uiresources::StringId stringId) {
+  AfxMessageBox(pm::uiresources::NumberOf(stringId), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SetHitHandlerHost(HitHandlerHost* host) { g_host = host ? host : &g_application; }

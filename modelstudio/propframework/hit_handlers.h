@@ -8,6 +8,7 @@
 
 #include "modelstudio/propframework/core/hit_handler.h"
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 class CXVPropertySheet;
 struct sModel;
@@ -25,7 +26,7 @@ class HitHandlerHost {
   // The "DisplayUOWProp" setting.
   virtual bool displayUowProp() = 0;
   // The message box of a refusal (string id).
-  virtual void refuse(UINT stringId) = 0;
+  virtual void refuse(pm::uiresources::StringId stringId) = 0;
 };
 
 // RunModal, the application's setting and an exclamation box.
@@ -33,7 +34,7 @@ class ApplicationSheets : public HitHandlerHost {
  public:
   int runSheet(CXVPropertySheet& sheet, UINT startPage) override;
   bool displayUowProp() override;
-  void refuse(UINT stringId) override;
+  void refuse(pm::uiresources::StringId stringId) override;
 };
 
 // The host is not owned; null puts ApplicationSheets back.

@@ -32,7 +32,9 @@ CXVArrowNamePropPage::CXVArrowNamePropPage() : CXVBasePropertyPage(0, IDD) {
   m_tree.selectionChanged = [this] { OnTreeSelection(); };
 }
 
-void CXVArrowNamePropPage::SetLabelText(UINT stringId) { m_strLabel = LoadMsgStr(stringId); }
+void CXVArrowNamePropPage::SetLabelText(pm::uiresources::StringId stringId) {
+  m_strLabel = LoadMsgStr(stringId);
+}
 
 BOOL CXVArrowNamePropPage::OnInitDialog() {
   m_nameEdit.SubclassDlgItem(IDC_NAME, this);

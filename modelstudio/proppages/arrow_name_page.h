@@ -7,6 +7,7 @@
 #include "modelstudio/gridcells/xv_edit.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "platform/qt/qt_sfttree.h"
+#include "uiresources/string_ids.h"
 
 // The tree of arrow names: tells its page when the user moves the selection.
 class CXVArrowNameTree : public CSftTree {
@@ -28,7 +29,7 @@ class CXVArrowNamePropPage : public CXVBasePropertyPage {
 
   CXVArrowNamePropPage();
   // The label in front of the name: 14188 "Arrow Name:" on the arrow sheet.
-  void SetLabelText(UINT stringId);
+  void SetLabelText(pm::uiresources::StringId stringId);
 
   BOOL IsPage(UINT templateId) override { return templateId == IDD; }
   void LoadObject(XVBaseWrapper* wrapper) override;

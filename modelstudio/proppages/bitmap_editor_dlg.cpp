@@ -238,7 +238,8 @@ BOOL CBitmapGrid::DeleteBitmapRow(ROWCOL row, ROWCOL) {
   if (IsRowHidden(row)) return TRUE;
   const long index = RowIndex(row);
   if (index == 0) {
-    AfxMessageBox(pm::uiresources::kStrDefaultBitmapCannotDeleted, MB_ICONINFORMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrDefaultBitmapCannotDeleted),
+                  MB_ICONINFORMATION);
     return FALSE;
   }
   if (IsBitmapInUse(static_cast<int>(index))) {
@@ -295,7 +296,8 @@ BOOL CBitmapGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   const std::string typed = control->GetCurrentText();
   const std::string name = pm::platform::Trim(typed, pm::platform::kLineSpace);
   if (name.empty()) {
-    AfxMessageBox(pm::uiresources::kStrUnnamedBitmapAllowed, MB_ICONINFORMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrUnnamedBitmapAllowed),
+                  MB_ICONINFORMATION);
     control->SetCurrentText(GetValueRowCol(row, col));
     return FALSE;
   }
@@ -414,7 +416,8 @@ void CXVBitmapEditorDlg::ImportFiles(const std::vector<std::string>& paths) {
     }
     auto image = std::make_unique<CRDBitmapImage>();
     if (!image->LoadFromFile(path.c_str())) {
-      AfxMessageBox(pm::uiresources::kStrBitmapCorrupted, MB_ICONEXCLAMATION);
+      AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrBitmapCorrupted),
+                    MB_ICONEXCLAMATION);
       continue;
     }
     image->SetBitmapName(name);

@@ -61,10 +61,11 @@ void CActivityBoxShapeGridCore::Fill(XVBaseWrapper* wrapper) {
   try {
     m_names.clear();
     for (int kind = 0; kind < kBoxShapeEntries; ++kind)
-      m_names.push_back(MsgText(kFirstBoxKindName + static_cast<UINT>(kind)));
+      m_names.push_back(
+          MsgText(pm::uiresources::NextString(kFirstBoxKindName, static_cast<UINT>(kind))));
   } catch (const std::bad_alloc&) {
     m_names.clear();
-    AfxMessageBox(kStrMemoryErrorActivityBox, MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrMemoryErrorActivityBox), MB_ICONEXCLAMATION);
     return;
   }
   std::vector<int> table;

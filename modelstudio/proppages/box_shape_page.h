@@ -12,6 +12,7 @@
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "modelstudio/proppages/core_grid_wnd.h"
 #include "platform/qt/qt_grid.h"
+#include "uiresources/string_ids.h"
 
 class CActivityBoxShapeGrid;
 
@@ -20,7 +21,8 @@ namespace pm::proppages {
 // model's table has a twelfth entry the page leaves alone.
 inline constexpr int kFirstShownKind = 1, kLastShownKind = 11, kBoxShapeEntries = 12;
 // The names of kinds 0 to 11.
-inline constexpr UINT kFirstBoxKindName = 14430;
+inline constexpr pm::uiresources::StringId kFirstBoxKindName =
+    pm::uiresources::kStrUnusedActivityBox;
 }  // namespace pm::proppages
 
 class CActivityBoxShapeGridCore : public CXVBaseGridCore {

@@ -199,7 +199,9 @@ void CXVColorNamePropPage::OnRole(UINT id) {
 }
 
 void CXVColorNamePropPage::OnAddButton() {
-  if (AfxMessageBox(kStrAddAnother16Colors, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (AfxMessageBox(pm::uiresources::NumberOf(kStrAddAnother16Colors),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   m_pPalette->AddSubPaletteWithLayout(nullptr);
   OnDataChanged();
   if (m_pPalette->GetSubPaletteCount() >= pm::gridcells::kMaxSubPalettes) {

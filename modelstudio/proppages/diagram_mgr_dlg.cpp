@@ -246,10 +246,11 @@ bool CXVDiagramMgrDlg::DeletePage(int page) {
   const bool tree = m_nType == IDC_NODE_TREE || m_nType == IDC_FEO || m_nType == IDC_SWIM_LANE ||
                     m_nType == IDC_ORG_CHART;
   if (tree) {
-    const UINT message = m_nType == IDC_NODE_TREE   ? 10152
-                         : m_nType == IDC_FEO       ? 10153
-                         : m_nType == IDC_SWIM_LANE ? 14469
-                                                    : 14470;
+    const pm::uiresources::StringId message =
+        m_nType == IDC_NODE_TREE   ? kStrYouSureYouWantDeleteNode
+        : m_nType == IDC_FEO       ? kStrYouSureYouWantDeleteFEO
+        : m_nType == IDC_SWIM_LANE ? kStrYouSureYouWantDeleteSwim
+                                   : kStrYouSureYouWantDeleteOrganization;
     const std::string name = PageName(m, before);
     if (AfxMessageBox(LoadMsgStr1(message, name.c_str()), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return false;

@@ -187,7 +187,9 @@ std::unique_ptr<CXVBasePropertyPage> MakeFontPage(UINT captionId, UINT extra) {
     case 14285:
       return std::make_unique<CXVTextFontPropPage>(captionId);
     default:
-      return std::make_unique<CXVOthrActivityFontPropPage>(captionId, extra);
+      // The page table's extra number is the string of the kind's name.
+      return std::make_unique<CXVOthrActivityFontPropPage>(
+          captionId, pm::uiresources::StringIdOfNumber(extra));
   }
 }
 
@@ -512,7 +514,8 @@ BOOL CXVNameFontPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*)
   return result;
 }
 
-void CXVNameFontPropPage::SetBoxText(int id, UINT message, UINT kindId) {
+void CXVNameFontPropPage::SetBoxText(int id, pm::uiresources::StringId message,
+                                     pm::uiresources::StringId kindId) {
   const std::string kind = LoadMsgStr(kindId);
   if (CWnd* box = GetDlgItem(id)) box->SetWindowText(LoadMsgStr1(message, kind.c_str()));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "uiresources/string_ids.h"
 
 // What the font name list keeps per face: the enumerated logical font and
 // its type bits (1 raster, 2 device, 4 TrueType).
@@ -95,7 +96,7 @@ class CXVNameFontPropPage : public CXVBasePropertyPage {
   void OnEffect();
   void OnScope(UINT id);
   // Sets a check box's text to a message with one text argument.
-  void SetBoxText(int id, UINT message, UINT kindId);
+  void SetBoxText(int id, pm::uiresources::StringId message, pm::uiresources::StringId kindId);
 
   CFontCombo m_fontNames;
   CFontSampleWnd m_sample;
@@ -124,17 +125,18 @@ class CXVActivityFontPropPage : public CXVNameFontPropPage {
 // scope boxes name the kind (plural string id).
 class CXVOthrActivityFontPropPage : public CXVNameFontPropPage {
  public:
-  CXVOthrActivityFontPropPage(UINT captionId, UINT kindId)
+  CXVOthrActivityFontPropPage(UINT captionId, pm::uiresources::StringId kindId)
       : CXVNameFontPropPage(captionId), m_nKindId(kindId) {}
   BOOL OnInitDialog() override;
 
  protected:
-  UINT m_nKindId;
+  pm::uiresources::StringId m_nKindId;
 };
 
 class CXVArrowFontPropPage : public CXVOthrActivityFontPropPage {
  public:
-  explicit CXVArrowFontPropPage(UINT captionId) : CXVOthrActivityFontPropPage(captionId, 11043) {}
+  explicit CXVArrowFontPropPage(UINT captionId)
+      : CXVOthrActivityFontPropPage(captionId, pm::uiresources::kStrArrows) {}
   BOOL OnInitDialog() override;
 };
 

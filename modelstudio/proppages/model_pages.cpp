@@ -70,7 +70,7 @@ void CXVModelGeneralPropPage::LoadObject(XVBaseWrapper* wrapper) {
 
 BOOL CXVModelGeneralPropPage::ValidateObject(XVBaseWrapper*, CXVPropertySheet*) {
   if (!m_strName.empty()) return TRUE;
-  AfxMessageBox(kStrPleaseEnterValidModel, MB_OK | MB_ICONINFORMATION);
+  AfxMessageBox(pm::uiresources::NumberOf(kStrPleaseEnterValidModel), MB_OK | MB_ICONINFORMATION);
   m_nameEdit.SetFocus();
   return FALSE;
 }
@@ -88,7 +88,9 @@ BOOL CXVModelGeneralPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertyShe
 
 void CXVModelGeneralPropPage::OnRules() {
   UpdateData(TRUE);
-  if (m_bRules) AfxMessageBox(kStrSettingOptionEnforcesRules, MB_OK | MB_ICONINFORMATION);
+  if (m_bRules)
+    AfxMessageBox(pm::uiresources::NumberOf(kStrSettingOptionEnforcesRules),
+                  MB_OK | MB_ICONINFORMATION);
   OnDataChanged();
 }
 
@@ -448,10 +450,10 @@ BOOL CXVModelABCUnitsPropPage::OnInitDialog() {
   SetNameLabelControl(GetDlgItem(IDC_NAME_LABEL));
   auto* currency = static_cast<CComboBox*>(GetDlgItem(IDC_CURRENCY));
   auto* timeUnit = static_cast<CComboBox*>(GetDlgItem(IDC_TIME_UNIT));
-  for (UINT id = kStrUS; currency && id <= kStrKroner; ++id) {
+  for (pm::uiresources::StringId id = kStrUS; currency && id <= kStrKroner; ++id) {
     if (*LoadMsgStr(id)) currency->AddString(LoadMsgStr(id));
   }
-  for (UINT id = kStrSeconds; timeUnit && id <= kStrYears; ++id) {
+  for (pm::uiresources::StringId id = kStrSeconds; timeUnit && id <= kStrYears; ++id) {
     if (*LoadMsgStr(id)) timeUnit->AddString(LoadMsgStr(id));
   }
   const int spinIds[4] = {IDC_DGR_SPIN, IDC_RPT_SPIN, IDC_FREQ_SPIN, IDC_DUR_SPIN};

@@ -23,7 +23,9 @@ CXVNameWithListPropPage::CXVNameWithListPropPage() : CXVBasePropertyPage(0, IDD)
   m_zoom.SetTarget(IDC_ZOOM, &m_nameEdit, nullptr, nullptr);
 }
 
-void CXVNameWithListPropPage::SetListLabel(UINT stringId) { m_strListTitle = LoadMsgStr(stringId); }
+void CXVNameWithListPropPage::SetListLabel(pm::uiresources::StringId stringId) {
+  m_strListTitle = LoadMsgStr(stringId);
+}
 
 BOOL CXVNameWithListPropPage::OnInitDialog() {
   m_zoom.AutoLoad(IDC_ZOOM, this);

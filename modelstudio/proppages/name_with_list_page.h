@@ -7,6 +7,7 @@
 #include "modelstudio/gridcells/xv_edit.h"
 #include "modelstudio/gridcells/xv_zoom_button.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "uiresources/string_ids.h"
 
 class CXVNameWithListPropPage : public CXVBasePropertyPage {
  public:
@@ -24,7 +25,7 @@ class CXVNameWithListPropPage : public CXVBasePropertyPage {
 
   CXVNameWithListPropPage();
   // The list's title: 14168, 14271 or 13078 by the kind of box.
-  void SetListLabel(UINT stringId);
+  void SetListLabel(pm::uiresources::StringId stringId);
 
   BOOL IsPage(UINT templateId) override { return templateId == IDD; }
   void LoadObject(XVBaseWrapper* wrapper) override;

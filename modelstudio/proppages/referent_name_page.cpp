@@ -20,7 +20,9 @@ CXVReferentNamePropPage::CXVReferentNamePropPage() : CXVBasePropertyPage(0, IDD)
   m_zoom.SetTarget(IDC_ZOOM, &m_nameEdit, nullptr, nullptr);
 }
 
-void CXVReferentNamePropPage::SetListLabel(UINT stringId) { m_strListTitle = LoadMsgStr(stringId); }
+void CXVReferentNamePropPage::SetListLabel(pm::uiresources::StringId stringId) {
+  m_strListTitle = LoadMsgStr(stringId);
+}
 
 BOOL CXVReferentNamePropPage::OnInitDialog() {
   m_zoom.AutoLoad(IDC_ZOOM, this);

@@ -7,6 +7,7 @@
 #include "modelstudio/gridcells/xv_edit.h"
 #include "modelstudio/gridcells/xv_zoom_button.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "uiresources/string_ids.h"
 
 class CXVReferentNamePropPage : public CXVBasePropertyPage {
  public:
@@ -27,7 +28,7 @@ class CXVReferentNamePropPage : public CXVBasePropertyPage {
 
   CXVReferentNamePropPage();
   // 14213 data stores, 14229 external references, 14232 referents.
-  void SetListLabel(UINT stringId);
+  void SetListLabel(pm::uiresources::StringId stringId);
 
   BOOL IsPage(UINT templateId) override { return templateId == IDD; }
   void LoadObject(XVBaseWrapper* wrapper) override;

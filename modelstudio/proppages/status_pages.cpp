@@ -107,7 +107,8 @@ void CXVStatusPropPage::LoadObject(XVBaseWrapper* wrapper) {
 
 BOOL CXVStatusPropPage::ValidateObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
   if (m_nCode == kOtherCode && m_strOther.empty()) {
-    AfxMessageBox(kStrPleaseEnterStatusDescription, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::NumberOf(kStrPleaseEnterStatusDescription),
+                  MB_OK | MB_ICONEXCLAMATION);
     m_otherEdit.SetFocus();
     return FALSE;
   }
@@ -120,7 +121,8 @@ BOOL CXVStatusPropPage::ValidateObject(XVBaseWrapper* wrapper, CXVPropertySheet*
       return FALSE;
     }
     if (!dates->IsValidDate(m_strRevision)) {
-      AfxMessageBox(kStrYouMustSpecifyValidDateCheckYourUser, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(pm::uiresources::NumberOf(kStrYouMustSpecifyValidDateCheckYourUser),
+                    MB_OK | MB_ICONEXCLAMATION);
       m_revisionEdit.SetFocus();
       return FALSE;
     }

@@ -227,8 +227,8 @@ constexpr int kUowEdits[CXVUOWPropPage::kTexts] = {
     CXVUOWPropPage::IDC_OBJECTS, CXVUOWPropPage::IDC_FACTS, CXVUOWPropPage::IDC_DESCRIPTION,
     CXVUOWPropPage::IDC_CONSTRAINTS};
 // "Objects", "Facts", "Description", "Constraints".
-constexpr UINT kUowWords[CXVUOWPropPage::kTexts] = {kStrObjects, kStrFacts, kStrDescription,
-                                                    kStrConstraints};
+constexpr pm::uiresources::StringId kUowWords[CXVUOWPropPage::kTexts] = {
+    kStrObjects, kStrFacts, kStrDescription, kStrConstraints};
 }  // namespace
 
 CXVUOWPropPage::CXVUOWPropPage() : CXVBasePropertyPage(0, IDD) {

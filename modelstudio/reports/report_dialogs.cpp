@@ -191,7 +191,7 @@ bool ChooseSaveFileIn(const char* extension, const char* filter, const char* tit
                       const char* name, const std::string& folder, HWND parent, std::string* path) {
   CXVFileSaveDialog dialog(
       extension, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST,
-      filter, nullptr, 0, 0, CWnd::FromHandle(parent));
+      filter, nullptr, 0, pm::uiresources::StringId{}, CWnd::FromHandle(parent));
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.title = title ? title : "";
   dialog.m_ofn.initialDir = folder;

@@ -601,7 +601,8 @@ BOOL CActivityExplorer::EndLabelEdit() {
     const int other = g_host->findActidByName(model, name.c_str(), 0);
     if (other >= 0 && other != actid) {
       if (actid_in_use(model, other, 0)) {
-        AfxMessageBox(kStrActivityNameAlreadyUse, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(pm::uiresources::NumberOf(kStrActivityNameAlreadyUse),
+                      MB_OK | MB_ICONEXCLAMATION);
         if (CTreeInPlaceEdit* still = InPlaceEdit()) still->SetFocus();
         return FALSE;
       }

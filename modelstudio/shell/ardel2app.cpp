@@ -223,7 +223,7 @@ BOOL CArdel2App::InitInstance() {
   // The default settings section's name, the toolbars' state and the reports folder.
   {
     char buffer[256] = {};
-    LoadString(_rcInst, kStrArdel, buffer, sizeof buffer);
+    LoadString(_rcInst, pm::uiresources::NumberOf(kStrArdel), buffer, sizeof buffer);
     m_strDefaultSection = buffer;
   }
   pm::shell::ResetToolbarState(*this);

@@ -39,7 +39,7 @@ class CurrentModelScope {
   sModel* saved_;
 };
 
-std::string Message(UINT id, const char* fallback) {
+std::string Message(pm::uiresources::StringId id, const char* fallback) {
   const char* text = LoadMsgStr(id);
   return text != nullptr && *text != '\0' ? std::string(text) : std::string(fallback);
 }

@@ -322,7 +322,8 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
       if (other >= 0 && other != parent && parent >= 0) {
         if (actid_in_use(m, other, 0)) {
           pm::platform::ScopedResourceHandle resources(_rcInst);
-          AfxMessageBox(pm::uiresources::kStrActivityNameAlreadyUse, MB_OK | MB_ICONEXCLAMATION);
+          AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrActivityNameAlreadyUse),
+                        MB_OK | MB_ICONEXCLAMATION);
           if (CTreeInPlaceEdit* still = CExplorerTree::InPlaceEdit()) still->SetFocus();
           return FALSE;
         }

@@ -33,8 +33,8 @@ MethodTreeFactory g_methodTreeFactory = nullptr;
 constexpr UINT kTabWindowId = 0xE900;  // the pane id of the bar's one window
 constexpr UINT kTreeStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
 constexpr UINT kTabIcons[3] = {13055, 13056, 13057};
-constexpr UINT kTabCaptions[3] = {pm::uiresources::kStrActivities, pm::uiresources::kStrDiagrams,
-                                  pm::uiresources::kStrObjects};
+constexpr pm::uiresources::StringId kTabCaptions[3] = {
+    pm::uiresources::kStrActivities, pm::uiresources::kStrDiagrams, pm::uiresources::kStrObjects};
 const char* const kTabFallbacks[3] = {"Activities", "Diagrams", "Objects"};
 
 std::string TabCaption(int tab) {

@@ -78,7 +78,7 @@ int save_model_as_dialog(sModel* model, int /*option*/) {
   CXVFileSaveDialog dialog(
       "XV1", start.name.empty() ? nullptr : start.name.c_str(),
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
-      kExtensions, 3, 13134, nullptr);
+      kExtensions, 3, pm::uiresources::kStrCannotSaveFileMustXV1, nullptr);
   dialog.m_ofn.initialDir = start.folder;
   dialog.m_ofn.filterIndex = 1;
   if (RunWithHelp(dialog, kHelpSaveAs) != IDOK) return 0;

@@ -40,7 +40,9 @@ constexpr int kColorMenu = 4;
 // The check-mark column of the owner-drawn arrow-type items.
 constexpr int kCheckMarkSize = 13;
 
-std::string Text(UINT id) { return pm::platform::LoadResourceString(nullptr, id).value_or(""); }
+std::string Text(pm::uiresources::StringId id) {
+  return pm::platform::LoadResourceString(nullptr, pm::uiresources::NumberOf(id)).value_or("");
+}
 
 CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 

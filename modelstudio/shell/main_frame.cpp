@@ -65,8 +65,9 @@ FrameShutdownHost* g_shutdown = &g_noShutdown;
 bool ExplorerExists() { return g_explorer->exists(); }
 
 // A string of the resource library, or the text it holds when missing.
-std::string Text(UINT id, const char* fallback) {
-  return pm::platform::LoadResourceString(nullptr, id).value_or(fallback);
+std::string Text(pm::uiresources::StringId id, const char* fallback) {
+  return pm::platform::LoadResourceString(nullptr, pm::uiresources::NumberOf(id))
+      .value_or(fallback);
 }
 
 // The diagram of the current diagram window, or null.
@@ -542,7 +543,7 @@ void CMainFrame::SetStatusText(const std::string& text) {
 }
 
 void CMainFrame::ShowStatusMessage(UINT stringId) {
-  std::string text = Text(stringId, "");
+  std::string text = Text(pm::uiresources::PromptOf(stringId), "");
   const size_t cut = text.find('\n');
   if (cut != std::string::npos) text.resize(cut);
   SetStatusText(text);

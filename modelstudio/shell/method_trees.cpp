@@ -209,7 +209,8 @@ void CBaseDictionaryTree::AppendObjectItem(const char* name, int id) {
   InsertObjectItem(GetCount(), name, id);
 }
 
-int CBaseDictionaryTree::AppendGroupHeader(UINT caption, int code, UINT bitmap) {
+int CBaseDictionaryTree::AppendGroupHeader(pm::uiresources::StringId caption, int code,
+                                           UINT bitmap) {
   const int item = InsertItem(GetCount(), 0, LoadMsgStr(caption), code);
   if (item < 0) return -1;
   SetItemPicture(item, PictureOf(bitmap));
@@ -345,7 +346,8 @@ void CBaseDictionaryTree::DropAt(int item, POINT screen) {
     if (kind <= 3 && d->kind == kDiagContext && d->meth != kMethIdef3 && d->page &&
         d->page->ndabs > 0) {
       pm::platform::ScopedResourceHandle resources(_rcInst);
-      AfxMessageBox(kSingleContextActivityMsg, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(pm::uiresources::NumberOf(kSingleContextActivityMsg),
+                    MB_OK | MB_ICONEXCLAMATION);
       ResetEditorGlobals();
       return;
     }

@@ -102,7 +102,8 @@ MethodTreeHost& CurrentMethodTreeHost();
 inline constexpr UINT kDropAllowedCursor = 301;
 inline constexpr UINT kDropRefusedCursor = 302;
 // The message of a second activity on a context diagram.
-inline constexpr UINT kSingleContextActivityMsg = pm::uiresources::kStrContextDiagramMayOnly;
+inline constexpr pm::uiresources::StringId kSingleContextActivityMsg =
+    pm::uiresources::kStrContextDiagramMayOnly;
 
 }  // namespace pm::shell
 
@@ -141,7 +142,7 @@ class CBaseDictionaryTree : public pm::shell::MethodTreeWindow {
 
  protected:
   // Inserts a group header (caption, level 0, code, picture, bold); its position.
-  int AppendGroupHeader(UINT caption, int code, UINT bitmap);
+  int AppendGroupHeader(pm::uiresources::StringId caption, int code, UINT bitmap);
   // The common frame of the fills: without a current model nothing;
   // otherwise each group with its objects, sorted by text.
   void FillGroups(const std::vector<pm::shell::MethodGroup>& groups);

@@ -15,8 +15,9 @@
 namespace {
 
 constexpr int kStandardIdlBit = 64;
-constexpr UINT kDialectTexts[] = {pm::uiresources::kStrAIOwin, pm::uiresources::kStrMeta,
-                                  pm::uiresources::kStrWizdom};  // AIOwin, Meta, Wizdom
+constexpr pm::uiresources::StringId kDialectTexts[] = {
+    pm::uiresources::kStrAIOwin, pm::uiresources::kStrMeta,
+    pm::uiresources::kStrWizdom};  // AIOwin, Meta, Wizdom
 
 pm::shell::CArdel2Settings* AppSettings() {
   return dynamic_cast<pm::shell::CArdel2Settings*>(AfxGetApp());
@@ -90,7 +91,7 @@ void CPreferencesDialog::OnNonStandardIdl() { EnableDialect(TRUE); }
 BOOL CPreferencesDialog::OnInitDialog() {
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_DIALECT));
   if (combo) {
-    for (UINT id : kDialectTexts) combo->AddString(LoadMsgStr(id));
+    for (pm::uiresources::StringId id : kDialectTexts) combo->AddString(LoadMsgStr(id));
   }
   m_bWinsOnLoad = GetDefaultSectProfileInt("winsonload", 0) ? 1 : 0;
   m_bDisplayUOW = m_pSettings && m_pSettings->GetDisplayUOWProp() ? 1 : 0;

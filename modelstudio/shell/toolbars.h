@@ -7,6 +7,7 @@
 
 #include "platform/core/wintypes.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::shell {
 
@@ -21,7 +22,7 @@ inline constexpr UINT kZoomComboControl = 25750;
 
 struct ToolbarDef {
   UINT id;
-  UINT titleString;
+  pm::uiresources::StringId titleString;
   bool visible;
   std::vector<UINT> buttons;  // 0 is a separator
 };

@@ -33,7 +33,7 @@ int RoleRank(int letter) {
 bool InRange(int index, int slots) { return index >= 0 && index < slots; }
 
 // Four letters for the bits 1, 2, 4, 8 of a value, a blank for a clear bit.
-char* ValueText(int value, const UINT (&letters)[4]) {
+char* ValueText(int value, const pm::uiresources::StringId (&letters)[4]) {
   auto* text = static_cast<char*>(farzmalloc(5));
   if (!text) return nullptr;
   for (int bit = 0; bit < 4; ++bit) {
@@ -377,13 +377,15 @@ int CDataUsageIndex::GetIRUN(int act, int icom, int role, int att) const {
 }
 
 char* CDataUsageIndex::GetCRUDStr(int act, int icom, int role, int ent) const {
-  static const UINT kLetters[4] = {pm::uiresources::kStrC2, pm::uiresources::kStrR,
-                                   pm::uiresources::kStrU, pm::uiresources::kStrD};
+  static const pm::uiresources::StringId kLetters[4] = {
+      pm::uiresources::kStrC2, pm::uiresources::kStrR, pm::uiresources::kStrU,
+      pm::uiresources::kStrD};
   return ValueText(GetCRUD(act, icom, role, ent), kLetters);
 }
 char* CDataUsageIndex::GetIRUNStr(int act, int icom, int role, int att) const {
-  static const UINT kLetters[4] = {pm::uiresources::kStrI2, pm::uiresources::kStrR,
-                                   pm::uiresources::kStrU, pm::uiresources::kStrN2};
+  static const pm::uiresources::StringId kLetters[4] = {
+      pm::uiresources::kStrI2, pm::uiresources::kStrR, pm::uiresources::kStrU,
+      pm::uiresources::kStrN2};
   return ValueText(GetIRUN(act, icom, role, att), kLetters);
 }
 

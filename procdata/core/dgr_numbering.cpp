@@ -75,7 +75,8 @@ void SetText(char*& field, const std::string& text) {
 // A two-argument message. The table's templates of two arguments normally
 // carry an order prefix; one that has none (10431 is stored without it) is
 // filled in order instead of losing its first characters to the prefix.
-std::string TwoArgMessage(UINT id, const std::string& a, const std::string& b) {
+std::string TwoArgMessage(pm::uiresources::StringId id, const std::string& a,
+                          const std::string& b) {
   const std::string tmpl = LoadMsgStr(id);
   if (tmpl.size() >= 2 && (tmpl.compare(0, 2, "12") == 0 || tmpl.compare(0, 2, "21") == 0))
     return LoadMsgStr2(id, a.c_str(), b.c_str());

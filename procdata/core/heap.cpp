@@ -104,9 +104,10 @@ void xv_hmemset(void* block, int byte, DWORD count) {
 
 int memout_warn() {
   char text[256] = {};
-  LoadString(_rcInst, pm::uiresources::kStrOutOfMemory, text, sizeof text);
+  LoadString(_rcInst, pm::uiresources::NumberOf(pm::uiresources::kStrOutOfMemory), text,
+             sizeof text);
   return AfxMessageBox(text, MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK,
-                       pm::uiresources::kStrOutOfMemory);
+                       pm::uiresources::NumberOf(pm::uiresources::kStrOutOfMemory));
 }
 
 void set_decurse() {

@@ -126,10 +126,10 @@ void FreeTable(char** table, int count) {
   for (int i = 0; i < count; ++i) table[i] = static_cast<char*>(farzfree(table[i]));
 }
 
-void LoadTable(char** table, int count, UINT first_id) {
+void LoadTable(char** table, int count, pm::uiresources::StringId first_id) {
   for (int i = 0; i < count; ++i) {
     farzfree(table[i]);
-    table[i] = NewText(MsgText(first_id + static_cast<UINT>(i)));
+    table[i] = NewText(MsgText(pm::uiresources::NextString(first_id, static_cast<UINT>(i))));
   }
 }
 
@@ -209,7 +209,7 @@ void get_intl() {
 
   farzfree(input_date_str());
   const std::string picture = BuildInputPicture(g_fields);
-  const std::pair<int, UINT> rebuilt[] = {
+  const std::pair<int, pm::uiresources::StringId> rebuilt[] = {
       {6, kStrDate}, {11, kStrDateListSingleSelection}, {16, kStrDateListMultipleSelections}};
   for (const auto& [entry, id] : rebuilt) {
     g_dtypestxt[entry] = static_cast<char*>(farzfree(g_dtypestxt[entry]));
@@ -593,13 +593,15 @@ uDate UnpackDate(DWORD packed) {
 }
 
 void LoadCalendarNames() {
-  LoadTable(g_mos, 12, 10281);
-  LoadTable(g_months, 12, 10684);
-  LoadTable(g_dow, 7, 10696);
-  LoadTable(g_dayofwk, 7, 10703);
-  LoadTable(g_jdow, 7, 10718);
-  LoadTable(g_jdayofwk, 7, 10725);
-  LoadTable(g_eras + 1, 4, 10714);
+  LoadTable(g_mos, 12, kStrJan);
+  LoadTable(g_months, 12, kStrJanuary);
+  // The day names have no texts in the program's own table (they load
+  // empty); a translated table may carry them at these numbers.
+  LoadTable(g_dow, 7, StringIdOfNumber(10696));
+  LoadTable(g_dayofwk, 7, StringIdOfNumber(10703));
+  LoadTable(g_jdow, 7, StringIdOfNumber(10718));
+  LoadTable(g_jdayofwk, 7, StringIdOfNumber(10725));
+  LoadTable(g_eras + 1, 4, kStrHeisei);
 }
 
 void FreeCalendarNames() {

@@ -13,6 +13,9 @@
 char* g_buf = nullptr;
 HINSTANCE _rcInst = nullptr;
 
+using pm::uiresources::NumberOf;
+using pm::uiresources::StringId;
+
 namespace {
 
 constexpr int kFirstSlotOffset = 5370;
@@ -140,12 +143,12 @@ char* Empty() {
 
 // The formatting forms: load the template, read the order prefix for two or
 // more arguments, format the rest.
-char* FormatMessage(UINT id, std::vector<Arg> args) {
+char* FormatMessage(StringId id, std::vector<Arg> args) {
   if (!EnsureBuffer()) return Empty();
   MsgStrIdx();
   char* tmpl = g_buf + kMsgTemplateOffset;
   tmpl[0] = '\0';
-  LoadString(_rcInst, id, tmpl, kMsgTemplateSize);
+  LoadString(_rcInst, NumberOf(id), tmpl, kMsgTemplateSize);
   const char* format = tmpl;
   const std::size_t n = args.size();
   if (n >= 2) {
@@ -174,82 +177,82 @@ void MsgStrIdx() {
   if (g_slot > kLastSlotLimit) g_slot = 0;
 }
 
-char* LoadMsgStr(UINT id) {
+char* LoadMsgStr(StringId id) {
   if (!EnsureBuffer()) return Empty();
   MsgStrIdx();
   char* slot = g_buf + g_slot;
   slot[0] = '\0';
-  LoadString(_rcInst, id, slot, kMsgSlotSize);
+  LoadString(_rcInst, NumberOf(id), slot, kMsgSlotSize);
   return slot;
 }
 
-std::string MsgText(UINT id) {
+std::string MsgText(StringId id) {
   HINSTANCE module = _rcInst != nullptr ? _rcInst : pm::platform::ProgramModule();
-  return pm::platform::LoadResourceString(module, id).value_or(std::string());
+  return pm::platform::LoadResourceString(module, NumberOf(id)).value_or(std::string());
 }
 
-char* LoadMsgStr1(UINT id, const char* s1) { return FormatMessage(id, {Text(s1)}); }
-char* LoadMsgStr1d(UINT id, int d1) { return FormatMessage(id, {Int(d1)}); }
-char* LoadMsgStrlu(UINT id, ULONG lu1) { return FormatMessage(id, {UInt(lu1)}); }
-char* LoadMsgStrld(UINT id, LONG ld1) { return FormatMessage(id, {Int(ld1)}); }
-char* LoadMsgStr2(UINT id, const char* s1, const char* s2) {
+char* LoadMsgStr1(StringId id, const char* s1) { return FormatMessage(id, {Text(s1)}); }
+char* LoadMsgStr1d(StringId id, int d1) { return FormatMessage(id, {Int(d1)}); }
+char* LoadMsgStrlu(StringId id, ULONG lu1) { return FormatMessage(id, {UInt(lu1)}); }
+char* LoadMsgStrld(StringId id, LONG ld1) { return FormatMessage(id, {Int(ld1)}); }
+char* LoadMsgStr2(StringId id, const char* s1, const char* s2) {
   return FormatMessage(id, {Text(s1), Text(s2)});
 }
-char* LoadMsgStr2d(UINT id, int d1, int d2) { return FormatMessage(id, {Int(d1), Int(d2)}); }
-char* LoadMsgStrsd(UINT id, const char* s1, int d2) {
+char* LoadMsgStr2d(StringId id, int d1, int d2) { return FormatMessage(id, {Int(d1), Int(d2)}); }
+char* LoadMsgStrsd(StringId id, const char* s1, int d2) {
   return FormatMessage(id, {Text(s1), Int(d2)});
 }
-char* LoadMsgStrslu(UINT id, const char* s1, ULONG lu2) {
+char* LoadMsgStrslu(StringId id, const char* s1, ULONG lu2) {
   return FormatMessage(id, {Text(s1), UInt(lu2)});
 }
-char* LoadMsgStrds(UINT id, int d1, const char* s2) {
+char* LoadMsgStrds(StringId id, int d1, const char* s2) {
   return FormatMessage(id, {Int(d1), Text(s2)});
 }
-char* LoadMsgStrldld(UINT id, LONG ld1, LONG ld2) {
+char* LoadMsgStrldld(StringId id, LONG ld1, LONG ld2) {
   return FormatMessage(id, {Int(ld1), Int(ld2)});
 }
-char* LoadMsgStrlulu(UINT id, ULONG lu1, ULONG lu2) {
+char* LoadMsgStrlulu(StringId id, ULONG lu1, ULONG lu2) {
   return FormatMessage(id, {UInt(lu1), UInt(lu2)});
 }
-char* LoadMsgStr3(UINT id, const char* s1, const char* s2, const char* s3) {
+char* LoadMsgStr3(StringId id, const char* s1, const char* s2, const char* s3) {
   return FormatMessage(id, {Text(s1), Text(s2), Text(s3)});
 }
-char* LoadMsgStrlululu(UINT id, ULONG lu1, ULONG lu2, ULONG lu3) {
+char* LoadMsgStrlululu(StringId id, ULONG lu1, ULONG lu2, ULONG lu3) {
   return FormatMessage(id, {UInt(lu1), UInt(lu2), UInt(lu3)});
 }
-char* LoadMsgStrsdd(UINT id, const char* s1, int d2, int d3) {
+char* LoadMsgStrsdd(StringId id, const char* s1, int d2, int d3) {
   return FormatMessage(id, {Text(s1), Int(d2), Int(d3)});
 }
-char* LoadMsgStrssd(UINT id, const char* s1, const char* s2, int d3) {
+char* LoadMsgStrssd(StringId id, const char* s1, const char* s2, int d3) {
   return FormatMessage(id, {Text(s1), Text(s2), Int(d3)});
 }
-char* LoadMsgStrsslu(UINT id, const char* s1, const char* s2, ULONG lu3) {
+char* LoadMsgStrsslu(StringId id, const char* s1, const char* s2, ULONG lu3) {
   return FormatMessage(id, {Text(s1), Text(s2), UInt(lu3)});
 }
-char* LoadMsgStrdsd(UINT id, int d1, const char* s2, int d3) {
+char* LoadMsgStrdsd(StringId id, int d1, const char* s2, int d3) {
   return FormatMessage(id, {Int(d1), Text(s2), Int(d3)});
 }
-char* LoadMsgStrlulud(UINT id, ULONG lu1, ULONG lu2, int d3) {
+char* LoadMsgStrlulud(StringId id, ULONG lu1, ULONG lu2, int d3) {
   return FormatMessage(id, {UInt(lu1), UInt(lu2), Int(d3)});
 }
-char* LoadMsgStr4(UINT id, const char* s1, const char* s2, const char* s3, const char* s4) {
+char* LoadMsgStr4(StringId id, const char* s1, const char* s2, const char* s3, const char* s4) {
   return FormatMessage(id, {Text(s1), Text(s2), Text(s3), Text(s4)});
 }
 // The mixed forms of four and five arguments take every argument as a text.
-char* LoadMsgStrsssd(UINT id, const char* s1, const char* s2, const char* s3, int d4) {
+char* LoadMsgStrsssd(StringId id, const char* s1, const char* s2, const char* s3, int d4) {
   const std::string t4 = Decimal(d4);
   return FormatMessage(id, {Text(s1), Text(s2), Text(s3), Text(t4.c_str())});
 }
-char* LoadMsgStrdssd(UINT id, int d1, const char* s2, const char* s3, int d4) {
+char* LoadMsgStrdssd(StringId id, int d1, const char* s2, const char* s3, int d4) {
   const std::string t1 = Decimal(d1);
   const std::string t4 = Decimal(d4);
   return FormatMessage(id, {Text(t1.c_str()), Text(s2), Text(s3), Text(t4.c_str())});
 }
-char* LoadMsgStr5(UINT id, const char* s1, const char* s2, const char* s3, const char* s4,
+char* LoadMsgStr5(StringId id, const char* s1, const char* s2, const char* s3, const char* s4,
                   const char* s5) {
   return FormatMessage(id, {Text(s1), Text(s2), Text(s3), Text(s4), Text(s5)});
 }
-char* LoadMsgStrssdsd(UINT id, const char* s1, const char* s2, int d3, const char* s4, int d5) {
+char* LoadMsgStrssdsd(StringId id, const char* s1, const char* s2, int d3, const char* s4, int d5) {
   const std::string t3 = Decimal(d3);
   const std::string t5 = Decimal(d5);
   return FormatMessage(id, {Text(s1), Text(s2), Text(t3.c_str()), Text(s4), Text(t5.c_str())});

@@ -13,6 +13,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata_export.h"
+#include "uiresources/string_ids.h"
 
 // The message buffer (8192 bytes) and the resource library module.
 PROCDATA_API extern char* g_buf;
@@ -26,33 +27,38 @@ inline constexpr int kMsgBufferSize = 8192;
 // Advances to the next slot: 0, 1790, 3580, 5370, 0, ...
 PROCDATA_API void MsgStrIdx();
 
-PROCDATA_API char* LoadMsgStr(UINT id);
-PROCDATA_API char* LoadMsgStr1(UINT id, const char* s1);
-PROCDATA_API char* LoadMsgStr1d(UINT id, int d1);
-PROCDATA_API char* LoadMsgStrlu(UINT id, ULONG lu1);
-PROCDATA_API char* LoadMsgStrld(UINT id, LONG ld1);
-PROCDATA_API char* LoadMsgStr2(UINT id, const char* s1, const char* s2);
-PROCDATA_API char* LoadMsgStr2d(UINT id, int d1, int d2);
-PROCDATA_API char* LoadMsgStrsd(UINT id, const char* s1, int d2);
-PROCDATA_API char* LoadMsgStrslu(UINT id, const char* s1, ULONG lu2);
-PROCDATA_API char* LoadMsgStrds(UINT id, int d1, const char* s2);
-PROCDATA_API char* LoadMsgStrldld(UINT id, LONG ld1, LONG ld2);
-PROCDATA_API char* LoadMsgStrlulu(UINT id, ULONG lu1, ULONG lu2);
-PROCDATA_API char* LoadMsgStr3(UINT id, const char* s1, const char* s2, const char* s3);
-PROCDATA_API char* LoadMsgStrlululu(UINT id, ULONG lu1, ULONG lu2, ULONG lu3);
-PROCDATA_API char* LoadMsgStrsdd(UINT id, const char* s1, int d2, int d3);
-PROCDATA_API char* LoadMsgStrssd(UINT id, const char* s1, const char* s2, int d3);
-PROCDATA_API char* LoadMsgStrsslu(UINT id, const char* s1, const char* s2, ULONG lu3);
-PROCDATA_API char* LoadMsgStrdsd(UINT id, int d1, const char* s2, int d3);
-PROCDATA_API char* LoadMsgStrlulud(UINT id, ULONG lu1, ULONG lu2, int d3);
-PROCDATA_API char* LoadMsgStr4(UINT id, const char* s1, const char* s2, const char* s3,
-                               const char* s4);
-PROCDATA_API char* LoadMsgStrsssd(UINT id, const char* s1, const char* s2, const char* s3, int d4);
-PROCDATA_API char* LoadMsgStrdssd(UINT id, int d1, const char* s2, const char* s3, int d4);
-PROCDATA_API char* LoadMsgStr5(UINT id, const char* s1, const char* s2, const char* s3,
-                               const char* s4, const char* s5);
-PROCDATA_API char* LoadMsgStrssdsd(UINT id, const char* s1, const char* s2, int d3, const char* s4,
-                                   int d5);
+PROCDATA_API char* LoadMsgStr(pm::uiresources::StringId id);
+PROCDATA_API char* LoadMsgStr1(pm::uiresources::StringId id, const char* s1);
+PROCDATA_API char* LoadMsgStr1d(pm::uiresources::StringId id, int d1);
+PROCDATA_API char* LoadMsgStrlu(pm::uiresources::StringId id, ULONG lu1);
+PROCDATA_API char* LoadMsgStrld(pm::uiresources::StringId id, LONG ld1);
+PROCDATA_API char* LoadMsgStr2(pm::uiresources::StringId id, const char* s1, const char* s2);
+PROCDATA_API char* LoadMsgStr2d(pm::uiresources::StringId id, int d1, int d2);
+PROCDATA_API char* LoadMsgStrsd(pm::uiresources::StringId id, const char* s1, int d2);
+PROCDATA_API char* LoadMsgStrslu(pm::uiresources::StringId id, const char* s1, ULONG lu2);
+PROCDATA_API char* LoadMsgStrds(pm::uiresources::StringId id, int d1, const char* s2);
+PROCDATA_API char* LoadMsgStrldld(pm::uiresources::StringId id, LONG ld1, LONG ld2);
+PROCDATA_API char* LoadMsgStrlulu(pm::uiresources::StringId id, ULONG lu1, ULONG lu2);
+PROCDATA_API char* LoadMsgStr3(pm::uiresources::StringId id, const char* s1, const char* s2,
+                               const char* s3);
+PROCDATA_API char* LoadMsgStrlululu(pm::uiresources::StringId id, ULONG lu1, ULONG lu2, ULONG lu3);
+PROCDATA_API char* LoadMsgStrsdd(pm::uiresources::StringId id, const char* s1, int d2, int d3);
+PROCDATA_API char* LoadMsgStrssd(pm::uiresources::StringId id, const char* s1, const char* s2,
+                                 int d3);
+PROCDATA_API char* LoadMsgStrsslu(pm::uiresources::StringId id, const char* s1, const char* s2,
+                                  ULONG lu3);
+PROCDATA_API char* LoadMsgStrdsd(pm::uiresources::StringId id, int d1, const char* s2, int d3);
+PROCDATA_API char* LoadMsgStrlulud(pm::uiresources::StringId id, ULONG lu1, ULONG lu2, int d3);
+PROCDATA_API char* LoadMsgStr4(pm::uiresources::StringId id, const char* s1, const char* s2,
+                               const char* s3, const char* s4);
+PROCDATA_API char* LoadMsgStrsssd(pm::uiresources::StringId id, const char* s1, const char* s2,
+                                  const char* s3, int d4);
+PROCDATA_API char* LoadMsgStrdssd(pm::uiresources::StringId id, int d1, const char* s2,
+                                  const char* s3, int d4);
+PROCDATA_API char* LoadMsgStr5(pm::uiresources::StringId id, const char* s1, const char* s2,
+                               const char* s3, const char* s4, const char* s5);
+PROCDATA_API char* LoadMsgStrssdsd(pm::uiresources::StringId id, const char* s1, const char* s2,
+                                   int d3, const char* s4, int d5);
 // The text of message id whole as a string of its own ("" when there is
 // none): it takes no slot, so it outlives any number of message calls.
-PROCDATA_API std::string MsgText(UINT id);
+PROCDATA_API std::string MsgText(pm::uiresources::StringId id);

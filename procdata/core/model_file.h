@@ -26,7 +26,7 @@ inline constexpr short kFirstRevisionReadByMain = 53;  // older: the file upgrad
 inline constexpr char kModelFileSignature[6] = {'A', 'r', 'd', 'e', 'l', '\0'};
 
 // The loaders' message for a body that cannot be read.
-inline constexpr UINT kLoadFailedMessage =
+inline constexpr pm::uiresources::StringId kLoadFailedMessage =
     pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel;
 
 // Writes the model body (the model record, then the tables and the

@@ -207,9 +207,10 @@ char* mk_dgr_no_str(sModel* model, int index, int with_label) {
   else if (d->meth != kMethSwimLane)
     s = ModelActNo(model, d->kind, d->dgrno);
   if (with_label) {
-    const UINT label = d->meth == kMethDfd                                   ? kStrD3
-                       : (d->meth == kMethIdef3 || d->meth == kMethSwimLane) ? kStrI3
-                                                                             : kStrColonSpace;
+    const pm::uiresources::StringId label = d->meth == kMethDfd ? kStrD3
+                                            : (d->meth == kMethIdef3 || d->meth == kMethSwimLane)
+                                                ? kStrI3
+                                                : kStrColonSpace;
     s += Str(LoadMsgStr(label));
   }
   return NewText(s);

@@ -33,7 +33,8 @@ bool Grow(T*& table, int old_slots, int new_slots) {
 // are none is reported and corrected; a full table grows by 8. -1 when it
 // cannot grow (the slot counts stay; a table that grew keeps the room).
 template <typename T>
-int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots, UINT message) {
+int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots,
+              pm::uiresources::StringId message) {
   int slot = -1;
   if (n < slots) {
     bool tail_free = true;
@@ -60,7 +61,8 @@ int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots, UINT message) 
 // Slot of a page table: the first free slot, growing by `step` when full;
 // -1 when it cannot grow.
 template <typename T, typename Taken>
-int PageSlot(T*& table, int& n, int& slots, int step, UINT message, Taken taken) {
+int PageSlot(T*& table, int& n, int& slots, int step, pm::uiresources::StringId message,
+             Taken taken) {
   for (;;) {
     if (n < slots) {
       for (int i = 0; table && i < slots; ++i) {

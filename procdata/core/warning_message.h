@@ -5,6 +5,8 @@
 #include "platform/core/warning_box.h"
 #include "procdata/core/message_strings.h"
 
-inline void WarnMessage(UINT id) { pm::platform::WarningBox(MsgText(id)); }
-inline void InformationMessage(UINT id) { pm::platform::InformationBox(MsgText(id)); }
-inline void StopMessage(UINT id) { pm::platform::StopBox(MsgText(id)); }
+inline void WarnMessage(pm::uiresources::StringId id) { pm::platform::WarningBox(MsgText(id)); }
+inline void InformationMessage(pm::uiresources::StringId id) {
+  pm::platform::InformationBox(MsgText(id));
+}
+inline void StopMessage(pm::uiresources::StringId id) { pm::platform::StopBox(MsgText(id)); }

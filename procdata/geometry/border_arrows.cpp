@@ -485,7 +485,7 @@ void mk_parent_icom(int side, float frac, int icom, int actid) {
   const int box = FindBox(p, actid);
   if (box < 0) {
     AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotFindParent), MB_OK | MB_ICONEXCLAMATION,
-                  pm::uiresources::kStrCannotFindParent);
+                  pm::uiresources::NumberOf(pm::uiresources::kStrCannotFindParent));
     unlock_pwin();
     return;
   }

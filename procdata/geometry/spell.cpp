@@ -300,7 +300,9 @@ short Check(HWND parent, std::string& text, bool& changed) {
   return SSCE_STATUS_OK;
 }
 
-void ShowMessage(UINT id, UINT icon) { AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0); }
+void ShowMessage(pm::uiresources::StringId id, UINT icon) {
+  AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0);
+}
 
 }  // namespace
 

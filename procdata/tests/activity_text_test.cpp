@@ -115,7 +115,7 @@ TEST_F(ActivityTextTest, ExportRefusesWhatItCannotExport) {
   AnswerBoxes(1);
   EXPECT_EQ(ExportActivityHeirarchyFromXV1(model.c_str(), nowhere.c_str()), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13055, nowhere.c_str()));
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(pm::uiresources::kStrUnableOpen, nowhere.c_str()));
 }
 
 TEST_F(ActivityTextTest, ImportUpdatesANameFoundWithoutCaseAndBlanksAndAddsTheOthers) {
@@ -186,7 +186,7 @@ TEST_F(ActivityTextTest, ImportThatStopsEarlyLeavesTheModelFileUnchanged) {
   const std::string now = ReadFile(model);
   EXPECT_EQ(ImportActivityDictionaryToXV1(missing.c_str(), model.c_str()), 0);
   ASSERT_FALSE(Boxes().empty());
-  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(10028, missing.c_str()));
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(pm::uiresources::kStrOpenFile, missing.c_str()));
   EXPECT_TRUE(ReadFile(model) == now);
 }
 

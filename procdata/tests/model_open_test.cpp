@@ -92,8 +92,9 @@ TEST_F(OpenModelTest, NamesThatAreNoModelFileAreRefusedAsNotAModelFile) {
   AnswerBoxes(3);
   EXPECT_FALSE(Open("a.xv").model);   // four characters: the message, then the path
   EXPECT_FALSE(Open("abcde").model);  // five characters, another extension: the message alone
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{LoadMsgStr1(13031, "a.xv"), "a.xv",
-                                                  LoadMsgStr1(13031, "abcde")}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, "a.xv"), "a.xv",
+                            LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, "abcde")}));
   AnswerBoxes(2);
   EXPECT_FALSE(Open("\"a.x\"").model);  // short once the quotes are gone
   EXPECT_EQ(Boxes().size(), 5u);
@@ -108,10 +109,12 @@ TEST_F(OpenModelTest, HeaderProblemsAnswerTheirMessages) {
   AnswerBoxes(6);
   const std::string missing = (pm::test::TempDir() / "missing.xv1").string();
   EXPECT_FALSE(Open(missing).model);
-  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13027, missing.c_str()));
+  EXPECT_EQ(Boxes().back().text,
+            LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelLoaded, missing.c_str()));
   const std::string newer = WriteTempFile("n.xv1", Header(78)).string();
   EXPECT_FALSE(Open(newer).model);
-  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13029, newer.c_str()));
+  EXPECT_EQ(Boxes().back().text,
+            LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, newer.c_str()));
   // No model file: exactly six bytes are compared ("ArdelX" is no
   // signature), and a file that ends inside its signature or its revision
   // is no model file either. Each gets the one message, never the bytes.
@@ -128,7 +131,8 @@ TEST_F(OpenModelTest, HeaderProblemsAnswerTheirMessages) {
     const size_t boxes = Boxes().size();
     EXPECT_FALSE(Open(path).model);
     ASSERT_EQ(Boxes().size(), boxes + 1);
-    EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13028, path.c_str()));
+    EXPECT_EQ(Boxes().back().text,
+              LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, path.c_str()));
   }
 }
 
@@ -141,7 +145,8 @@ TEST_F(OpenModelTest, OldFileInteractiveStartsTheUpgradeProgramWithAnArgumentVec
   EXPECT_EQ(r.allocated, 0);
   EXPECT_FALSE(r.file_open);
   EXPECT_EQ(r.revision, 52);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{LoadMsgStr(14362)});
+  EXPECT_EQ(BoxTexts(),
+            std::vector<std::string>{LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder)});
   EXPECT_EQ(started().calls, 1);
   EXPECT_EQ(started().program, "/opt/processmodeller/bin/fileupgrade");
   EXPECT_EQ(started().args, std::vector<std::string>{path});
@@ -192,7 +197,7 @@ TEST_F(OpenModelTest, NewerAutosaveCopyIsOfferedAndMissingModelFileUsesTheCopySi
   EXPECT_EQ(r.filename, path) << "the copy is read, the model keeps its own file";
   EXPECT_EQ(r.revision, 76);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, LoadMsgStr(13026));
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr(pm::uiresources::kStrTemporaryAutoSaveFile));
   boxes_->Answer(IDNO);
   r = Open(path);
   EXPECT_EQ(r.filename, path);
@@ -221,12 +226,13 @@ TEST_F(OpenModelTest, RenameTempFileReplacesTheTargetOrSaysWhyNot) {
   EXPECT_EQ(ReadFile(fresh), "x");
   AnswerBoxes(3);
   EXPECT_EQ(RenameTempFile(temp.c_str(), target.c_str()), 0);
-  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(10457, temp.c_str()));
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(pm::uiresources::kStrOpenTemporaryFile, temp.c_str()));
   // A read-only target may not be replaced.
   const std::string temp3 = WriteTempFile("t.xvT", "y").string();
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(RenameTempFile(temp3.c_str(), target.c_str()), 0);
-  EXPECT_EQ(Boxes().back().text, LoadMsgStr2(13076, target.c_str(), "Access is denied."));
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating,
+                                             target.c_str(), "Access is denied."));
   EXPECT_EQ(ReadFile(target), "new");
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   // A folder that does not exist cannot take the file.
@@ -359,7 +365,8 @@ TEST_F(SaveModelTest, UncreatableTempFileShowsModelNotSavedWithTheUsersFile) {
   AnswerBoxes(1);
   EXPECT_EQ(Save(m, path), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13069, path.c_str()));
+  EXPECT_EQ(Boxes()[0].text,
+            LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, path.c_str()));
 }
 
 // A model file in a folder this user may not write is read-only to them:
@@ -382,7 +389,8 @@ TEST_F(SaveModelTest, AFolderThisUserMayNotWriteNamesTheFileAndTheReasonEachTime
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Save(m, path), 0);
     EXPECT_EQ(Boxes().size(), 2u);
     for (const auto& box : Boxes())
-      EXPECT_EQ(box.text, LoadMsgStr2(13076, path.c_str(), "Access is denied."));
+      EXPECT_EQ(box.text, LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, path.c_str(),
+                                      "Access is denied."));
     EXPECT_NE(m->mflags & kModelChanged, 0u);
   });
   std::vector<std::string> names;

@@ -20,8 +20,8 @@ class ResourceLibraryTest : public pm::test::ProcdataTest {
 };
 
 TEST_F(ResourceLibraryTest, MessagesFormatFromTheStringTable) {
-  EXPECT_STREQ(LoadMsgStr2d(10048, 3, 7), "Page 3 - 7");
-  EXPECT_STREQ(LoadMsgStrlulud(10043, 12, 3, 1),
+  EXPECT_STREQ(LoadMsgStr2d(pm::uiresources::kStrPage, 3, 7), "Page 3 - 7");
+  EXPECT_STREQ(LoadMsgStrlulud(pm::uiresources::kStrReportBytesLinesPages, 12, 3, 1),
                "Report is 12 bytes in 3 lines on 1 pages.\nContinue?");
   AnswerBoxes(1);
   memout_warn();

@@ -161,7 +161,8 @@ TEST_F(XvppTest, FailedLoadsShowTheLoadErrorAndRestoreTheGlobals) {
     AnswerBoxes(1);
     EXPECT_EQ(xvpp_read_model(c.path.c_str()), 0);
     ASSERT_EQ(Boxes().size(), shown + 1);
-    EXPECT_EQ(Boxes().back().text, LoadMsgStr(13040));
+    EXPECT_EQ(Boxes().back().text,
+              LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel));
     EXPECT_TRUE(Now() == before);
     EXPECT_EQ(gp_cm, current);
   }
@@ -178,7 +179,8 @@ TEST_F(XvppTest, FailedLoadsShowTheLoadErrorAndRestoreTheGlobals) {
   std::string name = good;
   AnswerBoxes(1);
   EXPECT_EQ(pm::procdata::LoadModelFile(name.data(), kOpenByProgram, steps), nullptr);
-  EXPECT_EQ(Boxes().back().text, LoadMsgStr(13040));
+  EXPECT_EQ(Boxes().back().text,
+            LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel));
   EXPECT_TRUE(Now() == before);
   g_cww = gp_cww = nullptr;
 }
@@ -242,7 +244,8 @@ TEST_F(XvppTest, FailedRenameAnswers0KeepsTheAutosaveCopyAndTheOldName) {
     AnswerBoxes(1);
     EXPECT_EQ(xvpp_write_model(m, path.c_str(), 0), 0);
     ASSERT_EQ(Boxes().size(), static_cast<std::size_t>(i + 1));
-    EXPECT_EQ(Boxes().back().text, LoadMsgStr2(13076, path.c_str(), "Access is denied."));
+    EXPECT_EQ(Boxes().back().text, LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating,
+                                               path.c_str(), "Access is denied."));
   }
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadFile(path), "old");
@@ -258,7 +261,8 @@ TEST_F(XvppTest, UncreatableFileShowsModelNotSaved) {
   AnswerBoxes(1);
   EXPECT_EQ(xvpp_write_model(NewModel(), path.c_str(), 0), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13069, path.c_str()));
+  EXPECT_EQ(Boxes()[0].text,
+            LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, path.c_str()));
 }
 
 }  // namespace

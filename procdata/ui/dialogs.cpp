@@ -234,7 +234,7 @@ CXVFileSaveDialog::CXVFileSaveDialog()
 
 CXVFileSaveDialog::CXVFileSaveDialog(LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
                                      const char* const* extensions, WORD extensionCount,
-                                     int messageId, CWnd* parent)
+                                     pm::uiresources::StringId messageId, CWnd* parent)
     : CXVBaseFileDialog(TRUE, FALSE, defaultExt, fileName, flags, filter, parent),
       m_nExtensions(extensions ? extensionCount : 0),
       m_nMessageId(messageId) {
@@ -255,8 +255,8 @@ BOOL CXVFileSaveDialog::OnFileNameOK(const std::string& path) {
   if (m_nExtensions > 0) {
     for (const std::string& allowed : m_extensions)
       if (bstrcmpi(ext.c_str(), allowed.c_str()) == 0) return 0;
-    pm::platform::WarningBox(
-        LoadMsgStr(m_nMessageId > 0 ? static_cast<UINT>(m_nMessageId) : kStrCannotSaveFileMustOne));
+    pm::platform::WarningBox(LoadMsgStr(
+        pm::uiresources::NumberOf(m_nMessageId) > 0 ? m_nMessageId : kStrCannotSaveFileMustOne));
     return 1;
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
 #include "procdata_ui_export.h"
+#include "uiresources/string_ids.h"
 
 class PROCDATA_UI_API CXVDBaseDialog : public CDialog {
  public:
@@ -94,8 +95,8 @@ class PROCDATA_UI_API CXVFileSaveDialog : public CXVBaseFileDialog {
   // no table, message 0 (13133), no parent.
   CXVFileSaveDialog();
   CXVFileSaveDialog(LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
-                    const char* const* extensions, WORD extensionCount, int messageId,
-                    CWnd* parent);
+                    const char* const* extensions, WORD extensionCount,
+                    pm::uiresources::StringId messageId, CWnd* parent);
 
   BOOL OnFileNameOK(const std::string& path) override;
   void OnTypeChange(int filterIndex, std::string& fileName) override;
@@ -111,7 +112,7 @@ class PROCDATA_UI_API CXVFileSaveDialog : public CXVBaseFileDialog {
  protected:
   std::vector<std::string> m_extensions;
   WORD m_nExtensions = 0;
-  int m_nMessageId = 0;
+  pm::uiresources::StringId m_nMessageId{};
   bool m_bExplorer = true;
 };
 

@@ -565,7 +565,7 @@ void XVTextFieldEditorDlg::SaveReport(const std::string& defaultExt, const std::
   CXVFileSaveDialog dialog(
       defaultExt.c_str(), nullptr,
       OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_SHOWHELP, filter.c_str(),
-      nullptr, 0, 0, this);
+      nullptr, 0, pm::uiresources::StringId{}, this);
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.title = saveTitle;
   dialog.m_ofn.initialDir = folder;

@@ -36,7 +36,7 @@ std::int16_t TypeCode(const char* name) {
 }
 
 // An exclamation box with an OK button, without owner window.
-void ShowRestoreError(UINT text) {
+void ShowRestoreError(pm::uiresources::StringId text) {
   const std::string message = LoadMsgStr(text);
   const std::string caption = LoadMsgStr(kStrHalvaneObjectPropertySubsystem);
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);

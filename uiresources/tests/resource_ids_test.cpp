@@ -41,14 +41,20 @@ struct NamedId {
 std::vector<NamedId> ReadHeader(const std::string& file) {
   std::ifstream in(std::string(PM_UIRESOURCES_DIR) + "/" + file);
   EXPECT_TRUE(in.good()) << file;
-  static const std::regex decl(R"(^inline constexpr UINT (k\w+) = (\d+);  // (.*)$)");
+  static const std::regex decl(
+      R"(^inline constexpr (?:UINT|StringId|HelpId|CommandId) (k\w+)(?: = |\{)(\d+)\}?;  // (.*)$)");
   std::vector<NamedId> out;
   std::string text;
+  // The ids stand between "// clang-format off" and "on"; the kind's type
+  // and its conversions come before them.
+  bool ids = false;
   for (int line = 1; std::getline(in, text); ++line) {
     std::smatch m;
-    if (std::regex_match(text, m, decl)) {
+    if (text == "// clang-format off" || text == "// clang-format on") {
+      ids = text == "// clang-format off";
+    } else if (std::regex_match(text, m, decl)) {
       out.push_back({m[1], static_cast<UINT>(std::stoul(m[2])), m[3], line});
-    } else {
+    } else if (ids) {
       EXPECT_EQ(text.find("constexpr"), std::string::npos)
           << file << ":" << line << ": a declaration the check cannot read: " << text;
     }
@@ -306,7 +312,7 @@ TEST(ResourceIds, EveryStringNameIsAStringOfTheTableWithTheTextItShows) {
       EXPECT_EQ(text, shown);
     }
   }
-  EXPECT_EQ(pm::uiresources::kStrCouldntPrintPage, 10044u);
+  EXPECT_EQ(pm::uiresources::NumberOf(pm::uiresources::kStrCouldntPrintPage), 10044u);
 }
 
 TEST(ResourceIds, EveryStringOfTheTableHasAName) {

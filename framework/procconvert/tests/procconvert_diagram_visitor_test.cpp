@@ -297,8 +297,9 @@ TEST_F(DiagramVisitorTest, ABadOffPageReferenceBecomesASquareTunnelWithoutTrying
   sModel* m = Restore();
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text, std::string(LoadMsgStr(11167)));
-  EXPECT_EQ(box->Calls()[0].caption, std::string(LoadMsgStr(11166)));
+  EXPECT_EQ(box->Calls()[0].text,
+            std::string(LoadMsgStr(pm::uiresources::kStrBadOffPageReference)));
+  EXPECT_EQ(box->Calls()[0].caption, std::string(LoadMsgStr(pm::uiresources::kStrRestoreError)));
   const sNlink& l = Page()->links[link->GetIndex()];
   EXPECT_EQ(l.labref, -1);
   EXPECT_EQ(l.lkflags & 3, 0);

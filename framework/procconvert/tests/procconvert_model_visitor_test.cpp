@@ -320,7 +320,7 @@ TEST_F(ModelVisitorTest, ARestoreGivesBackEveryBlockItTookWhetherItSucceedsOrFai
       Ref(instance, 971, definition);  // XVDefinedByRef
       Make(MBUDPValue::kType, instance)->PostCreateSetString(kStringUDPValue, "own");
     }
-    LoadMsgStr(11166);  // the message buffer is made once, on first use
+    LoadMsgStr(pm::uiresources::kStrRestoreError);  // the message buffer is made once, on first use
     CountingHeap heap;
     {
       pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
@@ -586,7 +586,7 @@ TEST_F(ModelVisitorTest, RefusedOrRepeatedUDPRecordsGiveBackEveryBlock) {
       list = named(Definition(8), "Sizes");
       for (const char* text : {"small", "large"}) named(Value(list, 0, text), text);
     }
-    LoadMsgStr(11166);  // the message buffer is made once, on first use
+    LoadMsgStr(pm::uiresources::kStrRestoreError);  // the message buffer is made once, on first use
     CountingHeap heap;
     {
       pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;

@@ -719,7 +719,7 @@ TEST_F(RestoreTest, ARestoreErrorIsShownCaptionedRestoreErrorAndDumpedWhileTheFl
     EXPECT_EQ(box->Calls()[0].text, "R20: sIudf");
     // Message 11166 ("Restore Error"); this binary has no resource library,
     // so the text is whatever the message table gives here.
-    EXPECT_EQ(box->Calls()[0].caption, std::string(LoadMsgStr(11166)));
+    EXPECT_EQ(box->Calls()[0].caption, std::string(LoadMsgStr(pm::uiresources::kStrRestoreError)));
     EXPECT_EQ(box->Calls()[0].requestedType, MB_OK);
     EXPECT_EQ(fs::exists(dump), flag == 1);
     if (flag == 1) {

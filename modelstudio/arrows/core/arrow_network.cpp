@@ -327,7 +327,8 @@ void ArrowDataNetwork::Push(const AssocSet& set, int target) {
 
 std::string ArrowDataNetwork::Section(int arrow) const {
   const ArrowDataRecord& r = *arrows[arrow];
-  const auto block = [&](const AssocSet& have, const AssocSet& lack, UINT title) {
+  const auto block = [&](const AssocSet& have, const AssocSet& lack,
+                         pm::uiresources::StringId title) {
     std::string text;
     int lastEntity = -1;
     for (const auto& [entity, attribute] : have.Pairs()) {

@@ -391,9 +391,9 @@ bool COrgChart::AskDeleteBox(long box) {
   const bool named = text && *text;
   const bool children = HasChildren(box);
   using namespace pm::uiresources;
-  const UINT id = children
-                      ? (named ? kStrDoYouWantDeleteBoxEntire : kStrDoYouWantDeleteEmptyBoxEntire)
-                      : (named ? kStrDoYouWantDeleteBox : kStrDoYouWantDeleteEmptyBox);
+  const StringId id =
+      children ? (named ? kStrDoYouWantDeleteBoxEntire : kStrDoYouWantDeleteEmptyBoxEntire)
+               : (named ? kStrDoYouWantDeleteBox : kStrDoYouWantDeleteEmptyBox);
   const std::string question = named ? LoadMsgStr1(id, text) : LoadMsgStr(id);
   farzfree(text);
   return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDNO;

@@ -50,12 +50,12 @@ DeletionHost* g_host = &g_noWindows;
 bool IsJunction(BYTE boxtype) { return boxtype >= 7 && boxtype <= 11; }
 
 // The kind word of an activity's object kind.
-UINT KindWord(BYTE boxtype) {
-  if (boxtype == 4) return 16006;
-  if (boxtype == 5) return 10793;
-  if (boxtype == 6) return 13014;
-  if (IsJunction(boxtype)) return 16004;
-  return 16001;
+pm::uiresources::StringId KindWord(BYTE boxtype) {
+  if (boxtype == 4) return pm::uiresources::kStrDataStore3;
+  if (boxtype == 5) return pm::uiresources::kStrExternal;
+  if (boxtype == 6) return pm::uiresources::kStrReferent2;
+  if (IsJunction(boxtype)) return pm::uiresources::kStrJunction2;
+  return pm::uiresources::kStrActivity2;
 }
 
 std::string Without(const char* text, char drop) {

@@ -79,7 +79,7 @@ sDiagr* CurrentEntry() {
 
 bool IsActivity(const sModel* m, int id) { return m->acts && id >= 0 && id < m->actslots; }
 
-std::string NameOr(const char* name, UINT untitled, int number) {
+std::string NameOr(const char* name, pm::uiresources::StringId untitled, int number) {
   if (name && *name) return name;
   const char* t = LoadMsgStr1d(untitled, number);
   return t ? t : "";

@@ -76,7 +76,7 @@ TEST_F(CutPasteDialogsTest, PlainFormShowsItsRowsAndChangesNoOptionEvenOnOk) {
   info.target = nullptr;
   info.activity = kids[0];
   info.sourceDiagram = d1;
-  info.prompt = static_cast<UINT>(-1);
+  info.prompt = pm::shell::kNoCutPastePrompt;
   g_ovwflg = 1;
   g_nomrgarrs = 0x04;
   const int answer = Confirm(info, IDOK, [&](CDialog& d) {

@@ -14,7 +14,9 @@ using namespace pm::uiresources;
 
 // --- the constant base ---
 
-void XVBaseConstantIterator::EnterMessage(long tag, unsigned id) { Enter(tag, LoadMsgStr(id)); }
+void XVBaseConstantIterator::EnterMessage(long tag, pm::uiresources::StringId id) {
+  Enter(tag, LoadMsgStr(id));
+}
 
 void XVBaseConstantIterator::FetchFirst() { position_ = 0; }
 
@@ -48,7 +50,8 @@ XVUDPTypeIter::XVUDPTypeIter() {
     if (tag == kUnusedUdpTypeTag)
       Enter(tag, "");
     else
-      EnterMessage(tag, static_cast<unsigned>(10220 + (tag < 17 ? tag : tag - 1)));
+      // The type names follow one another from "Text", one for each tag.
+      EnterMessage(tag, NextString(kStrText, static_cast<UINT>((tag < 17 ? tag : tag - 1) - 1)));
   }
   char* picture = input_date_str();
   const std::string p = picture ? picture : "";

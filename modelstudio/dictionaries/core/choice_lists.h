@@ -9,6 +9,7 @@
 
 #include "platform/core/rwadapters.h"
 #include "procdata/core/name_list_iter.h"
+#include "uiresources/string_ids.h"
 
 // A table of (tag, text) entries handed out in ascending tag order; a tag
 // entered again replaces its text.
@@ -20,7 +21,7 @@ class XVBaseConstantIterator : public XVBaseNameListIter {
  protected:
   void Enter(long tag, const std::string& text) { entries_[tag] = text; }
   // Enters message `id` of the string table (empty when missing).
-  void EnterMessage(long tag, unsigned id);
+  void EnterMessage(long tag, pm::uiresources::StringId id);
 
   void Advance() override { FetchNext(); }
   void ResetImplementation() override { FetchFirst(); }

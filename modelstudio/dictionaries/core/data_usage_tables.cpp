@@ -75,7 +75,7 @@ Snapshot<sAssoc> g_assocSnap;
 
 template <typename Record>
 void RunSnapshot(Snapshot<Record>& snap, Record*& table, PtUCObjectId**& ids, int& n, int& slots,
-                 int mode, UINT emptyMessage, FreeHint& hint) {
+                 int mode, pm::uiresources::StringId emptyMessage, FreeHint& hint) {
   switch (mode) {
     case kSnapshotTake: {
       // A second take would leak the first.

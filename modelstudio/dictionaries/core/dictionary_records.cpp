@@ -11,7 +11,7 @@ CDictionaryRecord::~CDictionaryRecord() = default;
 
 // --- choice values ---
 
-void CCustomStrings::SetDefault(int listId, long code, UINT textId) {
+void CCustomStrings::SetDefault(int listId, long code, pm::uiresources::StringId textId) {
   m_nListId = listId;
   m_nCode = code;
   const char* text = LoadMsgStr(textId);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 // The record of one grid row.
 class CDictionaryRecord {
@@ -67,7 +68,7 @@ class CCustomStrings {
   CCustomStrings(const CCustomStrings&) = default;
   CCustomStrings& operator=(const CCustomStrings&) = default;
   ~CCustomStrings() = default;
-  void SetDefault(int listId, long code, UINT textId);
+  void SetDefault(int listId, long code, pm::uiresources::StringId textId);
 
   int m_nListId = 0;
   long m_nCode = 0;

@@ -16,13 +16,14 @@ inline constexpr int kListValueRemoved = 3;
 inline constexpr int kListValueHidden = 4;
 
 // The question asked before deleting a member that objects use.
-inline constexpr int kMemberInUsePrompt = pm::uiresources::kStrUseAllInstancesMember;
+inline constexpr pm::uiresources::StringId kMemberInUsePrompt =
+    pm::uiresources::kStrUseAllInstancesMember;
 
 class CListEditCtrlData {
  public:
   // The reserved number always starts at 0.
   CListEditCtrlData(std::string text = {}, int state = kListValueAsRead, int id = -1, int inUse = 0,
-                    int deletePrompt = 0)
+                    pm::uiresources::StringId deletePrompt = {})
       : m_text(std::move(text)),
         m_state(state),
         m_id(id),
@@ -43,5 +44,5 @@ class CListEditCtrlData {
   // Non-zero when model objects use the member.
   int m_inUse = 0;
   // The message asked before deleting the member when it is in use; 0 none.
-  int m_deletePrompt = 0;
+  pm::uiresources::StringId m_deletePrompt{};
 };

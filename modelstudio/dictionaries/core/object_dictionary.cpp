@@ -97,8 +97,8 @@ ObjectForm LoadObjectForm(sModel* m, int actid) {
   f.recordKind = a->kind;
   f.objectType = a->boxtype;
   f.typeRadio = a->boxtype < 4 ? 41900 : std::min(41897 + a->boxtype, 41904);
-  static constexpr UINT kLabels[] = {kStrActivitY, kStrDataStore, kStrEXternal, kStrReferent,
-                                     kStrJunction};
+  static constexpr pm::uiresources::StringId kLabels[] = {kStrActivitY, kStrDataStore, kStrEXternal,
+                                                          kStrReferent, kStrJunction};
   f.listLabel = kLabels[f.typeRadio - 41900];
   f.text[kObjName] = Or(DisplayName(m, *a));
   f.costsEnabled = a->kind == 0;

@@ -44,8 +44,8 @@ struct ObjectForm {
                           // name, 4 own name, 5-9 junctions)
   BYTE objectType = 0;    // the record's box type (0 activity, 4, 5, 6, 7)
   int typeRadio = 41900;  // 41900 to 41904
-  UINT listLabel = pm::uiresources::kStrActivitY;  // label 634
-  UINT nameLabel = pm::uiresources::kStrName;      // "Name" or "Name (Read Only)"
+  pm::uiresources::StringId listLabel = pm::uiresources::kStrActivitY;  // label 634
+  pm::uiresources::StringId nameLabel = pm::uiresources::kStrName;  // "Name" or "Name (Read Only)"
   bool nameEnabled = true;  // false for objects showing an arrow's or entity's name
   bool costsEnabled = false;
   bool refnumShown = false;

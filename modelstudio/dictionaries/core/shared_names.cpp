@@ -67,7 +67,7 @@ std::string Stripped(const char* text) {
   return out;
 }
 
-std::string MsgD(UINT id, int d) { return Or(LoadMsgStr1d(id, d)); }
+std::string MsgD(pm::uiresources::StringId id, int d) { return Or(LoadMsgStr1d(id, d)); }
 
 std::string TakeText(char* heap) {
   std::string s = Or(heap);
@@ -384,11 +384,11 @@ char* get_act_display_name(sModel* m, int id) {
 char* get_act_typed_name(sModel* m, int id) {
   if (!LiveAct(m, id)) return DupText(MsgText(kStrUnnamed).c_str());
   const BYTE t = m->acts[id].boxtype;
-  const UINT word = t <= 3   ? kStrActivity2
-                    : t == 4 ? kStrDataStore3
-                    : t == 5 ? kStrExternal
-                    : t == 6 ? kStrReferent2
-                             : kStrJunction2;
+  const pm::uiresources::StringId word = t <= 3   ? kStrActivity2
+                                         : t == 4 ? kStrDataStore3
+                                         : t == 5 ? kStrExternal
+                                         : t == 6 ? kStrReferent2
+                                                  : kStrJunction2;
   const std::string kind = MsgText(word);
   std::string junction;
   char* heap = nullptr;

@@ -27,17 +27,20 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kModelLabels[] = {kStrName,      kStrProjectName, kStrPurpose,   kStrScope,
-                                 kStrViewpoint, kStrDefinition2, kStrAuthorName};
-constexpr UINT kDiagramLabels[] = {kStrName, kStrDiagramText, kStrCNumber, kStrPageNumber,
-                                   kStrUsed, kStrScenario,    kStrScale2,  kStrTextBlocks};
-constexpr UINT kActivityLabels[] = {kStrName,        kStrDefinition2, kStrSource3,
-                                    kStrAuthorName,  kStrObjects,     kStrFacts,
-                                    kStrDescription, kStrConstraints, kStrNote};
-constexpr UINT kArrowLabels[] = {kStrName,  kStrDefinition2, kStrAuthorName,  kStrObjects,
-                                 kStrFacts, kStrDescription, kStrConstraints, kStrNote};
-constexpr UINT kNameDefinition[] = {kStrName, kStrDefinition2};
-constexpr UINT kUdpLabels[] = {kStrName, kStrListValue};
+constexpr pm::uiresources::StringId kModelLabels[] = {
+    kStrName,      kStrProjectName, kStrPurpose,   kStrScope,
+    kStrViewpoint, kStrDefinition2, kStrAuthorName};
+constexpr pm::uiresources::StringId kDiagramLabels[] = {
+    kStrName, kStrDiagramText, kStrCNumber, kStrPageNumber,
+    kStrUsed, kStrScenario,    kStrScale2,  kStrTextBlocks};
+constexpr pm::uiresources::StringId kActivityLabels[] = {
+    kStrName,  kStrDefinition2, kStrSource3,     kStrAuthorName, kStrObjects,
+    kStrFacts, kStrDescription, kStrConstraints, kStrNote};
+constexpr pm::uiresources::StringId kArrowLabels[] = {
+    kStrName,  kStrDefinition2, kStrAuthorName,  kStrObjects,
+    kStrFacts, kStrDescription, kStrConstraints, kStrNote};
+constexpr pm::uiresources::StringId kNameDefinition[] = {kStrName, kStrDefinition2};
+constexpr pm::uiresources::StringId kUdpLabels[] = {kStrName, kStrListValue};
 
 const SpellSelectDef kDefs[kSpellSelectCount] = {
     {"ModelSpellSelect", 7, "nyyyyyn", kModelLabels},
@@ -86,7 +89,9 @@ std::string WithoutReturns(const char* text) {
   return out;
 }
 
-void Show(UINT id, UINT icon) { AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0); }
+void Show(pm::uiresources::StringId id, UINT icon) {
+  AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0);
+}
 
 bool Yes(const std::string& select, int position) {
   return position >= 0 && static_cast<size_t>(position) < select.size() &&
@@ -194,8 +199,9 @@ struct CSpellCheckSelection::Run {
 
   // Checks a text with its label: FALSE when the engine changed nothing,
   // else TRUE and the edit control's text (trailing blanks cut) in out.
-  bool Check(UINT label, const std::string& labelText, const std::string& text, std::string& out) {
-    SetText(dlg.label, label ? MsgText(label) : labelText);
+  bool Check(pm::uiresources::StringId label, const std::string& labelText, const std::string& text,
+             std::string& out) {
+    SetText(dlg.label, label != pm::uiresources::StringId{} ? MsgText(label) : labelText);
     SetText(dlg.edit, text);
     const short r = calls.checkCtrlDlg(dlg.dialog, dlg.edit, 0);
     if (r < 0) throw RunEnded{r};
@@ -207,7 +213,7 @@ struct CSpellCheckSelection::Run {
   }
 
   // A text of the model heap; an emptied text is kept.
-  void Field(UINT label, char** field, const std::string& labelText = {}) {
+  void Field(pm::uiresources::StringId label, char** field, const std::string& labelText = {}) {
     if (!*field || !**field) return;
     std::string out;
     if (!Check(label, labelText, *field, out) || out.empty() || out == *field) return;
@@ -218,7 +224,8 @@ struct CSpellCheckSelection::Run {
 
   // A text held by an object of the role dictionary; an emptied text is
   // stored empty.
-  void RoleText(UINT label, const std::string& text, const std::function<void(std::string)>& set) {
+  void RoleText(pm::uiresources::StringId label, const std::string& text,
+                const std::function<void(std::string)>& set) {
     if (text.empty()) return;
     std::string out;
     if (!Check(label, {}, text, out) || out == text) return;
@@ -228,7 +235,7 @@ struct CSpellCheckSelection::Run {
 
   // A name with its test; a name another object has is refused and the
   // stored one checked again.
-  void Name(UINT label, const std::function<std::string()>& current,
+  void Name(pm::uiresources::StringId label, const std::function<std::string()>& current,
             const std::function<bool(const std::string&)>& unique,
             const std::function<void(const std::string&)>& accept) {
     for (;;) {
@@ -249,7 +256,7 @@ struct CSpellCheckSelection::Run {
     }
   }
 
-  void Kind(UINT label) { SetText(dlg.kind, MsgText(label)); }
+  void Kind(pm::uiresources::StringId label) { SetText(dlg.kind, MsgText(label)); }
   void Object(const std::string& name, bool udp = false) {
     SetText(dlg.name, name);
     SetText(dlg.property, udp ? "UDP: " : "Prop:");
@@ -271,7 +278,7 @@ struct CSpellCheckSelection::Run {
       const int v = find(m, object, u);
       if (v < 0) continue;
       SetText(dlg.property, "UDP: ");
-      Field(0, &values(m, object)[v].val.text, d.name ? d.name : "");
+      Field({}, &values(m, object)[v].val.text, d.name ? d.name : "");
     }
   }
 
@@ -331,7 +338,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
       // Kinds 2 and 3 borrow the name of their arrow or entity, checked there.
       if (!Yes(as, 0) || act.kind == 2 || act.kind == 3) continue;
       Name(
-          10787, [&] { return std::string(m->acts[a].name ? m->acts[a].name : ""); },
+          kStrName, [&] { return std::string(m->acts[a].name ? m->acts[a].name : ""); },
           [&](const std::string& n) { return act_name_unique(m, a, n.c_str()) != 0; },
           [&](const std::string& n) {
             char* name = pm::procdata::DupText(n.c_str());
@@ -363,7 +370,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
     if (names) {
       if (!Yes(rs, 0)) continue;
       Name(
-          10787, [&] { return std::string(m->icoms[i].name ? m->icoms[i].name : ""); },
+          kStrName, [&] { return std::string(m->icoms[i].name ? m->icoms[i].name : ""); },
           [&](const std::string& n) { return icom_name_unique(m, i, n.c_str()) != 0; },
           [&](const std::string& n) { Replace(&m->icoms[i].name, n); });
       continue;
@@ -388,7 +395,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
     Object(ent.name ? ent.name : "");
     if (names && Yes(es, 0)) {
       Name(
-          10787, [&] { return std::string(m->ents[e].name ? m->ents[e].name : ""); },
+          kStrName, [&] { return std::string(m->ents[e].name ? m->ents[e].name : ""); },
           [&](const std::string& n) { return ent_name_unique(m, e, n.c_str()) != 0; },
           [&](const std::string& n) { Replace(&m->ents[e].name, n); });
     } else if (!names && Yes(es, 1)) {
@@ -408,13 +415,13 @@ void CSpellCheckSelection::Run::Pass(bool names) {
         return std::string(s ? s : "");
       };
       Name(
-          10787, [&] { return text(&sEA::name); },
+          kStrName, [&] { return text(&sEA::name); },
           [&](const std::string& n) {
             return ea_name_unique(m, t, m->atts[t].parentname, n.c_str()) != 0;
           },
           [&](const std::string& n) { Replace(&m->atts[t].name, n); });
       Name(
-          10787, [&] { return text(&sEA::parentname); },
+          kStrName, [&] { return text(&sEA::parentname); },
           [&](const std::string& n) {
             return ea_name_unique(m, t, n.c_str(), m->atts[t].name) != 0;
           },
@@ -433,7 +440,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
     if (names && Yes(cs, 0)) {
       CsCcentIndex& index = *sel.m_pIndex;
       Name(
-          10787, [&] { return std::string(m->costctrs[c].name ? m->costctrs[c].name : ""); },
+          kStrName, [&] { return std::string(m->costctrs[c].name ? m->costctrs[c].name : ""); },
           [&](const std::string& n) {
             LONG at = 0;
             const LONG found = index.FindID(n.c_str(), at);
@@ -475,7 +482,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
     SetText(dlg.property, "UDP: ");
     if (names && Yes(us, 0)) {
       Name(
-          10787, [&] { return std::string(m->udfs[u].name ? m->udfs[u].name : ""); },
+          kStrName, [&] { return std::string(m->udfs[u].name ? m->udfs[u].name : ""); },
           [&](const std::string& n) { return udf_name_unique(m, u, n.c_str()) != 0; },
           [&](const std::string& n) { Replace(&m->udfs[u].name, n); });
     } else if (!names && Yes(us, 1) && d.type == XVUdpDataType::kTextList && d.list) {
@@ -485,7 +492,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
   }
 
   CRDRoleDictionary* rd = m->role_dict;
-  auto roleKind = [&](UINT label, SpellSelect which, auto* list) {
+  auto roleKind = [&](pm::uiresources::StringId label, SpellSelect which, auto* list) {
     const std::string& s = sel.Select(which);
     Kind(label);
     if (!list || !list->HasStorage()) return;
@@ -497,7 +504,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
       Object(name);
       if (names && Yes(s, 0)) {
         Name(
-            10787,
+            kStrName,
             [&] {
               std::string n;
               list->GetItemAt(id)->GetName(n);
@@ -517,7 +524,8 @@ void CSpellCheckSelection::Run::Pass(bool names) {
       } else if (!names && Yes(s, 1)) {
         std::string text;
         item->GetDescription(text);
-        RoleText(16102, text, [&](std::string t) { list->GetItemAt(id)->SetDescription(t); });
+        RoleText(kStrDefinition2, text,
+                 [&](std::string t) { list->GetItemAt(id)->SetDescription(t); });
       }
     }
   };

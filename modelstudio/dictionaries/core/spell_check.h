@@ -11,6 +11,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 class CsCcentIndex;
 
@@ -39,7 +40,7 @@ struct SpellSelectDef {
   const char* key;
   int length;
   const char* defaults;
-  const UINT* labels;  // `length` message numbers of the field labels
+  const pm::uiresources::StringId* labels;  // `length` texts of the field labels
 };
 const SpellSelectDef& SpellSelectDefOf(SpellSelect which);
 const char* SpellUdpSectionOf(SpellUdpSelect which);

@@ -47,16 +47,16 @@ int CurrentUdpFilter() {
   return -1;
 }
 
-unsigned UdpFilterCaption(int filter) {
+pm::uiresources::StringId UdpFilterCaption(int filter) {
   switch (filter) {
     case kUdpFilterActivityReport:
-      return 13016;
+      return pm::uiresources::kStrDiagramObjectReportUDP;
     case kUdpFilterArrowDisplay:
-      return 13019;
+      return pm::uiresources::kStrArrowUDPFilter;
     case kUdpFilterArrowReport:
-      return 13018;
+      return pm::uiresources::kStrArrowReportUDPFilter;
     default:
-      return 13017;
+      return pm::uiresources::kStrDiagramObjectUDPFilter;
   }
 }
 

@@ -5,6 +5,7 @@
 // without keywords") and their evaluation for one definition.
 #include "platform/core/rwadapters.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 // Loads the filter of the editor context (g_activid, g_icomid,
 // g_disporrpt) into the module's state; with neither an activity nor an
@@ -24,7 +25,7 @@ inline constexpr int kUdpFilterArrowReport = 3;
 // arrow is current.
 int CurrentUdpFilter();
 // The caption's message of a filter (13017, 13019, 13016, 13018).
-unsigned UdpFilterCaption(int filter);
+pm::uiresources::StringId UdpFilterCaption(int filter);
 // The loaded filter's flags and set (null when none is loaded).
 bool LoadedEveryFlag();
 bool LoadedWithoutKeywordsFlag();

@@ -40,7 +40,10 @@ class UdpEditorsTest : public UdpTest {
   UdpEditorsTest() {
     for (int i = 0; i < 19; ++i) {
       farzfree(g_dtypestxt[i]);
-      g_dtypestxt[i] = pm::procdata::DupText(i ? LoadMsgStr(10220 + i) : "");
+      g_dtypestxt[i] =
+          pm::procdata::DupText(i ? LoadMsgStr(pm::uiresources::NextString(
+                                        pm::uiresources::kStrText, static_cast<UINT>(i - 1)))
+                                  : "");
     }
     docs_ = std::filesystem::path(::testing::TempDir()) /
             ("udp_docs_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));

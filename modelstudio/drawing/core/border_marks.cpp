@@ -243,7 +243,10 @@ void draw_icom_code(HDC dc, int orientation, int segment, COLORREF colour, DrawA
       y -= 1;
     }
   }
-  std::string text = s.code >= 3 && s.code <= 6 ? Str(LoadMsgStr(kStrI + s.code - 3)) : "?";
+  std::string text =
+      s.code >= 3 && s.code <= 6
+          ? Str(LoadMsgStr(pm::uiresources::NextString(kStrI, static_cast<UINT>(s.code - 3))))
+          : "?";
   text += std::to_string(static_cast<int>(s.number));
   HFONT font = LabelFont(m);
   HGDIOBJ before = font ? SelectObject(dc, font) : nullptr;

@@ -29,7 +29,8 @@ std::string Take(char* text) {
   return s;
 }
 
-std::string Numbered(const sModel* m, int actid, BYTE prefix_bit, UINT prefix_msg) {
+std::string Numbered(const sModel* m, int actid, BYTE prefix_bit,
+                     pm::uiresources::StringId prefix_msg) {
   const sActiv* a = Activity(m, actid);
   if (!a) return "  ";
   if (const sActiv* r = Activity(m, a->orig)) a = r;

@@ -39,30 +39,30 @@ bool Live(const sModel* m, int i) {
 // The groups after the standard diagrams, in their order.
 struct Group {
   int data;
-  UINT text;
+  pm::uiresources::StringId text;
   bool (*member)(const sModel* m, const sDiagr& d);
 };
 const Group kGroups[] = {
-    {-2, 14224,
+    {-2, pm::uiresources::kStrSwimLaneDiagrams,
      [](const sModel*, const sDiagr& d) {
        return d.meth == kMethSwimLane && d.kind == kDiagDecomposition && d.sub != 0;
      }},
-    {-3, 14225,
+    {-3, pm::uiresources::kStrOrganizationCharts,
      [](const sModel*, const sDiagr& d) {
        return d.meth == kMethOrgChart && d.kind == kDiagNodeTree;
      }},
-    {-4, 14221,
+    {-4, pm::uiresources::kStrNodeTreeDiagrams,
      [](const sModel* m, const sDiagr& d) {
        if (d.kind != kDiagNodeTree || d.meth == kMethOrgChart) return false;
        const int child = pm::procdata::DgrOfActid(m, d.actid);
        return Live(m, child) && m->dgrs[child].kind > 0;
      }},
-    {-5, 14222,
+    {-5, pm::uiresources::kStrFEODiagrams,
      [](const sModel*, const sDiagr& d) {
        return (d.meth == kMethIdef0 || d.meth == kMethDfd) && d.sub != 0 &&
               (d.kind == kDiagContext || d.kind == kDiagDecomposition);
      }},
-    {-6, 14223,
+    {-6, pm::uiresources::kStrIDEF3ScenarioDiagrams,
      [](const sModel*, const sDiagr& d) {
        return d.meth == kMethIdef3 && d.sub != 0 &&
               (d.kind == kDiagContext || d.kind == kDiagDecomposition);
@@ -120,7 +120,7 @@ void PrintDgrsRows::Fill() {
   current_row_ = -1;
   if (!model_ || !model_->dgrs) return;
   std::vector<char> seen(static_cast<size_t>(model_->dgrslots), 0);
-  auto group_row = [&](int data, UINT text) {
+  auto group_row = [&](int data, pm::uiresources::StringId text) {
     PrintRow g;
     g.data = data;
     g.text = LoadMsgStr(text) ? LoadMsgStr(text) : "";

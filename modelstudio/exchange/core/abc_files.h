@@ -12,6 +12,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 
@@ -22,9 +23,10 @@ class AbcHost {
   virtual ~AbcHost() = default;
   // abc_save_file_dialog (parent, model, title string, filter string): the
   // chosen path, empty for Cancel.
-  virtual std::string saveFile(HWND parent, sModel* model, UINT title, UINT filter) = 0;
+  virtual std::string saveFile(HWND parent, sModel* model, pm::uiresources::StringId title,
+                               pm::uiresources::StringId filter) = 0;
   // abc_open_file_dialog (parent, title string, 0 or less none).
-  virtual std::string openFile(HWND parent, UINT title) = 0;
+  virtual std::string openFile(HWND parent, pm::uiresources::StringId title) = 0;
   // Whether decomposition windows can be opened; without them the structure
   // import builds no decompositions.
   virtual bool opensDecompositions() = 0;
@@ -42,8 +44,11 @@ class AbcHost {
 // nothing is activated or repainted.
 class NoCostWindows : public AbcHost {
  public:
-  std::string saveFile(HWND, sModel*, UINT, UINT) override { return {}; }
-  std::string openFile(HWND, UINT) override { return {}; }
+  std::string saveFile(HWND, sModel*, pm::uiresources::StringId,
+                       pm::uiresources::StringId) override {
+    return {};
+  }
+  std::string openFile(HWND, pm::uiresources::StringId) override { return {}; }
   bool opensDecompositions() override { return false; }
   int openDecompositionWindow(sModel*) override { return -1; }
   void activateDiagram(sModel*, int) override {}

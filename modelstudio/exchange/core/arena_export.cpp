@@ -306,7 +306,7 @@ std::vector<std::string> CArenaBEExp::Params(int act, int first, int count) cons
   return s;
 }
 
-void CArenaBEExp::AddFinding(UINT message, const std::string& name) {
+void CArenaBEExp::AddFinding(pm::uiresources::StringId message, const std::string& name) {
   if (!findings_) {
     findings_ = true;
     pr_init();

@@ -9,6 +9,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/unknown.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/string_ids.h"
 
 // The automation driver of the simulation tool's object: one method per
 // dispatch id, every call a method call with its arguments by reference.
@@ -86,7 +87,7 @@ class CArenaBEExp {
   std::string ArrowParam(int icom, int param) const;
   std::string ArrowText(int icom, int param) const;
   bool HasValue(int act, int param) const;
-  void AddFinding(UINT message, const std::string& name);
+  void AddFinding(pm::uiresources::StringId message, const std::string& name);
   std::vector<std::string> Params(int act, int first, int count) const;
 
   sModel* model_;

@@ -537,7 +537,7 @@ void CCommitStorage::CommitValues(const CAllInOneData& record) {
     }
   }
   for (const std::string& value : record.m_Values)
-    list.AddValue(CListEditCtrlData(value, 1, -1, 0, 0));
+    list.AddValue(CListEditCtrlData(value, 1, -1, 0));
   m_pUdpTypes->StoreValueList(list);
 }
 

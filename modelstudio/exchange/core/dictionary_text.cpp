@@ -23,6 +23,12 @@
 namespace pm::exchange {
 namespace {
 
+// The title string of a command's file dialog: the string of the number of
+// its help context (none when the table has no such string).
+pm::uiresources::StringId TitleOf(UINT helpContext) {
+  return pm::uiresources::StringIdOfNumber(helpContext);
+}
+
 constexpr const char* kHeaderWriteFailed =
     "Error writing header information to\n%s.\n\nExport aborted.";
 
@@ -112,7 +118,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     });
   }
   const std::string path =
-      CurrentAbcHost().saveFile(parent, m, title, pm::uiresources::kStrAllFiles);
+      CurrentAbcHost().saveFile(parent, m, TitleOf(title), pm::uiresources::kStrAllFiles);
   if (path.empty()) return 0;
   std::vector<std::string> parts;
   parts.push_back(LoadMsgStr(kind == 0 ? pm::uiresources::kStrNameDefinitionNoteStatusAuthorSource
@@ -162,7 +168,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
 }
 
 void import_dictionary_text(HWND parent, int kind, UINT title) {
-  const std::string path = CurrentAbcHost().openFile(parent, title);
+  const std::string path = CurrentAbcHost().openFile(parent, TitleOf(title));
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {

@@ -14,7 +14,8 @@
 
 namespace pm::exchange {
 
-// Kind 0 activities, 1 arrows; `title` is the file dialog's title string.
+// Kind 0 activities, 1 arrows; `title` is the command's help context, whose
+// number also names the file dialog's title string where there is one.
 // Answers 1 when the file was written.
 int export_dictionary_text(HWND parent, int kind, UINT title);
 void import_dictionary_text(HWND parent, int kind, UINT title);

@@ -67,14 +67,18 @@ int check_legacy_tv_links(sModel* model, int mode);
 
 namespace pm::exchange {
 
-inline constexpr UINT kMsgEaxNotEax = pm::uiresources::kStrEAXFileImportFrom;
-inline constexpr UINT kMsgEaxBadFormat = pm::uiresources::kStrTevroEAXFileFormat;
-inline constexpr UINT kMsgEaxCannotOpen = pm::uiresources::kStrUnableOpenFileImport;
-inline constexpr UINT kMsgEaxNewer = pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer;
-inline constexpr UINT kMsgEaxLoadError =
+inline constexpr pm::uiresources::StringId kMsgEaxNotEax = pm::uiresources::kStrEAXFileImportFrom;
+inline constexpr pm::uiresources::StringId kMsgEaxBadFormat =
+    pm::uiresources::kStrTevroEAXFileFormat;
+inline constexpr pm::uiresources::StringId kMsgEaxCannotOpen =
+    pm::uiresources::kStrUnableOpenFileImport;
+inline constexpr pm::uiresources::StringId kMsgEaxNewer =
+    pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer;
+inline constexpr pm::uiresources::StringId kMsgEaxLoadError =
     pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile2;
-inline constexpr UINT kMsgEaxNothingChanged = pm::uiresources::kStrImportCompletedNothingChanged;
-inline constexpr UINT kMsgEaxNameConflict =
+inline constexpr pm::uiresources::StringId kMsgEaxNothingChanged =
+    pm::uiresources::kStrImportCompletedNothingChanged;
+inline constexpr pm::uiresources::StringId kMsgEaxNameConflict =
     pm::uiresources::kStrTevroModelNameConflictsPreviouslyImportedTevroModelPleaseRenameModel;
 inline constexpr DWORD kModelAAtoXV = kModelDataModelLink;
 

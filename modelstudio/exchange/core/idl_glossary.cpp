@@ -327,7 +327,7 @@ void IdlParser::TextSection() {
   IdlPendingText entry;
   if (target < 0) {
     if (pending_.size() >= kMaxPendingTexts) {
-      idl_message_id(10385, kWarn);
+      idl_message_id(pm::uiresources::kStrTooManyTextDiagrams, kWarn);
       SkipSection();
       st.error = 0;
       return;

@@ -157,7 +157,7 @@ bool IdlParser::FirstDispatch(int kw) {
   switch (kw) {
     case kKwArrowseg:
       if (context_ == IdlContext::ArrowSeg) {
-        idl_message_id(10743, kWarn);
+        idl_message_id(pm::uiresources::kStrStartingSectionWithoutEnding, kWarn);
         SetIdlError(kIdlErrSection);
       } else {
         OpenSegment();
@@ -169,7 +169,7 @@ bool IdlParser::FirstDispatch(int kw) {
       return true;
     case kKwDiagram: {
       if (context_ == IdlContext::Diagram) {
-        idl_message_id(10743, kWarn);
+        idl_message_id(pm::uiresources::kStrStartingSectionWithoutEnding, kWarn);
         SetIdlError(kIdlErrSection);
         return true;
       }
@@ -818,7 +818,7 @@ void IdlParser::OpenBox() {
   sDiagr* d = CurrentDiagram();
   if (n == kIdlNoNumber || n < 0) return SetIdlError(kIdlErrBoxNumber);
   if (n == 0 && d && d->kind == kDiagDecomposition) {
-    idl_message_id(10386, kWarn);
+    idl_message_id(pm::uiresources::kStrBoxNumber0Valid, kWarn);
     return SetIdlError(kIdlErrBoxNumber);
   }
   // The range is checked before the box table grows.

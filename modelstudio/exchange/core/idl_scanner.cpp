@@ -909,4 +909,6 @@ int idl_message_box(const char* text, UINT flags) {
   return answer;
 }
 
-int idl_message_id(UINT id, UINT flags) { return idl_message_box(LoadMsgStr(id), flags); }
+int idl_message_id(pm::uiresources::StringId id, UINT flags) {
+  return idl_message_box(LoadMsgStr(id), flags);
+}

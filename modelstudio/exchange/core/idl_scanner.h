@@ -10,6 +10,7 @@
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/intl.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 
@@ -134,4 +135,4 @@ void idl_add_text_block(sDiagr* diagram, const char* text, int x, int y, const c
 // Message helpers: the box runs with no current model or workspace, so
 // nothing repaints the half-built model.
 int idl_message_box(const char* text, UINT flags);
-int idl_message_id(UINT id, UINT flags);
+int idl_message_id(pm::uiresources::StringId id, UINT flags);

@@ -77,7 +77,7 @@ std::string TakeText(char* t) {
   return s;
 }
 
-std::string MessageD(UINT id, int d) { return Str(LoadMsgStr1d(id, d)); }
+std::string MessageD(pm::uiresources::StringId id, int d) { return Str(LoadMsgStr1d(id, d)); }
 
 // The writer of one export: the stream and the model.
 class Writer {

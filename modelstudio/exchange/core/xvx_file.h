@@ -41,21 +41,32 @@ int check_exchange_link(sModel* model);
 
 namespace pm::exchange {
 
-inline constexpr UINT kMsgSeverXvxLink = pm::uiresources::kStrEntryDictionarySeverModels;
+inline constexpr pm::uiresources::StringId kMsgSeverXvxLink =
+    pm::uiresources::kStrEntryDictionarySeverModels;
 
 // Message numbers of the exchange file.
-inline constexpr UINT kMsgXvxNotXvx = pm::uiresources::kStrXVXFileImportAborted;
-inline constexpr UINT kMsgXvxCannotOpen = pm::uiresources::kStrUnableOpenFileImport;
-inline constexpr UINT kMsgXvxBadFormat = pm::uiresources::kStrCorrectXVXFormatFile;
-inline constexpr UINT kMsgXvxUnanswered = pm::uiresources::kStrDataYetBeenUpdated;
-inline constexpr UINT kMsgXvxNewer = pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer;
-inline constexpr UINT kMsgXvxOlder = pm::uiresources::kStrCannotImportFromBecauseBeenSavedOlder;
-inline constexpr UINT kMsgXvxDone = pm::uiresources::kStrImportCompletedTevroIDs;
-inline constexpr UINT kMsgXvxCannotProcess =
+inline constexpr pm::uiresources::StringId kMsgXvxNotXvx =
+    pm::uiresources::kStrXVXFileImportAborted;
+inline constexpr pm::uiresources::StringId kMsgXvxCannotOpen =
+    pm::uiresources::kStrUnableOpenFileImport;
+inline constexpr pm::uiresources::StringId kMsgXvxBadFormat =
+    pm::uiresources::kStrCorrectXVXFormatFile;
+inline constexpr pm::uiresources::StringId kMsgXvxUnanswered =
+    pm::uiresources::kStrDataYetBeenUpdated;
+inline constexpr pm::uiresources::StringId kMsgXvxNewer =
+    pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer;
+inline constexpr pm::uiresources::StringId kMsgXvxOlder =
+    pm::uiresources::kStrCannotImportFromBecauseBeenSavedOlder;
+inline constexpr pm::uiresources::StringId kMsgXvxDone =
+    pm::uiresources::kStrImportCompletedTevroIDs;
+inline constexpr pm::uiresources::StringId kMsgXvxCannotProcess =
     pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile;
-inline constexpr UINT kMsgXvxChanged = pm::uiresources::kStrEntitiesAttributesChangedSince;
-inline constexpr UINT kMsgXvxCannotCreate = pm::uiresources::kStrUnableOpenFileExport;
-inline constexpr UINT kMsgXvxWriteFailed = pm::uiresources::kStrUnableExportTevroVia;
+inline constexpr pm::uiresources::StringId kMsgXvxChanged =
+    pm::uiresources::kStrEntitiesAttributesChangedSince;
+inline constexpr pm::uiresources::StringId kMsgXvxCannotCreate =
+    pm::uiresources::kStrUnableOpenFileExport;
+inline constexpr pm::uiresources::StringId kMsgXvxWriteFailed =
+    pm::uiresources::kStrUnableExportTevroVia;
 
 // Bit of sModel::mflags: the model was exported in the newer layout.
 inline constexpr DWORD kModelNewerXvxExport = 0x200;

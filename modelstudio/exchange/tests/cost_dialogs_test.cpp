@@ -33,7 +33,8 @@ int g_exports = 0;
 
 // The export's save dialog counted, answering g_saved.
 struct CountedExports : pm::exchange::NoCostWindows {
-  std::string saveFile(HWND, sModel*, UINT, UINT) override {
+  std::string saveFile(HWND, sModel*, pm::uiresources::StringId,
+                       pm::uiresources::StringId) override {
     ++g_exports;
     return g_saved;
   }

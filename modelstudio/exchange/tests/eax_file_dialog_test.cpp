@@ -228,7 +228,7 @@ TEST_F(EaxFileDialogTest, TheOldStyleDialogTemplateCarriesTheSameOptions) {
   Ent("Old", nullptr, -1, 1);
   const std::string path = NewEntityFile("old.eax");
   g_mrgxvonly = 1;
-  const std::string filter = LoadMsgStr(9009);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrEAXFilesEaxEax);
   CEAXFileDialog dialog(m_, 0, filter.c_str());
   dialog.m_ofn.initialDir = std::filesystem::path(path).parent_path().string();
   std::string files;

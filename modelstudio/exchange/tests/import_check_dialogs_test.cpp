@@ -31,7 +31,7 @@ int g_costFiles = 0;
 
 // The cost file dialog counted and cancelled.
 struct CountedCostFiles : pm::exchange::NoCostWindows {
-  std::string openFile(HWND, UINT) override {
+  std::string openFile(HWND, pm::uiresources::StringId) override {
     ++g_costFiles;
     return {};
   }

@@ -13,11 +13,22 @@ bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // The reasons by the shell's failure codes.
 struct Reason {
   LONG error;
-  UINT message;
+  pm::uiresources::StringId message;
 };
 constexpr Reason kReasons[] = {
-    {0, 12221},  {2, 12222},  {3, 12223},  {5, 12225},  {8, 12232},  {11, 12224}, {26, 12233},
-    {27, 12226}, {28, 12229}, {29, 12228}, {30, 12227}, {31, 12231}, {32, 12230},
+    {0, pm::uiresources::kStrOperatingSystemOutMemory},
+    {2, pm::uiresources::kStrSpecifiedFileFound},
+    {3, pm::uiresources::kStrSpecifiedPathFound},
+    {5, pm::uiresources::kStrOperatingSystemDeniedAccess},
+    {8, pm::uiresources::kStrThereEnoughMemoryComplete},
+    {11, pm::uiresources::kStrExeFileInvalidNon},
+    {26, pm::uiresources::kStrSharingViolationOccurred},
+    {27, pm::uiresources::kStrFileNameAssociationIncomplete},
+    {28, pm::uiresources::kStrDDETransactionCompletedBecauseRequest},
+    {29, pm::uiresources::kStrDDETransactionFailed},
+    {30, pm::uiresources::kStrDDETransactionCompletedBecauseOther},
+    {31, pm::uiresources::kStrThereNoApplicationAssociated},
+    {32, pm::uiresources::kStrSpecifiedDynamicLinkLibrary},
 };
 
 }  // namespace
@@ -80,15 +91,16 @@ BOOL XVCommandLauncher::Launch(const std::string& command) {
   return TRUE;
 }
 
-UINT XVCommandLauncher::ReasonMessage(LONG error) {
+pm::uiresources::StringId XVCommandLauncher::ReasonMessage(LONG error) {
   for (const Reason& r : kReasons)
     if (r.error == error) return r.message;
-  return 0;
+  return {};
 }
 
 void XVCommandLauncher::ReportError() const {
   const std::string failed = LoadMsgStr(kMsgCommandFailed);
-  if (const UINT reason = ReasonMessage(m_nLastError)) {
+  if (const pm::uiresources::StringId reason = ReasonMessage(m_nLastError);
+      reason != pm::uiresources::StringId{}) {
     const std::string why = LoadMsgStr(reason);
     const std::string text = LoadMsgStr2(kMsgCommandFailedWithReason, failed.c_str(), why.c_str());
     AfxMessageBox(text.c_str(), MB_OK);

@@ -26,7 +26,7 @@ class XVCommandLauncher {
   static int SplitCommand(const std::string& command, std::string& program,
                           std::string& parameters);
   // The reason message of a launch failure; 0 for a code without one.
-  static UINT ReasonMessage(LONG error);
+  static pm::uiresources::StringId ReasonMessage(LONG error);
 
   LONG GetLastError() const { return m_nLastError; }
 
@@ -37,9 +37,9 @@ class XVCommandLauncher {
 
 // The message numbers of a launch failure.
 namespace pm::gridcells {
-inline constexpr UINT kMsgCommandFailedWithReason =
+inline constexpr pm::uiresources::StringId kMsgCommandFailedWithReason =
     pm::uiresources::kStrSNewlineNewlineS;  // "%s\n\n%s"
-inline constexpr UINT kMsgCommandFailed =
+inline constexpr pm::uiresources::StringId kMsgCommandFailed =
     pm::uiresources::kStrCommandRun;  // "Command could not be run."
 inline constexpr LONG kLaunchNoError = 99;
 }  // namespace pm::gridcells

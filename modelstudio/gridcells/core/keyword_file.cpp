@@ -38,9 +38,10 @@ KeywordLines ReadKeywordFile(const std::string& path, bool& opened) {
   return SplitKeywordLines(bytes);
 }
 
-int WriteKeywordFile(const std::string& path, const std::vector<std::string>& keywords) {
+pm::uiresources::StringId WriteKeywordFile(const std::string& path,
+                                           const std::vector<std::string>& keywords) {
   pm::platform::AtomicFile file;
-  if (!file.Open(path)) return 10028;
+  if (!file.Open(path)) return pm::uiresources::kStrOpenFile;
   bool written = false;
   {
     pm::platform::BinaryWriter writer(file.handle());
@@ -53,9 +54,9 @@ int WriteKeywordFile(const std::string& path, const std::vector<std::string>& ke
   }
   if (!written || !file.Commit()) {
     file.Abandon();
-    return 13059;
+    return pm::uiresources::kStrUnableWriteExportAborted;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace pm::gridcells

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 
@@ -25,6 +26,7 @@ KeywordLines ReadKeywordFile(const std::string& path, bool& opened);
 // Writes the non-empty keywords in one safe save (a temporary file put in
 // place at the end): 0 done, 10028 the file could not be made, 13059 a
 // write failed (the old file is kept).
-int WriteKeywordFile(const std::string& path, const std::vector<std::string>& keywords);
+pm::uiresources::StringId WriteKeywordFile(const std::string& path,
+                                           const std::vector<std::string>& keywords);
 
 }  // namespace pm::gridcells

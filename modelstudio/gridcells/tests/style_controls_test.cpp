@@ -201,7 +201,7 @@ TEST_F(StyleControlsTest, TheFifthSubPaletteShrinksTheCellsAndTheNinthMakesOneRo
   EXPECT_FALSE(stack->AddSubPaletteWithLayout(nullptr));
   EXPECT_EQ(stack->GetSubPaletteCount(), 15);
   ASSERT_EQ(box_->Calls().size(), 1u);
-  EXPECT_EQ(box_->Calls()[0].text, LoadMsgStr(10220));
+  EXPECT_EQ(box_->Calls()[0].text, LoadMsgStr(pm::uiresources::kStrOnly15SubPalettes));
   EXPECT_EQ(box_->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 

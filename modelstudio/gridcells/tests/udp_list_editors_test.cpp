@@ -139,7 +139,8 @@ class ListValueEditorTest : public ListEditorsTest {
   void Fill(const Rows& texts) {
     SetCurrentSortType(kSortText);
     int id = 0;
-    for (const std::string& t : texts) list.AddValue(CListEditCtrlData(t, 0, id++, 0, 10259));
+    for (const std::string& t : texts)
+      list.AddValue(CListEditCtrlData(t, 0, id++, 0, pm::uiresources::kStrUseAllInstancesMember));
   }
   INT_PTR RunEditor(const std::function<void(CUDPListEditorDlg&)>& drive, int kind = 1) {
     CUDPListEditorDlg dialog(nullptr, &list, kind, udf, "Colours");
@@ -316,7 +317,7 @@ TEST_F(ListValueEditorTest, EditsMarkChangedMembersAndCancelTouchesNothing) {
 
 TEST_F(ListValueEditorTest, IntegerMembersAreCheckedAndNormalisedAsTyped) {
   SetCurrentSortType(kSortInteger);
-  list.AddValue(CListEditCtrlData("7", 0, 0, 0, 10259));
+  list.AddValue(CListEditCtrlData("7", 0, 0, 0, pm::uiresources::kStrUseAllInstancesMember));
   const INT_PTR result = RunEditor(
       [&](CUDPListEditorDlg& d) {
         New(d.Editor(), "x");  // not a number: gone without a word

@@ -83,7 +83,8 @@ class UdpValuePageTest : public pm::test::GridcellsTest {
     XVActivityUdpIter it{XVModel(m), act};
     XVObjectUdpIterWrapper wrapper(&it);
     XVActivityUdpEventHandler own(act);
-    RecordingDialog dialog(&wrapper, handler ? handler : &own, "Drill", 0, nullptr);
+    RecordingDialog dialog(&wrapper, handler ? handler : &own, "Drill", pm::uiresources::StringId{},
+                           nullptr);
     pm::platform::ui::SetDialogDriver([&](QDialog&) {
       CUDPGridCore* core = dialog.GridWindow().GetCore();
       ASSERT_NE(core, nullptr);

@@ -105,12 +105,17 @@ TEST_F(GridCoreTest, ValidateRealParsesWithTheSettings) {
   struct Case {
     const char* text;
     BOOL valid;
-    UINT message;
+    pm::uiresources::StringId message;
   };
-  for (const Case& k : {Case{"", TRUE, 77}, Case{"1.5", TRUE, 14200}, Case{"abc", FALSE, 14200},
-                        Case{"1,234.5", TRUE, 14200}, Case{"12x", FALSE, 14200}}) {
+  // A message left from before, which an empty text keeps.
+  const pm::uiresources::StringId earlier = pm::uiresources::kStrERROR;
+  for (const Case& k :
+       {Case{"", TRUE, earlier}, Case{"1.5", TRUE, pm::uiresources::kStrInvalidRealValue1},
+        Case{"abc", FALSE, pm::uiresources::kStrInvalidRealValue1},
+        Case{"1,234.5", TRUE, pm::uiresources::kStrInvalidRealValue1},
+        Case{"12x", FALSE, pm::uiresources::kStrInvalidRealValue1}}) {
     SCOPED_TRACE(k.text);
-    grid.m_nFailedValidationMsg = 77;
+    grid.m_nFailedValidationMsg = earlier;
     grid.SetValueRange(1, 2, k.text);
     EXPECT_EQ(grid.ValidateReal(), k.valid);
     EXPECT_EQ(grid.m_nFailedValidationMsg, k.message);

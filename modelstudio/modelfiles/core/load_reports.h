@@ -2,13 +2,14 @@
 // The reports of a load in the print text: started with a heading, shown
 // in the error report dialog and released.
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::modelfiles {
 
 // Message numbers of one report: the label (also the help context while
 // the dialog is up), the window title, the file filter and the save title.
 struct LoadReport {
-  UINT label, title, filter, saveTitle;
+  pm::uiresources::StringId label, title, filter, saveTitle;
 };
 
 bool ReportStarted();

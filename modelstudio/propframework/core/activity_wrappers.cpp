@@ -513,7 +513,8 @@ BOOL BaseActivityPSWrapper::AttachColors(XVColor& colors) {
   return m_pBaseModel ? colors.Attach(m_pBaseModel) : FALSE;
 }
 
-void BaseActivityPSWrapper::CheckTexts(std::string& text, UINT format, UINT kindName) {
+void BaseActivityPSWrapper::CheckTexts(std::string& text, pm::uiresources::StringId format,
+                                       pm::uiresources::StringId kindName) {
   const std::string kind = LoadMsgStr(kindName);
   text = LoadMsgStr1(format, kind.c_str());
 }
@@ -578,7 +579,8 @@ void BaseActivityPSWrapper::RoleGetName(int role, std::string& name) {
 }
 
 void BaseActivityPSWrapper::RoleGetLetter(int role, char& letter) {
-  const char* text = LoadMsgStr(static_cast<UINT>(kStrT + role));  // "T", "B", "D"
+  const char* text =
+      LoadMsgStr(pm::uiresources::NextString(kStrT, static_cast<UINT>(role)));  // "T", "B", "D"
   letter = text ? text[0] : '\0';
 }
 

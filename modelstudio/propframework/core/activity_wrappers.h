@@ -16,6 +16,7 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::propframework {
 
@@ -239,7 +240,8 @@ class BaseActivityPSWrapper : public XVBaseActivityWrapper,
 
   // "Set as default for new %s" / "Apply to all occurrences of this %s"
   // with the kind names of those string numbers.
-  static void CheckTexts(std::string& text, UINT format, UINT kindName);
+  static void CheckTexts(std::string& text, pm::uiresources::StringId format,
+                         pm::uiresources::StringId kindName);
   // The index of the wrapper's diagram in the model's table, -1 none.
   int DiagramIndex() const;
   // The record a box's colours come from: the master of an occurrence.

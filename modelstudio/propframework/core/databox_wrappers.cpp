@@ -428,39 +428,48 @@ DataStorePSWrapper::DataStorePSWrapper(XVBaseDiagramHitHandler* owner, int box, 
       m_names(model) {}
 
 void DataStorePSWrapper::GetDefaultCheckText(std::string& text) {
-  CheckTexts(text, 13170, 11069);  // "Data Stores"
+  CheckTexts(text, pm::uiresources::kStrSetAsDefaultNew,
+             pm::uiresources::kStrDataStores);  // "Data Stores"
 }
 
 void DataStorePSWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  CheckTexts(text, 13171, 16006);  // "Data Store"
+  CheckTexts(text, pm::uiresources::kStrApplyAllOccurrences,
+             pm::uiresources::kStrDataStore3);  // "Data Store"
 }
 
 ExtRfrntPSWrapper::ExtRfrntPSWrapper(XVBaseDiagramHitHandler* owner, int box, sModel* model,
                                      sDiagr* diagram, pm::propframework::DiagramWindow* window,
                                      int placeKind, int boxActivity, int bindId, int placeIndex)
-    : DataBoxReferencePSWrapper(owner, box, model, diagram, window, 14230, placeKind, boxActivity,
-                                bindId, placeIndex),
+    : DataBoxReferencePSWrapper(
+          owner, box, model, diagram, window,
+          pm::uiresources::NumberOf(pm::uiresources::kStrExternalReferenceName), placeKind,
+          boxActivity, bindId, placeIndex),
       m_names(model) {}
 
 void ExtRfrntPSWrapper::GetDefaultCheckText(std::string& text) {
-  CheckTexts(text, 13170, 11070);  // "External References"
+  CheckTexts(text, pm::uiresources::kStrSetAsDefaultNew,
+             pm::uiresources::kStrExternalReferences);  // "External References"
 }
 
 void ExtRfrntPSWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  CheckTexts(text, 13171, 16008);  // "External Reference"
+  CheckTexts(text, pm::uiresources::kStrApplyAllOccurrences,
+             pm::uiresources::kStrExternalReference);  // "External Reference"
 }
 
 RfrntPSWrapper::RfrntPSWrapper(XVBaseDiagramHitHandler* owner, int box, sModel* model,
                                sDiagr* diagram, pm::propframework::DiagramWindow* window,
                                int placeKind, int boxActivity, int bindId, int placeIndex)
-    : DataBoxPSWrapper(owner, box, model, diagram, window, 14233, placeKind, boxActivity, bindId,
-                       placeIndex),
+    : DataBoxPSWrapper(owner, box, model, diagram, window,
+                       pm::uiresources::NumberOf(pm::uiresources::kStrReferentName2), placeKind,
+                       boxActivity, bindId, placeIndex),
       m_names(model) {}
 
 void RfrntPSWrapper::GetDefaultCheckText(std::string& text) {
-  CheckTexts(text, 13170, 11071);  // "Referents"
+  CheckTexts(text, pm::uiresources::kStrSetAsDefaultNew,
+             pm::uiresources::kStrReferents);  // "Referents"
 }
 
 void RfrntPSWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  CheckTexts(text, 13171, 16005);  // "Referent"
+  CheckTexts(text, pm::uiresources::kStrApplyAllOccurrences,
+             pm::uiresources::kStrReferent4);  // "Referent"
 }

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kActivityNameLabel = 13078;  // "Activity Name:"
 constexpr int kJunctionNameLabel = 14273;  // "Junction Name:"
-constexpr int kActivityNameInUse = 14169;
-constexpr int kJunctionNameInUse = 14272;
 
 sActiv* RecordOf(sModel* m, int id) {
   return m && m->acts && id >= 0 && id < m->actslots ? &m->acts[id] : nullptr;
@@ -55,7 +53,8 @@ BOOL ListedActivityPSWrapper::AcceptListName(std::string, int tag) {
   return TRUE;
 }
 
-BOOL ListedActivityPSWrapper::Refuse(pm::propframework::PropertySheet* sheet, int message) {
+BOOL ListedActivityPSWrapper::Refuse(pm::propframework::PropertySheet* sheet,
+                                     pm::uiresources::StringId message) {
   if (sheet) sheet->ReportMessage(message, 0);
   return FALSE;
 }
@@ -84,8 +83,8 @@ BOOL ListedActivityPSWrapper::ValidateActivityName(const std::string& name,
   if (name.empty()) return TRUE;
   int id = -1;
   if (!IsBoxActivityName(name) && ActivityConflict(name, IsFEOPage() ? 1 : 0, ownKind, false, id))
-    return Refuse(sheet, kActivityNameInUse);
-  if (IsNameUsedOnPage(name)) return Refuse(sheet, kActivityNameInUse);
+    return Refuse(sheet, pm::uiresources::kStrActivityNameAlreadyUse);
+  if (IsNameUsedOnPage(name)) return Refuse(sheet, pm::uiresources::kStrActivityNameAlreadyUse);
   return TRUE;
 }
 
@@ -191,8 +190,8 @@ BOOL IDEF3ActivityPSWrapper::ValidateName(std::string name,
   if (kind != kMethIdef3 && kind != kMethSwimLane) return TRUE;
   int id = -1;
   if (ActivityConflict(name, kind == kMethSwimLane ? 1 : 0, 3, true, id))
-    return Refuse(sheet, kActivityNameInUse);
-  if (IsNameUsedOnPage(name)) return Refuse(sheet, kActivityNameInUse);
+    return Refuse(sheet, pm::uiresources::kStrActivityNameAlreadyUse);
+  if (IsNameUsedOnPage(name)) return Refuse(sheet, pm::uiresources::kStrActivityNameAlreadyUse);
   return TRUE;
 }
 
@@ -293,7 +292,8 @@ BOOL JunctionPSWrapper::ValidateName(std::string name, pm::propframework::Proper
   for (int i = 0; m && m->acts && i < m->actslots; ++i) {
     const sActiv& a = m->acts[i];
     if (!a.inuse || !IsJunctionType(a.kind) || skipwhitecmpi(a.name, name.c_str()) != 0) continue;
-    if (i != m_nActivityId && !m_bits.Test(i)) return Refuse(sheet, kJunctionNameInUse);
+    if (i != m_nActivityId && !m_bits.Test(i))
+      return Refuse(sheet, pm::uiresources::kStrJunctionNameAlreadyUse);
   }
   return TRUE;
 }
@@ -327,9 +327,11 @@ BOOL JunctionPSWrapper::SetJunctionType(int type) {
 }
 
 void JunctionPSWrapper::GetDefaultCheckText(std::string& text) {
-  CheckTexts(text, 13170, 11072);  // "Junctions"
+  CheckTexts(text, pm::uiresources::kStrSetAsDefaultNew,
+             pm::uiresources::kStrJunctions);  // "Junctions"
 }
 
 void JunctionPSWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  CheckTexts(text, 13171, 16004);  // "Junction"
+  CheckTexts(text, pm::uiresources::kStrApplyAllOccurrences,
+             pm::uiresources::kStrJunction2);  // "Junction"
 }

@@ -9,6 +9,7 @@
 
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::propframework {
 
@@ -42,7 +43,7 @@ class ListedActivityPSWrapper : public BaseActivityPSWrapper, public XVBaseNameL
   // Attaches to the activity of the box when its id is one of the table.
   void AttachToBox();
   // Reports 14169 (or another message) through the sheet; FALSE.
-  static BOOL Refuse(pm::propframework::PropertySheet* sheet, int message);
+  static BOOL Refuse(pm::propframework::PropertySheet* sheet, pm::uiresources::StringId message);
   // The activity conflict scan: ownKind the methodology's box kind; mode 1
   // is the FEO (IDEF0, DFD) or swim lane (IDEF3) form.
   bool ActivityConflict(const std::string& name, int mode, int ownKind, bool idef3, int& id);

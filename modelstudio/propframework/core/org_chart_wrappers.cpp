@@ -394,13 +394,13 @@ BOOL CXVOrgChartBoxWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void CXVOrgChartBoxWrapper::RoleGetName(int role, std::string& name) {
-  static constexpr UINT kNames[3] = {kStrTextColor, kStrBackgroundColor,
-                                     kStrShapeColor};  // Text, Background, Shape Color
+  static constexpr pm::uiresources::StringId kNames[3] = {
+      kStrTextColor, kStrBackgroundColor, kStrShapeColor};  // Text, Background, Shape Color
   pm::propframework::FillText(name, LoadMsgStr(kNames[role]));
 }
 
 void CXVOrgChartBoxWrapper::RoleGetLetter(int role, char& letter) {
-  static constexpr UINT kLetters[3] = {kStrT, kStrB, kStrS};  // "T", "B", "S"
+  static constexpr pm::uiresources::StringId kLetters[3] = {kStrT, kStrB, kStrS};  // "T", "B", "S"
   const char* s = LoadMsgStr(kLetters[role]);
   letter = s && *s ? s[0] : ' ';
 }

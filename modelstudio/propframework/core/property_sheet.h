@@ -3,6 +3,7 @@
 // report a refusal to the user. The property sheet of the property pages
 // implements it; name validation and delete confirmations report through it.
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::propframework {
 
@@ -11,7 +12,7 @@ class PropertySheet {
   virtual ~PropertySheet() = default;
   // Shows string `stringId` of the resource library's string table in a
   // message box of the given style, owned by the sheet's owner window; 0.
-  virtual int ReportMessage(int stringId, UINT boxStyle) = 0;
+  virtual int ReportMessage(pm::uiresources::StringId stringId, UINT boxStyle) = 0;
 };
 
 }  // namespace pm::propframework

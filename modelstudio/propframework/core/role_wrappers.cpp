@@ -16,7 +16,6 @@ namespace {
 
 // Our own question for a resource, asked as those of roles and role groups
 // are (the string table's entry for this place is a refusal text).
-constexpr UINT kDeleteResourceQuestion = 14574;
 
 std::string Text(const char* text) { return text ? text : ""; }
 
@@ -51,7 +50,8 @@ namespace pm::propframework {
 
 template <class Item, class List, class Context>
 RoleDictionaryRow<Item, List, Context>::RoleDictionaryRow(sModel* model, ListOf listOf,
-                                                          AssocId assocId, UINT deleteQuestion)
+                                                          AssocId assocId,
+                                                          pm::uiresources::StringId deleteQuestion)
     : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(kStrName2))),
       m_assocId(assocId),
       m_nDeleteQuestion(deleteQuestion) {
@@ -226,8 +226,8 @@ using pm::propframework::RoleDictionaryRow;
 // ---- XVRoleDTWrapper ---------------------------------------------------------
 
 XVRoleDTWrapper::XVRoleDTWrapper(sModel* model)
-    : RoleDictionaryRow(model, &CRDRoleDictionary::GetRoleList, &CRDAssociation::GetRoleID, 14387) {
-}
+    : RoleDictionaryRow(model, &CRDRoleDictionary::GetRoleList, &CRDAssociation::GetRoleID,
+                        kStrYouSureYouWantDeleteSelectedRole) {}
 
 int XVRoleDTWrapper::GetShape() { return m_pItem ? m_pItem->GetShapeType() : -1; }
 
@@ -280,7 +280,7 @@ long XVRoleDTWrapper::SetRoleTypes(int role, std::vector<int> roleTypes) {
 
 XVRoleTypeDTWrapper::XVRoleTypeDTWrapper(sModel* model)
     : RoleDictionaryRow(model, &CRDRoleDictionary::GetRoleTypeList, &CRDAssociation::GetRoleGroupID,
-                        14386) {}
+                        kStrYouSureYouWantDeleteSelectedRoleGroup) {}
 
 int XVRoleTypeDTWrapper::GetShape() { return m_pItem ? m_pItem->GetShapeType() : -1; }
 
@@ -317,7 +317,7 @@ BOOL XVRoleTypeDTWrapper::SetImportance(int importance) {
 
 XVResourceDTWrapper::XVResourceDTWrapper(sModel* model)
     : RoleDictionaryRow(model, &CRDRoleDictionary::GetResourceList, &CRDAssociation::GetResourceID,
-                        kDeleteResourceQuestion) {
+                        pm::uiresources::kStrYouSureYouWantDeleteSelectedResource) {
   // The table is rebuilt for each grid; the old one is freed, not dropped.
   FreeRoleAssociationTable();
 }

@@ -14,6 +14,7 @@
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::propframework {
 
@@ -44,7 +45,8 @@ class RoleDictionaryRow : public XVBaseWrapper,
  protected:
   using ListOf = List* (CRDRoleDictionary::*)();
   using AssocId = long (CRDAssociation::*)() const;
-  RoleDictionaryRow(sModel* model, ListOf listOf, AssocId assocId, UINT deleteQuestion);
+  RoleDictionaryRow(sModel* model, ListOf listOf, AssocId assocId,
+                    pm::uiresources::StringId deleteQuestion);
 
   CRDRoleDictionary* Dictionary() const;
 
@@ -54,7 +56,7 @@ class RoleDictionaryRow : public XVBaseWrapper,
 
  private:
   AssocId m_assocId;
-  UINT m_nDeleteQuestion;
+  pm::uiresources::StringId m_nDeleteQuestion;
 };
 
 // The stores of a role's role groups and a resource's associations over an

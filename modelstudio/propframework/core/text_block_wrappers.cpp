@@ -24,7 +24,7 @@ void DropText(sTxt& t) {
   t.text = nullptr;
 }
 
-std::string OrName(const std::string& text, UINT name) {
+std::string OrName(const std::string& text, pm::uiresources::StringId name) {
   if (!text.empty()) return text;
   const char* s = LoadMsgStr(name);
   return s ? s : "";
@@ -65,7 +65,8 @@ BOOL XVTextBlockWrapper::SetText(std::string text) {
   return TRUE;
 }
 
-BOOL XVTextBlockWrapper::SetModelText(char* marker, char* sModel::*field, UINT emptyName,
+BOOL XVTextBlockWrapper::SetModelText(char* marker, char* sModel::*field,
+                                      pm::uiresources::StringId emptyName,
                                       const std::string& text) {
   if (!m_pBaseModel || !m_pDiagram || !m_pRecord) return FALSE;
   if (Window()) pm::drawing::invalid_modeldef(Window());

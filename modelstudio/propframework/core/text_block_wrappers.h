@@ -9,6 +9,7 @@
 #include "modelstudio/propframework/core/graphical_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/string_ids.h"
 
 class XVTextBlockWrapper : public XVBaseWrapper,
                            public XVTextBlockProp,
@@ -60,7 +61,8 @@ class XVTextBlockWrapper : public XVBaseWrapper,
  protected:
   // Shows the model text of the marker; the model's field gets the text,
   // or the kind's name when it is empty.
-  BOOL SetModelText(char* marker, char* sModel::*field, UINT emptyName, const std::string& text);
+  BOOL SetModelText(char* marker, char* sModel::*field, pm::uiresources::StringId emptyName,
+                    const std::string& text);
   HWND Window() const { return m_pDiagram ? m_pDiagram->hwnd : nullptr; }
 
   sTxt* m_pRecord = nullptr;

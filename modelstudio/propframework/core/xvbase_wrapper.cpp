@@ -22,7 +22,7 @@ void XVBaseWrapper::SetNameLabel(int stringId) {
     m_strNameLabel.clear();
     return;
   }
-  const char* text = LoadMsgStr(static_cast<UINT>(stringId));
+  const char* text = LoadMsgStr(pm::uiresources::StringIdOfNumber(static_cast<UINT>(stringId)));
   m_strNameLabel = text ? text : "";
 }
 

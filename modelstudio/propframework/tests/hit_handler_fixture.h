@@ -82,7 +82,7 @@ class HitHandlersTest : public pm::test::ActivityWrapperTest {
 
   CWinApp app_{"Hit Handlers Test"};
   std::vector<SheetRun> runs;
-  std::vector<UINT> refusals;
+  std::vector<pm::uiresources::StringId> refusals;
   bool uow = false;
   // Runs inside the sheet, before it closes.
   std::function<void(CXVPropertySheet&)> onRun;
@@ -110,7 +110,7 @@ class HitHandlersTest : public pm::test::ActivityWrapperTest {
       return IDCANCEL;
     }
     bool displayUowProp() override { return test_.uow; }
-    void refuse(UINT id) override { test_.refusals.push_back(id); }
+    void refuse(pm::uiresources::StringId id) override { test_.refusals.push_back(id); }
 
    private:
     HitHandlersTest& test_;

@@ -99,7 +99,9 @@ TEST_F(HitHandlersTest, NodeTreeWizardRefusesAModelWithoutDecompositions) {
   FakeWindow window(m, 0);
   XVNewNodeTreeHitHandler wizard;
   wizard.Handle(0, -1, 0, 0, &window);
-  EXPECT_EQ(refusals, (std::vector<UINT>{14210}));
+  EXPECT_EQ(
+      refusals,
+      (std::vector<pm::uiresources::StringId>{pm::uiresources::kStrModelContainsNoDecomposition}));
   EXPECT_TRUE(runs.empty());
 }
 

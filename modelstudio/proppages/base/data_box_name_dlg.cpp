@@ -10,14 +10,14 @@ CDataBoxNameDlg::CDataBoxNameDlg(int objectKind, BOOL arrowAllowed, BOOL entityA
       m_bEntityAllowed(entityAllowed),
       m_nSelection(selection) {}
 
-UINT CDataBoxNameDlg::TitleMessage(int objectKind) {
+pm::uiresources::StringId CDataBoxNameDlg::TitleMessage(int objectKind) {
   switch (objectKind) {
     case 6:
-      return 11104;  // "External Types"
+      return pm::uiresources::kStrExternalTypes;  // "External Types"
     case 7:
-      return 11105;  // "Datastore Types"
+      return pm::uiresources::kStrDatastoreTypes;  // "Datastore Types"
     default:
-      return 11103;  // "Referent Types"
+      return pm::uiresources::kStrReferentTypes;  // "Referent Types"
   }
 }
 

@@ -3,6 +3,7 @@
 // store refers to (an entity, an arrow or something else). The data-box
 // cells of the grids open it and switch their kind by the answer.
 #include "modelstudio/proppages/base/xv_base_dialog.h"
+#include "uiresources/string_ids.h"
 
 class CDataBoxNameDlg : public CXVBaseDialog {
  public:
@@ -27,7 +28,7 @@ class CDataBoxNameDlg : public CXVBaseDialog {
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   // The title message of an object kind: 11104 for 6, 11105 for 7, else 11103.
-  static UINT TitleMessage(int objectKind);
+  static pm::uiresources::StringId TitleMessage(int objectKind);
 
  private:
   void Choose(UINT selection);

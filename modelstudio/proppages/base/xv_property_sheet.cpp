@@ -181,16 +181,17 @@ int CXVPropertySheet::ShowReport(const char* text, UINT helpId) {
   return 0;
 }
 
-int CXVPropertySheet::ReportMessage(int messageId, UINT helpId) {
-  return ShowReport(LoadMsgStr(static_cast<UINT>(messageId)), helpId);
+int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, UINT helpId) {
+  return ShowReport(LoadMsgStr(messageId), helpId);
 }
 
-int CXVPropertySheet::ReportMessage(UINT messageId, const char* text, UINT helpId) {
+int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, const char* text,
+                                    UINT helpId) {
   return ShowReport(LoadMsgStr1(messageId, text != nullptr ? text : ""), helpId);
 }
 
-int CXVPropertySheet::ReportMessage(UINT messageId, const char* text1, const char* text2,
-                                    UINT helpId) {
+int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, const char* text1,
+                                    const char* text2, UINT helpId) {
   return ShowReport(
       LoadMsgStr2(messageId, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : ""), helpId);
 }
@@ -241,6 +242,6 @@ BOOL CXVWizardSheet::OnInitDialog() {
 }
 
 void CXVWizardSheet::BuildStepCaption(std::string& out) {
-  const std::string caption = LoadMsgStr(m_nCaptionId);
+  const std::string caption = LoadMsgStr(pm::uiresources::StringIdOfNumber(m_nCaptionId));
   out = LoadMsgStrsdd(kStrStep, caption.c_str(), GetActiveIndex() + 1, GetPageCount());
 }

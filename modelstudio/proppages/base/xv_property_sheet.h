@@ -8,6 +8,7 @@
 
 #include "modelstudio/propframework/core/property_sheet.h"
 #include "platform/qt/qt_propsheet.h"
+#include "uiresources/string_ids.h"
 
 class XVBaseWrapper;
 class CXVBasePropertyPage;
@@ -38,9 +39,10 @@ class CXVPropertySheet : public CPropertySheet, public pm::propframework::Proper
   // Each shows the string-table text (formatted with the texts; null counts
   // as empty) in an OK box with that help context, owned by the owner; 0.
   // Without an owner nothing is shown.
-  int ReportMessage(int messageId, UINT helpId) override;
-  int ReportMessage(UINT messageId, const char* text, UINT helpId);
-  int ReportMessage(UINT messageId, const char* text1, const char* text2, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, UINT helpId) override;
+  int ReportMessage(pm::uiresources::StringId messageId, const char* text, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, const char* text1, const char* text2,
+                    UINT helpId);
 
   XVBaseWrapper* GetWrapper() const { return m_pWrapper; }
   UINT GetHelpBase() const { return m_nHelpBase; }

@@ -141,9 +141,10 @@ void ActivityCostState::SetOverride(bool on) {
   Refresh();
 }
 
-UINT ActivityCostState::NoteMessage() const {
-  if (m_noDecomposition) return 10009;
-  return m_override ? 10010 : 10011;
+pm::uiresources::StringId ActivityCostState::NoteMessage() const {
+  if (m_noDecomposition) return pm::uiresources::kStrActivityNODecomposition;
+  return m_override ? pm::uiresources::kStrDataFromLevel
+                    : pm::uiresources::kStrDataFromDecompositions;
 }
 
 void ActivityCostState::Refresh() {

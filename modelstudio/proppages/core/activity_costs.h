@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 class CActidToDgridIdx;
 
@@ -100,7 +101,7 @@ class ActivityCostState {
   // Costs and duration are editable without a decomposition or with override.
   bool Editable() const { return m_noDecomposition || m_override; }
   // 10009, 10010 or 10011.
-  UINT NoteMessage() const;
+  pm::uiresources::StringId NoteMessage() const;
 
   const std::vector<CostRow>& Rows() const { return m_rows; }
   double TotalCost() const { return m_totalCost; }

@@ -7,8 +7,8 @@
 
 namespace pm::proppages {
 
-UINT HeaderFooterFieldMessage(int code) {
-  static constexpr UINT kMessages[kHeaderFooterFieldCount] = {
+pm::uiresources::StringId HeaderFooterFieldMessage(int code) {
+  static constexpr pm::uiresources::StringId kMessages[kHeaderFooterFieldCount] = {
       pm::uiresources::kStrNone3,         pm::uiresources::kStrModelName,
       pm::uiresources::kStrProjectName,   pm::uiresources::kStrDiagramName2,
       pm::uiresources::kStrDiagramNumber, pm::uiresources::kStrCNumber,
@@ -17,7 +17,8 @@ UINT HeaderFooterFieldMessage(int code) {
       pm::uiresources::kStrAuthor,        pm::uiresources::kStrAuthorInitials,
       pm::uiresources::kStrCreationDate,  pm::uiresources::kStrRevisionDate,
       pm::uiresources::kStrDiagramStatus, pm::uiresources::kStrModelStatus};
-  return code >= 0 && code < kHeaderFooterFieldCount ? kMessages[code] : 0;
+  return code >= 0 && code < kHeaderFooterFieldCount ? kMessages[code]
+                                                     : pm::uiresources::StringId{};
 }
 
 HeaderFooterCodes ParseHeaderFooterCodes(const std::string& text) {

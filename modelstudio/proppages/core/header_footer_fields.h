@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::proppages {
 
@@ -13,7 +14,7 @@ using HeaderFooterCodes = std::array<int, 6>;
 inline constexpr int kHeaderFooterFieldCount = 16;
 
 // The message number of a field code's text (0 to 15), 0 for another code.
-UINT HeaderFooterFieldMessage(int code);
+pm::uiresources::StringId HeaderFooterFieldMessage(int code);
 // "%d %d %d %d %d %d"; missing or unreadable numbers are 0.
 HeaderFooterCodes ParseHeaderFooterCodes(const std::string& text);
 std::string FormatHeaderFooterCodes(const HeaderFooterCodes& codes);

@@ -133,7 +133,7 @@ TEST_F(NamePagesTest, TypedReferenceNumbersNeverPassTheLargestNumber) {
                         Case{"999999999", "999999999"}}) {
     SCOPED_TRACE(c.typed);
     CXVNameWithListPropPage page;
-    page.SetListLabel(14168);
+    page.SetListLabel(pm::uiresources::kStrUnusedActivityNames);
     CXVPropertySheet sheet(&wrapper, 14127, 34000);
     sheet.AddObjectPage(&page);
     std::string shown;
@@ -201,7 +201,7 @@ TEST_F(NamePagesTest, ArrowNamePageTreeChoicesReplaceAllAndTrailingBlanks) {
   wrapper.renameScope = 0;
   wrapper.acceptAnswer = TRUE;
   CXVArrowNamePropPage page;
-  page.SetLabelText(14188);
+  page.SetLabelText(pm::uiresources::kStrArrowName2);
   CountingPage other;
   CXVPropertySheet sheet(&wrapper, 14127, 34000);
   sheet.AddObjectPage(&page);
@@ -258,7 +258,7 @@ TEST_F(NamePagesTest, ReferentPageMatchesListedNamesAndShowsTheNameEditByKind) {
   wrapper.name = "Stock";
   wrapper.list.items = {{"Stock", 1}, {"Customer Orders", 2}};
   CXVReferentNamePropPage page;
-  page.SetListLabel(14213);
+  page.SetListLabel(pm::uiresources::kStrDataStoreNames);
   CXVPropertySheet sheet(&wrapper, 14127, 34000);
   sheet.AddObjectPage(&page);
   bool shownOnArrow = true, shownOnOther = false, zoomOnArrow = true;

@@ -40,14 +40,29 @@ TEST_F(ObjectPagesTest, StatusPageRefusesAMissingFreeTextOrABadDateOnItsField) {
     const char* what;
     int other;  // 1: Other chosen with an empty text
     std::vector<std::string> invalid;
-    UINT message;
+    pm::uiresources::StringId message;
     UINT icon;
     int focused;
   };
   const Case cases[] = {
-      {"free text", 1, {}, 14123, MB_ICONEXCLAMATION, Page::IDC_OTHER_TEXT},
-      {"creation", 0, {"01/02/2020"}, 14185, 0, Page::IDC_CREATION},
-      {"revision", 0, {"03/04/2021"}, 14186, MB_ICONEXCLAMATION, Page::IDC_REVISION},
+      {"free text",
+       1,
+       {},
+       pm::uiresources::kStrPleaseEnterStatusDescription,
+       MB_ICONEXCLAMATION,
+       Page::IDC_OTHER_TEXT},
+      {"creation",
+       0,
+       {"01/02/2020"},
+       pm::uiresources::kStrYouMustSpecifyValidDateCheckYourCreation,
+       0,
+       Page::IDC_CREATION},
+      {"revision",
+       0,
+       {"03/04/2021"},
+       pm::uiresources::kStrYouMustSpecifyValidDateCheckYourUser,
+       MB_ICONEXCLAMATION,
+       Page::IDC_REVISION},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -635,7 +635,7 @@ TEST_F(ColorPageTest, AddGrowsThePaletteUntilFifteenSubPalettesAndNoChangesNothi
     EXPECT_TRUE(page.IsModified());
   });
   ASSERT_GE(box_->Calls().size(), 2u);
-  EXPECT_EQ(box_->Calls()[0].text, LoadMsgStr(11100));
+  EXPECT_EQ(box_->Calls()[0].text, LoadMsgStr(pm::uiresources::kStrAddAnother16Colors));
   EXPECT_EQ(box_->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION));
   EXPECT_EQ(Palette(wrapper.model).size(), 15u * 16u) << "the added colours were stored";
 }

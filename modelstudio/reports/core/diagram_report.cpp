@@ -119,7 +119,7 @@ char* Copy(const char* text) {
   return copy;
 }
 char* OneLine(const char* text) { return text ? CopyStringStripCRs(text) : nullptr; }
-char* Msg(UINT id) { return Copy(LoadMsgStr(id)); }
+char* Msg(pm::uiresources::StringId id) { return Copy(LoadMsgStr(id)); }
 char* NameOrUnnamed(char* name) {
   if (name && *name) return name;
   farzfree(name);
@@ -418,8 +418,8 @@ bool DiagramReportCommand(ReportControls& d, int id) {
       d.Focus(id);
       ReportRun run;
       g_bFileCR = 1;
-      rpt_report_to_chosen_file(d.Window(), g_rptopts, &build_diagram_report_table, 11208, 11209,
-                                10955);
+      rpt_report_to_chosen_file(d.Window(), g_rptopts, &build_diagram_report_table, kStrXVD,
+                                kStrTextFilesTxtTxtDiagram, kStrGenerateDiagramReport);
       return true;
     }
     case IDOK:
@@ -532,7 +532,9 @@ char* get_junction_report_value(int record, int control) {
       return AuthorOf(a->author);
     case kFieldObjectType: {
       const int sub = RecordSubtype(*a);
-      return sub >= 5 && sub <= 9 ? Msg(static_cast<UINT>(10890 + sub)) : nullptr;
+      return sub >= 5 && sub <= 9
+                 ? Msg(pm::uiresources::NextString(kStrAsynchronous, static_cast<UINT>(sub - 5)))
+                 : nullptr;
     }
     case kFieldNumber: {
       char text[16];

@@ -7,6 +7,7 @@
 #include "modelstudio/reports/core/report_options.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::reports {
 
@@ -43,7 +44,7 @@ struct DiagramReportOption {
   int control;
   int group;
   int field;
-  UINT title;
+  pm::uiresources::StringId title;
 };
 extern const DiagramReportOption kDiagramReportOptionTable[kDiagramReportOptions];
 // The option's index, -1 for a control that is none of them.

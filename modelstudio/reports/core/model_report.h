@@ -5,6 +5,7 @@
 #include "modelstudio/reports/core/report_controls.h"
 #include "modelstudio/reports/core/report_options.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::reports {
 
@@ -17,7 +18,7 @@ inline constexpr int kModelNameStatic = 821;
 
 struct ModelReportOption {
   int control;
-  UINT title;
+  pm::uiresources::StringId title;
   DWORD columnType;
   BYTE writerType;
 };

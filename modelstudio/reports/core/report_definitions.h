@@ -27,7 +27,8 @@ inline constexpr int kRefreshSequence = 850;
 inline constexpr int kFirstSequenceStatic = 851;
 // The most columns the column-order text can count.
 inline constexpr int kMaxReportColumns = 99;
-inline constexpr UINT kTooManyColumns = pm::uiresources::kStrReportMost99Columns;
+inline constexpr pm::uiresources::StringId kTooManyColumns =
+    pm::uiresources::kStrReportMost99Columns;
 
 // The choice controls of the diagram object report (dialog 431), by index.
 inline constexpr int kActReportChoices[22] = {616, 681, 600, 604, 615, 606, 607, 682,

@@ -130,7 +130,7 @@ bool rptopt_column_list(const sRptOpts* o, int** list, int** widths) {
 }
 
 char* rptopt_format_caption(const sRptOpts* o) {
-  UINT caption = kStrLabeled;
+  pm::uiresources::StringId caption = kStrLabeled;
   switch (rptopt_get_format(o)) {
     case kRptComma:
       caption = kStrCommaDelimited;

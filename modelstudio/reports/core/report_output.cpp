@@ -26,7 +26,7 @@ using pm::reports::CurrentReportWindowHost;
 char g_reportPath[260];
 bool g_firstChoice = true;
 
-void Message(UINT id, UINT icon = MB_ICONEXCLAMATION) {
+void Message(pm::uiresources::StringId id, UINT icon = MB_ICONEXCLAMATION) {
   AfxMessageBox(LoadMsgStr(id), MB_OK | icon);
 }
 
@@ -249,10 +249,13 @@ void rpt_send_dde(sRptOpts* o, sRptTable* t, int sort, HWND parent) {
   end_decurse();
 }
 
-void rpt_preview_table(HWND parent, sRptOpts* o, sRptTable* t, UINT title, UINT extension,
-                       UINT filter, UINT saveTitle) {
+void rpt_preview_table(HWND parent, sRptOpts* o, sRptTable* t, pm::uiresources::StringId title,
+                       pm::uiresources::StringId extension, pm::uiresources::StringId filter,
+                       pm::uiresources::StringId saveTitle) {
   if (!t) return;
-  const auto copy = [](UINT id) { return pm::procdata::DupText(LoadMsgStr(id)); };
+  const auto copy = [](pm::uiresources::StringId id) {
+    return pm::procdata::DupText(LoadMsgStr(id));
+  };
   sRptPreview request{};
   request.title = copy(title);
   request.caption = rptopt_format_caption(o);
@@ -266,8 +269,9 @@ void rpt_preview_table(HWND parent, sRptOpts* o, sRptTable* t, UINT title, UINT 
   rpt_free_preview_texts(&request);
 }
 
-void rpt_report_to_chosen_file(HWND parent, sRptOpts* o, sRptTable* (*build)(), UINT extension,
-                               UINT filter, UINT title) {
+void rpt_report_to_chosen_file(HWND parent, sRptOpts* o, sRptTable* (*build)(),
+                               pm::uiresources::StringId extension,
+                               pm::uiresources::StringId filter, pm::uiresources::StringId title) {
   const std::string ext = LoadMsgStr(extension);
   const std::string files = LoadMsgStr(filter);
   const std::string caption = LoadMsgStr(title);

@@ -8,6 +8,7 @@
 
 #include "modelstudio/reports/core/report_options.h"
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 // What the preview shows: title, editor caption, a prepared text (or none:
 // built from the options, table and sort flag), and the three texts of
@@ -46,12 +47,14 @@ void rpt_send_dde(sRptOpts* options, sRptTable* table, int sort, HWND parent);
 // The preview of a built table (null: nothing to show; the caller says
 // so) with the texts of the given message numbers: title, Save's default
 // extension, filter and save title; the caption is the format's.
-void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT title, UINT extension,
-                       UINT filter, UINT saveTitle);
+void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table,
+                       pm::uiresources::StringId title, pm::uiresources::StringId extension,
+                       pm::uiresources::StringId filter, pm::uiresources::StringId saveTitle);
 // Asks for the report file (extension, filter, title by message number)
 // and, when the user confirms, builds the table and writes it.
 void rpt_report_to_chosen_file(HWND parent, sRptOpts* options, sRptTable* (*build)(),
-                               UINT extension, UINT filter, UINT title);
+                               pm::uiresources::StringId extension,
+                               pm::uiresources::StringId filter, pm::uiresources::StringId title);
 
 // The report writer's file name of a standard report slot: "%s%03d" of the
 // key prefix and the slot, "untitled" (10296) for a negative slot.

@@ -255,7 +255,7 @@ TEST_P(SaveFlowTest, SaveAsIntoANewLibraryStoresTheLibraryWithTheModelInIt) {
 // entity that has neither mark (one taken from a data model it no longer
 // references) is asked on both.
 TEST_P(SaveFlowTest, OnlyAnEntityWithNeitherMarkAsksForTheSynchronizer) {
-  const std::string question = LoadMsgStr(11183);
+  const std::string question = LoadMsgStr(pm::uiresources::kStrModelConvertedFromQuillon);
   ASSERT_FALSE(question.empty());
   auto asked = [&](std::size_t from) {
     int n = 0;

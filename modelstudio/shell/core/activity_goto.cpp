@@ -41,13 +41,13 @@ GoToTarget FindGoToTarget(const sModel* m, int actid) {
   t.diagram = m ? tc_get_actid_dgr(m, actid, 0) : -1;
   if (t.diagram >= 0) return t;
   if (!actid_in_use(m, actid, 2)) {
-    t.message = 14350;  // on no diagram at all
+    t.message = pm::uiresources::kStrActivityUsedAnyDiagram;  // on no diagram at all
     t.icon = MB_ICONINFORMATION;
   } else if (!actid_in_use(m, actid, 0)) {
-    t.message = 10157;  // only on FEO diagrams
+    t.message = pm::uiresources::kStrActivityUsedOnlyFEO;  // only on FEO diagrams
     t.icon = MB_ICONEXCLAMATION;
   } else {
-    t.message = 10158;  // on a diagram that was cut
+    t.message = pm::uiresources::kStrActivityUsedDiagramWhich;  // on a diagram that was cut
     t.icon = MB_ICONEXCLAMATION;
   }
   return t;

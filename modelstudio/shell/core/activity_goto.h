@@ -7,6 +7,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::shell {
 
@@ -29,9 +30,9 @@ void SetActivityNameLister(ActivityNameLister lister);
 
 // Where Go To Activity can jump.
 struct GoToTarget {
-  int diagram = -1;  // the diagram on which the box stands, -1 none
-  UINT message = 0;  // without one: 14350, 10157 or 10158
-  UINT icon = 0;     // MB_ICONINFORMATION or MB_ICONEXCLAMATION
+  int diagram = -1;                     // the diagram on which the box stands, -1 none
+  pm::uiresources::StringId message{};  // without one: none
+  UINT icon = 0;                        // MB_ICONINFORMATION or MB_ICONEXCLAMATION
 };
 GoToTarget FindGoToTarget(const sModel* model, int actid);
 

@@ -202,7 +202,8 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
   }
   if (!ValidDiagram(sm, sdg)) return result;
   const POINT at = PastePoint(&tm->dgrs[tdg], tbox);
-  CutPasteConfirm confirm{sm, tm, 13015, moved, sdg, tdg, sm == tm ? 0 : 1};
+  CutPasteConfirm confirm{
+      sm, tm, pm::uiresources::kStrContinueMerge, moved, sdg, tdg, sm == tm ? 0 : 1};
   const int sbox = get_dab_of_actid(&sm->dgrs[sdg], moved);
   if (sbox < 0) return result;
   const int code = PasteMethodCode(tm->dgrs[tdg].meth);

@@ -18,10 +18,14 @@ struct sDiagr;
 namespace pm::shell {
 
 // The record handed to the Confirm Cut and Paste dialog (confirm_cut_paste).
+// The prompt of a Confirm Cut and Paste dialog that keeps its own title.
+inline constexpr pm::uiresources::StringId kNoCutPastePrompt =
+    pm::uiresources::StringIdOfNumber(static_cast<UINT>(-1));
+
 struct CutPasteConfirm {
   sModel* source = nullptr;
   sModel* target = nullptr;
-  UINT prompt = pm::uiresources::kStrContinueMerge;  // "Continue with merge?"
+  pm::uiresources::StringId prompt = pm::uiresources::kStrContinueMerge;  // kNoCutPastePrompt: none
   int activity = -1;
   int sourceDiagram = -1;
   int targetDiagram = -1;

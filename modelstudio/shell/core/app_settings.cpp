@@ -36,9 +36,14 @@ const CArdel2Settings* g_hookSettings = nullptr;
 
 constexpr const char* kIniFile = "modelstudio.ini";
 
+// The string a table of the program's texts holds, "Not Localized", where
+// its fonts are not chosen for its language. The program's own table has no
+// such string.
+constexpr StringId kNotLocalizedMarker = pm::uiresources::StringIdOfNumber(11141);
+
 struct LocalText {
   const char* key;
-  UINT defaultId;
+  StringId defaultId;
 };
 constexpr LocalText kLocalTexts[18] = {
     {"UsedAt:", kStrUSED},
@@ -173,7 +178,7 @@ void CArdel2Settings::LoadSettings() {
   FreeText(g_treeboldfnt);
   const std::string grid = MsgText(kStrGridFont), tree = MsgText(kStrTreeFont),
                     bold = MsgText(kStrTreeBoldFont);
-  if (MsgText(11141) == "Not Localized") {
+  if (MsgText(kNotLocalizedMarker) == "Not Localized") {
     LOGFONT gui{};
     if (GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui) == sizeof gui) {
       const std::string normal = FontText(gui, static_cast<int>(gui.lfWeight));

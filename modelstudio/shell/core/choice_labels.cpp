@@ -11,14 +11,24 @@ namespace {
 
 struct Label {
   long code;
-  UINT id;
+  pm::uiresources::StringId id;
 };
 
 // Each kind's labels in the order LabelToCode compares them.
-constexpr Label kJunctions[] = {{5, 14275}, {6, 14276}, {7, 14274}, {8, 14277}, {9, 14278}};
-constexpr Label kStatus[] = {{0, 14173}, {1, 14174}, {2, 14175}, {3, 14176}, {-1, 14177}};
-constexpr Label kImportance[] = {{0, 14390}, {1, 14391}, {2, 14392}};
-constexpr Label kYesNo[] = {{0, 14394}, {1, 14393}};
+constexpr Label kJunctions[] = {{5, pm::uiresources::kStrAsynchronous4},
+                                {6, pm::uiresources::kStrSynchronous3},
+                                {7, pm::uiresources::kStrAsynchronous3},
+                                {8, pm::uiresources::kStrSynchronous4},
+                                {9, pm::uiresources::kStrExclusive}};
+constexpr Label kStatus[] = {{0, pm::uiresources::kStrWORKING},
+                             {1, pm::uiresources::kStrDRAFT},
+                             {2, pm::uiresources::kStrRECOMMENDED},
+                             {3, pm::uiresources::kStrPUBLICATION},
+                             {-1, pm::uiresources::kStrUNKNOWN}};
+constexpr Label kImportance[] = {{0, pm::uiresources::kStrLow},
+                                 {1, pm::uiresources::kStrMedium},
+                                 {2, pm::uiresources::kStrHigh}};
+constexpr Label kYesNo[] = {{0, pm::uiresources::kStrNo}, {1, pm::uiresources::kStrYes}};
 
 constexpr long kUserStatus = 4;
 
@@ -80,7 +90,7 @@ bool LabelToCode(int kind, long& code, const std::string& text) {
   return false;
 }
 
-int LabelMatches(UINT messageId, const std::string& text) {
+int LabelMatches(pm::uiresources::StringId messageId, const std::string& text) {
   return Squeezed(MsgText(messageId)) == Squeezed(text) ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/string_ids.h"
 
 // Kinds of CodeToLabel and LabelToCode.
 inline constexpr int kChoiceJunctionType = 1;
@@ -23,7 +24,7 @@ bool CodeToLabel(int kind, long code, std::string& out);
 bool LabelToCode(int kind, long& code, const std::string& text);
 // 0 when the text equals the string-table label once every blank is removed
 // from both, without regard to case.
-int LabelMatches(UINT messageId, const std::string& text);
+int LabelMatches(pm::uiresources::StringId messageId, const std::string& text);
 bool ImportanceToString(long code, std::string& out);
 // The pieces between line feeds; carriage returns stay, an empty text or a
 // final line feed adds no empty piece.

@@ -161,11 +161,12 @@ UINT ArrowTypeBitmap(UINT id) {
   return type < 0 ? 0 : 12997 + static_cast<UINT>(type);
 }
 
-UINT ArrowTypeString(UINT id) {
+pm::uiresources::StringId ArrowTypeString(UINT id) {
   // The strings follow the commands' order, not the types'.
-  static const UINT kStrings[] = {kStrPrecedence, kStrObjectFlow, kStrRelational, kStrBidirectional,
-                                  kStrReferent3};
-  return id >= kArrowPrecedence && id <= kArrowReferent ? kStrings[id - kArrowPrecedence] : 0;
+  static const pm::uiresources::StringId kStrings[] = {
+      kStrPrecedence, kStrObjectFlow, kStrRelational, kStrBidirectional, kStrReferent3};
+  return id >= kArrowPrecedence && id <= kArrowReferent ? kStrings[id - kArrowPrecedence]
+                                                        : pm::uiresources::StringId{};
 }
 
 void ResetDefaultFonts() { g_choose = NoFontDialog; }

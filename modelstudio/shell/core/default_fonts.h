@@ -6,6 +6,7 @@
 // commands choose the type new arrows get (high four bits of g_arrtyp).
 #include "platform/core/wintypes.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 struct sModel;
 struct sPage;
@@ -58,7 +59,7 @@ UINT CheckedArrowCommand(int type, int methodology);
 bool ArrowItemShown(UINT id, int methodology);
 // The picture (bitmap) and text (string) of an arrow-type item.
 UINT ArrowTypeBitmap(UINT id);
-UINT ArrowTypeString(UINT id);
+pm::uiresources::StringId ArrowTypeString(UINT id);
 
 void ResetDefaultFonts();
 

@@ -26,15 +26,15 @@ inline constexpr LONG kNodeTreeGroup = -4;
 inline constexpr LONG kFeoGroup = -5;
 inline constexpr LONG kScenarioGroup = -6;
 inline constexpr UINT kModelItemBitmap = 13039;
-inline constexpr UINT kUnnamedModelText = pm::uiresources::kStrUnnamed;
-inline constexpr UINT kUntitledDiagramText = pm::uiresources::kStrUntitled;
+inline constexpr pm::uiresources::StringId kUnnamedModelText = pm::uiresources::kStrUnnamed;
+inline constexpr pm::uiresources::StringId kUntitledDiagramText = pm::uiresources::kStrUntitled;
 
 struct DiagramGroup {
   LONG code;
-  UINT caption;  // message of the header's text
-  UINT bitmap;   // header bitmap (and members', but for FEO diagrams)
-  UINT addText;  // message of the Add menu entry
-  UINT command;  // the command that creates such a diagram
+  pm::uiresources::StringId caption;  // message of the header's text
+  UINT bitmap;                        // header bitmap (and members', but for FEO diagrams)
+  pm::uiresources::StringId addText;  // message of the Add menu entry
+  UINT command;                       // the command that creates such a diagram
 };
 // The groups in the order in which they follow a model's hierarchy.
 inline constexpr DiagramGroup kDiagramGroups[5] = {

@@ -59,7 +59,7 @@ void AddBoxKind(sModel* m, int boxKind, pm::shell::MethodGroup& group) {
 CBoxTypeIter::CBoxTypeIter(sModel* model, int boxKind)
     : m_pModel(model),
       m_nBoxKind(boxKind),
-      m_pUntitled(pm::procdata::DupText(LoadMsgStr(pm::shell::kUntitledObjectMsg))) {}
+      m_pUntitled(pm::procdata::DupText(LoadMsgStr(pm::uiresources::kStrUntitledObject))) {}
 
 CBoxTypeIter::~CBoxTypeIter() { farzfree(m_pUntitled); }
 
@@ -135,7 +135,7 @@ bool IsFeoDiagram(const sModel* m, int dgrid) {
 std::vector<MethodGroup> IDEF0Groups(sModel* m, const _sCww* window) {
   std::vector<MethodGroup> groups;
   if (!m) return groups;
-  MethodGroup g{kGroupActivities, kUnusedActivitiesMsg, 13036, {}};
+  MethodGroup g{kGroupActivities, pm::uiresources::kStrUnusedActivities, 13036, {}};
   const int dgrid = window && window->model == m ? window->dgrid : -1;
   if (IsFeoDiagram(m, dgrid)) {
     const sDiagr& d = m->dgrs[dgrid];
@@ -161,7 +161,7 @@ std::vector<MethodGroup> IDEF0Groups(sModel* m, const _sCww* window) {
 std::vector<MethodGroup> IDEF3Groups(sModel* m, int dgrid) {
   std::vector<MethodGroup> groups;
   if (!m) return groups;
-  MethodGroup acts{kGroupActivities, kUnusedActivitiesMsg, 13038, {}};
+  MethodGroup acts{kGroupActivities, pm::uiresources::kStrUnusedActivities, 13038, {}};
   const sDiagr* cur = Diagram(m, dgrid);
   if (!cur) {
     groups.push_back(std::move(acts));
@@ -187,7 +187,7 @@ std::vector<MethodGroup> IDEF3Groups(sModel* m, int dgrid) {
   groups.push_back(std::move(acts));
 
   // Junctions that no counted junction box uses.
-  MethodGroup juncs{kGroupJunctions, kUnusedJunctionsMsg, 23055, {}};
+  MethodGroup juncs{kGroupJunctions, pm::uiresources::kStrUnusedJunctions, 23055, {}};
   std::vector<const sPage*> counted;
   if (cur->meth == kMethSwimLane) {
     counted.push_back(cur->page);
@@ -199,7 +199,7 @@ std::vector<MethodGroup> IDEF3Groups(sModel* m, int dgrid) {
       counted.push_back(d.page);
     }
   }
-  const std::string letter = LoadMsgStr(kJunctionLetterMsg);
+  const std::string letter = LoadMsgStr(pm::uiresources::kStrJ);
   for (int i = 0; m->acts && i < m->actslots; ++i) {
     const sActiv& a = m->acts[i];
     if (!a.inuse || a.boxtype < 7 || a.boxtype > 11) continue;
@@ -217,7 +217,7 @@ std::vector<MethodGroup> IDEF3Groups(sModel* m, int dgrid) {
   }
   groups.push_back(std::move(juncs));
 
-  MethodGroup refs{kGroupReferents, kReferentsMsg, 23054, {}};
+  MethodGroup refs{kGroupReferents, pm::uiresources::kStrReferents, 23054, {}};
   AddBoxKind(m, 6, refs);
   groups.push_back(std::move(refs));
   return groups;
@@ -226,7 +226,7 @@ std::vector<MethodGroup> IDEF3Groups(sModel* m, int dgrid) {
 std::vector<MethodGroup> DFDGroups(sModel* m, int dgrid) {
   std::vector<MethodGroup> groups;
   if (!m) return groups;
-  MethodGroup acts{kGroupActivities, kUnusedActivitiesMsg, 13037, {}};
+  MethodGroup acts{kGroupActivities, pm::uiresources::kStrUnusedActivities, 13037, {}};
   const bool feo = IsFeoDiagram(m, dgrid);
   for (int i = 0; m->acts && i < m->actslots; ++i) {
     const sActiv& a = m->acts[i];
@@ -244,10 +244,10 @@ std::vector<MethodGroup> DFDGroups(sModel* m, int dgrid) {
     if (!used) acts.objects.push_back(Object(i, a.name));
   }
   groups.push_back(std::move(acts));
-  MethodGroup stores{kGroupDataStores, kDataStoresMsg, 23052, {}};
+  MethodGroup stores{kGroupDataStores, pm::uiresources::kStrDataStores, 23052, {}};
   AddBoxKind(m, 4, stores);
   groups.push_back(std::move(stores));
-  MethodGroup exts{kGroupExternals, kExternalsMsg, 23053, {}};
+  MethodGroup exts{kGroupExternals, pm::uiresources::kStrExternalReferences, 23053, {}};
   AddBoxKind(m, 5, exts);
   groups.push_back(std::move(exts));
   return groups;

@@ -49,13 +49,6 @@ inline constexpr int kGroupDataStores = 4;
 inline constexpr int kGroupExternals = 5;
 inline constexpr int kGroupReferents = 6;
 inline constexpr int kGroupJunctions = 7;
-inline constexpr UINT kUnusedActivitiesMsg = 14485;
-inline constexpr UINT kUnusedJunctionsMsg = 14486;
-inline constexpr UINT kDataStoresMsg = 11069;
-inline constexpr UINT kExternalsMsg = 11070;
-inline constexpr UINT kReferentsMsg = 11071;
-inline constexpr UINT kJunctionLetterMsg = pm::uiresources::kStrJ;
-inline constexpr UINT kUntitledObjectMsg = pm::uiresources::kStrUntitledObject;
 
 struct MethodObject {
   int id = -1;
@@ -63,7 +56,7 @@ struct MethodObject {
 };
 struct MethodGroup {
   int code = 0;
-  UINT caption = 0;  // message number
+  pm::uiresources::StringId caption{};  // the header's text
   UINT bitmap = 0;
   std::vector<MethodObject> objects;  // in the order found; the tree sorts them
 };

@@ -15,7 +15,8 @@ struct sModel;
 namespace pm::shell {
 
 // Message 9010, the filter of both file dialogs.
-inline constexpr UINT kModelFileFilter = pm::uiresources::kStrModelsXv1Xv1IDEF0;
+inline constexpr pm::uiresources::StringId kModelFileFilter =
+    pm::uiresources::kStrModelsXv1Xv1IDEF0;
 
 // Opens a native model file as a new model through the installed model
 // opener (ModelFileOpenHost::openModel). 1, or 0 when the load failed (the user

@@ -10,7 +10,8 @@ std::optional<int> StartupDialogOk(const StartupChoice& choice, BOOL* showStartu
   switch (choice.action) {
     case kStartupCreate:
       if (choice.name.empty()) {
-        AfxMessageBox(pm::uiresources::kStrNameNewModelSpecified, MB_OK, 0);
+        AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrNameNewModelSpecified), MB_OK,
+                      0);
         return std::nullopt;
       }
       switch (choice.kind) {

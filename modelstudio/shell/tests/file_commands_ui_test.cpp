@@ -388,7 +388,8 @@ TEST_F(FileCommandsTest, SaveAllAsksAgainAfterTheSaveAsDialogIsCancelled) {
   (*boxes_)->Answer(IDNO);
   frame_->SendMessage(WM_COMMAND, 25205, 0);
   ASSERT_EQ(Boxes().size(), 2u);
-  for (const auto& box : Boxes()) EXPECT_EQ(box.text, LoadMsgStr1(10340, "Unsaved"));
+  for (const auto& box : Boxes())
+    EXPECT_EQ(box.text, LoadMsgStr1(pm::uiresources::kStrSaveModelNewFile, "Unsaved"));
   EXPECT_EQ(seen_, (std::vector<std::string>{"file"}));
   EXPECT_EQ(unexpected_, 0);
 }

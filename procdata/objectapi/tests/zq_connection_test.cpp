@@ -93,7 +93,7 @@ class ZQConnectionTest : public ZQTest {
     EXPECT_TRUE(pm::samples::WriteSampleModel(path));
     return path;
   }
-  int Asked(UINT id) {
+  int Asked(pm::uiresources::StringId id) {
     int n = 0;
     const std::string text = LoadMsgStr(id);
     for (const auto& b : Boxes()) n += b.text == text;
@@ -131,8 +131,10 @@ TEST_F(ZQConnectionTest, NewModelsWithoutTheMainProgram) {
   ZQModel* third = api.OpenNewZQModelNoApp(2, nullptr);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(third, nullptr);
-  EXPECT_EQ(std::string(second->GetXVModel()->name), std::string(LoadMsgStr1d(10424, number)));
-  EXPECT_EQ(std::string(third->GetXVModel()->name), std::string(LoadMsgStr1d(10424, number + 2)));
+  EXPECT_EQ(std::string(second->GetXVModel()->name),
+            std::string(LoadMsgStr1d(pm::uiresources::kStrModel, number)));
+  EXPECT_EQ(std::string(third->GetXVModel()->name),
+            std::string(LoadMsgStr1d(pm::uiresources::kStrModel, number + 2)));
   EXPECT_EQ(third->GetXVModel()->meth, 2);
 
   // An unknown kind makes nothing and keeps the current model.
@@ -162,7 +164,7 @@ TEST_F(ZQConnectionTest, ReadOnlyFileGetsANewModelIdEachOpenAndNoSave) {
   ASSERT_NE(first->GetXVModel()->qnid3, nullptr);
   ASSERT_NE(second->GetXVModel()->qnid3, nullptr);
   EXPECT_NE(*first->GetXVModel()->qnid3, *second->GetXVModel()->qnid3);
-  EXPECT_EQ(Asked(14582), 0);
+  EXPECT_EQ(Asked(pm::uiresources::kStrNewObjectIDsBeen), 0);
   EXPECT_EQ(ReadFile(path), bytes);
   api.CloseZQModelNoApp(first);
   api.CloseZQModelNoApp(second);
@@ -178,7 +180,7 @@ TEST_F(ZQConnectionTest, NewIdsOfAWritableFileAreNotAskedAboutOutsideTheProgram)
   ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
   ASSERT_NE(zq, nullptr);
   ASSERT_TRUE(zq->GetIdsGenerated());
-  EXPECT_EQ(Asked(14582), 0);
+  EXPECT_EQ(Asked(pm::uiresources::kStrNewObjectIDsBeen), 0);
   EXPECT_TRUE(boxes_->Calls().empty());
   EXPECT_EQ(ReadFile(path), bytes) << "the file is left as it was";
   api.CloseZQModelNoApp(zq);
@@ -526,7 +528,8 @@ TEST_F(ZQInAppTest, OpeningAPathAlreadyOpenAsksAndNoOpensNothing) {
   // The comparison ignores case.
   EXPECT_EQ(api.OpenZQModelInApp(upper.c_str()), nullptr);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, std::string(LoadMsgStr1(14002, upper.c_str())));
+  EXPECT_EQ(Boxes()[0].text,
+            std::string(LoadMsgStr1(pm::uiresources::kStrFileAlreadyOpenDo, upper.c_str())));
   EXPECT_EQ(ModelCount(), models);
   EXPECT_EQ(commands.size(), 1u);
   api.CloseZQModelInApp(zq);
@@ -619,7 +622,7 @@ TEST_F(ZQConnectionTest, ABlankModelSavedOnceOpensWithoutNewIds) {
     }
     api.CloseZQModelNoApp(zq);
   }
-  EXPECT_EQ(Asked(14582), 0);
+  EXPECT_EQ(Asked(pm::uiresources::kStrNewObjectIDsBeen), 0);
 }
 
 }  // namespace

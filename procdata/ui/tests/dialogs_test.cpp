@@ -124,7 +124,8 @@ class SaveDialog : public Dialogs {
 };
 
 TEST_F(SaveDialog, RefusesWrongExtensionWithMustHaveOneAndAcceptsAllowedOnesInAnyCase) {
-  CXVFileSaveDialog d("xv1", nullptr, 6, "Models (*.xv1)|*.xv1||", xv1_, 1, 0, nullptr);
+  CXVFileSaveDialog d("xv1", nullptr, 6, "Models (*.xv1)|*.xv1||", xv1_, 1,
+                      pm::uiresources::StringId{}, nullptr);
   struct Case {
     const char* path;
     BOOL refused;
@@ -144,7 +145,8 @@ TEST_F(SaveDialog, RefusesWrongExtensionWithMustHaveOneAndAcceptsAllowedOnesInAn
   EXPECT_EQ(Boxes()[1].text, "Invalid file name specified.");
 
   // The dialog's own message, and no table: anything goes.
-  CXVFileSaveDialog own("xv1", nullptr, 6, "", xv1_, 1, 14154, nullptr);
+  CXVFileSaveDialog own("xv1", nullptr, 6, "", xv1_, 1,
+                        pm::uiresources::kStrInvalidFileNameSpecified, nullptr);
   boxes_->Answer(IDOK);
   EXPECT_EQ(own.OnFileNameOK("/m/a.doc"), 1);
   EXPECT_EQ(Boxes().back().text, "Invalid file name specified.");
@@ -164,7 +166,7 @@ TEST_F(SaveDialog, FilterEntryExtensionNeedsStarDotAndThreeLetters) {
 
 TEST_F(SaveDialog, ChosenTypeGivesTheNameItsExtensionOnEverySecondCall) {
   CXVFileSaveDialog d("txt", nullptr, 6, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|", nullptr,
-                      0, 0, nullptr);
+                      0, pm::uiresources::StringId{}, nullptr);
   std::string name = "/home/u/report.csv";
   d.OnFileTypeChange(1, name);  // the toggle lets the first call through
   EXPECT_EQ(name, "report.txt") << "the folder is not part of the new text";
@@ -182,7 +184,7 @@ TEST_F(SaveDialog, ChosenTypeGivesTheNameItsExtensionOnEverySecondCall) {
 TEST_F(SaveDialog, RunningTheDialogKeepsItOpenOnARefusedNameAndFollowsTheType) {
   const std::string dir = pm::test::TempDir().string();
   CXVFileSaveDialog d("xv1", nullptr, 6, "Models (*.xv1)|*.xv1|Text Files (*.txt)|*.txt||", xv1_, 1,
-                      0, nullptr);
+                      pm::uiresources::StringId{}, nullptr);
   d.m_ofn.initialDir = dir;
   boxes_->Answer(IDOK);
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {

@@ -41,7 +41,7 @@ constexpr uDate kEraStarts[5] = {
 UpgradeApp* g_app = nullptr;
 ResourceLibraryCall g_resources = &GetRC_Handle;
 
-char* MessageCopy(UINT id) { return CopyStr(LoadMsgStr(id)); }
+char* MessageCopy(pm::uiresources::StringId id) { return CopyStr(LoadMsgStr(id)); }
 
 int ProgramSectionInt(const char* key, int default_value) {
   return g_app ? g_app->GetSectionInt(key, default_value) : default_value;
@@ -125,7 +125,8 @@ BOOL UpgradeApp::Start() {
 void UpgradeApp::LibraryTextsAndSettings() {
   g_dtypestxt[0] = EmptyString();
   for (int i = 1; i <= g_dtypecnt && i < 19; ++i)
-    g_dtypestxt[i] = MessageCopy(10220 + static_cast<UINT>(i));
+    g_dtypestxt[i] = MessageCopy(
+        pm::uiresources::NextString(pm::uiresources::kStrOnly15SubPalettes, static_cast<UINT>(i)));
   pm::procdata::LoadCalendarNames();
   for (int i = 0; i < 5; ++i) g_jeras[i] = kEraStarts[i];
   g_cww = gp_cww = nullptr;
@@ -217,11 +218,24 @@ namespace {
 
 const struct {
   DWORD code;
-  UINT message;
+  pm::uiresources::StringId message;
 } kDialogErrors[] = {
-    {1, 14378},      {2, 14368},      {3, 14376},      {4, 14374},      {5, 14370},  {6, 14367},
-    {7, 14369},      {8, 14371},      {9, 14372},      {10, 14373},     {11, 14375}, {12, 14377},
-    {0x3001, 14365}, {0x3002, 14364}, {0x3003, 14363}, {0xFFFF, 14366},
+    {1, pm::uiresources::kStrCommonDialogBoxInitialization},
+    {2, pm::uiresources::kStrCommonDialogBoxFunctionFailedInitialization},
+    {3, pm::uiresources::kStrENABLETEMPLATEFlagSetWithoutCorrespondingTemplate},
+    {4, pm::uiresources::kStrENABLETEMPLATEFlagSetWithoutCorrespondingInstance},
+    {5, pm::uiresources::kStrCommonDialogBoxFunctionFailedLoad},
+    {6, pm::uiresources::kStrCommonDialogBoxTemplateFound},
+    {7, pm::uiresources::kStrCommonDialogBoxTemplateLoaded},
+    {8, pm::uiresources::kStrCommonDialogBoxFunctionFailedLock},
+    {9, pm::uiresources::kStrCommonDialogBoxFunctionUnableAllocate},
+    {10, pm::uiresources::kStrCommonDialogBoxFunctionUnableLock},
+    {11, pm::uiresources::kStrENABLEHOOKFlagSetWithout},
+    {12, pm::uiresources::kStrCommonDialogBoxRegisterWindowMessage},
+    {0x3001, pm::uiresources::kStrInsufficientMemory},
+    {0x3002, pm::uiresources::kStrFilenameInvalid},
+    {0x3003, pm::uiresources::kStrTooManyFilesSpecified},
+    {0xFFFF, pm::uiresources::kStrDialogBoxCreated},
 };
 
 std::string NameOf(const std::string& path) {

@@ -29,8 +29,10 @@ inline void StartChartLibrary() {
   pm::procdata::ResetHooks();
   pm::procdata::InstallHeapHooks();
   _rcInst = GetRC_Handle();
-  for (auto [text, id] : {std::pair{&g_fa10, 10710u}, std::pair{&g_fa18, 10711u},
-                          std::pair{&g_fc8, 10712u}, std::pair{&g_fa10r, 10767u}})
+  for (auto [text, id] : {std::pair{&g_fa10, pm::uiresources::kStrFontArial13},
+                          std::pair{&g_fa18, pm::uiresources::kStrFontArial24},
+                          std::pair{&g_fc8, pm::uiresources::kStrFontCourierNew11},
+                          std::pair{&g_fa10r, pm::uiresources::kStrFontArial13Rotated}})
     *text = pm::procdata::DupText(LoadMsgStr(id));
   g_skwdt = 1000;
   g_skhgt = 800;

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kActivityNameLabel = 13078;  // "Activity Name:"
-constexpr UINT kNameInUse = 14169;         // "This activity name is already in use."
 constexpr BYTE kNoColor = 255;
 
 bool IsDataBoxKind(int kind) { return kind >= 4 && kind <= 6; }
@@ -51,7 +50,7 @@ BOOL NodeTreeActivityPSWrapper::ValidateName(std::string name,
     conflict = id != m_nActivityId && !m_unassigned.Test(id);
   }
   if (!conflict) return TRUE;
-  if (sheet) sheet->ReportMessage(kNameInUse, 0);
+  if (sheet) sheet->ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0);
   return FALSE;
 }
 

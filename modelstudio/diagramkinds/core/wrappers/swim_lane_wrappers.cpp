@@ -29,7 +29,7 @@ constexpr int kNoColor = 255;
 constexpr int kMinLaneWidth = 1;
 constexpr int kMaxLaneWidth = 12;
 
-std::string MessageWithKind(UINT id, UINT kindId) {
+std::string MessageWithKind(pm::uiresources::StringId id, pm::uiresources::StringId kindId) {
   const std::string kind = MsgText(kindId);
   const char* text = LoadMsgStr1(id, kind.c_str());
   return text ? text : "";
@@ -278,12 +278,13 @@ BOOL CSwimLaneDgmWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void CSwimLaneDgmWrapper::RoleGetName(int role, std::string& name) {
-  static constexpr UINT kNames[3] = {kStrLabelColor, kStrUnitsColor, kStrHashMarkColor};
+  static constexpr pm::uiresources::StringId kNames[3] = {kStrLabelColor, kStrUnitsColor,
+                                                          kStrHashMarkColor};
   name = MsgText(kNames[role]);
 }
 
 void CSwimLaneDgmWrapper::RoleGetLetter(int role, char& letter) {
-  static constexpr UINT kLetters[3] = {kStrL, kStrU4, kStrH};
+  static constexpr pm::uiresources::StringId kLetters[3] = {kStrL, kStrU4, kStrH};
   const std::string text = MsgText(kLetters[role]);
   letter = text.empty() ? ' ' : text[0];
 }
@@ -526,12 +527,13 @@ BOOL SwimLaneWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void SwimLaneWrapper::RoleGetName(int role, std::string& name) {
-  static constexpr UINT kNames[3] = {kStrLabelColor, kStrLineColor, kStrBackgroundColor};
+  static constexpr pm::uiresources::StringId kNames[3] = {kStrLabelColor, kStrLineColor,
+                                                          kStrBackgroundColor};
   name = MsgText(kNames[role]);
 }
 
 void SwimLaneWrapper::RoleGetLetter(int role, char& letter) {
-  static constexpr UINT kLetters[3] = {kStrT, kStrL, kStrB};
+  static constexpr pm::uiresources::StringId kLetters[3] = {kStrT, kStrL, kStrB};
   const std::string text = MsgText(kLetters[role]);
   letter = text.empty() ? ' ' : text[0];
 }

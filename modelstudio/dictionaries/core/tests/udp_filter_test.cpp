@@ -73,10 +73,13 @@ TEST_F(UdpFilterTest, TheContextChoosesOneOfTheFourFilters) {
   struct Case {
     int activity, icom, report;
     int filter;
-    unsigned caption;
+    pm::uiresources::StringId caption;
   };
-  for (const Case& c : {Case{0, -1, 0, 0, 13017}, Case{3, 5, 0, 0, 13017}, Case{-1, 2, 0, 1, 13019},
-                        Case{0, -1, 1, 2, 13016}, Case{-1, 0, 1, 3, 13018}}) {
+  for (const Case& c : {Case{0, -1, 0, 0, pm::uiresources::kStrDiagramObjectUDPFilter},
+                        Case{3, 5, 0, 0, pm::uiresources::kStrDiagramObjectUDPFilter},
+                        Case{-1, 2, 0, 1, pm::uiresources::kStrArrowUDPFilter},
+                        Case{0, -1, 1, 2, pm::uiresources::kStrDiagramObjectReportUDP},
+                        Case{-1, 0, 1, 3, pm::uiresources::kStrArrowReportUDPFilter}}) {
     SCOPED_TRACE(c.filter);
     Context(c.activity, c.icom, c.report);
     EXPECT_EQ(pm::dictionaries::CurrentUdpFilter(), c.filter);

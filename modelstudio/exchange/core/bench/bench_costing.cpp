@@ -49,8 +49,11 @@ std::string& Path() {
 
 // Both file dialogs answer the bench's file.
 struct BenchFile : pm::exchange::NoCostWindows {
-  std::string saveFile(HWND, sModel*, UINT, UINT) override { return Path(); }
-  std::string openFile(HWND, UINT) override { return Path(); }
+  std::string saveFile(HWND, sModel*, pm::uiresources::StringId,
+                       pm::uiresources::StringId) override {
+    return Path();
+  }
+  std::string openFile(HWND, pm::uiresources::StringId) override { return Path(); }
 };
 
 void InstallFiles() {

@@ -67,7 +67,7 @@ int Activity(sModel* m, const char* name) {
 // The cost file is the input; a decomposition window makes a diagram of the
 // boxes asked for (at most 64), current from then on.
 struct FuzzWindows : pm::exchange::NoCostWindows {
-  std::string openFile(HWND, UINT) override { return Path(); }
+  std::string openFile(HWND, pm::uiresources::StringId) override { return Path(); }
   bool opensDecompositions() override { return true; }
   int openDecompositionWindow(sModel* m) override {
     if (g_newdiagboxes > 64) return -1;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   struct InputFile : pm::exchange::NoCostWindows {
-    std::string openFile(HWND, UINT) override { return Path(); }
+    std::string openFile(HWND, pm::uiresources::StringId) override { return Path(); }
   } input;
   pm::exchange::SetAbcHost(&input);
   // Status texts are the program's: registered, so that they are freed.

@@ -32,8 +32,9 @@ int g_dialogs = 0;
 // the fixture's.
 class TestCostWindows : public pm::exchange::AbcHost {
  public:
-  std::string saveFile(HWND, sModel*, UINT, UINT) override;
-  std::string openFile(HWND, UINT) override;
+  std::string saveFile(HWND, sModel*, pm::uiresources::StringId,
+                       pm::uiresources::StringId) override;
+  std::string openFile(HWND, pm::uiresources::StringId) override;
   bool opensDecompositions() override { return true; }
   int openDecompositionWindow(sModel* m) override;
   void activateDiagram(sModel* m, int d) override;
@@ -91,11 +92,12 @@ class AbcFilesTest : public ShellModelTest {
   TestCostWindows windows_;
 };
 
-std::string TestCostWindows::saveFile(HWND, sModel*, UINT, UINT) {
+std::string TestCostWindows::saveFile(HWND, sModel*, pm::uiresources::StringId,
+                                      pm::uiresources::StringId) {
   ++g_dialogs;
   return g_path;
 }
-std::string TestCostWindows::openFile(HWND, UINT) {
+std::string TestCostWindows::openFile(HWND, pm::uiresources::StringId) {
   ++g_dialogs;
   return g_path;
 }
@@ -215,7 +217,10 @@ TEST_F(StructureExportTest, AncestorShownInADecompositionIsListedButNotDescended
 
 TEST_F(StructureExportTest, CancelledSaveDialogRemovesTheUdpItMade) {
   struct CancelledSave : TestCostWindows {
-    std::string saveFile(HWND, sModel*, UINT, UINT) override { return {}; }
+    std::string saveFile(HWND, sModel*, pm::uiresources::StringId,
+                         pm::uiresources::StringId) override {
+      return {};
+    }
   } cancelled;
   pm::exchange::SetAbcHost(&cancelled);
   const int udfs = m_->nudfs;

@@ -31,8 +31,11 @@ class DictionaryTextTest : public ShellModelTest {
   }
   // Both file dialogs answer g_file.
   struct DictionaryFile : pm::exchange::NoCostWindows {
-    std::string saveFile(HWND, sModel*, UINT, UINT) override { return g_file; }
-    std::string openFile(HWND, UINT) override { return g_file; }
+    std::string saveFile(HWND, sModel*, pm::uiresources::StringId,
+                         pm::uiresources::StringId) override {
+      return g_file;
+    }
+    std::string openFile(HWND, pm::uiresources::StringId) override { return g_file; }
   } files_;
   XVStatusString statuses_;
 

@@ -227,7 +227,7 @@ class EaxTest : public XvxTest {
 
   // The report without its heading.
   static std::string Body() {
-    const std::string head = LoadMsgStr(10418);
+    const std::string head = LoadMsgStr(pm::uiresources::kStrTevroIMPORTDIFFERENCESREPORT);
     return s_report.compare(0, head.size(), head) == 0 ? s_report.substr(head.size()) : s_report;
   }
 

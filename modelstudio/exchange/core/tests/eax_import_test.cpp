@@ -11,7 +11,9 @@ using platform::ScriptedMessageBox;
 
 const PtUCObjectId kDm = Id(9, 900);
 
-std::string Msg1(UINT id, const std::string& arg) { return LoadMsgStr1(id, arg.c_str()); }
+std::string Msg1(pm::uiresources::StringId id, const std::string& arg) {
+  return LoadMsgStr1(id, arg.c_str());
+}
 
 TEST_F(EaxTest, RefusalsShowTheirMessageAndLeaveTheModel) {
   Tables(1, 1);
@@ -25,15 +27,17 @@ TEST_F(EaxTest, RefusalsShowTheirMessageAndLeaveTheModel) {
     const char* name;
     std::string path;  // empty: written from bytes
     std::string bytes;
-    UINT message;
+    pm::uiresources::StringId message;
   };
   const Case cases[] = {
-      {"four characters", ".eax", "", 13060},
-      {"other extension", Path("in.eaz"), "", 13060},
-      {"missing file", Path("missing.eax"), "", 13047},
-      {"signature without zero", "", badWord, 13061},
-      {"other signature", "", std::string("XVtoTV\0", 7) + std::string(10, '\0'), 13061},
-      {"version 70 after AAtoXV", "", version70.Bytes(), 13050},
+      {"four characters", ".eax", "", pm::uiresources::kStrEAXFileImportFrom},
+      {"other extension", Path("in.eaz"), "", pm::uiresources::kStrEAXFileImportFrom},
+      {"missing file", Path("missing.eax"), "", pm::uiresources::kStrUnableOpenFileImport},
+      {"signature without zero", "", badWord, pm::uiresources::kStrTevroEAXFileFormat},
+      {"other signature", "", std::string("XVtoTV\0", 7) + std::string(10, '\0'),
+       pm::uiresources::kStrTevroEAXFileFormat},
+      {"version 70 after AAtoXV", "", version70.Bytes(),
+       pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,10 +45,14 @@ TEST_F(EaxTest, RefusalsShowTheirMessageAndLeaveTheModel) {
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     EXPECT_EQ(read_eax_file(m_, path.c_str()), 0);
-    const UINT id = c.message;
-    const std::string text = id == 13060 || id == 13047 || id == 13061 || id == 13050
-                                 ? Msg1(id, path)
-                                 : std::string(LoadMsgStr(id));
+    const pm::uiresources::StringId id = c.message;
+    const std::string text =
+        id == pm::uiresources::kStrEAXFileImportFrom ||
+                id == pm::uiresources::kStrUnableOpenFileImport ||
+                id == pm::uiresources::kStrTevroEAXFileFormat ||
+                id == pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer
+            ? Msg1(id, path)
+            : std::string(LoadMsgStr(id));
     EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{text});
     EXPECT_EQ(m_->mflags & 0x20u, 0u);
     EXPECT_EQ(DumpTables(m_), before);
@@ -88,7 +96,9 @@ TEST_F(EaxRollBackTest, CutFileShowsTheLoadErrorAndRestoresEveryTable) {
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     EXPECT_EQ(read_eax_file(m_, path.c_str()), 0);
-    EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{LoadMsgStr(13066)});
+    EXPECT_EQ(BoxTexts(*box),
+              std::vector<std::string>{LoadMsgStr(
+                  pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile2)});
     EXPECT_EQ(DumpTables(m_), before);
     EXPECT_EQ(s_shown, 0);
   }
@@ -133,7 +143,9 @@ TEST_F(EaxTest, FailedImportIntoAModelWithoutEntitiesLeavesNone) {
   EXPECT_EQ(m_->entslots, 0);
   EXPECT_EQ(m_->extrecs_on, 0);
   EXPECT_EQ(m_->assocslots, 0);
-  EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{LoadMsgStr(13066)});
+  EXPECT_EQ(BoxTexts(*box),
+            std::vector<std::string>{
+                LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile2)});
   // Rejected: the same, without a message.
   s_answer = IDCANCEL;
   EXPECT_EQ(read_eax_file(m_, Write("f.eax", file.Bytes()).c_str()), 0);
@@ -153,7 +165,9 @@ TEST_F(EaxTest, DamagedCountsAndLengthsDoNotSizeTheTables) {
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
   EXPECT_EQ(Import(huge), 0);
-  EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{LoadMsgStr(13066)});
+  EXPECT_EQ(BoxTexts(*box),
+            std::vector<std::string>{
+                LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile2)});
   EXPECT_EQ(m_->entslots, 0);
   EXPECT_EQ(m_->attslots, 0);
 }
@@ -205,7 +219,8 @@ TEST_F(EaxTest, FileEndingAfterTheDataModelChangesNothingButKeepsTheDataModel) {
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
   EXPECT_EQ(Import(file), 1);
-  EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{LoadMsgStr(13065)});
+  EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{
+                                LoadMsgStr(pm::uiresources::kStrImportCompletedNothingChanged)});
   EXPECT_EQ(s_shown, 0);
   ASSERT_EQ(m_->extrecs_on, 1);
   EXPECT_STREQ(m_->extrecs[0].name, "Sales");
@@ -227,7 +242,7 @@ TEST_F(EaxTest, AAtoXVStaysOnTheModelAndLinksByIdBelow69) {
   second.Entity(Id(1, 2), "Customer");
   EXPECT_EQ(Import(second), 1);
   EXPECT_EQ(m_->nents, 2);
-  EXPECT_EQ(Body(), Msg1(10407, "Customer") + "\r\n");
+  EXPECT_EQ(Body(), Msg1(pm::uiresources::kStrAddedNEWENTITY, "Customer") + "\r\n");
 }
 
 TEST_F(EaxTest, ReportLines) {
@@ -606,7 +621,10 @@ TEST_F(EaxTest, LegacyGuardAsksOnlyForEntitiesOfAnUnknownDataModel) {
       EXPECT_EQ(check_legacy_tv_links(m_, mode), c.result);
       ASSERT_EQ(box->Calls().size(), c.answer ? 1u : 0u);
       if (c.answer) {
-        EXPECT_EQ(box->Calls()[0].text, LoadMsgStr(mode == 0 ? 11181 : 11191));
+        EXPECT_EQ(
+            box->Calls()[0].text,
+            LoadMsgStr(mode == 0 ? pm::uiresources::kStrModelLinksEntitiesUnknownTevro352ModelShould
+                                 : pm::uiresources::kStrModelLinksEntitiesUnknownTevro352ModelIf));
       }
       const bool converted = c.answer == IDOK;
       EXPECT_EQ(m_->ents[0].generated, converted ? 1 : 0);

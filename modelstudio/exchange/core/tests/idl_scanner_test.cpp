@@ -261,7 +261,7 @@ TEST_F(IdlScannerTest, AMissingCoordinateAsksAndYesTakesAHalf) {
   EXPECT_EQ(IdlReader().ys[0], 400);
   EXPECT_EQ(Error(), 0);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, LoadMsgStrlu(10376, 1));
+  EXPECT_EQ(boxes_->Calls()[0].text, LoadMsgStrlu(pm::uiresources::kStrInvalidCoordinateLineDo, 1));
 
   f = Open("(0.5)");
   boxes_->Answer(IDNO);
@@ -367,7 +367,8 @@ TEST_F(IdlScannerTest, TokensStayWithinTheirLimits) {
   boxes_->Answer(IDNO);
   idl_read_coordinates(f, 0);
   EXPECT_EQ(Error(), pm::exchange::kIdlErrCoordinatesFull);
-  EXPECT_EQ(boxes_->Calls().back().text, LoadMsgStr(10377));
+  EXPECT_EQ(boxes_->Calls().back().text,
+            LoadMsgStr(pm::uiresources::kStrBufferOverflowReadingCoordinates));
 
   std::string many;
   for (int i = 0; i < 51; ++i) many += "(0.1,0.1) ";
@@ -388,7 +389,8 @@ TEST_F(IdlScannerTest, StatementsVersionsAndRowNumbers) {
   boxes_->Answer(IDNO);
   idl_check_version(f, "1.2.8");
   EXPECT_EQ(Error(), pm::exchange::kIdlErrVersion);
-  EXPECT_EQ(boxes_->Calls().back().text, LoadMsgStr2(10374, "1.2.8", "1.2.7"));
+  EXPECT_EQ(boxes_->Calls().back().text,
+            LoadMsgStr2(pm::uiresources::kStrExpectingVersionFoundVersion, "1.2.8", "1.2.7"));
 
   f = Open("x");
   idl_expect_semicolon(f);
@@ -446,7 +448,7 @@ TEST_F(IdlScannerTest, MessageBoxHidesTheHalfBuiltModel) {
     }
   };
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> spy(std::make_shared<Spy>());
-  idl_message_id(10373, MB_OK);
+  idl_message_id(pm::uiresources::kStrInputCharacterStackOverflow, MB_OK);
   EXPECT_EQ(seen, nullptr);
   EXPECT_EQ(gp_cm, model);
   EXPECT_EQ(g_cww, m_->dgrs[0].ww);

@@ -262,7 +262,7 @@ TEST_F(IdlWriterTest, MoreThanNineBoxesAskAndSwitchToDottedNumbers) {
     EXPECT_EQ(result, 1);
     if (c.answer) {
       ASSERT_EQ(boxes_->Calls().size(), shown + 1);
-      EXPECT_EQ(boxes_->Calls().back().text, LoadMsgStr(13141));
+      EXPECT_EQ(boxes_->Calls().back().text, LoadMsgStr(pm::uiresources::kStrDiagramSModelMore));
     } else {
       EXPECT_EQ(boxes_->Calls().size(), shown);
     }
@@ -296,7 +296,7 @@ TEST_F(IdlWriterTest, NonIdef0ContextShowsTheMessageAndWritesNothing) {
     EXPECT_EQ(Save("dfd.idl", &result), "");
     EXPECT_EQ(result, 1);
     ASSERT_EQ(boxes_->Calls().size(), shown + 1);
-    EXPECT_EQ(boxes_->Calls().back().text, LoadMsgStr(13140));
+    EXPECT_EQ(boxes_->Calls().back().text, LoadMsgStr(pm::uiresources::kStrOnlyIDEF0DiagramsMay));
     EXPECT_FALSE(std::filesystem::exists(Path("dfd.idT")));
   }
 }
@@ -535,7 +535,8 @@ TEST_F(IdlWriterTest, AFailedWriteKeepsTheTargetAndRemovesThePartialFile) {
   EXPECT_EQ(Save("plant.idl", &result), "old contents");
   EXPECT_EQ(result, 0);
   ASSERT_FALSE(Shown().empty());
-  EXPECT_EQ(Shown().back(), LoadMsgStr1(13059, Path("plant.idl").c_str()));
+  EXPECT_EQ(Shown().back(),
+            LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, Path("plant.idl").c_str()));
   EXPECT_FALSE(std::filesystem::exists(Path("plant.idT")));
   pm::exchange::SetCrLfWriteFault(-1);
 
@@ -546,12 +547,13 @@ TEST_F(IdlWriterTest, AFailedWriteKeepsTheTargetAndRemovesThePartialFile) {
   const std::size_t shown = boxes_->Calls().size();
   EXPECT_EQ(save_idl_file(m_, Path("folder.idl").c_str()), 0);
   EXPECT_GT(boxes_->Calls().size(), shown);
-  EXPECT_EQ(Shown().back(), LoadMsgStr(14472));
+  EXPECT_EQ(Shown().back(), LoadMsgStr(pm::uiresources::kStrIDLFileCreated));
   EXPECT_TRUE(std::filesystem::is_directory(Path("folder.idl")));
 
   // The temporary file cannot be opened: 13069 with the chosen file's name.
   EXPECT_EQ(save_idl_file(m_, (Path("missing") + "/plant.idl").c_str()), 0);
-  EXPECT_EQ(Shown().back(), LoadMsgStr1(13069, (Path("missing") + "/plant.idl").c_str()));
+  EXPECT_EQ(Shown().back(), LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved,
+                                        (Path("missing") + "/plant.idl").c_str()));
 }
 
 // The window state: the exported model is current while it is written;

@@ -17,7 +17,7 @@ std::vector<std::string> Texts(const ScriptedMessageBox& box) {
   return texts;
 }
 
-std::string Msg(UINT id, const std::string& path = {}) {
+std::string Msg(pm::uiresources::StringId id, const std::string& path = {}) {
   return path.empty() ? LoadMsgStr(id) : LoadMsgStr1(id, path.c_str());
 }
 
@@ -126,7 +126,8 @@ TEST_F(XvxTest, FileJustWrittenIsUnansweredAndSilentWhenQuiet) {
     if (quiet)
       EXPECT_TRUE(box->Calls().empty());
     else
-      EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(13049, path)});
+      EXPECT_EQ(Texts(*box),
+                std::vector<std::string>{Msg(pm::uiresources::kStrDataYetBeenUpdated, path)});
     EXPECT_STREQ(m_->xvxpath, path.c_str()) << "an unanswered file keeps the link";
   }
 }
@@ -146,7 +147,8 @@ TEST_F(XvxTest, AnswerKeepingWrittenLayoutIsRead) {
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     EXPECT_EQ(read_xvx_file(m_, path.c_str()), 1);
-    EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(13052)});
+    EXPECT_EQ(Texts(*box),
+              std::vector<std::string>{Msg(pm::uiresources::kStrImportCompletedTevroIDs)});
     EXPECT_EQ(m_->xvxpath, nullptr) << "a successful read removes the link";
     while (m_->extrecs_on) {  // the newer read adds the file's data model
       delete m_->extrecs[0].qnid;
@@ -183,7 +185,8 @@ TEST_F(XvxTest, AnsweredNewerFileGivesPendingObjectsPartnerIds) {
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     ASSERT_EQ(read_xvx_file(m_, path.c_str()), 1);
-    EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(13052)});
+    EXPECT_EQ(Texts(*box),
+              std::vector<std::string>{Msg(pm::uiresources::kStrImportCompletedTevroIDs)});
     EXPECT_EQ(*m_->ents[0].tvid, Id(1, 11));
     EXPECT_EQ(m_->ents[0].generated, 0);
     EXPECT_EQ(m_->ents[0].tvsrc, 0);
@@ -231,7 +234,8 @@ TEST_F(XvxTest, VersionSixtyIsNewerLayoutOnlyWithoutDataModel) {
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     EXPECT_EQ(read_xvx_file(m_, path.c_str()), 1);
-    EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(13052)});
+    EXPECT_EQ(Texts(*box),
+              std::vector<std::string>{Msg(pm::uiresources::kStrImportCompletedTevroIDs)});
     EXPECT_EQ(*m_->ents[0].tvid, Id(1, 1));
   }
   // The read added the file's (zero) data model: now the version is refused.
@@ -239,7 +243,8 @@ TEST_F(XvxTest, VersionSixtyIsNewerLayoutOnlyWithoutDataModel) {
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
   EXPECT_EQ(read_xvx_file(m_, path.c_str()), 1);
-  EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(13051, path)});
+  EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(
+                             pm::uiresources::kStrCannotImportFromBecauseBeenSavedOlder, path)});
 }
 
 TEST_F(XvxTest, RefusedFilesAnswerAsTheirMessageSays) {
@@ -248,7 +253,7 @@ TEST_F(XvxTest, RefusedFilesAnswerAsTheirMessageSays) {
     const char* name;
     std::string bytes;
     int result;
-    std::vector<UINT> messages;
+    std::vector<pm::uiresources::StringId> messages;
   };
   auto header = [](const char* word, short v) { return AnswerFile(word, v).Bytes(); };
   AnswerFile many("TVtoXV", 69);
@@ -261,15 +266,34 @@ TEST_F(XvxTest, RefusedFilesAnswerAsTheirMessageSays) {
   AnswerFile older_huge("TVtoXV", 59);
   older_huge.OlderBlock(0x7FFFFFF, 0);
   const Case cases[] = {
-      {"a.xvx", header("XVtoAO", 69), 1, {13049}},
-      {"b.xvx", header("ABCDEF", 69), 1, {13048}},
-      {"c.xvx", header("TVtoXV", 70), 1, {13050}},
-      {"d.xvx", header("TVtoXV", 58), 1, {13051}},
+      {"a.xvx", header("XVtoAO", 69), 1, {pm::uiresources::kStrDataYetBeenUpdated}},
+      {"b.xvx", header("ABCDEF", 69), 1, {pm::uiresources::kStrCorrectXVXFormatFile}},
+      {"c.xvx",
+       header("TVtoXV", 70),
+       1,
+       {pm::uiresources::kStrCannotImportFromBecauseBeenSavedNewer}},
+      {"d.xvx",
+       header("TVtoXV", 58),
+       1,
+       {pm::uiresources::kStrCannotImportFromBecauseBeenSavedOlder}},
       // Older first: a newer read adds the file's data model to the model.
-      {"g.xvx", older_huge.Bytes(), 0, {13053}},
-      {"e.xvx", many.Bytes(), 0, {12235, 13053}},
-      {"f.xvx", huge.Bytes(), 0, {13053}},
-      {"h.xvx", std::string("TVto"), 0, {13053}},
+      {"g.xvx",
+       older_huge.Bytes(),
+       0,
+       {pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile}},
+      {"e.xvx",
+       many.Bytes(),
+       0,
+       {pm::uiresources::kStrEntitiesAttributesChangedSince,
+        pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile}},
+      {"f.xvx",
+       huge.Bytes(),
+       0,
+       {pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile}},
+      {"h.xvx",
+       std::string("TVto"),
+       0,
+       {pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,8 +303,12 @@ TEST_F(XvxTest, RefusedFilesAnswerAsTheirMessageSays) {
     for (std::size_t i = 0; i < c.messages.size(); ++i) box->Answer(IDOK);
     EXPECT_EQ(read_xvx_file(m_, path.c_str()), c.result);
     std::vector<std::string> expected;
-    for (UINT id : c.messages)
-      expected.push_back(id == 13053 || id == 12235 ? Msg(id) : Msg(id, path));
+    for (pm::uiresources::StringId id : c.messages)
+      expected.push_back(
+          id == pm::uiresources::kStrErrorWhileLoadingFileCannotProcessTevroDataFile ||
+                  id == pm::uiresources::kStrEntitiesAttributesChangedSince
+              ? Msg(id)
+              : Msg(id, path));
     EXPECT_EQ(Texts(*box), expected);
     EXPECT_STREQ(m_->xvxpath, path.c_str()) << "the link stays";
   }
@@ -298,13 +326,17 @@ TEST_F(XvxTest, NamesAreCheckedBeforeTheFileIsOpened) {
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     EXPECT_EQ(read_xvx_file(m_, path.c_str()), c.accepted ? 1 : 0);
-    EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(c.accepted ? 13049 : 13046, path)});
+    EXPECT_EQ(Texts(*box),
+              std::vector<std::string>{Msg(c.accepted ? pm::uiresources::kStrDataYetBeenUpdated
+                                                      : pm::uiresources::kStrXVXFileImportAborted,
+                                           path)});
   }
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
   const std::string missing = Path("missing.xvx");
   EXPECT_EQ(read_xvx_file(m_, missing.c_str()), 0);
-  EXPECT_EQ(Texts(*box), std::vector<std::string>{Msg(13047, missing)});
+  EXPECT_EQ(Texts(*box),
+            std::vector<std::string>{Msg(pm::uiresources::kStrUnableOpenFileImport, missing)});
 }
 
 TEST_F(XvxTest, LinkCheckAsksToSeverOnlyWhenTheLinkRemains) {
@@ -331,7 +363,7 @@ TEST_F(XvxTest, LinkCheckAsksToSeverOnlyWhenTheLinkRemains) {
     EXPECT_EQ(m_->xvxpath != nullptr, c.linked_after);
     ASSERT_EQ(box->Calls().size(), c.answer ? 2u : 1u);
     if (c.answer) {
-      EXPECT_EQ(box->Calls()[1].text, Msg(10189));
+      EXPECT_EQ(box->Calls()[1].text, Msg(pm::uiresources::kStrEntryDictionarySeverModels));
     }
   }
 }

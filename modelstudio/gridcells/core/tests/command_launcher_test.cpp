@@ -131,10 +131,26 @@ TEST_F(Launcher, AnEmptyCommandRunsNothingAndCodesWithoutAReasonShowTheShortMess
   EXPECT_EQ(box->Calls()[0].text, "Command could not be run.");
   EXPECT_FALSE(fs::exists(out_));
   // The reasons by code; codes without one show the short message.
-  const std::pair<LONG, UINT> reasons[] = {
-      {0, 12221},  {2, 12222},  {3, 12223},  {5, 12225},  {8, 12232},  {11, 12224}, {26, 12233},
-      {27, 12226}, {28, 12229}, {29, 12228}, {30, 12227}, {31, 12231}, {32, 12230}, {1, 0},
-      {4, 0},      {12, 0},     {25, 0},     {33, 0},     {99, 0}};
+  const std::pair<LONG, pm::uiresources::StringId> reasons[] = {
+      {0, pm::uiresources::kStrOperatingSystemOutMemory},
+      {2, pm::uiresources::kStrSpecifiedFileFound},
+      {3, pm::uiresources::kStrSpecifiedPathFound},
+      {5, pm::uiresources::kStrOperatingSystemDeniedAccess},
+      {8, pm::uiresources::kStrThereEnoughMemoryComplete},
+      {11, pm::uiresources::kStrExeFileInvalidNon},
+      {26, pm::uiresources::kStrSharingViolationOccurred},
+      {27, pm::uiresources::kStrFileNameAssociationIncomplete},
+      {28, pm::uiresources::kStrDDETransactionCompletedBecauseRequest},
+      {29, pm::uiresources::kStrDDETransactionFailed},
+      {30, pm::uiresources::kStrDDETransactionCompletedBecauseOther},
+      {31, pm::uiresources::kStrThereNoApplicationAssociated},
+      {32, pm::uiresources::kStrSpecifiedDynamicLinkLibrary},
+      {1, {}},
+      {4, {}},
+      {12, {}},
+      {25, {}},
+      {33, {}},
+      {99, {}}};
   for (const auto& [code, message] : reasons) {
     SCOPED_TRACE(code);
     EXPECT_EQ(XVCommandLauncher::ReasonMessage(code), message);

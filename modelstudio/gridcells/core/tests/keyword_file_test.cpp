@@ -55,13 +55,14 @@ TEST(KeywordFileTest, ALongLineIsReadInPiecesOfTheReadLimit) {
 TEST(KeywordFileTest, WritesEachKeywordWithCrLfAndAnEmptyListAsAnEmptyFile) {
   const auto dir = pm::test::TempDir();
   const std::string path = (dir / "keywords.txt").string();
-  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Cost", "", "Time"}), 0);
+  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Cost", "", "Time"}),
+            pm::uiresources::StringId{});
   EXPECT_EQ(pm::test::ReadFile(path), "Cost\r\nTime\r\n");
-  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {""}), 0);
+  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {""}), pm::uiresources::StringId{});
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(pm::test::ReadFile(path), "");
   bool opened = false;
-  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Back"}), 0);
+  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Back"}), pm::uiresources::StringId{});
   EXPECT_EQ(pm::gridcells::ReadKeywordFile(path, opened).lines, Lines{"Back"});
   EXPECT_TRUE(opened);
   pm::gridcells::ReadKeywordFile((dir / "missing.txt").string(), opened);
@@ -70,7 +71,7 @@ TEST(KeywordFileTest, WritesEachKeywordWithCrLfAndAnEmptyListAsAnEmptyFile) {
 
 TEST(KeywordFileTest, AFileThatCannotBeMadeAnswersCouldNotOpenFile) {
   const std::string path = (pm::test::TempDir() / "no" / "keywords.txt").string();
-  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Cost"}), 10028);
+  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, {"Cost"}), pm::uiresources::kStrOpenFile);
 }
 
 // Run in a child whose files may not grow beyond the limit.
@@ -78,7 +79,8 @@ TEST(KeywordFileTest, DISABLED_ChildWriteFailsOnAFullDisk) {
   const char* path = std::getenv("PM_KEYWORD_FILE");
   ASSERT_NE(path, nullptr);
   const std::vector<std::string> many(2000, "A keyword long enough to fill the disk");
-  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, many), 13059);
+  EXPECT_EQ(pm::gridcells::WriteKeywordFile(path, many),
+            pm::uiresources::kStrUnableWriteExportAborted);
 }
 
 TEST(KeywordFileTest, AFailedWriteAnswersUnableToWriteAndKeepsTheOldFile) {

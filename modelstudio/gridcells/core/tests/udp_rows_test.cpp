@@ -97,10 +97,12 @@ class UdpRowTest : public GridcellsTest {
 TEST(ListEditCtrlDataTest, CopyIsIndependentAndReservedStartsAtZero) {
   struct Case {
     const char* text;
-    int state, id, inUse, prompt;
+    int state, id, inUse;
+    pm::uiresources::StringId prompt;
   };
+  const pm::uiresources::StringId inUse = pm::uiresources::kStrUseAllInstancesMember;
   for (const Case& c :
-       {Case{"Red", 0, 4, 1, 10259}, Case{"", 3, -1, 0, 0}, Case{"Blue", 1, -7, 2, 10259}}) {
+       {Case{"Red", 0, 4, 1, inUse}, Case{"", 3, -1, 0, {}}, Case{"Blue", 1, -7, 2, inUse}}) {
     SCOPED_TRACE(c.text);
     CListEditCtrlData item(c.text, c.state, c.id, c.inUse, c.prompt);
     EXPECT_EQ(item.m_reserved, 0);
@@ -308,7 +310,7 @@ TEST_F(UdpRowTest, MembersAfterAFreeSlotAreTheRowsOwnWithTheirInUseFlags) {
     EXPECT_EQ(list.items[i].m_text, expected[i].first);
     EXPECT_EQ(list.items[i].m_id, expected[i].second);
     EXPECT_EQ(list.items[i].m_state, kListValueAsRead);
-    EXPECT_EQ(list.items[i].m_deletePrompt, 10259);
+    EXPECT_EQ(list.items[i].m_deletePrompt, pm::uiresources::kStrUseAllInstancesMember);
     EXPECT_EQ(list.items[i].m_inUse != 0, expected[i].first == "pear");
   }
 }

@@ -67,11 +67,13 @@ TEST_F(ModelLoadTest, EachRevisionGoesToItsReaderOrItsRefusal) {
     int oldReader;        // revision the old reader saw (0: not called)
     std::string message;  // first message (empty: none looked at)
     bool upgraderStarted;
-  } cases[] = {
-      {62, 62, kLoadFailed, false},
-      {63, 0, "", false},
-      {78, 0, LoadMsgStr1(13029, (pm::test::TempDir() / "r78.xv1").string().c_str()), false},
-      {52, 0, LoadMsgStr(14362), true}};
+  } cases[] = {{62, 62, kLoadFailed, false},
+               {63, 0, "", false},
+               {78, 0,
+                LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause,
+                            (pm::test::TempDir() / "r78.xv1").string().c_str()),
+                false},
+               {52, 0, LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder), true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.revision);
     g_oldReaderRevision = 0;

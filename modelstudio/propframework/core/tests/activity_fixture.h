@@ -24,11 +24,11 @@ namespace pm::test {
 // A sheet that keeps every message it was asked to report.
 class RecordingSheet : public pm::propframework::PropertySheet {
  public:
-  int ReportMessage(int stringId, UINT boxStyle) override {
+  int ReportMessage(pm::uiresources::StringId stringId, UINT boxStyle) override {
     reports.emplace_back(stringId, boxStyle);
     return 0;
   }
-  std::vector<std::pair<int, UINT>> reports;
+  std::vector<std::pair<pm::uiresources::StringId, UINT>> reports;
 };
 
 class ActivityWrapperTest : public PropFrameworkTest {

@@ -368,7 +368,8 @@ void CheckNames(XVBaseNameProp& names, const std::vector<NameCase>& cases) {
     if (c.accepted)
       EXPECT_TRUE(sheet.reports.empty());
     else
-      EXPECT_EQ(sheet.reports, (std::vector<std::pair<int, UINT>>{{14169, 0}}));
+      EXPECT_EQ(sheet.reports, (std::vector<std::pair<pm::uiresources::StringId, UINT>>{
+                                   {pm::uiresources::kStrActivityNameAlreadyUse, 0}}));
   }
 }
 

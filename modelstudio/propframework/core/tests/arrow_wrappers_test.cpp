@@ -146,13 +146,13 @@ TEST_F(ArrowWrapperTest, NamingAnUnnamedSegmentAfterAnArrowJoinsItAndCreatesNone
   const int order = Icom(m, "Order");
   Arrow(0, order, 100);
   const int unnamed = Icom(m, "x");
-  SetText(m->icoms[unnamed].name, LoadMsgStr1d(10147, unnamed));
+  SetText(m->icoms[unnamed].name, LoadMsgStr1d(pm::uiresources::kStrUnnamedArrow, unnamed));
   const int link = Arrow(d1, unnamed, 200);
   const int arrows = m->nicoms;
   auto w = Activate(d1, link);
   std::string name;
   w->GetName(name);
-  EXPECT_EQ(name, std::string(LoadMsgStr1d(10147, unnamed)));
+  EXPECT_EQ(name, std::string(LoadMsgStr1d(pm::uiresources::kStrUnnamedArrow, unnamed)));
   EXPECT_TRUE(w->SetArrowName("ORDER", FALSE));
   EXPECT_EQ(m->nicoms, arrows) << "no arrow is created";
   EXPECT_FALSE(w->WasObjectCreated());
@@ -232,7 +232,7 @@ TEST_F(ArrowWrapperTest, AnUnnamedArrowNamedAnewKeepsItsIndex) {
   for (int i = 0; i < 7; ++i) Icom(m, ("A" + std::to_string(i)).c_str());
   const int seven = Icom(m, nullptr);
   ASSERT_EQ(seven, 7);
-  SetText(m->icoms[seven].name, LoadMsgStr1d(10147, 7));
+  SetText(m->icoms[seven].name, LoadMsgStr1d(pm::uiresources::kStrUnnamedArrow, 7));
   const int link = Arrow(d1, seven, 200);
   const int arrows = m->nicoms;
   auto w = Activate(d1, link, 0);

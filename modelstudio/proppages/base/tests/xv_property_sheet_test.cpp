@@ -441,13 +441,13 @@ TEST_F(SheetTest, ReportsGoThroughTheOwnerAndWithoutOneShowNothing) {
   CXVPropertySheet owned(&wrapper, 14127, 34000, &owner);
   box->Answer(IDOK);
   box->Answer(IDOK);
-  EXPECT_EQ(owned.ReportMessage(14169, 0u), 0);
+  EXPECT_EQ(owned.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0u), 0);
   pm::propframework::PropertySheet& reporter = owned;
-  EXPECT_EQ(reporter.ReportMessage(14169, 0), 0);
+  EXPECT_EQ(reporter.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0), 0);
   ASSERT_EQ(box->Calls().size(), 2u);
   EXPECT_EQ(box->Calls()[0].text, "This activity name is already in use.");
   CXVPropertySheet alone(&wrapper, 14127, 34000, nullptr);
-  EXPECT_EQ(alone.ReportMessage(14169, 0u), 0);
+  EXPECT_EQ(alone.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0u), 0);
   EXPECT_EQ(box->Calls().size(), 2u);
 }
 

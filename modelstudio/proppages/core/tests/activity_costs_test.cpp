@@ -57,7 +57,7 @@ TEST_F(ActivityCostsTest, LeafShowsItsCostsInNameOrderWithTotals) {
   s.Load();
   s.Initialise();
   EXPECT_TRUE(s.NoDecomposition());
-  EXPECT_EQ(s.NoteMessage(), 10009u);
+  EXPECT_EQ(s.NoteMessage(), pm::uiresources::kStrActivityNODecomposition);
   EXPECT_TRUE(s.Editable());
   ASSERT_EQ(s.Rows().size(), 2u);
   EXPECT_EQ(s.Rows()[0].name, "Assembly");
@@ -74,11 +74,11 @@ TEST_F(ActivityCostsTest, DecompositionFollowsTheOverrideBit) {
   ActivityCostState s(m_, act_);
   s.Initialise();
   EXPECT_FALSE(s.NoDecomposition());
-  EXPECT_EQ(s.NoteMessage(), 10011u);
+  EXPECT_EQ(s.NoteMessage(), pm::uiresources::kStrDataFromDecompositions);
   EXPECT_FALSE(s.Editable());
   s.SetOverride(true);
   EXPECT_NE(m_->acts[act_].inuse & kActInuseOverrideCosts, 0);
-  EXPECT_EQ(s.NoteMessage(), 10010u);
+  EXPECT_EQ(s.NoteMessage(), pm::uiresources::kStrDataFromLevel);
   EXPECT_TRUE(s.Editable());
 }
 

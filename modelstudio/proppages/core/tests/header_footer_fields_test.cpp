@@ -31,5 +31,5 @@ TEST_F(HeaderFooterFieldsTest, EveryCodeHasItsText) {
   EXPECT_STREQ(LoadMsgStr(HeaderFooterFieldMessage(0)), "(none)");
   EXPECT_STREQ(LoadMsgStr(HeaderFooterFieldMessage(8)), "Date & Time");
   EXPECT_STREQ(LoadMsgStr(HeaderFooterFieldMessage(15)), "Model Status");
-  EXPECT_EQ(HeaderFooterFieldMessage(16), 0u);
+  EXPECT_EQ(HeaderFooterFieldMessage(16), pm::uiresources::StringId{});
 }

@@ -27,7 +27,7 @@ namespace {
 constexpr int kColumns = 7;
 
 char* Dup(const char* text) { return pm::procdata::DupText(text ? text : ""); }
-char* Msg1d(UINT id, int n) { return Dup(LoadMsgStr1d(id, n)); }
+char* Msg1d(pm::uiresources::StringId id, int n) { return Dup(LoadMsgStr1d(id, n)); }
 
 void ClearMarks(sModel* m) {
   for (int i = 0; m && m->acts && i < m->actslots; ++i) m->acts[i].inuse &= 0x7F;
@@ -54,7 +54,7 @@ sRptRow* NewRow(sRptTable* t, int kind, int object, int diagram, int box, int de
 }
 
 // The name of a data store, external or referent by its subtype.
-char* SharedName(sModel* m, int master, UINT unnamedSelf, bool fullEntity) {
+char* SharedName(sModel* m, int master, pm::uiresources::StringId unnamedSelf, bool fullEntity) {
   const sActiv& a = m->acts[master];
   switch (a.kind) {
     case 2: {

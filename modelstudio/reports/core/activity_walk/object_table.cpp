@@ -32,7 +32,7 @@ using pm::exchange::calc_act_duration;
 
 char* Dup(const char* t) { return pm::procdata::DupText(t ? t : ""); }
 char* NonEmpty(const char* t) { return t && *t ? pm::procdata::DupText(t) : nullptr; }
-char* Msg(UINT id) { return Dup(LoadMsgStr(id)); }
+char* Msg(pm::uiresources::StringId id) { return Dup(LoadMsgStr(id)); }
 
 char* CopyText(sRptTable*, sRptCell v, int, LONG) { return NonEmpty(v.text); }
 char* CopyAlways(sRptTable*, sRptCell v, int, LONG) { return Dup(v.text); }
@@ -273,7 +273,7 @@ struct TableBuild {
 
 struct ColumnSpec {
   int id;
-  UINT title;
+  pm::uiresources::StringId title;
   int width;
   BYTE type;
   int fn;  // 0 default, 1 copy, 2 copy always

@@ -197,8 +197,9 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
     case kCostPreview:
     case kCostPrint:
     case kCostReport:
-      ObjectReportOutput(d, id, &build_abc_report_output, 10518, 10591, kCostReportTag,
-                         g_abc_report_def);
+      ObjectReportOutput(
+          d, id, &build_abc_report_output, pm::uiresources::kStrActivityCostReportPreview,
+          pm::uiresources::kStrGenerateActivityCostReport, kCostReportTag, g_abc_report_def);
       return true;
     default:
       rptopt_format_command(d, o, id, kCostPreview, kCostPrint, kCostReport);

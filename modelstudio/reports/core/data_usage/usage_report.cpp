@@ -122,11 +122,13 @@ char* ArrowText(sRptTable* t, sRptCell v, int column, LONG) {
   return Clean(t, name, column);
 }
 char* SideText(sRptTable*, sRptCell v, int, LONG) {
-  return v.num >= 3 && v.num <= 6 ? Copy(LoadMsgStr(static_cast<UINT>(kStrNodeTree + v.num)))
-                                  : Copy("");
+  return v.num >= 3 && v.num <= 6
+             ? Copy(LoadMsgStr(pm::uiresources::NextString(kStrNodeTree, static_cast<UINT>(v.num))))
+             : Copy("");
 }
 char* UsageText(sRptTable*, sRptCell v, int, LONG) {
-  static const UINT kLetters[9] = {0, kStrC2, kStrR, kStrU, kStrD, kStrI2, kStrR, kStrU, kStrN2};
+  static const pm::uiresources::StringId kLetters[9] = {{},     kStrC2, kStrR, kStrU, kStrD,
+                                                        kStrI2, kStrR,  kStrU, kStrN2};
   return v.num >= 1 && v.num <= 8 ? Copy(LoadMsgStr(kLetters[v.num])) : Copy("");
 }
 char* PlainText(sRptTable* t, sRptCell v, int column, LONG) { return Clean(t, v.text, column); }

@@ -8,6 +8,7 @@
 // window part's dialog procedure hands it the messages.
 #include "modelstudio/reports/core/report_controls.h"
 #include "modelstudio/reports/core/report_options.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::reports {
 
@@ -28,7 +29,7 @@ inline constexpr int kUsageStrip = 677;
 struct UsageOption {
   int control;
   int group;
-  UINT header;
+  pm::uiresources::StringId header;
   int width;
   DWORD type;
 };

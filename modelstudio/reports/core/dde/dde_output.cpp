@@ -324,11 +324,12 @@ void dde_load_servers() {
   dde_free_servers();
   for (int i = 0; i < kDdeServers; ++i) {
     sDdeServer& s = g_ddeservers[i];
-    const UINT base = 10600 + 5 * static_cast<UINT>(i);
+    const pm::uiresources::StringId base =
+        pm::uiresources::NextString(kStrWinWord, 5 * static_cast<UINT>(i));  // five texts a server
     s.service = Copy(MsgText(base));
-    s.display = Copy(MsgText(base + 1));
-    s.executable = Copy(MsgText(base + 2));
-    s.extension = Copy(MsgText(base + 4));
+    s.display = Copy(MsgText(pm::uiresources::NextString(base, 1)));
+    s.executable = Copy(MsgText(pm::uiresources::NextString(base, 2)));
+    s.extension = Copy(MsgText(pm::uiresources::NextString(base, 4)));
     s.kind = i;
   }
 }
@@ -350,7 +351,8 @@ int dde_server_kind(const char* service) {
 
 std::string dde_server_name(const char* service) {
   const sDdeServer* s = ServerOf(service);
-  return s ? MsgText(kStrMSWord + 5 * static_cast<UINT>(s->kind)) : MsgText(kStrUnknownServer);
+  return s ? MsgText(pm::uiresources::NextString(kStrMSWord, 5 * static_cast<UINT>(s->kind)))
+           : MsgText(kStrUnknownServer);
 }
 
 const char* dde_server_exe(const char* service) {
@@ -360,7 +362,7 @@ const char* dde_server_exe(const char* service) {
 
 UINT dde_report_error(const char* operation, const char* detail) {
   const UINT code = Dde().LastError();
-  UINT id = kStrUnlistedDDEError;
+  pm::uiresources::StringId id = kStrUnlistedDDEError;
   switch (code) {
     case DMLERR_NO_ERROR:
       id = kStrNoDDEError;
@@ -581,27 +583,39 @@ int dde_send_cell(sDdeConv* r, const char* text, int header) {
   }
 }
 
+// The first command of the older word processor's table end has no text in
+// the program's own table (it sends an empty command); a translated table
+// may carry one at this number.
+constexpr pm::uiresources::StringId kNoTableText = pm::uiresources::StringIdOfNumber(3908);
+
 void dde_end_table(sDdeConv* r) {
   if (!r) return;
-  std::vector<UINT> ids;
+  std::vector<pm::uiresources::StringId> ids;
   switch (r->kind) {
     case 0:
-      ids = r->version == 2 ? std::vector<UINT>{3912, 3913, 3914, 3915}
-                            : std::vector<UINT>{3908, 3909, 3910, 3911, 10633};
+      ids = r->version == 2
+                ? std::vector<pm::uiresources::StringId>{kStrTableSelectTableFormatBorder301,
+                                                         kStrStartOfColumnTableSelectRowBold1,
+                                                         kStrFormatBorder203,
+                                                         kStrTableSelectTableFormatBorder302}
+                : std::vector<pm::uiresources::StringId>{
+                      kNoTableText, kStrStartOfColumnTableSelectRowBold1TableHeadings,
+                      kStrFormatBordersAndShading203, kStrTableSelectTableFormatBordersAndShading30,
+                      kStrLineDown1};
       break;
     case 1:
-      ids = {10647};
+      ids = {kStrSELECTR1C1};
       break;
     case 3:
-      ids = {10661};
+      ids = {kStrTab};
       break;
     case 4:
-      ids = {10660};
+      ids = {kStrPosTableTopCellNext};
       break;
     default:
       break;
   }
-  for (UINT id : ids) Send(r, MsgText(id));
+  for (pm::uiresources::StringId id : ids) Send(r, MsgText(id));
 }
 
 void dde_close(sDdeConv* r) {

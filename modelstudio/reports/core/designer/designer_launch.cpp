@@ -38,7 +38,7 @@ namespace {
 using StartJXRFn = int (*)(JXRInterfaceFunction, int, const CString&, const CString&);
 
 struct ObjectTypeRow {
-  UINT string;
+  pm::uiresources::StringId string;
   std::int32_t type;
   std::int32_t icon;
 };
@@ -60,12 +60,12 @@ constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {{kStrModel2, 62, 
                                                                {kStrResource, 68, 23076},
                                                                {kStrDiagram2, 69, 23077}};
 
-constexpr UINT kDispStrings[kReportDispStrCount] = {kStrType2,   kStrCurrent, kStrSpecifyRunTime,
-                                                    kStrPicture, kStrArdel,   kStrGraphical};
+constexpr pm::uiresources::StringId kDispStrings[kReportDispStrCount] = {
+    kStrType2, kStrCurrent, kStrSpecifyRunTime, kStrPicture, kStrArdel, kStrGraphical};
 
 pm::reports::ReportResultsBuilder g_resultsBuilder = nullptr;
 
-char* CopyMsg(UINT id) {
+char* CopyMsg(pm::uiresources::StringId id) {
   pm::platform::ScopedResourceHandle resources(_rcInst);
   return CopyStr(LoadMsgStr(id));
 }
@@ -78,15 +78,18 @@ void BuildTables() {
   }
   if (g_report_texts[0] == nullptr) {
     int k = 0;
-    for (UINT id = kStrI; id <= kStrM; ++id) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id = kStrC2; id <= kStrN2; ++id) g_report_texts[k++] = CopyMsg(id);
-    for (UINT id : {kStrActivity2, kStrDataStore3, kStrExternalReference, kStrReferent4})
+    for (pm::uiresources::StringId id = kStrI; id <= kStrM; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (pm::uiresources::StringId id = kStrC2; id <= kStrN2; ++id)
       g_report_texts[k++] = CopyMsg(id);
-    for (UINT id = kStrAsyncJunction; id <= kStrExclusiveJunction; ++id)
+    for (pm::uiresources::StringId id :
+         {kStrActivity2, kStrDataStore3, kStrExternalReference, kStrReferent4})
+      g_report_texts[k++] = CopyMsg(id);
+    for (pm::uiresources::StringId id = kStrAsyncJunction; id <= kStrExclusiveJunction; ++id)
       g_report_texts[k++] = CopyMsg(id);
     g_report_texts[k++] = CopyMsg(kStrOffPageReference);
     g_report_texts[k++] = nullptr;  // position 20 stays empty
-    for (UINT id = kStrInput; id <= kStrMechanism; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (pm::uiresources::StringId id = kStrInput; id <= kStrMechanism; ++id)
+      g_report_texts[k++] = CopyMsg(id);
     for (int i = 0; i < kReportDispStrCount; ++i) g_report_disp_strs[i] = CopyMsg(kDispStrings[i]);
   }
   g_report_object_type_count = kReportObjectTypeRows;
@@ -110,7 +113,7 @@ void FreeTables() {
 
 void ShowText(const std::string& text) { MessageBox(nullptr, text.c_str(), nullptr, MB_OK); }
 
-void ShowString(UINT id) {
+void ShowString(pm::uiresources::StringId id) {
   pm::platform::ScopedResourceHandle resources(_rcInst);
   ShowText(LoadMsgStr(id));
 }
@@ -123,7 +126,7 @@ F Bind(HMODULE module, const char* name) {
 // Binds a setter and hands it the callback; FALSE (after its message) when
 // the bridge lacks it.
 template <typename Callback>
-bool Hand(HMODULE bridge, int index, UINT message, Callback callback) {
+bool Hand(HMODULE bridge, int index, pm::uiresources::StringId message, Callback callback) {
   auto setter = Bind<pm::rptbridge::SetterFn<Callback>>(bridge, pm::rptbridge::kSetterNames[index]);
   if (setter == nullptr) {
     ShowString(message);

@@ -86,7 +86,7 @@ using namespace pm::reports;
 int g_remembered_icomid = 0;
 
 char* Copy(const char* text) { return pm::procdata::DupText(text ? text : ""); }
-char* Msg(UINT id) { return Copy(LoadMsgStr(id)); }
+char* Msg(pm::uiresources::StringId id) { return Copy(LoadMsgStr(id)); }
 // Null for an empty or missing text.
 char* NonEmpty(const char* text) { return text && *text ? pm::procdata::DupText(text) : nullptr; }
 
@@ -431,7 +431,8 @@ void Report(ReportControls& d) {
     return;
   }
   g_bFileCR = 1;
-  rpt_report_to_chosen_file(d.Window(), o, &generate_arrow_report, 11202, 11203, 10592);
+  rpt_report_to_chosen_file(d.Window(), o, &generate_arrow_report, kStrXVR,
+                            kStrTextFilesTxtTxtArrow, kStrGenerateArrowReport);
   g_bFileCR = 0;
 }
 

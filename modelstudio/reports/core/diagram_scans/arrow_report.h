@@ -8,6 +8,7 @@
 #include "modelstudio/reports/core/report_controls.h"
 #include "modelstudio/reports/core/report_options.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::reports {
 
@@ -24,7 +25,7 @@ inline constexpr const char* kArrowReportTag = "XVARR";
 struct ArrowReportOption {
   int control;
   int group;
-  UINT title;
+  pm::uiresources::StringId title;
   int width;
 };
 // In slot order (the slot is the index).

@@ -182,7 +182,8 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
       ReadSwitches(d);
       d.Focus(id);
       g_bFileCR = 1;
-      rpt_report_to_chosen_file(d.Window(), o, &RebuiltReport, 11200, 11201, 10593);
+      rpt_report_to_chosen_file(d.Window(), o, &RebuiltReport, kStrXVC,
+                                kStrTextFilesTxtTxtConsistency, kStrGenerateConsistencyReport);
       return true;
     }
     case 9:

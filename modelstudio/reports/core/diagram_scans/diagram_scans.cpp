@@ -382,7 +382,7 @@ struct Checker {
     }
     emit(context, Copy(text.c_str()));
   }
-  void Count(int n, UINT one, UINT many) {
+  void Count(int n, pm::uiresources::StringId one, pm::uiresources::StringId many) {
     if (n <= 0) return;
     if (n == 1) {
       Line(LoadMsgStr(one));
@@ -508,7 +508,7 @@ struct Checker {
     });
   }
 
-  void TwoLines(UINT first, const std::string& name) {
+  void TwoLines(pm::uiresources::StringId first, const std::string& name) {
     Line(LoadMsgStr(first));
     char text[256];
     std::snprintf(text, sizeof text, LoadMsgStr(kStrSpaceS), name.c_str());
@@ -549,7 +549,7 @@ struct Checker {
 
   void DanglingEnds() {
     bool said = false;
-    const auto dangling = [&](UINT text, int link) {
+    const auto dangling = [&](pm::uiresources::StringId text, int link) {
       if (!said) {
         Line(LoadMsgStr(kStrDanglingArrowS));
         said = true;

@@ -18,7 +18,7 @@ using pm::reports::DiagramIndex;
 using pm::reports::LockedDiagram;
 
 enum Side { kInput, kControl, kOutput, kMechanism, kCall };
-constexpr UINT kUntitled[] = {
+constexpr pm::uiresources::StringId kUntitled[] = {
     pm::uiresources::kStrUntitledInput, pm::uiresources::kStrUntitledControl,
     pm::uiresources::kStrUntitledOutput, pm::uiresources::kStrUntitledMechanism,
     pm::uiresources::kStrUntitledCallArrow};
@@ -30,7 +30,7 @@ struct SideWalk {
   bool idef0;
   void* context;
   BoxArrowFn callback;
-  UINT untitled;
+  pm::uiresources::StringId untitled;
 
   bool TwoHeaded(int link) const {
     return link >= 0 && link < p->linkslots && p->links && (p->links[link].lkflags & 0xF0) == 0x30;

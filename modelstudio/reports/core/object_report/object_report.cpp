@@ -147,8 +147,9 @@ bool ObjectScopeCommand(ReportControls& d, int id, int code, bool ready) {
   }
 }
 
-void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(), UINT title,
-                        UINT saveTitle, const char* tag, int slot) {
+void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(),
+                        pm::uiresources::StringId title, pm::uiresources::StringId saveTitle,
+                        const char* tag, int slot) {
   d.Focus(id);
   sRptOpts* o = g_rptopts;
   if (id == kObjectPreview) {
@@ -174,7 +175,8 @@ void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(), UINT t
     rpt_report_writer_output(d.Window(), o, build, rpt_report_writer_name(tag, slot).c_str());
   } else {
     g_bFileCR = 1;
-    rpt_report_to_chosen_file(d.Window(), o, build, 11204, 11205, saveTitle);
+    rpt_report_to_chosen_file(d.Window(), o, build, kStrXVA, kStrTextFilesTxtTxtActivity,
+                              saveTitle);
   }
 }
 
@@ -320,8 +322,8 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     case kObjectPrint:
     case kObjectReport:
       if (!NothingReported())
-        ObjectReportOutput(d, id, &build_object_report_output, 10952, 10953, kObjectReportTag,
-                           g_object_report_def);
+        ObjectReportOutput(d, id, &build_object_report_output, kStrDiagramObjectReportPreview,
+                           kStrGenerateDiagramObjectReport, kObjectReportTag, g_object_report_def);
       return true;
     default:
       rptopt_format_command(d, o, id, kObjectPreview, kObjectPrint, kObjectReport);

@@ -6,6 +6,7 @@
 // breadth-first or hierarchical order; standard reports under "XVACT".
 #include "modelstudio/reports/core/report_controls.h"
 #include "modelstudio/reports/core/report_options.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::reports {
 
@@ -41,8 +42,9 @@ namespace pm::reports {
 bool ObjectScopeCommand(ReportControls& dialog, int id, int code, bool ready);
 // Preview, Print or Report of the table `build` makes, with the preview
 // title and save title of the report and its report-writer file name.
-void ObjectReportOutput(ReportControls& dialog, int id, sRptTable* (*build)(), UINT title,
-                        UINT saveTitle, const char* tag, int slot);
+void ObjectReportOutput(ReportControls& dialog, int id, sRptTable* (*build)(),
+                        pm::uiresources::StringId title, pm::uiresources::StringId saveTitle,
+                        const char* tag, int slot);
 }  // namespace pm::reports
 
 void act_rpt_seq_toggle(pm::reports::ReportControls& dialog, bool on, int control);

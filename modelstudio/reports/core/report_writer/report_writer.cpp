@@ -276,7 +276,7 @@ int start_report_writer(HWND parent, const char* dataFile) {
   // add arguments.
   const DWORD error = pm::platform::SpawnProgram(program, {report_writer_argument(dataFile)});
   if (error == ERROR_SUCCESS) return 1;
-  UINT message = kStrWinExecReturnedErrorNo;
+  pm::uiresources::StringId message = kStrWinExecReturnedErrorNo;
   switch (error) {
     case ERROR_BAD_FORMAT:
       message = kStrFextelExecutableFileMay;
@@ -294,7 +294,7 @@ int start_report_writer(HWND parent, const char* dataFile) {
     default:
       break;
   }
-  ShowWriterError(parent, message == 9034
+  ShowWriterError(parent, message == kStrWinExecReturnedErrorNo
                               ? LoadMsgStr1d(kStrWinExecReturnedErrorNo, static_cast<int>(error))
                               : LoadMsgStr(message));
   return 0;

@@ -25,33 +25,33 @@ const char* ArrowText(const sModel* m, int icom) {
   return m->icoms[icom].name;
 }
 
-std::string Formatted(UINT id, int value) {
+std::string Formatted(pm::uiresources::StringId id, int value) {
   const char* text = LoadMsgStr1d(id, value);
   return text ? text : "";
 }
 
-UINT FixedNameId(int object) {
+pm::uiresources::StringId FixedNameId(int object) {
   switch (object) {
     case kRelMechanismTunnel:
-      return 14500;
+      return kStrMechanismTunnel;
     case kRelOutputTunnel:
-      return 14499;
+      return kStrOutputTunnel;
     case kRelControlTunnel:
-      return 14498;
+      return kStrControlTunnel;
     case kRelInputTunnel:
-      return 14497;
+      return kStrInputTunnel;
     case kRelMechanismBorder:
-      return 14496;
+      return kStrMechanismBorder;
     case kRelOutputBorder:
-      return 14495;
+      return kStrOutputBorder;
     case kRelControlBorder:
-      return 14494;
+      return kStrControlBorder;
     case kRelInputBorder:
-      return 14493;
+      return kStrInputBorder;
     case kRelUnnamedActivity:
-      return 14492;
+      return kStrUnnamedActivity2;
     default:
-      return 0;
+      return {};
   }
 }
 
@@ -69,7 +69,8 @@ bool InsertSorted(std::vector<T>* list, const T& value, Cmp cmp) {
 std::string relation_object_name(const sModel* m, int object) {
   std::string name;
   if (object < 0) {
-    if (const UINT id = FixedNameId(object)) {
+    if (const pm::uiresources::StringId id = FixedNameId(object);
+        id != pm::uiresources::StringId{}) {
       const char* text = LoadMsgStr(id);
       name = text ? text : "";
     }

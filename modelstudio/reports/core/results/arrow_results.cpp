@@ -31,9 +31,9 @@ std::string ReportText(int i) {
 std::string EndName(sModel* m, int object) {
   if (object == -1) return MsgText(kStrUnnamedActivity2);
   if (object <= -23 && object >= -26)
-    return MsgText(static_cast<UINT>(kStrInputBorder + (-23 - object)));
+    return MsgText(pm::uiresources::NextString(kStrInputBorder, static_cast<UINT>(-23 - object)));
   if (object <= -33 && object >= -36)
-    return MsgText(static_cast<UINT>(kStrInputTunnel + (-33 - object)));
+    return MsgText(pm::uiresources::NextString(kStrInputTunnel, static_cast<UINT>(-33 - object)));
   std::string name;
   if (object >= 0) {
     char* text = get_act_display_name(m, object);

@@ -86,7 +86,9 @@ std::string UdpTypeName(sModel* m, int u) {
   if (type < 1 || type > 18) return {};
   // The table is filled at start-up; before that the plain message.
   const char* name = g_dtypestxt[type];
-  return name ? name : MsgText(static_cast<UINT>(kStrOnly15SubPalettes + type));
+  return name
+             ? name
+             : MsgText(pm::uiresources::NextString(kStrOnly15SubPalettes, static_cast<UINT>(type)));
 }
 
 // A date text of the model's short format; empty for an unset date.
@@ -133,20 +135,20 @@ std::string ModelValue(const sModel* m, int id) {
   }
 }
 
-UINT ModelLabel(int id) {
-  static const UINT labels[] = {kStrName3,
-                                kStrDefinition2,
-                                kStrScope,
-                                kStrViewpoint,
-                                kStrTimeFrame,
-                                kStrStatus,
-                                kStrPurpose,
-                                kStrSource3,
-                                kStrAuthor,
-                                kStrCreationDate,
-                                kStrSystemLastRevisionDate,
-                                kStrUserLastRevisionDate};
-  return id >= 1201 && id <= 1212 ? labels[id - 1201] : 0;
+pm::uiresources::StringId ModelLabel(int id) {
+  static const pm::uiresources::StringId labels[] = {kStrName3,
+                                                     kStrDefinition2,
+                                                     kStrScope,
+                                                     kStrViewpoint,
+                                                     kStrTimeFrame,
+                                                     kStrStatus,
+                                                     kStrPurpose,
+                                                     kStrSource3,
+                                                     kStrAuthor,
+                                                     kStrCreationDate,
+                                                     kStrSystemLastRevisionDate,
+                                                     kStrUserLastRevisionDate};
+  return id >= 1201 && id <= 1212 ? labels[id - 1201] : pm::uiresources::StringId{};
 }
 
 }  // namespace
@@ -441,8 +443,8 @@ Results build_model_results(const CArdelTreeNode* root) {
     const STreeNodeInfo& c = child->GetData();
     if (!c.m_bSelected || child->GetChildCount() > 0) continue;
     if (c.m_nId == 1213 || c.m_nId == 1214) continue;
-    const UINT label = ModelLabel(c.m_nId);
-    if (!label) continue;
+    const pm::uiresources::StringId label = ModelLabel(c.m_nId);
+    if (label == pm::uiresources::StringId{}) continue;
     std::string name = MsgText(label), value = ModelValue(m, c.m_nId);
     name = pm::platform::TrimRight(name, pm::platform::kLineSpace);
     value = pm::platform::TrimRight(value, pm::platform::kLineSpace);
@@ -461,8 +463,9 @@ Results build_model_results_flat(const CArdelTreeNode* root) {
   const ColumnIds ids = LeafColumns(r.get(), root, [](int) { return true; });
   auto row = std::make_unique<CReportResultRow>(r.get());
   for (int id : ids)
-    row->AddCell(id == 1213 || id == 1214 || !ModelLabel(id) ? Empty()
-                                                             : OwnedString(ModelValue(m, id)));
+    row->AddCell(id == 1213 || id == 1214 || ModelLabel(id) == pm::uiresources::StringId{}
+                     ? Empty()
+                     : OwnedString(ModelValue(m, id)));
   r->AddRow(std::move(row));
   return r;
 }

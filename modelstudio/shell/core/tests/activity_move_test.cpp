@@ -131,7 +131,7 @@ TEST_F(ActivityMoveTest, AReorderOnAMovableIdef0DiagramMovesTheBoxBesideTheTarge
   EXPECT_EQ(log_.calls, (std::vector<std::string>{"moved " + std::to_string(d1) + " 2"}));
   ASSERT_EQ(log_.confirms.size(), 1u);
   EXPECT_EQ(log_.confirms[0].flags, 0);
-  EXPECT_EQ(log_.confirms[0].prompt, 13015u);
+  EXPECT_EQ(log_.confirms[0].prompt, pm::uiresources::kStrContinueMerge);
 }
 
 TEST_F(ActivityMoveTest, AMoveWhosePasteCannotSucceedChangesNothing) {

@@ -79,8 +79,8 @@ TEST_F(ChoiceLabelsTest, CodeToLabelHasNoLabelForUserStatusOrUnknownCodes) {
   std::string out;
   EXPECT_TRUE(ImportanceToString(0, out));
   EXPECT_EQ(out, "Low");
-  EXPECT_EQ(LabelMatches(14392, "h I g H"), 0);
-  EXPECT_NE(LabelMatches(14392, "Hig"), 0);
+  EXPECT_EQ(LabelMatches(pm::uiresources::kStrHigh, "h I g H"), 0);
+  EXPECT_NE(LabelMatches(pm::uiresources::kStrHigh, "Hig"), 0);
 }
 
 TEST_F(ChoiceLabelsTest, SplitKeepsInnerEmptyLinesAndCarriageReturns) {

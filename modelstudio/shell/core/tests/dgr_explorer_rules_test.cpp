@@ -114,7 +114,7 @@ TEST_F(DgrRulesTest, NewDiagramsFindTheirGroupOrParent) {
   EXPECT_EQ(NewDiagramParentKey(m, 0), kNoDiagramKey) << "the context has no parent";
   const DiagramGroup* g = FindDiagramGroup(kOrgChartGroup);
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->caption, 14225u);
+  EXPECT_EQ(g->caption, pm::uiresources::kStrOrganizationCharts);
   EXPECT_EQ(g->command, 25343u);
   EXPECT_EQ(FindDiagramGroup(-1), nullptr);
 }

@@ -664,8 +664,8 @@ TEST(ArrowTypes, CommandsTypesChecksAndShownItems) {
     EXPECT_TRUE(ArrowItemShown(25933, meth));
   }
   EXPECT_EQ(ArrowTypeBitmap(25934), 12999u);
-  EXPECT_EQ(ArrowTypeString(25934), 14261u);
-  EXPECT_EQ(ArrowTypeString(25935), 14260u);
+  EXPECT_EQ(ArrowTypeString(25934), pm::uiresources::kStrObjectFlow);
+  EXPECT_EQ(ArrowTypeString(25935), pm::uiresources::kStrRelational);
 }
 
 // --- Diagram navigation ---

@@ -44,7 +44,7 @@ TEST_F(MethodListsTest, IDEF0ListsUnusedActivitiesAndAnFeoEveryOtherActivity) {
   MakeCurrent(m, d1);
   auto groups = pm::shell::IDEF0Groups(m, g_cww);
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0].caption, 14485u);
+  EXPECT_EQ(groups[0].caption, pm::uiresources::kStrUnusedActivities);
   EXPECT_EQ(groups[0].bitmap, 13036u);
   EXPECT_EQ(Names(groups[0]), (std::vector<std::string>{"Spare"}));
 
@@ -79,7 +79,7 @@ TEST_F(MethodListsTest, IDEF3JunctionsUnusedByCountedBoxesShowTheirNumber) {
   auto groups = pm::shell::IDEF3Groups(m, d1);
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[1].code, 7);
-  EXPECT_EQ(groups[1].caption, 14486u);
+  EXPECT_EQ(groups[1].caption, pm::uiresources::kStrUnusedJunctions);
   EXPECT_EQ(Names(groups[1]), (std::vector<std::string>{"J12", "Fork"}));
   EXPECT_EQ(groups[1].objects[0].id, j1);
   EXPECT_EQ(Names(groups[2]), (std::vector<std::string>{"Ref"}));

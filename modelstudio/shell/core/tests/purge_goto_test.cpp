@@ -149,12 +149,12 @@ TEST_F(PurgeGoToTest, GoToListsBoxTypes1To3InNameOrderWithReferredAndUntitledNam
 TEST_F(PurgeGoToTest, GoToFindsTheBoxDiagramOrTheMessageOfWhyNot) {
   BuildTree();
   EXPECT_EQ(FindGoToTarget(m, kids[1]).diagram, d1);
-  EXPECT_EQ(FindGoToTarget(m, kids[1]).message, 0u);
+  EXPECT_EQ(FindGoToTarget(m, kids[1]).message, pm::uiresources::StringId{});
 
   const int nowhere = Activity(m, "Nowhere");
   GoToTarget t = FindGoToTarget(m, nowhere);
   EXPECT_EQ(t.diagram, -1);
-  EXPECT_EQ(t.message, 14350u);
+  EXPECT_EQ(t.message, pm::uiresources::kStrActivityUsedAnyDiagram);
   EXPECT_EQ(t.icon, MB_ICONINFORMATION);
 
   // Only on an FEO diagram.
@@ -162,13 +162,13 @@ TEST_F(PurgeGoToTest, GoToFindsTheBoxDiagramOrTheMessageOfWhyNot) {
   const int onFeo = Activity(m, "Seen in FEO");
   Box(m, feo, onFeo, 0, 0, 50, 50);
   t = FindGoToTarget(m, onFeo);
-  EXPECT_EQ(t.message, 10157u);
+  EXPECT_EQ(t.message, pm::uiresources::kStrActivityUsedOnlyFEO);
   EXPECT_EQ(t.icon, MB_ICONEXCLAMATION);
 
   // On a diagram that was cut.
   m->dgrs[d2].kind = -5;
   t = FindGoToTarget(m, m->dgrs[d2].page->dabs[0].actid);
-  EXPECT_EQ(t.message, 10158u);
+  EXPECT_EQ(t.message, pm::uiresources::kStrActivityUsedDiagramWhich);
   EXPECT_EQ(t.icon, MB_ICONEXCLAMATION);
 }
 

@@ -37,7 +37,7 @@ TEST_F(NodeTreeActivityTest, NamesOfUnplacedActivitiesAreFreeAndPlacedOnesRefuse
       EXPECT_TRUE(sheet.reports.empty());
     } else {
       ASSERT_EQ(sheet.reports.size(), 1u);
-      EXPECT_EQ(sheet.reports[0].first, 14169);
+      EXPECT_EQ(sheet.reports[0].first, pm::uiresources::kStrActivityNameAlreadyUse);
     }
   }
   EXPECT_TRUE(w.IsBoxActivityName("Cut"));
