@@ -237,9 +237,14 @@ BOOL CXVDataBoxNameStrategy::SetDataBoxMode(int command) {
   Apply(row, col, style);
   CGXControl* control = m_pCore->GetControl(row, col);
   if (control) {
-    if (current) control->Init(row, col);
-    control->SetCurrentText(std::string());
-    control->SetModify(TRUE);
+    // One control serves every cell of its kind: only the current cell's
+    // editor starts empty on the new control. Another row's cell set up
+    // (the new empty row a typed name adds) leaves the text being typed.
+    if (current) {
+      control->Init(row, col);
+      control->SetCurrentText(std::string());
+      control->SetModify(TRUE);
+    }
     if (auto* box = dynamic_cast<XVBaseDataBox*>(control); box && m_pReferent) {
       box->SetArrowAllowed(m_pReferent->HasArrows());
       box->SetEntityAllowed(m_pReferent->HasEntities());

@@ -221,8 +221,7 @@ TEST_P(ProgramDictionaryCommandsTest, ACommandOfADictionaryWindowActsOnItsHighli
     ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
     (*boxes_)->DropPending();
     pick(true);
-    if (row == 0)
-      GTEST_SKIP() << "the name typed into the empty row was not stored: no unused row to delete";
+    ASSERT_GT(row, 0u) << "the name typed into the empty row is stored by Save";
   }
   ASSERT_GT(row, 0u) << "the dictionary lists a row for the command";
   const std::string highlighted = core->GetValueRowCol(row, 1);
