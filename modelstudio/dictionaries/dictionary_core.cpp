@@ -485,7 +485,13 @@ void CDictionaryCore::OnModifyCell(ROWCOL row, ROWCOL col) {
 
 BOOL CDictionaryCore::OnValidateCell(ROWCOL row, ROWCOL col) {
   if (m_bSkipValidation) return TRUE;
-  m_bClean = 0;
+  ROWCOL curRow = 0, curCol = 0;
+  const bool current = GetCurrentCell(&curRow, &curCol) && curRow == row && curCol == col;
+  CGXControl* control = current ? GetCurrentCellControl() : nullptr;
+  // Only a cell the user changed makes the dictionary (and its row)
+  // changed: a cell merely left asks nothing at the close.
+  const bool edited = m_bModified == 1 || (control && control->GetModify());
+  if (edited) m_bClean = 0;
   m_bModified = 0;
   if (m_bGuard) return CXVBaseGridCore::OnValidateCell(row, col);
   if (row == 0 || IsRowHidden(row)) return TRUE;
@@ -495,9 +501,6 @@ BOOL CDictionaryCore::OnValidateCell(ROWCOL row, ROWCOL col) {
   m_nTargetRow = row;
   m_nTargetCol = col;
   CDictionaryRecord* record = GetRowRecord(row);
-  ROWCOL curRow = 0, curCol = 0;
-  const bool current = GetCurrentCell(&curRow, &curCol) && curRow == row && curCol == col;
-  CGXControl* control = current ? GetCurrentCellControl() : nullptr;
   const std::string typed = control ? control->GetCurrentText() : GetValueRowCol(row, col);
   if (CXVColumnDescription* d = GetColumnDescription(col); d && !d->IsUdpColumn()) {
     CXVBaseStrategy* s = m_strategies.GetStrategy(d->GetKind());
@@ -518,7 +521,7 @@ BOOL CDictionaryCore::OnValidateCell(ROWCOL row, ROWCOL col) {
       m_bGuard = 0;
       SetCurrentCell(row, 1, GX_SMART);
     }
-    if (record->GetState() == CDictionaryRecord::kStored)
+    if (edited && record->GetState() == CDictionaryRecord::kStored)
       record->SetState(CDictionaryRecord::kChanged);
   }
   return CXVBaseGridCore::OnValidateCell(row, col);

@@ -90,6 +90,7 @@ void CDictionaryCore::ZoomCell(ROWCOL row, ROWCOL col) {
   if (CGXControl* control = GetCurrentCellControl();
       control && control->GetRow() == row && control->GetCol() == col)
     control->Init(row, col);
+  m_bModified = 1;
   OnValidateCell(row, col);
 }
 

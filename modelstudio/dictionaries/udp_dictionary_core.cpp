@@ -108,7 +108,10 @@ void CDictionaryCore::OpenUdpListEditor(ROWCOL row, ROWCOL col) {
   CUDPListEditorDlg editor(m_pView, list, kind, objectId, name);
   const INT_PTR result = editor.DoModal();
   g_helpid = help;
-  if (result == kListChanged) OnValidateCell(row, col);
+  if (result == kListChanged) {
+    m_bModified = 1;
+    OnValidateCell(row, col);
+  }
 }
 
 void CDictionaryCore::StoreUdpCells(XVBaseObjectUdpIter* udps) {

@@ -115,10 +115,16 @@ TEST_F(EditingTest, ANameInTheEmptyRowMakesANewRowAndLeavingAStoredRowMarksIt) {
   ASSERT_TRUE(d.Activate(1, 3)) << "leaving the empty name is no error";
   EXPECT_EQ(g.GetRowCount(), 3u);
   EXPECT_EQ(State(3), CDictionaryRecord::kEmpty);
-  // Leaving a cell of a stored row, unchanged, marks it.
+  // Leaving a cell of a stored row unchanged leaves it stored and the
+  // dictionary clean; an edited one marks it.
   ASSERT_TRUE(d.Activate(2, 1));
-  EXPECT_EQ(State(1), CDictionaryRecord::kChanged);
-  EXPECT_EQ(State(2), CDictionaryRecord::kStored);
+  EXPECT_EQ(State(1), CDictionaryRecord::kStored);
+  EXPECT_FALSE(g.IsModified());
+  ASSERT_TRUE(d.Type("x"));
+  ASSERT_TRUE(d.Activate(1, 3));
+  EXPECT_EQ(State(2), CDictionaryRecord::kChanged);
+  EXPECT_TRUE(g.IsModified());
+  EXPECT_EQ(State(1), CDictionaryRecord::kStored);
   // A typed name: a new row and a fresh empty one.
   ASSERT_TRUE(d.Activate(3, 1));
   ASSERT_TRUE(d.Type("C"));

@@ -97,6 +97,8 @@ TEST_F(RoleGridTest, ARolesGroupsFillItsArrayAndTheArrayAsEditedReachesTheModel)
   CGXStyle none;
   none.SetUserAttribute(kAttrSelection, "-1");
   g.SetStyleRowCol(1, g.FindColumnOfKind(41), none);
+  // The control tells the grid of its edit, as its drop-down store does.
+  g.OnModifyCell(1, g.FindColumnOfKind(49));
   ASSERT_TRUE(g.OnValidateCell(1, g.FindColumnOfKind(49)));
   EXPECT_TRUE(g.Save());
   ASSERT_TRUE(wrapper.SetObjectId(static_cast<int>(clerk)));
