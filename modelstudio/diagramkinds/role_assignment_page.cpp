@@ -1,5 +1,8 @@
 #include "modelstudio/diagramkinds/role_assignment_page.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
 #include <cstdlib>
 #include <string>
 
@@ -55,6 +58,32 @@ class CoreCells : public pm::diagramkinds::RoleGrid {
   CRoleTypeCore& core_;
 };
 
+// Delete on the role cell clears the role, also while its text is being
+// edited (where the grid would only take the character after the caret).
+class RoleDeleteKey : public QObject {
+ public:
+  RoleDeleteKey(CRoleTypeCore& core, QObject* parent) : QObject(parent), core_(core) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete ||
+        static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+      return QObject::eventFilter(watched, event);
+    ROWCOL row = 0, col = 0;
+    CGXControl* control = core_.GetCurrentCellControl();
+    if (!control || !core_.GetCurrentCell(&row, &col) || row == 0 || col != 1)
+      return QObject::eventFilter(watched, event);
+    if (!control->IsActive()) control->OnStartEditing();
+    control->OnDeleteCell();
+    core_.Redraw();
+    return true;
+  }
+
+ private:
+  CRoleTypeCore& core_;
+};
+
 }  // namespace
 
 // --- CRoleTypeCore ---
@@ -90,6 +119,7 @@ CRoleTypeGrid::~CRoleTypeGrid() = default;
 QWidget* CRoleTypeGrid::MakeWidget(const std::string& text, QWidget* parent) {
   if (!m_pCore) return CControlWnd::MakeWidget(text, parent);
   m_pView = new pm::platform::ui::GridView(*m_pCore, parent);
+  m_pView->installEventFilter(new RoleDeleteKey(*m_pCore, m_pView));
   return m_pView;
 }
 

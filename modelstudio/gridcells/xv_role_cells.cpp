@@ -79,6 +79,18 @@ BOOL XVCGXRoleCombo::OnDeleteCell() {
   return done;
 }
 
+void XVCGXRoleCombo::OnStoreDroppedList(CGXListBox* list) {
+  XVCGXStandardComboBox::OnStoreDroppedList(list);
+  if (!list || list->GetCurSel() < 0 || !Grid()) return;
+  if (auto* bridge = dynamic_cast<XVPropertyPageBridge*>(Grid()->GridWnd()))
+    bridge->NotifyModified();
+}
+
+BOOL XVCGXRoleCombo::OnChar(char c) {
+  if (c == '\b') return OnDeleteCell();
+  return XVCGXStandardComboBox::OnChar(c);
+}
+
 XVCGXResourceCombo::XVCGXResourceCombo(CGXGridCore* grid, UINT id)
     : XVCGXStandardComboBox(grid, id) {}
 

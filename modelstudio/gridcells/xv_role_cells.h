@@ -35,6 +35,12 @@ class XVCGXRoleCombo : public XVCGXStandardComboBox {
   // The kit's Delete first, then the role cell (column 1) is emptied and
   // the owning page is told.
   BOOL OnDeleteCell() override;
+  // A role chosen from the list (by mouse or keys) is stored in the cell
+  // and the owning page is told, so that Apply and OK keep it.
+  void OnStoreDroppedList(CGXListBox* list) override;
+  // Backspace (and Delete in the cell's text) clears the role as Delete on
+  // the cell does: part of a role's name names no role.
+  BOOL OnChar(char c) override;
 };
 
 class XVCGXResourceCombo : public XVCGXStandardComboBox {
