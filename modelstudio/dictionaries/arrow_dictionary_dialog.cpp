@@ -214,30 +214,27 @@ void Add(HWND dialog) {
   Load(dialog);
 }
 
+// Deletes the arrow the tree highlights, nothing without one: neither the
+// arrow the name field or a button named nor the diagram's arrow is taken
+// for it. The entry now at its place (or the one before) becomes the
+// highlighted and current arrow; with none the form is empty.
 void Delete(HWND dialog) {
-  if (s_current < 0) return;
-  if (del_icom_if_unused(s_model, s_current)) return;
-  const int deleted = s_current;
-  if (g_icomid >= 0 && g_icomid != deleted) {
-    s_current = g_icomid;
-  } else {
-    g_icomid = s_current = -1;
-    for (int i = 0; i < s_model->icomslots; ++i)
-      if (s_model->icoms[i].inuse) {
-        s_current = i;
-        break;
-      }
-  }
+  if (!s_tree) return;
   const int pos = s_tree->GetSelection();
-  if (pos >= 0) {
-    s_tree->DeleteItem(pos);
-    int at = pos < s_tree->GetCount() ? pos : pos - 1;
-    if (at >= 0 && at < s_tree->GetCount()) {
-      s_tree->SetSelection(at);
-      s_current = static_cast<int>(s_tree->GetItemData(at));
-    } else {
-      s_tree->SetSelection(-1);
-    }
+  if (pos < 0) return;
+  const LONG data = s_tree->GetItemData(pos);
+  if (data < 0 || data >= s_model->icomslots || !s_model->icoms[data].inuse) return;
+  const int deleted = static_cast<int>(data);
+  if (del_icom_if_unused(s_model, deleted)) return;
+  if (g_icomid == deleted) g_icomid = -1;
+  s_current = -1;
+  s_tree->DeleteItem(pos);
+  const int at = pos < s_tree->GetCount() ? pos : pos - 1;
+  if (at >= 0 && at < s_tree->GetCount()) {
+    s_tree->SetSelection(at);
+    s_current = static_cast<int>(s_tree->GetItemData(at));
+  } else {
+    s_tree->SetSelection(-1);
   }
   Load(dialog);
 }
