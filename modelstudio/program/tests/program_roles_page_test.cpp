@@ -198,6 +198,7 @@ TEST_F(ProgramRolesPageTest, ARoleChosenByMouseIsKeptAndDeleteOrBackspaceClearsI
         if (grid.DropDownList() != nullptr) PressKey(grid.DropDownList(), Qt::Key_Escape);
         PressKey(&grid, clear.key);
         QApplication::processEvents();
+        sheet.grab().save(QString::fromStdString(ShotPath("roles_page_after_key.png")));
         QPushButton* ok = Button(sheet, "OK");
         ASSERT_NE(ok, nullptr);
         Click(ok);
