@@ -140,6 +140,7 @@ std::string pm::shell::ActivityModelText(const sModel* model) {
 }
 
 void CActivityExplorer::AddModel(sModel* model, BOOL append) {
+  CancelEditForRefill();
   FillModel(model, append ? GetCount() : 0);
 }
 
@@ -579,6 +580,11 @@ char* CActivityExplorer::GetEditText(BOOL* supplied) {
 BOOL CActivityExplorer::EndLabelEdit() {
   CTreeInPlaceEdit* edit = InPlaceEdit();
   if (edit == nullptr || edit->Tree() != this) return FALSE;
+  // An edit whose object has no item any more commits to nothing.
+  if (!EditedItemHolds()) {
+    CancelLabelEdit();
+    return FALSE;
+  }
   const int item = EditedItem();
   const std::string text = edit->GetText();
   sModel* model = GetModelOfItem(item);

@@ -77,6 +77,7 @@ HBITMAP CDgrExplorer::PictureOf(UINT bitmap) const {
 
 void CDgrExplorer::AddModel(sModel* model, BOOL append) {
   if (model == nullptr) return;
+  CancelEditForRefill();
   // The only open model: whatever the tree still shows is stale.
   if (model == gp_modelhead && model->next == nullptr) DeleteAllItems();
   FillModel(model, append ? GetCount() : 0);

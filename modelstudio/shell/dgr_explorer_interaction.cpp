@@ -291,6 +291,11 @@ char* DgrGetEditText(CDgrExplorer& tree, BOOL* supplied) {
 BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
   CTreeInPlaceEdit* edit = CExplorerTree::InPlaceEdit();
   if (!edit || edit->Tree() != &tree) return FALSE;
+  // An edit whose object has no item any more commits to nothing.
+  if (!tree.EditedItemHolds()) {
+    tree.CancelLabelEdit();
+    return FALSE;
+  }
   const int item = tree.EditedItem();
   const std::string text = edit->GetText();
   sModel* m = tree.GetModelOfItem(item);

@@ -198,6 +198,7 @@ void CExplorerTree::SetItemBold(int item) { SetItemFont(item, m_hBoldFont); }
 void CExplorerTree::RemoveModel(sModel* model) {
   const int item = FindModelItem(model);
   if (item < 0) return;
+  CancelEditForRefill();
   SetRedraw(false);
   DeleteItem(item);
   for (auto it = m_models.begin(); it != m_models.end(); ++it) {
@@ -216,6 +217,7 @@ void CExplorerTree::AddAllModels() {
 }
 
 void CExplorerTree::Rebuild() {
+  CancelEditForRefill();
   EnableTips(FALSE);
   DeleteAllItems();
   m_models.clear();
@@ -315,6 +317,9 @@ void CExplorerTree::BeginLabelEdit(int item, int column) {
 
   m_nEditItem = item;
   m_nEditCol = column;
+  m_pEditModel = GetModelOfItem(item);
+  m_nEditLevel = Model().Valid(item) ? GetItemLevel(item) : -1;
+  m_nEditData = Model().Valid(item) ? GetItemData(item) : kNoObjectData;
   EnsureVisible(item);
   RECT r{};
   if (!GetTextRect(item, column, &r)) {
@@ -379,6 +384,33 @@ void CExplorerTree::CancelLabelEdit() {
   tree->Invalidate();
   tree->SetFocus();
   tree->EnableTips(TRUE);
+}
+
+void CExplorerTree::CancelEditForRefill() {
+  if (!g_edit || g_edit->Tree() != this) return;
+  const bool hadKeys = g_edit->m_hWnd != nullptr && ::GetFocus() == g_edit->m_hWnd;
+  DestroyInPlaceEdit();
+  SetXOffset(m_nSavedXOffset);
+  Invalidate();
+  EnableTips(TRUE);
+  if (hadKeys) SetFocus();
+}
+
+BOOL CExplorerTree::EditedItemHolds() {
+  if (m_pEditModel == nullptr) return FALSE;
+  const auto same = [this](int item) {
+    return Model().Valid(item) && GetItemLevel(item) == m_nEditLevel &&
+           GetModelOfItem(item) == m_pEditModel &&
+           (m_nEditLevel == 0 || GetItemData(item) == m_nEditData);
+  };
+  if (same(m_nEditItem)) return TRUE;
+  const int n = GetCount();
+  for (int i = 0; i < n; ++i) {
+    if (!same(i)) continue;
+    m_nEditItem = i;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 void CExplorerTree::FinishLabelEdit() {

@@ -179,6 +179,15 @@ class CExplorerTree : public CSftTree {
   // --- In-place edit ---
   void BeginLabelEdit(int item, int column);
   void CancelLabelEdit();
+  // Before this tree's items are filled again (a model added, removed or
+  // the whole tree rebuilt): its open edit ends, cancelled, since the item
+  // it began on may go to another object. The keys go to the tree only when
+  // the edit had them.
+  void CancelEditForRefill();
+  // Whether the edited item still stands for the object the edit began on
+  // (the same model, level and data), moving EditedItem to that object's
+  // item when the items shifted; FALSE when the object has no item now.
+  BOOL EditedItemHolds();
   // The program's one in-place edit, null when none exists.
   static CTreeInPlaceEdit* InPlaceEdit();
   static bool LabelEditActive() { return InPlaceEdit() != nullptr; }
@@ -242,6 +251,10 @@ class CExplorerTree : public CSftTree {
   BOOL m_bSecondClick = FALSE;
   int m_nEditItem = -1;
   int m_nEditCol = 0;
+  // The object the edit began on: the edited item's model, level and data.
+  sModel* m_pEditModel = nullptr;
+  int m_nEditLevel = -1;
+  LONG m_nEditData = -1;
   int m_nSavedXOffset = 0;
   HFONT m_hBoldFont = nullptr;
 

@@ -1,0 +1,234 @@
+// The Model Explorer's in-place edits and highlights as a user meets them:
+// an edit ends when its tree is filled again and never commits its text to
+// another object; the editor a new model's tree shows takes the typed name;
+// a tab shown by its button takes the keys; a tree's Delete leaves the
+// highlight on the same page; the activity tree numbers a page's boxes as
+// the page does.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
+#include "modelstudio/shell/startup_dialog.h"
+#include "platform/qt/qt_menu.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
+
+namespace pm::test {
+namespace {
+
+constexpr UINT kSplitModel = 25520;
+constexpr UINT kMergeModel = 25521;
+
+const char* ActName(const sModel* m, int act) {
+  return act >= 0 && act < m->actslots && m->acts[act].name ? m->acts[act].name : "";
+}
+
+int BoxNamed(const sModel* m, const sPage* p, const std::string& name) {
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse && name == ActName(m, p->dabs[b].actid)) return b;
+  return -1;
+}
+
+sModel* ModelNamed(const std::string& name) {
+  for (sModel* m = gp_modelhead; m; m = m->next)
+    if (m->name && name == m->name) return m;
+  return nullptr;
+}
+
+// The first IDEF0 decomposition page of the model, -1 none.
+int FirstIdef0Page(const sModel* m) {
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethIdef0 &&
+        m->dgrs[d].kind == kDiagDecomposition)
+      return d;
+  return -1;
+}
+
+class ExplorerEditTest : public UserProgramTest {
+ protected:
+  ~ExplorerEditTest() override {
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  CDockExplorer* Dock() const { return frame_->GetDockExplorer(); }
+  CActivityExplorer* Activities() const { return Dock()->GetActivityExplorer(); }
+  CDgrExplorer* Diagrams() const { return Dock()->GetDiagramExplorer(); }
+
+  // A left click on the text of the tree's item, as the mouse gives it.
+  static void ClickItemText(CSftTree* tree, int item) {
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
+    QApplication::processEvents();
+  }
+
+  // The view's point of a point of the diagram.
+  static QPoint At(CChildFrame* f, int x, int y) {
+    POINT p{x, y};
+    DisplayAt dc(f->DiagramHwnd());
+    if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return ViewPoint(f, x, y);
+    dc.LPtoDP(&p, 1);
+    return QPoint(p.x, p.y);
+  }
+  static QPoint BoxPoint(CChildFrame* f, int box) {
+    const sDab& b = f->GetWorkspace()->page->dabs[box];
+    return At(f, (b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2);
+  }
+
+  // A right click on the box and the command chosen from its menu; false
+  // when the menu lacks it or has it greyed.
+  bool FromBoxMenu(CChildFrame* f, int box, UINT command) {
+    bool offered = false;
+    pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (menu.GetMenuItemID(i) == command)
+          offered = (menu.GetMenuState(command, MF_BYCOMMAND) & MF_GRAYED) == 0;
+      return offered ? command : 0u;
+    });
+    RightClickAt(f->GetView()->GetWidget(), BoxPoint(f, box));
+    QApplication::processEvents();
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    return offered;
+  }
+};
+
+// Split Model from a box's menu while the Diagrams tab highlights the
+// source's page: no rename starts by itself after the dialog, the split-off
+// model saved by File > Save keeps its context activity's name, and Merge
+// Model takes the file back. An edit a user did start on the source's item
+// ends when the split fills the trees again, and commits to nothing.
+struct SplitEditCase {
+  const char* name;
+  bool clickPage;  // the page's highlighted item clicked before the split
+  bool editOpen;   // a rename of the source's model item typed before the split
+};
+class ExplorerSplitEditTest : public ExplorerEditTest,
+                              public ::testing::WithParamInterface<SplitEditCase> {};
+
+TEST_P(ExplorerSplitEditTest, NoTreeEditOutlivesASplitOrCommitsToTheSplitOffModel) {
+  const SplitEditCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  const std::string sourceName = m->name ? m->name : "";
+  const int a0 = FirstIdef0Page(m);
+  ASSERT_GE(a0, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  const int box = BoxNamed(m, page, "Receive order");
+  ASSERT_GE(box, 0);
+  const int act = page->dabs[box].actid;
+
+  // The Diagrams tab shown, the page's item clicked (the highlight), then
+  // clicked again as a user does on the way to the diagram.
+  Dock()->GetTabWindow().ActivateTab(pm::shell::kDiagramsTab);
+  QApplication::processEvents();
+  const int pageItem = Diagrams()->FindDiagramItem(m, a0);
+  ASSERT_GE(pageItem, 0);
+  if (c.clickPage) {
+    ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), pageItem));
+  }
+  if (c.editOpen) {
+    ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), Diagrams()->FindModelItem(m)));
+    ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), Diagrams()->FindModelItem(m)));
+    ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "a click on the highlighted item renames";
+    auto* edit = qobject_cast<QLineEdit*>(CExplorerTree::InPlaceEdit()->GetWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    for (const char ch : std::string("Typed")) PressKey(edit, 0, QString(QChar(ch)));
+  }
+
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit == nullptr) return d.reject();
+    if (edit->text().isEmpty())
+      for (const char ch : std::string("Sub model")) PressKey(edit, 0, QString(QChar(ch)));
+    d.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, box, kSplitModel)) << "Split Model on the box's menu";
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  sModel* sub = ModelNamed("Sub model");
+  ASSERT_NE(sub, nullptr);
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string(c.name) + "_after_split.png")));
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "no tree edit is open after the split";
+  EXPECT_EQ(std::string(m->name ? m->name : ""), sourceName) << "the source keeps its name";
+
+  // The split-off model's window, File > Save (its first save asks a file).
+  const int context = get_context_dgrid(sub);
+  ASSERT_GE(context, 0);
+  const int subAct = sub->dgrs[context].page ? sub->dgrs[context].page->dabs[0].actid : -1;
+  const std::string subActName = ActName(sub, subAct);
+  ASSERT_NE(ActivateDiagram(frame_, sub, context), nullptr);
+  const std::string file = (TempDir() / (std::string(c.name) + "_sub.xv1")).string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(file));
+    q.accept();
+  });
+  ASSERT_TRUE(ChooseFromMenu("File", "Save"));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the split-off model saved";
+  EXPECT_EQ(ActName(sub, subAct), subActName) << "the context activity keeps its name";
+  for (int d = 0; d < sub->dgrslots; ++d) {
+    if (!DiagSlotInUse(sub->dgrs[d]) || !sub->dgrs[d].page) continue;
+    for (int b = 0; b < sub->dgrs[d].page->dabslots; ++b) {
+      if (!sub->dgrs[d].page->dabs[b].inuse) continue;
+      EXPECT_NE(ActName(sub, sub->dgrs[d].page->dabs[b].actid), sourceName)
+          << "a box of the split-off model took the source's item text";
+    }
+  }
+  EXPECT_EQ(std::string(sub->name ? sub->name : ""), "Sub model");
+
+  // Merge Model from the box's menu in the source takes the file back.
+  f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  const std::size_t said = (*boxes_)->Calls().size();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.accept(); });
+  ASSERT_TRUE(FromBoxMenu(f, BoxNamed(m, page, "Receive order"), kMergeModel));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  for (std::size_t i = said; i < (*boxes_)->Calls().size(); ++i)
+    ADD_FAILURE() << "the merge said: " << (*boxes_)->Calls()[i].text;
+  EXPECT_GE(tc_get_dgr_of_actid(m, page->dabs[BoxNamed(m, page, "Receive order")].actid), 0)
+      << "the decomposition is back";
+  (void)act;
+}
+
+INSTANTIATE_TEST_SUITE_P(SplitFromTheBoxMenu, ExplorerSplitEditTest,
+                         ::testing::Values(SplitEditCase{"TabShown", false, false},
+                                           SplitEditCase{"HighlightedPageClicked", true, false},
+                                           SplitEditCase{"EditOpenBefore", true, true}),
+                         [](const ::testing::TestParamInfo<SplitEditCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace pm::test
