@@ -85,6 +85,9 @@ LRESULT CTabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         tree->ScrollIntoView(tree->GetSelection());
       }
     }
+    // A tab the user shows takes the keys: Delete and F2 then reach the
+    // item it highlights, not the diagram's selection.
+    explorer_->FocusActiveTab();
   }
   return result;
 }
@@ -218,6 +221,24 @@ void CDockExplorer::FocusActiveTab() {
   if (CWnd* window = m_wndTab.GetTabWnd(active); window != nullptr && window->m_hWnd != nullptr) {
     window->SetFocus();
   }
+}
+
+void CDockExplorer::BeginContextBoxName(sModel* model) {
+  const int context = model != nullptr ? get_context_dgrid(model) : -1;
+  if (!HasTrees() || context < 0 || model->dgrs[context].actid < 0) return;
+  CExplorerTree* tree = nullptr;
+  int item = -1;
+  if (IsActivityTabActive()) {
+    tree = m_pActivityTree.get();
+    item = m_pActivityTree->FindChildItem(model, model->dgrs[context].actid);
+  } else if (IsDiagramTabActive()) {
+    tree = m_pDgrTree.get();
+    item = m_pDgrTree->FindDiagramItem(model, context);
+  }
+  if (tree == nullptr || item < 0 || tree->m_hWnd == nullptr) return;
+  tree->SetSelection(item);
+  tree->SetFocus();
+  tree->BeginLabelEdit(item, 0);
 }
 
 BOOL CDockExplorer::IsActivityTabActive() const {

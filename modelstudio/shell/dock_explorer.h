@@ -106,6 +106,10 @@ class CDockExplorer : public CDockingBar {
   BOOL HasTrees() const;
   // The active tab's window takes the keyboard focus.
   void FocusActiveTab();
+  // After File > New: the active tab's item of the model's context box (in
+  // the Activities tab) or context page (in the Diagrams tab) is edited in
+  // place, the edit holding the keys, so that the name typed names the box.
+  void BeginContextBoxName(sModel* model);
   BOOL IsActivityTabActive() const;
   BOOL IsDiagramTabActive() const;
   CActivityExplorer* GetActivityExplorer() const { return m_pActivityTree.get(); }

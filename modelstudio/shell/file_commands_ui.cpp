@@ -10,6 +10,7 @@
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/startup_choice.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "platform/core/resources.h"
@@ -122,7 +123,9 @@ void OnFileNew(CMainFrame* frame) {
   }
   frame->SendMessage(WM_COMMAND, kNewModelProperties, 0);
   g_extype = static_cast<BYTE>(dialog.m_nResult);
-  frame->CreateNewModel(dialog.m_strName.c_str());
+  if (frame->CreateNewModel(dialog.m_strName.c_str()) == nullptr) return;
+  // The new context box is named where the tree shows its item.
+  if (CDockExplorer* explorer = MainDockExplorer()) explorer->BeginContextBoxName(gp_cm);
 }
 
 void OnFileOpen(UINT) {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <set>
@@ -67,6 +68,15 @@ int FirstIdef0Page(const sModel* m) {
 
 class ExplorerEditTest : public UserProgramTest {
  protected:
+  // The frame shown and active, so that the keys go where the program puts
+  // its focus.
+  ExplorerEditTest() {
+    if (!started_ || frame_ == nullptr) return;
+    QWidget* main = frame_->GetWidget();
+    main->show();
+    main->activateWindow();
+    active_ = QTest::qWaitForWindowActive(main);
+  }
   ~ExplorerEditTest() override {
     pm::platform::ui::SetPopupMenuDriver(nullptr);
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
@@ -74,6 +84,7 @@ class ExplorerEditTest : public UserProgramTest {
   CDockExplorer* Dock() const { return frame_->GetDockExplorer(); }
   CActivityExplorer* Activities() const { return Dock()->GetActivityExplorer(); }
   CDgrExplorer* Diagrams() const { return Dock()->GetDiagramExplorer(); }
+  bool active_ = false;
 
   // A left click on the text of the tree's item, as the mouse gives it.
   static void ClickItemText(CSftTree* tree, int item) {
@@ -229,6 +240,69 @@ INSTANTIATE_TEST_SUITE_P(SplitFromTheBoxMenu, ExplorerSplitEditTest,
                          [](const ::testing::TestParamInfo<SplitEditCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// File > New with the model's name typed in its dialog: the editor the
+// Activities tab shows on the new context box has the keys, and what is
+// typed there, then Enter, names the box in the diagram and in both trees.
+TEST_F(ExplorerEditTest, TheNewModelsBoxNameIsTypedIntoTheTreesEditor) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  pm::platform::ui::SetDialogDriver([](QDialog& d) {
+    CWnd* w = CWnd::FromOwnWidget(&d);
+    CWnd* item = w ? w->GetDlgItem(IDC_STARTUP_NAME) : nullptr;
+    if (auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr) {
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, "Work");
+    }
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->isVisible() && Plain(b->text()) == "OK") {
+        Click(b);
+        break;
+      }
+    QApplication::processEvents();
+    if (d.isVisible()) d.accept();
+  });
+  ASSERT_TRUE(ChooseFromMenu("File", "New..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  // The window manager gives the frame back its activation after the dialog.
+  frame_->GetWidget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_->GetWidget()));
+  sModel* m = ModelNamed("Work");
+  ASSERT_NE(m, nullptr) << "File > New made the model";
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  const sPage* page = m->dgrs[context].page;
+  ASSERT_NE(page, nullptr);
+  int top = -1;
+  for (int b = 0; b < page->dabslots && top < 0; ++b)
+    if (page->dabs[b].inuse) top = b;
+  ASSERT_GE(top, 0);
+  const int act = page->dabs[top].actid;
+
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("new_model_editor.png")));
+  ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "the tree shows the box's name editor";
+  CTreeInPlaceEdit* editor = CExplorerTree::InPlaceEdit();
+  EXPECT_EQ(editor->Tree(), static_cast<CExplorerTree*>(Activities()));
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys, editor->GetWidget()) << "the editor has the keys";
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("new_model_editor.png")));
+  QTest::keyClicks(keys, "Take orders");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("new_model_named.png")));
+
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "Enter ended the edit";
+  EXPECT_STREQ(ActName(m, act), "Take orders") << "the diagram's box";
+  const int item = Activities()->FindChildItem(m, act);
+  ASSERT_GE(item, 0);
+  EXPECT_EQ(Activities()->GetItemText(item), "Take orders") << "the Activities tab";
+  const int pageItem = Diagrams()->FindDiagramItem(m, context);
+  ASSERT_GE(pageItem, 0);
+  EXPECT_NE(Diagrams()->GetItemText(pageItem).find("Take orders"), std::string::npos)
+      << "the Diagrams tab: " << Diagrams()->GetItemText(pageItem);
+}
 
 }  // namespace
 }  // namespace pm::test
