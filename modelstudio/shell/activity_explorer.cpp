@@ -315,8 +315,21 @@ int CActivityExplorer::SelectDiagram(sModel* model, int diagram) {
 void CActivityExplorer::RemoveActivityItem(sModel* model, int actid) {
   const int item = FindChildItem(model, actid);
   if (item < 0) return;
+  // The highlight stays on the page: the next activity of the same parent,
+  // else the previous one, else the parent itself.
+  const int parent = Model().Parent(item);
+  const int level = GetItemLevel(item);
   DeleteItem(item);
-  SetSelection(item - 1);
+  int next = -1;
+  if (Model().Valid(item) && GetItemLevel(item) == level && Model().Parent(item) == parent) {
+    next = item;
+  } else {
+    for (int i = item - 1; i > parent && i >= 0 && next < 0; --i) {
+      if (Model().Parent(i) == parent) next = i;
+    }
+  }
+  if (next < 0) next = parent >= 0 ? parent : item - 1;
+  SetSelection(next);
   RecalcLayout();
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -368,6 +369,88 @@ TEST_F(ExplorerEditTest, ATabShownByItsButtonTakesTheKeysAndItsClicksMoveTheHigh
   EXPECT_EQ(g_cww->dgrid, context) << "the page's window is in front";
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("tab_keys.png")));
 }
+
+// Delete typed in the Activities tab on a box's item (its questions
+// answered so that the box and its activity go): the highlight goes to the
+// next item of the same page, or the previous one when the box was the
+// page's last, never to an item of another page.
+struct DeleteHighlightCase {
+  const char* name;
+  BYTE meth;        // the page the box stands on
+  const char* box;  // the box deleted, one without decomposition
+};
+class ExplorerDeleteHighlightTest : public ExplorerEditTest,
+                                    public ::testing::WithParamInterface<DeleteHighlightCase> {};
+
+TEST_P(ExplorerDeleteHighlightTest, AfterATreeDeleteTheHighlightStaysOnThePage) {
+  const DeleteHighlightCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  int d = -1;
+  for (int i = 0; i < m->dgrslots && d < 0; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == c.meth && m->dgrs[i].page &&
+        BoxNamed(m, m->dgrs[i].page, c.box) >= 0)
+      d = i;
+  ASSERT_GE(d, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, d);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[d].page;
+  const int act = page->dabs[BoxNamed(m, page, c.box)].actid;
+  ASSERT_LT(tc_get_dgr_of_actid(m, act), 0) << "a box without decomposition";
+  // Another box selected in the diagram first.
+  int other = -1;
+  for (int b = 0; b < page->dabslots && other < 0; ++b)
+    if (page->dabs[b].inuse && page->dabs[b].actid != act) other = b;
+  ASSERT_GE(other, 0);
+  LeftClickAt(f->GetView()->GetWidget(), BoxPoint(f, other));
+
+  Dock()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
+  QApplication::processEvents();
+  CActivityExplorer* tree = Activities();
+  const int item = tree->FindChildItem(m, act);
+  ASSERT_GE(item, 0);
+  const int parent = tree->Model().Parent(item);
+  // The page's activities in the tree's order, and the one to be
+  // highlighted after the delete.
+  std::vector<LONG> siblings;
+  for (int i = parent + 1;
+       i < tree->GetCount() && tree->GetItemLevel(i) > tree->GetItemLevel(parent); ++i)
+    if (tree->Model().Parent(i) == parent) siblings.push_back(tree->GetItemData(i));
+  const auto at = std::find(siblings.begin(), siblings.end(), static_cast<LONG>(act));
+  ASSERT_NE(at, siblings.end());
+  ASSERT_GT(siblings.size(), 1u);
+  const LONG expected = at + 1 != siblings.end() ? *(at + 1) : *(at - 1);
+  const LONG parentData = tree->GetItemData(parent);
+
+  ASSERT_NO_FATAL_FAILURE(ClickItemText(tree, item));
+  ASSERT_EQ(tree->GetSelection(), item);
+  // Keep the activity for a paste: No; delete: Yes; box and activity: Yes.
+  (*boxes_)->Answer(IDNO);
+  (*boxes_)->Answer(IDYES);
+  (*boxes_)->Answer(IDYES);
+  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget(),
+           Qt::Key_Delete);
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  ASSERT_LT(BoxNamed(m, page, c.box), 0) << "the box is gone";
+  const int now = tree->GetSelection();
+  ASSERT_GE(now, 0) << "something is highlighted";
+  EXPECT_EQ(tree->GetItemData(now), expected)
+      << "highlighted: " << tree->GetItemText(now) << ", expected "
+      << ActName(m, static_cast<int>(expected));
+  const int nowParent = tree->Model().Parent(now);
+  ASSERT_GE(nowParent, 0);
+  EXPECT_EQ(tree->GetItemData(nowParent), parentData) << "an item of the same page";
+  f->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPage, ExplorerDeleteHighlightTest,
+    ::testing::Values(DeleteHighlightCase{"Idef0Last", kMethIdef0, "Ship goods"},
+                      DeleteHighlightCase{"Idef3", kMethIdef3, "Reject order"}),
+    [](const ::testing::TestParamInfo<DeleteHighlightCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace pm::test
