@@ -556,7 +556,15 @@ std::string CActivityExplorer::ItemTipText(int item) {
     int boxNo = box;
     const bool stored = d->meth == kMethDfd || g_host->persistentNumbers(model);
     if (stored && box >= 0 && d->page != nullptr) boxNo = d->page->dabs[box].boxnum;
-    number = Take(mk_actno(boxNo, d->kind, model->diaprefixflg, model->dianumconv + 1, 0,
+    // As the page draws it: the model's activity numbering convention (the
+    // box number alone under "1, 2, 3, ...."); an FEO page of a context
+    // diagram with more than one box numbers its boxes as a decomposition,
+    // without the diagram prefix.
+    const int convention = model->actnumconv == 0 ? 0 : model->dianumconv + 1;
+    const int kind = d->kind == kDiagContext && d->sub && d->page != nullptr && d->page->ndabs > 1
+                         ? kDiagDecomposition
+                         : d->kind;
+    number = Take(mk_actno(boxNo, kind, d->sub ? 0 : model->diaprefixflg, convention, 0,
                            model->actprefix, d->dgrno));
   }
   g_cww = saved;

@@ -452,5 +452,58 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// The hover label of an activity's item in the Activities tab gives the
+// number its page draws: on the rich sample's data flow page under the
+// model's two activity numbering conventions.
+TEST_F(ExplorerEditTest, TheActivitiesTabNumbersABoxAsItsPageDoes) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(active_) << "the frame is not active";
+  sModel* m = OpenSampleFile("TreeNumbers.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int dfd = -1;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethDfd) dfd = d;
+  ASSERT_GE(dfd, 0);
+  struct Case {
+    const char* name;
+    int convention;  // "1, 2, 3, ....", or the diagram numbering format
+    std::vector<std::pair<std::string, std::string>> shown;  // box, number
+  };
+  const Case cases[] = {
+      {"the sample as written", 0, {{"Find stock", "A1"}, {"Reserve stock", "A2"}}},
+      {"diagram numbering", 1, {{"Find stock", "A21"}, {"Reserve stock", "A22"}}},
+  };
+  CActivityExplorer* tree = Activities();
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->actnumconv = c.convention;
+    CChildFrame* f = ActivateDiagram(frame_, m, dfd);
+    ASSERT_NE(f, nullptr);
+    Dock()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
+    tree->SetFocus();
+    QApplication::processEvents();
+    const sPage* page = m->dgrs[dfd].page;
+    for (const auto& [name, number] : c.shown) {
+      const int box = BoxNamed(m, page, name);
+      ASSERT_GE(box, 0) << name;
+      const int item = tree->FindChildItem(m, page->dabs[box].actid);
+      ASSERT_GE(item, 0) << name;
+      tree->EnsureVisible(item);
+      RECT r{};
+      ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+      // The mouse rests on the item: the label comes with the timer.
+      QTest::mouseMove(area->viewport(), QPoint(r.left + 2, (r.top + r.bottom) / 2));
+      tree->SendMessage(WM_TIMER, pm::shell::kHoverTimerId);
+      tree->SendMessage(WM_TIMER, pm::shell::kHoverTimerId);
+      ASSERT_NE(tree->TipWindow(), nullptr) << name;
+      EXPECT_EQ(tree->TipWindow()->GetText(), number + " " + name);
+    }
+    frame_->GetWidget()->grab().save(
+        QString::fromStdString(ShotPath("tree-numbers-" + std::to_string(c.convention) + ".png")));
+  }
+}
+
 }  // namespace
 }  // namespace pm::test
