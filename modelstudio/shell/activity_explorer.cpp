@@ -557,10 +557,14 @@ std::string CActivityExplorer::ItemTipText(int item) {
     const bool stored = d->meth == kMethDfd || g_host->persistentNumbers(model);
     if (stored && box >= 0 && d->page != nullptr) boxNo = d->page->dabs[box].boxnum;
     // As the page draws it: the model's activity numbering convention (the
-    // box number alone under "1, 2, 3, ...."); an FEO page of a context
-    // diagram with more than one box numbers its boxes as a decomposition,
-    // without the diagram prefix.
-    const int convention = model->actnumconv == 0 ? 0 : model->dianumconv + 1;
+    // box number alone under "1, 2, 3, ....", none under "None"); an FEO page
+    // of a context diagram with more than one box numbers its boxes as a
+    // decomposition, without the diagram prefix.
+    if (model->actnumconv == 2) {
+      g_cww = saved;
+      return text;
+    }
+    const int convention = model->actnumconv == 1 ? model->dianumconv + 1 : model->actnumconv;
     const int kind = d->kind == kDiagContext && d->sub && d->page != nullptr && d->page->ndabs > 1
                          ? kDiagDecomposition
                          : d->kind;

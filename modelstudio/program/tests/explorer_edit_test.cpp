@@ -453,8 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The hover label of an activity's item in the Activities tab gives the
-// number its page draws: on the rich sample's data flow page under the
-// model's two activity numbering conventions.
+// number its page draws: on the rich sample's data flow page under each of
+// the model's activity numbering conventions.
 TEST_F(ExplorerEditTest, TheActivitiesTabNumbersABoxAsItsPageDoes) {
   ASSERT_TRUE(started_);
   ASSERT_TRUE(active_) << "the frame is not active";
@@ -466,12 +466,13 @@ TEST_F(ExplorerEditTest, TheActivitiesTabNumbersABoxAsItsPageDoes) {
   ASSERT_GE(dfd, 0);
   struct Case {
     const char* name;
-    int convention;  // "1, 2, 3, ....", or the diagram numbering format
+    int convention;  // "1, 2, 3, ....", the diagram numbering format, "None"
     std::vector<std::pair<std::string, std::string>> shown;  // box, number
   };
   const Case cases[] = {
       {"the sample as written", 0, {{"Find stock", "A1"}, {"Reserve stock", "A2"}}},
       {"diagram numbering", 1, {{"Find stock", "A21"}, {"Reserve stock", "A22"}}},
+      {"no numbers", 2, {{"Find stock", ""}, {"Reserve stock", ""}}},
   };
   CActivityExplorer* tree = Activities();
   auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
@@ -498,7 +499,7 @@ TEST_F(ExplorerEditTest, TheActivitiesTabNumbersABoxAsItsPageDoes) {
       tree->SendMessage(WM_TIMER, pm::shell::kHoverTimerId);
       tree->SendMessage(WM_TIMER, pm::shell::kHoverTimerId);
       ASSERT_NE(tree->TipWindow(), nullptr) << name;
-      EXPECT_EQ(tree->TipWindow()->GetText(), number + " " + name);
+      EXPECT_EQ(tree->TipWindow()->GetText(), number.empty() ? name : number + " " + name);
     }
     frame_->GetWidget()->grab().save(
         QString::fromStdString(ShotPath("tree-numbers-" + std::to_string(c.convention) + ".png")));

@@ -503,7 +503,12 @@ TEST_F(ExplorerTest, HoverLabelWaitsForTheTimerThenShowsNumberAndNameAndGoesOffT
   ASSERT_NE(tree.TipWindow(), nullptr);
   EXPECT_EQ(tree.TipWindow()->GetText(), "A0 Make Widget") << "another item replaces the label";
   EXPECT_EQ(tree.ItemTipText(0), "Plant") << "a model item's label is its name";
+  // The number its page draws: the box number alone under the model's
+  // "1, 2, 3, ....", the diagram's format under the diagram numbering.
+  EXPECT_EQ(tree.ItemTipText(5), "A1 Prime");
+  m->actnumconv = 1;
   EXPECT_EQ(tree.ItemTipText(5), "A31 Prime");
+  m->actnumconv = 0;
 
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(area->viewport(), &leave);
