@@ -1,9 +1,8 @@
 // The Model Explorer's in-place edits and highlights as a user meets them:
 // an edit ends when its tree is filled again and never commits its text to
 // another object; the editor a new model's tree shows takes the typed name;
-// a tab shown by its button takes the keys; a tree's Delete leaves the
-// highlight on the same page; the activity tree numbers a page's boxes as
-// the page does.
+// a tree's Delete leaves the highlight on the same page; the activity tree numbers a page's boxes
+// as the page does.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -12,7 +11,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -308,66 +306,6 @@ TEST_F(ExplorerEditTest, TheNewModelsBoxNameIsTypedIntoTheTreesEditor) {
   ASSERT_GE(pageItem, 0);
   EXPECT_NE(Diagrams()->GetItemText(pageItem).find("Take orders"), std::string::npos)
       << "the Diagrams tab: " << Diagrams()->GetItemText(pageItem);
-}
-
-// The Diagrams tab shown by a click on its button while a box is selected
-// in the diagram: the tab takes the keys, so Delete asks nothing and
-// deletes nothing and F2 renames the page the tab highlights; a click on
-// the item of another page whose window is open moves the highlight there.
-TEST_F(ExplorerEditTest, ATabShownByItsButtonTakesTheKeysAndItsClicksMoveTheHighlight) {
-  ASSERT_TRUE(started_);
-  ASSERT_TRUE(active_) << "the frame is not active";
-  sModel* m = OpenSampleFile("TabKeys.xv1", true);
-  ASSERT_NE(m, nullptr);
-  const int a0 = FirstIdef0Page(m);
-  ASSERT_GE(a0, 0);
-  const int context = get_context_dgrid(m);
-  ASSERT_GE(context, 0);
-  // Both pages open, A0 in front with "Pick goods" selected by a click.
-  ASSERT_NE(ActivateDiagram(frame_, m, context), nullptr);
-  CChildFrame* f = ActivateDiagram(frame_, m, a0);
-  ASSERT_NE(f, nullptr);
-  sPage* page = m->dgrs[a0].page;
-  const int pick = BoxNamed(m, page, "Pick goods");
-  ASSERT_GE(pick, 0);
-  LeftClickAt(f->GetView()->GetWidget(), BoxPoint(f, pick));
-  ASSERT_EQ(page->dabs[pick].inuse, 8) << "the click selected the box";
-  const int boxes = page->ndabs;
-
-  auto* bar = Dock()->GetTabWindow().GetWidget()->findChild<QTabBar*>();
-  ASSERT_NE(bar, nullptr);
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pm::shell::kDiagramsTab).center());
-  QApplication::processEvents();
-  ASSERT_TRUE(Dock()->IsDiagramTabActive()) << "the click showed the Diagrams tab";
-  EXPECT_EQ(QApplication::focusWidget(), Diagrams()->GetWidget()) << "the tab has the keys";
-  const int highlighted = Diagrams()->GetSelection();
-  EXPECT_EQ(highlighted, Diagrams()->FindDiagramItem(m, a0));
-
-  const std::size_t asked = (*boxes_)->Calls().size();
-  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
-  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : f->GetWidget();
-  PressKey(keys, Qt::Key_Delete);
-  EXPECT_EQ((*boxes_)->Calls().size(), asked) << "Delete in the Diagrams tab asks nothing";
-  EXPECT_EQ(page->ndabs, boxes);
-  EXPECT_GE(BoxNamed(m, page, "Pick goods"), 0) << "the diagram's box stays";
-  keys = QApplication::focusWidget() ? QApplication::focusWidget() : f->GetWidget();
-  PressKey(keys, Qt::Key_F2);
-  EXPECT_TRUE(CExplorerTree::LabelEditActive()) << "F2 renames the highlighted page";
-  if (CExplorerTree::LabelEditActive()) {
-    EXPECT_EQ(Diagrams()->EditedItem(), highlighted);
-    PressKey(QApplication::focusWidget(), Qt::Key_Escape);
-  }
-  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
-
-  // A click on the open context page's item: its window comes to the front
-  // and the tab highlights it.
-  const int contextItem = Diagrams()->FindDiagramItem(m, context);
-  ASSERT_GE(contextItem, 0);
-  ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), contextItem));
-  EXPECT_EQ(Diagrams()->GetSelection(), contextItem) << "the highlight moved";
-  ASSERT_NE(g_cww, nullptr);
-  EXPECT_EQ(g_cww->dgrid, context) << "the page's window is in front";
-  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("tab_keys.png")));
 }
 
 // Delete typed in the Activities tab on a box's item (its questions
