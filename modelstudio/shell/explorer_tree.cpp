@@ -339,7 +339,11 @@ void CExplorerTree::BeginLabelEdit(int item, int column) {
   }
   RECT client{};
   GetClientRect(&client);
-  const RECT editRect{r.left, r.top - 1, std::min(r.right, client.right), r.bottom + 1};
+  // An empty or short text still gets room to type in.
+  constexpr LONG kMinEditWidth = 100;
+  const LONG right =
+      std::max(std::min(r.right, client.right), std::min(client.right, r.left + kMinEditWidth));
+  const RECT editRect{r.left, r.top - 1, right, r.bottom + 1};
 
   if (g_edit) CancelLabelEdit();  // one edit in the whole program
   auto edit = std::make_unique<CTreeInPlaceEdit>();
