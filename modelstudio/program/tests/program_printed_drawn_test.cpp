@@ -4,22 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/tests/view_mouse.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 
@@ -125,6 +133,85 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
   int printed = 0;
   for (const PdfWord& w : words) printed += w.text == "WORKING" ? 1 : 0;
   EXPECT_EQ(printed, working) << "the empty new-record row is not printed";
+}
+
+// Whether the picture has dark (text) pixels inside the rectangle.
+bool DarkIn(const QImage& image, QRect area) {
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+// The rich sample's organization chart given a custom header on its
+// Properties (Page Setup: Header, Custom Header; Header/Footer: the model's
+// name in the middle) and OK: the chart's window draws that header above
+// the chart, where the printout has it.
+TEST_F(ProgramPrintedDrawnTest, AnOrgChartsCustomHeaderIsDrawnInItsWindow) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int org = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
+  ASSERT_GE(org, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, org);
+  ASSERT_NE(f, nullptr);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f->GetWidget())) sub->resize(900, 600);
+  QApplication::processEvents();
+
+  bool chosen = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(&d));
+    if (sheet == nullptr) return d.reject();
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      sheet->SetActivePage(i);
+      QApplication::processEvents();
+      CPropertyPage* page = sheet->GetPage(i);
+      if (CWnd* custom = page->GetDlgItem(56321)) {
+        auto* header = qobject_cast<QCheckBox*>(page->GetDlgItem(56319)->GetWidget());
+        ASSERT_NE(header, nullptr);
+        if (!header->isChecked()) Click(header);
+        Click(custom->GetWidget());
+      }
+      if (CWnd* centre = page->GetDlgItem(56401)) {
+        auto* c = qobject_cast<QComboBox*>(centre->GetWidget());
+        ASSERT_NE(c, nullptr);
+        const int row = c->findText("Model Name");
+        ASSERT_GE(row, 0);
+        c->setFocus();
+        PressKey(c, Qt::Key_Home);
+        for (int k = 0; k < 20 && c->currentIndex() < row; ++k) PressKey(c, Qt::Key_Down);
+        chosen = c->currentIndex() == row;
+      }
+    }
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->isVisible() && Plain(b->text()) == "OK") return Click(b);
+  });
+  f->SendMessage(WM_COMMAND, 25276, 0);  // Organization Chart Properties
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  ASSERT_TRUE(chosen);
+  const sPage* page = m->dgrs[org].page;
+  ASSERT_EQ(page->idefkit, 2) << "the chart has a custom header";
+
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+  QWidget* view = f->GetView()->GetWidget();
+  const QImage shown = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("org_chart_custom_header.png")));
+  // The header band: 22 units above the chart's area, the model's name in
+  // its middle third.
+  const int W = page->aawdt;
+  const QPoint a = ViewPoint(f, W / 3, -20), b = ViewPoint(f, 2 * W / 3, -3);
+  EXPECT_TRUE(DarkIn(shown, QRect(a, b))) << "the model's name is drawn in the header band";
+  // The window starts just above the header: no empty band above it where
+  // the chart's former header (its kit) was.
+  const int headerTop = ViewPoint(f, 0, -22).y();
+  EXPECT_GE(headerTop, 0);
+  EXPECT_LT(headerTop, 30) << "the header is the window's first band";
 }
 
 }  // namespace
