@@ -7,7 +7,6 @@
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/shell/core/scroll_range.h"
-#include "modelstudio/shell/core/zoom_rules.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -423,13 +422,6 @@ void layout_node_tree(_sCww* ww) {
   // A workspace without a scroll step keeps the old limits.
   const int s = ww->fsclden;
   if (s == 0) return;
-  // The header lies above the chart's top (y 0), where the printout has it:
-  // a window that starts at the chart's top starts above the header, so
-  // that the header shows on screen too. A window scrolled further down
-  // stays where it is.
-  const int header = pm::shell::HeaderHeight(pg->idefkit);
-  if (header > 0 && s > 0 && ww->dispoff[1] <= 0)
-    while (ww->dispoff[1] > -header) ww->dispoff[1] -= s;
   g_hscrollmin = ((-s - pg->skoffx) / s) * s;
   g_hscrollmax = ((pg->skwdt - pg->skoffx + s) / s) * s;
   g_vscrollmin = ((-s - pg->skoffy) / s) * s;
