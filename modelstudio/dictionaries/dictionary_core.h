@@ -118,6 +118,8 @@ class CDictionaryCore : public CXVBaseGridCore,
   BOOL Save() override;
   BOOL Customize() override;
   BOOL Print() override;
+  // A printout leaves out the empty last row, where new records are typed.
+  ROWCOL GetPrintRowCount() const override;
 
   // --- grid operations replaced ---
   void GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) const override;

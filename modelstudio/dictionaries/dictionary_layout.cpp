@@ -296,3 +296,9 @@ BOOL CDictionaryCore::Print() {
   DeleteDC(dc);
   return TRUE;
 }
+
+ROWCOL CDictionaryCore::GetPrintRowCount() const {
+  const ROWCOL rows = GetRowCount();
+  const CDictionaryRecord* last = rows > 0 ? GetRowRecord(rows) : nullptr;
+  return last && last->GetState() == CDictionaryRecord::kEmpty ? rows - 1 : rows;
+}

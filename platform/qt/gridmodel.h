@@ -699,9 +699,19 @@ class PLATFORM_UI_API CGXGridCore {
   virtual void OnGridPrint(HDC dc, CPrintInfo* info);
   virtual void OnGridEndPrinting(HDC dc, CPrintInfo* info);
   const std::vector<PrintPage>& GetPrintPages() const { return printPages_; }
+  // The data rows a printout shows, from row 1: all of them in the base; a
+  // grid that ends in a row for typing new records leaves that row out.
+  virtual ROWCOL GetPrintRowCount() const { return GetRowCount(); }
+  // A row's height on the printout laid out last: its screen height, or
+  // more where a wrapped text of the row needs more lines, since paper has
+  // no editor to show the rest.
+  int GetPrintRowHeight(ROWCOL row) const;
 
  private:
+  // The height a row's wrapped texts need on the context (grid units).
+  int WrappedRowHeight(HDC dc, ROWCOL row) const;
   std::vector<PrintPage> printPages_;
+  std::vector<int> printRowHeights_;  // by row; empty outside a printout
 };
 
 // ProcessKeys flag: Shift is down.

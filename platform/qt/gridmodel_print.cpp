@@ -69,20 +69,70 @@ void CGXGridCore::DrawCell(HDC dc, const RECT& rc, ROWCOL r, ROWCOL c, HPEN grid
   }
 }
 
+int CGXGridCore::WrappedRowHeight(HDC dc, ROWCOL row) const {
+  int needed = 0;
+  for (ROWCOL c = 1; c <= GetColCount(); ++c) {
+    const int w = GetColWidth(c);
+    if (w <= 0) continue;
+    CGXStyle style;
+    ComposeStyleRowCol(row, c, &style);
+    CGXControl* control = GetRegisteredControl(style.GetControl());
+    if (!control || !style.GetWrapText()) continue;
+    const std::string text = control->TextForStyle(row, c, style);
+    if (text.empty()) continue;
+    // The text rectangle and margins that the control's drawing uses.
+    const RECT cell{0, 0, w, GetRowHeight(row)};
+    const RECT inner = control->GetTextRect(cell, row, c, &style);
+    const int textWidth = (inner.right - inner.left) - 4;
+    if (textWidth <= 0) continue;
+    CGXStyleFont font(dc, style);
+    RECT box{0, 0, textWidth, 0};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box,
+             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    font.Release();
+    // Insets above and below: the text rectangle's and the 1-unit margins.
+    const int insets = (cell.bottom - cell.top) - (inner.bottom - inner.top) + 2;
+    needed = std::max(needed, static_cast<int>(box.bottom - box.top) + insets);
+  }
+  return needed;
+}
+
+int CGXGridCore::GetPrintRowHeight(ROWCOL row) const {
+  if (row < printRowHeights_.size() && printRowHeights_[row] >= 0) return printRowHeights_[row];
+  return GetRowHeight(row);
+}
+
 void CGXGridCore::OnGridBeginPrinting(HDC dc, CPrintInfo* info) {
   printPages_.clear();
-  const ROWCOL rows = GetRowCount(), cols = GetColCount();
+  printRowHeights_.clear();
+  const ROWCOL cols = GetColCount();
   // Rows that were never painted load now, as the window would load them.
-  OnTestGridDimension(rows, cols);
-  if (rows >= 1) OnDrawTopLeftBottomRight(1, 0, GetRowCount(), cols);
+  OnTestGridDimension(GetRowCount(), cols);
+  const ROWCOL rows = std::min(GetPrintRowCount(), GetRowCount());
+  if (rows >= 1) OnDrawTopLeftBottomRight(1, 0, rows, cols);
   const int dpiX = std::max(1, GetDeviceCaps(dc, LOGPIXELSX));
   const int dpiY = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
   const int width = GetDeviceCaps(dc, HORZRES) * kScreenDpi / dpiX;
   const int height = GetDeviceCaps(dc, VERTRES) * kScreenDpi / dpiY;
+  {
+    // Measured in the units the page is drawn in.
+    const int saved = SaveDC(dc);
+    if (dpiX != kScreenDpi || dpiY != kScreenDpi) {
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetWindowExtEx(dc, kScreenDpi, kScreenDpi, nullptr);
+      SetViewportExtEx(dc, dpiX, dpiY, nullptr);
+    }
+    printRowHeights_.assign(rows + 1, -1);
+    for (ROWCOL r = 1; r <= rows; ++r) {
+      const int h = GetRowHeight(r);
+      printRowHeights_[r] = h <= 0 ? h : std::max(h, WrappedRowHeight(dc, r));
+    }
+    RestoreDC(dc, saved);
+  }
   const auto colBands =
       Bands(1, GetColCount(), width - GetColWidth(0), [this](ROWCOL c) { return GetColWidth(c); });
-  const auto rowBands = Bands(1, GetRowCount(), height - GetRowHeight(0),
-                              [this](ROWCOL r) { return GetRowHeight(r); });
+  const auto rowBands =
+      Bands(1, rows, height - GetRowHeight(0), [this](ROWCOL r) { return GetPrintRowHeight(r); });
   for (const auto& across : colBands) {
     for (const auto& down : rowBands)
       printPages_.push_back(PrintPage{down.first, down.second, across.first, across.second});
@@ -116,7 +166,7 @@ void CGXGridCore::OnGridPrint(HDC dc, CPrintInfo* info) {
   };
   int y = 0;
   each(p.top, p.bottom, [&](ROWCOL r) {
-    const int h = GetRowHeight(r);
+    const int h = GetPrintRowHeight(r);
     if (h <= 0) return;
     int x = 0;
     each(p.left, p.right, [&](ROWCOL c) {
@@ -131,4 +181,7 @@ void CGXGridCore::OnGridPrint(HDC dc, CPrintInfo* info) {
   RestoreDC(dc, saved);
 }
 
-void CGXGridCore::OnGridEndPrinting(HDC, CPrintInfo*) { printPages_.clear(); }
+void CGXGridCore::OnGridEndPrinting(HDC, CPrintInfo*) {
+  printPages_.clear();
+  printRowHeights_.clear();
+}

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <chrono>
@@ -16,9 +18,11 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/proppages/auto_save_dlg.h"
 #include "modelstudio/proppages/tests/page_test_support.h"
 #include "modelstudio/shell/core/autosave.h"
@@ -218,6 +222,174 @@ TEST(ProgramAutosaveKill, TheSetupOutlivesSigkillAndTheRecoveredCopyIsAChangedMo
   fs::last_write_time(dir / "sample.xv1", fs::file_time_type::clock::now() - std::chrono::hours(2));
 
   const int second = Spawn("DISABLED_StartsAgainOnTheSettings", &output);
+  ASSERT_GT(second, 0);
+  const std::string report = ReadAll(output);
+  std::fclose(output);
+  EXPECT_EQ(WaitChild(second), 0) << report;
+  unsetenv(kDirVariable);
+}
+
+// Two models in one run: the program with the user's ways to its menus.
+struct ChildUserProgram : UserProgramTest {
+  void TestBody() override {}
+  bool Started() const { return started_; }
+  CMainFrame* Frame() const { return frame_; }
+  pm::platform::ScriptedMessageBox& Boxes() { return **boxes_; }
+  bool Show() {
+    auto* main = frame_ != nullptr ? qobject_cast<QMainWindow*>(frame_->GetWidget()) : nullptr;
+    if (main == nullptr) return false;
+    main->show();
+    main->activateWindow();
+    return QTest::qWaitForWindowActive(main);
+  }
+  bool Choose(const QString& title, const QString& item) { return ChooseFromMenu(title, item); }
+};
+
+// The titles of the model's diagram windows.
+std::vector<std::string> WindowTitles(sModel* m) {
+  std::vector<std::string> out;
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].hwnd != nullptr)
+      if (CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[d].hwnd))
+        out.push_back(f->GetWidget()->windowTitle().toStdString());
+  return out;
+}
+
+// The first run of two models: "first.xv1" (the sample) and "second.xv1"
+// (the rich sample) open, auto-save to the temporary copy set up; the
+// second model saved by File > Save As over the first one's file, the
+// question answered Yes. The first model then has no file: its windows no
+// longer name it, it is changed, and its auto-save (Save now in its window)
+// writes no copy beside the file, which now holds the second model.
+TEST(ProgramAutosaveChild, DISABLED_SavesAsOverAnotherModelsFileAndWaits) {
+  ASSERT_FALSE(ChildDir().empty());
+  UseSharedSettings();
+  ChildUserProgram program;
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.Show());
+  CMainFrame* frame = program.Frame();
+  const fs::path first = ChildDir() / "first.xv1", second = ChildDir() / "second.xv1";
+  ASSERT_TRUE(pm::samples::WriteSampleModel(first.string()));
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(second.string()));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) {
+    CWnd& dialog = *CWnd::FromOwnWidget(&d);
+    ButtonOf(dialog, CAutoSaveDlg::IDC_TEMPFILE).Click();
+    Retype(dialog, CAutoSaveDlg::IDC_MINUTES, "5");
+    ButtonOf(dialog, IDOK).Click();
+  });
+  frame->SendMessage(WM_COMMAND, pm::uiresources::kCmdToolsAutoSave, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_EQ(g_autosavemode, pm::shell::kAutosaveTempCopy);
+  sModel* a = OpenModel(first);
+  ASSERT_NE(a, nullptr);
+  sModel* b = OpenModel(second);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(a, b);
+  ASSERT_EQ(gp_cm, b);
+
+  // File > Save As by keys, the first model's file typed, Enter; Yes to
+  // replacing the other open model's file.
+  bool shown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* f = dynamic_cast<QFileDialog*>(&d);
+    auto* name = f != nullptr ? f->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (name == nullptr) return d.reject();
+    shown = true;
+    // The folder's listing comes in first; it selects the proposed name.
+    QTest::qWait(300);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);  // the proposed name selected
+    QTest::keyClicks(name, "first.xv1");
+    std::printf("typed: [%s]\n",
+                name->text().toStdString().c_str());  // the dialog shows the model's folder
+    QTest::keyClick(name, Qt::Key_Return);
+    QApplication::processEvents();
+    if (d.isVisible()) d.reject();
+  });
+  const std::size_t asked = program.Boxes().Calls().size();
+  program.Boxes().Answer(IDYES);  // replace the file
+  program.Boxes().Answer(IDYES);  // though another model has it open
+  ASSERT_TRUE(program.Choose("File", "Save As..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(shown);
+  // The file dialog's question whether to replace the file, then the
+  // program's own: that file is another open model's.
+  bool warned = false;
+  for (std::size_t i = asked; i < program.Boxes().Calls().size(); ++i)
+    warned = warned || program.Boxes().Calls()[i].text.find("This file is open as the model") !=
+                           std::string::npos;
+  EXPECT_TRUE(warned) << "the replaced file's model was named";
+  ASSERT_NE(b->filename, nullptr);
+  EXPECT_EQ(fs::canonical(b->filename), fs::canonical(first)) << "the second model has the file";
+  EXPECT_EQ(a->filename, nullptr) << "the first model no longer has it";
+  EXPECT_NE(a->mflags & kModelChanged, 0u) << "its work is in no file";
+  for (const std::string& title : WindowTitles(a))
+    EXPECT_EQ(title.find("first.xv1"), std::string::npos) << title;
+
+  // Save now in the first model's window: an untitled model asks for a
+  // name (refused here), and no copy lands beside the file.
+  int aDiagram = -1;
+  for (int d = 0; d < a->dgrslots && aDiagram < 0; ++d)
+    if (DiagSlotInUse(a->dgrs[d]) && a->dgrs[d].hwnd != nullptr) aDiagram = d;
+  ASSERT_GE(aDiagram, 0);
+  CChildFrame* window = CChildFrame::FromDiagramHwnd(a->dgrs[aDiagram].hwnd);
+  ASSERT_NE(window, nullptr);
+  window->MDIActivate();
+  QApplication::processEvents();
+  ASSERT_EQ(gp_cm, a);
+  dirty_mod(a);
+  SaveNow(frame);
+  EXPECT_FALSE(fs::exists(ChildDir() / "first.xvB")) << "no auto-save copy beside the file";
+  std::printf("%s\n", kReady);
+  std::fflush(stdout);
+  for (;;) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// The second run: opening the file offers no recovery, and the file is
+// the second model's.
+TEST(ProgramAutosaveChild, DISABLED_OpensTheReplacedFileWithoutAStaleCopy) {
+  ASSERT_FALSE(ChildDir().empty());
+  UseSharedSettings();
+  ChildProgram program;
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.Show());
+  EXPECT_FALSE(fs::exists(ChildDir() / "first.xvB")) << "no copy was left for the file";
+  program.Boxes().Answer(IDYES);  // a recovery, were one offered, taken
+  sModel* m = OpenModel(ChildDir() / "first.xv1");
+  ASSERT_NE(m, nullptr);
+  for (const auto& call : program.Boxes().Calls())
+    EXPECT_EQ(call.text.find("Auto-Save"), std::string::npos) << "offered: " << call.text;
+  ASSERT_NE(m->name, nullptr);
+  EXPECT_STREQ(m->name, pm::samples::kRichSampleModelName) << "the file holds the second model";
+  EXPECT_EQ(m->mflags & kModelChanged, 0u);
+}
+
+TEST(ProgramAutosaveKill, ASaveAsOverAnotherModelsFileLeavesNoStaleRecoveryAfterSigkill) {
+  const fs::path dir = TempDir() / "autosave-replaced";
+  fs::create_directories(dir / "config");
+  setenv(kDirVariable, dir.c_str(), 1);
+
+  std::FILE* output = nullptr;
+  const int first = Spawn("DISABLED_SavesAsOverAnotherModelsFileAndWaits", &output);
+  ASSERT_GT(first, 0);
+  std::string seen;
+  bool ready = false;
+  char line[4096];
+  while (!ready && std::fgets(line, sizeof line, output) != nullptr) {
+    seen += line;
+    ready = std::string(line).rfind(kReady, 0) == 0;
+  }
+  KillChild(first);
+  std::fclose(output);
+  ASSERT_TRUE(ready) << "the first run ended early:\n" << seen;
+  EXPECT_EQ(seen.find("Failure"), std::string::npos) << seen;
+  // The file older than any copy, as after a session's work.
+  fs::last_write_time(dir / "first.xv1", fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+  const int second = Spawn("DISABLED_OpensTheReplacedFileWithoutAStaleCopy", &output);
   ASSERT_GT(second, 0);
   const std::string report = ReadAll(output);
   std::fclose(output);

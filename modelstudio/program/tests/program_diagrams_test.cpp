@@ -1697,3 +1697,89 @@ TEST_F(ProgramPageNumbersTest, StylePagesNameTheObjectAsTypedOnItsNamePage) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// A node tree made with the Node Tree wizard at the rich sample's "Receive
+// order" keeps that root through its sheet: the General tab's "Top level
+// activity" shows it (not the first activity of the list), and a rename
+// with Apply and OK keeps the tree at "Receive order" instead of moving it
+// to the first decomposition.
+TEST_F(ProgramPageNumbersTest, ANodeTreesSheetShowsAndKeepsItsOwnRootOnARename) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  Activate(m, idef3);
+  const std::set<int> before = Diagrams(m);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    for (QComboBox* c : d.findChildren<QComboBox*>()) {
+      const int row = c->findText("Receive order", Qt::MatchContains);
+      if (!c->isVisible() || row < 0) continue;
+      c->setFocus();
+      PressKey(c, Qt::Key_Home, QString());
+      for (int i = 0; i < 40 && c->currentIndex() < row; ++i) PressKey(c, Qt::Key_Down, QString());
+    }
+    Finish(d);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_N));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  int tree = -1;
+  for (int i : Diagrams(m))
+    if (!before.count(i)) tree = i;
+  ASSERT_GE(tree, 0);
+  const LONG rootActivity = m->dgrs[tree].actid;
+  ASSERT_GE(rootActivity, 0);
+  ASSERT_STREQ(m->acts[rootActivity].name, "Receive order") << "made at the chosen root";
+  const LONG rootDiagram = m->dgrs[tree].parent;
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+
+  std::string shown;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CXVPropertySheet*>(CWnd::FromWidget(&d));
+    ASSERT_NE(sheet, nullptr);
+    CXVNodeNamePropPage* name = nullptr;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+      if (auto* p = dynamic_cast<CXVNodeNamePropPage*>(sheet->GetPage(i))) name = p;
+    ASSERT_NE(name, nullptr);
+    sheet->SetActivePage(name);
+    QApplication::processEvents();
+    name->Activities().GetLBText(name->Activities().GetCurSel(), shown);
+    auto* e =
+        qobject_cast<QLineEdit*>(name->GetDlgItem(CXVNodeNamePropPage::IDC_NAME)->GetWidget());
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    PressKey(e, Qt::Key_Delete, QString());
+    TypeText(e, "Order tree");
+    d.grab().save(QString::fromStdString(ShotPath("node_tree_general_root.png")));
+    sheet->PressButton(PSBTN_APPLYNOW);
+    QApplication::processEvents();
+    sheet->PressButton(PSBTN_OK);
+  });
+  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdNodeTreeDiagramProperties, 0);
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_NE(shown.find("Receive order"), std::string::npos) << "the tab shows: " << shown;
+  ASSERT_NE(m->dgrs[tree].title, nullptr);
+  EXPECT_STREQ(m->dgrs[tree].title, "Order tree") << "the rename is stored";
+  EXPECT_EQ(m->dgrs[tree].actid, rootActivity) << "still rooted at Receive order";
+  EXPECT_EQ(m->dgrs[tree].parent, rootDiagram);
+  const std::string title = pm::procdata::DiagramWindowTitle(m, tree);
+  EXPECT_EQ(title.rfind("(A1.1N) Order tree", 0), 0u) << title;
+}
+
+}  // namespace
+}  // namespace pm::test

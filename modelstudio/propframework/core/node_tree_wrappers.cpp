@@ -84,6 +84,33 @@ XVNodeTreeWrapper::XVNodeTreeWrapper(XVBaseDiagramHitHandler* hitHandler, int la
       m_nDiagram(workspace ? workspace->dgrid : -1),
       m_pRootList(std::make_unique<XVDecomposedDgrListIter>(model, m_nDiagram)) {
   SetNameLabel(labelId);
+  // An existing tree starts from its own root, so that its sheet shows it and
+  // an Apply stores it again instead of the first decomposition in the list.
+  if (m_pDiagram && m_pDiagram->kind == kDiagNodeTree) m_nRootDiagram = TreeRootDiagram();
+}
+
+int XVNodeTreeWrapper::TreeRootDiagram() const {
+  const sModel* m = m_pBaseModel;
+  if (!m || !m->dgrs || !m_pDiagram) return 0;
+  auto isRoot = [&](int d) {
+    if (d < 0 || d >= m->dgrslots || !DiagSlotInUse(m->dgrs[d])) return false;
+    const sDiagr& r = m->dgrs[d];
+    return r.kind == kDiagDecomposition && r.sub == 0 && r.actid == m_pDiagram->actid;
+  };
+  // The diagram the tree was rooted at, else a decomposition of its activity.
+  if (isRoot(m_pDiagram->parent)) return m_pDiagram->parent;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (isRoot(d)) return d;
+  return 0;
+}
+
+int XVNodeTreeWrapper::GetSelectedRoot() {
+  // The page selects by list position: find the root diagram in the list.
+  XVDecomposedDgrListIter list(m_pBaseModel, m_nDiagram);
+  list.Reset();
+  for (int at = 0; ++list; ++at)
+    if (static_cast<int>(list.GetTag()) == m_nRootDiagram) return at;
+  return -1;
 }
 
 XVNodeTreeWrapper::XVNodeTreeWrapper(const XVNodeTreeWrapper& other)

@@ -49,7 +49,8 @@ class XVNodeTreeWrapper : public XVBaseWrapper,
   void GetName(std::string& name) override;
   BOOL ValidateName(std::string name, pm::propframework::PropertySheet* sheet) override;
   BOOL SetName(std::string name) override;
-  int GetSelectedRoot() override { return m_nRootDiagram; }
+  // The root diagram's position in the root list; -1 when it is not listed.
+  int GetSelectedRoot() override;
   void GetModelText(std::string& text) override;
   void GetDefaultText(std::string& text) override;
   int GetLevelCount() override;
@@ -114,6 +115,10 @@ class XVNodeTreeWrapper : public XVBaseWrapper,
   // The name a tree named with an empty text takes: the root diagram's,
   // trimmed on the right, else "Unnamed".
   std::string RootName() const;
+  // The decomposition diagram an existing tree is rooted at: its parent
+  // diagram when that decomposes the tree's activity, else the first
+  // decomposition of that activity; 0 when there is none.
+  int TreeRootDiagram() const;
   // An own name equal to the parent activity's (blanks and case aside) is
   // dropped, so that the tree shows the activity's name.
   void DropNameOfActivity();

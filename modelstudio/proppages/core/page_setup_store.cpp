@@ -228,6 +228,7 @@ bool StoreCurrentPageSetup(_sCww* ww, const PageSetupValues& v, bool scale,
           : nullptr;
   const bool nodeTree = page.ntree != nullptr || (diagram && diagram->kind == kDiagNodeTree);
   if (v.headerMode != page.idefkit || v.footerMode != page.ideftitle) scale = true;
+  const bool headerChanged = v.headerMode != page.idefkit;
   if (diagram) dirty_dgr_graphic(ww->model, ww->dgrid);
   page.skoffx = v.len[kLeftMargin];
   page.skoffy = v.len[kTopMargin];
@@ -239,6 +240,11 @@ bool StoreCurrentPageSetup(_sCww* ww, const PageSetupValues& v, bool scale,
   page.ideftitle = static_cast<BYTE>(v.footerMode);
   if (page.ntree) std::copy(std::begin(v.len), std::end(v.len), page.ntree->sheet);
   if (page.ruler) page.ruler->SetBBoxes();
+  // A node tree's window at the top of its page starts just above its new
+  // header, which lies above the chart: a header made smaller leaves no
+  // empty band, a new one shows.
+  if (nodeTree && headerChanged && ww->dispoff[1] <= 0)
+    ww->dispoff[1] = pm::diagramwin::BelowHeader(0, page, ww->fsclden);
 
   if (HWND hwnd = diagram ? diagram->hwnd : nullptr) {
     const auto hr = pm::diagramwin::HorizontalScrollRange(page, ww->fsclden);

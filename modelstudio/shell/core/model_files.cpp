@@ -14,6 +14,7 @@
 #include "platform/core/winpath.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
@@ -71,6 +72,20 @@ bool MayReplaceOtherModelsFile(const sModel* model, const std::string& path) {
                            (other->name ? other->name : "") +
                            "\". Do you want to replace it with this model?";
   return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+// The model whose file another model's Save As replaced: that file holds
+// the other model now, so this one is untitled and changed (its work is in
+// no file), and its auto-save copy goes. Its next save or auto-save asks
+// for a name instead of writing over the other model's file, and no copy of
+// it is offered as that file's recovery.
+void GiveUpReplacedFile(sModel* model) {
+  pm::procdata::ForgetModelFileState(model);
+  pm::procdata::RemoveAutosaveCopyOf(model);
+  farzfree(model->filename);
+  model->filename = nullptr;
+  model->mflags |= kModelChanged;
+  nonfeo_win_titles(model);
 }
 
 }  // namespace
@@ -176,12 +191,16 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
       gp_cm = current;
       return written ? 1 : 0;
     }
-    case FileKind::Xv1:
+    case FileKind::Xv1: {
       if (!MayReplaceOtherModelsFile(model, path)) return 0;
+      sModel* replaced = const_cast<sModel*>(OtherModelOfFile(model, path));
       // A failed write was reported by the writer; the caller must know it
       // did not save (Save All asks again, the page mark is cleared).
-      return pm::procdata::SaveModelFile(model, path.c_str(), pm::procdata::kSaveOrdinary, 1) ? 1
-                                                                                              : 0;
+      if (!pm::procdata::SaveModelFile(model, path.c_str(), pm::procdata::kSaveOrdinary, 1))
+        return 0;
+      if (replaced != nullptr) GiveUpReplacedFile(replaced);
+      return 1;
+    }
     case FileKind::Other:
       break;
   }

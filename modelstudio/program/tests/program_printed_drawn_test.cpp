@@ -1,0 +1,218 @@
+// What a user prints and sees is what the model holds: a dictionary window
+// printed by its Dictionary > Print to a PDF file carries each cell's whole
+// text and no empty new-record row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/tests/view_mouse.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/report_driving.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_dialog.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+
+namespace pm::test {
+namespace {
+
+class ProgramPrintedDrawnTest : public UserProgramTest {
+ protected:
+  ~ProgramPrintedDrawnTest() override {
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  CDictionaryView* ActiveDictionary() const {
+    CMDIChildWnd* child = frame_->MDIGetActive();
+    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+  }
+};
+
+// A word of a PDF's first page with its box (points, y downwards).
+struct PdfWord {
+  std::string text;
+  double top = 0, bottom = 0;
+};
+
+// The words of the PDF's first page as pdftotext places them (a text cut
+// off by a clip is still listed, where it was drawn).
+std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
+  std::vector<PdfWord> words;
+  const std::string xml = Shell("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+  const std::regex word(
+      R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
+       ++it)
+    words.push_back(PdfWord{(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+  return words;
+}
+
+// Dictionary > Print of the Activity dictionary, to a PDF: a definition far
+// longer than its column prints whole (wrapped in its cell, its row as tall
+// as it needs), and the grid's empty last row, where a new activity would be
+// typed, is not printed.
+TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordRow) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int act = -1;
+  for (int a = 0; a < m->actslots && act < 0; ++a)
+    if (m->acts[a].inuse && m->acts[a].name && std::string(m->acts[a].name) == "Receive order")
+      act = a;
+  ASSERT_GE(act, 0);
+  const std::string definition =
+      "Orders arrive by post, telephone and the web shop; each one is checked against the "
+      "customer's account, its credit limit and the stock before it is accepted, and the "
+      "customer hears back within one working day. Zebrawordattheend";
+  farzfree(m->acts[act].defn);
+  m->acts[act].defn = pm::procdata::DupText(definition.c_str());
+
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Activity..."));
+  CDictionaryView* view = ActiveDictionary();
+  ASSERT_NE(view, nullptr) << "the dictionary window opened";
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
+    sub->resize(1200, 500);
+  QApplication::processEvents();
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  const ROWCOL rows = core->GetRowCount();
+  ASSERT_GE(rows, 2u);
+  const CDictionaryRecord* last = core->GetRowRecord(rows);
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->GetState(), CDictionaryRecord::kEmpty) << "the grid ends in its new-record row";
+
+  const std::string pdf = (TempDir() / "activities.pdf").string();
+  bool asked = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (qobject_cast<QPrintDialog*>(&d) == nullptr) return d.reject();
+    asked = true;
+    ChoosePdfPrinter(d, pdf);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Print..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(asked) << "the print dialog was shown";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  Shell("pdftoppm -r 50 -png -f 1 -l 1 '" + pdf + "' '" + ShotPath("dictionary-print") + "'");
+  const std::vector<PdfWord> words = FirstPageWords(pdf);
+  auto find = [&](const std::string& text) -> const PdfWord* {
+    for (const PdfWord& w : words)
+      if (w.text == text) return &w;
+    return nullptr;
+  };
+  // The rows sort by name: "Reject order" follows "Receive order".
+  const PdfWord* end = find("Zebrawordattheend");
+  const PdfWord* next = find("Reject");
+  ASSERT_NE(end, nullptr) << "the definition's last word is on the first page";
+  ASSERT_NE(next, nullptr);
+  EXPECT_LE(end->bottom, next->top)
+      << "the definition's last line lies inside its row, above the next row's name";
+  // Every status cell of a stored row reads "WORKING" once on paper; the
+  // new-record row would add one more.
+  int working = 0;
+  for (ROWCOL r = 1; r < rows; ++r)
+    for (ROWCOL c = 1; c <= core->GetColCount(); ++c)
+      if (!core->IsColHidden(c) && core->GetValueRowCol(r, c) == "WORKING") ++working;
+  ASSERT_GT(working, 0);
+  int printed = 0;
+  for (const PdfWord& w : words) printed += w.text == "WORKING" ? 1 : 0;
+  EXPECT_EQ(printed, working) << "the empty new-record row is not printed";
+}
+
+// Whether the picture has dark (text) pixels inside the rectangle.
+bool DarkIn(const QImage& image, QRect area) {
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+// The rich sample's organization chart given a custom header on its
+// Properties (Page Setup: Header, Custom Header; Header/Footer: the model's
+// name in the middle) and OK: the chart's window draws that header above
+// the chart, where the printout has it.
+TEST_F(ProgramPrintedDrawnTest, AnOrgChartsCustomHeaderIsDrawnInItsWindow) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int org = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].meth == kMethOrgChart) org = i;
+  ASSERT_GE(org, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, org);
+  ASSERT_NE(f, nullptr);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f->GetWidget())) sub->resize(900, 600);
+  QApplication::processEvents();
+
+  bool chosen = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(&d));
+    if (sheet == nullptr) return d.reject();
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      sheet->SetActivePage(i);
+      QApplication::processEvents();
+      CPropertyPage* page = sheet->GetPage(i);
+      if (CWnd* custom = page->GetDlgItem(56321)) {
+        auto* header = qobject_cast<QCheckBox*>(page->GetDlgItem(56319)->GetWidget());
+        ASSERT_NE(header, nullptr);
+        if (!header->isChecked()) Click(header);
+        Click(custom->GetWidget());
+      }
+      if (CWnd* centre = page->GetDlgItem(56401)) {
+        auto* c = qobject_cast<QComboBox*>(centre->GetWidget());
+        ASSERT_NE(c, nullptr);
+        const int row = c->findText("Model Name");
+        ASSERT_GE(row, 0);
+        c->setFocus();
+        PressKey(c, Qt::Key_Home);
+        for (int k = 0; k < 20 && c->currentIndex() < row; ++k) PressKey(c, Qt::Key_Down);
+        chosen = c->currentIndex() == row;
+      }
+    }
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->isVisible() && Plain(b->text()) == "OK") return Click(b);
+  });
+  f->SendMessage(WM_COMMAND, 25276, 0);  // Organization Chart Properties
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  ASSERT_TRUE(chosen);
+  const sPage* page = m->dgrs[org].page;
+  ASSERT_EQ(page->idefkit, 2) << "the chart has a custom header";
+
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+  QWidget* view = f->GetView()->GetWidget();
+  const QImage shown = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("org_chart_custom_header.png")));
+  // The header band: 22 units above the chart's area, the model's name in
+  // its middle third.
+  const int W = page->aawdt;
+  const QPoint a = ViewPoint(f, W / 3, -20), b = ViewPoint(f, 2 * W / 3, -3);
+  EXPECT_TRUE(DarkIn(shown, QRect(a, b))) << "the model's name is drawn in the header band";
+  // The window starts just above the header: no empty band above it where
+  // the chart's former header (its kit) was.
+  const int headerTop = ViewPoint(f, 0, -22).y();
+  EXPECT_GE(headerTop, 0);
+  EXPECT_LT(headerTop, 30) << "the header is the window's first band";
+}
+
+}  // namespace
+}  // namespace pm::test
