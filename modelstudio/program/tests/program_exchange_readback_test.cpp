@@ -13,14 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "base/basicutil/status_strings.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/status_texts.h"
 
 namespace pm::test {
 namespace {
@@ -223,6 +228,73 @@ TEST_F(ProgramIdlReadbackTest, AnIdlRoundTripKeepsEveryCostAndRollsUpAsThePagesI
   int flag = 0;
   EXPECT_DOUBLE_EQ(pm::exchange::calc_act_total_cost(source, context(source), &flag, nullptr), 300);
   EXPECT_DOUBLE_EQ(pm::exchange::calc_act_total_cost(back, context(back), &flag, nullptr), 5180);
+}
+
+// The status each place shows for an activity, by what the activity and its
+// model hold: the dictionary grid and the Activity Properties page (their
+// wrapper), the reports, and the model Save As IDL gives back through File >
+// Open all say the same: the activity's own status, else its model's, else
+// WORKING. (With neither set, the grid showed WORKING while the page checked
+// no button and the reports left the status blank.)
+TEST_F(ProgramIdlReadbackTest, EveryPlaceShowsTheSameStatusOfAnActivity) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(g_pStatusObject, nullptr);
+  const struct {
+    const char* name;
+    int model;     // a status id, -1 none
+    int activity;  // a status id, -1 none, 4 a text of its own
+    const char* shown;
+    int index;
+  } cases[] = {
+      {"neither", -1, -1, "WORKING", 0},
+      {"the model's", 1, -1, "DRAFT", 1},
+      {"its own", -1, 3, "PUBLICATION", 3},
+      {"its own text", 1, 4, "Checked twice", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sModel* m = OpenSampleFile("rich.xv1", true);
+    ASSERT_NE(m, nullptr);
+    qn_free_status(m->status);
+    m->status = c.model >= 0 ? g_pStatusObject->GetStatusFromId(c.model) : nullptr;
+    int id = -1;
+    for (int a = 0; a < m->actslots && id < 0; ++a)
+      if (m->acts[a].inuse && m->acts[a].kind == 0 && Name(m, a) == "Ship goods") id = a;
+    ASSERT_GE(id, 0);
+    sActiv& act = m->acts[id];
+    qn_free_status(act.status);
+    act.status = c.activity == 4   ? pm::procdata::DupText(c.shown)
+                 : c.activity >= 0 ? g_pStatusObject->GetStatusFromId(c.activity)
+                                   : nullptr;
+
+    ActivityDTWrapper row(m);  // the grid's row and the page's status
+    ASSERT_TRUE(row.SetObjectId(id));
+    std::string text;
+    row.GetStatusText(text);
+    EXPECT_EQ(text, c.shown) << "grid";
+    EXPECT_EQ(row.GetStatusIndex(), c.index) << "the page's button";
+    EXPECT_EQ(row.GetStatusKind(), c.activity == 4 ? 2 : 1) << "the page's mode";
+    const auto said = [](const char* t) { return std::string(t ? t : ""); };
+    EXPECT_EQ(said(get_act_status(m, id)), c.shown) << "activity reports";
+    EXPECT_EQ(said(get_act_status_str(m, id)), c.shown) << "diagram reports";
+
+    const std::string path = (TempDir() / "status.idl").string();
+    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, path), 1);
+    sModel* back = OpenByMenu(path);
+    ASSERT_NE(back, nullptr) << "the IDL opened";
+    int found = -1;
+    for (int a = 0; a < back->actslots && found < 0; ++a)
+      if (back->acts[a].inuse && back->acts[a].kind == 0 && Name(back, a) == "Ship goods")
+        found = a;
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(said(get_act_status_str(back, found)), c.shown) << "after the IDL round trip";
+    for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    g_cww = gp_cww = nullptr;
+    gp_cm = nullptr;
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+  }
 }
 
 }  // namespace
