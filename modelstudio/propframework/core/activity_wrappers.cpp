@@ -226,7 +226,7 @@ BOOL XVBaseActivityWrapper::SetStatus(int mode, int index, std::string text) {
     if (shared && shared != byDefault) a->status = shared;
     return TRUE;
   }
-  if (bstrcmp(text.c_str(), byDefault) == 0) return TRUE;
+  if (text.empty() || bstrcmp(text.c_str(), byDefault) == 0) return TRUE;
   a->status = pm::procdata::DupText(text.c_str());
   return a->status ? TRUE : FALSE;
 }
