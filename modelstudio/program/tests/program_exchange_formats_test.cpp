@@ -41,6 +41,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/status_texts.h"
 #include "procdata/core/udp.h"
 #include "uiresources/command_ids.h"
 
@@ -681,7 +682,7 @@ TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatus
       EXPECT_EQ(text(to->source), text(from->source));
       EXPECT_EQ(text(to->notes ? to->notes->note : nullptr),
                 text(from->notes ? from->notes->note : nullptr));
-      EXPECT_EQ(text(to->status ? to->status : target->status), "WORKING");
+      EXPECT_EQ(text(get_shown_status_str(target, to->status)), "WORKING");
     }
   }
 }
