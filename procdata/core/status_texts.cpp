@@ -25,7 +25,10 @@ char* get_diagr_status_str(const sModel* model, const sDiagr* diagram) {
   if (!model) return nullptr;
   if (!diagram) return model->status;
   if (diagram->status) return diagram->status;
-  if (diagram->kind == kDiagDecomposition && diagram->actid >= 0)
-    return get_act_status_str(model, diagram->actid);
+  // The stored status (the activity's own, else the model's): no WORKING
+  // is made up for a diagram.
+  if (diagram->kind == kDiagDecomposition && diagram->actid >= 0 &&
+      diagram->actid < model->actslots && model->acts && model->acts[diagram->actid].status)
+    return model->acts[diagram->actid].status;
   return model->status;
 }

@@ -495,7 +495,11 @@ char* get_icom_status(sModel* m, int icom) {
 char* get_box_status(sModel* m, const sDiagr* d) {
   if (!m) return nullptr;
   if (d && d->status) return d->status;
-  if (d && d->kind != kDiagContext && d->actid >= 0) return get_act_status(m, d->actid);
+  // A diagram's status stays the stored one (its activity's own, else the
+  // model's): the frame marks no status that neither holds.
+  if (d && d->kind != kDiagContext && d->actid >= 0 && LiveAct(m, d->actid) &&
+      m->acts[d->actid].status)
+    return m->acts[d->actid].status;
   return m->status;
 }
 
