@@ -604,6 +604,14 @@ BOOL CImportIntoDataStructure::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UI
 
 int CImportIntoDataStructure::Run() {
   if (!m_pStorage || !BindColumnsByHeader()) return -1;
+  // Nothing to store (an empty file, or one whose only line is its header):
+  // the user is told, and the wizard stays for other settings or Cancel.
+  bool any = false;
+  for (ROWCOL r = 1; r <= GetRowCount() && !any; ++r) any = IsRecordOn(r) && !IsRowHidden(r);
+  if (!any) {
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrFileHoldsNoRecord), MB_OK | MB_ICONEXCLAMATION);
+    return -1;
+  }
   m_pStorage->Prepare(m_nKind);
   for (ROWCOL c = 1; c <= GetColCount(); ++c) {
     const CGXStyle* st = GetStoredStyle(0, c);

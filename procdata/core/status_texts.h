@@ -5,11 +5,15 @@
 #include "procdata/core/model.h"
 #include "procdata_export.h"
 
+// The status an object shows: its own text; else the model's; else, when
+// neither has one, WORKING (the status a new model takes). Every place that
+// shows or writes an activity's or arrow's status goes by it.
+PROCDATA_API char* get_shown_status_str(const sModel* model, char* own);
 // The activity's status text, or the model's when it has none (or the index
-// names no activity).
+// names no activity); WORKING when neither has one.
 PROCDATA_API char* get_act_status_str(const sModel* model, int activity);
 // The arrow's status text, or the model's when it has none (or the index
-// names no arrow).
+// names no arrow); WORKING when neither has one.
 PROCDATA_API char* get_icom_status_str(const sModel* model, int arrow);
 // The diagram's own status text; else, for a decomposition, its parent
 // activity's status; else the model's.

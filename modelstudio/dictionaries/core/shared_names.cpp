@@ -19,6 +19,7 @@
 #include "procdata/core/model_events.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/status_texts.h"
 #include "procdata/core/text_output.h"
 #include "uiresources/string_ids.h"
 
@@ -482,20 +483,23 @@ BOOL act_name_unique(sModel* m, int actid, const char* name) {
   return found == -1 || found == actid;
 }
 
+// The status shown: the object's own, else the model's, else WORKING.
 char* get_act_status(sModel* m, int actid) {
   if (!m) return nullptr;
-  if (actid >= 0 && LiveAct(m, actid) && m->acts[actid].status) return m->acts[actid].status;
-  return m->status;
+  return get_shown_status_str(m, actid >= 0 && LiveAct(m, actid) ? m->acts[actid].status : nullptr);
 }
 char* get_icom_status(sModel* m, int icom) {
   if (!m) return nullptr;
-  if (icom >= 0 && LiveIcom(m, icom) && m->icoms[icom].status) return m->icoms[icom].status;
-  return m->status;
+  return get_shown_status_str(m, icom >= 0 && LiveIcom(m, icom) ? m->icoms[icom].status : nullptr);
 }
 char* get_box_status(sModel* m, const sDiagr* d) {
   if (!m) return nullptr;
   if (d && d->status) return d->status;
-  if (d && d->kind != kDiagContext && d->actid >= 0) return get_act_status(m, d->actid);
+  // A diagram's status stays the stored one (its activity's own, else the
+  // model's): the frame marks no status that neither holds.
+  if (d && d->kind != kDiagContext && d->actid >= 0 && LiveAct(m, d->actid) &&
+      m->acts[d->actid].status)
+    return m->acts[d->actid].status;
   return m->status;
 }
 

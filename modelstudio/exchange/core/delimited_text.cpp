@@ -56,10 +56,29 @@ bool ReadDelimitedFile(const std::string& path, std::string& text) {
 
 std::vector<std::string> CutRecords(std::string_view text, const DelimitedFormat& format) {
   std::vector<std::string> records;
-  const std::string_view end = format.recordDelimiter.empty()
-                                   ? std::string_view("\r\n")
-                                   : std::string_view(format.recordDelimiter);
   const bool skipEmpty = !format.textQualifier.empty();
+  const bool crlf = format.recordDelimiter.empty() || format.recordDelimiter == "\r\n";
+  if (crlf && text.find("\r\n") == std::string_view::npos &&
+      text.find_first_of("\r\n") != std::string_view::npos) {
+    // A file without a single CR LF ends its lines with LF alone (as the
+    // editors of this platform write) or with CR alone: that character ends
+    // the records, except inside a qualified value, whose line breaks are
+    // its own.
+    const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
+    const char q = skipEmpty ? format.textQualifier[0] : '\0';
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (skipEmpty && text[i] == q) quoted = !quoted;
+      if (text[i] != end || quoted) continue;
+      if (i > start || !skipEmpty) records.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+    if (start < text.size()) records.emplace_back(text.substr(start));
+    return records;
+  }
+  const std::string_view end =
+      crlf ? std::string_view("\r\n") : std::string_view(format.recordDelimiter);
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = text.find(end, start);

@@ -38,7 +38,8 @@ bool ReadDelimitedFile(const std::string& path, std::string& text);
 
 // The text cut at every CR LF. With a qualifier set, empty records are
 // skipped; without one they are kept. A rest after the last CR LF that is
-// not empty is the last record.
+// not empty is the last record. A text that holds no CR LF at all is cut at
+// every LF (or, when it has none, every CR) outside a qualified value.
 std::vector<std::string> CutRecords(std::string_view text, const DelimitedFormat& format);
 
 // One record cut into cleaned fields, the rest after the last field

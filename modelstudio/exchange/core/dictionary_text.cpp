@@ -18,6 +18,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/status_texts.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::exchange {
@@ -58,8 +59,8 @@ std::string ShownAuthor(const sModel* m, const char* own) {
   if (own && *own) return own;
   return m->author ? m->author : "";
 }
-std::string ShownStatus(const sModel* m, const char* own) {
-  const char* status = own && *own ? own : m->status;
+std::string ShownStatus(const sModel* m, char* own) {
+  const char* status = get_shown_status_str(m, own);
   if (status && *status) return status;
   return LoadMsgStr(pm::uiresources::kStrWORKING);
 }

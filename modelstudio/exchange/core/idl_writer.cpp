@@ -1244,6 +1244,10 @@ char* IdlNodeNumber(const sModel* model, int index, int style) {
   const sDiagr& d = model->dgrs[index];
   if (d.sub && (d.kind == kDiagContext || d.kind == kDiagDecomposition) && Has(d.dgrno))
     return NewText(FeoNumber(d.dgrno));
+  // A flow's number is whole already (its prefix and dots included): it is
+  // written as the model numbers the page.
+  if (d.meth == kMethIdef3 && d.kind == kDiagDecomposition)
+    return mk_idef3_diagrno(const_cast<sModel*>(model), index);
   return mk_actno(0, d.kind, 1, style, 1, "A", d.dgrno);
 }
 

@@ -41,6 +41,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/status_texts.h"
 #include "procdata/core/udp.h"
 #include "uiresources/command_ids.h"
 
@@ -681,7 +682,7 @@ TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatus
       EXPECT_EQ(text(to->source), text(from->source));
       EXPECT_EQ(text(to->notes ? to->notes->note : nullptr),
                 text(from->notes ? from->notes->note : nullptr));
-      EXPECT_EQ(text(to->status ? to->status : target->status), "WORKING");
+      EXPECT_EQ(text(get_shown_status_str(target, to->status)), "WORKING");
     }
   }
 }
@@ -918,6 +919,63 @@ TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresNothingSaysWhy) {
   ASSERT_NE(receive, nullptr);
   EXPECT_EQ(std::string(receive->defn ? receive->defn : ""), definition);
   EXPECT_EQ(Find(m, "Nameless"), nullptr);
+}
+
+// File > Import > Dictionary of a file whose lines end as Linux editors
+// write them (LF), as Windows programs do (CR LF) and as old Mac editors did
+// (CR): each line is one record, and both activities come in with their
+// definitions. A file that holds only its header line stores nothing and
+// says so. (A LF file used to be read as one record, the header, and the
+// wizard closed without a word, nothing stored.)
+TEST_F(ProgramDictionaryWizardTest, AnImportReadsEveryLineEndAndSaysWhenTheFileHoldsNoRecord) {
+  ASSERT_TRUE(started_);
+  const struct {
+    const char* name;
+    const char* end;
+  } cases[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    (*boxes_)->DropPending();
+    const std::size_t before = Said().size();
+    frame_->CreateNewModel(c.name);
+    QApplication::processEvents();
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    const std::string e = c.end;
+    const std::string file = (TempDir() / "lines.txt").string();
+    WriteAll(file, "Name\tDefinition" + e + "Alpha\tFirst one" + e + "Beta\tSecond one" + e);
+    Import(file, true);
+    EXPECT_EQ(Said().size(), before) << "no box: every record was stored";
+    const struct {
+      const char* name;
+      const char* definition;
+    } stored[] = {{"Alpha", "First one"}, {"Beta", "Second one"}};
+    for (const auto& s : stored) {
+      const sActiv* a = Find(m, s.name);
+      ASSERT_NE(a, nullptr) << s.name;
+      EXPECT_EQ(std::string(a->defn ? a->defn : ""), s.definition);
+    }
+    EXPECT_EQ(Find(m, "Name"), nullptr) << "the header line is no record";
+  }
+
+  frame_->CreateNewModel("Header only");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int activities = 0;
+  for (int a = 0; a < m->actslots; ++a) activities += m->acts[a].inuse ? 1 : 0;
+  const std::string file = (TempDir() / "header.txt").string();
+  WriteAll(file, "Name\tDefinition\n");
+  (*boxes_)->DropPending();
+  const std::size_t before = Said().size();
+  (*boxes_)->Answer(IDOK);
+  Import(file, true);
+  const std::vector<std::string> said = Said();
+  ASSERT_EQ(said.size(), before + 1) << "nothing said";
+  EXPECT_EQ(said.back(), "The file holds no record to import.");
+  int after = 0;
+  for (int a = 0; a < m->actslots; ++a) after += m->acts[a].inuse ? 1 : 0;
+  EXPECT_EQ(after, activities) << "nothing stored";
 }
 
 }  // namespace

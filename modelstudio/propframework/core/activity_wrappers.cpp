@@ -19,6 +19,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/status_texts.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
@@ -185,8 +186,10 @@ BOOL XVBaseActivityWrapper::SetAuthor(std::string text) {
 
 const char* XVBaseActivityWrapper::EffectiveStatus() const {
   const sActiv* a = GetActivityRecord();
-  if (a && a->status) return a->status;
-  return m_pBaseModel ? m_pBaseModel->status : nullptr;
+  if (!m_pBaseModel) return a ? a->status : nullptr;
+  // Its own, else the model's, else WORKING: as the grid, the reports and
+  // the exports show it.
+  return get_shown_status_str(m_pBaseModel, a ? a->status : nullptr);
 }
 
 int XVBaseActivityWrapper::GetStatusKind() {
@@ -215,12 +218,15 @@ BOOL XVBaseActivityWrapper::SetStatus(int mode, int index, std::string text) {
   else
     qn_free_status(a->status);
   a->status = nullptr;
+  // The status the activity shows without one of its own is not kept, so
+  // that it goes on following its model's.
+  const char* byDefault = get_shown_status_str(m_pBaseModel, nullptr);
   if (mode == 1) {
     char* shared = g_pStatusObject ? g_pStatusObject->GetStatusFromId(index) : nullptr;
-    if (shared && shared != m_pBaseModel->status) a->status = shared;
+    if (shared && shared != byDefault) a->status = shared;
     return TRUE;
   }
-  if (bstrcmp(text.c_str(), m_pBaseModel->status) == 0) return TRUE;
+  if (text.empty() || bstrcmp(text.c_str(), byDefault) == 0) return TRUE;
   a->status = pm::procdata::DupText(text.c_str());
   return a->status ? TRUE : FALSE;
 }

@@ -20,6 +20,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/status_texts.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/netchange.h"
@@ -164,9 +165,10 @@ BOOL XVBaseArrowWrapper::SetAuthor(std::string text) {
 
 namespace {
 
+// Its own, else the model's, else WORKING, as every place shows it.
 const char* EffectiveStatus(const sModel* m, const sIcom* icom) {
   if (!m || !icom) return nullptr;
-  return icom->status ? icom->status : m->status;
+  return get_shown_status_str(m, icom->status);
 }
 
 }  // namespace
@@ -206,7 +208,8 @@ BOOL XVBaseArrowWrapper::SetStatus(int mode, int index, std::string text) {
     status = CopyStr(text.c_str());
     if (!status) return FALSE;
   }
-  const char* modelStatus = m_pBaseModel->status;
+  // The status shown without one of its own is not kept (see the activity's).
+  const char* modelStatus = get_shown_status_str(m_pBaseModel, nullptr);
   if (status && (status == modelStatus || (modelStatus && SameText(status, modelStatus)))) {
     if (!shared) farzfree(status);
     status = nullptr;

@@ -101,11 +101,20 @@ TEST_F(ActivityRowTest, StatusEqualToTheModelsDefaultStoresNullByIndexOrByText) 
   EXPECT_FALSE(row.SetStatus(3, 0, "x")) << "other modes store nothing";
   EXPECT_STREQ(a.status, "Held");
 
+  // Without a status of its own or of its model, the activity shows
+  // WORKING, as the grid, the reports and the exports do; setting WORKING or
+  // an empty text then keeps none of its own.
   m->status = nullptr;
   ASSERT_TRUE(row.SetStatus(1, 1, ""));
   ASSERT_TRUE(row.SetStatus(2, 0, ""));
-  EXPECT_EQ(row.GetStatusKind(), 0);
-  EXPECT_EQ(row.GetStatusIndex(), -1);
+  EXPECT_EQ(a.status, nullptr);
+  EXPECT_EQ(row.GetStatusKind(), 1);
+  EXPECT_EQ(row.GetStatusIndex(), 0);
+  std::string shown;
+  row.GetStatusText(shown);
+  EXPECT_EQ(shown, "WORKING");
+  ASSERT_TRUE(row.SetStatus(1, 0, ""));
+  EXPECT_EQ(a.status, nullptr) << "WORKING is what it shows by default";
 }
 
 // The role association list of the record, emulated as the editing code
