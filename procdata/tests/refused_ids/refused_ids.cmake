@@ -32,7 +32,7 @@ foreach(n RANGE 1 ${CASES})
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0)
     list(APPEND failed "case ${n} builds")
-  elseif(NOT err MATCHES "error: (cannot convert|could not convert|converting to|no matching function|invalid conversion)[^\n]*${EXPECTED}"
+  elseif(NOT err MATCHES "error: (cannot convert|could not convert|converting to|no matching function|invalid (user-defined )?conversion)[^\n]*${EXPECTED}"
          AND NOT (err MATCHES "error: no matching function"
                   AND err MATCHES "no known conversion for argument [0-9]+ from [^\n]* to [^\n]*${EXPECTED}"))
     list(APPEND failed "case ${n} fails for another reason:\n${err}")
