@@ -268,19 +268,20 @@ BOOL CChildFrame::UpdateWindow() {
 }
 
 namespace {
-int ShowReport(char* text, UINT helpId) {
+int ShowReport(char* text, pm::platform::HelpId helpId) {
   return AfxMessageBox(text != nullptr ? text : "", MB_OK, helpId);
 }
 }  // namespace
 
-int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, UINT helpId) {
+int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, pm::platform::HelpId helpId) {
   return ShowReport(LoadMsgStr(messageId), helpId);
 }
-int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, const char* text, UINT helpId) {
+int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, const char* text,
+                               pm::platform::HelpId helpId) {
   return ShowReport(LoadMsgStr1(messageId, text != nullptr ? text : ""), helpId);
 }
 int CChildFrame::ReportMessage(pm::uiresources::StringId messageId, const char* text1,
-                               const char* text2, UINT helpId) {
+                               const char* text2, pm::platform::HelpId helpId) {
   return ShowReport(
       LoadMsgStr2(messageId, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : ""), helpId);
 }

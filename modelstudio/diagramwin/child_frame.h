@@ -11,6 +11,7 @@
 
 #include "modelstudio/diagramwin/core/zoom_scroll.h"
 #include "modelstudio/propframework/core/diagram_window.h"
+#include "platform/core/help_id.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/diagram.h"
@@ -101,10 +102,11 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 
   // Message boxes of property sheets owned by the frame: the resource
   // string (with the texts inserted, a null text as empty) and only OK.
-  int ReportMessage(pm::uiresources::StringId messageId, UINT helpId);
-  int ReportMessage(pm::uiresources::StringId messageId, const char* text, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, pm::platform::HelpId helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, const char* text,
+                    pm::platform::HelpId helpId);
   int ReportMessage(pm::uiresources::StringId messageId, const char* text1, const char* text2,
-                    UINT helpId);
+                    pm::platform::HelpId helpId);
   // The property sheet of the diagram (node tree or diagram background).
   int OpenDiagramProperties();
   // The property sheet of the activity's box on the page at a start page;

@@ -260,7 +260,7 @@ int NamedArrow(HWND dialog, int button) {
   farzfree(name);
   if (icom < 0) {
     AfxMessageBox(LoadMsgStr(kStrNoArrowNameSelected), MB_OK | MB_ICONEXCLAMATION,
-                  static_cast<UINT>(-1));
+                  pm::platform::kHelpOfTheString);
     return -1;
   }
   s_current = g_icomid = icom;

@@ -218,7 +218,7 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
       it->GetName(name);
       const std::string text = WithArgument(MsgText(m_nFailedValidationMsg), name);
       m_nFailedValidationMsg = {};
-      AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
     SetCurrentCell(row, 1, GX_SMART | GX_NOMOVENOTIFY);
   }

@@ -298,7 +298,7 @@ void CModelDisplayer::ClearModel() {
 
 namespace pm::repository {
 void RefuseToggleAcrossVersions(void*, void*, void*, void*) {
-  AfxMessageBox(LoadMsgStr(kStrCannotSelectivelyRollbackChanges), MB_OK | MB_ICONINFORMATION, 0);
+  AfxMessageBox(LoadMsgStr(kStrCannotSelectivelyRollbackChanges), MB_OK | MB_ICONINFORMATION);
 }
 }  // namespace pm::repository
 

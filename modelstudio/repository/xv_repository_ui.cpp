@@ -29,7 +29,7 @@ HWND MainWindowHandle() {
   return main != nullptr ? main->m_hWnd : nullptr;
 }
 
-int ShowBox(const std::string& text, UINT flags) { return AfxMessageBox(text.c_str(), flags, 0); }
+int ShowBox(const std::string& text, UINT flags) { return AfxMessageBox(text.c_str(), flags); }
 
 void ShowStatus(const std::string& text) {
   if (CQNBaseApp* app = QNGetBaseApp()) app->DisplayStatus(text);

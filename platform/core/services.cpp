@@ -465,13 +465,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return ShowBox(std::move(call));
 }
 
-int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
+int AfxMessageBox(LPCSTR text, UINT type, pm::platform::HelpId helpId) {
   MessageBoxCall call;
   call.text = text ? text : "";
   call.caption = pm::platform::AppName();
   call.requestedType = type;
   call.type = WithDefaultIcon(type);
-  call.helpId = helpId;
+  call.helpId = pm::platform::NumberOf(helpId);
   return ShowBox(std::move(call));
 }
 
@@ -489,7 +489,7 @@ ShownTexts& Shown() {
 }
 }  // namespace
 
-int AfxMessageBoxUtf8(const std::string& text, UINT type, UINT helpId) {
+int AfxMessageBoxUtf8(const std::string& text, UINT type, HelpId helpId) {
   const std::string held = cp1252::FromUtf8(text);
   {
     ShownTexts& s = Shown();
@@ -511,7 +511,7 @@ std::string ShownText(const MessageBoxCall& call) {
 }
 }  // namespace pm::platform
 
-int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
+int AfxMessageBox(UINT stringId, UINT type, pm::platform::HelpId helpId) {
   pm::platform::StringLookup lookup;
   {
     std::lock_guard<std::mutex> g(pm::platform::State().lock);
@@ -526,7 +526,8 @@ int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
   call.requestedType = type;
   call.type = WithDefaultIcon(type);
   call.stringId = stringId;
-  call.helpId = helpId == static_cast<UINT>(-1) ? stringId : helpId;
+  call.helpId =
+      helpId == pm::platform::kHelpOfTheString ? stringId : pm::platform::NumberOf(helpId);
   return ShowBox(std::move(call));
 }
 

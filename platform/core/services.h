@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 #include "platform_core_export.h"
 
@@ -78,12 +79,13 @@ PLATFORM_CORE_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT t
 // (pm::platform::SetAppName), no owner (the window layer picks its main
 // window), and an icon by the button set when none is given (exclamation
 // for MB_OK and MB_OKCANCEL, question for MB_YESNO and MB_YESNOCANCEL). The
-// help id is the context F1 in the box asks for (0: none). The string form
-// takes its text from the string table (pm::platform::SetStringLookup) and
-// uses the string's number as help id when helpId is (UINT)-1.
-PLATFORM_CORE_API int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+// help id is the context F1 in the box asks for (kNoHelp: none). The string
+// form takes its text from the string table (pm::platform::SetStringLookup)
+// and uses the string's number as help id when helpId is kHelpOfTheString.
+PLATFORM_CORE_API int AfxMessageBox(LPCSTR text, UINT type = MB_OK,
+                                    pm::platform::HelpId helpId = pm::platform::kNoHelp);
 PLATFORM_CORE_API int AfxMessageBox(UINT stringId, UINT type = MB_OK,
-                                    UINT helpId = static_cast<UINT>(-1));
+                                    pm::platform::HelpId helpId = pm::platform::kHelpOfTheString);
 
 // Plays the sound of a message box type (MB_OK, MB_ICON...) or, with
 // 0xFFFFFFFF, the simple beep. Always TRUE.

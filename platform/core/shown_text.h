@@ -13,7 +13,7 @@ namespace pm::platform {
 
 // AfxMessageBox with a text in UTF-8.
 PLATFORM_CORE_API int AfxMessageBoxUtf8(const std::string& text, UINT type = MB_OK,
-                                        UINT helpId = 0);
+                                        HelpId helpId = kNoHelp);
 // The text a box shows, in UTF-8: the UTF-8 text of an AfxMessageBoxUtf8
 // call whose 1252 text this is (also when the box is shown later from a
 // copy of its call), else the 1252 text converted.

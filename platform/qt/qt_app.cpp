@@ -493,7 +493,7 @@ BOOL CWinApp::RefuseUnheldArguments() {
 
 void pm::platform::ui::RefuseUnheldName(const std::string& name) {
   const std::string text = name + "\n" + pm::platform::UnheldNameReason();
-  pm::platform::AfxMessageBoxUtf8(text, MB_OK | MB_ICONEXCLAMATION, 0);
+  pm::platform::AfxMessageBoxUtf8(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::RequestIdle() {

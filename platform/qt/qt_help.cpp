@@ -72,7 +72,7 @@ BOOL QtHelp::Show(const HelpCall& call) {
       opened_.push_back(page);
       record.answer = TRUE;
     } else {
-      AfxMessageBox(kNoHelpText, MB_OK | MB_ICONINFORMATION, 0);
+      AfxMessageBox(kNoHelpText, MB_OK | MB_ICONINFORMATION);
       record.answer = FALSE;
     }
   }

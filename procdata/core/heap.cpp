@@ -8,6 +8,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/state_internal.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 namespace {
@@ -107,7 +108,7 @@ int memout_warn() {
   LoadString(_rcInst, pm::uiresources::NumberOf(pm::uiresources::kStrOutOfMemory), text,
              sizeof text);
   return AfxMessageBox(text, MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK,
-                       pm::uiresources::NumberOf(pm::uiresources::kStrOutOfMemory));
+                       pm::uiresources::HelpIdOfString(pm::uiresources::kStrOutOfMemory));
 }
 
 void set_decurse() {

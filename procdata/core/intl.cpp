@@ -280,7 +280,7 @@ int ValidateDateFromString(const char* text) {
   const uDate d = pm::procdata::UnpackDate(packed);
   if (chk_date(d.day, d.month, d.year)) return 1;
   AfxMessageBox(LoadMsgStr1(kStrDatesMustEnteredFormat, g_dtypestxt[6] ? g_dtypestxt[6] : ""),
-                MB_ICONEXCLAMATION | MB_OK, 0);
+                MB_ICONEXCLAMATION | MB_OK);
   return 0;
 }
 

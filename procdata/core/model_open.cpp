@@ -242,7 +242,7 @@ sModel* OpenModel(char* path, HANDLE* file, short* revision, int* allocated, int
       CloseHandle(own);
       if (have_copy_time && have_own_time && CompareFileTime(&copy_time, &own_time) > 0 &&
           AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTemporaryAutoSaveFile),
-                        MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         chosen = autosave;
     }
   }
@@ -368,7 +368,7 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   if ((mode == kSaveOrdinary || mode == kSaveWithoutPacking) &&
       ModelFileChangedSinceRead(model, given.c_str()) &&
       AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrFileChangedSinceRead, given.c_str()),
-                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return 0;
   HANDLE file = INVALID_HANDLE_VALUE;
   if (mode == kSaveCopy) {

@@ -169,7 +169,7 @@ bool tvrstr_is_empty(const char* text) {
 
 int pr_init() {
   if (gfp_printbase) {
-    AfxMessageBox(LoadMsgStr(kStrPrintBufferAllocationMemory), MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(LoadMsgStr(kStrPrintBufferAllocationMemory), MB_ICONEXCLAMATION);
     pr_free();
   }
   pm::procdata::HeapHost& heap = pm::procdata::CurrentHeapHost();
@@ -185,7 +185,7 @@ int pr_init() {
     g_prmax = size;
     g_catmaxflg = 0;
   } else {
-    AfxMessageBox(LoadMsgStr(kStrInsufficientMemoryGenerateReport), MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(LoadMsgStr(kStrInsufficientMemoryGenerateReport), MB_ICONEXCLAMATION);
     g_catmaxflg = 1;
     g_prmax = 0;
   }
@@ -208,7 +208,7 @@ void pr_append(const char* text) {
     if (!grown) {
       AfxMessageBox(
           LoadMsgStrlu(kStrInsufficientMemoryRequestedReallocation, static_cast<ULONG>(size)),
-          MB_ICONEXCLAMATION, 0);
+          MB_ICONEXCLAMATION);
       g_catmaxflg = 1;
       return;
     }

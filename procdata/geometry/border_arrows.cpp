@@ -13,6 +13,7 @@
 #include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::procdata::drawobj;
@@ -485,7 +486,7 @@ void mk_parent_icom(int side, float frac, int icom, int actid) {
   const int box = FindBox(p, actid);
   if (box < 0) {
     AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotFindParent), MB_OK | MB_ICONEXCLAMATION,
-                  pm::uiresources::NumberOf(pm::uiresources::kStrCannotFindParent));
+                  pm::uiresources::HelpIdOfString(pm::uiresources::kStrCannotFindParent));
     unlock_pwin();
     return;
   }

@@ -42,7 +42,7 @@ void PutU32(BYTE* p, DWORD v) {
 }
 
 void ShowCorrupted() {
-  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrBitmapCorrupted), MB_ICONEXCLAMATION | MB_OK, 0);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrBitmapCorrupted), MB_ICONEXCLAMATION | MB_OK);
 }
 
 // Bytes left between the file position and the end; false when unknown.

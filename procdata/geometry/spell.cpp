@@ -301,7 +301,7 @@ short Check(HWND parent, std::string& text, bool& changed) {
 }
 
 void ShowMessage(pm::uiresources::StringId id, UINT icon) {
-  AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0);
+  AfxMessageBox(LoadMsgStr(id), MB_OK | icon);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // externals, referents and junctions share one record kind (sActiv) and the
 // properties of ZQBaseActivity; the box type byte says which kind a record
 // is.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQBaseActivity : public ZQBase, public ZQChildren {
@@ -52,7 +53,7 @@ class PROCDATA_API ZQBaseActivity : public ZQBase, public ZQChildren {
 
 class PROCDATA_API ZQActivity : public ZQBaseActivity {
  public:
-  static constexpr LONG kClassId = 1005;
+  static constexpr ZQClassId kClassId{1005};
   explicit ZQActivity(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
@@ -65,7 +66,7 @@ class PROCDATA_API ZQActivity : public ZQBaseActivity {
 
 class PROCDATA_API ZQDataStore : public ZQBaseActivity {
  public:
-  static constexpr LONG kClassId = 999;
+  static constexpr ZQClassId kClassId{999};
   explicit ZQDataStore(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
@@ -78,7 +79,7 @@ class PROCDATA_API ZQDataStore : public ZQBaseActivity {
 
 class PROCDATA_API ZQExternal : public ZQBaseActivity {
  public:
-  static constexpr LONG kClassId = 1003;
+  static constexpr ZQClassId kClassId{1003};
   explicit ZQExternal(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
@@ -91,7 +92,7 @@ class PROCDATA_API ZQExternal : public ZQBaseActivity {
 
 class PROCDATA_API ZQReferent : public ZQBaseActivity {
  public:
-  static constexpr LONG kClassId = 1010;
+  static constexpr ZQClassId kClassId{1010};
   explicit ZQReferent(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;
@@ -104,7 +105,7 @@ class PROCDATA_API ZQReferent : public ZQBaseActivity {
 
 class PROCDATA_API ZQJunction : public ZQBaseActivity {
  public:
-  static constexpr LONG kClassId = 1034;
+  static constexpr ZQClassId kClassId{1034};
   explicit ZQJunction(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   int Commit(ZQModel* zqModel, sModel* model) override;

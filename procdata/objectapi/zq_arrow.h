@@ -2,11 +2,12 @@
 // Arrows of the model's dictionary, and the ends of arrow paths that have no
 // record of their own: the four borders of a diagram page, tunnels and the
 // free nodes where links of one arrow meet.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQArrow : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 990;
+  static constexpr ZQClassId kClassId{990};
   explicit ZQArrow(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQArrow() override;
 
@@ -31,7 +32,7 @@ class PROCDATA_API ZQArrow : public ZQBase, public ZQChildren {
 // the diagram's commit gives it the side that names it).
 class PROCDATA_API ZQBorder : public ZQBase {
  public:
-  static constexpr LONG kClassId = 994;
+  static constexpr ZQClassId kClassId{994};
   explicit ZQBorder(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQBorder() override;
 
@@ -62,7 +63,7 @@ class PROCDATA_API ZQBorder : public ZQBase {
 // Holds its own copy of the identifier the link stores for that end.
 class PROCDATA_API ZQTunnel : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1012;
+  static constexpr ZQClassId kClassId{1012};
   explicit ZQTunnel(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQTunnel() override;
 
@@ -82,7 +83,7 @@ class PROCDATA_API ZQTunnel : public ZQBase {
 // A free end point of arrow links on a diagram page.
 class PROCDATA_API ZQNode : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1008;
+  static constexpr ZQClassId kClassId{1008};
   explicit ZQNode(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQNode() override;
 

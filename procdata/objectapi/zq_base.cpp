@@ -76,7 +76,7 @@ ZQArray<T> CopyArray(const ZQArray<T>& from) {
   return to;
 }
 
-bool IsClass(const ZQBase* object, LONG classId) {
+bool IsClass(const ZQBase* object, ZQClassId classId) {
   return object && const_cast<ZQBase*>(object)->GetObjectType() == classId;
 }
 
@@ -560,8 +560,8 @@ int IsNullOrArrowRef(uProp v) { return !v.pRef || IsClass(v.pRef, ZQArrow::kClas
 int IsNullOrBaseActivityRef(uProp v) {
   if (!v.pRef) return 1;
   // The activity-like classes: data store, external, activity, referent, junction.
-  for (LONG id : {ZQDataStore::kClassId, ZQExternal::kClassId, ZQActivity::kClassId,
-                  ZQReferent::kClassId, ZQJunction::kClassId})
+  for (ZQClassId id : {ZQDataStore::kClassId, ZQExternal::kClassId, ZQActivity::kClassId,
+                       ZQReferent::kClassId, ZQJunction::kClassId})
     if (IsClass(v.pRef, id)) return 1;
   return 0;
 }

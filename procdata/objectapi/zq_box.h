@@ -2,11 +2,12 @@
 // The placement of an activity-like object on a diagram: one box record of
 // the page.
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQBox : public ZQBase {
  public:
-  static constexpr LONG kClassId = 995;
+  static constexpr ZQClassId kClassId{995};
   // Owner: a ZQDiagram.
   explicit ZQBox(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQBox() override;

@@ -27,6 +27,22 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/startup.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_data_usage.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_nodetree.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_ruler.h"
+#include "procdata/objectapi/zq_segment.h"
+#include "procdata/objectapi/zq_tevro.h"
+#include "procdata/objectapi/zq_udp.h"
+#include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/objectapi/zq_workspace.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
@@ -44,10 +60,46 @@ constexpr WPARAM kCmdCreateModel = 27001;
 constexpr UINT kWmMdiDestroy = 0x0221;
 constexpr UINT kWmMdiGetActive = 0x0229;
 
-const LONG kValidObjectTypes[] = {1007, 1004, 1062, 996,  997,  1013, 1014, 1301, 1002, 1001,
-                                  990,  1005, 999,  1003, 1010, 1034, 1214, 1215, 1216, 1217,
-                                  1218, 989,  1000, 1009, 995,  1008, 994,  1012, 992,  991,
-                                  993,  998,  1006, 1011, 1211, 1212, 1213, 1015, 1018};
+// The classes the object API hands out, in the order it lists them.
+const LONG kValidObjectTypes[] = {ZQModel::kClassId,
+                                  ZQFont::kClassId,
+                                  ZQPalette::kClassId,
+                                  ZQColor::kClassId,
+                                  ZQCostCenter::kClassId,
+                                  ZQUDPCategory::kClassId,
+                                  ZQUDPDefinition::kClassId,
+                                  ZQTevroModel::kClassId,
+                                  ZQTevroEntity::kClassId,
+                                  ZQTevroAttribute::kClassId,
+                                  ZQArrow::kClassId,
+                                  ZQActivity::kClassId,
+                                  ZQDataStore::kClassId,
+                                  ZQExternal::kClassId,
+                                  ZQReferent::kClassId,
+                                  ZQJunction::kClassId,
+                                  ZQBitmap::kClassId,
+                                  ZQRoleGroup::kClassId,
+                                  ZQRole::kClassId,
+                                  ZQResource::kClassId,
+                                  ZQRRGAssociation::kClassId,
+                                  ZQActivityCost::kClassId,
+                                  ZQDiagram::kClassId,
+                                  ZQNodeTree::kClassId,
+                                  ZQBox::kClassId,
+                                  ZQNode::kClassId,
+                                  ZQBorder::kClassId,
+                                  ZQTunnel::kClassId,
+                                  ZQArrowLabel::kClassId,
+                                  ZQArrowSegment::kClassId,
+                                  ZQAssociation::kClassId,
+                                  ZQCRUD::kClassId,
+                                  ZQIRUN::kClassId,
+                                  ZQTextBlock::kClassId,
+                                  ZQOrgChartRow::kClassId,
+                                  ZQOrgChartBox::kClassId,
+                                  ZQRuler::kClassId,
+                                  ZQUDPInstance::kClassId,
+                                  ZQUDPValue::kClassId};
 
 sModel* g_defaultsModel = nullptr;
 ZQOidUpdateDialog g_oidDialog = nullptr;

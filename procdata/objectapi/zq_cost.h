@@ -1,13 +1,14 @@
 #pragma once
 // Activity-based costing: the model's cost centres and the costs of an
 // activity, each cost tied to one cost centre by its index.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class ZQActivity;
 
 class PROCDATA_API ZQCostCenter : public ZQBase {
  public:
-  static constexpr LONG kClassId = 997;
+  static constexpr ZQClassId kClassId{997};
   explicit ZQCostCenter(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQCostCenter() override;
 
@@ -25,7 +26,7 @@ class PROCDATA_API ZQCostCenter : public ZQBase {
 
 class PROCDATA_API ZQActivityCost : public ZQBase {
  public:
-  static constexpr LONG kClassId = 989;
+  static constexpr ZQClassId kClassId{989};
   explicit ZQActivityCost(ZQActivity* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQActivityCost() override;
 

@@ -66,7 +66,7 @@ LONG ArrowKeyOf(ZQBase* association) {
 }
 
 // The reference an association yields for the id, when of the class.
-LONG RefKey(ZQBase* association, LONG id, LONG classId) {
+LONG RefKey(ZQBase* association, LONG id, ZQClassId classId) {
   uProp v;
   DWORD f = 0;
   if (!association || !association->GetProperty(id, v, f) || f == PROP_REMOVED) return -1;

@@ -2,11 +2,12 @@
 // Data usage: the associations of an arrow with an entity or attribute of a
 // referenced data model, and under each the CRUD (entity) or IRUN
 // (attribute) records saying how an activity uses it.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQAssociation : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 993;
+  static constexpr ZQClassId kClassId{993};
   // Owner: a ZQArrow.
   explicit ZQAssociation(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQAssociation() override;
@@ -55,14 +56,14 @@ class PROCDATA_API ZQUsageRecord : public ZQBase {
 
 class PROCDATA_API ZQCRUD : public ZQUsageRecord {
  public:
-  static constexpr LONG kClassId = 998;
+  static constexpr ZQClassId kClassId{998};
   explicit ZQCRUD(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   LONG GetObjectType() override { return kClassId; }
 };
 
 class PROCDATA_API ZQIRUN : public ZQUsageRecord {
  public:
-  static constexpr LONG kClassId = 1006;
+  static constexpr ZQClassId kClassId{1006};
   explicit ZQIRUN(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   LONG GetObjectType() override { return kClassId; }
 };

@@ -155,7 +155,7 @@ Field DiagramField(sDiagr& d, sPage& p, LONG id) {
   }
 }
 
-bool IsNullOr(const uProp& v, LONG classId) { return !v.pRef || IsClassOf(v.pRef, classId); }
+bool IsNullOr(const uProp& v, ZQClassId classId) { return !v.pRef || IsClassOf(v.pRef, classId); }
 
 // The activity a box shows (its ZQActivityRef), null for none.
 ZQBase* BoxActivity(ZQBase* box) {

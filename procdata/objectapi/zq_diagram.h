@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class ZQBox;
@@ -17,7 +18,7 @@ PROCDATA_API extern LONG g_lZQMethodology;
 
 class PROCDATA_API ZQBaseDiagram : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 981;
+  static constexpr ZQClassId kClassId{981};
   ZQBaseDiagram(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQBaseDiagram() override;
 
@@ -47,7 +48,7 @@ class PROCDATA_API ZQBaseDiagram : public ZQBase, public ZQChildren {
 
 class PROCDATA_API ZQDiagram : public ZQBaseDiagram {
  public:
-  static constexpr LONG kClassId = 1000;
+  static constexpr ZQClassId kClassId{1000};
   // For an index of a record: the four borders with the page's identifiers,
   // set as the border references.
   ZQDiagram(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);

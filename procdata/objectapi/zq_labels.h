@@ -2,11 +2,12 @@
 // The texts drawn on a diagram page: the label of an arrow (the page's net,
 // which is also a swim lane on swim lane diagrams) and free text blocks.
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQArrowLabel : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 992;
+  static constexpr ZQClassId kClassId{992};
   // Owner: a ZQDiagram; key: the net's index, -1 until the first commit.
   explicit ZQArrowLabel(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQArrowLabel() override;
@@ -32,7 +33,7 @@ class PROCDATA_API ZQArrowLabel : public ZQBase, public ZQChildren {
 
 class PROCDATA_API ZQTextBlock : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1011;
+  static constexpr ZQClassId kClassId{1011};
   // Owner: a ZQDiagram or a ZQNodeTree.
   explicit ZQTextBlock(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQTextBlock() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_class_id.h"
 
 // The index tables of a model object: API objects by record index.
 enum ZQIndexTable {
@@ -30,7 +31,7 @@ enum ZQIndexTable {
 
 class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1007;
+  static constexpr ZQClassId kClassId{1007};
 
   // Wraps the model (null: a model object made by a script). The model is
   // given an identifier when it has none and the object enters the origin

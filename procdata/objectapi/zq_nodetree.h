@@ -1,6 +1,7 @@
 #pragma once
 // Node trees (diagram kind 2) and organization charts: the tree's block of
 // layout settings, and its rows and boxes.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_diagram.h"
 
 // The highest row or box index a client may name: the block grows to the
@@ -9,7 +10,7 @@ inline constexpr LONG kZQMaxChartIndex = 0xFFFF;
 
 class PROCDATA_API ZQNodeTree : public ZQBaseDiagram {
  public:
-  static constexpr LONG kClassId = 1009;
+  static constexpr ZQClassId kClassId{1009};
   ZQNodeTree(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
 
   int PValueIsValid(LONG id, uProp value) override;
@@ -29,7 +30,7 @@ class PROCDATA_API ZQNodeTree : public ZQBaseDiagram {
 // its own when that is not set.
 class PROCDATA_API ZQOrgChartRow : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1211;
+  static constexpr ZQClassId kClassId{1211};
   explicit ZQOrgChartRow(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQOrgChartRow() override;
 
@@ -55,7 +56,7 @@ class PROCDATA_API ZQOrgChartRow : public ZQBase {
 // ZQOrgBoxId, or is its own when that is not set.
 class PROCDATA_API ZQOrgChartBox : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1212;
+  static constexpr ZQClassId kClassId{1212};
   explicit ZQOrgChartBox(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQOrgChartBox() override;
 

@@ -89,13 +89,13 @@ inline uProp RefValueOf(ZQBase* object) {
   return v;
 }
 
-inline bool IsClassOf(ZQBase* object, LONG classId) {
+inline bool IsClassOf(ZQBase* object, ZQClassId classId) {
   return object && object->GetObjectType() == classId;
 }
 
 // A reference property that GetProperty finds, not null, not marked for
 // deletion and of the class: the object, else null.
-inline ZQBase* LiveRef(ZQBase* object, LONG id, LONG classId) {
+inline ZQBase* LiveRef(ZQBase* object, LONG id, ZQClassId classId) {
   uProp v;
   DWORD f = 0;
   if (!object->GetProperty(id, v, f) || f == PROP_REMOVED || !v.pRef) return nullptr;

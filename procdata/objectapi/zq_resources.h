@@ -1,13 +1,14 @@
 #pragma once
 // The model-wide drawing resources other objects refer to: a font slot, the
 // palette with its colors, and a named bitmap of the role dictionary.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class CRDBitmapImage;
 
 class PROCDATA_API ZQFont : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1004;
+  static constexpr ZQClassId kClassId{1004};
   ZQFont(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQFont() override;
 
@@ -29,7 +30,7 @@ class ZQColor;
 // The model's palette (at most one); owns its colors.
 class PROCDATA_API ZQPalette : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1062;
+  static constexpr ZQClassId kClassId{1062};
   ZQPalette(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQPalette() override;
 
@@ -50,7 +51,7 @@ class PROCDATA_API ZQPalette : public ZQBase, public ZQChildren {
 // One entry of the palette; its key is the entry index.
 class PROCDATA_API ZQColor : public ZQBase {
  public:
-  static constexpr LONG kClassId = 996;
+  static constexpr ZQClassId kClassId{996};
   static constexpr LONG kMaxIndex = 239;
   ZQColor(ZQPalette* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQColor() override;
@@ -73,7 +74,7 @@ class PROCDATA_API ZQColor : public ZQBase {
 
 class PROCDATA_API ZQBitmap : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1214;
+  static constexpr ZQClassId kClassId{1214};
   ZQBitmap(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQBitmap() override;
 

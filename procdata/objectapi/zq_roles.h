@@ -4,6 +4,7 @@
 // at the end of a model commit.
 #include <vector>
 
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 // The shared part of the four classes: an entry of one list, keyed by its
@@ -31,7 +32,7 @@ class PROCDATA_API ZQRoleDictEntry : public ZQBase {
 
 class PROCDATA_API ZQRoleGroup : public ZQRoleDictEntry {
  public:
-  static constexpr LONG kClassId = 1215;
+  static constexpr ZQClassId kClassId{1215};
   explicit ZQRoleGroup(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   LONG GetObjectType() override { return kClassId; }
@@ -40,7 +41,7 @@ class PROCDATA_API ZQRoleGroup : public ZQRoleDictEntry {
 
 class PROCDATA_API ZQRole : public ZQRoleDictEntry {
  public:
-  static constexpr LONG kClassId = 1216;
+  static constexpr ZQClassId kClassId{1216};
   explicit ZQRole(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   LONG GetObjectType() override { return kClassId; }
@@ -49,7 +50,7 @@ class PROCDATA_API ZQRole : public ZQRoleDictEntry {
 
 class PROCDATA_API ZQResource : public ZQRoleDictEntry {
  public:
-  static constexpr LONG kClassId = 1217;
+  static constexpr ZQClassId kClassId{1217};
   explicit ZQResource(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   LONG GetObjectType() override { return kClassId; }
@@ -58,7 +59,7 @@ class PROCDATA_API ZQResource : public ZQRoleDictEntry {
 
 class PROCDATA_API ZQRRGAssociation : public ZQRoleDictEntry {
  public:
-  static constexpr LONG kClassId = 1218;
+  static constexpr ZQClassId kClassId{1218};
   explicit ZQRRGAssociation(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
   LONG GetObjectType() override { return kClassId; }

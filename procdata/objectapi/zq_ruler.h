@@ -2,13 +2,14 @@
 // The ruler of a swim lane page: a scale whose units are the values of one
 // integer, date or real UDP.
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class CPageRuler;
 
 class PROCDATA_API ZQRuler : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1213;
+  static constexpr ZQClassId kClassId{1213};
   // Owner: a ZQDiagram; key 0 for the page's ruler, -1 for a new one.
   explicit ZQRuler(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQRuler() override;

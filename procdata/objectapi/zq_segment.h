@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQArrowSegment : public ZQBase {
  public:
-  static constexpr LONG kClassId = 991;
+  static constexpr ZQClassId kClassId{991};
   // Owner: a ZQArrowLabel. For a link of the page (key 0 or more) the path
   // is read and the ends are set as the connection references (borders,
   // boxes, tunnels and nodes of the diagram).

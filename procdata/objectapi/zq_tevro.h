@@ -1,11 +1,12 @@
 #pragma once
 // The data models a process model refers to, their entities and the
 // entities' attributes.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQTevroModel : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1301;
+  static constexpr ZQClassId kClassId{1301};
   explicit ZQTevroModel(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQTevroModel() override;
 
@@ -24,7 +25,7 @@ class PROCDATA_API ZQTevroModel : public ZQBase, public ZQChildren {
 
 class PROCDATA_API ZQTevroEntity : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1002;
+  static constexpr ZQClassId kClassId{1002};
   explicit ZQTevroEntity(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQTevroEntity() override;
 
@@ -42,7 +43,7 @@ class PROCDATA_API ZQTevroEntity : public ZQBase, public ZQChildren {
 
 class PROCDATA_API ZQTevroAttribute : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1001;
+  static constexpr ZQClassId kClassId{1001};
   explicit ZQTevroAttribute(ZQTevroEntity* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQTevroAttribute() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // User-defined property definitions and categories of a model, and the
 // commit's list of UDP list values to remove from their definitions.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 // The highest slot a client may name for a category or definition: the
@@ -9,7 +10,7 @@ inline constexpr LONG kZQMaxUdpSlot = 0xFFFF;
 
 class PROCDATA_API ZQUDPDefinition : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1014;
+  static constexpr ZQClassId kClassId{1014};
   explicit ZQUDPDefinition(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQUDPDefinition() override;
 
@@ -30,7 +31,7 @@ class PROCDATA_API ZQUDPDefinition : public ZQBase, public ZQChildren {
 
 class PROCDATA_API ZQUDPCategory : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1013;
+  static constexpr ZQClassId kClassId{1013};
   explicit ZQUDPCategory(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQUDPCategory() override;
 

@@ -3,11 +3,12 @@
 // to an activity-like object, an arrow or a swim lane line (and selects list
 // values of a list definition); a value is an allowed value of a list
 // definition or the value an instance carries.
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_model.h"
 
 class PROCDATA_API ZQUDPValue : public ZQBase {
  public:
-  static constexpr LONG kClassId = 1018;
+  static constexpr ZQClassId kClassId{1018};
   // Owner: a ZQUDPDefinition (a list value) or a ZQUDPInstance.
   explicit ZQUDPValue(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQUDPValue() override;
@@ -35,7 +36,7 @@ class PROCDATA_API ZQUDPValue : public ZQBase {
 
 class PROCDATA_API ZQUDPInstance : public ZQBase, public ZQChildren {
  public:
-  static constexpr LONG kClassId = 1015;
+  static constexpr ZQClassId kClassId{1015};
   // Owner: an activity-like object, an arrow or an arrow label.
   explicit ZQUDPInstance(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   ~ZQUDPInstance() override;

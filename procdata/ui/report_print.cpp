@@ -564,7 +564,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   if (interactive) {
     const char* ask =
         LoadMsgStrlulud(kStrReportBytesLinesPages, g_pridx, bodyLines, static_cast<int>(pages));
-    if (AfxMessageBox(ask, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) {
+    if (AfxMessageBox(ask, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       putBack();
       release();
       return 1;

@@ -146,12 +146,12 @@ void QNUIStdAttachDlg::OnOK() {
   auto* node = line >= 0 ? dynamic_cast<QNUILibraryModelTreeNode*>(m_tree.GetNode(line)) : nullptr;
   if (node == nullptr) {
     AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNothingSelected).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (node->m_nClassId == kLibraryClassId) {
     AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsLibrarySelected).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (node->m_nClassId == 0) {

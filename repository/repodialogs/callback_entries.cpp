@@ -115,7 +115,7 @@ void QNCllbckDoInstallMetaData() {
   if (app->m_hRepositoryList != 0 && QNObjectSelect(app->m_hRepositoryList, 0) != 0 &&
       !QNIsUserQuillonAdministrator(QNObjectSelect(app->m_hRepositoryList, 0))) {
     pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNoUpdateSecurity).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNoUpdateSecurity).c_str(), MB_OK);
     runManager = false;
   }
   if (runManager && QNCllbckDoRepositoryMgr(app->m_pMainWnd, 1) != 0) return;
@@ -231,7 +231,7 @@ void QNCllbckDoEventLog(DWORD firstSerial, DWORD lastSerial, const char* text, C
 int QNCllbckGetSTDModelN(CWnd* parent, unsigned long kind, char* name, std::size_t size) {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   if (!QNIsConnected()) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNotConnectedToBrowse).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNotConnectedToBrowse).c_str(), MB_OK);
     return 0;
   }
   QNUIStdAttachDlg dialog(parent, static_cast<DWORD>(kind));

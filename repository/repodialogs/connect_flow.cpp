@@ -40,7 +40,7 @@ constexpr int kCommandCurrentLogin = 14;
 
 int Ask(const std::string& text, UINT type) {
   pm::platform::ScopedResourceHandle library(pm::repodialogs::RepoDialogsModule());
-  return AfxMessageBox(text.c_str(), type, 0);
+  return AfxMessageBox(text.c_str(), type);
 }
 
 HWND MainWindow(CQNBaseApp* app) {

@@ -270,7 +270,7 @@ void CQNServerConnectDlg::OnConnect() {
   if (!pm::repodialogs::IsStorableConnectText(m_strServer)) {
     const std::string text = pm::platform::FormatMessageTextF(
         pm::repodialogs::RepoDialogsText(kIdsConnectTextRefused).c_str(), m_strServer.c_str());
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   CQNBaseApp* app = QNGetBaseApp();

@@ -72,9 +72,7 @@ bool ServerAllows(LONG id, unsigned short action, const char* className) {
   return rc != 0 || granted != 0;
 }
 
-int Ask(const std::string& text) {
-  return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, 0);
-}
+int Ask(const std::string& text) { return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION); }
 
 // Ends the long operation on every way out.
 class ExtendedProcess {
@@ -171,7 +169,7 @@ bool CQNLibraryMgrDlg::NameRefused() {
       pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsInvalidName).c_str(),
                                  kForbiddenNameCharacters)
           .c_str(),
-      MB_OK, 0);
+      MB_OK);
   return true;
 }
 

@@ -68,7 +68,7 @@ std::string PrintedTime(std::int32_t seconds) {
 void Box(UINT id, const std::string& insert, UINT type) {
   const std::string text = pm::platform::FormatMessageTextF(
       pm::repodialogs::RepoDialogsText(id).c_str(), insert.c_str());
-  AfxMessageBox(text.c_str(), type, 0);
+  AfxMessageBox(text.c_str(), type);
 }
 
 }  // namespace
@@ -253,7 +253,7 @@ bool CLogDlg::MakeSureOfArchive() {
   if (rc == kTvrFileUnusable) {
     const std::string question = pm::platform::FormatMessageTextF(
         pm::repodialogs::RepoDialogsText(kIdsArchiveMissing).c_str(), full.c_str());
-    if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION, 0) != IDOK) return false;
+    if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return false;
     const char* name = QNObjectName(repository);
     if (!pm::repocore::CreateTraceArchive(full.c_str(), name != nullptr ? name : "")) {
       Box(kIdsArchiveWriteError, full, MB_OK | MB_ICONEXCLAMATION);

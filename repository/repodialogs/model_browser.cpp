@@ -1146,7 +1146,7 @@ namespace {
 
 void Show(const std::string& text) {
   pm::platform::ScopedResourceHandle library(pm::repodialogs::RepoDialogsModule());
-  AfxMessageBox(text.c_str(), MB_OK, 0);
+  AfxMessageBox(text.c_str(), MB_OK);
 }
 
 std::string HolderMessage(DWORD object, UINT id) {

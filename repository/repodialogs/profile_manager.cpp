@@ -404,7 +404,7 @@ void QNUIProfilesDlg::OnDelete() {
                         pm::repodialogs::RepoDialogsText(kIdsConfirmDelete).c_str(),
                         profile->name.c_str(), "")
                         .c_str(),
-                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
   m_bModified = true;
   if (profile->created) {
@@ -509,7 +509,7 @@ void QNUIProfilesDlg::OnCancel() {
     return;
   }
   switch (AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsUnsaved).c_str(),
-                        MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, 0)) {
+                        MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)) {
     case IDCANCEL:
       return;
     case IDYES:

@@ -103,7 +103,7 @@ std::string Cell(HRTM table, HRTMROW row, const char* name) {
   return Cell(table, Column(table, name), row);
 }
 
-int Ask(const std::string& text, UINT type) { return AfxMessageBox(text.c_str(), type, 0); }
+int Ask(const std::string& text, UINT type) { return AfxMessageBox(text.c_str(), type); }
 void Beep() { ::MessageBeep(MB_ICONEXCLAMATION); }
 
 // Swaps in this library's resources for the length of a handler.
@@ -390,18 +390,18 @@ BOOL CQNRepositoryMgrDlg::OnInitDialog() {
   const DWORD type = m_pServer->InstallType();
   if (type == 3 && m_pServer->PreviousBuild() < 436) {
     AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsBuildTooOld).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     m_bConversionBlocked = 1;
   }
   CQNBaseApp* app = QNGetBaseApp();
   if (type == 3 && app != nullptr && SameNoCase(app->m_pszAppName, "ardel")) {
     AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsConvertFirst).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     m_bConversionBlocked = 1;
   }
   if (type == 7) {
     AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsAlreadyConverted).c_str(),
-                  MB_OK | MB_ICONINFORMATION, 0);
+                  MB_OK | MB_ICONINFORMATION);
     m_bConversionBlocked = 1;
   }
   FillDatabaseList();
@@ -689,7 +689,7 @@ void CQNRepositoryMgrDlg::OnCreateRepository() {
     } else {
       if (app != nullptr) app->SetInitializationState(0);
       AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsUpdateFailed).c_str(),
-                    MB_OK | MB_ICONINFORMATION, 0);
+                    MB_OK | MB_ICONINFORMATION);
       EndDialog(IDCANCEL);
     }
     return;
@@ -945,7 +945,7 @@ void CQNOraRepositoryMgrDlg::OnOraCreateRepository() {
     const std::string owner = m_pServer->Owner(m_hSelectedRepository);
     const std::string user = m_pServer->LoggedUser(m_hSelectedRepository);
     if (owner != user) {
-      AfxMessageBox(Text(kIdsOnlyOwnerUpdates, owner, user).c_str(), MB_OK | MB_ICONSTOP, 0);
+      AfxMessageBox(Text(kIdsOnlyOwnerUpdates, owner, user).c_str(), MB_OK | MB_ICONSTOP);
       return;
     }
     if (m_nRepositoryCount > 0 && !m_pServer->IsDatabaseOwner() &&

@@ -167,7 +167,7 @@ void CQNSaveAsDlg::OnOk() {
         pm::platform::FormatPrintf(pm::repodialogs::RepoDialogsText(kIdsInvalidName).c_str(),
                                    kForbiddenNameCharacters)
             .c_str(),
-        MB_OK, 0);
+        MB_OK);
     return;
   }
   const std::string library = m_LibraryList.GetLibraryName();
@@ -175,7 +175,7 @@ void CQNSaveAsDlg::OnOk() {
   if (m_DiagramCombo.FindDiagramName(-1, name.c_str()) >= 0) {
     const std::string question =
         pm::repodialogs::LibraryText(kIdsOverwrite, name.c_str(), library.c_str());
-    if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
+    if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     overwrite = true;
   }
   const LONG libraryId = m_LibraryList.GetLibraryId();
@@ -188,14 +188,14 @@ void CQNSaveAsDlg::OnOk() {
     // has taken the model since is asked of the server now.
     const DWORD object = static_cast<DWORD>(m_map.Id(row));
     if (pm::repodialogs::ObjectLockSessions(m_hRepository, object) != 0) {
-      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsInUse).c_str(), MB_OK | MB_ICONEXCLAMATION,
-                    0);
+      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsInUse).c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
       return;
     }
     auto* host = dynamic_cast<CAppCallBack*>(QNGetBaseApp());
     if (host != nullptr && host->IsModelOpen(m_map.MasterId(row), 1)) {
-      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsInUse).c_str(), MB_OK | MB_ICONEXCLAMATION,
-                    0);
+      AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsInUse).c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
       return;
     }
   }

@@ -81,7 +81,7 @@ HRTM Query(DWORD repository, const char* name, DWORD rows) {
   return QNQueryExecute(repository, name, nullptr, nullptr, rows);
 }
 
-int Box(const std::string& text, UINT type) { return AfxMessageBox(text.c_str(), type, 0); }
+int Box(const std::string& text, UINT type) { return AfxMessageBox(text.c_str(), type); }
 
 }  // namespace
 

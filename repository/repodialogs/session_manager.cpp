@@ -334,7 +334,7 @@ void CSessionsDlg::OnEndSession() {
   const std::string what = m_lineLabels[line];
   if (AfxMessageBox(
           pm::repodialogs::LibraryText(kIdsEndSession, what.c_str(), m_strUserName.c_str()).c_str(),
-          MB_YESNO | MB_ICONQUESTION, 0) != IDYES)
+          MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   {
     CWaitCursor wait;
@@ -346,14 +346,14 @@ void CSessionsDlg::OnEndSession() {
     AfxMessageBox(pm::repodialogs::LibraryText(kIdsSessionNotEnded, std::to_string(session).c_str(),
                                                m_strUserName.c_str())
                       .c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CSessionsDlg::OnTerminate() {
   LibraryResources resources;
   if (m_nUserId == 0) return;
   if (AfxMessageBox(pm::repodialogs::LibraryText(kIdsTerminate, m_strUserName.c_str()).c_str(),
-                    MB_YESNO | MB_ICONQUESTION, 0) != IDYES)
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   CQNBaseApp* app = QNGetBaseApp();
   const bool current = app != nullptr && m_hRepository == app->GetCurrentRepository();
@@ -373,7 +373,7 @@ void CSessionsDlg::OnTerminate() {
       m_nTerminateResult = -1;
       AfxMessageBox(
           pm::repodialogs::LibraryText(kIdsTerminateRefused, m_strUserName.c_str()).c_str(),
-          MB_OK | MB_ICONEXCLAMATION, 0);
+          MB_OK | MB_ICONEXCLAMATION);
       return;
     }
     m_nTerminateResult = QNEndAllSessions(m_hRepository, m_nUserId);
@@ -391,7 +391,7 @@ void CSessionsDlg::OnTerminate() {
   if (m_nTerminateResult == 0 && left) m_nTerminateResult = -2;
   if (m_nTerminateResult != 0)
     AfxMessageBox(pm::repodialogs::LibraryText(kIdsTerminated, m_strUserName.c_str()).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 const pm::platform::ui::MessageMap* CSessionsDlg::GetMessageMap() const {

@@ -405,7 +405,7 @@ int CStdObjectTree::DeleteObject(int line) {
     const HRTMROW current = m_map.CurrentPos() != 0 ? m_map.CurrentPos() : row;
     const std::string text = pm::repodialogs::LibraryText(
         kIdsSessionsHaveItOpen, m_map.Class(current), m_map.Name(current));
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   const DWORD object = GetObjectA(line);
@@ -527,7 +527,7 @@ void CStdObjectTree::SyncWithServer(int lineToSelect) {
     if (it == byId.end()) {
       const std::string text =
           pm::repodialogs::LibraryText(kIdsParentNotFound, m_map.Class(row), m_map.Name(row));
-      AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
     // The tree places a node after a sibling (it then follows the sibling's

@@ -41,12 +41,12 @@ BOOL QNUIDebugOptionsDlg::OnInitDialog() {
 void QNUIDebugOptionsDlg::OnSQLLogging() {
   pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
   if (QNIsConnected() == 0) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNoConnection).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNoConnection).c_str(), MB_OK);
     CheckDlgButton(kSqlLogging, 0);
     return;
   }
   if (IsDlgButtonChecked(kSqlLogging) != 0 && QNGetDBMSType() == kOracle) {
-    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsSqlServerOnly).c_str(), MB_OK, 0);
+    AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsSqlServerOnly).c_str(), MB_OK);
     CheckDlgButton(kSqlLogging, 0);
   }
 }
@@ -113,7 +113,7 @@ void QNUILabelVersionDlg::OnOK() {
   if (m_pCatalogue != nullptr && m_pCatalogue->Contains(m_strVersionName.c_str())) {
     pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
     AfxMessageBox(pm::repodialogs::RepoDialogsText(kIdsNameExists).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   EndDialog(IDOK);

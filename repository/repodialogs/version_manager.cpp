@@ -261,7 +261,7 @@ void CQNSelectDiffDlg::UpdateDescription(int item) {
   const char* label = KWGetLabelFromName(map.Class(row) != nullptr ? map.Class(row) : "");
   const std::string question = pm::repodialogs::LibraryText(
       kIdsUpdate, label != nullptr ? label : "", map.Name(row) != nullptr ? map.Name(row) : "");
-  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
+  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const std::string text = m_editDescription.GetWindowText();
   const DWORD object = QNObjectId(m_tree.GetObjectA(item));
   pm::repodialogs::ScopedObjectLock lock;
@@ -429,8 +429,7 @@ void CQNSelectDiffDlg::OnPurge() {
   } else {
     question = pm::repodialogs::RepoDialogsText(kIdsPurgeMany);
   }
-  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0) != IDYES)
-    return;
+  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
   const int selected = m_tree.GetSelCount();
   std::vector<int> lines(static_cast<std::size_t>(std::max(0, selected)));
   if (selected > 0)

@@ -15,11 +15,14 @@
 #include "procdata/objectapi/meta_model.h"
 #include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_cost.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_tevro.h"
 #include "procdata/objectapi/zq_tree.h"
 #include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_udp_values.h"
@@ -95,7 +98,10 @@ ZQBase* ShowerOfArrow(ZQModel* model, ZQBase* arrow) {
 
 void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
   const long code = object->GetObjectType();
-  static constexpr long kGuarded[] = {997, 1001, 1002, 1004, 1214, 1215, 1216, 1217, 1218};
+  static constexpr long kGuarded[] = {
+      ZQCostCenter::kClassId, ZQTevroAttribute::kClassId, ZQTevroEntity::kClassId,
+      ZQFont::kClassId,       ZQBitmap::kClassId,         ZQRoleGroup::kClassId,
+      ZQRole::kClassId,       ZQResource::kClassId,       ZQRRGAssociation::kClassId};
   const bool arrow = code == ZQArrow::kClassId;
   const bool chart = code == ZQOrgChartRow::kClassId || code == ZQOrgChartBox::kClassId;
   if (!arrow && !chart &&

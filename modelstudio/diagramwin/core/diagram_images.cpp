@@ -102,7 +102,7 @@ bool DefaultImageHost::openDocument(const std::string& path) {
 }
 void DefaultImageHost::reportOpenError(const std::string& path) {
   const std::string text = "Cannot open " + path + ".";
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
 }
 void SetImageHost(ImageHost* host) { g_images = host ? host : &g_defaultImages; }
 
@@ -184,7 +184,7 @@ int create_directory_checked(const char* path) {
   if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES || CreateDirectory(path, nullptr))
     return 1;
   const std::string text = std::string("Cannot Create Directory ") + path;
-  AfxMessageBox(text.c_str(), MB_OK, 0);
+  AfxMessageBox(text.c_str(), MB_OK);
   return 0;
 }
 
@@ -205,7 +205,7 @@ int GetCurrentDiagAsBitmap(const char* folder, int n) {
   DeleteObject(bitmap);
   if (!written) {
     const std::string text = "Unable to write to file " + path + ".";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
   }
   return written ? 1 : 0;
 }
@@ -229,7 +229,7 @@ int save_diagram_image_as(HBITMAP bitmap, int open_flag) {
   if (bitmap) DeleteObject(bitmap);
   if (!written) {
     const std::string text = "Unable to write to file " + path + ".";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
     return 0;
   }
   if (open_flag && !g_images->openDocument(path)) g_images->reportOpenError(path);

@@ -519,7 +519,8 @@ TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer)
   // Property sheets report through the frame: OK only, texts inserted (a
   // null text as empty).
   (*boxes_)->Answer(IDOK);
-  f->ReportMessage(pm::uiresources::kStrReferencedDiagramDoesExist, nullptr, 77);
+  f->ReportMessage(pm::uiresources::kStrReferencedDiagramDoesExist, nullptr,
+                   pm::platform::HelpIdOfNumber(77));
   ASSERT_GE((*boxes_)->Calls().size(), 1u);
   const auto& last = (*boxes_)->Calls().back();
   EXPECT_EQ(last.text, "Referenced diagram does not exist.");

@@ -505,7 +505,8 @@ char* get_box_status(sModel* m, const sDiagr* d) {
 
 BOOL model_undefined(const sModel* m) {
   if (m) return FALSE;
-  AfxMessageBox(LoadMsgStr(kStrModelUndefined), MB_OK | MB_ICONEXCLAMATION, static_cast<UINT>(-1));
+  AfxMessageBox(LoadMsgStr(kStrModelUndefined), MB_OK | MB_ICONEXCLAMATION,
+                pm::platform::kHelpOfTheString);
   return TRUE;
 }
 

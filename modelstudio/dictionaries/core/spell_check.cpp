@@ -89,9 +89,7 @@ std::string WithoutReturns(const char* text) {
   return out;
 }
 
-void Show(pm::uiresources::StringId id, UINT icon) {
-  AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0);
-}
+void Show(pm::uiresources::StringId id, UINT icon) { AfxMessageBox(LoadMsgStr(id), MB_OK | icon); }
 
 bool Yes(const std::string& select, int position) {
   return position >= 0 && static_cast<size_t>(position) < select.size() &&

@@ -902,7 +902,7 @@ int idl_message_box(const char* text, UINT flags) {
   gp_cm = nullptr;
   g_cww = nullptr;
   gp_cww = nullptr;
-  const int answer = AfxMessageBox(text ? text : "", flags, 0);
+  const int answer = AfxMessageBox(text ? text : "", flags, pm::platform::kNoHelp);
   gp_cm = model;
   g_cww = cww;
   gp_cww = kept;

@@ -175,23 +175,23 @@ void CXVPropertySheet::MarkModelChanged() {
   }
 }
 
-int CXVPropertySheet::ShowReport(const char* text, UINT helpId) {
+int CXVPropertySheet::ShowReport(const char* text, pm::platform::HelpId helpId) {
   if (m_pOwner == nullptr) return 0;
   AfxMessageBox(text != nullptr ? text : "", MB_OK, helpId);
   return 0;
 }
 
 int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, UINT helpId) {
-  return ShowReport(LoadMsgStr(messageId), helpId);
+  return ShowReport(LoadMsgStr(messageId), pm::platform::HelpIdOfNumber(helpId));
 }
 
 int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, const char* text,
-                                    UINT helpId) {
+                                    pm::platform::HelpId helpId) {
   return ShowReport(LoadMsgStr1(messageId, text != nullptr ? text : ""), helpId);
 }
 
 int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, const char* text1,
-                                    const char* text2, UINT helpId) {
+                                    const char* text2, pm::platform::HelpId helpId) {
   return ShowReport(
       LoadMsgStr2(messageId, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : ""), helpId);
 }

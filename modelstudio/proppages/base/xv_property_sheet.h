@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modelstudio/propframework/core/property_sheet.h"
+#include "platform/core/help_id.h"
 #include "platform/qt/qt_propsheet.h"
 #include "uiresources/string_ids.h"
 
@@ -39,10 +40,13 @@ class CXVPropertySheet : public CPropertySheet, public pm::propframework::Proper
   // Each shows the string-table text (formatted with the texts; null counts
   // as empty) in an OK box with that help context, owned by the owner; 0.
   // Without an owner nothing is shown.
+  // The sheet interface's form takes the help context as the number it
+  // passes on.
   int ReportMessage(pm::uiresources::StringId messageId, UINT helpId) override;
-  int ReportMessage(pm::uiresources::StringId messageId, const char* text, UINT helpId);
+  int ReportMessage(pm::uiresources::StringId messageId, const char* text,
+                    pm::platform::HelpId helpId);
   int ReportMessage(pm::uiresources::StringId messageId, const char* text1, const char* text2,
-                    UINT helpId);
+                    pm::platform::HelpId helpId);
 
   XVBaseWrapper* GetWrapper() const { return m_pWrapper; }
   UINT GetHelpBase() const { return m_nHelpBase; }
@@ -59,7 +63,7 @@ class CXVPropertySheet : public CPropertySheet, public pm::propframework::Proper
   // The owner marks its model changed; without a diagram window the
   // wrapper's model is marked.
   void MarkModelChanged();
-  int ShowReport(const char* text, UINT helpId);
+  int ShowReport(const char* text, pm::platform::HelpId helpId);
 
   UINT m_nHelpBase = 0;
   UINT m_nStartPage = 0;

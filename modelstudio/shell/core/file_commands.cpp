@@ -54,7 +54,7 @@ void OnFileSaveAll() {
     if (model->filename && model->filename[0]) {
       const int answer =
           AfxMessageBox(LoadMsgStr2(kStrSaveModelFile, Text(model->name), model->filename),
-                        MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+                        MB_YESNOCANCEL | MB_ICONQUESTION);
       if (answer == IDYES) {
         // The writer replaces the model's file name, so it gets a copy; it
         // reports its own failures and the loop goes on.
@@ -68,7 +68,7 @@ void OnFileSaveAll() {
       ModelFileDialogHost& dialogs = CurrentModelFileDialogHost();
       for (;;) {
         const int answer = AfxMessageBox(LoadMsgStr1(kStrSaveModelNewFile, Text(model->name)),
-                                         MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL, 0);
+                                         MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
         if (answer == IDCANCEL) cancelled = true;
         // Without a Save As dialog nothing can save it: asking again would
         // never end.

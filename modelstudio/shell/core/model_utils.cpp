@@ -162,9 +162,9 @@ int CloseFileModel(sModel* model) {
     const bool hasFile = model->filename && model->filename[0];
     const int answer = hasFile
                            ? AfxMessageBox(LoadMsgStr2(kStrSaveModelFile, name, model->filename),
-                                           MB_YESNOCANCEL | MB_ICONQUESTION, 0)
+                                           MB_YESNOCANCEL | MB_ICONQUESTION)
                            : AfxMessageBox(LoadMsgStr1(kStrSaveModelNewFile, name),
-                                           MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+                                           MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return 2;
     // A save that did not reach the disk keeps the model open and changed.
     if (answer == IDYES && !save_model(model, 0)) return 2;

@@ -11,7 +11,7 @@ std::optional<int> StartupDialogOk(const StartupChoice& choice, BOOL* showStartu
     case kStartupCreate:
       if (choice.name.empty()) {
         AfxMessageBox(pm::uiresources::NumberOf(pm::uiresources::kStrNameNewModelSpecified), MB_OK,
-                      0);
+                      pm::platform::kNoHelp);
         return std::nullopt;
       }
       switch (choice.kind) {

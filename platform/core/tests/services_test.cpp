@@ -40,7 +40,9 @@ class Services : public ::testing::Test {
 
 // Non-window code as the libraries write it: an out-of-memory warning by
 // string number and a yes/no question with a formatted text.
-int WarnOutOfMemory() { return AfxMessageBox(10328, MB_SYSTEMMODAL | MB_ICONHAND, 10328); }
+int WarnOutOfMemory() {
+  return AfxMessageBox(10328, MB_SYSTEMMODAL | MB_ICONHAND, HelpIdOfNumber(10328));
+}
 bool AskRecover(const std::string& path) {
   std::string text = path + " is newer.\n\nDo you want to recover it?";
   return MessageBox(nullptr, text.c_str(), "Ardel", MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -191,8 +193,8 @@ TEST_F(Services, ClassLibraryBoxAddsTheIconOfItsSetAndDefaultsHelpToTheStringNum
   ScopedService<ScriptedMessageBox> box;
   for (int answer : {IDOK, IDOK, IDOK, IDYES, IDYES, IDRETRY}) box->Answer(answer);
   AfxMessageBox("plain", MB_OK);
-  AfxMessageBox("info", MB_OK | MB_ICONINFORMATION, 380);
-  AfxMessageBox(14297, MB_OKCANCEL, 0);
+  AfxMessageBox("info", MB_OK | MB_ICONINFORMATION, HelpIdOfNumber(380));
+  AfxMessageBox(14297, MB_OKCANCEL, pm::platform::kNoHelp);
   AfxMessageBox(10246, MB_YESNO);
   AfxMessageBox(10339, MB_YESNOCANCEL | MB_TASKMODAL);
   AfxMessageBox("retry?", MB_RETRYCANCEL);

@@ -1330,7 +1330,7 @@ int read_early_model(HANDLE* file, sModel* model, short revision) {
         CloseHandle(*file);
         *file = INVALID_HANDLE_VALUE;
         AfxMessageBox(LoadMsgStr(pm::uiresources::kStrParagraphConversionCancelledModel),
-                      MB_OK | MB_ICONEXCLAMATION, 0);
+                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
       }
       if (choice < 0 || choice > 2) choice = 0;

@@ -200,7 +200,7 @@ std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelLoaded, path.c_str()),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     return std::string();
   }
   if (n <= 5) return argument;
@@ -208,7 +208,7 @@ std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const std::string tail = quoted ? argument.substr(n - 5, 4) : argument.substr(n - 4);
   if (EqualNoCase(tail, ".xv1")) return argument;
   AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, argument.c_str()),
-                MB_OK | MB_ICONEXCLAMATION, 0);
+                MB_OK | MB_ICONEXCLAMATION);
   return std::string();
 }
 
@@ -287,7 +287,7 @@ void FreeCurrentModel() {
 int CommDlgError(DWORD code) {
   for (const auto& e : kDialogErrors) {
     if (e.code != code) continue;
-    AfxMessageBox(LoadMsgStr(e.message), MB_OK, 0);
+    AfxMessageBox(LoadMsgStr(e.message), MB_OK);
     return 1;
   }
   return 0;
@@ -324,7 +324,7 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
       GetErrorMsgFromOS(GetLastError(), reason, 256);
       AfxMessageBox(
           LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, chosen.c_str(), reason),
-          MB_OK | MB_ICONEXCLAMATION, 0);
+          MB_OK | MB_ICONEXCLAMATION);
       if (failed) *failed = true;
     }
   } else if (gp_cm && !save_converted_model(gp_cm, chosen.c_str(), 0)) {

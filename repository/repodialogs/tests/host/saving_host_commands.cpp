@@ -132,7 +132,7 @@ void RunSaveAs(CWnd* parent) {
       text += rc == 0 ? ": saved with id " + std::to_string(saved)
                       : ": not saved (" + std::to_string(rc) + ")";
     }
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION, 0);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
   }
   QNDeleteFactoryContext(model);
   QNDeleteFactoryContext(library);
@@ -152,7 +152,7 @@ void RunDisposition(CWnd* parent) {
   if (dialog.DoModal() == IDOK) {
     const std::string text = "Disposition " + std::to_string(dialog.m_nDisposition) +
                              ", keep lock " + std::to_string(dialog.m_nKeepLock & 0xFFFF);
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION, 0);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
   }
 }
 

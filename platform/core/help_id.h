@@ -1,0 +1,35 @@
+#pragma once
+// The help context a message box's F1, a dialog's Help button or a command
+// asks for. A type of its own that no bare number and no id of another kind
+// (a string, a command, a class) turns into by itself, so that handing one
+// where a help context is expected does not compile; a number that names a
+// context by its own number (a dialog template's, a string's) becomes one
+// through HelpIdOfNumber only. A context still reads as its number where the
+// help service or g_helpid takes one.
+#include "platform/core/wintypes.h"
+
+namespace pm::platform {
+
+class HelpId {
+ public:
+  constexpr HelpId() = default;
+  constexpr explicit HelpId(UINT number) : number_(number) {}
+  constexpr operator UINT() const { return number_; }
+
+ private:
+  UINT number_ = 0;
+};
+
+// No particular context: the box asks for none.
+inline constexpr HelpId kNoHelp{};
+// The string form of the class library's message box: the string's own
+// number is the box's help context.
+inline constexpr HelpId kHelpOfTheString{0xFFFFFFFFu};
+
+// The help context of a number that names one by its own number: a dialog
+// template's, a string's, or a number read from outside the code.
+constexpr HelpId HelpIdOfNumber(UINT number) { return HelpId{number}; }
+// The number of a help context, for the help service.
+constexpr UINT NumberOf(HelpId id) { return static_cast<UINT>(id); }
+
+}  // namespace pm::platform
