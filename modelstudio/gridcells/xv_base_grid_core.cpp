@@ -10,6 +10,8 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_value_rules.h"
 
 namespace pm::gridcells {
 namespace {
@@ -21,31 +23,10 @@ CellControlFactory& Factory() {
 
 }  // namespace
 
-// Number parsing as the settings say: scan_double must take the text and
-// nothing may follow but blanks.
+// Number parsing as the settings say (the reader of typed numbers every
+// field shares).
 bool ParseRealText(const std::string& text, double* value) {
-  const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
-  const char thousand = g_intl.sthousand ? *g_intl.sthousand : 0;
-  for (char c : text) {
-    const bool ok = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
-                    c == ' ' || c == decimal || (thousand && c == thousand);
-    if (!ok) return false;
-  }
-  // scan_double reads the longest number at the start; the whole text must
-  // be that number: with the thousands separators dropped, what remains
-  // after the number's characters may only be blanks.
-  std::string bare;
-  for (char c : text)
-    if (!(thousand && c == thousand)) bare += c == decimal ? '.' : c;
-  const char* b = bare.c_str();
-  const char* e = b + bare.size();
-  while (b < e && *b == ' ') ++b;
-  while (e > b && e[-1] == ' ') --e;
-  if (b < e && *b == '+') ++b;
-  double whole = 0;
-  const auto r = std::from_chars(b, e, whole);
-  if (r.ec != std::errc() || r.ptr != e || b == e) return false;
-  return scan_double(text.c_str(), value) != 0;
+  return pm::procdata::ReadTypedNumber(text, value);
 }
 
 namespace {
@@ -237,10 +218,24 @@ void CXVBaseGridCore::ShowRealValue(double value) {
 BOOL CXVBaseGridCore::ValidateReal() {
   const std::string text = TargetText();
   if (text.empty()) return TRUE;
-  double v = 0;
-  const bool ok = ParseReal(text, &v);
   m_nFailedValidationMsg = kMsgInvalidReal;
-  return ok ? TRUE : FALSE;
+  double value = 0;
+  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kFloatUDPValue, m_nRealPlaces, &value,
+                                      &m_strFailedValidation))
+    return FALSE;
+  m_strFailedValidation.clear();
+  return TRUE;
+}
+
+BOOL CXVBaseGridCore::ValidateInteger() {
+  const std::string text = TargetText();
+  if (text.empty()) return TRUE;
+  double value = 0;
+  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kIntUDPValue, 0, &value,
+                                      &m_strFailedValidation))
+    return FALSE;
+  m_strFailedValidation.clear();
+  return TRUE;
 }
 
 // --- read ---

@@ -176,8 +176,9 @@ BOOL CXVPosNumSpinEdit::OnChar(char c) {
 
 CXVCGXRealEdit::CXVCGXRealEdit(CGXGridCore* grid, UINT id) : CGXEditControl(grid, id) {}
 
-BOOL CXVCGXRealEdit::ValidateString(const std::string& text) {
-  // With a "0" appended, partial input (a lone sign, "1.") still parses.
-  double value = 0;
-  return ParseRealText(text + "0", &value) ? TRUE : FALSE;
+BOOL CXVCGXRealEdit::ValidateString(const std::string&) {
+  // Every character typed stays: the text is judged as a whole when the
+  // edit ends, and a refused one is named in a box, never cut while typed
+  // ("1e999" would lose its last digits to a check of each key).
+  return TRUE;
 }

@@ -92,7 +92,8 @@ class CXVPosNumSpinEdit : public CXVCGXSpinIntegerEdit {
   BOOL OnChar(char c) override;
 };
 
-// An edit cell that takes only text that can still become a real number.
+// The edit cell of a real number: any text is typed, and the grid judges
+// it when the edit ends.
 class CXVCGXRealEdit : public CGXEditControl {
  public:
   CXVCGXRealEdit(CGXGridCore* grid, UINT id = 14196);

@@ -213,7 +213,10 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
     m_nTargetCol = 1;
     if (it->ValidateCell(this)) continue;
     ok = FALSE;
-    if (m_nFailedValidationMsg != pm::uiresources::StringId{}) {
+    if (!m_strFailedValidation.empty()) {
+      AfxMessageBox(m_strFailedValidation.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+      m_strFailedValidation.clear();
+    } else if (m_nFailedValidationMsg != pm::uiresources::StringId{}) {
       std::string name;
       it->GetName(name);
       const std::string text = WithArgument(MsgText(m_nFailedValidationMsg), name);
