@@ -421,7 +421,9 @@ bool JudgeTypedNumber(std::string_view typed, long classId, long propertyId, int
     const std::string range = rule ? ValueRange(*rule) : std::string("any finite number");
     const char* words = LoadMsgStr3(pm::uiresources::kStrTypedValueRefused, text.c_str(),
                                     why.c_str(), range.c_str());
-    *refusal = words && *words ? words : "The value \"" + text + "\" is refused: " + why + ".";
+    *refusal = words && *words ? std::string(words)
+                               : "The value \"" + text + "\" is refused: " + why +
+                                     ". The allowed range is " + range + ".";
   }
   return false;
 }

@@ -10,18 +10,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/proppages/activity_cost_editor.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_gridhandleview.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/objects.h"
@@ -39,6 +43,7 @@ enum class Where { kCostCell, kFrequency, kDuration };
 
 struct TypedCase {
   const char* name;
+  const char* activity;
   Where where;
   const char* centre;  // the cost centre of a cost cell
   const char* typed;
@@ -47,6 +52,10 @@ struct TypedCase {
   const char* shown;  // what the cell or field shows after the edit
   double stored;      // the value kept in the model and in the saved file
 };
+
+// What two saves of one model differ in: the path each was saved to.
+const std::vector<pm::testing::FieldAllowance> kSavedAs = {
+    {R"(model\.filename)", "the path the model was saved to"}};
 
 class ProgramTypedNumbersTest : public UserProgramTest,
                                 public ::testing::WithParamInterface<TypedCase> {
@@ -69,15 +78,13 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
   const std::string dir = TempDir().string();
   sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
   ASSERT_NE(m, nullptr);
-  const std::string before = dir + "/" + c.name + "_before.xv1";
-  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, before), 1);
-  // The page and box of "Dispatch goods".
+  // The page and box of the activity.
   int d = -1, box = -1;
   for (int i = 0; i < m->dgrslots && d < 0; ++i) {
     if (!DiagSlotInUse(m->dgrs[i]) || !m->dgrs[i].page) continue;
     const sPage* p = m->dgrs[i].page;
     for (int b = 0; b < p->dabslots && box < 0; ++b)
-      if (p->dabs[b].inuse && std::string(ActName(m, p->dabs[b].actid)) == "Dispatch goods") {
+      if (p->dabs[b].inuse && std::string(ActName(m, p->dabs[b].actid)) == c.activity) {
         d = i;
         box = b;
       }
@@ -94,6 +101,9 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
     ASSERT_EQ(dc.SetCww(f->GetWorkspace()), 0);
     dc.LPtoDP(&at, 1);
   }
+  // The model as its diagram shows it, before the edit.
+  const std::string before = dir + "/" + c.name + "_before.xv1";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, before), 1);
 
   int centre = -1;
   for (int i = 0; i < m->costctrslots; ++i)
@@ -112,7 +122,9 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
                                           : m->acts[act].aval0;
   };
   const double old = held();
-  if (c.where == Where::kCostCell) ASSERT_GE(centre, 0);
+  if (c.where == Where::kCostCell) {
+    ASSERT_GE(centre, 0);
+  }
 
   const std::size_t boxesBefore = (*boxes_)->Calls().size();
   if (c.refused) (*boxes_)->Answer(IDOK);
@@ -165,7 +177,9 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
       PressKey(w, Qt::Key_A, "", Qt::ControlModifier);
       TypeInto(w, c.typed, Qt::Key_Tab);
       // Tab took the focus away, which ended the edit.
-      if (c.refused) EXPECT_TRUE(w->hasFocus()) << "the field is left for its correction";
+      if (c.refused) {
+        EXPECT_TRUE(w->hasFocus()) << "the field is left for its correction";
+      }
       shown = field->GetWindowText();
     }
     sheet->PressButton(PSBTN_OK);
@@ -197,7 +211,7 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
   ASSERT_FALSE(was.empty()) << error;
   const auto now = pm::testing::ReadModelFields(after, &error, pm::testing::RecordKeys::kByName);
   ASSERT_FALSE(now.empty()) << error;
-  const std::vector<std::string> changed = pm::testing::FieldDifferences(was, now, {});
+  const std::vector<std::string> changed = pm::testing::FieldDifferences(was, now, kSavedAs);
   if (c.refused || c.stored == old) {
     EXPECT_TRUE(changed.empty()) << changed.front();
   } else {
@@ -205,7 +219,7 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
     const std::string field = c.where == Where::kCostCell    ? ".cost"
                               : c.where == Where::kFrequency ? ".aval1"
                                                              : ".aval0";
-    EXPECT_NE(changed.front().find("Dispatch goods"), std::string::npos) << changed.front();
+    EXPECT_NE(changed.front().find(c.activity), std::string::npos) << changed.front();
     EXPECT_NE(changed.front().find(field + ":"), std::string::npos) << changed.front();
   }
   f->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
@@ -219,25 +233,156 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // One past what a double holds, a word, and one past the cost rule:
         // the old cost kept.
-        TypedCase{"CostPastADouble", Where::kCostCell, "Transport", "1e400", true, kCostRange,
+        TypedCase{"CostPastADouble", "Ship goods", Where::kCostCell, "Transport", "1e400", true,
+                  kCostRange, "240.00", 240},
+        TypedCase{"CostWord", "Ship goods", Where::kCostCell, "Transport", "abc", true, kCostRange,
                   "240.00", 240},
-        TypedCase{"CostWord", Where::kCostCell, "Transport", "abc", true, kCostRange, "240.00",
-                  240},
-        TypedCase{"CostPastTheRule", Where::kCostCell, "Transport", "2e13", true, kCostRange,
-                  "240.00", 240},
+        TypedCase{"CostPastTheRule", "Ship goods", Where::kCostCell, "Transport", "2e13", true,
+                  kCostRange, "240.00", 240},
         // A credit is a cost; digits past those shown are rounded off.
-        TypedCase{"CostBelowZero", Where::kCostCell, "Labour", "-5", false, "", "-5.00", -5},
-        TypedCase{"CostRoundedAsShown", Where::kCostCell, "Transport", "12.345", false, "", "12.35",
-                  12.35},
+        TypedCase{"CostBelowZero", "Ship goods", Where::kCostCell, "Labour", "-5", false, "",
+                  "-5.00", -5},
+        TypedCase{"CostRoundedAsShown", "Ship goods", Where::kCostCell, "Transport", "12.345",
+                  false, "", "12.35", 12.35},
         // The minus sign stays as typed and the frequency is refused whole;
         // a kept one is stored as the field shows it.
-        TypedCase{"FrequencyBelowZero", Where::kFrequency, nullptr, "-3", true, kAmountRange,
-                  "2.00", 2},
-        TypedCase{"FrequencyPastADouble", Where::kFrequency, nullptr, "1e999", true, kAmountRange,
-                  "2.00", 2},
-        TypedCase{"FrequencyRoundedAsShown", Where::kFrequency, nullptr, "2.346", false, "", "2.35",
-                  2.35}),
+        TypedCase{"FrequencyBelowZero", "Receive order", Where::kFrequency, nullptr, "-3", true,
+                  kAmountRange, "40.00", 40},
+        TypedCase{"FrequencyPastADouble", "Receive order", Where::kFrequency, nullptr, "1e999",
+                  true, kAmountRange, "40.00", 40},
+        TypedCase{"FrequencyRoundedAsShown", "Receive order", Where::kFrequency, nullptr, "2.346",
+                  false, "", "2.35", 2.35}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
+// The same in the Activity Dictionary's number UDP columns: the keys typed
+// into the grid's cell stay as typed ("1e999" keeps its last digits), a
+// refused text is named in a box and leaves the cell for its correction
+// with the stored value kept, and a kept one is stored as the cell shows it.
+struct UdpCase {
+  const char* name;
+  const char* activity;
+  const char* column;
+  const char* typed;
+  bool refused;
+  const char* range;
+  const char* stored;  // the value the saved file holds, as the reader lists it
+};
+
+class ProgramTypedUdpNumbersTest : public UserProgramTest,
+                                   public ::testing::WithParamInterface<UdpCase> {
+ protected:
+  CDictionaryView* ActiveDictionary() const {
+    CMDIChildWnd* child = frame_->MDIGetActive();
+    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+  }
+};
+
+TEST_P(ProgramTypedUdpNumbersTest, ATypedUdpNumberIsKeptAsShownOrRefusedWithItsRange) {
+  const UdpCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  const std::string dir = TempDir().string();
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  const std::string before = dir + "/" + c.name + "_before.xv1";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, before), 1);
+
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Activity..."));
+  CDictionaryView* view = ActiveDictionary();
+  ASSERT_NE(view, nullptr) << "the dictionary window opened";
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  ASSERT_NE(sub, nullptr);
+  sub->resize(1600, 500);
+  QApplication::processEvents();
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  ROWCOL row = 0, col = 0;
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    if (core->GetValueRowCol(r, 1) == c.activity) row = r;
+  for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
+    if (core->GetValueRowCol(0, k) == c.column) col = k;
+  ASSERT_GT(row, 0u);
+  ASSERT_GT(col, 0u) << "the dictionary shows the column";
+  const std::string old = core->GetValueRowCol(row, col);
+
+  const std::size_t boxesBefore = (*boxes_)->Calls().size();
+  if (c.refused) (*boxes_)->Answer(IDOK);
+  QWidget* grid = view->GetGridWidget();
+  const RECT rc = view->GetGridWidget()->CellRect(row, col);
+  const QPoint at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  for (char ch : std::string(c.typed)) QTest::keyClick(grid, ch, Qt::NoModifier);
+  QApplication::processEvents();
+  CGXControl* control = core->GetCurrentCellControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetCurrentText(), c.typed) << "every key typed stays";
+  PressKey(grid, Qt::Key_Return);
+  QApplication::processEvents();
+
+  const auto& calls = (*boxes_)->Calls();
+  if (c.refused) {
+    ASSERT_EQ(calls.size(), boxesBefore + 1) << "one box names the refusal";
+    const std::string& text = calls.back().text;
+    EXPECT_NE(text.find(std::string("\"") + c.typed + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.range), std::string::npos) << text;
+    ROWCOL r = 0, k = 0;
+    ASSERT_TRUE(core->GetCurrentCell(&r, &k));
+    EXPECT_EQ(r, row) << "the cell is left for its correction";
+    EXPECT_EQ(k, col);
+    // The user gives up the edit: the stored value stays.
+    PressKey(grid, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(core->GetValueRowCol(row, col), old);
+  } else {
+    EXPECT_EQ(calls.size(), boxesBefore) << "nobody is asked anything";
+  }
+  // Dictionary > Save, then the model saved and read back.
+  (*boxes_)->Answer(IDOK);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+  (*boxes_)->DropPending();
+  const std::string after = dir + "/" + c.name + "_after.xv1";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, after), 1);
+  std::string error;
+  const auto was = pm::testing::ReadModelFields(before, &error, pm::testing::RecordKeys::kByName);
+  ASSERT_FALSE(was.empty()) << error;
+  const auto now = pm::testing::ReadModelFields(after, &error, pm::testing::RecordKeys::kByName);
+  ASSERT_FALSE(now.empty()) << error;
+  const std::vector<std::string> changed = pm::testing::FieldDifferences(was, now, kSavedAs);
+  if (c.refused) {
+    EXPECT_TRUE(changed.empty()) << changed.front();
+  } else {
+    ASSERT_FALSE(changed.empty());
+    bool value = false;
+    for (const std::string& line : changed) {
+      EXPECT_NE(line.find(c.activity), std::string::npos) << line;
+      if (line.find(".value:") != std::string::npos) {
+        value = true;
+        EXPECT_EQ(line.substr(line.size() - std::string(c.stored).size()), c.stored) << line;
+      }
+    }
+    EXPECT_TRUE(value) << "the value is in the file";
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPlace, ProgramTypedUdpNumbersTest,
+    ::testing::Values(
+        // A real past a double, one past the rule, and words: the cell keeps
+        // its value ("Check order" has none).
+        UdpCase{"HoursPastADouble", "Check order", "Hours", "1e999", true, kCostRange, ""},
+        UdpCase{"HoursPastTheRule", "Receive order", "Hours", "2e12", true, kCostRange, ""},
+        UdpCase{"HoursWord", "Check order", "Hours", "abc", true, kCostRange, ""},
+        UdpCase{"HoursInf", "Receive order", "Hours", "inf", true, kCostRange, ""},
+        // "Hours" shows no decimals: a kept value is stored as shown.
+        UdpCase{"HoursTaken", "Check order", "Hours", "1e9", false, "", "1000000000"},
+        UdpCase{"HoursRoundedAsShown", "Check order", "Hours", "12.4", false, "", "12"},
+        // A whole-number UDP: a fraction and one past its 32 bits.
+        UdpCase{"StaffFraction", "Receive order", "Staff", "1.5", true, "-2147483648 to 2147483647",
+                ""},
+        UdpCase{"StaffPastItsBits", "Receive order", "Staff", "3000000000", true,
+                "-2147483648 to 2147483647", ""}),
+    [](const ::testing::TestParamInfo<UdpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pm::test

@@ -235,12 +235,14 @@ bool ActivityCostState::CommitCost(int row, const std::string& text, std::string
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
   const double old = CostBefore(row);
   double value = old;
-  // Blanks keep the cost; any other text is judged by the cost rule a
-  // script's put, the XML import and the IDL text judge a cost by, and a
-  // refused one keeps the old cost.
-  if (text.find_first_not_of(' ') != std::string::npos &&
-      !pm::procdata::JudgeTypedNumber(text, ZQActivityCost::kClassId, ZQProperty::kCost,
-                                      ReportCostDecimals(m_model), &value, refusal))
+  // An emptied cell is no cost and blanks keep the cost; any other text is
+  // judged by the cost rule a script's put, the XML import and the IDL
+  // text judge a cost by, and a refused one keeps the old cost.
+  if (text.empty()) {
+    value = 0;
+  } else if (text.find_first_not_of(' ') != std::string::npos &&
+             !pm::procdata::JudgeTypedNumber(text, ZQActivityCost::kClassId, ZQProperty::kCost,
+                                             ReportCostDecimals(m_model), &value, refusal))
     value = old;
   if (value == old) return false;
   m_totalCost += value - old;

@@ -124,11 +124,11 @@ class ActivityCostState {
   bool TakeDuration(const std::string& text, std::string& rewrite, std::string* refusal = nullptr);
   bool TakeFrequency(const std::string& text, std::string& rewrite, std::string* refusal = nullptr);
 
-  // A cost cell's edit committed on row: blanks keep the old value; a
-  // number the cost rule keeps is stored rounded to the places shown; any
-  // other text (no number, past the rule's range) keeps the old cost and
-  // `refusal` gets the words of its refusal. Answers whether the cost
-  // changed.
+  // A cost cell's edit committed on row: empty text gives 0, blanks keep
+  // the old value; a number the cost rule keeps is stored rounded to the
+  // places shown; any other text (no number, past the rule's range) keeps
+  // the old cost and `refusal` gets the words of its refusal. Answers
+  // whether the cost changed.
   bool CommitCost(int row, const std::string& text, std::string* refusal = nullptr);
 
   // The cost row's value before the edit.
