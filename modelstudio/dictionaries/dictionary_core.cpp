@@ -493,7 +493,10 @@ bool CDictionaryCore::JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXCont
   if (!model || !model->udfs || d->GetKind() < 0 || d->GetKind() >= model->udfslots) return true;
   const sUdf& u = model->udfs[d->GetKind()];
   const bool real = u.type == XVUdpDataType::kReal;
-  if ((!real && u.type != XVUdpDataType::kInteger) || typed.empty()) return true;
+  // Only a text typed now: a stored value shown again is as it was stored.
+  if ((!real && u.type != XVUdpDataType::kInteger) || typed.empty() || !control ||
+      !control->GetModify())
+    return true;
   // A number UDP's text is judged by the value rule of its kind, as a
   // script's put and the XML import judge it: a refused one is named in a
   // box and its cell left for the correction, the stored value kept.
@@ -507,7 +510,7 @@ bool CDictionaryCore::JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXCont
     return false;
   }
   // What is stored is what the cell shows: the value at its places.
-  if (real && control) {
+  if (real) {
     char* shown = double_to_str(static_cast<BYTE>(places), 0, value);
     if (shown && typed != shown) control->SetCurrentText(shown);
     farzfree(shown);

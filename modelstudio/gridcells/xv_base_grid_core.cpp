@@ -10,6 +10,7 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_value_rules.h"
 
@@ -208,7 +209,14 @@ void CXVBaseGridCore::ShowDateValue(const uDate* date) {
 }
 
 void CXVBaseGridCore::ShowRealValue(double value) {
-  char* text = double_to_str(static_cast<BYTE>(m_nRealPlaces & 0xFF), 15, value);
+  // The UDP's places, or as many more as the stored value needs (one a file
+  // or a script gave): the cell shows what is stored, so that storing the
+  // row again does not round it off unseen.
+  int places = m_nRealPlaces & 0xFF;
+  while (places < 15 && std::isfinite(value) &&
+         rnd_double(static_cast<BYTE>(places), value) != value)
+    ++places;
+  char* text = double_to_str(static_cast<BYTE>(places), 15, value);
   ShowTextValue(text ? text : "");
   farzfree(text);
 }
