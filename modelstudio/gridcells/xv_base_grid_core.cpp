@@ -13,6 +13,7 @@
 #include "procdata/core/intl.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_value_rules.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 namespace {
@@ -238,6 +239,7 @@ BOOL CXVBaseGridCore::ValidateReal() {
 BOOL CXVBaseGridCore::ValidateInteger() {
   const std::string text = TargetText();
   if (text.empty()) return TRUE;
+  m_nFailedValidationMsg = pm::uiresources::kStrInvalidWholeUdpValue;
   double value = 0;
   if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kIntUDPValue, 0, &value,
                                       &m_strFailedValidation))

@@ -154,7 +154,11 @@ BOOL CXVCGXSpinIntegerEdit::IsIntegerText(const std::string& text) {
   return TRUE;
 }
 
-BOOL CXVCGXSpinIntegerEdit::ValidateString(const std::string& text) { return IsIntegerText(text); }
+BOOL CXVCGXSpinIntegerEdit::ValidateString(const std::string&) {
+  // Every key typed stays (a dropped "." would turn "1.5" into 15 without
+  // a word): the grid judges the whole text when the edit ends.
+  return TRUE;
+}
 
 LONG CXVCGXSpinIntegerEdit::GetIntValue() const {
   return static_cast<LONG>(std::atol(GetCurrentText().c_str()));
@@ -168,6 +172,11 @@ void CXVCGXSpinIntegerEdit::SetIntValue(LONG value) {
 
 CXVPosNumSpinEdit::CXVPosNumSpinEdit(CGXGridCore* grid, UINT id)
     : CXVCGXSpinIntegerEdit(grid, id) {}
+
+BOOL CXVPosNumSpinEdit::ValidateString(const std::string& text) {
+  // The places of a real UDP (0 to 9) still take digits only, as typed.
+  return IsIntegerText(text);
+}
 
 BOOL CXVPosNumSpinEdit::OnChar(char c) {
   if (c == '+' || c == '-') return TRUE;  // dropped
