@@ -1175,8 +1175,10 @@ inline constexpr StringId kStrLineS{14407};  // "12Line %s: %s"
 inline constexpr StringId kStrNoEntityForAttribute{14408};  // "There is no entity \"%s\" for the attr"...
 inline constexpr StringId kStrRecordCouldNotBeStored{14409};  // "The record could not be stored."
 inline constexpr StringId kStrFileHoldsNoRecord{14410};  // "The file holds no record to import."
+inline constexpr StringId kStrTypedValueRefused{14411};  // "123The value \"%s\" is refused: %s. The allowed range is %s."
 inline constexpr StringId kStrDefaultBitmap{14412};  // "Default Bitmap"
 inline constexpr StringId kStrDefaultBitmapCannotDeleted{14413};  // "This is the default bitmap and cannot be deleted"...
+inline constexpr StringId kStrInvalidWholeUdpValue{14414};  // "Invalid whole number in the \"%1\" UDP.  Please correct and try again."
 inline constexpr StringId kStrPageSetup{14417};  // "Page Setup"
 inline constexpr StringId kStrNone3{14420};  // "(none)"
 inline constexpr StringId kStrDiagramName2{14421};  // "Diagram Name"

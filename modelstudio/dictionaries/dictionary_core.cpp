@@ -10,8 +10,12 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_value_rules.h"
 
 namespace pm::dictionaries {
 WaitCursor::WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
@@ -483,6 +487,37 @@ void CDictionaryCore::OnModifyCell(ROWCOL row, ROWCOL col) {
   CXVBaseGridCore::OnModifyCell(row, col);
 }
 
+bool CDictionaryCore::JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXControl* control,
+                                          const std::string& typed) {
+  const sModel* model = GetModel();
+  if (!model || !model->udfs || d->GetKind() < 0 || d->GetKind() >= model->udfslots) return true;
+  const sUdf& u = model->udfs[d->GetKind()];
+  const bool real = u.type == XVUdpDataType::kReal;
+  // Only a text typed now: a stored value shown again is as it was stored.
+  if ((!real && u.type != XVUdpDataType::kInteger) || typed.empty() || !control ||
+      !control->GetModify())
+    return true;
+  // A number UDP's text is judged by the value rule of its kind, as a
+  // script's put and the XML import judge it: a refused one is named in a
+  // box and its cell left for the correction, the stored value kept.
+  const int places = real ? (u.fmt & 0x7F) : 0;
+  double value = 0;
+  std::string refusal;
+  if (!pm::procdata::JudgeTypedNumber(typed, 0,
+                                      real ? ZQProperty::kFloatUDPValue : ZQProperty::kIntUDPValue,
+                                      places, &value, &refusal)) {
+    AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // What is stored is what the cell shows: the value at its places.
+  if (real) {
+    char* shown = double_to_str(static_cast<BYTE>(places), 0, value);
+    if (shown && typed != shown) control->SetCurrentText(shown);
+    farzfree(shown);
+  }
+  return true;
+}
+
 BOOL CDictionaryCore::OnValidateCell(ROWCOL row, ROWCOL col) {
   if (m_bSkipValidation) return TRUE;
   ROWCOL curRow = 0, curCol = 0;
@@ -512,6 +547,9 @@ BOOL CDictionaryCore::OnValidateCell(ROWCOL row, ROWCOL col) {
       m_bModified = 1;
       return FALSE;
     }
+  } else if (d && !JudgeTypedUdpNumber(d, control, typed)) {
+    m_bModified = 1;
+    return FALSE;
   }
   if (record) {
     if (record->GetState() == CDictionaryRecord::kEmpty && col == 1 && !typed.empty()) {

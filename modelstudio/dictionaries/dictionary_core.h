@@ -130,6 +130,10 @@ class CDictionaryCore : public CXVBaseGridCore,
   BOOL ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags) override;
   BOOL InsertRows(ROWCOL row, ROWCOL count, const int* heights = nullptr) override;
   BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
+  // A number UDP column's typed text judged by the value rule; false, after
+  // a box naming the text and the range, when the rule refuses it.
+  bool JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXControl* control,
+                           const std::string& typed);
   void OnModifyCell(ROWCOL row, ROWCOL col) override;
   XVUdpColumnCache* GetColumnObject(ROWCOL col) override;
   BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;

@@ -10,6 +10,10 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_value_rules.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 namespace {
@@ -21,31 +25,10 @@ CellControlFactory& Factory() {
 
 }  // namespace
 
-// Number parsing as the settings say: scan_double must take the text and
-// nothing may follow but blanks.
+// Number parsing as the settings say (the reader of typed numbers every
+// field shares).
 bool ParseRealText(const std::string& text, double* value) {
-  const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
-  const char thousand = g_intl.sthousand ? *g_intl.sthousand : 0;
-  for (char c : text) {
-    const bool ok = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
-                    c == ' ' || c == decimal || (thousand && c == thousand);
-    if (!ok) return false;
-  }
-  // scan_double reads the longest number at the start; the whole text must
-  // be that number: with the thousands separators dropped, what remains
-  // after the number's characters may only be blanks.
-  std::string bare;
-  for (char c : text)
-    if (!(thousand && c == thousand)) bare += c == decimal ? '.' : c;
-  const char* b = bare.c_str();
-  const char* e = b + bare.size();
-  while (b < e && *b == ' ') ++b;
-  while (e > b && e[-1] == ' ') --e;
-  if (b < e && *b == '+') ++b;
-  double whole = 0;
-  const auto r = std::from_chars(b, e, whole);
-  if (r.ec != std::errc() || r.ptr != e || b == e) return false;
-  return scan_double(text.c_str(), value) != 0;
+  return pm::procdata::ReadTypedNumber(text, value);
 }
 
 namespace {
@@ -227,7 +210,14 @@ void CXVBaseGridCore::ShowDateValue(const uDate* date) {
 }
 
 void CXVBaseGridCore::ShowRealValue(double value) {
-  char* text = double_to_str(static_cast<BYTE>(m_nRealPlaces & 0xFF), 15, value);
+  // The UDP's places, or as many more as the stored value needs (one a file
+  // or a script gave): the cell shows what is stored, so that storing the
+  // row again does not round it off unseen.
+  int places = m_nRealPlaces & 0xFF;
+  while (places < 15 && std::isfinite(value) &&
+         rnd_double(static_cast<BYTE>(places), value) != value)
+    ++places;
+  char* text = double_to_str(static_cast<BYTE>(places), 15, value);
   ShowTextValue(text ? text : "");
   farzfree(text);
 }
@@ -237,10 +227,25 @@ void CXVBaseGridCore::ShowRealValue(double value) {
 BOOL CXVBaseGridCore::ValidateReal() {
   const std::string text = TargetText();
   if (text.empty()) return TRUE;
-  double v = 0;
-  const bool ok = ParseReal(text, &v);
   m_nFailedValidationMsg = kMsgInvalidReal;
-  return ok ? TRUE : FALSE;
+  double value = 0;
+  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kFloatUDPValue, m_nRealPlaces, &value,
+                                      &m_strFailedValidation))
+    return FALSE;
+  m_strFailedValidation.clear();
+  return TRUE;
+}
+
+BOOL CXVBaseGridCore::ValidateInteger() {
+  const std::string text = TargetText();
+  if (text.empty()) return TRUE;
+  m_nFailedValidationMsg = pm::uiresources::kStrInvalidWholeUdpValue;
+  double value = 0;
+  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kIntUDPValue, 0, &value,
+                                      &m_strFailedValidation))
+    return FALSE;
+  m_strFailedValidation.clear();
+  return TRUE;
 }
 
 // --- read ---

@@ -70,6 +70,9 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   ROWCOL m_nTargetCol = static_cast<ROWCOL>(-1);
   int m_nRealPlaces = 0;
   pm::uiresources::StringId m_nFailedValidationMsg{};
+  // The words of the last refusal of a typed number, naming it and the
+  // range the value rule allows (shown before m_nFailedValidationMsg).
+  std::string m_strFailedValidation;
 
   // --- XVAbstractUdpDisplay ---
   void PrepareTextCell() override;
@@ -105,7 +108,7 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
 
   BOOL ValidateText() override { return TRUE; }
   BOOL ValidateParagraph() override { return TRUE; }
-  BOOL ValidateInteger() override { return TRUE; }
+  BOOL ValidateInteger() override;
   BOOL ValidateCommand() override { return TRUE; }
   BOOL ValidateCharacter() override { return TRUE; }
   BOOL ValidateDate() override { return TRUE; }

@@ -154,7 +154,11 @@ BOOL CXVCGXSpinIntegerEdit::IsIntegerText(const std::string& text) {
   return TRUE;
 }
 
-BOOL CXVCGXSpinIntegerEdit::ValidateString(const std::string& text) { return IsIntegerText(text); }
+BOOL CXVCGXSpinIntegerEdit::ValidateString(const std::string&) {
+  // Every key typed stays (a dropped "." would turn "1.5" into 15 without
+  // a word): the grid judges the whole text when the edit ends.
+  return TRUE;
+}
 
 LONG CXVCGXSpinIntegerEdit::GetIntValue() const {
   return static_cast<LONG>(std::atol(GetCurrentText().c_str()));
@@ -169,6 +173,11 @@ void CXVCGXSpinIntegerEdit::SetIntValue(LONG value) {
 CXVPosNumSpinEdit::CXVPosNumSpinEdit(CGXGridCore* grid, UINT id)
     : CXVCGXSpinIntegerEdit(grid, id) {}
 
+BOOL CXVPosNumSpinEdit::ValidateString(const std::string& text) {
+  // The places of a real UDP (0 to 9) still take digits only, as typed.
+  return IsIntegerText(text);
+}
+
 BOOL CXVPosNumSpinEdit::OnChar(char c) {
   if (c == '+' || c == '-') return TRUE;  // dropped
   return CXVCGXSpinIntegerEdit::OnChar(c);
@@ -176,8 +185,9 @@ BOOL CXVPosNumSpinEdit::OnChar(char c) {
 
 CXVCGXRealEdit::CXVCGXRealEdit(CGXGridCore* grid, UINT id) : CGXEditControl(grid, id) {}
 
-BOOL CXVCGXRealEdit::ValidateString(const std::string& text) {
-  // With a "0" appended, partial input (a lone sign, "1.") still parses.
-  double value = 0;
-  return ParseRealText(text + "0", &value) ? TRUE : FALSE;
+BOOL CXVCGXRealEdit::ValidateString(const std::string&) {
+  // Every character typed stays: the text is judged as a whole when the
+  // edit ends, and a refused one is named in a box, never cut while typed
+  // ("1e999" would lose its last digits to a check of each key).
+  return TRUE;
 }

@@ -72,7 +72,8 @@ class XVCGXSpinEdit : public CGXSpinEdit {
   BOOL Store() override;
 };
 
-// A spin cell of whole numbers: a sign may only lead, then digits.
+// A spin cell of whole numbers: every key typed stays, and the grid judges
+// the text when the edit ends; the arrows step the number.
 class CXVCGXSpinIntegerEdit : public CGXSpinEdit {
  public:
   CXVCGXSpinIntegerEdit(CGXGridCore* grid, UINT id);
@@ -90,9 +91,11 @@ class CXVPosNumSpinEdit : public CXVCGXSpinIntegerEdit {
  public:
   CXVPosNumSpinEdit(CGXGridCore* grid, UINT id = pm::gridcells::kCtlPosNumSpin);
   BOOL OnChar(char c) override;
+  BOOL ValidateString(const std::string& text) override;
 };
 
-// An edit cell that takes only text that can still become a real number.
+// The edit cell of a real number: any text is typed, and the grid judges
+// it when the edit ends.
 class CXVCGXRealEdit : public CGXEditControl {
  public:
   CXVCGXRealEdit(CGXGridCore* grid, UINT id = 14196);

@@ -213,11 +213,17 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
     m_nTargetCol = 1;
     if (it->ValidateCell(this)) continue;
     ok = FALSE;
-    if (m_nFailedValidationMsg != pm::uiresources::StringId{}) {
+    const bool named = m_nFailedValidationMsg != pm::uiresources::StringId{};
+    if (named || !m_strFailedValidation.empty()) {
+      // The UDP by its name, then the value typed and the range its rule
+      // allows.
       std::string name;
       it->GetName(name);
-      const std::string text = WithArgument(MsgText(m_nFailedValidationMsg), name);
+      std::string text = named ? WithArgument(MsgText(m_nFailedValidationMsg), name) : "";
+      if (!m_strFailedValidation.empty())
+        text += (text.empty() ? "" : "\n") + m_strFailedValidation;
       m_nFailedValidationMsg = {};
+      m_strFailedValidation.clear();
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
     SetCurrentCell(row, 1, GX_SMART | GX_NOMOVENOTIFY);

@@ -151,16 +151,24 @@ void CXVActivityCostEditor::OnRadio(UINT id) {
 }
 
 void CXVActivityCostEditor::OnEditKillFocus(UINT id) {
-  CEdit& edit = id == IDC_DURATION ? static_cast<CEdit&>(m_durationEdit) : m_frequencyEdit;
+  CEdit& edit = id == IDC_DURATION ? m_durationEdit : m_frequencyEdit;
   if (!edit.SendMessage(EM_GETMODIFY)) return;
-  std::string rewrite;
-  const bool changed = id == IDC_DURATION ? m_state.TakeDuration(edit.GetText(), rewrite)
-                                          : m_state.TakeFrequency(edit.GetText(), rewrite);
+  std::string rewrite, refusal;
+  const bool changed = id == IDC_DURATION
+                           ? m_state.TakeDuration(edit.GetText(), rewrite, &refusal)
+                           : m_state.TakeFrequency(edit.GetText(), rewrite, &refusal);
   if (!rewrite.empty()) edit.SetText(rewrite);
   edit.SendMessage(EM_SETMODIFY, FALSE);
   if (changed) {
     ShowTotals();
     Changed();
+  }
+  if (!refusal.empty()) {
+    // The kept value is shown again, and the field is left for its
+    // correction.
+    AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    edit.SetFocus();
+    edit.SetSel(0, -1);
   }
 }
 
@@ -195,8 +203,17 @@ void CXVActivityCostEditor::CommitCell(int direction) {
   m_bClosingCell = true;
   const int row = m_nCellRow;
   const std::string text = m_cell->GetText();
-  const bool changed = m_state.CommitCost(row, text);
+  std::string refusal;
+  const bool changed = m_state.CommitCost(row, text, &refusal);
   RetireCell();
+  if (!refusal.empty()) {
+    // The old cost is kept, and its cell opened again for the correction.
+    AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    m_bClosingCell = false;
+    ShowTotals();
+    OpenCell(row);
+    return;
+  }
   m_bClosingCell = false;
   if (changed) {
     m_grid.SetCellText(row, 1, m_state.Rows()[row].text);

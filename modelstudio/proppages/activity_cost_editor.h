@@ -98,8 +98,10 @@ class CXVActivityCostEditor {
   pm::proppages::ActivityCostState m_state;
   CWnd* m_pHost = nullptr;
   CXVCostGrid m_grid;
-  CXVNumEdit m_frequencyEdit{TRUE, 0};
-  CXVNumEdit m_durationEdit{TRUE, 0};
+  // Plain edits: every character typed stays, and the text is judged when
+  // the edit ends (a refused one with a message naming it).
+  CEdit m_frequencyEdit;
+  CEdit m_durationEdit;
   std::unique_ptr<CXVCostCellEdit> m_cell;
   // The cell edit last closed, hidden and kept until the next one closes:
   // a cell is closed from inside its own key or focus handling, so it is

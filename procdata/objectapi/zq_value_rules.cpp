@@ -1,14 +1,19 @@
 #include "procdata/objectapi/zq_value_rules.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "procdata/core/diagram.h"
 #include "procdata/core/fonts.h"
+#include "procdata/core/intl.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_base.h"
@@ -18,6 +23,7 @@
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tevro.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::procdata {
 namespace {
@@ -190,6 +196,19 @@ std::vector<ValueRule> MakeRules() {
     r.whole = false;
     add(r);
   }
+  // An activity's frequency and duration, and a real UDP's value: within
+  // the same reach as a cost, since reports multiply them by it; a
+  // frequency or a duration below zero means nothing.
+  for (long amount : {ZQProperty::kFrequency, ZQProperty::kDuration}) {
+    ValueRule r = Number(0, amount, kWholeValue, 0, kMaxCost);
+    r.whole = false;
+    add(r);
+  }
+  {
+    ValueRule r = Number(0, ZQProperty::kFloatUDPValue, kWholeValue, -kMaxCost, kMaxCost);
+    r.whole = false;
+    add(r);
+  }
   // Names the model finds its objects by.
   {
     ValueRule r = Text(ZQCostCenter::kClassId, ZQProperty::kName, kWholeValue, 0, true);
@@ -327,6 +346,86 @@ std::string JudgeNumber(const ValueRule& rule, double value) {
                ? "the value must be " + Num(rule.low)
                : "the value is outside " + Num(rule.low) + " to " + Num(rule.high);
   return {};
+}
+
+std::string ValueRange(const ValueRule& rule) {
+  if (!rule.number) return {};
+  return rule.low == rule.high ? Num(rule.low) : Num(rule.low) + " to " + Num(rule.high);
+}
+
+bool ReadTypedNumber(std::string_view text, double* value) {
+  const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
+  const char thousand = g_intl.sthousand ? *g_intl.sthousand : 0;
+  for (char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+                    c == ' ' || c == decimal || (thousand && c == thousand);
+    if (!ok) return false;
+  }
+  // scan_double reads the longest number at the start; the whole text must
+  // be that number: with the thousands separators dropped, what remains
+  // after the number's characters may only be blanks.
+  std::string bare;
+  for (char c : text)
+    if (!(thousand && c == thousand)) bare += c == decimal ? '.' : c;
+  const char* b = bare.c_str();
+  const char* e = b + bare.size();
+  while (b < e && *b == ' ') ++b;
+  while (e > b && e[-1] == ' ') --e;
+  if (b < e && *b == '+') ++b;
+  double whole = 0;
+  const auto r = std::from_chars(b, e, whole);
+  if (r.ec != std::errc() || r.ptr != e || b == e) return false;
+  return scan_double(std::string(text).c_str(), value) != 0;
+}
+
+namespace {
+// Why the rule refuses the typed text, empty when it keeps it; `value` is
+// what was read.
+std::string WhyTypedRefused(const ValueRule* rule, std::string_view typed, double& value) {
+  if (!ReadTypedNumber(typed, &value) || !std::isfinite(value)) {
+    // A text of a number's form whose value a double cannot hold ("1e400")
+    // is no finite number; any other is no number at all.
+    std::string bare;
+    const char thousand = g_intl.sthousand ? *g_intl.sthousand : 0;
+    const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
+    for (char c : typed)
+      if (c != ' ' && !(thousand && c == thousand)) bare += c == decimal ? '.' : c;
+    const bool numberForm =
+        !bare.empty() && bare.find_first_not_of("+-.0123456789eE") == std::string::npos;
+    char* end = nullptr;
+    const double d = numberForm ? std::strtod(bare.c_str(), &end) : 0;
+    return numberForm && end && *end == '\0' && !std::isfinite(d)
+               ? "the value is not a finite number"
+               : "the text is not a number";
+  }
+  return rule ? JudgeNumber(*rule, value) : std::string();
+}
+}  // namespace
+
+bool JudgeTypedNumber(std::string_view typed, long classId, long propertyId, int places,
+                      double* value, std::string* refusal) {
+  const ValueRule* rule = FindValueRule(classId, propertyId);
+  double v = 0;
+  std::string why = WhyTypedRefused(rule, typed, v);
+  if (why.empty() && !(rule && rule->whole)) {
+    // Kept as shown: the places the field shows, no digit hidden beyond.
+    v = rnd_double(static_cast<BYTE>(std::clamp(places, 0, 18)), v);
+    if (rule) why = JudgeNumber(*rule, v);
+  }
+  if (why.empty()) {
+    if (value) *value = v;
+    return true;
+  }
+  if (refusal) {
+    const std::string text(typed);
+    const std::string range = rule ? ValueRange(*rule) : std::string("any finite number");
+    const char* words = LoadMsgStr3(pm::uiresources::kStrTypedValueRefused, text.c_str(),
+                                    why.c_str(), range.c_str());
+    *refusal = words && *words ? std::string(words)
+                               : "The value \"" + text + "\" is refused: " + why +
+                                     ". The allowed range is " + range + ".";
+  }
+  return false;
 }
 
 std::string JudgeText(const ValueRule& rule, std::string_view text) {

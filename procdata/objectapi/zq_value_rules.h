@@ -89,6 +89,19 @@ PROCDATA_API std::string ValueMemberName(const ValueRule& rule);
 // Why a value breaks the rule, in the words of a refusal ("the value is
 // outside 0 to 255"); empty when the rule keeps it.
 PROCDATA_API std::string JudgeNumber(const ValueRule& rule, double value);
+// The range a number rule allows, as a refusal names it ("0 to 255").
+PROCDATA_API std::string ValueRange(const ValueRule& rule);
+// A number as a user types it: the settings' separators, blanks around,
+// and nothing else; false for a text that is not one number.
+PROCDATA_API bool ReadTypedNumber(std::string_view text, double* value);
+// A number typed into a field or cell, judged when the edit ends by the
+// rule of the property (null rule: any finite number): true with the value
+// rounded to the places the field shows, so that what is shown is what is
+// used; false with the words of the refusal for a message box, naming the
+// text and the range the rule allows. The whole text is judged, however
+// long.
+PROCDATA_API bool JudgeTypedNumber(std::string_view typed, long classId, long propertyId,
+                                   int places, double* value, std::string* refusal);
 PROCDATA_API std::string JudgeText(const ValueRule& rule, std::string_view text);
 PROCDATA_API std::string JudgeElementCount(const ValueRule& rule, long count);
 // An index into the rule's model table, judged against the model.

@@ -212,6 +212,10 @@ TEST_F(GridCellsTest, StatusComboListsFourWordsAndRecordsUnknownWhenNothingIsCho
 
 // --- number cells ---
 
+// The places spin keeps its check of each key; the whole-number spin and
+// the real edit take every key typed, and their text is judged when the
+// edit ends (a key dropped from "1e999" would store 1e9, one from "1.5"
+// 15, without a word).
 TEST_F(GridCellsTest, NumberCellsAcceptOnlyTextThatCanStillBecomeTheirNumber) {
   struct Case {
     WORD control;
@@ -219,16 +223,18 @@ TEST_F(GridCellsTest, NumberCellsAcceptOnlyTextThatCanStillBecomeTheirNumber) {
     bool accepted;
   };
   const Case cases[] = {
-      {kCtlIntegerSpin, "", true},     {kCtlIntegerSpin, "-", true},
-      {kCtlIntegerSpin, "+", true},    {kCtlIntegerSpin, "12", true},
-      {kCtlIntegerSpin, "+12", true},  {kCtlIntegerSpin, "-7", true},
-      {kCtlIntegerSpin, "1-2", false}, {kCtlIntegerSpin, "--", false},
-      {kCtlIntegerSpin, "1.5", false}, {kCtlIntegerSpin, "-1-", false},
-      {kCtlIntegerSpin, "a", false},   {kCtlPosNumSpin, "-3", true},
-      {kCtlPosNumSpin, "3-", false},   {kCtlRealEdit, "", true},
-      {kCtlRealEdit, "-", true},       {kCtlRealEdit, "1.", true},
-      {kCtlRealEdit, "-2.25", true},   {kCtlRealEdit, "1..2", false},
-      {kCtlRealEdit, "abc", false},    {kCtlRealEdit, "1-", false},
+      {kCtlIntegerSpin, "", true},    {kCtlIntegerSpin, "-", true},
+      {kCtlIntegerSpin, "+", true},   {kCtlIntegerSpin, "12", true},
+      {kCtlIntegerSpin, "+12", true}, {kCtlIntegerSpin, "-7", true},
+      {kCtlIntegerSpin, "1-2", true}, {kCtlIntegerSpin, "--", true},
+      {kCtlIntegerSpin, "1.5", true}, {kCtlIntegerSpin, "-1-", true},
+      {kCtlIntegerSpin, "a", true},   {kCtlPosNumSpin, "-3", true},
+      {kCtlPosNumSpin, "3-", false},  {kCtlPosNumSpin, "1.5", false},
+      {kCtlPosNumSpin, "a", false},   {kCtlRealEdit, "", true},
+      {kCtlRealEdit, "-", true},      {kCtlRealEdit, "1.", true},
+      {kCtlRealEdit, "-2.25", true},  {kCtlRealEdit, "1..2", true},
+      {kCtlRealEdit, "abc", true},    {kCtlRealEdit, "1-", true},
+      {kCtlRealEdit, "1e99", true},   {kCtlRealEdit, "1e999", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.control) + " \"" + c.text + "\"");

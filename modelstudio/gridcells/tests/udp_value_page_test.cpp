@@ -172,6 +172,64 @@ TEST_F(UdpValuePageTest, InvalidRealNamesTheUdpAndPutsTheCaretOnIt) {
   EXPECT_TRUE(Values().empty());
 }
 
+// A number typed on the page is judged by the value rule of its kind when
+// OK is pressed: a refused one names the UDP, the text and the range, keeps
+// the dialog open on its cell and stores nothing; a kept one is stored.
+struct TypedNumberCase {
+  const char* name;
+  BYTE type;
+  const char* typed;
+  const char* range;  // empty: the number is kept
+  const char* stored;
+};
+
+class UdpValuePageNumberTest : public UdpValuePageTest,
+                               public ::testing::WithParamInterface<TypedNumberCase> {};
+
+TEST_P(UdpValuePageNumberTest, ATypedNumberIsKeptOrRefusedWithTheRangeOfItsRule) {
+  const TypedNumberCase& c = GetParam();
+  Def(c.type, "Amount", {}, 2);
+  ScopedService<ScriptedMessageBox> box;
+  const bool refused = *c.range != '\0';
+  if (refused) box->Answer(IDOK);
+  const int result = RunDialog([&](RecordingDialog& d, CUDPGridCore& core) {
+    CGXGridDriver drive(core);
+    ASSERT_TRUE(drive.Activate(1, 1));
+    ASSERT_TRUE(drive.Type(c.typed));
+    EXPECT_EQ(core.GetCurrentCellControl()->GetCurrentText(), c.typed) << "every key stays";
+    Press(d, IDOK);
+    if (refused) d.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(result, refused ? IDCANCEL : IDOK);
+  if (refused) {
+    ASSERT_EQ(box->Calls().size(), 1u);
+    const std::string& text = box->Calls()[0].text;
+    EXPECT_NE(text.find("\"Amount\""), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\"") + c.typed + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.range), std::string::npos) << text;
+    EXPECT_TRUE(Values().empty());
+  } else {
+    EXPECT_TRUE(box->Calls().empty());
+    EXPECT_EQ(Values().at("UDP: Amount"), c.stored);
+  }
+}
+
+constexpr const char* kRealRange = "-1000000000000 to 1000000000000";
+constexpr const char* kWholeRange = "-2147483648 to 2147483647";
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, UdpValuePageNumberTest,
+    ::testing::Values(
+        TypedNumberCase{"RealPastADouble", XVUdpDataType::kReal, "1e999", kRealRange, ""},
+        TypedNumberCase{"RealPastTheRule", XVUdpDataType::kReal, "2e12", kRealRange, ""},
+        TypedNumberCase{"RealWord", XVUdpDataType::kReal, "abc", kRealRange, ""},
+        TypedNumberCase{"RealKept", XVUdpDataType::kReal, "-12.5", "", "-12.50"},
+        TypedNumberCase{"WholeFraction", XVUdpDataType::kInteger, "1.5", kWholeRange, ""},
+        TypedNumberCase{"WholePastItsBits", XVUdpDataType::kInteger, "3000000000", kWholeRange, ""},
+        TypedNumberCase{"WholeKept", XVUdpDataType::kInteger, "-12", "", "-12"}),
+    [](const ::testing::TestParamInfo<TypedNumberCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_F(UdpValuePageTest, NameColumnShareIsReadAndRewrittenAfterADrag) {
   Def(XVUdpDataType::kText, "Owner");
   struct Case {

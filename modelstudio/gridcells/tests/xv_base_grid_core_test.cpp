@@ -135,6 +135,13 @@ TEST_F(GridCoreTest, ShowOperationsPutTheirTextsIntoTheCell) {
   grid.ShowRealValue(2.5);
   EXPECT_EQ(Cell().GetValue(), "           2.50");
   EXPECT_FALSE(Cell().IsNumericValue());
+  // A stored value with more places than the UDP's shows them all: storing
+  // the cell's text again must not round it off.
+  grid.PrepareRealCell(0);
+  grid.ShowRealValue(7.5);
+  EXPECT_EQ(Cell().GetValue(), "            7.5");
+  grid.ShowRealValue(8);
+  EXPECT_EQ(Cell().GetValue(), "              8");
   grid.ShowCharacterValue('q');
   EXPECT_EQ(Cell().GetValue(), "q");
   grid.ShowParagraphValue("a\r\nb");

@@ -9,6 +9,7 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_cost.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_value_rules.h"
@@ -193,28 +194,36 @@ std::string ActivityCostState::DurationTimesFrequencyText() const {
   return Formatted(decimals, m_duration * Frequency());
 }
 
-bool ActivityCostState::TakeValue(const std::string& text, double& field, BYTE decimals,
-                                  std::string& rewrite) {
+bool ActivityCostState::TakeValue(const std::string& text, long propertyId, double& field,
+                                  BYTE decimals, std::string& rewrite, std::string* refusal) {
   rewrite.clear();
   double value = 0;
-  if (!scan_double(text.substr(0, 40).c_str(), &value)) return false;
+  if (!pm::procdata::JudgeTypedNumber(text, ZQActivity::kClassId, propertyId, decimals, &value,
+                                      refusal)) {
+    rewrite = Formatted(decimals, field);
+    return false;
+  }
   const bool changed = value != field;
   if (changed) field = value;
   rewrite = Formatted(decimals, value);
   return changed;
 }
 
-bool ActivityCostState::TakeDuration(const std::string& text, std::string& rewrite) {
+bool ActivityCostState::TakeDuration(const std::string& text, std::string& rewrite,
+                                     std::string* refusal) {
   sActiv* a = ActivityOf(m_model, m_activity);
   if (!a) return false;
-  const bool changed = TakeValue(text, a->aval0, m_model->durdps, rewrite);
+  const bool changed =
+      TakeValue(text, ZQProperty::kDuration, a->aval0, m_model->durdps, rewrite, refusal);
   if (changed) m_duration = a->aval0;
   return changed;
 }
 
-bool ActivityCostState::TakeFrequency(const std::string& text, std::string& rewrite) {
+bool ActivityCostState::TakeFrequency(const std::string& text, std::string& rewrite,
+                                      std::string* refusal) {
   sActiv* a = ActivityOf(m_model, m_activity);
-  return a ? TakeValue(text, a->aval1, m_model->freqdps, rewrite) : false;
+  return a ? TakeValue(text, ZQProperty::kFrequency, a->aval1, m_model->freqdps, rewrite, refusal)
+           : false;
 }
 
 double ActivityCostState::CostBefore(int row) const {
@@ -222,25 +231,21 @@ double ActivityCostState::CostBefore(int row) const {
   return calc_act_cost(m_model, m_activity, m_rows[row].ccent, nullptr, m_index.get());
 }
 
-bool ActivityCostState::CommitCost(int row, const std::string& full) {
+bool ActivityCostState::CommitCost(int row, const std::string& text, std::string* refusal) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
   const double old = CostBefore(row);
-  const std::string text = full.substr(0, 80);
-  double value = 0;
-  if (!text.empty() && text.find_first_not_of(' ') == std::string::npos) {
-    value = old;
-  } else if (!scan_double(text.c_str(), &value)) {
+  double value = old;
+  // An emptied cell is no cost and blanks keep the cost; any other text is
+  // judged by the cost rule a script's put, the XML import and the IDL
+  // text judge a cost by, and a refused one keeps the old cost.
+  if (text.empty()) {
     value = 0;
-  }
-  // A number the cost rule refuses (one past what a cost may hold, or no
-  // finite number) keeps the old cost, as a script's put, the XML import
-  // and the IDL text refuse it: a cost stored here would make a file the
-  // program could not read back.
-  const pm::procdata::ValueRule* rule =
-      pm::procdata::FindValueRule(ZQActivityCost::kClassId, ZQProperty::kCost);
-  if (rule && !pm::procdata::JudgeNumber(*rule, value).empty()) value = old;
-  m_totalCost += value - old;
+  } else if (text.find_first_not_of(' ') != std::string::npos &&
+             !pm::procdata::JudgeTypedNumber(text, ZQActivityCost::kClassId, ZQProperty::kCost,
+                                             ReportCostDecimals(m_model), &value, refusal))
+    value = old;
   if (value == old) return false;
+  m_totalCost += value - old;
   CostRow& r = m_rows[row];
   r.cost = value;
   r.text = CostText(value);

@@ -115,24 +115,31 @@ class ActivityCostState {
   std::string FrequencyText() const;
   std::string DurationTimesFrequencyText() const;
 
-  // An edit's text taken on loss of focus (duration or frequency). A number
-  // different from the activity's is stored (answer true); text that starts
-  // with no number changes nothing. `rewrite` is the value to show again,
-  // empty when the text stays as typed.
-  bool TakeDuration(const std::string& text, std::string& rewrite);
-  bool TakeFrequency(const std::string& text, std::string& rewrite);
+  // An edit's text taken on loss of focus (duration or frequency), judged
+  // by the value rule of the property: a number the rule keeps is stored
+  // rounded to the places the field shows (answer true when it differs
+  // from the activity's); any other text changes nothing and `refusal`
+  // gets the words of its refusal. `rewrite` is the value to show again
+  // (the kept one after a refusal).
+  bool TakeDuration(const std::string& text, std::string& rewrite, std::string* refusal = nullptr);
+  bool TakeFrequency(const std::string& text, std::string& rewrite, std::string* refusal = nullptr);
 
-  // A cost cell's edit committed on row: empty or non-numeric text gives 0,
-  // blanks keep the old value. Answers whether the cost changed.
-  bool CommitCost(int row, const std::string& text);
-  // The cell's value before editing.
+  // A cost cell's edit committed on row: empty text gives 0, blanks keep
+  // the old value; a number the cost rule keeps is stored rounded to the
+  // places shown; any other text (no number, past the rule's range) keeps
+  // the old cost and `refusal` gets the words of its refusal. Answers
+  // whether the cost changed.
+  bool CommitCost(int row, const std::string& text, std::string* refusal = nullptr);
+
+  // The cost row's value before the edit.
   double CostBefore(int row) const;
 
   // The row a move from `row` in direction -1 or +1 reaches, wrapping.
   int MoveRow(int row, int direction) const;
 
  private:
-  bool TakeValue(const std::string& text, double& field, BYTE decimals, std::string& rewrite);
+  bool TakeValue(const std::string& text, long propertyId, double& field, BYTE decimals,
+                 std::string& rewrite, std::string* refusal);
 
   sModel* m_model;
   int m_activity;

@@ -87,19 +87,32 @@ TEST_F(ActivityCostsTest, CellTextsStoreAsTheRulesSay) {
     const char* text;
     double stored;
     bool changed;
+    bool refused;
   };
-  for (const Case& c : {Case{"7", 7, true}, Case{"", 0, true}, Case{"abc", 0, true},
-                        Case{"   ", 2.5, false}, Case{"2.5", 2.5, false},
-                        // Below zero is a cost; past what a cost may hold
-                        // (which the IDL text would refuse) keeps the old one.
-                        Case{"-80", -80, true}, Case{"2e13", 2.5, false}}) {
+  for (const Case& c : {Case{"7", 7, true, false}, Case{"", 0, true, false},
+                        Case{"   ", 2.5, false, false}, Case{"2.5", 2.5, false, false},
+                        // Below zero is a cost; digits past those shown are
+                        // rounded off, so that the cell shows what is used.
+                        Case{"-80", -80, true, false}, Case{"12.345", 12.35, true, false},
+                        // No number, one past a double and one past what a
+                        // cost may hold (which the IDL text would refuse)
+                        // keep the old one, with a refusal.
+                        Case{"abc", 2.5, false, true}, Case{"1e400", 2.5, false, true},
+                        Case{"2e13", 2.5, false, true}, Case{"7x", 2.5, false, true}}) {
     SCOPED_TRACE(c.text);
     set_actcost(m_, act_, assembly_, 2.5);
     ActivityCostState s(m_, act_);
     s.Initialise();
-    EXPECT_EQ(s.CommitCost(0, c.text), c.changed);  // row 0: Assembly
+    std::string refusal;
+    EXPECT_EQ(s.CommitCost(0, c.text, &refusal), c.changed);  // row 0: Assembly
     EXPECT_DOUBLE_EQ(calc_act_cost(m_, act_, assembly_, nullptr, nullptr), c.stored);
     EXPECT_DOUBLE_EQ(s.TotalCost(), 10 + c.stored);
+    if (c.refused) {
+      EXPECT_NE(refusal.find(std::string("\"") + c.text + "\""), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find("-1000000000000 to 1000000000000"), std::string::npos) << refusal;
+    } else {
+      EXPECT_TRUE(refusal.empty()) << refusal;
+    }
   }
 }
 
@@ -114,15 +127,30 @@ TEST_F(ActivityCostsTest, MovesWrapAtBothEnds) {
 TEST_F(ActivityCostsTest, DurationAndFrequencyTakeOnlyNumbers) {
   ActivityCostState s(m_, act_);
   s.Initialise();
-  std::string rewrite;
-  EXPECT_FALSE(s.TakeDuration("soon", rewrite));
-  EXPECT_TRUE(rewrite.empty());
+  std::string rewrite, refusal;
+  EXPECT_FALSE(s.TakeDuration("soon", rewrite, &refusal));
+  EXPECT_EQ(rewrite, "4.0") << "the kept duration is shown again";
+  EXPECT_NE(refusal.find("\"soon\""), std::string::npos) << refusal;
   EXPECT_DOUBLE_EQ(m_->acts[act_].aval0, 4);
-  EXPECT_TRUE(s.TakeDuration("6.26", rewrite));
+  refusal.clear();
+  // Stored as shown, at the field's places.
+  EXPECT_TRUE(s.TakeDuration("6.26", rewrite, &refusal));
   EXPECT_EQ(rewrite, "6.3");
-  EXPECT_DOUBLE_EQ(m_->acts[act_].aval0, 6.26);
+  EXPECT_DOUBLE_EQ(m_->acts[act_].aval0, 6.3);
+  EXPECT_TRUE(refusal.empty());
   EXPECT_FALSE(s.TakeFrequency("3", rewrite));
   EXPECT_EQ(rewrite, "3.00");
+  // Below zero, no finite number and letters keep the frequency, each with
+  // its refusal naming the range.
+  for (const char* text : {"-3", "1e999", "3,5x", "inf", "nan"}) {
+    SCOPED_TRACE(text);
+    refusal.clear();
+    EXPECT_FALSE(s.TakeFrequency(text, rewrite, &refusal));
+    EXPECT_EQ(rewrite, "3.00");
+    EXPECT_DOUBLE_EQ(m_->acts[act_].aval1, 3);
+    EXPECT_NE(refusal.find(std::string("\"") + text + "\""), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("0 to 1000000000000"), std::string::npos) << refusal;
+  }
 }
 
 TEST_F(ActivityCostsTest, CancelRestoresCostsDurationFrequencyAndOverride) {
