@@ -5,20 +5,14 @@
 // where a help context is expected does not compile; a number that names a
 // context by its own number (a dialog template's, a string's) becomes one
 // through HelpIdOfNumber only. A context still reads as its number where the
-// help service or g_helpid takes one.
+// help service or g_helpid takes one. An enumeration, not a class: a class
+// type's constants would be objects that each library using one defines as a
+// unique symbol, which keeps a loaded library from ever being unloaded.
 #include "platform/core/wintypes.h"
 
 namespace pm::platform {
 
-class HelpId {
- public:
-  constexpr HelpId() = default;
-  constexpr explicit HelpId(UINT number) : number_(number) {}
-  constexpr operator UINT() const { return number_; }
-
- private:
-  UINT number_ = 0;
-};
+enum HelpId : UINT {};
 
 // No particular context: the box asks for none.
 inline constexpr HelpId kNoHelp{};
