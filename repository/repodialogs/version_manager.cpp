@@ -34,8 +34,8 @@ constexpr int kLockOpen = 1, kLockShared = 2, kLockUpdate = 3, kLockWrite = 4, k
 bool LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, kLockShared, kLevelC)) return true;
-  pm::platform::WarningBox(
-      pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserBusy), user, kLockU));
+  pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsUserBusy), user,
+                                  kLockU);
   return false;
 }
 
@@ -266,8 +266,9 @@ void CQNSelectDiffDlg::UpdateDescription(int item) {
   const DWORD object = QNObjectId(m_tree.GetObjectA(item));
   pm::repodialogs::ScopedObjectLock lock;
   if (object != 0 && !lock.Lock(object, kLockUpdate, kLevelL)) {
-    pm::platform::WarningBox(
-        pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object));
+    // The object the tree took for the update goes with the refusal.
+    m_tree.ClearObject(item);
+    pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object);
     return;
   }
   m_tree.UpdateObjectDescription(item, text.c_str());
@@ -320,8 +321,8 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
     }
     pm::repodialogs::ScopedObjectLock unitLock;
     if (!unitLock.Lock(unitId, kLockShared, kLevelC)) {
-      pm::platform::WarningBox(
-          pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), unitId));
+      pm::repodialogs::WarnLockFailed(unitLock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                      unitId);
       done();
       return;
     }
@@ -387,8 +388,8 @@ void CQNSelectDiffDlg::OnDiff() {
   const DWORD model = static_cast<DWORD>(map.MasterId(second));
   pm::repodialogs::ScopedObjectLock modelLock;
   if (!modelLock.Lock(model, kLockShared, kLevelC)) {
-    pm::platform::WarningBox(
-        pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), model));
+    pm::repodialogs::WarnLockFailed(modelLock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                    model);
   } else {
     app->m_bReviewChanges = 1;
     EnableWindow(FALSE);
@@ -449,8 +450,8 @@ void CQNSelectDiffDlg::OnPurge() {
     LONG object = map.Id(row);
     lock.Release();
     if (!lock.Lock(static_cast<DWORD>(object), kLockWrite, kLevelC)) {
-      pm::platform::WarningBox(pm::repodialogs::LockFailText(
-          pm::repodialogs::RepoDialogsText(kIdsModelBusy), static_cast<DWORD>(object)));
+      pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                      static_cast<DWORD>(object));
       // What was purged before stays purged: the tree shows what the
       // server holds now.
       lock.Release();
@@ -476,8 +477,8 @@ void CQNSelectDiffDlg::OnVersion() {
   LONG object = map.Id(static_cast<HRTMROW>(m_nSecond));
   pm::repodialogs::ScopedObjectLock lock;
   if (!lock.Lock(static_cast<DWORD>(object), kLockShared, kLevelC)) {
-    pm::platform::WarningBox(pm::repodialogs::LockFailText(
-        pm::repodialogs::RepoDialogsText(kIdsModelBusy), static_cast<DWORD>(object)));
+    pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                    static_cast<DWORD>(object));
     return;
   }
   QNRCatalog catalogue(&m_tree);

@@ -1,0 +1,201 @@
+// What the repository's windows say in the started program, on PostgreSQL
+// with plain logins: a Viewer (a login that is neither superuser nor the
+// repository's owner, with the "Viewer" profile) chooses Quillon >
+// Versions..., types a description of the model and Updates it, then
+// Purges a kept version; each refusal is said once, with the server's
+// reason, nothing is stored, and the Viewer's program ends clean (the
+// sanitizers' leak check runs at its exit).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "modelstudio/program/tests/two_programs.h"
+#include "modelstudio/repository/tests/version_picks.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "procdata/core/model_create.h"
+#include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repodialogs/std_controls.h"
+#include "repository/repodialogs/version_manager.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+using two_programs::kModelName;
+using two_programs::LastLogged;
+
+constexpr const char* kRefused = "your profile does not allow changing this object";
+constexpr const char* kOtherUserBlamed = "being accessed by another user";
+constexpr const char* kTyped = "viewer was here";
+
+// How often `part` occurs in `text`.
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
+ protected:
+  // SQL on the program's own connection (the repository's owner), committed.
+  void Run(const std::string& sql) {
+    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << " " << LastLogged();
+    proc_->FlushResults();
+    if (proc_->isTransaction() == 0) proc_->Commit();
+  }
+  // A plain login made a user of the repository with the "Viewer" profile,
+  // as the Security Manager makes one; its password.
+  std::string NewViewer(const std::string& login) {
+    const std::string password = "pm-" + login + "-pw";
+    Run("CREATE ROLE " + login + " LOGIN PASSWORD '" + password + "'");
+    EXPECT_EQ(One("SELECT CAST(CAST(rolsuper AS INTEGER) AS VARCHAR(4)) FROM pg_roles WHERE "
+                  "rolname = '" +
+                  login + "'"),
+              "0");
+    LONG zero = 0, none = 0, id = 0;
+    std::string name = login;
+    EXPECT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4,
+                                    0x1, static_cast<void*>(&none), 4, 0x2,
+                                    static_cast<void*>(name.data()), static_cast<int>(name.size()),
+                                    static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4),
+              0)
+        << LastLogged();
+    LONG profile = std::stol(
+        One("SELECT CAST(ProfileId AS VARCHAR(12)) FROM qnPermissionProfile WHERE ProfileName = "
+            "'Viewer'"));
+    LONG on = 0;
+    EXPECT_EQ(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 0x1,
+                                    static_cast<void*>(&id), 4, 0x1, static_cast<void*>(&on), 4,
+                                    0x1, static_cast<void*>(&profile), 4),
+              0)
+        << LastLogged();
+    return password;
+  }
+  // The rich sample stored in Sales, a box renamed and saved again (the
+  // stored model then keeps "Version 1"), and closed.
+  void StoreTheModelWithAVersion() {
+    sModel* stored = SaveTheRichSampleAs();
+    ASSERT_NE(stored, nullptr);
+    // The activity of the first box of a page.
+    int renamed = -1;
+    for (int i = 0; i < stored->dgrslots && renamed < 0; ++i)
+      if ((stored->dgrs[i].inuse & kDiagInUse) != 0 && stored->dgrs[i].page != nullptr &&
+          stored->dgrs[i].page->ndabs > 0)
+        renamed = stored->dgrs[i].page->dabs[0].actid;
+    ASSERT_GE(renamed, 0);
+    ASSERT_NE(stored->acts[renamed].name, nullptr);
+    const std::string name = std::string(stored->acts[renamed].name) + " fast";
+    pm::shell::set_activity_name(renamed, pm::procdata::DupText(name.c_str()));
+    stored->mflags |= kModelChanged;
+    SaveByTheMenu();
+    ASSERT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObject WHERE ObjectName = "
+                  "'Version 1'"),
+              "1")
+        << Boxes() << LastLogged();
+    Current()->mflags &= ~kModelChanged;
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    QApplication::processEvents();
+  }
+  // Another started program as that login runs DISABLED_<body>.
+  std::string AsLogin(const std::string& login, const std::string& password,
+                      const std::string& body) {
+    const pm::dbtest::FreshDatabase kept = db_;
+    db_.user = login;
+    db_.password = password;
+    const std::string output = OtherUser(body);
+    db_ = kept;
+    return output;
+  }
+};
+
+// The Viewer's Update of a description and Purge of a version in the
+// Versions dialog: one refusal each, the server's, and no second box that
+// blames another user (no other session holds a lock); the description and
+// the versions stay as stored; the Viewer's program exits 0 with no leak of
+// the object the refused update took.
+TEST_P(RepositoryWindowsTest, AViewersRefusedUpdateAndPurgeSayOneTrueReasonAndLeakNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AViewersRefusedUpdateAndPurgeBody");
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_AViewersRefusedUpdateAndPurgeBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelWithAVersion());
+  const std::string login = "pmviewer" + std::to_string(std::rand() % 100000);
+  const std::string password = NewViewer(login);
+  const std::string objects =
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ' ' || ObjectName FROM "
+      "qnObject ORDER BY ObjectId";
+  const std::vector<std::string> before = Rows(objects);
+  const std::string output = AsLogin(login, password, "ViewerUpdatesAndPurges");
+  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+  EXPECT_EQ(Rows(objects), before) << "nothing purged";
+  EXPECT_EQ(One(std::string("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
+                            "StringValue LIKE '%") +
+                kTyped + "%'"),
+            "0")
+      << "no description stored";
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
+  if (!other_) GTEST_SKIP() << "run by the Viewer's test";
+  ASSERT_EQ(One("SELECT CAST(session_user AS VARCHAR(64))").rfind("pmviewer", 0), 0u);
+  // The program's own handler of the server's errors and refusals on the
+  // connection, as the program's connect installs it.
+  serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  bool shown = false;
+  std::string updateSaid, purgeSaid;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    shown = true;
+    q.activateWindow();
+    (void)QTest::qWaitForWindowActive(&q);
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, kModelName);
+    QWidget* edit = d->m_editDescription.GetWidget();
+    edit->setFocus();
+    QTest::keyClicks(edit, kTyped);
+    QApplication::processEvents();
+    // Yes to the question; OK to whatever the program says after it.
+    std::size_t asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDYES);
+    for (int i = 0; i < 3; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_UPDATE);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    updateSaid = SaidSince(asked);
+
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDYES);
+    for (int i = 0; i < 3; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_DELETE);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    purgeSaid = SaidSince(asked);
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(shown) << "Quillon > Versions... showed no Versions dialog: " << Boxes();
+  for (const auto& [what, said] : {std::pair{"Update", updateSaid}, {"Purge", purgeSaid}}) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(Count(said, kRefused), 1u) << said;
+    EXPECT_EQ(said.find(kOtherUserBlamed), std::string::npos) << said;
+    // The question and the refusal, nothing more.
+    EXPECT_EQ(Count(said, " | "), 2u) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, RepositoryWindowsTest,
+                         ::testing::Combine(::testing::Values(Backend::kPostgreSQL),
+                                            ::testing::Values(true)),
+                         two_programs::NameOfSetting);
+
+}  // namespace
