@@ -1,10 +1,11 @@
-// What the repository's windows say in the started program, on PostgreSQL
+// What the repository's windows say in the started program. On PostgreSQL
 // with plain logins: a Viewer (a login that is neither superuser nor the
 // repository's owner, with the "Viewer" profile) chooses Quillon >
 // Versions..., types a description of the model and Updates it, then
 // Purges a kept version; each refusal is said once, with the server's
 // reason, nothing is stored, and the Viewer's program ends clean (the
-// sanitizers' leak check runs at its exit).
+// sanitizers' leak check runs at its exit). On either backend: the model
+// browser's columns of a saved model.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "procdata/core/model_create.h"
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/version_manager.h"
 
@@ -75,9 +77,9 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
         << LastLogged();
     return password;
   }
-  // The rich sample stored in Sales, a box renamed and saved again (the
-  // stored model then keeps "Version 1"), and closed.
-  void StoreTheModelWithAVersion() {
+  // The rich sample stored in Sales, a box renamed and saved again (a
+  // library that keeps versions then keeps "Version 1"), and closed.
+  void StoreTheModelAndSaveAgain() {
     sModel* stored = SaveTheRichSampleAs();
     ASSERT_NE(stored, nullptr);
     // The activity of the first box of a page.
@@ -92,10 +94,12 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
     pm::shell::set_activity_name(renamed, pm::procdata::DupText(name.c_str()));
     stored->mflags |= kModelChanged;
     SaveByTheMenu();
-    ASSERT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObject WHERE ObjectName = "
-                  "'Version 1'"),
-              "1")
-        << Boxes() << LastLogged();
+    if (keepsVersions()) {
+      ASSERT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObject WHERE ObjectName = "
+                    "'Version 1'"),
+                "1")
+          << Boxes() << LastLogged();
+    }
     Current()->mflags &= ~kModelChanged;
     while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
     QApplication::processEvents();
@@ -124,7 +128,7 @@ TEST_P(RepositoryWindowsTest, AViewersRefusedUpdateAndPurgeSayOneTrueReasonAndLe
 
 TEST_P(RepositoryWindowsTest, DISABLED_AViewersRefusedUpdateAndPurgeBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
-  ASSERT_NO_FATAL_FAILURE(StoreTheModelWithAVersion());
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
   const std::string login = "pmviewer" + std::to_string(std::rand() % 100000);
   const std::string password = NewViewer(login);
   const std::string objects =
@@ -192,6 +196,65 @@ TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
     EXPECT_EQ(Count(said, " | "), 2u) << said;
   }
 }
+
+// The model browser (Quillon > Open...) after the model was saved: its
+// "Updated By" and "Date Updated" say who saved it and when, as the
+// repository logged the save.
+class ModelBrowserColumnsTest : public RepositoryWindowsTest {};
+
+TEST_P(ModelBrowserColumnsTest, TheModelBrowserShowsWhoSavedAModelAndWhen) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheModelBrowserShowsWhoSavedBody");
+}
+
+TEST_P(ModelBrowserColumnsTest, DISABLED_TheModelBrowserShowsWhoSavedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  // The columns of the model's line: Model Name, Created By, Date Created,
+  // Updated By, Date Updated.
+  std::vector<std::string> line;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    QApplication::processEvents();
+    CTreeCtrl& tree = d->LibraryTree();
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+      items.push_back(i);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (tree.GetItemText(items[k]) == "Sales") {
+        tree.SelectItem(items[k]);
+        break;
+      }
+      for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr; c = tree.GetNextSiblingItem(c))
+        items.push_back(c);
+    }
+    QApplication::processEvents();
+    CListCtrl& list = d->ModelList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == kModelName)
+        for (int c = 0; c < 5; ++c) line.push_back(std::string(list.GetItemText(i, c)));
+    if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+      q.grab().save(QString::fromStdString(pm::test::ShotPath("model_browser_updated.png")));
+    q.reject();
+  });
+  EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_EQ(line.size(), 5u) << "no line of " << kModelName << ": " << Boxes();
+  EXPECT_FALSE(line[1].empty()) << "Created By";
+  EXPECT_FALSE(line[2].empty()) << "Date Created";
+  // The same login made and saved it.
+  EXPECT_EQ(line[3], line[1]) << "Updated By";
+  EXPECT_FALSE(line[4].empty()) << "Date Updated";
+  EXPECT_NE(line[4].find(line[2].substr(0, line[2].find("  "))), std::string::npos)
+      << "saved on the day it was made: " << line[4] << " against " << line[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, ModelBrowserColumnsTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Values(false)),
+                         two_programs::NameOfSetting);
 
 INSTANTIATE_TEST_SUITE_P(Repositories, RepositoryWindowsTest,
                          ::testing::Combine(::testing::Values(Backend::kPostgreSQL),
