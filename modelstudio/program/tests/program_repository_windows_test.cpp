@@ -4,11 +4,13 @@
 // Versions..., types a description of the model and Updates it, then
 // Purges a kept version; each refusal is said once, with the server's
 // reason, nothing is stored, and the Viewer's program ends clean (the
-// sanitizers' leak check runs at its exit). On either backend: the model
+// sanitizers' leak check runs at its exit); at psql, its lock take under
+// another login's live session is refused as that. On either backend: the model
 // browser's columns of a saved model.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <string>
@@ -19,10 +21,12 @@
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/model_create.h"
 #include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/version_manager.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace {
 
@@ -104,6 +108,26 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
     while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
     QApplication::processEvents();
   }
+  // What psql as that login answers to the statement (its output and its
+  // errors), the repository's schema first on the search path.
+  std::string PsqlAs(const std::string& login, const std::string& password,
+                     const std::string& sql) {
+    pm::dbtest::FreshDatabase as = db_;
+    as.user = login;
+    as.password = password;
+    std::string program, why;
+    std::vector<std::string> args;
+    if (!pm::dbtest::PsqlCommand(as, &program, &args, &why)) return "no psql: " + why;
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    list << "-c"
+         << "SELECT set_config('search_path', 'rep, \"Rep\", public', false)"
+         << "-c" << QString::fromStdString(sql);
+    QProcess psql;
+    psql.start(QString::fromStdString(program), list);
+    if (!psql.waitForFinished(30000)) return "psql did not end";
+    return psql.readAllStandardOutput().toStdString() + psql.readAllStandardError().toStdString();
+  }
   // Another started program as that login runs DISABLED_<body>.
   std::string AsLogin(const std::string& login, const std::string& password,
                       const std::string& body) {
@@ -121,7 +145,8 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
 // blames another user (no other session holds a lock); the description and
 // the versions stay as stored; the Viewer's program exits 0 with no leak of
 // the object the refused update took.
-TEST_P(RepositoryWindowsTest, AViewersRefusedUpdateAndPurgeSayOneTrueReasonAndLeakNothing) {
+TEST_P(RepositoryWindowsTest,
+       AViewersRefusedUpdatePurgeAndLockTakeSayTheirTrueReasonAndLeakNothing) {
   if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
   RunInItsOwnProcess("DISABLED_AViewersRefusedUpdateAndPurgeBody");
 }
@@ -143,6 +168,39 @@ TEST_P(RepositoryWindowsTest, DISABLED_AViewersRefusedUpdateAndPurgeBody) {
                 kTyped + "%'"),
             "0")
       << "no description stored";
+
+  // The Viewer at psql takes a lock under a session not its own: this
+  // program's live one is refused as another login's, the Viewer's own
+  // program's ended one as ended.
+  const std::string model =
+      One("SELECT CAST(MIN(ObjectId) AS VARCHAR(12)) FROM qnObject WHERE "
+          "ObjectName = '" +
+          std::string(kModelName) + "'");
+  const std::string ended =
+      One("SELECT CAST(MAX(SessionId) AS VARCHAR(12)) FROM qnSession WHERE Login = '" + login +
+          "' AND SessionEnd IS NOT NULL");
+  ASSERT_NE(ended, "none");
+  const struct {
+    const char* what;
+    std::string session;
+    const char* said;
+    const char* notSaid;
+  } takes[] = {
+      {"another login's live session", std::to_string(QNSessionId(repo_->GetHandle())),
+       "Refused: this session is another login's, not yours", "was ended"},
+      {"an ended session", ended, "Refused: this session was ended; connect again",
+       "another login"},
+  };
+  const std::string locks = "SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock";
+  const std::string locksBefore = One(locks);
+  for (const auto& take : takes) {
+    SCOPED_TRACE(take.what);
+    const std::string said = PsqlAs(
+        login, password, "SELECT * FROM qnLockTake(" + take.session + ", " + model + ", 'E', 'C')");
+    EXPECT_NE(said.find(take.said), std::string::npos) << said;
+    EXPECT_EQ(said.find(take.notSaid), std::string::npos) << said;
+  }
+  EXPECT_EQ(One(locks), locksBefore) << "no lock taken";
 }
 
 TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
