@@ -300,6 +300,13 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
   } else {
     unitId = static_cast<DWORD>(map.Id(entry));
     libraryId = static_cast<DWORD>(map.Container(entry));
+    // A kept version stands under its model: its library is the model's.
+    if (IsVersion(entry)) {
+      const HRTMROW current = map.CurrentPos();
+      const HRTMROW master = map.Find(map.MasterId(entry));
+      if (master != 0) libraryId = static_cast<DWORD>(map.Container(master));
+      map.Goto(current);
+    }
   }
   if (QNIsPersistenceUnit(repository, static_cast<SHORT>(map.ClassId(entry))) != 0) {
     CQNFactoryContext* unitContext = QNNewFactoryContext();

@@ -6,7 +6,8 @@
 // reason, nothing is stored, and the Viewer's program ends clean (the
 // sanitizers' leak check runs at its exit); at psql, its lock take under
 // another login's live session is refused as that. On either backend: the model
-// browser's columns of a saved model.
+// browser's columns of a saved model, and the library a kept version's
+// windows name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,9 +25,11 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repodialogs/model_browser.h"
+#include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/version_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
 
 namespace {
 
@@ -307,6 +310,70 @@ TEST_P(ModelBrowserColumnsTest, DISABLED_TheModelBrowserShowsWhoSavedBody) {
   EXPECT_NE(line[4].find(line[2].substr(0, line[2].find("  "))), std::string::npos)
       << "saved on the day it was made: " << line[4] << " against " << line[2];
 }
+
+// A kept version opened by Quillon > Versions... and Open: its window's
+// title and its Close Model dialog name the library it is kept in, as the
+// current model's do, not the model.
+class VersionWindowsTest : public RepositoryWindowsTest {};
+
+TEST_P(VersionWindowsTest, AnOpenedVersionNamesItsLibraryNotItsModel) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnOpenedVersionNamesItsLibraryBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  bool shown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    shown = true;
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_OPEN);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(shown) << Boxes();
+  sModel* version = Current();
+  ASSERT_NE(version, nullptr) << "no version opened: " << Boxes() << LastLogged();
+  const XVQNModelBlock* block = ModelBlockOf(version);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->unit, nullptr);
+  ASSERT_EQ(
+      std::to_string(block->unit->GetObjectA()->Id()),
+      One("SELECT CAST(ObjectId AS VARCHAR(12)) FROM qnObject WHERE ObjectName = 'Version 1'"))
+      << "the version is open";
+  // The titles of the windows that show it.
+  std::string titles;
+  for (QWidget* w : QApplication::allWidgets())
+    if ((w->isWindow() || w->inherits("QMdiSubWindow")) && w->isVisible())
+      titles += w->windowTitle().toStdString() + " | ";
+  EXPECT_NE(titles.find("[Sales]"), std::string::npos) << titles;
+  EXPECT_EQ(titles.find(std::string("[") + kModelName + "]"), std::string::npos) << titles;
+  // Its Close Model dialog, read and cancelled.
+  std::string library;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    if (CWnd* name = d->GetDlgItem(30147)) library = name->GetWindowText();
+    q.reject();
+  });
+  pm::shell::close_model_checked(version);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(library, "Sales") << Boxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, VersionWindowsTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Values(true)),
+                         two_programs::NameOfSetting);
 
 INSTANTIATE_TEST_SUITE_P(Repositories, ModelBrowserColumnsTest,
                          ::testing::Combine(::testing::Values(Backend::kSQLite,
