@@ -7,10 +7,12 @@
 // sanitizers' leak check runs at its exit); at psql, its lock take under
 // another login's live session is refused as that. On either backend: the model
 // browser's columns of a saved model, and the library a kept version's
-// windows name.
+// windows name, and the question before a kept file overwrites a model
+// with versions.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QProcess>
 #include <QTest>
 
@@ -25,6 +27,7 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repodialogs/model_browser.h"
+#include "repository/repodialogs/save_as_dialog.h"
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/version_manager.h"
@@ -367,6 +370,62 @@ TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
   pm::shell::close_model_checked(version);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   EXPECT_EQ(library, "Sales") << Boxes();
+}
+
+// A model kept in a file, Quillon > Save As... over the stored model of its
+// name in the program's own Save As dialog: the overwrite question says
+// that the kept versions go with the stored model; No keeps every row.
+TEST_P(VersionWindowsTest, AnOverwriteAsksWithTheKeptVersionsItDeletes) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnOverwriteAsksWithTheKeptVersionsBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_AnOverwriteAsksWithTheKeptVersionsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string objects =
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ' ' || ObjectName FROM "
+      "qnObject ORDER BY ObjectId";
+  const std::vector<std::string> before = Rows(objects);
+  ASSERT_NE(pm::test::OpenSampleFile("rich.xv1", true), nullptr);
+  // The program's own dialogs.
+  pm::repository::SetRepositoryDialogHost(previousDialogs_);
+  bool driven = false;
+  std::string said;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSaveAsDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    driven = true;
+    auto* list = qobject_cast<QListWidget*>(d->GetDlgItem(CQNSaveAsDlg::kLibraries)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text().contains("Sales")) {
+        list->scrollToItem(list->item(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(i)).center());
+      }
+    QApplication::processEvents();
+    QTest::keyClick(d->GetWidget(), Qt::Key_M, Qt::AltModifier);
+    QWidget* name = QApplication::focusWidget();
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, kModelName);
+    const std::size_t asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDNO);
+    QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    QApplication::processEvents();
+    said = SaidSince(asked);
+    if (q.isVisible()) q.reject();
+  });
+  Quillon(Qt::Key_A);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::repository::SetRepositoryDialogHost(&saveAs_);
+  (*boxes_)->DropPending();
+  ASSERT_TRUE(driven) << "no Save As dialog: " << Boxes();
+  EXPECT_NE(said.find("already exists in library 'Sales'"), std::string::npos) << said;
+  EXPECT_NE(said.find("The versions kept of this model (1) are deleted with it"), std::string::npos)
+      << said;
+  EXPECT_EQ(Rows(objects), before) << "No keeps the stored model and its version";
+  if (Current() != nullptr) Current()->mflags &= ~kModelChanged;
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, VersionWindowsTest,
