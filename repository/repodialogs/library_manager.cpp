@@ -176,8 +176,8 @@ bool CQNLibraryMgrDlg::NameRefused() {
 bool CQNLibraryMgrDlg::LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, 2, 2)) return true;
-  pm::platform::WarningBox(pm::repodialogs::LockFailText(
-      pm::repodialogs::RepoDialogsText(kIdsUserLocked), user, kLockU));
+  pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsUserLocked), user,
+                                  kLockU);
   return false;
 }
 
@@ -406,8 +406,8 @@ void CQNLibraryMgrDlg::UpdateLibraryObject(int line) {
   if (object == 0 || QNObjectOpen(object, 2) != 0) return;
   pm::repodialogs::ScopedObjectLock own;
   if (Pending() && !own.Lock(static_cast<DWORD>(map.Id(row)), 3, 1)) {
-    pm::platform::WarningBox(pm::repodialogs::LockFailText(
-        pm::repodialogs::RepoDialogsText(kIdsObjectLocked), static_cast<DWORD>(map.Id(row))));
+    pm::repodialogs::WarnLockFailed(own, pm::repodialogs::RepoDialogsText(kIdsObjectLocked),
+                                    static_cast<DWORD>(map.Id(row)));
     m_tree.ClearObject(line);
     InitStatusFlags();
     return;
@@ -467,8 +467,8 @@ void CQNLibraryMgrDlg::OnDelete() {
     ExtendedProcess process;
     pm::repodialogs::ScopedObjectLock object;
     if (!object.Lock(static_cast<DWORD>(id), 4, 2)) {
-      pm::platform::WarningBox(pm::repodialogs::LockFailText(
-          pm::repodialogs::RepoDialogsText(kIdsObjectLocked), static_cast<DWORD>(id)));
+      pm::repodialogs::WarnLockFailed(object, pm::repodialogs::RepoDialogsText(kIdsObjectLocked),
+                                      static_cast<DWORD>(id));
       process.End();
       Focus(&m_btnDelete);
       return;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr UINT kIdsInvalidName = 30201;
 constexpr UINT kIdsOverwrite = 30155;
+constexpr UINT kIdsOverwriteDropsVersions = 30158;
 constexpr UINT kIdsInUse = 20736;
 
 bool EndsWithExtension(const std::string& text) {
@@ -29,6 +31,28 @@ bool EndsWithExtension(const std::string& text) {
   std::string ext = text.substr(dot);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == ".tv1" || ext == ".tvt" || ext == ".xml";
+}
+
+// The versions the server keeps of a stored model (none when it cannot be
+// asked): an overwrite deletes them with the model.
+int KeptVersions(DWORD model) {
+  if (model == 0) return 0;
+  HRTM table = 0;
+  const TVRRC rc = CQNObject::ServerExecuteQuery("Repository Map To PUnits and Versions", nullptr,
+                                                 &table, 200, 0, CQNObject::GetCurrentRepository(),
+                                                 nullptr, nullptr, nullptr, 0);
+  int count = 0;
+  if (rc == 0 && table != 0) {
+    const int id = rtm_col_index(table, "Object Id"), master = rtm_col_index(table, "Master Id");
+    if (id >= 0 && master >= 0)
+      for (HRTMROW row = rtm_nth_row(table, 0); row != 0; row = rtm_row_next(table, row))
+        if (!rtm_is_null(master, row) && !rtm_is_null(id, row) &&
+            rtm_row_val(master, row).AsLong() == static_cast<LONG>(model) &&
+            rtm_row_val(id, row).AsLong() != static_cast<LONG>(model))
+          ++count;
+  }
+  if (table != 0) rtm_delete(table);
+  return count;
 }
 
 }  // namespace
@@ -172,17 +196,22 @@ void CQNSaveAsDlg::OnOk() {
   }
   const std::string library = m_LibraryList.GetLibraryName();
   bool overwrite = false;
+  const LONG libraryId = m_LibraryList.GetLibraryId();
+  const HRTMROW current = m_map.CurrentPos();
+  const HRTMROW row = libraryId != 0 ? m_map.Find(name.c_str(), libraryId, -1) : 0;
+  m_map.Goto(current);
   if (m_DiagramCombo.FindDiagramName(-1, name.c_str()) >= 0) {
-    const std::string question =
+    std::string question =
         pm::repodialogs::LibraryText(kIdsOverwrite, name.c_str(), library.c_str());
+    // The model's kept versions go with it: the question says so.
+    if (const int versions = row != 0 ? KeptVersions(static_cast<DWORD>(m_map.Id(row))) : 0;
+        versions > 0)
+      question += pm::repodialogs::LibraryText(kIdsOverwriteDropsVersions,
+                                               std::to_string(versions).c_str());
     if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     overwrite = true;
   }
-  const LONG libraryId = m_LibraryList.GetLibraryId();
   if (libraryId == 0) return;
-  const HRTMROW current = m_map.CurrentPos();
-  const HRTMROW row = m_map.Find(name.c_str(), libraryId, -1);
-  m_map.Goto(current);
   if (row != 0) {
     // The map was read when the library was chosen: whether another session
     // has taken the model since is asked of the server now.

@@ -9,6 +9,7 @@
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/warning_box.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
@@ -73,9 +74,14 @@ namespace pm::repodialogs {
 ScopedObjectLock::~ScopedObjectLock() { Release(); }
 
 bool ScopedObjectLock::Lock(DWORD objectId, int lockType, int isolation) {
+  m_refused = false;
   if (objectId == 0) return true;
   DWORD lock = 0;
-  if (QNObjectLock(objectId, &lock, lockType, isolation) == 0) return false;
+  if (QNObjectLock(objectId, &lock, lockType, isolation) == 0) {
+    CQNRepository* repository = CQNObject::GetCurrentRepository();
+    m_refused = repository != nullptr && repository->GetLockManager().LastLockFailed();
+    return false;
+  }
   if (lock != 0) m_locks.push_back(lock);
   return true;
 }
@@ -89,6 +95,11 @@ std::string LockFailText(const std::string& text, DWORD objectId, int lockType) 
   CString message = text;
   QNLockFailAddMessage(objectId, &message, lockType);
   return message;
+}
+
+void WarnLockFailed(const ScopedObjectLock& lock, const std::string& text, DWORD objectId,
+                    int lockType) {
+  if (!lock.Refused()) pm::platform::WarningBox(LockFailText(text, objectId, lockType));
 }
 
 std::string LibraryText(UINT id, const char* first, const char* second) {

@@ -111,10 +111,19 @@ class REPODIALOGS_API ScopedObjectLock {
   // True when the lock was granted (or the id is 0).
   bool Lock(DWORD objectId, int lockType, int isolation);
   void Release();
+  // Whether the last Lock was refused by the server itself (a right the
+  // login lacks, an ended session): the repository layer has said why, and
+  // no other user's lock stands in the way.
+  bool Refused() const { return m_refused; }
 
  private:
   std::vector<DWORD> m_locks;
+  bool m_refused = false;
 };
+// After a failed Lock: the warning with who holds the conflicting lock, or
+// nothing when the server refused the lock (its reason is already shown).
+REPODIALOGS_API void WarnLockFailed(const ScopedObjectLock& lock, const std::string& text,
+                                    DWORD objectId, int lockType = 0);
 // The message text with who holds the conflicting lock on the object (of
 // the lock type given, or of any with 0).
 REPODIALOGS_API std::string LockFailText(const std::string& text, DWORD objectId, int lockType = 0);

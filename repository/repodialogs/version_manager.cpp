@@ -34,8 +34,8 @@ constexpr int kLockOpen = 1, kLockShared = 2, kLockUpdate = 3, kLockWrite = 4, k
 bool LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, kLockShared, kLevelC)) return true;
-  pm::platform::WarningBox(
-      pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsUserBusy), user, kLockU));
+  pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsUserBusy), user,
+                                  kLockU);
   return false;
 }
 
@@ -266,8 +266,9 @@ void CQNSelectDiffDlg::UpdateDescription(int item) {
   const DWORD object = QNObjectId(m_tree.GetObjectA(item));
   pm::repodialogs::ScopedObjectLock lock;
   if (object != 0 && !lock.Lock(object, kLockUpdate, kLevelL)) {
-    pm::platform::WarningBox(
-        pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object));
+    // The object the tree took for the update goes with the refusal.
+    m_tree.ClearObject(item);
+    pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsObjectBusy), object);
     return;
   }
   m_tree.UpdateObjectDescription(item, text.c_str());
@@ -299,6 +300,13 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
   } else {
     unitId = static_cast<DWORD>(map.Id(entry));
     libraryId = static_cast<DWORD>(map.Container(entry));
+    // A kept version stands under its model: its library is the model's.
+    if (IsVersion(entry)) {
+      const HRTMROW current = map.CurrentPos();
+      const HRTMROW master = map.Find(map.MasterId(entry));
+      if (master != 0) libraryId = static_cast<DWORD>(map.Container(master));
+      map.Goto(current);
+    }
   }
   if (QNIsPersistenceUnit(repository, static_cast<SHORT>(map.ClassId(entry))) != 0) {
     CQNFactoryContext* unitContext = QNNewFactoryContext();
@@ -320,8 +328,8 @@ void CQNSelectDiffDlg::OnOpenDiagram() {
     }
     pm::repodialogs::ScopedObjectLock unitLock;
     if (!unitLock.Lock(unitId, kLockShared, kLevelC)) {
-      pm::platform::WarningBox(
-          pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), unitId));
+      pm::repodialogs::WarnLockFailed(unitLock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                      unitId);
       done();
       return;
     }
@@ -387,8 +395,8 @@ void CQNSelectDiffDlg::OnDiff() {
   const DWORD model = static_cast<DWORD>(map.MasterId(second));
   pm::repodialogs::ScopedObjectLock modelLock;
   if (!modelLock.Lock(model, kLockShared, kLevelC)) {
-    pm::platform::WarningBox(
-        pm::repodialogs::LockFailText(pm::repodialogs::RepoDialogsText(kIdsModelBusy), model));
+    pm::repodialogs::WarnLockFailed(modelLock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                    model);
   } else {
     app->m_bReviewChanges = 1;
     EnableWindow(FALSE);
@@ -448,8 +456,8 @@ void CQNSelectDiffDlg::OnPurge() {
     LONG object = map.Id(row);
     lock.Release();
     if (!lock.Lock(static_cast<DWORD>(object), kLockWrite, kLevelC)) {
-      pm::platform::WarningBox(pm::repodialogs::LockFailText(
-          pm::repodialogs::RepoDialogsText(kIdsModelBusy), static_cast<DWORD>(object)));
+      pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                      static_cast<DWORD>(object));
       // What was purged before stays purged: the tree shows what the
       // server holds now.
       lock.Release();
@@ -475,8 +483,8 @@ void CQNSelectDiffDlg::OnVersion() {
   LONG object = map.Id(static_cast<HRTMROW>(m_nSecond));
   pm::repodialogs::ScopedObjectLock lock;
   if (!lock.Lock(static_cast<DWORD>(object), kLockShared, kLevelC)) {
-    pm::platform::WarningBox(pm::repodialogs::LockFailText(
-        pm::repodialogs::RepoDialogsText(kIdsModelBusy), static_cast<DWORD>(object)));
+    pm::repodialogs::WarnLockFailed(lock, pm::repodialogs::RepoDialogsText(kIdsModelBusy),
+                                    static_cast<DWORD>(object));
     return;
   }
   QNRCatalog catalogue(&m_tree);

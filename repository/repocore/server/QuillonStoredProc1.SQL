@@ -282,6 +282,12 @@ BEGIN
   END IF;
   -- Session 0: the repository's owner, before it opens a session.
   IF NOT qnOwnSession(session) AND NOT (session = 0 AND qnIsOwner()) THEN
+    -- A live session of another login is refused as such: connecting again
+    -- would not help.
+    IF EXISTS (SELECT 1 FROM qnSession s WHERE s.SessionId = session AND s.SessionEnd IS NULL) THEN
+      RAISE EXCEPTION 'Refused: this session is another login''s, not yours'
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
     RAISE EXCEPTION 'Refused: this session was ended; connect again'
       USING ERRCODE = 'insufficient_privilege';
   END IF;

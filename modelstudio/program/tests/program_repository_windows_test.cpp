@@ -1,0 +1,448 @@
+// What the repository's windows say in the started program. On PostgreSQL
+// with plain logins: a Viewer (a login that is neither superuser nor the
+// repository's owner, with the "Viewer" profile) chooses Quillon >
+// Versions..., types a description of the model and Updates it, then
+// Purges a kept version; each refusal is said once, with the server's
+// reason, nothing is stored, and the Viewer's program ends clean (the
+// sanitizers' leak check runs at its exit); at psql, its lock take under
+// another login's live session is refused as that. On either backend: the model
+// browser's columns of a saved model, and the library a kept version's
+// windows name, and the question before a kept file overwrites a model
+// with versions.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "modelstudio/program/tests/two_programs.h"
+#include "modelstudio/repository/tests/version_picks.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "procdata/core/model_create.h"
+#include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repodialogs/model_browser.h"
+#include "repository/repodialogs/save_as_dialog.h"
+#include "repository/repodialogs/save_dialogs.h"
+#include "repository/repodialogs/std_controls.h"
+#include "repository/repodialogs/version_manager.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+using two_programs::kModelName;
+using two_programs::LastLogged;
+
+constexpr const char* kRefused = "your profile does not allow changing this object";
+constexpr const char* kOtherUserBlamed = "being accessed by another user";
+constexpr const char* kTyped = "viewer was here";
+
+// How often `part` occurs in `text`.
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
+ protected:
+  // SQL on the program's own connection (the repository's owner), committed.
+  void Run(const std::string& sql) {
+    EXPECT_EQ(proc_->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << " " << LastLogged();
+    proc_->FlushResults();
+    if (proc_->isTransaction() == 0) proc_->Commit();
+  }
+  // A plain login made a user of the repository with the "Viewer" profile,
+  // as the Security Manager makes one; its password.
+  std::string NewViewer(const std::string& login) {
+    const std::string password = "pm-" + login + "-pw";
+    Run("CREATE ROLE " + login + " LOGIN PASSWORD '" + password + "'");
+    EXPECT_EQ(One("SELECT CAST(CAST(rolsuper AS INTEGER) AS VARCHAR(4)) FROM pg_roles WHERE "
+                  "rolname = '" +
+                  login + "'"),
+              "0");
+    LONG zero = 0, none = 0, id = 0;
+    std::string name = login;
+    EXPECT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4,
+                                    0x1, static_cast<void*>(&none), 4, 0x2,
+                                    static_cast<void*>(name.data()), static_cast<int>(name.size()),
+                                    static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4),
+              0)
+        << LastLogged();
+    LONG profile = std::stol(
+        One("SELECT CAST(ProfileId AS VARCHAR(12)) FROM qnPermissionProfile WHERE ProfileName = "
+            "'Viewer'"));
+    LONG on = 0;
+    EXPECT_EQ(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 0x1,
+                                    static_cast<void*>(&id), 4, 0x1, static_cast<void*>(&on), 4,
+                                    0x1, static_cast<void*>(&profile), 4),
+              0)
+        << LastLogged();
+    return password;
+  }
+  // The rich sample stored in Sales, a box renamed and saved again (a
+  // library that keeps versions then keeps "Version 1"), and closed.
+  void StoreTheModelAndSaveAgain() {
+    sModel* stored = SaveTheRichSampleAs();
+    ASSERT_NE(stored, nullptr);
+    // The activity of the first box of a page.
+    int renamed = -1;
+    for (int i = 0; i < stored->dgrslots && renamed < 0; ++i)
+      if ((stored->dgrs[i].inuse & kDiagInUse) != 0 && stored->dgrs[i].page != nullptr &&
+          stored->dgrs[i].page->ndabs > 0)
+        renamed = stored->dgrs[i].page->dabs[0].actid;
+    ASSERT_GE(renamed, 0);
+    ASSERT_NE(stored->acts[renamed].name, nullptr);
+    const std::string name = std::string(stored->acts[renamed].name) + " fast";
+    pm::shell::set_activity_name(renamed, pm::procdata::DupText(name.c_str()));
+    stored->mflags |= kModelChanged;
+    SaveByTheMenu();
+    if (keepsVersions()) {
+      ASSERT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObject WHERE ObjectName = "
+                    "'Version 1'"),
+                "1")
+          << Boxes() << LastLogged();
+    }
+    Current()->mflags &= ~kModelChanged;
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    QApplication::processEvents();
+  }
+  // What psql as that login answers to the statement (its output and its
+  // errors), the repository's schema first on the search path.
+  std::string PsqlAs(const std::string& login, const std::string& password,
+                     const std::string& sql) {
+    pm::dbtest::FreshDatabase as = db_;
+    as.user = login;
+    as.password = password;
+    std::string program, why;
+    std::vector<std::string> args;
+    if (!pm::dbtest::PsqlCommand(as, &program, &args, &why)) return "no psql: " + why;
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    list << "-c"
+         << "SELECT set_config('search_path', 'rep, \"Rep\", public', false)"
+         << "-c" << QString::fromStdString(sql);
+    QProcess psql;
+    psql.start(QString::fromStdString(program), list);
+    if (!psql.waitForFinished(30000)) return "psql did not end";
+    return psql.readAllStandardOutput().toStdString() + psql.readAllStandardError().toStdString();
+  }
+  // Another started program as that login runs DISABLED_<body>.
+  std::string AsLogin(const std::string& login, const std::string& password,
+                      const std::string& body) {
+    const pm::dbtest::FreshDatabase kept = db_;
+    db_.user = login;
+    db_.password = password;
+    const std::string output = OtherUser(body);
+    db_ = kept;
+    return output;
+  }
+};
+
+// The Viewer's Update of a description and Purge of a version in the
+// Versions dialog: one refusal each, the server's, and no second box that
+// blames another user (no other session holds a lock); the description and
+// the versions stay as stored; the Viewer's program exits 0 with no leak of
+// the object the refused update took.
+TEST_P(RepositoryWindowsTest,
+       AViewersRefusedUpdatePurgeAndLockTakeSayTheirTrueReasonAndLeakNothing) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AViewersRefusedUpdateAndPurgeBody");
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_AViewersRefusedUpdateAndPurgeBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string login = "pmviewer" + std::to_string(std::rand() % 100000);
+  const std::string password = NewViewer(login);
+  const std::string objects =
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ' ' || ObjectName FROM "
+      "qnObject ORDER BY ObjectId";
+  const std::vector<std::string> before = Rows(objects);
+  const std::string output = AsLogin(login, password, "ViewerUpdatesAndPurges");
+  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+  EXPECT_EQ(Rows(objects), before) << "nothing purged";
+  EXPECT_EQ(One(std::string("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
+                            "StringValue LIKE '%") +
+                kTyped + "%'"),
+            "0")
+      << "no description stored";
+
+  // The Viewer at psql takes a lock under a session not its own: this
+  // program's live one is refused as another login's, the Viewer's own
+  // program's ended one as ended.
+  const std::string model =
+      One("SELECT CAST(MIN(ObjectId) AS VARCHAR(12)) FROM qnObject WHERE "
+          "ObjectName = '" +
+          std::string(kModelName) + "'");
+  const std::string ended =
+      One("SELECT CAST(MAX(SessionId) AS VARCHAR(12)) FROM qnSession WHERE Login = '" + login +
+          "' AND SessionEnd IS NOT NULL");
+  ASSERT_NE(ended, "none");
+  const struct {
+    const char* what;
+    std::string session;
+    const char* said;
+    const char* notSaid;
+  } takes[] = {
+      {"another login's live session", std::to_string(QNSessionId(repo_->GetHandle())),
+       "Refused: this session is another login's, not yours", "was ended"},
+      {"an ended session", ended, "Refused: this session was ended; connect again",
+       "another login"},
+  };
+  const std::string locks = "SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock";
+  const std::string locksBefore = One(locks);
+  for (const auto& take : takes) {
+    SCOPED_TRACE(take.what);
+    const std::string said = PsqlAs(
+        login, password, "SELECT * FROM qnLockTake(" + take.session + ", " + model + ", 'E', 'C')");
+    EXPECT_NE(said.find(take.said), std::string::npos) << said;
+    EXPECT_EQ(said.find(take.notSaid), std::string::npos) << said;
+  }
+  EXPECT_EQ(One(locks), locksBefore) << "no lock taken";
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
+  if (!other_) GTEST_SKIP() << "run by the Viewer's test";
+  ASSERT_EQ(One("SELECT CAST(session_user AS VARCHAR(64))").rfind("pmviewer", 0), 0u);
+  // The program's own handler of the server's errors and refusals on the
+  // connection, as the program's connect installs it.
+  serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  bool shown = false;
+  std::string updateSaid, purgeSaid;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    shown = true;
+    q.activateWindow();
+    (void)QTest::qWaitForWindowActive(&q);
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, kModelName);
+    QWidget* edit = d->m_editDescription.GetWidget();
+    edit->setFocus();
+    QTest::keyClicks(edit, kTyped);
+    QApplication::processEvents();
+    // Yes to the question; OK to whatever the program says after it.
+    std::size_t asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDYES);
+    for (int i = 0; i < 3; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_UPDATE);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    updateSaid = SaidSince(asked);
+
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDYES);
+    for (int i = 0; i < 3; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_DELETE);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    purgeSaid = SaidSince(asked);
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(shown) << "Quillon > Versions... showed no Versions dialog: " << Boxes();
+  for (const auto& [what, said] : {std::pair{"Update", updateSaid}, {"Purge", purgeSaid}}) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(Count(said, kRefused), 1u) << said;
+    EXPECT_EQ(said.find(kOtherUserBlamed), std::string::npos) << said;
+    // The question and the refusal, nothing more.
+    EXPECT_EQ(Count(said, " | "), 2u) << said;
+  }
+}
+
+// The model browser (Quillon > Open...) after the model was saved: its
+// "Updated By" and "Date Updated" say who saved it and when, as the
+// repository logged the save.
+class ModelBrowserColumnsTest : public RepositoryWindowsTest {};
+
+TEST_P(ModelBrowserColumnsTest, TheModelBrowserShowsWhoSavedAModelAndWhen) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheModelBrowserShowsWhoSavedBody");
+}
+
+TEST_P(ModelBrowserColumnsTest, DISABLED_TheModelBrowserShowsWhoSavedBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  // The columns of the model's line: Model Name, Created By, Date Created,
+  // Updated By, Date Updated.
+  std::vector<std::string> line;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    QApplication::processEvents();
+    CTreeCtrl& tree = d->LibraryTree();
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+      items.push_back(i);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (tree.GetItemText(items[k]) == "Sales") {
+        tree.SelectItem(items[k]);
+        break;
+      }
+      for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr; c = tree.GetNextSiblingItem(c))
+        items.push_back(c);
+    }
+    QApplication::processEvents();
+    CListCtrl& list = d->ModelList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == kModelName)
+        for (int c = 0; c < 5; ++c) line.push_back(std::string(list.GetItemText(i, c)));
+    if (std::getenv("PM_SCREENSHOT_DIR") != nullptr)
+      q.grab().save(QString::fromStdString(pm::test::ShotPath("model_browser_updated.png")));
+    q.reject();
+  });
+  EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_EQ(line.size(), 5u) << "no line of " << kModelName << ": " << Boxes();
+  EXPECT_FALSE(line[1].empty()) << "Created By";
+  EXPECT_FALSE(line[2].empty()) << "Date Created";
+  // The same login made and saved it.
+  EXPECT_EQ(line[3], line[1]) << "Updated By";
+  EXPECT_FALSE(line[4].empty()) << "Date Updated";
+  EXPECT_NE(line[4].find(line[2].substr(0, line[2].find("  "))), std::string::npos)
+      << "saved on the day it was made: " << line[4] << " against " << line[2];
+}
+
+// A kept version opened by Quillon > Versions... and Open: its window's
+// title and its Close Model dialog name the library it is kept in, as the
+// current model's do, not the model.
+class VersionWindowsTest : public RepositoryWindowsTest {};
+
+TEST_P(VersionWindowsTest, AnOpenedVersionNamesItsLibraryNotItsModel) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnOpenedVersionNamesItsLibraryBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  bool shown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    shown = true;
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_OPEN);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(shown) << Boxes();
+  sModel* version = Current();
+  ASSERT_NE(version, nullptr) << "no version opened: " << Boxes() << LastLogged();
+  const XVQNModelBlock* block = ModelBlockOf(version);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->unit, nullptr);
+  ASSERT_EQ(
+      std::to_string(block->unit->GetObjectA()->Id()),
+      One("SELECT CAST(ObjectId AS VARCHAR(12)) FROM qnObject WHERE ObjectName = 'Version 1'"))
+      << "the version is open";
+  // The titles of the windows that show it.
+  std::string titles;
+  for (QWidget* w : QApplication::allWidgets())
+    if ((w->isWindow() || w->inherits("QMdiSubWindow")) && w->isVisible())
+      titles += w->windowTitle().toStdString() + " | ";
+  EXPECT_NE(titles.find("[Sales]"), std::string::npos) << titles;
+  EXPECT_EQ(titles.find(std::string("[") + kModelName + "]"), std::string::npos) << titles;
+  // Its Close Model dialog, read and cancelled.
+  std::string library;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    if (CWnd* name = d->GetDlgItem(30147)) library = name->GetWindowText();
+    q.reject();
+  });
+  pm::shell::close_model_checked(version);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(library, "Sales") << Boxes();
+}
+
+// A model kept in a file, Quillon > Save As... over the stored model of its
+// name in the program's own Save As dialog: the overwrite question says
+// that the kept versions go with the stored model; No keeps every row.
+TEST_P(VersionWindowsTest, AnOverwriteAsksWithTheKeptVersionsItDeletes) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AnOverwriteAsksWithTheKeptVersionsBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_AnOverwriteAsksWithTheKeptVersionsBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string objects =
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ' ' || ObjectName FROM "
+      "qnObject ORDER BY ObjectId";
+  const std::vector<std::string> before = Rows(objects);
+  ASSERT_NE(pm::test::OpenSampleFile("rich.xv1", true), nullptr);
+  // The program's own dialogs.
+  pm::repository::SetRepositoryDialogHost(previousDialogs_);
+  bool driven = false;
+  std::string said;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSaveAsDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    driven = true;
+    auto* list = qobject_cast<QListWidget*>(d->GetDlgItem(CQNSaveAsDlg::kLibraries)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text().contains("Sales")) {
+        list->scrollToItem(list->item(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(i)).center());
+      }
+    QApplication::processEvents();
+    QTest::keyClick(d->GetWidget(), Qt::Key_M, Qt::AltModifier);
+    QWidget* name = QApplication::focusWidget();
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, kModelName);
+    const std::size_t asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDNO);
+    QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    QApplication::processEvents();
+    said = SaidSince(asked);
+    if (q.isVisible()) q.reject();
+  });
+  Quillon(Qt::Key_A);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::repository::SetRepositoryDialogHost(&saveAs_);
+  (*boxes_)->DropPending();
+  ASSERT_TRUE(driven) << "no Save As dialog: " << Boxes();
+  EXPECT_NE(said.find("already exists in library 'Sales'"), std::string::npos) << said;
+  EXPECT_NE(said.find("The versions kept of this model (1) are deleted with it"), std::string::npos)
+      << said;
+  EXPECT_EQ(Rows(objects), before) << "No keeps the stored model and its version";
+  if (Current() != nullptr) Current()->mflags &= ~kModelChanged;
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, VersionWindowsTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Values(true)),
+                         two_programs::NameOfSetting);
+
+INSTANTIATE_TEST_SUITE_P(Repositories, ModelBrowserColumnsTest,
+                         ::testing::Combine(::testing::Values(Backend::kSQLite,
+                                                              Backend::kPostgreSQL),
+                                            ::testing::Values(false)),
+                         two_programs::NameOfSetting);
+
+INSTANTIATE_TEST_SUITE_P(Repositories, RepositoryWindowsTest,
+                         ::testing::Combine(::testing::Values(Backend::kPostgreSQL),
+                                            ::testing::Values(true)),
+                         two_programs::NameOfSetting);
+
+}  // namespace
