@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <functional>
 #include <map>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
@@ -29,6 +32,7 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/core/trim.h"
 #include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_gridhandleview.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "uiresources/command_ids.h"
@@ -317,6 +321,67 @@ TEST_F(ProgramUdpValuesTest, CostCentreDeletedFromTheSheetStaysDeletedWhenTheShe
   EXPECT_EQ(costsNamingFreeSlots(back, again), 0);
   EXPECT_EQ(pm::exchange::find_ccent(back, "Transport"), -1);
   EXPECT_EQ(pm::exchange::calc_act_total_cost(back, again, nullptr, nullptr), 60.0 * frequency);
+  Free(back);
+}
+
+// A UDP's decimals raised in the UDP dictionary and kept by Dictionary >
+// Save is a change of the model: the program's close asks to save it, and
+// the file saved on that answer has the new setting (and the values as
+// they were).
+TEST_F(ProgramUdpValuesTest, DecimalsChangedInTheUdpDictionaryMakeTheCloseAskToSave) {
+  Open("decimals.xv1");
+  int hours = -1;
+  for (int u = 0; u < m_->udfslots; ++u)
+    if (m_->udfs[u].type != 0 && m_->udfs[u].name && std::string(m_->udfs[u].name) == "Hours")
+      hours = u;
+  ASSERT_GE(hours, 0);
+  ASSERT_EQ(m_->udfs[hours].fmt & 0x7F, 0);
+  ASSERT_EQ(m_->mflags & kModelChanged, 0u);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "UDP..."));
+  CMDIChildWnd* child = frame_->MDIGetActive();
+  auto* view = dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+  ASSERT_NE(view, nullptr) << "the UDP dictionary opened";
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
+    sub->resize(1200, 500);
+  QApplication::processEvents();
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  ROWCOL row = 0, col = 0;
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    if (core->GetValueRowCol(r, 1) == "Hours") row = r;
+  for (ROWCOL c = 1; c <= core->GetColCount(); ++c)
+    if (core->GetValueRowCol(0, c) == "Settings") col = c;
+  ASSERT_GT(row, 0u);
+  ASSERT_GT(col, 0u);
+  GridView* grid = view->GetGridWidget();
+  ClickCell(grid, row, col);
+  Type(grid, "2");
+  Key(grid, Qt::Key_Tab);
+  QApplication::processEvents();
+  (*boxes_)->Answer(IDOK);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+  (*boxes_)->DropPending();
+  EXPECT_EQ(m_->udfs[hours].fmt & 0x7F, 2);
+  EXPECT_NE(m_->mflags & kModelChanged, 0u) << "the model is changed";
+
+  // The program closed as the window manager closes it: it asks to save.
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  bool askedToSave = false;
+  for (std::size_t i = asked; i < (*boxes_)->Calls().size(); ++i)
+    askedToSave |= (*boxes_)->Calls()[i].text.find("Save model") != std::string::npos;
+  EXPECT_TRUE(askedToSave) << "the close asks to save the model";
+  (*boxes_)->DropPending();
+  std::string name = path_;
+  sModel* back = pm::procdata::LoadModelFile(name.data(), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->udfs[hours].fmt & 0x7F, 2) << "the saved file has the new decimals";
+  const int receive = ActivityNamed(back, "Receive order");
+  ASSERT_GE(receive, 0);
+  ASSERT_NE(ValueRecord(back, receive, "Hours"), nullptr);
+  EXPECT_EQ(ValueRecord(back, receive, "Hours")->val.dval, 7.5);
   Free(back);
 }
 
