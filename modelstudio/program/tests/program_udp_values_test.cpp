@@ -226,8 +226,11 @@ TEST_F(ProgramUdpValuesTest, TypedDateAndRealAreStoredAsTypedAndShownRoundedHalf
   // open; it is then typed right.
   (*boxes_)->Answer(IDOK);
   run({{"Review", "02/30/2024"}, {"Review", "01/15/24", true}}, shownBefore);
-  ASSERT_EQ((*boxes_)->Calls().size(), 1u) << "one message for the date that is no date";
-  EXPECT_NE((*boxes_)->Calls()[0].text.find("Invalid date"), std::string::npos);
+  EXPECT_EQ((*boxes_)->Calls().size(), 1u) << "one message for the date that is no date";
+  if (!(*boxes_)->Calls().empty()) {
+    EXPECT_NE((*boxes_)->Calls()[0].text.find("Invalid date"), std::string::npos);
+  }
+  (*boxes_)->DropPending();
   EXPECT_EQ(shownBefore["Hours"], "8") << "7.5 with no decimals";
   EXPECT_EQ(shownBefore["Review"], "06/30/2024");
   EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, 7.5)
