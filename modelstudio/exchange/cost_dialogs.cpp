@@ -351,8 +351,13 @@ void CostingWindows::repaint() {
 }
 
 void CostCentreEditing::ccentEditDialog(sModel* model, void* parent) {
-  CCostCenterEditorDlg dialog(model ? model : gp_cm, static_cast<CWnd*>(parent));
+  sModel* edited = model ? model : gp_cm;
+  CCostCenterEditorDlg dialog(edited, static_cast<CWnd*>(parent));
   dialog.DoModal();
+  // A cost centre deleted takes its costs from every activity: the boxes
+  // drawn with their costs are drawn again.
+  for (int i = 0; edited && edited->dgrs && i < edited->dgrslots; ++i)
+    if (const HWND window = edited->dgrs[i].hwnd) InvalidateRect(window, nullptr, TRUE);
 }
 
 }  // namespace pm::exchange

@@ -210,16 +210,25 @@ void CXVBaseGridCore::ShowDateValue(const uDate* date) {
 }
 
 void CXVBaseGridCore::ShowRealValue(double value) {
-  // The UDP's places, or as many more as the stored value needs (one a file
-  // or a script gave): the cell shows what is stored, so that storing the
-  // row again does not round it off unseen.
-  int places = m_nRealPlaces & 0xFF;
-  while (places < 15 && std::isfinite(value) &&
-         rnd_double(static_cast<BYTE>(places), value) != value)
-    ++places;
-  char* text = double_to_str(static_cast<BYTE>(places), 15, value);
-  ShowTextValue(text ? text : "");
+  char* text = double_to_str(static_cast<BYTE>(m_nRealPlaces & 0xFF), 15, value);
+  const std::string shown = text ? text : "";
   farzfree(text);
+  // The decimals only say how the value is shown: the value itself rides
+  // along, so that storing the cell unchanged keeps it as it was typed.
+  char exact[40];
+  std::snprintf(exact, sizeof exact, "%.17g", value);
+  CGXStyle s;
+  s.SetValue(shown).SetUserAttribute(kAttrExactReal, exact).SetUserAttribute(kAttrShownReal, shown);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::ForgetExactReal(ROWCOL row, ROWCOL col) {
+  CGXStyle style;
+  ComposeStyleRowCol(row, col, &style);
+  if (style.GetUserAttribute(kAttrExactReal).empty()) return;
+  CGXStyle s;
+  s.SetUserAttribute(kAttrExactReal, "").SetUserAttribute(kAttrShownReal, "");
+  SetStyleRowCol(row, col, s, gxOverride, 0);
 }
 
 // --- validate ---
@@ -248,6 +257,17 @@ BOOL CXVBaseGridCore::ValidateInteger() {
   return TRUE;
 }
 
+BOOL CXVBaseGridCore::ValidateDate() {
+  // A date cell holds a day number; a typed text that is no date stays as
+  // typed, and is refused here.
+  const std::string text = TargetText();
+  if (text.empty()) return TRUE;
+  char* end = nullptr;
+  const double days = std::strtod(text.c_str(), &end);
+  m_nFailedValidationMsg = kMsgInvalidDate;
+  return end != text.c_str() && *end == '\0' && std::isfinite(days) ? TRUE : FALSE;
+}
+
 // --- read ---
 
 void CXVBaseGridCore::ReadTextValue(std::string& text) { text = TargetText(); }
@@ -261,8 +281,19 @@ void CXVBaseGridCore::ReadIntegerValue(LONG& value) {
 }
 
 void CXVBaseGridCore::ReadRealValue(double& value) {
+  const std::string text = TargetText();
+  CGXStyle style;
+  ComposeStyleRowCol(m_nTargetRow, m_nTargetCol, &style);
+  const std::string& exact = style.GetUserAttribute(kAttrExactReal);
+  if (!exact.empty() && text == style.GetUserAttribute(kAttrShownReal)) {
+    // The cell still shows the stored value rounded: the stored value stays.
+    char* end = nullptr;
+    const double v = std::strtod(exact.c_str(), &end);
+    if (end != exact.c_str() && std::isfinite(v)) value = v;
+    return;
+  }
   double v = 0;
-  if (ParseReal(TargetText(), &v)) value = v;
+  if (ParseReal(text, &v)) value = v;
 }
 
 void CXVBaseGridCore::ReadCharacterValue(char& c) {

@@ -29,7 +29,12 @@ inline constexpr WORD kAttrPreviousSelection = 14581;
 inline constexpr WORD kAttrDataFormat = 14339;
 inline constexpr WORD kAttrRefreshData = 14342;
 inline constexpr WORD kAttrDateControl = 51038;
+// A real cell's stored value in full ("%.17g"), beside the rounded text it
+// shows; emptied when the user changes the cell.
+inline constexpr WORD kAttrExactReal = 51039;
+inline constexpr WORD kAttrShownReal = 51040;
 inline constexpr pm::uiresources::StringId kMsgInvalidReal = pm::uiresources::kStrInvalidRealValue1;
+inline constexpr pm::uiresources::StringId kMsgInvalidDate = pm::uiresources::kStrInvalidDateTyped;
 
 // Reads a real number as the grids do: the settings' separators, and
 // nothing may follow the number but blanks.
@@ -100,6 +105,8 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   void ShowCharacterValue(char c) override;
   void ShowDateValue(const uDate* date) override;
   void ShowRealValue(double value) override;
+  // The cell's stored real is no longer what it shows (the user changed it).
+  void ForgetExactReal(ROWCOL row, ROWCOL col);
   void ShowTextListValue() override {}
   void ShowIntegerListValue() override {}
   void ShowDateListValue() override {}
@@ -111,7 +118,7 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   BOOL ValidateInteger() override;
   BOOL ValidateCommand() override { return TRUE; }
   BOOL ValidateCharacter() override { return TRUE; }
-  BOOL ValidateDate() override { return TRUE; }
+  BOOL ValidateDate() override;
   BOOL ValidateReal() override;
   BOOL ValidateTextList() override { return TRUE; }
   BOOL ValidateIntegerList() override { return TRUE; }

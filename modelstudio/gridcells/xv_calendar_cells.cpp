@@ -4,8 +4,11 @@
 
 #include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/shell/core/choice_labels.h"
+#include "platform/core/services.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::gridcells;
 
@@ -33,6 +36,15 @@ void XVCGXCalendarCtrl::CheckDate() {
     SetDate(y > 50 ? 1900 + y : 2000 + y, month, day);
     m_bSettled = TRUE;
   }
+}
+
+BOOL XVCGXCalendarCtrl::OnValidate() {
+  if (!IsTypedTextADate()) {
+    AfxMessageBox(MsgText(pm::uiresources::kStrInvalidDateTyped).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION, 0);
+    return FALSE;
+  }
+  return CGXDateTimeCtrl::OnValidate();
 }
 
 // --- XVCGXCategoryListCtrl ---

@@ -17,6 +17,9 @@ class XVCGXCalendarCtrl : public CGXDateTimeCtrl {
   void OnDateChanged(GXDateChange how) override;
   void CheckDate() override;
   BOOL IsSettled() const { return m_bSettled; }
+  // A typed text that is no date is refused with a message; the cell stays
+  // current with the text, to be corrected or given up with Escape.
+  BOOL OnValidate() override;
 
  private:
   BOOL m_bSettled = TRUE;

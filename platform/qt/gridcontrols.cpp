@@ -427,6 +427,8 @@ void CGXDateTimeCtrl::NumberToDate(double number, int& year, int& month, int& da
 
 void CGXDateTimeCtrl::Init(ROWCOL row, ROWCOL col) {
   CGXControl::Init(row, col);
+  typing_ = false;
+  typed_.clear();
   const std::string text = GetCurrentText();
   char* end = nullptr;
   const double number = std::strtod(text.c_str(), &end);
@@ -469,18 +471,116 @@ void CGXDateTimeCtrl::ChangeDate(int year, int month, int day, GXDateChange how)
 void CGXDateTimeCtrl::OnDateChanged(GXDateChange) {}
 void CGXDateTimeCtrl::CheckDate() {}
 
+BOOL CGXDateTimeCtrl::ParseTypedDate(const std::string& text, int& year, int& month, int& day) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      parts.back() += c;
+    } else if (c == '/' || c == '-' || c == '.') {
+      parts.emplace_back();
+    } else if (c != ' ') {
+      return FALSE;
+    }
+  }
+  if (parts.size() == 1) {
+    // Digits only: mmddyy or mmddyyyy.
+    const std::string d = parts[0];
+    if (d.size() != 6 && d.size() != 8) return FALSE;
+    parts = {d.substr(0, 2), d.substr(2, 2), d.substr(4)};
+  }
+  if (parts.size() != 3) return FALSE;
+  for (const std::string& p : parts)
+    if (p.empty() || p.size() > 4) return FALSE;
+  if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() == 3) return FALSE;
+  const int m = std::stoi(parts[0]), d = std::stoi(parts[1]);
+  int y = std::stoi(parts[2]);
+  if (parts[2].size() <= 2) y += y > 50 ? 1900 : 2000;
+  if (y < 100 || m < 1 || m > 12 || d < 1 || d > 31) return FALSE;
+  // A day the month does not have (02/30) comes back as another day.
+  int by = 0, bm = 0, bd = 0;
+  NumberToDate(DateToNumber(y, m, d), by, bm, bd);
+  if (by != y || bm != m || bd != d) return FALSE;
+  year = y;
+  month = m;
+  day = d;
+  return TRUE;
+}
+
+BOOL CGXDateTimeCtrl::IsTypedTextADate() const {
+  if (!typing_ || typed_.find_first_not_of(' ') == std::string::npos) return TRUE;
+  int y = 0, m = 0, d = 0;
+  return ParseTypedDate(typed_, y, m, d);
+}
+
+BOOL CGXDateTimeCtrl::OnChar(char c) {
+  if (!Grid()) return FALSE;
+  CGXStyle st;
+  Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &st);
+  if (st.GetReadOnly()) return FALSE;
+  const bool part = (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == ' ';
+  if (!part && c != '\b') return FALSE;
+  if (!IsActive()) OnStartEditing();
+  if (!typing_) {
+    typing_ = true;
+    typed_.clear();
+  }
+  if (c == '\b') {
+    if (!typed_.empty()) typed_.pop_back();
+  } else {
+    if (typed_.size() >= 10) return FALSE;
+    typed_ += c;
+  }
+  OnModifyCell();
+  return TRUE;
+}
+
+BOOL CGXDateTimeCtrl::OnCancelEditing() {
+  typing_ = false;
+  typed_.clear();
+  return CGXControl::OnCancelEditing();
+}
+
+BOOL CGXDateTimeCtrl::OnDeleteCell() {
+  if (!CGXControl::OnDeleteCell()) return FALSE;
+  typing_ = false;
+  typed_.clear();
+  hasDate_ = false;
+  return TRUE;
+}
+
 BOOL CGXDateTimeCtrl::Store() {
   if (!Grid()) return FALSE;
   CGXStyle st;
+  if (typing_) {
+    typing_ = false;
+    const std::string typed = typed_;
+    typed_.clear();
+    int y = 0, m = 0, d = 0;
+    const bool blank = typed.find_first_not_of(' ') == std::string::npos;
+    if (blank) {
+      hasDate_ = false;
+    } else if (ParseTypedDate(typed, y, m, d)) {
+      Put(y, m, d);
+      // Two-digit years were read by the window already: the date is set.
+      OnDateChanged(GXDateChange::kPickedOrSet);
+      CheckDate();
+    } else {
+      // Not a date: kept as typed, so that the cell's check refuses it
+      // with a message instead of the text being dropped unseen.
+      st.SetValue(typed);
+      return Grid()->SetStyleRowCol(GetRow(), GetCol(), st, gxOverride);
+    }
+  }
   st.SetNumericValue(hasDate_ ? GetCurrentText() : std::string());
   return Grid()->SetStyleRowCol(GetRow(), GetCol(), st, gxOverride);
 }
 
 std::string CGXDateTimeCtrl::GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& style) const {
+  if (typing_ && IsActive() && row == GetRow() && col == GetCol()) return typed_;
   const std::string value = CGXControl::GetControlText(row, col, style);
   char* end = nullptr;
   const double number = std::strtod(value.c_str(), &end);
-  if (value.empty() || end == value.c_str()) return value;
+  if (value.empty() || end == value.c_str() || *end != '\0') return value;
   int y = 0, m = 0, d = 0;
   NumberToDate(number, y, m, d);
   char text[32];

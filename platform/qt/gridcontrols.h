@@ -205,8 +205,23 @@ class PLATFORM_UI_API CGXDateTimeCtrl : public CGXControl {
   CGXDateTimeCtrl(CGXGridCore* grid, UINT id);
 
   void Init(ROWCOL row, ROWCOL col) override;
+  // A typed text that is a date (month/day/year, or 6 or 8 digits) gives
+  // the date; any other typed text is kept as the cell's value, for its
+  // check to refuse. Nothing typed: the date being edited.
   BOOL Store() override;
-  BOOL OnChar(char) override { return FALSE; }
+  // Digits and date separators are typed into a text of their own, shown
+  // while the cell is edited; the first one replaces the date shown.
+  BOOL OnChar(char c) override;
+  BOOL OnCancelEditing() override;
+  BOOL OnDeleteCell() override;
+
+  // A typed date: month, day and year separated by '/', '-' or '.', or
+  // mmddyy / mmddyyyy. Two-digit years above 50 are 19xx, others 20xx.
+  // FALSE for a text that names no day of the calendar.
+  static BOOL ParseTypedDate(const std::string& text, int& year, int& month, int& day);
+  // Whether a text is being typed, and whether it is one a store takes (a
+  // date, or nothing); TRUE when nothing is typed.
+  BOOL IsTypedTextADate() const;
 
   // The date being edited; FALSE when the cell holds none.
   BOOL GetDate(int& year, int& month, int& day) const;
@@ -226,6 +241,8 @@ class PLATFORM_UI_API CGXDateTimeCtrl : public CGXControl {
 
  private:
   void Put(int year, int month, int day);
+  bool typing_ = false;
+  std::string typed_;
   bool hasDate_ = false;
   int year_ = 0, month_ = 0, day_ = 0;
 };

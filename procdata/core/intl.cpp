@@ -1,6 +1,7 @@
 #include "procdata/core/intl.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -141,12 +142,60 @@ std::size_t LongestName(char* const* table, int count) {
   return longest;
 }
 
+// The shortest decimal text of value (the digits a user typed for it)
+// rounded to decimals places, halves away from zero: 2.5 gives 3 as 7.5
+// gives 8, and 1.005 gives 1.01, where the binary value alone would round
+// some halves down.
+std::string RoundedDecimalText(double value, int decimals) {
+  char b[400];
+  const auto r = std::to_chars(b, b + sizeof b, value, std::chars_format::fixed);
+  if (r.ec != std::errc()) return "0";
+  std::string s(b, r.ptr);
+  const bool negative = !s.empty() && s[0] == '-';
+  std::string digits = negative ? s.substr(1) : s;
+  std::size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    point = digits.size();
+    digits += '.';
+  }
+  std::size_t have = digits.size() - point - 1;
+  const std::size_t want = static_cast<std::size_t>(decimals);
+  if (have > want) {
+    const bool up = digits[point + 1 + want] >= '5';
+    digits.resize(point + 1 + want);
+    if (up) {
+      std::size_t i = digits.size();
+      bool carry = true;
+      while (carry && i > 0) {
+        --i;
+        if (digits[i] == '.') continue;
+        if (digits[i] == '9') {
+          digits[i] = '0';
+        } else {
+          ++digits[i];
+          carry = false;
+        }
+      }
+      if (carry) digits.insert(0, 1, '1');
+    }
+    have = want;
+  }
+  digits.append(want - have, '0');
+  if (digits.back() == '.') digits.pop_back();
+  return negative ? "-" + digits : digits;
+}
+
 // Fixed-point text of value with decimals places, padded to width with
 // blanks, always with '.' whatever the C library's locale.
 std::string FixedText(double value, int decimals, int width) {
-  char b[400];
-  const auto r = std::to_chars(b, b + sizeof b, value, std::chars_format::fixed, decimals);
-  std::string s = r.ec == std::errc() ? std::string(b, r.ptr) : std::string("0");
+  std::string s;
+  if (std::isfinite(value)) {
+    s = RoundedDecimalText(value, decimals);
+  } else {
+    char b[16];
+    const auto r = std::to_chars(b, b + sizeof b, value);
+    s = r.ec == std::errc() ? std::string(b, r.ptr) : std::string("0");
+  }
   if (width > 0 && static_cast<std::size_t>(width) > s.size() && width < 400) {
     s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   }

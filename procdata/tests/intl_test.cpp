@@ -192,6 +192,39 @@ TEST_F(IntlTest, NumbersWithSeparators) {
   EXPECT_DOUBLE_EQ(rnd_double(1, 2.26), 2.3);
 }
 
+// A shown number rounds its halves away from zero whatever the binary
+// value (2.5 and 7.5 are exact, 1.005 and 2.675 lie just below their half),
+// so that one value is not shown rounded up in one row and down in the next.
+TEST_F(IntlTest, ShownNumbersRoundHalvesAwayFromZero) {
+  struct Case {
+    int decimals;
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, 2.5, "3"},
+      {0, 7.5, "8"},
+      {0, 0.5, "1"},
+      {0, -2.5, "-3"},
+      {0, 0.25, "0"},
+      {0, 2.4999, "2"},
+      {2, 1.005, "1.01"},
+      {2, 2.675, "2.68"},
+      {1, 0.05, "0.1"},
+      {1, 9.95, "10.0"},
+      {2, 999.995, "1,000.00"},
+      {3, 1.0, "1.000"},
+      {0, 1e20, "100,000,000,000,000,000,000"},
+      {2, 1e-7, "0.00"},
+      {4, 0.00005, "0.0001"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Take(double_to_str(static_cast<BYTE>(c.decimals), 0, c.value)), c.shown)
+        << c.value << " with " << c.decimals << " places";
+  EXPECT_DOUBLE_EQ(rnd_double(0, 2.5), 3.0);
+  EXPECT_EQ(Take(double_to_str(0, 6, 2.5)), "     3");
+}
+
 TEST(TabsTest, LeadingBlanksBecomeTabs) {
   char text[] = "  x y";
   char* after = sptotab(text);

@@ -53,6 +53,13 @@ bool TakesMultipleSelection(int type) {
 
 }  // namespace
 
+// A changed setting is a change of the model: its close then asks to save.
+void UDPDTWrapper::SetFormat(sUdf& udp, BYTE fmt) {
+  if (udp.fmt == fmt) return;
+  udp.fmt = fmt;
+  dirty_mod(m_pBaseModel);
+}
+
 UDPDTWrapper::UDPDTWrapper(sModel* model) : XVBaseWrapper(model, nullptr, std::string()) {
   SetNameLabel(13077);
 }
@@ -72,7 +79,11 @@ void UDPDTWrapper::GetName(std::string& name) {
 
 BOOL UDPDTWrapper::SetName(std::string name) {
   sUdf* u = Record();
-  return u ? SetStringMember(&u->name, name) : FALSE;
+  if (!u) return FALSE;
+  if (Text(u->name) == name) return TRUE;
+  const BOOL set = SetStringMember(&u->name, name);
+  if (set) dirty_mod(m_pBaseModel);
+  return set;
 }
 
 void UDPDTWrapper::GetDefinition(std::string& text) {
@@ -83,7 +94,9 @@ void UDPDTWrapper::GetDefinition(std::string& text) {
 BOOL UDPDTWrapper::SetDefinition(std::string text) {
   sUdf* u = Record();
   if (!u) return FALSE;
+  if (Text(u->descr) == text) return TRUE;
   SetStringMember(&u->descr, text);
+  dirty_mod(m_pBaseModel);
   return TRUE;
 }
 
@@ -137,10 +150,12 @@ RWBitVec UDPDTWrapper::GetCategories() {
 BOOL UDPDTWrapper::SetCategories(RWBitVec categories) {
   sUdf* u = Record();
   if (!u) return FALSE;
+  if (u->catbits && *u->catbits == categories) return TRUE;
   if (u->catbits)
     *u->catbits = categories;
   else
     u->catbits = new RWBitVec(categories);
+  dirty_mod(m_pBaseModel);
   return TRUE;
 }
 
@@ -154,13 +169,15 @@ BOOL UDPDTWrapper::SetType(int type) {
   sUdf* u = Record();
   // Type 0 would free the slot under the grid's row.
   if (!u || type < T::kText || type > T::kCharacterList) return FALSE;
-  if (type != u->type && u->list) {
+  const bool changed = type != u->type;
+  if (changed && u->list) {
     pm::procdata::FreeUdfList(*u);
     u->list = nullptr;
   }
   if (pm::procdata::IsListType(type) && !u->list)
     u->list = static_cast<sUdfList*>(farzmalloc(sizeof(sUdfList)));
   u->type = static_cast<BYTE>(type);
+  if (changed) dirty_mod(m_pBaseModel);
   return TRUE;
 }
 
@@ -174,7 +191,7 @@ BOOL UDPDTWrapper::GetSettingA(int& decimals) {
 BOOL UDPDTWrapper::SetSettingA(BYTE decimals) {
   sUdf* u = Record();
   if (!u) return FALSE;
-  u->fmt = static_cast<BYTE>((u->fmt & 0x80) | (decimals & 0x7F));
+  SetFormat(*u, static_cast<BYTE>((u->fmt & 0x80) | (decimals & 0x7F)));
   return TRUE;
 }
 
@@ -188,7 +205,7 @@ BOOL UDPDTWrapper::GetSettingB(int& longDate) {
 BOOL UDPDTWrapper::SetSettingB(int longDate) {
   sUdf* u = Record();
   if (!u) return FALSE;
-  u->fmt = static_cast<BYTE>((u->fmt & 0x80) | (longDate ? 1 : 0));
+  SetFormat(*u, static_cast<BYTE>((u->fmt & 0x80) | (longDate ? 1 : 0)));
   return TRUE;
 }
 
@@ -202,8 +219,9 @@ BOOL UDPDTWrapper::GetSettingC(int& multiple) {
 BOOL UDPDTWrapper::SetSettingC(int multiple) {
   sUdf* u = Record();
   if (!u) return FALSE;
-  u->fmt = static_cast<BYTE>(u->fmt & 0x7F);
-  if (multiple && TakesMultipleSelection(u->type)) u->fmt = static_cast<BYTE>(u->fmt | 0x80);
+  BYTE fmt = static_cast<BYTE>(u->fmt & 0x7F);
+  if (multiple && TakesMultipleSelection(u->type)) fmt = static_cast<BYTE>(fmt | 0x80);
+  SetFormat(*u, fmt);
   return TRUE;
 }
 

@@ -82,6 +82,7 @@ class UDPDTWrapper : public XVBaseWrapper,
  private:
   // Looked up each time: inserting a definition may move the table.
   sUdf* Record() const;
+  void SetFormat(sUdf& udp, BYTE fmt);
 
   int m_nIndex = -1;
 };

@@ -100,6 +100,12 @@ void ActivityCostState::Restore() {
   a->costs = nullptr;
   a->ncosts = 0;
   if (m_hadCosts) {
+    // Costs of a cost centre deleted since (its editor deletes at once)
+    // are gone for good: one brought back would name a free slot.
+    std::erase_if(m_savedCosts, [this](const sAcost& cost) {
+      return cost.ccent < 0 || cost.ccent >= m_model->costctrslots || !m_model->costctrs ||
+             !m_model->costctrs[cost.ccent].inuse;
+    });
     const std::size_t n = m_savedCosts.size();
     a->costs = static_cast<sAcost*>(
         farzcalloc(static_cast<DWORD>(std::max<std::size_t>(n, 1)), sizeof(sAcost)));

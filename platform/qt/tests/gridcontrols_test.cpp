@@ -135,4 +135,51 @@ TEST_F(GridControls, DatesAreAutomationDayNumbers) {
   EXPECT_EQ(grid.GetRegisteredControl(kDate)->TextForStyle(1, 1, s), "03/01/2001");
 }
 
+// A date is typed into the cell as a user types it: the text shows while it
+// is typed, a date of any of the typed forms is stored as its day number,
+// and a text that is no date stays in the cell for its check to refuse.
+TEST_F(GridControls, TypedDatesAreShownWhileTypedAndStoredAsDays) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // the cell's value after Enter
+  };
+  const Case cases[] = {
+      {"01/15/2024", "45306"},
+      {"01/15/24", "45306"},
+      {"01152024", "45306"},
+      {"011524", "45306"},
+      {"1-15-2024", "45306"},
+      {"12/31/99", "36525"},
+      {"02/29/2024", "45351"},
+      {"02/30/2024", "02/30/2024"},
+      {"13/01/2024", "13/01/2024"},
+      {"1/2", "1/2"},
+      {"", ""},
+  };
+  CGXStyle shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Put(kDate, "36585");
+    ASSERT_TRUE(driver.Activate(1, 1));
+    // Typing starts afresh: Backspace first proves the old date is not edited.
+    ASSERT_TRUE(driver.Type("\b"));
+    ASSERT_EQ(driver.Type(c.typed), TRUE);
+    grid.ComposeStyleRowCol(1, 1, &shown);
+    EXPECT_EQ(grid.GetRegisteredControl(kDate)->TextForStyle(1, 1, shown), c.typed);
+    ASSERT_TRUE(driver.Enter());
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), c.stored);
+  }
+  // Letters are not taken, and Escape leaves the date as it was.
+  Put(kDate, "36585");
+  ASSERT_TRUE(driver.Activate(1, 1));
+  EXPECT_FALSE(driver.Type("x"));
+  ASSERT_TRUE(driver.Type("03"));
+  driver.Escape();
+  EXPECT_EQ(grid.GetValueRowCol(1, 1), "36585");
+  int y = 0, m = 0, d = 0;
+  EXPECT_FALSE(CGXDateTimeCtrl::ParseTypedDate("01/15/2024x", y, m, d));
+  EXPECT_TRUE(CGXDateTimeCtrl::ParseTypedDate("7/4/1776", y, m, d));
+  EXPECT_EQ(y * 10000 + m * 100 + d, 17760704);
+}
+
 }  // namespace
