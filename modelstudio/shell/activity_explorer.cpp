@@ -418,13 +418,17 @@ void CActivityExplorer::OnItemTextClick(int item) {
   }
 }
 
+BOOL CActivityExplorer::ShowsBoxItem(int item) const {
+  if (item < 0 || !Model().Valid(item) || GetItemLevel(item) == 0) return FALSE;
+  LONG data = kNoObjectData;
+  sModel* model = GetItemModel(item, &data);
+  return model != nullptr && data >= 0 && tc_get_actid_dgr(model, data, 0) >= 0 ? TRUE : FALSE;
+}
+
 void CActivityExplorer::DeleteShownItem(int item, BOOL ctrl) {
   // Only an activity's item: its box is selected in its diagram first, so
   // that the diagram's delete takes the box the tree shows and no other.
-  if (item < 0 || GetItemLevel(item) == 0) return;
-  LONG data = kNoObjectData;
-  sModel* model = GetItemModel(item, &data);
-  if (model == nullptr || data < 0 || tc_get_actid_dgr(model, data, 0) < 0) return;
+  if (!ShowsBoxItem(item)) return;
   OpenItem(item);
   const HWND window = CurrentActiveDiagramHost().activeDiagramWindow();
   if (window != nullptr)

@@ -100,6 +100,9 @@ class CActivityExplorer : public CExplorerTree {
   int SelectDiagram(sModel* model, int diagram) override;
   void OpenItem(int item) override;
   void DeleteShownItem(int item, BOOL ctrl) override;
+  // Whether the item is an activity's with a box in a diagram: the item
+  // Delete and Ctrl+Del act on.
+  BOOL ShowsBoxItem(int item) const;
   void ShowItemTip() override;
   BOOL EndLabelEdit() override;
   void ResetState() override;

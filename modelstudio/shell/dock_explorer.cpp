@@ -260,6 +260,24 @@ BOOL CDockExplorer::TreeHasFocus() const {
   return FALSE;
 }
 
+BOOL CDockExplorer::EditCommandOffered(UINT id) const {
+  if (id != kCutDeleteCommand && id != kMoveRenameCommand) return FALSE;
+  CActivityExplorer* tree = m_pActivityTree.get();
+  return tree != nullptr && tree->m_hWnd != nullptr && ::GetFocus() == tree->m_hWnd &&
+                 tree->ShowsBoxItem(tree->GetSelection())
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CDockExplorer::RunEditCommand(UINT id) {
+  if (id != kCutDeleteCommand && id != kMoveRenameCommand) return FALSE;
+  if (!TreeHasFocus()) return FALSE;
+  CActivityExplorer* tree = m_pActivityTree.get();
+  if (tree != nullptr && ::GetFocus() == tree->m_hWnd)
+    tree->DeleteShownItem(tree->GetSelection(), id == kMoveRenameCommand ? TRUE : FALSE);
+  return TRUE;
+}
+
 BOOL CDockExplorer::SetMethodTree(int kind, int diagram) {
   m_nMethodTreeDiagram = diagram;
   int active = -1;

@@ -130,6 +130,14 @@ class CDockExplorer : public CDockingBar {
   HFONT GetExplorerFont() const { return m_hExplorerFont; }
   // Whether the window with the keyboard focus is one of the three trees.
   BOOL TreeHasFocus() const;
+  // The Edit menu's Cut / Delete and Move / Rename while a tree has the
+  // focus belong to that tree: they act as Del and Ctrl+Del typed in it, on
+  // its highlighted item, and a tab without such a command does nothing.
+  // EditCommandOffered: whether the focused tree's highlighted item takes
+  // the command. RunEditCommand: FALSE when no tree has the focus, the
+  // command then being the diagram's.
+  BOOL EditCommandOffered(UINT id) const;
+  BOOL RunEditCommand(UINT id);
 
   // The bar's own close button hides it and turns the "explorer" setting off.
   void OnClose() override;

@@ -88,6 +88,14 @@ class DockFrameExplorer : public FrameExplorerHost {
   }
   bool labelEditActive() override { return LabelEditActive(); }
   bool treeHasFocus() override { return ExplorerTreeHasFocus(); }
+  bool treeOffersEditCommand(UINT id) override {
+    CDockExplorer* e = MainDockExplorer();
+    return e != nullptr && e->EditCommandOffered(id);
+  }
+  bool runTreeEditCommand(UINT id) override {
+    CDockExplorer* e = MainDockExplorer();
+    return e != nullptr && e->RunEditCommand(id);
+  }
 };
 
 // The frame's menu commands' share of the docking explorer.

@@ -416,6 +416,17 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  // With the focus in an explorer tree, the Edit menu's Cut / Delete and
+  // Move / Rename take the tree's highlighted item, never the diagram's
+  // selection.
+  if ((id == kCmdEditCutDelete || id == kCmdEditMoveRename) && g_explorer->treeHasFocus()) {
+    if (code == CN_UPDATE_COMMAND_UI) {
+      if (ui != nullptr) ui->Enable(g_explorer->treeOffersEditCommand(id) ? TRUE : FALSE);
+      return TRUE;
+    }
+    if (code == CN_COMMAND_PROBE) return TRUE;
+    if (code == CN_COMMAND && g_explorer->runTreeEditCommand(id)) return TRUE;
+  }
   if (CMDIFrameWnd::OnCmdMsg(id, code, ui)) return TRUE;
   const FrameCommand* command = FindFrameCommand(id);
   if (command == nullptr) return FALSE;

@@ -250,6 +250,11 @@ class FrameExplorerHost {
   virtual int removeFromMethodTree(BYTE boxKind, int actid) = 0;
   virtual bool labelEditActive() = 0;
   virtual bool treeHasFocus() = 0;
+  // The Edit menu's Cut / Delete and Move / Rename with the focus in a tree:
+  // whether the tree's highlighted item takes it, and the command run on it
+  // (false when no tree has the focus).
+  virtual bool treeOffersEditCommand(UINT id) = 0;
+  virtual bool runTreeEditCommand(UINT id) = 0;
 };
 
 // The frame without an explorer: none exists, nothing is shown or changed.
@@ -266,6 +271,8 @@ class NoFrameExplorer : public FrameExplorerHost {
   int removeFromMethodTree(BYTE, int) override { return 0; }
   bool labelEditActive() override { return false; }
   bool treeHasFocus() override { return false; }
+  bool treeOffersEditCommand(UINT) override { return false; }
+  bool runTreeEditCommand(UINT) override { return false; }
 };
 
 // The caller keeps the host; null puts the frame without an explorer back.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTest>
 #include <QTextEdit>
 #include <set>
@@ -181,11 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeCase{"Idef3", kMethIdef3, "Confirm order", "Reject order"}),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
 
-// Each key a tree of the explorer takes as its own, typed in each tab with
-// one box selected in the diagram and another item highlighted in the
-// tab: the Activities tab acts on the box of its highlighted item alone;
-// the Diagrams and Objects tabs, which offer no such command for their
-// items, leave the diagram's boxes and selection as they were.
+// Each key a tree of the explorer takes as its own, and each Edit menu
+// command chosen by keys, with the focus in each tab, one box selected in
+// the diagram and another item highlighted in the tab: the Activities tab
+// acts on the box of its highlighted item alone; the Diagrams and Objects
+// tabs, which offer no such command for their items, leave the diagram's
+// boxes and selection as they were. The cut, copy and paste keys of other
+// programs are no keys of this one: typed in a tab they change nothing.
 enum class After {
   kHighlightedCut,     // the highlighted item's box left the page, the other stays
   kHighlightedEdited,  // a label edit of the highlighted item, put away by Esc
@@ -198,6 +201,7 @@ struct KeyCase {
   int key;
   Qt::KeyboardModifiers modifiers;
   After after;
+  const char* editItem;  // the Edit menu's item chosen by keys instead of the key
 };
 
 class ProgramTreeKeysTest : public ProgramTreeCommandsTest,
@@ -272,8 +276,27 @@ TEST_P(ProgramTreeKeysTest, AKeyInATabActsOnItsHighlightedItemOrNotAtAll) {
   const std::size_t asked = (*boxes_)->Calls().size();
   // A cut asks whether to keep the activity: Yes, then Yes to each question.
   for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
-  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget(), c.key, {},
-           c.modifiers);
+  if (c.editItem != nullptr) {
+    // A command the menu grays is one it does not offer here: the menu
+    // goes away by Esc, as a user gives up on it.
+    QMenu* menu = OpenMenu("Edit");
+    ASSERT_NE(menu, nullptr);
+    const QAction* found = nullptr;
+    for (const QAction* a : menu->actions())
+      if (ItemText(a) == c.editItem) found = a;
+    ASSERT_NE(found, nullptr) << "the Edit menu has " << c.editItem;
+    if (found->isEnabled()) {
+      for (int i = 0; i < 40 && menu->activeAction() != found; ++i) PressKey(menu, Qt::Key_Down);
+      ASSERT_EQ(menu->activeAction(), found);
+      PressKey(menu, Qt::Key_Return);
+    } else {
+      PressKey(menu, Qt::Key_Escape);
+    }
+    menu->hide();
+  } else {
+    PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget(), c.key,
+             {}, c.modifiers);
+  }
   QApplication::processEvents();
   for (std::size_t i = asked; i < (*boxes_)->Calls().size(); ++i)
     EXPECT_EQ((*boxes_)->Calls()[i].text.find("Pick goods"), std::string::npos)
@@ -319,21 +342,58 @@ INSTANTIATE_TEST_SUITE_P(
     EachTabAndKey, ProgramTreeKeysTest,
     ::testing::Values(
         KeyCase{"ActivitiesMoveRename", kActivitiesTab, Qt::Key_Delete, Qt::ControlModifier,
-                After::kHighlightedCut},
+                After::kHighlightedCut, nullptr},
         KeyCase{"ActivitiesRename", kActivitiesTab, Qt::Key_F2, Qt::NoModifier,
-                After::kHighlightedEdited},
-        KeyCase{"ActivitiesSpace", kActivitiesTab, Qt::Key_Space, Qt::NoModifier, After::kNothing},
+                After::kHighlightedEdited, nullptr},
+        KeyCase{"ActivitiesSpace", kActivitiesTab, Qt::Key_Space, Qt::NoModifier, After::kNothing,
+                nullptr},
         KeyCase{"DiagramsRename", kDiagramsTab, Qt::Key_F2, Qt::NoModifier,
-                After::kHighlightedEdited},
-        KeyCase{"DiagramsDelete", kDiagramsTab, Qt::Key_Delete, Qt::NoModifier, After::kNothing},
+                After::kHighlightedEdited, nullptr},
+        KeyCase{"DiagramsDelete", kDiagramsTab, Qt::Key_Delete, Qt::NoModifier, After::kNothing,
+                nullptr},
         KeyCase{"DiagramsMoveRename", kDiagramsTab, Qt::Key_Delete, Qt::ControlModifier,
-                After::kNothing},
-        KeyCase{"DiagramsSpace", kDiagramsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing},
-        KeyCase{"ObjectsDelete", kObjectsTab, Qt::Key_Delete, Qt::NoModifier, After::kNothing},
+                After::kNothing, nullptr},
+        KeyCase{"DiagramsSpace", kDiagramsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing,
+                nullptr},
+        KeyCase{"ObjectsDelete", kObjectsTab, Qt::Key_Delete, Qt::NoModifier, After::kNothing,
+                nullptr},
         KeyCase{"ObjectsMoveRename", kObjectsTab, Qt::Key_Delete, Qt::ControlModifier,
-                After::kNothing},
-        KeyCase{"ObjectsRename", kObjectsTab, Qt::Key_F2, Qt::NoModifier, After::kNothing},
-        KeyCase{"ObjectsSpace", kObjectsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing}),
+                After::kNothing, nullptr},
+        KeyCase{"ObjectsRename", kObjectsTab, Qt::Key_F2, Qt::NoModifier, After::kNothing, nullptr},
+        KeyCase{"ObjectsSpace", kObjectsTab, Qt::Key_Space, Qt::NoModifier, After::kNothing,
+                nullptr},
+        KeyCase{"ActivitiesCutKey", kActivitiesTab, Qt::Key_X, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"ActivitiesCopyKey", kActivitiesTab, Qt::Key_C, Qt::ControlModifier,
+                After::kNothing, nullptr},
+        KeyCase{"ActivitiesPasteKey", kActivitiesTab, Qt::Key_V, Qt::ControlModifier,
+                After::kNothing, nullptr},
+        KeyCase{"ActivitiesEditCut", kActivitiesTab, 0, Qt::NoModifier, After::kHighlightedCut,
+                "Cut / Delete"},
+        KeyCase{"ActivitiesEditMoveRename", kActivitiesTab, 0, Qt::NoModifier,
+                After::kHighlightedCut, "Move / Rename"},
+        KeyCase{"ActivitiesEditPaste", kActivitiesTab, 0, Qt::NoModifier, After::kNothing, "Paste"},
+        KeyCase{"DiagramsCutKey", kDiagramsTab, Qt::Key_X, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"DiagramsCopyKey", kDiagramsTab, Qt::Key_C, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"DiagramsPasteKey", kDiagramsTab, Qt::Key_V, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"DiagramsEditCut", kDiagramsTab, 0, Qt::NoModifier, After::kNothing,
+                "Cut / Delete"},
+        KeyCase{"DiagramsEditMoveRename", kDiagramsTab, 0, Qt::NoModifier, After::kNothing,
+                "Move / Rename"},
+        KeyCase{"DiagramsEditPaste", kDiagramsTab, 0, Qt::NoModifier, After::kNothing, "Paste"},
+        KeyCase{"ObjectsCutKey", kObjectsTab, Qt::Key_X, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"ObjectsCopyKey", kObjectsTab, Qt::Key_C, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"ObjectsPasteKey", kObjectsTab, Qt::Key_V, Qt::ControlModifier, After::kNothing,
+                nullptr},
+        KeyCase{"ObjectsEditCut", kObjectsTab, 0, Qt::NoModifier, After::kNothing, "Cut / Delete"},
+        KeyCase{"ObjectsEditMoveRename", kObjectsTab, 0, Qt::NoModifier, After::kNothing,
+                "Move / Rename"},
+        KeyCase{"ObjectsEditPaste", kObjectsTab, 0, Qt::NoModifier, After::kNothing, "Paste"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // The commands of the Activities tab's own menu, chosen by a right click
