@@ -41,7 +41,7 @@ void XVCGXCalendarCtrl::CheckDate() {
 BOOL XVCGXCalendarCtrl::OnValidate() {
   if (!IsTypedTextADate()) {
     AfxMessageBox(MsgText(pm::uiresources::kStrInvalidDateTyped).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION, 0);
+                  MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   return CGXDateTimeCtrl::OnValidate();
