@@ -1177,6 +1177,7 @@ inline constexpr StringId kStrRecordCouldNotBeStored{14409};  // "The record cou
 inline constexpr StringId kStrFileHoldsNoRecord{14410};  // "The file holds no record to import."
 inline constexpr StringId kStrDefaultBitmap{14412};  // "Default Bitmap"
 inline constexpr StringId kStrDefaultBitmapCannotDeleted{14413};  // "This is the default bitmap and cannot be deleted"...
+inline constexpr StringId kStrExistingRecordsOverridden{14414};  // "%d existing records were overridden"
 inline constexpr StringId kStrPageSetup{14417};  // "Page Setup"
 inline constexpr StringId kStrNone3{14420};  // "(none)"
 inline constexpr StringId kStrDiagramName2{14421};  // "Diagram Name"
