@@ -471,7 +471,21 @@ void CImportRetryPPage::OnRetryClicked() {
   const bool retry = m_retry.GetCheck() != 0;
   CPropertySheet* ps = GetSheet();
   // Finish stays beside Retry: the records still refused may be left out.
-  if (ps && retry) ps->ShowFinishWithNext();
+  if (ps && retry) {
+    ps->ShowFinishWithNext();
+    // In the row of the other buttons, left of Back.
+    CWnd* finish = ps->GetDlgItem(ID_WIZFINISH);
+    CWnd* back = ps->GetDlgItem(ID_WIZBACK);
+    if (finish && back) {
+      RECT f{}, b{};
+      finish->GetWindowRect(&f);
+      back->GetWindowRect(&b);
+      ps->ScreenToClient(&f);
+      ps->ScreenToClient(&b);
+      const long width = f.right - f.left;
+      finish->MoveWindow(std::max(0L, b.left - width - 6), b.top, width, b.bottom - b.top);
+    }
+  }
   if (ps) ps->SetWizardButtons(retry ? PSWIZB_NEXT : PSWIZB_FINISH);
   if (retry && Sheet())
     Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(pm::uiresources::kStrRetry));

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <fstream>
 #include <map>
 #include <string>
@@ -82,6 +83,7 @@ class ProgramImportRetryTest : public UserProgramTest, public ::testing::WithPar
       ASSERT_TRUE(s->PressButton(PSBTN_NEXT));  // "Retry"
       if (s->GetActivePage() == retry)
         seen.second = retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText();
+      q.grab().save(QString::fromStdString(ShotPath("import-retry.png")));
       seen.finished = s->PressButton(PSBTN_FINISH) != FALSE;
       seen.closed = !q.isVisible();
       if (q.isVisible()) q.reject();
