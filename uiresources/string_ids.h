@@ -1180,6 +1180,7 @@ inline constexpr StringId kStrTypedValueRefused{14411};  // "123The value \"%s\"
 inline constexpr StringId kStrDefaultBitmap{14412};  // "Default Bitmap"
 inline constexpr StringId kStrDefaultBitmapCannotDeleted{14413};  // "This is the default bitmap and cannot be deleted"...
 inline constexpr StringId kStrInvalidWholeUdpValue{14414};  // "Invalid whole number in the \"%1\" UDP.  Please correct and try again."
+inline constexpr StringId kStrExistingRecordsOverridden{14415};  // "%d existing records were overridden"
 inline constexpr StringId kStrPageSetup{14417};  // "Page Setup"
 inline constexpr StringId kStrNone3{14420};  // "(none)"
 inline constexpr StringId kStrDiagramName2{14421};  // "Diagram Name"

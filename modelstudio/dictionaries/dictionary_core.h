@@ -200,6 +200,8 @@ class CDictionaryCore : public CXVBaseGridCore,
   DWORD GetTag() const override;
   CAllInOneData* GetCurrentRecord() override;
   BOOL ApplyImportRecord(const CAllInOneData& record) override;
+  std::string ImportRefusal() const override { return m_importRefusal; }
+  bool ImportUpdatedRow() const override { return m_bImportUpdated; }
   void GetUdpColumnTitles(std::vector<std::string>& titles) override;
   const sModel* GetImportModel() const override { return GetModel(); }
 
@@ -237,6 +239,8 @@ class CDictionaryCore : public CXVBaseGridCore,
   CXVColumnDescIter m_columns;
   CXVStrategyContainer m_strategies;
   CAllInOneData m_allInOne;
+  std::string m_importRefusal;    // why the last imported record was not written
+  bool m_bImportUpdated = false;  // the last imported record went into a stored row
   CWnd* m_pView;
   // The model of the rows (kept: the destructor needs it after the row
   // source may be gone).

@@ -268,11 +268,17 @@ ROWCOL CDictionaryCore::FindImportRow(const std::string& name, int scope) {
 }
 
 BOOL CDictionaryCore::ApplyImportRecord(const CAllInOneData& record) {
+  m_importRefusal.clear();
+  m_bImportUpdated = false;
   m_allInOne = record;
   CXVColumnDescription* first = GetColumnDescription(1);
   if (!first) return FALSE;
   auto* names = dynamic_cast<CXVSLNameStrategy*>(m_strategies.GetStrategy(first->GetKind()));
-  if (!names || record.m_strName.empty()) return FALSE;
+  if (!names) return FALSE;
+  if (record.m_strName.empty()) {
+    m_importRefusal = LoadMsgStr(pm::uiresources::kStrPleaseSpecifyValidName);
+    return FALSE;
+  }
   int scope = -1;
   if (m_nKind == kKindAttributes) {
     CsEntityIndex entities(GetModel());
@@ -282,9 +288,14 @@ BOOL CDictionaryCore::ApplyImportRecord(const CAllInOneData& record) {
   ROWCOL target = 0;
   bool created = false;
   if (names->HasName(record.m_strName, scope)) {
-    if (record.m_nUpdateExisting == 0) return FALSE;
+    if (record.m_nUpdateExisting == 0) {
+      m_importRefusal =
+          LoadMsgStr1(pm::dictionaries::kMsgDuplicateName, GetColumns().GetKindName().c_str());
+      return FALSE;
+    }
     target = FindImportRow(record.m_strName, scope);
     if (!target) return FALSE;
+    m_bImportUpdated = true;
     // A stored row not painted yet is loaded first, or its load would
     // overwrite the imported values.
     LoadRowOnDemand(target, false);

@@ -365,7 +365,7 @@ void CDelimiterGrid::SetFirstRowNames(BOOL flag) {
 int CDelimiterGrid::CountAddedRows() const {
   int n = 0;
   for (ROWCOL r = 1; r <= GetRowCount(); ++r)
-    if (IsRowHidden(r)) ++n;
+    if (IsRowHidden(r) && m_updatedRows.count(r) == 0) ++n;
   return n;
 }
 
@@ -436,6 +436,7 @@ CImportIntoDataStructure::~CImportIntoDataStructure() { m_records.clear(); }
 
 void CImportIntoDataStructure::Reload() {
   m_records = pm::exchange::CutRecords(m_strFileText, m_format);
+  m_updatedRows.clear();
   ROWCOL rows = static_cast<ROWCOL>(m_records.size());
   if (m_bFirstRowNames && rows > 0) --rows;
   SetRowCount(rows);
@@ -678,6 +679,7 @@ int CImportIntoDataStructure::Run() {
     record.m_nUpdateExisting = (m_bOverrideExisting && m_bRetry) ? 1 : 0;
     if (m_pStorage->CommitRecord(record)) {
       HideRows(r, r);
+      if (m_pStorage->CommitUpdated()) m_updatedRows.insert(r);
     } else {
       // The record stays out: the user is told why, by its line.
       std::string why = m_pStorage->CommitRefusal();

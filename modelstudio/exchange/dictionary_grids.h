@@ -7,6 +7,7 @@
 // headless through the grid kit's driver; the wizard sheet shows the core in
 // a grid window below its pages.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,10 @@ class CDelimiterGrid : public CGXGridCore {
   BOOL GetFirstRowNames() const { return m_bFirstRowNames; }
   void MarkPropertyColumn(int code, BOOL hide);
   int GetLastMark() const { return m_nLastMark; }
+  // The rows stored as new objects, and those that updated an object of
+  // the same name (with "Override existing properties with same name").
   int CountAddedRows() const;
+  int CountUpdatedRows() const { return static_cast<int>(m_updatedRows.size()); }
   const std::string& GetFilePath() const { return m_strPath; }
   // The window that shows the grid (the owner of its pop-up menu).
   void SetWindow(CWnd* wnd) { m_pWindow = wnd; }
@@ -112,6 +116,7 @@ class CDelimiterGrid : public CGXGridCore {
   int m_nKind = -1;
   int m_bUdpColumns = 1;
   CWnd* m_pWindow = nullptr;
+  std::set<ROWCOL> m_updatedRows;  // stored rows that updated an existing object
 };
 
 class CImportIntoDataStructure : public CDelimiterGrid {

@@ -122,6 +122,9 @@ int CImpExportPropertySheet::RunGrid() { return m_pGrid ? m_pGrid->Run() : -1; }
 int CImpExportPropertySheet::CountInsertedRows() const {
   return m_pGrid ? m_pGrid->CountAddedRows() : -1;
 }
+int CImpExportPropertySheet::CountUpdatedRows() const {
+  return m_pGrid ? m_pGrid->CountUpdatedRows() : 0;
+}
 void CImpExportPropertySheet::SetGridOverrideExisting(BOOL on) {
   if (m_pGrid) m_pGrid->SetOverrideExisting(on);
 }
@@ -442,8 +445,13 @@ void CImportRetryPPage::DoDataExchange(CDataExchange* dx) {
 
 void CImportRetryPPage::ShowCount() {
   const int added = Sheet() ? Sheet()->CountInsertedRows() : 0;
-  if (CWnd* text = GetDlgItem(IDC_COUNT))
-    text->SetWindowText(LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added));
+  const int updated = Sheet() ? Sheet()->CountUpdatedRows() : 0;
+  // Records that went into objects of the same name are not new ones.
+  std::string said = LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added);
+  if (updated > 0)
+    said +=
+        std::string("\n") + LoadMsgStr1d(pm::uiresources::kStrExistingRecordsOverridden, updated);
+  if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(said.c_str());
 }
 
 BOOL CImportRetryPPage::OnSetActive() {
@@ -462,6 +470,22 @@ BOOL CImportRetryPPage::OnKillActive() {
 void CImportRetryPPage::OnRetryClicked() {
   const bool retry = m_retry.GetCheck() != 0;
   CPropertySheet* ps = GetSheet();
+  // Finish stays beside Retry: the records still refused may be left out.
+  if (ps && retry) {
+    ps->ShowFinishWithNext();
+    // In the row of the other buttons, left of Back.
+    CWnd* finish = ps->GetDlgItem(ID_WIZFINISH);
+    CWnd* back = ps->GetDlgItem(ID_WIZBACK);
+    if (finish && back) {
+      RECT f{}, b{};
+      finish->GetWindowRect(&f);
+      back->GetWindowRect(&b);
+      ps->ScreenToClient(&f);
+      ps->ScreenToClient(&b);
+      const long width = f.right - f.left;
+      finish->MoveWindow(std::max(0L, b.left - width - 6), b.top, width, b.bottom - b.top);
+    }
+  }
   if (ps) ps->SetWizardButtons(retry ? PSWIZB_NEXT : PSWIZB_FINISH);
   if (retry && Sheet())
     Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(pm::uiresources::kStrRetry));

@@ -41,6 +41,7 @@ class CImpExportPropertySheet : public CPropertySheet, public ImpExportSheetOps 
   void MarkGridColumn(int code, BOOL hide);
   int RunGrid();
   int CountInsertedRows() const;
+  int CountUpdatedRows() const;
   void SetGridOverrideExisting(BOOL on);
   void SetGridRetryMode(BOOL on);
   void SetGridRecordDelimiter(char c);

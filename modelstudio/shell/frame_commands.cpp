@@ -82,7 +82,11 @@ bool DictionaryMayOpen(const DictionaryCommand& c, sModel* model) {
       }
       return true;
     case DictionaryCheck::RoleTypes:
-      if (!model->role_dict || !model->role_dict->GetRoleTypeList()->HasStorage()) return false;
+      // A role needs no role group: a model that has none yet gets its
+      // empty list of role groups, and the roles open over it.
+      if (!model->role_dict) return false;
+      if (!model->role_dict->GetRoleTypeList()->HasStorage())
+        model->role_dict->GetRoleTypeList()->CreateStorage();
       FixRoles(model);
       return true;
     case DictionaryCheck::FixRoles:

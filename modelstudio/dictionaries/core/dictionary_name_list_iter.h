@@ -17,6 +17,11 @@ class CDictionaryNameListIter : public XVBaseNameListIter {
   virtual CAllInOneData* GetCurrentRecord() = 0;
   // TRUE when the record was written into a row (found or the empty row).
   virtual BOOL ApplyImportRecord(const CAllInOneData& record) = 0;
+  // Why the last ApplyImportRecord wrote nothing, for the user; empty when
+  // it gave no reason (the default).
+  virtual std::string ImportRefusal() const { return {}; }
+  // Whether the last ApplyImportRecord wrote over a row that existed.
+  virtual bool ImportUpdatedRow() const { return false; }
   // Appends "UDP: " and the title of every UDP column.
   virtual void GetUdpColumnTitles(std::vector<std::string>& titles) = 0;
   // The model the rows belong to, whose UDPs judge imported values.

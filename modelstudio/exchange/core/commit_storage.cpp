@@ -338,6 +338,7 @@ std::string KindName(int kind) {
 
 BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
   m_refusal.clear();
+  m_updated = false;
   if (!m_pModify || !m_pObjectId) return FALSE;
   const std::vector<int> codes = ExportableProperties(m_nKind);
   if (!m_indexes.Get()) return FALSE;
@@ -386,6 +387,7 @@ void CCommitStorage::CommitName(CAllInOneData& record, bool& committed) {
     m_pModify->DeleteObject();
     m_pObjectId->SetObjectId(static_cast<int>(found));
     committed = true;
+    m_updated = true;
   }
 }
 
@@ -428,6 +430,7 @@ void CCommitStorage::CommitAttributeName(CAllInOneData& record, bool& committed)
     m_pModify->DeleteObject();
     m_pObjectId->SetObjectId(static_cast<int>(found));
     committed = true;
+    m_updated = true;
   } else {
     m_refusal = LoadMsgStr1(pm::uiresources::kStrAnotherSameNameAlready, KindName(m_nKind).c_str());
   }

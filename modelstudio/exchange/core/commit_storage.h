@@ -37,6 +37,7 @@ class CCommitStorage : public CStorage {
   // The current model, where the records go.
   const sModel* TargetModel() const override;
   std::string CommitRefusal() const override { return m_refusal; }
+  bool CommitUpdated() const override { return m_updated; }
 
   int GetKind() const { return m_nKind; }
 
@@ -56,7 +57,8 @@ class CCommitStorage : public CStorage {
   int DisplayTypeCode();
 
   int m_nKind;
-  std::string m_refusal;  // why the last record was not committed
+  std::string m_refusal;   // why the last record was not committed
+  bool m_updated = false;  // the last record went into an existing object
   CIterator m_iterator;
   CWrapper m_wrapper;
   CIndexes m_indexes;

@@ -14,6 +14,10 @@ class CDictionaryStorage : public CStorage {
   // stays as it was).
   BOOL GetNextRecord(CAllInOneData& record) override;
   BOOL CommitRecord(CAllInOneData& record) override;
+  std::string CommitRefusal() const override {
+    return m_pIter ? m_pIter->ImportRefusal() : std::string();
+  }
+  bool CommitUpdated() const override { return m_pIter && m_pIter->ImportUpdatedRow(); }
   void Reset() override;
   void GetUdpColumnNames(std::vector<std::string>& names) override;
   const sModel* TargetModel() const override {

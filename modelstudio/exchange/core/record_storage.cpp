@@ -7,6 +7,7 @@ void CStorage::Prepare(int) {}
 const sModel* CStorage::TargetModel() const { return nullptr; }
 
 std::string CStorage::CommitRefusal() const { return {}; }
+bool CStorage::CommitUpdated() const { return false; }
 
 void ConvertNewLinesToCRLF(std::string& text) {
   if (text.find('\n') == std::string::npos) return;

@@ -20,6 +20,9 @@ class CStorage {
   // Why the last CommitRecord added nothing, for the user; empty when it
   // gave no reason (the default).
   virtual std::string CommitRefusal() const;
+  // Whether the last CommitRecord updated an object that existed, rather
+  // than adding one; false by default.
+  virtual bool CommitUpdated() const;
   // Restarts the walk over the objects.
   virtual void Reset() = 0;
   // Binds the storage to a dictionary kind (1 to 13); nothing by default.

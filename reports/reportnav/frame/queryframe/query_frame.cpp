@@ -229,6 +229,16 @@ void CQueryList::SetShownNode(CBrowseNode* node) {
   }
 }
 
+void CQueryList::FollowNode(CBrowseNode* node) {
+  if (node == nullptr) return;
+  SetShownNode(nullptr);
+  if (BrowserResultHistory().FindPath(node->Path()) >= 0) {
+    SelectNode(node);
+  } else {
+    SetShownNode(node);
+  }
+}
+
 bool CQueryList::GetNode(CBrowseNode*& node) const {
   if (shown_ != nullptr) {
     node = shown_;
@@ -835,6 +845,12 @@ void CQueryFrame::ShowReport(CReport* report) {
   // The shown result keeps its top row; the grid is emptied of its lines.
   if (view != nullptr) view->OnReportChanged();
   SetCurrentReport(report);
+  // The run arrow runs the query of the result shown, whichever result
+  // node was opened.
+  if (current_ != nullptr) {
+    if (auto* output = static_cast<CBrowseNode*>(current_->OutputNode()))
+      combo_.FollowNode(output->Parent());
+  }
   if (view != nullptr) {
     view->SetReport(current_);
     // The grid takes the new result's columns and lines, as the title does.

@@ -48,6 +48,9 @@ class CQueryList {
   void SelectNode(CBrowseNode* node);
   bool GetSelectedNode(CBrowseNode*& node) const;
   void SetShownNode(CBrowseNode* node);
+  // The combo names the query of the result shown: its history entry is
+  // selected, or, when it has none, it is the shown node.
+  void FollowNode(CBrowseNode* node);
   CBrowseNode* ShownNode() const { return shown_; }
   bool GetNode(CBrowseNode*& node) const;
   // The text the edit part shows (the shown node's entry, else the selection's).

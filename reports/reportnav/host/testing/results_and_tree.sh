@@ -4,7 +4,8 @@
 # under an X server with openbox, driven by xdotool. Two queries run from
 # File > New SQL Query; the first one's result node, opened by a double
 # click, shows its own rows under its own title (judged by the rows a
-# Ctrl+C copies); a query whose comment, literal or quoted name holds a
+# Ctrl+C copies), and the tool bar's run arrow then runs that query; a
+# query whose comment, literal or quoted name holds a
 # semicolon runs, two statements are still refused; a view saved on a new
 # query says it is kept only while the browser runs. With the system
 # folders shown, the folder tree is scrolled by the mouse wheel between
@@ -137,6 +138,17 @@ check "the earlier result's node shows its own rows" "[[ '$rows' == *first_col*a
 check "and none of the later one's" "[[ '$rows' != *beta* ]]"
 double 178 326 # the second query's result node
 check "and back: the later result's rows" "[[ \"\$(copied)\" == *second_col*beta* ]]"
+
+# The tool bar's run arrow runs the query of the result shown: with the
+# first result's node opened again, the arrow runs the first query.
+double 178 286 # the first query's result node
+shot 1-combo-follows
+before=$(logged "rows returned by report")
+click 444 64 # the run arrow beside the results combo
+dismiss
+check "the run arrow ran a query" "[ \$(logged 'rows returned by report') = $((before + 1)) ]"
+rows=$(copied)
+check "the run arrow ran the query shown" "[[ '$rows' == *first_col*alpha* ]]"
 
 # Semicolons that end no statement.
 before=$(logged 'rows returned by report')
