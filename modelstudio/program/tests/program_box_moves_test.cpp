@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1280,6 +1281,107 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DfdOntoForkRun", kMethDfd, Action::kDrag, Target::kBorder},
                       Case{"DfdOntoJoinRun", kMethDfd, Action::kDrag, Target::kBorder}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class ProgramDrawnShapeTest : public ProgramShapeMovesTest {};
+
+// On the data flow page: a branch drawn with the arrow tool from a segment
+// of "Stock level" to the top of one "Stock file", then a join drawn from
+// the other "Stock file"'s top onto that branch. The file saved by File >
+// Save As opens again without a damaged-arrows report, with the arrow one
+// piece and its links all kept.
+TEST_F(ProgramDrawnShapeTest, AJoinDrawnOntoABranchOpensAgainUndamaged) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethDfd, "DrawnJoin"));
+  const int net = NetNamed(m_, Page(), "Stock level");
+  ASSERT_GE(net, 0);
+  // The data store "Stock file" and its second showing, in the same row.
+  const int named = BoxNamed(m_, Page(), "Stock file");
+  ASSERT_GE(named, 0);
+  std::vector<int> stores;
+  for (int b = 0; b < Page()->dabslots; ++b)
+    if (Page()->dabs[b].inuse && Page()->dabs[b].rect[1] == Page()->dabs[named].rect[1] &&
+        Page()->dabs[b].rect[3] == Page()->dabs[named].rect[3])
+      stores.push_back(b);
+  ASSERT_EQ(stores.size(), 2u) << PageState(m_, Page());
+  std::sort(stores.begin(), stores.end(), [&](int a, int b) {
+    return Page()->dabs[a].rect[0] < Page()->dabs[b].rect[0];
+  });
+  const Rc left = RectOf(Page()->dabs[stores[0]]), right = RectOf(Page()->dabs[stores[1]]);
+  // The longest row of the arrow, clicked in its middle.
+  const auto longestRow = [&](const std::vector<int>& links) {
+    Seg best{};
+    int len = -1;
+    for (const Seg& s : Segs(Page()))
+      if (s.h && NetOfLink(Page(), s.lnk) == net &&
+          std::find(links.begin(), links.end(), s.lnk) != links.end() && std::abs(s.b - s.a) > len)
+        best = s, len = std::abs(s.b - s.a);
+    return std::make_pair(len, best);
+  };
+  std::vector<int> before;
+  for (const Seg& s : Segs(Page()))
+    if (NetOfLink(Page(), s.lnk) == net) before.push_back(s.lnk);
+  const auto [len0, trunk] = longestRow(before);
+  ASSERT_GT(len0, 20) << Dump(Page());
+  Tool(pm::uiresources::kCmdArrowTool);
+  LeftClickAt(View(), At(Snap((trunk.a + trunk.b) / 2), trunk.fixed));
+  LeftClickAt(View(), At(Snap(right.cx()), right.t));
+  Tool(pm::uiresources::kCmdPointerTool);
+  std::vector<int> branch;
+  for (const Seg& s : Segs(Page()))
+    if (NetOfLink(Page(), s.lnk) == net &&
+        std::find(before.begin(), before.end(), s.lnk) == before.end())
+      branch.push_back(s.lnk);
+  ASSERT_FALSE(branch.empty()) << "the branch was drawn: " << Dump(Page());
+  Shot("DrawnJoin_branch");
+  const auto [len1, run] = longestRow(branch);
+  ASSERT_GT(len1, 10) << Dump(Page());
+  Tool(pm::uiresources::kCmdArrowTool);
+  LeftClickAt(View(), At(Snap(left.cx()), left.t));
+  LeftClickAt(View(), At(Snap((run.a + run.b) / 2), run.fixed));
+  Tool(pm::uiresources::kCmdPointerTool);
+  Shot("DrawnJoin_join");
+  std::set<int> links;
+  for (const Seg& s : Segs(Page()))
+    if (NetOfLink(Page(), s.lnk) == net) links.insert(s.lnk);
+  ASSERT_GT(links.size(), std::set<int>(branch.begin(), branch.end()).size() +
+                              std::set<int>(before.begin(), before.end()).size())
+      << "the join was drawn: " << Dump(Page());
+  ASSERT_EQ(NetPieces(Page(), net), 1) << Dump(Page());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+  const std::string drawn = Dump(Page());
+
+  const std::string saved = (TempDir() / "DrawnJoin_saved.xv1").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* files = dynamic_cast<QFileDialog*>(&q);
+    if (!files) return q.reject();
+    files->selectFile(QString::fromStdString(saved));
+    q.accept();
+  });
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_STREQ(m_->filename, saved.c_str());
+  const int dgr = d_;
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+  m_ = nullptr;
+  const std::size_t opened = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + saved));
+  QApplication::processEvents();
+  const std::string said = AskedSince(opened);
+  EXPECT_EQ(said.find("amaged"), std::string::npos) << said << "\ndrawn: " << drawn;
+  sModel* back = gp_cm;
+  ASSERT_NE(back, nullptr);
+  ASSERT_LT(dgr, back->dgrslots);
+  const sPage* page = back->dgrs[dgr].page;
+  ASSERT_NE(page, nullptr);
+  const int backNet = NetNamed(back, page, "Stock level");
+  ASSERT_GE(backNet, 0) << "the file keeps the arrow";
+  EXPECT_EQ(NetPieces(page, backNet), 1) << "the file's arrow is one piece";
+  std::set<int> backLinks;
+  for (const Seg& s : Segs(page))
+    if (NetOfLink(page, s.lnk) == backNet) backLinks.insert(s.lnk);
+  EXPECT_EQ(backLinks.size(), links.size()) << "every link of the arrow kept: " << Dump(page);
+}
 
 class ProgramBelowMovesTest : public ProgramBoxMovesTest {
  protected:
