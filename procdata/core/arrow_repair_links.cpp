@@ -299,6 +299,13 @@ class DanglingRepair {
     return true;
   }
 
+  // Whether a segment of the group starts at the point, walked or not: the
+  // arrow a join feeds may have been walked from its own start before the
+  // link that joins it, as the order of the sources has it.
+  bool GoesOnAt(int x, int y, int group) const {
+    return get_next_hconn(p_, x, y, -1, group) >= 0 || get_next_vconn(p_, x, y, -1, group) >= 0;
+  }
+
   Walked Walk() {
     reset_cycleflags(p_);
     int kind = 1, prev = -1;
@@ -357,8 +364,7 @@ class DanglingRepair {
           *last.snk_conn = -1;
         }
       }
-      if (*last.snk_conn == -1 &&
-          get_sink_link(last.SnkX(), last.SnkY(), GroupOf(p_, *last.lnk)) == -1 &&
+      if (*last.snk_conn == -1 && !GoesOnAt(last.SnkX(), last.SnkY(), GroupOf(p_, *last.lnk)) &&
           Damaged(*last.lnk))
         return Walked::kRestart;
     }

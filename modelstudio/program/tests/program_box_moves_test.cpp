@@ -1302,9 +1302,8 @@ TEST_F(ProgramDrawnShapeTest, AJoinDrawnOntoABranchOpensAgainUndamaged) {
         Page()->dabs[b].rect[3] == Page()->dabs[named].rect[3])
       stores.push_back(b);
   ASSERT_EQ(stores.size(), 2u) << PageState(m_, Page());
-  std::sort(stores.begin(), stores.end(), [&](int a, int b) {
-    return Page()->dabs[a].rect[0] < Page()->dabs[b].rect[0];
-  });
+  std::sort(stores.begin(), stores.end(),
+            [&](int a, int b) { return Page()->dabs[a].rect[0] < Page()->dabs[b].rect[0]; });
   const Rc left = RectOf(Page()->dabs[stores[0]]), right = RectOf(Page()->dabs[stores[1]]);
   // The longest row of the arrow, clicked in its middle.
   const auto longestRow = [&](const std::vector<int>& links) {
