@@ -1282,104 +1282,168 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DfdOntoJoinRun", kMethDfd, Action::kDrag, Target::kBorder}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-class ProgramDrawnShapeTest : public ProgramShapeMovesTest {};
-
-// On the data flow page: a branch drawn with the arrow tool from a segment
-// of "Stock level" to the top of one "Stock file", then a join drawn from
-// the other "Stock file"'s top onto that branch. The file saved by File >
-// Save As opens again without a damaged-arrows report, with the arrow one
-// piece and its links all kept.
-TEST_F(ProgramDrawnShapeTest, AJoinDrawnOntoABranchOpensAgainUndamaged) {
-  ASSERT_NO_FATAL_FAILURE(OpenPage(kMethDfd, "DrawnJoin"));
-  const int net = NetNamed(m_, Page(), "Stock level");
-  ASSERT_GE(net, 0);
-  // The data store "Stock file" and its second showing, in the same row.
-  const int named = BoxNamed(m_, Page(), "Stock file");
-  ASSERT_GE(named, 0);
-  std::vector<int> stores;
-  for (int b = 0; b < Page()->dabslots; ++b)
-    if (Page()->dabs[b].inuse && Page()->dabs[b].rect[1] == Page()->dabs[named].rect[1] &&
-        Page()->dabs[b].rect[3] == Page()->dabs[named].rect[3])
-      stores.push_back(b);
-  ASSERT_EQ(stores.size(), 2u) << PageState(m_, Page());
-  std::sort(stores.begin(), stores.end(),
-            [&](int a, int b) { return Page()->dabs[a].rect[0] < Page()->dabs[b].rect[0]; });
-  const Rc left = RectOf(Page()->dabs[stores[0]]), right = RectOf(Page()->dabs[stores[1]]);
-  // The longest row of the arrow, clicked in its middle.
-  const auto longestRow = [&](const std::vector<int>& links) {
-    Seg best{};
-    int len = -1;
+// The data flow page of the sample with, drawn by the arrow tool, a branch
+// from a segment of "Stock level" to the top of one showing of "Stock
+// file" and a join from the other showing's top onto that branch.
+class ProgramDrawnShapeTest : public ProgramShapeMovesTest {
+ protected:
+  void DrawBranchAndJoin() {
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kMethDfd, "DrawnJoin"));
+    net_ = NetNamed(m_, Page(), "Stock level");
+    ASSERT_GE(net_, 0);
+    // The data store "Stock file" and its second showing, in the same row.
+    const int named = BoxNamed(m_, Page(), "Stock file");
+    ASSERT_GE(named, 0);
+    std::vector<int> stores;
+    for (int b = 0; b < Page()->dabslots; ++b)
+      if (Page()->dabs[b].inuse && Page()->dabs[b].rect[1] == Page()->dabs[named].rect[1] &&
+          Page()->dabs[b].rect[3] == Page()->dabs[named].rect[3])
+        stores.push_back(b);
+    ASSERT_EQ(stores.size(), 2u) << PageState(m_, Page());
+    std::sort(stores.begin(), stores.end(),
+              [&](int a, int b) { return Page()->dabs[a].rect[0] < Page()->dabs[b].rect[0]; });
+    const Rc left = RectOf(Page()->dabs[stores[0]]), right = RectOf(Page()->dabs[stores[1]]);
+    // The longest row of the arrow among the links, clicked in its middle.
+    const auto longestRow = [&](const std::vector<int>& links) {
+      Seg best{};
+      int len = -1;
+      for (const Seg& s : Segs(Page()))
+        if (s.h && NetOfLink(Page(), s.lnk) == net_ &&
+            std::find(links.begin(), links.end(), s.lnk) != links.end() &&
+            std::abs(s.b - s.a) > len)
+          best = s, len = std::abs(s.b - s.a);
+      return std::make_pair(len, best);
+    };
+    std::vector<int> before;
     for (const Seg& s : Segs(Page()))
-      if (s.h && NetOfLink(Page(), s.lnk) == net &&
-          std::find(links.begin(), links.end(), s.lnk) != links.end() && std::abs(s.b - s.a) > len)
-        best = s, len = std::abs(s.b - s.a);
-    return std::make_pair(len, best);
-  };
-  std::vector<int> before;
-  for (const Seg& s : Segs(Page()))
-    if (NetOfLink(Page(), s.lnk) == net) before.push_back(s.lnk);
-  const auto [len0, trunk] = longestRow(before);
-  ASSERT_GT(len0, 20) << Dump(Page());
-  Tool(pm::uiresources::kCmdArrowTool);
-  LeftClickAt(View(), At(Snap((trunk.a + trunk.b) / 2), trunk.fixed));
-  LeftClickAt(View(), At(Snap(right.cx()), right.t));
-  Tool(pm::uiresources::kCmdPointerTool);
-  std::vector<int> branch;
-  for (const Seg& s : Segs(Page()))
-    if (NetOfLink(Page(), s.lnk) == net &&
-        std::find(before.begin(), before.end(), s.lnk) == before.end())
-      branch.push_back(s.lnk);
-  ASSERT_FALSE(branch.empty()) << "the branch was drawn: " << Dump(Page());
-  Shot("DrawnJoin_branch");
-  const auto [len1, run] = longestRow(branch);
-  ASSERT_GT(len1, 10) << Dump(Page());
-  Tool(pm::uiresources::kCmdArrowTool);
-  LeftClickAt(View(), At(Snap(left.cx()), left.t));
-  LeftClickAt(View(), At(Snap((run.a + run.b) / 2), run.fixed));
-  Tool(pm::uiresources::kCmdPointerTool);
-  Shot("DrawnJoin_join");
-  std::set<int> links;
-  for (const Seg& s : Segs(Page()))
-    if (NetOfLink(Page(), s.lnk) == net) links.insert(s.lnk);
-  ASSERT_GT(links.size(), std::set<int>(branch.begin(), branch.end()).size() +
-                              std::set<int>(before.begin(), before.end()).size())
-      << "the join was drawn: " << Dump(Page());
-  ASSERT_EQ(NetPieces(Page(), net), 1) << Dump(Page());
-  EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
-  const std::string drawn = Dump(Page());
+      if (NetOfLink(Page(), s.lnk) == net_) before.push_back(s.lnk);
+    const auto [len0, trunk] = longestRow(before);
+    ASSERT_GT(len0, 20) << Dump(Page());
+    Tool(pm::uiresources::kCmdArrowTool);
+    LeftClickAt(View(), At(Snap((trunk.a + trunk.b) / 2), trunk.fixed));
+    LeftClickAt(View(), At(Snap(right.cx()), right.t));
+    Tool(pm::uiresources::kCmdPointerTool);
+    std::vector<int> branch;
+    for (const Seg& s : Segs(Page()))
+      if (NetOfLink(Page(), s.lnk) == net_ &&
+          std::find(before.begin(), before.end(), s.lnk) == before.end())
+        branch.push_back(s.lnk);
+    ASSERT_FALSE(branch.empty()) << "the branch was drawn: " << Dump(Page());
+    const auto [len1, run] = longestRow(branch);
+    ASSERT_GT(len1, 10) << Dump(Page());
+    run_ = run;
+    Tool(pm::uiresources::kCmdArrowTool);
+    LeftClickAt(View(), At(Snap(left.cx()), left.t));
+    LeftClickAt(View(), At(Snap((run.a + run.b) / 2), run.fixed));
+    Tool(pm::uiresources::kCmdPointerTool);
+    Shot("DrawnJoin_drawn");
+    links_ = LinksOf(Page(), net_);
+    ASSERT_GT(links_.size(), std::set<int>(branch.begin(), branch.end()).size() +
+                                 std::set<int>(before.begin(), before.end()).size())
+        << "the join was drawn: " << Dump(Page());
+    ASSERT_EQ(NetPieces(Page(), net_), 1) << Dump(Page());
+    ASSERT_EQ(Crossings(m_, Page()), "") << "before";
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+  }
 
-  const std::string saved = (TempDir() / "DrawnJoin_saved.xv1").string();
-  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-    auto* files = dynamic_cast<QFileDialog*>(&q);
-    if (!files) return q.reject();
-    files->selectFile(QString::fromStdString(saved));
-    q.accept();
-  });
-  frame_->SendMessage(WM_COMMAND, 25204, 0);
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  ASSERT_STREQ(m_->filename, saved.c_str());
-  const int dgr = d_;
-  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
-  while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
-  m_ = nullptr;
-  const std::size_t opened = (*boxes_)->Calls().size();
-  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + saved));
-  QApplication::processEvents();
-  const std::string said = AskedSince(opened);
-  EXPECT_EQ(said.find("amaged"), std::string::npos) << said << "\ndrawn: " << drawn;
-  sModel* back = gp_cm;
-  ASSERT_NE(back, nullptr);
-  ASSERT_LT(dgr, back->dgrslots);
-  const sPage* page = back->dgrs[dgr].page;
-  ASSERT_NE(page, nullptr);
-  const int backNet = NetNamed(back, page, "Stock level");
-  ASSERT_GE(backNet, 0) << "the file keeps the arrow";
-  EXPECT_EQ(NetPieces(page, backNet), 1) << "the file's arrow is one piece";
-  std::set<int> backLinks;
-  for (const Seg& s : Segs(page))
-    if (NetOfLink(page, s.lnk) == backNet) backLinks.insert(s.lnk);
-  EXPECT_EQ(backLinks.size(), links.size()) << "every link of the arrow kept: " << Dump(page);
+  static std::set<int> LinksOf(const sPage* p, int net) {
+    std::set<int> out;
+    for (const Seg& s : Segs(p))
+      if (NetOfLink(p, s.lnk) == net) out.insert(s.lnk);
+    return out;
+  }
+
+  // Saved by File > Save As, closed, and opened again as "-m" opens it: no
+  // damaged-arrows report, and "Stock level" one piece with `links` links.
+  void SaveAndReopen(const std::string& name, std::size_t links) {
+    const std::string drawn = Dump(Page());
+    const std::string saved = (TempDir() / (name + "_saved.xv1")).string();
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* files = dynamic_cast<QFileDialog*>(&q);
+      if (!files) return q.reject();
+      files->selectFile(QString::fromStdString(saved));
+      q.accept();
+    });
+    frame_->SendMessage(WM_COMMAND, 25204, 0);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    ASSERT_STREQ(m_->filename, saved.c_str());
+    const int dgr = d_;
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    m_ = nullptr;
+    const std::size_t opened = (*boxes_)->Calls().size();
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + saved));
+    QApplication::processEvents();
+    const std::string said = AskedSince(opened);
+    EXPECT_EQ(said.find("amaged"), std::string::npos) << said << "\nsaved: " << drawn;
+    sModel* back = gp_cm;
+    ASSERT_NE(back, nullptr);
+    ASSERT_LT(dgr, back->dgrslots);
+    const sPage* page = back->dgrs[dgr].page;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Crossings(back, page), "") << "the file";
+    const int backNet = NetNamed(back, page, "Stock level");
+    ASSERT_GE(backNet, 0) << "the file keeps the arrow";
+    EXPECT_EQ(NetPieces(page, backNet), 1) << "the file's arrow is one piece";
+    EXPECT_EQ(LinksOf(page, backNet).size(), links) << "every link kept: " << Dump(page);
+  }
+
+  int net_ = -1;
+  Seg run_{};
+  std::set<int> links_;
+};
+
+// The saved page opens again as it was saved, the join's link kept.
+TEST_F(ProgramDrawnShapeTest, AJoinDrawnOntoABranchOpensAgainUndamaged) {
+  ASSERT_NO_FATAL_FAILURE(DrawBranchAndJoin());
+  SaveAndReopen("DrawnJoin", links_.size());
+}
+
+// "Warehouse", on none of these arrows, dragged by the mouse onto the
+// branch's bent run where the join meets it, and onto the run's middle:
+// afterwards no arrow runs through a box and the arrow is one piece with
+// its ends on their boxes, or the move was given back whole and said; the
+// saved file opens again undamaged.
+TEST_F(ProgramDrawnShapeTest, ABoxDraggedOntoADrawnJoinLeavesItClear) {
+  for (const bool atTheJoin : {true, false}) {
+    SCOPED_TRACE(atTheJoin ? "onto the join" : "onto the run's middle");
+    ASSERT_NO_FATAL_FAILURE(DrawBranchAndJoin());
+    // The join's point: where two sinks of the arrow meet a source.
+    int tx = Snap((run_.a + run_.b) / 2), ty = run_.fixed;
+    if (atTheJoin)
+      for (const Seg& s : Segs(Page()))
+        if (NetOfLink(Page(), s.lnk) == net_ && !s.h && s.o2 == -1 && s.b == run_.fixed &&
+            std::min(run_.a, run_.b) < s.fixed && s.fixed < std::max(run_.a, run_.b))
+          tx = s.fixed;
+    const int mover = BoxNamed(m_, Page(), "Warehouse");
+    ASSERT_GE(mover, 0);
+    const int act = Page()->dabs[mover].actid;
+    const Rc r = RectOf(Page()->dabs[mover]);
+    const std::string before = PageState(m_, Page());
+    const std::size_t asked = (*boxes_)->Calls().size();
+    (*boxes_)->Answer(IDOK);
+    Drag(r.cx(), r.cy(), r.cx() + Snap(tx - r.cx()), r.cy() + Snap(ty - r.cy()));
+    EXPECT_EQ(pressed_, pm::procdata::kSubBox);
+    (*boxes_)->DropPending();
+    Shot(std::string("DrawnJoin_moved_") + (atTheJoin ? "join" : "run"));
+    const Rc now = RectOf(Page()->dabs[BoxOfAct(Page(), act)]);
+    if (now.l == r.l && now.t == r.t) {
+      EXPECT_EQ(PageState(m_, Page()), before) << "the move was given back whole";
+      EXPECT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+    } else {
+      EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked: " << AskedSince(asked);
+    }
+    EXPECT_EQ(Crossings(m_, Page()), "") << Dump(Page());
+    EXPECT_EQ(NetPieces(Page(), net_), 1) << Dump(Page());
+    EXPECT_EQ(EndsOffTheirBoxes(m_, Page()), "") << Dump(Page());
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(Page()), "");
+    SaveAndReopen(std::string("DrawnJoinMoved") + (atTheJoin ? "Join" : "Run"),
+                  LinksOf(Page(), net_).size());
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    m_ = nullptr;
+    d_ = -1;
+  }
 }
 
 class ProgramBelowMovesTest : public ProgramBoxMovesTest {
