@@ -324,7 +324,13 @@ void RerouteEntry(HWND window, int index) {
   if (g_sortvs) sort_vsegs(d);
   pm::drawing::draw_obj(window, kDrawLink, made, kDrawRepaint, 0, 0);
   g_sourceidx = -1;
+  // The default names dropped here go as part of the re-route (the old
+  // path's deletion left the state idle): a box move keeps its Undo Move
+  // copy, which gives the move back when the arrows cannot be laid round.
+  const int state = g_substate;
+  g_substate = pm::procdata::kSubRerouting;
   remove_unnamed_branch_labels(window, made);
+  if (g_substate == pm::procdata::kSubRerouting) g_substate = state;
   heal_segs(window);
   // Links that met this one at a branch or join point follow its new end.
   const End first = EndOf(ww, made, false);
