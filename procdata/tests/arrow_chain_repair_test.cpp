@@ -98,6 +98,26 @@ TEST_F(ChainRepairTest, EveryDamageKindIsReportedAndOnRequestDeleted) {
   }
 }
 
+// "Parts" comes in from the left border and forks: on to the right border
+// and down a branch that a second arrow from the left border joins, the
+// two going on to the right border together. The branch starts at its
+// fork, so the walk reaches it last, after the run beyond the join.
+TEST_F(ChainRepairTest, BranchEndingInAJoinWalkedBeforeItIsNoDamage) {
+  const int net = NamedNet(0, "Parts");
+  const int trunk = LinkIn(net), on = LinkIn(net), branch = LinkIn(net), beyond = LinkIn(net),
+            joining = LinkIn(net);
+  Page()->hsegs[H(0, 100, 20, 200, trunk, kConnOpen, kConnNode)].labd = kLabdSrcBorder;
+  Page()->hsegs[H(0, 100, 200, 400, on, kConnNode, kConnOpen)].labd = kLabdSnkBorder;
+  V(0, 200, 100, 300, branch, kConnNode, kConnNode);
+  Page()->hsegs[H(0, 300, 200, 400, beyond, kConnNode, kConnOpen)].labd = kLabdSnkBorder;
+  Page()->hsegs[H(0, 300, 20, 200, joining, kConnOpen, kConnNode)].labd = kLabdSrcBorder;
+  const int segs = Page()->nhsegs + Page()->nvsegs;
+  fix_dangling_links(Dgr(), 1);
+  EXPECT_EQ(Report(), "");
+  EXPECT_EQ(Page()->nhsegs + Page()->nvsegs, segs) << "nothing deleted";
+  EXPECT_EQ(Check(), "");
+}
+
 TEST_F(ChainRepairTest, SegmentReachedByNoChainIsDamaged) {
   const int l = LinkIn(NamedNet(0, "Loose"));
   H(0, 100, 100, 200, l, kConnOpen, kConnOpen);  // no start of any kind
