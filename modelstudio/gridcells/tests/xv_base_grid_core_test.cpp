@@ -135,11 +135,17 @@ TEST_F(GridCoreTest, ShowOperationsPutTheirTextsIntoTheCell) {
   grid.ShowRealValue(2.5);
   EXPECT_EQ(Cell().GetValue(), "           2.50");
   EXPECT_FALSE(Cell().IsNumericValue());
-  // A stored value with more places than the UDP's shows them all: storing
-  // the cell's text again must not round it off.
+  // A stored value with more places than the UDP's shows rounded to the
+  // UDP's places, halves away from zero, and the cell left as shown reads
+  // back the stored value: storing the row again must not round it off.
   grid.PrepareRealCell(0);
   grid.ShowRealValue(7.5);
-  EXPECT_EQ(Cell().GetValue(), "            7.5");
+  EXPECT_EQ(Cell().GetValue(), "              8");
+  double read = 0;
+  grid.ReadRealValue(read);
+  EXPECT_EQ(read, 7.5);
+  grid.ShowRealValue(2.5);
+  EXPECT_EQ(Cell().GetValue(), "              3");
   grid.ShowRealValue(8);
   EXPECT_EQ(Cell().GetValue(), "              8");
   grid.ShowCharacterValue('q');
