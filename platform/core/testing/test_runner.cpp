@@ -485,19 +485,28 @@ int Run(int argc, char** argv) {
     workers = static_cast<std::size_t>(shards);
     if (in_order) {
       // A block ends where a suite ends, so that every test runs after all
-      // the tests of its suite (its file) put before it; a suite of more than
-      // twice a block's share is cut into blocks of that size, so that one
-      // long suite does not hold up the whole run in one worker.
+      // the tests of its suite (its file) put before it; a suite longer than
+      // a block's share is cut into blocks of that share, so that one long
+      // suite does not hold up the whole run in one worker.
       const std::size_t n = std::min<std::size_t>(3 * workers, tests->size() / 2);
       const std::size_t least = (tests->size() + n - 1) / n;
       parts.emplace_back();
+      std::size_t run = 0;  // tests of the block's last suite so far
       for (const std::string& test : *tests) {
-        std::vector<std::string>& block = parts.back();
+        const std::vector<std::string>& block = parts.back();
         const bool suite_ends = !block.empty() && SuiteOf(test) != SuiteOf(block.back());
-        if ((block.size() >= least && suite_ends) || block.size() >= 2 * least)
+        if ((block.size() >= least && suite_ends) || (!suite_ends && run >= least)) {
           parts.emplace_back();
+          run = 0;
+        }
+        if (suite_ends) run = 0;
         parts.back().push_back(test);
+        ++run;
       }
+      // The suites over every backend, the longest, are listed last: the
+      // workers take the blocks from the last, so that no long block starts
+      // when the others are nearly done.
+      std::reverse(parts.begin(), parts.end());
     } else {
       parts.resize(workers);
       for (std::size_t i = 0; i < tests->size(); ++i) parts[i % workers].push_back((*tests)[i]);
