@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the check of docs/SEAMS.md, the unit tests, the corpus replays of the fuzz
-# targets and the benchmark smoke runs under AddressSanitizer and
-# UndefinedBehaviorSanitizer (g++), the program-level tests once more in an
-# optimised build without sanitizers (g++), then the libFuzzer targets
-# briefly (clang).
+# Builds and runs every test: the checks of the sources (beside the first
+# build), the unit tests, the corpus replays of the fuzz targets and the
+# benchmark smoke runs under AddressSanitizer and UndefinedBehaviorSanitizer
+# (g++), the program-level tests once more in an optimised build without
+# sanitizers (g++, beside the sanitizer build's tests), then the libFuzzer
+# targets briefly (clang).
 #
 # Each stage's time goes to build/stages.tsv; at the end a table of the
 # stages, the compiler cache's hit rate and the slowest tests are printed
@@ -61,6 +62,8 @@ export CCACHE_STATSLOG="$PWD/build/ccache-stats.log"
 rm -f "$CCACHE_STATSLOG"
 jobs=$(pm_jobs)
 status=0
+# A stage left running in the background ends with the run.
+trap 'kill $(jobs -p) 2>/dev/null' EXIT
 
 # A smaller quarantine of freed memory than the default 256 MB: the program
 # tests run many started programs side by side, and the memory they hold
@@ -68,17 +71,26 @@ status=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-echo "== docs/SEAMS.md and docs/ARCHITECTURE.md against the code"
-stage "seams check" bash -c 'bash .ci/check-seams . && bash .ci/check-seams-test' || status=1
-stage "docs check" bash -c 'python3 .ci/check-docs . && bash .ci/check-docs-test' || status=1
-stage "format check" bash -c 'bash .ci/check-format . && bash .ci/check-format-test' || status=1
-stage "bare ids check" bash -c 'bash .ci/check-bare-ids . && bash .ci/check-bare-ids-test' || status=1
-stage "installers check" bash -c 'bash .ci/check-installers . && bash .ci/check-installers-test' || status=1
-stage "warning flags check" bash .ci/check-warning-flags-test || status=1
-stage "virtuals check" bash -c 'python3 .ci/check-virtuals . && bash .ci/check-virtuals-test' || status=1
-stage "file names check" bash -c 'bash .ci/check-file-names . && bash .ci/check-file-names-test' || status=1
-echo "== link graph: no cycle, every include of another library linked"
-stage "link check" bash .ci/check-link-cycles . || status=1
+# The checks read only the sources: they run beside the sanitizer build, their
+# output kept apart and shown after it.
+checks() {
+  local rc=0
+  echo "== docs/SEAMS.md and docs/ARCHITECTURE.md against the code"
+  stage "seams check" bash -c 'bash .ci/check-seams . && bash .ci/check-seams-test' || rc=1
+  stage "docs check" bash -c 'python3 .ci/check-docs . && bash .ci/check-docs-test' || rc=1
+  stage "format check" bash -c 'bash .ci/check-format . && bash .ci/check-format-test' || rc=1
+  stage "bare ids check" bash -c 'bash .ci/check-bare-ids . && bash .ci/check-bare-ids-test' || rc=1
+  stage "installers check" bash -c 'bash .ci/check-installers . && bash .ci/check-installers-test' || rc=1
+  stage "warning flags check" bash .ci/check-warning-flags-test || rc=1
+  stage "virtuals check" bash -c 'python3 .ci/check-virtuals . && bash .ci/check-virtuals-test' || rc=1
+  stage "file names check" bash -c 'bash .ci/check-file-names . && bash .ci/check-file-names-test' || rc=1
+  echo "== link graph: no cycle, every include of another library linked"
+  stage "link check" bash .ci/check-link-cycles . || rc=1
+  return $rc
+}
+checks_log="$PWD/build/checks.log"
+checks > "$checks_log" 2>&1 &
+checks_pid=$!
 
 echo "== unit tests (g++, sanitizers)"
 stage "configure (g++, sanitizers)" \
@@ -86,30 +98,44 @@ stage "configure (g++, sanitizers)" \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON || { report; exit 1; }
 bash .ci/check-system-includes build/test || { report; exit 1; }
 stage "build (g++, sanitizers)" build_without_warnings build/test -j "$jobs" || { report; exit 1; }
-stage "tests (g++, sanitizers)" \
-  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
-        --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
+# The checks' output, now that they are done.
+wait "$checks_pid" || status=1
+cat "$checks_log"
 
-echo "== program-level tests, optimised without sanitizers (g++)"
 # The program-level test binaries once more where freed memory is reused at
 # once: a dangling pointer that the sanitizers' quarantine hides crashes here.
 # Their runs in file order only, in blocks side by side: the sanitizer
-# build's runs try the whole binary in file order and other orders.
+# build's runs try the whole binary in file order and other orders. They
+# build and run beside the sanitizer build's tests, which leave most cores
+# idle while their started programs wait on windows, on half the jobs; their
+# output is kept apart and shown after them.
 # PM_OPTIMISED_TESTS overrides the list (empty: none).
 read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests gridcells_tests program_tests}"
-if [ ${#program_tests[@]} -gt 0 ]; then
+optimised() {
+  local half=$(( (jobs + 1) / 2 ))
+  echo "== program-level tests, optimised without sanitizers (g++)"
   stage "configure (g++, optimised)" \
     cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
           -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON \
-          -DPM_TEST_IN_ORDER_WHOLE=OFF || { report; exit 1; }
-  bash .ci/check-system-includes build/opt || { report; exit 1; }
+          -DPM_TEST_IN_ORDER_WHOLE=OFF || return 1
+  bash .ci/check-system-includes build/opt || return 1
   stage "build (g++, optimised tests)" \
-    build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
+    build_without_warnings build/opt -j "$half" --target "${program_tests[@]}" || return 1
   stage "tests (g++, optimised)" \
-    ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
+    ctest --test-dir build/opt -j "$half" --output-on-failure --timeout 300 --no-label-summary \
           -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" -LE '^shuffled$' \
-          --output-junit "$PWD/build/opt/ctest-junit-optimised.xml" || status=1
+          --output-junit "$PWD/build/opt/ctest-junit-optimised.xml"
+}
+optimised_pid=
+if [ ${#program_tests[@]} -gt 0 ]; then
+  optimised_log="$PWD/build/optimised.log"
+  optimised > "$optimised_log" 2>&1 &
+  optimised_pid=$!
 fi
+
+stage "tests (g++, sanitizers)" \
+  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
+        --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
 
 echo "== fuzz targets (clang, libFuzzer)"
 stage "configure (clang, fuzz)" \
@@ -122,6 +148,11 @@ stage "build (clang, fuzz targets)" build_without_warnings build/fuzz -j "$jobs"
 stage "fuzz runs" \
   ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || status=1
+
+if [ -n "$optimised_pid" ]; then
+  wait "$optimised_pid" || status=1
+  cat "$optimised_log"
+fi
 
 report
 if [ $status -eq 0 ]; then
