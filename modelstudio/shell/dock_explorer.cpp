@@ -72,21 +72,23 @@ void CDummyTree::Reload(int) {
 LRESULT CTabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CTabWnd::WindowProc(message, wParam, lParam);
   if (message == TWM_TABSELECTED && explorer_ != nullptr) {
-    if (explorer_->IsDiagramTabActive()) {
+    // A tab clicked again keeps its tree where the user scrolled it.
+    const bool scroll = lParam != kTabReselected;
+    if (scroll && explorer_->IsDiagramTabActive()) {
       CDgrExplorer* tree = explorer_->GetDiagramExplorer();
       if (tree != nullptr && tree->GetSelection() >= 0) {
         tree->SetTopRow(0);
         tree->ScrollIntoView(tree->GetSelection());
       }
-    } else if (explorer_->IsActivityTabActive()) {
+    } else if (scroll && explorer_->IsActivityTabActive()) {
       CActivityExplorer* tree = explorer_->GetActivityExplorer();
       if (tree != nullptr && tree->GetSelection() >= 0) {
         tree->SetTopRow(0);
         tree->ScrollIntoView(tree->GetSelection());
       }
     }
-    // A tab the user shows takes the keys: Delete and F2 then reach the
-    // item it highlights, not the diagram's selection.
+    // A tab the user shows or clicks again takes the keys: Delete and F2
+    // then reach the item it highlights, not the diagram's selection.
     explorer_->FocusActiveTab();
   }
   return result;

@@ -62,6 +62,13 @@ class CTabWnd::Strip : public CWnd {
       if (quiet || index < 0 || owner_->m_hWnd == nullptr) return;
       ::SendMessage(owner_->m_hWnd, TWM_TABSELECTED, static_cast<WPARAM>(index), 0);
     });
+    // A click on the tab already shown picks it again: the bar itself
+    // reports no change then. The click is heard before the bar moves its
+    // current tab, so a click on another tab is left to currentChanged.
+    QObject::connect(bar, &QTabBar::tabBarClicked, bar, [this, bar](int index) {
+      if (quiet || index < 0 || index != bar->currentIndex() || owner_->m_hWnd == nullptr) return;
+      ::SendMessage(owner_->m_hWnd, TWM_TABSELECTED, static_cast<WPARAM>(index), kTabReselected);
+    });
     return TRUE;
   }
 

@@ -5,9 +5,10 @@
 // belong to the caller; they are made as children of the tab window.
 //
 // A tab chosen by the user reaches the tab window as TWM_TABSELECTED
-// (wParam the tab's index); the default handling activates that tab, so a
-// derived window that adds to it calls the base first. ActivateTab by the
-// program sends nothing.
+// (wParam the tab's index; lParam kTabReselected when the user clicked the
+// tab that was already shown, else 0); the default handling activates that
+// tab, so a derived window that adds to it calls the base first.
+// ActivateTab by the program sends nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform_ui_export.h"
 
 inline constexpr UINT TWM_TABSELECTED = WM_USER + 1000;
+inline constexpr LPARAM kTabReselected = 1;
 
 class PLATFORM_UI_API CTabWnd : public CWnd {
  public:

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <set>
@@ -93,6 +94,66 @@ class ProgramTreeCommandsTest : public UserProgramTest {
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
                       QPoint(r.left + 4, (r.top + r.bottom) / 2));
     QApplication::processEvents();
+  }
+
+  CSftTree* TreeOf(int tab) const {
+    CDockExplorer* e = frame_->GetDockExplorer();
+    if (tab == pm::shell::kActivitiesTab) return e->GetActivityExplorer();
+    if (tab == pm::shell::kDiagramsTab) return e->GetDiagramExplorer();
+    return e->GetMethodTree();
+  }
+  // A click on the text of the item in the tab's tree, the tab shown first;
+  // with `moveFirst` the mouse comes to the item before it presses, as a
+  // user's mouse does (the Diagrams tab opens no item for a click it did
+  // not see the mouse come in for).
+  void ClickItemIn(int tab, int item, bool moveFirst = false) {
+    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(tab);
+    QApplication::processEvents();
+    CSftTree* tree = TreeOf(tab);
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+    if (moveFirst) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), area->viewport()->mapToGlobal(QPointF(at)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(area->viewport(), &move);
+    }
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+  }
+  // A click on the label of the explorer's tab, as the mouse gives it.
+  void ClickTabLabel(int tab) {
+    CWnd* strip = frame_->GetDockExplorer()->GetTabWindow().GetTabStrip();
+    ASSERT_NE(strip, nullptr);
+    auto* bar = qobject_cast<QTabBar*>(strip->GetWidget());
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QApplication::processEvents();
+  }
+  // Whether the keyboard focus is in the widget (or one inside it).
+  static bool HasKeys(QWidget* w) {
+    for (QWidget* f = QApplication::focusWidget(); f != nullptr; f = f->parentWidget())
+      if (f == w) return true;
+    return false;
+  }
+  // The open sample's A0 page with "Pick goods" selected by a click in it.
+  CChildFrame* OpenPickGoodsSelected(const std::string& name, sModel** model) {
+    sModel* m = OpenSampleFile(name + ".xv1", true);
+    *model = m;
+    if (m == nullptr) return nullptr;
+    int d = -1;
+    for (int i = 0; i < m->dgrslots && d < 0; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].page &&
+          BoxNamed(m, m->dgrs[i].page, "Ship goods") >= 0)
+        d = i;
+    if (d < 0) return nullptr;
+    CChildFrame* f = ActivateDiagram(frame_, m, d);
+    if (f == nullptr) return nullptr;
+    ClickBox(f, BoxNamed(m, m->dgrs[d].page, "Pick goods"));
+    return Selected(m, m->dgrs[d].page) == std::set<std::string>{"Pick goods"} ? f : nullptr;
   }
 
   // A left click on the middle of the box in the diagram's view.
@@ -205,28 +266,7 @@ struct KeyCase {
 };
 
 class ProgramTreeKeysTest : public ProgramTreeCommandsTest,
-                            public ::testing::WithParamInterface<KeyCase> {
- protected:
-  CSftTree* TreeOf(int tab) const {
-    CDockExplorer* e = frame_->GetDockExplorer();
-    if (tab == pm::shell::kActivitiesTab) return e->GetActivityExplorer();
-    if (tab == pm::shell::kDiagramsTab) return e->GetDiagramExplorer();
-    return e->GetMethodTree();
-  }
-  void ClickItemIn(int tab, int item) {
-    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(tab);
-    QApplication::processEvents();
-    CSftTree* tree = TreeOf(tab);
-    tree->EnsureVisible(item);
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
-                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
-    QApplication::processEvents();
-  }
-};
+                            public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ProgramTreeKeysTest, AKeyInATabActsOnItsHighlightedItemOrNotAtAll) {
   const KeyCase& c = GetParam();
@@ -481,6 +521,83 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"MenuCosts", pm::uiresources::kCmdTreeControlCosts},
                       MenuCase{"MenuUdp", pm::uiresources::kCmdTreeControlUDP}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+// A click on the label of the tab already shown, while the diagram has the
+// keys and a box selected: the keys go to that tab's tree, so the Edit
+// menu's Cut / Delete chosen by keys then is the tree's, and the Diagrams
+// and Objects tabs, which offer it for none of their items, leave the
+// diagram's box and selection as they were.
+struct TabLabelCase {
+  const char* name;
+  int tab;
+};
+
+class ProgramTabLabelTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<TabLabelCase> {};
+
+TEST_P(ProgramTabLabelTest, AClickOnTheShownTabsLabelGivesTheKeysToItsTree) {
+  const TabLabelCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  frame_->GetDockExplorer()->GetTabWindow().ActivateTab(c.tab);
+  QApplication::processEvents();
+  sModel* m = nullptr;
+  CChildFrame* f = OpenPickGoodsSelected(c.name, &m);
+  ASSERT_NE(f, nullptr);
+  sPage* page = f->GetWorkspace()->page;
+  int shown = -1;
+  ASSERT_TRUE(frame_->GetDockExplorer()->GetTabWindow().GetActiveTab(shown));
+  ASSERT_EQ(shown, c.tab) << "the tab was shown before the click";
+  CSftTree* tree = TreeOf(c.tab);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_FALSE(HasKeys(tree->GetWidget())) << "the diagram has the keys";
+
+  ASSERT_NO_FATAL_FAILURE(ClickTabLabel(c.tab));
+  EXPECT_TRUE(HasKeys(tree->GetWidget())) << "the tab's tree took the keys";
+  EXPECT_EQ(::GetFocus(), tree->m_hWnd);
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string("tab-label-") + c.name + ".png")));
+
+  const int highlighted = tree->GetSelection();
+  const std::string highlightedText =
+      highlighted >= 0 ? tree->GetItemText(highlighted) : std::string();
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  QMenu* menu = OpenMenu("Edit");
+  ASSERT_NE(menu, nullptr);
+  const QAction* cut = nullptr;
+  for (const QAction* a : menu->actions())
+    if (ItemText(a) == "Cut / Delete") cut = a;
+  ASSERT_NE(cut, nullptr);
+  if (cut->isEnabled()) {
+    for (int i = 0; i < 40 && menu->activeAction() != cut; ++i) PressKey(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), cut);
+    PressKey(menu, Qt::Key_Return);
+  } else {
+    PressKey(menu, Qt::Key_Escape);
+  }
+  menu->hide();
+  QApplication::processEvents();
+  for (std::size_t i = asked; i < (*boxes_)->Calls().size(); ++i) {
+    const std::string& text = (*boxes_)->Calls()[i].text;
+    if (c.tab == pm::shell::kActivitiesTab && highlightedText == "Pick goods") continue;
+    EXPECT_EQ(text.find("Pick goods"), std::string::npos) << "a question about the diagram's box";
+  }
+  EXPECT_GE(BoxNamed(m, page, "Pick goods"), 0) << "the diagram's box stays";
+  if (c.tab != pm::shell::kActivitiesTab) {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+    EXPECT_EQ(Selected(m, page), std::set<std::string>{"Pick goods"})
+        << "the diagram's selection stays";
+  }
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTab, ProgramTabLabelTest,
+                         ::testing::Values(TabLabelCase{"Activities", pm::shell::kActivitiesTab},
+                                           TabLabelCase{"Diagrams", pm::shell::kDiagramsTab},
+                                           TabLabelCase{"Objects", pm::shell::kObjectsTab}),
+                         [](const ::testing::TestParamInfo<TabLabelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace pm::test
