@@ -599,5 +599,156 @@ INSTANTIATE_TEST_SUITE_P(EachTab, ProgramTabLabelTest,
                            return std::string(info.param.name);
                          });
 
+// A name typed into a tab's in-place edit (F2) and then left as a user
+// leaves it: Escape drops it; the keys going elsewhere (a click on the
+// diagram, on the tree's empty area, on an item of another page) apply it
+// to the object the edit began on, as Enter does. Either way the edit is
+// gone and the model, both trees and the diagram show one name.
+enum class Leave { kEscape, kClickDiagram, kClickTreeBlank, kClickOtherPageItem };
+
+struct EditCase {
+  const char* name;
+  int tab;
+  Leave leave;
+  bool applied;
+};
+
+class ProgramTreeEditTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ProgramTreeEditTest, AnEditLeftIsAppliedToItsOwnObjectOrDroppedAndCloses) {
+  const EditCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = nullptr;
+  CChildFrame* f = OpenPickGoodsSelected(c.name, &m);
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  const int page = ww->dgrid;
+  CActivityExplorer* activities = Tree();
+  CDgrExplorer* diagrams = frame_->GetDockExplorer()->GetDiagramExplorer();
+
+  // The object renamed: Ship goods' activity in the Activities tab, the
+  // shown page's parent activity in the Diagrams tab.
+  const int actid = c.tab == pm::shell::kActivitiesTab
+                        ? ww->page->dabs[BoxNamed(m, ww->page, "Ship goods")].actid
+                        : m->dgrs[page].actid;
+  ASSERT_GE(actid, 0);
+  const std::string old = ActName(m, actid);
+  const int item = c.tab == pm::shell::kActivitiesTab ? activities->FindChildItem(m, actid)
+                                                      : diagrams->FindDiagramItem(m, page);
+  ASSERT_GE(item, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickItemIn(c.tab, item));
+  CExplorerTree* tree = static_cast<CExplorerTree*>(TreeOf(c.tab));
+  ASSERT_EQ(tree->GetSelection(), item);
+  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget(),
+           Qt::Key_F2);
+  QApplication::processEvents();
+  ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "F2 opened the edit";
+  QWidget* edit = QApplication::focusWidget();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit, CExplorerTree::InPlaceEdit()->GetWidget()) << "the edit has the keys";
+  const std::string typed = "Load truck";
+  QTest::keyClicks(edit, QString::fromStdString(typed));
+  QApplication::processEvents();
+  ASSERT_EQ(CExplorerTree::InPlaceEdit()->GetText(), typed);
+
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  QWidget* keysExpected = nullptr;
+  int clicked = -1, clickedPage = -1;
+  sModel* clickedModel = nullptr;
+  LONG clickedData = -1;
+  std::string clickedText;
+  switch (c.leave) {
+    case Leave::kEscape:
+      PressKey(edit, Qt::Key_Escape);
+      keysExpected = tree->GetWidget();
+      break;
+    case Leave::kClickDiagram:
+      // On another box of the page (a press on the empty page starts a
+      // rubber band that waits for the release).
+      ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, ww->page, "Receive order")));
+      keysExpected = f->GetView()->GetWidget();
+      break;
+    case Leave::kClickTreeBlank: {
+      const QPoint blank(6, area->viewport()->height() - 4);
+      ASSERT_LT(tree->HitTest(POINT{blank.x(), blank.y()}), 0) << "no item there";
+      QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, blank);
+      keysExpected = tree->GetWidget();
+      break;
+    }
+    case Leave::kClickOtherPageItem: {
+      // An item whose diagram is another page: a box of a decomposition
+      // in the Activities tab, the context page in the Diagrams tab.
+      for (int i = 0; i < tree->GetCount() && clicked < 0; ++i) {
+        LONG data = -1;
+        sModel* im = tree->GetItemModel(i, &data);
+        if (im != m || tree->GetItemLevel(i) == 0 || data < 0) continue;
+        const int shows = c.tab == pm::shell::kActivitiesTab ? tc_get_actid_dgr(m, data, 0)
+                                                             : static_cast<int>(data);
+        if (shows >= 0 && shows != page && m->dgrs[shows].page != nullptr) {
+          clicked = i;
+          clickedPage = shows;
+        }
+      }
+      ASSERT_GE(clicked, 0);
+      tree->GetItemModel(clicked, &clickedData);
+      clickedModel = m;
+      clickedText = tree->GetItemText(clicked);
+      ASSERT_NO_FATAL_FAILURE(ClickItemIn(c.tab, clicked, true));
+      keysExpected = tree->GetWidget();
+      break;
+    }
+  }
+  for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string("edit-left-") + c.name + ".png")));
+
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "the edit closed";
+  EXPECT_TRUE(HasKeys(keysExpected)) << "the keys are where the user put them";
+  const std::string now = ActName(m, actid);
+  EXPECT_EQ(now, c.applied ? typed : old) << "the name of the object the edit began on";
+  // Every view shows that one name.
+  const int shownItem = activities->FindChildItem(m, actid);
+  ASSERT_GE(shownItem, 0);
+  EXPECT_EQ(activities->GetItemText(shownItem), now) << "the Activities tab";
+  const int decomposition = tc_get_dgr_of_actid(m, actid);
+  if (decomposition >= 0) {
+    const int d = diagrams->FindDiagramItem(m, decomposition);
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(diagrams->GetItemText(d), now) << "the Diagrams tab";
+  }
+  for (const std::string& t : {typed, old}) {
+    if (t == now) continue;
+    for (int i = 0; i < activities->GetCount(); ++i)
+      EXPECT_NE(activities->GetItemText(i), t) << "an item still shows " << t;
+  }
+  if (clicked >= 0) {
+    // The clicked item keeps its own name and the highlight.
+    const int again = tree->GetSelection();
+    ASSERT_GE(again, 0);
+    LONG data = -1;
+    EXPECT_EQ(tree->GetItemModel(again, &data), clickedModel);
+    EXPECT_EQ(data, clickedData) << "the tree highlights the clicked item";
+    ASSERT_NE(g_cww, nullptr);
+    EXPECT_EQ(g_cww->dgrid, clickedPage) << "the clicked item's page is shown";
+    if (clickedText != old) {
+      EXPECT_EQ(tree->GetItemText(again), clickedText);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayOut, ProgramTreeEditTest,
+    ::testing::Values(
+        EditCase{"ActivitiesEscape", kActivitiesTab, Leave::kEscape, false},
+        EditCase{"ActivitiesClickDiagram", kActivitiesTab, Leave::kClickDiagram, true},
+        EditCase{"ActivitiesClickTreeBlank", kActivitiesTab, Leave::kClickTreeBlank, true},
+        EditCase{"ActivitiesClickOtherPageItem", kActivitiesTab, Leave::kClickOtherPageItem, true},
+        EditCase{"DiagramsEscape", kDiagramsTab, Leave::kEscape, false},
+        EditCase{"DiagramsClickDiagram", kDiagramsTab, Leave::kClickDiagram, true},
+        EditCase{"DiagramsClickOtherPageItem", kDiagramsTab, Leave::kClickOtherPageItem, true}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace pm::test
