@@ -427,6 +427,13 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     if (code == CN_COMMAND_PROBE) return TRUE;
     if (code == CN_COMMAND && g_explorer->runTreeEditCommand(id)) return TRUE;
   }
+  // The entries of the diagram tree's go-to menu are the tree's: the tree
+  // owns that menu and takes their commands, so the frame, which updates
+  // every pop-up, leaves them enabled.
+  if (id >= kCmdGoToDiagramFirst && id <= kCmdGoToDiagramLast && code == CN_UPDATE_COMMAND_UI) {
+    if (ui != nullptr) ui->Enable(TRUE);
+    return TRUE;
+  }
   if (CMDIFrameWnd::OnCmdMsg(id, code, ui)) return TRUE;
   const FrameCommand* command = FindFrameCommand(id);
   if (command == nullptr) return FALSE;

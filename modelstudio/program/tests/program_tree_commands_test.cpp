@@ -8,11 +8,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -762,6 +764,256 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DiagramsClickDiagram", kDiagramsTab, Leave::kClickDiagram, true},
         EditCase{"DiagramsClickOtherPageItem", kDiagramsTab, Leave::kClickOtherPageItem, true}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// Properties and Go to, reached from each tab as a user reaches them (a
+// double click, Enter, the menu key, the right button's go-to menu) while
+// the diagram shows "Pick goods" selected and the tab highlights another
+// item: the sheet that opens names the highlighted item, Go to opens the
+// page its menu names for the highlighted diagram, and where a tab has no
+// such command for the gesture nothing opens and the diagram's boxes and
+// selection stay as they were.
+enum class Gesture { kDoubleClick, kEnter, kMenuKey, kRightClickGoTo, kRightClick };
+enum class Highlight {
+  kShipGoods,    // Activities: Ship goods' item
+  kShownPage,    // Diagrams: the page shown (A0)
+  kIdef3Page,    // Diagrams: the IDEF3 page of "Receive order"
+  kModel,        // Diagrams: the model's item
+  kFirstObject,  // Objects: the first object of the page's kind
+};
+enum class Opens { kSheetNaming, kGoToPage, kNothing };
+
+struct OpenCase {
+  const char* name;
+  int tab;
+  Highlight highlight;
+  Gesture gesture;
+  Opens opens;
+  const char* named = nullptr;  // the name the sheet shows
+};
+
+class ProgramTreeOpenTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<OpenCase> {
+ protected:
+  ~ProgramTreeOpenTest() override {
+    pm::platform::ui::SetPopupMenuDriver(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+};
+
+TEST_P(ProgramTreeOpenTest, PropertiesAndGoToActOnTheHighlightedItemOrNotAtAll) {
+  const OpenCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = nullptr;
+  CChildFrame* f = OpenPickGoodsSelected(c.name, &m);
+  ASSERT_NE(f, nullptr);
+  const int shownPage = f->GetWorkspace()->dgrid;
+  int idef3 = -1;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethIdef3 &&
+        m->dgrs[i].kind == kDiagDecomposition && idef3 < 0)
+      idef3 = i;
+  ASSERT_GE(idef3, 0);
+  int scenario = -1;
+  if (c.gesture == Gesture::kRightClickGoTo) {
+    // A scenario of the IDEF3 page, made as the Diagram menu makes it: the
+    // go-to menu of that page lists it.
+    ASSERT_NE(ActivateDiagram(frame_, m, idef3), nullptr);
+    std::set<int> before;
+    for (int i = 0; i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i])) before.insert(i);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) {
+      for (QLineEdit* e : d.findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && e->text().isEmpty()) e->setText("Rush order");
+      for (int step = 0; step < 8 && d.isVisible(); ++step) {
+        QPushButton* next = nullptr;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+          if (b->isVisible() && b->isEnabled() &&
+              (Plain(b->text()) == "Next >" || Plain(b->text()) == "Finish" ||
+               Plain(b->text()) == "OK"))
+            next = b;
+        if (next == nullptr) break;
+        Click(next);
+        QApplication::processEvents();
+      }
+    });
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDiagramAddIDEF3Scenario, 0);
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    for (int i = 0; i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && !before.count(i)) scenario = i;
+    ASSERT_GE(scenario, 0) << "the scenario was made";
+    f = ActivateDiagram(frame_, m, shownPage);
+    ASSERT_NE(f, nullptr);
+    if (Selected(m, f->GetWorkspace()->page) != std::set<std::string>{"Pick goods"}) {
+      ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, f->GetWorkspace()->page, "Pick goods")));
+    }
+  }
+  sPage* page = f->GetWorkspace()->page;
+  ASSERT_EQ(Selected(m, page), std::set<std::string>{"Pick goods"});
+
+  CDockExplorer* dock = frame_->GetDockExplorer();
+  int item = -1;
+  switch (c.highlight) {
+    case Highlight::kShipGoods:
+      item = Tree()->FindChildItem(m, page->dabs[BoxNamed(m, page, "Ship goods")].actid);
+      break;
+    case Highlight::kShownPage:
+      item = dock->GetDiagramExplorer()->FindDiagramItem(m, shownPage);
+      break;
+    case Highlight::kIdef3Page:
+      item = dock->GetDiagramExplorer()->FindDiagramItem(m, idef3);
+      break;
+    case Highlight::kModel:
+      item = dock->GetDiagramExplorer()->FindModelItem(m);
+      break;
+    case Highlight::kFirstObject: {
+      pm::shell::MethodTreeWindow* objects = dock->GetMethodTree();
+      ASSERT_NE(objects, nullptr);
+      // An object the page can still take, else the last group's header.
+      for (int i = 0; i < objects->GetCount() && item < 0; ++i)
+        if (objects->GetItemLevel(i) > 0 || i + 1 == objects->GetCount()) item = i;
+      break;
+    }
+  }
+  ASSERT_GE(item, 0) << "the tab lists the item";
+  CSftTree* tree = TreeOf(c.tab);
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  dock->GetTabWindow().ActivateTab(c.tab);
+  QApplication::processEvents();
+  tree->EnsureVisible(item);
+  RECT r{};
+  ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+  const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), area->viewport()->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &move);
+  }
+  // The keys' gestures act on what a click highlighted; the mouse's own
+  // gestures highlight as they go.
+  if (c.gesture == Gesture::kEnter || c.gesture == Gesture::kMenuKey) {
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    tree->SetFocus();
+    QApplication::processEvents();
+  }
+  const std::set<std::string> selectedBefore = Selected(m, page);
+  const int boxesBefore = page->ndabs;
+  _sCww* const shownBefore = g_cww;
+
+  std::vector<std::string> shown;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    std::string text = q.windowTitle().toStdString();
+    for (QLineEdit* e : q.findChildren<QLineEdit*>()) text += " | " + e->text().toStdString();
+    for (QLabel* l : q.findChildren<QLabel*>()) text += " | " + l->text().toStdString();
+    for (QComboBox* b : q.findChildren<QComboBox*>())
+      text += " | " + b->currentText().toStdString();
+    for (QTextEdit* e : q.findChildren<QTextEdit*>())
+      text += " | " + e->toPlainText().toStdString();
+    shown.push_back(text);
+    q.reject();
+  });
+  int menus = 0;
+  bool offered = false;
+  pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    ++menus;
+    const UINT first = pm::shell::kGoToFirstCommand;
+    const UINT state = menu.GetMenuState(first, MF_BYCOMMAND);
+    offered = state != kMenuItemMissing && (state & MF_GRAYED) == 0;
+    return c.gesture == Gesture::kRightClickGoTo &&
+                   menu.GetMenuState(first, MF_BYCOMMAND) != kMenuItemMissing
+               ? first
+               : 0u;
+  });
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget();
+  switch (c.gesture) {
+    case Gesture::kDoubleClick:
+      QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, at);
+      break;
+    case Gesture::kEnter:
+      PressKey(keys, Qt::Key_Return);
+      break;
+    case Gesture::kMenuKey: {
+      // The key, and the keyboard's context menu request the desktop makes
+      // of it.
+      PressKey(keys, Qt::Key_Menu);
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(at), area->mapToGlobal(at));
+      QApplication::sendEvent(keys, &request);
+      break;
+    }
+    case Gesture::kRightClickGoTo:
+    case Gesture::kRightClick:
+      QTest::mouseClick(area->viewport(), Qt::RightButton, {}, at);
+      break;
+  }
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  pm::platform::ui::SetPopupMenuDriver(nullptr);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string("open-") + c.name + ".png")));
+
+  EXPECT_GE(BoxNamed(m, page, "Pick goods"), 0);
+  EXPECT_EQ(page->ndabs, boxesBefore) << "no box made or lost";
+  switch (c.opens) {
+    case Opens::kSheetNaming:
+      ASSERT_FALSE(shown.empty()) << "a sheet came up";
+      EXPECT_NE(shown.front().find(c.named), std::string::npos) << shown.front();
+      EXPECT_EQ(shown.front().find("Pick goods"), std::string::npos) << shown.front();
+      break;
+    case Opens::kGoToPage: {
+      EXPECT_TRUE(shown.empty()) << shown.front();
+      EXPECT_EQ(menus, 1) << "the go-to menu came up";
+      EXPECT_TRUE(offered) << "its entry can be chosen";
+      ASSERT_NE(g_cww, nullptr);
+      EXPECT_EQ(g_cww->dgrid, scenario) << "the page the menu named is shown";
+      CDgrExplorer* diagrams = dock->GetDiagramExplorer();
+      EXPECT_EQ(diagrams->GetSelection(), diagrams->FindDiagramItem(m, scenario))
+          << "and highlighted";
+      break;
+    }
+    case Opens::kNothing:
+      EXPECT_TRUE(shown.empty()) << shown.front();
+      EXPECT_EQ(menus, 0) << "no menu";
+      EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+      EXPECT_EQ(g_cww, shownBefore) << "the same page shown";
+      EXPECT_EQ(Selected(m, page), selectedBefore) << "the diagram's selection stays";
+      break;
+  }
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachTabAndGesture, ProgramTreeOpenTest,
+    ::testing::Values(OpenCase{"ActivitiesDoubleClick", kActivitiesTab, Highlight::kShipGoods,
+                               Gesture::kDoubleClick, Opens::kSheetNaming, "Ship goods"},
+                      OpenCase{"ActivitiesEnter", kActivitiesTab, Highlight::kShipGoods,
+                               Gesture::kEnter, Opens::kNothing},
+                      OpenCase{"ActivitiesMenuKey", kActivitiesTab, Highlight::kShipGoods,
+                               Gesture::kMenuKey, Opens::kNothing},
+                      OpenCase{"DiagramsShownPageDoubleClick", kDiagramsTab, Highlight::kShownPage,
+                               Gesture::kDoubleClick, Opens::kSheetNaming, "Fulfil orders"},
+                      OpenCase{"DiagramsOtherPageDoubleClick", kDiagramsTab, Highlight::kIdef3Page,
+                               Gesture::kDoubleClick, Opens::kSheetNaming, "Receive order"},
+                      OpenCase{"DiagramsModelDoubleClick", kDiagramsTab, Highlight::kModel,
+                               Gesture::kDoubleClick, Opens::kSheetNaming, "Order fulfilment"},
+                      OpenCase{"DiagramsGoTo", kDiagramsTab, Highlight::kIdef3Page,
+                               Gesture::kRightClickGoTo, Opens::kGoToPage},
+                      OpenCase{"DiagramsEnter", kDiagramsTab, Highlight::kShownPage,
+                               Gesture::kEnter, Opens::kNothing},
+                      OpenCase{"DiagramsMenuKey", kDiagramsTab, Highlight::kShownPage,
+                               Gesture::kMenuKey, Opens::kNothing},
+                      OpenCase{"ObjectsDoubleClick", kObjectsTab, Highlight::kFirstObject,
+                               Gesture::kDoubleClick, Opens::kNothing},
+                      OpenCase{"ObjectsEnter", kObjectsTab, Highlight::kFirstObject,
+                               Gesture::kEnter, Opens::kNothing},
+                      OpenCase{"ObjectsMenuKey", kObjectsTab, Highlight::kFirstObject,
+                               Gesture::kMenuKey, Opens::kNothing},
+                      OpenCase{"ObjectsRightClick", kObjectsTab, Highlight::kFirstObject,
+                               Gesture::kRightClick, Opens::kNothing}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pm::test
