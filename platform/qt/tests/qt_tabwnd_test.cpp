@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTabBar>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ class RecordingTabs : public CTabWnd {
     if (message == TWM_TABSELECTED) {
       int active = -1;
       GetActiveTab(active);
-      log.push_back("selected " + std::to_string(wParam) + " active " + std::to_string(active));
+      log.push_back("selected " + std::to_string(wParam) + " active " + std::to_string(active) +
+                    (lParam == kTabReselected ? " again" : ""));
     }
     return r;
   }
@@ -103,6 +105,19 @@ TEST_F(TabWndTest, UsersChoiceIsSelectedMessageHandledByTheBaseFirst) {
   tabs_.AddTab(&pages_[1], "B");
   Bar()->setCurrentIndex(1);  // as a click on the tab does
   EXPECT_EQ(tabs_.log, std::vector<std::string>{"selected 1 active 1"});
+  EXPECT_TRUE(Shown(1));
+}
+
+// A click on a tab's label: another tab is chosen once; the tab shown is
+// chosen again, which the bar alone would not tell.
+TEST_F(TabWndTest, AClickOnATabLabelChoosesItOnceAlsoWhenItIsShown) {
+  tabs_.AddTab(&pages_[0], "A");
+  tabs_.AddTab(&pages_[1], "B");
+  tabs_.GetWidget()->show();
+  QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->tabRect(1).center());
+  QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->tabRect(1).center());
+  EXPECT_EQ(tabs_.log,
+            (std::vector<std::string>{"selected 1 active 1", "selected 1 active 1 again"}));
   EXPECT_TRUE(Shown(1));
 }
 
