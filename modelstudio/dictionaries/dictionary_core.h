@@ -202,6 +202,7 @@ class CDictionaryCore : public CXVBaseGridCore,
   BOOL ApplyImportRecord(const CAllInOneData& record) override;
   std::string ImportRefusal() const override { return m_importRefusal; }
   bool ImportUpdatedRow() const override { return m_bImportUpdated; }
+  long ImportTargetRow() const override { return m_nImportTarget; }
   void GetUdpColumnTitles(std::vector<std::string>& titles) override;
   const sModel* GetImportModel() const override { return GetModel(); }
 
@@ -241,6 +242,7 @@ class CDictionaryCore : public CXVBaseGridCore,
   CAllInOneData m_allInOne;
   std::string m_importRefusal;    // why the last imported record was not written
   bool m_bImportUpdated = false;  // the last imported record went into a stored row
+  long m_nImportTarget = -1;      // the row it went into (-1: none)
   CWnd* m_pView;
   // The model of the rows (kept: the destructor needs it after the row
   // source may be gone).

@@ -270,6 +270,7 @@ ROWCOL CDictionaryCore::FindImportRow(const std::string& name, int scope) {
 BOOL CDictionaryCore::ApplyImportRecord(const CAllInOneData& record) {
   m_importRefusal.clear();
   m_bImportUpdated = false;
+  m_nImportTarget = -1;
   m_allInOne = record;
   CXVColumnDescription* first = GetColumnDescription(1);
   if (!first) return FALSE;
@@ -332,6 +333,7 @@ BOOL CDictionaryCore::ApplyImportRecord(const CAllInOneData& record) {
   } else if (targetRecord && targetRecord->GetState() == CDictionaryRecord::kStored) {
     targetRecord->SetState(CDictionaryRecord::kChanged);
   }
+  m_nImportTarget = static_cast<long>(target);
   m_bClean = 0;
   return TRUE;
 }

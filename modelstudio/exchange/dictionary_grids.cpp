@@ -365,7 +365,7 @@ void CDelimiterGrid::SetFirstRowNames(BOOL flag) {
 int CDelimiterGrid::CountAddedRows() const {
   int n = 0;
   for (ROWCOL r = 1; r <= GetRowCount(); ++r)
-    if (IsRowHidden(r) && m_updatedRows.count(r) == 0) ++n;
+    if (IsRowHidden(r) && m_updatedRows.count(r) == 0 && m_repeatedRows.count(r) == 0) ++n;
   return n;
 }
 
@@ -437,6 +437,8 @@ CImportIntoDataStructure::~CImportIntoDataStructure() { m_records.clear(); }
 void CImportIntoDataStructure::Reload() {
   m_records = pm::exchange::CutRecords(m_strFileText, m_format);
   m_updatedRows.clear();
+  m_repeatedRows.clear();
+  m_takenObjects.clear();
   ROWCOL rows = static_cast<ROWCOL>(m_records.size());
   if (m_bFirstRowNames && rows > 0) --rows;
   SetRowCount(rows);
@@ -679,7 +681,13 @@ int CImportIntoDataStructure::Run() {
     record.m_nUpdateExisting = (m_bOverrideExisting && m_bRetry) ? 1 : 0;
     if (m_pStorage->CommitRecord(record)) {
       HideRows(r, r);
-      if (m_pStorage->CommitUpdated()) m_updatedRows.insert(r);
+      // A further record of an object this import took already (a name
+      // the file repeats) is neither a new record nor another existing one.
+      const long object = m_pStorage->CommittedObject();
+      if (object >= 0 && !m_takenObjects.insert(object).second)
+        m_repeatedRows.insert(r);
+      else if (m_pStorage->CommitUpdated())
+        m_updatedRows.insert(r);
     } else {
       // The record stays out: the user is told why, by its line.
       std::string why = m_pStorage->CommitRefusal();

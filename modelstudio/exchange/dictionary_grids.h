@@ -117,6 +117,9 @@ class CDelimiterGrid : public CGXGridCore {
   int m_bUdpColumns = 1;
   CWnd* m_pWindow = nullptr;
   std::set<ROWCOL> m_updatedRows;  // stored rows that updated an existing object
+  // Stored rows that went into an object an earlier row of the import took.
+  std::set<ROWCOL> m_repeatedRows;
+  std::set<long> m_takenObjects;  // the objects the stored rows went into
 };
 
 class CImportIntoDataStructure : public CDelimiterGrid {

@@ -157,8 +157,19 @@ void CXVBaseGridCore::PrepareDateCell(BOOL) {
 void CXVBaseGridCore::PrepareRealCell(int decimals) {
   CGXStyle s;
   s.SetControl(kCtlRealEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetUserAttribute(kAttrRealPlaces, std::to_string(decimals));
   StoreTarget(s);
   m_nRealPlaces = decimals;
+}
+
+int CXVBaseGridCore::TargetRealPlaces() const {
+  CGXStyle style;
+  ComposeStyleRowCol(m_nTargetRow, m_nTargetCol, &style);
+  const std::string& places = style.GetUserAttribute(kAttrRealPlaces);
+  if (places.empty()) return m_nRealPlaces;
+  char* end = nullptr;
+  const long n = std::strtol(places.c_str(), &end, 10);
+  return end != places.c_str() && n >= 0 && n <= 0x7F ? static_cast<int>(n) : m_nRealPlaces;
 }
 
 void CXVBaseGridCore::PrepareTextListCell(XVUdpMultiValueList* list, BOOL multiple,
@@ -210,7 +221,7 @@ void CXVBaseGridCore::ShowDateValue(const uDate* date) {
 }
 
 void CXVBaseGridCore::ShowRealValue(double value) {
-  char* text = double_to_str(static_cast<BYTE>(m_nRealPlaces & 0xFF), 15, value);
+  char* text = double_to_str(static_cast<BYTE>(TargetRealPlaces() & 0xFF), 15, value);
   const std::string shown = text ? text : "";
   farzfree(text);
   // The decimals only say how the value is shown: the value itself rides
@@ -227,19 +238,47 @@ void CXVBaseGridCore::ForgetExactReal(ROWCOL row, ROWCOL col) {
   ComposeStyleRowCol(row, col, &style);
   if (style.GetUserAttribute(kAttrExactReal).empty()) return;
   CGXStyle s;
-  s.SetUserAttribute(kAttrExactReal, "").SetUserAttribute(kAttrShownReal, "");
+  s.SetUserAttribute(kAttrExactReal, "")
+      .SetUserAttribute(kAttrShownReal, "")
+      .SetUserAttribute(kAttrTypedReal, "");
   SetStyleRowCol(row, col, s, gxOverride, 0);
+}
+
+bool CXVBaseGridCore::ShowTypedRealRounded(ROWCOL row, ROWCOL col) {
+  CGXStyle style;
+  ComposeStyleRowCol(row, col, &style);
+  if (style.GetControl() != kCtlRealEdit || !style.GetUserAttribute(kAttrExactReal).empty())
+    return false;
+  const std::string typed = GetValueRowCol(row, col);
+  double value = 0;
+  if (!ParseReal(typed, &value) || !std::isfinite(value)) return false;
+  const ROWCOL targetRow = m_nTargetRow, targetCol = m_nTargetCol;
+  m_nTargetRow = row;
+  m_nTargetCol = col;
+  ShowRealValue(value);
+  // The text typed is what a refusal names and what the value rule judges.
+  CGXStyle s;
+  s.SetUserAttribute(kAttrTypedReal, typed);
+  StoreTarget(s);
+  m_nTargetRow = targetRow;
+  m_nTargetCol = targetCol;
+  return true;
 }
 
 // --- validate ---
 
 BOOL CXVBaseGridCore::ValidateReal() {
-  const std::string text = TargetText();
+  std::string text = TargetText();
   if (text.empty()) return TRUE;
+  CGXStyle style;
+  ComposeStyleRowCol(m_nTargetRow, m_nTargetCol, &style);
+  if (const std::string& typed = style.GetUserAttribute(kAttrTypedReal);
+      !typed.empty() && text == style.GetUserAttribute(kAttrShownReal))
+    text = typed;
   m_nFailedValidationMsg = kMsgInvalidReal;
   double value = 0;
-  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kFloatUDPValue, m_nRealPlaces, &value,
-                                      &m_strFailedValidation))
+  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kFloatUDPValue, TargetRealPlaces(),
+                                      &value, &m_strFailedValidation))
     return FALSE;
   m_strFailedValidation.clear();
   return TRUE;

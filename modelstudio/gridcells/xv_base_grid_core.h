@@ -33,6 +33,11 @@ inline constexpr WORD kAttrDateControl = 51038;
 // shows; emptied when the user changes the cell.
 inline constexpr WORD kAttrExactReal = 51039;
 inline constexpr WORD kAttrShownReal = 51040;
+// A real cell's decimal places (its UDP's), so that each row of a grid is
+// shown and judged at its own.
+inline constexpr WORD kAttrRealPlaces = 51041;
+// The text the user typed into a real cell that now shows it rounded.
+inline constexpr WORD kAttrTypedReal = 51042;
 inline constexpr pm::uiresources::StringId kMsgInvalidReal = pm::uiresources::kStrInvalidRealValue1;
 inline constexpr pm::uiresources::StringId kMsgInvalidDate = pm::uiresources::kStrInvalidDateTyped;
 
@@ -73,7 +78,11 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
 
   ROWCOL m_nTargetRow = static_cast<ROWCOL>(-1);
   ROWCOL m_nTargetCol = static_cast<ROWCOL>(-1);
+  // The places of the real cell last prepared (a cell without places of
+  // its own is shown and judged at them).
   int m_nRealPlaces = 0;
+  // The target cell's places: its own, else m_nRealPlaces.
+  int TargetRealPlaces() const;
   pm::uiresources::StringId m_nFailedValidationMsg{};
   // The words of the last refusal of a typed number, naming it and the
   // range the value rule allows (shown before m_nFailedValidationMsg).
@@ -107,6 +116,10 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   void ShowRealValue(double value) override;
   // The cell's stored real is no longer what it shows (the user changed it).
   void ForgetExactReal(ROWCOL row, ROWCOL col);
+  // A real cell the user changed shows its typed value as a stored one is
+  // shown (rounded to its places), the typed value riding along in full;
+  // false for any other cell, or one whose text is no number.
+  bool ShowTypedRealRounded(ROWCOL row, ROWCOL col);
   void ShowTextListValue() override {}
   void ShowIntegerListValue() override {}
   void ShowDateListValue() override {}

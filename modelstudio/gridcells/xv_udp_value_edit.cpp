@@ -263,6 +263,11 @@ void CUDPGridCore::OnModifyCell(ROWCOL row, ROWCOL col) {
   if (m_pWindow) m_pWindow->NotifyModified();
 }
 
+BOOL CUDPGridCore::OnEndEditing(ROWCOL row, ROWCOL col) {
+  ShowTypedRealRounded(row, col);
+  return CXVBaseGridCore::OnEndEditing(row, col);
+}
+
 BOOL CUDPGridCore::OnClickedButtonRowCol(ROWCOL row, ROWCOL col) {
   if (col == 0 && row >= 1 && row <= GetRowCount())
     if (auto* name = dynamic_cast<XVUdpNameButtonCell*>(GetControl(row, 0))) {

@@ -46,6 +46,9 @@ class CUDPGridCore : public CXVBaseGridCore {
   BOOL ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags) override;
   void OnChangedColWidth(ROWCOL from, ROWCOL to) override;
   void OnModifyCell(ROWCOL row, ROWCOL col) override;
+  // A real cell left after an edit shows the typed value rounded to its
+  // UDP's places, as the page shows stored values.
+  BOOL OnEndEditing(ROWCOL row, ROWCOL col) override;
   // The button of a UDP name cell (row header) acts on its row.
   BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
 

@@ -67,6 +67,18 @@ LRESULT CXVCostCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return CKeyEdit::WindowProc(message, wParam, lParam);
 }
 
+LRESULT CXVCostCellEdit::OnDoubleClick(WPARAM, LPARAM) {
+  SetSel(0, -1);
+  return 0;
+}
+
+const pm::platform::ui::MessageMap* CXVCostCellEdit::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{CKeyEdit::GetMessageMap(),
+                              {OnMessageEntry(WM_LBUTTONDBLCLK, &CXVCostCellEdit::OnDoubleClick)}};
+  return &map;
+}
+
 // --- the editor ---
 
 CXVActivityCostEditor::CXVActivityCostEditor(sModel* model, int activity)

@@ -32,8 +32,13 @@ class CXVCostCellEdit : public CKeyEdit {
   BOOL OnEditKey(UINT key) override;
   BOOL OnReflectedCommand(WORD code) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
  private:
+  // A double-click selects the whole cost, not the digits between its
+  // separators, so that typing replaces the number.
+  LRESULT OnDoubleClick(WPARAM, LPARAM);
+
   CXVActivityCostEditor& m_editor;
 };
 

@@ -22,6 +22,9 @@ class CDictionaryNameListIter : public XVBaseNameListIter {
   virtual std::string ImportRefusal() const { return {}; }
   // Whether the last ApplyImportRecord wrote over a row that existed.
   virtual bool ImportUpdatedRow() const { return false; }
+  // The row the last ApplyImportRecord wrote into (-1 for none): two
+  // records of one name go into one row.
+  virtual long ImportTargetRow() const { return -1; }
   // Appends "UDP: " and the title of every UDP column.
   virtual void GetUdpColumnTitles(std::vector<std::string>& titles) = 0;
   // The model the rows belong to, whose UDPs judge imported values.

@@ -339,6 +339,7 @@ std::string KindName(int kind) {
 BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
   m_refusal.clear();
   m_updated = false;
+  m_committed = -1;
   if (!m_pModify || !m_pObjectId) return FALSE;
   const std::vector<int> codes = ExportableProperties(m_nKind);
   if (!m_indexes.Get()) return FALSE;
@@ -358,6 +359,7 @@ BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
       record.m_UdpValues.clear();
     }
   }
+  if (committed) m_committed = m_pObjectId->GetObjectId();
   return committed ? TRUE : FALSE;
 }
 

@@ -38,6 +38,7 @@ class CCommitStorage : public CStorage {
   const sModel* TargetModel() const override;
   std::string CommitRefusal() const override { return m_refusal; }
   bool CommitUpdated() const override { return m_updated; }
+  long CommittedObject() const override { return m_committed; }
 
   int GetKind() const { return m_nKind; }
 
@@ -59,6 +60,7 @@ class CCommitStorage : public CStorage {
   int m_nKind;
   std::string m_refusal;   // why the last record was not committed
   bool m_updated = false;  // the last record went into an existing object
+  long m_committed = -1;   // the object it went into (-1: none)
   CIterator m_iterator;
   CWrapper m_wrapper;
   CIndexes m_indexes;

@@ -18,6 +18,7 @@ class CDictionaryStorage : public CStorage {
     return m_pIter ? m_pIter->ImportRefusal() : std::string();
   }
   bool CommitUpdated() const override { return m_pIter && m_pIter->ImportUpdatedRow(); }
+  long CommittedObject() const override { return m_pIter ? m_pIter->ImportTargetRow() : -1; }
   void Reset() override;
   void GetUdpColumnNames(std::vector<std::string>& names) override;
   const sModel* TargetModel() const override {

@@ -8,6 +8,7 @@ const sModel* CStorage::TargetModel() const { return nullptr; }
 
 std::string CStorage::CommitRefusal() const { return {}; }
 bool CStorage::CommitUpdated() const { return false; }
+long CStorage::CommittedObject() const { return -1; }
 
 void ConvertNewLinesToCRLF(std::string& text) {
   if (text.find('\n') == std::string::npos) return;

@@ -23,6 +23,10 @@ class CStorage {
   // Whether the last CommitRecord updated an object that existed, rather
   // than adding one; false by default.
   virtual bool CommitUpdated() const;
+  // The object the last CommitRecord went into, by an index of the
+  // storage's own (-1 when it does not say): a record whose object an
+  // earlier record of the same import took goes into that object again.
+  virtual long CommittedObject() const;
   // Restarts the walk over the objects.
   virtual void Reset() = 0;
   // Binds the storage to a dictionary kind (1 to 13); nothing by default.

@@ -107,10 +107,12 @@ class ProgramImportRetryTest : public UserProgramTest, public ::testing::WithPar
 };
 
 // The rich sample's cost centers Labour and Transport, and a file that
-// repeats both (Labour twice), has a nameless line and one new name. The
-// first pass stores Rent and names lines 2 to 5 with their reasons; the
-// retry with overriding updates Labour and Transport, says 1 inserted and 3
-// overridden (it used to say "4 records were inserted"), and Finish ends the
+// repeats both (Labour twice), has a nameless line and one new name, Rent,
+// twice. The first pass stores Rent and names lines 2 to 5 and 7 with their
+// reasons; the retry with overriding updates Labour and Transport and the
+// Rent just stored, and says 1 inserted and 2 overridden: each existing
+// record once, and the new one not as an existing one (it used to say "4
+// records were inserted", then counted Labour twice), and Finish ends the
 // wizard (there used to be only Retry and a greyed Cancel). Through the
 // Cost Center dictionary window's Import (whose refusals used to say only
 // "The record could not be stored.") and through File > Import.
@@ -128,7 +130,8 @@ TEST_P(ProgramImportRetryTest, ARetryWithOverridingCountsOverridesApartAndCanBeF
            "Transport\tVans\r\n"
            "Labour\tdup\r\n"
            "\tempty name\r\n"
-           "Rent\tmonthly\r\n";
+           "Rent\tmonthly\r\n"
+           "Rent\tyearly\r\n";
   }
   RetrySeen seen;
   DriveWizard(path, seen);
@@ -160,12 +163,13 @@ TEST_P(ProgramImportRetryTest, ARetryWithOverridingCountsOverridesApartAndCanBeF
   for (const char* expected : {"Line 2: Another Cost Center with the same name already exists.",
                                "Line 3: Another Cost Center with the same name already exists.",
                                "Line 4: Another Cost Center with the same name already exists.",
-                               "Line 5: Please specify a valid name."})
+                               "Line 5: Please specify a valid name.",
+                               "Line 7: Another Cost Center with the same name already exists."})
     EXPECT_NE(boxes[0].find(expected), std::string::npos) << expected << " in " << boxes[0];
   EXPECT_NE(boxes[1].find("Line 5: Please specify a valid name."), std::string::npos) << boxes[1];
   EXPECT_EQ(boxes[1].find("Line 2"), std::string::npos) << boxes[1];
   EXPECT_EQ(seen.first, "1 records were inserted");
-  EXPECT_EQ(seen.second, "1 records were inserted\n3 existing records were overridden");
+  EXPECT_EQ(seen.second, "1 records were inserted\n2 existing records were overridden");
   EXPECT_TRUE(seen.finished) << "Finish beside Retry";
   EXPECT_TRUE(seen.closed) << "Finish ended the wizard";
 
@@ -175,7 +179,7 @@ TEST_P(ProgramImportRetryTest, ARetryWithOverridingCountsOverridesApartAndCanBeF
     (*boxes_)->DropPending();
   }
   EXPECT_EQ(CostCenters(m), (std::map<std::string, std::string>{
-                                {"Labour", "dup"}, {"Transport", "Vans"}, {"Rent", "monthly"}}));
+                                {"Labour", "dup"}, {"Transport", "Vans"}, {"Rent", "yearly"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachPlace, ProgramImportRetryTest,

@@ -265,6 +265,67 @@ TEST_F(ProgramUdpValuesTest, TypedDateAndRealAreStoredAsTypedAndShownRoundedHalf
   Free(back);
 }
 
+// A real value typed into a cell of a box's UDP page shows at once as the
+// page shows stored real values, rounded to the UDP's places (7.5 with no
+// decimals as "8", not as typed until the page is opened again), while the
+// value typed is the one stored.
+TEST_F(ProgramUdpValuesTest, ARealTypedOnTheUdpPageShowsRoundedOnceTheCellIsLeft) {
+  Open("udp_values.xv1");
+  const int receive = ActivityNamed(m_, "Receive order");
+  ASSERT_GE(receive, 0);
+  struct Case {
+    const char* typed;
+    const char* left;  // shown once the cell is left, and when opened again
+    double stored;
+  } cases[] = {{"7.5", "8", 7.5}, {"7.25", "7", 7.25}, {"2.5", "3", 2.5}, {"9", "9", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string left, again;
+    auto shownText = [](CUDPGridCore& core, ROWCOL r) {
+      CGXStyle s;
+      core.ComposeStyleRowCol(r, 1, &s);
+      CGXControl* control = core.GetRegisteredControl(s.GetControl());
+      return pm::platform::Trim(control ? control->TextForStyle(r, 1, s) : s.GetValue(),
+                                pm::platform::kBlanks);
+    };
+    auto hoursRow = [](CUDPGridCore& core) {
+      for (ROWCOL r = 1; r <= core.GetRowCount(); ++r)
+        if (core.GetValueRowCol(r, 0) == "Hours") return r;
+      return ROWCOL{0};
+    };
+    RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
+                    [&](CXVPropertySheet& sheet, QDialog&) {
+                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
+                      ASSERT_NE(page, nullptr);
+                      CUDPGridCore* core = page->GridWindow().GetCore();
+                      GridView* view = page->GridWindow().View();
+                      ASSERT_NE(core, nullptr);
+                      ASSERT_NE(view, nullptr);
+                      view->resize(400, 300);
+                      const ROWCOL r = hoursRow(*core);
+                      ASSERT_GT(r, 0u);
+                      ClickCell(view, r, 1);
+                      Type(view, c.typed);
+                      Key(view, Qt::Key_Return);
+                      left = shownText(*core, r);
+                      sheet.PressButton(PSBTN_OK);
+                    });
+    EXPECT_EQ(left, c.left) << "as the cell shows once it is left";
+    EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, c.stored);
+    RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
+                    [&](CXVPropertySheet& sheet, QDialog&) {
+                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
+                      ASSERT_NE(page, nullptr);
+                      CUDPGridCore* core = page->GridWindow().GetCore();
+                      ASSERT_NE(core, nullptr);
+                      again = shownText(*core, hoursRow(*core));
+                      sheet.PressButton(PSBTN_OK);
+                    });
+    EXPECT_EQ(again, c.left) << "as the page shows it when opened again";
+    EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, c.stored) << "OK kept the typed value";
+  }
+}
+
 // A cost centre deleted in the Cost Center Editor opened from a box's Costs
 // page takes its costs with it, even when the sheet is then cancelled: the
 // cost drawn on the box and the cost the file keeps are the remaining

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/proppages/activity_cost_editor.h"
@@ -115,6 +117,43 @@ TEST_F(CostPageTest, EnterStoresAndOpensTheNextRowUpAndShiftTabMoveUp) {
 // Enter opens the next row's cell; focus then leaving for OK closes that
 // cell from inside its own focus handling (the cell is not deleted under
 // it), and the typed cost is kept.
+// A double-click on an open cost cell, over its decimals, selects the
+// whole cost (the editor's own word selection took only "00"), so that
+// what is typed next replaces the number.
+TEST_F(CostPageTest, ADoubleClickOnACostCellSelectsTheWholeCost) {
+  set_actcost(m_, act_, ccents_[0], 1200);
+  CXVCostPropPage page(m_);
+  CXVPropertySheet sheet(&wrapper_, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  std::string text, selected;
+  RunSheet(sheet, 0, [&](QDialog&) {
+    CXVActivityCostEditor& editor = page.Editor();
+    ClickCost(editor, 0);
+    ASSERT_NE(editor.CellEdit(), nullptr);
+    auto* line = qobject_cast<QLineEdit*>(editor.CellEdit()->GetWidget());
+    ASSERT_NE(line, nullptr);
+    text = line->text().toStdString();
+    // The caret put at the end, as a first click leaves it, then a
+    // double-click near the right edge, over the decimals.
+    line->setCursorPosition(static_cast<int>(line->text().size()));
+    const QPointF at(line->width() - 6, line->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      const bool down = type != QEvent::MouseButtonRelease;
+      QMouseEvent event(type, at, line->mapToGlobal(at), Qt::LeftButton,
+                        down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(line, &event);
+    }
+    selected = line->selectedText().toStdString();
+    TypeInto(*editor.CellEdit(), "75");
+    Key(*editor.CellEdit(), Qt::Key_Return);
+    ButtonOf(sheet, IDOK).Click();
+  });
+  EXPECT_NE(text.find("00"), std::string::npos) << text;
+  EXPECT_EQ(selected, text);
+  EXPECT_DOUBLE_EQ(Cost(ccents_[0]), 75) << "the typed cost replaced the whole number";
+}
+
 TEST_F(CostPageTest, FocusLeavingACellOpenedByEnterClosesItAndKeepsTheCost) {
   CXVCostPropPage page(m_);
   CXVPropertySheet sheet(&wrapper_, 14127, 34000);

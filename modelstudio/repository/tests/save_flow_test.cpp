@@ -29,6 +29,7 @@
 #include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_commands.h"
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
@@ -2120,6 +2121,66 @@ INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace xvflow
+
+namespace xvflow {
+namespace {
+
+// The names the repository holds for the model's diagrams.
+std::vector<std::string> StoredDiagramNames() {
+  std::vector<std::string> names = repocore_test::QueryRows(
+      "SELECT o.ObjectName FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId WHERE "
+      "c.ClassName = 'XVDiagram' AND o.EndVersion IS NULL");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A box renamed by the program's rename routine, whose IDEF3 page and
+// context page are titled by its activity: the review says each page's old
+// and new name (no rename to nothing), and the save stores the new names
+// as another program reads them from the repository.
+TEST_P(SaveFlowTest, RenamingTheActivityOfATitledPageStoresAndReviewsThePagesNewName) {
+  UseProgramSemantics();
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(StoredDiagramNames(),
+            (std::vector<std::string>{"", "", "Handle orders", "Take order"}));
+  struct Rename {
+    const char* from;
+    const char* to;
+  } renames[] = {{"Take order", "Take the order"}, {"Handle orders", "Handle all orders"}};
+  gp_cm = stored;
+  for (const Rename& r : renames) {
+    int activity = -1;
+    for (int i = 0; i < stored->actslots; ++i)
+      if (stored->acts[i].inuse && stored->acts[i].name != nullptr &&
+          std::string(stored->acts[i].name) == r.from)
+        activity = i;
+    ASSERT_GE(activity, 0) << r.from;
+    pm::shell::set_activity_name(activity, pm::procdata::DupText(r.to));
+  }
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details;
+  const std::vector<std::string> rows = ReviewedRows(stored, &details);
+  const std::string listed = ::testing::PrintToString(details);
+  for (const Rename& r : renames)
+    EXPECT_NE(std::find(details.begin(), details.end(),
+                        std::string("U\tChange XVDiagram ") + r.from + " name to " + r.to),
+              details.end())
+        << listed;
+  for (const std::string& row : details) {
+    const std::size_t to = row.rfind(" name to");
+    EXPECT_FALSE(to != std::string::npos && row.find_first_not_of(' ', to + 8) == std::string::npos)
+        << "a rename to nothing: " << row;
+  }
+  app_.m_bReviewChanges = 0;
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
+  EXPECT_EQ(StoredDiagramNames(),
+            (std::vector<std::string>{"", "", "Handle all orders", "Take the order"}));
+}
 
 }  // namespace
 }  // namespace xvflow

@@ -314,6 +314,22 @@ void refit_box_after_rename(int page, int actid) {
   });
 }
 
+namespace {
+
+// A diagram titled by its activity after the activity's rename. An IDEF0 or
+// data flow decomposition carries no title (the activity names it); any
+// other page (a context, an IDEF3 page) keeps a title, which becomes the
+// new name, so that what stores the page's name (a repository save) stores
+// the name the user gave rather than none.
+void FollowActivityName(sModel* m, int page, const char* name) {
+  const sDiagr& d = m->dgrs[page];
+  const bool untitled =
+      d.kind == kDiagDecomposition && d.sub == 0 && (d.meth == kMethIdef0 || d.meth == kMethDfd);
+  set_diagram_title(page, untitled || d.title == nullptr ? nullptr : pm::procdata::DupText(name));
+}
+
+}  // namespace
+
 char* set_activity_name(int activity, char* name) {
   sModel* m = gp_cm;
   sActiv* a = Activity(m, activity);
@@ -327,11 +343,11 @@ char* set_activity_name(int activity, char* name) {
   // The diagrams named after the activity (its decomposition, a context
   // diagram of it) show the new name: their titles go back to the activity's.
   const int decomposition = tc_get_dgr_of_actid(m, activity);
-  if (decomposition >= 0) set_diagram_title(decomposition, nullptr);
+  if (decomposition >= 0) FollowActivityName(m, decomposition, a->name);
   const int context = get_context_dgrid(m);
   if (context >= 0 && m->dgrs[context].actid == activity) {
     if (m->dgrs[context].meth != kMethIdef3)
-      set_diagram_title(context, nullptr);
+      FollowActivityName(m, context, a->name);
     else
       NotifyModelChange(ModelChange::kRenamed, ModelObjectKind::kDiagram, m, context);
   }
