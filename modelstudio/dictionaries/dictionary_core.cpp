@@ -509,13 +509,14 @@ bool CDictionaryCore::JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXCont
     AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  // What is stored is what the cell shows: the value at its places.
-  if (real) {
-    char* shown = double_to_str(static_cast<BYTE>(places), 0, value);
-    if (shown && typed != shown) control->SetCurrentText(shown);
-    farzfree(shown);
-  }
+  // A kept real is stored as typed; its places only say how it is shown
+  // (once the edit ends, as the UDP page shows it).
   return true;
+}
+
+BOOL CDictionaryCore::OnEndEditing(ROWCOL row, ROWCOL col) {
+  ShowTypedRealRounded(row, col);
+  return CXVBaseGridCore::OnEndEditing(row, col);
 }
 
 BOOL CDictionaryCore::OnValidateCell(ROWCOL row, ROWCOL col) {

@@ -135,6 +135,7 @@ class CDictionaryCore : public CXVBaseGridCore,
   bool JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXControl* control,
                            const std::string& typed);
   void OnModifyCell(ROWCOL row, ROWCOL col) override;
+  BOOL OnEndEditing(ROWCOL row, ROWCOL col) override;
   XVUdpColumnCache* GetColumnObject(ROWCOL col) override;
   BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
   BOOL Cut() override;

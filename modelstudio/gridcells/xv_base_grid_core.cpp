@@ -233,23 +233,15 @@ void CXVBaseGridCore::ShowRealValue(double value) {
   StoreTarget(s);
 }
 
-void CXVBaseGridCore::ForgetExactReal(ROWCOL row, ROWCOL col) {
-  CGXStyle style;
-  ComposeStyleRowCol(row, col, &style);
-  if (style.GetUserAttribute(kAttrExactReal).empty()) return;
-  CGXStyle s;
-  s.SetUserAttribute(kAttrExactReal, "")
-      .SetUserAttribute(kAttrShownReal, "")
-      .SetUserAttribute(kAttrTypedReal, "");
-  SetStyleRowCol(row, col, s, gxOverride, 0);
-}
-
 bool CXVBaseGridCore::ShowTypedRealRounded(ROWCOL row, ROWCOL col) {
   CGXStyle style;
   ComposeStyleRowCol(row, col, &style);
-  if (style.GetControl() != kCtlRealEdit || !style.GetUserAttribute(kAttrExactReal).empty())
-    return false;
+  if (style.GetControl() != kCtlRealEdit) return false;
   const std::string typed = GetValueRowCol(row, col);
+  // A cell still showing its stored value rounded stays as it is.
+  if (!style.GetUserAttribute(kAttrExactReal).empty() &&
+      typed == style.GetUserAttribute(kAttrShownReal))
+    return false;
   double value = 0;
   if (!ParseReal(typed, &value) || !std::isfinite(value)) return false;
   const ROWCOL targetRow = m_nTargetRow, targetCol = m_nTargetCol;

@@ -30,7 +30,7 @@ inline constexpr WORD kAttrDataFormat = 14339;
 inline constexpr WORD kAttrRefreshData = 14342;
 inline constexpr WORD kAttrDateControl = 51038;
 // A real cell's stored value in full ("%.17g"), beside the rounded text it
-// shows; emptied when the user changes the cell.
+// shows; a text typed there instead is taken as typed.
 inline constexpr WORD kAttrExactReal = 51039;
 inline constexpr WORD kAttrShownReal = 51040;
 // A real cell's decimal places (its UDP's), so that each row of a grid is
@@ -114,8 +114,6 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   void ShowCharacterValue(char c) override;
   void ShowDateValue(const uDate* date) override;
   void ShowRealValue(double value) override;
-  // The cell's stored real is no longer what it shows (the user changed it).
-  void ForgetExactReal(ROWCOL row, ROWCOL col);
   // A real cell the user changed shows its typed value as a stored one is
   // shown (rounded to its places), the typed value riding along in full;
   // false for any other cell, or one whose text is no number.

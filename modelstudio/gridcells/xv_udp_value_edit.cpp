@@ -259,7 +259,6 @@ BOOL CUDPGridCore::ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat,
 
 void CUDPGridCore::OnModifyCell(ROWCOL row, ROWCOL col) {
   CXVBaseGridCore::OnModifyCell(row, col);
-  ForgetExactReal(row, col);
   if (m_pWindow) m_pWindow->NotifyModified();
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/qt/qt_gridhandleview.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/intl.h"
 #include "procdata/core/objects.h"
 #include "procdata/testing/model_fields.h"
 #include "uiresources/command_ids.h"
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The same in the Activity Dictionary's number UDP columns: the keys typed
 // into the grid's cell stay as typed ("1e999" keeps its last digits), a
 // refused text is named in a box and leaves the cell for its correction
-// with the stored value kept, and a kept one is stored as the cell shows it.
+// with the stored value kept, and a kept one is stored as typed.
 struct UdpCase {
   const char* name;
   const char* activity;
@@ -337,6 +339,11 @@ TEST_P(ProgramTypedUdpNumbersTest, ATypedUdpNumberIsKeptAsShownOrRefusedWithItsR
     EXPECT_EQ(core->GetValueRowCol(row, col), old);
   } else {
     EXPECT_EQ(calls.size(), boxesBefore) << "nobody is asked anything";
+    // Left, the cell shows the value at its UDP's places.
+    char* shown = double_to_str(0, 15, std::strtod(c.typed, nullptr));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(core->GetValueRowCol(row, col), shown);
+    farzfree(shown);
   }
   // Dictionary > Save, then the model saved and read back.
   (*boxes_)->Answer(IDOK);
@@ -382,9 +389,11 @@ INSTANTIATE_TEST_SUITE_P(
         UdpCase{"HoursPastTheRule", "Receive order", "Hours", "2e12", true, kCostRange, ""},
         UdpCase{"HoursWord", "Check order", "Hours", "abc", true, kCostRange, ""},
         UdpCase{"HoursInf", "Receive order", "Hours", "inf", true, kCostRange, ""},
-        // "Hours" shows no decimals: a kept value is stored as shown.
+        // "Hours" shows no decimals: a kept value is stored as typed and
+        // shown rounded once the cell is left.
         UdpCase{"HoursTaken", "Check order", "Hours", "1e9", false, "", "1000000000"},
-        UdpCase{"HoursRoundedAsShown", "Check order", "Hours", "12.4", false, "", "12"}),
+        UdpCase{"HoursKeptAsTyped", "Check order", "Hours", "12.4", false, "", "12.4"},
+        UdpCase{"HoursHalfKeptAsTyped", "Check order", "Hours", "7.5", false, "", "7.5"}),
     [](const ::testing::TestParamInfo<UdpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -326,6 +326,42 @@ TEST_F(ProgramUdpValuesTest, ARealTypedOnTheUdpPageShowsRoundedOnceTheCellIsLeft
   }
 }
 
+// A real typed over a stored one and given up with Escape leaves the stored
+// value as it was, not its rounded display.
+TEST_F(ProgramUdpValuesTest, ARealEditGivenUpWithEscapeKeepsTheStoredValueInFull) {
+  Open("udp_values.xv1");
+  const int receive = ActivityNamed(m_, "Receive order");
+  ASSERT_GE(receive, 0);
+  auto hoursRow = [](CUDPGridCore& core) {
+    for (ROWCOL r = 1; r <= core.GetRowCount(); ++r)
+      if (core.GetValueRowCol(r, 0) == "Hours") return r;
+    return ROWCOL{0};
+  };
+  auto editHours = [&](const char* typed, bool giveUp) {
+    RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
+                    [&](CXVPropertySheet& sheet, QDialog&) {
+                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
+                      ASSERT_NE(page, nullptr);
+                      CUDPGridCore* core = page->GridWindow().GetCore();
+                      GridView* view = page->GridWindow().View();
+                      ASSERT_NE(core, nullptr);
+                      ASSERT_NE(view, nullptr);
+                      view->resize(400, 300);
+                      const ROWCOL r = hoursRow(*core);
+                      ASSERT_GT(r, 0u);
+                      ClickCell(view, r, 1);
+                      Type(view, typed);
+                      Key(view, giveUp ? Qt::Key_Escape : Qt::Key_Return);
+                      sheet.PressButton(PSBTN_OK);
+                    });
+  };
+  editHours("7.5", false);
+  ASSERT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, 7.5);
+  editHours("12", true);
+  EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, 7.5)
+      << "the edit given up changed nothing";
+}
+
 // A cost centre deleted in the Cost Center Editor opened from a box's Costs
 // page takes its costs with it, even when the sheet is then cancelled: the
 // cost drawn on the box and the cost the file keeps are the remaining
