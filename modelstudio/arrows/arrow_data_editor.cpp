@@ -6,6 +6,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/help_scope.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/ui/text_editor.h"
@@ -18,16 +19,7 @@ namespace pm::arrows {
 namespace {
 NoEntityEditor g_noEditor;
 ArrowDataWindowHost* g_windows = &g_noEditor;
-
-// Sets g_helpid for a modal run and puts the previous one back.
-class HelpIdScope {
- public:
-  explicit HelpIdScope(DWORD id) : saved_(g_helpid) { g_helpid = id; }
-  ~HelpIdScope() { g_helpid = saved_; }
-
- private:
-  DWORD saved_;
-};
+using pm::procdata::HelpIdScope;
 }  // namespace
 
 void SetArrowDataWindowHost(ArrowDataWindowHost* host) { g_windows = host ? host : &g_noEditor; }

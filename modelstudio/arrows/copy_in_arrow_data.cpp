@@ -53,7 +53,7 @@ namespace pm::arrows {
 
 bool RunCopyIn(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent) {
   CXVCopyInArrowAssocDialog dialog(data, parent);
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = pm::uiresources::kHelpCopyInArrowData;
   dialog.DoModal();
   g_helpid = help;

@@ -54,7 +54,7 @@ OffPageRefHost& CurrentOffPageRefHost() { return *g_refs; }
 
 INT_PTR RunOffPageRefDlg(_sCww* workspace, int segment, int horizontal, HWND parent) {
   OffPageRefDlg dialog(workspace, segment, horizontal, CWnd::FromHandle(parent));
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = pm::uiresources::kHelpOffPageReference;
   const INT_PTR result = dialog.DoModal();
   g_helpid = help;

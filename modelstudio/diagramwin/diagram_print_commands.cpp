@@ -103,7 +103,7 @@ void print_setup_command(HWND) {
 
 void print_diagrams_command(HWND window) {
   if (g_prjobmode > 2) g_prjobmode = 1;
-  const DWORD kept_help = g_helpid;
+  const pm::platform::HelpId kept_help = g_helpid;
   g_helpid = kHelpPrint;
   const int counter = g_inadialog;
   ++g_inadialog;

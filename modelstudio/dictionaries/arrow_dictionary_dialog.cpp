@@ -277,7 +277,7 @@ void ArrowData(HWND dialog) {
                          CWnd::FromHandle(dialog));
     data.DoModal();
   }
-  g_helpid = IDD_ARROW_DICTIONARY;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_ARROW_DICTIONARY);
   g_icomid = s_current;
   Load(dialog);
 }
@@ -286,7 +286,7 @@ void Udp(HWND dialog) {
   const int icom = NamedArrow(dialog, kUdp);
   if (icom < 0) return;
   edit_arrow_udps(XVModel(s_model), icom, dialog);
-  g_helpid = IDD_ARROW_DICTIONARY;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_ARROW_DICTIONARY);
   g_icomid = icom;
 }
 
@@ -358,7 +358,7 @@ BOOL Command(HWND dialog, WPARAM wParam) {
       SetFocus(GetDlgItem(dialog, kImport));
       g_helpid = kHelpImportOpen;
       if (s_importEax) s_importEax(dialog);
-      g_helpid = IDD_ARROW_DICTIONARY;
+      g_helpid = pm::platform::HelpIdOfNumber(IDD_ARROW_DICTIONARY);
       return TRUE;
     case kPurge: {
       g_helpid = kHelpPurge;
@@ -366,7 +366,7 @@ BOOL Command(HWND dialog, WPARAM wParam) {
         COldStylePurgeDlg purge(MsgText(kStrArrow2).c_str(), 1, CWnd::FromHandle(dialog));
         purge.DoModal();
       }
-      g_helpid = IDD_ARROW_DICTIONARY;
+      g_helpid = pm::platform::HelpIdOfNumber(IDD_ARROW_DICTIONARY);
       FillTree(dialog);
       if (s_current >= 0 && s_current < s_model->icomslots && !s_model->icoms[s_current].inuse)
         s_current = -1;

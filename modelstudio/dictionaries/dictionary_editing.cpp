@@ -134,7 +134,7 @@ BOOL CDictionaryCore::Purge() {
   if (!id || !modify) return FALSE;
   const ROWCOL entityCol = FindColumnOfKind(40);
   if (entityCol) LoadAllRowCells();
-  const int help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = pm::uiresources::kHelpPurge;
   const bool attributes = dynamic_cast<AttributeDTWrapper*>(wrapper) != nullptr;
   struct Candidate {

@@ -23,7 +23,7 @@ namespace {
 class DiagramWindowDictionaryEditors final : public pm::diagramwin::DictionaryEditorHost {
  public:
   void objectDictionary(HWND frame) override {
-    dialog_box_with_help(IDD_OBJECT_DICTIONARY, frame, objdict_dlg_proc, 0, IDD_OBJECT_DICTIONARY);
+    dialog_box_with_help(IDD_OBJECT_DICTIONARY, frame, objdict_dlg_proc, 0, pm::platform::kNoHelp);
   }
   void udpDefinitionEditor(HWND frame) override { edit_udp_dictionary(frame); }
 };

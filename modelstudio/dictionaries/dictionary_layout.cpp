@@ -235,8 +235,8 @@ void CDictionaryCore::GetSortKey(ROWCOL row, ROWCOL col, const CGXStyle& style,
 }
 
 BOOL CDictionaryCore::Customize() {
-  const DWORD help = g_helpid;
-  g_helpid = IDD_CUSTOMIZE_DICTIONARY;
+  const pm::platform::HelpId help = g_helpid;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_CUSTOMIZE_DICTIONARY);
   CCustomizeDictEdDlg dialog(&m_columns, m_pView);
   const INT_PTR result = dialog.DoModal();
   g_helpid = help;

@@ -556,12 +556,11 @@ void CDictionaryView::OnSaveCommand() { OnSave(); }
 
 void CDictionaryView::OnHelp() {
   Commit();
-  const DWORD_PTR context =
-      g_helpid >= kHelpImportWizard && g_helpid <= kHelpWizardFinish
-          ? static_cast<DWORD_PTR>(g_helpid)
-          : static_cast<DWORD_PTR>(kHelpDictionaryViewBase + GetDictionaryType());
+  const HelpId context = g_helpid >= kHelpImportWizard && g_helpid <= kHelpWizardFinish
+                             ? g_helpid
+                             : HelpIdOfNumber(kHelpDictionaryViewBase + GetDictionaryType());
   if (auto* app = dynamic_cast<CArdel2App*>(AfxGetApp())) {
-    app->WinHelp(static_cast<DWORD>(context), HELP_CONTEXT);
+    app->WinHelp(context, HELP_CONTEXT);
   } else if (CWinApp* other = AfxGetApp()) {
     other->WinHelp(context, HELP_CONTEXT);
   }

@@ -113,7 +113,7 @@ BOOL Init(HWND dialog) {
   const int method = s_model && g_cww && g_cww->dgrid >= 0 && g_cww->dgrid < s_model->dgrslots
                          ? s_model->dgrs[g_cww->dgrid].meth
                          : 0;
-  DWORD help = IDD_EXTERNAL_REFERENCE;
+  pm::platform::HelpId help = pm::platform::HelpIdOfNumber(IDD_EXTERNAL_REFERENCE);
   if (method == 2 || method == 3) {
     help = kHelpReferent;
     SetWindowText(dialog, MsgText(kStrReferent2).c_str());
@@ -245,7 +245,7 @@ INT_PTR CALLBACK extref_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARA
 namespace pm::dictionaries {
 bool RunExternalReferenceDialog(HWND window) {
   const int before = g_activid;
-  dialog_box_with_help(IDD_EXTERNAL_REFERENCE, window, &extref_dlg_proc, 0, IDD_EXTERNAL_REFERENCE);
+  dialog_box_with_help(IDD_EXTERNAL_REFERENCE, window, &extref_dlg_proc, 0, pm::platform::kNoHelp);
   return g_atyp != 0 && (g_activid != before || g_activid >= 0);
 }
 }  // namespace pm::dictionaries

@@ -278,7 +278,7 @@ void Save(HWND dialog, ObjectSave command) {
     g_activid = s_current;
     g_helpid = kHelpUdpValues;
     if (s_current >= 0) edit_activity_udps(XVModel(s_model), s_current, dialog);
-    g_helpid = IDD_OBJECT_DICTIONARY;
+    g_helpid = pm::platform::HelpIdOfNumber(IDD_OBJECT_DICTIONARY);
     g_activid = activity;
     find_list_item(List(dialog), s_current, 1);
   } else if (s_followUp == 2) {
@@ -288,7 +288,7 @@ void Save(HWND dialog, ObjectSave command) {
       COldStylePurgeDlg purge(MsgText(kStrDiagramObject).c_str(), 0, CWnd::FromHandle(dialog));
       purge.DoModal();
     }
-    g_helpid = IDD_OBJECT_DICTIONARY;
+    g_helpid = pm::platform::HelpIdOfNumber(IDD_OBJECT_DICTIONARY);
     g_activid = s_purgeObject;
     FillList(dialog);
     ShowFirst(dialog);
@@ -370,7 +370,7 @@ void Costs(HWND dialog) {
   }
   s_costs->showCosts(s_model, s_current, title, dialog);
   g_activid = activity;
-  g_helpid = IDD_OBJECT_DICTIONARY;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_OBJECT_DICTIONARY);
 }
 
 BOOL ReferenceNumber(HWND dialog, WPARAM wParam, LPARAM lParam) {
@@ -564,7 +564,7 @@ void redraw_model_boxes(sModel* model) {
 
 void zoom_dlgitem_text(HWND dialog, int id, const char* title) {
   const std::string name = title ? title : "";
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpTextFieldEditor;
   const std::string prompt = LoadMsgStr1(kStrSColon, name.c_str());
   const std::string caption = LoadMsgStr1(kStrEditor, name.c_str());

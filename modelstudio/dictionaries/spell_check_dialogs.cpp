@@ -20,9 +20,9 @@ constexpr XVHelpTopic kOptionTopics[] = {
     {IDC_SPELL_DICTIONARIES, IDC_SPELL_DICTIONARIES},
     {IDC_SPELL_ENGINE_OPTIONS, IDC_SPELL_ENGINE_OPTIONS},
     {IDC_SPELL_CHECK_NOW, IDC_SPELL_CHECK_NOW},
-    {IDCANCEL, pm::uiresources::kHelpSpellOptions},
-    {IDOK, pm::uiresources::kHelpSpellOptions},
-    {IDHELP, pm::uiresources::kHelpSpellOptions},
+    {IDCANCEL, NumberOf(pm::uiresources::kHelpSpellOptions)},
+    {IDOK, NumberOf(pm::uiresources::kHelpSpellOptions)},
+    {IDHELP, NumberOf(pm::uiresources::kHelpSpellOptions)},
     {0, 0},
 };
 
@@ -47,7 +47,7 @@ constexpr Heading kHeadings[] = {
 };
 
 // Runs a dialog with its help context, and help context 1 afterwards.
-INT_PTR RunWithHelp(CDialog& dialog, DWORD help) {
+INT_PTR RunWithHelp(CDialog& dialog, pm::platform::HelpId help) {
   g_helpid = help;
   const INT_PTR result = dialog.DoModal();
   g_helpid = kHelpNone;

@@ -103,7 +103,7 @@ void CDictionaryCore::OpenUdpListEditor(ROWCOL row, ROWCOL col) {
   const std::string name = GetValueRowCol(row, 1);
   SetCurrentSortType(kind);
   if (kind == kSortReal) list->SetPrecision(decimals);
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = pm::uiresources::kHelpUdpListEditor;
   CUDPListEditorDlg editor(m_pView, list, kind, objectId, name);
   const INT_PTR result = editor.DoModal();

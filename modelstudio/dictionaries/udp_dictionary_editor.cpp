@@ -586,7 +586,7 @@ void OnCommand(HWND dialog, int id, WORD code) {
 }  // namespace
 
 void edit_udp_dictionary(HWND parent) {
-  const DWORD savedHelp = g_helpid;
+  const pm::platform::HelpId savedHelp = g_helpid;
   g_helpid = kHelpUdpDictionaryEditor;
   DialogBoxParam(_rcInst, MAKEINTRESOURCE(447), parent, &UdpDictionaryDlgProc, 0);
   g_helpid = savedHelp;

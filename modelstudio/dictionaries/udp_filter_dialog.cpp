@@ -61,7 +61,7 @@ void InitFilter(HWND dialog) {
   g_filter.filter = pm::dictionaries::CurrentUdpFilter();
   const pm::uiresources::StringId caption = pm::dictionaries::UdpFilterCaption(g_filter.filter);
   SetWindowText(dialog, LoadMsgStr(caption));
-  g_helpid = pm::uiresources::NumberOf(caption);
+  g_helpid = pm::uiresources::HelpIdOfString(caption);
   const std::size_t slots =
       static_cast<std::size_t>(g_filter.model ? std::max(g_filter.model->udpcatslots, 0) : 0);
   const RWBitVec* loaded = pm::dictionaries::LoadedUdpFilterSet();
@@ -119,7 +119,7 @@ void OnCommand(HWND dialog, int id, WORD code) {
 }  // namespace
 
 INT_PTR edit_udp_filter(HWND parent) {
-  const DWORD savedHelp = g_helpid;
+  const pm::platform::HelpId savedHelp = g_helpid;
   g_helpid = pm::uiresources::kHelpUdpDictionaryEditor;
   const INT_PTR result =
       DialogBoxParam(_rcInst, MAKEINTRESOURCE(449), parent, &UdpFilterDlgProc, 0);

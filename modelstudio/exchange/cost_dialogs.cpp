@@ -304,7 +304,7 @@ void edit_text_field(CDialog* dialog, int id, const char* label) {
   std::string text = dialog->GetDlgItemText(id);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   const std::string name = label ? label : "";
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpTextFieldEditor;
   XVTextFieldEditorDlg editor(dialog, text, LoadMsgStr1(kStrSColon, name.c_str()),
                               LoadMsgStr1(kStrEditor, name.c_str()), 0, 0);

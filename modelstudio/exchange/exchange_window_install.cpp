@@ -40,7 +40,7 @@ namespace {
 // The dialog over the active diagram window with its help context, and
 // the current activity as it was.
 template <class Run>
-void WithActiveWindow(DWORD help, Run run) {
+void WithActiveWindow(pm::platform::HelpId help, Run run) {
   if (!g_cww) return;
   const int activid = g_activid;
   g_helpid = help;
@@ -123,7 +123,7 @@ int EaxImportDialogs::verifyReport(const char* report) {
   const std::string saveTitle = LoadMsgStr(kStrGenerateImportDifferencesReport);
   CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(), "TXT",
                              "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpImportDifferences;
   const int answer = static_cast<int>(dialog.DoModal());
   g_helpid = help;
@@ -133,13 +133,13 @@ int EaxImportDialogs::verifyReport(const char* report) {
 // After each rename dialog the help is the import's (kHelpEaxImport) again.
 void EaxImportDialogs::resolveRenamedEntities() {
   dialog_box_with_help(IDD_RESOLVE_RENAMED_ENTITIES, _hWndFrame, ResolveRenamedEntitiesDlgProc, 0,
-                       IDD_RESOLVE_RENAMED_ENTITIES);
+                       pm::platform::kNoHelp);
   g_helpid = kHelpEaxImport;
 }
 
 void EaxImportDialogs::resolveRenamedAttributes() {
   dialog_box_with_help(IDD_RESOLVE_RENAMED_ATTRIBUTES, _hWndFrame, ResolveRenamedAttributesDlgProc,
-                       0, IDD_RESOLVE_RENAMED_ATTRIBUTES);
+                       0, pm::platform::kNoHelp);
   g_helpid = kHelpEaxImport;
 }
 
@@ -207,7 +207,7 @@ namespace {
 class CostCenterEditorDialog final : public pm::diagramwin::CostCenterEditorHost {
  public:
   void costCenterEditor(HWND frame) override {
-    const DWORD help = g_helpid;
+    const pm::platform::HelpId help = g_helpid;
     g_helpid = kHelpCostCenterEditor;
     pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
     g_helpid = help;

@@ -85,7 +85,7 @@ BOOL CColumnNameImportPPAge::OnSetActive() {
   if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   if (m_pSheet) m_pSheet->SetItemText(kNextButton, LoadMsgStr(pm::uiresources::kStrStart));
   const int kind = m_pSheet ? m_pSheet->GetObjectKind() : -1;
-  g_helpid = IDD;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD);
   if (kind >= 0 && kind != m_nObjectKind) {
     m_nObjectKind = kind;
     m_list.ResetContent();
@@ -147,7 +147,7 @@ void CExportColumnNamePPage::DoDataExchange(CDataExchange* dx) {
 BOOL CExportColumnNamePPage::OnSetActive() {
   if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
   const int kind = m_pSheet ? m_pSheet->GetObjectKind() : -1;
-  g_helpid = IDD;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD);
   if (kind >= 0 && kind != m_nObjectKind) {
     m_shown.ResetContent();
     m_hidden.ResetContent();

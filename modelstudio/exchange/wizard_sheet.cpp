@@ -455,7 +455,7 @@ void CImportRetryPPage::ShowCount() {
 }
 
 BOOL CImportRetryPPage::OnSetActive() {
-  g_helpid = IDD;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD);
   OnRetryClicked();
   ShowCount();
   if (Sheet()) Sheet()->EnableSheetItem(IDCANCEL, FALSE);

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t kMaxFolder = 259;
 
-INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
+INT_PTR RunCounted(CXVBaseFileDialog& dialog, pm::platform::HelpId help) {
   return pm::exchange::RunCountedDialog(dialog, help);
 }
 

@@ -27,7 +27,7 @@ std::string StartFolder(const char* setting, bool cut);
 // Runs a file dialog under the help context with the dialog count raised;
 // the help context is 1 afterwards.
 template <typename Dialog>
-INT_PTR RunCountedDialog(Dialog& dialog, DWORD help) {
+INT_PTR RunCountedDialog(Dialog& dialog, pm::platform::HelpId help) {
   g_helpid = help;
   ++g_inadialog;
   const INT_PTR answer = dialog.DoModal();

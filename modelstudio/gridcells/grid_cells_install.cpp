@@ -105,7 +105,7 @@ void InstallUdpKeywordCommand() {
   using namespace pm::uiresources;
   pm::shell::SetFrameCommandHandler(kCmdDictionaryUDPKeywords, [](UINT) {
     if (!gp_cm) return;
-    g_helpid = IDD_UDP_LIST_EDITOR;
+    g_helpid = pm::platform::HelpIdOfNumber(IDD_UDP_LIST_EDITOR);
     CUDPCategoryDlg dialog(nullptr, CWnd::FromHandle(_hWndFrame), FALSE);
     dialog.DoModal();
     g_helpid = kHelpNone;

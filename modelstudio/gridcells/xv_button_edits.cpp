@@ -127,9 +127,9 @@ void XVCGXDataBoxName::OnClickedButton(CGXChild* child) {
   }
   const int kind = DictionaryKindOf(Grid());
   if (IsInit()) {
-    const DWORD saved = g_helpid;
-    g_helpid =
-        pm::uiresources::kHelpCellButtonOffset + HelpBaseOfView(DictionaryViewTypeOf(Grid()));
+    const pm::platform::HelpId saved = g_helpid;
+    g_helpid = pm::platform::HelpIdOfNumber(pm::uiresources::kHelpCellButtonOffset +
+                                            HelpBaseOfView(DictionaryViewTypeOf(Grid())));
     CGXStyle style;
     Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
     ChooseReferenceKind(Grid()->GridWnd(), kind, style.GetControl());

@@ -35,7 +35,7 @@ void XVCGXTextWithSpellCheckUdpName::RunButton(ROWCOL row) {
   auto* edit = dynamic_cast<CGXEditControl*>(grid->GetCurrentCellControl());
   if (!edit) return;
   XVTextFieldEditorDlg editor(grid->GridWnd(), edit->GetCurrentText(), "", "", 0, 0);
-  const DWORD savedHelp = g_helpid;
+  const pm::platform::HelpId savedHelp = g_helpid;
   g_helpid = pm::uiresources::kHelpTextFieldEditor;
   const INT_PTR answer = editor.DoModal();
   g_helpid = savedHelp;

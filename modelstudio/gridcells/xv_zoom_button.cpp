@@ -37,7 +37,7 @@ BOOL CXVZoomButton::OpenTextEditor() {
   const std::string text =
       m_pTarget != nullptr && m_pTarget->m_hWnd != nullptr ? m_pTarget->GetText() : std::string();
   XVTextFieldEditorDlg editor(this, text, m_strPrompt, m_strTitle, FALSE, FALSE);
-  const DWORD savedHelp = g_helpid;
+  const pm::platform::HelpId savedHelp = g_helpid;
   g_helpid = kHelpTextFieldEditor;
   const INT_PTR answer = editor.DoModal();
   g_helpid = savedHelp;

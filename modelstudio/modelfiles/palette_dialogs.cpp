@@ -38,7 +38,7 @@ std::string StartFolder(bool cut) {
   return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
 }
 
-INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
+INT_PTR RunCounted(CXVBaseFileDialog& dialog, pm::platform::HelpId help) {
   g_helpid = help;
   ++g_inadialog;
   const INT_PTR answer = dialog.DoModal();

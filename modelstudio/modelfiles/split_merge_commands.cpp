@@ -134,7 +134,7 @@ void SpreadBox(HWND window, int box) {
 // to type; false on Cancel.
 bool SplitOptions(CChildFrame* f, const char* name, bool ask, std::string* typed) {
   CSplitOptions dialog(name, ask ? TRUE : FALSE, f);
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpSplitOptions;
   const INT_PTR answer = dialog.DoModal();
   g_helpid = help;

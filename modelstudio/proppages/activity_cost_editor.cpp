@@ -245,7 +245,7 @@ void CXVActivityCostEditor::CancelCell() {
 }
 
 void CXVActivityCostEditor::OnCostCentreEditor() {
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpCostCenterEditor;
   pm::proppages::ccent_edit_dlg(m_state.Model(), m_pHost);
   g_helpid = help;

@@ -69,7 +69,7 @@ namespace pm::proppages {
 INT_PTR RunAutoSaveSetupDialog(int* queueCount, int* minutes, int* mode) {
   if (!queueCount || !minutes || !mode) return IDCANCEL;
   CAutoSaveDlg dialog(AfxGetMainWnd(), *queueCount, *minutes, *mode);
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = pm::uiresources::kHelpAutoSaveSetup;
   const INT_PTR result = dialog.DoModal();
   g_helpid = help;

@@ -97,7 +97,7 @@ void CDataUsageTree::OnArrowData() {
   }
   m_pTree->Store();
   {
-    const DWORD saved = g_helpid;
+    const pm::platform::HelpId saved = g_helpid;
     g_helpid = pm::uiresources::kHelpArrowDataEditor;
     EditorCall()(m_pModel, arrow, this);
     g_helpid = saved;

@@ -231,8 +231,8 @@ void CXVDiagramMgrDlg::OnListDoubleClick() {
 void CXVDiagramMgrDlg::OnOrder() {
   const int page = SelectedPage();
   if (page < 0) return;
-  const DWORD saved = g_helpid;
-  g_helpid = CXVOrderSiblingsDlg::IDD;
+  const pm::platform::HelpId saved = g_helpid;
+  g_helpid = pm::platform::HelpIdOfNumber(CXVOrderSiblingsDlg::IDD);
   CXVOrderSiblingsDlg order(this, m_pModel, m_pWorkspace, page);
   order.DoModal();
   g_helpid = saved;

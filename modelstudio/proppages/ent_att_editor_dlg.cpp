@@ -506,7 +506,7 @@ void CEntAttEditorDlg::EditDefinition(bool entity) {
   const std::string label =
       LoadMsgStr1(imported ? kStrDefinitionReadOnly : kStrDefinition, listed.c_str());
   CEntAttDefinitionDlg editor(this, *defn ? *defn : "", label, title, imported ? TRUE : FALSE);
-  const DWORD saved = g_helpid;
+  const pm::platform::HelpId saved = g_helpid;
   g_helpid = kHelpTextFieldEditor;
   const INT_PTR result = editor.DoModal();
   g_helpid = saved;

@@ -37,8 +37,8 @@ class ChartAndBorderDialogs final : public pm::diagramwin::CompletionHost {
   }
   void borderArrowDialog(sDiagr* diagram, int segment, int horizontal) override {
     BorderArrowDlg dialog(diagram, segment, horizontal);
-    const DWORD help = g_helpid;
-    g_helpid = BorderArrowDlg::IDD;
+    const pm::platform::HelpId help = g_helpid;
+    g_helpid = pm::platform::HelpIdOfNumber(BorderArrowDlg::IDD);
     dialog.DoModal();
     g_helpid = help;
   }

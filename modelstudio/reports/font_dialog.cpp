@@ -154,7 +154,7 @@ void prepare_font_dialog(sModel* m, int index, ModelFontRequest* r, LOGFONT* fon
     r->font.lfHeight = -static_cast<LONG>(std::lround(r->pointSize * 96.0 / 720.0));
 }
 
-int choose_model_font(int index, DWORD help) {
+int choose_model_font(int index, pm::platform::HelpId help) {
   if (!g_cww || !g_cww->model) {
     AfxMessageBox(LoadMsgStr(kStrNoCurrentChildWindow), MB_OK | MB_ICONEXCLAMATION);
     return -1;

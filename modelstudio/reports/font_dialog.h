@@ -4,6 +4,7 @@
 // printer set up, the printer's fixed-pitch fonts only; then the chosen
 // font reused, added or (change all) put in place of every equal entry of
 // the model's font table.
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/model.h"
@@ -20,6 +21,6 @@ struct ModelFontRequest {
 
 // The entry that now holds the chosen font; -1 when cancelled or without a
 // current diagram window (message 10359).
-int choose_model_font(int index, DWORD help);
+int choose_model_font(int index, pm::platform::HelpId help);
 void prepare_font_dialog(sModel* model, int index, ModelFontRequest* request, LOGFONT* font);
 INT_PTR CALLBACK font_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -311,7 +311,7 @@ void ReportPrinterSetup(HWND owner) {
     if (dm->dmPaperHeightMm > 0) s.paperHeightMm = dm->dmPaperHeightMm;
     s.copies = std::max<int>(1, dm->dmCopies);
   }
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpReportPrinterSetup;
   ++g_inadialog;
   // The set-up dialog of the platform's printers, where a PDF file may be
@@ -381,7 +381,7 @@ bool ReportDialogWindows::chooseNamedSaveFile(const char* extension, const char*
 int ReportDialogWindows::runPreview(HWND parent, sRptPreview* request) {
   return RunPreview(parent, request);
 }
-void ReportDialogWindows::help(DWORD context) {
+void ReportDialogWindows::help(pm::platform::HelpId context) {
   if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
 }
 

@@ -50,7 +50,7 @@ class ReportDialogWindows : public ReportWindowHost {
   bool chooseNamedSaveFile(const char* extension, const char* filter, const char* name,
                            const std::string& folder, HWND parent, std::string* path) override;
   int runPreview(HWND parent, sRptPreview* request) override;
-  void help(DWORD context) override;
+  void help(pm::platform::HelpId context) override;
 };
 
 // Fills the program's calls into the reports: the report dialogs by

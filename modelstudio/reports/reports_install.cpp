@@ -132,8 +132,10 @@ void InstallReports() {
   pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
                                     [](UINT) { ReportPrinterSetup(_hWndFrame); });
 
-  pm::shell::SetChooseModelFontCall(
-      [](HWND, int index, UINT command) { return choose_model_font(index, command); });
+  // The font commands' help contexts are the commands' own numbers.
+  pm::shell::SetChooseModelFontCall([](HWND, int index, UINT command) {
+    return choose_model_font(index, pm::platform::HelpIdOfNumber(command));
+  });
   pm::shell::SetMarkEqualFontsCall(&mark_equal_fonts);
 }
 

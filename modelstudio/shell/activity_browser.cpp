@@ -98,7 +98,7 @@ void CActivityBrowserDlg::OnOK() {
 }
 
 void CActivityBrowserDlg::OnPurge() {
-  const auto help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpPurge;
   COldStylePurgeDlg purge(LoadMsgStr(kStrDiagramObject), pm::shell::kPurgeDiagramObjects, nullptr);
   purge.DoModal();

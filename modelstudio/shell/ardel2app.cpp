@@ -129,7 +129,7 @@ pm::procdata::DesktopMetrics QtDesktopMetrics() {
 }
 
 // The library's hooks that the shell answers itself.
-void AppWinHelpHook(DWORD context, UINT command) {
+void AppWinHelpHook(pm::platform::HelpId context, UINT command) {
   if (g_app) g_app->WinHelp(context, command);
 }
 
@@ -407,9 +407,9 @@ BOOL CArdel2App::PreTranslateMessage(MSG* msg) {
   return CQNBaseApp::PreTranslateMessage(msg);
 }
 
-void CArdel2App::WinHelp(DWORD_PTR data, UINT command) {
-  pm::shell::AppWinHelp(static_cast<DWORD>(data), command,
-                        m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath);
+void CArdel2App::WinHelp(pm::platform::HelpId context, UINT command) {
+  pm::shell::AppWinHelp(context, command, m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr,
+                        m_pszHelpFilePath);
 }
 
 int CArdel2App::GetHelpWindowClass(DWORD context) const {
@@ -499,14 +499,19 @@ void CArdel2App::OnAppAbout() {
   about.DoModal();
   g_helpid = kHelpNone;
 }
-void CArdel2App::OnHelpTopics() { WinHelp(0, 0x0105 /* HELP_PARTIALKEY */); }
-void CArdel2App::OnWhatsNew() { ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), HELP_CONTENTS, 1); }
-void CArdel2App::OnHelpUsingHelp() { ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), 0x0004, 0); }
+void CArdel2App::OnHelpTopics() { WinHelp(pm::platform::kNoHelp, 0x0105 /* HELP_PARTIALKEY */); }
+void CArdel2App::OnWhatsNew() {
+  ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), HELP_CONTENTS, kHelpNone);
+}
+void CArdel2App::OnHelpUsingHelp() {
+  ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), 0x0004, pm::platform::kNoHelp);
+}
 void CArdel2App::OnTutorial() {
   char drive[_MAX_DRIVE] = {}, dir[_MAX_DIR] = {};
   _splitpath(m_pszHelpFilePath.c_str(), drive, dir, nullptr, nullptr);
   const std::string tutorial = std::string(drive) + dir + "XVTUT40.HLP";
-  ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, tutorial.c_str(), HELP_CONTENTS, 0);
+  ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, tutorial.c_str(), HELP_CONTENTS,
+            pm::platform::kNoHelp);
 }
 void CArdel2App::OnHelp() { WinHelp(g_helpid, HELP_CONTEXT); }
 
@@ -538,10 +543,10 @@ BOOL DialogHelpFilter(int code, const MSG* msg) {
 
 namespace {
 template <typename Run>
-INT_PTR RunWithHelp(UINT templateId, DWORD helpId, Run run) {
+INT_PTR RunWithHelp(UINT templateId, pm::platform::HelpId helpId, Run run) {
   ++g_dialogHelpDepth;
   ++g_inadialog;
-  g_helpid = helpId != 0 ? helpId : templateId;
+  g_helpid = helpId != pm::platform::kNoHelp ? helpId : pm::platform::HelpIdOfNumber(templateId);
   INT_PTR result = -1;
   {
     pm::platform::ScopedResourceHandle resources(_rcInst);
@@ -554,7 +559,8 @@ INT_PTR RunWithHelp(UINT templateId, DWORD helpId, Run run) {
 }
 }  // namespace
 
-INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int, DWORD helpId) {
+INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int,
+                             pm::platform::HelpId helpId) {
   return RunWithHelp(templateId, helpId, [&] {
     if (dialog) return dialog->DoModal();
     CDialog plain(templateId & 0xFFFF, parent);
@@ -562,7 +568,8 @@ INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int
   });
 }
 
-INT_PTR dialog_box_with_help(UINT templateId, HWND parent, DLGPROC proc, int, DWORD helpId) {
+INT_PTR dialog_box_with_help(UINT templateId, HWND parent, DLGPROC proc, int,
+                             pm::platform::HelpId helpId) {
   return RunWithHelp(templateId, helpId, [&] {
     return DialogBox(_rcInst, MAKEINTRESOURCE(templateId & 0xFFFF), parent, proc);
   });

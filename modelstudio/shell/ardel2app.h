@@ -26,7 +26,7 @@ class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CAr
   BOOL PreTranslateMessage(MSG* msg) override;
   // The help entry of the whole program, also for the layer's own help
   // requests (F1, the help commands, dialogs' Help buttons).
-  void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
+  void WinHelp(pm::platform::HelpId context, UINT command = HELP_CONTEXT) override;
   BOOL OpenRecentFile(UINT id);
   // The frame's docking and toolbar layout under the profile name
   // m_strDefaultSection (frame null: nothing).
@@ -137,11 +137,11 @@ class ApplicationRepositoryCommands : public NoRepositoryCommands {
 }  // namespace pm::shell
 
 // Runs a dialog of the resource library modally with F1 help for help id
-// (0: the template number). dialog null runs a plain dialog of the template.
+// (kNoHelp: the template number). dialog null runs a plain dialog of the template.
 INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int reserved,
-                             DWORD helpId);
+                             pm::platform::HelpId helpId);
 // The same for a dialog procedure over the template (parent a window handle).
 INT_PTR dialog_box_with_help(UINT templateId, HWND parent, DLGPROC proc, int reserved,
-                             DWORD helpId);
+                             pm::platform::HelpId helpId);
 // The F1 hook while such a dialog runs: TRUE when it handled the message.
 BOOL DialogHelpFilter(int code, const MSG* msg);

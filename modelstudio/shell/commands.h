@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 
 struct sModel;
@@ -43,8 +44,8 @@ struct FrameCommand {
   UINT last;
   CommandNeeds needs;
   CommandUpdate update;
-  DWORD helpId;  // g_helpid while the handler runs; 0 leaves it
-  bool handled;  // false: only the update is the frame's (the child handles it)
+  pm::platform::HelpId helpId;  // g_helpid while the handler runs; kNoHelp leaves it
+  bool handled;                 // false: only the update is the frame's (the child handles it)
 };
 
 const std::vector<FrameCommand>& FrameCommands();

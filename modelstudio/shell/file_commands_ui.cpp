@@ -42,7 +42,7 @@ CMainFrame* Frame() {
 }
 
 // Runs a file dialog of the resource library's texts under its help context.
-INT_PTR RunWithHelp(CXVBaseFileDialog& dialog, DWORD helpId) {
+INT_PTR RunWithHelp(CXVBaseFileDialog& dialog, pm::platform::HelpId helpId) {
   g_helpid = helpId;
   ++g_inadialog;
   const INT_PTR result = dialog.DoModal();

@@ -192,7 +192,7 @@ INT_PTR RunTemplateDialog(UINT templateId) {
   if (it == Factories().end()) return -1;
   std::unique_ptr<CDialog> dialog = it->second();
   if (!dialog) return -1;
-  return dialog_box_with_help(templateId, AfxGetMainWnd(), dialog.get(), 0, 0);
+  return dialog_box_with_help(templateId, AfxGetMainWnd(), dialog.get(), 0, pm::platform::kNoHelp);
 }
 
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }

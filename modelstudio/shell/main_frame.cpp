@@ -453,9 +453,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   if (code != CN_COMMAND) return FALSE;
   if (!CommandPreconditionHolds(command->needs, MDIGetActive() != nullptr)) return TRUE;
   if (FrameCommandHandler handler = GetFrameCommandHandler(id)) {
-    if (command->helpId != 0) g_helpid = command->helpId;
+    if (command->helpId != pm::platform::kNoHelp) g_helpid = command->helpId;
     handler(id);
-    if (command->helpId != 0) g_helpid = kHelpNone;
+    if (command->helpId != pm::platform::kNoHelp) g_helpid = kHelpNone;
     return TakeFrameCommandAnswer();
   }
   return TRUE;
@@ -820,7 +820,7 @@ LRESULT CMainFrame::OnNcActivate(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnDestroy() {
-  if (CArdel2App* app = ArdelApp()) app->WinHelp(0, HELP_QUIT);
+  if (CArdel2App* app = ArdelApp()) app->WinHelp(pm::platform::kNoHelp, HELP_QUIT);
   CMDIFrameWnd::OnDestroy();
 }
 

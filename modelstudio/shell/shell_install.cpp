@@ -59,7 +59,8 @@ class FrameMainWindow final : public MainWindowHost {
 
 }  // namespace
 
-void InstallLibraryHooks(const CArdel2Settings* settings, void (*help)(DWORD, UINT)) {
+void InstallLibraryHooks(const CArdel2Settings* settings,
+                         void (*help)(pm::platform::HelpId, UINT)) {
   pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
   hooks.get_app_arrow_width = HookGetAppArrowWidth;
   hooks.get_default_sect_profile_string = HookGetDefaultSectProfileString;

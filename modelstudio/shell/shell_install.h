@@ -2,6 +2,7 @@
 // The shell's installers of call tables that live beside no dialog or
 // command of their own.
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 
 class CArdel2Settings;
@@ -15,6 +16,6 @@ void InstallPreferences();
 
 // The model library's hooks that the shell answers: the arrow width and the
 // default section's settings from `settings`, help through `help`.
-void InstallLibraryHooks(const CArdel2Settings* settings, void (*help)(DWORD, UINT));
+void InstallLibraryHooks(const CArdel2Settings* settings, void (*help)(pm::platform::HelpId, UINT));
 
 }  // namespace pm::shell

@@ -1,18 +1,17 @@
 #pragma once
 // The help context a message box's F1, a dialog's Help button or a command
 // asks for. A type of its own that no bare number and no id of another kind
-// (a string, a command, a class) turns into by itself, so that handing one
-// where a help context is expected does not compile; a number that names a
-// context by its own number (a dialog template's, a string's) becomes one
-// through HelpIdOfNumber only. A context still reads as its number where the
-// help service or g_helpid takes one. An enumeration, not a class: a class
-// type's constants would be objects that each library using one defines as a
-// unique symbol, which keeps a loaded library from ever being unloaded.
+// (a string, a command, a class) turns into, nor that turns into a number by
+// itself, so that handing one where a help context is expected, or a number
+// where a context is, does not compile. A number that names a context by its
+// own number (a dialog template's, a string's, one read from a help file's
+// table) becomes one through HelpIdOfNumber only, and a context reads as its
+// number, for the help service, through NumberOf only.
 #include "platform/core/wintypes.h"
 
 namespace pm::platform {
 
-enum HelpId : UINT {};
+enum class HelpId : UINT {};
 
 // No particular context: the box asks for none.
 inline constexpr HelpId kNoHelp{};

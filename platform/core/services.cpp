@@ -615,7 +615,7 @@ HCURSOR GetCursor() {
   return CurrentLocked(State());
 }
 
-BOOL WinHelp(HWND window, LPCSTR file, UINT command, ULONG_PTR data) {
+BOOL WinHelp(HWND window, LPCSTR file, UINT command, pm::platform::HelpId context) {
   if (window && !IsWindow(window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -624,7 +624,7 @@ BOOL WinHelp(HWND window, LPCSTR file, UINT command, ULONG_PTR data) {
   call.window = window;
   call.file = file ? file : "";
   call.command = command;
-  call.data = data;
+  call.data = pm::platform::NumberOf(context);
   return pm::platform::CurrentHelpService()->Show(call);
 }
 

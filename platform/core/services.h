@@ -116,7 +116,7 @@ PLATFORM_CORE_API HCURSOR SetCursor(HCURSOR cursor);
 PLATFORM_CORE_API HCURSOR GetCursor();
 
 // Help commands.
-inline constexpr UINT HELP_CONTEXT = 0x0001;   // data: the topic's context number
+inline constexpr UINT HELP_CONTEXT = 0x0001;   // the topic of the context given
 inline constexpr UINT HELP_QUIT = 0x0002;      // the program no longer needs the help file
 inline constexpr UINT HELP_CONTENTS = 0x0003;  // the contents topic
 inline constexpr UINT HELP_FINDER = 0x000B;    // the contents and index
@@ -124,7 +124,8 @@ inline constexpr UINT HELP_FINDER = 0x000B;    // the contents and index
 // Asks for help from `file` ("FILE.HLP" or "FILE.HLP>window"). Answers the
 // help service's result; FALSE with ERROR_INVALID_WINDOW_HANDLE when the
 // window is not null and no window.
-PLATFORM_CORE_API BOOL WinHelp(HWND window, LPCSTR file, UINT command, ULONG_PTR data);
+PLATFORM_CORE_API BOOL WinHelp(HWND window, LPCSTR file, UINT command,
+                               pm::platform::HelpId context);
 
 // Clipboard: only text of code page 1252 (CF_TEXT) travels. Open, empty,
 // put or get, close, as on the platform; everything but

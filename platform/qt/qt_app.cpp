@@ -554,9 +554,9 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 // --- Help ---------------------------------------------------------------------
 
-void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
+void CWinApp::WinHelp(pm::platform::HelpId context, UINT command) {
   const HWND main = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
-  ::WinHelp(main, m_pszHelpFilePath.c_str(), command, data);
+  ::WinHelp(main, m_pszHelpFilePath.c_str(), command, context);
 }
 
 void CWinApp::OnHelp() {
@@ -565,11 +565,11 @@ void CWinApp::OnHelp() {
     if (::SendMessage(h, WM_COMMANDHELP, 0, 0) != FALSE) return;
   }
   if (m_pMainWnd != nullptr && m_pMainWnd->SendMessage(WM_COMMANDHELP, 0, 0) != FALSE) return;
-  WinHelp(0, HELP_CONTENTS);
+  WinHelp(pm::platform::kNoHelp, HELP_CONTENTS);
 }
-void CWinApp::OnHelpFinder() { WinHelp(0, HELP_FINDER); }
-void CWinApp::OnHelpIndex() { WinHelp(0, HELP_CONTENTS); }
-void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+void CWinApp::OnHelpFinder() { WinHelp(pm::platform::kNoHelp, HELP_FINDER); }
+void CWinApp::OnHelpIndex() { WinHelp(pm::platform::kNoHelp, HELP_CONTENTS); }
+void CWinApp::OnHelpUsing() { WinHelp(pm::platform::kNoHelp, HELP_HELPONHELP); }
 
 // --- Recent files -------------------------------------------------------------
 

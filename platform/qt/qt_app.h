@@ -121,7 +121,7 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
   // Help: every request of the layer (F1, help commands, dialogs' Help
   // buttons) comes here; the default asks the help service for
   // m_pszHelpFilePath on behalf of the main window.
-  virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+  virtual void WinHelp(pm::platform::HelpId context, UINT command = HELP_CONTEXT);
   // The help handlers a message map binds to ID_HELP, ID_HELP_FINDER,
   // ID_HELP_INDEX and ID_HELP_USING. F1 asks the window with the focus and
   // its parents for their help (WM_COMMANDHELP), then the main window.

@@ -615,7 +615,8 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const UINT id = m_nIDHelp != 0 ? m_nIDHelp : templateId_;
     CWinApp* app = AfxGetApp();
     if (app == nullptr || id == 0) return FALSE;
-    app->WinHelp(lParam != 0 ? static_cast<DWORD_PTR>(lParam) : HID_BASE_RESOURCE + id,
+    app->WinHelp(pm::platform::HelpIdOfNumber(lParam != 0 ? static_cast<UINT>(lParam)
+                                                          : HID_BASE_RESOURCE + id),
                  HELP_CONTEXT);
     return TRUE;
   }

@@ -879,7 +879,8 @@ LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMANDHELP) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || (lParam == 0 && resourceId_ == 0)) return FALSE;
-    app->WinHelp(lParam != 0 ? static_cast<DWORD_PTR>(lParam) : HID_BASE_RESOURCE + resourceId_,
+    app->WinHelp(pm::platform::HelpIdOfNumber(lParam != 0 ? static_cast<UINT>(lParam)
+                                                          : HID_BASE_RESOURCE + resourceId_),
                  HELP_CONTEXT);
     return TRUE;
   }

@@ -9,6 +9,7 @@
 // settings and name tables (intl.h), the print text buffer and g_bFileCR
 // (text_output.h).
 #include "base/basicutil/status_strings.h"
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
@@ -37,7 +38,7 @@ PROCDATA_API extern int g_inadialog;
 PROCDATA_API extern XVStatusString* g_pStatusObject;
 // Help context (a help id) of the dialog or mode now shown; set around each modal run and put back
 // after it, read by the help key.
-PROCDATA_API extern DWORD g_helpid;
+PROCDATA_API extern pm::platform::HelpId g_helpid;
 // Registered message number of the common dialogs' Help button; set by the application at start-up,
 // read by nothing.
 PROCDATA_API extern DWORD iMSGHelp;

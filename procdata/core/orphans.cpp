@@ -284,7 +284,7 @@ int fix_orphans(sModel* m, WORD revision, int delete_flag) {
   gp_cww = nullptr;
   g_cww = nullptr;
   const std::string text = gfp_printbase;
-  const DWORD saved_help = g_helpid;
+  const pm::platform::HelpId saved_help = g_helpid;
   g_helpid = kHelpOrphanDiagramReport;
   const std::string label = LoadMsgStr(kStrOrphanDiagramReportPreview),
                     title = LoadMsgStr(kStrOrphanDiagramReport);

@@ -18,7 +18,7 @@ void dflt_del_model_from_dock_explorer(sModel*) {}
 unsigned char dflt_get_app_arrow_width() { return 1; }
 std::string dflt_get_default_sect_profile_string(const char*, const char*) { return {}; }
 int dflt_write_default_sect_profile_string(const char*, const char*) { return 1; }
-void dflt_this_app_win_help(DWORD, UINT) {}
+void dflt_this_app_win_help(pm::platform::HelpId, UINT) {}
 
 }  // namespace
 

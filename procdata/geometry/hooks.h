@@ -6,6 +6,7 @@
 // alone until a host hands over its own table with SetLibraryHooks.
 #include <string>
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
@@ -32,7 +33,7 @@ using PFN_get_app_arrow_width = unsigned char (*)();
 using PFN_get_default_sect_profile_string = std::string (*)(const char* name,
                                                             const char* default_value);
 using PFN_write_default_sect_profile_string = int (*)(const char* name, const char* value);
-using PFN_this_app_win_help = void (*)(DWORD context, UINT command);
+using PFN_this_app_win_help = void (*)(pm::platform::HelpId context, UINT command);
 using PFN_utilmoddata_qnblk1 = void (*)(sModel* model);
 using PFN_utilutils_qnblk1 = char* (*)(sModel* model, char* text);
 

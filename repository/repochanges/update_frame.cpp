@@ -1006,7 +1006,7 @@ void CUpdateFrame::RunCommand(UINT id) {
       if (file.empty()) break;
       UINT topic = HelpTopic(m_nHighlighted);
       if (topic == 0) topic = m_helpContexts.empty() ? 5021 : m_helpContexts.back();
-      WinHelp(GetSafeHwnd(), file.c_str(), HELP_CONTEXT, topic);
+      WinHelp(GetSafeHwnd(), file.c_str(), HELP_CONTEXT, pm::platform::HelpIdOfNumber(topic));
       break;
     }
     case kCmdAbout: {

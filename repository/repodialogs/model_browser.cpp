@@ -208,7 +208,7 @@ const pm::platform::ui::MessageMap* CQNModelDialog::GetMessageMap() const {
 }
 
 void CQNModelDialog::OnHelp() {
-  if (CWinApp* app = AfxGetApp()) app->WinHelp(kTemplate, 1);
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(pm::platform::HelpIdOfNumber(kTemplate), 1);
 }
 
 // --- Geometry helpers

@@ -83,8 +83,8 @@ int CRepoSyncApp::ExitInstance() {
   return m_nExitCode;
 }
 
-void CRepoSyncApp::WinHelp(DWORD_PTR data, UINT command) {
-  DWORD_PTR id = data;
+void CRepoSyncApp::WinHelp(pm::platform::HelpId context, UINT command) {
+  UINT id = pm::platform::NumberOf(context);
   if (id >= 0x30001) {
     id -= 0x30000;
   } else if (id > 0x20000) {
@@ -92,7 +92,7 @@ void CRepoSyncApp::WinHelp(DWORD_PTR data, UINT command) {
   } else if (id > 0x10000) {
     id -= 0x10000;
   }
-  if (IsSyncHelpTopic(id)) CQNBaseApp::WinHelp(id, command);
+  if (IsSyncHelpTopic(id)) CQNBaseApp::WinHelp(pm::platform::HelpIdOfNumber(id), command);
 }
 
 CBitmap* CRepoSyncApp::RepositoryMapIcon(int containerType) {

@@ -49,7 +49,7 @@ class CRepoSyncApp : public CQNBaseApp {
   // without the rights to run the program).
   int ExitInstance() override;
   // Folds the help id and passes on only the topics of this program.
-  void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
+  void WinHelp(pm::platform::HelpId context, UINT command = HELP_CONTEXT) override;
   CBitmap* RepositoryMapIcon(int containerType) override;
   TVRRC SetCurrentRepository(DWORD repository, DWORD sessionId) override;
 

@@ -283,9 +283,9 @@ TEST(ResourceIds, EveryHelpContextNameIsTheDialogStringOrCommandItsCommentNames)
     }
   }
   // The compiled constants are the ones read from the text.
-  EXPECT_EQ(pm::uiresources::kHelpNone, 1u);
-  EXPECT_EQ(pm::uiresources::kHelpPurge, 412u);
-  EXPECT_EQ(pm::uiresources::kHelpReportPrinterSetup,
+  EXPECT_EQ(NumberOf(pm::uiresources::kHelpNone), 1u);
+  EXPECT_EQ(NumberOf(pm::uiresources::kHelpPurge), 412u);
+  EXPECT_EQ(NumberOf(pm::uiresources::kHelpReportPrinterSetup),
             pm::uiresources::kCmdToolsReportsReportPrinterSetup);
 }
 

@@ -44,8 +44,8 @@ constexpr int kAddSubmenu = 25157;
 constexpr int kComponents = 25169;
 constexpr int kLocalServers = 25171;
 
-constexpr UINT kManagerHelp = 18501;
-constexpr UINT kOtherHelp = 18503;
+constexpr pm::platform::HelpId kManagerHelp{18501};
+constexpr pm::platform::HelpId kOtherHelp{18503};
 constexpr const char* kHelpFile = "TMXADDIN.HLP";
 constexpr int kNameLimit = 32;
 

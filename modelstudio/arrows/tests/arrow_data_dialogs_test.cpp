@@ -192,7 +192,7 @@ TEST_F(ArrowDataDialogsTest, EditorMigrateStoresAnAcceptedSummary) {
   BuildJoin();
   Assoc(supply, invoice);
   std::string shown;
-  DWORD help = 0;
+  pm::platform::HelpId help{};
   RunEditor(
       "Supply", [&](CXVArrowDataDlg& d) { Button(d, CXVArrowDataDlg::IDC_MIGRATE)->Click(); }, IDOK,
       [&](QDialog& viewer) {
@@ -273,7 +273,7 @@ TEST_F(ArrowDataDialogsTest, RunCopyInRunsUnderItsHelpIdAndCancelChangesNothing)
   data.FillTree(&tree);
   data.SetArrow(orders);
   const auto before = Rows();
-  DWORD help = 0;
+  pm::platform::HelpId help{};
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     help = g_helpid;
     d.reject();

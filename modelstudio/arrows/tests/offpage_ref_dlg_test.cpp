@@ -139,7 +139,7 @@ class OffPageRefDlgTest : public RouterPageTest {
 
 TEST_F(OffPageRefDlgTest, AnArrowLeavingThroughTheBorderArrivesAsAnOutputWithoutABorderChoice) {
   Diagrams(false);
-  DWORD help = 0;
+  pm::platform::HelpId help{};
   const INT_PTR result = Run([&](QDialog& d) {
     help = g_helpid;
     EXPECT_FALSE(Shown(d, OffPageRefDlg::IDC_BORDER_GROUP));

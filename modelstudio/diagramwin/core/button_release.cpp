@@ -671,7 +671,7 @@ void decompose_dab(_sCww* ww, int box) {
   const sActiv* a = b.actid >= 0 && b.actid < m->actslots ? &m->acts[b.actid] : nullptr;
   gs_newdiagname = pm::procdata::DupText(a != nullptr && a->name != nullptr ? a->name : "");
   g_newdiagtype = 1;
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpActivityBoxCount;
   pm::diagramwin::CurrentCompletionHost().boxDecompositionDialog();
   g_helpid = help;

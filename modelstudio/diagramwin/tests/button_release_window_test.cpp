@@ -84,7 +84,7 @@ TEST_F(JunctionDialogTest, EachPictureButtonChoosesItsTypeAndCancelNone) {
 
 TEST_F(JunctionDialogTest, TheRunnerKeepsTheJunctionTypeHelpWhileItShowsAndOneAfter) {
   ASSERT_TRUE(started_);
-  DWORD during = 0;
+  pm::platform::HelpId during{};
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     during = g_helpid;
     Press(d, 44803);
@@ -92,7 +92,7 @@ TEST_F(JunctionDialogTest, TheRunnerKeepsTheJunctionTypeHelpWhileItShowsAndOneAf
   int type = 0;
   EXPECT_TRUE(pm::diagramwin::RunJunctionTypeDialog(&type));
   EXPECT_EQ(type, 8);
-  EXPECT_EQ(during, 448u);
+  EXPECT_EQ(pm::platform::NumberOf(during), 448u);
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   pm::platform::ui::SetDialogDriver([&](QDialog& d) { Press(d, IDCANCEL); });
   type = 0;

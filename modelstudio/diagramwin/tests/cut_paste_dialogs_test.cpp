@@ -66,7 +66,7 @@ class CutPasteDialogsTest : public DiagramTest {
   CWinApp app_{"Cut Paste Dialogs Test"};
   pm::platform::ScopedResourceHandle resources_;
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
-  DWORD helpMeanwhile = 0;
+  pm::platform::HelpId helpMeanwhile{};
   const char* grabAs = nullptr;
 };
 

@@ -442,7 +442,7 @@ TEST_F(DiagramWindowTest, TheZoomCommandRunsTheDialogWithItsHelpAndKeepsACancell
   CChildFrame* f = Active();
   ASSERT_NE(f, nullptr);
   const int before = f->GetPage()->zoom;
-  UINT helpDuring = 0;
+  pm::platform::HelpId helpDuring{};
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
     helpDuring = g_helpid;
     q.reject();

@@ -112,7 +112,7 @@ void Click(QDialog& d, int id) { static_cast<CButton&>(Item(d, id)).Click(); }
 INT_PTR RunObjectDictionary(const DialogDriver& driver) {
   SetDialogDriver(driver);
   const INT_PTR result = dialog_box_with_help(IDD_OBJECT_DICTIONARY, static_cast<HWND>(nullptr),
-                                              &objdict_dlg_proc, 0, IDD_OBJECT_DICTIONARY);
+                                              &objdict_dlg_proc, 0, pm::platform::kNoHelp);
   SetDialogDriver({});
   return result;
 }

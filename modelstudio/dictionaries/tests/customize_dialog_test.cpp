@@ -21,7 +21,7 @@ class CustomizeTest : public UdpGridTest {
       auto* dialog = dynamic_cast<CCustomizeDictEdDlg*>(CWnd::FromOwnWidget(&d));
       if (!dialog) return;  // a message box's own dialog
       ++shown;
-      helpWhileOpen = static_cast<int>(g_helpid);
+      helpWhileOpen = g_helpid;
       drive(*dialog, d);
     });
     EXPECT_TRUE(core->Customize());
@@ -93,7 +93,7 @@ TEST_F(CustomizeTest, AllButTheFirstHiddenGivesAnEmptyDisplayedListAndAddLandsAt
     EXPECT_FALSE(Enabled(d, IDC_DOWN));
     dialogs::Click(q, IDCANCEL);
   });
-  EXPECT_EQ(helpWhileOpen, 478);
+  EXPECT_EQ(helpWhileOpen, pm::platform::HelpIdOfNumber(478));
   EXPECT_EQ(Shown(), (std::vector<std::string>{first})) << "Cancel changes nothing";
 }
 

@@ -236,12 +236,12 @@ TEST_F(EditingTest, PurgeListsUnusedAndNewRowsOrSaysThereIsNothing) {
     ++dialogs;
     q.reject();
   });
-  g_helpid = 7;
+  g_helpid = pm::platform::HelpIdOfNumber(7);
   EXPECT_FALSE(g.Purge());
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0], "All objects in this dictionary are in use.  There is nothing to purge.");
   EXPECT_EQ(dialogs, 0);
-  EXPECT_EQ(g_helpid, 7);
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(7));
 
   // B unused and a new row D: both listed, the chosen ones deleted.
   wrapper.used = {0, 2};
@@ -250,7 +250,7 @@ TEST_F(EditingTest, PurgeListsUnusedAndNewRowsOrSaysThereIsNothing) {
   ASSERT_TRUE(d.Type("D"));
   ASSERT_TRUE(d.Activate(1, 1));
   std::vector<std::string> lines;
-  int helpInside = 0;
+  pm::platform::HelpId helpInside{};
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
     CDialog& dialog = *dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&q));
     auto* list = dynamic_cast<CListBox*>(dialog.GetDlgItem(IDC_PURGE_LIST));
@@ -265,7 +265,7 @@ TEST_F(EditingTest, PurgeListsUnusedAndNewRowsOrSaysThereIsNothing) {
   EXPECT_TRUE(g.Purge());
   EXPECT_EQ(lines, (std::vector<std::string>{"B", "D"}));
   EXPECT_EQ(helpInside, pm::uiresources::kHelpPurge);
-  EXPECT_EQ(g_helpid, 7);
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(7));
   EXPECT_EQ(State(2), CDictionaryRecord::kDeleted);
   EXPECT_EQ(State(4), CDictionaryRecord::kEmpty);
   EXPECT_TRUE(g.IsRowHidden(2));

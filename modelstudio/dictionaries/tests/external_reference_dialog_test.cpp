@@ -69,7 +69,7 @@ class ExternalReferenceTest : public pm::test::DictionariesTest {
       if (open) Click(d, IDCANCEL);
     });
     EXPECT_EQ(dialog_box_with_help(IDD_EXTERNAL_REFERENCE, static_cast<HWND>(nullptr),
-                                   &extref_dlg_proc, 0, IDD_EXTERNAL_REFERENCE),
+                                   &extref_dlg_proc, 0, pm::platform::kNoHelp),
               1);
     SetDialogDriver({});
     return open;
@@ -211,17 +211,18 @@ TEST_F(ExternalReferenceTest, CaptionAndHelpFollowTheMethod) {
     BYTE method;
     BYTE type;
     const char* caption;
-    DWORD help;
+    pm::platform::HelpId help;
   };
   for (const Case& c :
-       {Case{kMethIdef3, 6, "Referent", 13014}, Case{kMethDfd, kDataStore, "Data Store", 14296},
-        Case{kMethDfd, kExternal, "External Reference", 16008},
-        Case{kMethIdef0, kExternal, "External Reference", 466}}) {
+       {Case{kMethIdef3, 6, "Referent", pm::platform::HelpIdOfNumber(13014)},
+        Case{kMethDfd, kDataStore, "Data Store", pm::platform::HelpIdOfNumber(14296)},
+        Case{kMethDfd, kExternal, "External Reference", pm::platform::HelpIdOfNumber(16008)},
+        Case{kMethIdef0, kExternal, "External Reference", pm::platform::HelpIdOfNumber(466)}}) {
     SCOPED_TRACE(c.caption);
     m_->dgrs[0].meth = c.method;
     MakeCurrent(m_, 0);
     std::string caption;
-    DWORD help = 0;
+    pm::platform::HelpId help{};
     Run(c.type, -1, [&](QDialog& d) {
       caption = d.windowTitle().toStdString();
       help = g_helpid;

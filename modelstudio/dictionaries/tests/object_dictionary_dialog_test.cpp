@@ -102,7 +102,7 @@ class ObjectDictionaryTest : public pm::test::DictionaryEditorTest {
   INT_PTR Run(std::function<void(QDialog&)> driver) {
     SetDialogDriver([&](QDialog& d) { driver(d); });
     const INT_PTR result = dialog_box_with_help(IDD_OBJECT_DICTIONARY, static_cast<HWND>(nullptr),
-                                                &objdict_dlg_proc, 0, IDD_OBJECT_DICTIONARY);
+                                                &objdict_dlg_proc, 0, pm::platform::kNoHelp);
     SetDialogDriver({});
     return result;
   }

@@ -191,7 +191,9 @@ int FindItem(CCkTreeCtl& tree, const std::string& heading, const std::string& fi
 TEST_F(SpellDialogsTest, OptionsWithoutAWindowListTheFieldsAndStoreTheTreeOnOk) {
   struct HelpApp : CWinApp {
     HelpApp() : CWinApp("Spelling Dialogs Test") {}
-    void WinHelp(DWORD_PTR data, UINT) override { asked.push_back(data); }
+    void WinHelp(pm::platform::HelpId context, UINT) override {
+      asked.push_back(pm::platform::NumberOf(context));
+    }
     std::vector<DWORD_PTR> asked;
   } app;
   g_cww = nullptr;

@@ -131,7 +131,7 @@ class UdpGridTest : public DictionaryGridTest {
   void ListEditors(std::function<void()> look = {}) {
     pm::platform::ui::SetDialogDriver([this, look](QDialog& d) {
       ++editors;
-      helpWhileOpen = static_cast<int>(g_helpid);
+      helpWhileOpen = g_helpid;
       core->GetCurrentCell(&editorRow, &editorCol);
       if (look) look();
       auto* editor = dynamic_cast<CUDPListEditorDlg*>(CWnd::FromOwnWidget(&d));
@@ -154,7 +154,8 @@ class UdpGridTest : public DictionaryGridTest {
   std::unique_ptr<ActivityDTWrapper> activityWrapper;
   std::unique_ptr<CUDPListIter> udpNames;
   ROWCOL type = 0, settings = 0, value = 0;
-  int editors = 0, helpWhileOpen = 0;
+  int editors = 0;
+  pm::platform::HelpId helpWhileOpen{};
   ROWCOL editorRow = 0, editorCol = 0;
 };
 

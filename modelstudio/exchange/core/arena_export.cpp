@@ -323,7 +323,7 @@ namespace {
 void ShowFindings() {
   const std::string text = gfp_printbase ? gfp_printbase : "";
   pr_free();
-  const int saved = g_helpid;
+  const pm::platform::HelpId saved = g_helpid;
   g_helpid = pm::uiresources::kHelpArenaExportReport;
   const std::string label = LoadMsgStr(kStrArenaExportReport);
   const std::string title = LoadMsgStr(kStrArenaExportReportPreview);

@@ -26,8 +26,8 @@ namespace {
 
 // The title string of a command's file dialog: the string of the number of
 // its help context (none when the table has no such string).
-pm::uiresources::StringId TitleOf(UINT helpContext) {
-  return pm::uiresources::StringIdOfNumber(helpContext);
+pm::uiresources::StringId TitleOf(pm::platform::HelpId helpContext) {
+  return pm::uiresources::StringIdOfNumber(pm::platform::NumberOf(helpContext));
 }
 
 constexpr const char* kHeaderWriteFailed =
@@ -93,7 +93,7 @@ void append_field(std::string& text, const char* field) {
   if (field) text += FieldText(field, false, format);
 }
 
-int export_dictionary_text(HWND parent, int kind, UINT title) {
+int export_dictionary_text(HWND parent, int kind, pm::platform::HelpId title) {
   sModel* m = gp_cm;
   if (!m) return 0;
   std::vector<Entry> entries;
@@ -168,7 +168,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
   }
 }
 
-void import_dictionary_text(HWND parent, int kind, UINT title) {
+void import_dictionary_text(HWND parent, int kind, pm::platform::HelpId title) {
   const std::string path = CurrentAbcHost().openFile(parent, TitleOf(title));
   if (path.empty()) return;
   std::vector<std::string> lines;

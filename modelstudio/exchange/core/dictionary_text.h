@@ -9,6 +9,7 @@
 // that every object stays one line of fields when it is read back.
 #include <string>
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
@@ -17,8 +18,8 @@ namespace pm::exchange {
 // Kind 0 activities, 1 arrows; `title` is the command's help context, whose
 // number also names the file dialog's title string where there is one.
 // Answers 1 when the file was written.
-int export_dictionary_text(HWND parent, int kind, UINT title);
-void import_dictionary_text(HWND parent, int kind, UINT title);
+int export_dictionary_text(HWND parent, int kind, pm::platform::HelpId title);
+void import_dictionary_text(HWND parent, int kind, pm::platform::HelpId title);
 
 // Appends a tab and, when given, the field text as the export writes it.
 void append_field(std::string& text, const char* field);

@@ -97,7 +97,7 @@ class EaxFileDialogTest : public EaxTest {
   pm::platform::AppProfile profile_;
   pm::shell::CArdel2Settings settings_;
   _sCww ww_{};
-  DWORD help_ = 0;
+  pm::platform::HelpId help_{};
   int count_ = -1;
 };
 
@@ -207,13 +207,13 @@ TEST_F(EaxFileDialogTest, ArrowDictionaryEditorsImportRunsTheSameDialog) {
   std::vector<DWORD> helps;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     if (auto* f = dynamic_cast<QFileDialog*>(&d)) {
-      helps.push_back(g_helpid);
+      helps.push_back(pm::platform::NumberOf(g_helpid));
       f->selectFile(QString::fromStdString(Path("in.eax")));
       d.accept();
       return;
     }
     dialogs::Click(d, 742);  // "&Import from Tevro..."
-    helps.push_back(g_helpid);
+    helps.push_back(pm::platform::NumberOf(g_helpid));
     dialogs::Click(d, IDCANCEL);
   });
   ScopedService<ScriptedMessageBox> box;

@@ -60,7 +60,7 @@ TEST(EaxImportWindow, AbandonedPreviewRollsBackTheImport) {
   const std::string path = WriteTempFile("w.eax", bytes).string();
 
   std::string title, report;
-  DWORD help = 0;
+  pm::platform::HelpId help{};
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     title = d.windowTitle().toStdString();
     help = g_helpid;

@@ -187,7 +187,7 @@ TEST_F(ImportCheckDialogsTest, CommandsNeedAnActiveWindowAndPutTheCurrentActivit
     ww.dgrid = 0;
     g_cww = &ww;
     g_activid = 7;
-    DWORD help = 0;
+    pm::platform::HelpId help{};
     ScopedService<ScriptedMessageBox> box;
     box->Answer(IDOK);
     pm::platform::ui::SetDialogDriver([&](QDialog& d) {

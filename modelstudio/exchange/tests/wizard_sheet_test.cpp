@@ -240,9 +240,9 @@ TEST_F(WizardSheetTest, ColumnPageCommitsAndRetryPageRetriesTheRejectedRows) {
   utility.storage.reject = "B";
   std::vector<unsigned> helps;
   Drive(file, [&](CImpExportPropertySheet& s) {
-    helps.push_back(g_helpid);
+    helps.push_back(pm::platform::NumberOf(g_helpid));
     ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
-    helps.push_back(g_helpid);
+    helps.push_back(pm::platform::NumberOf(g_helpid));
     auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
     ASSERT_NE(columns, nullptr);
     columns->m_firstRow.Click();
@@ -250,13 +250,13 @@ TEST_F(WizardSheetTest, ColumnPageCommitsAndRetryPageRetriesTheRejectedRows) {
     // Back clears the first-row choice; forward again and choose it once more.
     ASSERT_TRUE(s.PressButton(PSBTN_BACK));
     EXPECT_FALSE(s.GetGrid()->GetFirstRowNames());
-    helps.push_back(g_helpid);
+    helps.push_back(pm::platform::NumberOf(g_helpid));
     ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // the page gives its choice again
     EXPECT_TRUE(s.GetGrid()->GetFirstRowNames());
     ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // "Start": B is rejected
     auto* retry = dynamic_cast<CImportRetryPPage*>(s.GetActivePage());
     ASSERT_NE(retry, nullptr);
-    helps.push_back(g_helpid);
+    helps.push_back(pm::platform::NumberOf(g_helpid));
     EXPECT_EQ(retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText(),
               "1 records were inserted");
     EXPECT_FALSE(s.GetDlgItem(IDCANCEL)->IsWindowEnabled());

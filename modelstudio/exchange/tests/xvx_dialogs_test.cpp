@@ -34,7 +34,7 @@ class XvxDialogsTest : public XvxTest {
   // cancels); its help context and dialog count are recorded.
   void Choose(std::string name) {
     pm::platform::ui::SetDialogDriver([this, name](QDialog& q) {
-      helps_.push_back(g_helpid);
+      helps_.push_back(pm::platform::NumberOf(g_helpid));
       counts_.push_back(g_inadialog);
       auto* f = dynamic_cast<QFileDialog*>(&q);
       if (!f || name.empty()) {
@@ -69,7 +69,7 @@ TEST_F(XvxDialogsTest, ExportCommandsWriteTheirLayoutIntoTheChosenFile) {
     Run(c.command);
     EXPECT_EQ(Bytes(Path(name)).substr(0, 8), std::string("XVtoTV\0", 7) + c.version);
     EXPECT_STREQ(m_->xvxpath, Path(name).c_str());
-    EXPECT_EQ(helps_.back(), pm::uiresources::kHelpExchangeExport);
+    EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpExchangeExport));
     EXPECT_EQ(counts_.back(), 1);
     EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
     EXPECT_EQ(g_inadialog, 0);
@@ -114,7 +114,7 @@ TEST_F(XvxDialogsTest, ImportReadsTheChosenFileIntoTheCurrentModel) {
   box->Answer(IDOK);
   Choose("in.xvx");
   Run(25221);
-  EXPECT_EQ(helps_.back(), pm::uiresources::kHelpExchangeImport);
+  EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpExchangeImport));
   EXPECT_EQ(*m_->ents[0].tvid, Id(4, 44));
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text, "Import completed.\nTevro IDs updated from XVX file.");

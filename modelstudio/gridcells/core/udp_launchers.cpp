@@ -36,8 +36,8 @@ BOOL WithCurrentObject(int activity, int arrow, Handler run) {
   return result;
 }
 
-int RunDialog(const UdpValueDialogRequest& request, DWORD help) {
-  const DWORD savedHelp = g_helpid;
+int RunDialog(const UdpValueDialogRequest& request, pm::platform::HelpId help) {
+  const pm::platform::HelpId savedHelp = g_helpid;
   g_helpid = help;
   const int result = DialogCall() ? DialogCall()(request) : kIdCancel;
   g_helpid = savedHelp;

@@ -402,14 +402,14 @@ TEST_F(DataBoxTest, DataBoxNameHelpFollowsTheDictionaryAndIsRestored) {
     Put(1, 1, kCtlDataBoxName, "Orders");
     ASSERT_TRUE(drv->Activate(1, 1));
     g_helpid = pm::uiresources::kHelpNone;
-    DWORD during = 0;
+    pm::platform::HelpId during{};
     std::string title;
     ClickDataBox(0, [&](QDialog& d) {
       during = g_helpid;
       title = d.windowTitle().toStdString();
       dlg::Click(d, IDCANCEL);
     });
-    EXPECT_EQ(during, c.topic);
+    EXPECT_EQ(pm::platform::NumberOf(during), c.topic);
     EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
     EXPECT_EQ(title, c.view == 7   ? "Datastore Types"
                      : c.view == 6 ? "External Types"

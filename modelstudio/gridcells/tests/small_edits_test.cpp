@@ -69,9 +69,9 @@ TEST_F(SmallEditsTest, ZoomButtonTitlesTheEditorAfterThePageAndRestoresTheHelpCo
   DefinitionPage page;
   CXVPropertySheet sheet(&wrapper, 14127, 34000);
   sheet.AddObjectPage(&page);
-  g_helpid = 77;
+  g_helpid = pm::platform::HelpIdOfNumber(77);
   std::string title;
-  DWORD helpMeanwhile = 0;
+  pm::platform::HelpId helpMeanwhile{};
   BOOL answer = TRUE;
   bool modifiedByTyping = false;
   SetDialogDriver([&](QDialog& d) {
@@ -90,7 +90,7 @@ TEST_F(SmallEditsTest, ZoomButtonTitlesTheEditorAfterThePageAndRestoresTheHelpCo
   EXPECT_TRUE(modifiedByTyping);
   EXPECT_EQ(title, "Definition Editor");
   EXPECT_EQ(helpMeanwhile, pm::uiresources::kHelpTextFieldEditor);
-  EXPECT_EQ(g_helpid, 77u);
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(77));
   EXPECT_FALSE(answer);                             // OK without a change
   EXPECT_EQ(page.zoom.GetPrompt(), "Definition:");  // the editor's label
   EXPECT_EQ(page.zoom.GetTitle(), "Definition Editor");

@@ -536,7 +536,7 @@ TEST_F(KeywordDialogTest, TheFrameCommandRunsTheDialogOnTheCurrentModelWithItsHe
   pm::gridcells::InstallUdpKeywordCommand();
   const pm::shell::FrameCommandHandler handler = pm::shell::GetFrameCommandHandler(25295);
   ASSERT_NE(handler, nullptr);
-  DWORD during = 0;
+  pm::platform::HelpId during{};
   int runs = 0;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     ++runs;
@@ -547,10 +547,10 @@ TEST_F(KeywordDialogTest, TheFrameCommandRunsTheDialogOnTheCurrentModelWithItsHe
   handler(25295);
   EXPECT_EQ(runs, 0) << "no model, no dialog";
   gp_cm = m;
-  g_helpid = 77;
+  g_helpid = pm::platform::HelpIdOfNumber(77);
   handler(25295);
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(during, 202u);
+  EXPECT_EQ(pm::platform::NumberOf(during), 202u);
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   pm::shell::ResetFrameCommands();
 }

@@ -116,7 +116,7 @@ TEST_F(UdpValuePageTest, OkDeletesEmptiedValuesAndCreatesTypedOnes) {
   Def(XVUdpDataType::kText, "Owner");
   Def(XVUdpDataType::kInteger, "Count");
   Value("Owner", "Lee");
-  DWORD helpMeanwhile = 0;
+  pm::platform::HelpId helpMeanwhile{};
   const int result = RunDialog([&](RecordingDialog& d, CUDPGridCore& core) {
     helpMeanwhile = g_helpid;
     EXPECT_EQ(core.GetRowCount(), 2u);
@@ -137,7 +137,7 @@ TEST_F(UdpValuePageTest, OkDeletesEmptiedValuesAndCreatesTypedOnes) {
   EXPECT_EQ(m->acts[act].nudis, 1);
 
   // The launcher runs the same dialog with its help context.
-  g_helpid = 42;
+  g_helpid = pm::platform::HelpIdOfNumber(42);
   int answer = 0;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     helpMeanwhile = g_helpid;
@@ -146,7 +146,7 @@ TEST_F(UdpValuePageTest, OkDeletesEmptiedValuesAndCreatesTypedOnes) {
   answer = edit_activity_udps(XVModel(m), act, nullptr);
   EXPECT_EQ(answer, IDCANCEL);
   EXPECT_EQ(helpMeanwhile, pm::uiresources::kHelpUdpValues);
-  EXPECT_EQ(g_helpid, 42u) << "the previous context is restored";
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(42)) << "the previous context is restored";
 }
 
 TEST_F(UdpValuePageTest, InvalidRealNamesTheUdpAndPutsTheCaretOnIt) {

@@ -25,7 +25,7 @@ bool ShowLoadReport(const LoadReport& report) {
   const std::string label = LoadMsgStr(report.label), title = LoadMsgStr(report.title);
   const std::string filter = LoadMsgStr(report.filter), save = LoadMsgStr(report.saveTitle);
   pr_free();
-  g_helpid = pm::uiresources::NumberOf(report.label);
+  g_helpid = pm::uiresources::HelpIdOfString(report.label);
   pm::procdata::ShowErrorReport(text.c_str(), label.c_str(), title.c_str(), "TXT", filter.c_str(),
                                 save.c_str());
   g_helpid = pm::uiresources::kHelpNone;

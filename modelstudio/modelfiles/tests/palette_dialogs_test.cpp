@@ -77,7 +77,7 @@ class PaletteDialogsTest : public StartedProgramTest {
   // The next file dialog chooses name in the test folder.
   void Choose(const std::string& name) {
     pm::platform::ui::SetDialogDriver([this, name](QDialog& q) {
-      helps_.push_back(g_helpid);
+      helps_.push_back(pm::platform::NumberOf(g_helpid));
       auto* f = dynamic_cast<QFileDialog*>(&q);
       if (!f) return q.reject();
       f->selectFile(QString::fromStdString((TempDir() / name).string()));
@@ -122,7 +122,7 @@ TEST_F(PaletteDialogsTest, ExportedPaletteImportsIntoTheDiagramsModel) {
   const sPalEntry kept = m->pal->palPalEntry[1];
   Choose("colors.xvp");
   Run(25215);
-  EXPECT_EQ(helps_.back(), pm::uiresources::kHelpPaletteExport);
+  EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpPaletteExport));
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_inadialog, 0);
   EXPECT_EQ(ReadFile(TempDir() / "colors.xvp").substr(0, 6), std::string("XVpal\0", 6));
@@ -132,7 +132,7 @@ TEST_F(PaletteDialogsTest, ExportedPaletteImportsIntoTheDiagramsModel) {
   for (int i = 0; i < m->npal; ++i) m->pal->palPalEntry[i] = {255, 0, 0, 0};
   Choose("colors.xvp");
   Run(25224);
-  EXPECT_EQ(helps_.back(), pm::uiresources::kHelpPaletteImport);
+  EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpPaletteImport));
   EXPECT_EQ(m->pal->palPalEntry[1].peRed, kept.peRed);
   EXPECT_EQ(m->pal->palPalEntry[1].peGreen, kept.peGreen);
   EXPECT_EQ(m->pal->palPalEntry[1].peBlue, kept.peBlue);

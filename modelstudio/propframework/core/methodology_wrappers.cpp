@@ -55,7 +55,7 @@ BOOL ListedActivityPSWrapper::AcceptListName(std::string, int tag) {
 
 BOOL ListedActivityPSWrapper::Refuse(pm::propframework::PropertySheet* sheet,
                                      pm::uiresources::StringId message) {
-  if (sheet) sheet->ReportMessage(message, 0);
+  if (sheet) sheet->ReportMessage(message, pm::platform::kNoHelp);
   return FALSE;
 }
 

@@ -48,7 +48,8 @@ BOOL CXVBasePropertyPage::IsModified() const { return m_bInitialised ? m_bModifi
 void CXVBasePropertyPage::ShowPageHelp() {
   if (m_pSheet == nullptr) return;
   if (CWinApp* app = AfxGetApp()) {
-    app->WinHelp(m_pSheet->GetHelpBase() + GetTemplateId(), HELP_CONTEXT);
+    app->WinHelp(pm::platform::HelpIdOfNumber(m_pSheet->GetHelpBase() + GetTemplateId()),
+                 HELP_CONTEXT);
   }
 }
 

@@ -181,8 +181,9 @@ int CXVPropertySheet::ShowReport(const char* text, pm::platform::HelpId helpId) 
   return 0;
 }
 
-int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, UINT helpId) {
-  return ShowReport(LoadMsgStr(messageId), pm::platform::HelpIdOfNumber(helpId));
+int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId,
+                                    pm::platform::HelpId helpId) {
+  return ShowReport(LoadMsgStr(messageId), helpId);
 }
 
 int CXVPropertySheet::ReportMessage(pm::uiresources::StringId messageId, const char* text,

@@ -42,7 +42,7 @@ class CXVPropertySheet : public CPropertySheet, public pm::propframework::Proper
   // Without an owner nothing is shown.
   // The sheet interface's form takes the help context as the number it
   // passes on.
-  int ReportMessage(pm::uiresources::StringId messageId, UINT helpId) override;
+  int ReportMessage(pm::uiresources::StringId messageId, pm::platform::HelpId helpId) override;
   int ReportMessage(pm::uiresources::StringId messageId, const char* text,
                     pm::platform::HelpId helpId);
   int ReportMessage(pm::uiresources::StringId messageId, const char* text1, const char* text2,

@@ -168,7 +168,7 @@ TEST_F(ArrowDataCheckTreeTest, EntitiesButtonOpensTheEntityEditorUnderItsHelp) {
   V(0, LinkOn(0, Net(0, orders, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
   CXVArrowDataDlg dialog(XVModel(m), "Orders");
   g_helpid = pm::uiresources::kHelpNone;
-  DWORD helpInEditor = 0;
+  pm::platform::HelpId helpInEditor{};
   bool editorShown = false;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     CWnd* shown = CWnd::FromOwnWidget(&d);

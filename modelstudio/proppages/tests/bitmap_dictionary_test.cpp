@@ -357,7 +357,7 @@ TEST_F(BitmapDictionaryTest, BitmapsCommandRunsTheDialogOnTheCurrentModelUnderIt
   pm::proppages::InstallBitmapDictionary();
   auto handler = pm::shell::GetFrameCommandHandler(25293);
   ASSERT_NE(handler, nullptr);
-  DWORD during = 0;
+  pm::platform::HelpId during{};
   bool noParent = false;
   int runs = 0;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
@@ -369,7 +369,7 @@ TEST_F(BitmapDictionaryTest, BitmapsCommandRunsTheDialogOnTheCurrentModelUnderIt
   gp_cm = model_;
   handler(25293);
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(during, 561u);
+  EXPECT_EQ(pm::platform::NumberOf(during), 561u);
   EXPECT_TRUE(noParent);
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   gp_cm = nullptr;

@@ -128,7 +128,7 @@ class DataUsageTest : public ReferenceDialogsTest {
     });
     pm::proppages::SetArrowDataEditorCall([this](sModel*, const char* arrow, CWnd*) {
       log_.push_back(std::string("editor ") + (arrow ? arrow : "<none>") + " help " +
-                     std::to_string(g_helpid));
+                     std::to_string(pm::platform::NumberOf(g_helpid)));
     });
   }
   sModel* m_ = nullptr;
@@ -176,7 +176,7 @@ TEST_F(DataUsageTest, ArrowDataStoresRunsTheEditorAndRefillsOkStoresCancelFrees)
   const int orders = Icom(m_, "Orders");
   Ent(m_, "Customer");
   m_->nassocs = 1;
-  const DWORD before = g_helpid;
+  const pm::platform::HelpId before = g_helpid;
   CDataUsageTree dialog(m_, 3, 2);
   Run(dialog, [&](QDialog& d) {
     dlg::Picture(d, "proppages_data_usage_editor.png");

@@ -368,7 +368,7 @@ sRptTable* BuildDiagramReportTable(sModel* m, int diagram, const sRptOpts* o, bo
 
 void DiagramReportInit(ReportControls& d) {
   g_rptopts = g_dgrrptopts;
-  g_helpid = IDD_DIAGRAM_REPORT;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_DIAGRAM_REPORT);
   g_remembered_icomid = g_icomid;
   rptopt_enable_buttons(g_rptopts, d, kDgrPreview, kDgrPrint, kDgrReport);
   dgr_rpt_seq_toggle(d, false, kRefreshSequence);

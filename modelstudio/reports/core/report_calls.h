@@ -6,6 +6,7 @@
 // which the core's own parts implement.
 #include <string>
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 
 struct sRptPreview;
@@ -33,7 +34,7 @@ class ReportWindowHost {
   // it takes over the table of.
   virtual int runPreview(HWND parent, sRptPreview* request) = 0;
   // The application's help operation for a context (command 1).
-  virtual void help(DWORD context) = 0;
+  virtual void help(pm::platform::HelpId context) = 0;
 };
 // No windows: no printer, printing declined, a wrapped text appended as
 // it is, every save dialog cancelled, the preview's table freed unseen, no
@@ -52,7 +53,7 @@ class NoReportWindows : public ReportWindowHost {
     return false;
   }
   int runPreview(HWND parent, sRptPreview* request) override;
-  void help(DWORD) override {}
+  void help(pm::platform::HelpId) override {}
 };
 // The host is not owned; null puts NoReportWindows back.
 void SetReportWindowHost(ReportWindowHost* host);

@@ -225,7 +225,7 @@ int rpt_output_text(int toFile, const std::string& boxText, HWND parent) {
 
 int run_report_preview(HWND parent, sRptPreview* request) {
   if (!request) return 0;
-  const DWORD help = g_helpid;
+  const pm::platform::HelpId help = g_helpid;
   g_helpid = kHelpReportPreview;
   CurrentReportWindowHost().runPreview(parent, request);
   g_helpid = help;

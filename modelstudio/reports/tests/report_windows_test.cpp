@@ -31,6 +31,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/text_output.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(ReportWindowsTest, AnEditedPreviewPrintsTheEditedText) {
   request.extension = pm::procdata::DupText("XVD");
   request.filter = pm::procdata::DupText("Text Files (*.txt)|*.txt|");
   request.saveTitle = pm::procdata::DupText("Generate Diagram Report");
-  DWORD help = 0;
+  pm::platform::HelpId help{};
   std::string shown;
   bool enabled = false;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
@@ -114,9 +115,9 @@ TEST_F(ReportWindowsTest, AnEditedPreviewPrintsTheEditedText) {
     Click(d, 38104);  // Print
     Click(d, IDCANCEL);
   });
-  g_helpid = 7;
+  g_helpid = pm::platform::HelpIdOfNumber(7);
   EXPECT_EQ(run_report_preview(nullptr, &request), 1);
-  EXPECT_EQ(g_helpid, 7u);
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(7));
   EXPECT_EQ(help, pm::uiresources::kHelpReportPreview);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(shown, "\nActivity Name: Plan\n");
@@ -173,7 +174,9 @@ TEST_F(ReportWindowsTest, APreparedTextWithoutSaveTextsShowsInADisabledBox) {
 }
 
 TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchOnly) {
-  EXPECT_EQ(choose_model_font(0, 25422), -1);
+  EXPECT_EQ(choose_model_font(0, pm::platform::HelpIdOfNumber(
+                                     pm::uiresources::kCmdModelDefaultFontsContextActivity)),
+            -1);
   ASSERT_FALSE(boxes_->Calls().empty());
   EXPECT_EQ(boxes_->Calls().back().text, "No current child window.");
   sModel* m = NewModel();
@@ -205,7 +208,9 @@ TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchO
     Picture(d, "model-font-dialog.png");
     Click(d, IDOK);
   });
-  const int index = choose_model_font(m->cda_fnt, 25422);
+  const int index = choose_model_font(
+      m->cda_fnt,
+      pm::platform::HelpIdOfNumber(pm::uiresources::kCmdModelDefaultFontsContextActivity));
   ASSERT_GE(index, 0);
   EXPECT_EQ(caption, "Activity Name Font");
   EXPECT_TRUE(changeAllShown);
@@ -221,7 +226,9 @@ TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchO
     read(d);
     Click(d, IDCANCEL);
   });
-  EXPECT_EQ(choose_model_font(m->rpt_fnt, 25368), -1);
+  EXPECT_EQ(choose_model_font(m->rpt_fnt, pm::platform::HelpIdOfNumber(
+                                              pm::uiresources::kCmdToolsReportsReportTextFont)),
+            -1);
   g_rptfnt = 0;
   EXPECT_FALSE(changeAllShown);
   EXPECT_LE(faces.size(), screenFaces);

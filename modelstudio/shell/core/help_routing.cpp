@@ -101,18 +101,18 @@ void ShowHelp(const HelpRoute& r, HWND mainWindow, const std::string& helpFile) 
       g_designerHelp(mainWindow, r.context);
       break;
     case HelpRoute::Contents:
-      WinHelp(mainWindow, helpFile.c_str(), HELP_CONTENTS, 0);
+      WinHelp(mainWindow, helpFile.c_str(), HELP_CONTENTS, pm::platform::kNoHelp);
       break;
     case HelpRoute::Finder:
-      WinHelp(mainWindow, helpFile.c_str(), HELP_FINDER, 0);
+      WinHelp(mainWindow, helpFile.c_str(), HELP_FINDER, pm::platform::kNoHelp);
       break;
     case HelpRoute::Window: {
       const std::string file = helpFile + " >" + r.window;
-      WinHelp(mainWindow, file.c_str(), HELP_CONTEXT, r.context);
+      WinHelp(mainWindow, file.c_str(), HELP_CONTEXT, pm::platform::HelpIdOfNumber(r.context));
       break;
     }
     case HelpRoute::Plain:
-      WinHelp(mainWindow, helpFile.c_str(), r.command, r.context);
+      WinHelp(mainWindow, helpFile.c_str(), r.command, pm::platform::HelpIdOfNumber(r.context));
       break;
   }
 }
@@ -123,8 +123,9 @@ ReportDesignerHelp SetReportDesignerHelp(ReportDesignerHelp help) {
   return old;
 }
 
-void AppWinHelp(DWORD data, UINT command, HWND mainWindow, const std::string& helpFile) {
-  ShowHelp(RouteHelp(data, command), mainWindow, helpFile);
+void AppWinHelp(pm::platform::HelpId context, UINT command, HWND mainWindow,
+                const std::string& helpFile) {
+  ShowHelp(RouteHelp(pm::platform::NumberOf(context), command), mainWindow, helpFile);
 }
 
 void ResetHelpRouting() {

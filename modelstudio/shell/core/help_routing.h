@@ -4,6 +4,7 @@
 // or the class library's plain topic help.
 #include <string>
 
+#include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
 
 namespace pm::shell {
@@ -30,7 +31,8 @@ using ReportDesignerHelp = void (*)(HWND mainWindow, DWORD context);
 ReportDesignerHelp SetReportDesignerHelp(ReportDesignerHelp help);
 
 // WinHelp of the application: route, then show.
-void AppWinHelp(DWORD data, UINT command, HWND mainWindow, const std::string& helpFile);
+void AppWinHelp(pm::platform::HelpId context, UINT command, HWND mainWindow,
+                const std::string& helpFile);
 
 void ResetHelpRouting();
 

@@ -153,7 +153,7 @@ class FileCommandsTest : public ::testing::Test {
 TEST_F(FileCommandsTest, FileNewRefusesAnEmptyNameThenCreatesTheIdef3ModelNumberedOne) {
   ASSERT_NE(frame_, nullptr);
   SetFrameCommandHandler(25378, [](UINT) { ++g_handlerRuns[0]; });
-  DWORD helpWhileOpen = 0;
+  pm::platform::HelpId helpWhileOpen{};
   Script([&](QDialog& q) {
     CDialog* d = DialogOf(q);
     ASSERT_NE(d, nullptr);

@@ -375,7 +375,7 @@ TEST_F(FrameMenusTest, AddFeoAndScenarioNeedAFittingSourceDiagram) {
   // Kept past the test: the fixture puts the default back after the close.
   struct Dialogs : NoNewDiagramDialog {
     void runNewDiagramDialog(HWND, sModel*, int, int type) override {
-      g_nav->dialogs.emplace_back(type, g_helpid);
+      g_nav->dialogs.emplace_back(type, pm::platform::NumberOf(g_helpid));
     }
   };
   static Dialogs dialogs;

@@ -564,7 +564,8 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
         SCOPED_TRACE(std::string(s.name) + " / " + std::to_string(id));
         Apply(s, window);
         Calls().clear();
-        SetFrameCommandHandler(id, [](UINT got) { Calls().emplace_back(got, g_helpid); });
+        SetFrameCommandHandler(
+            id, [](UINT got) { Calls().emplace_back(got, pm::platform::NumberOf(g_helpid)); });
         g_helpid = pm::uiresources::kHelpNone;
         frame_->SendMessage(WM_COMMAND, id, 0);
         if (runs(c.needs, s)) {

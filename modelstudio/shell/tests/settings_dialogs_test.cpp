@@ -316,7 +316,9 @@ TEST_F(SettingsDialogsTest, ControlHelpTopicsAreTheControlIds) {
 TEST_F(SettingsDialogsTest, ContextHelpOpensTheTopicOfTheFocusedControl) {
   struct HelpApp : CWinApp {
     HelpApp() : CWinApp("Settings Dialogs Test") {}
-    void WinHelp(DWORD_PTR data, UINT) override { asked.push_back(data); }
+    void WinHelp(pm::platform::HelpId context, UINT) override {
+      asked.push_back(pm::platform::NumberOf(context));
+    }
     std::vector<DWORD_PTR> asked;
   } app;
   RunPreferences(

@@ -469,7 +469,7 @@ TEST_F(TablesDialogTest, GoToPurgeRemovesThePurgedActivitiesFromTheList) {
   const int spare = Activity(m, "Spare");
   m->acts[spare].boxtype = 1;
   std::vector<std::string> before, after;
-  DWORD purgeHelp = 0;
+  pm::platform::HelpId purgeHelp{};
   SetDialogDriver([&](QDialog& q) {
     CDialog& d = Of(q);
     if (d.GetTemplateId() == IDD_PURGE) {

@@ -361,15 +361,16 @@ TEST_F(Services, CursorsLoadOnceByNumberOrNameAndBadOnesFail) {
 TEST_F(Services, HelpRequestsAreRecordedAndHeadlessHelpFails) {
   HWND frame = RegisterWindow([](HWND, UINT, WPARAM, LPARAM) { return LRESULT{0}; });
   SetLastError(0);
-  EXPECT_FALSE(WinHelp(frame, "MODELSTUDIO.HLP", HELP_CONTEXT, 455));
+  EXPECT_FALSE(WinHelp(frame, "MODELSTUDIO.HLP", HELP_CONTEXT, pm::platform::HelpIdOfNumber(455)));
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
-  EXPECT_TRUE(WinHelp(frame, nullptr, HELP_QUIT, 0));
+  EXPECT_TRUE(WinHelp(frame, nullptr, HELP_QUIT, pm::platform::kNoHelp));
   {
     ScopedService<ScriptedHelp> help;
     help->Answer(FALSE);
-    EXPECT_FALSE(WinHelp(frame, "MODELSTUDIO.HLP>nav", HELP_CONTEXT, 532));
-    EXPECT_TRUE(WinHelp(frame, "MODELSTUDIO.HLP", HELP_FINDER, 0));
-    EXPECT_TRUE(WinHelp(nullptr, "JXRHLP.HLP ", HELP_CONTENTS, 0));
+    EXPECT_FALSE(
+        WinHelp(frame, "MODELSTUDIO.HLP>nav", HELP_CONTEXT, pm::platform::HelpIdOfNumber(532)));
+    EXPECT_TRUE(WinHelp(frame, "MODELSTUDIO.HLP", HELP_FINDER, pm::platform::kNoHelp));
+    EXPECT_TRUE(WinHelp(nullptr, "JXRHLP.HLP ", HELP_CONTENTS, pm::platform::kNoHelp));
     ASSERT_EQ(help->Calls().size(), 3u);
     const HelpRecord& r = help->Calls()[0];
     EXPECT_EQ(r.window, frame);
@@ -382,7 +383,7 @@ TEST_F(Services, HelpRequestsAreRecordedAndHeadlessHelpFails) {
 
     UnregisterWindow(frame);
     SetLastError(0);
-    EXPECT_FALSE(WinHelp(frame, "MODELSTUDIO.HLP", HELP_CONTEXT, 1));
+    EXPECT_FALSE(WinHelp(frame, "MODELSTUDIO.HLP", HELP_CONTEXT, pm::platform::HelpIdOfNumber(1)));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_EQ(help->Calls().size(), 3u);
   }

@@ -63,11 +63,11 @@ TEST_F(HelpTest, ContextsFindTheirPageInTheFilesFolderThenTheRoot) {
 
 TEST_F(HelpTest, WinHelpOpensThePageOrSaysNoHelpAndRecordsEitherWay) {
   ScopedService<HelpService> installed(help);
-  EXPECT_TRUE(WinHelp(nullptr, "XVIEW.HLP", HELP_CONTEXT, 42));
-  EXPECT_FALSE(WinHelp(nullptr, "XVIEW.HLP", HELP_CONTEXT, 99));
-  EXPECT_TRUE(WinHelp(nullptr, "XVIEW.HLP", HELP_QUIT, 0));
+  EXPECT_TRUE(WinHelp(nullptr, "XVIEW.HLP", HELP_CONTEXT, pm::platform::HelpIdOfNumber(42)));
+  EXPECT_FALSE(WinHelp(nullptr, "XVIEW.HLP", HELP_CONTEXT, pm::platform::HelpIdOfNumber(99)));
+  EXPECT_TRUE(WinHelp(nullptr, "XVIEW.HLP", HELP_QUIT, pm::platform::kNoHelp));
   openWorks = false;  // no browser: as if there were no page
-  EXPECT_FALSE(WinHelp(nullptr, "XVIEW.HLP", HELP_CONTEXT, 7));
+  EXPECT_FALSE(WinHelp(nullptr, "XVIEW.HLP", HELP_CONTEXT, pm::platform::HelpIdOfNumber(7)));
   ASSERT_EQ(help->Calls().size(), 4u);
   EXPECT_EQ(help->Calls()[1].data, 99u);
   EXPECT_EQ(help->Calls()[1].answer, FALSE);

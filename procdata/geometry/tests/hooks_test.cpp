@@ -54,7 +54,7 @@ TEST_F(HooksTest, DefaultsLetTheLibraryRunWithoutAHost) {
   update_swimlane_locs(nullptr);
   del_diag_update(nullptr, 0);
   del_model_from_dock_explorer(nullptr);
-  this_app_win_help(1, 1);
+  this_app_win_help(pm::platform::HelpIdOfNumber(1), 1);
   drawlinetxt(nullptr, nullptr, title, 3, 0, 0, 0, 0, 0, nullptr);
 }
 
@@ -86,7 +86,7 @@ TEST_F(HookModelTest, DoNothingDefaultsLeaveTheirArgumentsAlone) {
   del_diag_update(m, 0);
   del_model_from_dock_explorer(m);
   utilmoddata_qnblk1(m);
-  this_app_win_help(14448, 1);
+  this_app_win_help(pm::platform::HelpIdOfNumber(14448), 1);
   drawlinetxt(nullptr, nullptr, line, 5, 0, 0, 0, 100, 100, nullptr);
   EXPECT_TRUE(Bytes(*m) == model_before) << "model";
   EXPECT_TRUE(Bytes(*d) == diagram_before) << "diagram";

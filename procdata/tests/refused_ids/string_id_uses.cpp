@@ -15,7 +15,7 @@ using namespace pm::uiresources;
 
 class Sheet : public pm::propframework::PropertySheet {
  public:
-  int ReportMessage(StringId, UINT) override { return 0; }
+  int ReportMessage(StringId, HelpId) override { return 0; }
 };
 
 }  // namespace
@@ -27,7 +27,7 @@ void UseStringIds() {
   LoadMsgStr1(kStrOpenFile, "a");
   MsgText(kStrContinueMerge);
   WarnMessage(kStrNoModelActive);
-  sheet.ReportMessage(kStrActivityNameAlreadyUse, 0);
+  sheet.ReportMessage(kStrActivityNameAlreadyUse, kNoHelp);
 #elif PM_REFUSED == 1
   LoadMsgStr(10418);  // a bare number
 #elif PM_REFUSED == 2
@@ -39,7 +39,7 @@ void UseStringIds() {
 #elif PM_REFUSED == 5
   WarnMessage(13015);  // a bare number handed to a host
 #elif PM_REFUSED == 6
-  sheet.ReportMessage(kCmdFileOpen, 0);  // a command id handed to a host
+  sheet.ReportMessage(kCmdFileOpen, kNoHelp);  // a command id handed to a host
 #elif PM_REFUSED == 7
   const UINT copy = 13015;  // a local copy of an id
   LoadMsgStr(copy);

@@ -35,7 +35,7 @@ TEST_F(Dialogs, InaDialogCountsNestedDialogsAndNeverGoesBelowZero) {
 
 int g_helpContext = -1;
 int g_helpCommand = -1;
-void RecordHelp(DWORD context, UINT command) {
+void RecordHelp(pm::platform::HelpId context, UINT command) {
   g_helpContext = static_cast<int>(context);
   g_helpCommand = static_cast<int>(command);
 }
@@ -89,7 +89,7 @@ TEST_F(Dialogs, CentringOnCursorKeepsTheDialogInsideTheWorkArea) {
 TEST_F(Dialogs, CentredDialogOpensAtTheCursorAndHelpButtonCallsTheHostsHelp) {
   PFN_this_app_win_help previous = this_app_win_help;
   this_app_win_help = &RecordHelp;
-  g_helpid = 4711;
+  g_helpid = pm::platform::HelpIdOfNumber(4711);
   const POINT cursor{2000, 2000};
   const SIZE work{800, 600};
   pm::procdata::ui::SetCursorAndWorkArea(&cursor, &work);

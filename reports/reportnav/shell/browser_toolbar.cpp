@@ -27,7 +27,7 @@ BOOL CBrowserToolBar::OnHelpHitTest(POINT point) {
   if (context == 0 || browser.helpFile.empty() || !browser.frame) return FALSE;
   CWnd* owner = GetParent();
   ::WinHelp(owner != nullptr ? owner->m_hWnd : nullptr, browser.helpFile.c_str(), HELP_CONTEXT,
-            context);
+            pm::platform::HelpIdOfNumber(context));
   return TRUE;
 }
 

@@ -32,7 +32,7 @@ TEST_F(SyncAppTest, HelpIdsAreFoldedAndOnlyTheProgramsTopicsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
     const std::size_t before = help->Calls().size();
-    app.WinHelp(c.asked, HELP_CONTEXT);
+    app.WinHelp(pm::platform::HelpIdOfNumber(static_cast<UINT>(c.asked)), HELP_CONTEXT);
     if (c.shown == 0) {
       EXPECT_EQ(help->Calls().size(), before);
     } else {

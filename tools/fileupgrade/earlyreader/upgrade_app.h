@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
+#include "platform/core/help_id.h"
 #include "platform/core/registry.h"
 #include "platform/core/wintypes.h"
 
@@ -70,7 +71,7 @@ using ResourceLibraryCall = HINSTANCE (*)();
 void SetResourceLibraryCall(ResourceLibraryCall call);
 // The program's help operation (WinHelp), which the library's help hook
 // calls; none by default.
-using HelpCall = void (*)(DWORD context, UINT command);
+using HelpCall = void (*)(pm::platform::HelpId context, UINT command);
 void SetHelpCall(HelpCall call);
 // Points the model library's help hook at that operation (start-up).
 void InstallLibraryHelp();

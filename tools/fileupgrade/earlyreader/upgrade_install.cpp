@@ -8,7 +8,7 @@ namespace {
 
 HelpCall g_help = nullptr;
 
-void HelpHook(DWORD context, UINT command) {
+void HelpHook(pm::platform::HelpId context, UINT command) {
   if (g_help) g_help(context, command);
 }
 

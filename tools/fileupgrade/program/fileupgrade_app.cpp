@@ -14,7 +14,7 @@ namespace {
 constexpr UINT ID_APP_ABOUT = 57664;
 CFileUpgradeApp* g_theApp = nullptr;
 
-void AppWinHelp(DWORD context, UINT command) {
+void AppWinHelp(pm::platform::HelpId context, UINT command) {
   if (g_theApp) g_theApp->WinHelp(context, command);
 }
 

@@ -50,7 +50,8 @@ BOOL NodeTreeActivityPSWrapper::ValidateName(std::string name,
     conflict = id != m_nActivityId && !m_unassigned.Test(id);
   }
   if (!conflict) return TRUE;
-  if (sheet) sheet->ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0);
+  if (sheet)
+    sheet->ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, pm::platform::kNoHelp);
   return FALSE;
 }
 

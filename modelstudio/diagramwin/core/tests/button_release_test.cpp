@@ -93,7 +93,7 @@ class ReleaseTest : public MouseTest {
 
   static inline int finished_ = 0;
   int junction_ = 0;
-  DWORD helpDuringDialog_ = 0;
+  pm::platform::HelpId helpDuringDialog_{};
   ScriptedRelease release_;
   ScriptedCompletion completion_;
 };
@@ -419,7 +419,7 @@ TEST_F(ReleaseTest, JunctionDialogTypesMakeJunctionsAndCancelMakesNothing) {
     Page(kMethIdef3);
     SetTool(25917);
     junction_ = type;
-    g_helpid = 77;
+    g_helpid = pm::platform::HelpIdOfNumber(77);
     Release(500, 400);
     EXPECT_EQ(helpDuringDialog_, pm::uiresources::kHelpSelectJunctionType);
     EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
@@ -562,19 +562,19 @@ TEST_F(ReleaseTest, ANewChildDiagramGetsItsNodeNumberAndName) {
     m_->dgrs[0].dgrno = pm::procdata::DupText(c.parentNumber);
     if (c.numbering) m_->mflags |= 0x002;
     gp_cww = &ww_;
-    DWORD during = 0;
-    static DWORD* seen = nullptr;
+    pm::platform::HelpId during{};
+    static pm::platform::HelpId* seen = nullptr;
     seen = &during;
     completion_.boxCount = [] { *seen = g_helpid; };
-    g_helpid = 12;
+    g_helpid = pm::platform::HelpIdOfNumber(12);
     decompose_dab(&ww_, c.box);
     EXPECT_STREQ(gs_newdiagno, c.number);
     EXPECT_STREQ(gs_newdiagname, c.box == 1 ? "Ship" : "");
     EXPECT_EQ(g_parentid, page()->dabs[c.box].actid);
     EXPECT_EQ(g_parentbox, c.box);
     EXPECT_EQ(g_newdiagtype, 1);
-    EXPECT_EQ(during, 435u);
-    EXPECT_EQ(g_helpid, 12u);
+    EXPECT_EQ(during, pm::platform::HelpIdOfNumber(435));
+    EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(12));
     gp_cww = nullptr;
   }
 }

@@ -20,6 +20,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ void BM_DictionaryTextOutAndIn(benchmark::State& state) {
   int count = 0, start = 0;
   sModel* m = MakeModel(count, start);
   for (auto _ : state) {
-    pm::exchange::export_dictionary_text(nullptr, 0, 13000);
-    pm::exchange::import_dictionary_text(nullptr, 0, 13004);
+    pm::exchange::export_dictionary_text(nullptr, 0, pm::uiresources::kHelpExportActivitiesText);
+    pm::exchange::import_dictionary_text(nullptr, 0, pm::uiresources::kHelpImportActivitiesText);
   }
   state.counters["rows"] = count;
   benchmark::DoNotOptimize(m);

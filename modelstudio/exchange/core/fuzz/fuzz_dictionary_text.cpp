@@ -15,6 +15,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "uiresources/help_ids.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m->icoms[c].name = pm::procdata::DupText(name);
   }
   new_activ(m);
-  pm::exchange::import_dictionary_text(nullptr, data[0] & 1, 13004);
+  pm::exchange::import_dictionary_text(nullptr, data[0] & 1,
+                                       pm::uiresources::kHelpImportActivitiesText);
   while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
   gp_cm = nullptr;
   set_global_status_strings(nullptr);

@@ -123,7 +123,7 @@ class ArenaTest : public ::testing::Test {
                                                       const char* title, const char* ext,
                                                       const char* filter, const char* save) {
       g_reports.push_back(std::string(label) + "|" + title + "|" + ext + "|" + filter + "|" + save +
-                          "|" + std::to_string(g_helpid) + "|" + text);
+                          "|" + std::to_string(pm::platform::NumberOf(g_helpid)) + "|" + text);
     });
     CoInitialize(nullptr);
   }

@@ -10,6 +10,7 @@
 #include "modelstudio/exchange/core/abc_files.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/core/testing/test_env.h"
+#include "uiresources/help_ids.h"
 
 namespace pm::test {
 namespace {
@@ -49,12 +50,14 @@ class DictionaryTextTest : public ShellModelTest {
     return i;
   }
   std::string Export(int kind) {
-    EXPECT_EQ(pm::exchange::export_dictionary_text(nullptr, kind, 13000), 1);
+    EXPECT_EQ(pm::exchange::export_dictionary_text(nullptr, kind,
+                                                   pm::uiresources::kHelpExportActivitiesText),
+              1);
     return ReadFile(g_file);
   }
   void Import(int kind, const std::string& text) {
     WriteTempFile("dict.txt", text);
-    pm::exchange::import_dictionary_text(nullptr, kind, 13004);
+    pm::exchange::import_dictionary_text(nullptr, kind, pm::uiresources::kHelpImportActivitiesText);
   }
   sModel* m_ = nullptr;
 };
@@ -147,11 +150,13 @@ TEST_F(DictionaryTextTest, ImportKeepsTextsOfEmptyFieldsAndMakesUnknownNames) {
 TEST_F(DictionaryTextTest, MissingFileAndCancelledDialog) {
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
   box->Answer(IDOK);
-  pm::exchange::import_dictionary_text(nullptr, 0, 13004);
+  pm::exchange::import_dictionary_text(nullptr, 0, pm::uiresources::kHelpImportActivitiesText);
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text, "Could not open file\n\n" + g_file + ".");
   pm::exchange::SetAbcHost(nullptr);
-  EXPECT_EQ(pm::exchange::export_dictionary_text(nullptr, 0, 13000), 0);
+  EXPECT_EQ(
+      pm::exchange::export_dictionary_text(nullptr, 0, pm::uiresources::kHelpExportActivitiesText),
+      0);
   EXPECT_EQ(box->Calls().size(), 1u);
 }
 

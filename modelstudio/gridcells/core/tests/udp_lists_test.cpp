@@ -308,16 +308,16 @@ class LauncherTest : public GridcellsTest {
   }
   ~LauncherTest() override { pm::gridcells::ResetGridcellsCalls(); }
   pm::gridcells::UdpValueDialogRequest seen;
-  DWORD help = 0;
+  pm::platform::HelpId help{};
   bool iterFound = false;
 };
 
 TEST_F(LauncherTest, ActivityLauncherRunsTheDialogWithTheUdpValuesHelp) {
-  g_helpid = 77;
+  g_helpid = pm::platform::HelpIdOfNumber(77);
   m->acts[act].kind = 5;
   EXPECT_EQ(edit_activity_udps(XVModel(m), act, nullptr), 1);
   EXPECT_EQ(help, pm::uiresources::kHelpUdpValues);
-  EXPECT_EQ(g_helpid, 77u);
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(77));
   EXPECT_TRUE(seen.hasName);
   EXPECT_EQ(seen.name, "Drill");
   EXPECT_EQ(seen.labelMessage, 14273);
@@ -325,10 +325,10 @@ TEST_F(LauncherTest, ActivityLauncherRunsTheDialogWithTheUdpValuesHelp) {
 }
 
 TEST_F(LauncherTest, ArrowLauncherUsesTheArrowName) {
-  g_helpid = 5;
+  g_helpid = pm::platform::HelpIdOfNumber(5);
   EXPECT_EQ(edit_arrow_udps(XVModel(m), arrow, nullptr), 1);
   EXPECT_EQ(help, pm::uiresources::kHelpArrowUdpValues);
-  EXPECT_EQ(g_helpid, 5u);
+  EXPECT_EQ(g_helpid, pm::platform::HelpIdOfNumber(5));
   EXPECT_EQ(seen.name, "Parts");
   EXPECT_EQ(seen.labelMessage, 14188);
   edit_arrow_udps(XVModel(m), 9999, nullptr);

@@ -110,7 +110,8 @@ class LoadTest : public ::testing::Test {
                                                             const char* title, const char* ext,
                                                             const char* filter, const char* save) {
       Record().reports.push_back(std::string(label) + "|" + title + "|" + ext + "|" + filter + "|" +
-                                 save + "|" + std::to_string(g_helpid) + "|" + text);
+                                 save + "|" + std::to_string(pm::platform::NumberOf(g_helpid)) +
+                                 "|" + text);
     });
   }
   ~LoadTest() override {

@@ -17,7 +17,7 @@ using pm::test::ChartModel;
 
 class SilentSheet : public pm::propframework::PropertySheet {
  public:
-  int ReportMessage(pm::uiresources::StringId, UINT) override { return 0; }
+  int ReportMessage(pm::uiresources::StringId, pm::platform::HelpId) override { return 0; }
 };
 
 void Fill(ChartModel& cm, int n) {

@@ -24,11 +24,11 @@ namespace pm::test {
 // A sheet that keeps every message it was asked to report.
 class RecordingSheet : public pm::propframework::PropertySheet {
  public:
-  int ReportMessage(pm::uiresources::StringId stringId, UINT boxStyle) override {
-    reports.emplace_back(stringId, boxStyle);
+  int ReportMessage(pm::uiresources::StringId stringId, pm::platform::HelpId helpId) override {
+    reports.emplace_back(stringId, helpId);
     return 0;
   }
-  std::vector<std::pair<pm::uiresources::StringId, UINT>> reports;
+  std::vector<std::pair<pm::uiresources::StringId, pm::platform::HelpId>> reports;
 };
 
 class ActivityWrapperTest : public PropFrameworkTest {

@@ -368,8 +368,9 @@ void CheckNames(XVBaseNameProp& names, const std::vector<NameCase>& cases) {
     if (c.accepted)
       EXPECT_TRUE(sheet.reports.empty());
     else
-      EXPECT_EQ(sheet.reports, (std::vector<std::pair<pm::uiresources::StringId, UINT>>{
-                                   {pm::uiresources::kStrActivityNameAlreadyUse, 0}}));
+      EXPECT_EQ(sheet.reports,
+                (std::vector<std::pair<pm::uiresources::StringId, pm::platform::HelpId>>{
+                    {pm::uiresources::kStrActivityNameAlreadyUse, pm::platform::kNoHelp}}));
   }
 }
 

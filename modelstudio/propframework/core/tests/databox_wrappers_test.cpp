@@ -165,8 +165,9 @@ TEST_F(DataBoxTest, JunctionNameDifferingOnlyInCaseFromAUsedJunctionIsRefusedBut
   ASSERT_EQ(sheet.GetActivityId(), own);
   RecordingSheet reports;
   EXPECT_FALSE(sheet.ValidateName("JOIN", &reports));
-  EXPECT_EQ(reports.reports, (std::vector<std::pair<pm::uiresources::StringId, UINT>>{
-                                 {pm::uiresources::kStrJunctionNameAlreadyUse, 0}}));
+  EXPECT_EQ(reports.reports,
+            (std::vector<std::pair<pm::uiresources::StringId, pm::platform::HelpId>>{
+                {pm::uiresources::kStrJunctionNameAlreadyUse, pm::platform::kNoHelp}}));
   int id = -1;
   EXPECT_FALSE(sheet.FindActivityByName("JOIN", id));
   EXPECT_TRUE(sheet.FindActivityByName("Join", id));

@@ -25,7 +25,7 @@ class EntityWrapperTest : public pm::test::PropFrameworkTest {
     m = NewModel();
   }
   ~EntityWrapperTest() override {
-    g_helpid = 0;
+    g_helpid = pm::platform::kNoHelp;
     pm::dictionaries::ResetDataUsageTables();
   }
 
@@ -193,7 +193,7 @@ TEST_F(EntityWrapperTest, WhilePurgingNoQuestionAndReferencedEntitiesStay) {
   EXPECT_FALSE(e.GetFlag()) << "the exchange flag of a referenced entity does not change";
   EXPECT_EQ(m->ents[referenced].xvonly, 0);
   EXPECT_TRUE(box_->Calls().empty());
-  g_helpid = 0;
+  g_helpid = pm::platform::kNoHelp;
   EXPECT_FALSE(e.CanDelete());
   ASSERT_TRUE(e.SetObjectId(local));
   EXPECT_TRUE(e.CanDelete());

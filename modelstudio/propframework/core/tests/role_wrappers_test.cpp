@@ -21,7 +21,7 @@ class RoleWrapperTest : public pm::test::PropFrameworkTest {
  protected:
   RoleWrapperTest() { m = NewModel(); }
   ~RoleWrapperTest() override {
-    g_helpid = 0;
+    g_helpid = pm::platform::kNoHelp;
     FreeRoleAssociationTable();
   }
 

@@ -441,13 +441,17 @@ TEST_F(SheetTest, ReportsGoThroughTheOwnerAndWithoutOneShowNothing) {
   CXVPropertySheet owned(&wrapper, 14127, 34000, &owner);
   box->Answer(IDOK);
   box->Answer(IDOK);
-  EXPECT_EQ(owned.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0u), 0);
+  EXPECT_EQ(owned.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, pm::platform::kNoHelp),
+            0);
   pm::propframework::PropertySheet& reporter = owned;
-  EXPECT_EQ(reporter.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0), 0);
+  EXPECT_EQ(
+      reporter.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, pm::platform::kNoHelp),
+      0);
   ASSERT_EQ(box->Calls().size(), 2u);
   EXPECT_EQ(box->Calls()[0].text, "This activity name is already in use.");
   CXVPropertySheet alone(&wrapper, 14127, 34000, nullptr);
-  EXPECT_EQ(alone.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, 0u), 0);
+  EXPECT_EQ(alone.ReportMessage(pm::uiresources::kStrActivityNameAlreadyUse, pm::platform::kNoHelp),
+            0);
   EXPECT_EQ(box->Calls().size(), 2u);
 }
 

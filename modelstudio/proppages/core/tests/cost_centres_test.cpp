@@ -5,6 +5,7 @@
 
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
+#include "uiresources/help_ids.h"
 
 using namespace pm::proppages;
 
@@ -19,7 +20,7 @@ class CostCentresTest : public pm::test::ShellModelTest {
   }
   ~CostCentresTest() override {
     SetCostHost(nullptr);
-    g_helpid = 0;
+    g_helpid = pm::platform::kNoHelp;
   }
   int AddCcent(const char* name) {
     int slot = 0;
@@ -61,19 +62,19 @@ TEST_F(CostCentresTest, DeletingACostedCostCentreAsksFirst) {
   struct Case {
     const char* name;
     int inUse;
-    DWORD help;
+    pm::platform::HelpId help;
     BOOL ask;
     int answer;  // 0: no question expected
     BOOL confirmed;
     BOOL canDelete;
   };
   const Case cases[] = {
-      {"costed, Yes", 1, 0, TRUE, IDYES, TRUE, TRUE},
-      {"costed, No", 1, 0, TRUE, IDNO, FALSE, TRUE},
-      {"not asked", 1, 0, FALSE, 0, TRUE, TRUE},
-      {"without costs", 0, 0, TRUE, 0, TRUE, TRUE},
-      {"purge, costed", 1, 412, TRUE, 0, TRUE, FALSE},
-      {"purge, without costs", 0, 412, TRUE, 0, TRUE, TRUE},
+      {"costed, Yes", 1, pm::platform::kNoHelp, TRUE, IDYES, TRUE, TRUE},
+      {"costed, No", 1, pm::platform::kNoHelp, TRUE, IDNO, FALSE, TRUE},
+      {"not asked", 1, pm::platform::kNoHelp, FALSE, 0, TRUE, TRUE},
+      {"without costs", 0, pm::platform::kNoHelp, TRUE, 0, TRUE, TRUE},
+      {"purge, costed", 1, pm::uiresources::kHelpPurge, TRUE, 0, TRUE, FALSE},
+      {"purge, without costs", 0, pm::uiresources::kHelpPurge, TRUE, 0, TRUE, TRUE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,7 +84,7 @@ namespace pm::reports {
 void AbcReportInit(ReportControls& d) {
   g_ready = false;
   g_dpthlev = 999;
-  g_helpid = IDD_COST_REPORT;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_COST_REPORT);
   g_savedAtyps = g_atyps;
   g_atyps = 0x01;
   d.Enable(kTotalsBox, false);

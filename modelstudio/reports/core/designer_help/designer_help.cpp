@@ -15,7 +15,8 @@ std::string designer_help_file(int window) {
 }
 
 int call_win_help(HWND window, const char* file, UINT command, ULONG_PTR data) {
-  return WinHelp(window, file, command, data) ? 1 : 0;
+  return WinHelp(window, file, command, pm::platform::HelpIdOfNumber(static_cast<UINT>(data))) ? 1
+                                                                                               : 0;
 }
 
 void rpt_designer_help(HWND window, DWORD helpId) {

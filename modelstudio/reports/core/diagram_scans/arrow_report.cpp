@@ -555,7 +555,7 @@ void free_arrow_report_definition() {
 namespace pm::reports {
 
 void ArrowReportInit(ReportControls& d) {
-  g_helpid = IDD_ARROW_REPORT;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_ARROW_REPORT);
   d.SetCheck(kHeadingsBox, g_keepcolhdrs != 0);
   g_rptcnt = rptdef_load(d, kArrowReportTag);
   rptdef_fill_combo(d, kStandardReportsCombo, g_rptcnt);
@@ -607,7 +607,7 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
       }
       case kUdpFilterButton:
         CurrentUdpFilterHost().udpFilterDialog(d.Window());
-        g_helpid = IDD_ARROW_REPORT;
+        g_helpid = pm::platform::HelpIdOfNumber(IDD_ARROW_REPORT);
         SyncUdpList(d, false);
         break;
       case kDiagramArrowsBox:

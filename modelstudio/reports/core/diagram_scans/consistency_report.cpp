@@ -137,7 +137,7 @@ void ConsistencyReportInit(ReportControls& d) {
     d.SetCheck(kSwitches[i], g_consistency_options[i] != 0);
   }
   g_in_dgr_rpt = 1;
-  g_helpid = IDD_CONSISTENCY_REPORT;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_CONSISTENCY_REPORT);
   if (!g_consistency_report_definition) {
     sRptOpts* o = rptopt_new(0);
     rptopt_set_choice(o, kConsOption, 1, 0, 0);

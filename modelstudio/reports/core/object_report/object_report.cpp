@@ -183,7 +183,7 @@ void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(),
 void ObjectReportInit(ReportControls& d) {
   g_ready = false;
   g_dpthlev = 999;
-  g_helpid = IDD_OBJECT_REPORT;
+  g_helpid = pm::platform::HelpIdOfNumber(IDD_OBJECT_REPORT);
   d.SetCheck(kHeadingsBox, g_keepcolhdrs != 0);
   farzfree(input_date_str());
   g_rptcnt = rptdef_load(d, kObjectReportTag);
@@ -290,7 +290,7 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     case kUdpFilterButton:
       d.Focus(id);
       CurrentUdpFilterHost().udpFilterDialog(d.Window());
-      g_helpid = IDD_OBJECT_REPORT;
+      g_helpid = pm::platform::HelpIdOfNumber(IDD_OBJECT_REPORT);
       SyncUdps(d);
       return true;
     case kStandardReportsCombo: {

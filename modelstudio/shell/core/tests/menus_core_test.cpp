@@ -156,7 +156,7 @@ TEST_F(AddInManagerTest, TheListIsReadOnceAndAnItemRunsByItsCommand) {
   EXPECT_EQ(g_managerCalls[0].firstId, 25801u);
   EXPECT_EQ(items.size(), 2u);
 
-  g_helpid = 77;
+  g_helpid = pm::platform::HelpIdOfNumber(77);
   RunAddInManagerCommand(25802, items);
   ASSERT_EQ(g_managerCalls.size(), 2u);
   EXPECT_EQ(g_managerCalls[1].command, 25802) << "the first item's command goes to the manager";

@@ -300,7 +300,7 @@ TEST_F(ModelFilesTest, RecentFileAlreadyOpenAsksAndNoOpensNothing) {
   EXPECT_FALSE(OpenRecentModelFile(""));
 }
 
-DWORD g_helpSeen = 0;
+pm::platform::HelpId g_helpSeen{};
 DWORD g_routedSeen = 0;
 int g_kindSeen = 0;
 

@@ -319,8 +319,10 @@ TEST_F(ShellCoreTest, HelpRoutesByContext) {
 
 TEST_F(ShellCoreTest, HelpReachesTheHelpServiceWithTheWindowName) {
   pm::platform::ScopedService<pm::platform::ScriptedHelp> help;
-  pm::shell::AppWinHelp(0x10000 + 532, HELP_CONTEXT, nullptr, "C:\\APP\\MODELSTUDIO.HLP");
-  pm::shell::AppWinHelp(57616, HELP_CONTEXT, nullptr, "C:\\APP\\MODELSTUDIO.HLP");
+  pm::shell::AppWinHelp(pm::platform::HelpIdOfNumber(0x10000 + 532), HELP_CONTEXT, nullptr,
+                        "C:\\APP\\MODELSTUDIO.HLP");
+  pm::shell::AppWinHelp(pm::platform::HelpIdOfNumber(57616), HELP_CONTEXT, nullptr,
+                        "C:\\APP\\MODELSTUDIO.HLP");
   ASSERT_EQ(help->Calls().size(), 2u);
   EXPECT_EQ(help->Calls()[0].file, "C:\\APP\\MODELSTUDIO.HLP >nav");
   EXPECT_EQ(help->Calls()[0].command, HELP_CONTEXT);

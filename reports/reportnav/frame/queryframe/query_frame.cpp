@@ -551,7 +551,7 @@ void CQueryFrame::ShowHelp() {
     if (!served) context = CommandHelpContext(highlighted_);
   }
   if (context == 0) return;
-  ::WinHelp(m_hWnd, helpFile.c_str(), HELP_CONTEXT, context);
+  ::WinHelp(m_hWnd, helpFile.c_str(), HELP_CONTEXT, pm::platform::HelpIdOfNumber(context));
 }
 
 // --- commands ----------------------------------------------------------------------

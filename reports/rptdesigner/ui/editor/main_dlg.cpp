@@ -551,9 +551,9 @@ void CJXRMainDlg::OnPreferences() {
 
 void CJXRMainDlg::OnHelpTopics() {
   if (CWinApp* app = AfxGetApp()) {
-    app->WinHelp(kEditorHelpContext, HELP_CONTEXT);
+    app->WinHelp(pm::platform::HelpIdOfNumber(kEditorHelpContext), HELP_CONTEXT);
   } else {
-    ::WinHelp(m_hWnd, nullptr, HELP_CONTEXT, kEditorHelpContext);
+    ::WinHelp(m_hWnd, nullptr, HELP_CONTEXT, pm::platform::HelpIdOfNumber(kEditorHelpContext));
   }
 }
 

@@ -15,9 +15,9 @@ TEST(DesignerHelp, DesignerIdsOpenTheirTopicsAndTheRestTheFinder) {
   pm::reports::InstallDesignerHelp();
   pm::shell::SetReportDesignerRunning(true);
   for (DWORD id : {205u, 164u, 157u, 300u, 14329u})
-    pm::shell::AppWinHelp(id, HELP_CONTEXT, nullptr, "ARDEL.HLP");
+    pm::shell::AppWinHelp(pm::platform::HelpIdOfNumber(id), HELP_CONTEXT, nullptr, "ARDEL.HLP");
   pm::shell::SetReportDesignerRunning(false);
-  pm::shell::AppWinHelp(205, HELP_CONTEXT, nullptr, "ARDEL.HLP");
+  pm::shell::AppWinHelp(pm::platform::HelpIdOfNumber(205), HELP_CONTEXT, nullptr, "ARDEL.HLP");
   pm::shell::ResetHelpRouting();
 
   struct Seen {
