@@ -5,7 +5,9 @@
 // have only a status-bar prompt (their menu items are made at run time).
 // uiresources/tests/resource_ids_test.cpp checks every line against the
 // compiled resources: the id is defined there, the comment is its menu path,
-// its tooltip or prompt, or its key, and no id has two names.
+// its tooltip or prompt, or its key, and no id has two names. A "request" is
+// a command only another part of the program sends (the model object
+// interface), which no script holds.
 // Header-only: constants, read without linking the resource library.
 #include "platform/core/wintypes.h"
 
@@ -292,12 +294,16 @@ inline constexpr UINT kCmdContextHelp = 57669;  // key: Shift+F1
 inline constexpr UINT kCmdHelp = 57670;  // menu: Help > Help...
 inline constexpr UINT kCmdViewStatusBar = 59393;  // menu: View > Status Bar
 
-// Ranges filled at run time: the diagram go-to items of the Edit menu, the
-// add-ins of the Tools menu, and the requests of the model object interface.
+// Ranges filled at run time: the diagram go-to items of the Edit menu and the
+// add-ins of the Tools menu; then the requests the model object interface
+// sends the frame.
 inline constexpr UINT kCmdGoToDiagramFirst = 25620;  // range
 inline constexpr UINT kCmdGoToDiagramLast = 25699;  // range
 inline constexpr UINT kCmdAddInFirst = 25801;  // range
 inline constexpr UINT kCmdAddInLast = 25899;  // range
+
+inline constexpr UINT kCmdObjectApiOpenNamedFile = 27000;  // request: open the model file gs_newdiagname names
+inline constexpr UINT kCmdObjectApiCreateModel = 27001;  // request: create a model of the name gs_newdiagname holds
 // clang-format on
 
 }  // namespace pm::uiresources

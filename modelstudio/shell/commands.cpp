@@ -64,7 +64,7 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdFileImportPalette, kCmdFileImportPalette, N::Window, U::None, kNoHelp, true},
       {kCmdFileExportDictionary, kCmdFileImportDictionary, N::Nothing, U::None, kNoHelp, true},
       {kCmdFileExportArena, kCmdFileExportArena, N::Window, U::None, kNoHelp, true},
-      {27000, 27001, N::Nothing, U::None, kNoHelp, true},
+      {kCmdObjectApiOpenNamedFile, kCmdObjectApiCreateModel, N::Nothing, U::None, kNoHelp, true},
       // Edit: the diagram window handles these three; the frame's update rules.
       {kCmdEditCutDelete, kCmdEditCutDelete, N::Nothing, U::CutDelete, kNoHelp, false},
       {kCmdEditPaste, kCmdEditPaste, N::Nothing, U::Paste, kNoHelp, false},

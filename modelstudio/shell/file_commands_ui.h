@@ -2,8 +2,9 @@
 // The main frame's model file commands with their dialogs: File New through
 // the start-up dialog, File Open, the Open and Save As file dialogs, the
 // recent-file commands, and the two requests of the model object API
-// (27000 open the file named by gs_newdiagname, 27001 create a model of
-// that name). InstallFileCommands registers them with the frame.
+// (kCmdObjectApiOpenNamedFile opens the file named by gs_newdiagname,
+// kCmdObjectApiCreateModel creates a model of that name). InstallFileCommands registers them with
+// the frame.
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "platform/core/wintypes.h"
@@ -66,7 +67,7 @@ class FrameFileDialogs : public ModelFileDialogHost {
 void OnFileNew(CMainFrame* frame);
 // File Open (25201).
 void OnFileOpen(UINT id);
-// 27000 and 27001 of the model object API.
+// kCmdObjectApiOpenNamedFile and kCmdObjectApiCreateModel of the model object API.
 void OnModelApiOpen(UINT id);
 void OnModelApiCreate(UINT id);
 // The recent-file commands 57616 to 57631 of the application.

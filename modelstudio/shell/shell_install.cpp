@@ -83,8 +83,8 @@ void InstallActivityBrowser() {
 
 void InstallFileCommands() {
   SetFrameCommandHandler(kCmdFileOpen, OnFileOpen);
-  SetFrameCommandHandler(27000, OnModelApiOpen);
-  SetFrameCommandHandler(27001, OnModelApiCreate);
+  SetFrameCommandHandler(kCmdObjectApiOpenNamedFile, OnModelApiOpen);
+  SetFrameCommandHandler(kCmdObjectApiCreateModel, OnModelApiCreate);
   SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
   SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
 

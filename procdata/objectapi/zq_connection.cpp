@@ -55,8 +55,6 @@ namespace {
 constexpr WPARAM kCmdOpenViaDialog = kCmdFileOpen;
 constexpr WPARAM kCmdSaveCurrent = kCmdFileSave;
 constexpr WPARAM kCmdOpenFromRepository = kCmdQuillonOpen;
-constexpr WPARAM kCmdOpenNamedFile = 27000;
-constexpr WPARAM kCmdCreateModel = 27001;
 constexpr UINT kWmMdiDestroy = 0x0221;
 constexpr UINT kWmMdiGetActive = 0x0229;
 
@@ -514,7 +512,7 @@ ZQModel* ZQAPIConnection::OpenZQModelInApp(const char* path) {
   }
   farzfree(gs_newdiagname);
   gs_newdiagname = Dup(path);
-  const LRESULT handled = SendFrameCommand(kCmdOpenNamedFile);
+  const LRESULT handled = SendFrameCommand(kCmdObjectApiOpenNamedFile);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   return handled ? Opened(Wrap(gp_cm, true, false)) : nullptr;
 }
@@ -534,7 +532,7 @@ ZQModel* ZQAPIConnection::OpenNewZQModelInApp(BYTE kind, const char* name) {
   g_extype = kind;
   farzfree(gs_newdiagname);
   gs_newdiagname = Dup(name);
-  const LRESULT handled = SendFrameCommand(kCmdCreateModel);
+  const LRESULT handled = SendFrameCommand(kCmdObjectApiCreateModel);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   return handled ? Opened(Wrap(gp_cm, false, false)) : nullptr;
 }
@@ -545,7 +543,7 @@ ZQModel* ZQAPIConnection::OpenNewEmptyZQModelInApp(BYTE kind, const char* name) 
   farzfree(gs_newdiagname);
   gs_newdiagname = Dup(name);
   gs_newdiagno = static_cast<char*>(farzfree(gs_newdiagno));
-  const LRESULT handled = SendFrameCommand(kCmdCreateModel);
+  const LRESULT handled = SendFrameCommand(kCmdObjectApiCreateModel);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   gs_newdiagno = static_cast<char*>(farzfree(gs_newdiagno));
   sModel* m = gp_cm;

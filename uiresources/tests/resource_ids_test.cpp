@@ -210,6 +210,10 @@ TEST(ResourceIds, EveryCommandNameIsAScriptCommandWithItsCaptionKeyOrPrompt) {
       EXPECT_EQ(prompt.substr(nl + 1, prompt.find('\n', nl + 1) - nl - 1), comment.substr(5));
     } else if (comment.rfind("prompt: ", 0) == 0) {
       EXPECT_EQ(Load(n.id), comment.substr(8));
+    } else if (comment.rfind("request: ", 0) == 0) {
+      // Sent by the program itself: no menu item, key, button or prompt.
+      EXPECT_EQ(c.paths.count(n.id) + c.keys.count(n.id) + c.buttons.count(n.id), 0u);
+      EXPECT_EQ(Load(n.id), "") << "a request has no prompt";
     } else if (comment == "range") {
       // A run-time range: its ends come in pairs and hold no script command.
       const bool first = n.name.ends_with("First");

@@ -52,6 +52,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
 
 namespace {
@@ -430,7 +431,7 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
   ASSERT_EQ(SaveModelAsChosen(m, path), 1);
 
   gs_newdiagname = pm::procdata::DupText(path.c_str());
-  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, 27000, 0), 1);
+  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdObjectApiOpenNamedFile, 0), 1);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   ASSERT_EQ(Count(), 2);
   EXPECT_NE(gp_cm, m);
@@ -442,7 +443,7 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
       pm::test::WriteTempFile("junk.xv1", std::string("Ardel\0\x46\0garbage", 15)).string();
   gs_newdiagname = pm::procdata::DupText(junk.c_str());
   (*boxes_)->Answer(IDOK);
-  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, 27000, 0), 0);
+  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdObjectApiOpenNamedFile, 0), 0);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   EXPECT_EQ(gp_cm, before);
   EXPECT_EQ(Count(), 2);
@@ -450,7 +451,7 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
   g_extype = 1;
   char* apiName = pm::procdata::DupText("Api model");
   gs_newdiagname = apiName;
-  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, 27001, 0), 1);
+  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdObjectApiCreateModel, 0), 1);
   EXPECT_EQ(gs_newdiagname, apiName) << "the API's text comes back for it to free";
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   ASSERT_EQ(Count(), 3);

@@ -57,6 +57,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
 
 namespace {
@@ -500,7 +501,8 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
       {25223, 25224, "W", 0, ""},
       {25226, 25227, "-", 0, ""},
       {25228, 25228, "W", 0, ""},
-      {27000, 27001, "-", 0, ""},
+      {pm::uiresources::kCmdObjectApiOpenNamedFile, pm::uiresources::kCmdObjectApiCreateModel, "-",
+       0, ""},
       {25286, 25286, "x", 0, "0000000"},
       {25287, 25287, "x", 0, "0000000"},
       {25291, 25291, "x", 0, "0000000"},

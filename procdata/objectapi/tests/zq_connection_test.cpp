@@ -26,6 +26,7 @@
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_workspace.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -453,9 +454,9 @@ class ZQInAppTest : public ZQTest {
       if (msg != WM_COMMAND) return 0;
       commands.push_back(static_cast<int>(w));
       switch (w) {
-        case 27000:
+        case pm::uiresources::kCmdObjectApiOpenNamedFile:
           return xvpp_read_model(gs_newdiagname);
-        case 27001: {
+        case pm::uiresources::kCmdObjectApiCreateModel: {
           new_base_model(g_modno++, g_extype, 0);
           if (gs_newdiagname && *gs_newdiagname) {
             farzfree(gp_cm->name);
@@ -520,7 +521,7 @@ TEST_F(ZQInAppTest, OpeningAPathAlreadyOpenAsksAndNoOpensNothing) {
   const std::string path = Sample("inapp.xv1");
   ZQModel* zq = api.OpenZQModelInApp(path.c_str());
   ASSERT_NE(zq, nullptr);
-  EXPECT_EQ(commands, std::vector<int>{27000});
+  EXPECT_EQ(commands, std::vector<int>{pm::uiresources::kCmdObjectApiOpenNamedFile});
   const int models = ModelCount();
   std::string upper = path;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
