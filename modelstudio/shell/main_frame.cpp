@@ -650,13 +650,20 @@ void FreeText(char*& text) {
 
 // Which window has the keyboard focus, as the autosave tick asks it.
 AutosaveFocus FocusKind(const CMainFrame* frame) {
+  // Another window of the program is active (a dialog, a floating
+  // window): the keys go there, whatever the focus of the frame was.
+  const QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != frame->GetWidget()) return AutosaveFocus::kOther;
   const HWND focus = ::GetFocus();
   if (focus == nullptr) return AutosaveFocus::kNone;
   if (focus == frame->m_hWnd) return AutosaveFocus::kMainFrame;
   const CArdel2App* app = ArdelApp();
   // A diagram window frame: an MDI child of the diagram template, or a
-  // window inside one.
+  // window inside one. A window of its own on the way up (a dialog owned
+  // by a diagram window or by the frame) is another window.
   for (CWnd* w = CWnd::FromHandle(focus); w != nullptr; w = w->GetParent()) {
+    if (w != frame && w->GetWidget() != nullptr && w->GetWidget()->isWindow())
+      return AutosaveFocus::kOther;
     if (auto* child = dynamic_cast<CMDIChildWnd*>(w)) {
       // The diagram windows are frames of their own kind, made without the
       // template.
@@ -678,6 +685,8 @@ AutosaveState CurrentAutosaveState(const CMainFrame* frame) {
   state.model = get_current_model();
   state.connected = frame->m_bConnected != FALSE;
   state.focus = FocusKind(frame);
+  state.modal =
+      QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
   return state;
 }
 }  // namespace

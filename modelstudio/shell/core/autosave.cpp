@@ -117,16 +117,23 @@ AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
   if (g_inSaveAsTick) return AutosaveTick::kPaused;
   if (state.model && state.model->qnid && state.connected) return AutosaveTick::kPaused;
   if (--g_tickcnt >= 1) return AutosaveTick::kCounting;
-  if (!state.model || g_substate != pm::procdata::kSubIdle || state.focus == AutosaveFocus::kNone ||
-      state.focus == AutosaveFocus::kOther) {
+  if (!state.model || state.modal || g_substate != pm::procdata::kSubIdle ||
+      state.focus == AutosaveFocus::kNone || state.focus == AutosaveFocus::kOther) {
     g_tickcnt = 1;
     return AutosaveTick::kRetry;
   }
   AutosaveTick result;
   sModel* model = state.model;
-  if (g_autosavemode == kAutosaveTempCopy && model->filename && model->filename[0]) {
-    g_copy->saveCopy(model, model->filename, pm::procdata::kSaveAutosave);
-    result = AutosaveTick::kSavedCopy;
+  if (g_autosavemode == kAutosaveTempCopy) {
+    // The copy is named after the model's file; a model that has none is
+    // left for its own Save: a Save As dialog the user did not ask for
+    // would take the keys meant for the window they work in.
+    if (model->filename && model->filename[0]) {
+      g_copy->saveCopy(model, model->filename, pm::procdata::kSaveAutosave);
+      result = AutosaveTick::kSavedCopy;
+    } else {
+      result = AutosaveTick::kNoFile;
+    }
   } else if (g_autosavemode == kAutosaveQueue) {
     const std::string path = AutosaveQueueFileName(AutosaveQueueFolder(), TakeQueueNumber());
     g_copy->saveCopy(model, path.c_str(), pm::procdata::kSaveCopy);

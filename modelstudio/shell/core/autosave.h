@@ -50,6 +50,9 @@ struct AutosaveState {
   sModel* model = nullptr;  // the current diagram window's model; null without one
   bool connected = false;   // the frame is connected to a repository
   AutosaveFocus focus = AutosaveFocus::kNone;
+  // A modal dialog or an open menu has the input: a save now would open
+  // its dialog (or write the model) under the user's hands, so it waits.
+  bool modal = false;
 };
 
 // What the temporary autosave copy and the queue files are written with
@@ -80,10 +83,14 @@ enum class AutosaveTick {
   kSavedCopy,   // temporary autosave copy written (or tried)
   kSavedQueue,  // queue file written (or tried)
   kSavedAs,     // Save As dialog run
+  kNoFile,      // temporary copy mode, model without a file: there is no copy
+                // to write beside it, so nothing is saved and nothing asked
 };
 
-// One tick of timer 2. A save that the writer could not complete was
-// reported by it; the countdown restarts just the same.
+// One tick of timer 2. The save waits (kRetry, the next tick tries again)
+// while a modal dialog is open or the keys are in a window other than the
+// frame and its diagram windows. A save that the writer could not complete
+// was reported by it; the countdown restarts just the same.
 AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state);
 
 // Save now (Alt+F8): with a current diagram window the countdown becomes 0

@@ -126,28 +126,61 @@ TEST_F(AutosaveTest, SaveWaitsWhileFocusIsElsewhereOrAnEditRunsAndHappensOnceItI
     const char* name;
     AutosaveFocus focus;
     int substate;
+    bool modal;
   } cases[] = {
-      {"focus in a dialog", AutosaveFocus::kOther, 0},
-      {"no focus", AutosaveFocus::kNone, 0},
-      {"editing", AutosaveFocus::kDiagramFrame, 3},
+      {"focus in a dialog", AutosaveFocus::kOther, 0, false},
+      {"no focus", AutosaveFocus::kNone, 0, false},
+      {"editing", AutosaveFocus::kDiagramFrame, 3, false},
+      {"a modal dialog over the diagram's focus", AutosaveFocus::kDiagramFrame, 0, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    g_written.clear();
-    state_.focus = c.focus;
-    g_substate = c.substate;
-    Start(1, pm::shell::kAutosaveQueue);
-    Run(5 * 12000);
-    EXPECT_EQ(last_, AutosaveTick::kRetry);
-    EXPECT_EQ(g_tickcnt, 1);
-    Run(3 * 12000);
-    EXPECT_TRUE(g_written.empty());
-    state_.focus = AutosaveFocus::kDiagramFrame;
-    g_substate = 0;
-    Run(12000);
-    EXPECT_EQ(last_, AutosaveTick::kSavedQueue);
-    EXPECT_EQ(g_written.size(), 1u);
+  for (const int mode : {pm::shell::kAutosaveQueue, pm::shell::kAutosaveAskName}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(mode);
+      g_written.clear();
+      g_saveAsRuns = 0;
+      state_.focus = c.focus;
+      state_.modal = c.modal;
+      g_substate = c.substate;
+      Start(1, mode);
+      Run(5 * 12000);
+      EXPECT_EQ(last_, AutosaveTick::kRetry);
+      EXPECT_EQ(g_tickcnt, 1);
+      Run(3 * 12000);
+      EXPECT_TRUE(g_written.empty());
+      EXPECT_EQ(g_saveAsRuns, 0) << "no dialog while it waits";
+      state_.focus = AutosaveFocus::kDiagramFrame;
+      state_.modal = false;
+      g_substate = 0;
+      Run(12000);
+      if (mode == pm::shell::kAutosaveQueue) {
+        EXPECT_EQ(last_, AutosaveTick::kSavedQueue);
+        EXPECT_EQ(g_written.size(), 1u);
+      } else {
+        EXPECT_EQ(last_, AutosaveTick::kSavedAs);
+        EXPECT_EQ(g_saveAsRuns, 1);
+      }
+    }
   }
+}
+
+// The temporary copy is named after the model's file: a model without one
+// is not saved and asked nothing, interval after interval, and gets its
+// copy once it has a file.
+TEST_F(AutosaveTest, TemporaryCopyModeNeverAsksForANameForAModelWithoutAFile) {
+  Start(1, pm::shell::kAutosaveTempCopy);
+  Run(3 * 5 * 12000);
+  EXPECT_EQ(last_, AutosaveTick::kNoFile);
+  EXPECT_EQ(g_saveAsRuns, 0);
+  EXPECT_TRUE(g_written.empty());
+  EXPECT_EQ(g_tickcnt, 5) << "the countdown starts anew";
+  EXPECT_EQ(pm::shell::OnAutosaveNow(frame_, state_), AutosaveTick::kNoFile) << "Alt+F8 too";
+  EXPECT_EQ(g_saveAsRuns, 0);
+  model_.filename = filename_;
+  Run(5 * 12000);
+  EXPECT_EQ(last_, AutosaveTick::kSavedCopy);
+  ASSERT_EQ(g_written.size(), 1u);
+  EXPECT_EQ(g_written[0].path, "/m/a.xv1");
 }
 
 TEST_F(AutosaveTest, RepositoryModelPausesTheCountdownOnlyWhileConnected) {
