@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
@@ -151,6 +154,41 @@ class ProgramSplitMergeTest : public UserProgramTest {
       const int net = p->links[s.lnk].net;
       const int icom = p->nets[net].icom;
       out.push_back(icom >= 0 && m->icoms[icom].name ? m->icoms[icom].name : "");
+    }
+    return out;
+  }
+
+  // Every segment of the page, by its arrow's name, with both its ends:
+  // the box or border each meets, the side, and the end's tunnel and
+  // border marks; the activity's own name is `self` whatever its id.
+  static std::multiset<std::string> Ends(const sModel* m, const sPage* p) {
+    std::multiset<std::string> out;
+    const auto end = [&](int act, int conn, int tunnel, bool border) {
+      return std::string(act >= 0 ? ActName(m, act) : "-") + " conn " + std::to_string(conn) +
+             " tunnel " + std::to_string(tunnel) + (border ? " border" : "");
+    };
+    const auto arrow = [&](int lnk) {
+      const int net = p->links && lnk >= 0 && lnk < p->linkslots ? p->links[lnk].net : -1;
+      const int icom = p->nets && net >= 0 && net < p->netslots ? p->nets[net].icom : -1;
+      return std::string(icom >= 0 && m->icoms[icom].name ? m->icoms[icom].name : "(unnamed)");
+    };
+    for (int i = 0; i < p->nhsegs; ++i) {
+      const sHseg& g = p->hsegs[i];
+      if (!g.live) continue;
+      out.insert(
+          "h " + arrow(g.lnk) + ": " +
+          end(g.src_actid, g.src_conn, pm::procdata::SrcTunnel(g.labd), g.labd & kLabdSrcBorder) +
+          " -> " +
+          end(g.snk_actid, g.snk_conn, pm::procdata::SnkTunnel(g.labd), g.labd & kLabdSnkBorder));
+    }
+    for (int i = 0; i < p->nvsegs; ++i) {
+      const sVseg& g = p->vsegs[i];
+      if (!g.live) continue;
+      out.insert(
+          "v " + arrow(g.lnk) + ": " +
+          end(g.src_actid, g.src_conn, pm::procdata::SrcTunnel(g.labd), g.labd & kLabdSrcBorder) +
+          " -> " +
+          end(g.snk_actid, g.snk_conn, pm::procdata::SnkTunnel(g.labd), g.labd & kLabdSnkBorder));
     }
     return out;
   }
@@ -478,6 +516,9 @@ TEST_P(ProgramMergeBackCases, TheSplitOffModelMergesBackItsPages) {
         m->dgrs[d].actid == act)
       pages.push_back(m->dgrs[d].title ? m->dgrs[d].title : "");
   ASSERT_FALSE(pages.empty()) << c.box << " is decomposed";
+  // Every arrow end of the page and of the box's own page, before the split.
+  const std::multiset<std::string> endsBefore = Ends(m, page);
+  const std::multiset<std::string> childBefore = Ends(m, m->dgrs[tc_get_dgr_of_actid(m, act)].page);
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
     auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
@@ -543,6 +584,12 @@ TEST_P(ProgramMergeBackCases, TheSplitOffModelMergesBackItsPages) {
         m->dgrs[d].actid == moved)
       after.push_back(m->dgrs[d].title ? m->dgrs[d].title : "");
   EXPECT_EQ(after, pages) << "the box's pages are back by name";
+  // The merge leaves every arrow end as it was before the split: the same
+  // boxes, sides and marks on the page and on the box's own page, the call
+  // arrow gone again.
+  EXPECT_EQ(Ends(m, page), endsBefore) << "the page's arrow ends";
+  EXPECT_EQ(Ends(m, m->dgrs[tc_get_dgr_of_actid(m, moved)].page), childBefore)
+      << "the box's own page's arrow ends";
   frame_->GetWidget()->grab().save(
       QString::fromStdString(ShotPath(std::string(c.name) + "_merged.png")));
 
