@@ -369,8 +369,10 @@ class ProgramSplitOffTreeClicks : public ProgramSplitMergeTest,
     ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
     auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
     ASSERT_NE(area, nullptr);
-    // The mouse comes over the item first, as a user's hand brings it.
+    // The mouse comes over the item first, as a user's hand brings it (by
+    // two moves: a move to where the last test left the mouse moves nothing).
     const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+    QTest::mouseMove(area->viewport(), at + QPoint(1, 0));
     QTest::mouseMove(area->viewport(), at);
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
