@@ -311,6 +311,38 @@ struct SegmentMarks {
   }
 };
 
+// The tunnel marks of a page's segment ends, kept for putting back on the
+// segments that still stand on the same links.
+struct EndMarks {
+  struct Seg {
+    int lnk;
+    BYTE labd;
+  };
+  sPage* page = nullptr;
+  std::vector<Seg> h, v;
+  static constexpr BYTE kTunnels = kLabdSrcTunnel | kLabdSnkTunnel;
+  void Take(sPage* p) {
+    page = p;
+    for (int i = 0; p && p->hsegs && i < p->nhsegs; ++i)
+      h.push_back({p->hsegs[i].lnk, p->hsegs[i].labd});
+    for (int i = 0; p && p->vsegs && i < p->nvsegs; ++i)
+      v.push_back({p->vsegs[i].lnk, p->vsegs[i].labd});
+  }
+  template <class S>
+  static void Put(S* segs, int n, const std::vector<Seg>& kept) {
+    for (int i = 0; segs && i < n && i < static_cast<int>(kept.size()); ++i) {
+      const Seg& k = kept[static_cast<std::size_t>(i)];
+      if (!segs[i].live || segs[i].lnk != k.lnk) continue;
+      segs[i].labd = static_cast<BYTE>((segs[i].labd & ~kTunnels) | (k.labd & kTunnels));
+    }
+  }
+  void Restore() const {
+    if (!page) return;
+    Put(page->hsegs, page->nhsegs, h);
+    Put(page->vsegs, page->nvsegs, v);
+  }
+};
+
 // An arrow that meets a box on one of its four sides, by the arrow's name.
 struct BoxArrow {
   int side;  // kConnInLeft, kConnInTop, kConnOutRight or kConnInBottom
@@ -764,6 +796,12 @@ void OnMergeModel(CChildFrame* f) {
   sDiagr& topPage = ref->dgrs[top];
   const int topParent = topPage.parent;
   topPage.kind = kCut;
+  // The box's arrows get tunnel marks only for the border arrows of the
+  // merged page to find them; once those are laid, each end at the box is
+  // given back the marks it had, so that a merge of a split-off page leaves
+  // the arrows as they were before the split.
+  EndMarks boxEnds;
+  boxEnds.Take(page);
   if (topPage.meth != kMethIdef3 && topPage.meth != kMethSwimLane) tunnel_box_arrows(ww, act);
   SegmentMarks kept[2];
   kept[0].Take(topPage.page);
@@ -807,6 +845,7 @@ void OnMergeModel(CChildFrame* f) {
     mk_border_segs(view, t->dgrs[copy].ww);
     if (t->autoadj) SpreadBox(view, box);
   }
+  boxEnds.Restore();
   gp_cm = t;
   gp_cww = g_cww = ww;
   InvalidateBoxes(t, view, page);

@@ -411,7 +411,12 @@ void CActivityExplorer::OpenItem(int item) {
 
 void CActivityExplorer::OnItemTextClick(int item) {
   SetSecondClick(FALSE);
-  if (item == m_nCurrentItem) {
+  // The current item is a plain position, kept from the last OpenItem: a
+  // window activated since (a split's source, a window clicked) moves the
+  // highlight without it. Only a click on the item that is both current and
+  // highlighted opens the highlighted one again; any other click opens the
+  // item clicked.
+  if (item == m_nCurrentItem && item == GetSelection()) {
     if (g_cww != nullptr) OpenItem(GetSelection());
   } else {
     OpenItem(item);

@@ -136,7 +136,10 @@ void DgrClickItem(CDgrExplorer& tree, int item) {
     tree.SetSelection(tree.GetCurrentItem());
     return;
   }
-  if (item != tree.GetCurrentItem()) tree.OpenItem(item);
+  // The current item is a plain position kept from the last OpenItem; an
+  // item clicked while another is highlighted is opened even when a window
+  // activated since left the current item on it.
+  if (item != tree.GetCurrentItem() || item != tree.GetSelection()) tree.OpenItem(item);
 }
 
 void DgrClickSelected(CDgrExplorer& tree, int item) {

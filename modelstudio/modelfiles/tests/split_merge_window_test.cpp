@@ -883,6 +883,84 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
   }
 };
 
+// The rich sample's "Pick goods", whose data flow page shows none of the
+// box's arrows at its border, split off and merged back: the model after
+// the merge is the model before the split, field by field, the arrow ends
+// at the box with the marks they had (no tunnel marks given to the arrows
+// the page does not show). What the round trip cannot carry: what
+// Renewed(false) names, and a previous sibling that names an activity
+// outside the moved page (the sample gives "Find stock" the index of
+// "Receive order" there): the split-off model holds no such activity to
+// name, so the copy back has none.
+TEST_F(RichSampleRoundTrip, ADataFlowPageSplitAndMergedBackLeavesTheBoxArrowsAsTheyWere) {
+  ASSERT_TRUE(started_);
+  pm::exchange::InstallCosting();
+  pm::diagramkinds::InstallDiagramKinds();
+  pm::modelfiles::SetDataUsageCheck(&arrowCheck_);
+  const std::string original = (TempDir() / "rich_flow.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(original));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + original));
+  QApplication::processEvents();
+  sModel* master = gp_cm;
+  ASSERT_NE(master, nullptr);
+  const int a0 = DecompositionOf(master, master->dgrs[get_context_dgrid(master)].actid);
+  ASSERT_GE(a0, 0);
+  pm::modelfiles::OpenDiagramWindowOf(master, a0);
+  QApplication::processEvents();
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(master->dgrs[a0].hwnd);
+  ASSERT_NE(f, nullptr);
+  int box = -1;
+  for (int b = 0; b < f->GetPage()->dabslots && box < 0; ++b)
+    if (f->GetPage()->dabs[b].inuse &&
+        std::string(master->acts[f->GetPage()->dabs[b].actid].name) == "Pick goods")
+      box = b;
+  ASSERT_GE(box, 0);
+  const int act = f->GetPage()->dabs[box].actid;
+  ASSERT_GE(DecompositionOf(master, act), 0);
+  EXPECT_EQ(master->dgrs[DecompositionOf(master, act)].meth, kMethDfd);
+  const std::string unsplit = Save(master, "flow_unsplit.xv1");
+
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    Type(Widget(d, IDC_SPLIT_NAME), "Picking");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  ASSERT_NE(ModelNamed("Picking"), nullptr);
+  ASSERT_EQ(DecompositionOf(master, act), -1) << "the page moved";
+
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25521, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  ASSERT_GE(DecompositionOf(master, f->GetPage()->dabs[box].actid), 0) << "the page is back";
+  const std::string merged = Save(master, "flow_merged.xv1");
+
+  std::string error;
+  const auto before =
+      pm::testing::ReadModelFields(unsplit, &error, pm::testing::RecordKeys::kByName);
+  ASSERT_FALSE(before.empty()) << error;
+  const auto after = pm::testing::ReadModelFields(merged, &error, pm::testing::RecordKeys::kByName);
+  ASSERT_FALSE(after.empty()) << error;
+  std::vector<pm::testing::FieldAllowance> renewed = Renewed(false);
+  renewed.push_back({R"(act<Find stock>\.prior)",
+                     "a previous sibling outside the moved page has nothing to name in the "
+                     "split-off model",
+                     "act<Receive order> -> -1"});
+  for (const auto& d : pm::testing::FieldDifferences(before, after, renewed))
+    ADD_FAILURE() << "merged: " << d;
+}
+
 TEST_F(RichSampleRoundTrip, SplitAndMergedBackGivesTheModelBeforeTheSplit) {
   SplitAndMergeBack(false);
 }

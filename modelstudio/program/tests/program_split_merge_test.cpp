@@ -5,6 +5,7 @@
 // it (every save question answered No) frees each model once.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_menu.h"
@@ -38,6 +41,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
@@ -149,6 +154,41 @@ class ProgramSplitMergeTest : public UserProgramTest {
       const int net = p->links[s.lnk].net;
       const int icom = p->nets[net].icom;
       out.push_back(icom >= 0 && m->icoms[icom].name ? m->icoms[icom].name : "");
+    }
+    return out;
+  }
+
+  // Every segment of the page, by its arrow's name, with both its ends:
+  // the box or border each meets, the side, and the end's tunnel and
+  // border marks; the activity's own name is `self` whatever its id.
+  static std::multiset<std::string> Ends(const sModel* m, const sPage* p) {
+    std::multiset<std::string> out;
+    const auto end = [&](int act, int conn, int tunnel, bool border) {
+      return std::string(act >= 0 ? ActName(m, act) : "-") + " conn " + std::to_string(conn) +
+             " tunnel " + std::to_string(tunnel) + (border ? " border" : "");
+    };
+    const auto arrow = [&](int lnk) {
+      const int net = p->links && lnk >= 0 && lnk < p->linkslots ? p->links[lnk].net : -1;
+      const int icom = p->nets && net >= 0 && net < p->netslots ? p->nets[net].icom : -1;
+      return std::string(icom >= 0 && m->icoms[icom].name ? m->icoms[icom].name : "(unnamed)");
+    };
+    for (int i = 0; i < p->nhsegs; ++i) {
+      const sHseg& g = p->hsegs[i];
+      if (!g.live) continue;
+      out.insert(
+          "h " + arrow(g.lnk) + ": " +
+          end(g.src_actid, g.src_conn, pm::procdata::SrcTunnel(g.labd), g.labd & kLabdSrcBorder) +
+          " -> " +
+          end(g.snk_actid, g.snk_conn, pm::procdata::SnkTunnel(g.labd), g.labd & kLabdSnkBorder));
+    }
+    for (int i = 0; i < p->nvsegs; ++i) {
+      const sVseg& g = p->vsegs[i];
+      if (!g.live) continue;
+      out.insert(
+          "v " + arrow(g.lnk) + ": " +
+          end(g.src_actid, g.src_conn, pm::procdata::SrcTunnel(g.labd), g.labd & kLabdSrcBorder) +
+          " -> " +
+          end(g.snk_actid, g.snk_conn, pm::procdata::SnkTunnel(g.labd), g.labd & kLabdSnkBorder));
     }
     return out;
   }
@@ -308,6 +348,136 @@ TEST_P(ProgramSplitMergeCases, SplitAndMergeBackThenCloseFreeEachModelOnce) {
   EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
 }
 
+// The split-off model is reached from the Model Explorer as a model opened
+// from a file is: with the source's page in front and one of its boxes
+// selected, a click on an item of the new model in the Activities or the
+// Diagrams tab brings that model's window for the item to the front (and
+// opens the window of a page that has none).
+struct TreeClickCase {
+  const char* name;
+  int tab;    // kActivitiesTab or kDiagramsTab
+  int level;  // 0 the model's item, 1 its context page (or activity), 2 the page moved
+};
+class ProgramSplitOffTreeClicks : public ProgramSplitMergeTest,
+                                  public ::testing::WithParamInterface<TreeClickCase> {
+ protected:
+  void ClickItemText(int tab, CSftTree* tree, int item) {
+    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(tab);
+    QApplication::processEvents();
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+    ASSERT_NE(area, nullptr);
+    // The mouse comes over the item first, as a user's hand brings it (by
+    // two moves: a move to where the last test left the mouse moves nothing).
+    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+    QTest::mouseMove(area->viewport(), at + QPoint(1, 0));
+    QTest::mouseMove(area->viewport(), at);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+  }
+};
+
+TEST_P(ProgramSplitOffTreeClicks, AClickOnAnItemOfTheSplitOffModelShowsItsWindow) {
+  const TreeClickCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile(std::string(c.name) + ".xv1", true);
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int d = 0; d < m->dgrslots && a0 < 0; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethIdef0 &&
+        m->dgrs[d].kind == kDiagDecomposition)
+      a0 = d;
+  ASSERT_GE(a0, 0);
+  CChildFrame* f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  sPage* page = m->dgrs[a0].page;
+  const int box = BoxNamed(m, page, "Pick goods");
+  ASSERT_GE(box, 0);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit == nullptr) return d.reject();
+    if (edit->text().isEmpty())
+      for (const char ch : std::string("Picking")) PressKey(edit, 0, QString(QChar(ch)));
+    d.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, box, kSplitModel));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  sModel* sub = ModelNamed("Picking");
+  ASSERT_NE(sub, nullptr);
+  const int context = get_context_dgrid(sub);
+  ASSERT_GE(context, 0);
+  const int subAct = sub->dgrs[context].actid;
+  const int moved = tc_get_dgr_of_actid(sub, subAct);
+  ASSERT_GE(moved, 0) << "the page moved";
+  // A box of the moved page: the activity item under the context one.
+  int inner = -1;
+  for (int b = 0; b < sub->dgrs[moved].page->dabslots && inner < 0; ++b)
+    if (sub->dgrs[moved].page->dabs[b].inuse &&
+        tc_get_actid_dgr(sub, sub->dgrs[moved].page->dabs[b].actid, 0) == moved)
+      inner = sub->dgrs[moved].page->dabs[b].actid;
+  ASSERT_GE(inner, 0);
+
+  CDockExplorer* e = frame_->GetDockExplorer();
+  CSftTree* tree = nullptr;
+  int item = -1;
+  const int wanted = c.level == 2 ? moved : context;
+  if (c.tab == pm::shell::kActivitiesTab) {
+    CActivityExplorer* acts = e->GetActivityExplorer();
+    tree = acts;
+    item = c.level == 0   ? acts->FindModelItem(sub)
+           : c.level == 1 ? acts->FindChildItem(sub, subAct)
+                          : acts->FindChildItem(sub, inner);
+  } else {
+    CDgrExplorer* dgrs = e->GetDiagramExplorer();
+    tree = dgrs;
+    item = c.level == 0 ? dgrs->FindModelItem(sub) : dgrs->FindDiagramItem(sub, wanted);
+  }
+  ASSERT_GE(item, 0) << "the tab lists the item";
+  // Twice: right after the split, and again after the user went back to the
+  // source's page, which leaves the tree's last opened item on this one.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "after the split" : "back from the source's page");
+    // The source's page in front, another of its boxes selected by a click.
+    f = ActivateDiagram(frame_, m, a0);
+    ASSERT_NE(f, nullptr);
+    const int other = BoxNamed(m, page, "Ship goods");
+    ASSERT_GE(other, 0);
+    const sDab& b = page->dabs[other];
+    LeftClickAt(f->GetView()->GetWidget(),
+                At(f, (b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2));
+    ASSERT_EQ(dynamic_cast<CChildFrame*>(frame_->MDIGetActive()), f);
+
+    ASSERT_NO_FATAL_FAILURE(ClickItemText(c.tab, tree, item));
+    auto* active = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(active->GetWorkspace(), nullptr);
+    EXPECT_EQ(active->GetWorkspace()->model, sub) << "the split-off model's window is in front";
+    EXPECT_EQ(active->GetWorkspace()->dgrid, wanted) << "the item's page";
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath(std::string(c.name) + ".png")));
+
+  for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+  frame_->GetWidget()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(gp_modelhead, nullptr) << "every model closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachItem, ProgramSplitOffTreeClicks,
+    ::testing::Values(TreeClickCase{"ActivitiesModel", pm::shell::kActivitiesTab, 0},
+                      TreeClickCase{"ActivitiesContext", pm::shell::kActivitiesTab, 1},
+                      TreeClickCase{"ActivitiesMovedPage", pm::shell::kActivitiesTab, 2},
+                      TreeClickCase{"DiagramsModel", pm::shell::kDiagramsTab, 0},
+                      TreeClickCase{"DiagramsContext", pm::shell::kDiagramsTab, 1},
+                      TreeClickCase{"DiagramsMovedPage", pm::shell::kDiagramsTab, 2}),
+    [](const ::testing::TestParamInfo<TreeClickCase>& info) {
+      return std::string(info.param.name);
+    });
+
 // A decomposed box split off, the new model saved by its own File > Save
 // As, and the box merged back from the source's box menu: with both models
 // still open, and with the split-off model closed by File > Close and
@@ -348,6 +518,9 @@ TEST_P(ProgramMergeBackCases, TheSplitOffModelMergesBackItsPages) {
         m->dgrs[d].actid == act)
       pages.push_back(m->dgrs[d].title ? m->dgrs[d].title : "");
   ASSERT_FALSE(pages.empty()) << c.box << " is decomposed";
+  // Every arrow end of the page and of the box's own page, before the split.
+  const std::multiset<std::string> endsBefore = Ends(m, page);
+  const std::multiset<std::string> childBefore = Ends(m, m->dgrs[tc_get_dgr_of_actid(m, act)].page);
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
     auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
@@ -413,6 +586,12 @@ TEST_P(ProgramMergeBackCases, TheSplitOffModelMergesBackItsPages) {
         m->dgrs[d].actid == moved)
       after.push_back(m->dgrs[d].title ? m->dgrs[d].title : "");
   EXPECT_EQ(after, pages) << "the box's pages are back by name";
+  // The merge leaves every arrow end as it was before the split: the same
+  // boxes, sides and marks on the page and on the box's own page, the call
+  // arrow gone again.
+  EXPECT_EQ(Ends(m, page), endsBefore) << "the page's arrow ends";
+  EXPECT_EQ(Ends(m, m->dgrs[tc_get_dgr_of_actid(m, moved)].page), childBefore)
+      << "the box's own page's arrow ends";
   frame_->GetWidget()->grab().save(
       QString::fromStdString(ShotPath(std::string(c.name) + "_merged.png")));
 
