@@ -1181,7 +1181,10 @@ inline constexpr StringId kStrDefaultBitmap{14412};  // "Default Bitmap"
 inline constexpr StringId kStrDefaultBitmapCannotDeleted{14413};  // "This is the default bitmap and cannot be deleted"...
 inline constexpr StringId kStrInvalidWholeUdpValue{14414};  // "Invalid whole number in the \"%1\" UDP.  Please correct and try again."
 inline constexpr StringId kStrExistingRecordsOverridden{14415};  // "%d existing records were overridden"
+inline constexpr StringId kStrColumnNotImported{14416};  // "The column \"%s\" was not imported: the"...
 inline constexpr StringId kStrPageSetup{14417};  // "Page Setup"
+inline constexpr StringId kStrOneRecordInserted{14418};  // "1 record was inserted"
+inline constexpr StringId kStrOneExistingRecordOverridden{14419};  // "1 existing record was overridden"
 inline constexpr StringId kStrNone3{14420};  // "(none)"
 inline constexpr StringId kStrDiagramName2{14421};  // "Diagram Name"
 inline constexpr StringId kStrDiagramNumber{14422};  // "Diagram Number"

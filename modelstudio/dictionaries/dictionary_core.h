@@ -271,4 +271,7 @@ class CDictionaryCore : public CXVBaseGridCore,
   void ApplyImportCell(int kind, ROWCOL row, ROWCOL col, const CAllInOneData& record);
   void ApplyImportUdpCell(ROWCOL row, ROWCOL col, const std::string& text);
   void ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record);
+  // A real UDP cell's text for the file: the stored value while the cell
+  // shows it at its places, else the text shown.
+  std::string StoredRealText(ROWCOL row, ROWCOL col, const std::string& shown);
 };

@@ -4,6 +4,7 @@
 // the cells, leaving Save to commit them.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "base/metaregistry/metadata.h"
@@ -13,6 +14,7 @@
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/name_strategies.h"
 #include "modelstudio/dictionaries/udp_strategies.h"
+#include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "modelstudio/gridcells/xv_udp_list_push_btn.h"
@@ -123,6 +125,7 @@ void CDictionaryCore::ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record) 
       const auto first = text.find_first_not_of(' ');
       const auto last = text.find_last_not_of(' ');
       text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+      if (u->type == XVUdpDataType::kReal) text = StoredRealText(row, col, text);
     } else if (u && u->type == XVUdpDataType::kDate) {
       // The cell holds a date serial number; the file gets the short date.
       const std::string serial = style.GetValue();
@@ -222,6 +225,39 @@ void CDictionaryCore::ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record) 
     default:
       break;
   }
+}
+
+std::string CDictionaryCore::StoredRealText(ROWCOL row, ROWCOL col, const std::string& shown) {
+  // The cell shows a real value rounded to its UDP's places ("8" for 7.5
+  // with none): while it still shows the stored value, the file gets that
+  // value as File > Export writes it, so that an export and an import
+  // change nothing. A value typed into the cell is stored as shown.
+  const CDictionaryRecord* record = GetRowRecord(row);
+  const CXVColumnDescription* d = GetColumnDescription(col);
+  auto* udpList = dynamic_cast<XVBaseUdpListProp*>(GetWrapper());
+  XVBaseObjectUdpIter* udps = udpList ? udpList->GetUdpIter() : nullptr;
+  const sUdf* u = d ? UdpOf(GetModel(), d->GetKind()) : nullptr;
+  if (!record || !d || !udps || !u || record->GetId() < 0 ||
+      (record->GetState() != CDictionaryRecord::kStored &&
+       record->GetState() != CDictionaryRecord::kChanged))
+    return shown;
+  udps->ResetForObject(static_cast<int>(record->GetId()));
+  while (udps->Next() && udps->GetIndex() != d->GetKind()) {
+  }
+  if (udps->GetState() != XVBaseObjectUdpIter::kPositioned || udps->GetIndex() != d->GetKind() ||
+      !udps->HasValue())
+    return shown;
+  const sIudf* value = udps->GetCurrentValueRecord();
+  if (!value) return shown;
+  char* rounded = double_to_str(static_cast<BYTE>(u->fmt & 0x7F), 0, value->val.dval);
+  std::string atPlaces = rounded ? rounded : "";
+  farzfree(rounded);
+  const auto first = atPlaces.find_first_not_of(' ');
+  atPlaces = first == std::string::npos ? std::string() : atPlaces.substr(first);
+  if (atPlaces != shown) return shown;
+  std::map<std::string, std::string> stored;
+  udps->ExportValue(stored);
+  return stored.size() == 1 ? stored.begin()->second : shown;
 }
 
 void CDictionaryCore::GetUdpColumnTitles(std::vector<std::string>& titles) {

@@ -1,5 +1,6 @@
 #include "modelstudio/exchange/dictionary_grids.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/status_texts.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/string_ids.h"
 
@@ -606,15 +608,19 @@ BOOL CImportIntoDataStructure::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UI
 }
 
 int CImportIntoDataStructure::Run() {
-  if (!m_pStorage || !BindColumnsByHeader()) return -1;
+  if (!m_pStorage) return -1;
   // Nothing to store (an empty file, or one whose only line is its header):
-  // the user is told, and the wizard stays for other settings or Cancel.
-  bool any = false;
-  for (ROWCOL r = 1; r <= GetRowCount() && !any; ++r) any = IsRecordOn(r) && !IsRowHidden(r);
-  if (!any) {
+  // the user is told, and the wizard stays for other settings or Cancel. A
+  // file without a line has no column to name either.
+  const auto noRecord = [] {
     AfxMessageBox(LoadMsgStr(pm::uiresources::kStrFileHoldsNoRecord), MB_OK | MB_ICONEXCLAMATION);
     return -1;
-  }
+  };
+  if (m_records.empty()) return noRecord();
+  if (!BindColumnsByHeader()) return -1;
+  bool any = false;
+  for (ROWCOL r = 1; r <= GetRowCount() && !any; ++r) any = IsRecordOn(r) && !IsRowHidden(r);
+  if (!any) return noRecord();
   m_pStorage->Prepare(m_nKind);
   for (ROWCOL c = 1; c <= GetColCount(); ++c) {
     const CGXStyle* st = GetStoredStyle(0, c);
@@ -623,6 +629,22 @@ int CImportIntoDataStructure::Run() {
   const std::string prefix = LoadMsgStr(pm::uiresources::kStrUDP);
   const bool udps = TakesUdps(m_nKind) && m_bUdpColumns;
   const sModel* target = m_pStorage->TargetModel();
+  // The named columns nothing of the target takes (no property of the
+  // kind, no UDP of that name in the target): their values would go
+  // nowhere, so the result names them.
+  std::vector<std::string> takenUdps;
+  if (udps) m_pStorage->GetUdpColumnNames(takenUdps);
+  m_leftOut.clear();
+  for (ROWCOL c = 2; c <= GetColCount(); ++c) {
+    const std::string header = pm::platform::Trim(GetValueRowCol(0, c), pm::platform::kLineSpace);
+    if (IsColHidden(c) || header.empty() || GetBinding(c) != 0) continue;
+    if (std::find(takenUdps.begin(), takenUdps.end(), GetValueRowCol(0, c)) != takenUdps.end())
+      continue;
+    m_leftOut.push_back(header);
+  }
+  // A record without a status takes none of its own: it shows the status
+  // its model gives, as the others do (not the record's default UNKNOWN).
+  const char* shownStatus = target ? get_shown_status_str(target, nullptr) : nullptr;
   int failed = 0;
   std::string refusals;
   CAllInOneData record;
@@ -659,6 +681,7 @@ int CImportIntoDataStructure::Run() {
       ++failed;
       continue;
     }
+    bool statusGiven = false;
     for (ROWCOL c = 1; c <= GetColCount(); ++c) {
       if (IsColHidden(c)) continue;
       const int code = GetBinding(c);
@@ -673,11 +696,13 @@ int CImportIntoDataStructure::Run() {
         // Without a header line the cells stay plain, and carry the lists.
         if (!listCode || listCell || !m_bFirstRowNames)
           pm::exchange::PutRecordField(record, code, text);
+        if (code == 30) statusGiven = true;
       }
       const std::string header = GetValueRowCol(0, c);
       if (udps && header.compare(0, prefix.size(), prefix) == 0)
         record.m_UdpValues[header.substr(prefix.size())] = GetValueRowCol(r, c);
     }
+    if (!statusGiven && shownStatus && *shownStatus) record.m_Status.SetFromText(shownStatus);
     record.m_nUpdateExisting = (m_bOverrideExisting && m_bRetry) ? 1 : 0;
     if (m_pStorage->CommitRecord(record)) {
       HideRows(r, r);

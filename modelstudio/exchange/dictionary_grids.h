@@ -86,6 +86,10 @@ class CDelimiterGrid : public CGXGridCore {
   // the same name (with "Override existing properties with same name").
   int CountAddedRows() const;
   int CountUpdatedRows() const { return static_cast<int>(m_updatedRows.size()); }
+  // The headers of the file's columns the last Run took nothing from: the
+  // dictionary has no property (nor, for a UDP column, the target no UDP)
+  // of that name.
+  const std::vector<std::string>& LeftOutColumns() const { return m_leftOut; }
   const std::string& GetFilePath() const { return m_strPath; }
   // The window that shows the grid (the owner of its pop-up menu).
   void SetWindow(CWnd* wnd) { m_pWindow = wnd; }
@@ -120,6 +124,7 @@ class CDelimiterGrid : public CGXGridCore {
   // Stored rows that went into an object an earlier row of the import took.
   std::set<ROWCOL> m_repeatedRows;
   std::set<long> m_takenObjects;  // the objects the stored rows went into
+  std::vector<std::string> m_leftOut;
 };
 
 class CImportIntoDataStructure : public CDelimiterGrid {

@@ -119,6 +119,34 @@ void CImpExportPropertySheet::MarkGridColumn(int code, BOOL hide) {
   if (m_pGrid) m_pGrid->MarkPropertyColumn(code, hide);
 }
 int CImpExportPropertySheet::RunGrid() { return m_pGrid ? m_pGrid->Run() : -1; }
+
+int CImpExportPropertySheet::RunStep() {
+  const int left = RunGrid();
+  // An import that stored every record ends here: the count is said before
+  // the wizard closes, as the retry page says it when some were refused.
+  if (left == 0 && !m_bExport) SayImportResult();
+  return left;
+}
+
+std::string CImpExportPropertySheet::ImportResultText() const {
+  using namespace pm::uiresources;
+  const int added = CountInsertedRows();
+  const int updated = CountUpdatedRows();
+  // Records that went into objects of the same name are not new ones.
+  std::string said =
+      added == 1 ? MsgText(kStrOneRecordInserted) : LoadMsgStr1d(kStrRecordsInserted, added);
+  if (updated > 0)
+    said += '\n' + (updated == 1 ? MsgText(kStrOneExistingRecordOverridden)
+                                 : LoadMsgStr1d(kStrExistingRecordsOverridden, updated));
+  if (m_pGrid)
+    for (const std::string& column : m_pGrid->LeftOutColumns())
+      said += '\n' + std::string(LoadMsgStr1(kStrColumnNotImported, column.c_str()));
+  return said;
+}
+
+void CImpExportPropertySheet::SayImportResult() const {
+  AfxMessageBox(ImportResultText().c_str(), MB_OK | MB_ICONINFORMATION);
+}
 int CImpExportPropertySheet::CountInsertedRows() const {
   return m_pGrid ? m_pGrid->CountAddedRows() : -1;
 }
@@ -444,13 +472,7 @@ void CImportRetryPPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CImportRetryPPage::ShowCount() {
-  const int added = Sheet() ? Sheet()->CountInsertedRows() : 0;
-  const int updated = Sheet() ? Sheet()->CountUpdatedRows() : 0;
-  // Records that went into objects of the same name are not new ones.
-  std::string said = LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added);
-  if (updated > 0)
-    said +=
-        std::string("\n") + LoadMsgStr1d(pm::uiresources::kStrExistingRecordsOverridden, updated);
+  const std::string said = Sheet() ? Sheet()->ImportResultText() : std::string();
   if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(said.c_str());
 }
 
@@ -506,6 +528,7 @@ LRESULT CImportRetryPPage::OnWizardNext() {
   }
   const int left = Sheet() ? Sheet()->RunGrid() : -1;
   if (left == 0 && ps) {
+    Sheet()->SayImportResult();
     ps->EndDialog(IDOK);
   } else {
     ShowCount();

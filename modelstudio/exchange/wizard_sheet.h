@@ -27,7 +27,7 @@ class CImpExportPropertySheet : public CPropertySheet, public ImpExportSheetOps 
   void SetItemText(int id, const char* text) override { SetSheetItemText(id, text); }
   void SetFirstRowHeaders(BOOL headers) override { SetGridFirstRowNames(headers); }
   void HideColumn(int property, BOOL hide) override { MarkGridColumn(property, hide); }
-  int RunStep() override { return RunGrid(); }
+  int RunStep() override;
 
   void HideGrid();
   void SetGridFieldDelimiter(const std::string& text);
@@ -42,6 +42,11 @@ class CImpExportPropertySheet : public CPropertySheet, public ImpExportSheetOps 
   int RunGrid();
   int CountInsertedRows() const;
   int CountUpdatedRows() const;
+  // What an import stored: the records inserted and overridden, and a line
+  // for each column of the file it took nothing from.
+  std::string ImportResultText() const;
+  // That text in a box.
+  void SayImportResult() const;
   void SetGridOverrideExisting(BOOL on);
   void SetGridRetryMode(BOOL on);
   void SetGridRecordDelimiter(char c);

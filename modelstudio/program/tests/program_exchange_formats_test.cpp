@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -523,6 +524,14 @@ class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
   void RunWizard(int key, const char* letter, const std::string& path,
                  std::function<void(CImpExportPropertySheet&)> rest,
                  const std::string& dictionary = "Activity", int kind = 1) {
+    RunWizardFrom([&] { ASSERT_NO_FATAL_FAILURE(OpenFromFileMenu(key, letter)); }, path, rest,
+                  dictionary, kind);
+  }
+  // The same wizard opened by `open` (File > Export or Import, or a
+  // dictionary window's own Dictionary menu).
+  void RunWizardFrom(const std::function<void()>& open, const std::string& path,
+                     std::function<void(CImpExportPropertySheet&)> rest,
+                     const std::string& dictionary = "Activity", int kind = 1) {
     pm::platform::ui::SetDialogDriver([path, rest, dictionary, kind](QDialog& q) {
       if (auto* f = dynamic_cast<QFileDialog*>(&q)) {
         f->selectFile(QString::fromStdString(path));
@@ -547,6 +556,11 @@ class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
       rest(*s);
       if (q.isVisible()) q.reject();
     });
+    open();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  }
+  // File > Export or Import (by `key`) > Dictionary..., by keys.
+  void OpenFromFileMenu(int key, const char* letter) {
     auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
     ASSERT_NE(main, nullptr);
     QMenu* file = nullptr;
@@ -562,16 +576,20 @@ class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
     ASSERT_NE(sub, file) << "the submenu is open";
     PressKey(sub, Qt::Key_D, "d");  // "Dictionary..."
     QApplication::processEvents();
-    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   }
   // Import with "First row contains column names" ticked or not, then
   // Start; the retry page, when it comes, is ended with Finish. The count
   // the retry page showed, empty when it did not come.
   std::string Import(const std::string& path, bool header,
                      const std::string& dictionary = "Activity", int kind = 1) {
+    return ImportFrom([&] { ASSERT_NO_FATAL_FAILURE(OpenFromFileMenu(Qt::Key_I, "i")); }, path,
+                      header, dictionary, kind);
+  }
+  std::string ImportFrom(const std::function<void()>& open, const std::string& path, bool header,
+                         const std::string& dictionary = "Activity", int kind = 1) {
     std::string count;
-    RunWizard(
-        Qt::Key_I, "i", path,
+    RunWizardFrom(
+        open, path,
         [&](CImpExportPropertySheet& s) {
           auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
           ASSERT_NE(columns, nullptr);
@@ -584,6 +602,35 @@ class ProgramDictionaryWizardTest : public ProgramExchangeFormatsTest {
         },
         dictionary, kind);
     return count;
+  }
+  CDictionaryView* ActiveDictionary() const {
+    CMDIChildWnd* child = frame_->MDIGetActive();
+    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+  }
+  // The Activity dictionary window, opened from the Dictionary menu by keys.
+  void OpenActivityDictionary() {
+    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Activity..."));
+    ASSERT_NE(ActiveDictionary(), nullptr) << "the dictionary window opened";
+  }
+  // The dictionary window closed as the window manager closes it, its
+  // question answered `answer`.
+  void CloseDictionary(int answer) {
+    CDictionaryView* view = ActiveDictionary();
+    ASSERT_NE(view, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+    ASSERT_NE(sub, nullptr);
+    (*boxes_)->DropPending();
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(answer);
+    sub->close();
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    ASSERT_FALSE(pm::dictionaries::DictionaryViewExists()) << "the window closed";
+  }
+  std::vector<std::string> SaidSince(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < (*boxes_)->Calls().size(); ++i)
+      out.push_back((*boxes_)->Calls()[i].text);
+    return out;
   }
   static const sActiv* Find(const sModel* m, const std::string& name) {
     for (int a = 0; m != nullptr && a < m->actslots; ++a)
@@ -665,9 +712,22 @@ TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatus
     QApplication::processEvents();
     sModel* target = gp_cm;
     ASSERT_NE(target, source);
-    Import(file, ticked);
-    for (std::size_t i = before; i < (*boxes_)->Calls().size(); ++i)
-      ADD_FAILURE() << "a box: " << (*boxes_)->Calls()[i].text;
+    (*boxes_)->Answer(IDOK);
+    EXPECT_EQ(Import(file, ticked), "") << "nothing refused";
+    // One box, the result: every record inserted, and each UDP column of
+    // the file named, since the new model has no UDP to take its values.
+    const std::vector<std::string> said = SaidSince(before);
+    ASSERT_EQ(said.size(), 1u);
+    std::vector<std::string> expected = {std::to_string(names.size()) + " records were inserted"};
+    for (const std::string& title : header)
+      if (title.rfind("UDP: ", 0) == 0)
+        expected.push_back("The column \"" + title +
+                           "\" was not imported: the dictionary has no property of that name.");
+    ASSERT_GT(expected.size(), 1u) << "the export has UDP columns: " << lines[0];
+    std::vector<std::string> got;
+    std::istringstream box(said[0]);
+    for (std::string line; std::getline(box, line);) got.push_back(line);
+    EXPECT_EQ(got, expected);
     EXPECT_EQ(Find(target, "Name"), nullptr) << "the header line is no record";
     for (const std::string& n : names) {
       SCOPED_TRACE(n);
@@ -880,7 +940,7 @@ TEST_F(ProgramDictionaryWizardTest, AnImportRefusesAUdpWithAKeywordTheModelLacks
   WriteAll(file, "Name\tUDP Datatype\tKeyword\r\nPlanned\t" + textType + "\tCost\r\nUnplanned\t" +
                      textType + "\tCost,Quality\r\n");
   (*boxes_)->Answer(IDOK);
-  EXPECT_EQ(Import(file, true, "UDP", 3), "1 records were inserted");
+  EXPECT_EQ(Import(file, true, "UDP", 3), "1 record was inserted");
   const std::vector<std::string> said = Said();
   ASSERT_FALSE(said.empty());
   EXPECT_NE(said.back().find("Line 3, field \"Keyword\""), std::string::npos) << said.back();
@@ -944,8 +1004,9 @@ TEST_F(ProgramDictionaryWizardTest, AnImportReadsEveryLineEndAndSaysWhenTheFileH
     const std::string e = c.end;
     const std::string file = (TempDir() / "lines.txt").string();
     WriteAll(file, "Name\tDefinition" + e + "Alpha\tFirst one" + e + "Beta\tSecond one" + e);
-    Import(file, true);
-    EXPECT_EQ(Said().size(), before) << "no box: every record was stored";
+    (*boxes_)->Answer(IDOK);
+    EXPECT_EQ(Import(file, true), "") << "nothing refused";
+    EXPECT_EQ(SaidSince(before), std::vector<std::string>{"2 records were inserted"});
     const struct {
       const char* name;
       const char* definition;
@@ -958,24 +1019,190 @@ TEST_F(ProgramDictionaryWizardTest, AnImportReadsEveryLineEndAndSaysWhenTheFileH
     EXPECT_EQ(Find(m, "Name"), nullptr) << "the header line is no record";
   }
 
-  frame_->CreateNewModel("Header only");
-  QApplication::processEvents();
-  sModel* m = gp_cm;
+  // A file of its header line alone, and an empty one (0 bytes) with the
+  // header box ticked and not, store nothing and say so (the empty file
+  // used to be refused as "Too many names").
+  const struct {
+    const char* name;
+    const char* text;
+    bool header;
+  } empty[] = {{"header only", "Name\tDefinition\n", true},
+               {"0 bytes, header ticked", "", true},
+               {"0 bytes, header unticked", "", false}};
+  for (const auto& c : empty) {
+    SCOPED_TRACE(c.name);
+    frame_->CreateNewModel(c.name);
+    QApplication::processEvents();
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    int activities = 0;
+    for (int a = 0; a < m->actslots; ++a) activities += m->acts[a].inuse ? 1 : 0;
+    const std::string file = (TempDir() / "no record.txt").string();
+    WriteAll(file, c.text);
+    ASSERT_EQ(std::filesystem::file_size(file), std::strlen(c.text));
+    (*boxes_)->DropPending();
+    const std::size_t before = Said().size();
+    (*boxes_)->Answer(IDOK);
+    Import(file, c.header);
+    EXPECT_EQ(SaidSince(before), std::vector<std::string>{"The file holds no record to import."});
+    int after = 0;
+    for (int a = 0; a < m->actslots; ++a) after += m->acts[a].inuse ? 1 : 0;
+    EXPECT_EQ(after, activities) << "nothing stored";
+  }
+}
+
+// The rich sample's "Hours", a real UDP shown with no places, holds 7.5 on
+// "Receive order". The Activity dictionary window's own Dictionary >
+// Export writes that 7.5 (it used to write the "8" the cell shows), and
+// its file is the one File > Export > Dictionary writes right after.
+TEST_F(ProgramDictionaryWizardTest,
+       TheDictionaryWindowsExportWritesTheStoredValueAsFileExportDoes) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
   ASSERT_NE(m, nullptr);
-  int activities = 0;
-  for (int a = 0; a < m->actslots; ++a) activities += m->acts[a].inuse ? 1 : 0;
-  const std::string file = (TempDir() / "header.txt").string();
-  WriteAll(file, "Name\tDefinition\n");
+  const int hours = find_udf_by_name(m, "Hours");
+  ASSERT_GE(hours, 0);
+  ASSERT_EQ(m->udfs[hours].type, XVUdpDataType::kReal);
+  ASSERT_EQ(m->udfs[hours].fmt & 0x7F, 0) << "shown with no places";
+  const auto finish = [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); };
+  const std::string fromWindow = (TempDir() / "window.txt").string();
+  const std::string fromFile = (TempDir() / "file.txt").string();
+  ASSERT_NO_FATAL_FAILURE(OpenActivityDictionary());
+  RunWizardFrom([&] { ASSERT_TRUE(ChooseFromMenu("Dictionary", "Export...")); }, fromWindow,
+                finish);
+  ASSERT_NO_FATAL_FAILURE(CloseDictionary(IDNO));
+  RunWizard(Qt::Key_E, "e", fromFile, finish);
+  const std::string window = ReadAll(fromWindow);
+  std::vector<std::vector<std::string>> rows;
+  {
+    std::istringstream in(window);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) rows.push_back(Fields(line));
+    }
+  }
+  ASSERT_GE(rows.size(), 2u) << window;
+  const auto& header = rows[0];
+  const std::size_t name = std::find(header.begin(), header.end(), "Name") - header.begin();
+  const std::size_t value = std::find(header.begin(), header.end(), "UDP: Hours") - header.begin();
+  ASSERT_LT(name, header.size()) << window;
+  ASSERT_LT(value, header.size()) << window;
+  bool found = false;
+  for (const auto& row : rows) {
+    if (row.size() <= std::max(name, value) || row[name] != "Receive order") continue;
+    EXPECT_EQ(row[value], "7.5");
+    found = true;
+  }
+  EXPECT_TRUE(found) << window;
+  EXPECT_EQ(window, ReadAll(fromFile)) << "the two exports agree";
+}
+
+// A file with no Status column imported into the rich sample, by the
+// Activity dictionary window's Import (then its Save) and by File >
+// Import: the new activity keeps no status of its own and shows the one
+// its model gives, as every other one does, also after Save As and a new
+// open (it used to store "UNKNOWN").
+TEST_F(ProgramDictionaryWizardTest, ARecordWithoutAStatusStoresNoneAndShowsItsModels) {
+  ASSERT_TRUE(started_);
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window ? "the dictionary window's Import" : "File > Import");
+    sModel* m = OpenSampleFile("rich.xv1", true);
+    ASSERT_NE(m, nullptr);
+    const std::string shown = get_shown_status_str(m, nullptr);
+    ASSERT_NE(shown, "UNKNOWN");
+    const std::string file = (TempDir() / "no status.txt").string();
+    WriteAll(file, "Name\tDefinition\r\nWeigh parcel\tBefore it ships\r\n");
+    (*boxes_)->DropPending();
+    const std::size_t before = Said().size();
+    (*boxes_)->Answer(IDOK);
+    if (window) {
+      ASSERT_NO_FATAL_FAILURE(OpenActivityDictionary());
+      ImportFrom([&] { ASSERT_TRUE(ChooseFromMenu("Dictionary", "Import...")); }, file, true);
+      (*boxes_)->DropPending();
+      ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+      ASSERT_NO_FATAL_FAILURE(CloseDictionary(IDNO));
+    } else {
+      Import(file, true);
+    }
+    ASSERT_FALSE(SaidSince(before).empty());
+    EXPECT_EQ(SaidSince(before).front(), "1 record was inserted");
+    const sActiv* a = Find(m, "Weigh parcel");
+    ASSERT_NE(a, nullptr) << "imported";
+    EXPECT_EQ(std::string(a->defn ? a->defn : ""), "Before it ships");
+    EXPECT_EQ(a->status, nullptr) << a->status;
+    EXPECT_EQ(std::string(get_shown_status_str(m, a->status)), shown);
+
+    const std::string saved = (TempDir() / "no status.xv1").string();
+    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, saved), 1);
+    CloseAll();
+    (*boxes_)->DropPending();
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + saved));
+    QApplication::processEvents();
+    const sModel* back = gp_cm;
+    ASSERT_NE(back, nullptr);
+    a = Find(back, "Weigh parcel");
+    ASSERT_NE(a, nullptr) << "saved";
+    EXPECT_EQ(a->status, nullptr) << a->status;
+    EXPECT_EQ(std::string(get_shown_status_str(back, a->status)), shown);
+    CloseAll();
+  }
+}
+
+// What a File > Import stored is said when the wizard closes, also when
+// nothing was refused: one record or two inserted into a new model, and a
+// retry with overriding that takes the record the first pass refused (the
+// wizard used to close with no count unless a record was refused).
+TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresEveryRecordSaysItsCount) {
+  ASSERT_TRUE(started_);
+  const std::string file = (TempDir() / "count.txt").string();
+  const struct {
+    const char* text;
+    const char* said;
+  } clean[] = {{"Name\tDefinition\r\nSolo\tOne\r\n", "1 record was inserted"},
+               {"Name\tDefinition\r\nFirst\tOne\r\nSecond\tTwo\r\n", "2 records were inserted"}};
+  for (const auto& c : clean) {
+    SCOPED_TRACE(c.said);
+    frame_->CreateNewModel("Counted");
+    QApplication::processEvents();
+    WriteAll(file, c.text);
+    (*boxes_)->DropPending();
+    const std::size_t before = Said().size();
+    (*boxes_)->Answer(IDOK);
+    EXPECT_EQ(Import(file, true), "") << "nothing refused";
+    EXPECT_EQ(SaidSince(before), std::vector<std::string>{c.said});
+  }
+
+  CloseAll();
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  WriteAll(file, "Name\tDefinition\r\nReceive order\tChanged\r\nFresh step\tNew\r\n");
   (*boxes_)->DropPending();
   const std::size_t before = Said().size();
-  (*boxes_)->Answer(IDOK);
-  Import(file, true);
-  const std::vector<std::string> said = Said();
-  ASSERT_EQ(said.size(), before + 1) << "nothing said";
-  EXPECT_EQ(said.back(), "The file holds no record to import.");
-  int after = 0;
-  for (int a = 0; a < m->actslots; ++a) after += m->acts[a].inuse ? 1 : 0;
-  EXPECT_EQ(after, activities) << "nothing stored";
+  for (int i = 0; i < 2; ++i) (*boxes_)->Answer(IDOK);
+  std::string first;
+  bool closed = false;
+  RunWizard(Qt::Key_I, "i", file, [&](CImpExportPropertySheet& s) {
+    auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
+    ASSERT_NE(columns, nullptr);
+    columns->m_firstRow.Click();
+    s.PressButton(PSBTN_NEXT);  // "Start"
+    auto* retry = dynamic_cast<CImportRetryPPage*>(s.GetActivePage());
+    ASSERT_NE(retry, nullptr) << "the record of a name the model has was refused";
+    first = retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText();
+    retry->m_retry.Click();
+    retry->m_override.Click();
+    s.PressButton(PSBTN_NEXT);  // "Retry"
+    closed = s.GetActivePage() != retry || !s.GetSafeHwnd() || !s.IsWindowVisible();
+  });
+  EXPECT_EQ(first, "1 record was inserted");
+  EXPECT_TRUE(closed) << "the retry took every record left";
+  const std::vector<std::string> said = SaidSince(before);
+  ASSERT_EQ(said.size(), 2u) << "the refusal, then the count";
+  EXPECT_EQ(said[1], "1 record was inserted\n1 existing record was overridden");
+  const sActiv* receive = Find(m, "Receive order");
+  ASSERT_NE(receive, nullptr);
+  EXPECT_EQ(std::string(receive->defn ? receive->defn : ""), "Changed");
+  EXPECT_NE(Find(m, "Fresh step"), nullptr);
 }
 
 }  // namespace

@@ -168,8 +168,8 @@ TEST_P(ProgramImportRetryTest, ARetryWithOverridingCountsOverridesApartAndCanBeF
     EXPECT_NE(boxes[0].find(expected), std::string::npos) << expected << " in " << boxes[0];
   EXPECT_NE(boxes[1].find("Line 5: Please specify a valid name."), std::string::npos) << boxes[1];
   EXPECT_EQ(boxes[1].find("Line 2"), std::string::npos) << boxes[1];
-  EXPECT_EQ(seen.first, "1 records were inserted");
-  EXPECT_EQ(seen.second, "1 records were inserted\n2 existing records were overridden");
+  EXPECT_EQ(seen.first, "1 record was inserted");
+  EXPECT_EQ(seen.second, "1 record was inserted\n2 existing records were overridden");
   EXPECT_TRUE(seen.finished) << "Finish beside Retry";
   EXPECT_TRUE(seen.closed) << "Finish ended the wizard";
 
