@@ -1124,8 +1124,7 @@ TEST_F(ProgramDictionaryWizardTest, ARecordWithoutAStatusStoresNoneAndShowsItsMo
     } else {
       Import(file, true);
     }
-    ASSERT_FALSE(SaidSince(before).empty());
-    EXPECT_EQ(SaidSince(before).front(), "1 record was inserted");
+    EXPECT_EQ(SaidSince(before), std::vector<std::string>{"1 record was inserted"});
     const sActiv* a = Find(m, "Weigh parcel");
     ASSERT_NE(a, nullptr) << "imported";
     EXPECT_EQ(std::string(a->defn ? a->defn : ""), "Before it ships");
