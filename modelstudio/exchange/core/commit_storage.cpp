@@ -19,6 +19,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/string_ids.h"
@@ -360,6 +361,8 @@ BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
     }
   }
   if (committed) m_committed = m_pObjectId->GetObjectId();
+  // What came in is the model's until it is saved: the close asks.
+  if (committed && gp_cm) gp_cm->mflags |= kModelChanged;
   return committed ? TRUE : FALSE;
 }
 

@@ -106,10 +106,11 @@ TEST_F(DictionaryWindowImportTest, TheWindowsImportCommandImportsAHandWrittenTab
     s->PressButton(PSBTN_NEXT);  // "Start"
     if (q.isVisible()) q.reject();
   });
+  (*boxes_)->Answer(IDOK);  // the count
   view->SendMessage(WM_COMMAND, 25702, 0);
   QApplication::processEvents();
   EXPECT_EQ(sheets, 1);
-  EXPECT_TRUE(Shown().empty()) << (Shown().empty() ? "" : Shown()[0]);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"2 records were inserted"});
   CDictionaryCore* core = view->GetCore();
   std::vector<std::string> names;
   for (ROWCOL r = 1; r <= core->GetRowCount(); ++r) names.push_back(core->GetValueRowCol(r, 1));

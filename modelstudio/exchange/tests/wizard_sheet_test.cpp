@@ -258,7 +258,7 @@ TEST_F(WizardSheetTest, ColumnPageCommitsAndRetryPageRetriesTheRejectedRows) {
     ASSERT_NE(retry, nullptr);
     helps.push_back(pm::platform::NumberOf(g_helpid));
     EXPECT_EQ(retry->GetDlgItem(CImportRetryPPage::IDC_COUNT)->GetWindowText(),
-              "1 records were inserted");
+              "1 record was inserted");
     EXPECT_FALSE(s.GetDlgItem(IDCANCEL)->IsWindowEnabled());
     retry->m_retry.Click();
     EXPECT_EQ(s.GetDlgItem(ID_WIZNEXT)->GetWindowText(), "Retry");

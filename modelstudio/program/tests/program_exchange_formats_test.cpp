@@ -1174,6 +1174,7 @@ TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresEveryRecordSaysItsCount) {
   CloseAll();
   sModel* m = OpenSampleFile("rich.xv1", true);
   ASSERT_NE(m, nullptr);
+  m->mflags &= ~kModelChanged;  // as opened
   WriteAll(file, "Name\tDefinition\r\nReceive order\tChanged\r\nFresh step\tNew\r\n");
   (*boxes_)->DropPending();
   const std::size_t before = Said().size();
@@ -1202,6 +1203,7 @@ TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresEveryRecordSaysItsCount) {
   ASSERT_NE(receive, nullptr);
   EXPECT_EQ(std::string(receive->defn ? receive->defn : ""), "Changed");
   EXPECT_NE(Find(m, "Fresh step"), nullptr);
+  EXPECT_NE(m->mflags & kModelChanged, 0u) << "the close asks to save what came in";
 }
 
 }  // namespace
