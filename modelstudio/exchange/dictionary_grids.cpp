@@ -371,6 +371,15 @@ int CDelimiterGrid::CountAddedRows() const {
   return n;
 }
 
+std::string CDelimiterGrid::LeftOutText() const {
+  std::string text;
+  for (const std::string& column : m_leftOut) {
+    if (!text.empty()) text += '\n';
+    text += LoadMsgStr1(pm::uiresources::kStrColumnNotImported, column.c_str());
+  }
+  return text;
+}
+
 BOOL CDelimiterGrid::IsRecordOn(ROWCOL row) const {
   return std::atoi(GetValueRowCol(row, 1).c_str()) != 0;
 }
@@ -728,6 +737,9 @@ int CImportIntoDataStructure::Run() {
     std::string box = MsgText(pm::uiresources::kStrRecordsNotImported);
     if (const std::size_t at = box.find("%s"); at != std::string::npos)
       box.replace(at, 2, refusals);
+    // The retry page has room for the counts only: the columns nothing
+    // took are said here too.
+    if (const std::string columns = LeftOutText(); !columns.empty()) box += "\n\n" + columns;
     AfxMessageBox(box.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   return failed;

@@ -90,6 +90,8 @@ class CDelimiterGrid : public CGXGridCore {
   // dictionary has no property (nor, for a UDP column, the target no UDP)
   // of that name.
   const std::vector<std::string>& LeftOutColumns() const { return m_leftOut; }
+  // One line for each of them, empty when there is none.
+  std::string LeftOutText() const;
   const std::string& GetFilePath() const { return m_strPath; }
   // The window that shows the grid (the owner of its pop-up menu).
   void SetWindow(CWnd* wnd) { m_pWindow = wnd; }

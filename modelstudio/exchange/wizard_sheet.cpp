@@ -128,7 +128,7 @@ int CImpExportPropertySheet::RunStep() {
   return left;
 }
 
-std::string CImpExportPropertySheet::ImportResultText() const {
+std::string CImpExportPropertySheet::ImportResultText(bool columns) const {
   using namespace pm::uiresources;
   const int added = CountInsertedRows();
   const int updated = CountUpdatedRows();
@@ -138,14 +138,12 @@ std::string CImpExportPropertySheet::ImportResultText() const {
   if (updated > 0)
     said += '\n' + (updated == 1 ? MsgText(kStrOneExistingRecordOverridden)
                                  : LoadMsgStr1d(kStrExistingRecordsOverridden, updated));
-  if (m_pGrid)
-    for (const std::string& column : m_pGrid->LeftOutColumns())
-      said += '\n' + std::string(LoadMsgStr1(kStrColumnNotImported, column.c_str()));
+  if (columns && m_pGrid && !m_pGrid->LeftOutText().empty()) said += '\n' + m_pGrid->LeftOutText();
   return said;
 }
 
 void CImpExportPropertySheet::SayImportResult() const {
-  AfxMessageBox(ImportResultText().c_str(), MB_OK | MB_ICONINFORMATION);
+  AfxMessageBox(ImportResultText(true).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 int CImpExportPropertySheet::CountInsertedRows() const {
   return m_pGrid ? m_pGrid->CountAddedRows() : -1;
@@ -472,7 +470,7 @@ void CImportRetryPPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CImportRetryPPage::ShowCount() {
-  const std::string said = Sheet() ? Sheet()->ImportResultText() : std::string();
+  const std::string said = Sheet() ? Sheet()->ImportResultText(false) : std::string();
   if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(said.c_str());
 }
 

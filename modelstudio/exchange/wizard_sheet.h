@@ -42,9 +42,9 @@ class CImpExportPropertySheet : public CPropertySheet, public ImpExportSheetOps 
   int RunGrid();
   int CountInsertedRows() const;
   int CountUpdatedRows() const;
-  // What an import stored: the records inserted and overridden, and a line
-  // for each column of the file it took nothing from.
-  std::string ImportResultText() const;
+  // What an import stored: the records inserted and overridden, and with
+  // `columns` a line for each column of the file it took nothing from.
+  std::string ImportResultText(bool columns) const;
   // That text in a box.
   void SayImportResult() const;
   void SetGridOverrideExisting(BOOL on);

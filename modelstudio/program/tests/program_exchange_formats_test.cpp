@@ -952,9 +952,10 @@ TEST_F(ProgramDictionaryWizardTest, AnImportRefusesAUdpWithAKeywordTheModelLacks
 }
 
 // File > Import > Dictionary of records the model cannot take: a name it
-// has already and a record without a name. Nothing is stored, and the box
-// says why, line by line, before the count says 0. (The count used to be
-// all the user was told.)
+// has already and a record without a name, in a file with a column of a
+// UDP the model lacks. Nothing is stored, and the box says why, line by
+// line, and names the column nothing took, before the count says 0. (The
+// count used to be all the user was told.)
 TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresNothingSaysWhy) {
   ASSERT_TRUE(started_);
   sModel* m = OpenSampleFile("rich.xv1", true);
@@ -963,7 +964,7 @@ TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresNothingSaysWhy) {
   ASSERT_NE(receive, nullptr);
   const std::string definition = receive->defn ? receive->defn : "";
   const std::string file = (TempDir() / "taken.txt").string();
-  WriteAll(file, "Name\tDefinition\r\nReceive order\tChanged\r\n\tNameless\r\n");
+  WriteAll(file, "Name\tDefinition\tUDP: Colour\r\nReceive order\tChanged\tRed\r\n\tNameless\r\n");
   const std::size_t before = Said().size();
   (*boxes_)->Answer(IDOK);
   EXPECT_EQ(Import(file, true), "0 records were inserted");
@@ -975,6 +976,7 @@ TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresNothingSaysWhy) {
             std::string::npos)
       << box;
   EXPECT_NE(box.find("Line 3: Please specify a valid name."), std::string::npos) << box;
+  EXPECT_NE(box.find("The column \"UDP: Colour\" was not imported"), std::string::npos) << box;
   receive = Find(m, "Receive order");
   ASSERT_NE(receive, nullptr);
   EXPECT_EQ(std::string(receive->defn ? receive->defn : ""), definition);
