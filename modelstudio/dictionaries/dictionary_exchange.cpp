@@ -125,7 +125,13 @@ void CDictionaryCore::ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record) 
       const auto first = text.find_first_not_of(' ');
       const auto last = text.find_last_not_of(' ');
       text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-      if (u->type == XVUdpDataType::kReal) text = StoredRealText(row, col, text);
+      if (u->type == XVUdpDataType::kReal) {
+        // A value typed into the cell is held as typed: the file gets it.
+        std::string held = style.GetValue();
+        const auto from = held.find_first_not_of(' ');
+        held = from == std::string::npos ? std::string() : held.substr(from);
+        text = !held.empty() && held != text ? held : StoredRealText(row, col, text);
+      }
     } else if (u && u->type == XVUdpDataType::kDate) {
       // The cell holds a date serial number; the file gets the short date.
       const std::string serial = style.GetValue();
@@ -231,7 +237,7 @@ std::string CDictionaryCore::StoredRealText(ROWCOL row, ROWCOL col, const std::s
   // The cell shows a real value rounded to its UDP's places ("8" for 7.5
   // with none): while it still shows the stored value, the file gets that
   // value as File > Export writes it, so that an export and an import
-  // change nothing. A value typed into the cell is stored as shown.
+  // change nothing.
   const CDictionaryRecord* record = GetRowRecord(row);
   const CXVColumnDescription* d = GetColumnDescription(col);
   auto* udpList = dynamic_cast<XVBaseUdpListProp*>(GetWrapper());
