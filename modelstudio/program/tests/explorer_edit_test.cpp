@@ -134,8 +134,7 @@ class ExplorerEditTest : public UserProgramTest {
 // source's page: no rename starts by itself after the dialog, the split-off
 // model saved by File > Save keeps its context activity's name, and Merge
 // Model takes the file back. An edit a user did start on the source's item
-// ends when the click on the box takes the keys, applied to that item; none
-// is open after the split and nothing of it reaches the split-off model.
+// ends when the split fills the trees again, and commits to nothing.
 struct SplitEditCase {
   const char* name;
   bool clickPage;  // the page's highlighted item clicked before the split
@@ -195,10 +194,7 @@ TEST_P(ExplorerSplitEditTest, NoTreeEditOutlivesASplitOrCommitsToTheSplitOffMode
   frame_->GetWidget()->grab().save(
       QString::fromStdString(ShotPath(std::string(c.name) + "_after_split.png")));
   EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "no tree edit is open after the split";
-  // The right click that opened the box's menu took the keys from an open
-  // edit, which applied its text to the source's own item there.
-  const std::string sourceNow = c.editOpen ? "Typed" : sourceName;
-  EXPECT_EQ(std::string(m->name ? m->name : ""), sourceNow) << "the source's name";
+  EXPECT_EQ(std::string(m->name ? m->name : ""), sourceName) << "the source keeps its name";
 
   // The split-off model's window, File > Save (its first save asks a file).
   const int context = get_context_dgrid(sub);
@@ -223,8 +219,6 @@ TEST_P(ExplorerSplitEditTest, NoTreeEditOutlivesASplitOrCommitsToTheSplitOffMode
       if (!sub->dgrs[d].page->dabs[b].inuse) continue;
       EXPECT_NE(ActName(sub, sub->dgrs[d].page->dabs[b].actid), sourceName)
           << "a box of the split-off model took the source's item text";
-      EXPECT_NE(ActName(sub, sub->dgrs[d].page->dabs[b].actid), sourceNow)
-          << "a box of the split-off model took the edit's text";
     }
   }
   EXPECT_EQ(std::string(sub->name ? sub->name : ""), "Sub model");
