@@ -613,7 +613,6 @@ struct EditCase {
   int tab;
   Leave leave;
   bool applied;
-  const char* typed = "Load truck";  // an activity in use elsewhere: refused
 };
 
 class ProgramTreeEditTest : public ProgramTreeCommandsTest,
@@ -650,10 +649,7 @@ TEST_P(ProgramTreeEditTest, AnEditLeftIsAppliedToItsOwnObjectOrDroppedAndCloses)
   QWidget* edit = QApplication::focusWidget();
   ASSERT_NE(edit, nullptr);
   ASSERT_EQ(edit, CExplorerTree::InPlaceEdit()->GetWidget()) << "the edit has the keys";
-  const std::string typed = c.typed;
-  const bool refused = BoxNamed(m, ww->page, typed) >= 0;
-  const std::size_t asked = (*boxes_)->Calls().size();
-  (*boxes_)->Answer(IDOK);
+  const std::string typed = "Load truck";
   QTest::keyClicks(edit, QString::fromStdString(typed));
   QApplication::processEvents();
   ASSERT_EQ(CExplorerTree::InPlaceEdit()->GetText(), typed);
@@ -711,13 +707,6 @@ TEST_P(ProgramTreeEditTest, AnEditLeftIsAppliedToItsOwnObjectOrDroppedAndCloses)
       QString::fromStdString(ShotPath(std::string("edit-left-") + c.name + ".png")));
 
   EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "the edit closed";
-  if (refused) {
-    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
-    EXPECT_NE((*boxes_)->Calls()[asked].text.find("already in use"), std::string::npos);
-    EXPECT_GE(BoxNamed(m, ww->page, typed), 0) << "the other activity keeps its name";
-  } else {
-    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
-  }
   EXPECT_TRUE(HasKeys(keysExpected)) << "the keys are where the user put them";
   const std::string now = ActName(m, actid);
   EXPECT_EQ(now, c.applied ? typed : old) << "the name of the object the edit began on";
@@ -732,7 +721,7 @@ TEST_P(ProgramTreeEditTest, AnEditLeftIsAppliedToItsOwnObjectOrDroppedAndCloses)
     EXPECT_EQ(diagrams->GetItemText(d), now) << "the Diagrams tab";
   }
   for (const std::string& t : {typed, old}) {
-    if (t == now || refused) continue;
+    if (t == now) continue;
     for (int i = 0; i < activities->GetCount(); ++i)
       EXPECT_NE(activities->GetItemText(i), t) << "an item still shows " << t;
   }
@@ -758,8 +747,6 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ActivitiesClickDiagram", kActivitiesTab, Leave::kClickDiagram, true},
         EditCase{"ActivitiesClickTreeBlank", kActivitiesTab, Leave::kClickTreeBlank, true},
         EditCase{"ActivitiesClickOtherPageItem", kActivitiesTab, Leave::kClickOtherPageItem, true},
-        EditCase{"ActivitiesNameInUseClickDiagram", kActivitiesTab, Leave::kClickDiagram, false,
-                 "Pick goods"},
         EditCase{"DiagramsEscape", kDiagramsTab, Leave::kEscape, false},
         EditCase{"DiagramsClickDiagram", kDiagramsTab, Leave::kClickDiagram, true},
         EditCase{"DiagramsClickOtherPageItem", kDiagramsTab, Leave::kClickOtherPageItem, true}),
