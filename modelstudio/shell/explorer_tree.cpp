@@ -1,6 +1,5 @@
 #include "modelstudio/shell/explorer_tree.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <vector>
 
@@ -39,9 +38,6 @@ std::unique_ptr<CTreeInPlaceEdit> g_edit;
 std::vector<std::unique_ptr<CTreeInPlaceEdit>> g_retired;
 
 constexpr UINT kWmGetDlgCode = 0x0087;
-// Posted by the edit to itself when it loses the keys: by the time it
-// arrives, the window that took them has them.
-constexpr UINT kEditFocusLeft = WM_USER + 0x330;
 // Wants Tab (2) and all keys (4), so Enter and Tab reach it in dialogs and
 // docking windows.
 constexpr LRESULT kDlgcWantTabAndAllKeys = 0x0006;
@@ -66,18 +62,6 @@ using namespace pm::shell;
 
 LRESULT CTreeInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kWmGetDlgCode) return kDlgcWantTabAndAllKeys;
-  if (message == WM_KILLFOCUS && tree_ != nullptr) PostMessage(kEditFocusLeft);
-  if (message == kEditFocusLeft) {
-    // Another window of the program has the keys now; while a menu or
-    // another program has them, the program's focus stays on the edit. A
-    // box or menu that is up (the edit's own refusal among them) only
-    // borrows the keys.
-    if (tree_ != nullptr && m_hWnd != nullptr && ::GetFocus() != m_hWnd &&
-        QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr)
-      tree_->EndEditForLostFocus();
-    return 0;
-  }
   return CKeyEdit::WindowProc(message, wParam, lParam);
 }
 
@@ -431,33 +415,6 @@ BOOL CExplorerTree::EditedItemHolds() {
     return TRUE;
   }
   return FALSE;
-}
-
-void CExplorerTree::EndEditForLostFocus() {
-  if (!g_edit || g_edit->Tree() != this) return;
-  const HWND focus = ::GetFocus();
-  // The item the user highlighted meanwhile, found again by its object:
-  // applying the name can put items in again.
-  const int selected = GetSelection();
-  const bool moved = Model().Valid(selected) && selected != m_nEditItem;
-  sModel* selectedModel = moved ? GetModelOfItem(selected) : nullptr;
-  const int selectedLevel = moved ? GetItemLevel(selected) : -1;
-  const LONG selectedData = moved ? GetItemData(selected) : kNoObjectData;
-  CommitLabelEdit();
-  // A name refused there (its message shown) is dropped, not left open
-  // away from the keys.
-  if (g_edit && g_edit->Tree() == this) CancelLabelEdit();
-  if (moved) {
-    const int n = GetCount();
-    for (int i = 0; i < n; ++i) {
-      if (GetItemLevel(i) == selectedLevel && GetModelOfItem(i) == selectedModel &&
-          (selectedLevel == 0 || GetItemData(i) == selectedData)) {
-        SetSelection(i);
-        break;
-      }
-    }
-  }
-  if (focus != nullptr && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);
 }
 
 void CExplorerTree::FinishLabelEdit() {

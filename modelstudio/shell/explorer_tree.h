@@ -24,10 +24,7 @@
 struct sModel;
 
 // The in-place edit of the explorer trees: an edit that asks for all keys
-// and hands Enter and Tab to its tree's CommitLabelEdit. The keys going to
-// another window of the program (a click on the diagram, on the tree or on
-// another item) end the edit as Enter does; a menu or another program's
-// window taking them for a while leaves it open.
+// and hands Enter and Tab to its tree's CommitLabelEdit.
 class CExplorerTree;
 class CTreeInPlaceEdit : public CKeyEdit {
  public:
@@ -143,11 +140,6 @@ class CExplorerTree : public CSftTree {
   virtual int GetCurrentItem() = 0;
   // Ends the edit through EndLabelEdit and applies the text to the model.
   virtual void CommitLabelEdit() = 0;
-  // The edit lost the keys to another window: its text is applied as
-  // CommitLabelEdit applies it, to the object the edit began on, and a
-  // text refused there is dropped; the edit is gone either way. The keys
-  // and the highlight stay where the user put them.
-  void EndEditForLostFocus();
 
   // --- Lookups ---
   // The level-0 item of the model, -1 none.
