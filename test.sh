@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the checks of the sources (beside the first
 # build), the unit tests, the corpus replays of the fuzz targets and the
-# benchmark smoke runs under AddressSanitizer and UndefinedBehaviorSanitizer
-# (g++), the program-level tests once more in an optimised build without
-# sanitizers (g++, beside the sanitizer build's tests), then the libFuzzer
-# targets briefly (clang).
+# benchmark smoke runs under AddressSanitizer and
+# UndefinedBehaviorSanitizer (g++), the program-level tests once more in an
+# optimised build without sanitizers (g++), then the libFuzzer targets
+# briefly (clang).
 #
 # Each stage's time goes to build/stages.tsv; at the end a table of the
 # stages, the compiler cache's hit rate and the slowest tests are printed
@@ -102,40 +102,30 @@ stage "build (g++, sanitizers)" build_without_warnings build/test -j "$jobs" || 
 wait "$checks_pid" || status=1
 cat "$checks_log"
 
-# The program-level test binaries once more where freed memory is reused at
-# once: a dangling pointer that the sanitizers' quarantine hides crashes here.
-# Their runs in file order only, in blocks side by side: the sanitizer
-# build's runs try the whole binary in file order and other orders. They
-# build and run beside the sanitizer build's tests, which leave most cores
-# idle while their started programs wait on windows, on half the jobs; their
-# output is kept apart and shown after them.
-# PM_OPTIMISED_TESTS overrides the list (empty: none).
-read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests gridcells_tests program_tests}"
-optimised() {
-  local half=$(( (jobs + 1) / 2 ))
-  echo "== program-level tests, optimised without sanitizers (g++)"
-  stage "configure (g++, optimised)" \
-    cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
-          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON \
-          -DPM_TEST_IN_ORDER_WHOLE=OFF || return 1
-  bash .ci/check-system-includes build/opt || return 1
-  stage "build (g++, optimised tests)" \
-    build_without_warnings build/opt -j "$half" --target "${program_tests[@]}" || return 1
-  stage "tests (g++, optimised)" \
-    ctest --test-dir build/opt -j "$half" --output-on-failure --timeout 300 --no-label-summary \
-          -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" -LE '^shuffled$' \
-          --output-junit "$PWD/build/opt/ctest-junit-optimised.xml"
-}
-optimised_pid=
-if [ ${#program_tests[@]} -gt 0 ]; then
-  optimised_log="$PWD/build/optimised.log"
-  optimised > "$optimised_log" 2>&1 &
-  optimised_pid=$!
-fi
-
 stage "tests (g++, sanitizers)" \
   ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
+
+echo "== program-level tests, optimised without sanitizers (g++)"
+# The program-level test binaries once more where freed memory is reused at
+# once: a dangling pointer that the sanitizers' quarantine hides crashes here.
+# Their runs in file order only, in blocks side by side: the sanitizer
+# build's runs try the whole binary in file order and other orders.
+# PM_OPTIMISED_TESTS overrides the list (empty: none).
+read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests gridcells_tests program_tests}"
+if [ ${#program_tests[@]} -gt 0 ]; then
+  stage "configure (g++, optimised)" \
+    cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
+          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON \
+          -DPM_TEST_IN_ORDER_WHOLE=OFF || { report; exit 1; }
+  bash .ci/check-system-includes build/opt || { report; exit 1; }
+  stage "build (g++, optimised tests)" \
+    build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
+  stage "tests (g++, optimised)" \
+    ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
+          -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" -LE '^shuffled$' \
+          --output-junit "$PWD/build/opt/ctest-junit-optimised.xml" || status=1
+fi
 
 echo "== fuzz targets (clang, libFuzzer)"
 stage "configure (clang, fuzz)" \
@@ -148,11 +138,6 @@ stage "build (clang, fuzz targets)" build_without_warnings build/fuzz -j "$jobs"
 stage "fuzz runs" \
   ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || status=1
-
-if [ -n "$optimised_pid" ]; then
-  wait "$optimised_pid" || status=1
-  cat "$optimised_log"
-fi
 
 report
 if [ $status -eq 0 ]; then

@@ -392,9 +392,6 @@ function(_pm_register_gtest tests layer cost)
   # them: its binary's runs go in that many parts.
   if(PM_TEST_PARTS)
     set(shards ${PM_TEST_PARTS})
-    # Its runs are the test run's longest: they start before every other
-    # entry (the driven scripts' included), so that they do not end it.
-    math(EXPR cost "${cost} * 1000")
   endif()
   # The parts rarely end together: CTest books half their processes, so that
   # other entries fill the cores a finished part leaves.

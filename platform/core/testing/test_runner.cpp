@@ -503,10 +503,6 @@ int Run(int argc, char** argv) {
         parts.back().push_back(test);
         ++run;
       }
-      // The suites over every backend, the longest, are listed last: the
-      // workers take the blocks from the last, so that no long block starts
-      // when the others are nearly done.
-      std::reverse(parts.begin(), parts.end());
     } else {
       parts.resize(workers);
       for (std::size_t i = 0; i < tests->size(); ++i) parts[i % workers].push_back((*tests)[i]);
