@@ -107,6 +107,42 @@ class ProgramUdpValuesTest : public UserProgramTest {
     }
     return false;
   }
+  // The row of the UDP "Hours" on a box's UDP page.
+  static ROWCOL HoursRow(CUDPGridCore& core) {
+    for (ROWCOL r = 1; r <= core.GetRowCount(); ++r)
+      if (core.GetValueRowCol(r, 0) == "Hours") return r;
+    return ROWCOL{0};
+  }
+  // The activity's UDP page opened from its box, `typed` typed into the
+  // "Hours" cell and ended with `key`, then OK; `shown` (when given) gets
+  // the cell's text as it shows once the edit has ended.
+  void TypeIntoHours(int activity, const char* typed, Qt::Key key, std::string* shown = nullptr) {
+    RunSheetFromBox(activity, pm::uiresources::kCmdActivityUDP,
+                    [&](CXVPropertySheet& sheet, QDialog&) {
+                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
+                      ASSERT_NE(page, nullptr);
+                      CUDPGridCore* core = page->GridWindow().GetCore();
+                      GridView* view = page->GridWindow().View();
+                      ASSERT_NE(core, nullptr);
+                      ASSERT_NE(view, nullptr);
+                      view->resize(400, 300);
+                      const ROWCOL r = HoursRow(*core);
+                      ASSERT_GT(r, 0u);
+                      ClickCell(view, r, 1);
+                      Type(view, typed);
+                      Key(view, key);
+                      if (shown != nullptr) *shown = ShownText(*core, r);
+                      sheet.PressButton(PSBTN_OK);
+                    });
+  }
+  // A cell's text as the grid draws it, without its padding.
+  static std::string ShownText(CUDPGridCore& core, ROWCOL r) {
+    CGXStyle s;
+    core.ComposeStyleRowCol(r, 1, &s);
+    CGXControl* control = core.GetRegisteredControl(s.GetControl());
+    return pm::platform::Trim(control ? control->TextForStyle(r, 1, s) : s.GetValue(),
+                              pm::platform::kBlanks);
+  }
   // The box's right-click menu command run, with its sheet given to `work`.
   void RunSheetFromBox(int activity, UINT command,
                        const std::function<void(CXVPropertySheet&, QDialog&)>& work) {
@@ -281,35 +317,7 @@ TEST_F(ProgramUdpValuesTest, ARealTypedOnTheUdpPageShowsRoundedOnceTheCellIsLeft
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     std::string left, again;
-    auto shownText = [](CUDPGridCore& core, ROWCOL r) {
-      CGXStyle s;
-      core.ComposeStyleRowCol(r, 1, &s);
-      CGXControl* control = core.GetRegisteredControl(s.GetControl());
-      return pm::platform::Trim(control ? control->TextForStyle(r, 1, s) : s.GetValue(),
-                                pm::platform::kBlanks);
-    };
-    auto hoursRow = [](CUDPGridCore& core) {
-      for (ROWCOL r = 1; r <= core.GetRowCount(); ++r)
-        if (core.GetValueRowCol(r, 0) == "Hours") return r;
-      return ROWCOL{0};
-    };
-    RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
-                    [&](CXVPropertySheet& sheet, QDialog&) {
-                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
-                      ASSERT_NE(page, nullptr);
-                      CUDPGridCore* core = page->GridWindow().GetCore();
-                      GridView* view = page->GridWindow().View();
-                      ASSERT_NE(core, nullptr);
-                      ASSERT_NE(view, nullptr);
-                      view->resize(400, 300);
-                      const ROWCOL r = hoursRow(*core);
-                      ASSERT_GT(r, 0u);
-                      ClickCell(view, r, 1);
-                      Type(view, c.typed);
-                      Key(view, Qt::Key_Return);
-                      left = shownText(*core, r);
-                      sheet.PressButton(PSBTN_OK);
-                    });
+    TypeIntoHours(receive, c.typed, Qt::Key_Return, &left);
     EXPECT_EQ(left, c.left) << "as the cell shows once it is left";
     EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, c.stored);
     RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
@@ -318,7 +326,7 @@ TEST_F(ProgramUdpValuesTest, ARealTypedOnTheUdpPageShowsRoundedOnceTheCellIsLeft
                       ASSERT_NE(page, nullptr);
                       CUDPGridCore* core = page->GridWindow().GetCore();
                       ASSERT_NE(core, nullptr);
-                      again = shownText(*core, hoursRow(*core));
+                      again = ShownText(*core, HoursRow(*core));
                       sheet.PressButton(PSBTN_OK);
                     });
     EXPECT_EQ(again, c.left) << "as the page shows it when opened again";
@@ -332,32 +340,9 @@ TEST_F(ProgramUdpValuesTest, ARealEditGivenUpWithEscapeKeepsTheStoredValueInFull
   Open("udp_values.xv1");
   const int receive = ActivityNamed(m_, "Receive order");
   ASSERT_GE(receive, 0);
-  auto hoursRow = [](CUDPGridCore& core) {
-    for (ROWCOL r = 1; r <= core.GetRowCount(); ++r)
-      if (core.GetValueRowCol(r, 0) == "Hours") return r;
-    return ROWCOL{0};
-  };
-  auto editHours = [&](const char* typed, bool giveUp) {
-    RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
-                    [&](CXVPropertySheet& sheet, QDialog&) {
-                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
-                      ASSERT_NE(page, nullptr);
-                      CUDPGridCore* core = page->GridWindow().GetCore();
-                      GridView* view = page->GridWindow().View();
-                      ASSERT_NE(core, nullptr);
-                      ASSERT_NE(view, nullptr);
-                      view->resize(400, 300);
-                      const ROWCOL r = hoursRow(*core);
-                      ASSERT_GT(r, 0u);
-                      ClickCell(view, r, 1);
-                      Type(view, typed);
-                      Key(view, giveUp ? Qt::Key_Escape : Qt::Key_Return);
-                      sheet.PressButton(PSBTN_OK);
-                    });
-  };
-  editHours("7.5", false);
+  TypeIntoHours(receive, "7.5", Qt::Key_Return);
   ASSERT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, 7.5);
-  editHours("12", true);
+  TypeIntoHours(receive, "12", Qt::Key_Escape);
   EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, 7.5)
       << "the edit given up changed nothing";
 }
