@@ -503,7 +503,7 @@ bool CDictionaryCore::JudgeTypedUdpNumber(const CXVColumnDescription* d, CGXCont
   const int places = real ? (u.fmt & 0x7F) : 0;
   double value = 0;
   std::string refusal;
-  if (!pm::procdata::JudgeTypedNumber(typed, 0,
+  if (!pm::procdata::JudgeTypedNumber(typed, pm::procdata::kEveryClass,
                                       real ? ZQProperty::kFloatUDPValue : ZQProperty::kIntUDPValue,
                                       places, &value, &refusal)) {
     AfxMessageBox(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);

@@ -269,8 +269,8 @@ BOOL CXVBaseGridCore::ValidateReal() {
     text = typed;
   m_nFailedValidationMsg = kMsgInvalidReal;
   double value = 0;
-  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kFloatUDPValue, TargetRealPlaces(),
-                                      &value, &m_strFailedValidation))
+  if (!pm::procdata::JudgeTypedNumber(text, pm::procdata::kEveryClass, ZQProperty::kFloatUDPValue,
+                                      TargetRealPlaces(), &value, &m_strFailedValidation))
     return FALSE;
   m_strFailedValidation.clear();
   return TRUE;
@@ -281,8 +281,8 @@ BOOL CXVBaseGridCore::ValidateInteger() {
   if (text.empty()) return TRUE;
   m_nFailedValidationMsg = pm::uiresources::kStrInvalidWholeUdpValue;
   double value = 0;
-  if (!pm::procdata::JudgeTypedNumber(text, 0, ZQProperty::kIntUDPValue, 0, &value,
-                                      &m_strFailedValidation))
+  if (!pm::procdata::JudgeTypedNumber(text, pm::procdata::kEveryClass, ZQProperty::kIntUDPValue, 0,
+                                      &value, &m_strFailedValidation))
     return FALSE;
   m_strFailedValidation.clear();
   return TRUE;

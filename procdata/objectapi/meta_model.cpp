@@ -43,14 +43,15 @@ std::string CMetaProperty::GetPropertyName() const {
 DataType::DataType_e CMetaProperty::GetPropertyValue(uProp& value) const {
   switch (m_nMetaId) {
     case 0:
-      value.pszVal = const_cast<char*>(m_nKind == 1 ? ZQBase::GetPropertyName(m_lId)
-                                                    : ZQBase::GetObjectName(m_lId));
+      value.pszVal =
+          const_cast<char*>(m_nKind == 1 ? ZQBase::GetPropertyName(m_lId)
+                                         : ZQBase::GetObjectName(ZQClassIdOfNumber(m_lId)));
       return DataType::DT_LPSTR;
     case 1:
       value.lVal = m_lId;
       return DataType::DT_long;
     case 2:
-      value.pszVal = const_cast<char*>(ZQBase::GetObjectClassName(m_lId));
+      value.pszVal = const_cast<char*>(ZQBase::GetObjectClassName(ZQClassIdOfNumber(m_lId)));
       return DataType::DT_LPSTR;
     case 3:
       value.lVal = ZQBase::GetPropertyDataType(m_lId);
@@ -90,7 +91,8 @@ int CObjectType::AddChildObject(CObjectType* child) {
 const char* CObjectType::GetObjectTypeNameStr() const {
   if (!m_pMetaClass) return nullptr;
   const std::string name = m_pMetaClass->GetClassNameA();
-  if (name == "Model Object" || name == "Model") return ZQBase::GetObjectClassName(m_lId);
+  if (name == "Model Object" || name == "Model")
+    return ZQBase::GetObjectClassName(ZQClassIdOfNumber(m_lId));
   if (name == "Model Property") return ZQBase::GetPropertyName(m_lId);
   return nullptr;
 }
@@ -160,19 +162,19 @@ int BuildClasses(CMetaModel& metaModel, ZQObjectTypeMap& map) {
     if (!metaModel.AddMetaClass(c.get())) return 0;
     classes[n] = c.release();
   }
-  for (LONG classId : ZQVocabulary::m_nValidObjTypes) {
+  for (ZQClassId classId : ZQVocabulary::m_nValidObjTypes) {
     CMetaClass* owner = classes[classId == ZQModel::kClassId ? 0 : 1];
-    std::unique_ptr<CObjectType> type(new (std::nothrow) CObjectType(classId, owner));
+    std::unique_ptr<CObjectType> type(new (std::nothrow) CObjectType(NumberOf(classId), owner));
     if (!type || !owner->AddObjectType(type.get())) return 0;
     CObjectType* owned = type.release();  // the meta class owns it now
-    map[classId] = owned;
+    map[NumberOf(classId)] = owned;
   }
-  for (LONG classId : ZQVocabulary::m_nValidObjTypes) {
-    CObjectType* type = map[classId];
+  for (ZQClassId classId : ZQVocabulary::m_nValidObjTypes) {
+    CObjectType* type = map[NumberOf(classId)];
     LONG childCount = 0;
-    const LONG* children = ZQBase::GetValidObjectTypes(classId, childCount);
+    const ZQClassId* children = ZQBase::GetValidObjectTypes(classId, childCount);
     for (LONG i = 0; i < childCount; ++i) {
-      const auto it = map.find(children[i]);
+      const auto it = map.find(NumberOf(children[i]));
       if (it != map.end() && !type->AddChildObject(it->second)) return 0;
     }
     const LONG* props = ZQBase::GetValidPropertyTypes(classId);
@@ -185,7 +187,7 @@ int BuildClasses(CMetaModel& metaModel, ZQObjectTypeMap& map) {
       prop.release();
     }
     for (SHORT metaId = 0; metaId < 3; ++metaId)
-      if (!AddMeta(type, metaId, classId, 0)) return 0;
+      if (!AddMeta(type, metaId, NumberOf(classId), 0)) return 0;
   }
   return 1;
 }

@@ -53,7 +53,7 @@ void SetBoxTypeAndKind(sModel* m, sActiv& a, int boxType) {
 
 }  // namespace
 
-bool IsActivityLikeClass(LONG classId) {
+bool IsActivityLikeClass(ZQClassId classId) {
   return classId == ZQActivity::kClassId || classId == ZQDataStore::kClassId ||
          classId == ZQExternal::kClassId || classId == ZQReferent::kClassId ||
          classId == ZQJunction::kClassId;

@@ -60,7 +60,7 @@ class PROCDATA_API ZQActivity : public ZQBaseActivity {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return ZQBase::IsValid(); }
 };
 
@@ -73,7 +73,7 @@ class PROCDATA_API ZQDataStore : public ZQBaseActivity {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return IsValidNamed(); }
 };
 
@@ -86,7 +86,7 @@ class PROCDATA_API ZQExternal : public ZQBaseActivity {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return IsValidNamed(); }
 };
 
@@ -99,7 +99,7 @@ class PROCDATA_API ZQReferent : public ZQBaseActivity {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return IsValidNamed(); }
 };
 
@@ -112,7 +112,7 @@ class PROCDATA_API ZQJunction : public ZQBaseActivity {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override;
 
   // The text of a junction box type 7 to 11, null for any other.
@@ -120,4 +120,4 @@ class PROCDATA_API ZQJunction : public ZQBaseActivity {
 };
 
 // True for the five activity-like class ids.
-PROCDATA_API bool IsActivityLikeClass(LONG classId);
+PROCDATA_API bool IsActivityLikeClass(ZQClassId classId);

@@ -19,7 +19,7 @@ class PROCDATA_API ZQArrow : public ZQBase, public ZQChildren {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
 
   static const LONG* GetSValidPropertyTypes() { return ZQBase::GetValidPropertyTypes(kClassId); }
@@ -43,7 +43,7 @@ class PROCDATA_API ZQBorder : public ZQBase {
   void DeleteArdelObject(sModel* model) override;
   const LONG* GetValidPropertyTypes() override { return nullptr; }
   LONG GetValidPropertyCount() override { return 0; }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
 
   static const LONG* GetSValidPropertyTypes() { return nullptr; }
@@ -72,7 +72,7 @@ class PROCDATA_API ZQTunnel : public ZQBase {
   int Commit(ZQModel* zqModel, sModel* model) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   // Exactly one of the off-page activity and the external is in use.
   int IsValid() override;
 
@@ -92,7 +92,7 @@ class PROCDATA_API ZQNode : public ZQBase {
   int Commit(ZQModel* zqModel, sModel* model) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   // The location lies inside the page limits the diagram's check published.
   int IsValid() override;
 

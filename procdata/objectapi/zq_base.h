@@ -12,6 +12,7 @@
 #include "platform/com/variant.h"
 #include "procdata/core/model.h"
 #include "procdata/core/ucid.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_types.h"
 #include "procdata_export.h"
 
@@ -47,7 +48,7 @@ class PROCDATA_API ZQBase {
   virtual const LONG* GetValidPropertyTypes() = 0;
   virtual LONG GetValidPropertyCount();
   virtual LONG GetCommitOrder();
-  virtual LONG GetObjectType() = 0;
+  virtual ZQClassId GetObjectType() = 0;
   virtual int IsValid();
   virtual int ClearValidFlags();
 
@@ -78,17 +79,17 @@ class PROCDATA_API ZQBase {
   void TransGIDs(ZQModel* zqModel);
 
   // The vocabulary (texts point into static storage).
-  static const char* GetObjectName(LONG classId);
-  static const char* GetObjectClassName(LONG classId);
+  static const char* GetObjectName(ZQClassId classId);
+  static const char* GetObjectClassName(ZQClassId classId);
   static const char* GetPropertyName(LONG propertyId);
   static DataType::DataType_e GetPropertyDataType(LONG propertyId);
   static const char* GetDataTypeAsText(LONG dataType);
   static const char* GetPropertyDataTypeAsText(LONG propertyId);
-  static const LONG* GetValidObjectTypes(LONG classId, LONG& count);
-  static const LONG* GetValidPropertyTypes(LONG classId);
-  static LONG GetValidPropertyCount(LONG classId);
+  static const ZQClassId* GetValidObjectTypes(ZQClassId classId, LONG& count);
+  static const LONG* GetValidPropertyTypes(ZQClassId classId);
+  static LONG GetValidPropertyCount(ZQClassId classId);
   // The commit pass of a class, -1 for an unknown class id.
-  static LONG GetCommitOrder(LONG classId);
+  static LONG GetCommitOrder(ZQClassId classId);
 
  protected:
   // Marks the object dirty, then each owner up to the first already dirty.

@@ -25,7 +25,7 @@ BYTE* ColorField(sDab& b, LONG id) {
 }
 
 // The classes a box may show on a diagram of the methodology.
-bool FitsMethodology(LONG classId, LONG meth) {
+bool FitsMethodology(ZQClassId classId, LONG meth) {
   switch (meth) {
     case kMethIdef0:
       return classId == ZQActivity::kClassId;
@@ -100,7 +100,7 @@ int ZQBox::PValueIsValid(LONG id, uProp v) {
 
 void ZQBox::AttachActivity(sModel* m, sDab& box, ZQBase* object) {
   if (!object) return;
-  const LONG classId = object->GetObjectType();
+  const ZQClassId classId = object->GetObjectType();
   if (classId == ZQActivity::kClassId || classId == ZQJunction::kClassId) {
     box.actid = object->GetKey();
     return;

@@ -439,7 +439,7 @@ ZQBase* MakeUnder(ZQBase* parent, PtUCObjectId* id) {
 }
 
 template <class T>
-ZQBase* MakeUnderClass(ZQBase* parent, LONG parentClass, PtUCObjectId* id) {
+ZQBase* MakeUnderClass(ZQBase* parent, ZQClassId parentClass, PtUCObjectId* id) {
   if (!parent || parent->GetObjectType() != parentClass) return nullptr;
   return new (std::nothrow) T(parent, -1, id);
 }
@@ -453,7 +453,7 @@ ZQBase* MakeUnderModel(ZQBase* parent, PtUCObjectId* id) {
 
 }  // namespace
 
-ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
+ZQBase* CreateZQObject(ZQBase* parent, ZQClassId classId, PtUCObjectId id) {
   PtUCObjectId* copy = nullptr;
   if (!(id == g_nullOriginId)) {
     copy = new (std::nothrow) PtUCObjectId(id);

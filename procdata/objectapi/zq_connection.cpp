@@ -43,6 +43,7 @@
 #include "procdata/objectapi/zq_tevro.h"
 #include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_udp_values.h"
+#include "procdata/objectapi/zq_vocabulary.h"
 #include "procdata/objectapi/zq_workspace.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
@@ -57,47 +58,6 @@ constexpr WPARAM kCmdSaveCurrent = kCmdFileSave;
 constexpr WPARAM kCmdOpenFromRepository = kCmdQuillonOpen;
 constexpr UINT kWmMdiDestroy = 0x0221;
 constexpr UINT kWmMdiGetActive = 0x0229;
-
-// The classes the object API hands out, in the order it lists them.
-const LONG kValidObjectTypes[] = {ZQModel::kClassId,
-                                  ZQFont::kClassId,
-                                  ZQPalette::kClassId,
-                                  ZQColor::kClassId,
-                                  ZQCostCenter::kClassId,
-                                  ZQUDPCategory::kClassId,
-                                  ZQUDPDefinition::kClassId,
-                                  ZQTevroModel::kClassId,
-                                  ZQTevroEntity::kClassId,
-                                  ZQTevroAttribute::kClassId,
-                                  ZQArrow::kClassId,
-                                  ZQActivity::kClassId,
-                                  ZQDataStore::kClassId,
-                                  ZQExternal::kClassId,
-                                  ZQReferent::kClassId,
-                                  ZQJunction::kClassId,
-                                  ZQBitmap::kClassId,
-                                  ZQRoleGroup::kClassId,
-                                  ZQRole::kClassId,
-                                  ZQResource::kClassId,
-                                  ZQRRGAssociation::kClassId,
-                                  ZQActivityCost::kClassId,
-                                  ZQDiagram::kClassId,
-                                  ZQNodeTree::kClassId,
-                                  ZQBox::kClassId,
-                                  ZQNode::kClassId,
-                                  ZQBorder::kClassId,
-                                  ZQTunnel::kClassId,
-                                  ZQArrowLabel::kClassId,
-                                  ZQArrowSegment::kClassId,
-                                  ZQAssociation::kClassId,
-                                  ZQCRUD::kClassId,
-                                  ZQIRUN::kClassId,
-                                  ZQTextBlock::kClassId,
-                                  ZQOrgChartRow::kClassId,
-                                  ZQOrgChartBox::kClassId,
-                                  ZQRuler::kClassId,
-                                  ZQUDPInstance::kClassId,
-                                  ZQUDPValue::kClassId};
 
 sModel* g_defaultsModel = nullptr;
 ZQOidUpdateDialog g_oidDialog = nullptr;
@@ -139,11 +99,9 @@ ZQAPIConnection::ZQAPIConnection() = default;
 
 ZQAPIConnection::~ZQAPIConnection() { delete m_pClassMap; }
 
-const LONG* ZQAPIConnection::GetValidObjectTypes() { return kValidObjectTypes; }
+const ZQClassId* ZQAPIConnection::GetValidObjectTypes() { return ZQVocabulary::m_nValidObjTypes; }
 
-LONG ZQAPIConnection::GetValidObjectCount() {
-  return static_cast<LONG>(std::size(kValidObjectTypes));
-}
+LONG ZQAPIConnection::GetValidObjectCount() { return ZQVocabulary::m_nValidObjTypeCnt; }
 
 int ZQAPIConnection::ZQMemoryInit() {
   if (!g_bAppRunning) {

@@ -19,7 +19,7 @@ class PROCDATA_API ZQAPIConnection {
   ZQAPIConnection& operator=(const ZQAPIConnection&) = delete;
   virtual ~ZQAPIConnection();
   // The 39 class ids the interface offers.
-  virtual const LONG* GetValidObjectTypes();
+  virtual const ZQClassId* GetValidObjectTypes();
   virtual LONG GetValidObjectCount();
 
   // Starts the library when the main program does not run, builds the meta
@@ -83,7 +83,7 @@ class PROCDATA_API ZQAPIConnection {
   void APIDump(ZQModel* zqModel);
   int APIDumpObject(std::FILE* file, ZQBase* object, int depth);
   void APIDumpMetaData();
-  int APIDumpMetaDataObj(std::FILE* file, LONG classId, int depth, int withProperties);
+  int APIDumpMetaDataObj(std::FILE* file, ZQClassId classId, int depth, int withProperties);
   void DumpMetaObjects();
   int APIDumpMetaObject(std::FILE* file, CObjectType* type, int depth, int withDetails);
 

@@ -19,7 +19,7 @@ class PROCDATA_API ZQAssociation : public ZQBase, public ZQChildren {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   // Exactly one of the entity and the attribute reference is in use.
   int IsValid() override;
 
@@ -58,12 +58,12 @@ class PROCDATA_API ZQCRUD : public ZQUsageRecord {
  public:
   static constexpr ZQClassId kClassId{998};
   explicit ZQCRUD(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
 };
 
 class PROCDATA_API ZQIRUN : public ZQUsageRecord {
  public:
   static constexpr ZQClassId kClassId{1006};
   explicit ZQIRUN(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
 };

@@ -34,7 +34,7 @@ class PROCDATA_API ZQBaseDiagram : public ZQBase, public ZQChildren {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override;
   LONG GetValidPropertyCount() override;
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   // Publishes the page limits (dimension less 10) and the methodology, then
   // checks the children; invalid without a dimension.
   int IsValid() override;
@@ -63,7 +63,7 @@ class PROCDATA_API ZQDiagram : public ZQBaseDiagram {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return ZQBaseDiagram::IsValid(); }
 
   // The box object of a box record index (possibly null): 1, else 0.

@@ -157,19 +157,20 @@ int ZQAPIConnection::APIDumpObject(std::FILE* f, ZQBase* object, int depth) {
 void ZQAPIConnection::APIDumpMetaData() {
   std::FILE* f = CreateDump("ZQAPIMetaDump.txt");
   if (!f) return;
-  if (APIDumpMetaDataObj(f, 1007, 0, 0) == -1) Warn(kMetaWriteFailed);
-  if (APIDumpMetaDataObj(f, 1007, 0, 1) == -1) Warn(kMetaWriteFailed);
+  if (APIDumpMetaDataObj(f, ZQModel::kClassId, 0, 0) == -1) Warn(kMetaWriteFailed);
+  if (APIDumpMetaDataObj(f, ZQModel::kClassId, 0, 1) == -1) Warn(kMetaWriteFailed);
   std::fclose(f);
 }
 
-int ZQAPIConnection::APIDumpMetaDataObj(std::FILE* f, LONG classId, int depth, int withProperties) {
+int ZQAPIConnection::APIDumpMetaDataObj(std::FILE* f, ZQClassId classId, int depth,
+                                        int withProperties) {
   const int pad = 3 * depth;
   const char* object = Text(ZQBase::GetObjectName(classId));
   const char* cls = Text(ZQBase::GetObjectClassName(classId));
   if (withProperties) {
-    if (!Line(f, pad, "") ||
-        !Line(f, pad,
-              Format("Object:  %s  (%d)  Class: %s", object, static_cast<int>(classId), cls)))
+    if (!Line(f, pad, "") || !Line(f, pad,
+                                   Format("Object:  %s  (%d)  Class: %s", object,
+                                          static_cast<int>(NumberOf(classId)), cls)))
       return -1;
     const LONG* props = ZQBase::GetValidPropertyTypes(classId);
     const LONG n = ZQBase::GetValidPropertyCount(classId);
@@ -179,16 +180,18 @@ int ZQAPIConnection::APIDumpMetaDataObj(std::FILE* f, LONG classId, int depth, i
                        Text(ZQBase::GetPropertyName(props[i])),
                        Text(ZQBase::GetPropertyDataTypeAsText(props[i])))))
         return -1;
-  } else if (!Line(f, pad, Format("%s  (%d)  Class: %s", object, static_cast<int>(classId), cls))) {
+  } else if (!Line(
+                 f, pad,
+                 Format("%s  (%d)  Class: %s", object, static_cast<int>(NumberOf(classId)), cls))) {
     return -1;
   }
   LONG count = 0;
-  const LONG* children = ZQBase::GetValidObjectTypes(classId, count);
+  const ZQClassId* children = ZQBase::GetValidObjectTypes(classId, count);
   for (LONG i = 0; children && i < count; ++i)
     if (APIDumpMetaDataObj(f, children[i], depth + 1, withProperties) == -1) return -1;
-  if (withProperties &&
-      !Line(f, pad,
-            Format("End Object:  %s  (%d)  Class: %s", object, static_cast<int>(classId), cls)))
+  if (withProperties && !Line(f, pad,
+                              Format("End Object:  %s  (%d)  Class: %s", object,
+                                     static_cast<int>(NumberOf(classId)), cls)))
     return -1;
   return 0;
 }

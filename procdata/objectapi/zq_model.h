@@ -47,7 +47,7 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
   // The model itself is never removed: answers false and marks nothing, so
   // that neither it nor any object below it is deleted by the call.
@@ -136,6 +136,9 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
 // owned).
 class PROCDATA_API ZQNewModelDefaults : public ZQBase {
  public:
+  // Not one of the vocabulary's classes: the defaults and the application
+  // answer the same class.
+  static constexpr ZQClassId kClassId = ZQClassIdOfNumber(1);
   explicit ZQNewModelDefaults(sModel* defaults);
   ~ZQNewModelDefaults() override;
 
@@ -146,7 +149,7 @@ class PROCDATA_API ZQNewModelDefaults : public ZQBase {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
-  LONG GetObjectType() override { return 1; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
   // The defaults are never removed: answers false and marks nothing.
   bool DeleteThisObject(int bDelete) override;
@@ -163,6 +166,7 @@ class PROCDATA_API ZQNewModelDefaults : public ZQBase {
 // The API's application settings: values are accepted and dropped.
 class PROCDATA_API ZQApplication : public ZQBase {
  public:
+  static constexpr ZQClassId kClassId = ZQNewModelDefaults::kClassId;
   ZQApplication();
   ~ZQApplication() override;
 
@@ -171,7 +175,7 @@ class PROCDATA_API ZQApplication : public ZQBase {
   int Commit(ZQModel* zqModel, sModel* model) override;
   const LONG* GetValidPropertyTypes() override { return GetSValidPropertyTypes(); }
   LONG GetValidPropertyCount() override { return GetSValidPropertyCount(); }
-  LONG GetObjectType() override { return 1; }
+  ZQClassId GetObjectType() override { return kClassId; }
   // The application object is never removed: answers false.
   bool DeleteThisObject(int bDelete) override;
   virtual ZQNewModelDefaults* GetNewModelDefaultObject();

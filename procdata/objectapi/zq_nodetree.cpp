@@ -483,7 +483,7 @@ ZQBase* ZQOrgChartUserOf(ZQBase* target) {
 ZQBase* ZQOrgChartIndexHolder(ZQBase* object, LONG index) {
   auto* tree = dynamic_cast<ZQNodeTree*>(object ? object->GetOwner() : nullptr);
   if (!tree || index < 0) return nullptr;
-  const LONG code = object->GetObjectType();
+  const ZQClassId code = object->GetObjectType();
   const LONG idProperty = code == ZQOrgChartRow::kClassId   ? ZQProperty::kOrgRowId
                           : code == ZQOrgChartBox::kClassId ? ZQProperty::kOrgBoxId
                                                             : 0;

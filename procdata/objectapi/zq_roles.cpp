@@ -43,7 +43,7 @@ ZQIndexTable TableOf(BYTE kind) {
 }
 
 // The key of a referenced object of the class, else -1.
-LONG KeyOf(ZQBase* ref, LONG classId) {
+LONG KeyOf(ZQBase* ref, ZQClassId classId) {
   return ref && ref->GetObjectType() == classId ? ref->GetKey() : -1;
 }
 

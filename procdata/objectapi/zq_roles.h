@@ -35,7 +35,7 @@ class PROCDATA_API ZQRoleGroup : public ZQRoleDictEntry {
   static constexpr ZQClassId kClassId{1215};
   explicit ZQRoleGroup(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override;
 };
 
@@ -44,7 +44,7 @@ class PROCDATA_API ZQRole : public ZQRoleDictEntry {
   static constexpr ZQClassId kClassId{1216};
   explicit ZQRole(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override;
 };
 
@@ -53,7 +53,7 @@ class PROCDATA_API ZQResource : public ZQRoleDictEntry {
   static constexpr ZQClassId kClassId{1217};
   explicit ZQResource(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override;
 };
 
@@ -62,7 +62,7 @@ class PROCDATA_API ZQRRGAssociation : public ZQRoleDictEntry {
   static constexpr ZQClassId kClassId{1218};
   explicit ZQRRGAssociation(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
   int PValueIsValid(LONG id, uProp value) override;
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
 };
 

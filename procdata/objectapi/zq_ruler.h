@@ -24,7 +24,7 @@ class PROCDATA_API ZQRuler : public ZQBase {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   // Valid with a units UDP definition.
   int IsValid() override;
 

@@ -21,7 +21,7 @@ PROCDATA_API ZQModel* RefreshZQModel(ZQModel* zqModel);
 // A new object of the class under the parent, dirty with key -1; null for a
 // class id it cannot make or a parent of the wrong class. A non-null id is
 // copied for the object.
-PROCDATA_API ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id);
+PROCDATA_API ZQBase* CreateZQObject(ZQBase* parent, ZQClassId classId, PtUCObjectId id);
 
 // The repairs after a commit (the model made current while they run).
 PROCDATA_API void ZQRepairAfterCommit(sModel* model);

@@ -22,7 +22,7 @@ class PROCDATA_API ZQUDPDefinition : public ZQBase, public ZQChildren {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
 
   // The definition lost its slot to another one: it owns its identifier
   // again and has no record.
@@ -43,7 +43,7 @@ class PROCDATA_API ZQUDPCategory : public ZQBase {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
 };
 

@@ -20,7 +20,7 @@ enum class OwnerKind { kNone, kActivity, kArrow, kLabel };
 
 OwnerKind KindOf(ZQBase* owner) {
   if (!owner) return OwnerKind::kNone;
-  const LONG c = owner->GetObjectType();
+  const ZQClassId c = owner->GetObjectType();
   if (IsActivityLikeClass(c)) return OwnerKind::kActivity;
   if (c == ZQArrow::kClassId) return OwnerKind::kArrow;
   if (c == ZQArrowLabel::kClassId) return OwnerKind::kLabel;

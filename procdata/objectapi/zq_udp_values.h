@@ -25,7 +25,7 @@ class PROCDATA_API ZQUDPValue : public ZQBase {
   int GetPropertyAsText(LONG id, std::string& text) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
   // The type of the definition a stored value belongs to; -1 without one.
   int StoredType();
@@ -49,7 +49,7 @@ class PROCDATA_API ZQUDPInstance : public ZQBase, public ZQChildren {
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
-  LONG GetObjectType() override { return kClassId; }
+  ZQClassId GetObjectType() override { return kClassId; }
 
   // The instance record, null without one.
   sIudf* Record();

@@ -23,6 +23,7 @@
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tevro.h"
+#include "procdata/objectapi/zq_vocabulary.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::procdata {
@@ -64,7 +65,7 @@ Members MembersOf(long dataType) {
   }
 }
 
-ValueRule Number(long classId, long propertyId, int member, double low, double high) {
+ValueRule Number(ZQClassId classId, long propertyId, int member, double low, double high) {
   ValueRule r;
   r.classId = classId;
   r.propertyId = propertyId;
@@ -74,7 +75,7 @@ ValueRule Number(long classId, long propertyId, int member, double low, double h
   r.high = high;
   return r;
 }
-ValueRule Text(long classId, long propertyId, int member, int maxLength, bool required) {
+ValueRule Text(ZQClassId classId, long propertyId, int member, int maxLength, bool required) {
   ValueRule r;
   r.classId = classId;
   r.propertyId = propertyId;
@@ -111,22 +112,22 @@ std::vector<ValueRule> MakeRules() {
   // a degree, the weights of the font system, bytes as bytes and a face
   // name of the 31 characters its record holds.
   for (long font : {ZQProperty::kLogfont, ZQProperty::kLogicalFont}) {
-    add(Number(0, font, 0, -2000, 2000));
-    add(Number(0, font, 1, -2000, 2000));
-    add(Number(0, font, 2, -3600, 3600));
-    add(Number(0, font, 3, -3600, 3600));
-    add(Number(0, font, 4, 0, 1000));
-    for (int b = 5; b <= 12; ++b) add(Number(0, font, b, 0, 255));
-    add(Text(0, font, 13, LF_FACESIZE - 1, false));
+    add(Number(kEveryClass, font, 0, -2000, 2000));
+    add(Number(kEveryClass, font, 1, -2000, 2000));
+    add(Number(kEveryClass, font, 2, -3600, 3600));
+    add(Number(kEveryClass, font, 3, -3600, 3600));
+    add(Number(kEveryClass, font, 4, 0, 1000));
+    for (int b = 5; b <= 12; ++b) add(Number(kEveryClass, font, b, 0, 255));
+    add(Text(kEveryClass, font, 13, LF_FACESIZE - 1, false));
   }
   // Dates: each member of a calendar date; the whole date is judged by
   // JudgeDate.
   for (long date : {ZQProperty::kCreatedDate, ZQProperty::kDateUDPValue,
                     ZQProperty::kSystemLastRevisionDate, ZQProperty::kUserLastRevisionDate,
                     ZQProperty::kRulerLeftValueDate, ZQProperty::kRulerRightValueDate}) {
-    add(Number(0, date, 0, 1, 9999));
-    add(Number(0, date, 1, 1, 12));
-    add(Number(0, date, 2, 1, 31));
+    add(Number(kEveryClass, date, 0, 1, 9999));
+    add(Number(kEveryClass, date, 1, 1, 12));
+    add(Number(kEveryClass, date, 2, 1, 31));
   }
   // A colour's place in the palette: one colour to a place, within the
   // palette (a place beyond would grow it with black entries).
@@ -152,11 +153,11 @@ std::vector<ValueRule> MakeRules() {
   add(Number(ZQBox::kClassId, ZQProperty::kBitmapJustification, kWholeValue, 0, 2));
   // The defaults of each kind of box: twelve shapes and twelve pictures.
   {
-    ValueRule r = Number(0, ZQProperty::kShapeIdList, kEachElement, -1, kLastShape);
+    ValueRule r = Number(kEveryClass, ZQProperty::kShapeIdList, kEachElement, -1, kLastShape);
     r.table = ValueTable::kBoxShapes;
     r.maxElements = 12;
     add(r);
-    ValueRule b = Number(0, ZQProperty::kBitmapRefList, kEachElement, -1, INT32_MAX);
+    ValueRule b = Number(kEveryClass, ZQProperty::kBitmapRefList, kEachElement, -1, INT32_MAX);
     b.table = ValueTable::kBitmaps;
     b.maxElements = 12;
     add(b);
@@ -174,18 +175,18 @@ std::vector<ValueRule> MakeRules() {
   // within a page's reach.
   for (long length :
        {ZQProperty::kArcRadius, ZQProperty::kBitmapHeight, ZQProperty::kDefaultBoxWidth})
-    add(Number(0, length, kWholeValue, -kPageCoordinateLimit, kPageCoordinateLimit));
+    add(Number(kEveryClass, length, kWholeValue, -kPageCoordinateLimit, kPageCoordinateLimit));
   add(Number(ZQModel::kClassId, ZQProperty::kOriginOffset, 0, -kMaxExtent, kMaxExtent));
   add(Number(ZQModel::kClassId, ZQProperty::kOriginOffset, 1, -kMaxExtent, kMaxExtent));
   // Decimal places: the cost's byte holds the places of the reports in its
   // low half and those of the diagrams in its high half.
   {
-    ValueRule r = Number(0, ZQProperty::kCostDecimalPlaces, kWholeValue, 0, 0x99);
+    ValueRule r = Number(kEveryClass, ZQProperty::kCostDecimalPlaces, kWholeValue, 0, 0x99);
     r.nibbleMax = static_cast<int>(kMaxDecimals);
     add(r);
   }
-  add(Number(0, ZQProperty::kFrequencyDecimalPlaces, kWholeValue, 0, kMaxDecimals));
-  add(Number(0, ZQProperty::kDurationDecimalPlaces, kWholeValue, 0, kMaxDecimals));
+  add(Number(kEveryClass, ZQProperty::kFrequencyDecimalPlaces, kWholeValue, 0, kMaxDecimals));
+  add(Number(kEveryClass, ZQProperty::kDurationDecimalPlaces, kWholeValue, 0, kMaxDecimals));
   // An activity's cost for a cost centre: below zero too (a credit), and
   // within what a report and the IDL text write in full; every road that
   // puts one (a script, the XML import, the IDL text) judges it by this
@@ -200,12 +201,12 @@ std::vector<ValueRule> MakeRules() {
   // the same reach as a cost, since reports multiply them by it; a
   // frequency or a duration below zero means nothing.
   for (long amount : {ZQProperty::kFrequency, ZQProperty::kDuration}) {
-    ValueRule r = Number(0, amount, kWholeValue, 0, kMaxCost);
+    ValueRule r = Number(kEveryClass, amount, kWholeValue, 0, kMaxCost);
     r.whole = false;
     add(r);
   }
   {
-    ValueRule r = Number(0, ZQProperty::kFloatUDPValue, kWholeValue, -kMaxCost, kMaxCost);
+    ValueRule r = Number(kEveryClass, ZQProperty::kFloatUDPValue, kWholeValue, -kMaxCost, kMaxCost);
     r.whole = false;
     add(r);
   }
@@ -227,12 +228,12 @@ ValueRule DataTypeRule(long propertyId, int member) {
   const long t = ZQBase::GetPropertyDataType(propertyId);
   switch (t) {
     case DataType::DT_Byte:
-      return member == kWholeValue ? Number(0, propertyId, member, 0, 255) : ValueRule{};
+      return member == kWholeValue ? Number(kEveryClass, propertyId, member, 0, 255) : ValueRule{};
     case DataType::DT_short:
-      return member == kWholeValue ? Number(0, propertyId, member, SHRT_MIN, SHRT_MAX)
+      return member == kWholeValue ? Number(kEveryClass, propertyId, member, SHRT_MIN, SHRT_MAX)
                                    : ValueRule{};
     case DataType::DT_long:
-      return member == kWholeValue ? Number(0, propertyId, member, INT32_MIN, INT32_MAX)
+      return member == kWholeValue ? Number(kEveryClass, propertyId, member, INT32_MIN, INT32_MAX)
                                    : ValueRule{};
     case DataType::DT_LPLOGFONT:
       // Every font property's members are in the table already.
@@ -243,7 +244,8 @@ ValueRule DataTypeRule(long propertyId, int member) {
       // within the page's reach.
       const Members m = MembersOf(t);
       if (member < 0 || member >= m.count) return {};
-      ValueRule r = Number(0, propertyId, member, -kPageCoordinateLimit, kPageCoordinateLimit);
+      ValueRule r =
+          Number(kEveryClass, propertyId, member, -kPageCoordinateLimit, kPageCoordinateLimit);
       r.memberName = m.names[member].name;
       return r;
     }
@@ -252,7 +254,7 @@ ValueRule DataTypeRule(long propertyId, int member) {
   }
 }
 
-using Key = std::tuple<long, long, int>;
+using Key = std::tuple<ZQClassId, long, int>;
 struct Table {
   std::vector<ValueRule> rules;
   std::map<Key, const ValueRule*> index;
@@ -284,14 +286,15 @@ std::string Num(double v) {
 
 const std::vector<ValueRule>& ValueRules() { return TheTable().rules; }
 
-const ValueRule* FindValueRule(long classId, long propertyId, int member) {
+const ValueRule* FindValueRule(ZQClassId classId, long propertyId, int member) {
   Table& t = TheTable();
   if (auto it = t.index.find({classId, propertyId, member}); it != t.index.end()) return it->second;
-  if (auto it = t.index.find({0, propertyId, member}); it != t.index.end()) return it->second;
+  if (auto it = t.index.find({kEveryClass, propertyId, member}); it != t.index.end())
+    return it->second;
   // A class with rules of its own for the property and none for this one
   // takes none of the others' (the box types of activities, say).
   const std::lock_guard<std::mutex> hold(t.lock);
-  const Key key{0, propertyId, member};
+  const Key key{kEveryClass, propertyId, member};
   auto it = t.defaults.find(key);
   if (it == t.defaults.end()) it = t.defaults.emplace(key, DataTypeRule(propertyId, member)).first;
   return it->second.number || it->second.maxLength > 0 ? &it->second : nullptr;
@@ -312,10 +315,13 @@ const ValueRule* FindValueRule(std::string_view className, std::string_view prop
   PM_ZQ_PROPERTIES(PM_ZQ_FIND_PROPERTY)
 #undef PM_ZQ_FIND_PROPERTY
   if (propertyId < 0) return nullptr;
-  long classId = 0;
-  for (long id = 900; id < 1400 && !classId; ++id) {
+  ZQClassId classId = kEveryClass;
+  for (ZQClassId id : ZQVocabulary::m_nValidObjTypes) {
     const char* name = ZQBase::GetObjectClassName(id);
-    if (name && className == name) classId = id;
+    if (name && className == name) {
+      classId = id;
+      break;
+    }
   }
   int position = kWholeValue;
   if (!member.empty()) {
@@ -402,7 +408,7 @@ std::string WhyTypedRefused(const ValueRule* rule, std::string_view typed, doubl
 }
 }  // namespace
 
-bool JudgeTypedNumber(std::string_view typed, long classId, long propertyId, int places,
+bool JudgeTypedNumber(std::string_view typed, ZQClassId classId, long propertyId, int places,
                       double* value, std::string* refusal) {
   const ValueRule* rule = FindValueRule(classId, propertyId);
   double v = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "procdata/core/model.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata_export.h"
 
 namespace pm::procdata {
@@ -39,8 +40,11 @@ enum class UniqueAmong {
 inline constexpr int kWholeValue = -1;   // a scalar, or a composite or list as a whole
 inline constexpr int kEachElement = -2;  // every element of a list
 
+// The class of a rule for every class that has the property.
+inline constexpr ZQClassId kEveryClass{};
+
 struct ValueRule {
-  long classId = 0;  // 0: every class that has the property
+  ZQClassId classId = kEveryClass;
   long propertyId = 0;
   int member = kWholeValue;          // a member's position, or kWholeValue / kEachElement
   const char* memberName = nullptr;  // the member as scripts and documents name it
@@ -70,7 +74,7 @@ PROCDATA_API const std::vector<ValueRule>& ValueRules();
 // property on an object of the class: the class's own rule when it has one,
 // else the property's rule for every class; null when the table has none
 // (then any value of the data type is kept as given).
-PROCDATA_API const ValueRule* FindValueRule(long classId, long propertyId,
+PROCDATA_API const ValueRule* FindValueRule(ZQClassId classId, long propertyId,
                                             int member = kWholeValue);
 // The same by names, as a document or a script gives them: the class
 // ("ZQFont"), the property ("ZQLogfont") and the member ("lfItalic", "y",
@@ -100,7 +104,7 @@ PROCDATA_API bool ReadTypedNumber(std::string_view text, double* value);
 // used; false with the words of the refusal for a message box, naming the
 // text and the range the rule allows. The whole text is judged, however
 // long.
-PROCDATA_API bool JudgeTypedNumber(std::string_view typed, long classId, long propertyId,
+PROCDATA_API bool JudgeTypedNumber(std::string_view typed, ZQClassId classId, long propertyId,
                                    int places, double* value, std::string* refusal);
 PROCDATA_API std::string JudgeText(const ValueRule& rule, std::string_view text);
 PROCDATA_API std::string JudgeElementCount(const ValueRule& rule, long count);

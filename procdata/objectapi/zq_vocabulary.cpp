@@ -7,8 +7,24 @@
 #include <cstdio>
 #include <iterator>
 
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_data_usage.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_ruler.h"
+#include "procdata/objectapi/zq_segment.h"
+#include "procdata/objectapi/zq_tevro.h"
+#include "procdata/objectapi/zq_udp.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace {
 
@@ -30,102 +46,108 @@ static_assert(std::is_sorted(std::begin(kProperties), std::end(kProperties),
                                return a.id < b.id;
                              }));
 
-const LONG kProps989[] = {
+const LONG kPropsOfActivityCost[] = {
     822,
     823,
     906,
 };
-const LONG kChildren990[] = {
-    993,
-    1015,
+const ZQClassId kChildrenOfArrow[] = {
+    ZQAssociation::kClassId,
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps990[] = {
+const LONG kPropsOfArrow[] = {
     147, 838, 947, 796, 894, 840, 865, 819, 900, 883, 954, 1208,
 };
-const LONG kProps991[] = {
+const LONG kPropsOfArrowSegment[] = {
     969, 876, 946, 942, 944, 940, 1056, 1203,
 };
-const LONG kChildren992[] = {
-    991,
-    1015,
+const ZQClassId kChildrenOfArrowLabel[] = {
+    ZQArrowSegment::kClassId,
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps992[] = {
+const LONG kPropsOfArrowLabel[] = {
     953, 955, 925, 875, 792, 853, 790, 791, 1220, 1221, 1223, 1257,
 };
-const LONG kChildren993[] = {
-    998,
-    1006,
+const ZQClassId kChildrenOfAssociation[] = {
+    ZQCRUD::kClassId,
+    ZQIRUN::kClassId,
 };
-const LONG kProps993[] = {
+const LONG kPropsOfAssociation[] = {
     861,
     795,
     1208,
 };
-const LONG kProps995[] = {
+const LONG kPropsOfBox[] = {
     1102, 788, 963, 910, 1226, 899, 954, 959, 800, 1224, 1227, 1225,
 };
-const LONG kProps996[] = {
+const LONG kPropsOfColor[] = {
     926,
     1057,
     1058,
     1059,
 };
-const LONG kProps997[] = {
+const LONG kPropsOfCostCenter[] = {
     147,
     838,
 };
-const LONG kProps998[] = {
+const LONG kPropsOfCRUD[] = {
     794, 788, 826, 916, 964, 839, 1208,
 };
-const LONG kChildren999[] = {
-    1015,
+const ZQClassId kChildrenOfDataStore[] = {
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps999[] = {
+const LONG kPropsOfDataStore[] = {
     147, 838, 947, 796, 894, 943, 840, 865, 819, 900, 959, 954, 800, 1248, 1256, 792, 861, 828,
 };
-const LONG kChildren1000[] = {
-    992, 994, 995, 1008, 1011, 1012, 1213,
+const ZQClassId kChildrenOfDiagram[] = {
+    ZQArrowLabel::kClassId, ZQBorder::kClassId, ZQBox::kClassId,   ZQNode::kClassId,
+    ZQTextBlock::kClassId,  ZQTunnel::kClassId, ZQRuler::kClassId,
 };
-const LONG kProps1000[] = {
+const LONG kPropsOfDiagram[] = {
     147,  834,  965,  936,  938,  827,  966,  949,  960,  907,  947,  842,  812,
     833,  956,  955,  846,  903,  786,  789,  952,  803,  805,  919,  1063, 836,
     837,  1315, 882,  1226, 1305, 1306, 1307, 1308, 1309, 1310, 1249, 1227, 1251,
     1222, 1223, 1061, 1204, 1202, 864,  923,  962,  806,  877,  920,  961,
 };
-const LONG kProps1001[] = {
+const LONG kPropsOfTevroAttribute[] = {
     147, 856, 801, 838, 798, 799, 1252,
 };
-const LONG kChildren1002[] = {
-    1001,
+const ZQClassId kChildrenOfTevroEntity[] = {
+    ZQTevroAttribute::kClassId,
 };
-const LONG kProps1002[] = {
+const LONG kPropsOfTevroEntity[] = {
     147, 858, 1303, 838, 798, 799,
 };
-const LONG kChildren1003[] = {
-    1015,
+const ZQClassId kChildrenOfExternal[] = {
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps1003[] = {
+const LONG kPropsOfExternal[] = {
     147, 838, 947, 796, 894, 943, 840, 865, 819, 900, 959, 954, 800, 1248, 1256, 792, 861, 862,
 };
-const LONG kProps1004[] = {
+const LONG kPropsOfFont[] = {
     878,
     1161,
 };
-const LONG kChildren1005[] = {
-    989,
-    1015,
+const ZQClassId kChildrenOfActivity[] = {
+    ZQActivityCost::kClassId,
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps1005[] = {
+const LONG kPropsOfActivity[] = {
     147, 838, 947, 796, 894, 943, 840, 865, 819, 900, 959, 954, 800, 1248, 1256, 868, 854, 905, 908,
 };
-const LONG kProps1006[] = {
+const LONG kPropsOfIRUN[] = {
     794, 788, 871, 916, 964, 895, 1208,
 };
-const LONG kChildren1007[] = {
-    990,  997,  999,  1000, 1002, 1003, 1004, 1005, 1009, 1010,
-    1013, 1014, 1034, 1062, 1214, 1215, 1216, 1217, 1218, 1301,
+const ZQClassId kChildrenOfModel[] = {
+    ZQArrow::kClassId,          ZQCostCenter::kClassId,  ZQDataStore::kClassId,
+    ZQDiagram::kClassId,        ZQTevroEntity::kClassId, ZQExternal::kClassId,
+    ZQFont::kClassId,           ZQActivity::kClassId,    ZQNodeTree::kClassId,
+    ZQReferent::kClassId,       ZQUDPCategory::kClassId, ZQUDPDefinition::kClassId,
+    ZQJunction::kClassId,       ZQPalette::kClassId,     ZQBitmap::kClassId,
+    ZQRoleGroup::kClassId,      ZQRole::kClassId,        ZQResource::kClassId,
+    ZQRRGAssociation::kClassId, ZQTevroModel::kClassId,
 };
-const LONG kProps1007[] = {
+const LONG kPropsOfModel[] = {
     147,  914,  957,  796,  797,  1198, 915,  970,  840,  924,  943,  947,  827,  966,  912,  930,
     890,  787,  886,  887,  885,  933,  843,  975,  976,  929,  973,  974,  932,  934,  1184, 928,
     939,  1185, 1186, 1187, 1194, 880,  1192, 902,  1188, 1189, 1190, 1191, 1197, 931,  825,  1209,
@@ -134,153 +156,212 @@ const LONG kProps1007[] = {
     1205, 918,  1258, 1249, 1227, 1275, 1196, 1314, 820,  821,  831,  832,  804,  805,  845,  841,
     893,  952,  917,  803,  1260, 807,  954,  793,  791,  844,  951,  1221, 1261, 1262, 1329,
 };
-const LONG kProps1008[] = {
+const LONG kPropsOfNode[] = {
     1103,
 };
-const LONG kChildren1009[] = {
-    1011,
-    1211,
-    1212,
+const ZQClassId kChildrenOfNodeTree[] = {
+    ZQTextBlock::kClassId,
+    ZQOrgChartRow::kClassId,
+    ZQOrgChartBox::kClassId,
 };
-const LONG kProps1009[] = {
+const LONG kPropsOfNodeTree[] = {
     147,  834,  965,  936,  938,  827,  966,  949,  960,  907,  947,  842,  812,  833,
     956,  955,  846,  903,  786,  789,  952,  803,  805,  919,  1063, 836,  837,  1315,
     882,  1226, 1305, 1306, 1307, 1308, 1309, 1310, 1249, 1227, 1251, 1222, 1223, 1061,
     1204, 1202, 851,  809,  811,  852,  897,  896,  1228, 1229, 1230, 1243,
 };
-const LONG kChildren1010[] = {
-    1015,
+const ZQClassId kChildrenOfReferent[] = {
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps1010[] = {
+const LONG kPropsOfReferent[] = {
     147, 838, 947, 796, 894, 943, 840, 865, 819, 900, 959, 954, 800, 1248, 1256, 792, 861,
 };
-const LONG kProps1011[] = {
+const LONG kPropsOfTextBlock[] = {
     956, 953, 952, 951, 874, 873,
 };
-const LONG kProps1012[] = {
+const LONG kPropsOfTunnel[] = {
     901,
     863,
 };
-const LONG kProps1013[] = {
+const LONG kPropsOfUDPCategory[] = {
     147, 847, 849, 848, 850, 926,
 };
-const LONG kChildren1014[] = {
-    1018,
+const ZQClassId kChildrenOfUDPDefinition[] = {
+    ZQUDPValue::kClassId,
 };
-const LONG kProps1014[] = {
+const LONG kPropsOfUDPDefinition[] = {
     147, 813, 968, 911, 829, 926, 1219, 1200,
 };
-const LONG kChildren1015[] = {
-    1018,
+const ZQClassId kChildrenOfUDPInstance[] = {
+    ZQUDPValue::kClassId,
 };
-const LONG kProps1015[] = {
+const LONG kPropsOfUDPInstance[] = {
     971,
     967,
     1201,
 };
-const LONG kProps1018[] = {
+const LONG kPropsOfUDPValue[] = {
     867, 830, 948, 872, 927,
 };
-const LONG kChildren1034[] = {
-    1015,
+const ZQClassId kChildrenOfJunction[] = {
+    ZQUDPInstance::kClassId,
 };
-const LONG kProps1034[] = {
+const LONG kPropsOfJunction[] = {
     147, 838, 947, 796, 894, 943, 840, 865, 819, 900, 959, 954, 800, 1248, 1256, 1033, 1055,
 };
-const LONG kChildren1062[] = {
-    996,
+const ZQClassId kChildrenOfPalette[] = {
+    ZQColor::kClassId,
 };
-const LONG kProps1062[] = {
+const LONG kPropsOfPalette[] = {
     1061,
 };
-const LONG kProps1211[] = {
+const LONG kPropsOfOrgChartRow[] = {
     1231,
     1232,
     1233,
     1313,
 };
-const LONG kProps1212[] = {
+const LONG kPropsOfOrgChartBox[] = {
     1240, 1235, 1102, 1311, 1241, 1242, 954, 1234,
 };
-const LONG kProps1213[] = {
+const LONG kPropsOfRuler[] = {
     1281, 1283, 1285, 1287, 1284, 1286, 1288, 1289, 1290, 1291, 1292,
     1282, 1300, 1302, 1293, 1294, 1295, 1296, 1297, 1298, 1299,
 };
-const LONG kProps1214[] = {
+const LONG kPropsOfBitmap[] = {
     148,
     1276,
 };
-const LONG kProps1215[] = {
+const LONG kPropsOfRoleGroup[] = {
     148, 1278, 1225, 1224, 879,
 };
-const LONG kProps1216[] = {
+const LONG kPropsOfRole[] = {
     148, 1278, 1225, 1224, 879,
 };
-const LONG kProps1217[] = {
+const LONG kPropsOfResource[] = {
     148,
     879,
 };
-const LONG kProps1218[] = {
+const LONG kPropsOfRRGAssociation[] = {
     1280,
     1254,
     1304,
 };
-const LONG kProps1301[] = {
+const LONG kPropsOfTevroModel[] = {
     147,
     1312,
 };
 
 // The 39 classes, in class id order.
-const ZQClassInfo kClasses[] = {
-    {989, "ZQActivityCost", "XVActivityCost", 5, nullptr, 0, kProps989, 3},
-    {990, "ZQArrow", "XVArrow", 2, kChildren990, 2, kProps990, 12},
-    {991, "ZQArrowSegment", "XVArrowLink", 5, nullptr, 0, kProps991, 8},
-    {992, "ZQArrowLabel", "XVArrowNameScope", 5, kChildren992, 2, kProps992, 12},
-    {993, "ZQAssociation", "XVAssociation", 5, kChildren993, 2, kProps993, 3},
-    {994, "ZQBorder", "XVBorder", 4, nullptr, 0, nullptr, 0},
-    {995, "ZQBox", "XVBox", 4, nullptr, 0, kProps995, 12},
-    {996, "ZQColor", "XVColor", 1, nullptr, 0, kProps996, 4},
-    {997, "ZQCostCenter", "XVCostCenter", 0, nullptr, 0, kProps997, 2},
-    {998, "ZQCRUD", "XVCRUD", 5, nullptr, 0, kProps998, 7},
-    {999, "ZQDataStore", "XVDatastore", 3, kChildren999, 1, kProps999, 18},
-    {1000, "ZQDiagram", "XVDiagram", 4, kChildren1000, 7, kProps1000, 51},
-    {1001, "ZQTevroAttribute", "XVTevroAttribute", 5, nullptr, 0, kProps1001, 7},
-    {1002, "ZQTevroEntity", "XVTevroEntity", 1, kChildren1002, 1, kProps1002, 6},
-    {1003, "ZQExternal", "XVExternal", 3, kChildren1003, 1, kProps1003, 18},
-    {1004, "ZQFont", "XVFont", 0, nullptr, 0, kProps1004, 2},
-    {1005, "ZQActivity", "XVActivity", 3, kChildren1005, 2, kProps1005, 19},
-    {1006, "ZQIRUN", "XVIRUN", 5, nullptr, 0, kProps1006, 7},
-    {1007, "ZQModel", "XVModel", 5, kChildren1007, 20, kProps1007, 111},
-    {1008, "ZQNode", "XVNode", 4, nullptr, 0, kProps1008, 1},
-    {1009, "ZQNodeTree", "XVNodeTree", 4, kChildren1009, 3, kProps1009, 54},
-    {1010, "ZQReferent", "XVReferent", 3, kChildren1010, 1, kProps1010, 17},
-    {1011, "ZQTextBlock", "XVTextBlock", 5, nullptr, 0, kProps1011, 6},
-    {1012, "ZQTunnel", "XVTunnel", 4, nullptr, 0, kProps1012, 2},
-    {1013, "ZQUDPCategory", "XVUDPCategory", 0, nullptr, 0, kProps1013, 6},
-    {1014, "ZQUDPDefinition", "XVUDPDefinition", 0, kChildren1014, 1, kProps1014, 8},
-    {1015, "ZQUDPInstance", "XVUDPInstance", 5, kChildren1015, 1, kProps1015, 3},
-    {1018, "ZQUDPValue", "XVUDPValue", 5, nullptr, 0, kProps1018, 5},
-    {1034, "ZQJunction", "XVJunctionBox", 3, kChildren1034, 1, kProps1034, 17},
-    {1062, "ZQPalette", "XVPalette", 0, kChildren1062, 1, kProps1062, 1},
-    {1211, "ZQOrgChartRow", "XVOrgChartRow", 5, nullptr, 0, kProps1211, 4},
-    {1212, "ZQOrgChartBox", "XVOrgChartBox", 5, nullptr, 0, kProps1212, 8},
-    {1213, "ZQRuler", "XVPageRuler", 5, nullptr, 0, kProps1213, 21},
-    {1214, "ZQBitmap", "XVBitmap", 0, nullptr, 0, kProps1214, 2},
-    {1215, "ZQRoleGroup", "XVRoleType", 1, nullptr, 0, kProps1215, 5},
-    {1216, "ZQRole", "XVRole", 1, nullptr, 0, kProps1216, 5},
-    {1217, "ZQResource", "XVResource", 1, nullptr, 0, kProps1217, 2},
-    {1218, "ZQRRGAssociation", "XVRRGAssociation", 2, nullptr, 0, kProps1218, 3},
-    {1301, "ZQTevroModel", "XVTVModel", 0, nullptr, 0, kProps1301, 2},
+constexpr ZQClassInfo kClasses[] = {
+    {ZQActivityCost::kClassId, "ZQActivityCost", "XVActivityCost", 5, nullptr, 0,
+     kPropsOfActivityCost, 3},
+    {ZQArrow::kClassId, "ZQArrow", "XVArrow", 2, kChildrenOfArrow, 2, kPropsOfArrow, 12},
+    {ZQArrowSegment::kClassId, "ZQArrowSegment", "XVArrowLink", 5, nullptr, 0, kPropsOfArrowSegment,
+     8},
+    {ZQArrowLabel::kClassId, "ZQArrowLabel", "XVArrowNameScope", 5, kChildrenOfArrowLabel, 2,
+     kPropsOfArrowLabel, 12},
+    {ZQAssociation::kClassId, "ZQAssociation", "XVAssociation", 5, kChildrenOfAssociation, 2,
+     kPropsOfAssociation, 3},
+    {ZQBorder::kClassId, "ZQBorder", "XVBorder", 4, nullptr, 0, nullptr, 0},
+    {ZQBox::kClassId, "ZQBox", "XVBox", 4, nullptr, 0, kPropsOfBox, 12},
+    {ZQColor::kClassId, "ZQColor", "XVColor", 1, nullptr, 0, kPropsOfColor, 4},
+    {ZQCostCenter::kClassId, "ZQCostCenter", "XVCostCenter", 0, nullptr, 0, kPropsOfCostCenter, 2},
+    {ZQCRUD::kClassId, "ZQCRUD", "XVCRUD", 5, nullptr, 0, kPropsOfCRUD, 7},
+    {ZQDataStore::kClassId, "ZQDataStore", "XVDatastore", 3, kChildrenOfDataStore, 1,
+     kPropsOfDataStore, 18},
+    {ZQDiagram::kClassId, "ZQDiagram", "XVDiagram", 4, kChildrenOfDiagram, 7, kPropsOfDiagram, 51},
+    {ZQTevroAttribute::kClassId, "ZQTevroAttribute", "XVTevroAttribute", 5, nullptr, 0,
+     kPropsOfTevroAttribute, 7},
+    {ZQTevroEntity::kClassId, "ZQTevroEntity", "XVTevroEntity", 1, kChildrenOfTevroEntity, 1,
+     kPropsOfTevroEntity, 6},
+    {ZQExternal::kClassId, "ZQExternal", "XVExternal", 3, kChildrenOfExternal, 1, kPropsOfExternal,
+     18},
+    {ZQFont::kClassId, "ZQFont", "XVFont", 0, nullptr, 0, kPropsOfFont, 2},
+    {ZQActivity::kClassId, "ZQActivity", "XVActivity", 3, kChildrenOfActivity, 2, kPropsOfActivity,
+     19},
+    {ZQIRUN::kClassId, "ZQIRUN", "XVIRUN", 5, nullptr, 0, kPropsOfIRUN, 7},
+    {ZQModel::kClassId, "ZQModel", "XVModel", 5, kChildrenOfModel, 20, kPropsOfModel, 111},
+    {ZQNode::kClassId, "ZQNode", "XVNode", 4, nullptr, 0, kPropsOfNode, 1},
+    {ZQNodeTree::kClassId, "ZQNodeTree", "XVNodeTree", 4, kChildrenOfNodeTree, 3, kPropsOfNodeTree,
+     54},
+    {ZQReferent::kClassId, "ZQReferent", "XVReferent", 3, kChildrenOfReferent, 1, kPropsOfReferent,
+     17},
+    {ZQTextBlock::kClassId, "ZQTextBlock", "XVTextBlock", 5, nullptr, 0, kPropsOfTextBlock, 6},
+    {ZQTunnel::kClassId, "ZQTunnel", "XVTunnel", 4, nullptr, 0, kPropsOfTunnel, 2},
+    {ZQUDPCategory::kClassId, "ZQUDPCategory", "XVUDPCategory", 0, nullptr, 0, kPropsOfUDPCategory,
+     6},
+    {ZQUDPDefinition::kClassId, "ZQUDPDefinition", "XVUDPDefinition", 0, kChildrenOfUDPDefinition,
+     1, kPropsOfUDPDefinition, 8},
+    {ZQUDPInstance::kClassId, "ZQUDPInstance", "XVUDPInstance", 5, kChildrenOfUDPInstance, 1,
+     kPropsOfUDPInstance, 3},
+    {ZQUDPValue::kClassId, "ZQUDPValue", "XVUDPValue", 5, nullptr, 0, kPropsOfUDPValue, 5},
+    {ZQJunction::kClassId, "ZQJunction", "XVJunctionBox", 3, kChildrenOfJunction, 1,
+     kPropsOfJunction, 17},
+    {ZQPalette::kClassId, "ZQPalette", "XVPalette", 0, kChildrenOfPalette, 1, kPropsOfPalette, 1},
+    {ZQOrgChartRow::kClassId, "ZQOrgChartRow", "XVOrgChartRow", 5, nullptr, 0, kPropsOfOrgChartRow,
+     4},
+    {ZQOrgChartBox::kClassId, "ZQOrgChartBox", "XVOrgChartBox", 5, nullptr, 0, kPropsOfOrgChartBox,
+     8},
+    {ZQRuler::kClassId, "ZQRuler", "XVPageRuler", 5, nullptr, 0, kPropsOfRuler, 21},
+    {ZQBitmap::kClassId, "ZQBitmap", "XVBitmap", 0, nullptr, 0, kPropsOfBitmap, 2},
+    {ZQRoleGroup::kClassId, "ZQRoleGroup", "XVRoleType", 1, nullptr, 0, kPropsOfRoleGroup, 5},
+    {ZQRole::kClassId, "ZQRole", "XVRole", 1, nullptr, 0, kPropsOfRole, 5},
+    {ZQResource::kClassId, "ZQResource", "XVResource", 1, nullptr, 0, kPropsOfResource, 2},
+    {ZQRRGAssociation::kClassId, "ZQRRGAssociation", "XVRRGAssociation", 2, nullptr, 0,
+     kPropsOfRRGAssociation, 3},
+    {ZQTevroModel::kClassId, "ZQTevroModel", "XVTVModel", 0, nullptr, 0, kPropsOfTevroModel, 2},
 };
+// FindClass searches the table by halves.
+static_assert(std::is_sorted(std::begin(kClasses), std::end(kClasses),
+                             [](const ZQClassInfo& a, const ZQClassInfo& b) {
+                               return a.id < b.id;
+                             }));
 
 }  // namespace
 
 namespace ZQVocabulary {
 
-const LONG m_nValidObjTypes[m_nValidObjTypeCnt] = {
-    1007, 1004, 1062, 996,  997,  1013, 1014, 1301, 1002, 1001, 990,  1005, 999,
-    1003, 1010, 1034, 1214, 1215, 1216, 1217, 1218, 989,  1000, 1009, 995,  1008,
-    994,  1012, 992,  991,  993,  998,  1006, 1011, 1211, 1212, 1213, 1015, 1018,
+const ZQClassId m_nValidObjTypes[m_nValidObjTypeCnt] = {
+    ZQModel::kClassId,
+    ZQFont::kClassId,
+    ZQPalette::kClassId,
+    ZQColor::kClassId,
+    ZQCostCenter::kClassId,
+    ZQUDPCategory::kClassId,
+    ZQUDPDefinition::kClassId,
+    ZQTevroModel::kClassId,
+    ZQTevroEntity::kClassId,
+    ZQTevroAttribute::kClassId,
+    ZQArrow::kClassId,
+    ZQActivity::kClassId,
+    ZQDataStore::kClassId,
+    ZQExternal::kClassId,
+    ZQReferent::kClassId,
+    ZQJunction::kClassId,
+    ZQBitmap::kClassId,
+    ZQRoleGroup::kClassId,
+    ZQRole::kClassId,
+    ZQResource::kClassId,
+    ZQRRGAssociation::kClassId,
+    ZQActivityCost::kClassId,
+    ZQDiagram::kClassId,
+    ZQNodeTree::kClassId,
+    ZQBox::kClassId,
+    ZQNode::kClassId,
+    ZQBorder::kClassId,
+    ZQTunnel::kClassId,
+    ZQArrowLabel::kClassId,
+    ZQArrowSegment::kClassId,
+    ZQAssociation::kClassId,
+    ZQCRUD::kClassId,
+    ZQIRUN::kClassId,
+    ZQTextBlock::kClassId,
+    ZQOrgChartRow::kClassId,
+    ZQOrgChartBox::kClassId,
+    ZQRuler::kClassId,
+    ZQUDPInstance::kClassId,
+    ZQUDPValue::kClassId,
 };
 const LONG kBaseActivityProps[kBaseActivityPropCnt] = {
     147, 838, 947, 796, 894, 943, 840, 865, 819, 900, 959, 954, 800, 1248, 1256,
@@ -333,10 +414,10 @@ const char* const kDataTypeNames[] = {
 
 namespace ZQVocabulary {
 
-const ZQClassInfo* FindClass(LONG classId) {
+const ZQClassInfo* FindClass(ZQClassId classId) {
   const auto* end = std::end(kClasses);
   const auto* it = std::lower_bound(std::begin(kClasses), end, classId,
-                                    [](const ZQClassInfo& e, LONG v) { return e.id < v; });
+                                    [](const ZQClassInfo& e, ZQClassId v) { return e.id < v; });
   return it != end && it->id == classId ? it : nullptr;
 }
 
@@ -347,14 +428,14 @@ void ResetTextBuffers() {
 
 }  // namespace ZQVocabulary
 
-const char* ZQBase::GetObjectName(LONG classId) {
+const char* ZQBase::GetObjectName(ZQClassId classId) {
   const ZQClassInfo* c = ZQVocabulary::FindClass(classId);
-  return c ? c->objectName : ObjectFallback(classId);
+  return c ? c->objectName : ObjectFallback(NumberOf(classId));
 }
 
-const char* ZQBase::GetObjectClassName(LONG classId) {
+const char* ZQBase::GetObjectClassName(ZQClassId classId) {
   const ZQClassInfo* c = ZQVocabulary::FindClass(classId);
-  return c ? c->className : ObjectFallback(classId);
+  return c ? c->className : ObjectFallback(NumberOf(classId));
 }
 
 const char* ZQBase::GetPropertyName(LONG propertyId) {
@@ -379,23 +460,23 @@ const char* ZQBase::GetPropertyDataTypeAsText(LONG propertyId) {
   return GetDataTypeAsText(GetPropertyDataType(propertyId));
 }
 
-const LONG* ZQBase::GetValidObjectTypes(LONG classId, LONG& count) {
+const ZQClassId* ZQBase::GetValidObjectTypes(ZQClassId classId, LONG& count) {
   const ZQClassInfo* c = ZQVocabulary::FindClass(classId);
   count = c ? c->childCount : 0;
   return count ? c->children : nullptr;
 }
 
-const LONG* ZQBase::GetValidPropertyTypes(LONG classId) {
+const LONG* ZQBase::GetValidPropertyTypes(ZQClassId classId) {
   const ZQClassInfo* c = ZQVocabulary::FindClass(classId);
   return c ? c->properties : nullptr;
 }
 
-LONG ZQBase::GetValidPropertyCount(LONG classId) {
+LONG ZQBase::GetValidPropertyCount(ZQClassId classId) {
   const ZQClassInfo* c = ZQVocabulary::FindClass(classId);
   return c ? c->propertyCount : 0;
 }
 
-LONG ZQBase::GetCommitOrder(LONG classId) {
+LONG ZQBase::GetCommitOrder(ZQClassId classId) {
   const ZQClassInfo* c = ZQVocabulary::FindClass(classId);
   return c ? c->commitOrder : -1;
 }

@@ -4,14 +4,15 @@
 // property lists of the base classes, and the order in which the connection
 // offers the classes. Lookups by id are the static members of ZQBase.
 #include "platform/core/wintypes.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata_export.h"
 
 struct ZQClassInfo {
-  LONG id;
+  ZQClassId id;
   const char* className;   // GetObjectClassName
   const char* objectName;  // GetObjectName
   LONG commitOrder;
-  const LONG* children;  // GetValidObjectTypes, in order
+  const ZQClassId* children;  // GetValidObjectTypes, in order
   LONG childCount;
   const LONG* properties;  // the class's valid properties, in order
   LONG propertyCount;
@@ -21,7 +22,7 @@ namespace ZQVocabulary {
 
 inline constexpr LONG m_nValidObjTypeCnt = 39;
 // The 39 classes in the order the connection offers them.
-PROCDATA_API extern const LONG m_nValidObjTypes[m_nValidObjTypeCnt];
+PROCDATA_API extern const ZQClassId m_nValidObjTypes[m_nValidObjTypeCnt];
 
 inline constexpr LONG kBaseActivityPropCnt = 15;
 inline constexpr LONG kBaseDiagramPropCnt = 44;
@@ -33,7 +34,7 @@ PROCDATA_API extern const LONG kNewModelDefaultsProps[kNewModelDefaultsPropCnt];
 PROCDATA_API extern const LONG kApplicationProps[kApplicationPropCnt];
 
 // The entry of one of the 39 classes; null for any other id.
-PROCDATA_API const ZQClassInfo* FindClass(LONG classId);
+PROCDATA_API const ZQClassInfo* FindClass(ZQClassId classId);
 
 // Empties the two buffers of the fallback names.
 PROCDATA_API void ResetTextBuffers();

@@ -41,7 +41,8 @@ struct Generated {
                      PtUCObjectId());  // an object of another class below each
     }
     const UlmecProxy::IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext c(
-        session->GetModelObjects()->GetRoot(), -1, {QuorbaProxy::TypeCodeToClassId(1005)}, 0, 0);
+        session->GetModelObjects()->GetRoot(), -1,
+        {QuorbaProxy::TypeCodeToClassId(ZQActivity::kClassId)}, 0, 0);
     UlmecProxy::CreateModelObjectCollectionProxy(activities, session->GetModelObjects(), &c);
   }
   ~Generated() {

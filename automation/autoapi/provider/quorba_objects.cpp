@@ -26,6 +26,7 @@
 #include "procdata/objectapi/zq_tree.h"
 #include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_udp_values.h"
+#include "procdata/objectapi/zq_vocabulary.h"
 
 namespace QuorbaProxy {
 
@@ -34,8 +35,6 @@ namespace {
 constexpr long kMofPersistenceUnit = 1;
 constexpr long kMofUserDefined = 2;
 constexpr long kMofRoot = 4;
-constexpr long kFirstTypeCode = 989;
-constexpr long kLastTypeCode = 1301;
 
 CQuorbaProxy& Root() { return CQuorbaProxy::Instance(); }
 
@@ -97,8 +96,8 @@ ZQBase* ShowerOfArrow(ZQModel* model, ZQBase* arrow) {
 }
 
 void RefuseWhileUsed(ZQBase* object, const PtUCObjectId& id) {
-  const long code = object->GetObjectType();
-  static constexpr long kGuarded[] = {
+  const ZQClassId code = object->GetObjectType();
+  static constexpr ZQClassId kGuarded[] = {
       ZQCostCenter::kClassId, ZQTevroAttribute::kClassId, ZQTevroEntity::kClassId,
       ZQFont::kClassId,       ZQBitmap::kClassId,         ZQRoleGroup::kClassId,
       ZQRole::kClassId,       ZQResource::kClassId,       ZQRRGAssociation::kClassId};
@@ -186,6 +185,10 @@ PtUCClassId TypeCodeToClassId(long code) {
 
 long ClassIdToTypeCode(const PtUCId& id) { return static_cast<long>(id.GetGuid().Data1); }
 
+PtUCClassId TypeCodeToClassId(ZQClassId code) { return TypeCodeToClassId(NumberOf(code)); }
+
+ZQClassId ObjectClassOf(const PtUCId& id) { return ZQClassIdOfNumber(ClassIdToTypeCode(id)); }
+
 PtUCObjectId OriginIdOf(ZQBase* object) {
   if (!object) return {};
   VARIANT scratch;
@@ -240,8 +243,8 @@ ZQBase* CQuorbaModelObjectCollection::FindRoot() const {
 }
 
 std::string CQuorbaModelObjectCollection::GetClassName(const PtUCClassId& classId) {
-  const long code = ClassIdToTypeCode(classId);
-  if (code == 0 || !FindRoot()) return {};
+  const ZQClassId code = ObjectClassOf(classId);
+  if (code == ZQClassId{} || !FindRoot()) return {};
   const char* name = ZQBase::GetObjectClassName(code);
   return name ? name : "";
 }
@@ -252,7 +255,7 @@ bool CQuorbaModelObjectCollection::IsValidClass(const PtUCClassId& classId) {
 
 PtUCClassId CQuorbaModelObjectCollection::GetClassIdByName(const std::string& name) {
   if (!FindRoot()) return {};
-  for (long code = kFirstTypeCode; code <= kLastTypeCode; ++code) {
+  for (ZQClassId code : ZQVocabulary::m_nValidObjTypes) {
     const char* candidate = ZQBase::GetObjectClassName(code);
     if (candidate && name == candidate) return TypeCodeToClassId(code);
   }
@@ -285,7 +288,7 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
   CQuorbaSessionImpl* session = GetSession();
   if (!session || !session->IsInTransaction())
     ThrowProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
-  const long code = ClassIdToTypeCode(classId);
+  const ZQClassId code = ObjectClassOf(classId);
   ZQBase* root = FindRoot();
   // A collection whose root was removed (or never was) has nothing to add
   // under: the script is told which object is missing.
@@ -295,8 +298,8 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
                                            {name ? name : "", ObjectIdText(m_rootId)}));
   }
   if (root) {
-    const long rootCode = root->GetObjectType();
-    CObjectType* type = Root().FindObjectType(rootCode);
+    const ZQClassId rootCode = root->GetObjectType();
+    CObjectType* type = Root().FindObjectType(NumberOf(rootCode));
     bool allowed = false;
     if (type) {
       const std::string idName = Ulmec::LoadModuleString(Ulmec::kStrId);
@@ -308,7 +311,7 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
           if (!metas[m] || metas[m]->GetPropertyName() != idName) continue;
           uProp value{};
           metas[m]->GetPropertyValue(value);
-          allowed = value.lVal == code;
+          allowed = value.lVal == NumberOf(code);
           break;
         }
       }
@@ -416,7 +419,7 @@ long CQuorbaObjectIteratorImpl::Construct(UlmecProxy::IModelObjectCollectionProx
   if (m_spCollection) {
     m_nDepth = m_spCollection->GetDepth();
     for (const PtUCClassId& id : m_spCollection->GetClassIds())
-      m_typeCodes.push_back(ClassIdToTypeCode(id));
+      m_typeCodes.push_back(ObjectClassOf(id));
   }
   m_context.m_pIterator = this;
   return 0;
@@ -439,8 +442,8 @@ bool CQuorbaObjectIteratorImpl::StillWalking() {
 
 bool CQuorbaObjectIteratorImpl::HasType(ZQBase* object) const {
   if (m_typeCodes.empty()) return true;
-  const long code = object->GetObjectType();
-  for (long c : m_typeCodes)
+  const ZQClassId code = object->GetObjectType();
+  for (ZQClassId c : m_typeCodes)
     if (c == code) return true;
   return false;
 }
@@ -555,7 +558,7 @@ void CQuorbaModelObjectImpl::SetObjectId(const PtUCObjectId& id) {
   m_strClassName.clear();
   m_nFlags = 0;
   if (ZQBase* object = Find()) {
-    const long code = object->GetObjectType();
+    const ZQClassId code = object->GetObjectType();
     m_nFlags = CQuorbaProxy::GetObjectFlags(object);
     m_classId = TypeCodeToClassId(code);
     const char* name = ZQBase::GetObjectClassName(code);

@@ -92,8 +92,8 @@ namespace {
 // For a UDP instance given a definition (by id text) that a sibling
 // instance of the same owner already carries: that definition.
 ZQBase* SecondInstanceOf(ZQBase* instance, const VARIANT& value) {
-  constexpr LONG kUdpInstance = ZQUDPInstance::kClassId, kDefinedByRef = ZQProperty::kDefinedByRef;
-  if (instance->GetObjectType() != kUdpInstance || value.vt != VT_BSTR) return nullptr;
+  constexpr LONG kDefinedByRef = ZQProperty::kDefinedByRef;
+  if (instance->GetObjectType() != ZQUDPInstance::kClassId || value.vt != VT_BSTR) return nullptr;
   PtUCObjectId id;
   ZQModel* model = instance->GetModel();
   if (!model || !model->GetUnitTag() || FAILED(Ulmec::ObjectIdFromText(value.bstrVal, id)))
@@ -102,7 +102,8 @@ ZQBase* SecondInstanceOf(ZQBase* instance, const VARIANT& value) {
   auto* siblings = dynamic_cast<ZQChildren*>(instance->GetOwner());
   if (!definition || !siblings) return nullptr;
   for (ZQBase* other : siblings->GetChildArray()) {
-    if (!other || other == instance || other->ToDelete() || other->GetObjectType() != kUdpInstance)
+    if (!other || other == instance || other->ToDelete() ||
+        other->GetObjectType() != ZQUDPInstance::kClassId)
       continue;
     uProp def;
     DWORD flags = 0;

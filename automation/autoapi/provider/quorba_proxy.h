@@ -15,6 +15,7 @@
 #include "automation/autoapi/provider/proxy.h"
 #include "automation/autoapi/provider/proxy_object.h"
 #include "automation/autoapi/provider/root_connection.h"
+#include "procdata/objectapi/zq_class_id.h"
 #include "procdata/objectapi/zq_types.h"
 
 class ZQBase;
@@ -345,7 +346,9 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   bool IsInTransaction() const { return m_bInTransaction; }
   // An object a client added in the open transaction, by id and class: the
   // commit tells the client of each one that the model did not take.
-  void NoteAdded(const PtUCObjectId& id, long classCode) { m_added.emplace_back(id, classCode); }
+  void NoteAdded(const PtUCObjectId& id, ZQClassId classCode) {
+    m_added.emplace_back(id, classCode);
+  }
   // An object a client removed in the open transaction: the commit refuses
   // when the model keeps it.
   void NoteRemoved(const PtUCObjectId& id) { m_removed.push_back(id); }
@@ -371,7 +374,7 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   bool m_bInTransaction = false;
   int m_nDepth = 0;         // Begins not yet ended by a commit, while a transaction is open
   bool m_bRefused = false;  // the open transaction's commit was refused
-  std::vector<std::pair<PtUCObjectId, long>> m_added;
+  std::vector<std::pair<PtUCObjectId, ZQClassId>> m_added;
   std::vector<PtUCObjectId> m_removed;
 };
 
@@ -485,7 +488,7 @@ class AUTOAPI_API CQuorbaObjectIteratorImpl : public UlmecProxy::IModelObjectIte
   std::vector<Pending> m_stack;
   ZQBase* m_pCurrent = nullptr;
   ProxyPtr<CQuorbaModelObjectCollection> m_spCollection;
-  std::vector<long> m_typeCodes;
+  std::vector<ZQClassId> m_typeCodes;
   __Context m_context;
   bool m_bStart = false;
   long m_nDepth = -1;
@@ -1000,6 +1003,10 @@ AUTOAPI_API void ReadValue(ZQBase* object, long propertyId, long requested, cons
 // Class ids of object types: the type code in the GUID's first word.
 AUTOAPI_API PtUCClassId TypeCodeToClassId(long code);
 AUTOAPI_API long ClassIdToTypeCode(const PtUCId& id);
+// The class id of an object class, and the object class a class id a
+// script gives names (none of the interface's for another id).
+AUTOAPI_API PtUCClassId TypeCodeToClassId(ZQClassId code);
+AUTOAPI_API ZQClassId ObjectClassOf(const PtUCId& id);
 // The object's origin id, given one when it has none.
 AUTOAPI_API PtUCObjectId OriginIdOf(ZQBase* object);
 

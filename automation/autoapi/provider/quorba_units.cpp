@@ -56,7 +56,7 @@ std::string IdText(ZQBase* object) {
 // The values a new object of a class must be given before its record can
 // be made; the first list entry that is set for each group is enough.
 struct Needed {
-  long classCode;
+  ZQClassId classCode;
   std::vector<long> anyOf;
 };
 const Needed kNeeded[] = {
@@ -287,7 +287,7 @@ void RefuseIncomplete(ZQModel* model) {
   ThrowProxyError(
       ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
 }
-const char* ClassName(long code) {
+const char* ClassName(ZQClassId code) {
   const char* name = ZQBase::GetObjectClassName(code);
   return name ? name : "";
 }
@@ -295,7 +295,7 @@ const char* ClassName(long code) {
 // A reference a client put in the open transaction: the commit must keep it.
 struct PutReference {
   PtUCObjectId object;
-  long classCode = 0;
+  ZQClassId classCode{};
   long propertyId = 0;
   PtUCObjectId target;  // null for no object
 };
@@ -357,7 +357,7 @@ std::map<std::string, int> FaultCounts(const std::vector<pm::procdata::ModelFaul
 // must keep it.
 struct PutValue {
   PtUCObjectId object;
-  long classCode = 0;
+  ZQClassId classCode{};
   long propertyId = 0;
   std::string text;
 };
@@ -830,9 +830,9 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
   // committed model as what was asked, under the parent they were added to.
   struct Wanted {
     PtUCObjectId id;
-    long code = 0;
+    ZQClassId code{};
     PtUCObjectId ownerId;
-    long ownerCode = 0;
+    ZQClassId ownerCode{};
     std::string ownerName;
   };
   std::vector<Wanted> wanted;
@@ -852,7 +852,7 @@ std::optional<ProxyError> CQuorbaSessionImpl::CommitAndCheck(bool trial) {
       if (ZQBase* made = Root().FindObject(m_unitTag, id)) {
         ZQBase* owner = made->GetOwner();
         wanted.push_back({id, code, owner ? OriginIdOf(owner) : PtUCObjectId(),
-                          owner ? owner->GetObjectType() : 0,
+                          owner ? owner->GetObjectType() : ZQClassId{},
                           owner ? CQuorbaProxy::ReadName(owner) : std::string()});
       }
     puts = PendingReferences(model);

@@ -381,7 +381,7 @@ const char* WrittenClassName() {
 // activity. Put to no object, the commit would keep the old one.
 bool MustName(ZQBase* object, long propertyId) {
   if (!object) return false;
-  const long code = object->GetObjectType();
+  const ZQClassId code = object->GetObjectType();
   return (code == ZQBox::kClassId && propertyId == ZQProperty::kActivityRef) ||
          (code == ZQActivityCost::kClassId && propertyId == ZQProperty::kCostCenterRef) ||
          (code == ZQAssociation::kClassId && propertyId == ZQProperty::kEntityRef) ||
@@ -1185,7 +1185,7 @@ std::string RectOnPageRefusal(ZQBase* object, long propertyId, const RECT& rc, c
 // transaction moves what it fits into.
 std::string PlaceRefusal(ZQBase* object, long propertyId, long t, const uProp& v,
                          std::string& member) {
-  const long cls = object->GetObjectType();
+  const ZQClassId cls = object->GetObjectType();
   ZQModel* model = object->GetModel();
   const sModel* m = model ? model->GetXVModel() : nullptr;
   double n = 0;

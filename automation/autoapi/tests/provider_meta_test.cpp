@@ -12,6 +12,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "procdata/objectapi/meta_model.h"
+#include "procdata/objectapi/zq_model.h"
 
 namespace Ulmec::test {
 namespace {
@@ -30,9 +31,11 @@ using UlmecProxy::IModelPropertyValueProxy;
 using Variant = pm::com::Variant;
 
 constexpr long kNull = 0, kI2 = 1, kI4 = 2, kBstr = 11, kDefault = 17;
-constexpr long kModelType = 1007;
-const PtUCClassId kName = TypeCodeToClassId(0), kId = TypeCodeToClassId(1),
-                  kClassName = TypeCodeToClassId(2), kDataType = TypeCodeToClassId(3);
+constexpr long kModelType = NumberOf(ZQModel::kClassId);
+const PtUCClassId kName = TypeCodeToClassId(ZQClassIdOfNumber(0)),
+                  kId = TypeCodeToClassId(ZQNewModelDefaults::kClassId),
+                  kClassName = TypeCodeToClassId(ZQClassIdOfNumber(2)),
+                  kDataType = TypeCodeToClassId(ZQClassIdOfNumber(3));
 
 std::string Text(const VARIANT& v) {
   return v.vt == VT_BSTR ? pm::com::BstrToText(v.bstrVal) : "<" + std::to_string(v.vt) + ">";
@@ -204,7 +207,7 @@ TEST_F(MetaTest, TheWalkYieldsEachTypeOnceByDepthAndClass) {
 
   // Names, classes, and what the meta collection does not do.
   EXPECT_EQ(all->Collect("Name", propertyClass), PtUCObjectId()) << "property types are unlisted";
-  const std::string firstName = ZQBase::GetObjectClassName(types.front());
+  const std::string firstName = ZQBase::GetObjectClassName(ZQClassIdOfNumber(types.front()));
   EXPECT_EQ(TypeOf(all->Collect(Type(types.front())->GetObjectTypeName(), objectClass)),
             types.front())
       << firstName;
@@ -237,7 +240,7 @@ TEST_F(MetaTest, MetaObjectsAndTheIteratorContext) {
 
   auto model = Object(kModelType);
   EXPECT_TRUE(model->IsValid());
-  EXPECT_EQ(model->GetName(), ZQBase::GetObjectClassName(kModelType));
+  EXPECT_EQ(model->GetName(), ZQBase::GetObjectClassName(ZQModel::kClassId));
   EXPECT_EQ(model->GetClassName(), "Model");
   EXPECT_EQ(model->GetFlags(), 0);
   EXPECT_EQ(model->GetContext(), MetaObjectId(kModelType));
@@ -307,7 +310,7 @@ TEST_F(MetaTest, MetaPropertyValuesReadAndNothingWrites) {
   EXPECT_EQ(Text(fontType), "DT_LPLOGFONT");
   EXPECT_EQ(font->FormatAsString(), "DT_LPLOGFONT");
   auto className = Property(kModelType, kClassName);
-  EXPECT_EQ(className->FormatAsString(), ZQBase::GetObjectClassName(kModelType));
+  EXPECT_EQ(className->FormatAsString(), ZQBase::GetObjectClassName(ZQModel::kClassId));
 
   // Writes and removals answer false and change nothing.
   Variant value(static_cast<LONG>(5));
@@ -316,7 +319,7 @@ TEST_F(MetaTest, MetaPropertyValuesReadAndNothingWrites) {
   EXPECT_FALSE(id->RemoveAllValues());
   EXPECT_EQ(id->FormatAsString(), "1007");
 
-  auto unknown = Property(kModelType, TypeCodeToClassId(9));
+  auto unknown = Property(kModelType, TypeCodeToClassId(ZQClassIdOfNumber(9)));
   EXPECT_FALSE(unknown->IsValid());
   EXPECT_EQ(unknown->GetCount(), 0);
   EXPECT_EQ(unknown->GetClassName(), "");
@@ -346,7 +349,7 @@ TEST_F(MetaTest, MetaValuesAndTheirIds) {
             (std::vector<long>{kBstr}));
   Variant name;
   ValuesOf(Property(kModelType, kName).get(), nullptr)[0]->GetValue(kDefault, &name);
-  EXPECT_EQ(Text(name), ZQBase::GetObjectName(kModelType));
+  EXPECT_EQ(Text(name), ZQBase::GetObjectName(ZQModel::kClassId));
 
   auto rect = Property(kRectProperty, kDataType);
   std::vector<long> ids;

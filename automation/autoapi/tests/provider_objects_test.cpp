@@ -9,7 +9,15 @@
 #include "automation/autoapi/tests/provider_fixture.h"
 #include "platform/core/services.h"
 #include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_tevro.h"
 #include "procdata/objectapi/zq_tree.h"
+#include "procdata/objectapi/zq_udp.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace Ulmec::test {
 namespace {
@@ -24,8 +32,16 @@ using UlmecProxy::ISessionProxy;
 using UlmecProxy::ProxyException;
 using Context = IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext;
 
-constexpr long kModel = 1007, kActivity = 1005, kDiagram = 1000, kUdpInstance = 1015,
-               kUdpValue = 1018;
+constexpr ZQClassId kModel = ZQModel::kClassId, kActivity = ZQActivity::kClassId,
+                    kDiagram = ZQDiagram::kClassId, kUdpInstance = ZQUDPInstance::kClassId,
+                    kUdpValue = ZQUDPValue::kClassId;
+
+// The classes of user-defined properties: categories, definitions, instances
+// and values.
+bool IsUserDefined(ZQClassId type) {
+  return type == ZQUDPCategory::kClassId || type == ZQUDPDefinition::kClassId ||
+         type == ZQUDPInstance::kClassId || type == ZQUDPValue::kClassId;
+}
 
 // An object of the reference walk and its distance from the root.
 struct Seen {
@@ -191,8 +207,8 @@ TEST_F(ObjectsTest, ClassIdsAndNamesTranslateWhileTheRootExists) {
   };
   const std::string activity = ZQBase::GetObjectClassName(kActivity);
   for (const IdCase& k :
-       {IdCase{ClassWith(0, 7, 3), ""}, IdCase{ClassWith(kActivity, 0, 9), activity},
-        IdCase{ClassWith(kActivity, 4, 0), activity}}) {
+       {IdCase{ClassWith(0, 7, 3), ""}, IdCase{ClassWith(NumberOf(kActivity), 0, 9), activity},
+        IdCase{ClassWith(NumberOf(kActivity), 4, 0), activity}}) {
     EXPECT_EQ(c->GetClassName(k.id), k.name);
     EXPECT_EQ(c->IsValidClass(k.id), !k.name.empty());
   }
@@ -237,10 +253,12 @@ TEST_F(ObjectsTest, FindByNameTakesTheFirstInTheWalkAndHonoursClassListAndDepth)
   // A named object two levels below the model root: found with depth 2
   // (and -1), not with 1 or 0.
   struct Pair {
-    long parent, child;
+    ZQClassId parent, child;
   };
   ZQBase* deep = nullptr;
-  for (const Pair& pair : {Pair{1002, 1001}, Pair{kActivity, 989}, Pair{1062, 996}}) {
+  for (const Pair& pair :
+       {Pair{ZQTevroEntity::kClassId, ZQTevroAttribute::kClassId},
+        Pair{kActivity, ZQActivityCost::kClassId}, Pair{ZQPalette::kClassId, ZQColor::kClassId}}) {
     ZQBase* parent = CreateZQObject(model, pair.parent, PtUCObjectId());
     ZQBase* child = parent ? CreateZQObject(parent, pair.child, PtUCObjectId()) : nullptr;
     if (child && Name(child, "Deep one")) {
@@ -428,12 +446,12 @@ TEST_F(ObjectsTest, FlagMasksSplitUserDefinedObjectsAndLeaveTheCountAlone) {
   ASSERT_FALSE(user.empty());
   EXPECT_EQ(static_cast<long>(user.size() + other.size()), total);
   for (const PtUCObjectId& id : user) {
-    const long type = Root().FindObject(tag_, id)->GetObjectType();
-    EXPECT_TRUE(type == 1013 || type == 1014 || type == 1015 || type == 1018) << type;
+    const ZQClassId type = Root().FindObject(tag_, id)->GetObjectType();
+    EXPECT_TRUE(IsUserDefined(type)) << NumberOf(type);
   }
   for (const PtUCObjectId& id : other) {
-    const long type = Root().FindObject(tag_, id)->GetObjectType();
-    EXPECT_FALSE(type == 1013 || type == 1014 || type == 1015 || type == 1018) << type;
+    const ZQClassId type = Root().FindObject(tag_, id)->GetObjectType();
+    EXPECT_FALSE(IsUserDefined(type)) << NumberOf(type);
   }
   EXPECT_EQ(Walker(on)->GetCount(), total);
   EXPECT_EQ(Walker(off)->GetCount(), total);
@@ -524,12 +542,12 @@ TEST_F(ObjectsTest, ModelObjectsReportClassFlagsNameAndOwnerOrEmptyWhenAbsent) {
                               ObjectCase{t.r, 0, "Root activity", model},
                               ObjectCase{t.a, 2, "", t.r}, ObjectCase{t.b1, 2, "", t.b}}) {
     ProxyPtr<IModelObjectProxy> o = Object(OriginIdOf(k.object));
-    const long type = k.object->GetObjectType();
+    const ZQClassId type = k.object->GetObjectType();
     EXPECT_EQ(o->GetObjectId(), OriginIdOf(k.object));
     EXPECT_EQ(o->GetClassId(), TypeCodeToClassId(type));
-    EXPECT_EQ(ClassIdToTypeCode(o->GetClassId()), type);
+    EXPECT_EQ(QuorbaProxy::ObjectClassOf(o->GetClassId()), type);
     EXPECT_EQ(o->GetClassName(), ZQBase::GetObjectClassName(type));
-    EXPECT_EQ(o->GetFlags(), k.flags) << type;
+    EXPECT_EQ(o->GetFlags(), k.flags) << NumberOf(type);
     if (!k.name.empty()) {
       EXPECT_EQ(o->GetName(), k.name);
     }

@@ -9,6 +9,10 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_tree.h"
 
 namespace Ulmec::test {
@@ -41,7 +45,7 @@ class PropertiesTest : public ProviderTest {
     pm::platform::InstallService(std::static_pointer_cast<pm::platform::MessageBoxService>(boxes_));
     model_ = Root().FindModel(tag_);
     for (ZQBase* child : model_->GetChildArray())
-      if (!activity_ && child->GetObjectType() == 1005) activity_ = child;
+      if (!activity_ && child->GetObjectType() == ZQActivity::kClassId) activity_ = child;
   }
   void TearDown() override {
     pm::platform::InstallService(previousBoxes_);
@@ -257,9 +261,9 @@ TEST_F(PropertiesTest, RetrievePropertiesLaysOutEveryPropertyAndGrowsOrRefusesCa
 // The exact element lists for a class with one DT_long property (a
 // palette) and one with one DT_POINT property (a node).
 TEST_F(PropertiesTest, RetrievePropertiesOfALongAndOfAPointAreExact) {
-  ZQBase* palette = CreateZQObject(model_, 1062, PtUCObjectId());
-  ZQBase* diagram = CreateZQObject(model_, 1000, PtUCObjectId());
-  ZQBase* node = diagram ? CreateZQObject(diagram, 1008, PtUCObjectId()) : nullptr;
+  ZQBase* palette = CreateZQObject(model_, ZQPalette::kClassId, PtUCObjectId());
+  ZQBase* diagram = CreateZQObject(model_, ZQDiagram::kClassId, PtUCObjectId());
+  ZQBase* node = diagram ? CreateZQObject(diagram, ZQNode::kClassId, PtUCObjectId()) : nullptr;
   ASSERT_NE(palette, nullptr);
   ASSERT_NE(node, nullptr);
   // The palette's number keeps the value the object interface gives it.

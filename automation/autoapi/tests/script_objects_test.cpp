@@ -23,6 +23,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_vocabulary.h"
 
 namespace Ulmec::test {
 namespace {
@@ -630,8 +631,9 @@ TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
     ObjectIdFromText(id.get(), parsed);
     return parsed;
   }();
-  EXPECT_EQ(Call(properties.object(), "Count").value.lVal,
-            ZQBase::GetValidPropertyCount(static_cast<LONG>(classId.GetGuid().Data1)));
+  EXPECT_EQ(
+      Call(properties.object(), "Count").value.lVal,
+      ZQBase::GetValidPropertyCount(ZQClassIdOfNumber(static_cast<LONG>(classId.GetGuid().Data1))));
 
   std::vector<Variant> all = Each(properties.object());
   int scalars = 0;
@@ -1591,7 +1593,7 @@ TEST_F(ScriptCommitTest, AReferencePutAfterACommitOrARollbackFindsItsObject) {
 // needs, each class refused bare is made and read back.
 TEST_F(ScriptCommitTest, EveryClassAddedBareIsMadeOrRefusedBeforeAnythingIsWritten) {
   int tried = 0;
-  for (LONG code = 0; code < 3000; ++code) {
+  for (ZQClassId code : ZQVocabulary::m_nValidObjTypes) {
     const char* name = ZQBase::GetObjectClassName(code);
     if (!name || std::string(name).rfind("ZQ", 0) != 0) continue;
     OpenRich();

@@ -197,7 +197,7 @@ TEST_F(ZQActivityTest, BoxTypesEachKindAcceptsAndTheKindItGives) {
         Case{ref, 6, 1}, Case{ref, 7, 0}, Case{junction, 7, 1}, Case{junction, 11, 1},
         Case{junction, 6, 0}, Case{junction, 12, 0}})
     EXPECT_EQ(c.object->PValueIsValid(1256, LongValue(c.value)), c.ok)
-        << c.object->GetObjectType() << " " << c.value;
+        << NumberOf(c.object->GetObjectType()) << " " << c.value;
   EXPECT_EQ(store->SetProperty(1256, LongValue(2)), -1);
   act->SetProperty(1256, LongValue(2));
   junction->SetProperty(1033, TextValue("Junction Box XOR"));
@@ -652,8 +652,8 @@ TEST_F(ZQUdpValueTest, OnlyASwimLaneLinesNetTakesAnInstance) {
   sPage* p = m->dgrs[0].page;
   const int n = new_net(&m->dgrs[0]);
   p->nets[n].icom = 3;
-  auto* diagram = new ZQPlainObject(zq, 1000, "", nullptr, 0);
-  auto* label = new ZQPlainObject(diagram, 992, "", nullptr, n);
+  auto* diagram = new ZQPlainObject(zq, ZQDiagram::kClassId, "", nullptr, 0);
+  auto* label = new ZQPlainObject(diagram, ZQArrowLabel::kClassId, "", nullptr, n);
   auto* inst = NewInstance(label, d);
   inst->SetProperty(967, RefValue(Value(d, 1)));
   EXPECT_EQ(inst->Commit(zq, m), 0);

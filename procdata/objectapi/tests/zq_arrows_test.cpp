@@ -18,7 +18,7 @@
 namespace pm::test {
 namespace {
 
-constexpr LONG kDiagramClass = 1000;
+constexpr ZQClassId kDiagramClass = ZQDiagram::kClassId;
 
 class ZQArrowTest : public ZQTreeTest {
  protected:
@@ -446,21 +446,26 @@ TEST_F(ZQArrowTest, TheClassesOfTheDictionaryNameThemselvesAndTheirRecords) {
   auto* activity = Generated<ZQActivity>(zq, act);
   struct Case {
     ZQBase* object;
-    LONG classId;
+    ZQClassId classId;
     LONG properties;
     LONG commitOrder;
   };
   for (const Case& c :
-       {Case{activity, 1005, 19, 3}, Case{new ZQDataStore(zq), 999, 18, 3},
-        Case{new ZQExternal(zq), 1003, 18, 3}, Case{new ZQReferent(zq), 1010, 17, 3},
-        Case{new ZQJunction(zq), 1034, 17, 3}, Case{arrow, 990, 12, 2},
-        Case{new ZQBorder(zq), 994, 0, 4}, Case{new ZQTunnel(zq), 1012, 2, 4},
-        Case{new ZQNode(zq), 1008, 1, 4}, Case{association, 993, 3, 5},
-        Case{new ZQCRUD(association), 998, 7, 5}, Case{new ZQIRUN(association), 1006, 7, 5}}) {
+       {Case{activity, ZQActivity::kClassId, 19, 3},
+        Case{new ZQDataStore(zq), ZQDataStore::kClassId, 18, 3},
+        Case{new ZQExternal(zq), ZQExternal::kClassId, 18, 3},
+        Case{new ZQReferent(zq), ZQReferent::kClassId, 17, 3},
+        Case{new ZQJunction(zq), ZQJunction::kClassId, 17, 3},
+        Case{arrow, ZQArrow::kClassId, 12, 2}, Case{new ZQBorder(zq), ZQBorder::kClassId, 0, 4},
+        Case{new ZQTunnel(zq), ZQTunnel::kClassId, 2, 4},
+        Case{new ZQNode(zq), ZQNode::kClassId, 1, 4},
+        Case{association, ZQAssociation::kClassId, 3, 5},
+        Case{new ZQCRUD(association), ZQCRUD::kClassId, 7, 5},
+        Case{new ZQIRUN(association), ZQIRUN::kClassId, 7, 5}}) {
     EXPECT_EQ(c.object->GetObjectType(), c.classId);
-    EXPECT_EQ(c.object->GetValidPropertyCount(), c.properties) << c.classId;
-    EXPECT_EQ(c.object->GetCommitOrder(), c.commitOrder) << c.classId;
-    EXPECT_EQ(zq->GetObjectFromOriginID(c.object->GetOriginId()), c.object) << c.classId;
+    EXPECT_EQ(c.object->GetValidPropertyCount(), c.properties) << NumberOf(c.classId);
+    EXPECT_EQ(c.object->GetCommitOrder(), c.commitOrder) << NumberOf(c.classId);
+    EXPECT_EQ(zq->GetObjectFromOriginID(c.object->GetOriginId()), c.object) << NumberOf(c.classId);
   }
   EXPECT_EQ(activity->GetOriginId(), m->act_ids[act]);
   EXPECT_EQ(arrow->GetOriginId(), m->icom_ids[icom]);
@@ -472,7 +477,7 @@ TEST_F(ZQArrowTest, TheClassesOfTheDictionaryNameThemselvesAndTheirRecords) {
   EXPECT_FALSE(activity->IsDirty());
   activity->ResetUsedOnDiagram();
   EXPECT_EQ(activity->IsUsedOnDiagram(), 0u);
-  EXPECT_EQ(IsActivityLikeClass(990), false);
+  EXPECT_EQ(IsActivityLikeClass(ZQArrow::kClassId), false);
 }
 
 }  // namespace

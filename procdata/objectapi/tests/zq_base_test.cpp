@@ -12,6 +12,7 @@
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace pm::test {
@@ -92,8 +93,8 @@ TEST_F(ZQStoreTest, AnEmptyTextIsStoredAsNullAndARefusedValueStoresNothing) {
 TEST_F(ZQStoreTest, ASetWhileGeneratingLeavesTheTreeCleanAndTheRecordLoaded) {
   ZQModel zq(NewModel());
   g_bGeneratingZQModel = 1;
-  auto* parent = new ZQPlainObject(&zq, 1000);
-  auto* child = new ZQPlainObject(parent, 995);
+  auto* parent = new ZQPlainObject(&zq, ZQDiagram::kClassId);
+  auto* child = new ZQPlainObject(parent, ZQBox::kClassId);
   EXPECT_EQ(child->SetProperty(kProject, TextValue("generated")), 0);
   g_bGeneratingZQModel = 0;
   EXPECT_EQ(child->GetPropRecords()[0].state, DWORD{PROP_LOADED});
@@ -101,16 +102,16 @@ TEST_F(ZQStoreTest, ASetWhileGeneratingLeavesTheTreeCleanAndTheRecordLoaded) {
        {static_cast<ZQBase*>(&zq), static_cast<ZQBase*>(parent), static_cast<ZQBase*>(child)})
     EXPECT_FALSE(o->IsDirty());
   // Outside generation a client's object is dirty from birth.
-  ZQPlainObject* fresh = new ZQPlainObject(parent, 995);
+  ZQPlainObject* fresh = new ZQPlainObject(parent, ZQBox::kClassId);
   EXPECT_TRUE(fresh->IsDirty());
 }
 
 TEST_F(ZQStoreTest, AnAcceptedSetMarksOwnersUpToTheFirstDirtyOne) {
   ZQModel zq(NewModel());
   g_bGeneratingZQModel = 1;
-  auto* a = new ZQPlainObject(&zq, 1000);
-  auto* b = new ZQPlainObject(a, 995);
-  auto* c = new ZQPlainObject(b, 995);
+  auto* a = new ZQPlainObject(&zq, ZQDiagram::kClassId);
+  auto* b = new ZQPlainObject(a, ZQBox::kClassId);
+  auto* c = new ZQPlainObject(b, ZQBox::kClassId);
   g_bGeneratingZQModel = 0;
   a->SetDirty();
   ASSERT_GE(c->SetProperty(kProject, TextValue("x")), 0);
@@ -175,7 +176,7 @@ TEST_F(ZQStoreTest, TextFormsOfEachDataType) {
   static LONG longs[] = {7, -8};
   static ZQBase* noRefs[1] = {nullptr};
   ZQModel zq(NewModel());
-  ZQPlainObject font(nullptr, 1004);
+  ZQPlainObject font(nullptr, ZQFont::kClassId);
   ZQBase* refs[] = {nullptr, &font};
   PtUCObjectId id(nullptr, 0x1A);
   const BYTE guid[16] = {0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE,
@@ -262,14 +263,14 @@ TEST_F(ZQStoreTest, TextFormsOfEachDataType) {
 }
 
 TEST_F(ZQStoreTest, TextOfStoredValuesGoesThroughTheObjectsOwnRead) {
-  ZQPlainObject object(nullptr, 1013);
+  ZQPlainObject object(nullptr, ZQUDPCategory::kClassId);
   std::string text = "untouched";
   EXPECT_EQ(object.GetPropertyAsText(147, text), 0);  // no value
   EXPECT_EQ(text, "untouched");
 
   // Arrays handed out as copies are the records' elements, count x their size.
   auto* refs = static_cast<ZQBase**>(farzcalloc(3, sizeof(ZQBase*)));
-  ZQPlainObject category(nullptr, 1013);
+  ZQPlainObject category(nullptr, ZQUDPCategory::kClassId);
   refs[2] = &category;
   uProp value = ZQNullValue();
   value.refs = {3, refs};
@@ -305,14 +306,14 @@ TEST_F(ZQStoreTest, TextOfStoredValuesGoesThroughTheObjectsOwnRead) {
 TEST_F(ZQStoreTest, CheckDeletesRemovesMarkedChildrenLastFirstAndDeepestFirst) {
   std::vector<std::string> removed;
   ZQModel zq(NewModel());
-  auto* parent = new ZQPlainObject(&zq, 1000, "parent", &removed);
+  auto* parent = new ZQPlainObject(&zq, ZQDiagram::kClassId, "parent", &removed);
   ZQPlainObject* child[4];
   for (int i = 0; i < 4; ++i)
-    child[i] = new ZQPlainObject(parent, 995, "child" + std::to_string(i), &removed);
-  auto* grand = new ZQPlainObject(child[1], 1011, "grand1", &removed);
-  new ZQPlainObject(grand, 1011, "great1", &removed);
-  new ZQPlainObject(child[3], 1011, "grand3a", &removed);
-  new ZQPlainObject(child[3], 1011, "grand3b", &removed);
+    child[i] = new ZQPlainObject(parent, ZQBox::kClassId, "child" + std::to_string(i), &removed);
+  auto* grand = new ZQPlainObject(child[1], ZQTextBlock::kClassId, "grand1", &removed);
+  new ZQPlainObject(grand, ZQTextBlock::kClassId, "great1", &removed);
+  new ZQPlainObject(child[3], ZQTextBlock::kClassId, "grand3a", &removed);
+  new ZQPlainObject(child[3], ZQTextBlock::kClassId, "grand3b", &removed);
   child[1]->DeleteThisObject(1);
   child[3]->DeleteThisObject(1);
   EXPECT_TRUE(grand->ToDelete());  // the mark covers the subtree
@@ -329,8 +330,8 @@ TEST_F(ZQStoreTest, CheckDeletesRemovesMarkedChildrenLastFirstAndDeepestFirst) {
 TEST_F(ZQStoreTest, UnmarkingClearsTheWholeSubtreeAndLeavesItDirty) {
   ZQModel zq(NewModel());
   g_bGeneratingZQModel = 1;
-  auto* a = new ZQPlainObject(&zq, 1000);
-  auto* b = new ZQPlainObject(a, 995);
+  auto* a = new ZQPlainObject(&zq, ZQDiagram::kClassId);
+  auto* b = new ZQPlainObject(a, ZQBox::kClassId);
   g_bGeneratingZQModel = 0;
   EXPECT_TRUE(a->DeleteThisObject(1));
   a->ResetDirty();
@@ -350,7 +351,7 @@ TEST_F(ZQStoreTest, UnmarkingClearsTheWholeSubtreeAndLeavesItDirty) {
 
 TEST_F(ZQStoreTest, DeletedObjectsLeaveTheOriginMap) {
   ZQModel zq(NewModel());
-  auto* a = new ZQPlainObject(&zq, 1000);
+  auto* a = new ZQPlainObject(&zq, ZQDiagram::kClassId);
   a->Register();
   const PtUCObjectId id = *a->GetOriginId();
   ASSERT_EQ(zq.GetObjectFromOriginID(id), a);
@@ -361,15 +362,15 @@ TEST_F(ZQStoreTest, DeletedObjectsLeaveTheOriginMap) {
 
 TEST_F(ZQStoreTest, ValidationStopsAtAnInvalidChildAndClearingWalksTheValidated) {
   ZQModel zq(NewModel());
-  auto* a = new ZQPlainObject(&zq, 1000);
-  new ZQPlainObject(a, 995);
+  auto* a = new ZQPlainObject(&zq, ZQDiagram::kClassId);
+  new ZQPlainObject(a, ZQBox::kClassId);
   EXPECT_EQ(a->IsValid(), 1);
   EXPECT_TRUE(a->GetFlags() & ZQ_VALIDATED);
   EXPECT_EQ(a->ClearValidFlags(), 1);
   EXPECT_FALSE(a->GetFlags() & ZQ_VALIDATED);
   EXPECT_EQ(a->GetCommitOrder(), 4);
   EXPECT_EQ(zq.GetCommitOrder(), 5);
-  EXPECT_EQ(ZQBase::GetCommitOrder(1), -1);
+  EXPECT_EQ(ZQBase::GetCommitOrder(ZQClassIdOfNumber(1)), -1);
 }
 
 // ------------------------------------------------------------ value checks
@@ -389,8 +390,9 @@ TEST_F(ZQStoreTest, SharedValueChecks) {
   EXPECT_EQ(IsLongInRange(LongValue(4), -1, 3), 0);
   EXPECT_EQ(IsByteInRange(byte(200), 0, 199), 0);
 
-  ZQPlainObject font(nullptr, 1004), color(nullptr, 996), activity(nullptr, 1005),
-      junction(nullptr, 1034), border(nullptr, 994, {}, nullptr, 7);
+  ZQPlainObject font(nullptr, ZQFont::kClassId), color(nullptr, ZQColor::kClassId),
+      activity(nullptr, ZQActivity::kClassId), junction(nullptr, ZQJunction::kClassId),
+      border(nullptr, ZQBorder::kClassId, {}, nullptr, 7);
   EXPECT_EQ(IsNullOrFontRef(RefValue(nullptr)), 1);
   EXPECT_EQ(IsNullOrFontRef(RefValue(&font)), 1);
   EXPECT_EQ(IsNullOrFontRef(RefValue(&color)), 0);
@@ -508,10 +510,10 @@ TEST_F(ZQStoreTest, TheVirtualOperationsKeepTheirSlotOrder) {
 
 TEST_F(ZQStoreTest, StoredIdentifiersOfReferencesTurnIntoTheirObjects) {
   ZQModel zq(NewModel());
-  auto* target = new ZQPlainObject(&zq, 1004);
+  auto* target = new ZQPlainObject(&zq, ZQFont::kClassId);
   target->Register();
-  auto* holder = new ZQPlainObject(&zq, 995);
-  auto* child = new ZQPlainObject(holder, 1011);
+  auto* holder = new ZQPlainObject(&zq, ZQBox::kClassId);
+  auto* child = new ZQPlainObject(holder, ZQTextBlock::kClassId);
   uProp ref = ZQNullValue();
   ref.pRef = reinterpret_cast<ZQBase*>(new PtUCObjectId(*target->GetOriginId()));
   ASSERT_GE(child->SetProperty(899, ref), 0);  // ZQObjectFontReference

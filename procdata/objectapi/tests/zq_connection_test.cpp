@@ -23,7 +23,10 @@
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_connection.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/objectapi/zq_workspace.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
@@ -123,7 +126,7 @@ TEST_F(ZQConnectionTest, NewModelsWithoutTheMainProgram) {
   EXPECT_LT(box.rect[0], box.rect[2]);
   EXPECT_EQ(m->acts[box.actid].aval1, 1.0);
   int boxes = 0;
-  for (ZQBase* c : zq->GetChildArray()) boxes += c->GetObjectType() == 1005;
+  for (ZQBase* c : zq->GetChildArray()) boxes += c->GetObjectType() == ZQActivity::kClassId;
   EXPECT_EQ(boxes, 1);
 
   // An empty name keeps the numbered default; numbers advance by two.
@@ -205,7 +208,7 @@ TEST_F(ZQConnectionTest, RefreshGivesANewTreeWithoutTheChanges) {
   ASSERT_NE(zq, nullptr);
   ZQBase* activity = nullptr;
   for (ZQBase* c : zq->GetChildArray())
-    if (c->GetObjectType() == 1005) activity = c;
+    if (c->GetObjectType() == ZQActivity::kClassId) activity = c;
   ASSERT_NE(activity, nullptr);
   const LONG key = activity->GetKey();
   const std::string name = zq->GetXVModel()->acts[key].name;
@@ -230,7 +233,7 @@ TEST_F(ZQConnectionTest, RenameCommitSaveAndReadBack) {
   std::string expected = Canonical(m);
   ZQBase* activity = nullptr;
   for (ZQBase* c : zq->GetChildArray())
-    if (c->GetObjectType() == 1005 && !activity) activity = c;
+    if (c->GetObjectType() == ZQActivity::kClassId && !activity) activity = c;
   ASSERT_NE(activity, nullptr);
   const LONG key = activity->GetKey();
   const std::string old = m->acts[key].name;
@@ -287,7 +290,7 @@ TEST_F(ZQConnectionTest, NewModelOfEveryKindSavesAndReadsBack) {
 TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
   ZQModel* zq = api.OpenNewEmptyZQModelNoApp(0, "Blank");
   ASSERT_NE(zq, nullptr);
-  ZQBase* first = CreateZQObject(zq, 1005, PtUCObjectId());
+  ZQBase* first = CreateZQObject(zq, ZQActivity::kClassId, PtUCObjectId());
   ASSERT_NE(first, nullptr);
   SetOrFree(*first, 147, TextValue("First"));
   zq = CommitZQModel(zq);
@@ -306,12 +309,12 @@ TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
   }
   std::vector<ZQBase*> activities;
   for (ZQBase* c : zq->GetChildArray())
-    if (c && c->GetObjectType() == 1005) activities.push_back(c);
+    if (c && c->GetObjectType() == ZQActivity::kClassId) activities.push_back(c);
   ASSERT_EQ(activities.size(), 1u);
   ASSERT_TRUE(activities[0]->DeleteThisObject(TRUE));
   zq = CommitZQModel(zq);
   ASSERT_NE(zq, nullptr);
-  ZQBase* again = CreateZQObject(zq, 1005, PtUCObjectId());
+  ZQBase* again = CreateZQObject(zq, ZQActivity::kClassId, PtUCObjectId());
   ASSERT_NE(again, nullptr);
   SetOrFree(*again, 147, TextValue("Again"));
   zq = CommitZQModel(zq);
@@ -363,7 +366,8 @@ TEST_F(ZQConnectionTest, EveryPropertyOfTheRichSampleFormatsAsText) {
     for (LONG i = 0; ids && i < o->GetValidPropertyCount(); ++i) {
       std::string text;
       o->GetPropertyAsText(ids[i], text);
-      if (o->GetObjectType() == 1018 && ids[i] == 948 && o->GetPropertyAsText(948, text)) {
+      if (o->GetObjectType() == ZQUDPValue::kClassId && ids[i] == 948 &&
+          o->GetPropertyAsText(948, text)) {
         ++values;
         if (text.size() == 1) characters.insert(text);
       }
@@ -400,7 +404,7 @@ TEST_F(ZQConnectionTest, DumpsHaveCrLfLinesAndIdentifierLines) {
   ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
   ASSERT_NE(zq, nullptr);
   // An object without identifier shows the null line.
-  ZQBase* bare = CreateZQObject(zq, 997, g_nullOriginId);
+  ZQBase* bare = CreateZQObject(zq, ZQCostCenter::kClassId, g_nullOriginId);
   ASSERT_NE(bare, nullptr);
   AnswerBoxes(1);
   api.APIDump(zq);
@@ -575,10 +579,10 @@ TEST_F(ZQInAppTest, NewEmptyModelGetsItsContextWindowBackAtTheFirstCommit) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(m->ndgrs, 0);
   int diagrams = 0;
-  for (ZQBase* c : zq->GetChildArray()) diagrams += c->GetObjectType() == 1000;
+  for (ZQBase* c : zq->GetChildArray()) diagrams += c->GetObjectType() == ZQDiagram::kClassId;
   EXPECT_EQ(diagrams, 0);
   // A script makes the context diagram, the commit gives it the window.
-  ZQBase* d = CreateZQObject(zq, 1000, g_nullOriginId);
+  ZQBase* d = CreateZQObject(zq, ZQDiagram::kClassId, g_nullOriginId);
   ASSERT_NE(d, nullptr);
   SetOrFree(*d, 1063, RefValue(d));
   ZQModel* same = CommitZQModel(zq);
@@ -613,7 +617,7 @@ TEST_F(ZQConnectionTest, ABlankModelSavedOnceOpensWithoutNewIds) {
     zq = api.OpenZQModelNoApp(path.c_str());
     ASSERT_NE(zq, nullptr);
     EXPECT_FALSE(zq->GetIdsGenerated());
-    std::map<LONG, int> classes;
+    std::map<ZQClassId, int> classes;
     for (ZQBase* c : zq->GetChildArray()) ++classes[c->GetObjectType()];
     EXPECT_EQ(classes[ZQPalette::kClassId], 1);
     EXPECT_GT(classes[ZQFont::kClassId], 0);

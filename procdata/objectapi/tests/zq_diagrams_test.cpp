@@ -246,9 +246,9 @@ TEST_F(ZQDiagramTest, NodesArePerPointAndGroupAndNetsMeetingAtOneShareAGroup) {
   EXPECT_EQ(Read(*first, 1103).value.pt.x, 100);
   // The nets of links whose segments end at one node share the smallest
   // index as their join group.
-  auto* label = new ZQPlainObject(d, 992);
+  auto* label = new ZQPlainObject(d, ZQArrowLabel::kClassId);
   for (int link : {a, b, c}) {
-    auto* seg = new ZQPlainObject(label, 991, "", nullptr, link);
+    auto* seg = new ZQPlainObject(label, ZQArrowSegment::kClassId, "", nullptr, link);
     seg->SetProperty(link == a ? 940 : 944, RefValue(link == c ? other : first));
   }
   d->SetDirty();

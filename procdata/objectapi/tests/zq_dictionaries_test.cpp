@@ -407,7 +407,7 @@ TEST_F(ZQRoleTest, ValuesTheClassesAccept) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.object->PValueIsValid(c.id, c.value), c.ok)
-        << c.object->GetObjectType() << " " << c.id;
+        << NumberOf(c.object->GetObjectType()) << " " << c.id;
   uProp empty = StrValue("");
   EXPECT_EQ(role->PValueIsValid(148, empty), 0);
   EXPECT_EQ(resource->PValueIsValid(148, empty), 0);
@@ -800,7 +800,7 @@ TEST_F(ZQUdpTest, ListValueChildrenGrowTheListAndRemovedOnesAreNamedByTheirIndex
   // Values of the list as the value objects stand for them: two new ones,
   // then (committed) one whose sequence record is removed.
   std::vector<ZQPlainObject*> values;
-  for (int i = 0; i < 2; ++i) values.push_back(new ZQPlainObject(list, 1018));
+  for (int i = 0; i < 2; ++i) values.push_back(new ZQPlainObject(list, ZQUDPValue::kClassId));
   values[1]->SetProperty(927, LongValue(1));
   ASSERT_EQ(list->Commit(zq, m), 1);
   sUdfList* l = m->udfs[list->GetKey()].list;
@@ -810,7 +810,7 @@ TEST_F(ZQUdpTest, ListValueChildrenGrowTheListAndRemovedOnesAreNamedByTheirIndex
   EXPECT_NE(l->ids, nullptr);
   // As the value class's commit fills them; both stay new (uncommitted).
   l->nstr = 2;
-  auto* kept = new ZQPlainObject(list, 1018, "", nullptr, 4);
+  auto* kept = new ZQPlainObject(list, ZQUDPValue::kClassId, "", nullptr, 4);
   kept->SetProperty(927, LongValue(4));
   kept->RemoveProperty(927);
   list->SetProperty(1219, TextValue("The colours"));
@@ -980,7 +980,7 @@ TEST_F(ZQTevroTest, ValuesTheClassesAccept) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.object->PValueIsValid(c.id, c.value), c.ok)
-        << c.object->GetObjectType() << " " << c.id;
+        << NumberOf(c.object->GetObjectType()) << " " << c.id;
   EXPECT_EQ(e->SetProperty(147, TextValue("")), -1);  // an empty text is stored as none
 }
 

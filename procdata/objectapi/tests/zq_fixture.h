@@ -7,15 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {
 
 class ZQPlainObject : public ZQBase, public ZQChildren {
  public:
-  ZQPlainObject(ZQBase* owner, LONG classId, std::string name = {},
+  ZQPlainObject(ZQBase* owner, ZQClassId classId, std::string name = {},
                 std::vector<std::string>* removed = nullptr, LONG key = -1,
                 PtUCObjectId** recordSlot = nullptr)
       : ZQBase(owner, key, nullptr),
@@ -34,7 +41,7 @@ class ZQPlainObject : public ZQBase, public ZQChildren {
     if (m_removed) m_removed->push_back(m_name);
   }
   const LONG* GetValidPropertyTypes() override { return nullptr; }
-  LONG GetObjectType() override { return m_classId; }
+  ZQClassId GetObjectType() override { return m_classId; }
 
   // As a record class's constructor does: the identifier, then the map.
   void Register() {
@@ -50,7 +57,7 @@ class ZQPlainObject : public ZQBase, public ZQChildren {
   }
 
  private:
-  LONG m_classId;
+  ZQClassId m_classId;
   std::string m_name;
   std::vector<std::string>* m_removed;
   PtUCObjectId** m_slot;

@@ -15,6 +15,8 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 #include "samples/sample_model.h"
 #include "uiresources/uiresources.h"
@@ -47,7 +49,7 @@ TEST_F(ZQIdTest, ARecordWithoutAnIdGetsANewGuidWithNumberZeroAndTheModelIsMarked
   zq.ClearIdsGenerated();
   const int a = new_activ(m);
   ASSERT_EQ(m->act_ids[a], nullptr);
-  auto* activity = new ZQPlainObject(&zq, 1005, "a", nullptr, a, &m->act_ids[a]);
+  auto* activity = new ZQPlainObject(&zq, ZQActivity::kClassId, "a", nullptr, a, &m->act_ids[a]);
   activity->Register();
   ASSERT_NE(m->act_ids[a], nullptr);
   EXPECT_FALSE(*m->act_ids[a] == PtUCId());
@@ -86,9 +88,9 @@ TEST_F(ZQIdTest, OnlyGenerationReplacesAnIdAnotherObjectAlreadyHas) {
     {
       ZQModel zq(m);
       zq.ClearIdsGenerated();
-      auto* first = new ZQPlainObject(&zq, 1005, "a", nullptr, a, &m->act_ids[a]);
+      auto* first = new ZQPlainObject(&zq, ZQActivity::kClassId, "a", nullptr, a, &m->act_ids[a]);
       first->Register();
-      auto* second = new ZQPlainObject(&zq, 1005, "b", nullptr, b, &m->act_ids[b]);
+      auto* second = new ZQPlainObject(&zq, ZQActivity::kClassId, "b", nullptr, b, &m->act_ids[b]);
       second->Register();
       g_bGeneratingZQModel = 0;
       EXPECT_EQ(m->act_ids[a], firstId) << c.what;
@@ -181,7 +183,7 @@ TEST_F(ZQModelTest, EveryModelPropertyReadsFromTheModel) {
   sModel* m = NewModel();
   ZQModel zq(m);
   ASSERT_EQ(zq.GetValidPropertyCount(), 111);
-  ZQPlainObject font(nullptr, 1004), color(nullptr, 996);
+  ZQPlainObject font(nullptr, ZQFont::kClassId), color(nullptr, ZQColor::kClassId);
   zq.GetIndexTable(kZQFonts).assign(static_cast<std::size_t>(m->fontslots), &font);
   zq.GetIndexTable(kZQColors).assign(256, &color);
   for (LONG i = 0; i < zq.GetValidPropertyCount(); ++i) {
@@ -272,7 +274,7 @@ TEST_F(ZQModelTest, AcceptedValues) {
     EXPECT_EQ(zq.PValueIsValid(c.id, LongValue(c.value)) != 0, c.accepted)
         << c.id << " " << c.value;
   EXPECT_EQ(zq.PValueIsValid(147, ZQNullValue()), 0);  // a model needs a name
-  ZQPlainObject font(nullptr, 1004), color(nullptr, 996);
+  ZQPlainObject font(nullptr, ZQFont::kClassId), color(nullptr, ZQColor::kClassId);
   EXPECT_EQ(zq.PValueIsValid(820, RefValue(&font)), 1);
   EXPECT_EQ(zq.PValueIsValid(820, RefValue(&color)), 0);
   EXPECT_EQ(zq.PValueIsValid(954, RefValue(&color)), 1);
@@ -303,7 +305,8 @@ TEST_F(ZQModelTest, ALongCurrencySymbolIsCutAndTheOtherPartsStay) {
 TEST_F(ZQModelTest, ColorAndFontReferencesCommitAsIndexes) {
   sModel* m = NewModel();
   ZQModel zq(m);
-  ZQPlainObject color(nullptr, 996, {}, nullptr, 5), font(nullptr, 1004, {}, nullptr, 2);
+  ZQPlainObject color(nullptr, ZQColor::kClassId, {}, nullptr, 5),
+      font(nullptr, ZQFont::kClassId, {}, nullptr, 2);
   zq.GetIndexTable(kZQColors).assign(16, nullptr);
   zq.GetIndexTable(kZQColors)[5] = &color;
   zq.GetIndexTable(kZQFonts).assign(static_cast<std::size_t>(m->fontslots), nullptr);
@@ -426,7 +429,7 @@ TEST_F(ZQDefaultsTest, AModelObjectWithoutModelReadsTheDefaults) {
 TEST_F(ZQDefaultsTest, TheDefaultsHaveTheirOwnRules) {
   ZQNewModelDefaults& d = *defaults_;
   EXPECT_EQ(d.GetValidPropertyCount(), 55);
-  EXPECT_EQ(d.GetObjectType(), 1);
+  EXPECT_EQ(d.GetObjectType(), ZQNewModelDefaults::kClassId);
   EXPECT_FALSE(static_cast<ZQBase&>(d).DeleteThisObject(TRUE));
   EXPECT_FALSE(d.ToDelete());
   EXPECT_EQ(d.PValueIsValid(1210, LongValue(3)), 1);
@@ -461,7 +464,7 @@ TEST_F(ZQDefaultsTest, TheApplicationAcceptsEverythingAndStoresNothing) {
   ZQApplication app;
   EXPECT_EQ(app.GetValidPropertyCount(), 11);
   EXPECT_EQ(app.GetValidPropertyTypes()[0], 1316);
-  EXPECT_EQ(app.GetObjectType(), 1);
+  EXPECT_EQ(app.GetObjectType(), ZQNewModelDefaults::kClassId);
   ASSERT_NE(app.GetOriginId(), nullptr);
   EXPECT_EQ(app.GetNewModelDefaultObject(), nullptr);
   EXPECT_FALSE(static_cast<ZQBase&>(app).DeleteThisObject(TRUE));
@@ -499,10 +502,11 @@ TEST_F(ZQSampleTest, DestroyingATreeLeavesTheModelAndItsIdsInPlace) {
     auto zq = std::make_unique<ZQModel>(m);
     for (int i = 0; i < m->actslots; ++i) {
       if (!m->acts[i].inuse) continue;
-      auto* activity = new ZQPlainObject(zq.get(), 1005, m->acts[i].name ? m->acts[i].name : "",
-                                         nullptr, i, &m->act_ids[i]);
+      auto* activity =
+          new ZQPlainObject(zq.get(), ZQActivity::kClassId, m->acts[i].name ? m->acts[i].name : "",
+                            nullptr, i, &m->act_ids[i]);
       activity->Register();
-      new ZQPlainObject(activity, 989);  // a cost under it
+      new ZQPlainObject(activity, ZQActivityCost::kClassId);  // a cost under it
     }
     g_bGeneratingZQModel = 0;
     EXPECT_GT(zq->GetChildCount(), 3);

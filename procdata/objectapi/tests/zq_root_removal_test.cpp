@@ -26,7 +26,7 @@ int Marked(ZQBase* object) {
   return n;
 }
 
-ZQBase* ChildOfClass(ZQModel* zq, LONG classId) {
+ZQBase* ChildOfClass(ZQModel* zq, ZQClassId classId) {
   for (ZQBase* child : zq->GetChildArray())
     if (child->GetObjectType() == classId) return child;
   return nullptr;

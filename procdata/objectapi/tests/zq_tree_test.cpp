@@ -18,7 +18,9 @@
 #include "procdata/objectapi/zq_data_usage.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_nodetree.h"
+#include "procdata/objectapi/zq_tevro.h"
 #include "procdata/objectapi/zq_tree.h"
 #include "procdata/objectapi/zq_udp.h"
 #include "samples/sample_model.h"
@@ -27,7 +29,7 @@ namespace pm::test {
 namespace {
 
 // Objects of the tree by class id, the whole subtree counted.
-void CountClasses(ZQBase* object, std::map<LONG, int>& counts) {
+void CountClasses(ZQBase* object, std::map<ZQClassId, int>& counts) {
   ++counts[object->GetObjectType()];
   if (auto* children = dynamic_cast<ZQChildren*>(object))
     for (ZQBase* child : children->GetChildArray()) CountClasses(child, counts);
@@ -63,7 +65,7 @@ TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
   ZQModel* zq = Generate(m);
   EXPECT_EQ(zq->GetFlags(), 0u);
   EXPECT_EQ(g_bGeneratingZQModel, 0);
-  std::map<LONG, int> counts;
+  std::map<ZQClassId, int> counts;
   CountClasses(zq, counts);
   // One data store although it is shown twice; no palette, no colors.
   int masters = 0, stores = 0;
@@ -73,14 +75,14 @@ TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
     if (m->acts[i].boxtype == 4 && m->acts[i].orig < 0) ++masters;
   }
   EXPECT_GT(stores, masters);
-  EXPECT_EQ(counts[999], masters);
-  EXPECT_EQ(counts[1000], pm::samples::kRichSampleDiagramCount);
-  EXPECT_EQ(counts[990], m->nicoms);
-  EXPECT_GT(counts[998], 0);
-  EXPECT_GT(counts[1006], 0);
+  EXPECT_EQ(counts[ZQDataStore::kClassId], masters);
+  EXPECT_EQ(counts[ZQDiagram::kClassId], pm::samples::kRichSampleDiagramCount);
+  EXPECT_EQ(counts[ZQArrow::kClassId], m->nicoms);
+  EXPECT_GT(counts[ZQCRUD::kClassId], 0);
+  EXPECT_GT(counts[ZQIRUN::kClassId], 0);
   ASSERT_NE(m->pal, nullptr);
-  EXPECT_EQ(counts[1062], 1);
-  EXPECT_EQ(counts[996], m->pal->palNumEntries);
+  EXPECT_EQ(counts[ZQPalette::kClassId], 1);
+  EXPECT_EQ(counts[ZQColor::kClassId], m->pal->palNumEntries);
   // Every activity-like object is in the activities table at its key.
   for (ZQBase* child : zq->GetChildArray())
     if (IsActivityLikeClass(child->GetObjectType())) {
@@ -114,10 +116,10 @@ TEST_F(ZQWholeTreeTest, NoPaletteNoColors) {
   sColr* palette = m->pal;
   m->pal = nullptr;
   ZQModel* zq = Generate(m);
-  std::map<LONG, int> counts;
+  std::map<ZQClassId, int> counts;
   CountClasses(zq, counts);
-  EXPECT_EQ(counts[1062], 0);
-  EXPECT_EQ(counts[996], 0);
+  EXPECT_EQ(counts[ZQPalette::kClassId], 0);
+  EXPECT_EQ(counts[ZQColor::kClassId], 0);
   EXPECT_EQ(zq->GetIndexTable(kZQColors).size(), 256u);
   for (ZQBase* color : zq->GetIndexTable(kZQColors)) EXPECT_EQ(color, nullptr);
   m->pal = palette;
@@ -137,9 +139,19 @@ TEST_F(ZQWholeTreeTest, BoxTypesSelectTheClasses) {
   }
   ZQModel* zq = Generate(m);
   const std::vector<ZQBase*>& table = zq->GetIndexTable(kZQActivities);
-  const std::map<int, LONG> expected = {{0, 1005}, {1, 1005}, {2, 1005},  {3, 1005},
-                                        {4, 999},  {5, 1003}, {6, 1010},  {7, 1034},
-                                        {8, 1034}, {9, 1034}, {10, 1034}, {11, 1034}};
+  constexpr ZQClassId kActivity = ZQActivity::kClassId, kJunction = ZQJunction::kClassId;
+  const std::map<int, ZQClassId> expected = {{0, kActivity},
+                                             {1, kActivity},
+                                             {2, kActivity},
+                                             {3, kActivity},
+                                             {4, ZQDataStore::kClassId},
+                                             {5, ZQExternal::kClassId},
+                                             {6, ZQReferent::kClassId},
+                                             {7, kJunction},
+                                             {8, kJunction},
+                                             {9, kJunction},
+                                             {10, kJunction},
+                                             {11, kJunction}};
   for (auto [type, a] : recordOf) {
     ZQBase* object = table[static_cast<std::size_t>(a)];
     if (type > 11) {
@@ -184,7 +196,7 @@ TEST_F(ZQWholeTreeTest, CommitMarksTheModelAndChangesNothingTheSecondTime) {
   zq = CommitZQModel(zq);
   ASSERT_NE(zq, nullptr);
   EXPECT_TRUE(m->mflags & 0x400u);
-  std::map<LONG, int> first, second;
+  std::map<ZQClassId, int> first, second;
   CountClasses(zq, first);
   const int acts = m->nacts, icoms = m->nicoms, dgrs = m->ndgrs, cruds = m->ncruds;
   zq = CommitZQModel(zq);
@@ -204,12 +216,12 @@ TEST_F(ZQWholeTreeTest, CommitMarksTheModelAndChangesNothingTheSecondTime) {
 TEST_F(ZQWholeTreeTest, CommitKeepsDataStoresExternalsReferentsAndJunctions) {
   sModel* m = OpenRichSample();
   ASSERT_NE(m, nullptr);
-  std::map<LONG, int> before, after, reread;
+  std::map<ZQClassId, int> before, after, reread;
   ZQModel* zq = Generate(m);
   CountClasses(zq, before);
-  for (LONG classId :
+  for (ZQClassId classId :
        {ZQDataStore::kClassId, ZQExternal::kClassId, ZQReferent::kClassId, ZQJunction::kClassId})
-    ASSERT_GT(before[classId], 0) << classId;
+    ASSERT_GT(before[classId], 0) << NumberOf(classId);
   std::map<int, std::string> numbers;
   for (int d = 0; d < m->dgrslots; ++d)
     if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].dgrno) numbers[d] = m->dgrs[d].dgrno;
@@ -238,22 +250,24 @@ TEST_F(ZQWholeTreeTest, NewActivityAndArrowOfOneCommitReferToEachOther) {
   ASSERT_NE(m, nullptr);
   ZQModel* zq = Generate(m);
   tree = nullptr;
-  auto* activity = static_cast<ZQActivity*>(CreateZQObject(zq, 1005, g_nullOriginId));
+  auto* activity =
+      static_cast<ZQActivity*>(CreateZQObject(zq, ZQActivity::kClassId, g_nullOriginId));
   ASSERT_NE(activity, nullptr);
   SetOrFree(*activity, 147, TextValue("Pack order"));
-  auto* store = static_cast<ZQDataStore*>(CreateZQObject(zq, 999, g_nullOriginId));
+  auto* store =
+      static_cast<ZQDataStore*>(CreateZQObject(zq, ZQDataStore::kClassId, g_nullOriginId));
   ASSERT_NE(store, nullptr);
   SetOrFree(*store, 147, TextValue("Archive"));
-  auto* arrow = static_cast<ZQArrow*>(CreateZQObject(zq, 990, g_nullOriginId));
+  auto* arrow = static_cast<ZQArrow*>(CreateZQObject(zq, ZQArrow::kClassId, g_nullOriginId));
   SetOrFree(*arrow, 147, TextValue("Packed order"));
-  auto* association = CreateZQObject(arrow, 993, g_nullOriginId);
+  auto* association = CreateZQObject(arrow, ZQAssociation::kClassId, g_nullOriginId);
   ASSERT_NE(association, nullptr);
   ZQBase* entity = nullptr;
   for (ZQBase* child : zq->GetChildArray())
-    if (child->GetObjectType() == 1002) entity = child;
+    if (child->GetObjectType() == ZQTevroEntity::kClassId) entity = child;
   ASSERT_NE(entity, nullptr);
   SetOrFree(*association, 861, RefValue(entity));
-  auto* crud = CreateZQObject(association, 998, g_nullOriginId);
+  auto* crud = CreateZQObject(association, ZQCRUD::kClassId, g_nullOriginId);
   ASSERT_NE(crud, nullptr);
   SetOrFree(*crud, 788, RefValue(activity));
   VARIANT id;
@@ -326,15 +340,15 @@ TEST_F(ZQWholeTreeTest, CreateObjectChecksClassAndParent) {
   sModel* m = OpenRichSample();
   ASSERT_NE(m, nullptr);
   ZQModel* zq = Generate(m);
-  EXPECT_EQ(CreateZQObject(zq, 1016, g_nullOriginId), nullptr);
-  EXPECT_EQ(CreateZQObject(zq, 1017, g_nullOriginId), nullptr);
-  ZQBase* chart = CreateZQObject(zq, 1009, g_nullOriginId);
+  EXPECT_EQ(CreateZQObject(zq, ZQClassIdOfNumber(1016), g_nullOriginId), nullptr);
+  EXPECT_EQ(CreateZQObject(zq, ZQClassIdOfNumber(1017), g_nullOriginId), nullptr);
+  ZQBase* chart = CreateZQObject(zq, ZQNodeTree::kClassId, g_nullOriginId);
   ASSERT_NE(chart, nullptr);
-  EXPECT_EQ(CreateZQObject(chart, 1011, g_nullOriginId), nullptr);
-  EXPECT_EQ(CreateZQObject(zq, 995, g_nullOriginId), nullptr);  // a box needs a diagram
+  EXPECT_EQ(CreateZQObject(chart, ZQTextBlock::kClassId, g_nullOriginId), nullptr);
+  EXPECT_EQ(CreateZQObject(zq, ZQBox::kClassId, g_nullOriginId), nullptr);  // a box needs a diagram
   ZQBase* diagram = zq->GetIndexTable(kZQDiagrams)[0];
   ASSERT_NE(diagram, nullptr);
-  ZQBase* note = CreateZQObject(diagram, 1011, g_nullOriginId);
+  ZQBase* note = CreateZQObject(diagram, ZQTextBlock::kClassId, g_nullOriginId);
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->IsDirty());
   EXPECT_LT(note->GetKey(), 0);
@@ -346,11 +360,11 @@ TEST_F(ZQWholeTreeTest, CreateObjectChecksClassAndParent) {
   ASSERT_NE(note->GetOriginId(), nullptr);
   EXPECT_FALSE(*note->GetOriginId() == g_nullOriginId);
   const PtUCObjectId given = ZQNewGuidId();
-  ZQBase* copy = CreateZQObject(zq, 1005, given);
+  ZQBase* copy = CreateZQObject(zq, ZQActivity::kClassId, given);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->GetOriginId(), &given);
   EXPECT_EQ(*copy->GetOriginId(), given);
-  ZQBase* bare = CreateZQObject(nullptr, 1007, g_nullOriginId);
+  ZQBase* bare = CreateZQObject(nullptr, ZQModel::kClassId, g_nullOriginId);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(static_cast<ZQModel*>(bare)->GetXVModel(), nullptr);
   delete bare;

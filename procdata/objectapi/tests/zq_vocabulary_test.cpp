@@ -9,6 +9,15 @@
 
 #include "procdata/objectapi/meta_model.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_nodetree.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_tevro.h"
+#include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace pm::test {
@@ -17,12 +26,13 @@ namespace {
 class ZQVocabularyTest : public ZQTest {};
 
 TEST_F(ZQVocabularyTest, NamesAndFallbacks) {
-  EXPECT_STREQ(ZQBase::GetObjectName(5), "Object    5");
-  EXPECT_STREQ(ZQBase::GetObjectName(1016), "Object 1016");
-  EXPECT_STREQ(ZQBase::GetObjectClassName(-2147483647 - 1), "Object -2147483648");
-  EXPECT_STREQ(ZQBase::GetObjectName(1007), "XVModel");
-  EXPECT_STREQ(ZQBase::GetObjectClassName(1034), "ZQJunction");
-  EXPECT_STREQ(ZQBase::GetObjectName(1301), "XVTVModel");
+  EXPECT_STREQ(ZQBase::GetObjectName(ZQClassIdOfNumber(5)), "Object    5");
+  EXPECT_STREQ(ZQBase::GetObjectName(ZQClassIdOfNumber(1016)), "Object 1016");
+  EXPECT_STREQ(ZQBase::GetObjectClassName(ZQClassIdOfNumber(-2147483647 - 1)),
+               "Object -2147483648");
+  EXPECT_STREQ(ZQBase::GetObjectName(ZQModel::kClassId), "XVModel");
+  EXPECT_STREQ(ZQBase::GetObjectClassName(ZQJunction::kClassId), "ZQJunction");
+  EXPECT_STREQ(ZQBase::GetObjectName(ZQTevroModel::kClassId), "XVTVModel");
 
   EXPECT_STREQ(ZQBase::GetPropertyName(881), "Property  881");
   EXPECT_EQ(ZQBase::GetPropertyDataType(881), DataType::DT_Invalid);
@@ -71,39 +81,44 @@ TEST_F(ZQVocabularyTest, NamesAndFallbacks) {
 
 TEST_F(ZQVocabularyTest, ClassTablesChildrenAndProperties) {
   LONG count = -1;
-  const LONG* children = ZQBase::GetValidObjectTypes(1007, count);
+  const ZQClassId* children = ZQBase::GetValidObjectTypes(ZQModel::kClassId, count);
   const std::vector<LONG> modelChildren = {990,  997,  999,  1000, 1002, 1003, 1004,
                                            1005, 1009, 1010, 1013, 1014, 1034, 1062,
                                            1214, 1215, 1216, 1217, 1218, 1301};
   ASSERT_EQ(count, 20);
-  EXPECT_EQ(std::vector<LONG>(children, children + count), modelChildren);
-  EXPECT_EQ(ZQBase::GetValidObjectTypes(995, count), nullptr);
+  std::vector<LONG> numbers;
+  for (LONG i = 0; i < count; ++i) numbers.push_back(NumberOf(children[i]));
+  EXPECT_EQ(numbers, modelChildren);
+  EXPECT_EQ(ZQBase::GetValidObjectTypes(ZQBox::kClassId, count), nullptr);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(ZQBase::GetValidObjectTypes(1, count), nullptr);
-  EXPECT_EQ(ZQBase::GetValidPropertyTypes(994), nullptr);
-  EXPECT_EQ(ZQBase::GetValidPropertyCount(994), 0);
-  EXPECT_EQ(ZQBase::GetValidPropertyCount(1007), 111);
-  EXPECT_EQ(ZQBase::GetValidPropertyCount(1000), 51);
-  EXPECT_EQ(ZQBase::GetValidPropertyCount(1009), 54);
+  EXPECT_EQ(ZQBase::GetValidObjectTypes(ZQNewModelDefaults::kClassId, count), nullptr);
+  EXPECT_EQ(ZQBase::GetValidPropertyTypes(ZQBorder::kClassId), nullptr);
+  EXPECT_EQ(ZQBase::GetValidPropertyCount(ZQBorder::kClassId), 0);
+  EXPECT_EQ(ZQBase::GetValidPropertyCount(ZQModel::kClassId), 111);
+  EXPECT_EQ(ZQBase::GetValidPropertyCount(ZQDiagram::kClassId), 51);
+  EXPECT_EQ(ZQBase::GetValidPropertyCount(ZQNodeTree::kClassId), 54);
   // The diagram's list starts with the 44 of the base diagram.
   EXPECT_EQ(
-      std::vector<LONG>(ZQBase::GetValidPropertyTypes(1000),
-                        ZQBase::GetValidPropertyTypes(1000) + 44),
+      std::vector<LONG>(ZQBase::GetValidPropertyTypes(ZQDiagram::kClassId),
+                        ZQBase::GetValidPropertyTypes(ZQDiagram::kClassId) + 44),
       std::vector<LONG>(ZQVocabulary::kBaseDiagramProps, ZQVocabulary::kBaseDiagramProps + 44));
-  const LONG* junction = ZQBase::GetValidPropertyTypes(1034);
+  const LONG* junction = ZQBase::GetValidPropertyTypes(ZQJunction::kClassId);
   EXPECT_EQ(junction[15], 1033);
   EXPECT_EQ(junction[16], 1055);
 
-  const LONG* order = ZQVocabulary::m_nValidObjTypes;
-  EXPECT_EQ(std::vector<LONG>(order, order + 3), (std::vector<LONG>{1007, 1004, 1062}));
-  EXPECT_EQ(std::vector<LONG>(order + 37, order + 39), (std::vector<LONG>{1015, 1018}));
-  std::set<LONG> seen(order, order + ZQVocabulary::m_nValidObjTypeCnt);
+  const ZQClassId* order = ZQVocabulary::m_nValidObjTypes;
+  EXPECT_EQ(std::vector<ZQClassId>(order, order + 3),
+            (std::vector<ZQClassId>{ZQModel::kClassId, ZQFont::kClassId, ZQPalette::kClassId}));
+  EXPECT_EQ(std::vector<ZQClassId>(order + 37, order + 39),
+            (std::vector<ZQClassId>{ZQUDPInstance::kClassId, ZQUDPValue::kClassId}));
+  std::set<ZQClassId> seen(order, order + ZQVocabulary::m_nValidObjTypeCnt);
   EXPECT_EQ(seen.size(), 39u);
   // Every class, every child and every listed property is named.
-  for (LONG classId : seen) {
-    EXPECT_EQ(std::string(ZQBase::GetObjectClassName(classId)).rfind("ZQ", 0), 0u) << classId;
-    const LONG* kids = ZQBase::GetValidObjectTypes(classId, count);
-    for (LONG i = 0; i < count; ++i) EXPECT_TRUE(seen.count(kids[i])) << classId;
+  for (ZQClassId classId : seen) {
+    EXPECT_EQ(std::string(ZQBase::GetObjectClassName(classId)).rfind("ZQ", 0), 0u)
+        << NumberOf(classId);
+    const ZQClassId* kids = ZQBase::GetValidObjectTypes(classId, count);
+    for (LONG i = 0; i < count; ++i) EXPECT_TRUE(seen.count(kids[i])) << NumberOf(classId);
     const LONG* props = ZQBase::GetValidPropertyTypes(classId);
     for (LONG i = 0; i < ZQBase::GetValidPropertyCount(classId); ++i)
       EXPECT_NE(ZQBase::GetPropertyDataType(props[i]), DataType::DT_Invalid) << props[i];
@@ -111,8 +126,8 @@ TEST_F(ZQVocabularyTest, ClassTablesChildrenAndProperties) {
 }
 
 TEST_F(ZQVocabularyTest, FallbackNamesShareOneBufferPerKindAndTheResetEmptiesIt) {
-  const char* first = ZQBase::GetObjectName(5);
-  const char* second = ZQBase::GetObjectClassName(6);
+  const char* first = ZQBase::GetObjectName(ZQClassIdOfNumber(5));
+  const char* second = ZQBase::GetObjectClassName(ZQClassIdOfNumber(6));
   EXPECT_EQ(first, second);
   EXPECT_STREQ(first, "Object    6");
   const char* property = ZQBase::GetPropertyName(7);
@@ -171,7 +186,7 @@ TEST_F(ZQMetaModelTest, ObjectTypesCarryPropertiesChildrenAndMetaProperties) {
   for (const auto& [classId, type] : *map_) {
     for (LONG i = 0; i < type->GetNumProperties(); ++i) {
       CObjectType* prop = type->GetPropertyList()[i];
-      EXPECT_EQ(prop->GetId(), ZQBase::GetValidPropertyTypes(classId)[i]);
+      EXPECT_EQ(prop->GetId(), ZQBase::GetValidPropertyTypes(ZQClassIdOfNumber(classId))[i]);
       EXPECT_EQ(prop->GetMetaClass(), meta_.GetMetaClassList()[2]);
       EXPECT_EQ(prop->GetNumProperties(), 0);
       EXPECT_EQ(prop->GetNumChildren(), 0);

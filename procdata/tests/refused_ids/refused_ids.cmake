@@ -1,7 +1,8 @@
 # Runs as a test (cmake -P): compiles SOURCE as it stands, which must build,
 # and once for each case 1 to CASES with -DPM_REFUSED=<case>, which must fail
 # on the id handed over: the compiler must say it cannot convert it to, or
-# find no function taking, the kind the call expects (EXPECTED, a type name).
+# find no function or operator taking, the kind the call expects (EXPECTED,
+# a type name).
 # Any other failure (a missing header, a typo) fails the test too. INCLUDES
 # (optional, folders joined by "|") are the system folders of the libraries
 # the source's headers use.
@@ -32,7 +33,7 @@ foreach(n RANGE 1 ${CASES})
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0)
     list(APPEND failed "case ${n} builds")
-  elseif(NOT err MATCHES "error: (cannot convert|could not convert|converting to|no matching function|invalid (user-defined )?conversion)[^\n]*${EXPECTED}"
+  elseif(NOT err MATCHES "error: (cannot convert|could not convert|converting to|no matching function|no match for|invalid (user-defined )?conversion)[^\n]*${EXPECTED}"
          AND NOT (err MATCHES "error: no matching function"
                   AND err MATCHES "no known conversion for argument [0-9]+ from [^\n]* to [^\n]*${EXPECTED}"))
     list(APPEND failed "case ${n} fails for another reason:\n${err}")
