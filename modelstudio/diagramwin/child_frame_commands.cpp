@@ -177,7 +177,7 @@ sModel* CurrentModel() { return g_cww ? g_cww->model : nullptr; }
 
 // A context-menu object command: the object under the context point opens
 // its sheet at the command's start page.
-BOOL OpenAtStartPage(CChildFrame& f, UINT id) {
+BOOL OpenAtStartPage(CChildFrame& f, CommandId id) {
   const int page = ContextObjectStartPage(id);
   if (id == kCmdActivityFont && g_cww == nullptr) {
     f.FinishCommand(false);
@@ -192,7 +192,7 @@ BOOL OpenAtStartPage(CChildFrame& f, UINT id) {
 
 // A box command of the explorer menus: the activity of the edited box opens
 // its sheet at the command's start page.
-BOOL OpenBoxAtStartPage(CChildFrame& f, UINT id) {
+BOOL OpenBoxAtStartPage(CChildFrame& f, CommandId id) {
   const sDab* box = EditedBox();
   if (box && box->actid >= 0) {
     f.OpenActivitySheet(box->actid, BoxExplorerStartPage(id));
@@ -202,7 +202,7 @@ BOOL OpenBoxAtStartPage(CChildFrame& f, UINT id) {
 }
 
 // A display toggle flips its model option and repaints what shows it.
-BOOL ToggleDisplay(CChildFrame& f, UINT id) {
+BOOL ToggleDisplay(CChildFrame& f, CommandId id) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
   CMainFrame* main = Main();
@@ -243,7 +243,7 @@ BOOL ToggleDisplay(CChildFrame& f, UINT id) {
 }
 
 // An editing option flips or sets its model option.
-BOOL SetEditingOption(CChildFrame& f, UINT id) {
+BOOL SetEditingOption(CChildFrame& f, CommandId id) {
   sModel* model = CurrentModel();
   CMainFrame* main = Main();
   if (!g_cww || !ApplyEditingOption(model, id)) return TRUE;
@@ -264,7 +264,7 @@ BOOL SetEditingOption(CChildFrame& f, UINT id) {
 }
 
 // File > Print: the diagrams of the window printed.
-BOOL PrintDiagrams(CChildFrame& f, UINT) {
+BOOL PrintDiagrams(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   print_diagrams_command(window);
   f.FinishCommand(false);
@@ -272,13 +272,13 @@ BOOL PrintDiagrams(CChildFrame& f, UINT) {
 }
 
 // View > Redraw Diagram.
-BOOL RedrawDiagram(CChildFrame& f, UINT) {
+BOOL RedrawDiagram(CChildFrame& f, CommandId) {
   f.FinishCommand(true);
   return TRUE;
 }
 
 // Esc: the arrow being digitised is dropped and the selection cleared.
-BOOL CancelDigitising(CChildFrame& f, UINT) {
+BOOL CancelDigitising(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   if (g_cww) {
     const UINT tool = current_drawing_tool();
@@ -297,7 +297,7 @@ BOOL CancelDigitising(CChildFrame& f, UINT) {
 }
 
 // Edit > Copy Picture.
-BOOL CopyPicture(CChildFrame& f, UINT) {
+BOOL CopyPicture(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   if (g_cww) copy_picture_to_clipboard(window);
   f.FinishCommand(true);
@@ -305,7 +305,7 @@ BOOL CopyPicture(CChildFrame& f, UINT) {
 }
 
 // Edit > Cut / Delete and Move / Rename (that one only with a box selected).
-BOOL CutOrMove(CChildFrame& f, UINT id) {
+BOOL CutOrMove(CChildFrame& f, CommandId id) {
   const HWND window = f.DiagramHwnd();
   if (!g_cww || !g_cww->page) return TRUE;
   if (id == kCmdEditMoveRename) {
@@ -324,7 +324,7 @@ BOOL CutOrMove(CChildFrame& f, UINT id) {
 
 // Undo Move: the page snapshot taken before the move comes back, and the
 // explorer's trees list its boxes in their order again.
-BOOL UndoMove(CChildFrame& f, UINT) {
+BOOL UndoMove(CChildFrame& f, CommandId) {
   if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) {
     update_explorer_trees();
     f.FinishCommand(true);
@@ -333,7 +333,7 @@ BOOL UndoMove(CChildFrame& f, UINT) {
 }
 
 // Model > Merge Model Dictionary.
-BOOL MergeModelDictionary(CChildFrame& f, UINT) {
+BOOL MergeModelDictionary(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   if (model) {
     MergeModelDictionariesDlg dialog(&f, model);
@@ -344,7 +344,7 @@ BOOL MergeModelDictionary(CChildFrame& f, UINT) {
 }
 
 // The Data Usage Editor for the activity of the edited box.
-BOOL DataUsage(CChildFrame& f, UINT) {
+BOOL DataUsage(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
   g_activeditor = kCmdActivityDataUsage;
@@ -361,28 +361,28 @@ BOOL DataUsage(CChildFrame& f, UINT) {
 }
 
 // The node tree, swim lane and organization chart wizards.
-BOOL NewDiagramWizard(CChildFrame& f, UINT id) {
+BOOL NewDiagramWizard(CChildFrame& f, CommandId id) {
   if (g_cww) CurrentDiagramWizardHost().newDiagramWizard(id, f.m_hWnd);
   f.FinishCommand(true);
   return TRUE;
 }
 
 // The diagram's property sheet.
-BOOL DiagramProperties(CChildFrame& f, UINT) {
+BOOL DiagramProperties(CChildFrame& f, CommandId) {
   f.DispatchHit(f.GetDiagramKind(), pm::procdata::kObjDiagram, 0, -1, POINT{0, 0});
   f.FinishCommand(false);
   return TRUE;
 }
 
 // The node tree's property sheet.
-BOOL NodeTreeProperties(CChildFrame& f, UINT) {
+BOOL NodeTreeProperties(CChildFrame& f, CommandId) {
   f.DispatchHit(f.GetDiagramKind(), pm::procdata::kObjNodeTree, 0, -1, POINT{0, 0});
   f.FinishCommand(false);
   return TRUE;
 }
 
 // The model's property sheet (costing units at their own page).
-BOOL ModelProperties(CChildFrame& f, UINT id) {
+BOOL ModelProperties(CChildFrame& f, CommandId id) {
   const int kind = f.GetDiagramKind() == kMethSwimLane ? kMethIdef3 : f.GetDiagramKind();
   f.DispatchHit(kind, pm::procdata::kObjModel, id == kCmdActivityCostUnits ? 546 : 0, -1,
                 POINT{0, 0});
@@ -391,7 +391,7 @@ BOOL ModelProperties(CChildFrame& f, UINT id) {
 }
 
 // Model > Diagram Object Editor.
-BOOL DiagramObjectEditor(CChildFrame& f, UINT) {
+BOOL DiagramObjectEditor(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
   CMainFrame* main = Main();
@@ -408,7 +408,7 @@ BOOL DiagramObjectEditor(CChildFrame& f, UINT) {
 }
 
 // Model > Arrow Data.
-BOOL ArrowDataEditor(CChildFrame& f, UINT) {
+BOOL ArrowDataEditor(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   if (model) {
     ++g_inadialog;
@@ -421,7 +421,7 @@ BOOL ArrowDataEditor(CChildFrame& f, UINT) {
 }
 
 // Model > UDP Definition Editor.
-BOOL UdpDefinitionEditor(CChildFrame& f, UINT) {
+BOOL UdpDefinitionEditor(CChildFrame& f, CommandId) {
   CurrentDictionaryEditorHost().udpDefinitionEditor(f.m_hWnd);
   refresh_swimlane_pages(gp_cm);
   f.FinishCommand(true);
@@ -429,14 +429,14 @@ BOOL UdpDefinitionEditor(CChildFrame& f, UINT) {
 }
 
 // Model > Cost Center Editor.
-BOOL CostCenterEditor(CChildFrame& f, UINT) {
+BOOL CostCenterEditor(CChildFrame& f, CommandId) {
   CurrentCostCenterEditorHost().costCenterEditor(f.m_hWnd);
   f.FinishCommand(true);
   return TRUE;
 }
 
 // Split and Merge Model, the merge marks cleared, the diagnostic dumps.
-BOOL ModelCommand(CChildFrame& f, UINT id) {
+BOOL ModelCommand(CChildFrame& f, CommandId id) {
   sModel* model = CurrentModel();
   if (id != kCmdClearMergeMarks || model) CurrentModelCommandHost().modelCommand(id, f.m_hWnd);
   if (id != kCmdClearMergeMarks && id != kCmdActivitySplitModel && id != kCmdActivityMergeModel)
@@ -445,7 +445,7 @@ BOOL ModelCommand(CChildFrame& f, UINT id) {
 }
 
 // The fonts of the parent diagram text and title.
-BOOL ParentDiagramFont(CChildFrame& f, UINT id) {
+BOOL ParentDiagramFont(CChildFrame& f, CommandId id) {
   sPage* page = g_cww ? g_cww->page : nullptr;
   if (!page) return TRUE;
   int& font = id == kCmdDiagramParentDiagramTextFont ? page->dgrt_fnt : page->dgrn_fnt;
@@ -458,7 +458,7 @@ BOOL ParentDiagramFont(CChildFrame& f, UINT id) {
 }
 
 // The squiggle of the edited label or segment's label on or off.
-BOOL ToggleSquiggle(CChildFrame& f, UINT) {
+BOOL ToggleSquiggle(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   int label = -1;
   if (g_edittype == 3) {
@@ -480,7 +480,7 @@ BOOL ToggleSquiggle(CChildFrame& f, UINT) {
 }
 
 // The edited segment trimmed at the pressed point, or untrimmed.
-BOOL TrimSegment(CChildFrame& f, UINT) {
+BOOL TrimSegment(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   UnhiliteAll(window);
   int x = g_lbd_mx, y = g_lbd_my;
@@ -510,7 +510,7 @@ BOOL TrimSegment(CChildFrame& f, UINT) {
 }
 
 // Arrow Tunnel and Remove External Reference on a border segment.
-BOOL BorderArrow(CChildFrame& f, UINT) {
+BOOL BorderArrow(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   UnhiliteAll(window);
   const bool clearing = (g_more == 21 && g_edittype == 1 && EditedHseg()) ||
@@ -543,7 +543,7 @@ BOOL BorderArrow(CChildFrame& f, UINT) {
 }
 
 // The off-page reference of a border segment of a decomposition.
-BOOL OffPageReference(CChildFrame& f, UINT) {
+BOOL OffPageReference(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   const sDiagr* d = EntryOfCurrent();
   if (!d || d->kind != kDiagDecomposition) return TRUE;
@@ -562,7 +562,7 @@ BOOL OffPageReference(CChildFrame& f, UINT) {
 }
 
 // The name, note or external reference of a DFD external or border arrow.
-BOOL ExternalReference(CChildFrame& f, UINT id) {
+BOOL ExternalReference(CChildFrame& f, CommandId id) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
   g_activeditor =
@@ -620,7 +620,7 @@ BOOL ExternalReference(CChildFrame& f, UINT id) {
 }
 
 // The diagram of the referenced activity, opened or brought forward.
-BOOL GoToReference(CChildFrame& f, UINT) {
+BOOL GoToReference(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   CMainFrame* main = Main();
   const sNlink* l = g_edittype == 1 || g_edittype == 2 ? LinkOf(EditedSegmentLink()) : nullptr;
@@ -647,7 +647,7 @@ BOOL GoToReference(CChildFrame& f, UINT) {
 }
 
 // Subordinates added to the edited organization chart box.
-BOOL AddSubordinates(CChildFrame& f, UINT) {
+BOOL AddSubordinates(CChildFrame& f, CommandId) {
   const sNtree* tree = g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
   const bool chartNode = f.GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
                          g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
@@ -670,7 +670,7 @@ BOOL AddSubordinates(CChildFrame& f, UINT) {
 }
 
 // The edited organization chart box deleted with its subtree.
-BOOL DeleteSubtree(CChildFrame& f, UINT) {
+BOOL DeleteSubtree(CChildFrame& f, CommandId) {
   ChartCommandHost& chart = CurrentChartCommandHost();
   if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww) TakeDownBoxMark(f);
   if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww &&
@@ -685,14 +685,14 @@ BOOL DeleteSubtree(CChildFrame& f, UINT) {
 }
 
 // A sibling added left or right of the edited chart box.
-BOOL AddSiblingBox(CChildFrame& f, UINT id) {
+BOOL AddSiblingBox(CChildFrame& f, CommandId id) {
   f.AddSibling(id == kCmdOrgChartBoxAddSiblingOnLeft);
   f.FinishCommand(true);
   return TRUE;
 }
 
 // A box inserted before or after the activity selected in the explorer.
-BOOL InsertBox(CChildFrame& f, UINT id) {
+BOOL InsertBox(CChildFrame& f, CommandId id) {
   CMainFrame* main = Main();
   CDockExplorer* explorer = main ? main->GetDockExplorer() : nullptr;
   CActivityExplorer* tree = explorer ? explorer->GetActivityExplorer() : nullptr;
@@ -718,7 +718,7 @@ BOOL InsertBox(CChildFrame& f, UINT id) {
 }
 
 // The selected activity decomposed (its child diagram).
-BOOL Decompose(CChildFrame& f, UINT) {
+BOOL Decompose(CChildFrame& f, CommandId) {
   CMainFrame* main = Main();
   if (main) main->SendMessage(WM_COMMAND, kCmdGoToChildDiagram, 0);
   if (main && main->GetDockExplorer()) {
@@ -731,18 +731,19 @@ BOOL Decompose(CChildFrame& f, UINT) {
 }
 // A known id the window takes no command for: its menu state stays as the
 // menu gave it and the command goes on to the main frame.
-BOOL PassOn(CChildFrame&, UINT) { return FALSE; }
+BOOL PassOn(CChildFrame&, CommandId) { return FALSE; }
 
 // The menu state of the window's commands. Most keep the state their menu
 // gave them (the context menus enable and gray their items themselves).
 void KeepState(CChildFrame&, CCmdUI*) {}
 void CheckDisplayToggle(CChildFrame&, CCmdUI* ui) {
   BYTE bit = 0;
-  if (BYTE* option = DisplayToggleOption(CurrentModel(), ui->m_nID, &bit))
+  if (BYTE* option = DisplayToggleOption(CurrentModel(), CommandIdOfNumber(ui->m_nID), &bit))
     ui->SetCheck(bit ? ((*option & bit) != 0) : (*option != 0));
 }
 void CheckEditingOption(CChildFrame&, CCmdUI* ui) {
-  if (const sModel* model = CurrentModel()) ui->SetCheck(EditingOptionChecked(model, ui->m_nID));
+  if (const sModel* model = CurrentModel())
+    ui->SetCheck(EditingOptionChecked(model, CommandIdOfNumber(ui->m_nID)));
 }
 // Print has no rule of its own: it is there while a diagram window is
 // active (its tool bar button too, which no menu sets).
@@ -751,9 +752,9 @@ void EnablePrint(CChildFrame&, CCmdUI* ui) { ui->Enable(TRUE); }
 void MainFrameState(CChildFrame&, CCmdUI* ui) { ui->ContinueRouting(); }
 
 struct DiagramCommand {
-  UINT first;
-  UINT last;
-  BOOL (*run)(CChildFrame&, UINT id);
+  CommandId first;
+  CommandId last;
+  BOOL (*run)(CChildFrame&, CommandId id);
   void (*update)(CChildFrame&, CCmdUI*);
 };
 
@@ -763,7 +764,8 @@ constexpr DiagramCommand kDiagramCommands[] = {
     // display toggles and editing options
     {kCmdDisplayColors, kCmdDisplaySquiggles, ToggleDisplay, CheckDisplayToggle},
     {kCmdAllowBoxMoveAndDelete, kCmdSpreadArrowConnections, SetEditingOption, KeepState},
-    {25454, 25454, PassOn, KeepState},  // between the options, no command of the scripts
+    {CommandIdOfNumber(25454), CommandIdOfNumber(25454), PassOn,
+     KeepState},  // between the options, no command of the scripts
     {kCmdNoArrowBreaks, kCmdBreakVerticalArrows, SetEditingOption, CheckEditingOption},
     {kCmdToggleBlockHighlighting, kCmdToggleBlockHighlighting, SetEditingOption,
      CheckEditingOption},
@@ -815,12 +817,13 @@ constexpr DiagramCommand kDiagramCommands[] = {
 };
 
 // One command and one update entry of the frame's message map.
-void AddEntries(std::vector<pm::platform::ui::MessageMapEntry>& entries, UINT first, UINT last,
-                BOOL (*run)(CChildFrame&, UINT), void (*update)(CChildFrame&, CCmdUI*)) {
+void AddEntries(std::vector<pm::platform::ui::MessageMapEntry>& entries, CommandId first,
+                CommandId last, BOOL (*run)(CChildFrame&, CommandId),
+                void (*update)(CChildFrame&, CCmdUI*)) {
   using pm::platform::ui::MessageMapEntry;
   entries.push_back({MessageMapEntry::kCommandEx, first, last,
                      [run](CCmdTarget* t, UINT id, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
-                       return run(*static_cast<CChildFrame*>(t), id);
+                       return run(*static_cast<CChildFrame*>(t), CommandIdOfNumber(id));
                      }});
   entries.push_back({MessageMapEntry::kUpdate, first, last,
                      [update](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI* ui) -> LRESULT {
@@ -832,9 +835,14 @@ void AddEntries(std::vector<pm::platform::ui::MessageMapEntry>& entries, UINT fi
 // The frame's map: the start-page object commands, then the table.
 pm::platform::ui::MessageMap DiagramCommandMap(const pm::platform::ui::MessageMap* base) {
   pm::platform::ui::MessageMap m{base, {}};
-  for (UINT id : ContextObjectCommands()) AddEntries(m.entries, id, id, OpenAtStartPage, KeepState);
-  for (UINT id : BoxExplorerCommands())
+  for (UINT number : ContextObjectCommands()) {
+    const CommandId id = CommandIdOfNumber(number);
+    AddEntries(m.entries, id, id, OpenAtStartPage, KeepState);
+  }
+  for (UINT number : BoxExplorerCommands()) {
+    const CommandId id = CommandIdOfNumber(number);
     AddEntries(m.entries, id, id, OpenBoxAtStartPage, KeepState);
+  }
   for (const DiagramCommand& c : kDiagramCommands)
     AddEntries(m.entries, c.first, c.last, c.run, c.update);
   return m;

@@ -108,7 +108,7 @@ class CutPasteDialog final : public pm::shell::CutPasteConfirmHost {
 void InstallCutPasteDialogs() {
   static CutPasteDialog confirm;
   pm::shell::SetCutPasteConfirmHost(&confirm);
-  pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](UINT) {
+  pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](pm::uiresources::CommandId) {
     CDlgVDiff dialog(AfxGetMainWnd());
     dialog.DoModal();
     g_helpid = kHelpNone;
@@ -117,8 +117,8 @@ void InstallCutPasteDialogs() {
 }
 
 void InstallPrintCommands() {
-  pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
-                                    [](UINT) { print_setup_command(_hWndFrame); });
+  pm::shell::SetFrameCommandHandler(
+      kCmdFilePrintSetup, [](pm::uiresources::CommandId) { print_setup_command(_hWndFrame); });
   static WindowReportDiagrams reports;
   SetReportDiagramHost(&reports);
   static ClipboardMetafiles metafiles;

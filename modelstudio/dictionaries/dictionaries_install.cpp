@@ -31,8 +31,10 @@ void InstallDictionaryWindows() {
 
 void InstallSpellCheck() {
   using namespace pm::uiresources;
-  pm::shell::SetFrameCommandHandler(kCmdToolsSpelling, [](UINT) { RunModelSpellCheck(); });
-  pm::shell::SetFrameCommandHandler(kCmdToolsSpellingOptions, [](UINT) { RunSpellCheckOptions(); });
+  pm::shell::SetFrameCommandHandler(kCmdToolsSpelling,
+                                    [](pm::uiresources::CommandId) { RunModelSpellCheck(); });
+  pm::shell::SetFrameCommandHandler(kCmdToolsSpellingOptions,
+                                    [](pm::uiresources::CommandId) { RunSpellCheckOptions(); });
 }
 
 void InstallUdpColumns() {

@@ -75,7 +75,7 @@ class DirectDictionaryText : public shell::DictionaryTextHost {
   }
 };
 
-void ExportNodeTree(UINT) {
+void ExportNodeTree(pm::uiresources::CommandId) {
   if (!g_cww) return;
   CExportNodeTreeDlg dialog(AfxGetMainWnd(), g_cww->model, g_cww->dgrid);
   g_helpid = pm::uiresources::kHelpExportNodeTree;
@@ -150,14 +150,15 @@ void InstallEaxImportDialogs() {
 
 void InstallExchangeCommands() {
   // The enabling rules keep these from running without a diagram window.
-  shell::SetFrameCommandHandler(kCmdFileExportTevro41XVX, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileExportTevro41XVX, [](pm::uiresources::CommandId) {
     if (g_cww) export_xvx_dialog(g_cww->model, 0);
   });
-  shell::SetFrameCommandHandler(kCmdFileExportTevro352XVX, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileExportTevro352XVX, [](pm::uiresources::CommandId) {
     if (g_cww) export_xvx_dialog(g_cww->model, 1);
   });
-  shell::SetFrameCommandHandler(kCmdFileImportTevroXVX, [](UINT) { import_xvx_dialog(); });
-  shell::SetFrameCommandHandler(kCmdFileExportArena, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportTevroXVX,
+                                [](pm::uiresources::CommandId) { import_xvx_dialog(); });
+  shell::SetFrameCommandHandler(kCmdFileExportArena, [](pm::uiresources::CommandId) {
     _sCww* ww = g_cww;
     if (!ww) return;
     ExportArena(ww);
@@ -168,7 +169,7 @@ void InstallExchangeCommands() {
 
 void InstallEaxImportCommand() {
   // The enabling rule keeps this from running without a diagram window.
-  shell::SetFrameCommandHandler(kCmdFileImportTevroEAX, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportTevroEAX, [](pm::uiresources::CommandId) {
     if (!g_cww) return;
     import_eax_dialog();
     const sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
@@ -178,13 +179,13 @@ void InstallEaxImportCommand() {
 }
 
 void InstallImportCheckDialogs() {
-  shell::SetFrameCommandHandler(kCmdFileImportCosts, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportCosts, [](pm::uiresources::CommandId) {
     WithActiveWindow(pm::uiresources::kHelpImportActivityCosts, [](_sCww* ww) {
       CImportCostDlg dialog(AfxGetMainWnd(), ww->model);
       dialog.DoModal();
     });
   });
-  shell::SetFrameCommandHandler(kCmdFileImportNodeTree, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportNodeTree, [](pm::uiresources::CommandId) {
     WithActiveWindow(pm::uiresources::kHelpImportNodeTree, [](_sCww* ww) {
       sDiagr* diagram = ww->model && ww->dgrid >= 0 && ww->dgrid < ww->model->dgrslots
                             ? &ww->model->dgrs[ww->dgrid]
@@ -228,16 +229,16 @@ void InstallCostExchange() {
   static CostCentreEditing editing;
   pm::proppages::SetCostHost(&editing);
 
-  shell::SetFrameCommandHandler(kCmdFileExportActivities, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileExportActivities, [](pm::uiresources::CommandId) {
     export_dictionary_text(MainWindow(), 0, kHelpExportActivitiesText);
   });
-  shell::SetFrameCommandHandler(kCmdFileExportArrows, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileExportArrows, [](pm::uiresources::CommandId) {
     export_dictionary_text(MainWindow(), 1, kHelpExportArrowsText);
   });
-  shell::SetFrameCommandHandler(kCmdFileImportActivities, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportActivities, [](pm::uiresources::CommandId) {
     import_dictionary_text(MainWindow(), 0, kHelpImportActivitiesText);
   });
-  shell::SetFrameCommandHandler(kCmdFileImportArrows, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportArrows, [](pm::uiresources::CommandId) {
     import_dictionary_text(MainWindow(), 1, kHelpImportArrowsText);
   });
   shell::SetFrameCommandHandler(kCmdFileExportNodeTree, ExportNodeTree);

@@ -17,7 +17,6 @@ using namespace pm::uiresources;
 namespace {
 
 constexpr BYTE kBoxSelected = 8;
-constexpr UINT kFileSave = 57603;
 
 using Cost = CImportCostDlg;
 const XVHelpTopic kCostTopics[] = {{Cost::IDC_IGNORE, Cost::IDC_IGNORE},
@@ -147,7 +146,7 @@ void CImportNodeTreeDlg::OnOK() {
 }
 
 void CImportNodeTreeDlg::OnSaveModel() {
-  if (auto save = pm::shell::GetFrameCommandHandler(kFileSave)) save(kFileSave);
+  if (auto save = pm::shell::GetFrameCommandHandler(kCmdFileSave)) save(kCmdFileSave);
 }
 
 const pm::platform::ui::MessageMap* CImportNodeTreeDlg::GetMessageMap() const {

@@ -103,7 +103,7 @@ void InstallPictureCells() {
 
 void InstallUdpKeywordCommand() {
   using namespace pm::uiresources;
-  pm::shell::SetFrameCommandHandler(kCmdDictionaryUDPKeywords, [](UINT) {
+  pm::shell::SetFrameCommandHandler(kCmdDictionaryUDPKeywords, [](pm::uiresources::CommandId) {
     if (!gp_cm) return;
     g_helpid = pm::platform::HelpIdOfNumber(IDD_UDP_LIST_EDITOR);
     CUDPCategoryDlg dialog(nullptr, CWnd::FromHandle(_hWndFrame), FALSE);

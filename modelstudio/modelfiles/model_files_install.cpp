@@ -288,10 +288,11 @@ void InstallSplitMerge() {
 void InstallPaletteAndOldModelFiles() {
   InstallOldRevisionReader();
   // The enabling rules keep export from running without a diagram window.
-  shell::SetFrameCommandHandler(kCmdFileExportPalette, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileExportPalette, [](pm::uiresources::CommandId) {
     if (g_cww) save_palette_dialog(g_cww->model);
   });
-  shell::SetFrameCommandHandler(kCmdFileImportPalette, [](UINT) { open_palette_dialog(); });
+  shell::SetFrameCommandHandler(kCmdFileImportPalette,
+                                [](pm::uiresources::CommandId) { open_palette_dialog(); });
 }
 
 }  // namespace pm::modelfiles

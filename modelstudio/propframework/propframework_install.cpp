@@ -34,7 +34,7 @@ void InstallMethodologies() {
   pm::diagramwin::SetDiagramWizardHost(&wizards);
 
   pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdModelNewModelProperties,
-                                    [](UINT) { StartNewModelProperties(); });
+                                    [](pm::uiresources::CommandId) { StartNewModelProperties(); });
 }
 
 }  // namespace pm::propframework

@@ -113,9 +113,10 @@ void InstallEditingDialogs() {
   pm::diagramwin::SetDataUsageDialogHost(&dataUsage);
   for (UINT id : {kCmdEditGoToDiagram, kCmdEditDeleteDiagram, kCmdDiagramManager,
                   kCmdDiagramDictionaryEditor})
-    pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
+    pm::shell::SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
+                                      [](pm::uiresources::CommandId) { RunDiagramManager(); });
   pm::shell::SetFrameCommandHandler(kCmdModelEntityAttributeEditor,
-                                    [](UINT) { RunEntityEditor(); });
+                                    [](pm::uiresources::CommandId) { RunEntityEditor(); });
   // The arrow data dialog and page open the editor on their model.
   static EntityAttributeEditing entityEditor;
   pm::arrows::SetArrowDataWindowHost(&entityEditor);

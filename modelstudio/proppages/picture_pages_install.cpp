@@ -30,7 +30,7 @@ std::unique_ptr<CXVBasePropertyPage> MakePicturePage(UINT templateId, UINT capti
 
 void InstallBitmapDictionary() {
   pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdDictionaryBitmaps,
-                                    [](UINT) { RunBitmapDictionary(); });
+                                    [](pm::uiresources::CommandId) { RunBitmapDictionary(); });
 }
 
 void InstallPicturePages() {

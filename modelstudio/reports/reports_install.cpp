@@ -129,8 +129,9 @@ void InstallReports() {
   pm::shell::PrinterOrientationHost& before =
       pm::shell::SetPrinterOrientationHost(&ReportPrinterOrientations());
   ChainReportPrinter(old, before);
-  pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
-                                    [](UINT) { ReportPrinterSetup(_hWndFrame); });
+  pm::shell::SetFrameCommandHandler(
+      kCmdToolsReportsReportPrinterSetup,
+      [](pm::uiresources::CommandId) { ReportPrinterSetup(_hWndFrame); });
 
   // The font commands' help contexts are the commands' own numbers.
   pm::shell::SetChooseModelFontCall([](HWND, int index, UINT command) {

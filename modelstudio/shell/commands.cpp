@@ -87,7 +87,7 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdModelNewModelProperties, kCmdModelNewModelProperties, N::Nothing, U::None, kNoHelp,
        true},
       // Tools
-      {kCmdToolsReportBuilder, 25790, N::Window, U::None, kNoHelp, true},
+      {kCmdToolsReportBuilder, kLastRecentReportTemplate, N::Window, U::None, kNoHelp, true},
       {kCmdToolsReportsModelReport, kCmdToolsReportsModelConsistencyReport, N::Window, U::None,
        kNoHelp, true},
       {kCmdToolsReportsReportPrinterSetup, kCmdToolsReportsReportPrinterSetup, N::Nothing, U::None,
@@ -118,7 +118,7 @@ const std::vector<FrameCommand>& FrameCommands() {
   return table;
 }
 
-const FrameCommand* FindFrameCommand(UINT id) {
+const FrameCommand* FindFrameCommand(CommandId id) {
   const std::vector<FrameCommand>& table = FrameCommands();
   auto it = std::find_if(table.begin(), table.end(),
                          [id](const FrameCommand& c) { return id >= c.first && id <= c.last; });
@@ -168,7 +168,7 @@ bool CommandUpdateEnables(CommandUpdate rule) {
   }
 }
 
-FrameCommandHandler SetFrameCommandHandler(UINT id, FrameCommandHandler handler) {
+FrameCommandHandler SetFrameCommandHandler(CommandId id, FrameCommandHandler handler) {
   FrameCommandHandler old = GetFrameCommandHandler(id);
   if (handler != nullptr) {
     Handlers()[id] = handler;
@@ -178,7 +178,7 @@ FrameCommandHandler SetFrameCommandHandler(UINT id, FrameCommandHandler handler)
   return old;
 }
 
-FrameCommandHandler GetFrameCommandHandler(UINT id) {
+FrameCommandHandler GetFrameCommandHandler(CommandId id) {
   auto it = Handlers().find(id);
   return it == Handlers().end() ? nullptr : it->second;
 }
@@ -190,7 +190,7 @@ BOOL TakeFrameCommandAnswer() {
   return answer;
 }
 
-FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler) {
+FrameUpdateHandler SetFrameUpdateHandler(CommandId id, FrameUpdateHandler handler) {
   FrameUpdateHandler old = GetFrameUpdateHandler(id);
   if (handler != nullptr) {
     UpdateHandlers()[id] = handler;
@@ -200,7 +200,7 @@ FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler) {
   return old;
 }
 
-FrameUpdateHandler GetFrameUpdateHandler(UINT id) {
+FrameUpdateHandler GetFrameUpdateHandler(CommandId id) {
   auto it = UpdateHandlers().find(id);
   return it == UpdateHandlers().end() ? nullptr : it->second;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/help_id.h"
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 struct sModel;
 class CCmdUI;
@@ -39,9 +40,14 @@ enum class CommandUpdate {
   AutoSave,        // a window with a model, unless it is a repository model while connected
 };
 
+// The last command of the recently used report templates, which follow the
+// Report Builder's own.
+inline constexpr pm::uiresources::CommandId kLastRecentReportTemplate =
+    pm::uiresources::CommandIdOfNumber(pm::uiresources::kCmdToolsReportBuilder + 10);
+
 struct FrameCommand {
-  UINT first;
-  UINT last;
+  pm::uiresources::CommandId first;
+  pm::uiresources::CommandId last;
   CommandNeeds needs;
   CommandUpdate update;
   pm::platform::HelpId helpId;  // g_helpid while the handler runs; kNoHelp leaves it
@@ -50,7 +56,7 @@ struct FrameCommand {
 
 const std::vector<FrameCommand>& FrameCommands();
 // The entry of `id`, or null.
-const FrameCommand* FindFrameCommand(UINT id);
+const FrameCommand* FindFrameCommand(pm::uiresources::CommandId id);
 
 // The model bit that a 4.1 exchange export sets.
 inline constexpr DWORD kModelWritten41 = 0x200;
@@ -62,9 +68,10 @@ bool CommandUpdateEnables(CommandUpdate rule);
 
 // The handler of a command (the id is passed for ranges). Answers the one it
 // replaces; null back to nothing.
-using FrameCommandHandler = void (*)(UINT id);
-FrameCommandHandler SetFrameCommandHandler(UINT id, FrameCommandHandler handler);
-FrameCommandHandler GetFrameCommandHandler(UINT id);
+using FrameCommandHandler = void (*)(pm::uiresources::CommandId id);
+FrameCommandHandler SetFrameCommandHandler(pm::uiresources::CommandId id,
+                                           FrameCommandHandler handler);
+FrameCommandHandler GetFrameCommandHandler(pm::uiresources::CommandId id);
 // What the command answers its sender: TRUE unless the handler that ran
 // said FALSE (a model the model object API asked for was not opened).
 void SetFrameCommandAnswer(BOOL answer);
@@ -73,8 +80,8 @@ BOOL TakeFrameCommandAnswer();
 // The update of a command whose rule is none of the table's: it sets the
 // element itself (enable, check, menu items). Answers the one it replaces.
 using FrameUpdateHandler = void (*)(CCmdUI* ui);
-FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler);
-FrameUpdateHandler GetFrameUpdateHandler(UINT id);
+FrameUpdateHandler SetFrameUpdateHandler(pm::uiresources::CommandId id, FrameUpdateHandler handler);
+FrameUpdateHandler GetFrameUpdateHandler(pm::uiresources::CommandId id);
 
 // What the diagram drawing tells the Edit updates.
 class DrawingQueryHost {

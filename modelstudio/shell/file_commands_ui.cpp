@@ -128,7 +128,7 @@ void OnFileNew(CMainFrame* frame) {
   if (CDockExplorer* explorer = MainDockExplorer()) explorer->BeginContextBoxName(gp_cm);
 }
 
-void OnFileOpen(UINT) {
+void OnFileOpen(pm::uiresources::CommandId) {
   CMainFrame* frame = Frame();
   g_parentid = 0;
   g_parentdiagid = 0;
@@ -157,7 +157,7 @@ void OnFileOpen(UINT) {
   frame->RecalcLayout();
 }
 
-void OnModelApiOpen(UINT) {
+void OnModelApiOpen(pm::uiresources::CommandId) {
   const std::string path = gs_newdiagname ? gs_newdiagname : "";
   const int opened = path.empty() ? 0 : open_model_file(path.c_str());
   AfterApiRequest();
@@ -166,7 +166,7 @@ void OnModelApiOpen(UINT) {
   SetFrameCommandAnswer(opened ? TRUE : FALSE);
 }
 
-void OnModelApiCreate(UINT) {
+void OnModelApiCreate(pm::uiresources::CommandId) {
   // The API frees its name text after the call: it is kept out of the way
   // of the creation, which uses gs_newdiagname for the context diagram,
   // and handed back unchanged.

@@ -8,6 +8,7 @@
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 class CArdel2App;
 class CMainFrame;
@@ -66,10 +67,10 @@ class FrameFileDialogs : public ModelFileDialogHost {
 // File New (25200): the start-up dialog and what its answer asks for.
 void OnFileNew(CMainFrame* frame);
 // File Open (25201).
-void OnFileOpen(UINT id);
+void OnFileOpen(pm::uiresources::CommandId id);
 // kCmdObjectApiOpenNamedFile and kCmdObjectApiCreateModel of the model object API.
-void OnModelApiOpen(UINT id);
-void OnModelApiCreate(UINT id);
+void OnModelApiOpen(pm::uiresources::CommandId id);
+void OnModelApiCreate(pm::uiresources::CommandId id);
 // The recent-file commands 57616 to 57631 of the application.
 BOOL OpenRecentFileCommand(CArdel2App& app, UINT id);
 

@@ -108,7 +108,7 @@ void RunReport(UINT templateId) {
 
 }  // namespace
 
-void OnDictionary(UINT id) {
+void OnDictionary(pm::uiresources::CommandId id) {
   sModel* model = gp_cm;
   CArdel2App* app = ArdelApp();
   if (!model || !app || !app->m_pDictionaryTemplate) return;
@@ -121,7 +121,7 @@ void OnDictionary(UINT id) {
   }
 }
 
-void OnReportBuilder(UINT id) {
+void OnReportBuilder(pm::uiresources::CommandId id) {
   g_inrptfn = 1;
   SetReportDesignerRunning(true);
   if (g_reportDesigner) g_reportDesigner(g_cww, id == kCmdToolsReportBuilder ? 0 : id);
@@ -129,7 +129,7 @@ void OnReportBuilder(UINT id) {
   g_inrptfn = 0;
 }
 
-void OnAutoSaveSetup(UINT) {
+void OnAutoSaveSetup(pm::uiresources::CommandId) {
   int queue = g_queuemod, minutes = g_autosave, mode = g_autosavemode;
   if (g_autoSaveSetup && g_autoSaveSetup(&queue, &minutes, &mode) == IDOK) {
     CWnd* main = AfxGetMainWnd();
@@ -138,7 +138,7 @@ void OnAutoSaveSetup(UINT) {
   if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
 }
 
-void OnArrowEditor(UINT) {
+void OnArrowEditor(pm::uiresources::CommandId) {
   const int icom = g_icomid;
   g_icomid = -1;
   farzfree(gs_fontdlgtxt);
@@ -147,7 +147,7 @@ void OnArrowEditor(UINT) {
   g_icomid = icom;
 }
 
-void OnReport(UINT id) {
+void OnReport(pm::uiresources::CommandId id) {
   static const std::map<UINT, UINT> kTemplates{
       {kCmdToolsReportsModelReport, 430},           {kCmdToolsReportsDiagramReport, 476},
       {kCmdToolsReportsDiagramObjectReport, 431},   {kCmdToolsReportsActivityCostReport, 444},
@@ -160,7 +160,7 @@ void OnReport(UINT id) {
   if (id == kCmdToolsReportsDiagramObjectReport) g_whichsk = 0;
 }
 
-void OnPreferences(UINT) {
+void OnPreferences(pm::uiresources::CommandId) {
   if (g_preferences) g_preferences();
   ApplyModelColourPreference();
 }

@@ -140,7 +140,7 @@ std::string ProgramPath() {
 
 namespace pm::shell {
 
-void RunRepositoryMenuCommand(UINT id) {
+void RunRepositoryMenuCommand(pm::uiresources::CommandId id) {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
   RepositoryUi ui;
@@ -451,7 +451,7 @@ BOOL CMainFrame::OnChildDiagram(UINT id) {
     return TRUE;
   }
   // No single box: the child tool waits for a click on one.
-  SelectTool(id);
+  SelectTool(CommandIdOfNumber(id));
   g_fromrbut = 0;
   UpdateWindow();
   return TRUE;

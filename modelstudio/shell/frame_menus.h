@@ -7,6 +7,7 @@
 
 #include "modelstudio/shell/core/addin_menu.h"
 #include "platform/qt/qt_menu.h"
+#include "uiresources/command_ids.h"
 
 class CCmdUI;
 
@@ -29,7 +30,7 @@ class FrameMenus {
 
 // The repository commands 25240-25253 with the frame's repository flags,
 // and their update.
-void RunRepositoryMenuCommand(UINT id);
+void RunRepositoryMenuCommand(pm::uiresources::CommandId id);
 void UpdateRepositoryMenuCommand(CCmdUI* ui);
 
 // Registers the handlers and updates of 25240-25253, 25800-25899,

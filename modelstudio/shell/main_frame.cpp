@@ -263,7 +263,7 @@ void CMainFrame::CancelPendingEdit() {
   }
 }
 
-void CMainFrame::SelectTool(UINT id) {
+void CMainFrame::SelectTool(CommandId id) {
   CancelPendingEdit();
   currentTool_ = ToolOf(id);
   g_seltyp = -1;
@@ -278,11 +278,11 @@ void CMainFrame::SelectTool(UINT id) {
 }
 
 BOOL CMainFrame::OnSelectTool(UINT id) {
-  SelectTool(id);
+  SelectTool(CommandIdOfNumber(id));
   return TRUE;
 }
 
-void CMainFrame::OnSelectToolRange(UINT id) { SelectTool(id); }
+void CMainFrame::OnSelectToolRange(UINT id) { SelectTool(CommandIdOfNumber(id)); }
 
 void CMainFrame::OnUpdateTool(CCmdUI* ui) {
   const UINT id = ui->m_nID;
@@ -435,10 +435,12 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     return TRUE;
   }
   if (CMDIFrameWnd::OnCmdMsg(id, code, ui)) return TRUE;
-  const FrameCommand* command = FindFrameCommand(id);
+  const CommandId commandId = CommandIdOfNumber(id);
+  const FrameCommand* command = FindFrameCommand(commandId);
   if (command == nullptr) return FALSE;
   if (code == CN_UPDATE_COMMAND_UI) {
-    if (FrameUpdateHandler update = GetFrameUpdateHandler(id); update != nullptr && ui != nullptr) {
+    if (FrameUpdateHandler update = GetFrameUpdateHandler(commandId);
+        update != nullptr && ui != nullptr) {
       update(ui);
       return TRUE;
     }
@@ -452,9 +454,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   if (code == CN_COMMAND_PROBE) return TRUE;
   if (code != CN_COMMAND) return FALSE;
   if (!CommandPreconditionHolds(command->needs, MDIGetActive() != nullptr)) return TRUE;
-  if (FrameCommandHandler handler = GetFrameCommandHandler(id)) {
+  if (FrameCommandHandler handler = GetFrameCommandHandler(commandId)) {
     if (command->helpId != pm::platform::kNoHelp) g_helpid = command->helpId;
-    handler(id);
+    handler(commandId);
     if (command->helpId != pm::platform::kNoHelp) g_helpid = kHelpNone;
     return TakeFrameCommandAnswer();
   }

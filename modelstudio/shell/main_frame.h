@@ -56,13 +56,13 @@ class CMainFrame : public CMDIFrameWnd {
   // The toolbars by id (59407 toolbox, 59408 standard, 59409 repository,
   // 59410 dictionary); null when there is no such bar.
   CToolBar* GetToolBar(UINT id) const;
-  UINT GetCurrentTool() const { return currentTool_; }
+  pm::uiresources::CommandId GetCurrentTool() const { return currentTool_; }
   // The toolbox shows the palette of the current diagram window's diagram;
   // a current tool that is not on it falls back to the pointer.
   void UpdateToolbars(int methodology);
   // Shows the one arrow-type tool of the type in the high four bits.
   void ShowArrowTypeButton(BYTE arrowType);
-  void SelectTool(UINT id);
+  void SelectTool(pm::uiresources::CommandId id);
   // A new model named `name` of the methodology in g_extype (file_commands_ui.cpp);
   // answers the window of its context diagram (null without one).
   HWND CreateNewModel(const char* name);
@@ -177,7 +177,7 @@ class CMainFrame : public CMDIFrameWnd {
   std::string userText_;
   CStatusBar statusBar_;
   std::map<UINT, std::unique_ptr<CToolBar>> toolbars_;
-  UINT currentTool_ = pm::uiresources::kCmdPointerTool;
+  pm::uiresources::CommandId currentTool_ = pm::uiresources::kCmdPointerTool;
   std::unique_ptr<pm::shell::FrameMenus> menus_;
   std::unique_ptr<CDockExplorer> dockExplorer_;
 };

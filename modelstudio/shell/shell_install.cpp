@@ -78,15 +78,18 @@ void InstallPreferences() {
 }
 
 void InstallActivityBrowser() {
-  SetFrameCommandHandler(kCmdEditGoToActivity, [](UINT) { OnEditGoToActivity(); });
+  SetFrameCommandHandler(kCmdEditGoToActivity,
+                         [](pm::uiresources::CommandId) { OnEditGoToActivity(); });
 }
 
 void InstallFileCommands() {
   SetFrameCommandHandler(kCmdFileOpen, OnFileOpen);
   SetFrameCommandHandler(kCmdObjectApiOpenNamedFile, OnModelApiOpen);
   SetFrameCommandHandler(kCmdObjectApiCreateModel, OnModelApiCreate);
-  SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
-  SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
+  SetFrameCommandHandler(kCmdFileExportDictionary,
+                         [](pm::uiresources::CommandId) { OnFileExportDictionary(); });
+  SetFrameCommandHandler(kCmdFileImportDictionary,
+                         [](pm::uiresources::CommandId) { OnFileImportDictionary(); });
 
   static FrameFileDialogs dialogs;
   SetModelFileDialogHost(&dialogs);
@@ -97,7 +100,7 @@ void InstallFrameCommands() {
   // in its state and place, and the area still in its maximised mode when
   // the window that went was maximised (the next window comes maximised,
   // as it does when the user closes a maximised window).
-  SetFrameCommandHandler(kCmdFileClose, [](UINT) {
+  SetFrameCommandHandler(kCmdFileClose, [](pm::uiresources::CommandId) {
     auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     QMdiArea* area = main ? main->MdiArea() : nullptr;
     const QMdiSubWindow* current = area ? area->currentSubWindow() : nullptr;
@@ -126,77 +129,81 @@ void InstallFrameCommands() {
   });
   // A label edit open in the explorer ends first, applied, as a
   // dictionary's open cell does: the file gets the name the user typed.
-  SetFrameCommandHandler(kCmdFileSave, [](UINT) {
+  SetFrameCommandHandler(kCmdFileSave, [](pm::uiresources::CommandId) {
     if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSave();
   });
-  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) {
+  SetFrameCommandHandler(kCmdFileSaveAs, [](pm::uiresources::CommandId) {
     if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAs();
   });
-  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) {
+  SetFrameCommandHandler(kCmdFileSaveAll, [](pm::uiresources::CommandId) {
     if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAll();
   });
   SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
   for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
-    SetFrameCommandHandler(id, OnReport);
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnReport);
   SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
-  for (UINT id = kCmdToolsReportBuilder; id <= 25790; ++id)
-    SetFrameCommandHandler(id, OnReportBuilder);
+  for (UINT id = kCmdToolsReportBuilder; id <= kLastRecentReportTemplate; ++id)
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnReportBuilder);
   // The Report Builder item lists the recently used report templates.
   SetFrameUpdateHandler(kCmdToolsReportBuilder, UpdateReportBuilderItem);
   SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
-  for (UINT id : DictionaryCommandIds()) SetFrameCommandHandler(id, OnDictionary);
+  for (UINT id : DictionaryCommandIds())
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnDictionary);
 }
 
 void InstallFrameMenuCommands() {
   for (UINT id = kCmdQuillonOpen; id <= kCmdQuillonSynchronizer; ++id) {
-    SetFrameCommandHandler(id, RunRepositoryMenuCommand);
-    SetFrameUpdateHandler(id, UpdateRepositoryMenuCommand);
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), RunRepositoryMenuCommand);
+    SetFrameUpdateHandler(pm::uiresources::CommandIdOfNumber(id), UpdateRepositoryMenuCommand);
   }
-  SetFrameCommandHandler(kAddInCustomize, [](UINT) {
+  SetFrameCommandHandler(kAddInCustomize, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->RunAddInManager(0);
   });
   SetFrameUpdateHandler(kAddInCustomize, [](CCmdUI* ui) {
     if (CMainFrame* f = Frame()) f->RebuildAddInMenu(ui);
   });
   for (UINT id = kAddInFirstId; id <= kAddInLastId; ++id) {
-    SetFrameCommandHandler(id, [](UINT command) {
-      if (CMainFrame* f = Frame()) f->RunAddInManager(command);
-    });
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
+                           [](pm::uiresources::CommandId command) {
+                             if (CMainFrame* f = Frame()) f->RunAddInManager(command);
+                           });
   }
   for (UINT id = kCmdModelDefaultFontsContextActivity; id <= kCmdModelDefaultFontsReportText;
        ++id) {
-    SetFrameCommandHandler(id, [](UINT command) {
-      CMainFrame* f = Frame();
-      RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
-      if (f != nullptr) f->UpdateWindow();
-    });
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
+                           [](pm::uiresources::CommandId command) {
+                             CMainFrame* f = Frame();
+                             RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
+                             if (f != nullptr) f->UpdateWindow();
+                           });
   }
-  SetFrameCommandHandler(kCmdToolsReportsReportTextFont, [](UINT command) {
+  SetFrameCommandHandler(kCmdToolsReportsReportTextFont, [](pm::uiresources::CommandId command) {
     CMainFrame* f = Frame();
     RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
     if (f != nullptr) f->UpdateWindow();
   });
   for (UINT id = kArrowPrecedence; id <= kArrowReferent; ++id) {
-    SetFrameCommandHandler(id, [](UINT command) {
-      if (CMainFrame* f = Frame()) f->OnArrowType(command);
-    });
-    SetFrameUpdateHandler(id, [](CCmdUI* ui) {
+    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
+                           [](pm::uiresources::CommandId command) {
+                             if (CMainFrame* f = Frame()) f->OnArrowType(command);
+                           });
+    SetFrameUpdateHandler(pm::uiresources::CommandIdOfNumber(id), [](CCmdUI* ui) {
       if (CMainFrame* f = Frame()) f->OnUpdateArrowType(ui);
     });
   }
-  SetFrameCommandHandler(kCmdGoToSiblingDiagram, [](UINT) {
+  SetFrameCommandHandler(kCmdGoToSiblingDiagram, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->OnSiblingDiagram();
   });
-  SetFrameCommandHandler(kCmdGoToParentDiagram, [](UINT) {
+  SetFrameCommandHandler(kCmdGoToParentDiagram, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->OnParentDiagram();
   });
-  SetFrameCommandHandler(kCmdGoToChildDiagram, [](UINT command) {
+  SetFrameCommandHandler(kCmdGoToChildDiagram, [](pm::uiresources::CommandId command) {
     if (CMainFrame* f = Frame()) f->OnChildDiagram(command);
   });
-  SetFrameCommandHandler(kCmdDiagramAddFEODiagram, [](UINT) {
+  SetFrameCommandHandler(kCmdDiagramAddFEODiagram, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->OnAddFeoDiagram();
   });
-  SetFrameCommandHandler(kCmdDiagramAddIDEF3Scenario, [](UINT) {
+  SetFrameCommandHandler(kCmdDiagramAddIDEF3Scenario, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->OnAddScenario();
   });
 }

@@ -135,11 +135,11 @@ bool HasArrowTypeTools(Palette palette) {
   return palette != Palette::OrgChart && palette != Palette::Tree;
 }
 
-UINT ToolOf(UINT id) {
+CommandId ToolOf(CommandId id) {
   return id >= kCmdArrowTool && id <= kCmdReferentArrowTool ? kToolArrow : id;
 }
 
-int ToolCursor(UINT id) {
+int ToolCursor(CommandId id) {
   switch (ToolOf(id)) {
     case kCmdActivityBoxTool:
       return 305;

@@ -15,9 +15,9 @@ inline constexpr UINT kToolboxBar = 59407;
 inline constexpr UINT kStandardBar = 59408;
 inline constexpr UINT kRepositoryBar = 59409;
 inline constexpr UINT kDictionaryBar = 59410;
-inline constexpr UINT kToolPointer = pm::uiresources::kCmdPointerTool;
-inline constexpr UINT kToolArrow = pm::uiresources::kCmdArrowTool;
-inline constexpr UINT kZoomComboButton = pm::uiresources::kCmdZoomLevel;
+inline constexpr pm::uiresources::CommandId kToolPointer = pm::uiresources::kCmdPointerTool;
+inline constexpr pm::uiresources::CommandId kToolArrow = pm::uiresources::kCmdArrowTool;
+inline constexpr pm::uiresources::CommandId kZoomComboButton = pm::uiresources::kCmdZoomLevel;
 inline constexpr UINT kZoomComboControl = 25750;
 
 struct ToolbarDef {
@@ -38,9 +38,9 @@ const std::vector<UINT>& PaletteButtons(Palette palette);
 bool HasArrowTypeTools(Palette palette);
 
 // The tool that selecting `id` makes current (the arrow types are one tool).
-UINT ToolOf(UINT id);
+pm::uiresources::CommandId ToolOf(pm::uiresources::CommandId id);
 // The cursor resource of a tool; 0 for the system arrow.
-int ToolCursor(UINT id);
+int ToolCursor(pm::uiresources::CommandId id);
 // The arrow-type tool shown: the type is the high four bits of `arrtyp`;
 // bidirectional shows as precedence on IDEF0, IDEF3 and swim lane diagrams;
 // a type above 4 shows the first. Answers 0 to 4.

@@ -101,8 +101,8 @@ ChartCommandHost& CurrentChartCommandHost() { return g_chart.Get(); }
 void SetModelCommandHost(ModelCommandHost* host) { g_modelCommands.Set(host); }
 ModelCommandHost& CurrentModelCommandHost() { return g_modelCommands.Get(); }
 
-int ContextObjectStartPage(UINT id) { return PageOf(kContextObjectCommands, id); }
-int BoxExplorerStartPage(UINT id) { return PageOf(kBoxExplorerCommands, id); }
+int ContextObjectStartPage(CommandId id) { return PageOf(kContextObjectCommands, id); }
+int BoxExplorerStartPage(CommandId id) { return PageOf(kBoxExplorerCommands, id); }
 
 namespace {
 template <std::size_t N>
@@ -116,7 +116,7 @@ std::vector<UINT> IdsOf(const PageCommand (&table)[N]) {
 std::vector<UINT> ContextObjectCommands() { return IdsOf(kContextObjectCommands); }
 std::vector<UINT> BoxExplorerCommands() { return IdsOf(kBoxExplorerCommands); }
 
-BYTE* DisplayToggleOption(sModel* m, UINT id, BYTE* bit) {
+BYTE* DisplayToggleOption(sModel* m, CommandId id, BYTE* bit) {
   if (bit) *bit = 0;
   if (!m) return nullptr;
   switch (id) {
@@ -144,7 +144,7 @@ BYTE* DisplayToggleOption(sModel* m, UINT id, BYTE* bit) {
   }
 }
 
-ToggleRepaint DisplayToggleRepaint(UINT id) {
+ToggleRepaint DisplayToggleRepaint(CommandId id) {
   switch (id) {
     case kCmdDisplayActivityBoxShadows:
       return ToggleRepaint::Boxes;
@@ -157,7 +157,7 @@ ToggleRepaint DisplayToggleRepaint(UINT id) {
   }
 }
 
-BOOL ApplyEditingOption(sModel* m, UINT id) {
+BOOL ApplyEditingOption(sModel* m, CommandId id) {
   if (!m) return FALSE;
   auto flip = [](BYTE& b) { b = b ? 0 : 1; };
   switch (id) {
@@ -189,7 +189,7 @@ BOOL ApplyEditingOption(sModel* m, UINT id) {
   }
 }
 
-BOOL EditingOptionChecked(const sModel* m, UINT id) {
+BOOL EditingOptionChecked(const sModel* m, CommandId id) {
   if (!m) return FALSE;
   switch (id) {
     case kCmdResizeBoxesToFit:

@@ -9,15 +9,16 @@
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::diagramwin {
 
 // The start page of a context-menu object command (the object under the
 // context point opens there); -1 for other ids.
-int ContextObjectStartPage(UINT id);
+int ContextObjectStartPage(pm::uiresources::CommandId id);
 // The start page of a box command of the explorer menus (the activity of
 // the edited box opens there); -1 for other ids.
-int BoxExplorerStartPage(UINT id);
+int BoxExplorerStartPage(pm::uiresources::CommandId id);
 // The ids of the two tables, in table order.
 std::vector<UINT> ContextObjectCommands();
 std::vector<UINT> BoxExplorerCommands();
@@ -25,18 +26,18 @@ std::vector<UINT> BoxExplorerCommands();
 // A display toggle: the option byte of the model it flips and, for the
 // numbers option, the bit (0 the whole byte). Null for other ids or
 // without a model.
-BYTE* DisplayToggleOption(sModel* model, UINT id, BYTE* bit);
+BYTE* DisplayToggleOption(sModel* model, pm::uiresources::CommandId id, BYTE* bit);
 // What a display toggle repaints besides the frame.
 enum class ToggleRepaint { Frame, Boxes, ActivityBoxes, Labels };
-ToggleRepaint DisplayToggleRepaint(UINT id);
+ToggleRepaint DisplayToggleRepaint(pm::uiresources::CommandId id);
 
 // The editing options: 25450, 25451, 25453 flip their byte; 25452 and
 // 25374 the text fitting (1 or 2 to 0, anything else to 1 or 2); 25455 to
 // 25457 set the crossing breaks; 25373 flips block highlighting. FALSE
 // for other ids or without a model.
-BOOL ApplyEditingOption(sModel* model, UINT id);
+BOOL ApplyEditingOption(sModel* model, pm::uiresources::CommandId id);
 // Whether the option command shows checked now (25374, 25373, 25455..25457).
-BOOL EditingOptionChecked(const sModel* model, UINT id);
+BOOL EditingOptionChecked(const sModel* model, pm::uiresources::CommandId id);
 
 // The object command sent for a box that no hit handler took, by the
 // reference kind of its activity record and the last object command.

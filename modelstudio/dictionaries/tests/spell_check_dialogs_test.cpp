@@ -55,12 +55,12 @@ class SpellDialogsTest : public pm::test::ShellModelTest {
   }
   ~SpellDialogsTest() override {
     pm::platform::ui::SetDialogDriver(nullptr);
-    pm::shell::SetFrameCommandHandler(25376, nullptr);
-    pm::shell::SetFrameCommandHandler(25377, nullptr);
+    pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdToolsSpelling, nullptr);
+    pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdToolsSpellingOptions, nullptr);
     pm::procdata::ResetSpellState();
     TerminateAppSettings();
   }
-  static void Command(UINT id) {
+  static void Command(pm::uiresources::CommandId id) {
     auto handler = pm::shell::GetFrameCommandHandler(id);
     ASSERT_NE(handler, nullptr);
     handler(id);
@@ -117,7 +117,7 @@ TEST_F(SpellDialogsTest, F7ChecksTheOpenModelAndWritesTheChosenCorrectionBack) {
     Key(change, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   });
   box_->Answer(IDOK);
-  Command(25376);
+  Command(pm::uiresources::kCmdToolsSpelling);
   EXPECT_EQ(shown_, (std::vector<std::string>{"Model Spelling Checker", "Check Spelling"}));
   EXPECT_STREQ(m_->acts[top].defn, "the process model");
   EXPECT_NE(m_->mflags & kModelChanged, 0u);
@@ -158,7 +158,7 @@ TEST_F(SpellDialogsTest, F7OnAModelWithANodeTreeAndAnOrgChartReadFromItsFile) {
     Key(change, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   });
   box_->Answer(IDOK);
-  Command(25376);
+  Command(pm::uiresources::kCmdToolsSpelling);
   EXPECT_EQ(shown_, (std::vector<std::string>{"Model Spelling Checker", "Check Spelling"}));
   EXPECT_STREQ(back->acts[top].defn, "the process model");
   ASSERT_EQ(box_->Calls().size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(SpellDialogsTest, F7OnAModelWithANodeTreeAndAnOrgChartReadFromItsFile) {
 TEST_F(SpellDialogsTest, F7WithoutAWindowDoesNothing) {
   g_cww = nullptr;
   Drive("Model Spelling Checker", [](QDialog&) { ADD_FAILURE() << "no dialog without a window"; });
-  Command(25376);
+  Command(pm::uiresources::kCmdToolsSpelling);
   EXPECT_TRUE(shown_.empty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(SpellDialogsTest, OptionsWithoutAWindowListTheFieldsAndStoreTheTreeOnOk) 
     }
     static_cast<CButton&>(ItemOf(d, IDOK)).Click();
   });
-  Command(25377);
+  Command(pm::uiresources::kCmdToolsSpellingOptions);
   EXPECT_EQ(shown_, std::vector<std::string>{"Spelling Checker Options"});
   EXPECT_EQ(GetDefaultSectProfileString("RoleTypeSpellSelect", ""), "2 nn");
   EXPECT_EQ(GetDefaultSectProfileString("CCSpellSelect", ""), "2 yy");
@@ -271,7 +271,7 @@ TEST_F(SpellDialogsTest, OptionsOverAModelShowTextUdpsAndCheckNowRunsTheCheck) {
     SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
   });
   box_->Answer(IDOK);
-  Command(25377);
+  Command(pm::uiresources::kCmdToolsSpellingOptions);
   EXPECT_EQ(shown_,
             (std::vector<std::string>{"Spelling Checker Options", "Model Spelling Checker"}));
   EXPECT_EQ(GetAppSectProfileInt("ActivSpellUDPSels", "Remark", -1), 1);

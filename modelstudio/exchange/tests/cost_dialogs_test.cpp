@@ -221,7 +221,10 @@ TEST_F(CostDialogsTest, CostCenterEditorAddsSelectsAndDeletesThroughItsButtons) 
 
 TEST_F(CostDialogsTest, FrameCommandsAreInstalled) {
   pm::exchange::InstallCostExchange();
-  for (UINT id : {25211u, 25212u, 25213u, 25217u, 25218u}) {
+  for (pm::uiresources::CommandId id :
+       {pm::uiresources::kCmdFileExportActivities, pm::uiresources::kCmdFileExportArrows,
+        pm::uiresources::kCmdFileExportNodeTree, pm::uiresources::kCmdFileImportActivities,
+        pm::uiresources::kCmdFileImportArrows}) {
     SCOPED_TRACE(id);
     EXPECT_NE(pm::shell::GetFrameCommandHandler(id), nullptr);
   }

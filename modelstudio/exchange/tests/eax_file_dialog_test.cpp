@@ -81,9 +81,9 @@ class EaxFileDialogTest : public EaxTest {
     });
   }
   static void Run() {
-    auto handler = pm::shell::GetFrameCommandHandler(25223);
+    auto handler = pm::shell::GetFrameCommandHandler(pm::uiresources::kCmdFileImportTevroEAX);
     ASSERT_NE(handler, nullptr);
-    handler(25223);
+    handler(pm::uiresources::kCmdFileImportTevroEAX);
   }
   // A file of data model "Sales" with one entity of that name.
   std::string NewEntityFile(const char* name, const char* entity = "New", DWORD id = 1) {

@@ -173,9 +173,37 @@ TEST_F(ImportCheckDialogsTest, NodeTreeDialogFindsTheOneReceivingBox) {
   }
 }
 
+// The dialog's Save Model button saves the model as File > Save does: it
+// runs the frame's own Save command, not a command no one answers.
+TEST_F(ImportCheckDialogsTest, NodeTreeDialogSaveModelRunsTheFramesSave) {
+  static int saves = 0;
+  saves = 0;
+  const auto previous = pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdFileSave,
+                                                          [](pm::uiresources::CommandId id) {
+                                                            if (id == pm::uiresources::kCmdFileSave)
+                                                              ++saves;
+                                                          });
+  sModel* m = NewModel();
+  const int top = TopActivity(m, "Build");
+  const int d = NewDiagram(m, top, 0);
+  Box(m, d, Rec(m, "A0"), true, 100, 100);
+  ScopedService<ScriptedMessageBox> box;
+  box->Answer(IDOK);
+  CImportNodeTreeDlg dialog(nullptr, m, &m->dgrs[d]);
+  Run(dialog, [&](QDialog& q) {
+    dlg::Click(q, CImportNodeTreeDlg::IDC_SAVE_MODEL);
+    q.reject();
+  });
+  EXPECT_EQ(saves, 1);
+  pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdFileSave, previous);
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+}
+
 TEST_F(ImportCheckDialogsTest, CommandsNeedAnActiveWindowAndPutTheCurrentActivityBack) {
   pm::exchange::InstallImportCheckDialogs();
-  for (UINT command : {25219u, 25220u}) {
+  for (pm::uiresources::CommandId command :
+       {pm::uiresources::kCmdFileImportCosts, pm::uiresources::kCmdFileImportNodeTree}) {
     SCOPED_TRACE(command);
     auto handler = pm::shell::GetFrameCommandHandler(command);
     ASSERT_NE(handler, nullptr);

@@ -45,7 +45,7 @@ class XvxDialogsTest : public XvxTest {
       q.accept();
     });
   }
-  static void Run(UINT command) {
+  static void Run(pm::uiresources::CommandId command) {
     auto handler = pm::shell::GetFrameCommandHandler(command);
     ASSERT_NE(handler, nullptr);
     handler(command);
@@ -66,7 +66,7 @@ TEST_F(XvxDialogsTest, ExportCommandsWriteTheirLayoutIntoTheChosenFile) {
     SCOPED_TRACE(c.command);
     const char* name = c.command == 25214 ? "new.xvx" : "old.xvx";
     Choose(name);
-    Run(c.command);
+    Run(pm::uiresources::CommandIdOfNumber(c.command));
     EXPECT_EQ(Bytes(Path(name)).substr(0, 8), std::string("XVtoTV\0", 7) + c.version);
     EXPECT_STREQ(m_->xvxpath, Path(name).c_str());
     EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpExchangeExport));
@@ -113,7 +113,7 @@ TEST_F(XvxDialogsTest, ImportReadsTheChosenFileIntoTheCurrentModel) {
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
   Choose("in.xvx");
-  Run(25221);
+  Run(pm::uiresources::kCmdFileImportTevroXVX);
   EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpExchangeImport));
   EXPECT_EQ(*m_->ents[0].tvid, Id(4, 44));
   ASSERT_EQ(box->Calls().size(), 1u);

@@ -534,7 +534,8 @@ TEST_F(KeywordDialogTest, RenamesDuplicatesAndDeletionsApplyOnOkOnly) {
 
 TEST_F(KeywordDialogTest, TheFrameCommandRunsTheDialogOnTheCurrentModelWithItsHelp) {
   pm::gridcells::InstallUdpKeywordCommand();
-  const pm::shell::FrameCommandHandler handler = pm::shell::GetFrameCommandHandler(25295);
+  const pm::shell::FrameCommandHandler handler =
+      pm::shell::GetFrameCommandHandler(pm::uiresources::kCmdDictionaryUDPKeywords);
   ASSERT_NE(handler, nullptr);
   pm::platform::HelpId during{};
   int runs = 0;
@@ -544,11 +545,11 @@ TEST_F(KeywordDialogTest, TheFrameCommandRunsTheDialogOnTheCurrentModelWithItsHe
     d.reject();
   });
   gp_cm = nullptr;
-  handler(25295);
+  handler(pm::uiresources::kCmdDictionaryUDPKeywords);
   EXPECT_EQ(runs, 0) << "no model, no dialog";
   gp_cm = m;
   g_helpid = pm::platform::HelpIdOfNumber(77);
-  handler(25295);
+  handler(pm::uiresources::kCmdDictionaryUDPKeywords);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(pm::platform::NumberOf(during), 202u);
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);

@@ -84,7 +84,7 @@ class PaletteDialogsTest : public StartedProgramTest {
       q.accept();
     });
   }
-  static void Run(UINT command) {
+  static void Run(pm::uiresources::CommandId command) {
     auto handler = pm::shell::GetFrameCommandHandler(command);
     ASSERT_NE(handler, nullptr);
     handler(command);
@@ -121,7 +121,7 @@ TEST_F(PaletteDialogsTest, ExportedPaletteImportsIntoTheDiagramsModel) {
   ASSERT_NE(g_cww, nullptr);
   const sPalEntry kept = m->pal->palPalEntry[1];
   Choose("colors.xvp");
-  Run(25215);
+  Run(pm::uiresources::kCmdFileExportPalette);
   EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpPaletteExport));
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   EXPECT_EQ(g_inadialog, 0);
@@ -131,7 +131,7 @@ TEST_F(PaletteDialogsTest, ExportedPaletteImportsIntoTheDiagramsModel) {
   // Every colour of the model turned red, then the file put back.
   for (int i = 0; i < m->npal; ++i) m->pal->palPalEntry[i] = {255, 0, 0, 0};
   Choose("colors.xvp");
-  Run(25224);
+  Run(pm::uiresources::kCmdFileImportPalette);
   EXPECT_EQ(helps_.back(), NumberOf(pm::uiresources::kHelpPaletteImport));
   EXPECT_EQ(m->pal->palPalEntry[1].peRed, kept.peRed);
   EXPECT_EQ(m->pal->palPalEntry[1].peGreen, kept.peGreen);

@@ -35,7 +35,7 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
       dynamic_cast<pm::diagramwin::DiagramEditorHost*>(&pm::diagramwin::CurrentEditorHost());
   ASSERT_NE(editor, nullptr);
   // The end rules see the main frame's tool, not the default pointer.
-  frame_->SelectTool(25902);
+  frame_->SelectTool(pm::uiresources::kCmdArrowTool);
   ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
   EXPECT_EQ(current_drawing_tool(), 25902u);
   // A hit no methodology object takes runs the frame's object command.

@@ -1002,7 +1002,7 @@ void ExpectBoxToolKeepsTheExplorer(CMainFrame* frame, CDockExplorer* dock, sMode
     const int y = bottom + 120 + 140 * row++;
     f->ScrollHTo(ww, std::max(0, x - 300));
     f->ScrollVTo(ww, std::max(0, y - 300));
-    frame->SelectTool(25901);  // the box tool
+    frame->SelectTool(pm::uiresources::kCmdActivityBoxTool);  // the box tool
     QApplication::processEvents();
     const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
                      (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
@@ -1029,7 +1029,7 @@ void ExpectBoxToolKeepsTheExplorer(CMainFrame* frame, CDockExplorer* dock, sMode
     EXPECT_EQ(shownDgrs, Items(dgrs));
     EXPECT_EQ(shownMethod, Texts(dock->GetMethodTree()));
   }
-  frame->SelectTool(25900);
+  frame->SelectTool(pm::uiresources::kCmdPointerTool);
 }
 
 // On the sample's A0 (IDEF0), its IDEF3 and its DFD diagram.

@@ -355,7 +355,7 @@ TEST_F(BitmapDictionaryTest, InUseTestCoversBoxesRoleTypesAndRolesOnly) {
 
 TEST_F(BitmapDictionaryTest, BitmapsCommandRunsTheDialogOnTheCurrentModelUnderItsHelpContext) {
   pm::proppages::InstallBitmapDictionary();
-  auto handler = pm::shell::GetFrameCommandHandler(25293);
+  auto handler = pm::shell::GetFrameCommandHandler(pm::uiresources::kCmdDictionaryBitmaps);
   ASSERT_NE(handler, nullptr);
   pm::platform::HelpId during{};
   bool noParent = false;
@@ -367,13 +367,13 @@ TEST_F(BitmapDictionaryTest, BitmapsCommandRunsTheDialogOnTheCurrentModelUnderIt
     d.reject();
   });
   gp_cm = model_;
-  handler(25293);
+  handler(pm::uiresources::kCmdDictionaryBitmaps);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(pm::platform::NumberOf(during), 561u);
   EXPECT_TRUE(noParent);
   EXPECT_EQ(g_helpid, pm::uiresources::kHelpNone);
   gp_cm = nullptr;
-  handler(25293);
+  handler(pm::uiresources::kCmdDictionaryBitmaps);
   EXPECT_EQ(runs, 1) << "no current model: nothing";
   pm::shell::ResetFrameCommands();
 }

@@ -18,7 +18,8 @@
 
 namespace pm::shell {
 
-inline constexpr UINT kAddInCustomize = pm::uiresources::kCmdToolsAddInsCustomize;
+inline constexpr pm::uiresources::CommandId kAddInCustomize =
+    pm::uiresources::kCmdToolsAddInsCustomize;
 inline constexpr UINT kAddInFirstId = pm::uiresources::kCmdAddInFirst;  // told to the manager
 inline constexpr UINT kAddInFirstItem = 25802;  // the first record's menu id
 inline constexpr UINT kAddInLastId = pm::uiresources::kCmdAddInLast;

@@ -153,7 +153,8 @@ class FileCommandsTest : public ::testing::Test {
 
 TEST_F(FileCommandsTest, FileNewRefusesAnEmptyNameThenCreatesTheIdef3ModelNumberedOne) {
   ASSERT_NE(frame_, nullptr);
-  SetFrameCommandHandler(25378, [](UINT) { ++g_handlerRuns[0]; });
+  SetFrameCommandHandler(pm::uiresources::kCmdModelNewModelProperties,
+                         [](pm::uiresources::CommandId) { ++g_handlerRuns[0]; });
   pm::platform::HelpId helpWhileOpen{};
   Script([&](QDialog& q) {
     CDialog* d = DialogOf(q);
@@ -231,11 +232,12 @@ TEST_F(FileCommandsTest, CancelKeepsTheStartupChoiceAndTheRepositoryOptionFollow
   // connects, and the repository Open follows.
   frame_->m_bRepositoryAvailable = TRUE;
   frame_->m_bConnected = FALSE;
-  SetFrameCommandHandler(25250, [](UINT) {
+  SetFrameCommandHandler(pm::uiresources::kCmdQuillonConnection, [](pm::uiresources::CommandId) {
     ++g_handlerRuns[1];
     ArdelApp()->MainFrame()->m_bConnected = TRUE;
   });
-  SetFrameCommandHandler(25240, [](UINT) { ++g_handlerRuns[2]; });
+  SetFrameCommandHandler(pm::uiresources::kCmdQuillonOpen,
+                         [](pm::uiresources::CommandId) { ++g_handlerRuns[2]; });
   Script([&](QDialog& q) {
     CDialog* d = DialogOf(q);
     storedEnabled = Enabled(d, IDC_STARTUP_OPEN_STORED);
@@ -362,7 +364,7 @@ TEST_F(FileCommandsTest, FileOpenMakesTheActiveChildCurrentAndACancelSelectsTheP
   };
   static Activation activation;
   SetFileOpenHost(&activation);
-  frame_->SelectTool(25901);
+  frame_->SelectTool(pm::uiresources::kCmdActivityBoxTool);
   g_seltyp = 3;
   g_cutpaste = 5;
   Script([](QDialog& q) { q.reject(); });

@@ -91,13 +91,16 @@ TEST(ToolbarRules, BidirectionalShowsAsPrecedenceOnIdef0Idef3AndSwimLane) {
 }
 
 TEST(ToolbarRules, ArrowTypesAreOneToolWithOneCursor) {
-  for (UINT id = 25902; id <= 25907; ++id) {
-    EXPECT_EQ(ToolOf(id), 25902u);
+  for (UINT number = pm::uiresources::kCmdArrowTool;
+       number <= pm::uiresources::kCmdReferentArrowTool; ++number) {
+    const pm::uiresources::CommandId id = pm::uiresources::CommandIdOfNumber(number);
+    EXPECT_EQ(ToolOf(id), kToolArrow);
     EXPECT_EQ(ToolCursor(id), 307);
   }
-  EXPECT_EQ(ToolCursor(25900), 0);
-  EXPECT_EQ(ToolCursor(25921), 318);
-  EXPECT_EQ(ToolCursor(25911), 0) << "a command that is no tool shows the arrow";
+  EXPECT_EQ(ToolCursor(pm::uiresources::kCmdPointerTool), 0);
+  EXPECT_EQ(ToolCursor(pm::uiresources::kCmdActivityBoxTool3), 318);
+  EXPECT_EQ(ToolCursor(pm::uiresources::kCmdGoToSiblingDiagram), 0)
+      << "a command that is no tool shows the arrow";
 }
 
 TEST(ToolbarRules, ZoomTextTakesOneToOneThousandOnly) {
@@ -361,7 +364,7 @@ TEST_F(FrameTest, AcceleratorsLeaveTreesEditsAndDictionariesOnlyTheirOwnKeys) {
   for (pm::platform::AccelEntry& e : asSave) e.cmd = 25203;
   frame_->GiveAccelerators(asSave);
   const FrameUpdateHandler update =
-      SetFrameUpdateHandler(25203, [](CCmdUI* ui) { ui->Enable(TRUE); });
+      SetFrameUpdateHandler(pm::uiresources::kCmdFileSave, [](CCmdUI* ui) { ui->Enable(TRUE); });
   struct Key {
     const char* name;
     WORD key;
@@ -411,7 +414,7 @@ TEST_F(FrameTest, AcceleratorsLeaveTreesEditsAndDictionariesOnlyTheirOwnKeys) {
     }
   }
   pm::platform::ui::SetKeyModifiers(false, false, false);
-  SetFrameUpdateHandler(25203, update);
+  SetFrameUpdateHandler(pm::uiresources::kCmdFileSave, update);
   frame_->GiveAccelerators(table);
   SetDictionaryCommandHost(nullptr);
   SetFrameExplorerHost(nullptr);
@@ -566,8 +569,10 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
         SCOPED_TRACE(std::string(s.name) + " / " + std::to_string(id));
         Apply(s, window);
         Calls().clear();
-        SetFrameCommandHandler(
-            id, [](UINT got) { Calls().emplace_back(got, pm::platform::NumberOf(g_helpid)); });
+        SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
+                               [](pm::uiresources::CommandId got) {
+                                 Calls().emplace_back(got, pm::platform::NumberOf(g_helpid));
+                               });
         g_helpid = pm::uiresources::kHelpNone;
         frame_->SendMessage(WM_COMMAND, id, 0);
         if (runs(c.needs, s)) {
@@ -578,7 +583,7 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
         } else {
           EXPECT_TRUE(Calls().empty());
         }
-        SetFrameCommandHandler(id, nullptr);
+        SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), nullptr);
         if (*c.enabled != '\0') {
           EXPECT_EQ(Enabled(id), c.enabled[si] == '1');
         }
@@ -628,8 +633,10 @@ TEST_F(CommandMapTest, SpellingOptionsRunWithoutAWindowButSpellingDoesNot) {
   ASSERT_NE(frame_, nullptr);
   static std::vector<UINT> ran;
   ran.clear();
-  SetFrameCommandHandler(25376, [](UINT id) { ran.push_back(id); });
-  SetFrameCommandHandler(25377, [](UINT id) { ran.push_back(id); });
+  SetFrameCommandHandler(pm::uiresources::kCmdToolsSpelling,
+                         [](pm::uiresources::CommandId id) { ran.push_back(id); });
+  SetFrameCommandHandler(pm::uiresources::kCmdToolsSpellingOptions,
+                         [](pm::uiresources::CommandId id) { ran.push_back(id); });
   g_cww = nullptr;
   frame_->SendMessage(WM_COMMAND, 25376, 0);
   frame_->SendMessage(WM_COMMAND, 25377, 0);

@@ -334,7 +334,7 @@ TEST_F(SettingsDialogsTest, ContextHelpOpensTheTopicOfTheFocusedControl) {
 }
 
 TEST_F(SettingsDialogsTest, FramePreferencesCommandRunsTheDialog) {
-  const auto previous = pm::shell::GetFrameCommandHandler(25370);
+  const auto previous = pm::shell::GetFrameCommandHandler(pm::uiresources::kCmdToolsPreferences);
   pm::shell::InstallFrameCommands();
   pm::shell::InstallPreferences();
   EXPECT_EQ(dynamic_cast<pm::shell::NoMainWindow*>(&pm::shell::CurrentMainWindowHost()), nullptr)
@@ -344,13 +344,13 @@ TEST_F(SettingsDialogsTest, FramePreferencesCommandRunsTheDialog) {
     shown = true;
     d.reject();
   });
-  const auto handler = pm::shell::GetFrameCommandHandler(25370);
+  const auto handler = pm::shell::GetFrameCommandHandler(pm::uiresources::kCmdToolsPreferences);
   ASSERT_NE(handler, nullptr);
-  handler(25370);
+  handler(pm::uiresources::kCmdToolsPreferences);
   EXPECT_TRUE(shown) << "25370 runs the Preferences dialog before its colour step";
   pm::shell::SetPreferencesDialog(nullptr);
   pm::shell::ResetFrameCommands();
-  pm::shell::SetFrameCommandHandler(25370, previous);
+  pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdToolsPreferences, previous);
 }
 
 }  // namespace

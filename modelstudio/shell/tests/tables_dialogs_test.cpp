@@ -495,7 +495,7 @@ TEST_F(TablesDialogTest, GoToPurgeRemovesThePurgedActivitiesFromTheList) {
 
 TEST_F(TablesDialogTest, GoToActivityIsTheFramesEditGoToActivityCommand) {
   pm::shell::InstallActivityBrowser();
-  EXPECT_NE(pm::shell::GetFrameCommandHandler(25288), nullptr);
+  EXPECT_NE(pm::shell::GetFrameCommandHandler(pm::uiresources::kCmdEditGoToActivity), nullptr);
 }
 
 // The three dialogs as they show, grabbed offscreen (PM_SCREENSHOT_DIR keeps

@@ -22,8 +22,9 @@ TEST(WindowCommandTables, StartPagesOfObjectAndExplorerCommands) {
                         {25286, -1, -1},  {25565, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(ContextObjectStartPage(c.id), c.context);
-    EXPECT_EQ(BoxExplorerStartPage(c.id), c.explorer);
+    const pm::uiresources::CommandId id = pm::uiresources::CommandIdOfNumber(c.id);
+    EXPECT_EQ(ContextObjectStartPage(id), c.context);
+    EXPECT_EQ(BoxExplorerStartPage(id), c.explorer);
   }
 }
 
@@ -31,37 +32,39 @@ TEST(WindowCommandTables, NumberTogglesFlipOnlyTheirBit) {
   sModel m{};
   m.showactnums = 0x06;
   BYTE bit = 0;
-  BYTE* option = DisplayToggleOption(&m, 25323, &bit);
+  BYTE* option = DisplayToggleOption(&m, pm::uiresources::kCmdDisplayActivityNumber, &bit);
   ASSERT_EQ(option, &m.showactnums);
   EXPECT_EQ(bit, 1);
   *option ^= bit;
   *option ^= bit;
   EXPECT_EQ(m.showactnums, 0x06) << "twice leaves the data store and external bits alone";
-  EXPECT_EQ(DisplayToggleOption(&m, 25325, &bit), &m.showactnums);
+  EXPECT_EQ(DisplayToggleOption(&m, pm::uiresources::kCmdDisplayExternalNumber, &bit),
+            &m.showactnums);
   EXPECT_EQ(bit, 4);
-  EXPECT_EQ(DisplayToggleOption(&m, 25320, &bit), &m.dispcolors);
+  EXPECT_EQ(DisplayToggleOption(&m, pm::uiresources::kCmdDisplayColors, &bit), &m.dispcolors);
   EXPECT_EQ(bit, 0);
-  EXPECT_EQ(DisplayToggleOption(nullptr, 25320, &bit), nullptr);
-  EXPECT_EQ(DisplayToggleRepaint(25329), ToggleRepaint::Labels);
+  EXPECT_EQ(DisplayToggleOption(nullptr, pm::uiresources::kCmdDisplayColors, &bit), nullptr);
+  EXPECT_EQ(DisplayToggleRepaint(pm::uiresources::kCmdDisplaySquiggles), ToggleRepaint::Labels);
 }
 
 TEST(WindowCommandTables, EditingOptions) {
   sModel m{};
   m.acttextinbox = 2;
-  ASSERT_TRUE(ApplyEditingOption(&m, 25452));
+  ASSERT_TRUE(ApplyEditingOption(&m, pm::uiresources::kCmdFitActivityText));
   EXPECT_EQ(m.acttextinbox, 1) << "fitting 2 turns into 1";
-  ASSERT_TRUE(ApplyEditingOption(&m, 25374));
+  ASSERT_TRUE(ApplyEditingOption(&m, pm::uiresources::kCmdResizeBoxesToFit));
   EXPECT_EQ(m.acttextinbox, 2);
-  EXPECT_TRUE(EditingOptionChecked(&m, 25374));
-  ASSERT_TRUE(ApplyEditingOption(&m, 25374));
+  EXPECT_TRUE(EditingOptionChecked(&m, pm::uiresources::kCmdResizeBoxesToFit));
+  ASSERT_TRUE(ApplyEditingOption(&m, pm::uiresources::kCmdResizeBoxesToFit));
   EXPECT_EQ(m.acttextinbox, 0);
-  ASSERT_TRUE(ApplyEditingOption(&m, 25456));
+  ASSERT_TRUE(ApplyEditingOption(&m, pm::uiresources::kCmdBreakHorizontalArrows));
   EXPECT_EQ(m.icombreak, 1);
-  for (UINT id : {25455u, 25456u, 25457u}) EXPECT_EQ(EditingOptionChecked(&m, id), id == 25456);
-  ASSERT_TRUE(ApplyEditingOption(&m, 25373));
+  for (UINT id : {25455u, 25456u, 25457u})
+    EXPECT_EQ(EditingOptionChecked(&m, pm::uiresources::CommandIdOfNumber(id)), id == 25456);
+  ASSERT_TRUE(ApplyEditingOption(&m, pm::uiresources::kCmdToggleBlockHighlighting));
   EXPECT_EQ(m.hiblock, 1);
-  EXPECT_FALSE(ApplyEditingOption(&m, 25454));
-  EXPECT_FALSE(ApplyEditingOption(nullptr, 25450));
+  EXPECT_FALSE(ApplyEditingOption(&m, pm::uiresources::CommandIdOfNumber(25454)));
+  EXPECT_FALSE(ApplyEditingOption(nullptr, pm::uiresources::kCmdAllowBoxMoveAndDelete));
 }
 
 TEST(WindowCommandTables, FallbackObjectCommands) {
