@@ -124,7 +124,9 @@ void OnDictionary(pm::uiresources::CommandId id) {
 void OnReportBuilder(pm::uiresources::CommandId id) {
   g_inrptfn = 1;
   SetReportDesignerRunning(true);
-  if (g_reportDesigner) g_reportDesigner(g_cww, id == kCmdToolsReportBuilder ? 0 : id);
+  // 0 runs the designer afresh; a recent template runs by its command.
+  const UINT command = id == kCmdToolsReportBuilder ? 0u : static_cast<UINT>(id);
+  if (g_reportDesigner) g_reportDesigner(g_cww, command);
   SetReportDesignerRunning(false);
   g_inrptfn = 0;
 }
