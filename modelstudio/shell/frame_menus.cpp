@@ -169,7 +169,7 @@ void UpdateRepositoryMenuCommand(CCmdUI* ui) {
     ui->Enable(state.enabled ? TRUE : FALSE);
     return;
   }
-  ui->Enable(RepositoryCommandEnabled(ui->m_nID, FlagsOf(frame)) ? TRUE : FALSE);
+  ui->Enable(RepositoryCommandEnabled(CommandIdOfNumber(ui->m_nID), FlagsOf(frame)) ? TRUE : FALSE);
 }
 
 }  // namespace pm::shell

@@ -193,7 +193,8 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
       "SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE Application = 'QNXVTVSynchronizer' "
       "AND SessionEnd IS NULL";
   ASSERT_EQ(One(sessions), "0");
-  pm::shell::RunRepositoryCommand(25253, pm::shell::RepositoryFlags{true, true, true}, ui);
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonSynchronizer,
+                                  pm::shell::RepositoryFlags{true, true, true}, ui);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
   bool connected = false;
   for (int i = 0; i < 600 && !connected; ++i) {
@@ -805,7 +806,7 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
   });
   pm::shell::RepositoryFlags flags;
   flags.available = flags.connected = true;
-  pm::shell::RunRepositoryCommand(25247, flags, {});
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonRefresh, flags, {});
   pm::repochanges::SetReviewDriverForTests(nullptr);
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   EXPECT_NE(caption.find("Refresh"), std::string::npos) << caption;
@@ -834,7 +835,7 @@ TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheT
     pm::repochanges::ReviewSettle(50);
     pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
   });
-  pm::shell::RunRepositoryCommand(25247, flags, {});
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonRefresh, flags, {});
   pm::repochanges::SetReviewDriverForTests(nullptr);
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_NE(gp_modelhead, nullptr);
@@ -1011,17 +1012,18 @@ TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) 
   pm::shell::LockCommandState state = pm::shell::RepositoryLockState();
   EXPECT_TRUE(state.enabled);
   EXPECT_FALSE(state.checked);
-  EXPECT_TRUE(pm::shell::RepositoryCommandEnabled(25242, flags)) << "Save";
-  pm::shell::RunRepositoryCommand(25244, flags, {});
+  EXPECT_TRUE(pm::shell::RepositoryCommandEnabled(pm::uiresources::kCmdQuillonSave, flags))
+      << "Save";
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonLockModel, flags, {});
   state = pm::shell::RepositoryLockState();
   EXPECT_TRUE(state.enabled);
   EXPECT_TRUE(state.checked) << "locked";
-  pm::shell::RunRepositoryCommand(25244, flags, {});
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonLockModel, flags, {});
   EXPECT_FALSE(pm::shell::RepositoryLockState().checked) << "unlocked";
   EXPECT_TRUE(BoxTexts().empty());
   // Opened read-only: neither Save nor Lock Model.
   ModelBlockOf(m)->unit->GetObjectA()->SetAccessMode(1);
-  EXPECT_FALSE(pm::shell::RepositoryCommandEnabled(25242, flags));
+  EXPECT_FALSE(pm::shell::RepositoryCommandEnabled(pm::uiresources::kCmdQuillonSave, flags));
   EXPECT_FALSE(pm::shell::RepositoryLockState().enabled);
   // Not attached: disabled and unchecked.
   sModel* plain = Sample();
@@ -1041,7 +1043,7 @@ TEST_P(CommandFlowTest, SaveOfAModelNeverStoredRunsSaveAs) {
   flags.available = flags.connected = true;
   // The stored model opens with its windows; this test has no frame for them.
   ExpectBoxes(1);
-  pm::shell::RunRepositoryCommand(25242, flags, {});
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonSave, flags, {});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Diagram exists without a window."});
   EXPECT_EQ(One("SELECT ContainerId FROM qnObject WHERE ObjectName = 'Order handling'"),
             std::to_string(sales_->GetId()))

@@ -1751,7 +1751,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   pm::repository::InstallRepositoryCommands();
   pm::shell::RepositoryFlags flags;
   flags.available = flags.connected = true;
-  pm::shell::RunRepositoryCommand(25246, flags, {});
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonReviewChanges, flags, {});
   pm::shell::SetRepositoryCommandHost(nullptr);
   pm::repochanges::SetReviewDriverForTests(nullptr);
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
@@ -1842,7 +1842,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
     pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
   });
   pm::repository::InstallRepositoryCommands();
-  pm::shell::RunRepositoryCommand(25246, flags, {});
+  pm::shell::RunRepositoryCommand(pm::uiresources::kCmdQuillonReviewChanges, flags, {});
   pm::shell::SetRepositoryCommandHost(nullptr);
   pm::repochanges::SetReviewDriverForTests(nullptr);
   pm::repodialogs::SetChangeManagerHost(&g_acceptReview);

@@ -84,7 +84,7 @@ void SetRepositoryCommandHost(RepositoryCommandHost* host) {
 }
 RepositoryCommandHost& CurrentRepositoryCommandHost() { return *g_calls; }
 
-bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
+bool RepositoryCommandEnabled(CommandId id, const RepositoryFlags& flags) {
   const sModel* m = WindowModel();
   switch (id) {
     case kCmdQuillonConnection:
@@ -133,7 +133,7 @@ LockCommandState RepositoryLockState() {
 
 void ForgetRepositoryLockState() { g_lock = {}; }
 
-bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const RepositoryUi& ui) {
+bool RunRepositoryCommand(CommandId id, const RepositoryFlags& flags, const RepositoryUi& ui) {
   sModel* m = WindowModel();
   // Whatever the command changes, the lock question is asked afresh after it.
   struct Forget {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 struct sModel;
 class CModelDisplayer;
@@ -123,7 +124,7 @@ RepositoryCommandHost& CurrentRepositoryCommandHost();
 
 // Whether command `id` of 25240-25253 is enabled now (the current window is
 // g_cww). 25244 has its own state below.
-bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags);
+bool RepositoryCommandEnabled(pm::uiresources::CommandId id, const RepositoryFlags& flags);
 
 struct LockCommandState {
   bool enabled = false;
@@ -152,7 +153,8 @@ struct RepositoryUi {
   // The program's Windows path: the synchronizer lies beside it.
   std::string programPath;
 };
-bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const RepositoryUi& ui);
+bool RunRepositoryCommand(pm::uiresources::CommandId id, const RepositoryFlags& flags,
+                          const RepositoryUi& ui);
 
 // "-M" and the five connection values, each followed by a comma: the one
 // argument of the synchronizer (the password field stays empty).

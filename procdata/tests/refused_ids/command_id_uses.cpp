@@ -1,9 +1,11 @@
 // Compiled by refused_ids.cmake once as it stands, where every tool choice,
 // command table entry, table lookup and handler of the frame and every
-// command dispatcher of the diagram window is handed a command id, and once for each PM_REFUSED
-// case, where one is handed a bare number or an id of another kind: each such build must fail.
+// command dispatcher of the diagram window and the repository menu is
+// handed a command id, and once for each PM_REFUSED case, where one is
+// handed a bare number or an id of another kind: each such build must fail.
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/toolbars.h"
 #include "procdata/objectapi/zq_class_id.h"
 #include "uiresources/command_ids.h"
@@ -32,6 +34,7 @@ bool UseCommandIds(UINT fromOutside) {
   seen = seen || pm::shell::GetFrameUpdateHandler(kCmdFileSave) != nullptr;
   seen = seen || pm::diagramwin::ApplyEditingOption(nullptr, kCmdResizeBoxesToFit);
   seen = seen || pm::diagramwin::ContextObjectStartPage(CommandIdOfNumber(fromOutside)) > 0;
+  seen = seen || pm::shell::RepositoryCommandEnabled(kCmdQuillonSave, {});
   // Where the platform takes a number (a menu item, a message), a command
   // id reads as its number.
   const UINT number = kCmdFileSave;
@@ -73,6 +76,8 @@ bool UseCommandIds(UINT fromOutside) {
 #elif PM_REFUSED == 13
   seen = pm::diagramwin::DisplayToggleRepaint(kStrNoModelActive) ==  // a string id to a dispatcher
          pm::diagramwin::ToggleRepaint::Labels;
+#elif PM_REFUSED == 14
+  seen = pm::shell::RepositoryCommandEnabled(25242, {});  // a bare number to the repository menu
 #endif
   return seen;
 }

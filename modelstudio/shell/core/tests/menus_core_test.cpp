@@ -309,7 +309,8 @@ TEST_F(RepositoryTest, CommandsEnableByFlagsWindowStoredModelAndAdministrator) {
     Window(c.window);
     g_repo.stored = c.stored;
     g_repo.admin = c.admin;
-    EXPECT_EQ(RepositoryCommandEnabled(c.id, c.flags), c.enabled);
+    EXPECT_EQ(RepositoryCommandEnabled(pm::uiresources::CommandIdOfNumber(c.id), c.flags),
+              c.enabled);
   }
 }
 
@@ -317,20 +318,21 @@ TEST_F(RepositoryTest, SaveOfAStoredModelWhoseCounterpartIsGoneRunsSaveAs) {
   Window(true);
   const RepositoryFlags flags{true, true, false};
   g_repo.saveAnswer = 36;
-  RunRepositoryCommand(25242, flags, {});
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonSave, flags, {});
   EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"save 0 0 1", "saveas 0 1"}));
   g_repo.calls.clear();
   g_repo.saveAnswer = 0;
-  RunRepositoryCommand(25242, flags, {});
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonSave, flags, {});
   EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"save 0 0 1"}));
   g_repo.calls.clear();
-  RunRepositoryCommand(25247, flags, {});
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonRefresh, flags, {});
   EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"save 0 1 1"})) << "refresh";
   g_repo.calls.clear();
   Window(false);
-  RunRepositoryCommand(25242, flags, {});
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonSave, flags, {});
   EXPECT_TRUE(g_repo.calls.empty()) << "save needs a window with a model";
-  EXPECT_TRUE(RunRepositoryCommand(25250, RepositoryFlags{}, {})) << "connected afterwards";
+  EXPECT_TRUE(RunRepositoryCommand(pm::uiresources::kCmdQuillonConnection, RepositoryFlags{}, {}))
+      << "connected afterwards";
 }
 
 TEST_F(RepositoryTest, LockIsCheckedExactlyWhileLockedInThisSession) {
@@ -373,7 +375,7 @@ TEST_F(RepositoryTest, IdleLockUpdatesAskTheServerSeldomAndNothingOfALostConnect
   for (int i = 0; i < 50; ++i) EXPECT_TRUE(RepositoryLockState().checked);
   EXPECT_EQ(g_repo.lockAsks, 1) << "fifty idle updates, one question";
   const RepositoryFlags flags{true, true, false};
-  RunRepositoryCommand(25244, flags, {});
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonLockModel, flags, {});
   g_repo.lockedInSession = false;
   EXPECT_FALSE(RepositoryLockState().checked) << "asked afresh after the command";
   EXPECT_EQ(g_repo.lockAsks, 2);
@@ -401,10 +403,16 @@ TEST_F(RepositoryTest, IdleLockUpdatesAskTheServerSeldomAndNothingOfALostConnect
   for (int i = 0; i < 50; ++i) s = RepositoryLockState();
   EXPECT_EQ(g_repo.lockAsks, asked) << "nothing asked of a lost connection";
   EXPECT_FALSE(s.enabled);
-  for (UINT id : {25240u, 25242u, 25243u, 25245u, 25246u, 25247u, 25248u, 25251u, 25252u})
+  for (pm::uiresources::CommandId id :
+       {pm::uiresources::kCmdQuillonOpen, pm::uiresources::kCmdQuillonSave,
+        pm::uiresources::kCmdQuillonSaveAs, pm::uiresources::kCmdQuillonVersions,
+        pm::uiresources::kCmdQuillonReviewChanges, pm::uiresources::kCmdQuillonRefresh,
+        pm::uiresources::kCmdQuillonLibraryManager, pm::uiresources::kCmdQuillonSessionManager,
+        pm::uiresources::kCmdQuillonSecurityManager})
     EXPECT_FALSE(RepositoryCommandEnabled(id, flags)) << id;
-  EXPECT_TRUE(RepositoryCommandEnabled(25250, flags)) << "Connection...";
-  EXPECT_TRUE(RepositoryCommandEnabled(25241, flags)) << "Close";
+  EXPECT_TRUE(RepositoryCommandEnabled(pm::uiresources::kCmdQuillonConnection, flags))
+      << "Connection...";
+  EXPECT_TRUE(RepositoryCommandEnabled(pm::uiresources::kCmdQuillonClose, flags)) << "Close";
   // Connected again: asked again.
   g_repo.lost = false;
   EXPECT_TRUE(RepositoryLockState().checked);
@@ -421,14 +429,14 @@ TEST_F(RepositoryTest, OpenTakesTheUserLockOrSaysTheUserIsBusy) {
   const RepositoryFlags flags{true, true, false};
 
   g_repo.lockHeld = false;
-  RunRepositoryCommand(25240, flags, ui);
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonOpen, flags, ui);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
   EXPECT_NE(boxes_->Calls()[0].text.find("being modified by another user"), std::string::npos);
   EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"lock 1 2 2"})) << "no dialog";
 
   g_repo = {};
   g_repo.userId = 0;
-  RunRepositoryCommand(25240, flags, ui);
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonOpen, flags, ui);
   EXPECT_EQ(boxes_->Calls().size(), 2u) << "no user: no lock";
   EXPECT_TRUE(g_repo.calls.empty());
 
@@ -437,13 +445,13 @@ TEST_F(RepositoryTest, OpenTakesTheUserLockOrSaysTheUserIsBusy) {
   g_repo = {};
   g_repo.lockHeld = false;
   g_repo.lockLosesConnection = true;
-  RunRepositoryCommand(25240, flags, ui);
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonOpen, flags, ui);
   EXPECT_EQ(boxes_->Calls().size(), 2u) << "no second box";
   EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"lock 1 2 2"})) << "no dialog";
 
   g_repo = {};
   g_repo.chosen = &g_unitToken;
-  RunRepositoryCommand(25240, flags, ui);
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonOpen, flags, ui);
   EXPECT_EQ(g_repo.calls, (std::vector<std::string>{"lock 1 2 2", "dialog", "display", "unlock"}));
   EXPECT_EQ(shown, (std::vector<std::string>{"wait", "cursor", "Ready"}));
 }
@@ -493,7 +501,8 @@ TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSaysUn
                                      "/args'");
   RepositoryUi ui;
   ui.programPath = program;
-  RunRepositoryCommand(25253, RepositoryFlags{true, true, true}, ui);
+  RunRepositoryCommand(pm::uiresources::kCmdQuillonSynchronizer, RepositoryFlags{true, true, true},
+                       ui);
   for (int i = 0; i < 200 && pm::test::ReadFile(root + "/args").empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
