@@ -193,7 +193,9 @@ TEST_F(ObjectsTest, ClassIdsAndNamesTranslateWhileTheRootExists) {
   };
   for (const NameCase& n :
        {NameCase{"ZQActivity", true}, NameCase{"zqmodel", false}, NameCase{"ZQMODEL", false},
-        NameCase{"NoSuchClass", false}, NameCase{"", false}}) {
+        NameCase{"NoSuchClass", false}, NameCase{"", false},
+        // the name a number that is no class is shown by
+        NameCase{"Object 1100", false}}) {
     const PtUCClassId id = c->GetClassIdByName(n.name);
     EXPECT_EQ(id != PtUCClassId(), n.found) << n.name;
     if (n.found) {
