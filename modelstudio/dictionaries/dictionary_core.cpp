@@ -13,6 +13,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/udp.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_value_rules.h"
@@ -678,11 +679,15 @@ BOOL CDictionaryCore::Save() {
   if (!id || !modify) return FALSE;
   XVBaseObjectUdpIter* udps = udpList ? udpList->GetUdpIter() : nullptr;
   BulkScope bulk(*this);
+  // Whether anything was written into the model: a save that wrote is a
+  // change of the model, which its own save and its close then keep.
+  bool wrote = false;
 
   for (CDictionaryRecord* record : m_deleted) {
     if (record->GetState() != CDictionaryRecord::kDeleted) continue;
     record->SetState(CDictionaryRecord::kDeletionApplied);
     if (record->GetId() < 0 || !id->SetObjectId(static_cast<int>(record->GetId()))) continue;
+    wrote = true;
     if (udps) {
       udps->ResetForObject(static_cast<int>(record->GetId()));
       while (udps->Next()) udps->DeleteValueIfAny();
@@ -711,6 +716,7 @@ BOOL CDictionaryCore::Save() {
       continue;
     }
     record->SetState(CDictionaryRecord::kStored);
+    wrote = true;
     m_nTargetRow = row;
     for (const CXVMetaProperty& p : props) {
       const ROWCOL col = FindColumnOfKind(p.GetMetaType());
@@ -734,7 +740,8 @@ BOOL CDictionaryCore::Save() {
     AfxMessageBox(LoadMsgStr1(pm::dictionaries::kMsgRowsNotSaved, names.c_str()),
                   MB_OK | MB_ICONEXCLAMATION);
   }
-  const sModel* model = GetModel();
-  const int emptyLists = model ? chk_udfs_for_null_lists(const_cast<sModel*>(model)) : 0;
+  sModel* model = GetModel();
+  if (wrote) dirty_mod(model);
+  const int emptyLists = model ? chk_udfs_for_null_lists(model) : 0;
   return notSaved.empty() && !emptyLists ? TRUE : FALSE;
 }

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,11 @@
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_gridhandleview.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 
 namespace pm::test {
 namespace {
@@ -132,6 +138,195 @@ TEST_F(ProgramDictionaryEditsTest, ADictionaryWindowWithAnEditAsksToSaveItAtTheC
     EXPECT_FALSE(pm::dictionaries::DictionaryViewExists()) << "the window closed";
     EXPECT_STREQ(m->acts[act].name, typed.c_str()) << "Yes stored the typed name";
   }
+}
+
+// What a saved dictionary cell holds, read from a model by the row's name
+// (the first column): a definition or a real UDP value as text.
+using ReadCell = std::function<std::string(const sModel*, const std::string&)>;
+
+std::string ActivityDefinition(const sModel* m, const std::string& name) {
+  for (int a = 0; m->acts && a < m->actslots; ++a)
+    if (m->acts[a].inuse && m->acts[a].name && name == m->acts[a].name)
+      return m->acts[a].defn ? m->acts[a].defn : "";
+  return "(no such activity)";
+}
+std::string ArrowDefinition(const sModel* m, const std::string& name) {
+  for (int i = 0; m->icoms && i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && name == m->icoms[i].name)
+      return m->icoms[i].defn ? m->icoms[i].defn : "";
+  return "(no such arrow)";
+}
+std::string ActivityHours(const sModel* m, const std::string& name) {
+  for (int a = 0; m->acts && a < m->actslots; ++a) {
+    const sActiv& act = m->acts[a];
+    if (!act.inuse || !act.name || name != act.name) continue;
+    for (int i = 0; act.udis && i < act.nudis; ++i) {
+      const int u = act.udis[i].udf;
+      if (u >= 0 && u < m->udfslots && m->udfs[u].name && std::string(m->udfs[u].name) == "Hours")
+        return std::to_string(act.udis[i].val.dval);
+    }
+    return "(no Hours value)";
+  }
+  return "(no such activity)";
+}
+
+struct SavedCellCase {
+  const char* dictionary;  // the Dictionary menu's item
+  const char* column;      // the title of the column typed into
+  const char* typed;
+  std::string stored;  // as the reader gives it back
+  ReadCell read;
+  bool byMenu;  // Dictionary > Save and Close, else the window closed and Yes
+};
+
+void PrintTo(const SavedCellCase& c, std::ostream* os) {
+  *os << c.dictionary << " " << c.column
+      << (c.byMenu ? " saved by its menu" : " saved at its close");
+}
+
+class ProgramDictionarySaveTest : public ProgramDictionaryEditsTest,
+                                  public ::testing::WithParamInterface<SavedCellCase> {
+ protected:
+  // The dictionary opened by the menu, `typed` typed into the first row's
+  // cell of the column and ended with Enter; the row's name, empty when a
+  // step failed.
+  std::string TypeIntoDictionary(const SavedCellCase& c) {
+    if (!ChooseFromMenu("Dictionary", c.dictionary)) return ADD_FAILURE() << "no menu item", "";
+    CDictionaryView* view = ActiveDictionary();
+    if (view == nullptr) return ADD_FAILURE() << "the window did not open", "";
+    auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+    if (sub != nullptr) sub->resize(1600, 500);
+    QApplication::processEvents();
+    CDictionaryCore* core = view->GetCore();
+    ROWCOL col = 0;
+    for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
+      if (!core->IsColHidden(k) && core->GetValueRowCol(0, k) == c.column) col = k;
+    if (col == 0 || core->GetRowCount() < 1) return ADD_FAILURE() << "no such column", "";
+    const std::string name = core->GetValueRowCol(1, 1);
+    view->GetGridWidget()->ScrollInView(1, col);
+    ClickCell(view, 1, col);
+    for (char ch : std::string(c.typed)) {
+      QWidget* to = QApplication::focusWidget();
+      if (to == nullptr) return ADD_FAILURE() << "no focus", "";
+      PressKey(to, 0, QString(QChar(ch)));
+    }
+    if (QWidget* to = QApplication::focusWidget()) PressKey(to, Qt::Key_Return);
+    QApplication::processEvents();
+    return name;
+  }
+  // The texts of the message boxes shown since `from`.
+  std::vector<std::string> AskedSince(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < (*boxes_)->Calls().size(); ++i)
+      out.push_back((*boxes_)->Calls()[i].text);
+    return out;
+  }
+};
+
+// A cell typed into and the dictionary saved (by its menu's Save then
+// Close, or by its close and Yes) is a change of the model: the program
+// closed as the window manager closes it asks to save the model, and Yes
+// writes the file, which holds the typed value.
+TEST_P(ProgramDictionarySaveTest, ASavedDictionaryEditIsKeptByTheModelsSaveAtTheClose) {
+  const SavedCellCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("dictionary_save.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const std::string path = (TempDir() / "dictionary_save.xv1").string();
+  ASSERT_EQ(m->mflags & kModelChanged, 0u);
+  const std::string name = TypeIntoDictionary(c);
+  ASSERT_FALSE(name.empty());
+  ASSERT_NE(c.read(m, name), c.stored) << "the value was not there before";
+  std::size_t asked = (*boxes_)->Calls().size();
+  if (c.byMenu) {
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
+    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the posted close
+    (*boxes_)->DropPending();
+    EXPECT_EQ(AskedSince(asked), std::vector<std::string>{}) << "a saved dictionary closes so";
+  } else {
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
+    CDictionaryView* view = ActiveDictionary();
+    ASSERT_NE(view, nullptr);
+    qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget())->close();
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    EXPECT_EQ(
+        AskedSince(asked),
+        std::vector<std::string>{"Do you want to save the changes you made to the dictionary?"});
+  }
+  EXPECT_FALSE(pm::dictionaries::DictionaryViewExists()) << "the window closed";
+  EXPECT_EQ(c.read(m, name), c.stored) << "the save stored the value";
+  EXPECT_NE(m->mflags & kModelChanged, 0u) << "the model is changed";
+
+  asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  bool askedToSave = false;
+  for (const std::string& q : AskedSince(asked))
+    askedToSave |= q.find("Save model") != std::string::npos;
+  (*boxes_)->DropPending();
+  EXPECT_TRUE(askedToSave) << "the close asks to save the model";
+  std::string file = path;
+  sModel* back = pm::procdata::LoadModelFile(file.data(), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(c.read(back, name), c.stored) << "the written file holds the value";
+  pm::procdata::UnlinkModel(back);
+  free_model(back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dictionaries, ProgramDictionarySaveTest,
+                         ::testing::Values(SavedCellCase{"Activity...", "Definition", "Typed here",
+                                                         "Typed here", ActivityDefinition, true},
+                                           SavedCellCase{"Activity...", "Definition", "Typed here",
+                                                         "Typed here", ActivityDefinition, false},
+                                           SavedCellCase{"Activity...", "Hours", "12.5",
+                                                         std::to_string(12.5), ActivityHours, true},
+                                           SavedCellCase{"Arrow...", "Definition", "Typed here",
+                                                         "Typed here", ArrowDefinition, true},
+                                           SavedCellCase{"Arrow...", "Definition", "Typed here",
+                                                         "Typed here", ArrowDefinition, false}),
+                         [](const ::testing::TestParamInfo<SavedCellCase>& info) {
+                           std::string n = std::string(info.param.dictionary) + info.param.column +
+                                           (info.param.byMenu ? "SavedByMenu" : "SavedAtItsClose");
+                           std::string out;
+                           for (char ch : n)
+                             if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
+                           return out;
+                         });
+
+// An edit given up at the dictionary's question leaves the model as it
+// was: nothing stored, the model unchanged, and the program's close asks
+// nothing.
+TEST_F(ProgramDictionarySaveTest, ADictionaryEditAnsweredNoLeavesTheModelUnchanged) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("dictionary_no.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const SavedCellCase c{"Activity...", "Definition",       "Typed here",
+                        "Typed here",  ActivityDefinition, false};
+  const std::string name = TypeIntoDictionary(c);
+  ASSERT_FALSE(name.empty());
+  const std::string before = c.read(m, name);
+  std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  CDictionaryView* view = ActiveDictionary();
+  ASSERT_NE(view, nullptr);
+  qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget())->close();
+  QApplication::processEvents();
+  (*boxes_)->DropPending();
+  EXPECT_EQ(AskedSince(asked), std::vector<std::string>{
+                                   "Do you want to save the changes you made to the dictionary?"});
+  EXPECT_FALSE(pm::dictionaries::DictionaryViewExists());
+  EXPECT_EQ(c.read(m, name), before);
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "the model unchanged";
+  asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  (*boxes_)->DropPending();
+  EXPECT_EQ(AskedSince(asked), std::vector<std::string>{}) << "no question at the close";
 }
 
 }  // namespace
