@@ -356,6 +356,12 @@ TEST_F(DictionaryWindowTest, ZoomOutEditsTheCellInTheTextEditorUnlessTheRowIsRea
   view->SendMessage(WM_COMMAND, 25957, 0);
   EXPECT_EQ(prompt, "Definition (Read Only):");
   EXPECT_EQ(core->GetValueRowCol(1, def), "");
+  // The edit is dropped at the close: nothing reaches the model.
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  (*boxes_)->Answer(IDNO);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_EQ(model_->mflags & kModelChanged, 0u);
 }
 
 // A mouse press (and release) of a button at a point of the view's grid.
@@ -440,6 +446,8 @@ TEST_F(DictionaryWindowTest, ARenameTypedOverTheNameSavesExactlyTheTypedName) {
       found = true;
   EXPECT_TRUE(found);
   EXPECT_EQ(core->GetValueRowCol(2, 1), "Build Units");
+  EXPECT_NE(model_->mflags & kModelChanged, 0u) << "the saved rename is a change of the model";
+  model_->mflags &= ~kModelChanged;  // the program closes without a save question
 }
 
 TEST_F(DictionaryWindowTest, AColumnWidthDraggedByItsHeaderBorderIsBackAfterReopening) {
