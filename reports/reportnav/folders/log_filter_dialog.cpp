@@ -201,7 +201,9 @@ int LogFilterCallback(void*, const char* name, void* block, int mode) {
   if (params == nullptr) return FALSE;
   CLogFilterDlg dialog;
   dialog.SetBlock(params);
-  return dialog.DoModal() == IDOK ? TRUE : FALSE;
+  if (dialog.DoModal() == IDOK) return TRUE;
+  Browser().promptCancelled = true;
+  return FALSE;
 }
 
 }  // namespace pm::reportnav

@@ -203,6 +203,9 @@ struct BrowserState {
   std::string fontSpec;
   std::string caption;     // of message boxes
   bool resources = false;  // the shared drawing resources were made
+  // The user cancelled a parameter prompt (a value or the log filter) of
+  // the run under way: the run ends as cancelled, not as one without rows.
+  bool promptCancelled = false;
 };
 BrowserState& Browser();
 

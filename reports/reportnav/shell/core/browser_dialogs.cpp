@@ -120,6 +120,7 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   const FlatRepositoryCalls& repo = Repository();
   const LONG serial = repo.nextMessageSerial ? repo.nextMessageSerial() : 0;
   showedFailure_ = false;
+  Browser().promptCancelled = false;
   HRTM table = 0;
   if (!textQuery_ && definition_ != nullptr)
     table = definition_->Execute(session);
@@ -134,6 +135,11 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
       warning.Display();
       showedFailure_ = true;
     }
+  }
+  // A prompt the user cancelled gave the run up.
+  if (Browser().promptCancelled) {
+    cancelled_ = true;
+    Browser().promptCancelled = false;
   }
   return table;
 }

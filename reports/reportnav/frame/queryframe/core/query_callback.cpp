@@ -134,6 +134,7 @@ int QueryParameterCallback(void* context, const char* name, void* value, int mod
   bool have = fromTable;
   if (!have && !(browser.flags & KWBR_UNATTENDED)) {
     have = windows.prompt(name, found);
+    if (!have) browser.promptCancelled = true;
     if (have && std::strcmp(name, "%Property") == 0) {
       const WORD id = Repository().encode(browser.session.session, "Property", found.c_str());
       if (id != 0) {

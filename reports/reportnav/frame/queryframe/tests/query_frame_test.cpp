@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,6 +195,62 @@ std::function<void(QWidget*)> Type(const std::string& value) {
       ADD_FAILURE() << "OK disabled; text '" << owner->GetDlgItemText(IDC_PARAMETER_VALUE)
                     << "' edit " << edit->metaObject()->className();
     QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  };
+}
+
+// The repository's log report as the layer runs it, beside the host's
+// queries: listed under the log reports' category; run, it first shows
+// the browser's filter call-back a parameter block ("Filter", mode 0),
+// makes no table when that answers 0, and always closes the block
+// (mode 1).
+constexpr const char* kLogReport = "Log Entries By User";
+FlatRepositoryCalls g_hostCalls;
+HRTM ListWithLogReport(LONG_PTR session) {
+  const HRTM list = g_hostCalls.queryList(session);
+  const int name = list != 0 ? rtm_col_index(list, "Name") : -1;
+  const int author = list != 0 ? rtm_col_index(list, "Author") : -1;
+  if (name < 0 || author < 0) return list;
+  for (DWORD i = 0; i < rtm_get_nrows(list); ++i)
+    if (std::strcmp(rtm_row_val(name, rtm_nth_row(list, i)).AsText(), kLogReport) == 0) return list;
+  const HRTMROW row = rtm_row_add(list);
+  rtm_row_set(list, row, name, RtmValue::Text(kLogReport));
+  rtm_row_set(list, row, author, RtmValue::Text("Quillon Log Reports"));
+  return list;
+}
+HRTM RunWithLogReport(LONG_PTR session, const char* name, const char* argument,
+                      KWQUERYPARAMPROC callback, int fetch) {
+  if (name == nullptr || std::strcmp(name, kLogReport) != 0)
+    return g_hostCalls.queryExecute(session, name, argument, callback, fetch);
+  const HRTM users = rtm_create("users", 1, 2);
+  rtm_col_add(users, RTM_COL_LONG, "UserId");
+  rtm_col_add(users, RTM_COL_STRING, "ObjectName");
+  const HRTMROW user = rtm_row_add(users);
+  rtm_row_set(users, user, 0, RtmValue::Number(7));
+  rtm_row_set(users, user, 1, RtmValue::Text("ann"));
+  LOG_FILTER_PARAMS block;
+  block.entryCount = 1;
+  block.earliest = std::time(nullptr) - 7200;
+  block.latest = std::time(nullptr) - 60;
+  block.users = users;
+  void* context = reinterpret_cast<void*>(session);
+  HRTM table = 0;
+  if (callback != nullptr && callback(context, "Filter", &block, 0) != 0) {
+    table = rtm_create(kLogReport, 1, 1);
+    rtm_col_add(table, RTM_COL_STRING, "User");
+    rtm_row_set(table, rtm_row_add(table), 0, RtmValue::Text("ann"));
+  }
+  if (callback != nullptr) callback(context, "Filter", &block, 1);
+  rtm_delete(users);
+  return table;
+}
+
+// A dialog's own button pressed.
+std::function<void(QWidget*)> Press(int id) {
+  return [id](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(owner->GetDlgItem(id), nullptr);
+    QTest::mouseClick(owner->GetDlgItem(id)->GetWidget(), Qt::LeftButton);
   };
 }
 
@@ -397,6 +454,63 @@ TEST_P(QueryFrameTest, APromptedRunShowsItsRowsAndAnInjectedValueNone) {
   EXPECT_EQ(report::OpenReports().size(), 2u);
   ASSERT_FALSE((*box_)->Calls().empty());
   EXPECT_EQ((*box_)->Calls().back().text, "Report 'By Customer' returned no rows");
+}
+
+// Cancel on a prompt of the run (the Log Select sheet of a log report, a
+// report's parameter value) gives the run up: no "returned no rows", no
+// result, no history entry; the same report run on with OK shows its rows.
+TEST_P(QueryFrameTest, ACancelledPromptEndsTheRunAsCancelledNotAsNoRows) {
+  g_hostCalls = Repository();
+  FlatRepositoryCalls calls = g_hostCalls;
+  calls.queryList = &ListWithLogReport;
+  calls.queryExecute = &RunWithLogReport;
+  SetFlatRepositoryCalls(calls);
+  // The log reports are system reports: shown with the system folders.
+  CQueryFrame* frame = Open(0x10 | KWBR_SYSTEM_FOLDERS);
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* log = Node({"General", "Quillon Log Reports", kLogReport});
+  ASSERT_NE(log, nullptr);
+  CBrowseNode* byCustomer = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(byCustomer, nullptr);
+  struct Case {
+    const char* what;
+    CBrowseNode* node;
+    std::string prompt;
+    std::function<void(QWidget*)> ok;
+  };
+  const Case cases[] = {
+      {"Log Select", log, "Log Select", Press(IDOK)},
+      {"parameter value", byCustomer, "", Type("ACME")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t shown = (*box_)->Calls().size();
+    const size_t reports = report::OpenReports().size();
+    const size_t history = BrowserResultHistory().Paths().size();
+    report::CReport* current = frame->CurrentReport();
+    DialogScript script;
+    script.Then(Press(IDCANCEL));
+    EXPECT_EQ(c.node->Execute(), 0);
+    ASSERT_EQ(script.titles.size(), 1u);
+    if (!c.prompt.empty()) {
+      EXPECT_EQ(script.titles[0], c.prompt);
+    }
+    EXPECT_EQ(script.Left(), 0u);
+    for (size_t i = shown; i < (*box_)->Calls().size(); ++i)
+      ADD_FAILURE() << "shown: " << (*box_)->Calls()[i].text;
+    EXPECT_EQ(report::OpenReports().size(), reports);
+    EXPECT_EQ(BrowserResultHistory().Paths().size(), history);
+    EXPECT_EQ(frame->CurrentReport(), current);
+    // OK on the same prompt runs the report.
+    script.Then(c.ok);
+    ASSERT_EQ(c.node->Execute(), 1);
+    EXPECT_EQ(script.Left(), 0u);
+    EXPECT_EQ(report::OpenReports().size(), reports + 1);
+    EXPECT_EQ(BrowserResultHistory().Paths().size(), history + 1);
+    ASSERT_NE(frame->CurrentReport(), nullptr);
+    EXPECT_NE(frame->CurrentReport(), current);
+    EXPECT_GT(rtm_get_nrows(frame->CurrentReport()->RowSet()->Table()), 0u);
+  }
 }
 
 TEST_P(QueryFrameTest, TheLibrarysReportRunsWithoutAPromptOnItsLibrary) {
