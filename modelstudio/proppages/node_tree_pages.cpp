@@ -68,6 +68,10 @@ void CXVNodeNamePropPage::LoadObject(XVBaseWrapper* wrapper) {
 void CXVNodeNamePropPage::OnActivityChosen() {
   const int sel = m_activities.GetCurSel();
   auto* lists = dynamic_cast<XVBaseNameListProp*>(m_pWrapper);
+  // A name the user typed into the box stays; only the name the page put
+  // there itself follows the chosen activity.
+  std::string typed;
+  const bool keepTyped = GetEditedName(typed) && !typed.empty() && typed != m_strName;
   if (sel >= 0 && lists != nullptr) {
     std::string text;
     m_activities.GetLBText(sel, text);
@@ -77,6 +81,7 @@ void CXVNodeNamePropPage::OnActivityChosen() {
       OnDataChanged();
     }
   }
+  if (keepTyped) m_strName = typed;
   UpdateData(FALSE);
 }
 

@@ -1,6 +1,8 @@
 // The status, text block, kit, node tree and junction type pages on sheets
 // over fake wrappers that offer or lack each interface, driven as a user
 // does; each page is grabbed to a PNG.
+#include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -401,6 +403,43 @@ TEST_F(ObjectPagesTest, NodeNamePageGivesANewTreeTheFirstActivitysName) {
   EXPECT_EQ(lower, 2);
   EXPECT_EQ(upper, 99);
   EXPECT_EQ(TakeLog(), (Log{"accept:Take Orders,7", "root:7", "name:Take Orders", "levels:4"}));
+}
+
+// Another top level activity chosen by key: a name the user typed stays
+// and is stored; a name the page gave follows the activity.
+TEST_F(ObjectPagesTest, NodeNamePageKeepsATypedNameWhenTheActivityChanges) {
+  using N = CXVNodeNamePropPage;
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"My Tree", "My Tree"}, Case{"", "Ship"}}) {
+    SCOPED_TRACE(c.typed);
+    CallLog().clear();
+    Fake<FakeNodeTree> wrapper;
+    wrapper.name = "";
+    wrapper.list.items = {{"Take Orders", 7}, {"Ship", 9}};
+    N page(16410);
+    CXVPropertySheet sheet(&wrapper, 14127, 34000);
+    sheet.AddObjectPage(&page);
+    std::string shown;
+    int selected = -1;
+    RunSheet(sheet, 0, [&](QDialog&) {
+      if (*c.typed != '\0') Retype(page, N::IDC_NAME, c.typed);
+      QWidget* activities = page.Activities().GetWidget();
+      activities->setFocus();
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QApplication::sendEvent(activities, &down);
+      shown = EditOf(page, N::IDC_NAME).GetText();
+      selected = page.Activities().GetCurSel();
+      ButtonOf(sheet, IDOK).Click();
+    });
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(shown, c.shown);
+    const Log log = TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "accept:Ship,9"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), std::string("name:") + c.shown), log.end());
+  }
 }
 
 TEST_F(ObjectPagesTest, NodeNamePageRefusedLevelsBringTheOldNumberBack) {
