@@ -586,6 +586,15 @@ void OnSplitModel(CChildFrame* f) {
     g_mrgdicts = savedMerge;
     return;
   }
+  // The pages keep their numbers as the source shows them: which numbers
+  // are drawn, with which prefixes, by which numbering convention.
+  target->showactnums = m->showactnums;
+  target->diaprefixflg = m->diaprefixflg;
+  target->actprefixflg = m->actprefixflg;
+  target->actnumconv = m->actnumconv;
+  target->dianumconv = m->dianumconv;
+  farzfree(target->actprefix);
+  target->actprefix = m->actprefix ? pm::procdata::DupText(m->actprefix) : nullptr;
   if (m->mflags & kModelMergeControl) {
     if (!(m->mflags & (kModelMergeMaster | kModelMergeSub))) clear_merge_marks(m);
     m->mflags |= kModelMergeMaster;

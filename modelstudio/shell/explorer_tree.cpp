@@ -1,5 +1,8 @@
 #include "modelstudio/shell/explorer_tree.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -41,6 +44,21 @@ constexpr UINT kWmGetDlgCode = 0x0087;
 // Wants Tab (2) and all keys (4), so Enter and Tab reach it in dialogs and
 // docking windows.
 constexpr LRESULT kDlgcWantTabAndAllKeys = 0x0006;
+
+// Whether the edit that lost the keys waits on: a button of the mouse is
+// down or a window holds the mouse (the press that took the keys, a drag, a
+// rubber band), a menu is up, a box or dialog is up over the edit's own
+// window, or no window of the program has the keys (another program has).
+bool EditLeftWaits(QWidget* edit) {
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) return true;
+  if (::GetCapture() != nullptr || QWidget::mouseGrabber() != nullptr ||
+      QWidget::keyboardGrabber() != nullptr)
+    return true;
+  if (QApplication::activePopupWidget() != nullptr) return true;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && (edit == nullptr || modal != edit->window())) return true;
+  return QApplication::activeWindow() == nullptr || ::GetFocus() == nullptr;
+}
 }  // namespace
 
 void SetExplorerHost(ExplorerHost* host) { g_host = host ? host : &g_noDock; }
@@ -62,6 +80,20 @@ using namespace pm::shell;
 
 LRESULT CTreeInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kWmGetDlgCode) return kDlgcWantTabAndAllKeys;
+  if (message == WM_KILLFOCUS && tree_ != nullptr && m_hWnd != nullptr)
+    SetTimer(kEditLeftTimerId, kEditLeftPollMs);
+  if (message == WM_TIMER && wParam == kEditLeftTimerId) {
+    // The text is applied once the press that took the keys is over, so that
+    // a refusal's box is shown with nothing holding the mouse.
+    if (tree_ == nullptr || m_hWnd == nullptr || ::GetFocus() == m_hWnd) {
+      KillTimer(kEditLeftTimerId);
+      return 0;
+    }
+    if (EditLeftWaits(GetWidget())) return 0;
+    KillTimer(kEditLeftTimerId);
+    tree_->EndEditForLostFocus();
+    return 0;
+  }
   return CKeyEdit::WindowProc(message, wParam, lParam);
 }
 
@@ -415,6 +447,33 @@ BOOL CExplorerTree::EditedItemHolds() {
     return TRUE;
   }
   return FALSE;
+}
+
+void CExplorerTree::EndEditForLostFocus() {
+  if (!g_edit || g_edit->Tree() != this) return;
+  const HWND focus = ::GetFocus();
+  // The item the user highlighted meanwhile, found again by its object:
+  // applying the name can put items in again.
+  const int selected = GetSelection();
+  const bool moved = Model().Valid(selected) && selected != m_nEditItem;
+  sModel* selectedModel = moved ? GetModelOfItem(selected) : nullptr;
+  const int selectedLevel = moved ? GetItemLevel(selected) : -1;
+  const LONG selectedData = moved ? GetItemData(selected) : kNoObjectData;
+  CommitLabelEdit();
+  // A name refused there (its message said) is dropped, not left open away
+  // from the keys.
+  if (g_edit && g_edit->Tree() == this) CancelLabelEdit();
+  if (moved) {
+    const int n = GetCount();
+    for (int i = 0; i < n; ++i) {
+      if (GetItemLevel(i) == selectedLevel && GetModelOfItem(i) == selectedModel &&
+          (selectedLevel == 0 || GetItemData(i) == selectedData)) {
+        SetSelection(i);
+        break;
+      }
+    }
+  }
+  if (focus != nullptr && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);
 }
 
 void CExplorerTree::FinishLabelEdit() {

@@ -24,7 +24,12 @@
 struct sModel;
 
 // The in-place edit of the explorer trees: an edit that asks for all keys
-// and hands Enter and Tab to its tree's CommitLabelEdit.
+// and hands Enter and Tab to its tree's CommitLabelEdit. The keys going to
+// another window of the program (a click on the diagram, on the tree or on
+// another item) end the edit as Enter does, once the mouse is let go: a
+// refusal's message box never comes up while a press holds the mouse. A
+// menu, a box or another program taking the keys for a while leaves it
+// open.
 class CExplorerTree;
 class CTreeInPlaceEdit : public CKeyEdit {
  public:
@@ -99,6 +104,10 @@ inline bool IsGroupHeaderData(LONG data) { return data <= -2 && data >= -6; }
 // The hover label's timer and its first period.
 inline constexpr UINT_PTR kHoverTimerId = 14;
 inline constexpr UINT kHoverTimerMs = 500;
+// The in-place edit's wait, after it lost the keys, for the mouse to be let
+// go, and how often it looks.
+inline constexpr UINT_PTR kEditLeftTimerId = 15;
+inline constexpr UINT kEditLeftPollMs = 30;
 // Control id of the in-place edit; command F2 sends to the tree.
 inline constexpr UINT kInPlaceEditId = 816;
 inline constexpr UINT kF2Command = pm::uiresources::kCmdTreeEditLabel;
@@ -140,6 +149,11 @@ class CExplorerTree : public CSftTree {
   virtual int GetCurrentItem() = 0;
   // Ends the edit through EndLabelEdit and applies the text to the model.
   virtual void CommitLabelEdit() = 0;
+  // The edit lost the keys to another window: its text is applied as
+  // CommitLabelEdit applies it, to the object the edit began on, and a
+  // text refused there (its message said) is dropped; the edit is gone
+  // either way. The keys and the highlight stay where the user put them.
+  void EndEditForLostFocus();
 
   // --- Lookups ---
   // The level-0 item of the model, -1 none.

@@ -11,10 +11,13 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
@@ -614,6 +618,77 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MergeBackCase>& info) {
       return std::string(info.param.name);
     });
+
+// Split Model on "Pick goods" of the rich sample, whose data flow page
+// shows externals and data stores with their prefixes: the split-off
+// model's page draws each of them with the number the source drew, "E3"
+// and not "3".
+TEST_F(ProgramSplitMergeTest, TheSplitOffDataFlowPageDrawsTheNumbersTheSourceDrew) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("numbers.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int d = 0; d < m->dgrslots && a0 < 0; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethIdef0 && m->dgrs[d].page &&
+        BoxNamed(m, m->dgrs[d].page, "Pick goods") >= 0)
+      a0 = d;
+  ASSERT_GE(a0, 0);
+  const int act = m->dgrs[a0].page->dabs[BoxNamed(m, m->dgrs[a0].page, "Pick goods")].actid;
+  // The numbers drawn on the model's data flow pages, by the object's name.
+  const auto drawn = [](sModel* model) {
+    std::map<std::string, std::string> out;
+    for (int d = 0; d < model->dgrslots; ++d) {
+      const sDiagr& dg = model->dgrs[d];
+      if (!DiagSlotInUse(dg) || dg.meth != kMethDfd || dg.page == nullptr) continue;
+      for (int b = 0; b < dg.page->dabslots; ++b) {
+        if (!dg.page->dabs[b].inuse) continue;
+        const int a = dg.page->dabs[b].actid;
+        if (a < 0 || a >= model->actslots) continue;
+        namespace parts = pm::drawing::boxparts;
+        const int shown = parts::TextActivity(model, a);
+        if (model->acts[a].boxtype == 4 && (model->showactnums & parts::kShowDataStoreNums))
+          out[ActName(model, shown)] = parts::DataStoreNumber(model, a);
+        else if (model->acts[a].boxtype == 5 && (model->showactnums & parts::kShowExternalNums))
+          out[ActName(model, shown)] = parts::ExternalNumber(model, shown);
+      }
+    }
+    return out;
+  };
+  const auto before = drawn(m);
+  ASSERT_FALSE(before.empty()) << "the source's data flow page shows numbered objects";
+  ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const auto& drawn) {
+    return drawn.second.rfind("E", 0) == 0;
+  })) << "the source draws an external with its prefix";
+
+  CChildFrame* f = ActivateDiagram(frame_, m, a0);
+  ASSERT_NE(f, nullptr);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(IDC_SPLIT_NAME);
+    auto* edit = item ? qobject_cast<QLineEdit*>(item->GetWidget()) : nullptr;
+    if (edit == nullptr) return d.reject();
+    if (edit->text().isEmpty())
+      for (const char ch : std::string("Picking")) PressKey(edit, 0, QString(QChar(ch)));
+    d.accept();
+  });
+  ASSERT_TRUE(FromBoxMenu(f, BoxNamed(m, m->dgrs[a0].page, "Pick goods"), kSplitModel));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  ASSERT_EQ(tc_get_dgr_of_actid(m, act), -1) << "the decomposition left the source";
+  sModel* sub = ModelNamed("Picking");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(drawn(sub), before) << "each object drawn with the source's number";
+  for (int d = 0; d < sub->dgrslots; ++d)
+    if (DiagSlotInUse(sub->dgrs[d]) && sub->dgrs[d].meth == kMethDfd &&
+        sub->dgrs[d].kind == kDiagDecomposition) {
+      CChildFrame* shown = ActivateDiagram(frame_, sub, d);
+      ASSERT_NE(shown, nullptr);
+      frame_->GetWidget()->resize(1400, 1000);
+      if (QMdiSubWindow* window = frame_->MdiArea()->currentSubWindow()) window->showMaximized();
+      QApplication::processEvents();
+      frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("split_off_dfd.png")));
+      break;
+    }
+}
 
 // A model made in the program and never read from a file: a new model
 // (File > New's way), its box decomposed into three boxes, an arrow drawn

@@ -14,27 +14,46 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/program/tests/diagram_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
+#include "modelstudio/program/tests/x_desktop.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/explorer_tree.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
+#include "repository/repochanges/review_driver.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
 
@@ -169,6 +188,35 @@ class ProgramTreeCommandsTest : public UserProgramTest {
       dc.LPtoDP(&at, 1);
     }
     LeftClickAt(f->GetView()->GetWidget(), QPoint(at.x, at.y));
+  }
+  // A point of the diagram's view (in its widget) well clear of every box:
+  // the page's empty area. (-1,-1) when the view has none.
+  QPoint BlankPointOf(CChildFrame* f) {
+    const sPage* p = f->GetWorkspace()->page;
+    std::vector<QRect> boxes;
+    {
+      DisplayAt dc(f->DiagramHwnd());
+      if (dc.GetDC() == nullptr || dc.SetCww(f->GetWorkspace()) != 0) return {-1, -1};
+      for (int b = 0; b < p->dabslots; ++b) {
+        if (!p->dabs[b].inuse) continue;
+        POINT corners[2] = {{p->dabs[b].rect[0], p->dabs[b].rect[1]},
+                            {p->dabs[b].rect[2], p->dabs[b].rect[3]}};
+        dc.LPtoDP(corners, 2);
+        boxes.push_back(
+            QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y))
+                .normalized()
+                .adjusted(-30, -30, 30, 30));
+      }
+    }
+    const QWidget* view = f->GetView()->GetWidget();
+    for (int y = view->height() - 16; y > 16; y -= 8)
+      for (int x = 16; x < view->width() - 16; x += 8) {
+        const QPoint at(x, y);
+        if (std::none_of(boxes.begin(), boxes.end(),
+                         [&](const QRect& r) { return r.contains(at); }))
+          return at;
+      }
+    return {-1, -1};
   }
 };
 
@@ -850,6 +898,441 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"ObjectsRightClick", kObjectsTab, Highlight::kFirstObject,
                                Gesture::kRightClick, Opens::kNothing}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// A name typed into a tab's in-place edit (F2) and then left as a user
+// leaves it: Escape drops it; the keys going elsewhere (a click on the
+// diagram, on the tree's empty area, on an item of another page) apply it
+// to the object the edit began on, as Enter does. Either way the edit is
+// gone and the model, both trees and the diagram show one name.
+enum class Leave {
+  kEscape,
+  kClickDiagram,
+  kClickDiagramBlank,
+  kClickTreeBlank,
+  kClickOtherPageItem
+};
+
+struct EditCase {
+  const char* name;
+  int tab;
+  Leave leave;
+  bool applied;
+  const char* typed = "Load truck";  // an activity in use elsewhere: refused
+};
+
+class ProgramTreeEditTest : public ProgramTreeCommandsTest,
+                            public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ProgramTreeEditTest, AnEditLeftIsAppliedToItsOwnObjectOrDroppedAndCloses) {
+  const EditCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  sModel* m = nullptr;
+  CChildFrame* f = OpenPickGoodsSelected(c.name, &m);
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  const int page = ww->dgrid;
+  CActivityExplorer* activities = Tree();
+  CDgrExplorer* diagrams = frame_->GetDockExplorer()->GetDiagramExplorer();
+
+  // The object renamed: Ship goods' activity in the Activities tab, the
+  // shown page's parent activity in the Diagrams tab.
+  const int actid = c.tab == pm::shell::kActivitiesTab
+                        ? ww->page->dabs[BoxNamed(m, ww->page, "Ship goods")].actid
+                        : m->dgrs[page].actid;
+  ASSERT_GE(actid, 0);
+  const std::string old = ActName(m, actid);
+  const int item = c.tab == pm::shell::kActivitiesTab ? activities->FindChildItem(m, actid)
+                                                      : diagrams->FindDiagramItem(m, page);
+  ASSERT_GE(item, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickItemIn(c.tab, item));
+  CExplorerTree* tree = static_cast<CExplorerTree*>(TreeOf(c.tab));
+  ASSERT_EQ(tree->GetSelection(), item);
+  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tree->GetWidget(),
+           Qt::Key_F2);
+  QApplication::processEvents();
+  ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "F2 opened the edit";
+  QWidget* edit = QApplication::focusWidget();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit, CExplorerTree::InPlaceEdit()->GetWidget()) << "the edit has the keys";
+  const std::string typed = c.typed;
+  const bool refused = BoxNamed(m, ww->page, typed) >= 0;
+  const std::size_t asked = (*boxes_)->Calls().size();
+  if (refused) (*boxes_)->Answer(IDOK);
+  QTest::keyClicks(edit, QString::fromStdString(typed));
+  QApplication::processEvents();
+  ASSERT_EQ(CExplorerTree::InPlaceEdit()->GetText(), typed);
+
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  QWidget* keysExpected = nullptr;
+  int clicked = -1, clickedPage = -1;
+  sModel* clickedModel = nullptr;
+  LONG clickedData = -1;
+  std::string clickedText;
+  switch (c.leave) {
+    case Leave::kEscape:
+      PressKey(edit, Qt::Key_Escape);
+      keysExpected = tree->GetWidget();
+      break;
+    case Leave::kClickDiagram:
+      // On another box of the page (a press on the empty page starts a
+      // rubber band that waits for the release).
+      ASSERT_NO_FATAL_FAILURE(ClickBox(f, BoxNamed(m, ww->page, "Receive order")));
+      keysExpected = f->GetView()->GetWidget();
+      break;
+    case Leave::kClickDiagramBlank: {
+      // The press on the empty page holds the mouse and the keys for its
+      // rubber band until the release: nothing is said while it does.
+      const QPoint blank = BlankPointOf(f);
+      ASSERT_GE(blank.x(), 0) << "the view shows some empty page";
+      QWidget* view = f->GetView()->GetWidget();
+      bool released = false, saidDuringPress = false;
+      QTimer::singleShot(300, view, [&] {
+        saidDuringPress = (*boxes_)->Calls().size() != asked;
+        MouseAt(view, QEvent::MouseButtonRelease, blank);
+        released = true;
+      });
+      MouseAt(view, QEvent::MouseButtonPress, blank);
+      ASSERT_TRUE(released);
+      EXPECT_FALSE(saidDuringPress) << "a box came up while the press held the mouse";
+      keysExpected = view;
+      break;
+    }
+    case Leave::kClickTreeBlank: {
+      const QPoint blank(6, area->viewport()->height() - 4);
+      ASSERT_LT(tree->HitTest(POINT{blank.x(), blank.y()}), 0) << "no item there";
+      QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, blank);
+      keysExpected = tree->GetWidget();
+      break;
+    }
+    case Leave::kClickOtherPageItem: {
+      // An item whose diagram is another page: a box of a decomposition
+      // in the Activities tab, the context page in the Diagrams tab.
+      for (int i = 0; i < tree->GetCount() && clicked < 0; ++i) {
+        LONG data = -1;
+        sModel* im = tree->GetItemModel(i, &data);
+        if (im != m || tree->GetItemLevel(i) == 0 || data < 0) continue;
+        const int shows = c.tab == pm::shell::kActivitiesTab ? tc_get_actid_dgr(m, data, 0)
+                                                             : static_cast<int>(data);
+        if (shows >= 0 && shows != page && m->dgrs[shows].page != nullptr) {
+          clicked = i;
+          clickedPage = shows;
+        }
+      }
+      ASSERT_GE(clicked, 0);
+      tree->GetItemModel(clicked, &clickedData);
+      clickedModel = m;
+      clickedText = tree->GetItemText(clicked);
+      ASSERT_NO_FATAL_FAILURE(ClickItemIn(c.tab, clicked, true));
+      keysExpected = tree->GetWidget();
+      break;
+    }
+  }
+  // The edit ends once the click that took its keys is over.
+  (void)QTest::qWaitFor([] { return !CExplorerTree::LabelEditActive(); }, 3000);
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(
+      QString::fromStdString(ShotPath(std::string("edit-left-") + c.name + ".png")));
+
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "the edit closed";
+  if (refused) {
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1) << "the refusal was said";
+    EXPECT_NE((*boxes_)->Calls()[asked].text.find("already in use"), std::string::npos);
+    EXPECT_GE(BoxNamed(m, ww->page, typed), 0) << "the other activity keeps its name";
+  } else {
+    EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nothing asked";
+  }
+  EXPECT_TRUE(HasKeys(keysExpected)) << "the keys are where the user put them";
+  const std::string now = ActName(m, actid);
+  EXPECT_EQ(now, c.applied ? typed : old) << "the name of the object the edit began on";
+  // Every view shows that one name.
+  const int shownItem = activities->FindChildItem(m, actid);
+  ASSERT_GE(shownItem, 0);
+  EXPECT_EQ(activities->GetItemText(shownItem), now) << "the Activities tab";
+  const int decomposition = tc_get_dgr_of_actid(m, actid);
+  if (decomposition >= 0) {
+    const int d = diagrams->FindDiagramItem(m, decomposition);
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(diagrams->GetItemText(d), now) << "the Diagrams tab";
+  }
+  for (const std::string& t : {typed, old}) {
+    if (t == now || refused) continue;
+    for (int i = 0; i < activities->GetCount(); ++i)
+      EXPECT_NE(activities->GetItemText(i), t) << "an item still shows " << t;
+  }
+  if (clicked >= 0) {
+    // The clicked item keeps its own name and the highlight.
+    const int again = tree->GetSelection();
+    ASSERT_GE(again, 0);
+    LONG data = -1;
+    EXPECT_EQ(tree->GetItemModel(again, &data), clickedModel);
+    EXPECT_EQ(data, clickedData) << "the tree highlights the clicked item";
+    ASSERT_NE(g_cww, nullptr);
+    EXPECT_EQ(g_cww->dgrid, clickedPage) << "the clicked item's page is shown";
+    if (clickedText != old) {
+      EXPECT_EQ(tree->GetItemText(again), clickedText);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayOut, ProgramTreeEditTest,
+    ::testing::Values(
+        EditCase{"ActivitiesEscape", kActivitiesTab, Leave::kEscape, false},
+        EditCase{"ActivitiesClickDiagram", kActivitiesTab, Leave::kClickDiagram, true},
+        EditCase{"ActivitiesClickDiagramBlank", kActivitiesTab, Leave::kClickDiagramBlank, true},
+        EditCase{"ActivitiesClickTreeBlank", kActivitiesTab, Leave::kClickTreeBlank, true},
+        EditCase{"ActivitiesClickOtherPageItem", kActivitiesTab, Leave::kClickOtherPageItem, true},
+        EditCase{"ActivitiesNameInUseClickDiagram", kActivitiesTab, Leave::kClickDiagram, false,
+                 "Pick goods"},
+        EditCase{"ActivitiesNameInUseClickDiagramBlank", kActivitiesTab, Leave::kClickDiagramBlank,
+                 false, "Pick goods"},
+        EditCase{"DiagramsEscape", kDiagramsTab, Leave::kEscape, false},
+        EditCase{"DiagramsClickDiagram", kDiagramsTab, Leave::kClickDiagram, true},
+        EditCase{"DiagramsClickOtherPageItem", kDiagramsTab, Leave::kClickOtherPageItem, true}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A decomposition that holds a title of its own (an IDEF0 page, a data
+// flow page), read from its file: its activity renamed in the Activities
+// tab by F2, typing and Enter, then Ctrl+S. The saved file keeps the
+// page's own title and the new name.
+struct TitledCase {
+  const char* name;
+  BYTE meth;            // the decomposition's kind of page
+  const char* title;    // its title in the file
+  const char* renamed;  // the activity's new name
+};
+
+class ProgramTitledRenameTest : public ProgramTreeCommandsTest,
+                                public ::testing::WithParamInterface<TitledCase> {};
+
+TEST_P(ProgramTitledRenameTest, RenamingTheActivityKeepsItsDecompositionsOwnTitle) {
+  const TitledCase& c = GetParam();
+  ASSERT_TRUE(started_);
+  std::string path = (TempDir() / (std::string(c.name) + ".xv1")).string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  int page = -1, actid = -1;
+  {
+    // The file as another program wrote it: the page with its title.
+    sModel* file = pm::procdata::LoadModelFile(path.data(), kOpenByProgram);
+    ASSERT_NE(file, nullptr);
+    for (int d = 0; d < file->dgrslots && page < 0; ++d) {
+      const sDiagr& g = file->dgrs[d];
+      if (DiagSlotInUse(g) && g.kind == kDiagDecomposition && g.sub == 0 && g.meth == c.meth &&
+          g.actid >= 0 && g.page != nullptr && *ActName(file, g.actid) != '\0')
+        page = d;
+    }
+    ASSERT_GE(page, 0);
+    actid = file->dgrs[page].actid;
+    farzfree(file->dgrs[page].title);
+    file->dgrs[page].title = pm::procdata::DupText(c.title);
+    ASSERT_EQ(pm::procdata::SaveModelFile(file, path.c_str(), pm::procdata::kSaveCopy, 0), 1);
+    free_model(file);
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  ASSERT_STREQ(m->dgrs[page].title, c.title);
+
+  const int item = Tree()->FindChildItem(m, actid);
+  ASSERT_GE(item, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickItemIn(pm::shell::kActivitiesTab, item));
+  ASSERT_EQ(Tree()->GetSelection(), item);
+  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : Tree()->GetWidget(),
+           Qt::Key_F2);
+  QApplication::processEvents();
+  ASSERT_TRUE(CExplorerTree::LabelEditActive());
+  QWidget* edit = CExplorerTree::InPlaceEdit()->GetWidget();
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, QString::fromUtf8(c.renamed));
+  PressKey(edit, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_FALSE(CExplorerTree::LabelEditActive());
+  ASSERT_EQ(std::string(ActName(m, actid)), c.renamed);
+  const std::string title = c.title;
+  EXPECT_EQ(std::string(m->dgrs[page].title ? m->dgrs[page].title : ""), title);
+  ASSERT_TRUE(ChooseFromMenu("File", "Save"));
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "File > Save saved the model";
+
+  sModel* read = pm::procdata::LoadModelFile(path.data(), kOpenByProgram);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(ActName(read, actid)), c.renamed);
+  EXPECT_EQ(std::string(read->dgrs[page].title ? read->dgrs[page].title : ""), title)
+      << "the page's title as saved";
+  free_model(read);
+  gp_cm = m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPage, ProgramTitledRenameTest,
+    ::testing::Values(TitledCase{"Idef0OwnTitle", kMethIdef0, "The whole business",
+                                 "Fulfil every order"},
+                      TitledCase{"DataFlowOwnTitle", kMethDfd, "Picking floor", "Pick the goods"}),
+    [](const ::testing::TestParamInfo<TitledCase>& info) { return std::string(info.param.name); });
+
+// On an X server under a window manager, by the mouse and keys as a user
+// gives them: F2 on "Ship goods" in the Activities tab, a name in use
+// typed, then a press and release on the diagram's empty area. The
+// program's own message box says the name is in use once the press is
+// over, takes Enter, and the activity keeps its name; the program is used
+// on (another rename, Ctrl+S, read back) and closed by Alt+F4.
+TEST_F(ProgramTreeCommandsTest, DISABLED_ANameInUseLeftByAPressOnTheEmptyPageOnTheDesktop) {
+  if (!pm::repochanges::ReviewOnTheDesktop())
+    GTEST_SKIP() << "run by the test of a name in use left on the desktop";
+  ASSERT_TRUE(started_);
+  // A program left holding the mouse takes no more input: after two
+  // minutes this run ends with its own status rather than waiting on.
+  static std::atomic<bool> finished{false};
+  std::thread([] {
+    for (int i = 0; i < 1200 && !finished; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!finished) {
+      std::fputs("the program took no more input: it had to be ended\n", stderr);
+      std::_Exit(3);
+    }
+  }).detach();
+  struct Done {
+    ~Done() { finished = true; }
+  } done;
+  sModel* m = nullptr;
+  CChildFrame* f = OpenPickGoodsSelected("desktop_rename", &m);
+  ASSERT_NE(f, nullptr);
+  const std::string path = (TempDir() / "desktop_rename.xv1").string();
+  // The program's own boxes, as main() installs them.
+  pm::platform::ui::InstallQtServices();
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->setGeometry(20, 40, 1180, 820);
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  pm::repochanges::ReviewSettle(500);
+  _sCww* ww = f->GetWorkspace();
+  const int actid = ww->page->dabs[BoxNamed(m, ww->page, "Ship goods")].actid;
+  const int other = ww->page->dabs[BoxNamed(m, ww->page, "Pick goods")].actid;
+  CActivityExplorer* tree = Tree();
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  // F2 on the activity's item, clicked first, and the text typed over.
+  const auto editItem = [&](const std::string& text) {
+    frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
+    pm::repochanges::ReviewSettle(200);
+    const int item = tree->FindChildItem(m, actid);
+    ASSERT_GE(item, 0);
+    tree->EnsureVisible(item);
+    RECT r{};
+    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+    const QPoint at = area->viewport()->mapToGlobal(QPoint(r.left + 6, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(pm::repochanges::ReviewClickScreen(at.x(), at.y(), false));
+    pm::repochanges::ReviewSettle(600);  // past a double click
+    ASSERT_EQ(tree->GetSelection(), item);
+    ASSERT_TRUE(pm::repochanges::ReviewPressKey("F2"));
+    ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "F2 opened the edit";
+    ASSERT_TRUE(pm::repochanges::ReviewTypeText(text));
+    pm::repochanges::ReviewSettle(200);
+    ASSERT_EQ(CExplorerTree::InPlaceEdit()->GetText(), text);
+  };
+  ASSERT_NO_FATAL_FAILURE(editItem("Pick goods"));
+
+  // The box, when it comes: what it says, whether anything held the mouse
+  // or the keys then, a picture, and Enter typed to it. One that takes no
+  // key is closed here after a while, so that the test ends.
+  struct Seen {
+    std::string text;
+    bool held = false;
+    bool tookTheKey = false;
+  };
+  std::vector<Seen> seen;
+  bool busy = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (busy || box == nullptr) return;
+    busy = true;
+    pm::repochanges::ReviewSettle(400);
+    Seen s;
+    s.text = box->text().toStdString();
+    s.held = QWidget::mouseGrabber() != nullptr || QWidget::keyboardGrabber() != nullptr ||
+             ::GetCapture() != nullptr;
+    pm::repochanges::ReviewGrabScreen(ShotPath("desktop-name-in-use-box.png"));
+    QPointer<QMessageBox> up(box);
+    pm::repochanges::ReviewPressKey("Return");
+    s.tookTheKey = QTest::qWaitFor([&] { return up.isNull() || !up->isVisible(); }, 3000);
+    if (!s.tookTheKey && up) up->done(QMessageBox::Ok);
+    seen.push_back(s);
+    busy = false;
+  });
+  watch.start(100);
+
+  // A press on the empty page, held a while, and let go.
+  const QPoint blank = BlankPointOf(f);
+  ASSERT_GE(blank.x(), 0);
+  const QPoint at = f->GetView()->GetWidget()->mapToGlobal(blank);
+  QProcess press;
+  press.start("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep",
+                          "0.2", "mousedown", "1", "sleep", "0.5", "mouseup", "1"});
+  ASSERT_TRUE(press.waitForStarted(5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return press.state() == QProcess::NotRunning; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !seen.empty() && !busy; }, 10000)) << "no box came";
+  pm::repochanges::ReviewSettle(500);
+  watch.stop();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find("already in use"), std::string::npos) << seen[0].text;
+  EXPECT_FALSE(seen[0].held) << "the box came up while the mouse or keys were held";
+  EXPECT_TRUE(seen[0].tookTheKey) << "Enter did not reach the box";
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "the refused edit is gone";
+  EXPECT_EQ(std::string(ActName(m, actid)), "Ship goods") << "the activity keeps its name";
+  EXPECT_EQ(std::string(ActName(m, other)), "Pick goods");
+  const int shown = tree->FindChildItem(m, actid);
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(tree->GetItemText(shown), "Ship goods");
+
+  // Used on: another rename by Enter, Ctrl+S, and the file read back.
+  ASSERT_NO_FATAL_FAILURE(editItem("Load the truck"));
+  ASSERT_TRUE(pm::repochanges::ReviewPressKey("Return"));
+  EXPECT_FALSE(CExplorerTree::LabelEditActive());
+  EXPECT_EQ(std::string(ActName(m, actid)), "Load the truck");
+  ASSERT_TRUE(pm::repochanges::ReviewPressKey("ctrl+s"));
+  pm::repochanges::ReviewSettle(800);
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "Ctrl+S saved the model";
+  {
+    std::string name = path;
+    sModel* read = pm::procdata::LoadModelFile(name.data(), kOpenByProgram);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::string(ActName(read, actid)), "Load the truck");
+    EXPECT_EQ(std::string(ActName(read, other)), "Pick goods");
+    free_model(read);
+    gp_cm = m;
+  }
+  // Closed as the window manager closes it: nothing is left to ask.
+  ASSERT_TRUE(pm::repochanges::ReviewPressKey("alt+F4"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !::IsWindow(frame_->m_hWnd); }, 10000))
+      << "Alt+F4 closed the program";
+}
+
+// The run of the test above on a desktop of its own, under the sanitizers
+// as built: it ends with status 0.
+TEST(ProgramTreeCommandsDesktopTest, ANameInUseLeftByAPressOnTheEmptyPageIsSaidAndAnswered) {
+  XDesktop desktop;
+  if (desktop.Display().empty()) GTEST_SKIP() << "needs Xvfb, openbox, xdotool and xprop";
+  const char* platform = std::getenv("PM_TEST_QPA");
+  const std::string was = platform != nullptr ? platform : "";
+  setenv("PM_TEST_QPA", "xcb", 1);
+  std::string output;
+  const int status = RunTestInChild(
+      "ProgramTreeCommandsTest.DISABLED_ANameInUseLeftByAPressOnTheEmptyPageOnTheDesktop", 0,
+      &output);
+  if (platform != nullptr)
+    setenv("PM_TEST_QPA", was.c_str(), 1);
+  else
+    unsetenv("PM_TEST_QPA");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
 
 }  // namespace
 }  // namespace pm::test
