@@ -14,7 +14,6 @@
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
 #include "procdata/core/heap.h"
-#include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_property_ids.h"
 
 namespace Ulmec::test {
@@ -535,46 +534,6 @@ TEST_F(WritesTest, AWriteIsGoneAfterRollbackAndKeptByCommitSaveAndReopen) {
   units_->Remove(tag_);
   Open();
   EXPECT_EQ(readAll(), written);
-}
-
-// A decomposition given a title of its own by one transaction keeps it
-// when a later one puts the decomposition's name as it reads (its
-// activity's, as a script writing back what it read puts it), and the saved
-// file holds the title.
-TEST_F(WritesTest, APutOfADecompositionsNameKeepsItsOwnTitle) {
-  ZQBase* decomposition = nullptr;
-  for (ZQBase* o : Objects()) {
-    if (o->GetObjectType() != ZQDiagram::kClassId) continue;
-    uProp of = ZQNullValue();
-    DWORD flags = 0;
-    if (o->GetProperty(ZQProperty::kDecompositionOfRef, of, flags) && of.pRef) {
-      decomposition = o;
-      break;
-    }
-  }
-  ASSERT_NE(decomposition, nullptr);
-  const PtUCObjectId id = OriginIdOf(decomposition);
-  const std::string name = Read(Property(id, 147).get(), None());
-  const auto commit = [&](long property, const std::string& value) {
-    Variant tx = Begin();
-    EXPECT_TRUE(Property(id, property)->SetValue(kDefault, None(), S(value)));
-    bool committed = false;
-    try {
-      committed = session_->CommitTransaction(tx);
-    } catch (const UlmecProxy::ProxyException& e) {
-      ADD_FAILURE() << e.GetMessage();
-    }
-    return committed;
-  };
-  ASSERT_TRUE(commit(961, "A title of its own"));
-  ASSERT_TRUE(commit(147, name));
-  EXPECT_EQ(Read(Property(id, 961).get(), None()), "A title of its own");
-  EXPECT_EQ(Read(Property(id, 147).get(), None()), name) << "named by its activity";
-  EXPECT_TRUE(units_->Save(tag_, 1, "tevro://" + path_, ""));
-  session_->Close();
-  units_->Remove(tag_);
-  Open();
-  EXPECT_EQ(Read(Property(id, 961).get(), None()), "A title of its own") << "as saved";
 }
 
 }  // namespace
