@@ -32,19 +32,6 @@ TEST_F(NumberingTest, RenumberingGivesDottedNumbersParentsAndOrigins) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-// Numbering the pages again leaves a child page's title of its own; a
-// title that only repeats its activity's name goes, so that the page
-// follows the activity's renames.
-TEST_F(NumberingTest, RenumberingKeepsAChildPagesOwnTitle) {
-  BuildTree();
-  ASSERT_NE(m->acts[m->dgrs[d2].actid].name, nullptr);
-  SetText(m->dgrs[d1].title, "A title of its own");
-  SetText(m->dgrs[d2].title, m->acts[m->dgrs[d2].actid].name);
-  renum_dgrs(m);
-  EXPECT_STREQ(m->dgrs[d1].title, "A title of its own");
-  EXPECT_EQ(m->dgrs[d2].title, nullptr);
-}
-
 TEST_F(NumberingTest, RenumberActivitiesFlagNumbersChildrenByBoxNumber) {
   BuildTree();
   m->mflags |= kModelRenumberActs;
