@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/basicutil/string_functions.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/winpath.h"
@@ -211,10 +210,7 @@ void NumberChildren(sModel* m, int top) {
     const int ci = index.ChildOf(box.actid, f.diagram);
     if (ci < 0 || on_path[static_cast<std::size_t>(ci)]) continue;
     sDiagr& c = m->dgrs[ci];
-    // A title that only repeats its activity's name goes, so that the page
-    // follows the activity's renames; a title of its own stays.
-    if (c.title && ActName(m, c.actid) && skipwhitecmpi(c.title, ActName(m, c.actid)) == 0)
-      c.title = static_cast<char*>(farzfree(c.title));
+    if (c.title && ActName(m, c.actid)) c.title = static_cast<char*>(farzfree(c.title));
     int n;
     if (p.kind == kDiagContext)
       n = b;

@@ -367,6 +367,9 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
   sDiagr* d = Record();
   sPage* p = Page();
   if (!d || !p || !m) return 0;
+  bool ownTitle = false;
+  for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i)
+    ownTitle = ownTitle || (m_pProps[i].id == ZQProperty::kTitleString && IsPending(m_pProps[i]));
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
@@ -408,8 +411,9 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
           case ZQProperty::kName:
             if (GetObjectType() == ZQDiagram::kClassId && !d->sub &&
                 RefProperty(this, ZQProperty::kDecompositionOfRef)) {
-              // Named by the activity it decomposes: a title of its own is
-              // put as the title and stays through a put of the name.
+              // Titled by the activity it decomposes, unless the same
+              // commit gives the diagram a title of its own.
+              if (!ownTitle) d->title = static_cast<char*>(farzfree(d->title));
             } else if (v.pszVal && *v.pszVal) {
               CommitTextProp(r, &d->title);
             }

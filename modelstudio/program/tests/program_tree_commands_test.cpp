@@ -38,7 +38,6 @@
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/program/tests/x_desktop.h"
 #include "modelstudio/shell/activity_explorer.h"
-#include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/explorer_tree.h"
@@ -48,7 +47,6 @@
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
@@ -1091,88 +1089,6 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DiagramsClickDiagram", kDiagramsTab, Leave::kClickDiagram, true},
         EditCase{"DiagramsClickOtherPageItem", kDiagramsTab, Leave::kClickOtherPageItem, true}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
-
-// A decomposition that holds a title of its own (an IDEF0 page, a data
-// flow page), read from its file: its activity renamed in the Activities
-// tab by F2, typing and Enter, then Ctrl+S. The saved file keeps the
-// page's own title and the new name.
-struct TitledCase {
-  const char* name;
-  BYTE meth;            // the decomposition's kind of page
-  const char* title;    // its title in the file
-  const char* renamed;  // the activity's new name
-};
-
-class ProgramTitledRenameTest : public ProgramTreeCommandsTest,
-                                public ::testing::WithParamInterface<TitledCase> {};
-
-TEST_P(ProgramTitledRenameTest, RenamingTheActivityKeepsItsDecompositionsOwnTitle) {
-  const TitledCase& c = GetParam();
-  ASSERT_TRUE(started_);
-  std::string path = (TempDir() / (std::string(c.name) + ".xv1")).string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
-  int page = -1, actid = -1;
-  {
-    // The file as another program wrote it: the page with its title.
-    sModel* file = pm::procdata::LoadModelFile(path.data(), kOpenByProgram);
-    ASSERT_NE(file, nullptr);
-    for (int d = 0; d < file->dgrslots && page < 0; ++d) {
-      const sDiagr& g = file->dgrs[d];
-      if (DiagSlotInUse(g) && g.kind == kDiagDecomposition && g.sub == 0 && g.meth == c.meth &&
-          g.actid >= 0 && g.page != nullptr && *ActName(file, g.actid) != '\0')
-        page = d;
-    }
-    ASSERT_GE(page, 0);
-    actid = file->dgrs[page].actid;
-    farzfree(file->dgrs[page].title);
-    file->dgrs[page].title = pm::procdata::DupText(c.title);
-    ASSERT_EQ(pm::procdata::SaveModelFile(file, path.c_str(), pm::procdata::kSaveCopy, 0), 1);
-    free_model(file);
-  }
-  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-  gp_cm = nullptr;
-  g_cww = gp_cww = nullptr;
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
-  QApplication::processEvents();
-  sModel* m = gp_cm;
-  ASSERT_NE(m, nullptr);
-  ASSERT_STREQ(m->dgrs[page].title, c.title);
-
-  const int item = Tree()->FindChildItem(m, actid);
-  ASSERT_GE(item, 0);
-  ASSERT_NO_FATAL_FAILURE(ClickItemIn(pm::shell::kActivitiesTab, item));
-  ASSERT_EQ(Tree()->GetSelection(), item);
-  PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : Tree()->GetWidget(),
-           Qt::Key_F2);
-  QApplication::processEvents();
-  ASSERT_TRUE(CExplorerTree::LabelEditActive());
-  QWidget* edit = CExplorerTree::InPlaceEdit()->GetWidget();
-  ASSERT_NE(edit, nullptr);
-  QTest::keyClicks(edit, QString::fromUtf8(c.renamed));
-  PressKey(edit, Qt::Key_Return);
-  QApplication::processEvents();
-  ASSERT_FALSE(CExplorerTree::LabelEditActive());
-  ASSERT_EQ(std::string(ActName(m, actid)), c.renamed);
-  const std::string title = c.title;
-  EXPECT_EQ(std::string(m->dgrs[page].title ? m->dgrs[page].title : ""), title);
-  ASSERT_TRUE(ChooseFromMenu("File", "Save"));
-  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "File > Save saved the model";
-
-  sModel* read = pm::procdata::LoadModelFile(path.data(), kOpenByProgram);
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(std::string(ActName(read, actid)), c.renamed);
-  EXPECT_EQ(std::string(read->dgrs[page].title ? read->dgrs[page].title : ""), title)
-      << "the page's title as saved";
-  free_model(read);
-  gp_cm = m;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EachPage, ProgramTitledRenameTest,
-    ::testing::Values(TitledCase{"Idef0OwnTitle", kMethIdef0, "The whole business",
-                                 "Fulfil every order"},
-                      TitledCase{"DataFlowOwnTitle", kMethDfd, "Picking floor", "Pick the goods"}),
-    [](const ::testing::TestParamInfo<TitledCase>& info) { return std::string(info.param.name); });
 
 // On an X server under a window manager, by the mouse and keys as a user
 // gives them: F2 on "Ship goods" in the Activities tab, a name in use

@@ -1,6 +1,5 @@
 #include "modelstudio/shell/core/model_utils.h"
 
-#include "base/basicutil/string_functions.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
@@ -317,22 +316,16 @@ void refit_box_after_rename(int page, int actid) {
 
 namespace {
 
-// A diagram named after its activity, after the activity's rename from
-// `was`: a title that was the old name takes the new one, so that what
-// stores the page's name (a repository save) stores the name the user gave
-// rather than none or the old one; a title of its own stays. An IDEF0 or
-// data flow decomposition titled by the old name goes back to showing (and
-// following) its activity's name.
-void FollowActivityName(sModel* m, int page, const std::string& was, const char* name) {
+// A diagram titled by its activity after the activity's rename. An IDEF0 or
+// data flow decomposition carries no title (the activity names it); any
+// other page (a context, an IDEF3 page) keeps a title, which becomes the
+// new name, so that what stores the page's name (a repository save) stores
+// the name the user gave rather than none.
+void FollowActivityName(sModel* m, int page, const char* name) {
   const sDiagr& d = m->dgrs[page];
-  const bool byActivity =
+  const bool untitled =
       d.kind == kDiagDecomposition && d.sub == 0 && (d.meth == kMethIdef0 || d.meth == kMethDfd);
-  if (d.title == nullptr || skipwhitecmpi(d.title, was.c_str()) != 0) {
-    // Its own title, or none: the page's name is reported anew all the same.
-    set_diagram_title(page, d.title ? pm::procdata::DupText(d.title) : nullptr);
-    return;
-  }
-  set_diagram_title(page, byActivity ? nullptr : pm::procdata::DupText(name));
+  set_diagram_title(page, untitled || d.title == nullptr ? nullptr : pm::procdata::DupText(name));
 }
 
 }  // namespace
@@ -345,17 +338,16 @@ char* set_activity_name(int activity, char* name) {
     farzfree(name);
     return nullptr;
   }
-  const std::string was = a->name ? a->name : "";
   TakeText(a->name, name);
   if (!name) return a->name;
   // The diagrams named after the activity (its decomposition, a context
   // diagram of it) show the new name: their titles go back to the activity's.
   const int decomposition = tc_get_dgr_of_actid(m, activity);
-  if (decomposition >= 0) FollowActivityName(m, decomposition, was, a->name);
+  if (decomposition >= 0) FollowActivityName(m, decomposition, a->name);
   const int context = get_context_dgrid(m);
   if (context >= 0 && m->dgrs[context].actid == activity) {
     if (m->dgrs[context].meth != kMethIdef3)
-      FollowActivityName(m, context, was, a->name);
+      FollowActivityName(m, context, a->name);
     else
       NotifyModelChange(ModelChange::kRenamed, ModelObjectKind::kDiagram, m, context);
   }

@@ -155,32 +155,6 @@ TEST_F(ZQDiagramTest, ADecompositionIsTitledByItsActivityUnlessFeo) {
   }
 }
 
-// A decomposition that holds a title of its own keeps it through a later
-// put of its name, alone or beside other properties; its name still reads
-// as its activity's.
-TEST_F(ZQDiagramTest, APutOfADecompositionsNameKeepsItsOwnTitle) {
-  ZQActivity* act = NewActivity("Assemble");
-  ZQBox* box = NewBox(Context(), act);
-  ASSERT_EQ(Context()->Commit(zq, m), 1);
-  auto* d = new ZQDiagram(zq);
-  d->SetProperty(1063, RefValue(Context()));
-  d->SetProperty(834, RefValue(box));
-  ASSERT_EQ(d->Commit(zq, m), 1);
-  d->SetProperty(961, TextValue("Assembly line"));
-  ASSERT_EQ(d->Commit(zq, m), 1);
-  const int key = d->GetKey();
-  ASSERT_STREQ(m->dgrs[key].title, "Assembly line");
-  for (const char* put : {"Assemble", "Something else", ""}) {
-    SCOPED_TRACE(put);
-    d->SetProperty(147, TextValue(put));
-    if (*put == 'S') d->SetProperty(956, TextValue("Notes"));
-    ASSERT_EQ(d->Commit(zq, m), 1);
-    EXPECT_STREQ(m->dgrs[key].title, "Assembly line") << "the title of its own stays";
-    EXPECT_STREQ(Read(*d, 961).value.pszVal, "Assembly line");
-    EXPECT_STREQ(Read(*d, 147).value.pszVal, "Assemble");
-  }
-}
-
 TEST_F(ZQDiagramTest, ValuesADiagramAccepts) {
   auto* d = new ZQDiagram(zq);
   struct Case {
