@@ -491,6 +491,14 @@ void set_activ_kind(sModel* m, sActiv* activity, int kind) {
     a.name = m->ents[a.xref].name;
 }
 
+void follow_borrowed_name(sModel* m, const char* oldText, const char* newText) {
+  if (!m || !m->acts || oldText == newText) return;
+  for (int i = 0; i < m->actslots; ++i) {
+    sActiv& a = m->acts[i];
+    if ((a.kind == 2 || a.kind == 3) && a.name == oldText) a.name = const_cast<char*>(newText);
+  }
+}
+
 void SetBoxType(const sDiagr* diagram, sActiv* a, int dfd) {
   const int meth = diagram->meth;
   const int kind = a->kind;

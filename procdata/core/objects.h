@@ -33,6 +33,9 @@ PROCDATA_API void reset_unused_activities(sModel* model);
 // at xref, the others own theirs, and a change of kind keeps that straight
 // (no name freed twice or lost).
 PROCDATA_API void set_activ_kind(sModel* model, sActiv* activity, int kind);
+// After an ICOM's or an entity's name text was replaced (the old one freed),
+// points the activities that borrow it (kinds 2 and 3) at the new text.
+PROCDATA_API void follow_borrowed_name(sModel* model, const char* oldText, const char* newText);
 PROCDATA_API void SetBoxType(const sDiagr* diagram, sActiv* activity, int dfd);
 PROCDATA_API void chgpnet(_sCww* ww, int from, int to);
 PROCDATA_API void subslink(int from, int to);

@@ -238,7 +238,13 @@ void XVArrowDictionaryWrapper::GetName(std::string& name) {
 }
 
 BOOL XVArrowDictionaryWrapper::SetName(std::string name) {
-  return m_pIcom && SetStringMember(&m_pIcom->name, name) ? TRUE : FALSE;
+  if (!m_pIcom) return FALSE;
+  // A referent that borrows the arrow's name follows the new text, never
+  // the freed one.
+  const char* old = m_pIcom->name;
+  if (!SetStringMember(&m_pIcom->name, name)) return FALSE;
+  follow_borrowed_name(m_pBaseModel, old, m_pIcom->name);
+  return TRUE;
 }
 
 BOOL XVArrowDictionaryWrapper::CreateObject() {
@@ -415,7 +421,10 @@ BOOL XVArrowWrapper::SetArrowName(std::string name, BOOL renameAll) {
     }
   }
   saved.icomid = m_nNetIcom;
-  if (!m_pIcom || !SetStringMember(&m_pIcom->name, name)) return FALSE;
+  if (!m_pIcom) return FALSE;
+  const char* oldText = m_pIcom->name;
+  if (!SetStringMember(&m_pIcom->name, name)) return FALSE;
+  follow_borrowed_name(m, oldText, m_pIcom->name);
   if (m_pCww) dirty_dgr_graphic(m, m_pCww->dgrid);
   if (!m_bNamed) {
     m_bNamed = TRUE;

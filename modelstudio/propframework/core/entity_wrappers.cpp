@@ -9,6 +9,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/objects.h"
 #include "uiresources/help_ids.h"
 #include "uiresources/string_ids.h"
 
@@ -117,7 +118,12 @@ void EntityDTWrapper::GetName(std::string& name) {
 
 BOOL EntityDTWrapper::SetName(std::string name) {
   sEnt* r = Record();
-  return r && SetStringMember(&r->name, name) ? TRUE : FALSE;
+  if (!r) return FALSE;
+  // A referent that borrows the entity's name follows the new text.
+  const char* old = r->name;
+  if (!SetStringMember(&r->name, name)) return FALSE;
+  follow_borrowed_name(m_pBaseModel, old, r->name);
+  return TRUE;
 }
 
 void EntityDTWrapper::GetDefinition(std::string& text) {

@@ -19,6 +19,7 @@
 #include "platform/gdi/gdi_device.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
 
@@ -601,6 +602,23 @@ TEST_F(ArrowWrapperTest, DictionaryRowNamesBindsAndDeletes) {
   EXPECT_FALSE(row.DeleteObject()) << "bound to none";
   EXPECT_TRUE(row.CreateObject());
   EXPECT_EQ(row.GetObjectId(), 2) << "the first free slot is taken";
+}
+
+// A referent (kind 2) borrows its arrow's name text: a rename in the
+// dictionary replaces that text, so the referent must follow the new one
+// (it read the freed text, and the model file's save crashed on it).
+TEST_F(ArrowWrapperTest, ARenamedArrowsReferentTakesTheNewNameNotTheFreedOne) {
+  const int arrow = Icom(m, "Order");
+  const int referent = new_activ(m);
+  ASSERT_GE(referent, 0);
+  m->acts[referent].xref = arrow;
+  set_activ_kind(m, &m->acts[referent], 2);
+  ASSERT_EQ(m->acts[referent].name, m->icoms[arrow].name);
+  XVArrowDictionaryWrapper row(m);
+  ASSERT_TRUE(row.SetObjectId(arrow));
+  ASSERT_TRUE(row.SetName("Customer order"));
+  EXPECT_EQ(m->acts[referent].name, m->icoms[arrow].name);
+  EXPECT_STREQ(m->acts[referent].name, "Customer order");
 }
 
 TEST_F(ArrowWrapperTest, TextsAuthorAndNotesOfTheBoundArrow) {
