@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMdiSubWindow>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,17 @@ TEST_F(DictionaryWindowImportTest, TheWindowsImportCommandImportsAHandWrittenTab
   std::vector<std::string> names;
   for (ROWCOL r = 1; r <= core->GetRowCount(); ++r) names.push_back(core->GetValueRowCol(r, 1));
   EXPECT_EQ(names, (std::vector<std::string>{"Drill", "Paint", ""}));
+  // The window closed as a window manager closes it, Yes to its question:
+  // the imported records are saved into the model, which is then changed.
+  EXPECT_EQ(model_->mflags & kModelChanged, 0u) << "nothing saved before the close";
+  (*boxes_)->Answer(IDYES);
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  ASSERT_NE(sub, nullptr);
+  sub->close();
+  QApplication::processEvents();
+  EXPECT_NE(model_->mflags & kModelChanged, 0u) << "the saved import is a change of the model";
+  EXPECT_EQ((*boxes_)->Errors(), std::vector<std::string>{});
+  model_->mflags &= ~kModelChanged;  // the program closes without a save question
 }
 
 }  // namespace
