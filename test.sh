@@ -92,7 +92,7 @@ checks_log="$PWD/build/checks.log"
 checks > "$checks_log" 2>&1 &
 checks_pid=$!
 
-echo "== sanitizer build (g++)"
+echo "== unit tests (g++, sanitizers)"
 stage "configure (g++, sanitizers)" \
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DPM_WERROR=ON || { report; exit 1; }
@@ -102,10 +102,11 @@ stage "build (g++, sanitizers)" build_without_warnings build/test -j "$jobs" || 
 wait "$checks_pid" || status=1
 cat "$checks_log"
 
-echo "== builds of the optimised program tests (g++) and the fuzz targets (clang)"
-# Both are built before any test runs: a compile beside the sanitizer tests
-# starves them of memory. Their runs then go beside the sanitizer tests,
-# which leave cores idle in their long tail.
+stage "tests (g++, sanitizers)" \
+  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
+        --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
+
+echo "== program-level tests, optimised without sanitizers (g++)"
 # The program-level test binaries once more where freed memory is reused at
 # once: a dangling pointer that the sanitizers' quarantine hides crashes here.
 # Their runs in file order only, in blocks side by side: the sanitizer
@@ -120,7 +121,13 @@ if [ ${#program_tests[@]} -gt 0 ]; then
   bash .ci/check-system-includes build/opt || { report; exit 1; }
   stage "build (g++, optimised tests)" \
     build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
+  stage "tests (g++, optimised)" \
+    ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
+          -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" -LE '^shuffled$' \
+          --output-junit "$PWD/build/opt/ctest-junit-optimised.xml" || status=1
 fi
+
+echo "== fuzz targets (clang, libFuzzer)"
 stage "configure (clang, fuzz)" \
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
         -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPM_WERROR=ON \
@@ -128,35 +135,9 @@ stage "configure (clang, fuzz)" \
 bash .ci/check-system-includes build/fuzz || { report; exit 1; }
 stage "build (clang, fuzz targets)" build_without_warnings build/fuzz -j "$jobs" --target pm_fuzzers \
   || { report; exit 1; }
-
-# The optimised program tests, then the fuzz runs, on a third of the cores
-# beside the sanitizer tests; their output is shown after those.
-side_jobs=$(( jobs / 3 > 2 ? jobs / 3 : 2 ))
-side_tests() {
-  local rc=0
-  if [ ${#program_tests[@]} -gt 0 ]; then
-    echo "== program-level tests, optimised without sanitizers (g++)"
-    stage "tests (g++, optimised)" \
-      ctest --test-dir build/opt -j "$side_jobs" --output-on-failure --timeout 300 --no-label-summary \
-            -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" -LE '^shuffled$' \
-            --output-junit "$PWD/build/opt/ctest-junit-optimised.xml" || rc=1
-  fi
-  echo "== fuzz targets (clang, libFuzzer)"
-  stage "fuzz runs" \
-    ctest --test-dir build/fuzz -j "$side_jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \
-          --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || rc=1
-  return $rc
-}
-side_log="$PWD/build/side-tests.log"
-side_tests > "$side_log" 2>&1 &
-side_pid=$!
-
-echo "== unit tests (g++, sanitizers)"
-stage "tests (g++, sanitizers)" \
-  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
-        --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
-wait "$side_pid" || status=1
-cat "$side_log"
+stage "fuzz runs" \
+  ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \
+        --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || status=1
 
 report
 if [ $status -eq 0 ]; then
