@@ -111,10 +111,9 @@ void InstallEditingDialogs() {
   // The diagram window's Data Usage (25386).
   static DataUsageTreeDialog dataUsage;
   pm::diagramwin::SetDataUsageDialogHost(&dataUsage);
-  for (UINT id : {kCmdEditGoToDiagram, kCmdEditDeleteDiagram, kCmdDiagramManager,
-                  kCmdDiagramDictionaryEditor})
-    pm::shell::SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
-                                      [](pm::uiresources::CommandId) { RunDiagramManager(); });
+  for (pm::uiresources::CommandId id : {kCmdEditGoToDiagram, kCmdEditDeleteDiagram,
+                                        kCmdDiagramManager, kCmdDiagramDictionaryEditor})
+    pm::shell::SetFrameCommandHandler(id, [](pm::uiresources::CommandId) { RunDiagramManager(); });
   pm::shell::SetFrameCommandHandler(kCmdModelEntityAttributeEditor,
                                     [](pm::uiresources::CommandId) { RunEntityEditor(); });
   // The arrow data dialog and page open the editor on their model.
