@@ -168,12 +168,12 @@ CSelectionSheet::CSelectionSheet(CUserFilterList& list, CUpdateFrame* frame, int
     filter->LoadSelection();
     m_pages.push_back(std::move(p));
   }
-  if (frame != nullptr) frame->m_helpContexts.push_back(32198);
+  if (frame != nullptr) frame->m_helpContexts.push_back(kHelpFind);
 }
 
 CSelectionSheet::~CSelectionSheet() {
   if (m_pFrame != nullptr && !m_pFrame->m_helpContexts.empty() &&
-      m_pFrame->m_helpContexts.back() == 32198)
+      m_pFrame->m_helpContexts.back() == kHelpFind)
     m_pFrame->m_helpContexts.pop_back();
 }
 
@@ -350,12 +350,12 @@ void CEnglishFilter::Fill(const CUserFilterList* list) {
 }
 
 CEnglishFilterDlg::CEnglishFilterDlg(CUpdateFrame* frame) : m_pFrame(frame) {
-  if (frame != nullptr) frame->m_helpContexts.push_back(32199);
+  if (frame != nullptr) frame->m_helpContexts.push_back(kHelpSearchText);
 }
 
 CEnglishFilterDlg::~CEnglishFilterDlg() {
   if (m_pFrame != nullptr && !m_pFrame->m_helpContexts.empty() &&
-      m_pFrame->m_helpContexts.back() == 32199)
+      m_pFrame->m_helpContexts.back() == kHelpSearchText)
     m_pFrame->m_helpContexts.pop_back();
 }
 

@@ -94,7 +94,7 @@ CObjectInfoDlg::CObjectInfoDlg(CUpdateFrame* frame, CUpdateScript* left, CUpdate
   m_w0 = 80;
   m_w1 = 300;
   m_w1p = m_w2 = 150;
-  if (frame != nullptr) frame->m_helpContexts.push_back(32200);
+  if (frame != nullptr) frame->m_helpContexts.push_back(kHelpInfo);
 }
 
 CObjectInfoDlg::~CObjectInfoDlg() = default;
@@ -568,7 +568,7 @@ void CObjectInfoDlg::OnCancel() {
   UpdateApp().WriteSetting("object info position", JoinNumbers({r.left, r.top, r.right, r.bottom,
                                                                 m_w0, m_w1, m_w1p, m_w2}));
   if (m_pFrame != nullptr && !m_pFrame->m_helpContexts.empty() &&
-      m_pFrame->m_helpContexts.back() == 32200)
+      m_pFrame->m_helpContexts.back() == kHelpInfo)
     m_pFrame->m_helpContexts.pop_back();
   CUpdateFrame* frame = m_pFrame;
   m_pFrame = nullptr;

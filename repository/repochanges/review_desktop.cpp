@@ -55,10 +55,10 @@ void ReviewSettle(int ms) {
   while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool ReviewClickButton(CUpdateFrame* frame, UINT command) {
+bool ReviewClickButton(CUpdateFrame* frame, CommandId command) {
   if (frame == nullptr) return false;
   CToolBar& bar = frame->ToolBar();
-  const int index = bar.CommandToIndex(command);
+  const int index = bar.CommandToIndex(NumberOf(command));
   if (index < 0 || bar.Bar() == nullptr) return false;
   QWidget* button = bar.Bar()->widgetForAction(bar.ButtonAction(index));
   return button != nullptr && ClickAt(button->mapToGlobal(button->rect().center()));
@@ -108,7 +108,7 @@ void ReviewGuard(CUpdateFrame* frame, int ms) {
   if (frame == nullptr || frame->MainWindow() == nullptr) return;
   auto* timer = new QTimer(frame->MainWindow());
   timer->setSingleShot(true);
-  QObject::connect(timer, &QTimer::timeout, timer, [frame] { ReviewCommand(frame, 8109); });
+  QObject::connect(timer, &QTimer::timeout, timer, [frame] { ReviewCommand(frame, kCmdCancel); });
   timer->start(ms);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/wintypes.h"
 #include "repochanges_export.h"
+#include "repository/repochanges/command_ids.h"
 
 class CUpdateFrame;
 
@@ -26,7 +27,7 @@ REPOCHANGES_API std::string ReviewNote(CUpdateFrame* frame);
 // Selects the row alone, as a click on it does.
 REPOCHANGES_API void ReviewSelectRow(CUpdateFrame* frame, int row);
 // Runs a command when it is enabled (as the toolbar does); answers whether it was.
-REPOCHANGES_API bool ReviewCommand(CUpdateFrame* frame, UINT command);
+REPOCHANGES_API bool ReviewCommand(CUpdateFrame* frame, CommandId command);
 // Saves a picture of the frame.
 REPOCHANGES_API void ReviewGrab(CUpdateFrame* frame, const std::string& path);
 
@@ -34,7 +35,7 @@ REPOCHANGES_API void ReviewGrab(CUpdateFrame* frame, const std::string& path);
 // keys (through the X server when on the desktop). Pictures go to `grabs`
 // followed by the window's name (none when empty).
 // Clicks a command's toolbar button; false when it has none.
-REPOCHANGES_API bool ReviewClick(CUpdateFrame* frame, UINT command);
+REPOCHANGES_API bool ReviewClick(CUpdateFrame* frame, CommandId command);
 // Clicks a row of the primary list (with Ctrl when adding).
 REPOCHANGES_API void ReviewClickRow(CUpdateFrame* frame, int row, bool add);
 REPOCHANGES_API std::vector<int> ReviewSelectedRows(CUpdateFrame* frame);
@@ -82,7 +83,7 @@ REPOCHANGES_API bool ReviewOnTheDesktop();
 REPOCHANGES_API void ReviewSettle(int ms);
 // Clicks the toolbar button of a command; false when there is none or the
 // click could not be sent.
-REPOCHANGES_API bool ReviewClickButton(CUpdateFrame* frame, UINT command);
+REPOCHANGES_API bool ReviewClickButton(CUpdateFrame* frame, CommandId command);
 // Clicks a row of the active list.
 REPOCHANGES_API bool ReviewClickRow(CUpdateFrame* frame, int row);
 // Clicks (with Ctrl held when asked) or moves the pointer at a screen point.

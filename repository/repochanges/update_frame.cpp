@@ -195,7 +195,7 @@ void pm::repochanges::ReviewSelectRow(CUpdateFrame* frame, int row) {
   frame->SetActiveList(&list);
   list.SelectAlone(row);
 }
-bool pm::repochanges::ReviewCommand(CUpdateFrame* frame, UINT command) {
+bool pm::repochanges::ReviewCommand(CUpdateFrame* frame, CommandId command) {
   if (!frame->IsCommandEnabled(command)) return false;
   frame->RunCommand(command);
   return true;
@@ -650,10 +650,22 @@ bool CUpdateFrame::CreateAndShow() {
   // The toolbar.
   if (m_toolBar.Create(this)) {
     m_toolBar.LoadBitmap(8003);
-    const UINT buttons[16] = {kCmdApply,  kCmdCancel,      ID_SEPARATOR,      m_nSaveLocal,
-                              kCmdReport, ID_SEPARATOR,    kCmdToggle,        ID_SEPARATOR,
-                              kCmdFind,   kCmdFindNext,    kCmdSearchText,    ID_SEPARATOR,
-                              kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
+    const UINT buttons[16] = {NumberOf(kCmdApply),
+                              NumberOf(kCmdCancel),
+                              ID_SEPARATOR,
+                              NumberOf(m_nSaveLocal),
+                              NumberOf(kCmdReport),
+                              ID_SEPARATOR,
+                              NumberOf(kCmdToggle),
+                              ID_SEPARATOR,
+                              NumberOf(kCmdFind),
+                              NumberOf(kCmdFindNext),
+                              NumberOf(kCmdSearchText),
+                              ID_SEPARATOR,
+                              NumberOf(kCmdInfo),
+                              NumberOf(kCmdShowDetails),
+                              NumberOf(kCmdShowGraphical),
+                              NumberOf(kCmdConflictsOnly)};
     m_toolBar.SetButtons(buttons, 16);
     DockControlBar(&m_toolBar, CBRS_ALIGN_TOP);
   }
@@ -675,7 +687,7 @@ void CUpdateFrame::ShowReviewOnly() {
   m_args.caption += " (nothing is stored here: Quillon > Save stores the model)";
   const QString tip = QStringLiteral(
       "Undo the cancelled changes in the model and close; nothing is stored in Quillon");
-  const int index = m_toolBar.CommandToIndex(kCmdApply);
+  const int index = m_toolBar.CommandToIndex(NumberOf(kCmdApply));
   if (QAction* action = index >= 0 ? m_toolBar.ButtonAction(index) : nullptr) {
     action->setText(QStringLiteral("Undo cancelled changes"));
     action->setToolTip(tip);
@@ -746,7 +758,7 @@ void CUpdateFrame::OnClose() {
 }
 
 namespace {
-bool IsFrameCommand(UINT id) {
+bool IsFrameCommand(CommandId id) {
   switch (id) {
     case kCmdToggle:
     case kCmdApply:
@@ -776,16 +788,18 @@ bool IsFrameCommand(UINT id) {
 }  // namespace
 
 BOOL CUpdateFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
-  if (IsFrameCommand(id)) {
+  // The message's number names one of the frame's commands or another's.
+  const CommandId command = CommandIdOfNumber(id);
+  if (IsFrameCommand(command)) {
     if (code == CN_UPDATE_COMMAND_UI) {
       if (ui != nullptr) {
-        ui->Enable(IsCommandEnabled(id));
-        ui->SetCheck(IsCommandChecked(id) ? 1 : 0);
+        ui->Enable(IsCommandEnabled(command));
+        ui->SetCheck(IsCommandChecked(command) ? 1 : 0);
       }
       return TRUE;
     }
     if (code == CN_COMMAND) {
-      if (IsCommandEnabled(id)) RunCommand(id);
+      if (IsCommandEnabled(command)) RunCommand(command);
       return TRUE;
     }
     if (code == CN_COMMAND_PROBE) return TRUE;
@@ -793,7 +807,7 @@ BOOL CUpdateFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   return CFrameWnd::OnCmdMsg(id, code, ui);
 }
 
-bool CUpdateFrame::IsCommandEnabled(UINT id) {
+bool CUpdateFrame::IsCommandEnabled(CommandId id) {
   const QNOScriptConfiguration* o = m_args.options;
   switch (id) {
     case kCmdApply:
@@ -838,37 +852,37 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
   }
 }
 
-UINT CUpdateFrame::HelpTopic(UINT command) {
+HelpId CUpdateFrame::HelpTopic(CommandId command) {
   switch (command) {
     case kCmdInfo:
-      return 32200;
+      return kHelpInfo;
     case kCmdToggle:
-      return 32210;
+      return kHelpToggle;
     case kCmdApply:
-      return 32206;
+      return kHelpApply;
     case kCmdSaveLocal:
     case kCmdSaveLocalXv1:
-      return 32208;
+      return kHelpSaveLocal;
     case kCmdFind:
     case kCmdFindNext:
-      return 32198;
+      return kHelpFind;
     case kCmdShowDetails:
     case kCmdConflictsOnly:
     case kCmdShowGraphical:
-      return 32211;
+      return kHelpShowFilters;
     case kCmdReport:
-      return 32209;
+      return kHelpReport;
     case kCmdExit:
     case kCmdCancel:
-      return 32207;
+      return kHelpExit;
     case kCmdSearchText:
-      return 32199;
+      return kHelpSearchText;
     case kCmdHelp:
-      return 32197;
+      return kHelpHelpCommand;
     case kCmdFilters:
-      return 32202;
+      return kHelpFilters;
     default:
-      return 0;
+      return kNoHelp;
   }
 }
 
@@ -881,14 +895,15 @@ void CUpdateFrame::HookMenus() {
     QMenu* menu = top->menu();
     if (menu == nullptr) continue;
     QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
-      m_nHighlighted =
-          action->menu() != nullptr || action->isSeparator() ? 0 : action->data().toUInt();
+      m_nHighlighted = action->menu() != nullptr || action->isSeparator()
+                           ? kNoCommand
+                           : CommandIdOfNumber(action->data().toUInt());
     });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { m_nHighlighted = 0; });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { m_nHighlighted = kNoCommand; });
   }
 }
 
-bool CUpdateFrame::IsCommandChecked(UINT id) {
+bool CUpdateFrame::IsCommandChecked(CommandId id) {
   switch (id) {
     case kCmdShowDetails:
       return m_bShowDetails;
@@ -916,7 +931,7 @@ void CUpdateFrame::RunToggleCallback() {
   RecountStatus();
 }
 
-void CUpdateFrame::RunCommand(UINT id) {
+void CUpdateFrame::RunCommand(CommandId id) {
   const QNOScriptConfiguration* o = m_args.options;
   const bool togglingAllowed = o == nullptr || o->m_bTogglingAllowed != 0;
   switch (id) {
@@ -1004,9 +1019,10 @@ void CUpdateFrame::RunCommand(UINT id) {
     case kCmdHelp: {
       const std::string& file = UpdateApp().m_strHelpFile;
       if (file.empty()) break;
-      UINT topic = HelpTopic(m_nHighlighted);
-      if (topic == 0) topic = m_helpContexts.empty() ? 5021 : m_helpContexts.back();
-      WinHelp(GetSafeHwnd(), file.c_str(), HELP_CONTEXT, pm::platform::HelpIdOfNumber(topic));
+      HelpId topic = HelpTopic(m_nHighlighted);
+      if (topic == kNoHelp)
+        topic = m_helpContexts.empty() ? kHelpChangeManager : m_helpContexts.back();
+      WinHelp(GetSafeHwnd(), file.c_str(), HELP_CONTEXT, topic);
       break;
     }
     case kCmdAbout: {

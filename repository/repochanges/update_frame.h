@@ -15,7 +15,9 @@
 #include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/controls/heading_bar.h"
 #include "repository/repochanges/change_filters.h"
+#include "repository/repochanges/command_ids.h"
 #include "repository/repochanges/heading_tips.h"
+#include "repository/repochanges/help_ids.h"
 #include "repository/repochanges/update_script_list.h"
 
 class CQNUpdateScript;
@@ -30,29 +32,6 @@ namespace pm::repochanges {
 
 using ToggleProc = void (*)(void*, void*, void*, void*);
 
-// Command numbers of menu 8005 and the toolbar.
-enum Command : UINT {
-  kCmdToggle = 8034,
-  kCmdApply = 8035,
-  kCmdSaveLocal = 8036,
-  kCmdSaveLocalXv1 = 9009,
-  kCmdFind = 8039,
-  kCmdFindNext = 8040,
-  kCmdShowDetails = 8042,
-  kCmdConflictsOnly = 8043,
-  kCmdReport = 8044,
-  kCmdExit = 8045,
-  kCmdShowGraphical = 8049,
-  kCmdCancel = 8109,
-  kCmdSearchText = 8110,
-  kCmdHelp = 8122,
-  kCmdInfo = 8009,
-  kCmdToggleAll = 8140,
-  kCmdCancelAll = 8141,
-  kCmdRetainAll = 8142,
-  kCmdFilters = 40007,
-  kCmdAbout = 40005,
-};
 inline constexpr UINT kUpdateTimer = 867;
 inline constexpr UINT kFrameMenu = 8005;
 
@@ -162,19 +141,19 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   void OnClose() override;
   void PostNcDestroy() override {}
 
-  bool IsCommandEnabled(UINT id);
-  // The help topic of a command, 0 for none.
-  static UINT HelpTopic(UINT command);
-  void SetHighlightedCommand(UINT id) { m_nHighlighted = id; }
-  bool IsCommandChecked(UINT id);
-  void RunCommand(UINT id);
+  bool IsCommandEnabled(pm::repochanges::CommandId id);
+  // The help topic of a command, kNoHelp for none.
+  static pm::repochanges::HelpId HelpTopic(pm::repochanges::CommandId command);
+  void SetHighlightedCommand(pm::repochanges::CommandId id) { m_nHighlighted = id; }
+  bool IsCommandChecked(pm::repochanges::CommandId id);
+  void RunCommand(pm::repochanges::CommandId id);
   CUpdateScript* ActiveList() const { return m_pActive; }
   void SetActiveList(CUpdateScript* list) { m_pActive = list; }
   CScriptView* ActiveScriptView() const { return m_pActiveView; }
   void SetActiveScriptView(CScriptView* view) { m_pActiveView = view; }
   QNUPChangeManagerFilters& Filters() { return m_filters; }
   const pm::repochanges::FrameArgs& Args() const { return m_args; }
-  UINT SaveLocalCommand() const { return m_nSaveLocal; }
+  pm::repochanges::CommandId SaveLocalCommand() const { return m_nSaveLocal; }
   bool ShowDetails() const { return m_bShowDetails; }
   bool ShowGraphical() const { return m_bShowGraphical; }
   bool ConflictsOnly() const { return m_bConflictsOnly; }
@@ -212,14 +191,14 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   int m_nLeftPaneWidth = -1;
   // The help topics asked for (the context stack's top when no command
   // is highlighted).
-  std::vector<UINT> m_helpContexts;
+  std::vector<pm::repochanges::HelpId> m_helpContexts;
 
  protected:
   int OnCreate() override;
   virtual void AfterShow() {}
   void HookMenus();
   void ShowReviewOnly();
-  UINT m_nHighlighted = 0;
+  pm::repochanges::CommandId m_nHighlighted = pm::repochanges::kNoCommand;
   virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();
   bool RunFilterDialog();
@@ -244,7 +223,7 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   bool m_bShowDetails = false;
   bool m_bShowGraphical = false;
   bool m_bConflictsOnly = false;
-  UINT m_nSaveLocal = pm::repochanges::kCmdSaveLocalXv1;
+  pm::repochanges::CommandId m_nSaveLocal = pm::repochanges::kCmdSaveLocalXv1;
 };
 
 class REPOCHANGES_API CSingleScriptFrame : public CUpdateFrame {

@@ -25,7 +25,6 @@ using bridge_backend_test::kXVModelType;
 using pm::dbtest::Backend;
 namespace review = pm::repochanges;
 
-constexpr UINT kCmdCancel = 8109;
 const std::string kGrabs = "/tmp/repochanges_user_";
 
 class FindReviewTest : public BridgeBackendTest {
@@ -128,7 +127,7 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
         review::ReviewReport(frame, "1^Script Reports^2^Script with Details", &reportEnded, kGrabs);
     // The browser's windows go before the review frame that parents them.
     KwBrowseClearDll();
-    review::ReviewCommand(frame, kCmdCancel);
+    review::ReviewCommand(frame, review::kCmdCancel);
   });
   ReviewedSave(id, root);
   EXPECT_GE(rows, 200) << "a few hundred changes";

@@ -75,7 +75,7 @@ TEST_P(ReviewSaveTest, AChangeToggledInTheReviewIsNotWrittenAndCancelWritesNothi
   int shown = 0;
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     ++shown;
-    pm::repochanges::ReviewCommand(frame, 8109);
+    pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdCancel);
   });
   ReviewedSave(id, root);
   EXPECT_EQ(shown, 1);
@@ -91,11 +91,11 @@ TEST_P(ReviewSaveTest, AChangeToggledInTheReviewIsNotWrittenAndCancelWritesNothi
     for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i) {
       if (pm::repochanges::ReviewRowText(frame, i).find(" First ") == std::string::npos) continue;
       pm::repochanges::ReviewSelectRow(frame, i);
-      EXPECT_TRUE(pm::repochanges::ReviewCommand(frame, 8034)) << "toggle";
+      EXPECT_TRUE(pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdToggle)) << "toggle";
       toggled = pm::repochanges::ReviewRowText(frame, i);
       pm::repochanges::ReviewGrab(frame, "/tmp/repochanges_bridge_review.png");
     }
-    EXPECT_TRUE(pm::repochanges::ReviewCommand(frame, 8035)) << "Continue";
+    EXPECT_TRUE(pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdApply)) << "Continue";
   });
   EXPECT_EQ(ReviewedSave(id, root), 0) << LastLogged();
   EXPECT_EQ(toggled.substr(0, 2), "X\t") << ::testing::PrintToString(rows);
@@ -146,7 +146,7 @@ TEST_P(ReviewSaveTest, APeersEarlierChangeShowsTheConflictFrameAndCancelLeavesTh
     caption = pm::repochanges::ReviewCaption(frame);
     rows = pm::repochanges::ReviewRowCount(frame);
     pm::repochanges::ReviewGrab(frame, "/tmp/repochanges_bridge_conflict.png");
-    pm::repochanges::ReviewCommand(frame, 8109);
+    pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdCancel);
   });
   ReviewedSave(id, root, checkedOut);
   EXPECT_EQ(shown, 1);
@@ -189,7 +189,7 @@ TEST_P(ReviewSaveTest, ReviewOnTheDesktopTogglesFromTheToolbarContinuesAndCancel
     ReviewGuard(frame, 20000);
     ReviewSettle(800);
     pm::repochanges::ReviewGrabScreen("/tmp/repochanges_x_cancel.png");
-    EXPECT_TRUE(ReviewClickButton(frame, 8109)) << "Cancel";
+    EXPECT_TRUE(ReviewClickButton(frame, pm::repochanges::kCmdCancel)) << "Cancel";
   });
   ReviewedSave(id, root);
   EXPECT_EQ(shown, 1);
@@ -210,10 +210,10 @@ TEST_P(ReviewSaveTest, ReviewOnTheDesktopTogglesFromTheToolbarContinuesAndCancel
     EXPECT_TRUE(pm::repochanges::ReviewClickRow(frame, 0));
     for (int i = 0; i < target; ++i) EXPECT_TRUE(pm::repochanges::ReviewPressKey("Down"));
     selected = pm::repochanges::ReviewRowSelected(frame, target);
-    EXPECT_TRUE(ReviewClickButton(frame, 8034)) << "Toggle";
+    EXPECT_TRUE(ReviewClickButton(frame, pm::repochanges::kCmdToggle)) << "Toggle";
     toggled = pm::repochanges::ReviewRowText(frame, target);
     pm::repochanges::ReviewGrabScreen("/tmp/repochanges_x_toggled.png");
-    EXPECT_TRUE(ReviewClickButton(frame, 8035)) << "Continue";
+    EXPECT_TRUE(ReviewClickButton(frame, pm::repochanges::kCmdApply)) << "Continue";
   });
   EXPECT_EQ(ReviewedSave(id, root), 0) << LastLogged();
   EXPECT_TRUE(selected) << "the arrow keys reached the row";
@@ -264,7 +264,7 @@ TEST_P(ReviewSaveTest, ReviewOnTheDesktopShowsAPeersConflictAndCancelLeavesItsMo
     title = pm::repochanges::ReviewCaption(frame);
     rows = pm::repochanges::ReviewRowCount(frame);
     pm::repochanges::ReviewGrabScreen("/tmp/repochanges_x_conflict.png");
-    EXPECT_TRUE(ReviewClickButton(frame, 8109)) << "Cancel";
+    EXPECT_TRUE(ReviewClickButton(frame, pm::repochanges::kCmdCancel)) << "Cancel";
   });
   ReviewedSave(id, root, checkedOut);
   EXPECT_EQ(title, "Quillon Change Control Manager - Conflict Resolution");

@@ -102,10 +102,10 @@ CUpdateScriptListBox* BoxOf(CUpdateFrame* frame, CUpdateScript* list) {
 
 }  // namespace
 
-bool ReviewClick(CUpdateFrame* frame, UINT command) {
+bool ReviewClick(CUpdateFrame* frame, CommandId command) {
   if (ReviewOnTheDesktop()) return ReviewClickButton(frame, command);
   CToolBar& bar = frame->ToolBar();
-  const int index = bar.CommandToIndex(command);
+  const int index = bar.CommandToIndex(NumberOf(command));
   if (index < 0) return false;
   QWidget* button = bar.Bar()->widgetForAction(bar.ButtonAction(index));
   if (button == nullptr) return false;

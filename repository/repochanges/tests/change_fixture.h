@@ -60,23 +60,23 @@ class ChangeTest : public ::testing::Test {
   }
 
   // Clicks the toolbar button of a command.
-  static void Click(CUpdateFrame& frame, UINT command) {
+  static void Click(CUpdateFrame& frame, pm::repochanges::CommandId command) {
     CToolBar& bar = frame.ToolBar();
-    const int index = bar.CommandToIndex(command);
-    ASSERT_GE(index, 0) << command;
+    const int index = bar.CommandToIndex(NumberOf(command));
+    ASSERT_GE(index, 0) << NumberOf(command);
     QWidget* button = bar.Bar()->widgetForAction(bar.ButtonAction(index));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  static bool Enabled(CUpdateFrame& frame, UINT command) {
+  static bool Enabled(CUpdateFrame& frame, pm::repochanges::CommandId command) {
     frame.OnIdleUpdateCmdUI();
     CToolBar& bar = frame.ToolBar();
-    return bar.ButtonAction(bar.CommandToIndex(command))->isEnabled();
+    return bar.ButtonAction(bar.CommandToIndex(NumberOf(command)))->isEnabled();
   }
-  static bool Checked(CUpdateFrame& frame, UINT command) {
+  static bool Checked(CUpdateFrame& frame, pm::repochanges::CommandId command) {
     frame.OnIdleUpdateCmdUI();
     CToolBar& bar = frame.ToolBar();
-    return bar.ButtonAction(bar.CommandToIndex(command))->isChecked();
+    return bar.ButtonAction(bar.CommandToIndex(NumberOf(command)))->isChecked();
   }
   static void Grab(CUpdateFrame& frame, const std::string& name) {
     frame.GetWidget()->window()->grab().save(

@@ -152,7 +152,7 @@ TEST_F(EntryTest, ApplyAnswersZeroAndCancelExitAndClosingAnswerTwo) {
   EXPECT_EQ(Review([](CUpdateFrame& f) { Click(f, kCmdCancel); }), 2);
   EXPECT_EQ(Review([](CUpdateFrame& f) {
               // File > Exit through the menu bar's action.
-              QAction* exit = f.FindMenuItem(kCmdExit);
+              QAction* exit = f.FindMenuItem(NumberOf(kCmdExit));
               ASSERT_NE(exit, nullptr);
               exit->trigger();
             }),

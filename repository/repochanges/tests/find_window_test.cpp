@@ -137,7 +137,7 @@ TEST_F(FindWindowTest, TheSheetsButtonsFollowThePagesAndFindAllHidesUnmatchedRow
     ASSERT_NE(frame.SearchTextWindow(), nullptr);
     EXPECT_EQ(frame.SearchTextWindow()->List().m_rows,
               (std::vector<std::string>{"{\\bOperation\\} = Create", "{\\bClass\\} = Process"}));
-    EXPECT_EQ(frame.m_helpContexts.back(), 32199u);
+    EXPECT_EQ(frame.m_helpContexts.back(), kHelpSearchText);
     frame.SearchTextWindow()->GetWidget()->window()->grab().save(
         "/tmp/repochanges_search_text.png");
     Click(frame, kCmdSearchText);

@@ -65,7 +65,7 @@ TEST_F(HelpTest, HelpOpensTheHighlightedCommandsTopicElseTheContextStackElse5021
   helpFile = "/tmp/changes.hlp";
   Review([&](CUpdateFrame& f) {
     f.RunCommand(kCmdHelp);
-    f.m_helpContexts.push_back(32198);
+    f.m_helpContexts.push_back(kHelpFind);
     f.RunCommand(kCmdHelp);
     f.SetHighlightedCommand(kCmdApply);
     f.RunCommand(kCmdHelp);

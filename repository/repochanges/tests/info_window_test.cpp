@@ -118,7 +118,7 @@ TEST_F(InfoWindowTest, TheWindowShowsARowOnceEditsItsValueAndKeepsItsPlace) {
     Click(frame, kCmdInfo);
     CObjectInfoDlg* info = frame.InfoWindow();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(frame.m_helpContexts.back(), 32200u);
+    EXPECT_EQ(frame.m_helpContexts.back(), kHelpInfo);
     labels = Labels(info->Side(0));
     const int builds = info->Builds();
     clickRow(0);

@@ -159,18 +159,18 @@ TEST_F(PictureTest, RecordsTheToggleInspectorMarksShowTheAlternatePictures) {
 TEST_F(PictureTest, EveryToolbarButtonShowsItsOwnPicture) {
   layer.objects[77] = {"diagram", "D"};
   layer.Add(1, 3, "x");
-  const UINT commands[] = {kCmdApply,  kCmdCancel,      kCmdSaveLocalXv1,  kCmdReport,
-                           kCmdToggle, kCmdFind,        kCmdFindNext,      kCmdSearchText,
-                           kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
+  const CommandId commands[] = {kCmdApply,  kCmdCancel,      kCmdSaveLocalXv1,  kCmdReport,
+                                kCmdToggle, kCmdFind,        kCmdFindNext,      kCmdSearchText,
+                                kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
   std::vector<QImage> pictures;
   bool iconSet = false;
   Review([&](CUpdateFrame& f) {
     CToolBar& bar = f.ToolBar();
-    for (UINT command : commands) {
-      const int index = bar.CommandToIndex(command);
-      ASSERT_GE(index, 0) << command;
+    for (CommandId command : commands) {
+      const int index = bar.CommandToIndex(NumberOf(command));
+      ASSERT_GE(index, 0) << NumberOf(command);
       const QIcon icon = bar.ButtonAction(index)->icon();
-      EXPECT_FALSE(icon.isNull()) << command;
+      EXPECT_FALSE(icon.isNull()) << NumberOf(command);
       pictures.push_back(icon.pixmap(16, 15).toImage());
     }
     iconSet = !f.GetWidget()->window()->windowIcon().isNull();
@@ -180,7 +180,8 @@ TEST_F(PictureTest, EveryToolbarButtonShowsItsOwnPicture) {
   EXPECT_TRUE(iconSet) << "the frame's icon";
   for (size_t i = 0; i < pictures.size(); ++i)
     for (size_t j = i + 1; j < pictures.size(); ++j)
-      EXPECT_NE(pictures[i], pictures[j]) << commands[i] << " and " << commands[j];
+      EXPECT_NE(pictures[i], pictures[j])
+          << NumberOf(commands[i]) << " and " << NumberOf(commands[j]);
 }
 
 TEST(RowIconTest, TheKindPicksTheMaskAndPicture) {

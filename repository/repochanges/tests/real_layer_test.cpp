@@ -39,11 +39,13 @@ TEST_F(RealLayerTest, AChangeToggledFromTheToolbarIsCancelledInTheLayerAndShowsX
     rows = single.View()->List().RowCount();
     single.View()->List().SelectAlone(0);
     CToolBar& bar = frame->ToolBar();
-    QTest::mouseClick(bar.Bar()->widgetForAction(bar.ButtonAction(bar.CommandToIndex(kCmdToggle))),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        bar.Bar()->widgetForAction(bar.ButtonAction(bar.CommandToIndex(NumberOf(kCmdToggle)))),
+        Qt::LeftButton);
     text = single.View()->List().RowText(0);
-    QTest::mouseClick(bar.Bar()->widgetForAction(bar.ButtonAction(bar.CommandToIndex(kCmdApply))),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        bar.Bar()->widgetForAction(bar.ButtonAction(bar.CommandToIndex(NumberOf(kCmdApply)))),
+        Qt::LeftButton);
   });
   const int answer =
       QN_UpdateScripts(nullptr, 0, 0, object->GetHandle(), "", "", &list, nullptr, nullptr, nullptr,

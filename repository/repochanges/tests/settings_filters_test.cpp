@@ -136,14 +136,14 @@ TEST_F(SettingsTest, SaveLocalIsTheTv1CommandElseTheXv1OneAndDisabledInTheParall
   for (const char* ext : {"tv1", "XV1"}) {
     SCOPED_TRACE(ext);
     layer.defaultExtension = ext;
-    UINT command = 0;
+    CommandId command = kNoCommand;
     bool enabled = false;
     Review([&](CUpdateFrame& f) {
       command = f.SaveLocalCommand();
       enabled = Enabled(f, command);
       Click(f, kCmdCancel);
     });
-    EXPECT_EQ(command, std::string(ext) == "tv1" ? 8036u : 9009u);
+    EXPECT_EQ(NumberOf(command), std::string(ext) == "tv1" ? 8036u : 9009u);
     EXPECT_TRUE(enabled);
   }
   layer.Add(2, 3, "theirs");
