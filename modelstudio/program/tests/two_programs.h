@@ -284,7 +284,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
 
   // The rows of a review window's primary list, View > Details on.
   static std::vector<std::string> RowsOf(CUpdateFrame* frame) {
-    constexpr UINT kShowDetails = 8042;
+    constexpr auto kShowDetails = pm::repochanges::kCmdShowDetails;
     std::vector<std::string> rows;
     const bool details = pm::repochanges::ReviewCommand(frame, kShowDetails);
     for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
@@ -389,7 +389,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       // conflicting ones cancelled); keep theirs: every change of this
       // user's cancelled.
       if (answer == Answer::kKeepMine || answer == Answer::kKeepTheirs) {
-        const UINT all = answer == Answer::kKeepMine ? pm::repochanges::kCmdRetainAll
+        const auto all = answer == Answer::kKeepMine ? pm::repochanges::kCmdRetainAll
                                                      : pm::repochanges::kCmdCancelAll;
         if (!pm::repochanges::ReviewClick(frame, all)) pm::repochanges::ReviewCommand(frame, all);
         pm::repochanges::ReviewSettle(50);
@@ -402,7 +402,7 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
       if (answer == Answer::kRowsApply || answer == Answer::kRowsCancel) {
         for (const std::string& line : toggled_) {
           if (line == "*retain" || line == "*cancel") {
-            const UINT all =
+            const auto all =
                 line == "*retain" ? pm::repochanges::kCmdRetainAll : pm::repochanges::kCmdCancelAll;
             if (!pm::repochanges::ReviewClick(frame, all))
               pm::repochanges::ReviewCommand(frame, all);

@@ -1419,8 +1419,8 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
 // The change manager's own review of a save, cancelled there: the rows it
 // shows (pictured), and in `details` the rows it shows with View > Details on;
 // in `marked` the rows that carry the marker of changes hidden under them.
-constexpr UINT kShowDetails = 8042;
-constexpr UINT kCancelReview = 8109;
+constexpr auto kShowDetails = pm::repochanges::kCmdShowDetails;
+constexpr auto kCancelReview = pm::repochanges::kCmdCancel;
 std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details,
                                       std::vector<std::string>* marked = nullptr) {
   std::vector<std::string> rows;
@@ -1710,7 +1710,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
     auto* view = qobject_cast<QAbstractItemView*>(box.GetWidget());
     top = ReviewRows::Of(list);
     caption = pm::repochanges::ReviewCaption(frame);
-    const int apply = frame->ToolBar().CommandToIndex(pm::repochanges::kCmdApply);
+    const int apply = frame->ToolBar().CommandToIndex(NumberOf(pm::repochanges::kCmdApply));
     if (QAction* action = apply >= 0 ? frame->ToolBar().ButtonAction(apply) : nullptr)
       tip = action->toolTip().toStdString();
     pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_top.png");
