@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/web/core/html_tags.h"
 
 namespace pm::reportnav::web {
@@ -26,14 +27,9 @@ inline constexpr WORD kElemExpanded = 0x10;
 inline constexpr WORD kElemWritten = 0x20;
 inline constexpr WORD kElemInRun = 0x40;
 
-// The commands of an element's context menu in the page editor.
-inline constexpr UINT kCmdInsertComponent = 6308;
-inline constexpr UINT kCmdEditHtml = 6306;
-inline constexpr UINT kCmdDelete = 6304;
-
 // One string item of a context menu: its command and text.
 struct HtmlMenuItem {
-  UINT command;
+  CommandId command;
   std::string text;
 };
 

@@ -590,14 +590,14 @@ void CWebPageEditDlg::ContextMenu(int row, POINT screen) {
   std::vector<HtmlMenuItem> items;
   element->AddMenuItems(items);
   for (const HtmlMenuItem& item : items)
-    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
-  const UINT command =
-      static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
+    menu.AppendMenu(MF_STRING, NumberOf(item.command), item.text.c_str());
+  const CommandId command = CommandIdOfNumber(
+      static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this)));
   tree_.SetCurSel(row);
-  if (command != 0) RunCommand(command, element);
+  if (command != kNoCommand) RunCommand(command, element);
 }
 
-void CWebPageEditDlg::RunCommand(UINT command, CHtmlElement* element) {
+void CWebPageEditDlg::RunCommand(CommandId command, CHtmlElement* element) {
   if (element == nullptr) return;
   switch (command) {
     case kCmdDelete:

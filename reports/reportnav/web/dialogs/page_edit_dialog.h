@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/web/components/core/component_choices.h"
@@ -113,7 +114,7 @@ class CWebPageEditDlg : public CDialog {
   CHtmlElement* SelectedElement();
   // A command of a row's context menu on the element: 6304 Delete, 6306
   // Edit HTML, 6308 the template or Report Component dialog.
-  void RunCommand(UINT command, CHtmlElement* element);
+  void RunCommand(pm::reportnav::CommandId command, CHtmlElement* element);
   // The Save As dialog of OK (tests put their own in).
   void SetSaveDialog(std::function<bool(const std::string&, std::string&)> dialog) {
     saveAs_ = std::move(dialog);

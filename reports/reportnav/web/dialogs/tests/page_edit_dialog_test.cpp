@@ -319,7 +319,7 @@ TEST_F(PageEditDialogTest, EditHtmlReplacesTheRangeAndTheMenuInsertsAComponent) 
       m.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
       menu.push_back(text);
     }
-    return kCmdInsertComponent;
+    return NumberOf(kCmdInsertComponent);
   });
   int step = 0;
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
