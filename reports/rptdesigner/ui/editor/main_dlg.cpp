@@ -77,7 +77,7 @@ class CJXRMainDlg::EnterKey : public QObject {
 CJXRMainDlg::CJXRMainDlg(CWnd* owner, BOOL openFile)
     : CDialog(IDD_JXR_EDITOR, owner), m_bOpenFile(openFile) {
   module_ = pm::rptdesigner::DesignerModule();
-  m_nIDHelp = kEditorHelpContext;
+  m_nIDHelp = NumberOf(kEditorHelpContext);
 }
 
 CJXRMainDlg::~CJXRMainDlg() {
@@ -551,9 +551,9 @@ void CJXRMainDlg::OnPreferences() {
 
 void CJXRMainDlg::OnHelpTopics() {
   if (CWinApp* app = AfxGetApp()) {
-    app->WinHelp(pm::platform::HelpIdOfNumber(kEditorHelpContext), HELP_CONTEXT);
+    app->WinHelp(kEditorHelpContext, HELP_CONTEXT);
   } else {
-    ::WinHelp(m_hWnd, nullptr, HELP_CONTEXT, pm::platform::HelpIdOfNumber(kEditorHelpContext));
+    ::WinHelp(m_hWnd, nullptr, HELP_CONTEXT, kEditorHelpContext);
   }
 }
 

@@ -4,6 +4,7 @@
 // list, a toolbar, and the modeless Properties sheet.
 #include <memory>
 
+#include "platform/core/help_id.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_dialog_toolbar.h"
@@ -38,7 +39,7 @@ inline constexpr UINT IDS_OPEN = 32853;
 inline constexpr UINT IDS_SAVE_AS = 32854;
 inline constexpr UINT IDS_DOCUMENT_STRUCTURE = 32799;
 inline constexpr UINT IDS_OBJECT_TYPE = 1069;
-inline constexpr DWORD kEditorHelpContext = 0x20081;
+inline constexpr pm::platform::HelpId kEditorHelpContext{0x20081};
 inline constexpr const char* kTemplateModified =
     "The report template has been modified! Do you want to save it?";
 inline constexpr const char* kErrorLoadingReports = "Error loading reports!";
