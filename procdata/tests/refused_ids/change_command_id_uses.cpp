@@ -5,6 +5,7 @@
 // another kind, or a command id is taken as a number: each such build must
 // fail.
 #include "procdata/objectapi/zq_class_id.h"
+#include "reports/reportnav/command_ids.h"
 #include "repository/repochanges/command_ids.h"
 #include "repository/repochanges/help_ids.h"
 #include "repository/repochanges/review_driver.h"
@@ -74,6 +75,8 @@ bool UseChangeCommandIds(CUpdateFrame& frame, UINT fromOutside) {
   seen = frame.SaveLocalCommand() == 9009;  // a command id compared with a bare number
 #elif PM_REFUSED == 14
   seen = frame.ToolBar().CommandToIndex(changes::kCmdApply) >= 0;  // a command id as a number
+#elif PM_REFUSED == 15
+  frame.RunCommand(pm::reportnav::web::kCmdDelete);  // the report browser's command id
 #endif
   return seen;
 }
