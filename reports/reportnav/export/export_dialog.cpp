@@ -8,11 +8,6 @@
 #include "reports/reportnav/print/core/print_parts.h"
 
 namespace pm::reportnav {
-namespace {
-
-constexpr UINT kExportHelpContext = 32192;
-
-}  // namespace
 
 CExportDlg::CExportDlg(CBrowseNode* node, print::CPrintJob* job, CWnd* parent)
     : CDialog(IDD_EXPORT, parent), node_(node), model_(node, job) {

@@ -22,12 +22,12 @@ UINT CBrowserToolBar::CommandAt(POINT point) const {
 BOOL CBrowserToolBar::OnHelpHitTest(POINT point) {
   const UINT command = CommandAt(point);
   if (command == 0) return FALSE;
-  const DWORD context = ToolBarHelpContext(command);
+  const HelpId context = ToolBarHelpContext(command);
   const BrowserState& browser = Browser();
-  if (context == 0 || browser.helpFile.empty() || !browser.frame) return FALSE;
+  if (context == kNoHelp || browser.helpFile.empty() || !browser.frame) return FALSE;
   CWnd* owner = GetParent();
   ::WinHelp(owner != nullptr ? owner->m_hWnd : nullptr, browser.helpFile.c_str(), HELP_CONTEXT,
-            pm::platform::HelpIdOfNumber(context));
+            context);
   return TRUE;
 }
 

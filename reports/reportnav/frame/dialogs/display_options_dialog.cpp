@@ -318,7 +318,7 @@ CQueryDisplayOptionsDlg::CQueryDisplayOptionsDlg(CWnd* parent, report::CReport* 
   AddPage(&m_columnPage);
   AddPage(&m_sortPage);
   // The sheet's help context while it exists; each page names its own.
-  PushDialogHelp(0);
+  PushDialogHelp(kNoHelp);
 }
 
 CQueryDisplayOptionsDlg::~CQueryDisplayOptionsDlg() {

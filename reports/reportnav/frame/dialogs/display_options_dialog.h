@@ -8,6 +8,7 @@
 #include "reports/reportnav/controls/check_box_list.h"
 #include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/frame/core/edit_rules.h"
+#include "reports/reportnav/help_ids.h"
 
 namespace pm::reportnav::frame {
 
@@ -26,8 +27,6 @@ inline constexpr int IDC_SORT_DOWN = 1009;
 inline constexpr int IDC_SORT_ASCENDING = 1069;
 inline constexpr int IDC_SORT_DESCENDING = 1070;
 // The pages' help contexts.
-inline constexpr DWORD kColumnPageHelp = 30573;
-inline constexpr DWORD kSortPageHelp = 30574;
 
 class CQueryDisplayOptionsDlg;
 

@@ -16,21 +16,21 @@ namespace {
 constexpr const char* kPositionKey = "column heading dialog position";
 }  // namespace
 
-void PushDialogHelp(DWORD context) {
+void PushDialogHelp(HelpId context) {
   if (queryframe::CQueryFrame* frame = queryframe::BrowserFrame()) frame->PushHelpContext(context);
 }
-void PopDialogHelp(DWORD context) {
+void PopDialogHelp(HelpId context) {
   if (queryframe::CQueryFrame* frame = queryframe::BrowserFrame()) frame->PopHelpContext(context);
 }
-void ReplaceDialogHelp(DWORD context) {
+void ReplaceDialogHelp(HelpId context) {
   if (queryframe::CQueryFrame* frame = queryframe::BrowserFrame()) frame->SetHelpContext(context);
 }
 
 CQueryEditHeadingDlg::CQueryEditHeadingDlg(CWnd* parent) : CDialog(IDD_COLUMN_HEADING, parent) {
-  PushDialogHelp(0);
+  PushDialogHelp(kNoHelp);
 }
 
-CQueryEditHeadingDlg::~CQueryEditHeadingDlg() { PopDialogHelp(0); }
+CQueryEditHeadingDlg::~CQueryEditHeadingDlg() { PopDialogHelp(kNoHelp); }
 
 std::string CQueryEditHeadingDlg::TitleOf(const std::string& heading) {
   if (m_report == nullptr) return heading;

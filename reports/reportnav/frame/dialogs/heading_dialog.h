@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/help_ids.h"
 #include "reports/reportnav/report/core/report.h"
 
 namespace pm::reportnav::frame {
@@ -14,9 +15,9 @@ inline constexpr int IDC_HEADING_CODES = 1226;
 
 // The browser frame's help-context stack as these dialogs use it; without
 // a frame nothing happens.
-void PushDialogHelp(DWORD context);
-void PopDialogHelp(DWORD context);
-void ReplaceDialogHelp(DWORD context);
+void PushDialogHelp(HelpId context);
+void PopDialogHelp(HelpId context);
+void ReplaceDialogHelp(HelpId context);
 
 class CQueryEditHeadingDlg : public CDialog {
  public:

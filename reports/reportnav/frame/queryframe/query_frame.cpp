@@ -531,7 +531,7 @@ void CQueryFrame::CloseBrowser() {
 void CQueryFrame::ShowHelp() {
   const std::string& file = Browser().helpFile;
   if (file.empty()) return;
-  DWORD context = 0;
+  HelpId context = kNoHelp;
   std::string helpFile = file;
   if (highlighted_ == 0) {
     context = help_.Top();
@@ -543,15 +543,15 @@ void CQueryFrame::ShowHelp() {
       DWORD serverContext = 0;
       if (server->GetCommandHelp(highlighted_, serverFile, serverContext)) {
         helpFile = serverFile;
-        context = serverContext;
+        context = HelpIdOfNumber(serverContext);
       }
       served = true;
       break;
     }
     if (!served) context = CommandHelpContext(highlighted_);
   }
-  if (context == 0) return;
-  ::WinHelp(m_hWnd, helpFile.c_str(), HELP_CONTEXT, pm::platform::HelpIdOfNumber(context));
+  if (context == kNoHelp) return;
+  ::WinHelp(m_hWnd, helpFile.c_str(), HELP_CONTEXT, context);
 }
 
 // --- commands ----------------------------------------------------------------------

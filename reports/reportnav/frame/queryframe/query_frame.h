@@ -81,10 +81,10 @@ class CQueryFrame : public CFrameWnd {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // Help.
-  void PushHelpContext(DWORD id) { help_.Push(id); }
-  void PopHelpContext(DWORD id) { help_.Pop(id); }
-  DWORD GetHelpContext() const { return help_.Top(); }
-  void SetHelpContext(DWORD id) { help_.SetTop(id); }
+  void PushHelpContext(HelpId id) { help_.Push(id); }
+  void PopHelpContext(HelpId id) { help_.Pop(id); }
+  HelpId GetHelpContext() const { return help_.Top(); }
+  void SetHelpContext(HelpId id) { help_.SetTop(id); }
   const HelpContextStack& HelpStack() const { return help_; }
   void ShowHelp();
   void SetHighlightedCommand(UINT id) { highlighted_ = id; }

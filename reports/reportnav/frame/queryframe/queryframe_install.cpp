@@ -44,7 +44,7 @@ namespace {
 // context is the one taken off.
 class FrameHelpForPrinting final : public print::PrintFrameHost {
  public:
-  void pushHelpContext(UINT context) override {
+  void pushHelpContext(HelpId context) override {
     if (CQueryFrame* f = BrowserFrame()) f->PushHelpContext(context);
   }
   void popHelpContext() override {

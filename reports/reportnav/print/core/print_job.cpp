@@ -18,7 +18,6 @@ namespace {
 constexpr UINT kStrNoPrinter = 6169;
 constexpr UINT kStrNoPrinterInfo = 6154;
 constexpr UINT kStrNoLandscape = 6167;
-constexpr UINT kPreviewHelpContext = 32191;
 
 WORD ShowMessage(UINT id, int kind, int style, const char* argument = nullptr) {
   auto* message =

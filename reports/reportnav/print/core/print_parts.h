@@ -8,6 +8,7 @@
 
 #include "platform/core/wintypes.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/help_ids.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
 class CWnd;
@@ -74,13 +75,13 @@ class NoPrintTargets : public PrintTargetHost {
 class PrintFrameHost {
  public:
   virtual ~PrintFrameHost() = default;
-  virtual void pushHelpContext(UINT context) = 0;
+  virtual void pushHelpContext(HelpId context) = 0;
   virtual void popHelpContext() = 0;
 };
 // No frame: nothing happens.
 class NoPrintFrame : public PrintFrameHost {
  public:
-  void pushHelpContext(UINT) override {}
+  void pushHelpContext(HelpId) override {}
   void popHelpContext() override {}
 };
 

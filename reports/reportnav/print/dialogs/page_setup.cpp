@@ -21,7 +21,6 @@ namespace {
 
 constexpr UINT kStrPageSetup = 6176;
 constexpr UINT kStrPrintPreview = 6177;
-constexpr UINT kLayoutHelp = 32188;
 constexpr COLORREF kButtonFace = RGB(240, 240, 240);
 constexpr COLORREF kButtonShadow = RGB(160, 160, 160);
 
@@ -309,7 +308,7 @@ LRESULT CMarginBox::OnSpinDown(WPARAM, LPARAM) {
 
 // --- pages ---
 
-CPageSetupPage::CPageSetupPage(UINT templateId, UINT helpContext)
+CPageSetupPage::CPageSetupPage(UINT templateId, HelpId helpContext)
     : CPropertyPage(templateId), helpContext_(helpContext) {}
 
 bool CPageSetupPage::GetProperty(const char*, RtmValue&) const { return false; }
@@ -578,7 +577,6 @@ LRESULT CLayoutPage::OnMarginChanged(WPARAM id, LPARAM) {
 // --- fonts page ---
 
 namespace {
-constexpr UINT kFontsHelp = 32189;
 struct FontRow {
   UINT name;
   const char* column;
@@ -810,7 +808,6 @@ void CFontPage::UpdateSample() {
 // --- text page ---
 
 namespace {
-constexpr UINT kTextHelp = 32190;
 struct ElementRow {
   UINT name;
   const char* templateColumn;
@@ -1080,7 +1077,7 @@ CPageSetupSheet::CPageSetupSheet(CPrintDlg* owner, CPrintJob* job, UINT startPag
   AddSetupPage(&text_);
 }
 
-CPageSetupSheet::~CPageSetupSheet() { SetHelpContext(0); }
+CPageSetupSheet::~CPageSetupSheet() { SetHelpContext(kNoHelp); }
 
 void CPageSetupSheet::AddSetupPage(CPageSetupPage* page) {
   page->Attach(this, job_);
@@ -1125,10 +1122,10 @@ bool CPageSetupSheet::ApplyAll() {
   return true;
 }
 
-void CPageSetupSheet::SetHelpContext(UINT id) {
+void CPageSetupSheet::SetHelpContext(HelpId id) {
   if (helpPushed_) PrintFrame().popHelpContext();
   helpPushed_ = false;
-  if (id != 0) {
+  if (id != kNoHelp) {
     PrintFrame().pushHelpContext(id);
     helpPushed_ = true;
   }

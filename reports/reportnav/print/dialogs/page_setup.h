@@ -13,6 +13,7 @@
 #include "platform/qt/qt_propsheet.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/controls/time_box.h"
+#include "reports/reportnav/help_ids.h"
 #include "reports/reportnav/print/core/print_dialog_rules.h"
 
 namespace pm::reportnav::print {
@@ -115,7 +116,7 @@ class CMarginBox : public CStatic {
 
 class CPageSetupPage : public CPropertyPage {
  public:
-  CPageSetupPage(UINT templateId, UINT helpContext);
+  CPageSetupPage(UINT templateId, HelpId helpContext);
   void Attach(CPageSetupSheet* sheet, CPrintJob* job) {
     sheet_ = sheet;
     job_ = job;
@@ -135,7 +136,7 @@ class CPageSetupPage : public CPropertyPage {
   CPageSetupSheet* sheet_ = nullptr;
   CPrintJob* job_ = nullptr;
   bool modified_ = false;
-  UINT helpContext_ = 0;
+  HelpId helpContext_ = kNoHelp;
 };
 
 class CLayoutPage : public CPageSetupPage {
@@ -333,7 +334,7 @@ class CPageSetupSheet : public CPropertySheet {
   bool GetProperty(const char* column, RtmValue& value) const;
   void UpdateButtons();
   bool ApplyAll();
-  void SetHelpContext(UINT id);
+  void SetHelpContext(HelpId id);
   CPageSchematic& Schematic() { return schematic_; }
   CLayoutPage& Layout() { return layout_; }
   CTextPage& Text() { return text_; }

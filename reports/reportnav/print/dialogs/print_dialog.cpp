@@ -21,7 +21,6 @@
 namespace pm::reportnav::print {
 namespace {
 
-constexpr UINT kPrintHelpContext = 30437;
 constexpr UINT kMsgSetupFailed = 6168;
 constexpr UINT kStrNoPrinter = 6169;
 constexpr UINT kMsgSelectPrinter = 6170;

@@ -144,19 +144,22 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   return table;
 }
 
-DWORD ToolBarHelpContext(UINT command) {
+HelpId ToolBarHelpContext(UINT command) {
   struct Entry {
     UINT command;
-    DWORD context;
+    HelpId context;
   };
-  static const Entry kContexts[] = {{1145, 30294}, {1149, 30930}, {1154, 30141}, {1155, 30280},
-                                    {1157, 30280}, {2204, 30507}, {3125, 30627}, {6008, 30627},
-                                    {6010, 30388}, {6013, 30388}, {6068, 30388}, {6069, 30388},
-                                    {6093, 30388}, {6014, 31239}, {6051, 30212}, {6078, 30028},
-                                    {6097, 30126}, {6099, 30437}, {6174, 32191}};
+  static const Entry kContexts[] = {
+      {1145, HelpId{30294}},      {1149, HelpId{30930}}, {1154, HelpId{30141}},
+      {1155, HelpId{30280}},      {1157, HelpId{30280}}, {2204, HelpId{30507}},
+      {3125, HelpId{30627}},      {6008, HelpId{30627}}, {6010, HelpId{30388}},
+      {6013, HelpId{30388}},      {6068, HelpId{30388}}, {6069, HelpId{30388}},
+      {6093, HelpId{30388}},      {6014, HelpId{31239}}, {6051, HelpId{30212}},
+      {6078, HelpId{30028}},      {6097, HelpId{30126}}, {6099, kPrintHelpContext},
+      {6174, kPreviewHelpContext}};
   for (const Entry& e : kContexts)
     if (e.command == command) return e.context;
-  return 0;
+  return kNoHelp;
 }
 
 }  // namespace pm::reportnav

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/reportnav/help_ids.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
@@ -132,7 +133,7 @@ class CExecuteRun {
 };
 
 // --- Tool bar --------------------------------------------------------------
-// The help context of a tool bar button's command; 0 for a button without one.
-DWORD ToolBarHelpContext(UINT command);
+// The help context of a tool bar button's command; kNoHelp for a button without one.
+HelpId ToolBarHelpContext(UINT command);
 
 }  // namespace pm::reportnav

@@ -13,7 +13,8 @@
 namespace pm::reportnav::web {
 namespace {
 
-constexpr UINT kWebPageHelpContext = 0x20000 + IDD_WEB_PAGE_EXPORT;
+// The dialog's help: its template's number in the dialog band of the help file.
+constexpr HelpId kWebPageHelpContext = HelpIdOfNumber(0x20000 + IDD_WEB_PAGE_EXPORT);
 
 CComboBox* Combo(CDialog& d, int id) { return static_cast<CComboBox*>(d.GetDlgItem(id)); }
 

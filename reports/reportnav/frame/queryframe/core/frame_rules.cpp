@@ -52,7 +52,7 @@ std::vector<UINT> ToolbarButtons(DWORD flags) {
   return buttons;
 }
 
-void HelpContextStack::Pop(DWORD id) {
+void HelpContextStack::Pop(HelpId id) {
   for (size_t i = ids_.size(); i-- > 0;) {
     if (ids_[i] == id) {
       ids_.resize(i);
@@ -214,20 +214,23 @@ std::vector<std::string> RowsReturnedInserts(long rows, const std::string& name,
   return {count, name};
 }
 
-DWORD CommandHelpContext(UINT command) {
+HelpId CommandHelpContext(UINT command) {
   struct Entry {
     UINT command;
-    DWORD context;
+    HelpId context;
   };
-  static constexpr Entry kTable[] = {{1145, 30294}, {6014, 31239}, {1149, 30930}, {6051, 30212},
-                                     {1150, 30437}, {6064, 30264}, {1151, 30388}, {6065, 30379},
-                                     {1154, 30141}, {6066, 30379}, {1155, 30280}, {6072, 30388},
-                                     {2204, 30507}, {6078, 30028}, {6008, 30627}, {6099, 30437},
-                                     {6010, 30388}, {6147, 30388}, {6174, 32191}, {6204, 32192}};
+  static constexpr Entry kTable[] = {
+      {1145, HelpId{30294}},       {6014, HelpId{31239}},     {1149, HelpId{30930}},
+      {6051, HelpId{30212}},       {1150, kPrintHelpContext}, {6064, HelpId{30264}},
+      {1151, HelpId{30388}},       {6065, HelpId{30379}},     {1154, HelpId{30141}},
+      {6066, HelpId{30379}},       {1155, HelpId{30280}},     {6072, HelpId{30388}},
+      {2204, HelpId{30507}},       {6078, HelpId{30028}},     {6008, HelpId{30627}},
+      {6099, kPrintHelpContext},   {6010, HelpId{30388}},     {6147, HelpId{30388}},
+      {6174, kPreviewHelpContext}, {6204, kExportHelpContext}};
   for (const Entry& e : kTable) {
     if (e.command == command) return e.context;
   }
-  return 0;
+  return kNoHelp;
 }
 
 }  // namespace pm::reportnav::queryframe

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "reports/reportnav/help_ids.h"
 
 namespace pm::reportnav::queryframe {
 
@@ -66,7 +67,6 @@ inline constexpr UINT kStrQueryCancelled = 6405;
 inline constexpr UINT kStrRowCount = 6406;
 inline constexpr UINT kStrNewFolderNeedsPane = 6073;
 inline constexpr UINT kStrResultSet = 6210;
-inline constexpr UINT kHelpBrowser = 30582;
 inline constexpr const char* kPlacementKey = "query output position";
 inline constexpr const char* kOptionsTabKey = "options dialog tab";
 inline constexpr const char* kWindowTitle = "Quillon Data Browser";
@@ -93,17 +93,17 @@ std::vector<UINT> ToolbarButtons(DWORD flags);
 class HelpContextStack {
  public:
   HelpContextStack() : ids_{kHelpBrowser} {}
-  void Push(DWORD id) { ids_.push_back(id); }
+  void Push(HelpId id) { ids_.push_back(id); }
   // The topmost entry equal to the id goes with every entry above it.
-  void Pop(DWORD id);
-  DWORD Top() const { return ids_.empty() ? 0 : ids_.back(); }
-  void SetTop(DWORD id) {
+  void Pop(HelpId id);
+  HelpId Top() const { return ids_.empty() ? kNoHelp : ids_.back(); }
+  void SetTop(HelpId id) {
     if (!ids_.empty()) ids_.back() = id;
   }
-  const std::vector<DWORD>& Ids() const { return ids_; }
+  const std::vector<HelpId>& Ids() const { return ids_; }
 
  private:
-  std::vector<DWORD> ids_;
+  std::vector<HelpId> ids_;
 };
 
 // The stored placement "query output position".
@@ -167,8 +167,8 @@ bool KeepsEmptyResult(const std::string& sql);
 // the primary languages 0x04, 0x11 and 0x12.
 std::vector<std::string> RowsReturnedInserts(long rows, const std::string& name, int language);
 
-// The help context of a highlighted command (0: none).
-DWORD CommandHelpContext(UINT command);
+// The help context of a highlighted command (kNoHelp: none).
+HelpId CommandHelpContext(UINT command);
 
 // Comma-separated decimal integers (a bad or missing value stops the list).
 std::vector<long> ParseIntList(const std::string& text);

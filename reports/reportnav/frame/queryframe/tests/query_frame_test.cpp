@@ -409,7 +409,7 @@ TEST_P(QueryFrameTest, MenusToolBarHelpStackAndPanes) {
   EXPECT_EQ(frame->FindMenuItem(ID_AVAILABLE_REPORTS), nullptr);
   EXPECT_EQ(frame->FindMenuItem(ID_WEB_SITE), nullptr);
   EXPECT_NE(frame->FindMenuItem(ID_BY_CATEGORY), nullptr);
-  EXPECT_EQ(frame->HelpStack().Ids(), std::vector<DWORD>{kHelpBrowser});
+  EXPECT_EQ(frame->HelpStack().Ids(), std::vector<HelpId>{kHelpBrowser});
   // The accelerators of table 2086.
   std::vector<UINT> keys;
   for (const auto& a : frame->Accelerators()) keys.push_back(a.cmd);
@@ -678,7 +678,7 @@ TEST_P(QueryFrameTest, HelpOfAHighlightedCommandAndTheHelpStack) {
   pm::platform::ScopedService<pm::platform::ScriptedHelp> help;
   frame->ShowHelp();
   ASSERT_EQ(help->Calls().size(), 1u);
-  EXPECT_EQ(help->Calls().back().data, kHelpBrowser);
+  EXPECT_EQ(help->Calls().back().data, NumberOf(kHelpBrowser));
   frame->SetHighlightedCommand(ID_PREVIEW);
   frame->ShowHelp();
   EXPECT_EQ(help->Calls().back().data, 32191u);
@@ -1069,8 +1069,8 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   // Edit > Report Format...: the first column hidden, the last moved up.
   std::string hidden;
   // Each page gives the frame its help context while the sheet is open.
-  const DWORD helpBefore = frame->GetHelpContext();
-  DWORD columnHelp = 0, sortHelp = 0;
+  const HelpId helpBefore = frame->GetHelpContext();
+  HelpId columnHelp = kNoHelp, sortHelp = kNoHelp;
   script.Then([&](QWidget* dialog) {
     auto* sheet = dynamic_cast<frame::CQueryDisplayOptionsDlg*>(CWnd::FromOwnWidget(dialog));
     ASSERT_NE(sheet, nullptr);
@@ -1096,8 +1096,8 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   const DWORD first = r->ColumnsInOrder().front();
   const DWORD last = r->ColumnsInOrder().back();
   frame->FindMenuItem(ID_REPORT_FORMAT)->trigger();
-  EXPECT_EQ(columnHelp, frame::kColumnPageHelp);
-  EXPECT_EQ(sortHelp, frame::kSortPageHelp);
+  EXPECT_EQ(columnHelp, kColumnPageHelp);
+  EXPECT_EQ(sortHelp, kSortPageHelp);
   EXPECT_EQ(frame->GetHelpContext(), helpBefore);
   Pump();
   EXPECT_EQ(script.Left(), 0u);

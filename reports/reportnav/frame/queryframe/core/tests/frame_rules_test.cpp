@@ -47,17 +47,23 @@ TEST(ToolbarTest, RemovalsComeInTheFramesOrderWithTheirMenus) {
 
 TEST(HelpStackTest, PopRemovesFromTheUpperOccurrenceAndNothingForAnAbsentId) {
   HelpContextStack stack;
-  EXPECT_EQ(stack.Ids(), std::vector<DWORD>{30582});
-  for (DWORD id : {100u, 200u, 100u, 300u}) stack.Push(id);
-  stack.Pop(100);
-  EXPECT_EQ(stack.Ids(), (std::vector<DWORD>{30582, 100, 200}));
-  stack.Pop(999);
-  EXPECT_EQ(stack.Ids(), (std::vector<DWORD>{30582, 100, 200}));
-  stack.SetTop(201);
-  EXPECT_EQ(stack.Top(), 201u);
-  stack.Pop(30582);
-  EXPECT_EQ(stack.Top(), 0u);
-  stack.SetTop(5);
+  // Contexts by their numbers: the stack keeps whatever it is given.
+  const auto ids = [](std::vector<UINT> numbers) {
+    std::vector<HelpId> out;
+    for (UINT n : numbers) out.push_back(HelpIdOfNumber(n));
+    return out;
+  };
+  EXPECT_EQ(stack.Ids(), ids({30582}));
+  for (UINT id : {100u, 200u, 100u, 300u}) stack.Push(HelpIdOfNumber(id));
+  stack.Pop(HelpIdOfNumber(100));
+  EXPECT_EQ(stack.Ids(), ids({30582, 100, 200}));
+  stack.Pop(HelpIdOfNumber(999));
+  EXPECT_EQ(stack.Ids(), ids({30582, 100, 200}));
+  stack.SetTop(HelpIdOfNumber(201));
+  EXPECT_EQ(NumberOf(stack.Top()), 201u);
+  stack.Pop(kHelpBrowser);
+  EXPECT_EQ(stack.Top(), kNoHelp);
+  stack.SetTop(HelpIdOfNumber(5));
   EXPECT_TRUE(stack.Ids().empty());
 }
 
@@ -144,9 +150,9 @@ TEST(RunTextTest, EmptyResultsAndTheRowCountsInsertOrder) {
   for (int language : {0x04, 0x11, 0x12})
     EXPECT_EQ(RowsReturnedInserts(12, "Orders", language),
               (std::vector<std::string>{"Orders", "12"}));
-  EXPECT_EQ(CommandHelpContext(6174), 32191u);
-  EXPECT_EQ(CommandHelpContext(1145), 30294u);
-  EXPECT_EQ(CommandHelpContext(6097), 0u);
+  EXPECT_EQ(NumberOf(CommandHelpContext(6174)), 32191u);
+  EXPECT_EQ(NumberOf(CommandHelpContext(1145)), 30294u);
+  EXPECT_EQ(CommandHelpContext(6097), kNoHelp);
 }
 
 }  // namespace
