@@ -190,11 +190,11 @@ void xvDataExtractor::BuildModelLevelObjects() {
   xvStateIter<sCcent> centers(m->costctrs, m->costctrslots);
   for (sCcent* c = centers.First(); c != nullptr; c = centers.Next())
     m_costCenterTable.Set(centers.Index(), MakeMBCostCenter(c, centers.Index(), c->qnid));
-  // Referenced data models with a name. Their records keep no
-  // repository id of their own, so each save gives a fresh one.
+  // Referenced data models with a name, under the link object's repository
+  // id that the restore kept in the record (a fresh one the first time).
   for (int i = 0; m->extrecs != nullptr && i < m->nextrecs; ++i)
     if (m->extrecs[i].name != nullptr)
-      m_tvModelTable.Set(i, MakeMBTVModel(&m->extrecs[i], i, nullptr));
+      m_tvModelTable.Set(i, MakeMBTVModel(&m->extrecs[i], i, m->extrecs[i].apiid));
 }
 
 void xvDataExtractor::BuildRoleDictionaryObjects() {

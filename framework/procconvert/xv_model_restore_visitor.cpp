@@ -185,9 +185,11 @@ void xvModelRestoreVisitor::Visit(MBCostCenter* object) {
 }
 
 void xvModelRestoreVisitor::Visit(MBTVModel* object) {
-  // The record keeps the data model's own id only: the repository id has
-  // no field of its own in it.
+  // The data model's own id, and the link object's repository id as the
+  // record's object interface id (kept in memory, not in the file), so that
+  // the next save keeps the link object instead of making a new one.
   sTVSource* r = m_pxRestore->GetXVTVModel(Index(object));
+  RestoreQN(object, r->apiid);
   RestoreQNOriginIdStr(object, ZQProperty::kTVModelQNId, r->qnid);
   RestoreLPSTR(object, ZQProperty::kName, r->name);
 }

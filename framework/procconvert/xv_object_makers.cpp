@@ -20,6 +20,7 @@
 #include "framework/procmeta/mb_referenced_model.h"
 #include "framework/procmeta/mb_roles.h"
 #include "framework/procmeta/mb_udp.h"
+#include "procdata/core/exchange_marks.h"
 #include "procdata/geometry/role_lists.h"
 
 namespace {
@@ -247,7 +248,10 @@ MBTevroEntity* xvDataExtractor::MakeMBTevroEntity(sEnt* record, MBTVModel* dataM
 
 MBTevroAttribute* xvDataExtractor::MakeMBTevroAttribute(sEA* record, MBTevroEntity* entity,
                                                         PtUCObjectId* id) {
-  MBFactoryContextT<sEA> context(record);
+  // The entity's record travels along: an attribute of an entity ticked for
+  // the exchange is stored as exchanged with it.
+  MBDuplexFactoryCtxT<sEA, const sEnt> context(record,
+                                               pm::procdata::EntityOf(m_pDataModel, *record));
   return Create<MBTevroAttribute>(MBTevroAttribute::kType, entity, context, id,
                                   "E21: Could not make MBTevroAttribute.");
 }

@@ -15,6 +15,7 @@
 #include "framework/procmeta/mb_semantics.h"
 #include "framework/proptypes/graphic_values.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/exchange_marks.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/geometry/role_bitmap.h"
@@ -199,8 +200,9 @@ GVObjectSem::result MBTevroEntityOS::Fire(mode mode, GVObject* object,
   if (records == nullptr) return 0;
   const sEnt* record = records->GetRecord();
   if (record == nullptr) return 1;
-  entity->PostCreateSetInteger(ZQProperty::kArdelOnlyFlag, record->xvonly != 0 ? 1 : 0);
-  entity->PostCreateSetInteger(ZQProperty::kArdelGeneratedFlag, record->generated != 0 ? 1 : 0);
+  const pm::procdata::StoredExchangeMarks marks = pm::procdata::StoredMarksOf(*record);
+  entity->PostCreateSetInteger(ZQProperty::kArdelOnlyFlag, marks.processOnly);
+  entity->PostCreateSetInteger(ZQProperty::kArdelGeneratedFlag, marks.generated);
   entity->PostCreateSetQNOriginIdStr(858, record->tvid);
   entity->PostCreateSetString(ZQProperty::kName, record->name);
   entity->PostCreateSetString(ZQProperty::kDefinitionString, record->defn);
@@ -220,9 +222,13 @@ GVObjectSem::result MBTevroAttributeOS::Fire(mode mode, GVObject* object,
   if (records == nullptr) return 0;
   const sEA* record = records->GetRecord();
   if (record == nullptr) return 1;
-  // The bytes as they are, not reduced to 0 or 1.
-  attribute->PostCreateSetInteger(ZQProperty::kArdelOnlyFlag, record->xvonly);
-  attribute->PostCreateSetInteger(ZQProperty::kArdelGeneratedFlag, record->generated);
+  // The bytes as they are, not reduced to 0 or 1; the entity's record, when
+  // the context carries it, says whether the attribute is exchanged with it.
+  const auto* withEntity = ContextAs<MBDuplexFactoryCtxT<sEA, const sEnt>>(context);
+  const pm::procdata::StoredExchangeMarks marks = pm::procdata::StoredMarksOf(
+      *record, withEntity != nullptr ? withEntity->GetSecondRecord() : nullptr);
+  attribute->PostCreateSetInteger(ZQProperty::kArdelOnlyFlag, marks.processOnly);
+  attribute->PostCreateSetInteger(ZQProperty::kArdelGeneratedFlag, marks.generated);
   attribute->PostCreateSetQNOriginIdStr(856, record->tvid);
   // With a role name the attribute is named by it and keeps its own name
   // as the parent's.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "procdata/core/exchange_marks.h"
 #include "procdata/core/heap.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
@@ -359,7 +360,9 @@ int ZQTevroAttribute::GetProperty(LONG id, uProp& value, DWORD& flags) {
       DWORD f = 0;
       const bool entityOnly = entity && entity->GetProperty(ZQProperty::kArdelOnlyFlag, v, f) &&
                               f != PROP_REMOVED && v.lVal;
-      value.lVal = entityOnly ? v.lVal : a.xvonly;
+      value.lVal = entityOnly
+                       ? v.lVal
+                       : pm::procdata::StoredMarksOf(a, pm::procdata::EntityOf(m, a)).processOnly;
       break;
     }
     case ZQProperty::kArdelGeneratedFlag: {
@@ -367,7 +370,8 @@ int ZQTevroAttribute::GetProperty(LONG id, uProp& value, DWORD& flags) {
       DWORD f = 0;
       const bool entityOff = entity && entity->GetProperty(ZQProperty::kArdelGeneratedFlag, v, f) &&
                              f != PROP_REMOVED && !v.lVal;
-      value.lVal = entityOff ? 0 : a.generated;
+      value.lVal =
+          entityOff ? 0 : pm::procdata::StoredMarksOf(a, pm::procdata::EntityOf(m, a)).generated;
       break;
     }
     default:

@@ -322,6 +322,45 @@ TEST_F(ProcmetaTest, AttributeIsNamedByItsRoleNameAndKeepsItsBytes) {
   }
 }
 
+// The marks an attribute is stored with: its own bytes, except that an
+// attribute of an entity ticked for the exchange (its tick shown set and
+// locked in the dictionary) is stored as exchanged with it.
+TEST_F(ProcmetaTest, AnAttributeIsStoredWithItsOwnMarksOrExchangedWithItsTickedEntity) {
+  auto* model = Create<MBModel>(1007, nullptr);
+  RootGuard guard(model);
+  GVObject* entity = Create(1002, model);
+  struct Case {
+    BYTE local, exchanged;
+    bool entityRecord;
+    BYTE entityExchanged;
+    long only, gen;
+  };
+  const Case cases[] = {
+      {2, 0, false, 0, 2, 0},  // a local attribute keeps its byte
+      {2, 0, true, 0, 2, 0},   // of an entity that is not ticked either
+      {1, 0, true, 1, 0, 1},   // of a ticked entity: exchanged with it
+      {0, 0, true, 1, 0, 0},   // of the data model (neither mark): stays so
+      {0, 3, true, 0, 0, 3},   // ticked itself: its byte
+      {1, 3, true, 1, 1, 3},   // both marks of its own: its bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.local} << "/" << int{c.exchanged} << "/"
+                                    << c.entityRecord << int{c.entityExchanged});
+    sEnt owner{};
+    owner.xvonly = 1;
+    owner.generated = c.entityExchanged;
+    sEA record{};
+    record.name = Chars("ID");
+    record.xvonly = c.local;
+    record.generated = c.exchanged;
+    MBDuplexFactoryCtxT<sEA, const sEnt> context(&record, c.entityRecord ? &owner : nullptr);
+    GVObject* attribute = Create(1001, entity, &context);
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(Number(attribute, 798), c.only);
+    EXPECT_EQ(Number(attribute, 799), c.gen);
+  }
+}
+
 TEST_F(ProcmetaTest, DataModelContextsWithoutRecordVetoAndSetNothing) {
   auto* model = Create<MBModel>(1007, nullptr);
   RootGuard guard(model);

@@ -6,6 +6,7 @@
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
+#include "procdata/core/exchange_marks.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -66,12 +67,15 @@ bool IrunNamesAttribute(const sModel* m, int att) {
 }
 
 // The exchange mark and the local mark: a record with neither belongs to
-// the referenced data model and keeps its setting.
+// the referenced data model and keeps its setting. Ticked, the record is no
+// longer kept here only: a local mark left beside the exchange mark would be
+// stored as process-only, and the synchronizer would pass the record over.
 template <class Record>
 BOOL SwitchExchange(Record* r, BOOL on) {
   if (!r || (!r->generated && !r->xvonly)) return FALSE;
   if (on) {
     r->generated = 1;
+    r->xvonly = 0;
   } else {
     r->generated = 0;
     r->xvonly = 1;
@@ -136,9 +140,13 @@ BOOL EntityDTWrapper::SetDefinition(std::string text) {
   return r && SetStringMember(&r->defn, text) ? TRUE : FALSE;
 }
 
+// Ticked for a record that takes part in the exchange: one with the exchange
+// mark, and one of the data model (linked, with neither mark); not for one
+// kept in this program only. The synchronizer reads the stored marks by the
+// same rule.
 BOOL EntityDTWrapper::GetFlag() {
   const sEnt* r = Record();
-  return r && r->generated ? TRUE : FALSE;
+  return r && !pm::procdata::StoredMarksOf(*r).processOnly ? TRUE : FALSE;
 }
 
 BOOL EntityDTWrapper::SetFlag(BOOL flag) { return SwitchExchange(Record(), flag); }
@@ -264,7 +272,9 @@ BOOL AttributeDTWrapper::SetDefinition(std::string text) {
 
 BOOL AttributeDTWrapper::GetFlag() {
   const sEA* r = Record();
-  return r && r->generated ? TRUE : FALSE;
+  return r && !pm::procdata::StoredMarksOf(*r, pm::procdata::EntityOf(m_pBaseModel, *r)).processOnly
+             ? TRUE
+             : FALSE;
 }
 
 BOOL AttributeDTWrapper::SetFlag(BOOL flag) { return SwitchExchange(Record(), flag); }

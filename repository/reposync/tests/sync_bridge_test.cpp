@@ -11,6 +11,9 @@
 
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/tests/sync_model_rows.h"
 
@@ -194,6 +197,99 @@ TEST_P(SyncBridgeTest, RenamesAndDeletionsInTheDataModelReachTheStoredModel) {
     if (SlotInUse(opened->ents[i]) && opened->ents[i].name != nullptr)
       only[opened->ents[i].name] = opened->ents[i].xvonly;
   EXPECT_EQ(only, (std::map<std::string, int>{{"Customer", 1}, {"Purchase", 0}}));
+}
+
+// Entities and attributes made in the Entity and Attribute dictionaries
+// carry the local mark; ticking "Exchange with Tevro" on an entity gives it
+// the exchange mark, and its attributes show the tick set and locked. Such
+// attributes were stored as process-only, so the run carried the entity
+// without them. A ticked entity goes over with its attributes; an entity left
+// unticked stays in the process model.
+TEST_P(SyncBridgeTest, EntitiesTickedInTheDictionaryGoIntoTheDataModelWithTheirAttributes) {
+  const std::string path = (pm::test::TempDir() / "sync-ticked.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  std::string name = path;
+  sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->entslots, 2);
+  // Customer: made in the dictionary and ticked; Order: made there and left
+  // unticked; both attributes made there and never ticked themselves.
+  m->ents[0].xvonly = 0;
+  m->ents[0].generated = 1;
+  m->ents[1].xvonly = 1;
+  m->ents[1].generated = 0;
+  for (int i = 0; i < m->attslots; ++i) {
+    m->atts[i].xvonly = 1;
+    m->atts[i].generated = 0;
+  }
+  xvflow::GiveIds(m, 0x6C);
+  m->next = gp_modelhead;
+  gp_modelhead = m;
+  xvflow::g_choice = {"Sales", sales_->GetId(), "Ticked", 0, true};
+  sModel* saved = nullptr;
+  ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+  process_ = static_cast<long>(StoredId("Ticked"));
+  ASSERT_NE(process_, 0);
+  const long customer = ProcessObject("XVTevroEntity", "Customer");
+  const long order = ProcessObject("XVTevroEntity", "Order");
+  const long customerName = ProcessObject("XVTevroAttribute", "Customer name");
+  ASSERT_NE(customer, 0);
+  ASSERT_NE(customerName, 0);
+  struct Stored {
+    long object;
+    const char* processOnly;
+    const char* generated;
+  };
+  for (const Stored& c :
+       {Stored{customer, "0", "1"}, Stored{customerName, "0", "1"}, Stored{order, "1", "0"}}) {
+    SCOPED_TRACE(c.object);
+    EXPECT_EQ(Prop(c.object, 798, "IntValue"), c.processOnly);
+    EXPECT_EQ(Prop(c.object, 799, "IntValue"), c.generated);
+  }
+  const RunOutcome run = Sync(1);
+  ASSERT_EQ(run.message, kMsgSyncComplete) << run.text;
+  const long e = DataEntity("Customer");
+  ASSERT_NE(e, 0) << "the ticked entity is in the data model";
+  EXPECT_EQ(Count("qnObject a JOIN qnObjectProperty p ON p.ObjectId = a.ObjectId AND "
+                  "p.PropertyId = 1 WHERE a.ClassId = 305 AND a.ContextId = " +
+                  std::to_string(e) + " AND p.StringValue = 'Customer name'"),
+            1);
+  EXPECT_EQ(DataEntity("Order"), 0) << "the entity left unticked stays in the process model";
+  EXPECT_EQ(Prop(customer, 858, "StringValue").size(), 40u) << "linked to its data entity";
+}
+
+// The link object a run makes stands for the data model in the process
+// model. The program's later saves keep it: they made a new one each time
+// (the old one ended), so every version difference listed the link deleted
+// and made again and every linked entity's reference changed.
+TEST_P(SyncBridgeTest, TheProgramsLaterSavesKeepTheLinkObjectTheRunMade) {
+  ASSERT_EQ(Sync(1).message, kMsgSyncComplete);
+  const std::string links =
+      "qnObject o JOIN qnClass c ON c.ClassId = o.ClassId WHERE c.ClassName = 'XVTVModel' AND "
+      "o.ContainerId = " +
+      std::to_string(process_);
+  ASSERT_EQ(Count(links), 1);
+  const long link = Long("SELECT CAST(o.ObjectId AS INTEGER) FROM " + links);
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    sModel* was = gp_modelhead;
+    ASSERT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1);
+    sModel* opened = gp_modelhead;
+    ASSERT_NE(opened, was) << LastLogged();
+    ASSERT_GT(opened->nents, 0);
+    const std::string definition = "Changed by save " + std::to_string(save);
+    farzfree(opened->ents[0].defn);
+    opened->ents[0].defn = pm::procdata::DupText(definition.c_str());
+    dirty_mod(opened);
+    sModel* saved = nullptr;
+    ASSERT_EQ(pm::repository::save_model_to_repository(nullptr, opened, &saved, 0, 0), 0)
+        << LastLogged();
+    EXPECT_EQ(Count(links), 1) << "no second link object";
+    EXPECT_EQ(Count(links + " AND o.ObjectId = " + std::to_string(link) +
+                    " AND (o.EndVersion IS NULL OR o.EndVersion = 0)"),
+              1)
+        << "the run's link object is still the live one";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncBridgeTest,

@@ -461,8 +461,10 @@ class CommitStorageExport : public CommitStorageTest,
   // for roles and resources.
   void Referred(int kind) {
     if (kind == 10) {
+      // Kept in this program: an attribute of an entity ticked for the
+      // exchange is exchanged with it, whatever its own mark says.
       int existed = 0;
-      new_ent(gp_cm, "Customer", 0, &existed, 0, -1);
+      new_ent(gp_cm, "Customer", 1, &existed, 0, -1);
     }
     if (kind == 11 || kind == 13) {
       CCommitStorage groups;

@@ -190,8 +190,10 @@ TEST_F(EntityWrapperTest, WhilePurgingNoQuestionAndReferencedEntitiesStay) {
   EXPECT_TRUE(e.IsReadOnly());
   EXPECT_FALSE(e.CanDelete());
   EXPECT_FALSE(e.SetFlag(TRUE));
-  EXPECT_FALSE(e.GetFlag()) << "the exchange flag of a referenced entity does not change";
+  EXPECT_FALSE(e.SetFlag(FALSE));
+  EXPECT_TRUE(e.GetFlag()) << "an entity of the data model is exchanged, and stays so";
   EXPECT_EQ(m->ents[referenced].xvonly, 0);
+  EXPECT_EQ(m->ents[referenced].generated, 0);
   EXPECT_TRUE(box_->Calls().empty());
   g_helpid = pm::platform::kNoHelp;
   EXPECT_FALSE(e.CanDelete());
@@ -211,12 +213,20 @@ TEST_F(EntityWrapperTest, TheExchangeFlagMovesBetweenTheTwoMarks) {
   EXPECT_FALSE(a.IsFlagForced());
   EXPECT_TRUE(e.SetFlag(TRUE));
   EXPECT_TRUE(e.GetFlag());
+  EXPECT_EQ(m->ents[ent].xvonly, 0) << "ticked, the entity is no longer kept here only";
+  EXPECT_EQ(m->ents[ent].generated, 1);
   EXPECT_TRUE(a.IsFlagForced()) << "the attribute of an exchanged entity";
   EXPECT_TRUE(e.SetFlag(FALSE));
   EXPECT_FALSE(e.GetFlag());
   EXPECT_EQ(m->ents[ent].xvonly, 1) << "off sets the local mark";
   EXPECT_TRUE(e.SetFlag(TRUE));
   EXPECT_TRUE(e.GetFlag());
+  // The attribute of the ticked entity reads as exchanged with it; the
+  // entity unticked again leaves the attribute kept here.
+  EXPECT_TRUE(a.GetFlag());
+  EXPECT_TRUE(e.SetFlag(FALSE));
+  EXPECT_FALSE(a.GetFlag());
+  EXPECT_FALSE(a.IsFlagForced());
 }
 
 TEST_F(EntityWrapperTest, CreatedRecordsAreLocalAndPositioned) {

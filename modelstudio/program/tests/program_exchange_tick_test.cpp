@@ -1,0 +1,126 @@
+// The "Exchange with Tevro" tick of the Entity dictionary, as the
+// synchronizer reads what it leaves: a ticked entity is no longer kept in
+// this program only, and an entity of the data model shows its tick.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <string>
+
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_gridhandleview.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+
+namespace pm::test {
+namespace {
+
+class ProgramExchangeTickTest : public UserProgramTest {
+ protected:
+  CDictionaryView* OpenEntityDictionary() {
+    if (!ChooseFromMenu("Dictionary", "Entity...")) return nullptr;
+    CMDIChildWnd* child = frame_->MDIGetActive();
+    auto* view =
+        dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+    if (view == nullptr) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
+      sub->resize(1400, 500);
+    QApplication::processEvents();
+    return view;
+  }
+  static ROWCOL Column(CDictionaryCore* core, const std::string& title) {
+    for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
+      if (!core->IsColHidden(k) && core->GetValueRowCol(0, k) == title) return k;
+    return 0;
+  }
+  static ROWCOL Row(CDictionaryCore* core, const std::string& name) {
+    for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+      if (core->GetValueRowCol(r, 1) == name) return r;
+    return 0;
+  }
+  static int EntityNamed(const sModel* m, const std::string& name) {
+    for (int i = 0; m->ents && i < m->entslots; ++i)
+      if ((m->ents[i].eflags & kEntityInUse) && m->ents[i].name && name == m->ents[i].name)
+        return i;
+    return -1;
+  }
+  void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {
+    QWidget* grid = view->GetGridWidget();
+    view->GetGridWidget()->ScrollInView(r, c);
+    const RECT rc = view->GetGridWidget()->CellRect(r, c);
+    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, p, grid->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, grid->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &release);
+    QApplication::processEvents();
+  }
+};
+
+// The rich sample with "Order" kept in the program only (as the dictionary
+// makes an entity) and "Customer" linked to its data model (neither mark,
+// as a synchronization leaves it). The dictionary shows Customer ticked and
+// Order not; Order ticked by a click, the dictionary saved and the model
+// saved at the program's close: the file holds Order with the exchange mark
+// and without the local mark, which the synchronizer would have read as
+// process-only.
+TEST_F(ProgramExchangeTickTest, AnEntityTickedForTheExchangeIsStoredAsNoLongerKeptHereOnly) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("exchange_tick.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const std::string path = (TempDir() / "exchange_tick.xv1").string();
+  const int order = EntityNamed(m, "Order"), customer = EntityNamed(m, "Customer");
+  ASSERT_GE(order, 0);
+  ASSERT_GE(customer, 0);
+  m->ents[order].xvonly = 1;
+  m->ents[order].generated = 0;
+  m->ents[customer].xvonly = 0;
+  m->ents[customer].generated = 0;
+  CDictionaryView* view = OpenEntityDictionary();
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  const ROWCOL tick = Column(core, "Exchange with Tevro");
+  const ROWCOL orderRow = Row(core, "Order"), customerRow = Row(core, "Customer");
+  ASSERT_NE(tick, 0u);
+  ASSERT_NE(orderRow, 0u);
+  ASSERT_NE(customerRow, 0u);
+  EXPECT_EQ(core->GetValueRowCol(customerRow, tick), "1") << "an entity of the data model";
+  EXPECT_EQ(core->GetValueRowCol(orderRow, tick), "0") << "an entity kept here only";
+  ClickCell(view, orderRow, tick);
+  ClickCell(view, customerRow, 1);  // the edit ends with the cell left
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  (*boxes_)->DropPending();
+  EXPECT_FALSE(pm::dictionaries::DictionaryViewExists());
+  EXPECT_EQ(m->ents[order].generated, 1) << "the dictionary's save stored the tick";
+  EXPECT_EQ(m->ents[order].xvonly, 0);
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  (*boxes_)->DropPending();
+  std::string file = path;
+  sModel* back = pm::procdata::LoadModelFile(file.data(), 0);
+  ASSERT_NE(back, nullptr);
+  const int o = EntityNamed(back, "Order"), c = EntityNamed(back, "Customer");
+  ASSERT_GE(o, 0);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(back->ents[o].generated, 1) << "the exchange mark";
+  EXPECT_EQ(back->ents[o].xvonly, 0) << "no longer kept here only";
+  EXPECT_EQ(back->ents[c].generated, 0) << "the linked entity as it was";
+  EXPECT_EQ(back->ents[c].xvonly, 0);
+  pm::procdata::UnlinkModel(back);
+  free_model(back);
+}
+
+}  // namespace
+}  // namespace pm::test
