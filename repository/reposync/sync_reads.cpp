@@ -88,7 +88,8 @@ ModelReads::ModelReads(long modelId, std::initializer_list<long> propertyIds)
   for (std::size_t first = 0; first < ids.size(); first += kIdsPerQuery) {
     std::string query =
         "SELECT mop.ObjectId, mop.PropertyId, mop.StringValue, mop.IntValue, "
-        "mop.ValueObjectId FROM qnObjectProperty mop WHERE mop.PropertyId IN (" +
+        "mop.ValueObjectId, mop.SequenceNumber FROM qnObjectProperty mop WHERE mop.PropertyId "
+        "IN (" +
         properties + ") AND mop.ObjectId IN (";
     const std::size_t end = std::min(ids.size(), first + kIdsPerQuery);
     for (std::size_t i = first; i < end; ++i)
@@ -105,13 +106,23 @@ ModelReads::ModelReads(long modelId, std::initializer_list<long> propertyIds)
     for (DWORD i = 0; i < rows; ++i) {
       const HRTMROW row = rtm_nth_row(t.handle, i);
       Answer& a = answers_[Key(LongCell(0, row), LongCell(1, row))];
-      std::optional<std::string> value;
-      if (!rtm_is_null(2, row)) {
-        const char* cell = rtm_row_val(2, row).AsText();
-        if (cell != nullptr) value = cell;
-        a.lastText = value;
+      const long sequence = LongCell(5, row);
+      const char* cell = rtm_is_null(2, row) ? nullptr : rtm_row_val(2, row).AsText();
+      // A text is the pieces of its last value, joined in piece order.
+      if (cell != nullptr) {
+        if (a.lastText && a.textSequence == sequence)
+          *a.lastText += cell;
+        else
+          a.lastText = cell;
+        a.textSequence = sequence;
       }
-      a.lastRow = std::move(value);
+      if (!a.anyRow || a.rowSequence != sequence) {
+        a.lastRow = cell != nullptr ? std::optional<std::string>(cell) : std::nullopt;
+      } else if (cell != nullptr) {
+        a.lastRow = a.lastRow.value_or(std::string()) + cell;
+      }
+      a.anyRow = true;
+      a.rowSequence = sequence;
       if (a.firstInteger == 0) a.firstInteger = LongCell(3, row);
       if (a.firstReference == 0) a.firstReference = LongCell(4, row);
     }

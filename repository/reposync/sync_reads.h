@@ -44,10 +44,16 @@ class ModelReads {
   // What the single readers answer for one object's property, from its rows
   // in index order (sequence, then piece).
   struct Answer {
-    std::optional<std::string> lastText;  // the last row whose text is not null
-    std::optional<std::string> lastRow;   // the last row's text
-    long firstInteger = 0;                // the first nonzero integer
-    long firstReference = 0;              // the first nonzero reference
+    // The pieces of the last value with a text, joined (process side).
+    std::optional<std::string> lastText;
+    long textSequence = 0;
+    // The pieces of the last value, joined; none when none has a text
+    // (data side).
+    std::optional<std::string> lastRow;
+    long rowSequence = 0;
+    bool anyRow = false;
+    long firstInteger = 0;    // the first nonzero integer
+    long firstReference = 0;  // the first nonzero reference
   };
   struct ObjectRow {
     bool current = false;  // a current master row with an id

@@ -12,6 +12,7 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/phys_prop_writers.h"
 #include "repository/reposync/sync_reads.h"
 
 namespace pm::reposync {
@@ -68,7 +69,7 @@ long GateCode(const char* procedure) { return Gate() ? Gate()(procedure) : 0; }
 // every queued deletion before the rows gives the tables the callers'
 // result.
 struct QueuedRow {
-  LONG object = 0, property = 0, sequence = 0, reference = 0, integer = 0;
+  LONG object = 0, property = 0, sequence = 0, piece = 0, reference = 0, integer = 0;
   bool hasReference = false, hasInteger = false, hasText = false;
   std::string text;
 };
@@ -124,12 +125,11 @@ TVRRC SendDeletes() {
 }
 
 // Sends the queued rows, five a call in their order: object, property,
-// sequence, piece (0), reference, integer, text per row, null groups for
-// the rest. The list is empty afterwards whatever the outcome.
+// sequence, piece, reference, integer, text per row, null groups for the
+// rest. The list is empty afterwards whatever the outcome.
 TVRRC SendRows() {
   std::vector<QueuedRow> rows;
   rows.swap(Queue().rows);
-  LONG zero = 0;
   for (std::size_t first = 0; first < rows.size(); first += kRowsPerCall) {
     std::array<Slot, 7 * kRowsPerCall> slots{};
     for (std::size_t g = 0; g < kRowsPerCall; ++g) {
@@ -141,7 +141,7 @@ TVRRC SendRows() {
       s[0].address = &r.object;
       s[1].address = &r.property;
       s[2].address = &r.sequence;
-      s[3].address = &zero;
+      s[3].address = &r.piece;
       if (r.hasReference) s[4].address = &r.reference;
       if (r.hasInteger) s[5].address = &r.integer;
       if (r.hasText) s[6] = {kTextArg, r.text.data(), static_cast<int>(r.text.size() + 1)};
@@ -368,16 +368,30 @@ void SyncerRecord::SetOrigin(const BYTE* id) {
 std::optional<std::string> ReadText(SyncSide side, long objectId, long propertyId) {
   const char* pattern =
       side == SyncSide::kProcess
-          ? "SELECT \t\tStringValue\t\tFROM \t\t\tqnObjectProperty \t\tWHERE \t\t\tObjectId= %d "
-            "\t\t\tand StringValue is NOT NULL \t\t\tand PropertyId= %d"
-          : "SELECT \t\tStringValue\t\tFROM \t\t\tqnObjectProperty \t\tWHERE \t\t\tObjectId= %d "
-            "\t\t\tand PropertyId= %d";
+          ? "SELECT \t\tStringValue, SequenceNumber\t\tFROM \t\t\tqnObjectProperty \t\tWHERE "
+            "\t\t\tObjectId= %d \t\t\tand StringValue is NOT NULL \t\t\tand PropertyId= %d "
+            "ORDER BY SequenceNumber, ValueSequenceCount"
+          : "SELECT \t\tStringValue, SequenceNumber\t\tFROM \t\t\tqnObjectProperty \t\tWHERE "
+            "\t\t\tObjectId= %d \t\t\tand PropertyId= %d ORDER BY SequenceNumber, "
+            "ValueSequenceCount";
   Table t(Format(pattern, objectId, propertyId));
   if (t.Rows() == 0) return std::nullopt;
-  const HRTMROW row = rtm_nth_row(t.handle, t.Rows() - 1);
-  if (rtm_is_null(0, row)) return std::nullopt;
-  const char* text = rtm_row_val(0, row).AsText();
-  return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+  // A text longer than one row is stored in pieces of one value: the last
+  // value's pieces, joined in their order.
+  auto sequenceOf = [&](DWORD i) {
+    const HRTMROW row = rtm_nth_row(t.handle, i);
+    return rtm_is_null(1, row) ? 0L : static_cast<long>(rtm_row_val(1, row).AsLong());
+  };
+  const long last = sequenceOf(t.Rows() - 1);
+  DWORD first = t.Rows() - 1;
+  while (first > 0 && sequenceOf(first - 1) == last) --first;
+  std::optional<std::string> text;
+  for (DWORD i = first; i < t.Rows(); ++i) {
+    const HRTMROW row = rtm_nth_row(t.handle, i);
+    const char* piece = rtm_is_null(0, row) ? nullptr : rtm_row_val(0, row).AsText();
+    if (piece != nullptr) text = text.value_or(std::string()) + piece;
+  }
+  return text;
 }
 
 long ReadInteger(SyncSide side, long objectId, long propertyId) {
@@ -437,25 +451,29 @@ bool CreateObject(SyncerRecord& record, long modelId, long containerId, long cla
 
 namespace {
 
-// One "qn_Property_New" row; null pointers are NULL values. Inside a
-// PropertyRowBatch the row is queued instead, but for a data-side name row
-// (see there).
-bool PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
+// One "qn_Property_New" row (one piece of a value); null pointers are NULL
+// values. Inside a PropertyRowBatch the row is queued instead, but for the
+// first piece of a data-side name (see there). A later piece goes as a new
+// row, never by "qn_Property_New": for a data-side name that procedure
+// would rename the object after the piece, and the first piece has
+// deleted the value's old rows already.
+bool PropertyRow(long objectId, long propertyId, long sequence, long piece, const LONG* reference,
                  const LONG* integer, const char* text, SyncFailure& failure) {
   if (const long code = GateCode("qn_Property_New")) return Stop(failure, "qn_Property_New", code);
   RowQueue& queue = Queue();
-  if (queue.depth > 0 && !(propertyId == kDataName && sequence == 0)) {
+  if (piece > 0 || (queue.depth > 0 && !(propertyId == kDataName && sequence == 0))) {
     QueuedRow& row = queue.rows.emplace_back();
     row.object = objectId;
     row.property = propertyId;
     row.sequence = sequence;
+    row.piece = piece;
     row.hasReference = reference != nullptr;
     row.reference = reference != nullptr ? *reference : 0;
     row.hasInteger = integer != nullptr;
     row.integer = integer != nullptr ? *integer : 0;
     row.hasText = text != nullptr;
     if (text != nullptr) row.text = text;
-    return queue.rows.size() < kRowsQueued || FlushQueued(failure);
+    return (queue.depth > 0 && queue.rows.size() < kRowsQueued) || FlushQueued(failure);
   }
   if (!FlushQueued(failure)) return false;
   LONG zero = 0, object = objectId, id = propertyId, seq = sequence;
@@ -470,6 +488,19 @@ bool PropertyRow(long objectId, long propertyId, long sequence, const LONG* refe
   return rc == 0 || Fail(failure, "qn_Property_New", rc);
 }
 
+// A text value at one sequence number, in the pieces the program's own
+// writer cuts (pieces 0, 1, ... of at most one row's length each).
+bool TextRows(long objectId, long propertyId, long sequence, const std::string& text,
+              SyncFailure& failure) {
+  long piece = 0;
+  for (const std::string& part :
+       pm::repocore::ProcedurePieces(text.c_str(), CQNPhysPropBulkSave::kPieceLength))
+    if (!PropertyRow(objectId, propertyId, sequence, piece++, nullptr, nullptr, part.c_str(),
+                     failure))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
@@ -477,18 +508,21 @@ bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
   LONG reference = value.reference, integer = value.integer;
   const LONG* ref = value.kind == SyncerPropertyValue::kReference ? &reference : nullptr;
   const LONG* num = value.kind == SyncerPropertyValue::kInteger ? &integer : nullptr;
+  const bool isText = value.kind == SyncerPropertyValue::kText;
   std::string text;
-  if (value.kind == SyncerPropertyValue::kText) text = value.text.value_or(std::string());
+  if (isText) text = value.text.value_or(std::string());
   if (record.side == SyncSide::kData)
-    return PropertyRow(record.objectId, value.propertyId, 0, ref, num,
-                       value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
+    return isText
+               ? TextRows(record.objectId, value.propertyId, 0, text, failure)
+               : PropertyRow(record.objectId, value.propertyId, 0, 0, ref, num, nullptr, failure);
   LONG flag = value.propertyId == ZQProperty::kName ? 256 : 0;
-  if (!PropertyRow(record.objectId, value.propertyId, 0, nullptr,
-                   value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr, failure))
+  if (!PropertyRow(record.objectId, value.propertyId, 0, 0, nullptr, isText ? &flag : nullptr,
+                   nullptr, failure))
     return false;
-  if (value.kind == SyncerPropertyValue::kText && text.empty()) text = " ";
-  return PropertyRow(record.objectId, value.propertyId, 1, ref, num,
-                     value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
+  if (!isText)
+    return PropertyRow(record.objectId, value.propertyId, 1, 0, ref, num, nullptr, failure);
+  if (text.empty()) text = " ";
+  return TextRows(record.objectId, value.propertyId, 1, text, failure);
 }
 
 PropertyRowBatch::PropertyRowBatch() { ++Queue().depth; }

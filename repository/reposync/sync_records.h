@@ -122,8 +122,9 @@ struct SyncFailure {
 };
 
 // --- Reading single properties (the current repository's queries) ---
-// The text of the last row, none when there is none; the process form
-// takes only non-null values.
+// The text of the last value (by sequence number), its pieces joined in
+// piece order; none when it has no text. The process form takes only
+// non-null values.
 std::optional<std::string> ReadText(SyncSide side, long objectId, long propertyId);
 // The first nonzero integer, else 0.
 long ReadInteger(SyncSide side, long objectId, long propertyId);
@@ -153,9 +154,10 @@ ProcedureGate SetProcedureGate(ProcedureGate gate);
 // process-model objects, 21 for data-model objects.
 bool CreateObject(SyncerRecord& record, long modelId, long containerId, long classId,
                   SyncFailure& failure);
-// One property value: the data side in one row (sequence 0), the process
-// side in two (sequence 0 with the flag word, then 1 with the value; an
-// absent or empty text as one blank).
+// One property value: the data side at sequence 0, the process side at
+// two (sequence 0 with the flag word, then 1 with the value; an absent or
+// empty text as one blank). A text longer than one row goes in pieces of
+// the program's own cut, numbered from 0.
 bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
                    SyncFailure& failure);
 // While one lives, the rows WriteProperty writes and the deletions of

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class SyncBridgeTest : public xvflow::StoredFlowTest {
     std::string name = path;
     sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
     ASSERT_NE(m, nullptr);
+    Prepare(m);
     xvflow::GiveIds(m, 0x6B);
     m->next = gp_modelhead;
     gp_modelhead = m;
@@ -107,6 +109,8 @@ class SyncBridgeTest : public xvflow::StoredFlowTest {
     return counts;
   }
   RunOutcome Sync(int direction) { return RunSynchronization(direction, data_, process_, "D"); }
+  // What the user changes in the model before it is saved.
+  virtual void Prepare(sModel*) {}
 
   long data_ = 0, process_ = 0;
 };
@@ -291,6 +295,124 @@ TEST_P(SyncBridgeTest, TheProgramsLaterSavesKeepTheLinkObjectTheRunMade) {
         << "the run's link object is still the live one";
   }
 }
+
+// Names and definitions longer than one row of the repository, as the
+// user types them in the dictionaries: Customer gets a name of 261
+// characters and a definition of 554 (a blank and accented letters at the
+// first cut), Order one of exactly 250, the customer's name attribute 256
+// with accented letters on either side of the cut.
+const std::string kLongName = "LongName" + std::string(250, 'x') + "END";
+const std::string kLongDefinition =
+    std::string(248, 'd') + "\xE9 \xE8\xEA" + std::string(300, 'e') + " \xFC";
+const std::string kExactName = "Order" + std::string(245, 'o');
+const std::string kAccentedName = std::string(249, 'a') + "\xE9\xE8-name";
+
+class SyncLongTextsBridgeTest : public SyncBridgeTest {
+ protected:
+  void Prepare(sModel* m) override {
+    ASSERT_GE(m->nents, 2);
+    ASSERT_GE(m->natts, 1);
+    const auto set = [](char*& field, const std::string& text) {
+      farzfree(field);
+      field = pm::procdata::DupText(text.c_str());
+    };
+    set(m->ents[0].name, kLongName);
+    set(m->ents[0].defn, kLongDefinition);
+    set(m->ents[1].name, kExactName);
+    set(m->atts[0].name, kAccentedName);
+    set(m->atts[0].defn, kLongDefinition);
+  }
+  // The texts of a property of the live data objects of a class, each its
+  // pieces joined in order.
+  std::multiset<std::string> DataTexts(long classId, long property) {
+    std::map<std::string, std::string> texts;
+    for (const std::string& r :
+         Rows("SELECT CAST(o.ObjectId AS INTEGER), p.StringValue FROM qnObject o JOIN "
+              "qnObjectProperty p ON p.ObjectId = o.ObjectId WHERE o.EndVersion IS NULL AND "
+              "o.ClassId = " +
+              std::to_string(classId) + " AND p.PropertyId = " + std::to_string(property) +
+              " ORDER BY o.ObjectId, p.SequenceNumber, p.ValueSequenceCount"))
+      texts[r.substr(0, r.find('|'))] += r.substr(r.find('|') + 1);
+    std::multiset<std::string> out;
+    for (const auto& [id, text] : texts) out.insert(text);
+    return out;
+  }
+  // The entities' and attributes' names and definitions of the model the
+  // program opens again.
+  struct Opened {
+    std::multiset<std::string> entities, attributes, definitions;
+  };
+  Opened Reopen() {
+    Opened o;
+    sModel* was = gp_modelhead;
+    EXPECT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1);
+    sModel* opened = gp_modelhead;
+    EXPECT_NE(opened, was) << LastLogged();
+    if (opened == was || opened == nullptr) return o;
+    for (int i = 0; i < opened->entslots; ++i)
+      if (SlotInUse(opened->ents[i]) && opened->ents[i].name != nullptr) {
+        o.entities.insert(opened->ents[i].name);
+        if (opened->ents[i].defn != nullptr) o.definitions.insert(opened->ents[i].defn);
+      }
+    for (int i = 0; i < opened->attslots; ++i)
+      if (SlotInUse(opened->atts[i]) && opened->atts[i].name != nullptr) {
+        o.attributes.insert(opened->atts[i].name);
+        if (opened->atts[i].defn != nullptr) o.definitions.insert(opened->atts[i].defn);
+      }
+    return o;
+  }
+};
+
+TEST_P(SyncLongTextsBridgeTest, WholeLongNamesReachTheDataModelAndStayInTheProcessModel) {
+  const RunOutcome first = Sync(1);
+  ASSERT_EQ(first.message, kMsgSyncComplete) << first.text;
+  EXPECT_EQ(DataTexts(303, 1), (std::multiset<std::string>{kLongName, kExactName}));
+  EXPECT_EQ(DataTexts(305, 1), (std::multiset<std::string>{kAccentedName, "Order number"}));
+  EXPECT_EQ(DataTexts(303, 3).count(kLongDefinition), 1u);
+  EXPECT_EQ(DataTexts(305, 3).count(kLongDefinition), 1u);
+  // A second run finds every entity and attribute and makes nothing.
+  const std::map<std::string, std::string> afterFirst = RowCounts();
+  const long objectsAfterFirst = Count("qnObject");
+  const RunOutcome second = Sync(1);
+  ASSERT_EQ(second.message, kMsgSyncComplete) << second.text;
+  EXPECT_EQ(RowCounts(), afterFirst);
+  EXPECT_EQ(Count("qnObject"), objectsAfterFirst);
+  // Back from the data model: the names are those of the process model.
+  const RunOutcome back = Sync(2);
+  ASSERT_EQ(back.message, kMsgSyncComplete) << back.text;
+  EXPECT_EQ(Count("qnObject"), objectsAfterFirst);
+  const Opened opened = Reopen();
+  EXPECT_EQ(opened.entities, (std::multiset<std::string>{kLongName, kExactName}));
+  EXPECT_EQ(opened.attributes, (std::multiset<std::string>{kAccentedName, "Order number"}));
+  EXPECT_EQ(opened.definitions.count(kLongDefinition), 2u);
+}
+
+TEST_P(SyncLongTextsBridgeTest, ALongRenameInTheDataModelReachesTheProcessModelWhole) {
+  ASSERT_EQ(Sync(1).message, kMsgSyncComplete);
+  const long entity = Long(
+      "SELECT CAST(p.ObjectId AS INTEGER) FROM qnObject o JOIN qnObjectProperty p ON p.ObjectId "
+      "= o.ObjectId WHERE o.ClassId = 303 AND o.EndVersion IS NULL AND p.PropertyId = 1 AND "
+      "p.StringValue = 'xxxxxxxxEND'");
+  ASSERT_NE(entity, 0) << "the name's last piece";
+  ASSERT_TRUE(
+      Sql("UPDATE qnObjectProperty SET StringValue = 'yyyyFIN' WHERE PropertyId = 1 AND "
+          "ValueSequenceCount = 1 AND ObjectId = " +
+          std::to_string(entity)));
+  const std::string renamed = kLongName.substr(0, 250) + "yyyyFIN";
+  const RunOutcome pulled = Sync(2);
+  ASSERT_EQ(pulled.message, kMsgSyncComplete) << pulled.text;
+  const std::map<std::string, std::string> afterPull = RowCounts();
+  ASSERT_EQ(Sync(2).message, kMsgSyncComplete);
+  EXPECT_EQ(RowCounts(), afterPull);
+  const Opened opened = Reopen();
+  EXPECT_EQ(opened.entities, (std::multiset<std::string>{renamed, kExactName}));
+  EXPECT_EQ(opened.attributes, (std::multiset<std::string>{kAccentedName, "Order number"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SyncLongTextsBridgeTest,
+                         ::testing::Values(pm::dbtest::Backend::kSQLite,
+                                           pm::dbtest::Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncBridgeTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,

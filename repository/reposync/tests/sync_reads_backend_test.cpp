@@ -1,8 +1,9 @@
 // A model's reads held in memory answer what the single-row readers
 // answer, on both backends: several rows of one property, null texts and
-// integers, zero references, the process model's two-row values, origins
-// of masters, of ended and of copied objects and in bad stored forms, and
-// objects or properties the model's reads do not hold.
+// integers, zero references, the process model's two-row values, texts
+// stored in pieces, origins of masters, of ended and of copied objects and
+// in bad stored forms, and objects or properties the model's reads do not
+// hold.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -162,6 +163,44 @@ TEST_P(SyncReadsBackendTest, LastAndFirstFollowTheSequenceNotTheStoringOrder) {
       EXPECT_EQ(ReadText(SyncSide::kProcess, 510, 147), "late");
       EXPECT_EQ(ReadInteger(SyncSide::kProcess, 510, 798), 4);
       EXPECT_EQ(ReadReference(510, 1303), 55);
+    }
+  });
+}
+
+// A text the program stored in pieces (same sequence, pieces 0, 1, ...) is
+// read whole: the last value's pieces joined in piece order, whatever the
+// order they were stored in, by the model's reads and the single readers
+// on either side; an earlier value's pieces are not part of it.
+TEST_P(SyncReadsBackendTest, ATextInPiecesIsItsLastValuesPiecesJoined) {
+  const std::string head = "LongName" + std::string(242, 'x'), tail = "xxxxxxxxEND";
+  ASSERT_TRUE(Object(520, kProcess, kQuoted, "520"));
+  ASSERT_TRUE(Object(521, kProcess, kQuoted, "521"));
+  ASSERT_TRUE(Row(520, 147, 0, 0, "NULL", "NULL", "256"));
+  ASSERT_TRUE(Row(520, 147, 1, 1, "NULL", ("'" + tail + "'").c_str(), "NULL"));
+  ASSERT_TRUE(Row(520, 147, 1, 0, "NULL", ("'" + head + "'").c_str(), "NULL"));
+  // Accented letters on either side of the cut, a blank starting a piece.
+  ASSERT_TRUE(Row(520, 838, 0, 0, "NULL", "'D\xE9'", "NULL"));
+  ASSERT_TRUE(Row(520, 838, 0, 1, "NULL",
+                  "' \xE8"
+                  "f'",
+                  "NULL"));
+  ASSERT_TRUE(Row(521, 147, 1, 0, "NULL", "'old '", "NULL"));
+  ASSERT_TRUE(Row(521, 147, 1, 1, "NULL", "'value'", "NULL"));
+  ASSERT_TRUE(Row(521, 147, 2, 0, "NULL", "'new '", "NULL"));
+  ASSERT_TRUE(Row(521, 147, 2, 1, "NULL", "'value'", "NULL"));
+  Connected([&] {
+    const ModelReads reads(kProcess, {147, 838});
+    for (SyncSide side : {SyncSide::kProcess, SyncSide::kData}) {
+      SCOPED_TRACE(side == SyncSide::kProcess ? "process" : "data");
+      for (const auto& [object, property, text] :
+           std::vector<std::tuple<long, long, std::string>>{{520, 147, head + tail},
+                                                            {520, 838,
+                                                             "D\xE9 \xE8"
+                                                             "f"},
+                                                            {521, 147, "new value"}}) {
+        EXPECT_EQ(reads.Text(side, object, property), text) << object << "/" << property;
+        EXPECT_EQ(ReadText(side, object, property), text) << object << "/" << property;
+      }
     }
   });
 }

@@ -1,12 +1,14 @@
 // The synchronizer's reads and writes on real repositories of both
 // backends: a new object with its origin, the two-row and single-row
 // property forms, the readers, deleting a property, a new model version;
-// rows written several per call; the same rows on both.
+// rows written several per call; texts longer than a row in pieces; the
+// same rows on both.
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "repository/repocore/server_road.h"
+#include "repository/reposync/sync_reads.h"
 #include "repository/reposync/sync_records.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
 
@@ -55,6 +57,15 @@ class SyncRecordsBackendTest : public SyncBackendTest {
         in + ") ORDER BY " + order);
     CQNObject::m_CurrentServer = was;
     return rows;
+  }
+  // A new object with a fresh origin in the process model (43) or the
+  // data model (41), as the side of the record says.
+  static bool Create(SyncerRecord& r, SyncFailure& failure) {
+    BYTE origin[20];
+    if (!NewOriginId(origin)) return false;
+    r.SetOrigin(origin);
+    const bool isData = r.side == SyncSide::kData;
+    return CreateObject(r, isData ? 41 : 43, isData ? 41 : 43, isData ? 6 : 300, failure);
   }
 };
 
@@ -323,15 +334,8 @@ TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
   SyncFailure failure;
   Connected([&] {
     for (int round = 0; round < 2; ++round) {
-      for (SyncerRecord* r : {&p[round], &d[round]}) {
-        BYTE origin[20];
-        ASSERT_TRUE(NewOriginId(origin));
-        r->SetOrigin(origin);
-        ASSERT_TRUE(CreateObject(*r, r->side == SyncSide::kData ? 41 : 43,
-                                 r->side == SyncSide::kData ? 41 : 43,
-                                 r->side == SyncSide::kData ? 6 : 300, failure))
-            << failure.what;
-      }
+      for (SyncerRecord* r : {&p[round], &d[round]})
+        ASSERT_TRUE(Create(*r, failure)) << failure.what;
       ProcedureGate was;
       {
         const auto apply = [&](const Write& w) {
@@ -372,6 +376,101 @@ TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
     EXPECT_EQ(
         Text("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(r.objectId)),
         "Kunde's \"Auftrag\"");
+}
+
+// Texts longer than one row go in the pieces the program's own writer
+// cuts (at most 250 characters each, numbered from 0), one call or
+// batched alike, and read back whole; a data-side name renames its object
+// after its first piece only, and a shorter text written again leaves none
+// of the longer one's pieces behind.
+TEST_P(SyncRecordsBackendTest, LongTextsGoInPiecesAndReadBackWhole) {
+  const std::string longName = "LongName" + std::string(250, 'x') + "END";
+  // A blank and accented letters (one byte each) at the first cut.
+  const std::string definition =
+      std::string(248, 'd') + "\xE9 \xE8\xEA" + std::string(300, 'e') + " \xFC";
+  const std::string exact(250, 'n');
+  struct LongText {
+    long property;
+    std::string text;
+    std::size_t pieces;
+  };
+  const LongText process[] = {{147, longName, 2}, {838, definition, 3}, {856, exact, 1}};
+  const LongText data[] = {{1, longName, 2}, {3, definition, 3}};
+  SyncerRecord p[2] = {SyncerRecord(SyncSide::kProcess), SyncerRecord(SyncSide::kProcess)};
+  SyncerRecord d[2] = {SyncerRecord(SyncSide::kData), SyncerRecord(SyncSide::kData)};
+  SyncFailure failure;
+  std::vector<std::string> single, batched, names;
+  const auto write = [&](const SyncerRecord& r, long property, const std::string& text) {
+    SyncerPropertyValue v;
+    v.kind = SyncerPropertyValue::kText;
+    v.propertyId = property;
+    v.text = text;
+    return WriteProperty(r, v, failure);
+  };
+  Connected([&] {
+    for (int round = 0; round < 2; ++round) {
+      for (SyncerRecord* r : {&p[round], &d[round]})
+        ASSERT_TRUE(Create(*r, failure)) << failure.what;
+      std::optional<PropertyRowBatch> batch;
+      if (round == 1) batch.emplace();
+      for (const LongText& t : process)
+        ASSERT_TRUE(write(p[round], t.property, t.text)) << failure.what;
+      for (const LongText& t : data)
+        ASSERT_TRUE(write(d[round], t.property, t.text)) << failure.what;
+      if (batch) {
+        ASSERT_TRUE(batch->Flush(failure)) << failure.what << failure.code;
+      }
+    }
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      const ModelReads processReads(43, {147, 838, 856});
+      const ModelReads dataReads(41, {1, 3});
+      for (const LongText& t : process) {
+        EXPECT_EQ(ReadText(SyncSide::kProcess, p[round].objectId, t.property), t.text);
+        EXPECT_EQ(processReads.Text(SyncSide::kProcess, p[round].objectId, t.property), t.text);
+      }
+      for (const LongText& t : data) {
+        EXPECT_EQ(ReadText(SyncSide::kData, d[round].objectId, t.property), t.text);
+        EXPECT_EQ(dataReads.Text(SyncSide::kData, d[round].objectId, t.property), t.text);
+      }
+    }
+    single = StoredRows({{p[0].objectId, "P"}, {d[0].objectId, "D"}});
+    batched = StoredRows({{p[1].objectId, "P"}, {d[1].objectId, "D"}});
+    for (const SyncerRecord& r : d)
+      names.push_back(
+          Text("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(r.objectId)));
+    // A short text written again over the long one, as the run writes a
+    // data name (no deletion first) and a process name (after one).
+    ASSERT_TRUE(write(d[0], 1, "Short")) << failure.what;
+    ASSERT_TRUE(DeletePropertyRows(p[0].objectId, 147, failure)) << failure.what;
+    ASSERT_TRUE(write(p[0], 147, "Short")) << failure.what;
+  });
+  ASSERT_FALSE(failure.failed()) << failure.what << failure.code;
+  EXPECT_EQ(batched, single);
+  // Pieces 0..n-1 of the value, none longer than a row, the text whole.
+  for (const auto& [tag, texts] :
+       {std::pair{std::string("P:"), std::vector<LongText>(std::begin(process), std::end(process))},
+        std::pair{std::string("D:"), std::vector<LongText>(std::begin(data), std::end(data))}})
+    for (const LongText& t : texts) {
+      SCOPED_TRACE(tag + std::to_string(t.property));
+      const std::string sequence = tag == "P:" ? "1" : "0";
+      const std::string prefix = tag + std::to_string(t.property) + ":" + sequence + ":";
+      std::string joined;
+      std::size_t pieces = 0;
+      for (const std::string& row : single) {
+        if (row.rfind(prefix, 0) != 0) continue;
+        EXPECT_EQ(row.rfind(prefix + std::to_string(pieces) + ":null:null:", 0), 0u) << row;
+        const std::string piece = row.substr(row.find(":null:null:") + 11);
+        EXPECT_LE(piece.size(), 250u);
+        joined += piece;
+        ++pieces;
+      }
+      EXPECT_EQ(pieces, t.pieces);
+      EXPECT_EQ(joined, t.text);
+    }
+  EXPECT_EQ(names, (std::vector<std::string>(2, longName.substr(0, 128))));
+  EXPECT_EQ(Rows(d[0].objectId, 1), "0:null:Short:null");
+  EXPECT_EQ(Rows(p[0].objectId, 147), "0:256:null:null 1:null:Short:null");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncRecordsBackendTest,
