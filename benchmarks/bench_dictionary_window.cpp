@@ -37,7 +37,7 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kActivityDictionary = kCmdDictionaryActivity;
+constexpr UINT kActivityDictionary = NumberOf(kCmdDictionaryActivity);
 
 struct Program {
   Program() {

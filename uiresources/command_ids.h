@@ -18,12 +18,16 @@ namespace pm::uiresources {
 // where a command is taken (a tool choice, the frame's command table, a
 // handler) does not compile. A number from outside the code (a message's
 // wParam, a menu item or toolbar button of a resource) becomes one through
-// CommandIdOfNumber only. A command id reads as its number where the
-// platform takes numbers (menus, messages, accelerator and toolbar tables).
-enum CommandId : UINT {};
+// CommandIdOfNumber only, and a command id reads as its number, where the
+// platform takes numbers (menus, messages, accelerator and toolbar tables,
+// resources), through NumberOf only; a bare number in a case of a switch
+// over one, compared with one or added to one does not compile either.
+enum class CommandId : UINT {};
 
 // The command id of a number from outside the code.
 constexpr CommandId CommandIdOfNumber(UINT number) { return static_cast<CommandId>(number); }
+// The number of a command id, where the platform takes one.
+constexpr UINT NumberOf(CommandId id) { return static_cast<UINT>(id); }
 
 // clang-format off
 inline constexpr CommandId kCmdTreeEditLabel{840};  // key: F2 (sent to the tree window)

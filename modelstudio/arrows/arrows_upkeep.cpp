@@ -32,9 +32,9 @@ std::string ArrowsUpkeep::getNetName(_sCww* ww, LONG net) {
   return std::string(name ? name : "");
 }
 
-void ArrowsUpkeep::setMenuCheck(UINT command, BOOL check) {
+void ArrowsUpkeep::setMenuCheck(pm::uiresources::CommandId command, BOOL check) {
   CMainFrame* frame = Frame();
-  QAction* action = frame ? frame->FindMenuItem(command) : nullptr;
+  QAction* action = frame ? frame->FindMenuItem(NumberOf(command)) : nullptr;
   if (!action) return;
   action->setCheckable(true);
   action->setChecked(check != FALSE);

@@ -16,7 +16,7 @@ class ArrowsUpkeep final : public DefaultUpkeep {
   std::string getNetName(_sCww* ww, LONG net) override;
   // The check mark of the command's item in the main frame's menu bar;
   // nothing when there is no such item.
-  void setMenuCheck(UINT command, BOOL check) override;
+  void setMenuCheck(pm::uiresources::CommandId command, BOOL check) override;
   void invalidateWindow(HWND window, BOOL erase) override;
   void updateWindow(HWND window) override;
   bool explorerHasTrees() override;

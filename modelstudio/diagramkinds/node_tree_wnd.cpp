@@ -18,8 +18,8 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kRubberBandTool = kCmdArrowTool;
-constexpr UINT kSelectionTool = kCmdPointerTool;
+constexpr CommandId kRubberBandTool = kCmdArrowTool;
+constexpr CommandId kSelectionTool = kCmdPointerTool;
 
 sDiagr* DiagramOf(_sCww* ww) {
   if (!ww || !ww->model || !ww->model->dgrs || ww->dgrid < 0 || ww->dgrid >= ww->model->dgrslots)
@@ -74,7 +74,8 @@ void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
     // rubber band, cancel_edit, unhilite_selection) before this workspace
     // becomes current.
     if (frame && frame->GetCurrentTool() == kRubberBandTool && g_digcnt > 0) g_digcnt = 0;
-    if (frame && frame->m_hWnd) ::SendMessage(frame->m_hWnd, WM_COMMAND, kSelectionTool, 0);
+    if (frame && frame->m_hWnd)
+      ::SendMessage(frame->m_hWnd, WM_COMMAND, NumberOf(kSelectionTool), 0);
     if (g_digcnt > 0) g_digcnt = 0;
     pm::drawing::clear_cww();
   }

@@ -23,9 +23,9 @@ class CNewOrgChartDgmWizPage : public CXVBasePropertyPage {
     IDC_ROLE_GROUP = 56202,
     IDC_ROLE = 56203,
     IDC_RESOURCE = 56205,
-    IDC_GROUP_DICTIONARY = pm::uiresources::kCmdDictionaryRoleGroup,
-    IDC_ROLE_DICTIONARY = pm::uiresources::kCmdDictionaryRole,
-    IDC_RESOURCE_DICTIONARY = pm::uiresources::kCmdDictionaryResource,
+    IDC_GROUP_DICTIONARY = NumberOf(pm::uiresources::kCmdDictionaryRoleGroup),
+    IDC_ROLE_DICTIONARY = NumberOf(pm::uiresources::kCmdDictionaryRole),
+    IDC_RESOURCE_DICTIONARY = NumberOf(pm::uiresources::kCmdDictionaryResource),
   };
 
   CNewOrgChartDgmWizPage();

@@ -66,7 +66,7 @@ sDiagr* EntryOf(const _sCww* ww) {
   return &ww->dgrs[ww->dgrid];
 }
 
-bool IsPaintTool(UINT tool) {
+bool IsPaintTool(pm::uiresources::CommandId tool) {
   return tool == kToolArrow || tool == kToolPointer || tool == kToolTunnel ||
          tool == kToolOffPage || tool == kToolText;
 }
@@ -494,7 +494,7 @@ BOOL CChildFrame::OnSetCursor(bool inClient) {
     g_leftClient = true;
     return TRUE;
   }
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   HCURSOR arrow = app ? app->m_hcurArrow : ::LoadCursor(nullptr, IDC_ARROW);
   HCURSOR zoom = app ? app->m_hcurTool[kZoomCursorSlot] : nullptr;
   if (zoom != nullptr && m_zoomRect) {
@@ -591,7 +591,7 @@ LRESULT CChildFrame::OnDetachWorkspace() {
 void CChildFrame::OnClose() {
   if (g_undo_page != nullptr) free_page_snapshot();
   if (g_closemodel == 0 && GetDiagram() != nullptr && CountModelWindows(GetModel()) < 2) {
-    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, kCmdFileClose, 0);
+    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, NumberOf(kCmdFileClose), 0);
     return;
   }
   OnDetachWorkspace();
@@ -775,47 +775,62 @@ void CChildFrame::FitDrawing() {
 // --- commands and messages ----------------------------------------------------------
 
 namespace {
-// The tool a tool window command selects in the main frame (0: none).
-UINT ToolOfCommand(UINT id) {
-  static constexpr UINT kTools[] = {kCmdPointerTool,
-                                    kCmdActivityBoxTool,
-                                    kCmdArrowTool,
-                                    kCmdTunnelTool,
-                                    kCmdSquiggleTool,
-                                    kCmdTextTool,
-                                    kCmdGoToSiblingDiagram,
-                                    kCmdDiagramDictionaryEditor,
-                                    kCmdGoToParentDiagram,
-                                    kCmdGoToChildDiagram,
-                                    kCmdActivityBoxTool2,
-                                    kCmdDataStoreTool,
-                                    kCmdJunctionTool,
-                                    kCmdExternalReferenceTool,
-                                    kCmdOffPageReferenceTool,
-                                    kCmdReferentTool,
-                                    kCmdActivityBoxTool3};
-  return id >= 25480 && id <= 25496 ? kTools[id - 25480] : 0;
+// The tool window's commands, which no script holds: the tools from
+// kToolWindowFirst on, and the zoom steps.
+constexpr CommandId kToolWindowFirst = CommandIdOfNumber(25480);
+constexpr CommandId kToolWindowLast = CommandIdOfNumber(25496);
+constexpr CommandId kZoomFitDrawing = CommandIdOfNumber(771);
+constexpr CommandId kZoomBorder = CommandIdOfNumber(772);
+constexpr CommandId kZoomFitPage = CommandIdOfNumber(773);
+constexpr CommandId kZoom100 = CommandIdOfNumber(774);
+constexpr CommandId kZoom200 = CommandIdOfNumber(775);
+
+// The tool a tool window command selects in the main frame (the id of
+// number 0: none).
+CommandId ToolOfCommand(CommandId id) {
+  static constexpr CommandId kTools[] = {kCmdPointerTool,
+                                         kCmdActivityBoxTool,
+                                         kCmdArrowTool,
+                                         kCmdTunnelTool,
+                                         kCmdSquiggleTool,
+                                         kCmdTextTool,
+                                         kCmdGoToSiblingDiagram,
+                                         kCmdDiagramDictionaryEditor,
+                                         kCmdGoToParentDiagram,
+                                         kCmdGoToChildDiagram,
+                                         kCmdActivityBoxTool2,
+                                         kCmdDataStoreTool,
+                                         kCmdJunctionTool,
+                                         kCmdExternalReferenceTool,
+                                         kCmdOffPageReferenceTool,
+                                         kCmdReferentTool,
+                                         kCmdActivityBoxTool3};
+  return id >= kToolWindowFirst && id <= kToolWindowLast
+             ? kTools[NumberOf(id) - NumberOf(kToolWindowFirst)]
+             : CommandId{};
 }
 }  // namespace
 
-BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
-  if (OnDiagramCommand(id, code, ui)) return TRUE;
+BOOL CChildFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
+  if (OnDiagramCommand(number, code, ui)) return TRUE;
+  const CommandId id = CommandIdOfNumber(number);
   // Paste digitises the place of the cut activity with the box tool; its
   // enabling stays the main frame's.
   if (id == kCmdEditPaste && code == CN_COMMAND) {
-    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, kCmdActivityBoxTool, 0);
+    if (CMainFrame* main = MainFrame())
+      main->SendMessage(WM_COMMAND, NumberOf(kCmdActivityBoxTool), 0);
     FinishCommand(false);
     return TRUE;
   }
-  if (const UINT tool = ToolOfCommand(id); tool != 0 || id == kCmdViewZoom) {
+  if (const CommandId tool = ToolOfCommand(id); tool != CommandId{} || id == kCmdViewZoom) {
     if (code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
       ui->Enable(TRUE);
       return TRUE;
     }
     if (code == CN_COMMAND_PROBE) return TRUE;
-    if (code != CN_COMMAND) return CMDIChildWnd::OnCmdMsg(id, code, ui);
-    if (tool != 0) {
-      if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, tool, 0);
+    if (code != CN_COMMAND) return CMDIChildWnd::OnCmdMsg(number, code, ui);
+    if (tool != CommandId{}) {
+      if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, NumberOf(tool), 0);
       FinishCommand(false);
     } else if (g_cww != nullptr) {
       // The Zoom dialog; a changed zoom or origin repaints the whole client.
@@ -831,7 +846,7 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     }
     return TRUE;
   }
-  const bool zoomOrKey = (id >= 771 && id <= 775) || id == kCmdZoomToBorder ||
+  const bool zoomOrKey = (id >= kZoomFitDrawing && id <= kZoom200) || id == kCmdZoomToBorder ||
                          id == kCmdZoomToRectangle ||
                          (id >= kCmdScrollHome && id <= kCmdScrollEndFooter);
   if (zoomOrKey && code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
@@ -840,24 +855,24 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     return TRUE;
   }
   if (zoomOrKey && code == CN_COMMAND_PROBE) return TRUE;
-  if (!zoomOrKey || code != CN_COMMAND) return CMDIChildWnd::OnCmdMsg(id, code, ui);
+  if (!zoomOrKey || code != CN_COMMAND) return CMDIChildWnd::OnCmdMsg(number, code, ui);
   _sCww* ww = m_pWorkspace;
   using namespace pm::diagramwin;
   switch (id) {
-    case 771:
+    case kZoomFitDrawing:
       FitDrawing();
       return TRUE;
-    case 772:
+    case kZoomBorder:
     case kCmdZoomToBorder:
       ZoomToBorder();
       return TRUE;
-    case 773:
+    case kZoomFitPage:
       FitPage();
       return TRUE;
-    case 774:
+    case kZoom100:
       SetZoom(100);
       return TRUE;
-    case 775:
+    case kZoom200:
       SetZoom(200);
       return TRUE;
     case kCmdZoomToRectangle:
@@ -966,7 +981,7 @@ void CChildFrame::ActivateDiagram(BOOL activate, CWnd* activated, bool decomposi
         if (window) pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(window);
         g_digcnt = 0;
       }
-      main->SendMessage(WM_COMMAND, kToolPointer, 0);
+      main->SendMessage(WM_COMMAND, NumberOf(kToolPointer), 0);
     }
     cancel_edit(window);
     unhilite_dabs(window, -1, 0);

@@ -113,7 +113,7 @@ int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
   // A command sent from here does not fall back once more.
   static bool s_running = false;
   if (s_running) return 0;
-  UINT command = 0;
+  CommandId command{};
   const HWND window = DiagramHwnd();
   g_editidx = index;
   g_edittype = hitKind;
@@ -122,7 +122,8 @@ int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
     const sActiv* a = box ? GetActivity(box->actid) : nullptr;
     g_edittype = 0;
     unhilite_dabs(window, -1, 0);
-    command = pm::diagramwin::BoxObjectCommand(a ? a->kind : 0, static_cast<UINT>(g_activeditor));
+    command = pm::diagramwin::BoxObjectCommand(a ? a->kind : 0,
+                                               CommandIdOfNumber(static_cast<UINT>(g_activeditor)));
   } else {
     command = pm::diagramwin::HitFallbackCommand(hitKind);
     if (hitKind >= 1 && hitKind <= 4) {
@@ -135,10 +136,10 @@ int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
       hilite_rect(window, 0, nullptr);
     }
   }
-  if (command == 0) return 0;
+  if (command == CommandId{}) return 0;
   s_running = true;
   g_fromrbut = 1;
-  const LRESULT result = SendMessage(WM_COMMAND, command, 0);
+  const LRESULT result = SendMessage(WM_COMMAND, NumberOf(command), 0);
   g_fromrbut = 0;
   s_running = false;
   return static_cast<int>(result);
@@ -281,7 +282,7 @@ BOOL RedrawDiagram(CChildFrame& f, CommandId) {
 BOOL CancelDigitising(CChildFrame& f, CommandId) {
   const HWND window = f.DiagramHwnd();
   if (g_cww) {
-    const UINT tool = current_drawing_tool();
+    const CommandId tool = current_drawing_tool();
     if ((tool == kCmdArrowTool || tool == kCmdPointerTool) && g_digcnt > 0) {
       pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(window);
       g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_sourcestate = -1,
@@ -347,7 +348,7 @@ BOOL MergeModelDictionary(CChildFrame& f, CommandId) {
 BOOL DataUsage(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
-  g_activeditor = kCmdActivityDataUsage;
+  g_activeditor = static_cast<int>(NumberOf(kCmdActivityDataUsage));
   const sDab* box = EditedBox();
   g_activid = box ? box->actid : -1;
   if (model) {
@@ -565,8 +566,8 @@ BOOL OffPageReference(CChildFrame& f, CommandId) {
 BOOL ExternalReference(CChildFrame& f, CommandId id) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
-  g_activeditor =
-      id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName;
+  g_activeditor = static_cast<int>(NumberOf(
+      id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName));
   UnhiliteAll(window);
   g_chgborder = 0;
   const bool segment = g_edittype == 1 || g_edittype == 2;
@@ -720,7 +721,7 @@ BOOL InsertBox(CChildFrame& f, CommandId id) {
 // The selected activity decomposed (its child diagram).
 BOOL Decompose(CChildFrame& f, CommandId) {
   CMainFrame* main = Main();
-  if (main) main->SendMessage(WM_COMMAND, kCmdGoToChildDiagram, 0);
+  if (main) main->SendMessage(WM_COMMAND, NumberOf(kCmdGoToChildDiagram), 0);
   if (main && main->GetDockExplorer()) {
     CDockExplorer* explorer = main->GetDockExplorer();
     if (CWnd* t = explorer->GetActivityExplorer()) t->SendMessage(kCancelMode, 0, 0);
@@ -821,11 +822,11 @@ void AddEntries(std::vector<pm::platform::ui::MessageMapEntry>& entries, Command
                 CommandId last, BOOL (*run)(CChildFrame&, CommandId),
                 void (*update)(CChildFrame&, CCmdUI*)) {
   using pm::platform::ui::MessageMapEntry;
-  entries.push_back({MessageMapEntry::kCommandEx, first, last,
+  entries.push_back({MessageMapEntry::kCommandEx, NumberOf(first), NumberOf(last),
                      [run](CCmdTarget* t, UINT id, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
                        return run(*static_cast<CChildFrame*>(t), CommandIdOfNumber(id));
                      }});
-  entries.push_back({MessageMapEntry::kUpdate, first, last,
+  entries.push_back({MessageMapEntry::kUpdate, NumberOf(first), NumberOf(last),
                      [update](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI* ui) -> LRESULT {
                        update(*static_cast<CChildFrame*>(t), ui);
                        return TRUE;
@@ -835,14 +836,10 @@ void AddEntries(std::vector<pm::platform::ui::MessageMapEntry>& entries, Command
 // The frame's map: the start-page object commands, then the table.
 pm::platform::ui::MessageMap DiagramCommandMap(const pm::platform::ui::MessageMap* base) {
   pm::platform::ui::MessageMap m{base, {}};
-  for (UINT number : ContextObjectCommands()) {
-    const CommandId id = CommandIdOfNumber(number);
+  for (const CommandId id : ContextObjectCommands())
     AddEntries(m.entries, id, id, OpenAtStartPage, KeepState);
-  }
-  for (UINT number : BoxExplorerCommands()) {
-    const CommandId id = CommandIdOfNumber(number);
+  for (const CommandId id : BoxExplorerCommands())
     AddEntries(m.entries, id, id, OpenBoxAtStartPage, KeepState);
-  }
   for (const DiagramCommand& c : kDiagramCommands)
     AddEntries(m.entries, c.first, c.last, c.run, c.update);
   return m;

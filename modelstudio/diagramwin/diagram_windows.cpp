@@ -55,14 +55,14 @@ void RemoveWebPublishing(CMainFrame* main) {
   QMenuBar* bar = main->MenuBar();
   if (bar == nullptr || bar->actions().isEmpty()) return;
   QMenu* first = bar->actions().first()->menu();
-  QAction* web = main->FindMenuItem(kCmdFileWebPublish);
+  QAction* web = main->FindMenuItem(NumberOf(kCmdFileWebPublish));
   if (first != nullptr && web != nullptr) {
     const auto actions = first->actions();
     const qsizetype at = actions.indexOf(web);
     if (at > 0 && actions[at - 1]->isSeparator()) first->removeAction(actions[at - 1]);
   }
-  main->DeleteMenuItem(kCmdFileWebPublish);
-  main->DeleteMenuItem(kCmdHelpArdelWebPublisherContents);
+  main->DeleteMenuItem(NumberOf(kCmdFileWebPublish));
+  main->DeleteMenuItem(NumberOf(kCmdHelpArdelWebPublisherContents));
 }
 
 // The default arrow type items of the main frame's menu are drawn by the

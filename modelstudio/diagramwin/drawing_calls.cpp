@@ -38,7 +38,7 @@ void DiagramEditorHost::invalidTxt(HWND w, int block) { pm::drawing::invalid_txt
 int DiagramEditorHost::i3BoxnumInUse(sModel* model, int number, int activity) {
   return boxnumInUse_ ? boxnumInUse_(model, number, activity) : 0;
 }
-UINT DiagramEditorHost::currentTool() {
+pm::uiresources::CommandId DiagramEditorHost::currentTool() {
   CArdel2App* app = ArdelApp();
   CMainFrame* frame = app ? app->MainFrame() : nullptr;
   return frame ? frame->GetCurrentTool() : DefaultEditorHost::currentTool();

@@ -27,7 +27,7 @@ class DiagramEditorHost : public DefaultEditorHost {
   int hiliteRect(HWND window, int mode, const RECT* rect) override;
   void invalidTxt(HWND window, int block) override;
   int i3BoxnumInUse(sModel* model, int number, int activity) override;
-  UINT currentTool() override;
+  pm::uiresources::CommandId currentTool() override;
 
  private:
   BoxnumInUse boxnumInUse_;

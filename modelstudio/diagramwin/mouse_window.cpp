@@ -100,20 +100,21 @@ CMenu* Menu(UINT id) {
 }
 }  // namespace
 
-void FrameContextMenus::Enable(UINT menu, UINT item, bool enabled) {
+void FrameContextMenus::Enable(UINT menu, pm::uiresources::CommandId item, bool enabled) {
   if (CMenu* m = Menu(menu))
-    m->EnableMenuItem(item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    m->EnableMenuItem(NumberOf(item), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-void FrameContextMenus::Check(UINT menu, UINT item, bool checked) {
+void FrameContextMenus::Check(UINT menu, pm::uiresources::CommandId item, bool checked) {
   if (CMenu* m = Menu(menu))
-    m->CheckMenuItem(item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    m->CheckMenuItem(NumberOf(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void FrameContextMenus::Replace(UINT menu, UINT item, UINT newItem, const std::string& text) {
+void FrameContextMenus::Replace(UINT menu, pm::uiresources::CommandId item,
+                                pm::uiresources::CommandId newItem, const std::string& text) {
   CMenu* m = Menu(menu);
-  if (m == nullptr || m->GetMenuState(item, MF_BYCOMMAND) == kMenuItemMissing) return;
-  m->ModifyMenu(item, MF_BYCOMMAND | MF_STRING, newItem, text.c_str());
+  if (m == nullptr || m->GetMenuState(NumberOf(item), MF_BYCOMMAND) == kMenuItemMissing) return;
+  m->ModifyMenu(NumberOf(item), MF_BYCOMMAND | MF_STRING, NumberOf(newItem), text.c_str());
 }
 
 void FrameContextMenus::Show(UINT menu, int kind, bool merge, POINT p) {

@@ -45,9 +45,10 @@ class FrameTracker : public MouseTracker {
 class FrameContextMenus : public ContextMenus {
  public:
   explicit FrameContextMenus(CChildFrame& frame) : frame_(frame) {}
-  void Enable(UINT menu, UINT item, bool enabled) override;
-  void Check(UINT menu, UINT item, bool checked) override;
-  void Replace(UINT menu, UINT item, UINT newItem, const std::string& text) override;
+  void Enable(UINT menu, pm::uiresources::CommandId item, bool enabled) override;
+  void Check(UINT menu, pm::uiresources::CommandId item, bool checked) override;
+  void Replace(UINT menu, pm::uiresources::CommandId item, pm::uiresources::CommandId newItem,
+               const std::string& text) override;
   void Show(UINT menu, int diagramKind, bool mergeFlag, POINT screen) override;
 
  private:

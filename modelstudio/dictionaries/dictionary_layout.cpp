@@ -31,11 +31,12 @@ namespace pm::dictionaries {
 namespace {
 
 constexpr UINT kContextMenu = 25106;
-constexpr UINT kCut = kCmdDictionaryEditCut, kCopy = kCmdDictionaryEditCopy,
-               kPaste = kCmdDictionaryEditPaste, kDeleteRow = kCmdDictionaryDeleteRow,
-               kGoToEmptyRow = kCmdDictionaryGoToEmptyRow, kShowColumns = kCmdDictionaryShowColumns,
-               kHideColumn = kCmdDictionaryHideColumn, kZoomOut = kCmdDictionaryZoomOut,
-               kRun = kCmdDictionaryRun;
+constexpr CommandId kCut = kCmdDictionaryEditCut, kCopy = kCmdDictionaryEditCopy,
+                    kPaste = kCmdDictionaryEditPaste, kDeleteRow = kCmdDictionaryDeleteRow,
+                    kGoToEmptyRow = kCmdDictionaryGoToEmptyRow,
+                    kShowColumns = kCmdDictionaryShowColumns,
+                    kHideColumn = kCmdDictionaryHideColumn, kZoomOut = kCmdDictionaryZoomOut,
+                    kRun = kCmdDictionaryRun;
 constexpr UINT kShowColumnBase = 45000;
 constexpr UINT kMfSeparator = MF_SEPARATOR, kMfPopup = MF_POPUP;
 
@@ -71,8 +72,8 @@ BOOL CDictionaryCore::BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu) {
   if (!popup) return FALSE;
   if (row == 0) {
     if (col <= 1) return FALSE;
-    for (UINT id : {kCut, kCopy, kPaste, kDeleteRow, kGoToEmptyRow})
-      popup->DeleteMenu(id, MF_BYCOMMAND);
+    for (const CommandId id : {kCut, kCopy, kPaste, kDeleteRow, kGoToEmptyRow})
+      popup->DeleteMenu(NumberOf(id), MF_BYCOMMAND);
     CMenu hidden;
     hidden.CreatePopupMenu();
     bool any = false, udpSeen = false, plainSeen = false;
@@ -91,34 +92,34 @@ BOOL CDictionaryCore::BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu) {
     if (any) {
       const HMENU handle = hidden.GetSafeHmenu();
       popup->AppendMenu(kMfPopup, reinterpret_cast<UINT_PTR>(handle),
-                        MsgText(pm::uiresources::PromptOf(kShowColumns)).c_str());
+                        MsgText(pm::uiresources::PromptOf(NumberOf(kShowColumns))).c_str());
     }
   } else {
     CGXControl* control = GetControl(row, col);
     if (dynamic_cast<XVCGXMultiLineEditControl*>(control) ||
         dynamic_cast<XVCGXDataBoxName*>(control)) {
-      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZoomOut,
-                        MsgText(pm::uiresources::PromptOf(kZoomOut)).c_str());
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, NumberOf(kZoomOut),
+                        MsgText(pm::uiresources::PromptOf(NumberOf(kZoomOut))).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     } else if (dynamic_cast<XVCGXCommandEdit*>(control)) {
-      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kRun,
-                        MsgText(pm::uiresources::PromptOf(kRun)).c_str());
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, NumberOf(kRun),
+                        MsgText(pm::uiresources::PromptOf(NumberOf(kRun))).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     }
-    popup->DeleteMenu(kHideColumn, MF_BYCOMMAND);
+    popup->DeleteMenu(NumberOf(kHideColumn), MF_BYCOMMAND);
     if (const CDictionaryRecord* record = GetRowRecord(row)) {
       if (record->GetState() == CDictionaryRecord::kEmpty) {
-        popup->DeleteMenu(kDeleteRow, MF_BYCOMMAND);
-        popup->DeleteMenu(kGoToEmptyRow, MF_BYCOMMAND);
+        popup->DeleteMenu(NumberOf(kDeleteRow), MF_BYCOMMAND);
+        popup->DeleteMenu(NumberOf(kGoToEmptyRow), MF_BYCOMMAND);
       } else {
-        popup->InsertMenu(kDeleteRow, MF_BYCOMMAND | kMfSeparator);
+        popup->InsertMenu(NumberOf(kDeleteRow), MF_BYCOMMAND | kMfSeparator);
         XVBaseWrapper* wrapper = GetWrapper();
         if (!wrapper) return FALSE;
         auto* id = dynamic_cast<XVBaseObjectIdProp*>(wrapper);
         auto* modify = dynamic_cast<XVBaseModifyObjectProp*>(wrapper);
         if (record->GetState() != CDictionaryRecord::kNew && id && modify &&
             id->SetObjectId(static_cast<int>(record->GetId())) && !modify->CanDelete())
-          popup->DeleteMenu(kDeleteRow, MF_BYCOMMAND);
+          popup->DeleteMenu(NumberOf(kDeleteRow), MF_BYCOMMAND);
       }
     }
   }

@@ -606,12 +606,12 @@ BOOL CImportIntoDataStructure::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UI
   if (row > 0) {
     CMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING | (IsRecordOn(row) ? MF_CHECKED : MF_UNCHECKED), kEnableCommand,
-                    "&Enable");
+    menu.AppendMenu(MF_STRING | (IsRecordOn(row) ? MF_CHECKED : MF_UNCHECKED),
+                    NumberOf(kEnableCommand), "&Enable");
     SetCurrentCell(row, col);
     const UINT chosen = menu.TrackPopupMenu(TPM_CENTERALIGN | TPM_RETURNCMD, point.x, point.y,
                                             m_pWindow ? m_pWindow : AfxGetMainWnd());
-    if (chosen == kEnableCommand) ToggleRecord();
+    if (pm::uiresources::CommandIdOfNumber(chosen) == kEnableCommand) ToggleRecord();
   }
   return CGXGridCore::OnRButtonClickedRowCol(row, col, flags, point);
 }

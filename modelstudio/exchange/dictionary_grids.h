@@ -131,7 +131,7 @@ class CDelimiterGrid : public CGXGridCore {
 
 class CImportIntoDataStructure : public CDelimiterGrid {
  public:
-  static constexpr UINT kEnableCommand = pm::uiresources::kCmdEditCutDelete;
+  static constexpr pm::uiresources::CommandId kEnableCommand = pm::uiresources::kCmdEditCutDelete;
 
   CImportIntoDataStructure(CStorage* storage, const std::string& path);
   ~CImportIntoDataStructure() override;

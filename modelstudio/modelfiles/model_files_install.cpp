@@ -167,7 +167,7 @@ class ErrorDialogMergeReport final : public DataUsageReportDefaults {
 // marks cleared and the table dumps.
 class SplitMergeCommands final : public pm::diagramwin::ModelCommandHost {
  public:
-  void modelCommand(UINT id, HWND frame) override {
+  void modelCommand(pm::uiresources::CommandId id, HWND frame) override {
     CChildFrame* f = CChildFrame::FromDiagramHwnd(frame);
     if (!f) return;
     _sCww* ww = f->GetWorkspace();

@@ -178,7 +178,7 @@ void StartNewTextBlock(HWND window) {
     g_newTextBlock.Handle(0, -1, 0, 0, frame);
 }
 
-void StartNewDiagramWizard(UINT id, HWND frame) {
+void StartNewDiagramWizard(pm::uiresources::CommandId id, HWND frame) {
   CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
   if (!window) return;
   XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree

@@ -3,6 +3,7 @@
 // own hit handler objects, and the start-up call that registers them and
 // routes the diagram windows' activations to the registry.
 #include "modelstudio/propframework/core/methodology_registry.h"
+#include "uiresources/command_ids.h"
 
 class XVIDEF0MethodologyUI : public XVBaseMethodologyUI {
  public:
@@ -39,7 +40,7 @@ void RegisterMethodologyUIs();
 void StartNewTextBlock(HWND window);
 // The diagram window's Add Node Tree (25340), Add Swim Lane diagram (25342)
 // and Add Organization Chart (25343): the wizard of the command id.
-void StartNewDiagramWizard(UINT id, HWND frame);
+void StartNewDiagramWizard(pm::uiresources::CommandId id, HWND frame);
 // The frame's 25378 "New Model Properties".
 void StartNewModelProperties();
 // Fills the diagram window's dispatch, and the frame's 25378 "New Model

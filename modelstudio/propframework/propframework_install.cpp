@@ -21,7 +21,9 @@ class NewTextBlocks final : public pm::diagramwin::TextBlockHost {
 // Organization Chart: the wizard's hit handler acts on the window.
 class MethodologyWizards final : public pm::diagramwin::DiagramWizardHost {
  public:
-  void newDiagramWizard(UINT id, HWND frame) override { StartNewDiagramWizard(id, frame); }
+  void newDiagramWizard(pm::uiresources::CommandId id, HWND frame) override {
+    StartNewDiagramWizard(id, frame);
+  }
 };
 
 }  // namespace

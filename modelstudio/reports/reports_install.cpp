@@ -134,8 +134,8 @@ void InstallReports() {
       [](pm::uiresources::CommandId) { ReportPrinterSetup(_hWndFrame); });
 
   // The font commands' help contexts are the commands' own numbers.
-  pm::shell::SetChooseModelFontCall([](HWND, int index, UINT command) {
-    return choose_model_font(index, pm::platform::HelpIdOfNumber(command));
+  pm::shell::SetChooseModelFontCall([](HWND, int index, pm::uiresources::CommandId command) {
+    return choose_model_font(index, pm::platform::HelpIdOfNumber(NumberOf(command)));
   });
   pm::shell::SetMarkEqualFontsCall(&mark_equal_fonts);
 }

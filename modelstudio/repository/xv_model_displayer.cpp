@@ -40,7 +40,7 @@ using namespace pm::uiresources;
 namespace {
 
 constexpr UINT kDetachWindow = WM_USER + 4;  // 0x404: the window forgets its slot
-constexpr UINT kPointerTool = kCmdPointerTool;
+constexpr CommandId kPointerTool = kCmdPointerTool;
 
 bool SlotOpen(const sDiagr& d) { return DiagSlotInUse(d) && d.hwnd != nullptr; }
 
@@ -284,7 +284,7 @@ void CModelDisplayer::ClearModel() {
   }
   HWND main = MainWindow();
   pm::drawing::light_border(main, -1, nullptr);
-  if (main != nullptr) PostMessage(main, WM_COMMAND, kPointerTool, 0);
+  if (main != nullptr) PostMessage(main, WM_COMMAND, NumberOf(kPointerTool), 0);
   pm::shell::MainWindowHost& frame = pm::shell::CurrentMainWindowHost();
   if (gp_cww != nullptr) {
     const sDiagr* active = pm::shell::WorkspaceDiagram(gp_cww);

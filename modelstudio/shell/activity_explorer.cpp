@@ -90,10 +90,10 @@ int BoxActid(const sModel* m, int dgrid, int b) {
 }
 
 constexpr UINT kTreeMenu = 25123;
-constexpr UINT kUdpCommand = kCmdTreeControlUDP, kUowCommand = kCmdTreeControlUOW,
-               kDecomposeCommand = kCmdTreeControlDecompose,
-               kInsertBefore = kCmdTreeControlInsertBefore,
-               kInsertAfter = kCmdTreeControlInsertAfter;
+constexpr CommandId kUdpCommand = kCmdTreeControlUDP, kUowCommand = kCmdTreeControlUOW,
+                    kDecomposeCommand = kCmdTreeControlDecompose,
+                    kInsertBefore = kCmdTreeControlInsertBefore,
+                    kInsertAfter = kCmdTreeControlInsertAfter;
 }  // namespace
 
 int NoActivityExplorerWindows::findActidByName(sModel* model, const char* name, int kind) {
@@ -109,7 +109,7 @@ int ActivityPicturePosition(int methodology, bool decomposed) {
   return (decomposed ? 3 : 0) + meth;
 }
 
-bool IsActivityMenuCommand(UINT id) {
+bool IsActivityMenuCommand(CommandId id) {
   return id == kCmdActivityDataUsage ||
          (id >= kCmdTreeControlInsertBefore && id <= kCmdTreeControlDefinitionNote) ||
          (id >= kCmdTreeControlUDP && id <= kCmdTreeControlColor);
@@ -437,7 +437,7 @@ void CActivityExplorer::DeleteShownItem(int item, BOOL ctrl) {
   OpenItem(item);
   const HWND window = CurrentActiveDiagramHost().activeDiagramWindow();
   if (window != nullptr)
-    ::SendMessage(window, WM_COMMAND, ctrl ? kMoveRenameCommand : kCutDeleteCommand, 0);
+    ::SendMessage(window, WM_COMMAND, NumberOf(ctrl ? kMoveRenameCommand : kCutDeleteCommand), 0);
 }
 
 void CActivityExplorer::OnSelectedItemClick(int item) {
@@ -515,28 +515,28 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
   }
   CArdel2App* app = ArdelApp();
   if (app != nullptr && app->GetDisplayUOWProp()) {
-    if (popup->GetMenuState(kUowCommand, MF_BYCOMMAND) == kMenuItemMissing) {
+    if (popup->GetMenuState(NumberOf(kUowCommand), MF_BYCOMMAND) == kMenuItemMissing) {
       int udp = -1;
       for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
-        if (popup->GetMenuItemID(i) == kUdpCommand) udp = i;
+        if (CommandIdOfNumber(popup->GetMenuItemID(i)) == kUdpCommand) udp = i;
       }
       if (udp < 0) {
         g_fromrbut = 0;
         return;
       }
-      popup->InsertMenu(static_cast<UINT>(udp + 1), MF_BYPOSITION | MF_STRING, kUowCommand,
-                        LoadMsgStr(kStrUOW));
+      popup->InsertMenu(static_cast<UINT>(udp + 1), MF_BYPOSITION | MF_STRING,
+                        NumberOf(kUowCommand), LoadMsgStr(kStrUOW));
     }
   } else {
-    popup->DeleteMenu(kUowCommand, MF_BYCOMMAND);
+    popup->DeleteMenu(NumberOf(kUowCommand), MF_BYCOMMAND);
   }
-  popup->EnableMenuItem(kDecomposeCommand,
+  popup->EnableMenuItem(NumberOf(kDecomposeCommand),
                         tc_get_dgr_of_actid(model, actid) < 0 ? MF_ENABLED : MF_GRAYED);
   const sDiagr* windowDiagram = WorkspaceDiagram(g_cww);
   const bool insertable =
       level >= 2 || (level == 1 && windowDiagram != nullptr && windowDiagram->meth == kMethIdef3);
-  popup->EnableMenuItem(kInsertBefore, insertable ? MF_ENABLED : MF_GRAYED);
-  popup->EnableMenuItem(kInsertAfter, insertable ? MF_ENABLED : MF_GRAYED);
+  popup->EnableMenuItem(NumberOf(kInsertBefore), insertable ? MF_ENABLED : MF_GRAYED);
+  popup->EnableMenuItem(NumberOf(kInsertAfter), insertable ? MF_ENABLED : MF_GRAYED);
   POINT screen = pt;
   ClientToScreen(&screen);
   if (!popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this)) {
@@ -736,7 +736,7 @@ BOOL CActivityExplorer::OnTreeEvent(const TreeEvent& e) {
 }
 
 BOOL CActivityExplorer::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = static_cast<UINT>(wParam & 0xFFFF);
+  const CommandId id = CommandIdOfNumber(static_cast<UINT>(wParam & 0xFFFF));
   // F2 renames the highlighted item as a click on it does.
   if (id == kF2Command) {
     if (Model().Valid(GetSelection())) OnSelectedItemClick(GetSelection());

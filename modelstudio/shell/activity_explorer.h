@@ -86,7 +86,7 @@ ActivityExplorerHost& CurrentActivityExplorerHost();
 int ActivityPicturePosition(int methodology, bool decomposed);
 
 // Commands of the context menu that go on to the main frame.
-bool IsActivityMenuCommand(UINT id);
+bool IsActivityMenuCommand(pm::uiresources::CommandId id);
 
 }  // namespace pm::shell
 

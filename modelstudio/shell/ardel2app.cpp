@@ -302,7 +302,7 @@ BOOL CArdel2App::InitInstance() {
   if (g_juncfnt && str_to_logfont(g_juncfnt, &g_juncfont))
     gh_juncfont = CreateFontIndirect(&g_juncfont);
   // The web publisher's help contents are not offered.
-  frame_->DeleteMenuItem(kCmdHelpArdelWebPublisherContents);
+  frame_->DeleteMenuItem(NumberOf(kCmdHelpArdelWebPublisherContents));
   if (m_bUseModelColors == 0) {
     g_drtxtcolor = g_systxtcolor;
     g_drbkcolor = g_sysbkgrnd;
@@ -371,7 +371,8 @@ BOOL CArdel2App::InitInstance() {
   }
   frame_->m_bConnected = pm::shell::CurrentStartupHost().hasCurrentRepository() ? 1 : 0;
   // A new model when nothing opened, the report preferences, and running.
-  if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, kCmdFileNew, 0);
+  if (!gp_cww && !opened_ && m_bShowStartup)
+    frame_->SendMessage(WM_COMMAND, NumberOf(kCmdFileNew), 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
   // The interval set in an earlier run counts from the start: the first
   // copy does not wait for a first save, so a session after a crash (or one
@@ -520,13 +521,13 @@ const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
   static const MessageMap map{
       CQNBaseApp::GetMessageMap(),
       {
-          OnCommandEntry(kCmdHelpAbout, &CArdel2App::OnAppAbout),
-          OnCommandExEntry(kCmdFileRecentFile, 57631, &CArdel2App::OpenRecentFile),
-          OnCommandEntry(kCmdHelpTopics, &CArdel2App::OnHelpTopics),
-          OnCommandEntry(kCmdHelpWhatsNew, &CArdel2App::OnWhatsNew),
-          OnCommandEntry(kCmdHelpHowToUseHelp, &CArdel2App::OnHelpUsingHelp),
-          OnCommandEntry(kCmdHelpOnlineTutorial, &CArdel2App::OnTutorial),
-          OnCommandEntry(kCmdHelp, &CArdel2App::OnHelp),
+          OnCommandEntry(NumberOf(kCmdHelpAbout), &CArdel2App::OnAppAbout),
+          OnCommandExEntry(NumberOf(kCmdFileRecentFile), 57631, &CArdel2App::OpenRecentFile),
+          OnCommandEntry(NumberOf(kCmdHelpTopics), &CArdel2App::OnHelpTopics),
+          OnCommandEntry(NumberOf(kCmdHelpWhatsNew), &CArdel2App::OnWhatsNew),
+          OnCommandEntry(NumberOf(kCmdHelpHowToUseHelp), &CArdel2App::OnHelpUsingHelp),
+          OnCommandEntry(NumberOf(kCmdHelpOnlineTutorial), &CArdel2App::OnTutorial),
+          OnCommandEntry(NumberOf(kCmdHelp), &CArdel2App::OnHelp),
           OnCommandEntry(57606, &CWinApp::OnFilePrintSetup),
       }};
   return &map;

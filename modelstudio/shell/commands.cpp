@@ -18,12 +18,12 @@ namespace {
 using N = CommandNeeds;
 using U = CommandUpdate;
 
-std::map<UINT, FrameCommandHandler>& Handlers() {
-  static std::map<UINT, FrameCommandHandler> handlers;
+std::map<CommandId, FrameCommandHandler>& Handlers() {
+  static std::map<CommandId, FrameCommandHandler> handlers;
   return handlers;
 }
-std::map<UINT, FrameUpdateHandler>& UpdateHandlers() {
-  static std::map<UINT, FrameUpdateHandler> handlers;
+std::map<CommandId, FrameUpdateHandler>& UpdateHandlers() {
+  static std::map<CommandId, FrameUpdateHandler> handlers;
   return handlers;
 }
 NoDrawingQueries g_noDrawing;

@@ -43,7 +43,7 @@ enum class CommandUpdate {
 // The last command of the recently used report templates, which follow the
 // Report Builder's own.
 inline constexpr pm::uiresources::CommandId kLastRecentReportTemplate =
-    pm::uiresources::CommandIdOfNumber(pm::uiresources::kCmdToolsReportBuilder + 10);
+    pm::uiresources::CommandIdOfNumber(NumberOf(pm::uiresources::kCmdToolsReportBuilder) + 10);
 
 struct FrameCommand {
   pm::uiresources::CommandId first;

@@ -160,7 +160,7 @@ BOOL CDgrExplorer::OnTreeEvent(const TreeEvent& event) {
 
 LRESULT CDgrExplorer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
-    const UINT id = LOWORD(wParam);
+    const pm::uiresources::CommandId id = pm::uiresources::CommandIdOfNumber(LOWORD(wParam));
     if (id >= kGoToFirstCommand && id <= kGoToLastCommand) {
       g_interaction->goToCommand(*this, id);
       return 0;

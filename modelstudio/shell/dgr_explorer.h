@@ -112,7 +112,7 @@ class DgrExplorerInteractionHost {
   // TRUE: handled; FALSE: the default handling follows.
   virtual BOOL treeEvent(CDgrExplorer& tree, const pm::platform::ui::TreeEvent& event) = 0;
   // A command 25620 to 25699 sent to the tree.
-  virtual void goToCommand(CDgrExplorer& tree, UINT id) = 0;
+  virtual void goToCommand(CDgrExplorer& tree, pm::uiresources::CommandId id) = 0;
 };
 // No hover label, no edit (GetEditText supplies nothing, EndLabelEdit
 // FALSE, CommitLabelEdit nothing), the base's rules for the tree's
@@ -128,15 +128,16 @@ class NoDgrExplorerInteraction : public DgrExplorerInteractionHost {
   }
   void commitLabelEdit(CDgrExplorer&) override {}
   BOOL treeEvent(CDgrExplorer&, const pm::platform::ui::TreeEvent&) override { return FALSE; }
-  void goToCommand(CDgrExplorer&, UINT) override {}
+  void goToCommand(CDgrExplorer&, pm::uiresources::CommandId) override {}
 };
 // The caller keeps the host; null puts NoDgrExplorerInteraction back.
 void SetDgrExplorerInteractionHost(DgrExplorerInteractionHost* host);
 DgrExplorerInteractionHost& CurrentDgrExplorerInteractionHost();
 
 // The go-to commands the diagram tree receives.
-inline constexpr UINT kGoToFirstCommand = pm::uiresources::kCmdGoToDiagramFirst;
-inline constexpr UINT kGoToLastCommand = pm::uiresources::kCmdGoToDiagramLast;
+inline constexpr pm::uiresources::CommandId kGoToFirstCommand =
+    pm::uiresources::kCmdGoToDiagramFirst;
+inline constexpr pm::uiresources::CommandId kGoToLastCommand = pm::uiresources::kCmdGoToDiagramLast;
 
 // Back to the defaults (tests).
 void ResetDgrExplorerCalls();

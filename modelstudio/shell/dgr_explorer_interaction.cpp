@@ -167,7 +167,7 @@ void DgrDoubleClick(CDgrExplorer& tree, int item) {
       // Swim lanes, organization charts and node trees are made by the
       // diagram window; FEO diagrams and scenarios by the main frame.
       const HWND target = data >= kNodeTreeGroup ? window : _hWndFrame;
-      if (target) ::SendMessage(target, WM_COMMAND, g->command, 0);
+      if (target) ::SendMessage(target, WM_COMMAND, NumberOf(g->command), 0);
     }
   } else if (m && window) {
     const sDiagr* d = ExplorerDiagram(m, DiagramIndexOfKey(key));
@@ -204,7 +204,7 @@ void DgrRightClick(CDgrExplorer& tree, int item, POINT pt) {
     if (!g) return;
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_STRING, g->command, LoadMsgStr(g->addText));
+    menu.AppendMenu(MF_STRING, NumberOf(g->command), LoadMsgStr(g->addText));
     tree.EnableTips(FALSE);
     g_fromrbut = kFromExplorer;
     CWnd* frame = CWnd::FromHandle(_hWndFrame);
@@ -228,8 +228,10 @@ void DgrRightClick(CDgrExplorer& tree, int item, POINT pt) {
       // One picture per pass beside its entries (the menu keeps copies).
       HBITMAP pictures[3] = {};
       for (int p = 0; p < 3; ++p) pictures[p] = LoadBitmap(_rcInst, MAKEINTRESOURCE(13040 + p));
-      for (size_t i = 0; i < entries.size() && i <= kGoToLastCommand - kGoToFirstCommand; ++i) {
-        const UINT id = static_cast<UINT>(kGoToFirstCommand + i);
+      for (size_t i = 0;
+           i < entries.size() && i <= NumberOf(kGoToLastCommand) - NumberOf(kGoToFirstCommand);
+           ++i) {
+        const UINT id = static_cast<UINT>(NumberOf(kGoToFirstCommand) + i);
         menu.AppendMenu(MF_STRING, id, entries[i].text.c_str());
         if (HBITMAP b = pictures[entries[i].pass]) menu.SetMenuItemBitmaps(id, MF_BYCOMMAND, b, b);
       }
@@ -242,7 +244,7 @@ void DgrRightClick(CDgrExplorer& tree, int item, POINT pt) {
   FocusTree(tree);
 }
 
-void DgrGoToCommand(CDgrExplorer& tree, UINT id) {
+void DgrGoToCommand(CDgrExplorer& tree, pm::uiresources::CommandId id) {
   tree.EnableTips(TRUE);
   tree.SetSecondClick(FALSE);
   if (id < kGoToFirstCommand || id > kGoToLastCommand) return;
@@ -256,7 +258,7 @@ void DgrGoToCommand(CDgrExplorer& tree, UINT id) {
     CurrentModelScope scope(m);
     entries = GoToMenuEntries(m, ref);
   }
-  const size_t n = id - kGoToFirstCommand;
+  const size_t n = NumberOf(id) - NumberOf(kGoToFirstCommand);
   if (n < entries.size()) ActivateOrOpen(m, entries[n].diagram);
   FocusTree(tree);
 }

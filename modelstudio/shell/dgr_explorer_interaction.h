@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 class CDgrExplorer;
 struct sModel;
@@ -56,7 +57,7 @@ void DgrClickItem(CDgrExplorer& tree, int item);
 void DgrClickSelected(CDgrExplorer& tree, int item);
 void DgrDoubleClick(CDgrExplorer& tree, int item);
 void DgrRightClick(CDgrExplorer& tree, int item, POINT client);
-void DgrGoToCommand(CDgrExplorer& tree, UINT id);
+void DgrGoToCommand(CDgrExplorer& tree, pm::uiresources::CommandId id);
 char* DgrGetEditText(CDgrExplorer& tree, BOOL* supplied);
 BOOL DgrEndLabelEdit(CDgrExplorer& tree);
 void DgrCommitLabelEdit(CDgrExplorer& tree);

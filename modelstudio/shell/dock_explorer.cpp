@@ -262,7 +262,7 @@ BOOL CDockExplorer::TreeHasFocus() const {
   return FALSE;
 }
 
-BOOL CDockExplorer::EditCommandOffered(UINT id) const {
+BOOL CDockExplorer::EditCommandOffered(pm::uiresources::CommandId id) const {
   if (id != kCutDeleteCommand && id != kMoveRenameCommand) return FALSE;
   CActivityExplorer* tree = m_pActivityTree.get();
   return tree != nullptr && tree->m_hWnd != nullptr && ::GetFocus() == tree->m_hWnd &&
@@ -271,7 +271,7 @@ BOOL CDockExplorer::EditCommandOffered(UINT id) const {
              : FALSE;
 }
 
-BOOL CDockExplorer::RunEditCommand(UINT id) {
+BOOL CDockExplorer::RunEditCommand(pm::uiresources::CommandId id) {
   if (id != kCutDeleteCommand && id != kMoveRenameCommand) return FALSE;
   if (!TreeHasFocus()) return FALSE;
   CActivityExplorer* tree = m_pActivityTree.get();

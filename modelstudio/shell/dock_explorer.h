@@ -50,7 +50,8 @@ inline constexpr int kDiagramsTab = 1;
 inline constexpr int kObjectsTab = 2;
 inline constexpr int kEmptyMethodTree = 5;
 inline constexpr int kExplorerWidth = 220;
-inline constexpr UINT kViewExplorerCommand = pm::uiresources::kCmdViewModelExplorer;
+inline constexpr pm::uiresources::CommandId kViewExplorerCommand =
+    pm::uiresources::kCmdViewModelExplorer;
 
 }  // namespace pm::shell
 
@@ -136,8 +137,8 @@ class CDockExplorer : public CDockingBar {
   // EditCommandOffered: whether the focused tree's highlighted item takes
   // the command. RunEditCommand: FALSE when no tree has the focus, the
   // command then being the diagram's.
-  BOOL EditCommandOffered(UINT id) const;
-  BOOL RunEditCommand(UINT id);
+  BOOL EditCommandOffered(pm::uiresources::CommandId id) const;
+  BOOL RunEditCommand(pm::uiresources::CommandId id);
 
   // The bar's own close button hides it and turns the "explorer" setting off.
   void OnClose() override;

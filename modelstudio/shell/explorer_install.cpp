@@ -88,11 +88,11 @@ class DockFrameExplorer : public FrameExplorerHost {
   }
   bool labelEditActive() override { return LabelEditActive(); }
   bool treeHasFocus() override { return ExplorerTreeHasFocus(); }
-  bool treeOffersEditCommand(UINT id) override {
+  bool treeOffersEditCommand(pm::uiresources::CommandId id) override {
     CDockExplorer* e = MainDockExplorer();
     return e != nullptr && e->EditCommandOffered(id);
   }
-  bool runTreeEditCommand(UINT id) override {
+  bool runTreeEditCommand(pm::uiresources::CommandId id) override {
     CDockExplorer* e = MainDockExplorer();
     return e != nullptr && e->RunEditCommand(id);
   }
@@ -153,7 +153,9 @@ class DgrExplorerHandlers final : public DgrExplorerInteractionHost {
     return DgrGetEditText(t, supplied);
   }
   void commitLabelEdit(CDgrExplorer& t) override { DgrCommitLabelEdit(t); }
-  void goToCommand(CDgrExplorer& t, UINT id) override { DgrGoToCommand(t, id); }
+  void goToCommand(CDgrExplorer& t, pm::uiresources::CommandId id) override {
+    DgrGoToCommand(t, id);
+  }
   BOOL treeEvent(CDgrExplorer& t, const TreeEvent& e) override {
     switch (e.code) {
       case TreeNotify::kTextClick:

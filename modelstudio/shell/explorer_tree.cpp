@@ -549,7 +549,7 @@ BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
       EnableTips(TRUE);
       return TRUE;
     case VK_F2:
-      SendMessage(WM_COMMAND, kF2Command, 0);
+      SendMessage(WM_COMMAND, NumberOf(kF2Command), 0);
       return TRUE;
     case VK_DELETE:
       DeleteShownItem(item, ctrl);

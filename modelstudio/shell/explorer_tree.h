@@ -110,10 +110,11 @@ inline constexpr UINT_PTR kEditLeftTimerId = 15;
 inline constexpr UINT kEditLeftPollMs = 30;
 // Control id of the in-place edit; command F2 sends to the tree.
 inline constexpr UINT kInPlaceEditId = 816;
-inline constexpr UINT kF2Command = pm::uiresources::kCmdTreeEditLabel;
+inline constexpr pm::uiresources::CommandId kF2Command = pm::uiresources::kCmdTreeEditLabel;
 // The diagram window's "Cut / De&lete" and "Move / &Rename".
-inline constexpr UINT kCutDeleteCommand = pm::uiresources::kCmdEditCutDelete;
-inline constexpr UINT kMoveRenameCommand = pm::uiresources::kCmdEditMoveRename;
+inline constexpr pm::uiresources::CommandId kCutDeleteCommand = pm::uiresources::kCmdEditCutDelete;
+inline constexpr pm::uiresources::CommandId kMoveRenameCommand =
+    pm::uiresources::kCmdEditMoveRename;
 
 }  // namespace pm::shell
 

@@ -26,12 +26,12 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kPointerTool = kCmdPointerTool;
-constexpr UINT kFileOpen = kCmdFileOpen;
-constexpr UINT kRepositoryOpen = kCmdQuillonOpen;
-constexpr UINT kConnection = kCmdQuillonConnection;
-constexpr UINT kNewModelProperties = kCmdModelNewModelProperties;
-constexpr UINT kFirstRecentFile = kCmdFileRecentFile;
+constexpr CommandId kPointerTool = kCmdPointerTool;
+constexpr CommandId kFileOpen = kCmdFileOpen;
+constexpr CommandId kRepositoryOpen = kCmdQuillonOpen;
+constexpr CommandId kConnection = kCmdQuillonConnection;
+constexpr CommandId kNewModelProperties = kCmdModelNewModelProperties;
+constexpr CommandId kFirstRecentFile = kCmdFileRecentFile;
 
 pm::shell::NoFileOpenWindows g_noOpenWindows;
 pm::shell::FileOpenHost* g_openHost = &g_noOpenWindows;
@@ -53,7 +53,7 @@ INT_PTR RunWithHelp(CXVBaseFileDialog& dialog, pm::platform::HelpId helpId) {
 
 void AfterApiRequest() {
   if (CMainFrame* frame = Frame()) {
-    frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+    frame->PostMessage(WM_COMMAND, NumberOf(kPointerTool), 0);
     frame->RecalcLayout();
   }
 }
@@ -112,16 +112,16 @@ void OnFileNew(CMainFrame* frame) {
   switch (dialog.m_nResult) {
     case kStartupResultOpenFile:
     case kStartupResultInvalid:
-      frame->PostMessage(WM_COMMAND, kFileOpen, 0);
+      frame->PostMessage(WM_COMMAND, NumberOf(kFileOpen), 0);
       return;
     case kStartupResultOpenStored:
-      if (!frame->m_bConnected) frame->SendMessage(WM_COMMAND, kConnection, 0);
-      if (frame->m_bConnected) frame->PostMessage(WM_COMMAND, kRepositoryOpen, 0);
+      if (!frame->m_bConnected) frame->SendMessage(WM_COMMAND, NumberOf(kConnection), 0);
+      if (frame->m_bConnected) frame->PostMessage(WM_COMMAND, NumberOf(kRepositoryOpen), 0);
       return;
     default:
       break;
   }
-  frame->SendMessage(WM_COMMAND, kNewModelProperties, 0);
+  frame->SendMessage(WM_COMMAND, NumberOf(kNewModelProperties), 0);
   g_extype = static_cast<BYTE>(dialog.m_nResult);
   if (frame->CreateNewModel(dialog.m_strName.c_str()) == nullptr) return;
   // The new context box is named where the tree shows its item.
@@ -136,7 +136,7 @@ void OnFileOpen(pm::uiresources::CommandId) {
   const int opened = open_model_dialog();
   if (!frame) return;
   if (!opened) {
-    frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+    frame->PostMessage(WM_COMMAND, NumberOf(kPointerTool), 0);
   } else if (gp_modelhead) {
     if (CMDIChildWnd* child = frame->MDIGetActive()) {
       g_openHost->activateChild(child);
@@ -184,11 +184,12 @@ void OnModelApiCreate(pm::uiresources::CommandId) {
 
 BOOL OpenRecentFileCommand(CArdel2App& app, UINT id) {
   std::string path;
-  if (app.m_pRecentFileList && id >= kFirstRecentFile)
-    path = (*app.m_pRecentFileList)[static_cast<int>(id - kFirstRecentFile)];
+  if (app.m_pRecentFileList && id >= NumberOf(kFirstRecentFile))
+    path = (*app.m_pRecentFileList)[static_cast<int>(id - NumberOf(kFirstRecentFile))];
   CMainFrame* frame = app.MainFrame();
   if (!path.empty()) {
-    if (OpenRecentModelFile(path) && frame) frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+    if (OpenRecentModelFile(path) && frame)
+      frame->PostMessage(WM_COMMAND, NumberOf(kPointerTool), 0);
     app.AddToRecentFileList(path.c_str());
   }
   if (frame) frame->RecalcLayout();
@@ -203,7 +204,7 @@ void FrameFileDialogs::addRecentFile(const char* path) {
 
 void FrameNewModel::frameAfterNewModel() {
   if (CMainFrame* frame = Frame()) {
-    frame->SendMessage(WM_COMMAND, kPointerTool, 0);
+    frame->SendMessage(WM_COMMAND, NumberOf(kPointerTool), 0);
     frame->RecalcLayout();
   }
 }

@@ -40,7 +40,7 @@ DictionaryCommandHost* g_dictionary = &g_noDictionaryWindows;
 
 enum class DictionaryCheck { None, Udp, Exchange, ExchangeWithEntities, RoleTypes, FixRoles };
 struct DictionaryCommand {
-  UINT id;
+  pm::uiresources::CommandId id;
   XVMetaTypes::MetaType kind;
   const char* view;
   DictionaryCheck check;
@@ -150,7 +150,7 @@ void OnArrowEditor(pm::uiresources::CommandId) {
 }
 
 void OnReport(pm::uiresources::CommandId id) {
-  static const std::map<UINT, UINT> kTemplates{
+  static const std::map<pm::uiresources::CommandId, UINT> kTemplates{
       {kCmdToolsReportsModelReport, 430},           {kCmdToolsReportsDiagramReport, 476},
       {kCmdToolsReportsDiagramObjectReport, 431},   {kCmdToolsReportsActivityCostReport, 444},
       {kCmdToolsReportsArrowReport, 432},           {kCmdToolsReportsDataUsageReport, 445},
@@ -171,8 +171,8 @@ void UpdateReportBuilderItem(CCmdUI* ui) {
   if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
 }
 
-std::vector<UINT> DictionaryCommandIds() {
-  std::vector<UINT> ids;
+std::vector<pm::uiresources::CommandId> DictionaryCommandIds() {
+  std::vector<pm::uiresources::CommandId> ids;
   for (const DictionaryCommand& c : kDictionaries) ids.push_back(c.id);
   return ids;
 }

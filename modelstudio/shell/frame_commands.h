@@ -25,6 +25,6 @@ void OnDictionary(pm::uiresources::CommandId id);
 // The Report Builder item shows the recently used report templates.
 void UpdateReportBuilderItem(CCmdUI* ui);
 // The ids of the dictionary commands OnDictionary serves.
-std::vector<UINT> DictionaryCommandIds();
+std::vector<pm::uiresources::CommandId> DictionaryCommandIds();
 
 }  // namespace pm::shell

@@ -35,7 +35,7 @@ using namespace pm::shell;
 
 namespace {
 
-constexpr UINT kPointerTool = kCmdPointerTool;
+constexpr CommandId kPointerTool = kCmdPointerTool;
 constexpr int kColorMenu = 4;
 // The check-mark column of the owner-drawn arrow-type items.
 constexpr int kCheckMarkSize = 13;
@@ -118,7 +118,7 @@ void ExplorerFocusStep() {
 }
 
 void BackToPointer(CMainFrame* frame) {
-  frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+  frame->PostMessage(WM_COMMAND, NumberOf(kPointerTool), 0);
   g_substate = pm::procdata::kSubIdle;
 }
 
@@ -163,7 +163,7 @@ void RunRepositoryMenuCommand(pm::uiresources::CommandId id) {
 void UpdateRepositoryMenuCommand(CCmdUI* ui) {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
-  if (ui->m_nID == kCmdQuillonLockModel) {
+  if (CommandIdOfNumber(ui->m_nID) == kCmdQuillonLockModel) {
     const LockCommandState state = RepositoryLockState();
     ui->SetCheck(state.checked ? 1 : 0);
     ui->Enable(state.enabled ? TRUE : FALSE);
@@ -199,15 +199,15 @@ BOOL Track(CMenu* menu, int x, int y, CWnd* owner) {
   return menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, owner);
 }
 
-BOOL ShowAdjusted(CMenu* menu, int kind, UINT uowItem, UINT anchor, bool mergeMenu, BOOL merge,
-                  int x, int y, CWnd* owner) {
+BOOL ShowAdjusted(CMenu* menu, int kind, CommandId uowItem, CommandId anchor, bool mergeMenu,
+                  BOOL merge, int x, int y, CWnd* owner) {
   if (menu == nullptr) return FALSE;
   ContextMenuSituation s;
   s.kind = kind;
   CArdel2App* app = ArdelApp();
   s.displayUow = app != nullptr && app->GetDisplayUOWProp() != FALSE;
-  s.uowItem = uowItem;
-  s.uowAnchor = anchor;
+  s.uowItem = NumberOf(uowItem);
+  s.uowAnchor = NumberOf(anchor);
   s.hasMergeItem = mergeMenu;
   s.mergeFlag = merge != FALSE;
   s.uowText = Text(kStrUOW);
@@ -266,8 +266,9 @@ std::vector<VCAddinItem>& CMainFrame::AddInItems() {
   return menus_->addins;
 }
 
-void CMainFrame::RunAddInManager(UINT command) {
-  RunAddInManagerCommand(command == kAddInCustomize ? 0 : static_cast<int>(command), AddInItems());
+void CMainFrame::RunAddInManager(CommandId command) {
+  RunAddInManagerCommand(command == kAddInCustomize ? 0 : static_cast<int>(NumberOf(command)),
+                         AddInItems());
   UpdateWindow();
 }
 
@@ -276,7 +277,7 @@ void CMainFrame::RebuildAddInMenu(CCmdUI* ui) {
   LoadAddInListOnce(items);
   // The update of the sub-menu's first item hands the sub-menu over.
   CMenu* menu = ui != nullptr ? ui->m_pMenu : nullptr;
-  if (menu == nullptr || menu->GetMenuItemID(0) != kAddInCustomize) return;
+  if (menu == nullptr || CommandIdOfNumber(menu->GetMenuItemID(0)) != kAddInCustomize) return;
   for (int i = menu->GetMenuItemCount() - 1; i >= 1; --i) {
     menu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
   }
@@ -298,7 +299,7 @@ CModelDisplayer* CMainFrame::CreateModelDisplayer() {
 
 // --- Default arrow types ---
 
-void CMainFrame::OnArrowType(UINT id) {
+void CMainFrame::OnArrowType(CommandId id) {
   const int type = ArrowTypeOfCommand(id);
   if (type < 0) return;
   g_arrtyp = static_cast<BYTE>(type * 16);
@@ -309,24 +310,25 @@ void CMainFrame::OnUpdateArrowType(CCmdUI* ui) {
   CMenu* menu = ui->m_pMenu;
   const sDiagr* d = CurrentDiagram();
   const int meth = d != nullptr && menu != nullptr ? d->meth : -1;
-  const UINT checked = CheckedArrowCommand(g_arrtyp >> 4, meth);
+  const CommandId checked = CheckedArrowCommand(g_arrtyp >> 4, meth);
   if (menu != nullptr) {
-    for (UINT id : {kArrowBidirectional, kArrowReferent}) {
-      if (menu->GetMenuState(id, MF_BYCOMMAND) == kMenuItemMissing) {
+    for (const CommandId id : {kArrowBidirectional, kArrowReferent}) {
+      if (menu->GetMenuState(NumberOf(id), MF_BYCOMMAND) == kMenuItemMissing) {
         // Put back owner-drawn; its check is set here, since the update of
         // this opening has passed it already.
-        menu->AppendMenu(MF_OWNERDRAW | (id == checked ? MF_CHECKED : MF_UNCHECKED), id,
+        menu->AppendMenu(MF_OWNERDRAW | (id == checked ? MF_CHECKED : MF_UNCHECKED), NumberOf(id),
                          "Place Holder");
       }
-      if (!ArrowItemShown(id, meth)) menu->DeleteMenu(id, MF_BYCOMMAND);
+      if (!ArrowItemShown(id, meth)) menu->DeleteMenu(NumberOf(id), MF_BYCOMMAND);
     }
   }
-  ui->SetCheck(ui->m_nID == checked ? 1 : 0);
+  ui->SetCheck(CommandIdOfNumber(ui->m_nID) == checked ? 1 : 0);
 }
 
 LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
   auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-  if (m == nullptr || m->CtlType != ODT_MENU || ArrowTypeOfCommand(m->itemID) < 0) {
+  if (m == nullptr || m->CtlType != ODT_MENU ||
+      ArrowTypeOfCommand(CommandIdOfNumber(m->itemID)) < 0) {
     return DefWindowProc(WM_MEASUREITEM, wParam, lParam);
   }
   int bitmapWidth = 0;
@@ -337,8 +339,8 @@ LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
   }
   int widest = 0;
   if (HDC dc = GetDC()) {
-    for (UINT id = kArrowPrecedence; id <= kArrowReferent; ++id) {
-      const std::string text = Text(ArrowTypeString(id));
+    for (UINT id = NumberOf(kArrowPrecedence); id <= NumberOf(kArrowReferent); ++id) {
+      const std::string text = Text(ArrowTypeString(CommandIdOfNumber(id)));
       SIZE size{};
       if (GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
         widest = std::max(widest, static_cast<int>(size.cx));
@@ -355,8 +357,8 @@ LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-  if (d == nullptr || d->CtlType != ODT_MENU || ArrowTypeOfCommand(d->itemID) < 0 ||
-      d->hDC == nullptr) {
+  if (d == nullptr || d->CtlType != ODT_MENU ||
+      ArrowTypeOfCommand(CommandIdOfNumber(d->itemID)) < 0 || d->hDC == nullptr) {
     return DefWindowProc(WM_DRAWITEM, wParam, lParam);
   }
   HDC dc = d->hDC;
@@ -377,7 +379,8 @@ LRESULT CMainFrame::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   }
   const int column = r.left + kCheckMarkSize + 8;
   int textLeft = column;
-  if (HBITMAP bmp = LoadBitmap(_rcInst, MAKEINTRESOURCE(ArrowTypeBitmap(d->itemID)))) {
+  if (HBITMAP bmp =
+          LoadBitmap(_rcInst, MAKEINTRESOURCE(ArrowTypeBitmap(CommandIdOfNumber(d->itemID))))) {
     BITMAP info{};
     if (GetObject(bmp, sizeof info, &info) != 0) {
       if (HDC mem = CreateCompatibleDC(dc)) {
@@ -391,7 +394,7 @@ LRESULT CMainFrame::OnDrawItem(WPARAM wParam, LPARAM lParam) {
     }
     DeleteObject(bmp);
   }
-  const std::string text = Text(ArrowTypeString(d->itemID));
+  const std::string text = Text(ArrowTypeString(CommandIdOfNumber(d->itemID)));
   RECT textRect{textLeft, r.top, r.right, r.bottom};
   SetBkMode(dc, TRANSPARENT);
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER);

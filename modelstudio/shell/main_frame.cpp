@@ -156,7 +156,7 @@ int CMainFrame::OnCreate() {
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
   if (dockExplorer_ && !CreateDockExplorer(*this, *dockExplorer_)) return -1;
   SetUpToolbars();
-  g_activeditor = kCmdActivityDefinitionNote;
+  g_activeditor = static_cast<int>(NumberOf(kCmdActivityDefinitionNote));
   // The docking and toolbar layout of the last run.
   if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
   if (QMenuBar* bar = MenuBar())
@@ -198,8 +198,10 @@ void CMainFrame::SetUpToolbars() {
   for (const ToolbarDef& def : DefaultToolbars()) {
     auto bar = std::make_unique<CToolBar>();
     if (!bar->Create(this, def.id)) continue;
-    if (def.id == kStandardBar) bar->SetComboButton(kZoomComboButton, kZoomComboControl, 2, 150);
-    bar->SetButtons(def.buttons.data(), static_cast<int>(def.buttons.size()));
+    if (def.id == kStandardBar)
+      bar->SetComboButton(NumberOf(kZoomComboButton), kZoomComboControl, 2, 150);
+    const std::vector<UINT> buttons = ButtonNumbers(def.buttons);
+    bar->SetButtons(buttons.data(), static_cast<int>(buttons.size()));
     bar->SetWindowText(Text(def.titleString, kTitles[n++]).c_str());
     DockControlBar(bar.get(), CBRS_ALIGN_TOP);
     ShowControlBar(bar.get(), def.visible ? TRUE : FALSE);
@@ -219,7 +221,7 @@ void CMainFrame::UpdateToolbars(int /*methodology*/) {
     const int meth = d->meth;
     const bool tree = d->kind == kDiagNodeTree;
     const Palette palette = PaletteFor(meth, tree);
-    const std::vector<UINT>& buttons = PaletteButtons(palette);
+    const std::vector<UINT> buttons = ButtonNumbers(PaletteButtons(palette));
     box->SetButtons(buttons.data(), static_cast<int>(buttons.size()));
     // The explorer's method tree follows the diagram kind.
     static const int kTreeKind[] = {0, 2, 1, 3};
@@ -234,9 +236,10 @@ void CMainFrame::UpdateToolbars(int /*methodology*/) {
   }
   RecalcLayout();
   ShowArrowTypeButton(g_arrtyp);
-  if (box->CommandToIndex(currentTool_) < 0 &&
-      !(currentTool_ == kToolArrow && box->CommandToIndex(kCmdPrecedenceArrowTool) >= 0)) {
-    OnSelectTool(kToolPointer);
+  if (box->CommandToIndex(NumberOf(currentTool_)) < 0 &&
+      !(currentTool_ == kToolArrow &&
+        box->CommandToIndex(NumberOf(kCmdPrecedenceArrowTool)) >= 0)) {
+    OnSelectTool(NumberOf(kToolPointer));
   }
 }
 
@@ -249,9 +252,9 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   const bool ordinary =
       d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
   if (ordinary) {
-    for (UINT id = kCmdPrecedenceArrowTool; id <= kCmdReferentArrowTool; ++id)
+    for (UINT id = NumberOf(kCmdPrecedenceArrowTool); id <= NumberOf(kCmdReferentArrowTool); ++id)
       box->HideButton(id, TRUE);
-    box->HideButton(kCmdPrecedenceArrowTool + type, FALSE);
+    box->HideButton(NumberOf(kCmdPrecedenceArrowTool) + static_cast<UINT>(type), FALSE);
   }
   RecalcLayout();
 }
@@ -285,7 +288,7 @@ BOOL CMainFrame::OnSelectTool(UINT id) {
 void CMainFrame::OnSelectToolRange(UINT id) { SelectTool(CommandIdOfNumber(id)); }
 
 void CMainFrame::OnUpdateTool(CCmdUI* ui) {
-  const UINT id = ui->m_nID;
+  const CommandId id = CommandIdOfNumber(ui->m_nID);
   ui->SetCheck(id == currentTool_ || (currentTool_ == kToolArrow && id >= kCmdPrecedenceArrowTool &&
                                       id <= kCmdReferentArrowTool)
                    ? 1
@@ -294,7 +297,7 @@ void CMainFrame::OnUpdateTool(CCmdUI* ui) {
 
 CComboBox* CMainFrame::ZoomCombo() const {
   CToolBar* bar = GetToolBar(kStandardBar);
-  return bar != nullptr ? bar->GetComboButton(kZoomComboButton) : nullptr;
+  return bar != nullptr ? bar->GetComboButton(NumberOf(kZoomComboButton)) : nullptr;
 }
 
 void CMainFrame::UpdateZoomCombo() {
@@ -415,27 +418,29 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   return CMDIFrameWnd::PreTranslateMessage(msg);
 }
 
-BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+BOOL CMainFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
+  const CommandId commandId = CommandIdOfNumber(number);
   // With the focus in an explorer tree, the Edit menu's Cut / Delete and
   // Move / Rename take the tree's highlighted item, never the diagram's
   // selection.
-  if ((id == kCmdEditCutDelete || id == kCmdEditMoveRename) && g_explorer->treeHasFocus()) {
+  if ((commandId == kCmdEditCutDelete || commandId == kCmdEditMoveRename) &&
+      g_explorer->treeHasFocus()) {
     if (code == CN_UPDATE_COMMAND_UI) {
-      if (ui != nullptr) ui->Enable(g_explorer->treeOffersEditCommand(id) ? TRUE : FALSE);
+      if (ui != nullptr) ui->Enable(g_explorer->treeOffersEditCommand(commandId) ? TRUE : FALSE);
       return TRUE;
     }
     if (code == CN_COMMAND_PROBE) return TRUE;
-    if (code == CN_COMMAND && g_explorer->runTreeEditCommand(id)) return TRUE;
+    if (code == CN_COMMAND && g_explorer->runTreeEditCommand(commandId)) return TRUE;
   }
   // The entries of the diagram tree's go-to menu are the tree's: the tree
   // owns that menu and takes their commands, so the frame, which updates
   // every pop-up, leaves them enabled.
-  if (id >= kCmdGoToDiagramFirst && id <= kCmdGoToDiagramLast && code == CN_UPDATE_COMMAND_UI) {
+  if (commandId >= kCmdGoToDiagramFirst && commandId <= kCmdGoToDiagramLast &&
+      code == CN_UPDATE_COMMAND_UI) {
     if (ui != nullptr) ui->Enable(TRUE);
     return TRUE;
   }
-  if (CMDIFrameWnd::OnCmdMsg(id, code, ui)) return TRUE;
-  const CommandId commandId = CommandIdOfNumber(id);
+  if (CMDIFrameWnd::OnCmdMsg(number, code, ui)) return TRUE;
   const FrameCommand* command = FindFrameCommand(commandId);
   if (command == nullptr) return FALSE;
   if (code == CN_UPDATE_COMMAND_UI) {
@@ -569,8 +574,9 @@ void CMainFrame::ShowStatusMessage(UINT stringId) {
   SetStatusText(text);
 }
 
-void CMainFrame::SetMenuCheck(CMenu* menu, UINT id, BOOL check) {
-  if (menu != nullptr) menu->CheckMenuItem(id, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+void CMainFrame::SetMenuCheck(CMenu* menu, CommandId id, BOOL check) {
+  if (menu != nullptr)
+    menu->CheckMenuItem(NumberOf(id), MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
 }
 
 int CMainFrame::AddToMethodTree(int boxKind, const char* name, int actid) {
@@ -595,42 +601,47 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
   static const MessageMap map{
       CMDIFrameWnd::GetMessageMap(),
       {
-          OnCommandEntry(kCmdFileNew, &CMainFrame::OnFileNew),
-          OnCommandExEntry(kCmdPointerTool, kCmdActivityBoxTool, &CMainFrame::OnSelectTool),
-          OnCommandExEntry(kCmdTunnelTool, kCmdTextTool, &CMainFrame::OnSelectTool),
-          OnCommandExEntry(kCmdActivityBoxTool2, kCmdActivityBoxTool3, &CMainFrame::OnSelectTool),
-          OnCommandRangeEntry(kCmdArrowTool, kCmdReferentArrowTool, &CMainFrame::OnSelectToolRange),
-          OnUpdateRangeEntry(kCmdPointerTool, kCmdActivityBoxTool3, &CMainFrame::OnUpdateTool),
+          OnCommandEntry(NumberOf(kCmdFileNew), &CMainFrame::OnFileNew),
+          OnCommandExEntry(NumberOf(kCmdPointerTool), NumberOf(kCmdActivityBoxTool),
+                           &CMainFrame::OnSelectTool),
+          OnCommandExEntry(NumberOf(kCmdTunnelTool), NumberOf(kCmdTextTool),
+                           &CMainFrame::OnSelectTool),
+          OnCommandExEntry(NumberOf(kCmdActivityBoxTool2), NumberOf(kCmdActivityBoxTool3),
+                           &CMainFrame::OnSelectTool),
+          OnCommandRangeEntry(NumberOf(kCmdArrowTool), NumberOf(kCmdReferentArrowTool),
+                              &CMainFrame::OnSelectToolRange),
+          OnUpdateRangeEntry(NumberOf(kCmdPointerTool), NumberOf(kCmdActivityBoxTool3),
+                             &CMainFrame::OnUpdateTool),
           OnCommandEntry(kZoomComboControl, &CMainFrame::OnZoomSelect),
-          OnUpdateEntry(kZoomComboButton, &CMainFrame::OnUpdateZoomCombo),
+          OnUpdateEntry(NumberOf(kZoomComboButton), &CMainFrame::OnUpdateZoomCombo),
           OnMessageEntry(RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY"),
                          &CMainFrame::OnToolBarWndNotify),
-          OnCommandEntry(kCmdViewStandardToolbar, &CMainFrame::OnViewStandard),
-          OnUpdateEntry(kCmdViewStandardToolbar, &CMainFrame::OnUpdateViewStandard),
-          OnCommandEntry(kCmdViewModelToolbox, &CMainFrame::OnViewToolbox),
-          OnUpdateEntry(kCmdViewModelToolbox, &CMainFrame::OnUpdateViewToolbox),
-          OnCommandEntry(kCmdViewQuillonToolbar, &CMainFrame::OnViewRepository),
-          OnUpdateEntry(kCmdViewQuillonToolbar, &CMainFrame::OnUpdateViewRepository),
-          OnCommandEntry(kCmdQuillonToolbarButton, &CMainFrame::OnViewRepository),
-          OnUpdateEntry(kCmdQuillonToolbarButton, &CMainFrame::OnUpdateViewRepository),
-          OnCommandEntry(kCmdViewDictionaryToolbar, &CMainFrame::OnViewDictionary),
-          OnUpdateEntry(kCmdViewDictionaryToolbar, &CMainFrame::OnUpdateViewDictionary),
+          OnCommandEntry(NumberOf(kCmdViewStandardToolbar), &CMainFrame::OnViewStandard),
+          OnUpdateEntry(NumberOf(kCmdViewStandardToolbar), &CMainFrame::OnUpdateViewStandard),
+          OnCommandEntry(NumberOf(kCmdViewModelToolbox), &CMainFrame::OnViewToolbox),
+          OnUpdateEntry(NumberOf(kCmdViewModelToolbox), &CMainFrame::OnUpdateViewToolbox),
+          OnCommandEntry(NumberOf(kCmdViewQuillonToolbar), &CMainFrame::OnViewRepository),
+          OnUpdateEntry(NumberOf(kCmdViewQuillonToolbar), &CMainFrame::OnUpdateViewRepository),
+          OnCommandEntry(NumberOf(kCmdQuillonToolbarButton), &CMainFrame::OnViewRepository),
+          OnUpdateEntry(NumberOf(kCmdQuillonToolbarButton), &CMainFrame::OnUpdateViewRepository),
+          OnCommandEntry(NumberOf(kCmdViewDictionaryToolbar), &CMainFrame::OnViewDictionary),
+          OnUpdateEntry(NumberOf(kCmdViewDictionaryToolbar), &CMainFrame::OnUpdateViewDictionary),
           OnMessageEntry(WM_DROPFILES, &CMainFrame::OnDropFiles),
           OnMessageEntry(WM_ACTIVATEAPP, &CMainFrame::OnActivateApp),
           OnMessageEntry(WM_SETTINGCHANGE, &CMainFrame::OnSettingChange),
-          OnCommandEntry(kCmdWindowTileHorizontally, &CMainFrame::OnWindowTileHorz),
-          OnCommandEntry(kCmdWindowTileVertically, &CMainFrame::OnWindowTileVert),
-          OnCommandEntry(kCmdWindowCascade, &CMainFrame::OnWindowCascade),
-          OnCommandEntry(kCmdWindowArrangeIcons, &CMainFrame::OnWindowArrange),
-          OnCommandEntry(kCmdFileExportXVSimulator, &CMainFrame::OnExportSimulator),
-          OnCommandEntry(kCmdToggleDebugDumps, &CMainFrame::OnDebugDumps),
-          OnCommandEntry(kCmdViewStatusBar, &CMainFrame::OnViewStatusBar),
+          OnCommandEntry(NumberOf(kCmdWindowTileHorizontally), &CMainFrame::OnWindowTileHorz),
+          OnCommandEntry(NumberOf(kCmdWindowTileVertically), &CMainFrame::OnWindowTileVert),
+          OnCommandEntry(NumberOf(kCmdWindowCascade), &CMainFrame::OnWindowCascade),
+          OnCommandEntry(NumberOf(kCmdWindowArrangeIcons), &CMainFrame::OnWindowArrange),
+          OnCommandEntry(NumberOf(kCmdFileExportXVSimulator), &CMainFrame::OnExportSimulator),
+          OnCommandEntry(NumberOf(kCmdToggleDebugDumps), &CMainFrame::OnDebugDumps),
+          OnCommandEntry(NumberOf(kCmdViewStatusBar), &CMainFrame::OnViewStatusBar),
           OnMessageEntry(WM_MEASUREITEM, &CMainFrame::OnMeasureItem),
           OnMessageEntry(WM_DRAWITEM, &CMainFrame::OnDrawItem),
-          OnUpdateEntry(kCmdViewStatusBar, &CMainFrame::OnUpdateViewStatusBar),
-          OnCommandEntry(kCmdViewModelExplorer, &CMainFrame::OnViewExplorer),
-          OnUpdateEntry(kCmdViewModelExplorer, &CMainFrame::OnUpdateViewExplorer),
-          OnCommandEntry(kCmdSaveNow, &CMainFrame::OnAutosaveNow),
+          OnUpdateEntry(NumberOf(kCmdViewStatusBar), &CMainFrame::OnUpdateViewStatusBar),
+          OnCommandEntry(NumberOf(kCmdViewModelExplorer), &CMainFrame::OnViewExplorer),
+          OnUpdateEntry(NumberOf(kCmdViewModelExplorer), &CMainFrame::OnUpdateViewExplorer),
+          OnCommandEntry(NumberOf(kCmdSaveNow), &CMainFrame::OnAutosaveNow),
           OnMessageEntry(WM_SYSCOLORCHANGE, &CMainFrame::OnSysColorChange),
           OnMessageEntry(WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSessionMsg),
           OnMessageEntry(WM_ENDSESSION, &CMainFrame::OnEndSessionMsg),

@@ -35,7 +35,7 @@ class CMainFrame : public CMDIFrameWnd {
   // without its tooltip), as SetStatusText shows it.
   void ShowStatusMessage(UINT stringId);
   // Checks or unchecks the item of the command in the menu.
-  void SetMenuCheck(CMenu* menu, UINT id, BOOL check);
+  void SetMenuCheck(CMenu* menu, pm::uiresources::CommandId id, BOOL check);
   // The active MDI child, or null (never the frame itself).
   CMDIChildWnd* GetActiveChild() const { return MDIGetActive(); }
   // The explorer's method tree: forwarded (box kind cut to 8 bits) while
@@ -105,12 +105,12 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL ShowOrgBoxMenu(int x, int y, CWnd* owner);
   // 25126-25129, 25121, 25125: shown as they are.
   BOOL ShowPlainMenu(UINT resourceId, int x, int y, CWnd* owner);
-  void RunAddInManager(UINT command);
+  void RunAddInManager(pm::uiresources::CommandId command);
   void RebuildAddInMenu(CCmdUI* ui);
   std::vector<VCAddinItem>& AddInItems();
   int OpenStoredModel(const std::string& library, const std::string& model);
   CModelDisplayer* CreateModelDisplayer();
-  void OnArrowType(UINT id);
+  void OnArrowType(pm::uiresources::CommandId id);
   void OnUpdateArrowType(CCmdUI* ui);
   void OnSiblingDiagram();
   void OnParentDiagram();
@@ -253,8 +253,8 @@ class FrameExplorerHost {
   // The Edit menu's Cut / Delete and Move / Rename with the focus in a tree:
   // whether the tree's highlighted item takes it, and the command run on it
   // (false when no tree has the focus).
-  virtual bool treeOffersEditCommand(UINT id) = 0;
-  virtual bool runTreeEditCommand(UINT id) = 0;
+  virtual bool treeOffersEditCommand(pm::uiresources::CommandId id) = 0;
+  virtual bool runTreeEditCommand(pm::uiresources::CommandId id) = 0;
 };
 
 // The frame without an explorer: none exists, nothing is shown or changed.
@@ -271,8 +271,8 @@ class NoFrameExplorer : public FrameExplorerHost {
   int removeFromMethodTree(BYTE, int) override { return 0; }
   bool labelEditActive() override { return false; }
   bool treeHasFocus() override { return false; }
-  bool treeOffersEditCommand(UINT) override { return false; }
-  bool runTreeEditCommand(UINT) override { return false; }
+  bool treeOffersEditCommand(pm::uiresources::CommandId) override { return false; }
+  bool runTreeEditCommand(pm::uiresources::CommandId) override { return false; }
 };
 
 // The caller keeps the host; null puts the frame without an explorer back.

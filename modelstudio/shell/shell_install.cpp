@@ -139,37 +139,38 @@ void InstallFrameCommands() {
     if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAll();
   });
   SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
-  for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
+  for (UINT id = NumberOf(kCmdToolsReportsModelReport);
+       id <= NumberOf(kCmdToolsReportsModelConsistencyReport); ++id)
     SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnReport);
   SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
-  for (UINT id = kCmdToolsReportBuilder; id <= kLastRecentReportTemplate; ++id)
+  for (UINT id = NumberOf(kCmdToolsReportBuilder); id <= NumberOf(kLastRecentReportTemplate); ++id)
     SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnReportBuilder);
   // The Report Builder item lists the recently used report templates.
   SetFrameUpdateHandler(kCmdToolsReportBuilder, UpdateReportBuilderItem);
   SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
-  for (UINT id : DictionaryCommandIds())
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnDictionary);
+  for (const pm::uiresources::CommandId id : DictionaryCommandIds())
+    SetFrameCommandHandler(id, OnDictionary);
 }
 
 void InstallFrameMenuCommands() {
-  for (UINT id = kCmdQuillonOpen; id <= kCmdQuillonSynchronizer; ++id) {
+  for (UINT id = NumberOf(kCmdQuillonOpen); id <= NumberOf(kCmdQuillonSynchronizer); ++id) {
     SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), RunRepositoryMenuCommand);
     SetFrameUpdateHandler(pm::uiresources::CommandIdOfNumber(id), UpdateRepositoryMenuCommand);
   }
   SetFrameCommandHandler(kAddInCustomize, [](pm::uiresources::CommandId) {
-    if (CMainFrame* f = Frame()) f->RunAddInManager(0);
+    if (CMainFrame* f = Frame()) f->RunAddInManager(kAddInCustomize);
   });
   SetFrameUpdateHandler(kAddInCustomize, [](CCmdUI* ui) {
     if (CMainFrame* f = Frame()) f->RebuildAddInMenu(ui);
   });
-  for (UINT id = kAddInFirstId; id <= kAddInLastId; ++id) {
+  for (UINT id = NumberOf(kAddInFirstId); id <= NumberOf(kAddInLastId); ++id) {
     SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
                            [](pm::uiresources::CommandId command) {
                              if (CMainFrame* f = Frame()) f->RunAddInManager(command);
                            });
   }
-  for (UINT id = kCmdModelDefaultFontsContextActivity; id <= kCmdModelDefaultFontsReportText;
-       ++id) {
+  for (UINT id = NumberOf(kCmdModelDefaultFontsContextActivity);
+       id <= NumberOf(kCmdModelDefaultFontsReportText); ++id) {
     SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
                            [](pm::uiresources::CommandId command) {
                              CMainFrame* f = Frame();
@@ -182,7 +183,7 @@ void InstallFrameMenuCommands() {
     RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
     if (f != nullptr) f->UpdateWindow();
   });
-  for (UINT id = kArrowPrecedence; id <= kArrowReferent; ++id) {
+  for (UINT id = NumberOf(kArrowPrecedence); id <= NumberOf(kArrowReferent); ++id) {
     SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
                            [](pm::uiresources::CommandId command) {
                              if (CMainFrame* f = Frame()) f->OnArrowType(command);
@@ -198,7 +199,7 @@ void InstallFrameMenuCommands() {
     if (CMainFrame* f = Frame()) f->OnParentDiagram();
   });
   SetFrameCommandHandler(kCmdGoToChildDiagram, [](pm::uiresources::CommandId command) {
-    if (CMainFrame* f = Frame()) f->OnChildDiagram(command);
+    if (CMainFrame* f = Frame()) f->OnChildDiagram(NumberOf(command));
   });
   SetFrameCommandHandler(kCmdDiagramAddFEODiagram, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->OnAddFeoDiagram();

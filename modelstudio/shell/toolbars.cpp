@@ -22,15 +22,17 @@ const std::vector<ToolbarDef>& DefaultToolbars() {
       {kStandardBar,
        kStrStandard,
        true,
-       {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdFilePrint, 0, kCmdToolsReportBuilder, 0,
-        kCmdZoomLevel, 0, kCmdZoomToBorder, kCmdZoomToRectangle, 0, kCmdToolsSpelling, 0,
-        kCmdViewModelExplorer, 0, kCmdQuillonToolbarButton}},
+       {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kButtonSeparator, kCmdFilePrint, kButtonSeparator,
+        kCmdToolsReportBuilder, kButtonSeparator, kCmdZoomLevel, kButtonSeparator, kCmdZoomToBorder,
+        kCmdZoomToRectangle, kButtonSeparator, kCmdToolsSpelling, kButtonSeparator,
+        kCmdViewModelExplorer, kButtonSeparator, kCmdQuillonToolbarButton}},
       {kRepositoryBar,
        kStrQuillon,
        true,
-       {kCmdQuillonOpen, kCmdQuillonSave, 0, kCmdQuillonLockModel, 0, kCmdQuillonLibraryManager, 0,
-        kCmdQuillonRefresh, kCmdQuillonReviewChanges, kCmdQuillonVersions, 0, kCmdQuillonConnection,
-        kCmdQuillonSecurityManager, 0, kCmdQuillonSynchronizer}},
+       {kCmdQuillonOpen, kCmdQuillonSave, kButtonSeparator, kCmdQuillonLockModel, kButtonSeparator,
+        kCmdQuillonLibraryManager, kButtonSeparator, kCmdQuillonRefresh, kCmdQuillonReviewChanges,
+        kCmdQuillonVersions, kButtonSeparator, kCmdQuillonConnection, kCmdQuillonSecurityManager,
+        kButtonSeparator, kCmdQuillonSynchronizer}},
       {kDictionaryBar,
        kStrDictionary2,
        false,
@@ -56,65 +58,66 @@ Palette PaletteFor(int methodology, bool tree) {
   }
 }
 
-const std::vector<UINT>& PaletteButtons(Palette palette) {
-  static const std::vector<UINT> idef0{kCmdPointerTool,
-                                       kCmdActivityBoxTool,
-                                       kCmdPrecedenceArrowTool,
-                                       kCmdRelationalArrowTool,
-                                       kCmdObjectFlowArrowTool,
-                                       kCmdBidirectionalArrowTool,
-                                       kCmdReferentArrowTool,
-                                       kCmdSquiggleTool,
-                                       kCmdTextTool,
-                                       kCmdDiagramDictionaryEditor,
-                                       kCmdGoToSiblingDiagram,
-                                       kCmdGoToParentDiagram,
-                                       kCmdGoToChildDiagram};
-  static const std::vector<UINT> dfd{kCmdPointerTool,
-                                     kCmdActivityBoxTool2,
-                                     kCmdPrecedenceArrowTool,
-                                     kCmdRelationalArrowTool,
-                                     kCmdObjectFlowArrowTool,
-                                     kCmdBidirectionalArrowTool,
-                                     kCmdReferentArrowTool,
-                                     kCmdSquiggleTool,
-                                     kCmdExternalReferenceTool,
-                                     kCmdDataStoreTool,
-                                     kCmdTextTool,
-                                     kCmdDiagramDictionaryEditor,
-                                     kCmdGoToSiblingDiagram,
-                                     kCmdGoToParentDiagram,
-                                     kCmdGoToChildDiagram};
-  static const std::vector<UINT> idef3{kCmdPointerTool,
-                                       kCmdActivityBoxTool3,
-                                       kCmdPrecedenceArrowTool,
-                                       kCmdRelationalArrowTool,
-                                       kCmdObjectFlowArrowTool,
-                                       kCmdBidirectionalArrowTool,
-                                       kCmdReferentArrowTool,
-                                       kCmdSquiggleTool,
-                                       kCmdJunctionTool,
-                                       kCmdReferentTool,
-                                       kCmdTextTool,
-                                       kCmdDiagramDictionaryEditor,
-                                       kCmdGoToSiblingDiagram,
-                                       kCmdGoToParentDiagram,
-                                       kCmdGoToChildDiagram};
-  static const std::vector<UINT> swim{kCmdPointerTool,
-                                      kCmdActivityBoxTool3,
-                                      kCmdPrecedenceArrowTool,
-                                      kCmdRelationalArrowTool,
-                                      kCmdObjectFlowArrowTool,
-                                      kCmdBidirectionalArrowTool,
-                                      kCmdReferentArrowTool,
-                                      kCmdSquiggleTool,
-                                      kCmdJunctionTool,
-                                      kCmdReferentTool,
-                                      kCmdTextTool,
-                                      kCmdDiagramDictionaryEditor};
-  static const std::vector<UINT> org{kCmdPointerTool, kCmdTextTool, kCmdDiagramDictionaryEditor};
-  static const std::vector<UINT> tree{kCmdPointerTool, kCmdTextTool, kCmdDiagramDictionaryEditor,
-                                      kCmdGoToSiblingDiagram};
+const std::vector<CommandId>& PaletteButtons(Palette palette) {
+  static const std::vector<CommandId> idef0{kCmdPointerTool,
+                                            kCmdActivityBoxTool,
+                                            kCmdPrecedenceArrowTool,
+                                            kCmdRelationalArrowTool,
+                                            kCmdObjectFlowArrowTool,
+                                            kCmdBidirectionalArrowTool,
+                                            kCmdReferentArrowTool,
+                                            kCmdSquiggleTool,
+                                            kCmdTextTool,
+                                            kCmdDiagramDictionaryEditor,
+                                            kCmdGoToSiblingDiagram,
+                                            kCmdGoToParentDiagram,
+                                            kCmdGoToChildDiagram};
+  static const std::vector<CommandId> dfd{kCmdPointerTool,
+                                          kCmdActivityBoxTool2,
+                                          kCmdPrecedenceArrowTool,
+                                          kCmdRelationalArrowTool,
+                                          kCmdObjectFlowArrowTool,
+                                          kCmdBidirectionalArrowTool,
+                                          kCmdReferentArrowTool,
+                                          kCmdSquiggleTool,
+                                          kCmdExternalReferenceTool,
+                                          kCmdDataStoreTool,
+                                          kCmdTextTool,
+                                          kCmdDiagramDictionaryEditor,
+                                          kCmdGoToSiblingDiagram,
+                                          kCmdGoToParentDiagram,
+                                          kCmdGoToChildDiagram};
+  static const std::vector<CommandId> idef3{kCmdPointerTool,
+                                            kCmdActivityBoxTool3,
+                                            kCmdPrecedenceArrowTool,
+                                            kCmdRelationalArrowTool,
+                                            kCmdObjectFlowArrowTool,
+                                            kCmdBidirectionalArrowTool,
+                                            kCmdReferentArrowTool,
+                                            kCmdSquiggleTool,
+                                            kCmdJunctionTool,
+                                            kCmdReferentTool,
+                                            kCmdTextTool,
+                                            kCmdDiagramDictionaryEditor,
+                                            kCmdGoToSiblingDiagram,
+                                            kCmdGoToParentDiagram,
+                                            kCmdGoToChildDiagram};
+  static const std::vector<CommandId> swim{kCmdPointerTool,
+                                           kCmdActivityBoxTool3,
+                                           kCmdPrecedenceArrowTool,
+                                           kCmdRelationalArrowTool,
+                                           kCmdObjectFlowArrowTool,
+                                           kCmdBidirectionalArrowTool,
+                                           kCmdReferentArrowTool,
+                                           kCmdSquiggleTool,
+                                           kCmdJunctionTool,
+                                           kCmdReferentTool,
+                                           kCmdTextTool,
+                                           kCmdDiagramDictionaryEditor};
+  static const std::vector<CommandId> org{kCmdPointerTool, kCmdTextTool,
+                                          kCmdDiagramDictionaryEditor};
+  static const std::vector<CommandId> tree{kCmdPointerTool, kCmdTextTool,
+                                           kCmdDiagramDictionaryEditor, kCmdGoToSiblingDiagram};
   switch (palette) {
     case Palette::Dfd:
       return dfd;
@@ -129,6 +132,13 @@ const std::vector<UINT>& PaletteButtons(Palette palette) {
     default:
       return idef0;
   }
+}
+
+std::vector<UINT> ButtonNumbers(const std::vector<CommandId>& buttons) {
+  std::vector<UINT> numbers;
+  numbers.reserve(buttons.size());
+  for (const CommandId id : buttons) numbers.push_back(NumberOf(id));
+  return numbers;
 }
 
 bool HasArrowTypeTools(Palette palette) {

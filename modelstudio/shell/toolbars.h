@@ -20,11 +20,14 @@ inline constexpr pm::uiresources::CommandId kToolArrow = pm::uiresources::kCmdAr
 inline constexpr pm::uiresources::CommandId kZoomComboButton = pm::uiresources::kCmdZoomLevel;
 inline constexpr UINT kZoomComboControl = 25750;
 
+// A separator among the buttons of a toolbar (the id of number 0).
+inline constexpr pm::uiresources::CommandId kButtonSeparator{};
+
 struct ToolbarDef {
   UINT id;
   pm::uiresources::StringId titleString;
   bool visible;
-  std::vector<UINT> buttons;  // 0 is a separator
+  std::vector<pm::uiresources::CommandId> buttons;
 };
 // The four default toolbars, in the order they are defined.
 const std::vector<ToolbarDef>& DefaultToolbars();
@@ -33,7 +36,9 @@ enum class Palette { Idef0, Dfd, Idef3, SwimLane, OrgChart, Tree };
 // The palette of a diagram of `methodology`; `tree` for a diagram of level
 // kind 2. An unknown methodology gets the IDEF0 palette.
 Palette PaletteFor(int methodology, bool tree);
-const std::vector<UINT>& PaletteButtons(Palette palette);
+const std::vector<pm::uiresources::CommandId>& PaletteButtons(Palette palette);
+// The numbers of buttons, as the toolbars take them.
+std::vector<UINT> ButtonNumbers(const std::vector<pm::uiresources::CommandId>& buttons);
 // Whether the palette holds the five arrow-type tools (at positions 2 to 6).
 bool HasArrowTypeTools(Palette palette);
 

@@ -32,7 +32,7 @@ const pm::platform::ui::MessageMap* CZoomDlg::GetMessageMap() const {
       CXVBaseDialog::GetMessageMap(),
       {OnControlEntry(IDC_ZOOM_PERCENT, EN_SETFOCUS, &CZoomDlg::OnCustomSetFocus),
        OnControlEntry(IDC_ZOOM_PERCENT, EN_KILLFOCUS, &CZoomDlg::OnCustomKillFocus),
-       OnCommandEntry(kCmdHelp, &CZoomDlg::OnHelpButton)}};
+       OnCommandEntry(NumberOf(kCmdHelp), &CZoomDlg::OnHelpButton)}};
   return &map;
 }
 

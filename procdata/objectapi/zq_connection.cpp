@@ -53,9 +53,9 @@ using namespace pm::uiresources;
 namespace {
 
 // The frame's commands the interface sends inside the main program.
-constexpr WPARAM kCmdOpenViaDialog = kCmdFileOpen;
-constexpr WPARAM kCmdSaveCurrent = kCmdFileSave;
-constexpr WPARAM kCmdOpenFromRepository = kCmdQuillonOpen;
+constexpr CommandId kCmdOpenViaDialog = kCmdFileOpen;
+constexpr CommandId kCmdSaveCurrent = kCmdFileSave;
+constexpr CommandId kCmdOpenFromRepository = kCmdQuillonOpen;
 constexpr UINT kWmMdiDestroy = 0x0221;
 constexpr UINT kWmMdiGetActive = 0x0229;
 
@@ -78,7 +78,9 @@ class CurrentModel {
   sModel* m_saved;
 };
 
-LRESULT SendFrameCommand(WPARAM command) { return SendMessage(_hWndFrame, WM_COMMAND, command, 0); }
+LRESULT SendFrameCommand(CommandId command) {
+  return SendMessage(_hWndFrame, WM_COMMAND, NumberOf(command), 0);
+}
 
 void RecreateModelFonts(sModel* m) {
   for (int i = 0; m && m->fonts && i < m->fontslots; ++i) {

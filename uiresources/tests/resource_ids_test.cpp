@@ -245,9 +245,9 @@ TEST(ResourceIds, EveryCommandOfTheScriptsHasAName) {
   }
   for (UINT id : all) EXPECT_TRUE(named.count(id) != 0) << "command " << id << " has no name";
   // The compiled constants are the ones read from the text.
-  EXPECT_EQ(pm::uiresources::kCmdFileSave, 25203u);
-  EXPECT_EQ(pm::uiresources::kCmdPointerTool, 25900u);
-  EXPECT_EQ(pm::uiresources::kCmdScrollHome, 25720u);
+  EXPECT_EQ(NumberOf(pm::uiresources::kCmdFileSave), 25203u);
+  EXPECT_EQ(NumberOf(pm::uiresources::kCmdPointerTool), 25900u);
+  EXPECT_EQ(NumberOf(pm::uiresources::kCmdScrollHome), 25720u);
 }
 
 // A help context is what its comment says: the dialog template of its
@@ -290,7 +290,7 @@ TEST(ResourceIds, EveryHelpContextNameIsTheDialogStringOrCommandItsCommentNames)
   EXPECT_EQ(NumberOf(pm::uiresources::kHelpNone), 1u);
   EXPECT_EQ(NumberOf(pm::uiresources::kHelpPurge), 412u);
   EXPECT_EQ(NumberOf(pm::uiresources::kHelpReportPrinterSetup),
-            pm::uiresources::kCmdToolsReportsReportPrinterSetup);
+            NumberOf(pm::uiresources::kCmdToolsReportsReportPrinterSetup));
 }
 
 TEST(ResourceIds, EveryStringNameIsAStringOfTheTableWithTheTextItShows) {

@@ -30,7 +30,8 @@ class ProviderInAppTest : public ProviderTest {
     _hWndFrame = pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
       if (msg != WM_COMMAND) return 0;
       commands_.push_back(static_cast<int>(w));
-      if (w == pm::uiresources::kCmdObjectApiOpenNamedFile) return xvpp_read_model(gs_newdiagname);
+      if (w == NumberOf(pm::uiresources::kCmdObjectApiOpenNamedFile))
+        return xvpp_read_model(gs_newdiagname);
       if (w == 25203)
         return gp_cm && gp_cm->filename ? xvpp_write_model(gp_cm, gp_cm->filename, 0) : 0;
       return 0;
@@ -63,7 +64,9 @@ TEST_F(ProviderInAppTest, UnitsOpenSaveAndCloseThroughTheMainProgramsFrame) {
 
   const PtUCObjectId tag = TagOf(units->Add("tevro://" + second, ""));
   ASSERT_NE(tag, PtUCObjectId());
-  EXPECT_EQ(commands_, std::vector<int>{pm::uiresources::kCmdObjectApiOpenNamedFile});
+  EXPECT_EQ(
+      commands_,
+      std::vector<int>{static_cast<int>(NumberOf(pm::uiresources::kCmdObjectApiOpenNamedFile))});
   EXPECT_EQ(Root().GetModelCount(), 2);
   EXPECT_EQ(TagOf(units->Add(second, "")), tag);
   EXPECT_EQ(commands_.size(), 1u) << "an open unit is not opened again";

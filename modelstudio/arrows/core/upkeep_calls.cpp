@@ -38,7 +38,9 @@ int find_audf(sModel* model, int activity, int udf) {
   return g_host->findAudf(model, activity, udf);
 }
 int is_multisel_udf(sModel* model, int udf) { return g_host->isMultiselUdf(model, udf); }
-void SetMenuCheck(UINT command, BOOL check) { g_host->setMenuCheck(command, check); }
+void SetMenuCheck(pm::uiresources::CommandId command, BOOL check) {
+  g_host->setMenuCheck(command, check);
+}
 void InvalidateWindow(HWND window, BOOL erase) {
   if (window) g_host->invalidateWindow(window, erase);
 }

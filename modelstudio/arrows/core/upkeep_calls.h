@@ -9,6 +9,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::arrows {
 
@@ -33,7 +34,7 @@ class UpkeepHost {
   // window invalidated (with erasing when asked) and updated at once (never
   // asked without a window), and whether the main frame has a model
   // explorer whose trees exist.
-  virtual void setMenuCheck(UINT command, BOOL check) = 0;
+  virtual void setMenuCheck(pm::uiresources::CommandId command, BOOL check) = 0;
   virtual void invalidateWindow(HWND window, BOOL erase) = 0;
   virtual void updateWindow(HWND window) = 0;
   virtual bool explorerHasTrees() = 0;
@@ -49,7 +50,7 @@ class DefaultUpkeep : public UpkeepHost {
   std::string getNetName(_sCww* ww, LONG net) override;
   int findAudf(sModel* model, int activity, int udf) override;
   int isMultiselUdf(sModel* model, int udf) override;
-  void setMenuCheck(UINT, BOOL) override {}
+  void setMenuCheck(pm::uiresources::CommandId, BOOL) override {}
   void invalidateWindow(HWND, BOOL) override {}
   void updateWindow(HWND) override {}
   bool explorerHasTrees() override { return false; }
@@ -68,7 +69,7 @@ void update_explorer_trees();
 std::string get_net_name(_sCww* ww, LONG net);
 int find_audf(sModel* model, int activity, int udf);
 int is_multisel_udf(sModel* model, int udf);
-void SetMenuCheck(UINT command, BOOL check);
+void SetMenuCheck(pm::uiresources::CommandId command, BOOL check);
 void InvalidateWindow(HWND window, BOOL erase);
 void UpdateDiagramWindow(HWND window);
 bool ExplorerHasTrees();

@@ -18,9 +18,12 @@ inline constexpr int kCutInOtherModel = -3;
 inline constexpr int kCutDecompositionType = -5;
 
 // The menu commands whose checks follow the current model's display flags.
-inline constexpr UINT kDisplayArrowNameCmd = pm::uiresources::kCmdDisplayArrowName;
-inline constexpr UINT kDisplayActivityCostCmd = pm::uiresources::kCmdDisplayActivityCost;
-inline constexpr UINT kDisplayTunnelCmd = pm::uiresources::kCmdDisplayTunnelSymbol;
+inline constexpr pm::uiresources::CommandId kDisplayArrowNameCmd =
+    pm::uiresources::kCmdDisplayArrowName;
+inline constexpr pm::uiresources::CommandId kDisplayActivityCostCmd =
+    pm::uiresources::kCmdDisplayActivityCost;
+inline constexpr pm::uiresources::CommandId kDisplayTunnelCmd =
+    pm::uiresources::kCmdDisplayTunnelSymbol;
 
 // Makes gp_cww current (g_cww, gp_cm, border extents, menu checks, cut
 // state); nothing when gp_cww is null. A change of model clears the cut state.

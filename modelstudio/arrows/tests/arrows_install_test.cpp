@@ -69,11 +69,12 @@ TEST_F(ArrowsProgramTest, MenuChecksGoToTheMainFramesMenuBar) {
   ASSERT_NE(frame_, nullptr);
   QAction* open = frame_->FindMenuItem(25201);
   ASSERT_NE(open, nullptr);
-  pm::arrows::SetMenuCheck(25201, TRUE);
+  pm::arrows::SetMenuCheck(pm::uiresources::kCmdFileOpen, TRUE);
   EXPECT_TRUE(open->isChecked());
-  pm::arrows::SetMenuCheck(25201, FALSE);
+  pm::arrows::SetMenuCheck(pm::uiresources::kCmdFileOpen, FALSE);
   EXPECT_FALSE(open->isChecked());
-  pm::arrows::SetMenuCheck(1, TRUE);  // no such item: nothing happens
+  pm::arrows::SetMenuCheck(pm::uiresources::CommandIdOfNumber(1),
+                           TRUE);  // no such item: nothing happens
   CDockExplorer* explorer = frame_->GetDockExplorer();
   EXPECT_EQ(pm::arrows::ExplorerHasTrees(), explorer != nullptr && explorer->HasTrees() != FALSE);
 }

@@ -77,7 +77,7 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
 
   // A rubber band is being drawn in the first window with the arrow tool.
   frame_->SendMessage(WM_COMMAND, 25902, 0);
-  ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
+  ASSERT_EQ(NumberOf(frame_->GetCurrentTool()), 25902u);
   g_digcnt = 3;
   // The cancel of the pending drawing is recorded; the active window is
   // still the program's.
@@ -99,7 +99,7 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(g_log, std::vector<std::string>{"cancel digcnt=0 old current"})
       << "the band is ended before the new workspace is current";
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u) << "the selection tool";
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u) << "the selection tool";
   EXPECT_EQ(g_digcnt, 0);
   EXPECT_EQ(gp_cww, m->dgrs[tree].ww);
   EXPECT_EQ(g_cww, m->dgrs[tree].ww);

@@ -60,11 +60,11 @@ TextBlockHost* g_textBlocks = &g_noTextBlocks;
 using namespace mouse;
 
 // The tools the release knows.
-constexpr UINT kBoxTool1 = kCmdActivityBoxTool, kBoxTool2 = kCmdActivityBoxTool2,
-               kBoxTool3 = kCmdActivityBoxTool3;
-constexpr UINT kChildTool = kCmdGoToChildDiagram, kDataStoreTool = kCmdDataStoreTool,
-               kJunctionTool = kCmdJunctionTool;
-constexpr UINT kExternalRefTool = kCmdExternalReferenceTool, kReferentTool = kCmdReferentTool;
+constexpr CommandId kBoxTool1 = kCmdActivityBoxTool, kBoxTool2 = kCmdActivityBoxTool2,
+                    kBoxTool3 = kCmdActivityBoxTool3;
+constexpr CommandId kChildTool = kCmdGoToChildDiagram, kDataStoreTool = kCmdDataStoreTool,
+                    kJunctionTool = kCmdJunctionTool;
+constexpr CommandId kExternalRefTool = kCmdExternalReferenceTool, kReferentTool = kCmdReferentTool;
 
 bool EditableType(const sDiagr* d) {
   return d != nullptr && (d->kind == kDiagContext || d->kind == kDiagDecomposition);
@@ -239,7 +239,7 @@ void ReleaseLeftButton(MouseWindow& w, UINT flags, POINT client) {
 void FinishRelease(MouseWindow& w, UINT flags, POINT exact, POINT p, int kind) {
   const sDiagr* d = Entry(g_cww);
   if (d == nullptr || Model() == nullptr) return;
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   switch (tool) {
     case kToolPointer:
     case kToolTunnel:

@@ -33,21 +33,22 @@ constexpr UINT kActivityMenu = 25116, kExternalMenu = 25117, kDataStoreMenu = 25
                kJunctionMenu = 25119, kIcomMenu = 25120, kTextMenu = 25121, kCallMenu = 25122,
                kNodeMenu = 25124, kLaneMenu = 25125, kDiagramMenu = 25126, kNodeTreeMenu = 25127,
                kLaneDiagramMenu = 25128, kOrgChartMenu = 25129, kOrgBoxMenu = 25130;
-constexpr UINT kOffPage = kCmdICOMOffPageReference, kExternalRef = kCmdICOMExternalReference,
-               kExternalDef = kCmdDFDExternalDefinitionNote, kGoToRef = kCmdICOMGoToReference;
-constexpr UINT kTunnel = kCmdICOMArrowTunnel, kRemoveExternal = kCmdRemoveExternalReference,
-               kTrim = kCmdICOMTrim, kSquiggleItem = kCmdICOMSquiggle;
-constexpr UINT kCosts = kCmdActivityCosts, kDataUsage = kCmdActivityDataUsage,
-               kMerge = kCmdActivityMergeModel, kSplit = kCmdActivitySplitModel;
-constexpr UINT kUndoMove = kCmdActivityUndoMove;
-constexpr UINT kAddSubordinates = kCmdOrgChartBoxAddSubordinates,
-               kDeleteSubtree = kCmdOrgChartBoxDeleteBoxAndSubtree,
-               kSiblingLeft = kCmdOrgChartBoxAddSiblingOnLeft,
-               kSiblingRight = kCmdOrgChartBoxAddSiblingOnRight;
-constexpr UINT kArrowItems[] = {kCmdICOMDefinitionNote, kCmdICOMFont,   kCmdICOMColor, kCmdICOMUDP,
-                                kCmdICOMArrowData,      kCmdICOMStatus, kCmdICOMUOW};
-constexpr UINT kCallItems[] = {kCmdICOMDefinitionNote, kCmdICOMFont, kCmdICOMColor, kCmdICOMUDP,
-                               kCmdICOMStatus,         kCmdICOMUOW};
+constexpr CommandId kOffPage = kCmdICOMOffPageReference, kExternalRef = kCmdICOMExternalReference,
+                    kExternalDef = kCmdDFDExternalDefinitionNote, kGoToRef = kCmdICOMGoToReference;
+constexpr CommandId kTunnel = kCmdICOMArrowTunnel, kRemoveExternal = kCmdRemoveExternalReference,
+                    kTrim = kCmdICOMTrim, kSquiggleItem = kCmdICOMSquiggle;
+constexpr CommandId kCosts = kCmdActivityCosts, kDataUsage = kCmdActivityDataUsage,
+                    kMerge = kCmdActivityMergeModel, kSplit = kCmdActivitySplitModel;
+constexpr CommandId kUndoMove = kCmdActivityUndoMove;
+constexpr CommandId kAddSubordinates = kCmdOrgChartBoxAddSubordinates,
+                    kDeleteSubtree = kCmdOrgChartBoxDeleteBoxAndSubtree,
+                    kSiblingLeft = kCmdOrgChartBoxAddSiblingOnLeft,
+                    kSiblingRight = kCmdOrgChartBoxAddSiblingOnRight;
+constexpr CommandId kArrowItems[] = {
+    kCmdICOMDefinitionNote, kCmdICOMFont,   kCmdICOMColor, kCmdICOMUDP,
+    kCmdICOMArrowData,      kCmdICOMStatus, kCmdICOMUOW};
+constexpr CommandId kCallItems[] = {
+    kCmdICOMDefinitionNote, kCmdICOMFont, kCmdICOMColor, kCmdICOMUDP, kCmdICOMStatus, kCmdICOMUOW};
 
 bool MergeFlag() {
   const sModel* m = Model();
@@ -92,7 +93,7 @@ void BoxMenu(const Situation& s, int box) {
     else if (reference >= 2 && reference <= 4)
       menu = kExternalMenu;
     if (menu != kExternalMenu) {
-      for (UINT item : {kCosts, kDataUsage, kMerge, kSplit}) s.menus.Enable(menu, item, false);
+      for (CommandId item : {kCosts, kDataUsage, kMerge, kSplit}) s.menus.Enable(menu, item, false);
     }
     s.Show(menu);
     return;
@@ -197,7 +198,7 @@ void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) 
     return;
   }
   if (f.label) {
-    for (UINT item : {kTunnel, kTrim, kMerge, kSplit}) s.menus.Enable(kCallMenu, item, false);
+    for (CommandId item : {kTunnel, kTrim, kMerge, kSplit}) s.menus.Enable(kCallMenu, item, false);
   } else {
     SegView v;
     ViewSegment(kind, index, &v);
@@ -266,7 +267,7 @@ void OrgBoxMenu(const Situation& s, int box) {
   const bool children =
       chart && chart->boxes && box >= 0 && box < chart->nboxes && chart->boxes[box].hasparent != 0;
   s.menus.Enable(kOrgBoxMenu, kAddSubordinates, !children);
-  for (UINT item : {kDeleteSubtree, kSiblingLeft, kSiblingRight})
+  for (CommandId item : {kDeleteSubtree, kSiblingLeft, kSiblingRight})
     s.menus.Enable(kOrgBoxMenu, item, box != 0);
   g_editidx = box;
   s.Show(kOrgBoxMenu);
@@ -276,7 +277,7 @@ void OrgBoxMenu(const Situation& s, int box) {
 
 void OnRButtonDown(MouseWindow& w, ContextMenus& menus, UINT, POINT client) {
   w.SetContextPoint(client);
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   if (!w.IsActiveChild() && !w.Activate()) return;
   const sDiagr* entry = LiveEntry(w);
   if (entry == nullptr) return;
@@ -300,15 +301,15 @@ void OnRButtonDown(MouseWindow& w, ContextMenus& menus, UINT, POINT client) {
   const int hit = get_hit(0, p.x, p.y, 1, 1, 1, 1, 1, 0, &kind, &node);
   const Situation s{w, menus, w.ClientToScreen(client), *entry};
   g_fromrbut = 1;
-  for (UINT item : {kOffPage, kExternalRef, kExternalDef, kGoToRef})
+  for (CommandId item : {kOffPage, kExternalRef, kExternalDef, kGoToRef})
     menus.Enable(kIcomMenu, item, false);
   if (kind == kHitHseg || kind == kHitVseg || kind == kHitLabel) {
     const int net =
         kind == kHitLabel ? (Net(hit) && Net(hit)->inuse ? hit : -1) : NetOfSegment(kind, hit);
     const bool on = net >= 0 && Net(net)->icom != -1;
-    for (UINT item : kArrowItems) menus.Enable(kIcomMenu, item, on);
+    for (CommandId item : kArrowItems) menus.Enable(kIcomMenu, item, on);
     if (kind != kHitHseg)
-      for (UINT item : kCallItems) menus.Enable(kCallMenu, item, on);
+      for (CommandId item : kCallItems) menus.Enable(kCallMenu, item, on);
   }
   switch (kind) {
     case kHitBox:

@@ -528,7 +528,7 @@ void FinishDrag(MouseWindow& w, UINT flags, POINT exact, POINT p) {
 void FinishSubState(MouseWindow& w, UINT flags, POINT exact, POINT p, int) {
   switch (g_substate) {
     case pm::procdata::kSubIdle: {
-      const UINT tool = current_drawing_tool();
+      const pm::uiresources::CommandId tool = current_drawing_tool();
       if (tool == kToolPointer || tool == kToolTunnel || tool == kToolOffPage) ArrowEndClick(w, p);
       return;
     }

@@ -65,7 +65,7 @@ bool push_dig_point(int x, int y) {
 
 namespace {
 
-bool CleanupTool(UINT tool) {
+bool CleanupTool(pm::uiresources::CommandId tool) {
   return tool == kToolPointer || tool == kToolArrow || tool == kToolTunnel ||
          tool == kToolSquiggle || tool == kToolText;
 }
@@ -82,7 +82,7 @@ void InvalidateZagRect(HWND window) {
     pm::arrows::invalid_lrect(window, r.left, r.top, r.right, r.bottom);
 }
 
-void VisualCleanup(HWND window, UINT tool) {
+void VisualCleanup(HWND window, pm::uiresources::CommandId tool) {
   pm::diagramwin::EditCleanupHost& cleanup = pm::diagramwin::CurrentEditCleanupHost();
   if (tool != kToolSquiggle && g_digcnt > 0) {
     cleanup.eraseRubberBand(window);
@@ -134,7 +134,7 @@ void VisualCleanup(HWND window, UINT tool) {
 }  // namespace
 
 void cancel_edit(HWND window) {
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   _sCww* ww = g_cww;
   if (ww != nullptr && window != nullptr && CleanupTool(tool) &&
       !(tool == kToolTunnel && DiagramKindOf(ww) != kMethIdef0)) {

@@ -10,14 +10,15 @@
 #include "uiresources/command_ids.h"
 
 // Tool command ids of the main frame.
-inline constexpr UINT kToolPointer = pm::uiresources::kCmdPointerTool;
-inline constexpr UINT kToolArrow = pm::uiresources::kCmdArrowTool;
-inline constexpr UINT kToolTunnel = pm::uiresources::kCmdTunnelTool;
-inline constexpr UINT kToolSquiggle = pm::uiresources::kCmdSquiggleTool;
-inline constexpr UINT kToolText = pm::uiresources::kCmdTextTool;
-inline constexpr UINT kToolOffPage = pm::uiresources::kCmdOffPageReferenceTool;
-inline constexpr UINT kFirstTool = pm::uiresources::kCmdPointerTool;
-inline constexpr UINT kLastTool = pm::uiresources::kCmdActivityBoxTool3;
+inline constexpr pm::uiresources::CommandId kToolPointer = pm::uiresources::kCmdPointerTool;
+inline constexpr pm::uiresources::CommandId kToolArrow = pm::uiresources::kCmdArrowTool;
+inline constexpr pm::uiresources::CommandId kToolTunnel = pm::uiresources::kCmdTunnelTool;
+inline constexpr pm::uiresources::CommandId kToolSquiggle = pm::uiresources::kCmdSquiggleTool;
+inline constexpr pm::uiresources::CommandId kToolText = pm::uiresources::kCmdTextTool;
+inline constexpr pm::uiresources::CommandId kToolOffPage =
+    pm::uiresources::kCmdOffPageReferenceTool;
+inline constexpr pm::uiresources::CommandId kFirstTool = pm::uiresources::kCmdPointerTool;
+inline constexpr pm::uiresources::CommandId kLastTool = pm::uiresources::kCmdActivityBoxTool3;
 
 extern int g_press_pending;
 extern RECT g_press_zag_rect;

@@ -163,7 +163,9 @@ void DefaultEditorHost::restoreCutMarks(sDiagr* diagrams, int count) {
   RestoreCutTypes(diagrams, count);
 }
 int DefaultEditorHost::i3BoxnumInUse(sModel*, int, int) { return 0; }
-UINT DefaultEditorHost::currentTool() { return pm::uiresources::kCmdPointerTool; }
+pm::uiresources::CommandId DefaultEditorHost::currentTool() {
+  return pm::uiresources::kCmdPointerTool;
+}
 
 void SetEditorHost(EditorHost* host) { g_host = host ? host : &g_defaultHost; }
 EditorHost& CurrentEditorHost() { return *g_host; }
@@ -205,7 +207,7 @@ void restore_cut_marks(sDiagr* diagrams, int count) {
 int i3_boxnum_in_use(sModel* model, int number, int activity) {
   return CurrentEditorHost().i3BoxnumInUse(model, number, activity);
 }
-void post_frame_command(UINT command) {
-  if (_hWndFrame) PostMessage(_hWndFrame, WM_COMMAND, command, 0);
+void post_frame_command(pm::uiresources::CommandId command) {
+  if (_hWndFrame) PostMessage(_hWndFrame, WM_COMMAND, NumberOf(command), 0);
 }
-UINT current_drawing_tool() { return CurrentEditorHost().currentTool(); }
+pm::uiresources::CommandId current_drawing_tool() { return CurrentEditorHost().currentTool(); }

@@ -10,6 +10,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::diagramwin {
 
@@ -37,7 +38,7 @@ class EditorHost {
   // box on an IDEF3 or swim-lane diagram carries the number.
   virtual int i3BoxnumInUse(sModel* model, int number, int activity) = 0;
   // CMainFrame::GetCurrentTool: the command id of the selected drawing tool.
-  virtual UINT currentTool() = 0;
+  virtual pm::uiresources::CommandId currentTool() = 0;
 };
 
 // The editor without windows: state bytes only, the core's own re-routing
@@ -55,7 +56,7 @@ class DefaultEditorHost : public EditorHost {
   void rerouteLinkStack(HWND window, int box, int spread) override;
   void restoreCutMarks(sDiagr* diagrams, int count) override;
   int i3BoxnumInUse(sModel* model, int number, int activity) override;
-  UINT currentTool() override;
+  pm::uiresources::CommandId currentTool() override;
 };
 
 // The segments of every link of a page in table order, built in one pass,
@@ -111,6 +112,6 @@ void reroute_link_stack(HWND window, int box, int spread);
 void restore_cut_marks(sDiagr* diagrams, int count);
 int i3_boxnum_in_use(sModel* model, int number, int activity);
 // The main frame's current drawing tool (`kCmdPointerTool` without a frame).
-UINT current_drawing_tool();
+pm::uiresources::CommandId current_drawing_tool();
 // A command posted to the main frame (_hWndFrame); nothing without one.
-void post_frame_command(UINT command);
+void post_frame_command(pm::uiresources::CommandId command);

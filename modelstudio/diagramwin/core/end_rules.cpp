@@ -13,7 +13,7 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kArrowTool = kCmdArrowTool;
+constexpr CommandId kArrowTool = kCmdArrowTool;
 constexpr int kLeft = 3;
 constexpr int kTop = 4;
 constexpr int kRight = 5;

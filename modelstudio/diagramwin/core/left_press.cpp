@@ -92,8 +92,8 @@ void ZoomToRectangle(MouseWindow& w, MouseTracker& tracker, POINT client) {
   w.SetZoomRectMode(false);
 }
 
-void RubberBandSelection(MouseWindow& w, MouseTracker& tracker, UINT tool, UINT flags, POINT client,
-                         const sDiagr& entry) {
+void RubberBandSelection(MouseWindow& w, MouseTracker& tracker, pm::uiresources::CommandId tool,
+                         UINT flags, POINT client, const sDiagr& entry) {
   if (tool != kToolPointer || g_substate != pm::procdata::kSubIdle || entry.kind == kDiagNodeTree)
     return;
   const HWND window = w.Handle();
@@ -357,7 +357,7 @@ void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT clie
   if (g_substate == pm::procdata::kSubBoxResizeSide ||
       g_substate == pm::procdata::kSubBoxResizeTopBottom)
     return;
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   if (gp_cm == nullptr)
     AfxMessageBox(LoadMsgStr(kStrNoModelCurrentlyActive), MB_OK | MB_ICONEXCLAMATION);
   const sDiagr* entry = LiveEntry(w);

@@ -11,6 +11,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/command_ids.h"
 
 // The file-level value of the release handler: the box side (3 to 6) of
 // the fixed end of a link whose other end is being re-attached, -1 none.
@@ -70,10 +71,11 @@ class MouseTracker {
 class ContextMenus {
  public:
   virtual ~ContextMenus() = default;
-  virtual void Enable(UINT menu, UINT item, bool enabled) = 0;
-  virtual void Check(UINT menu, UINT item, bool checked) = 0;
+  virtual void Enable(UINT menu, pm::uiresources::CommandId item, bool enabled) = 0;
+  virtual void Check(UINT menu, pm::uiresources::CommandId item, bool checked) = 0;
   // The item `item` becomes `newItem` with the text (ModifyMenu by command).
-  virtual void Replace(UINT menu, UINT item, UINT newItem, const std::string& text) = 0;
+  virtual void Replace(UINT menu, pm::uiresources::CommandId item,
+                       pm::uiresources::CommandId newItem, const std::string& text) = 0;
   // Shows the menu at the screen point; box, arrow and node menus are
   // adjusted by the main frame first (the UOW item by the diagram kind,
   // kCmdClearMergeMarks by the merge/overwrite flag).

@@ -388,7 +388,7 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
 
 void OnMouseMove(MouseWindow& w, UINT flags, POINT client) {
   if (w.ZoomRectMode()) return;
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   if (!w.MainFrameActive() || g_premoff != 0 || !w.IsActiveChild() || LiveEntry(w) == nullptr)
     return;
   POINT p0{}, p{};

@@ -85,7 +85,7 @@ inline constexpr BYTE kStartOnBorder = 0x20, kEndOnBorder = 0x40;
 inline constexpr BYTE kSeparator = kStartOnBorder | kEndOnBorder;
 
 // The tools with which a press edits the object under the pointer.
-inline bool PointerLike(UINT tool) {
+inline bool PointerLike(pm::uiresources::CommandId tool) {
   return tool == pm::uiresources::kCmdPointerTool || tool == pm::uiresources::kCmdActivityBoxTool ||
          tool == pm::uiresources::kCmdTunnelTool || tool == pm::uiresources::kCmdTextTool ||
          (tool >= pm::uiresources::kCmdActivityBoxTool2 &&

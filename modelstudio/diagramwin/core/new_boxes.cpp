@@ -26,7 +26,7 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kPointerTool = kCmdPointerTool;
+constexpr CommandId kPointerTool = kCmdPointerTool;
 
 int Centre(const sDab& b) { return (b.rect[0] + 5 + b.rect[2]) / 2; }
 

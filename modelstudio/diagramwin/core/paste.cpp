@@ -18,7 +18,7 @@ using namespace pm::uiresources;
 namespace pm::diagramwin {
 namespace {
 
-constexpr UINT kPointerTool = kCmdPointerTool;
+constexpr CommandId kPointerTool = kCmdPointerTool;
 
 bool HoldsDataModels(const sModel* m) { return m->nents > 0 || m->natts > 0; }
 

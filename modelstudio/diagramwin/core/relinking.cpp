@@ -368,7 +368,7 @@ void ArrowEndClick(MouseWindow& w, POINT p) {
   const bool marked = (v.flags & (end == 0 ? kFirstMarks : kSecondMarks)) != 0;
   const BYTE referenceBits = end == 0 ? kFirstReference : kSecondReference;
   const bool reference = (v.flags & referenceBits) == referenceBits;
-  const UINT tool = current_drawing_tool();
+  const pm::uiresources::CommandId tool = current_drawing_tool();
   const bool tunnel = tool == kToolTunnel && !feo && marked;
   const bool offPage = tool == kToolOffPage && !feo && marked && d->kind == kDiagDecomposition;
   if (tunnel || offPage) {

@@ -11,7 +11,7 @@ namespace pm::diagramwin {
 namespace {
 
 struct PageCommand {
-  UINT id;
+  CommandId id;
   int page;
 };
 
@@ -55,12 +55,13 @@ constexpr PageCommand kBoxExplorerCommands[] = {{kCmdTreeControlName, 501},
                                                 {kCmdTreeControlCosts, 557},
                                                 {kCmdTreeControlFont, 512},
                                                 {kCmdTreeControlColor, 515},
-                                                {25571, 459},
-                                                {25572, 560},
-                                                {25573, 505}};
+                                                // Box commands no menu item holds.
+                                                {CommandIdOfNumber(25571), 459},
+                                                {CommandIdOfNumber(25572), 560},
+                                                {CommandIdOfNumber(25573), 505}};
 
 template <std::size_t N>
-int PageOf(const PageCommand (&table)[N], UINT id) {
+int PageOf(const PageCommand (&table)[N], CommandId id) {
   for (const PageCommand& c : table)
     if (c.id == id) return c.page;
   return -1;
@@ -106,15 +107,15 @@ int BoxExplorerStartPage(CommandId id) { return PageOf(kBoxExplorerCommands, id)
 
 namespace {
 template <std::size_t N>
-std::vector<UINT> IdsOf(const PageCommand (&table)[N]) {
-  std::vector<UINT> ids;
+std::vector<CommandId> IdsOf(const PageCommand (&table)[N]) {
+  std::vector<CommandId> ids;
   for (const PageCommand& c : table) ids.push_back(c.id);
   return ids;
 }
 }  // namespace
 
-std::vector<UINT> ContextObjectCommands() { return IdsOf(kContextObjectCommands); }
-std::vector<UINT> BoxExplorerCommands() { return IdsOf(kBoxExplorerCommands); }
+std::vector<CommandId> ContextObjectCommands() { return IdsOf(kContextObjectCommands); }
+std::vector<CommandId> BoxExplorerCommands() { return IdsOf(kBoxExplorerCommands); }
 
 BYTE* DisplayToggleOption(sModel* m, CommandId id, BYTE* bit) {
   if (bit) *bit = 0;
@@ -129,7 +130,7 @@ BYTE* DisplayToggleOption(sModel* m, CommandId id, BYTE* bit) {
     case kCmdDisplayActivityNumber:
     case kCmdDisplayDataStoreNumber:
     case kCmdDisplayExternalNumber:
-      if (bit) *bit = static_cast<BYTE>(1u << (id - kCmdDisplayActivityNumber));
+      if (bit) *bit = static_cast<BYTE>(1u << (NumberOf(id) - NumberOf(kCmdDisplayActivityNumber)));
       return &m->showactnums;
     case kCmdDisplayTunnelSymbol:
       return &m->showtunnel;
@@ -199,15 +200,15 @@ BOOL EditingOptionChecked(const sModel* m, CommandId id) {
     case kCmdNoArrowBreaks:
     case kCmdBreakHorizontalArrows:
     case kCmdBreakVerticalArrows:
-      return static_cast<UINT>(kCmdNoArrowBreaks + m->icombreak) == id;
+      return NumberOf(kCmdNoArrowBreaks) + m->icombreak == NumberOf(id);
     default:
       return FALSE;
   }
 }
 
-UINT BoxObjectCommand(int kind, UINT last) {
-  auto is = [last](std::initializer_list<UINT> ids) {
-    for (UINT id : ids)
+CommandId BoxObjectCommand(int kind, CommandId last) {
+  auto is = [last](std::initializer_list<CommandId> ids) {
+    for (CommandId id : ids)
       if (id == last) return true;
     return false;
   };
@@ -237,7 +238,7 @@ UINT BoxObjectCommand(int kind, UINT last) {
   return last;
 }
 
-UINT HitFallbackCommand(int hitKind) {
+CommandId HitFallbackCommand(int hitKind) {
   switch (hitKind) {
     case 1:
     case 2:
@@ -250,7 +251,7 @@ UINT HitFallbackCommand(int hitKind) {
     case 8:
       return kCmdDiagramProperties;
     default:
-      return 0;
+      return CommandId{};
   }
 }
 

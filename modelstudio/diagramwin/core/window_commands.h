@@ -20,8 +20,8 @@ int ContextObjectStartPage(pm::uiresources::CommandId id);
 // the edited box opens there); -1 for other ids.
 int BoxExplorerStartPage(pm::uiresources::CommandId id);
 // The ids of the two tables, in table order.
-std::vector<UINT> ContextObjectCommands();
-std::vector<UINT> BoxExplorerCommands();
+std::vector<pm::uiresources::CommandId> ContextObjectCommands();
+std::vector<pm::uiresources::CommandId> BoxExplorerCommands();
 
 // A display toggle: the option byte of the model it flips and, for the
 // numbers option, the bit (0 the whole byte). Null for other ids or
@@ -41,11 +41,11 @@ BOOL EditingOptionChecked(const sModel* model, pm::uiresources::CommandId id);
 
 // The object command sent for a box that no hit handler took, by the
 // reference kind of its activity record and the last object command.
-UINT BoxObjectCommand(int referenceKind, UINT last);
+pm::uiresources::CommandId BoxObjectCommand(int referenceKind, pm::uiresources::CommandId last);
 // The command of the fallback for other hit kinds: 25405 (segments,
 // labels, squiggles), 25410 (text blocks), 25271 (nothing, chart boxes),
-// 0 (nothing runs).
-UINT HitFallbackCommand(int hitKind);
+// the id of number 0 (nothing runs).
+pm::uiresources::CommandId HitFallbackCommand(int hitKind);
 
 // A diagram entry in use waits as a cut decomposition (kind -5).
 BOOL model_has_cut_root(const sModel* model);
@@ -145,11 +145,11 @@ ArrowDataEditorHost& CurrentArrowDataEditorHost();
 class DiagramWizardHost {
  public:
   virtual ~DiagramWizardHost() = default;
-  virtual void newDiagramWizard(UINT id, HWND frame) = 0;
+  virtual void newDiagramWizard(pm::uiresources::CommandId id, HWND frame) = 0;
 };
 class NoDiagramWizards : public DiagramWizardHost {
  public:
-  void newDiagramWizard(UINT, HWND) override {}
+  void newDiagramWizard(pm::uiresources::CommandId, HWND) override {}
 };
 void SetDiagramWizardHost(DiagramWizardHost* host);
 DiagramWizardHost& CurrentDiagramWizardHost();
@@ -178,11 +178,11 @@ ChartCommandHost& CurrentChartCommandHost();
 class ModelCommandHost {
  public:
   virtual ~ModelCommandHost() = default;
-  virtual void modelCommand(UINT id, HWND frame) = 0;
+  virtual void modelCommand(pm::uiresources::CommandId id, HWND frame) = 0;
 };
 class NoModelCommands : public ModelCommandHost {
  public:
-  void modelCommand(UINT, HWND) override {}
+  void modelCommand(pm::uiresources::CommandId, HWND) override {}
 };
 void SetModelCommandHost(ModelCommandHost* host);
 ModelCommandHost& CurrentModelCommandHost();

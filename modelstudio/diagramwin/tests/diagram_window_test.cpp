@@ -221,11 +221,14 @@ TEST_F(DiagramWindowTest, SwitchingWithTheArrowToolSelectsThePointerAndEndsTheEd
   EXPECT_EQ(Active(), second);
   EXPECT_EQ(gp_cww, second->GetWorkspace());
   EXPECT_EQ(CChildFrame::CountModelWindows(m), 2);
-  const struct { UINT tool, after; } cases[] = {{kToolArrow, kToolPointer}, {kToolText, kToolText}};
+  const struct {
+    UINT tool, after;
+  } cases[] = {{NumberOf(kToolArrow), NumberOf(kToolPointer)},
+               {NumberOf(kToolText), NumberOf(kToolText)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
     frame_->SendMessage(WM_COMMAND, c.tool, 0);
-    ASSERT_EQ(frame_->GetCurrentTool(), c.tool);
+    ASSERT_EQ(NumberOf(frame_->GetCurrentTool()), c.tool);
     g_digcnt = 2, g_substate = 9;
     CChildFrame* other = Active() == first ? static_cast<CChildFrame*>(second) : first;
     other->MDIActivate();
@@ -235,7 +238,7 @@ TEST_F(DiagramWindowTest, SwitchingWithTheArrowToolSelectsThePointerAndEndsTheEd
     EXPECT_EQ(g_cww, other->GetWorkspace());
     EXPECT_EQ(g_digcnt, 0);
     EXPECT_EQ(g_substate, 0);
-    EXPECT_EQ(frame_->GetCurrentTool(), c.after);
+    EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), c.after);
   }
 }
 
@@ -364,7 +367,7 @@ TEST_F(DiagramWindowTest, ZoomCommandsFitAndClearTheZoomRectangleAsTheySay) {
   // The zoom cursor shows in zoom-rectangle mode whatever the tool.
   auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
   ASSERT_NE(app, nullptr);
-  frame_->SendMessage(WM_COMMAND, kToolText, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kToolText), 0);
   if (!f->IsZoomRectMode()) f->SendMessage(WM_COMMAND, 25752, 0);
   f->OnSetCursor(true);
   EXPECT_EQ(::GetCursor(), app->m_hcurTool[4]);
@@ -432,7 +435,7 @@ TEST_F(DiagramWindowTest, ToolWindowCommandsSelectTheMainFramesTools) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     f->SendMessage(WM_COMMAND, c.command, 0);
-    EXPECT_EQ(frame_->GetCurrentTool(), c.tool);
+    EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), c.tool);
   }
 }
 
@@ -551,7 +554,7 @@ TEST_F(DiagramWindowTest, PaintingDrawsTheSegmentDragAgainInEditStateFourElseThe
     void eraseRubberBand(HWND) override { log.push_back("band"); }
   } cleanup;
   pm::diagramwin::SetEditCleanupHost(&cleanup);
-  frame_->SendMessage(WM_COMMAND, kToolArrow, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kToolArrow), 0);
   const struct {
     int digcnt, substate;
     std::vector<std::string> expected;

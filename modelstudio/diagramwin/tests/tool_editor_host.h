@@ -7,7 +7,9 @@ namespace pm::test {
 
 struct ToolEditorHost : pm::diagramwin::DiagramEditorHost {
   explicit ToolEditorHost(const UINT* tool) : tool_(tool) {}
-  UINT currentTool() override { return *tool_; }
+  pm::uiresources::CommandId currentTool() override {
+    return pm::uiresources::CommandIdOfNumber(*tool_);
+  }
 
  private:
   const UINT* tool_;

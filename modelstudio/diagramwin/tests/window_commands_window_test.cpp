@@ -81,10 +81,10 @@ TEST_F(WindowCommandsTest, TheCommandSetTakesItsIdsAndGivesTheirMenuState) {
     SCOPED_TRACE(id);
     EXPECT_EQ(f->OnDiagramCommand(id, CN_COMMAND_PROBE, nullptr) != FALSE, Taken(id));
   }
-  EXPECT_TRUE(f->OnDiagramCommand(kCmdActivityUndoMove, CN_COMMAND_PROBE, nullptr));
-  for (UINT id : {kCmdModelArrowEditor, kCmdModelEntityAttributeEditor, kCmdEditPaste,
-                  kCmdPointerTool, kCmdHelp})
-    EXPECT_FALSE(f->OnDiagramCommand(id, CN_COMMAND_PROBE, nullptr)) << id;
+  EXPECT_TRUE(f->OnDiagramCommand(NumberOf(kCmdActivityUndoMove), CN_COMMAND_PROBE, nullptr));
+  for (const CommandId id : {kCmdModelArrowEditor, kCmdModelEntityAttributeEditor, kCmdEditPaste,
+                             kCmdPointerTool, kCmdHelp})
+    EXPECT_FALSE(f->OnDiagramCommand(NumberOf(id), CN_COMMAND_PROBE, nullptr)) << NumberOf(id);
 
   // Menu state: a display toggle shows its option, Print is enabled, Cut /
   // Delete is left to the main frame, the rest keep what their menu gave.
@@ -97,16 +97,16 @@ TEST_F(WindowCommandsTest, TheCommandSetTakesItsIdsAndGivesTheirMenuState) {
   };
   m->dispcolors = 1;
   m->showactnums = 0x02;
-  const Update updates[] = {{kCmdDisplayColors, TRUE, 1, FALSE},
-                            {kCmdDisplayActivityNumber, TRUE, 0, FALSE},
-                            {kCmdDisplayDataStoreNumber, TRUE, 1, FALSE},
-                            {kCmdFilePrint, TRUE, -1, TRUE},
-                            {kCmdEditCutDelete, FALSE, -1, FALSE},
-                            {kCmdEditMoveRename, FALSE, -1, FALSE},
-                            {kCmdAllowBoxMoveAndDelete, TRUE, -1, FALSE},
-                            {kCmdToggleDebugDumps, TRUE, -1, FALSE},
-                            {kCmdICOMTrim, TRUE, -1, FALSE},
-                            {kCmdModelArrowEditor, FALSE, -1, FALSE}};
+  const Update updates[] = {{NumberOf(kCmdDisplayColors), TRUE, 1, FALSE},
+                            {NumberOf(kCmdDisplayActivityNumber), TRUE, 0, FALSE},
+                            {NumberOf(kCmdDisplayDataStoreNumber), TRUE, 1, FALSE},
+                            {NumberOf(kCmdFilePrint), TRUE, -1, TRUE},
+                            {NumberOf(kCmdEditCutDelete), FALSE, -1, FALSE},
+                            {NumberOf(kCmdEditMoveRename), FALSE, -1, FALSE},
+                            {NumberOf(kCmdAllowBoxMoveAndDelete), TRUE, -1, FALSE},
+                            {NumberOf(kCmdToggleDebugDumps), TRUE, -1, FALSE},
+                            {NumberOf(kCmdICOMTrim), TRUE, -1, FALSE},
+                            {NumberOf(kCmdModelArrowEditor), FALSE, -1, FALSE}};
   for (const Update& u : updates) {
     SCOPED_TRACE(u.id);
     CCmdUI ui;
@@ -116,13 +116,13 @@ TEST_F(WindowCommandsTest, TheCommandSetTakesItsIdsAndGivesTheirMenuState) {
     EXPECT_EQ(ui.checked, u.checked);
     EXPECT_EQ(ui.m_bEnableChanged, u.enabled);
   }
-  EXPECT_FALSE(f->OnDiagramCommand(kCmdFilePrint, CN_UPDATE_COMMAND_UI, nullptr));
+  EXPECT_FALSE(f->OnDiagramCommand(NumberOf(kCmdFilePrint), CN_UPDATE_COMMAND_UI, nullptr));
 
   // The ids it takes only to pass on answer no to the command itself.
-  EXPECT_FALSE(f->OnDiagramCommand(kCmdToggleDebugDumps, CN_COMMAND, nullptr));
-  EXPECT_FALSE(f->OnDiagramCommand(kCmdSaveNow, CN_COMMAND, nullptr));
+  EXPECT_FALSE(f->OnDiagramCommand(NumberOf(kCmdToggleDebugDumps), CN_COMMAND, nullptr));
+  EXPECT_FALSE(f->OnDiagramCommand(NumberOf(kCmdSaveNow), CN_COMMAND, nullptr));
   EXPECT_FALSE(f->OnDiagramCommand(25454, CN_COMMAND, nullptr));
-  EXPECT_TRUE(f->OnDiagramCommand(kCmdViewRedrawDiagram, CN_COMMAND, nullptr));
+  EXPECT_TRUE(f->OnDiagramCommand(NumberOf(kCmdViewRedrawDiagram), CN_COMMAND, nullptr));
 }
 
 TEST_F(WindowCommandsTest, ToggleTwiceCutDeleteAndUndoMove) {
@@ -187,7 +187,9 @@ TEST_F(WindowCommandsTest, TheModelEditorsOpenThroughTheSubsystemsThatAnswerThem
     void udpDefinitionEditor(HWND w) override { Note("udps", w); }
     void costCenterEditor(HWND w) override { Note("cost centers", w); }
     void arrowDataEditor(HWND w, sModel* m) override { Note("arrow data", w, m); }
-    void modelCommand(UINT id, HWND w) override { Note(std::to_string(id).c_str(), w); }
+    void modelCommand(pm::uiresources::CommandId id, HWND w) override {
+      Note(std::to_string(NumberOf(id)).c_str(), w);
+    }
   } editors;
   editors.frame = f->m_hWnd;
   editors.model = f->GetModel();
@@ -199,11 +201,11 @@ TEST_F(WindowCommandsTest, TheModelEditorsOpenThroughTheSubsystemsThatAnswerThem
   const struct {
     UINT id;
     const char* opened;
-  } cases[] = {{kCmdModelDiagramObjectEditor, "objects"},
-               {kCmdModelUDPDefinitionEditor, "udps"},
-               {kCmdModelCostCenterEditor, "cost centers"},
-               {kCmdModelArrowData, "arrow data in dialog"},
-               {kCmdActivitySplitModel, "25520"}};
+  } cases[] = {{NumberOf(kCmdModelDiagramObjectEditor), "objects"},
+               {NumberOf(kCmdModelUDPDefinitionEditor), "udps"},
+               {NumberOf(kCmdModelCostCenterEditor), "cost centers"},
+               {NumberOf(kCmdModelArrowData), "arrow data in dialog"},
+               {NumberOf(kCmdActivitySplitModel), "25520"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     editors.opened.clear();

@@ -225,7 +225,7 @@ TEST_F(CostDialogsTest, FrameCommandsAreInstalled) {
        {pm::uiresources::kCmdFileExportActivities, pm::uiresources::kCmdFileExportArrows,
         pm::uiresources::kCmdFileExportNodeTree, pm::uiresources::kCmdFileImportActivities,
         pm::uiresources::kCmdFileImportArrows}) {
-    SCOPED_TRACE(id);
+    SCOPED_TRACE(NumberOf(id));
     EXPECT_NE(pm::shell::GetFrameCommandHandler(id), nullptr);
   }
   EXPECT_NE(dynamic_cast<pm::exchange::CostCentreEditing*>(&pm::proppages::CurrentCostHost()),

@@ -284,12 +284,12 @@ TEST_F(DictionaryGridsTest, RightClickMenuEnableIsCheckedForARecordThatIsOn) {
   std::vector<std::string> seen;
   auto old = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
     std::string text;
-    menu.GetMenuString(CImportIntoDataStructure::kEnableCommand, text, MF_BYCOMMAND);
+    menu.GetMenuString(NumberOf(CImportIntoDataStructure::kEnableCommand), text, MF_BYCOMMAND);
     const bool checked =
-        (menu.GetMenuState(CImportIntoDataStructure::kEnableCommand, MF_BYCOMMAND) & MF_CHECKED) !=
-        0;
+        (menu.GetMenuState(NumberOf(CImportIntoDataStructure::kEnableCommand), MF_BYCOMMAND) &
+         MF_CHECKED) != 0;
     seen.push_back(text + (checked ? " checked" : " unchecked"));
-    return CImportIntoDataStructure::kEnableCommand;
+    return NumberOf(CImportIntoDataStructure::kEnableCommand);
   });
   CWnd window;
   ASSERT_TRUE(window.Attach(new QWidget));

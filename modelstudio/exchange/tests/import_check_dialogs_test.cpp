@@ -204,7 +204,7 @@ TEST_F(ImportCheckDialogsTest, CommandsNeedAnActiveWindowAndPutTheCurrentActivit
   pm::exchange::InstallImportCheckDialogs();
   for (pm::uiresources::CommandId command :
        {pm::uiresources::kCmdFileImportCosts, pm::uiresources::kCmdFileImportNodeTree}) {
-    SCOPED_TRACE(command);
+    SCOPED_TRACE(NumberOf(command));
     auto handler = pm::shell::GetFrameCommandHandler(command);
     ASSERT_NE(handler, nullptr);
     g_cww = nullptr;

@@ -40,7 +40,7 @@ namespace {
 
 using pm::diagramwin::CurrentPageWindowHost;
 
-constexpr UINT kSynchronizerCommand = kCmdQuillonSynchronizer;
+constexpr CommandId kSynchronizerCommand = kCmdQuillonSynchronizer;
 constexpr int kLowResourcePercent = 5;
 constexpr BYTE kHeaderFooter[6] = {2, 0, 1, 3, 0, 8};
 constexpr BYTE kNoColour = 255;
@@ -266,7 +266,7 @@ void offer_synchronizer_run(sModel* m) {
   if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelConvertedFromQuillon), MB_YESNO) ==
           IDYES &&
       _hWndFrame)
-    SendMessage(_hWndFrame, WM_COMMAND, kSynchronizerCommand, 0);
+    SendMessage(_hWndFrame, WM_COMMAND, NumberOf(kSynchronizerCommand), 0);
 }
 
 void clip_model_colors(sModel* m) {

@@ -36,8 +36,8 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   ASSERT_NE(editor, nullptr);
   // The end rules see the main frame's tool, not the default pointer.
   frame_->SelectTool(pm::uiresources::kCmdArrowTool);
-  ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
-  EXPECT_EQ(current_drawing_tool(), 25902u);
+  ASSERT_EQ(NumberOf(frame_->GetCurrentTool()), 25902u);
+  EXPECT_EQ(NumberOf(current_drawing_tool()), 25902u);
   // A hit no methodology object takes runs the frame's object command.
   EXPECT_NE(dynamic_cast<pm::diagramwin::DiagramMouseHost*>(&pm::diagramwin::CurrentMouseHost()),
             nullptr);

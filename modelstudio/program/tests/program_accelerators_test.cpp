@@ -310,7 +310,7 @@ TEST_F(ProgramAcceleratorsTest, ADictionaryWindowKeepsDeleteAndSavesWithCtrlS) {
   ASSERT_TRUE(active_) << "the frame is not active";
   sModel* m = OpenSample();
   ASSERT_NE(m, nullptr);
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryActivity, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdDictionaryActivity), 0);
   QApplication::processEvents();
   auto* view = dynamic_cast<CDictionaryView*>(
       frame_->MDIGetActive() != nullptr ? frame_->MDIGetActive()->GetActiveView() : nullptr);

@@ -135,7 +135,7 @@ class ProgramAutosaveFilesTest : public UserProgramTest {
 
   // Alt+F8 where the user works: one auto-save at once.
   void SaveNow() {
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdSaveNow, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdSaveNow), 0);
     QApplication::processEvents();
   }
 

@@ -99,7 +99,7 @@ void FocusDiagram() {
 // Save now (Alt+F8) in the diagram window: one tick of the auto-save.
 void SaveNow(CMainFrame* frame) {
   FocusDiagram();
-  frame->SendMessage(WM_COMMAND, pm::uiresources::kCmdSaveNow, 0);
+  frame->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdSaveNow), 0);
   QApplication::processEvents();
 }
 
@@ -122,7 +122,7 @@ TEST(ProgramAutosaveChild, DISABLED_SetsUpMakesACopyAndWaits) {
     Retype(dialog, CAutoSaveDlg::IDC_MINUTES, "5");
     ButtonOf(dialog, IDOK).Click();
   });
-  frame->SendMessage(WM_COMMAND, pm::uiresources::kCmdToolsAutoSave, 0);
+  frame->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdToolsAutoSave), 0);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   ASSERT_EQ(g_autosave, 5);
   ASSERT_EQ(g_autosavemode, pm::shell::kAutosaveTempCopy);
@@ -277,7 +277,7 @@ TEST(ProgramAutosaveChild, DISABLED_SavesAsOverAnotherModelsFileAndWaits) {
     Retype(dialog, CAutoSaveDlg::IDC_MINUTES, "5");
     ButtonOf(dialog, IDOK).Click();
   });
-  frame->SendMessage(WM_COMMAND, pm::uiresources::kCmdToolsAutoSave, 0);
+  frame->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdToolsAutoSave), 0);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   ASSERT_EQ(g_autosavemode, pm::shell::kAutosaveTempCopy);
   sModel* a = OpenModel(first);

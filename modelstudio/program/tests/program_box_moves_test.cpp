@@ -1319,10 +1319,10 @@ class ProgramDrawnShapeTest : public ProgramShapeMovesTest {
       if (NetOfLink(Page(), s.lnk) == net_) before.push_back(s.lnk);
     const auto [len0, trunk] = longestRow(before);
     ASSERT_GT(len0, 20) << Dump(Page());
-    Tool(pm::uiresources::kCmdArrowTool);
+    Tool(NumberOf(pm::uiresources::kCmdArrowTool));
     LeftClickAt(View(), At(Snap((trunk.a + trunk.b) / 2), trunk.fixed));
     LeftClickAt(View(), At(Snap(right.cx()), right.t));
-    Tool(pm::uiresources::kCmdPointerTool);
+    Tool(NumberOf(pm::uiresources::kCmdPointerTool));
     std::vector<int> branch;
     for (const Seg& s : Segs(Page()))
       if (NetOfLink(Page(), s.lnk) == net_ &&
@@ -1332,10 +1332,10 @@ class ProgramDrawnShapeTest : public ProgramShapeMovesTest {
     const auto [len1, run] = longestRow(branch);
     ASSERT_GT(len1, 10) << Dump(Page());
     run_ = run;
-    Tool(pm::uiresources::kCmdArrowTool);
+    Tool(NumberOf(pm::uiresources::kCmdArrowTool));
     LeftClickAt(View(), At(Snap(left.cx()), left.t));
     LeftClickAt(View(), At(Snap((run.a + run.b) / 2), run.fixed));
-    Tool(pm::uiresources::kCmdPointerTool);
+    Tool(NumberOf(pm::uiresources::kCmdPointerTool));
     Shot("DrawnJoin_drawn");
     links_ = LinksOf(Page(), net_);
     ASSERT_GT(links_.size(), std::set<int>(branch.begin(), branch.end()).size() +
@@ -1498,10 +1498,10 @@ TEST_P(ProgramBelowMovesTest, AnArrowDownToTheBorderGoesRoundABoxMovedOntoIt) {
   ASSERT_GE(from, 0) << "room below a box: " << PageState(m_, Page());
   const int act = Page()->dabs[from].actid, moverAct = Page()->dabs[mover].actid;
   const Rc r = RectOf(Page()->dabs[from]);
-  Tool(pm::uiresources::kCmdArrowTool);
+  Tool(NumberOf(pm::uiresources::kCmdArrowTool));
   LeftClickAt(View(), At(x, r.b));
   LeftClickAt(View(), At(x, height - 10));
-  Tool(pm::uiresources::kCmdPointerTool);
+  Tool(NumberOf(pm::uiresources::kCmdPointerTool));
   const int link = LinkDownToTheBorder(act);
   Shot(std::string(c.name) + "_drawn");
   ASSERT_GE(link, 0) << "the arrow was drawn from " << x << "," << r.b << " to " << x << ","

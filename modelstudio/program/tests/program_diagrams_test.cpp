@@ -1459,7 +1459,7 @@ TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
     });
     ASSERT_TRUE(ChooseFromMenuAt(
         f, ViewPoint(f, (box->rect[0] + box->rect[2]) / 2, (box->rect[1] + box->rect[3]) / 2),
-        pm::uiresources::kCmdActivityRoles));
+        NumberOf(pm::uiresources::kCmdActivityRoles)));
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     QApplication::processEvents();
     EXPECT_EQ(sheets, 1);
@@ -1684,7 +1684,7 @@ TEST_F(ProgramPageNumbersTest, StylePagesNameTheObjectAsTypedOnItsNamePage) {
       d.grab().save(QString::fromStdString(ShotPath("node_tree_style_renamed.png")));
       sheet->PressButton(PSBTN_OK);
     });
-    f->SendMessage(WM_COMMAND, pm::uiresources::kCmdNodeTreeDiagramProperties, 0);
+    f->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdNodeTreeDiagramProperties), 0);
     QApplication::processEvents();
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     EXPECT_FALSE(shownBefore.empty());
@@ -1769,7 +1769,7 @@ TEST_F(ProgramPageNumbersTest, ANodeTreesSheetShowsAndKeepsItsOwnRootOnARename) 
     QApplication::processEvents();
     sheet->PressButton(PSBTN_OK);
   });
-  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdNodeTreeDiagramProperties, 0);
+  f->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdNodeTreeDiagramProperties), 0);
   QApplication::processEvents();
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   EXPECT_NE(shown.find("Receive order"), std::string::npos) << "the tab shows: " << shown;

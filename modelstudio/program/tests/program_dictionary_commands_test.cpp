@@ -98,7 +98,7 @@ enum class Via { kEditMenu, kCellMenu };
 struct DictionaryCase {
   const char* name;
   const char* dictionary;  // the item of the Dictionary menu
-  UINT command;
+  pm::uiresources::CommandId command;
   const char* item;  // the command's item in the Edit menu
   Via via;
 };
@@ -161,7 +161,7 @@ TEST_P(ProgramDictionaryCommandsTest, ACommandOfADictionaryWindowActsOnItsHighli
   auto offers = [&](ROWCOL r, ROWCOL col) {
     bool offered = false;
     pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
-      const UINT state = menu.GetMenuState(c.command, MF_BYCOMMAND);
+      const UINT state = menu.GetMenuState(NumberOf(c.command), MF_BYCOMMAND);
       offered = state != 0xFFFFFFFF && (state & MF_GRAYED) == 0;
       return 0u;
     });
@@ -244,9 +244,9 @@ TEST_P(ProgramDictionaryCommandsTest, ACommandOfADictionaryWindowActsOnItsHighli
   } else {
     bool offered = false;
     pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
-      const UINT state = menu.GetMenuState(c.command, MF_BYCOMMAND);
+      const UINT state = menu.GetMenuState(NumberOf(c.command), MF_BYCOMMAND);
       offered = state != 0xFFFFFFFF && (state & MF_GRAYED) == 0;
-      return offered ? c.command : 0u;
+      return offered ? NumberOf(c.command) : 0u;
     });
     Press(view, Qt::RightButton, Centre(view, row, col));
     pm::platform::ui::SetPopupMenuDriver(nullptr);
@@ -361,7 +361,7 @@ std::vector<DictionaryCase> Rows() {
       "UDP..."};
   struct Command {
     const char* suffix;
-    UINT id;
+    pm::uiresources::CommandId id;
     const char* item;
     Via via;
   };

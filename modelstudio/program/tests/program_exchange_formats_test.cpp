@@ -335,7 +335,7 @@ TEST_F(ProgramExchangeFormatsTest, AnExportOntoAFullDiskLeavesNoPartialFileAndNa
   for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
   // File > Export > "Tevro 4.1 (XVX)..." (its mnemonic X is also the one of
   // "XVSimulator", so the command goes as the menu sends it).
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileExportTevro41XVX, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdFileExportTevro41XVX), 0);
   QApplication::processEvents();
   pm::platform::ui::SetDialogDriver(nullptr);
   said.clear();
@@ -381,7 +381,7 @@ TEST_F(ProgramExchangeFormatsTest, TheExchangeBoxAndTheExportFollowTheStoredExch
     EXPECT_EQ(seen, 2);
   }
 
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryEntity, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdDictionaryEntity), 0);
   QApplication::processEvents();
   auto* view = dynamic_cast<CDictionaryView*>(
       frame_->MDIGetActive() != nullptr ? frame_->MDIGetActive()->GetActiveView() : nullptr);
@@ -415,7 +415,7 @@ TEST_F(ProgramExchangeFormatsTest, TheExchangeBoxAndTheExportFollowTheStoredExch
   QApplication::processEvents();
   PressKey(view->GetGridWidget(), Qt::Key_Space, " ");
   QApplication::processEvents();
-  frame_->MDIGetActive()->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionarySave, 0);
+  frame_->MDIGetActive()->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdDictionarySave), 0);
   QApplication::processEvents();
   EXPECT_NE(m->ents[order].generated, 0);
   CCommitStorage storage;

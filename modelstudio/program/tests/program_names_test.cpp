@@ -572,7 +572,7 @@ TEST_F(ProgramNamesTest, FileCloseLeavesTheOtherModelsWindowsAsTheyWere) {
   ASSERT_GT(area->subWindowList().size(), before.size());
   // File > Close (the command its menu item sends); the second model is
   // the current one and unchanged.
-  frame_->SendMessage(WM_COMMAND, kCmdFileClose, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kCmdFileClose), 0);
   QApplication::processEvents();
   EXPECT_EQ(Named("second.xv1"), nullptr) << "the second model closed";
   ASSERT_NE(Named("first.xv1"), nullptr);

@@ -100,7 +100,7 @@ TEST_F(ProgramOrgChartTest, AddSubordinatesGivesEmptyBoxesTheirSizeAndTheyCanBeP
     ++asked;
     AnswerCount(d, "2");
   });
-  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdOrgChartBoxAddSubordinates, 0);
+  f->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdOrgChartBoxAddSubordinates), 0);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   QApplication::processEvents();
   EXPECT_EQ(asked, 1);
@@ -197,7 +197,7 @@ TEST_F(ProgramOrgChartTest, NoMarkStaysWhereABoxWasAfterAddSubordinates) {
   // over the middle one.
   g_editidx = leaf;
   pm::platform::ui::SetDialogDriver([](QDialog& d) { AnswerCount(d, "3"); });
-  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdOrgChartBoxAddSubordinates, 0);
+  f->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdOrgChartBoxAddSubordinates), 0);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   QApplication::processEvents();
   tree = ww->page->ntree;
@@ -234,7 +234,7 @@ TEST_F(ProgramOrgChartTest, RemovingASubordinateThatHasBoxesOfItsOwnAsksFirst) {
   // The leaf box gets two subordinates of its own.
   g_editidx = 1;
   pm::platform::ui::SetDialogDriver([](QDialog& d) { AnswerCount(d, "2"); });
-  f->SendMessage(WM_COMMAND, pm::uiresources::kCmdOrgChartBoxAddSubordinates, 0);
+  f->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdOrgChartBoxAddSubordinates), 0);
   QApplication::processEvents();
   ASSERT_EQ(ww->page->ntree->nboxes, 4);
 
@@ -270,7 +270,7 @@ TEST_F(ProgramOrgChartTest, RemovingASubordinateThatHasBoxesOfItsOwnAsksFirst) {
     // The top box's own menu, by a right click on it.
     const int* top = ww->page->ntree->boxes[0].rect;
     ASSERT_TRUE(ChooseFromMenuAt(f, ViewPoint(f, (top[0] + top[2]) / 2, (top[1] + top[3]) / 2),
-                                 pm::uiresources::kCmdOrgChartBoxEditSubordinateList));
+                                 NumberOf(pm::uiresources::kCmdOrgChartBoxEditSubordinateList)));
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     QApplication::processEvents();
     EXPECT_EQ(sheets, 1);

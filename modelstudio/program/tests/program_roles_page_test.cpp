@@ -124,7 +124,7 @@ class ProgramRolesPageTest : public UserProgramTest {
     });
     ASSERT_TRUE(ChooseFromMenuAt(
         f, ViewPoint(f, (box->rect[0] + box->rect[2]) / 2, (box->rect[1] + box->rect[3]) / 2),
-        pm::uiresources::kCmdActivityRoles));
+        NumberOf(pm::uiresources::kCmdActivityRoles)));
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     QApplication::processEvents();
     EXPECT_EQ(sheets, 1);

@@ -258,11 +258,11 @@ TEST_P(ProgramSplitMergeCases, SplitAndMergeBackThenCloseFreeEachModelOnce) {
     const int* r = page->dabs[box].rect;
     const int x = (r[0] + r[2]) / 2 / 5 * 5;
     QWidget* view = f->GetView()->GetWidget();
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdArrowTool), 0);
     QApplication::processEvents();
     LeftClickAt(view, ViewPoint(f, x, r[3]));
     LeftClickAt(view, ViewPoint(f, x, page->ycells * 5 - 10));
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdPointerTool), 0);
     QApplication::processEvents();
     ASSERT_GT(page->nnets, links) << "an arrow was drawn";
     int seg = -1;
@@ -551,11 +551,11 @@ TEST_P(ProgramMergeBackCases, TheSplitOffModelMergesBackItsPages) {
     files->selectFile(QString::fromStdString(file));
     q.accept();
   });
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileSaveAs, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdFileSaveAs), 0);
   QApplication::processEvents();
   ASSERT_TRUE(std::filesystem::exists(file)) << "the split-off model saved";
   if (reopened) {
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileClose, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdFileClose), 0);
     QApplication::processEvents();
     ASSERT_EQ(ModelNamed(subName), nullptr) << "File > Close closed the split-off model";
     ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + file));
@@ -759,11 +759,11 @@ TEST_F(ProgramSplitMergeTest, AHandMadeModelSplitsAndClosesCleanly) {
   const auto arrow = [&](int x0, int y0, int x1, int y1, const char* name) {
     std::vector<bool> had(static_cast<std::size_t>(page->netslots));
     for (int i = 0; i < page->netslots; ++i) had[static_cast<std::size_t>(i)] = page->nets[i].inuse;
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdArrowTool), 0);
     QApplication::processEvents();
     LeftClickAt(view, At(f, x0, y0));
     LeftClickAt(view, At(f, x1, y1));
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdPointerTool), 0);
     QApplication::processEvents();
     // The new net of the page gets the name, as its label edit gives it.
     int net = -1;
@@ -888,17 +888,17 @@ class ProgramHandMadeSplit : public ProgramSplitMergeTest,
     const int* r = f->GetWorkspace()->page->dabs[box].rect;
     LeftClickAt(f->GetView()->GetWidget(), At(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
     typed_.clear();
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdGoToChildDiagram, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdGoToChildDiagram), 0);
     QApplication::processEvents();
   }
   // The arrow tool: a click at each end, then the pointer tool again.
   void Draw(CChildFrame* f, int x0, int y0, int x1, int y1) {
     QWidget* view = f->GetView()->GetWidget();
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdArrowTool), 0);
     QApplication::processEvents();
     LeftClickAt(view, At(f, x0, y0));
     LeftClickAt(view, At(f, x1, y1));
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdPointerTool), 0);
     QApplication::processEvents();
   }
   ~ProgramHandMadeSplit() override {
@@ -925,9 +925,10 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
     if (m->dgrs[context].page->dabs[b].inuse) top = b;
   ASSERT_GE(top, 0);
   const int topAct = m->dgrs[context].page->dabs[top].actid;
-  const auto name = [&](CChildFrame* in, int x, int y, UINT command, const char* text) {
+  const auto name = [&](CChildFrame* in, int x, int y, pm::uiresources::CommandId command,
+                        const char* text) {
     typed_ = text;
-    const bool chosen = FromMenuAt(in, x, y, command);
+    const bool chosen = FromMenuAt(in, x, y, NumberOf(command));
     typed_.clear();
     return chosen;
   };
@@ -982,7 +983,7 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   ASSERT_GE(find_icom_by_name(m, "Supplier", 0), 0);
   ASSERT_NO_FATAL_FAILURE(Decompose(f, doWork));
   ASSERT_GE(PageOf(m, doAct), 0) << "Do work decomposed";
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdGoToParentDiagram, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdGoToParentDiagram), 0);
   QApplication::processEvents();
   f = ActivateDiagram(frame_, m, a0);
   ASSERT_NE(f, nullptr);
@@ -995,7 +996,7 @@ TEST_P(ProgramHandMadeSplit, SplitOfAModelMadeByHandClosesWithEveryModelFreedOnc
   };
   {
     const std::vector<UINT> ids = MenuAt(f, supplierX, (d[3] + bottom) / 2);
-    EXPECT_TRUE(offers(ids, pm::uiresources::kCmdICOMName)) << "the arrow's menu";
+    EXPECT_TRUE(offers(ids, NumberOf(pm::uiresources::kCmdICOMName))) << "the arrow's menu";
     EXPECT_FALSE(offers(ids, kSplitModel));
     EXPECT_FALSE(offers(ids, kMergeModel));
   }
@@ -1133,7 +1134,7 @@ TEST_F(ProgramSplitMergeTest, ACutPastedIntoAnotherModelIsNoLongerHeldAndTheSour
   const int* r = page->dabs[cut].rect;
   LeftClickAt(f->GetView()->GetWidget(), At(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
   for (int i = 0; i < 6; ++i) (*boxes_)->Answer(IDYES);
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdEditCutDelete, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdEditCutDelete), 0);
   QApplication::processEvents();
   (*boxes_)->DropPending();
   ASSERT_GT(cutPages(source), 0) << "the decomposition is held as cut";
@@ -1157,7 +1158,7 @@ TEST_F(ProgramSplitMergeTest, ACutPastedIntoAnotherModelIsNoLongerHeldAndTheSour
     d.accept();
   });
   for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDYES);
-  frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdActivityBoxTool, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdActivityBoxTool), 0);
   QApplication::processEvents();
   LeftClickAt(t->GetView()->GetWidget(), At(t, tp->xcells * 5 - 120, tp->ycells * 5 - 80));
   QApplication::processEvents();

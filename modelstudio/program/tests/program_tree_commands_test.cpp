@@ -564,10 +564,11 @@ TEST_P(ProgramTreeMenuTest, AMenuCommandOfTheActivitiesTabOpensTheHighlightedBox
 
 INSTANTIATE_TEST_SUITE_P(
     EachCommand, ProgramTreeMenuTest,
-    ::testing::Values(MenuCase{"MenuName", pm::uiresources::kCmdTreeControlName},
-                      MenuCase{"MenuDefinition", pm::uiresources::kCmdTreeControlDefinitionNote},
-                      MenuCase{"MenuCosts", pm::uiresources::kCmdTreeControlCosts},
-                      MenuCase{"MenuUdp", pm::uiresources::kCmdTreeControlUDP}),
+    ::testing::Values(MenuCase{"MenuName", NumberOf(pm::uiresources::kCmdTreeControlName)},
+                      MenuCase{"MenuDefinition",
+                               NumberOf(pm::uiresources::kCmdTreeControlDefinitionNote)},
+                      MenuCase{"MenuCosts", NumberOf(pm::uiresources::kCmdTreeControlCosts)},
+                      MenuCase{"MenuUdp", NumberOf(pm::uiresources::kCmdTreeControlUDP)}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 // A click on the label of the tab already shown, while the diagram has the
@@ -718,7 +719,7 @@ TEST_P(ProgramTreeOpenTest, PropertiesAndGoToActOnTheHighlightedItemOrNotAtAll) 
         QApplication::processEvents();
       }
     });
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDiagramAddIDEF3Scenario, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdDiagramAddIDEF3Scenario), 0);
     QApplication::processEvents();
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     for (int i = 0; i < m->dgrslots; ++i)
@@ -800,7 +801,7 @@ TEST_P(ProgramTreeOpenTest, PropertiesAndGoToActOnTheHighlightedItemOrNotAtAll) 
   bool offered = false;
   pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
     ++menus;
-    const UINT first = pm::shell::kGoToFirstCommand;
+    const UINT first = NumberOf(pm::shell::kGoToFirstCommand);
     const UINT state = menu.GetMenuState(first, MF_BYCOMMAND);
     offered = state != kMenuItemMissing && (state & MF_GRAYED) == 0;
     return c.gesture == Gesture::kRightClickGoTo &&

@@ -431,7 +431,7 @@ class TwoUsersTest : public TwoProgramsTest {
       const int a = m->dgrs[page].page->dabs[box].actid;
       const QPoint at = BoxCentre(window, page, box);
       QWidget* view = window->GetView()->GetWidget();
-      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdGoToChildDiagram, 0);
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdGoToChildDiagram), 0);
       QApplication::processEvents();
       pm::platform::ui::SetDialogDriver([](QDialog& q) {
         if (QAbstractButton* ok = pm::test::ButtonOf(q, "OK"))
@@ -604,11 +604,11 @@ class TwoUsersTest : public TwoProgramsTest {
       for (int b = 0; b < m->dgrs[page].page->ndabs; ++b)
         before.insert(m->dgrs[page].page->dabs[b].actid);
       QWidget* view = window->GetView()->GetWidget();
-      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdActivityBoxTool, 0);
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdActivityBoxTool), 0);
       QApplication::processEvents();
       pm::test::LeftClickAt(view, pm::test::ViewPoint(window, x, y));
       QApplication::processEvents();
-      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdPointerTool), 0);
       QApplication::processEvents();
       // The new box (the page keeps its boxes in their numbers' order) and
       // its new activity.
@@ -636,12 +636,12 @@ class TwoUsersTest : public TwoProgramsTest {
       const int* a = p.dabs[from].rect;
       const int* b = p.dabs[to].rect;
       QWidget* view = window->GetView()->GetWidget();
-      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdArrowTool, 0);
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdArrowTool), 0);
       QApplication::processEvents();
       pm::test::LeftClickAt(view, pm::test::ViewPoint(window, a[2], (a[1] + a[3]) / 2 / 5 * 5));
       pm::test::LeftClickAt(view, pm::test::ViewPoint(window, b[0], (b[1] + b[3]) / 2 / 5 * 5));
       QApplication::processEvents();
-      frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdPointerTool), 0);
       QApplication::processEvents();
       return LinksOf(*m->dgrs[page].page) > links
                  ? true

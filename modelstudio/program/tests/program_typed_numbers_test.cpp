@@ -186,7 +186,8 @@ TEST_P(ProgramTypedNumbersTest, ATypedNumberIsKeptAsShownOrRefusedWithItsRange) 
     }
     sheet->PressButton(PSBTN_OK);
   });
-  ASSERT_TRUE(ChooseFromMenuAt(f, QPoint(at.x, at.y), pm::uiresources::kCmdActivityCosts));
+  ASSERT_TRUE(
+      ChooseFromMenuAt(f, QPoint(at.x, at.y), NumberOf(pm::uiresources::kCmdActivityCosts)));
   QApplication::processEvents();
   pm::platform::ui::SetDialogDriver([](QDialog& q) { q.reject(); });
   ASSERT_EQ(sheets, 1);

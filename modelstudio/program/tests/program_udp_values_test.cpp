@@ -117,7 +117,7 @@ class ProgramUdpValuesTest : public UserProgramTest {
   // "Hours" cell and ended with `key`, then OK; `shown` (when given) gets
   // the cell's text as it shows once the edit has ended.
   void TypeIntoHours(int activity, const char* typed, Qt::Key key, std::string* shown = nullptr) {
-    RunSheetFromBox(activity, pm::uiresources::kCmdActivityUDP,
+    RunSheetFromBox(activity, NumberOf(pm::uiresources::kCmdActivityUDP),
                     [&](CXVPropertySheet& sheet, QDialog&) {
                       auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
                       ASSERT_NE(page, nullptr);
@@ -177,7 +177,7 @@ class ProgramUdpValuesTest : public UserProgramTest {
   }
   // File > Save by its command, then the file read back by the library.
   sModel* SaveAndReadBack() {
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdFileSave, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdFileSave), 0);
     QApplication::processEvents();
     EXPECT_EQ(m_->mflags & kModelChanged, 0u) << "saved";
     std::string name = path_;
@@ -216,47 +216,48 @@ TEST_F(ProgramUdpValuesTest, TypedDateAndRealAreStoredAsTypedAndShownRoundedHalf
   std::map<std::string, std::string> shownBefore, shownAfter;
   std::vector<std::string> boxes;
   auto run = [&](const std::vector<Step>& steps, std::map<std::string, std::string>& shown) {
-    RunSheetFromBox(
-        receive, pm::uiresources::kCmdActivityUDP, [&](CXVPropertySheet& sheet, QDialog& q) {
-          auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
-          ASSERT_NE(page, nullptr) << "the UDP page is the active one";
-          QAbstractButton* filter = ButtonOf(q, "Filter...");
-          ASSERT_NE(filter, nullptr);
-          pm::test::Click(filter);
-          QApplication::processEvents();
-          CUDPGridCore* core = page->GridWindow().GetCore();
-          GridView* view = page->GridWindow().View();
-          ASSERT_NE(core, nullptr);
-          ASSERT_NE(view, nullptr);
-          view->resize(400, 300);
-          std::map<std::string, ROWCOL> rows;
-          for (ROWCOL r = 1; r <= core->GetRowCount(); ++r) {
-            rows[core->GetValueRowCol(r, 0)] = r;
-            CGXStyle s;
-            core->ComposeStyleRowCol(r, 1, &s);
-            CGXControl* control = core->GetRegisteredControl(s.GetControl());
-            shown[core->GetValueRowCol(r, 0)] = pm::platform::Trim(
-                control ? control->TextForStyle(r, 1, s) : s.GetValue(), pm::platform::kBlanks);
-          }
-          for (const Step& step : steps) {
-            ASSERT_EQ(rows.count(step.udp), 1u) << step.udp << " shown";
-            const ROWCOL r = rows[step.udp];
-            if (step.overRefused) {
-              for (int i = 0; i < 12; ++i) Key(view, Qt::Key_Backspace);
-            } else {
-              ClickCell(view, r, 1);
-            }
-            Type(view, step.typed);
-            CGXStyle s;
-            core->ComposeStyleRowCol(r, 1, &s);
-            CGXControl* control = core->GetRegisteredControl(s.GetControl());
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(control->TextForStyle(r, 1, s), step.typed)
-                << "what is typed into " << step.udp << " shows as it is typed";
-            Key(view, Qt::Key_Return);
-          }
-          sheet.PressButton(PSBTN_OK);
-        });
+    RunSheetFromBox(receive, NumberOf(pm::uiresources::kCmdActivityUDP),
+                    [&](CXVPropertySheet& sheet, QDialog& q) {
+                      auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
+                      ASSERT_NE(page, nullptr) << "the UDP page is the active one";
+                      QAbstractButton* filter = ButtonOf(q, "Filter...");
+                      ASSERT_NE(filter, nullptr);
+                      pm::test::Click(filter);
+                      QApplication::processEvents();
+                      CUDPGridCore* core = page->GridWindow().GetCore();
+                      GridView* view = page->GridWindow().View();
+                      ASSERT_NE(core, nullptr);
+                      ASSERT_NE(view, nullptr);
+                      view->resize(400, 300);
+                      std::map<std::string, ROWCOL> rows;
+                      for (ROWCOL r = 1; r <= core->GetRowCount(); ++r) {
+                        rows[core->GetValueRowCol(r, 0)] = r;
+                        CGXStyle s;
+                        core->ComposeStyleRowCol(r, 1, &s);
+                        CGXControl* control = core->GetRegisteredControl(s.GetControl());
+                        shown[core->GetValueRowCol(r, 0)] = pm::platform::Trim(
+                            control ? control->TextForStyle(r, 1, s) : s.GetValue(),
+                            pm::platform::kBlanks);
+                      }
+                      for (const Step& step : steps) {
+                        ASSERT_EQ(rows.count(step.udp), 1u) << step.udp << " shown";
+                        const ROWCOL r = rows[step.udp];
+                        if (step.overRefused) {
+                          for (int i = 0; i < 12; ++i) Key(view, Qt::Key_Backspace);
+                        } else {
+                          ClickCell(view, r, 1);
+                        }
+                        Type(view, step.typed);
+                        CGXStyle s;
+                        core->ComposeStyleRowCol(r, 1, &s);
+                        CGXControl* control = core->GetRegisteredControl(s.GetControl());
+                        ASSERT_NE(control, nullptr);
+                        EXPECT_EQ(control->TextForStyle(r, 1, s), step.typed)
+                            << "what is typed into " << step.udp << " shows as it is typed";
+                        Key(view, Qt::Key_Return);
+                      }
+                      sheet.PressButton(PSBTN_OK);
+                    });
   };
   // First a date that is no date: refused with a message, the sheet stays
   // open; it is then typed right.
@@ -320,7 +321,7 @@ TEST_F(ProgramUdpValuesTest, ARealTypedOnTheUdpPageShowsRoundedOnceTheCellIsLeft
     TypeIntoHours(receive, c.typed, Qt::Key_Return, &left);
     EXPECT_EQ(left, c.left) << "as the cell shows once it is left";
     EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, c.stored);
-    RunSheetFromBox(receive, pm::uiresources::kCmdActivityUDP,
+    RunSheetFromBox(receive, NumberOf(pm::uiresources::kCmdActivityUDP),
                     [&](CXVPropertySheet& sheet, QDialog&) {
                       auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
                       ASSERT_NE(page, nullptr);
@@ -374,7 +375,7 @@ TEST_F(ProgramUdpValuesTest, CostCentreDeletedFromTheSheetStaysDeletedWhenTheShe
     pm::test::Click(ButtonOf(q, "Delete"));
     pm::test::Click(ButtonOf(q, "Close"));
   };
-  RunSheetFromBox(ship, pm::uiresources::kCmdActivityCosts,
+  RunSheetFromBox(ship, NumberOf(pm::uiresources::kCmdActivityCosts),
                   [&](CXVPropertySheet& sheet, QDialog& q) {
                     QAbstractButton* button = ButtonOf(q, "Cost Center Editor...");
                     ASSERT_NE(button, nullptr);

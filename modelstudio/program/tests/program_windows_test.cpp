@@ -160,7 +160,7 @@ class ProgramWindowsTest : public UserProgramTest {
   sModel* Import(const std::string& xml) {
     sModel* const before = gp_modelhead;
     ChooseInFileDialogs(xml);
-    frame_->SendMessage(WM_COMMAND, kCmdFileOpen, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(kCmdFileOpen), 0);
     QApplication::processEvents();
     return gp_modelhead != before ? gp_modelhead : nullptr;
   }
@@ -193,7 +193,7 @@ TEST_F(ProgramWindowsTest, SaveAsXmlWritesTheModelOfTheWindowBroughtToTheFrontBy
   // window, the windows side by side.
   Type(Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_EQ(ActiveModel(), last);
-  frame_->SendMessage(WM_COMMAND, kCmdWindowTileVertically, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kCmdWindowTileVertically), 0);
   QApplication::processEvents();
   QMdiSubWindow* firstWindow = nullptr;
   for (QMdiSubWindow* sub : Area()->subWindowList()) {

@@ -205,7 +205,7 @@ class LiveMessageBox : public pm::platform::MessageBoxService {
   explicit LiveMessageBox(CMainFrame* frame) : frame_(frame) {}
   int Show(const pm::platform::MessageBoxCall& call) override {
     texts.push_back(call.text);
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdPointerTool), 0);
     QApplication::processEvents();
     frame_->GetWidget()->grab();
     QApplication::processEvents();
@@ -314,7 +314,7 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
     box->texts.clear();
     frame_->GetWidget()->grab();
     const int before = MdiWindows(frame_);
-    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryActivity, 0);
+    frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdDictionaryActivity), 0);
     QApplication::processEvents();
     EXPECT_EQ(MdiWindows(frame_), before + 1) << "the activity dictionary opened";
     if (auto* area = frame_->GetWidget()->findChild<QMdiArea*>(); area && area->activeSubWindow()) {

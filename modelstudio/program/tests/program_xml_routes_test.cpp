@@ -101,7 +101,7 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
 
   // The arrow tool: an unnamed arrow from Find stock's top up and across
   // into the warehouse's left side.
-  Tool(kCmdPrecedenceArrowTool);
+  Tool(NumberOf(kCmdPrecedenceArrowTool));
   {
     const int* a = ww->page->dabs[find].rect;
     const int* b = ww->page->dabs[house].rect;
@@ -112,7 +112,7 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
 
   // The pointer: Find stock dragged right and down, so that both its
   // arrows are routed anew.
-  Tool(kCmdPointerTool);
+  Tool(NumberOf(kCmdPointerTool));
   {
     const int* r = ww->page->dabs[find].rect;
     const QPoint from = ViewPoint(f, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
@@ -133,11 +133,11 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
         y = ww->page->hsegs[i].y, x1 = ww->page->hsegs[i].x1, x2 = ww->page->hsegs[i].x2;
     ASSERT_GE(y, 0);
     const int boxes = ww->page->ndabs;
-    Tool(kCmdActivityBoxTool2);
+    Tool(NumberOf(kCmdActivityBoxTool2));
     LeftClickAt(view, ViewPoint(f, (x1 + x2) / 2, y + 30));
     ASSERT_EQ(ww->page->ndabs, boxes + 1) << "a box was made";
   }
-  Tool(kCmdPointerTool);
+  Tool(NumberOf(kCmdPointerTool));
   ASSERT_EQ(Links(ww->page), 2);
   for (int k = 0; k < ww->page->linkslots; ++k)
     if (ww->page->links[k].inuse) {
@@ -165,7 +165,7 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
       d.reject();
     }
   });
-  frame_->SendMessage(WM_COMMAND, kCmdFileOpen, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kCmdFileOpen), 0);
   QApplication::processEvents();
   EXPECT_EQ((*boxes_)->Calls().size(), asked) << "nobody is asked anything";
   sModel* imported = gp_cm;

@@ -174,8 +174,8 @@ TEST_F(ReportWindowsTest, APreparedTextWithoutSaveTextsShowsInADisabledBox) {
 }
 
 TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchOnly) {
-  EXPECT_EQ(choose_model_font(0, pm::platform::HelpIdOfNumber(
-                                     pm::uiresources::kCmdModelDefaultFontsContextActivity)),
+  EXPECT_EQ(choose_model_font(0, pm::platform::HelpIdOfNumber(NumberOf(
+                                     pm::uiresources::kCmdModelDefaultFontsContextActivity))),
             -1);
   ASSERT_FALSE(boxes_->Calls().empty());
   EXPECT_EQ(boxes_->Calls().back().text, "No current child window.");
@@ -209,8 +209,8 @@ TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchO
     Click(d, IDOK);
   });
   const int index = choose_model_font(
-      m->cda_fnt,
-      pm::platform::HelpIdOfNumber(pm::uiresources::kCmdModelDefaultFontsContextActivity));
+      m->cda_fnt, pm::platform::HelpIdOfNumber(
+                      NumberOf(pm::uiresources::kCmdModelDefaultFontsContextActivity)));
   ASSERT_GE(index, 0);
   EXPECT_EQ(caption, "Activity Name Font");
   EXPECT_TRUE(changeAllShown);
@@ -226,8 +226,8 @@ TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchO
     read(d);
     Click(d, IDCANCEL);
   });
-  EXPECT_EQ(choose_model_font(m->rpt_fnt, pm::platform::HelpIdOfNumber(
-                                              pm::uiresources::kCmdToolsReportsReportTextFont)),
+  EXPECT_EQ(choose_model_font(m->rpt_fnt, pm::platform::HelpIdOfNumber(NumberOf(
+                                              pm::uiresources::kCmdToolsReportsReportTextFont))),
             -1);
   g_rptfnt = 0;
   EXPECT_FALSE(changeAllShown);

@@ -21,7 +21,7 @@ HMODULE g_hAddinMgr = nullptr;
 void AppendAddInItems(AddInMenuTarget& menu, const VCAddinItemArray& items, std::size_t& index,
                       UINT& nextId) {
   bool separatorOwed = false;
-  while (index < items.size() && nextId <= kAddInLastId) {
+  while (index < items.size() && nextId <= NumberOf(kAddInLastId)) {
     const VCAddinItem& item = items[index++];
     if (item.end) return;
     if (item.popup) {
@@ -67,7 +67,7 @@ void RunAddInManagerCommand(int command, VCAddinItemArray& items) {
   RunAddInMgrFunc run = AddInEntryPoint();
   if (run == nullptr) return;
   ++g_inadialog;
-  run(command, kAddInApplication, kAddInFirstId, &items);
+  run(command, kAddInApplication, NumberOf(kAddInFirstId), &items);
   CurrentExplorerCommandHost().refreshTrees();
   if (g_inadialog > 0) --g_inadialog;
   g_helpid = kHelpNone;
@@ -77,7 +77,7 @@ void LoadAddInListOnce(VCAddinItemArray& items) {
   if (g_hAddinMgr != nullptr) return;
   bool loadedNow = false;
   RunAddInMgrFunc run = AddInEntryPoint(&loadedNow);
-  if (run != nullptr) run(kAddInReload, kAddInApplication, kAddInFirstId, &items);
+  if (run != nullptr) run(kAddInReload, kAddInApplication, NumberOf(kAddInFirstId), &items);
 }
 
 void ResetAddInManager() {

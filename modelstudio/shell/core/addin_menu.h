@@ -20,9 +20,10 @@ namespace pm::shell {
 
 inline constexpr pm::uiresources::CommandId kAddInCustomize =
     pm::uiresources::kCmdToolsAddInsCustomize;
-inline constexpr UINT kAddInFirstId = pm::uiresources::kCmdAddInFirst;  // told to the manager
+inline constexpr pm::uiresources::CommandId kAddInFirstId =
+    pm::uiresources::kCmdAddInFirst;            // told to the manager
 inline constexpr UINT kAddInFirstItem = 25802;  // the first record's menu id
-inline constexpr UINT kAddInLastId = pm::uiresources::kCmdAddInLast;
+inline constexpr pm::uiresources::CommandId kAddInLastId = pm::uiresources::kCmdAddInLast;
 inline constexpr const char* kAddInApplication = "Ardel";
 inline constexpr const char* kAddInLibrary = "addinmanager.dll";
 inline constexpr int kAddInReload = -2;

@@ -42,7 +42,7 @@ const FontCommand kFontCommands[] = {
     {kCmdToolsReportsReportTextFont, 10353, &sModel::rpt_fnt, nullptr, P::None, nullptr},
 };
 
-int NoFontDialog(HWND, int, UINT) { return -1; }
+int NoFontDialog(HWND, int, CommandId) { return -1; }
 ChooseModelFontCall g_choose = NoFontDialog;
 
 bool ValidFont(const sModel* m, int index) {
@@ -85,7 +85,7 @@ char* CopyText(const std::string& text) {
 
 }  // namespace
 
-const FontCommand* FindFontCommand(UINT id) {
+const FontCommand* FindFontCommand(CommandId id) {
   for (const FontCommand& c : kFontCommands) {
     if (c.id == id) return &c;
   }
@@ -93,9 +93,11 @@ const FontCommand* FindFontCommand(UINT id) {
 }
 
 void SetChooseModelFontCall(ChooseModelFontCall call) { g_choose = call ? call : NoFontDialog; }
-int ChooseModelFont(HWND frame, int index, UINT command) { return g_choose(frame, index, command); }
+int ChooseModelFont(HWND frame, int index, CommandId command) {
+  return g_choose(frame, index, command);
+}
 
-BOOL RunFontCommand(UINT id, HWND frame) {
+BOOL RunFontCommand(CommandId id, HWND frame) {
   const FontCommand* c = FindFontCommand(id);
   sModel* m = g_cww != nullptr ? g_cww->model : nullptr;
   if (c == nullptr || m == nullptr) return TRUE;
@@ -117,7 +119,7 @@ BOOL RunFontCommand(UINT id, HWND frame) {
   return TRUE;
 }
 
-int ArrowTypeOfCommand(UINT id) {
+int ArrowTypeOfCommand(CommandId id) {
   switch (id) {
     case kArrowPrecedence:
       return 0;
@@ -134,7 +136,7 @@ int ArrowTypeOfCommand(UINT id) {
   }
 }
 
-UINT CheckedArrowCommand(int type, int methodology) {
+CommandId CheckedArrowCommand(int type, int methodology) {
   switch (type) {
     case 1:
       return kArrowRelational;
@@ -150,23 +152,24 @@ UINT CheckedArrowCommand(int type, int methodology) {
   }
 }
 
-bool ArrowItemShown(UINT id, int methodology) {
+bool ArrowItemShown(CommandId id, int methodology) {
   if (id == kArrowBidirectional) return methodology == kMethDfd;
   if (id == kArrowReferent) return methodology == kMethIdef3 || methodology == kMethSwimLane;
   return ArrowTypeOfCommand(id) >= 0;
 }
 
-UINT ArrowTypeBitmap(UINT id) {
+UINT ArrowTypeBitmap(CommandId id) {
   const int type = ArrowTypeOfCommand(id);
   return type < 0 ? 0 : 12997 + static_cast<UINT>(type);
 }
 
-pm::uiresources::StringId ArrowTypeString(UINT id) {
+pm::uiresources::StringId ArrowTypeString(CommandId id) {
   // The strings follow the commands' order, not the types'.
   static const pm::uiresources::StringId kStrings[] = {
       kStrPrecedence, kStrObjectFlow, kStrRelational, kStrBidirectional, kStrReferent3};
-  return id >= kArrowPrecedence && id <= kArrowReferent ? kStrings[id - kArrowPrecedence]
-                                                        : pm::uiresources::StringId{};
+  return id >= kArrowPrecedence && id <= kArrowReferent
+             ? kStrings[NumberOf(id) - NumberOf(kArrowPrecedence)]
+             : pm::uiresources::StringId{};
 }
 
 void ResetDefaultFonts() { g_choose = NoFontDialog; }

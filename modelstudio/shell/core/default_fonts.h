@@ -16,7 +16,7 @@ namespace pm::shell {
 enum class FontPages { None, Context, Child, All };
 
 struct FontCommand {
-  UINT id;
+  pm::uiresources::CommandId id;
   UINT caption;  // string of the dialog's caption
   int sModel::*field;
   const char* key;        // setting of the default for new models; null: none
@@ -24,42 +24,46 @@ struct FontCommand {
   int sPage::*pageField;  // the page font they get (null with FontPages::None)
 };
 // The entry of a command of 25422-25432 and 25368; null for others.
-const FontCommand* FindFontCommand(UINT id);
+const FontCommand* FindFontCommand(pm::uiresources::CommandId id);
 
 // choose_model_font (frame, index, command): the font dialog over the
 // model's font table; the new index, -1 when cancelled.
-using ChooseModelFontCall = int (*)(HWND frame, int index, UINT command);
+using ChooseModelFontCall = int (*)(HWND frame, int index, pm::uiresources::CommandId command);
 void SetChooseModelFontCall(ChooseModelFontCall call);
 // Runs the call installed (-1 without one). The diagram window's 25511 and
 // 25512 pass their own ids (captions 10170 and 10171).
-int ChooseModelFont(HWND frame, int index, UINT command);
+int ChooseModelFont(HWND frame, int index, pm::uiresources::CommandId command);
 
 // Runs font command `id` for the model of the current window (g_cww); a
 // command without a window does nothing. Answers TRUE (the report font
 // commands are extended entries). The Tools menu's report font (25368)
 // changes the model only: the setting "rpttpid" is written by 25432 alone.
-BOOL RunFontCommand(UINT id, HWND frame);
+BOOL RunFontCommand(pm::uiresources::CommandId id, HWND frame);
 
 // Arrow-type commands 25933-25937.
-inline constexpr UINT kArrowPrecedence = pm::uiresources::kCmdModelDefaultArrowTypesPrecedence;
-inline constexpr UINT kArrowObjectFlow = pm::uiresources::kCmdModelDefaultArrowTypesObject;
-inline constexpr UINT kArrowRelational = pm::uiresources::kCmdModelDefaultArrowTypesRelational;
-inline constexpr UINT kArrowBidirectional =
+inline constexpr pm::uiresources::CommandId kArrowPrecedence =
+    pm::uiresources::kCmdModelDefaultArrowTypesPrecedence;
+inline constexpr pm::uiresources::CommandId kArrowObjectFlow =
+    pm::uiresources::kCmdModelDefaultArrowTypesObject;
+inline constexpr pm::uiresources::CommandId kArrowRelational =
+    pm::uiresources::kCmdModelDefaultArrowTypesRelational;
+inline constexpr pm::uiresources::CommandId kArrowBidirectional =
     pm::uiresources::kCmdModelDefaultArrowTypesBidirectional;
-inline constexpr UINT kArrowReferent = pm::uiresources::kCmdModelDefaultArrowTypesReferent;
+inline constexpr pm::uiresources::CommandId kArrowReferent =
+    pm::uiresources::kCmdModelDefaultArrowTypesReferent;
 // The type of a command (0 precedence, 1 relational, 2 object flow,
 // 3 bidirectional, 4 referent); -1 for others.
-int ArrowTypeOfCommand(UINT id);
+int ArrowTypeOfCommand(pm::uiresources::CommandId id);
 // The command checked in the menu for a type on a diagram of `methodology`
 // (-1: none known): bidirectional only on a DFD, referent only on IDEF3 and
 // swim lanes, else precedence.
-UINT CheckedArrowCommand(int type, int methodology);
+pm::uiresources::CommandId CheckedArrowCommand(int type, int methodology);
 // Whether the menu holds the item of `id` on a diagram of `methodology`:
 // 25936 only on a DFD, 25937 only on IDEF3 and swim lanes, the others always.
-bool ArrowItemShown(UINT id, int methodology);
+bool ArrowItemShown(pm::uiresources::CommandId id, int methodology);
 // The picture (bitmap) and text (string) of an arrow-type item.
-UINT ArrowTypeBitmap(UINT id);
-pm::uiresources::StringId ArrowTypeString(UINT id);
+UINT ArrowTypeBitmap(pm::uiresources::CommandId id);
+pm::uiresources::StringId ArrowTypeString(pm::uiresources::CommandId id);
 
 void ResetDefaultFonts();
 

@@ -31,10 +31,10 @@ inline constexpr pm::uiresources::StringId kUntitledDiagramText = pm::uiresource
 
 struct DiagramGroup {
   LONG code;
-  pm::uiresources::StringId caption;  // message of the header's text
-  UINT bitmap;                        // header bitmap (and members', but for FEO diagrams)
-  pm::uiresources::StringId addText;  // message of the Add menu entry
-  UINT command;                       // the command that creates such a diagram
+  pm::uiresources::StringId caption;   // message of the header's text
+  UINT bitmap;                         // header bitmap (and members', but for FEO diagrams)
+  pm::uiresources::StringId addText;   // message of the Add menu entry
+  pm::uiresources::CommandId command;  // the command that creates such a diagram
 };
 // The groups in the order in which they follow a model's hierarchy.
 inline constexpr DiagramGroup kDiagramGroups[5] = {

@@ -97,9 +97,9 @@ class ContextMenuEdit {
   virtual void Append(UINT id, const std::string& text) = 0;
 };
 
-inline constexpr UINT kUowActivityItem = pm::uiresources::kCmdActivityUOW;
-inline constexpr UINT kUowArrowItem = pm::uiresources::kCmdICOMUOW;
-inline constexpr UINT kMergeFlagItem = pm::uiresources::kCmdClearMergeMarks;
+inline constexpr pm::uiresources::CommandId kUowActivityItem = pm::uiresources::kCmdActivityUOW;
+inline constexpr pm::uiresources::CommandId kUowArrowItem = pm::uiresources::kCmdICOMUOW;
+inline constexpr pm::uiresources::CommandId kMergeFlagItem = pm::uiresources::kCmdClearMergeMarks;
 
 struct ContextMenuSituation {
   int kind = 0;               // methodology of the diagram

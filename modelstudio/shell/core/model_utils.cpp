@@ -228,7 +228,7 @@ void close_model(sModel* model, int flag) {
 
   if (_hWndFrame) {
     if (light_border) light_border(_hWndFrame, -1, nullptr);
-    PostMessage(_hWndFrame, WM_COMMAND, kCmdPointerTool, 0);
+    PostMessage(_hWndFrame, WM_COMMAND, NumberOf(kCmdPointerTool), 0);
   }
   MainWindowHost& frame = CurrentMainWindowHost();
   const sDiagr* active = WorkspaceDiagram(gp_cww);

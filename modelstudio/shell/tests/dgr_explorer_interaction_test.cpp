@@ -139,7 +139,7 @@ TEST_F(DgrInteractionTest, GoToEntriesAreCountedFromTheFirstAcrossThePasses) {
   EXPECT_EQ(g_pictures, (std::vector<bool>{true, true, true})) << "each pass's picture";
   EXPECT_EQ(tree.GetRightClickedItem(), item);
   g_opened.clear();
-  DgrGoToCommand(tree, 25622);  // the third entry
+  DgrGoToCommand(tree, pm::uiresources::CommandIdOfNumber(25622));  // the third entry
   EXPECT_EQ(g_opened, std::vector<int>{tree_});
 }
 

@@ -363,14 +363,16 @@ TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
 
 TEST_F(DgrExplorerTest, GoToCommandsReachTheInteractionAndNoDragStarts) {
   struct GoToRecorder : NoDgrExplorerInteraction {
-    void goToCommand(CDgrExplorer&, UINT id) override { commands.push_back(id); }
+    void goToCommand(CDgrExplorer&, pm::uiresources::CommandId id) override {
+      commands.push_back(NumberOf(id));
+    }
     std::vector<UINT> commands;
   } calls;
   SetDgrExplorerInteractionHost(&calls);
   CDgrExplorer tree;
-  tree.WindowProc(WM_COMMAND, kGoToFirstCommand + 2, 0);
-  tree.WindowProc(WM_COMMAND, kGoToLastCommand, 0);
-  tree.WindowProc(WM_COMMAND, kGoToLastCommand + 1, 0);
+  tree.WindowProc(WM_COMMAND, NumberOf(kGoToFirstCommand) + 2, 0);
+  tree.WindowProc(WM_COMMAND, NumberOf(kGoToLastCommand), 0);
+  tree.WindowProc(WM_COMMAND, NumberOf(kGoToLastCommand) + 1, 0);
   EXPECT_EQ(calls.commands, (std::vector<UINT>{25622, 25699}));
   // Without an interaction no edit starts.
   BOOL supplied = TRUE;

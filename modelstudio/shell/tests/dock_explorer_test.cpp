@@ -126,8 +126,8 @@ class DockTest : public pm::test::ExplorerModelTest {
       int check = -1;
       void SetCheck(int on) override { check = on; }
     } probe;
-    probe.m_nID = kViewExplorerCommand;
-    frame_->OnCmdMsg(kViewExplorerCommand, CN_UPDATE_COMMAND_UI, &probe);
+    probe.m_nID = NumberOf(kViewExplorerCommand);
+    frame_->OnCmdMsg(NumberOf(kViewExplorerCommand), CN_UPDATE_COMMAND_UI, &probe);
     return probe.check == 1;
   }
 
@@ -211,13 +211,13 @@ TEST_F(DockTest, ClosingTheBarKeepsItHiddenNextRunUntilTheViewCommandShowsIt) {
 
   // The View command shows it again and turns the setting on, then off.
   sModel* m = NewModel("Shown");
-  frame_->SendMessage(WM_COMMAND, kViewExplorerCommand, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kViewExplorerCommand), 0);
   EXPECT_TRUE(explorer_->IsWindowVisible());
   EXPECT_EQ(app_->m_bExplorer, 1);
   EXPECT_TRUE(ViewChecked());
   EXPECT_EQ(explorer_->GetDiagramExplorer()->FindModelItem(m), 0) << "the trees were rebuilt";
   EXPECT_EQ(explorer_->GetActivityExplorer()->FindModelItem(m), 0);
-  frame_->SendMessage(WM_COMMAND, kViewExplorerCommand, 0);
+  frame_->SendMessage(WM_COMMAND, NumberOf(kViewExplorerCommand), 0);
   EXPECT_FALSE(explorer_->IsWindowVisible());
   EXPECT_EQ(app_->m_bExplorer, 0);
   EXPECT_FALSE(explorer_->GetDiagramExplorer()->TipsEnabled());

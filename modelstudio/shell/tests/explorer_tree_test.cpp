@@ -469,7 +469,8 @@ TEST_F(ExplorerTest, DeleteKeySendsCutOrMoveToTheActiveDiagramWindowOnly) {
   SetActiveDiagramHost(&active);
   tree.OnTreeKeyDown(0x2E, FALSE, 2);
   tree.OnTreeKeyDown(0x2E, TRUE, 2);
-  EXPECT_EQ(commands, (std::vector<WPARAM>{kCutDeleteCommand, kMoveRenameCommand}));
+  EXPECT_EQ(commands,
+            (std::vector<WPARAM>{NumberOf(kCutDeleteCommand), NumberOf(kMoveRenameCommand)}));
   pm::platform::UnregisterWindow(window);
   SetActiveDiagramHost(nullptr);
 }
@@ -881,7 +882,7 @@ TEST_F(OpenTest, ArrowKeysScrollSidewaysAndF2GoesToTheTreeItself) {
   EXPECT_TRUE(tree.OnTreeKeyDown(0x25, FALSE, 0));
   EXPECT_EQ(tree.GetXOffset(), 0);
   EXPECT_TRUE(tree.OnTreeKeyDown(0x71, FALSE, 0));
-  EXPECT_EQ(commands, std::vector<WPARAM>{kF2Command});
+  EXPECT_EQ(commands, std::vector<WPARAM>{NumberOf(kF2Command)});
   EXPECT_FALSE(tree.OnTreeKeyDown('A', FALSE, 0)) << "other keys: the tree's own handling";
 }
 

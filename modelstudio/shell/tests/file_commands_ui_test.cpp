@@ -183,7 +183,7 @@ TEST_F(FileCommandsTest, FileNewRefusesAnEmptyNameThenCreatesTheIdef3ModelNumber
   const int context = get_context_dgrid(gp_cm);
   ASSERT_GE(context, 0);
   EXPECT_STREQ(gp_cm->dgrs[context].dgrno, "1");
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u);
 }
 
 TEST_F(FileCommandsTest, OpenModelWithoutANameGoesToFileOpenAndDisablesTheNameAndKinds) {
@@ -380,7 +380,7 @@ TEST_F(FileCommandsTest, FileOpenMakesTheActiveChildCurrentAndACancelSelectsTheP
   QApplication::processEvents();
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(g_activated, nullptr) << "nothing opened into a diagram window";
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u);
 }
 
 TEST_F(FileCommandsTest, SaveAllAsksAgainAfterTheSaveAsDialogIsCancelled) {
@@ -433,7 +433,8 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
   ASSERT_EQ(SaveModelAsChosen(m, path), 1);
 
   gs_newdiagname = pm::procdata::DupText(path.c_str());
-  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdObjectApiOpenNamedFile, 0), 1);
+  EXPECT_EQ(
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdObjectApiOpenNamedFile), 0), 1);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   ASSERT_EQ(Count(), 2);
   EXPECT_NE(gp_cm, m);
@@ -445,7 +446,8 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
       pm::test::WriteTempFile("junk.xv1", std::string("Ardel\0\x46\0garbage", 15)).string();
   gs_newdiagname = pm::procdata::DupText(junk.c_str());
   (*boxes_)->Answer(IDOK);
-  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdObjectApiOpenNamedFile, 0), 0);
+  EXPECT_EQ(
+      frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdObjectApiOpenNamedFile), 0), 0);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   EXPECT_EQ(gp_cm, before);
   EXPECT_EQ(Count(), 2);
@@ -453,14 +455,15 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
   g_extype = 1;
   char* apiName = pm::procdata::DupText("Api model");
   gs_newdiagname = apiName;
-  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdObjectApiCreateModel, 0), 1);
+  EXPECT_EQ(frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdObjectApiCreateModel), 0),
+            1);
   EXPECT_EQ(gs_newdiagname, apiName) << "the API's text comes back for it to free";
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   ASSERT_EQ(Count(), 3);
   EXPECT_STREQ(gp_cm->name, "Api model");
   EXPECT_EQ(gp_cm->meth, kMethDfd);
   QApplication::processEvents();
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u);
 }
 
 TEST_F(FileCommandsTest, RecentFileAlreadyOpenAsksAndStillMovesToTheTop) {

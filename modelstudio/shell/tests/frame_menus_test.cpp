@@ -337,7 +337,7 @@ TEST_F(FrameMenusTest, NavigationOpensOrActivatesAndFallsBackToThePointer) {
   frame_->SendMessage(WM_COMMAND, 25911, 0);
   QApplication::processEvents();
   EXPECT_EQ(rec.opened, (std::vector<std::pair<sModel*, int>>{{&ws.model, 1}})) << "wrapped";
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u);
 
   frame_->SendMessage(WM_COMMAND, 25913, 0);
   ASSERT_EQ(rec.opened.size(), 2u);
@@ -350,7 +350,7 @@ TEST_F(FrameMenusTest, NavigationOpensOrActivatesAndFallsBackToThePointer) {
   ws.pages[2].ndabs = ws.pages[2].dabslots = 2;
   dabs[0].inuse = dabs[1].inuse = 8;
   frame_->SendMessage(WM_COMMAND, 25914, 0);
-  EXPECT_EQ(frame_->GetCurrentTool(), 25914u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25914u);
   EXPECT_EQ(app_.m_hcurCurrent, ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(311)));
   EXPECT_TRUE(rec.childBoxes.empty());
   // One selected box, from the explorer's context menu: straight to its child.
@@ -361,7 +361,7 @@ TEST_F(FrameMenusTest, NavigationOpensOrActivatesAndFallsBackToThePointer) {
   EXPECT_EQ(rec.childBoxes, std::vector<int>{1});
   EXPECT_EQ(rec.focus, 1);
   EXPECT_EQ(g_fromrbut, 0);
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u);
   ws.slots[2].kind = kDiagNodeTree;
   frame_->SendMessage(WM_COMMAND, 25914, 0);
   EXPECT_EQ(rec.childBoxes.size(), 1u) << "a node tree has no child step";

@@ -74,7 +74,7 @@ TEST(ToolbarRules, PaletteFollowsMethodologyAndTreeKind) {
   EXPECT_EQ(PaletteFor(2, true), Palette::Tree);
   EXPECT_EQ(PaletteFor(9, false), Palette::Idef0) << "unknown methodology";
   for (Palette p : {Palette::Idef0, Palette::Dfd, Palette::Idef3, Palette::SwimLane}) {
-    const std::vector<UINT>& b = PaletteButtons(p);
+    const std::vector<UINT> b = ButtonNumbers(PaletteButtons(p));
     ASSERT_GE(b.size(), 7u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(b[2 + i], 25903u + i) << "arrow types at 2 to 6";
   }
@@ -91,8 +91,8 @@ TEST(ToolbarRules, BidirectionalShowsAsPrecedenceOnIdef0Idef3AndSwimLane) {
 }
 
 TEST(ToolbarRules, ArrowTypesAreOneToolWithOneCursor) {
-  for (UINT number = pm::uiresources::kCmdArrowTool;
-       number <= pm::uiresources::kCmdReferentArrowTool; ++number) {
+  for (UINT number = NumberOf(pm::uiresources::kCmdArrowTool);
+       number <= NumberOf(pm::uiresources::kCmdReferentArrowTool); ++number) {
     const pm::uiresources::CommandId id = pm::uiresources::CommandIdOfNumber(number);
     EXPECT_EQ(ToolOf(id), kToolArrow);
     EXPECT_EQ(ToolCursor(id), 307);
@@ -224,6 +224,7 @@ TEST_F(FrameTest, FourToolbarsWithTheirButtonsAndTheDictionaryBarHidden) {
     ASSERT_NE(bar, nullptr);
     std::vector<UINT> buttons;
     for (int i = 0; i < bar->GetCount(); ++i) buttons.push_back(bar->GetItemID(i));
+    EXPECT_EQ(buttons, ButtonNumbers(DefaultToolbars()[&def - bars].buttons));
     EXPECT_EQ(buttons, def.buttons);
     EXPECT_EQ(bar->GetWidget()->isHidden(), !def.visible);
   }
@@ -246,10 +247,11 @@ TEST_F(FrameTest, ToolboxFollowsDiagramKindAndTunnelFallsBackToPointer) {
   SetMethodTreeCall([](int kind, int diagram) { s_trees->emplace_back(kind, diagram); });
 
   frame_->SendMessage(WM_COMMAND, 25908, 0);  // the tunnel tool, on no palette
-  EXPECT_EQ(frame_->GetCurrentTool(), 25908u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25908u);
   window.Show(1, 1, kDiagDecomposition);
   frame_->UpdateToolbars(1);
-  EXPECT_EQ(frame_->GetCurrentTool(), 25900u) << "the tunnel tool falls back to the pointer";
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25900u)
+      << "the tunnel tool falls back to the pointer";
   CToolBar* box = frame_->GetToolBar(kToolboxBar);
   ASSERT_EQ(box->GetCount(), static_cast<int>(PaletteButtons(Palette::Dfd).size()));
   ASSERT_FALSE(trees.empty());
@@ -257,11 +259,11 @@ TEST_F(FrameTest, ToolboxFollowsDiagramKindAndTunnelFallsBackToPointer) {
 
   window.Show(0, 4, kDiagNodeTree);
   frame_->UpdateToolbars(4);
-  EXPECT_EQ(VisibleToolbox(), PaletteButtons(Palette::OrgChart));
+  EXPECT_EQ(VisibleToolbox(), ButtonNumbers(PaletteButtons(Palette::OrgChart)));
   EXPECT_EQ(trees.back(), std::make_pair(4, -1));
   window.Show(0, 2, kDiagNodeTree);
   frame_->UpdateToolbars(2);
-  EXPECT_EQ(VisibleToolbox(), PaletteButtons(Palette::Tree));
+  EXPECT_EQ(VisibleToolbox(), ButtonNumbers(PaletteButtons(Palette::Tree)));
   EXPECT_EQ(trees.back(), std::make_pair(5, -1));
 }
 
@@ -281,7 +283,7 @@ TEST_F(FrameTest, OneArrowTypeToolShowsAndTheArrowToolChecksIt) {
     for (UINT id = 25903; id <= 25907; ++id) EXPECT_EQ(box->IsButtonHidden(id), id != c.shown);
   }
   frame_->SendMessage(WM_COMMAND, 25904, 0);
-  EXPECT_EQ(frame_->GetCurrentTool(), 25902u);
+  EXPECT_EQ(NumberOf(frame_->GetCurrentTool()), 25902u);
   EXPECT_TRUE(Checked(25906)) << "the visible arrow-type button is checked";
   EXPECT_FALSE(Checked(25900));
   EXPECT_EQ(app_.m_hcurCurrent, ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(307)));
@@ -504,8 +506,8 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
       {25223, 25224, "W", 0, ""},
       {25226, 25227, "-", 0, ""},
       {25228, 25228, "W", 0, ""},
-      {pm::uiresources::kCmdObjectApiOpenNamedFile, pm::uiresources::kCmdObjectApiCreateModel, "-",
-       0, ""},
+      {NumberOf(pm::uiresources::kCmdObjectApiOpenNamedFile),
+       NumberOf(pm::uiresources::kCmdObjectApiCreateModel), "-", 0, ""},
       {25286, 25286, "x", 0, "0000000"},
       {25287, 25287, "x", 0, "0000000"},
       {25291, 25291, "x", 0, "0000000"},
@@ -541,7 +543,7 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
   };
   // Nothing in the frame's table that is not listed here.
   for (const FrameCommand& c : FrameCommands()) {
-    for (UINT id = c.first; id <= c.last; ++id) {
+    for (UINT id = NumberOf(c.first); id <= NumberOf(c.last); ++id) {
       const bool listed =
           std::any_of(std::begin(commands), std::end(commands),
                       [id](const auto& e) { return id >= e.first && id <= e.last; });
@@ -569,10 +571,10 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
         SCOPED_TRACE(std::string(s.name) + " / " + std::to_string(id));
         Apply(s, window);
         Calls().clear();
-        SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
-                               [](pm::uiresources::CommandId got) {
-                                 Calls().emplace_back(got, pm::platform::NumberOf(g_helpid));
-                               });
+        SetFrameCommandHandler(
+            pm::uiresources::CommandIdOfNumber(id), [](pm::uiresources::CommandId got) {
+              Calls().emplace_back(NumberOf(got), pm::platform::NumberOf(g_helpid));
+            });
         g_helpid = pm::uiresources::kHelpNone;
         frame_->SendMessage(WM_COMMAND, id, 0);
         if (runs(c.needs, s)) {
@@ -634,9 +636,9 @@ TEST_F(CommandMapTest, SpellingOptionsRunWithoutAWindowButSpellingDoesNot) {
   static std::vector<UINT> ran;
   ran.clear();
   SetFrameCommandHandler(pm::uiresources::kCmdToolsSpelling,
-                         [](pm::uiresources::CommandId id) { ran.push_back(id); });
+                         [](pm::uiresources::CommandId id) { ran.push_back(NumberOf(id)); });
   SetFrameCommandHandler(pm::uiresources::kCmdToolsSpellingOptions,
-                         [](pm::uiresources::CommandId id) { ran.push_back(id); });
+                         [](pm::uiresources::CommandId id) { ran.push_back(NumberOf(id)); });
   g_cww = nullptr;
   frame_->SendMessage(WM_COMMAND, 25376, 0);
   frame_->SendMessage(WM_COMMAND, 25377, 0);
@@ -987,9 +989,9 @@ TEST_F(FrameTest, StatusMessageMenuChecksMenuPositionsAndMethodTree) {
   menu.AppendMenu(MF_STRING, 25201, "Open");
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, 25203, "Save");
-  frame_->SetMenuCheck(&menu, 25203, TRUE);
+  frame_->SetMenuCheck(&menu, pm::uiresources::kCmdFileSave, TRUE);
   EXPECT_NE(menu.GetMenuState(25203, MF_BYCOMMAND) & MF_CHECKED, 0u);
-  frame_->SetMenuCheck(&menu, 25203, FALSE);
+  frame_->SetMenuCheck(&menu, pm::uiresources::kCmdFileSave, FALSE);
   EXPECT_EQ(menu.GetMenuState(25203, MF_BYCOMMAND) & MF_CHECKED, 0u);
   EXPECT_EQ(find_menu_item_pos(menu.m_hMenu, 25203), 2);
   EXPECT_EQ(find_menu_item_pos(menu.m_hMenu, 25204), -1);
@@ -1319,7 +1321,7 @@ TEST_F(FrameCloseTest, GrabWithAModelOpenShowsFramePaletteAndZoom) {
   RecordProperty("screenshot", shot);
   EXPECT_EQ(frame_->ZoomCombo()->GetText(), ZoomText(ww->page->zoom));
   std::vector<UINT> palette;  // the IDEF0 palette with its one arrow-type tool
-  for (UINT id : PaletteButtons(Palette::Idef0)) {
+  for (UINT id : ButtonNumbers(PaletteButtons(Palette::Idef0))) {
     if (id < 25903 || id > 25907 || id == 25903u + ShownArrowType(g_arrtyp, 0))
       palette.push_back(id);
   }

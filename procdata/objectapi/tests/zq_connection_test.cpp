@@ -457,7 +457,7 @@ class ZQInAppTest : public ZQTest {
     _hWndFrame = pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
       if (msg != WM_COMMAND) return 0;
       commands.push_back(static_cast<int>(w));
-      switch (w) {
+      switch (pm::uiresources::CommandIdOfNumber(static_cast<UINT>(w))) {
         case pm::uiresources::kCmdObjectApiOpenNamedFile:
           return xvpp_read_model(gs_newdiagname);
         case pm::uiresources::kCmdObjectApiCreateModel: {
@@ -480,10 +480,10 @@ class ZQInAppTest : public ZQTest {
           g_cww = gp_cww = ww;
           return 1;
         }
-        case 25203:
+        case pm::uiresources::kCmdFileSave:
           if (!gp_cm || !gp_cm->filename) return 0;
           return xvpp_write_model(gp_cm, gp_cm->filename, 0);
-        case 25201:
+        case pm::uiresources::kCmdFileOpen:
           return dialogPath.empty() ? 0 : xvpp_read_model(dialogPath.c_str());
         default:
           return 0;
@@ -525,7 +525,8 @@ TEST_F(ZQInAppTest, OpeningAPathAlreadyOpenAsksAndNoOpensNothing) {
   const std::string path = Sample("inapp.xv1");
   ZQModel* zq = api.OpenZQModelInApp(path.c_str());
   ASSERT_NE(zq, nullptr);
-  EXPECT_EQ(commands, std::vector<int>{pm::uiresources::kCmdObjectApiOpenNamedFile});
+  EXPECT_EQ(commands, std::vector<int>{
+                          static_cast<int>(NumberOf(pm::uiresources::kCmdObjectApiOpenNamedFile))});
   const int models = ModelCount();
   std::string upper = path;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -2,11 +2,15 @@
 // command table entry, table lookup and handler of the frame and every
 // command dispatcher of the diagram window and the repository menu is
 // handed a command id, and once for each PM_REFUSED case, where one is
-// handed a bare number or an id of another kind: each such build must fail.
+// handed a bare number or an id of another kind, or a command id is taken
+// as a number: each such build must fail.
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/toolbars.h"
+#include "platform/core/help_id.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
 #include "procdata/objectapi/zq_class_id.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
@@ -20,6 +24,7 @@ using pm::shell::FrameCommand;
 void OnSave(CommandId) {}
 
 bool UseCommandIds(UINT fromOutside) {
+  (void)fromOutside;
   bool seen = false;
 #if !defined(PM_REFUSED)
   seen = pm::shell::ToolOf(kCmdPrecedenceArrowTool) == pm::shell::kToolArrow;
@@ -35,10 +40,20 @@ bool UseCommandIds(UINT fromOutside) {
   seen = seen || pm::diagramwin::ApplyEditingOption(nullptr, kCmdResizeBoxesToFit);
   seen = seen || pm::diagramwin::ContextObjectStartPage(CommandIdOfNumber(fromOutside)) > 0;
   seen = seen || pm::shell::RepositoryCommandEnabled(kCmdQuillonSave, {});
+  seen = seen || pm::diagramwin::BoxObjectCommand(0, kCmdJunctionType) == kCmdActivityName;
+  seen = seen || pm::diagramwin::HitFallbackCommand(5) != CommandId{};
+  switch (CommandIdOfNumber(fromOutside)) {
+    case kCmdFileSave:
+      seen = true;
+      break;
+    default:
+      break;
+  }
   // Where the platform takes a number (a menu item, a message), a command
-  // id reads as its number.
-  const UINT number = kCmdFileSave;
+  // id reads as its number through NumberOf.
+  const UINT number = NumberOf(kCmdFileSave);
   seen = seen || number == fromOutside;
+  seen = seen || kCmdFileSave < kCmdFileSaveAs;
 #elif PM_REFUSED == 1
   seen = pm::shell::ToolOf(25900) == pm::shell::kToolArrow;  // a bare number
 #elif PM_REFUSED == 2
@@ -78,6 +93,26 @@ bool UseCommandIds(UINT fromOutside) {
          pm::diagramwin::ToggleRepaint::Labels;
 #elif PM_REFUSED == 14
   seen = pm::shell::RepositoryCommandEnabled(25242, {});  // a bare number to the repository menu
+#elif PM_REFUSED == 15
+  switch (CommandIdOfNumber(fromOutside)) {
+    case 25203:  // a bare number as a case of a switch over a command id
+      seen = true;
+      break;
+    default:
+      break;
+  }
+#elif PM_REFUSED == 16
+  seen = pm::platform::LoadResourceString(nullptr, kCmdFileSave).has_value();  // as a string id
+#elif PM_REFUSED == 17
+  seen = AfxMessageBox(kCmdFileSave) == IDOK;  // as the string of a message box
+#elif PM_REFUSED == 18
+  seen = pm::platform::HelpIdOfNumber(kCmdFileSave) != pm::platform::kNoHelp;  // as a help number
+#elif PM_REFUSED == 19
+  seen = kCmdFileSave == 25203;  // compared with a bare number
+#elif PM_REFUSED == 20
+  seen = CommandIdOfNumber(fromOutside) == kCmdFileSave + 1;  // added to a number
+#elif PM_REFUSED == 21
+  seen = pm::diagramwin::BoxObjectCommand(0, 25380) == kCmdActivityName;  // a bare number
 #endif
   return seen;
 }

@@ -16,7 +16,9 @@ class WorkspaceTest : public DiagramTest {
   // The menu checks the workspace switch asks for, logged.
   struct MenuChecks : pm::arrows::DefaultUpkeep {
     explicit MenuChecks(WorkspaceTest* test) : test(test) {}
-    void setMenuCheck(UINT id, BOOL on) override { test->checks.push_back({id, on}); }
+    void setMenuCheck(pm::uiresources::CommandId id, BOOL on) override {
+      test->checks.push_back({NumberOf(id), on});
+    }
     WorkspaceTest* test;
   };
 

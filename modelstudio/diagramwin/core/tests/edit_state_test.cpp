@@ -54,8 +54,8 @@ class CancelEditTest : public EditorPageTest {
     pm::diagramwin::ResetEditState();
     g_inadialog = 0;
   }
-  void Tool(UINT tool) {
-    host_.tool = tool;
+  void Tool(pm::uiresources::CommandId tool) {
+    host_.tool = NumberOf(tool);
     pm::diagramwin::SetEditorHost(&host_);
   }
   static void Busy() {

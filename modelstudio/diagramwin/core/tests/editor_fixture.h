@@ -20,7 +20,9 @@ namespace pm::test {
 // test (the pointer, 25900, until set).
 struct ToolEditorHost : pm::diagramwin::DefaultEditorHost {
   UINT tool = 25900;
-  UINT currentTool() override { return tool; }
+  pm::uiresources::CommandId currentTool() override {
+    return pm::uiresources::CommandIdOfNumber(tool);
+  }
 };
 
 class EditorPageTest : public RouterPageTest {

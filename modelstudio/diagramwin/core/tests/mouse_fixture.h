@@ -119,15 +119,20 @@ class ScriptedMenus : public pm::diagramwin::ContextMenus {
       items[{menu, 25546}] = {true, false, "Trim"};
     }
   }
-  void Enable(UINT menu, UINT item, bool on) override { items[{menu, item}].enabled = on; }
-  void Check(UINT menu, UINT item, bool on) override { items[{menu, item}].checked = on; }
-  void Replace(UINT menu, UINT item, UINT to, const std::string& text) override {
-    auto it = items.find({menu, item});
+  void Enable(UINT menu, pm::uiresources::CommandId item, bool on) override {
+    items[{menu, NumberOf(item)}].enabled = on;
+  }
+  void Check(UINT menu, pm::uiresources::CommandId item, bool on) override {
+    items[{menu, NumberOf(item)}].checked = on;
+  }
+  void Replace(UINT menu, pm::uiresources::CommandId item, pm::uiresources::CommandId to,
+               const std::string& text) override {
+    auto it = items.find({menu, NumberOf(item)});
     if (it == items.end()) return;  // as ModifyMenu of a missing item
     Item kept = it->second;
     items.erase(it);
     kept.text = text;
-    items[{menu, to}] = kept;
+    items[{menu, NumberOf(to)}] = kept;
   }
   void Show(UINT menu, int kind, bool merge, POINT at) override {
     shown.push_back({menu, kind, merge, at});

@@ -78,14 +78,15 @@ TEST(WindowCommandTables, FallbackObjectCommands) {
                         {9, 25387, 25381}, {5, 25385, 25381}, {10, 25380, 25380}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " after " << c.last);
-    EXPECT_EQ(BoxObjectCommand(c.kind, c.last), c.sent);
+    EXPECT_EQ(NumberOf(BoxObjectCommand(c.kind, pm::uiresources::CommandIdOfNumber(c.last))),
+              c.sent);
   }
-  EXPECT_EQ(HitFallbackCommand(1), 25405u);
-  EXPECT_EQ(HitFallbackCommand(5), 25410u);
-  EXPECT_EQ(HitFallbackCommand(-1), 25271u);
-  EXPECT_EQ(HitFallbackCommand(8), 25271u);
-  EXPECT_EQ(HitFallbackCommand(6), 0u);
-  EXPECT_EQ(HitFallbackCommand(7), 0u);
+  EXPECT_EQ(NumberOf(HitFallbackCommand(1)), 25405u);
+  EXPECT_EQ(NumberOf(HitFallbackCommand(5)), 25410u);
+  EXPECT_EQ(NumberOf(HitFallbackCommand(-1)), 25271u);
+  EXPECT_EQ(NumberOf(HitFallbackCommand(8)), 25271u);
+  EXPECT_EQ(NumberOf(HitFallbackCommand(6)), 0u);
+  EXPECT_EQ(NumberOf(HitFallbackCommand(7)), 0u);
 }
 
 class WindowCommandPageTest : public EditorPageTest {};

@@ -115,7 +115,7 @@ TEST_F(DgrRulesTest, NewDiagramsFindTheirGroupOrParent) {
   const DiagramGroup* g = FindDiagramGroup(kOrgChartGroup);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->caption, pm::uiresources::kStrOrganizationCharts);
-  EXPECT_EQ(g->command, 25343u);
+  EXPECT_EQ(g->command, pm::uiresources::kCmdDiagramAddOrganizationChart);
   EXPECT_EQ(FindDiagramGroup(-1), nullptr);
 }
 

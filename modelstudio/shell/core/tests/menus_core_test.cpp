@@ -409,7 +409,7 @@ TEST_F(RepositoryTest, IdleLockUpdatesAskTheServerSeldomAndNothingOfALostConnect
         pm::uiresources::kCmdQuillonReviewChanges, pm::uiresources::kCmdQuillonRefresh,
         pm::uiresources::kCmdQuillonLibraryManager, pm::uiresources::kCmdQuillonSessionManager,
         pm::uiresources::kCmdQuillonSecurityManager})
-    EXPECT_FALSE(RepositoryCommandEnabled(id, flags)) << id;
+    EXPECT_FALSE(RepositoryCommandEnabled(id, flags)) << NumberOf(id);
   EXPECT_TRUE(RepositoryCommandEnabled(pm::uiresources::kCmdQuillonConnection, flags))
       << "Connection...";
   EXPECT_TRUE(RepositoryCommandEnabled(pm::uiresources::kCmdQuillonClose, flags)) << "Close";
@@ -526,7 +526,7 @@ int WriteSetting(const char* name, const char* value) {
   g_written[name] = value;
   return 1;
 }
-int FakeFontDialog(HWND, int index, UINT) {
+int FakeFontDialog(HWND, int index, pm::uiresources::CommandId) {
   g_dialogCaption = gs_fontdlgtxt != nullptr ? gs_fontdlgtxt : "(none)";
   g_dialogIndex = index;
   g_reportFlag = g_rptfnt;
@@ -583,7 +583,7 @@ class FontsTest : public ::testing::Test {
 };
 
 TEST_F(FontsTest, CancellingTheDialogChangesNeitherModelNorSettings) {
-  EXPECT_EQ(RunFontCommand(25422, nullptr), TRUE);
+  EXPECT_EQ(RunFontCommand(pm::uiresources::CommandIdOfNumber(25422), nullptr), TRUE);
   EXPECT_EQ(g_dialogCaption, "Default Context Diagram Object Name Text Font");
   EXPECT_EQ(g_dialogIndex, 0);
   EXPECT_EQ(gs_fontdlgtxt, nullptr) << "the caption is freed after the dialog";
@@ -594,7 +594,7 @@ TEST_F(FontsTest, CancellingTheDialogChangesNeitherModelNorSettings) {
 
 TEST_F(FontsTest, ContextActivityFontReachesContextPagesButNotChildPages) {
   g_dialogAnswer = 2;
-  RunFontCommand(25422, nullptr);
+  RunFontCommand(pm::uiresources::CommandIdOfNumber(25422), nullptr);
   EXPECT_EQ(model_.cda_fnt, 2);
   EXPECT_EQ(pages_[0].box_fnt, 2);
   EXPECT_EQ(pages_[1].box_fnt, 0) << "a child diagram keeps its font";
@@ -614,7 +614,7 @@ TEST_F(FontsTest, ReportFontOfTheToolsMenuNeverWritesRpttpid) {
     model_.rpt_fnt = 0;
     g_dialogAnswer = 1;
     g_reportFlag = -1;
-    EXPECT_EQ(RunFontCommand(c.id, nullptr), TRUE);
+    EXPECT_EQ(RunFontCommand(pm::uiresources::CommandIdOfNumber(c.id), nullptr), TRUE);
     EXPECT_EQ(g_reportFlag, 1) << "g_rptfnt while the dialog runs";
     EXPECT_EQ(g_rptfnt, 0);
     EXPECT_EQ(g_dialogCaption, "Report Font");
@@ -623,7 +623,8 @@ TEST_F(FontsTest, ReportFontOfTheToolsMenuNeverWritesRpttpid) {
   }
   g_cww = nullptr;
   g_dialogCaption.clear();
-  EXPECT_EQ(RunFontCommand(25368, nullptr), TRUE) << "without a window: nothing, still handled";
+  EXPECT_EQ(RunFontCommand(pm::uiresources::CommandIdOfNumber(25368), nullptr), TRUE)
+      << "without a window: nothing, still handled";
   EXPECT_TRUE(g_dialogCaption.empty());
 }
 
@@ -631,7 +632,7 @@ TEST_F(FontsTest, FrameSystemFontTurnsItsTwinAndKeepsTheTwinsId) {
   PtUCObjectId* twinId = reinterpret_cast<PtUCObjectId*>(&fonts_[3]);
   fonts_[3].qnid = twinId;
   g_dialogAnswer = 1;
-  RunFontCommand(25428, nullptr);
+  RunFontCommand(pm::uiresources::CommandIdOfNumber(25428), nullptr);
   EXPECT_EQ(model_.bds_fnt, 1);
   EXPECT_EQ(pages_[0].bds_fnt, 1);
   EXPECT_EQ(pages_[1].bds_fnt, 1) << "every diagram's frame text";
@@ -647,7 +648,7 @@ TEST_F(FontsTest, FrameSystemFontTurnsItsTwinAndKeepsTheTwinsId) {
   // A twin in the chosen font's own slot is not turned.
   g_written.clear();
   g_dialogAnswer = 3;
-  RunFontCommand(25428, nullptr);
+  RunFontCommand(pm::uiresources::CommandIdOfNumber(25428), nullptr);
   EXPECT_EQ(g_written.count("bdstpid90"), 0u);
 }
 
@@ -656,7 +657,8 @@ TEST(ArrowTypes, CommandsTypesChecksAndShownItems) {
     UINT id;
     int type;
   } types[] = {{25933, 0}, {25934, 2}, {25935, 1}, {25936, 3}, {25937, 4}, {25938, -1}};
-  for (const auto& t : types) EXPECT_EQ(ArrowTypeOfCommand(t.id), t.type) << t.id;
+  for (const auto& t : types)
+    EXPECT_EQ(ArrowTypeOfCommand(pm::uiresources::CommandIdOfNumber(t.id)), t.type) << t.id;
   const struct {
     int type, meth;
     UINT checked;
@@ -664,17 +666,21 @@ TEST(ArrowTypes, CommandsTypesChecksAndShownItems) {
                 {4, 2, 25937}, {4, 3, 25937}, {4, 1, 25933}, {9, 1, 25933}, {3, -1, 25933}};
   for (const auto& c : checks) {
     SCOPED_TRACE(std::to_string(c.type) + " on " + std::to_string(c.meth));
-    EXPECT_EQ(CheckedArrowCommand(c.type, c.meth), c.checked);
+    EXPECT_EQ(NumberOf(CheckedArrowCommand(c.type, c.meth)), c.checked);
   }
   for (int meth = -1; meth <= 4; ++meth) {
     SCOPED_TRACE(meth);
-    EXPECT_EQ(ArrowItemShown(25936, meth), meth == 1) << "bidirectional only for DFD";
-    EXPECT_EQ(ArrowItemShown(25937, meth), meth == 2 || meth == 3);
-    EXPECT_TRUE(ArrowItemShown(25933, meth));
+    EXPECT_EQ(ArrowItemShown(pm::uiresources::CommandIdOfNumber(25936), meth), meth == 1)
+        << "bidirectional only for DFD";
+    EXPECT_EQ(ArrowItemShown(pm::uiresources::CommandIdOfNumber(25937), meth),
+              meth == 2 || meth == 3);
+    EXPECT_TRUE(ArrowItemShown(pm::uiresources::CommandIdOfNumber(25933), meth));
   }
-  EXPECT_EQ(ArrowTypeBitmap(25934), 12999u);
-  EXPECT_EQ(ArrowTypeString(25934), pm::uiresources::kStrObjectFlow);
-  EXPECT_EQ(ArrowTypeString(25935), pm::uiresources::kStrRelational);
+  EXPECT_EQ(ArrowTypeBitmap(pm::uiresources::CommandIdOfNumber(25934)), 12999u);
+  EXPECT_EQ(ArrowTypeString(pm::uiresources::CommandIdOfNumber(25934)),
+            pm::uiresources::kStrObjectFlow);
+  EXPECT_EQ(ArrowTypeString(pm::uiresources::CommandIdOfNumber(25935)),
+            pm::uiresources::kStrRelational);
 }
 
 // --- Diagram navigation ---
