@@ -151,8 +151,8 @@ TEST_P(ProgramBorrowedNamesTest, ARenameOfWhatAReferentStandsForIsSavedForBoth) 
   std::string file = path;
   sModel* back = pm::procdata::LoadModelFile(file.data(), 0);
   ASSERT_NE(back, nullptr) << "the written file opens again";
-  const int renamed = c.kind == 2 ? ArrowNamed(back, "Purchase order")
-                                  : EntityNamed(back, "Purchase order");
+  const int renamed =
+      c.kind == 2 ? ArrowNamed(back, "Purchase order") : EntityNamed(back, "Purchase order");
   EXPECT_GE(renamed, 0) << "the file holds the new name";
   EXPECT_LT(c.kind == 2 ? ArrowNamed(back, "Order") : EntityNamed(back, "Order"), 0)
       << "and not the old one";
