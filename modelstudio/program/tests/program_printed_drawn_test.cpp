@@ -214,5 +214,128 @@ TEST_F(ProgramPrintedDrawnTest, AnOrgChartsCustomHeaderIsDrawnInItsWindow) {
   EXPECT_LT(headerTop, 30) << "the header is the window's first band";
 }
 
+// The net of the page that carries the arrow, and a point in the middle of
+// one of its vertical segments; -1 when there is none.
+int NetOfArrow(const sPage* p, int icom, POINT* at) {
+  for (int v = 0; v < p->vsegslots; ++v) {
+    const sVseg& s = p->vsegs[v];
+    if (!s.live || s.lnk < 0 || s.lnk >= p->linkslots) continue;
+    const int net = p->links[s.lnk].net;
+    if (net < 0 || net >= p->netslots || p->nets[net].icom != icom) continue;
+    *at = POINT{s.x, (s.y1 + s.y2) / 2};
+    return net;
+  }
+  return -1;
+}
+
+// The decomposition's "Stock policy" arrow double-clicked, renamed on its
+// Arrow Properties (the name typed, OK) without renaming the other arrows
+// of that name: the window then draws the new label where a window opened
+// afresh draws it, with no trace of the old one.
+TEST_F(ProgramPrintedDrawnTest, AnArrowRenamedOnItsPropertiesIsDrawnWithItsNewNameOnly) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int policy = -1;
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
+      policy = i;
+  ASSERT_GE(policy, 0);
+  // The decomposition (not the context diagram) that draws the arrow.
+  int d0 = -1;
+  POINT on{};
+  for (int i = 1; i < m->dgrslots && d0 < 0; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
+        NetOfArrow(m->dgrs[i].page, policy, &on) >= 0)
+      d0 = i;
+  ASSERT_GT(d0, 0) << "the arrow is drawn on the decomposition";
+  const sPage* page = m->dgrs[d0].page;
+
+  CChildFrame* f = ActivateDiagram(frame_, m, d0);
+  ASSERT_NE(f, nullptr);
+  auto resize = [](CChildFrame* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->GetWidget())) sub->resize(900, 600);
+    QApplication::processEvents();
+  };
+  resize(f);
+  QWidget* view = f->GetView()->GetWidget();
+  const int* was = page->nets[NetOfArrow(page, policy, &on)].lab_rect;
+  const QRect oldLabel(ViewPoint(f, was[0], was[1]), ViewPoint(f, was[2], was[3]));
+  const QImage before = view->grab().toImage();
+  before.save(QString::fromStdString(ShotPath("arrow_rename_before.png")));
+
+  bool renamed = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(&d));
+    if (sheet == nullptr) return d.reject();
+    for (int i = 0; i < sheet->GetPageCount() && !renamed; ++i) {
+      sheet->SetActivePage(i);
+      QApplication::processEvents();
+      CWnd* name = sheet->GetPage(i)->GetDlgItem(52500);
+      if (name == nullptr) continue;
+      QWidget* w = name->GetWidget();
+      w->setFocus();
+      PressKey(w, Qt::Key_A, {}, Qt::ControlModifier);
+      PressKey(w, Qt::Key_Delete);
+      for (char c : std::string("Reorder level")) PressKey(w, 0, QString(QChar(c)));
+      renamed = true;
+    }
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->isVisible() && Plain(b->text()) == "OK") return Click(b);
+  });
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  const QPoint at = ViewPoint(f, on.x, on.y);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    MouseAt(view, type, at);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  (*boxes_)->DropPending();
+  QApplication::processEvents();
+  ASSERT_TRUE(renamed) << "the Arrow Properties opened on its name page";
+  int renamedArrow = -1;
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Reorder level")
+      renamedArrow = i;
+  ASSERT_GE(renamedArrow, 0) << "the net carries an arrow of the new name";
+  const QImage shown = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("arrow_rename_after.png")));
+  // The strokes of the old label, where the window drew them before: a
+  // ghost of it keeps them all; the new label, drawn a little elsewhere,
+  // covers few of them.
+  int strokes = 0, kept = 0;
+  for (int y = oldLabel.top(); y <= oldLabel.bottom(); ++y)
+    for (int x = oldLabel.left(); x <= oldLabel.right(); ++x)
+      if (before.rect().contains(x, y) && qGray(before.pixel(x, y)) < 128) {
+        ++strokes;
+        kept += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+      }
+  ASSERT_GT(strokes, 20) << "the old label was drawn";
+  EXPECT_LT(kept * 2, strokes) << "the old label is no longer drawn";
+  int newNet = -1;
+  for (int n = 0; n < page->netslots; ++n)
+    if (page->nets[n].inuse && page->nets[n].icom == renamedArrow) newNet = n;
+  ASSERT_GE(newNet, 0);
+  const int* r = page->nets[newNet].lab_rect;
+  EXPECT_TRUE(DarkIn(shown, QRect(ViewPoint(f, r[0], r[1]), ViewPoint(f, r[2], r[3]))))
+      << "the new label is drawn";
+  for (int n = 0; n < page->netslots; ++n)
+    EXPECT_FALSE(page->nets[n].inuse && page->nets[n].icom == policy)
+        << "no net of the page still labels the old arrow";
+
+  // The same diagram in a window opened afresh, of the same size.
+  f->GetWidget()->close();
+  QApplication::processEvents();
+  CChildFrame* again = ActivateDiagram(frame_, m, d0);
+  ASSERT_NE(again, nullptr);
+  resize(again);
+  const QImage fresh = again->GetView()->GetWidget()->grab().toImage();
+  fresh.save(QString::fromStdString(ShotPath("arrow_rename_reopened.png")));
+  ASSERT_EQ(shown.size(), fresh.size());
+  int differ = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != fresh.pixel(x, y);
+  EXPECT_EQ(differ, 0) << "the renamed arrow's window draws what a fresh window draws";
+}
+
 }  // namespace
 }  // namespace pm::test
