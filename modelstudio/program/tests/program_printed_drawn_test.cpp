@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -49,6 +51,7 @@ class ProgramPrintedDrawnTest : public UserProgramTest {
 struct PdfWord {
   std::string text;
   double top = 0, bottom = 0;
+  double left = 0, right = 0;
 };
 
 // The words of the PDF's first page as pdftotext places them (a text cut
@@ -57,10 +60,11 @@ std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
   std::vector<PdfWord> words;
   const std::string xml = Shell("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
   const std::regex word(
-      R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re");
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
        ++it)
-    words.push_back(PdfWord{(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    words.push_back(PdfWord{(*it)[5].str(), std::stod((*it)[2].str()), std::stod((*it)[4].str()),
+                            std::stod((*it)[1].str()), std::stod((*it)[3].str())});
   return words;
 }
 
@@ -80,7 +84,7 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
   const std::string definition =
       "Orders arrive by post, telephone and the web shop; each one is checked against the "
       "customer's account, its credit limit and the stock before it is accepted, and the "
-      "customer hears back within one working day. Zebrawordattheend";
+      "customer hears back within one working day. Zebra";
   farzfree(m->acts[act].defn);
   m->acts[act].defn = pm::procdata::DupText(definition.c_str());
 
@@ -117,7 +121,7 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
     return nullptr;
   };
   // The rows sort by name: "Reject order" follows "Receive order".
-  const PdfWord* end = find("Zebrawordattheend");
+  const PdfWord* end = find("Zebra");
   const PdfWord* next = find("Reject");
   ASSERT_NE(end, nullptr) << "the definition's last word is on the first page";
   ASSERT_NE(next, nullptr);
@@ -133,6 +137,76 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
   int printed = 0;
   for (const PdfWord& w : words) printed += w.text == "WORKING" ? 1 : 0;
   EXPECT_EQ(printed, working) << "the empty new-record row is not printed";
+}
+
+// Dictionary > Print of the Activity dictionary with a definition holding a
+// word wider than its column: the word is broken at the column's edge and
+// goes on on the next lines, every letter printed, none beyond the column.
+TEST_F(ProgramPrintedDrawnTest, APrintedWordWiderThanItsColumnBreaksOntoTheNextLine) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int act = -1;
+  for (int a = 0; a < m->actslots && act < 0; ++a)
+    if (m->acts[a].inuse && m->acts[a].name && std::string(m->acts[a].name) == "Receive order")
+      act = a;
+  ASSERT_GE(act, 0);
+  const std::string word = "Supercalifragilisticexpialidocious";
+  const std::string longWord = word + word + word;
+  farzfree(m->acts[act].defn);
+  m->acts[act].defn = pm::procdata::DupText(("Spelt " + longWord + " here").c_str());
+
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Activity..."));
+  CDictionaryView* view = ActiveDictionary();
+  ASSERT_NE(view, nullptr) << "the dictionary window opened";
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
+    sub->resize(1200, 500);
+  QApplication::processEvents();
+  const std::string pdf = (TempDir() / "long_word.pdf").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (qobject_cast<QPrintDialog*>(&d) == nullptr) return d.reject();
+    ChoosePdfPrinter(d, pdf);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Print..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  Shell("pdftoppm -r 50 -png -f 1 -l 1 '" + pdf + "' '" + ShotPath("dictionary-long-word") + "'");
+
+  // The definition's lines: the words that start at its cell's left edge,
+  // from "Spelt" down to "here"; the long word's pieces between them, one
+  // a line, join into the whole word, and none reaches into the next
+  // column, where the row's author stands.
+  const std::vector<PdfWord> words = FirstPageWords(pdf);
+  const PdfWord* spelt = nullptr;
+  for (const PdfWord& w : words)
+    if (w.text == "Spelt") spelt = &w;
+  ASSERT_NE(spelt, nullptr) << "the definition is printed";
+  const PdfWord* author = nullptr;
+  for (const PdfWord& w : words)
+    if (w.left > spelt->right && std::abs(w.top - spelt->top) < 1 &&
+        (author == nullptr || w.left < author->left))
+      author = &w;
+  ASSERT_NE(author, nullptr) << "the next column's word on the definition's first line";
+  std::vector<PdfWord> lines;
+  for (const PdfWord& w : words)
+    if (std::abs(w.left - spelt->left) < 1 && w.top > spelt->top) lines.push_back(w);
+  std::sort(lines.begin(), lines.end(),
+            [](const PdfWord& a, const PdfWord& b) { return a.top < b.top; });
+  std::string joined;
+  std::size_t pieces = 0;
+  double lastTop = spelt->top;
+  for (const PdfWord& w : lines) {
+    if (joined.size() >= longWord.size()) break;
+    joined += w.text;
+    ++pieces;
+    lastTop = w.top;
+    EXPECT_LE(w.right, author->left) << w.text << " stays inside its column";
+  }
+  EXPECT_EQ(joined, longWord) << "every letter of the long word is printed, line by line";
+  bool ended = false;
+  for (const PdfWord& w : words) ended |= w.text == "here" && w.top >= lastTop - 1;
+  EXPECT_TRUE(ended) << "the definition's last word follows the long word";
+  EXPECT_GE(pieces, 2u) << "the long word goes on over several lines";
 }
 
 // Whether the picture has dark (text) pixels inside the rectangle.
