@@ -243,6 +243,21 @@ class Layout {
       return;
     }
     while (pos < end) {
+      // A word wider than the line, as an edit control breaks it: as many
+      // of its characters as fit (at least one), the rest on the next line.
+      if (format_ & DT_EDITCONTROL) {
+        int wordEnd = pos;
+        while (wordEnd < end && s[wordEnd] != ' ') ++wordEnd;
+        if (Width(s, pos, wordEnd - pos) > limit) {
+          int fit = 1;
+          while (pos + fit < wordEnd && Width(s, pos, fit + 1) <= limit) ++fit;
+          out.push_back({pos, fit, Width(s, pos, fit)});
+          pos += fit;
+          if (pos == wordEnd)
+            while (pos < end && s[pos] == ' ') ++pos;
+          continue;
+        }
+      }
       // Greedy: the first word always goes on the line, later ones while they fit.
       int lineEnd = -1, i = pos;
       while (i < end) {

@@ -133,6 +133,9 @@ inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_EXTERNALLEADING = 0x0200;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
+// With DT_WORDBREAK: a word wider than the rectangle is broken between
+// characters, as a multi-line edit control breaks it.
+inline constexpr UINT DT_EDITCONTROL = 0x2000;
 
 // Region results and combine modes.
 inline constexpr int ERROR = 0;

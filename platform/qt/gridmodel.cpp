@@ -391,7 +391,9 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
       break;
   }
   if (style.GetWrapText()) {
-    format |= DT_WORDBREAK;
+    // A word wider than the column is broken between characters and goes
+    // on on the next line, not cut at the column's edge.
+    format |= DT_WORDBREAK | DT_EDITCONTROL;
   } else {
     format |= DT_SINGLELINE;
     if (style.GetVerticalAlignment() == gxAlignVCenter) format |= DT_VCENTER;

@@ -88,7 +88,7 @@ int CGXGridCore::WrappedRowHeight(HDC dc, ROWCOL row) const {
     CGXStyleFont font(dc, style);
     RECT box{0, 0, textWidth, 0};
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box,
-             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+             DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     font.Release();
     // Insets above and below: the text rectangle's and the 1-unit margins.
     const int insets = (cell.bottom - cell.top) - (inner.bottom - inner.top) + 2;

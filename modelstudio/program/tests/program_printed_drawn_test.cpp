@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -49,6 +51,7 @@ class ProgramPrintedDrawnTest : public UserProgramTest {
 struct PdfWord {
   std::string text;
   double top = 0, bottom = 0;
+  double left = 0, right = 0;
 };
 
 // The words of the PDF's first page as pdftotext places them (a text cut
@@ -57,10 +60,11 @@ std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
   std::vector<PdfWord> words;
   const std::string xml = Shell("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
   const std::regex word(
-      R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re");
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
        ++it)
-    words.push_back(PdfWord{(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    words.push_back(PdfWord{(*it)[5].str(), std::stod((*it)[2].str()), std::stod((*it)[4].str()),
+                            std::stod((*it)[1].str()), std::stod((*it)[3].str())});
   return words;
 }
 
@@ -80,7 +84,7 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
   const std::string definition =
       "Orders arrive by post, telephone and the web shop; each one is checked against the "
       "customer's account, its credit limit and the stock before it is accepted, and the "
-      "customer hears back within one working day. Zebrawordattheend";
+      "customer hears back within one working day. Zebra";
   farzfree(m->acts[act].defn);
   m->acts[act].defn = pm::procdata::DupText(definition.c_str());
 
@@ -117,7 +121,7 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
     return nullptr;
   };
   // The rows sort by name: "Reject order" follows "Receive order".
-  const PdfWord* end = find("Zebrawordattheend");
+  const PdfWord* end = find("Zebra");
   const PdfWord* next = find("Reject");
   ASSERT_NE(end, nullptr) << "the definition's last word is on the first page";
   ASSERT_NE(next, nullptr);
@@ -133,6 +137,76 @@ TEST_F(ProgramPrintedDrawnTest, APrintedDictionaryHoldsWholeTextsAndNoNewRecordR
   int printed = 0;
   for (const PdfWord& w : words) printed += w.text == "WORKING" ? 1 : 0;
   EXPECT_EQ(printed, working) << "the empty new-record row is not printed";
+}
+
+// Dictionary > Print of the Activity dictionary with a definition holding a
+// word wider than its column: the word is broken at the column's edge and
+// goes on on the next lines, every letter printed, none beyond the column.
+TEST_F(ProgramPrintedDrawnTest, APrintedWordWiderThanItsColumnBreaksOntoTheNextLine) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int act = -1;
+  for (int a = 0; a < m->actslots && act < 0; ++a)
+    if (m->acts[a].inuse && m->acts[a].name && std::string(m->acts[a].name) == "Receive order")
+      act = a;
+  ASSERT_GE(act, 0);
+  const std::string word = "Supercalifragilisticexpialidocious";
+  const std::string longWord = word + word + word;
+  farzfree(m->acts[act].defn);
+  m->acts[act].defn = pm::procdata::DupText(("Spelt " + longWord + " here").c_str());
+
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Activity..."));
+  CDictionaryView* view = ActiveDictionary();
+  ASSERT_NE(view, nullptr) << "the dictionary window opened";
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
+    sub->resize(1200, 500);
+  QApplication::processEvents();
+  const std::string pdf = (TempDir() / "long_word.pdf").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (qobject_cast<QPrintDialog*>(&d) == nullptr) return d.reject();
+    ChoosePdfPrinter(d, pdf);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Print..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  Shell("pdftoppm -r 50 -png -f 1 -l 1 '" + pdf + "' '" + ShotPath("dictionary-long-word") + "'");
+
+  // The definition's lines: the words that start at its cell's left edge,
+  // from "Spelt" down to "here"; the long word's pieces between them, one
+  // a line, join into the whole word, and none reaches into the next
+  // column, where the row's author stands.
+  const std::vector<PdfWord> words = FirstPageWords(pdf);
+  const PdfWord* spelt = nullptr;
+  for (const PdfWord& w : words)
+    if (w.text == "Spelt") spelt = &w;
+  ASSERT_NE(spelt, nullptr) << "the definition is printed";
+  const PdfWord* author = nullptr;
+  for (const PdfWord& w : words)
+    if (w.left > spelt->right && std::abs(w.top - spelt->top) < 1 &&
+        (author == nullptr || w.left < author->left))
+      author = &w;
+  ASSERT_NE(author, nullptr) << "the next column's word on the definition's first line";
+  std::vector<PdfWord> lines;
+  for (const PdfWord& w : words)
+    if (std::abs(w.left - spelt->left) < 1 && w.top > spelt->top) lines.push_back(w);
+  std::sort(lines.begin(), lines.end(),
+            [](const PdfWord& a, const PdfWord& b) { return a.top < b.top; });
+  std::string joined;
+  std::size_t pieces = 0;
+  double lastTop = spelt->top;
+  for (const PdfWord& w : lines) {
+    if (joined.size() >= longWord.size()) break;
+    joined += w.text;
+    ++pieces;
+    lastTop = w.top;
+    EXPECT_LE(w.right, author->left) << w.text << " stays inside its column";
+  }
+  EXPECT_EQ(joined, longWord) << "every letter of the long word is printed, line by line";
+  bool ended = false;
+  for (const PdfWord& w : words) ended |= w.text == "here" && w.top >= lastTop - 1;
+  EXPECT_TRUE(ended) << "the definition's last word follows the long word";
+  EXPECT_GE(pieces, 2u) << "the long word goes on over several lines";
 }
 
 // Whether the picture has dark (text) pixels inside the rectangle.
@@ -212,6 +286,129 @@ TEST_F(ProgramPrintedDrawnTest, AnOrgChartsCustomHeaderIsDrawnInItsWindow) {
   const int headerTop = ViewPoint(f, 0, -22).y();
   EXPECT_GE(headerTop, 0);
   EXPECT_LT(headerTop, 30) << "the header is the window's first band";
+}
+
+// The net of the page that carries the arrow, and a point in the middle of
+// one of its vertical segments; -1 when there is none.
+int NetOfArrow(const sPage* p, int icom, POINT* at) {
+  for (int v = 0; v < p->vsegslots; ++v) {
+    const sVseg& s = p->vsegs[v];
+    if (!s.live || s.lnk < 0 || s.lnk >= p->linkslots) continue;
+    const int net = p->links[s.lnk].net;
+    if (net < 0 || net >= p->netslots || p->nets[net].icom != icom) continue;
+    *at = POINT{s.x, (s.y1 + s.y2) / 2};
+    return net;
+  }
+  return -1;
+}
+
+// The decomposition's "Stock policy" arrow double-clicked, renamed on its
+// Arrow Properties (the name typed, OK) without renaming the other arrows
+// of that name: the window then draws the new label where a window opened
+// afresh draws it, with no trace of the old one.
+TEST_F(ProgramPrintedDrawnTest, AnArrowRenamedOnItsPropertiesIsDrawnWithItsNewNameOnly) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int policy = -1;
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
+      policy = i;
+  ASSERT_GE(policy, 0);
+  // The decomposition (not the context diagram) that draws the arrow.
+  int d0 = -1;
+  POINT on{};
+  for (int i = 1; i < m->dgrslots && d0 < 0; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
+        NetOfArrow(m->dgrs[i].page, policy, &on) >= 0)
+      d0 = i;
+  ASSERT_GT(d0, 0) << "the arrow is drawn on the decomposition";
+  const sPage* page = m->dgrs[d0].page;
+
+  CChildFrame* f = ActivateDiagram(frame_, m, d0);
+  ASSERT_NE(f, nullptr);
+  auto resize = [](CChildFrame* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->GetWidget())) sub->resize(900, 600);
+    QApplication::processEvents();
+  };
+  resize(f);
+  QWidget* view = f->GetView()->GetWidget();
+  const int* was = page->nets[NetOfArrow(page, policy, &on)].lab_rect;
+  const QRect oldLabel(ViewPoint(f, was[0], was[1]), ViewPoint(f, was[2], was[3]));
+  const QImage before = view->grab().toImage();
+  before.save(QString::fromStdString(ShotPath("arrow_rename_before.png")));
+
+  bool renamed = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(&d));
+    if (sheet == nullptr) return d.reject();
+    for (int i = 0; i < sheet->GetPageCount() && !renamed; ++i) {
+      sheet->SetActivePage(i);
+      QApplication::processEvents();
+      CWnd* name = sheet->GetPage(i)->GetDlgItem(52500);
+      if (name == nullptr) continue;
+      QWidget* w = name->GetWidget();
+      w->setFocus();
+      PressKey(w, Qt::Key_A, {}, Qt::ControlModifier);
+      PressKey(w, Qt::Key_Delete);
+      for (char c : std::string("Reorder level")) PressKey(w, 0, QString(QChar(c)));
+      renamed = true;
+    }
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->isVisible() && Plain(b->text()) == "OK") return Click(b);
+  });
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  const QPoint at = ViewPoint(f, on.x, on.y);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    MouseAt(view, type, at);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  (*boxes_)->DropPending();
+  QApplication::processEvents();
+  ASSERT_TRUE(renamed) << "the Arrow Properties opened on its name page";
+  int renamedArrow = -1;
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Reorder level")
+      renamedArrow = i;
+  ASSERT_GE(renamedArrow, 0) << "the net carries an arrow of the new name";
+  const QImage shown = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("arrow_rename_after.png")));
+  // The strokes of the old label, where the window drew them before: a
+  // ghost of it keeps them all; the new label, drawn a little elsewhere,
+  // covers few of them.
+  int strokes = 0, kept = 0;
+  for (int y = oldLabel.top(); y <= oldLabel.bottom(); ++y)
+    for (int x = oldLabel.left(); x <= oldLabel.right(); ++x)
+      if (before.rect().contains(x, y) && qGray(before.pixel(x, y)) < 128) {
+        ++strokes;
+        kept += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+      }
+  ASSERT_GT(strokes, 20) << "the old label was drawn";
+  EXPECT_LT(kept * 2, strokes) << "the old label is no longer drawn";
+  int newNet = -1;
+  for (int n = 0; n < page->netslots; ++n)
+    if (page->nets[n].inuse && page->nets[n].icom == renamedArrow) newNet = n;
+  ASSERT_GE(newNet, 0);
+  const int* r = page->nets[newNet].lab_rect;
+  EXPECT_TRUE(DarkIn(shown, QRect(ViewPoint(f, r[0], r[1]), ViewPoint(f, r[2], r[3]))))
+      << "the new label is drawn";
+  for (int n = 0; n < page->netslots; ++n)
+    EXPECT_FALSE(page->nets[n].inuse && page->nets[n].icom == policy)
+        << "no net of the page still labels the old arrow";
+
+  // The same diagram in a window opened afresh, of the same size.
+  f->GetWidget()->close();
+  QApplication::processEvents();
+  CChildFrame* again = ActivateDiagram(frame_, m, d0);
+  ASSERT_NE(again, nullptr);
+  resize(again);
+  const QImage fresh = again->GetView()->GetWidget()->grab().toImage();
+  fresh.save(QString::fromStdString(ShotPath("arrow_rename_reopened.png")));
+  ASSERT_EQ(shown.size(), fresh.size());
+  int differ = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != fresh.pixel(x, y);
+  EXPECT_EQ(differ, 0) << "the renamed arrow's window draws what a fresh window draws";
 }
 
 }  // namespace

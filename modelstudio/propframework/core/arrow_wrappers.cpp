@@ -75,6 +75,13 @@ bool NetHasRealSegment(sDiagr* d, int net) {
 
 void InvalidZag(HWND window, int net) { pm::drawing::invalid_zag(window, net); }
 
+// A link in use belongs to the net.
+bool NetHasLinks(const sPage* p, int net) {
+  for (int i = 0; p->links && i < p->linkslots; ++i)
+    if (p->links[i].inuse && p->links[i].net == net) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- XVBaseArrowWrapper ----------------------------------------------------
@@ -517,6 +524,16 @@ void XVArrowWrapper::RebuildRenamedNet() {
     if (!(back == 1 && backLabel == 2 && fwd == 0)) changeBackward(backNet);
     if (sNlink* l = Link()) l->net = newNet;
     saved.renetid = newNet;
+    // When every link of the old net moved, the old net is left with its
+    // label and nothing to label: it goes (its label erased), and the nets
+    // that named it as their parent name the new one.
+    if (newNet != m_nNet && !NetHasLinks(p, m_nNet)) {
+      InvalidZag(hwnd, m_nNet);
+      for (int n = 0; n < p->netslots; ++n)
+        if (p->nets[n].inuse && p->nets[n].pnet == m_nNet) p->nets[n].pnet = newNet;
+      p->nets[m_nNet].inuse = 0;
+      --p->nnets;
+    }
     set_icom_txtorg(hwnd, newNet);
     InvalidZag(hwnd, newNet);
   } else {
