@@ -210,7 +210,8 @@ class CostCenterEditorDialog final : public pm::diagramwin::CostCenterEditorHost
   void costCenterEditor(HWND frame) override {
     const pm::platform::HelpId help = g_helpid;
     g_helpid = kHelpCostCenterEditor;
-    pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
+    // The editor's parent is a window object, not a handle.
+    pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, CWnd::FromHandle(frame));
     g_helpid = help;
   }
 };

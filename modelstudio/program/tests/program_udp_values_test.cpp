@@ -348,6 +348,31 @@ TEST_F(ProgramUdpValuesTest, ARealEditGivenUpWithEscapeKeepsTheStoredValueInFull
       << "the edit given up changed nothing";
 }
 
+// Model > Cost Center Editor... by keys opens the editor over the program's
+// frame (it ended the program: the frame's handle was taken for a window
+// object), and its Close gives the keys back to a program that works on.
+TEST_F(ProgramUdpValuesTest, TheModelMenusCostCenterEditorOpensOverTheFrameAndCloses) {
+  Open("costs.xv1");
+  int editors = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* editor = dynamic_cast<CCostCenterEditorDlg*>(CWnd::FromWidget(&q));
+    if (editor == nullptr) return ADD_FAILURE() << q.windowTitle().toStdString(), q.reject();
+    ++editors;
+    EXPECT_GE(editor->List().GetCount(), 2) << "the model's cost centres listed";
+    QAbstractButton* close = ButtonOf(q, "Close");
+    if (close == nullptr) return ADD_FAILURE() << "no Close", q.reject();
+    pm::test::Click(close);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Model", "Cost Center Editor..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  EXPECT_EQ(editors, 1);
+  EXPECT_NE(pm::exchange::find_ccent(m_, "Transport"), -1) << "nothing changed";
+  sModel* back = SaveAndReadBack();
+  ASSERT_NE(back, nullptr) << "the program works on";
+  Free(back);
+}
+
 // A cost centre deleted in the Cost Center Editor opened from a box's Costs
 // page takes its costs with it, even when the sheet is then cancelled: the
 // cost drawn on the box and the cost the file keeps are the remaining
