@@ -11,6 +11,7 @@
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/dictionary_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
@@ -48,33 +49,9 @@ struct BorrowedCase {
 
 void PrintTo(const BorrowedCase& c, std::ostream* os) { *os << c.dictionary; }
 
-class ProgramBorrowedNamesTest : public UserProgramTest,
+class ProgramBorrowedNamesTest : public DictionaryProgramTest,
                                  public ::testing::WithParamInterface<BorrowedCase> {
  protected:
-  CDictionaryView* ActiveDictionary() const {
-    CMDIChildWnd* child = frame_->MDIGetActive();
-    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
-  }
-
-  void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {
-    QWidget* grid = view->GetGridWidget();
-    const RECT rc = view->GetGridWidget()->CellRect(r, c);
-    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, p, grid->mapToGlobal(p), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, grid->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &release);
-    QApplication::processEvents();
-  }
-
-  std::vector<std::string> AskedSince(std::size_t from) const {
-    std::vector<std::string> out;
-    for (std::size_t i = from; i < (*boxes_)->Calls().size(); ++i)
-      out.push_back((*boxes_)->Calls()[i].text);
-    return out;
-  }
 };
 
 // "Order" renamed in its dictionary's name cell by keys, the dictionary

@@ -13,6 +13,7 @@
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/dictionary_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
@@ -24,26 +25,7 @@
 namespace pm::test {
 namespace {
 
-class ProgramDictionaryEditsTest : public UserProgramTest {
- protected:
-  CDictionaryView* ActiveDictionary() const {
-    CMDIChildWnd* child = frame_->MDIGetActive();
-    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
-  }
-
-  void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {
-    QWidget* grid = view->GetGridWidget();
-    const RECT rc = view->GetGridWidget()->CellRect(r, c);
-    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, p, grid->mapToGlobal(p), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, grid->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &release);
-    QApplication::processEvents();
-  }
-};
+class ProgramDictionaryEditsTest : public DictionaryProgramTest {};
 
 // Each grid window of the Dictionary menu, opened on the rich sample by
 // keys, a few of its cells clicked and the window closed as the window
@@ -213,13 +195,6 @@ class ProgramDictionarySaveTest : public ProgramDictionaryEditsTest,
     if (QWidget* to = QApplication::focusWidget()) PressKey(to, Qt::Key_Return);
     QApplication::processEvents();
     return name;
-  }
-  // The texts of the message boxes shown since `from`.
-  std::vector<std::string> AskedSince(std::size_t from) const {
-    std::vector<std::string> out;
-    for (std::size_t i = from; i < (*boxes_)->Calls().size(); ++i)
-      out.push_back((*boxes_)->Calls()[i].text);
-    return out;
   }
 };
 

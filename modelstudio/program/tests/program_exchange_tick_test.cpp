@@ -10,6 +10,7 @@
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/dictionary_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_gridhandleview.h"
@@ -20,13 +21,11 @@
 namespace pm::test {
 namespace {
 
-class ProgramExchangeTickTest : public UserProgramTest {
+class ProgramExchangeTickTest : public DictionaryProgramTest {
  protected:
   CDictionaryView* OpenEntityDictionary() {
     if (!ChooseFromMenu("Dictionary", "Entity...")) return nullptr;
-    CMDIChildWnd* child = frame_->MDIGetActive();
-    auto* view =
-        dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+    CDictionaryView* view = ActiveDictionary();
     if (view == nullptr) return nullptr;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
       sub->resize(1400, 500);
@@ -48,19 +47,6 @@ class ProgramExchangeTickTest : public UserProgramTest {
       if ((m->ents[i].eflags & kEntityInUse) && m->ents[i].name && name == m->ents[i].name)
         return i;
     return -1;
-  }
-  void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {
-    QWidget* grid = view->GetGridWidget();
-    view->GetGridWidget()->ScrollInView(r, c);
-    const RECT rc = view->GetGridWidget()->CellRect(r, c);
-    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, p, grid->mapToGlobal(p), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, grid->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &release);
-    QApplication::processEvents();
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/dictionary_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -23,26 +24,8 @@
 namespace pm::test {
 namespace {
 
-class ProgramFirstRoleTest : public UserProgramTest {
+class ProgramFirstRoleTest : public DictionaryProgramTest {
  protected:
-  CDictionaryView* ActiveDictionary() const {
-    CMDIChildWnd* child = frame_->MDIGetActive();
-    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
-  }
-
-  void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {
-    QWidget* grid = view->GetGridWidget();
-    const RECT rc = grid != nullptr ? view->GetGridWidget()->CellRect(r, c) : RECT{};
-    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, p, grid->mapToGlobal(p), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, grid->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &release);
-    QApplication::processEvents();
-  }
-
   static std::vector<std::string> RoleNames(sModel* m) {
     std::vector<std::string> out;
     if (m == nullptr || m->role_dict == nullptr) return out;

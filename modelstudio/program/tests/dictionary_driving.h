@@ -1,0 +1,45 @@
+#pragma once
+// The dictionary windows of a started program as a user reaches them: the
+// window in front, a cell clicked as the mouse clicks it, the message boxes
+// asked since a step.
+#include <QApplication>
+#include <QMouseEvent>
+#include <string>
+#include <vector>
+
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/program/tests/user_driving.h"
+#include "platform/qt/qt_gridhandleview.h"
+
+namespace pm::test {
+
+class DictionaryProgramTest : public UserProgramTest {
+ protected:
+  // The dictionary window in front, null when another window is.
+  CDictionaryView* ActiveDictionary() const {
+    CMDIChildWnd* child = frame_->MDIGetActive();
+    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+  }
+  // A press and release of the left button in the middle of the cell.
+  void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {
+    QWidget* grid = view->GetGridWidget();
+    const RECT rc = grid != nullptr ? view->GetGridWidget()->CellRect(r, c) : RECT{};
+    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, p, grid->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, grid->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &release);
+    QApplication::processEvents();
+  }
+  // The texts of the message boxes shown since `from`.
+  std::vector<std::string> AskedSince(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < (*boxes_)->Calls().size(); ++i)
+      out.push_back((*boxes_)->Calls()[i].text);
+    return out;
+  }
+};
+
+}  // namespace pm::test
