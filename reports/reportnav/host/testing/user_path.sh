@@ -62,7 +62,20 @@ check "the library's report ran" "grep -q \"3 rows returned by report 'Open Orde
 close
 ini=$XDG_CONFIG_HOME/processmodeller/windows/tevro40.ini
 check "the frame closed" "! kill -0 $pid 2>/dev/null"
-check "the placement was written" "grep -q '^query output position=60,40,1160,800,' '$ini'"
+# The frame's size as it was set; where it stands is the window manager's
+# (openbox may still shift a window a moment after it was moved).
+placement_written() {
+  local line l t r b
+  line=$(grep '^query output position=' "$ini" | head -1)
+  IFS=, read -r l t r b _ <<< "${line#*=}"
+  if [ -n "$line" ] && [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ $((r - l)) = 1100 ] &&
+     [ $((b - t)) = 760 ]; then
+    return 0
+  fi
+  echo "the placement line: ${line:-none}"
+  return 1
+}
+check "the placement was written" "placement_written"
 check "the folder script was written" "test -s '$XDG_DATA_HOME/reportbrowser/sample.efs'"
 check "the saved views were written" "test -e '$XDG_DATA_HOME/reportbrowser/sample.eqo'"
 start
