@@ -572,6 +572,22 @@ bool IncrementVersion(long modelId, SyncFailure& failure) {
   return rc == 0 || Fail(failure, "qn_PU_IncrementVersion", rc);
 }
 
+bool KeepObject(long modelId, long objectId, bool* kept, SyncFailure& failure) {
+  LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), model = modelId,
+       object = objectId, contents = 0;
+  SHORT made = 0;
+  if (!FlushQueued(failure)) return false;
+  if (const long code = GateCode("qn_PU_KeepObject"))
+    return Fail(failure, "qn_PU_KeepObject", code);
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_PU_KeepObject", nullptr, 5, kNumberArg, static_cast<void*>(&session), 4, kNumberArg,
+      static_cast<void*>(&model), 4, kNumberArg, static_cast<void*>(&object), 4, kNumberArg,
+      static_cast<void*>(&contents), 4, kOutNumber, static_cast<void*>(&made), 2);
+  if (rc != 0) return Fail(failure, "qn_PU_KeepObject", rc);
+  if (kept != nullptr) *kept = made != 0;
+  return true;
+}
+
 bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOrigin,
                     const std::string& name, short areaClass, short displayClass, long* areaId,
                     SyncFailure& failure) {

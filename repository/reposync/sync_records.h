@@ -188,6 +188,11 @@ class PropertyRowBatch {
 bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure);
 // A new version of the stored model.
 bool IncrementVersion(long modelId, SyncFailure& failure);
+// Keeps an object of the model as the version IncrementVersion just made
+// holds it, before the run changes its rows in place; *kept is false when
+// the model's library keeps no versions (nothing is written then, and no
+// later object needs the call).
+bool KeepObject(long modelId, long objectId, bool* kept, SyncFailure& failure);
 // A new subject area of the data model with its stored display ("Display1");
 // *areaId gets the subject area's id.
 bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOrigin,

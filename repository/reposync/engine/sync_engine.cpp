@@ -191,6 +191,7 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
       if (SyncTextsEqual(text.value_or(std::string()), data.r.originText)) {
         m.link.objectId = *it;
         reads.Origin(m.link);
+        m.link.name = reads.Text(SyncSide::kProcess, *it, ZQProperty::kName);
         m.linkText = data.r.originText;
         chosen = true;
       }
@@ -777,6 +778,33 @@ bool WriteFlags(const SyncerRecord& r, bool only, bool generated, SyncFailure& f
          WriteInt(r, ZQProperty::kArdelGeneratedFlag, generated ? 1 : 0, f);
 }
 
+// The link object carries the data model's name, written in every run; it
+// changes only when that name is not the one stored.
+bool LinkNameChanges(const PModel& m, const DModel& data) {
+  return m.link.isNew || m.link.name.value_or(std::string()) != data.name;
+}
+
+// In a library that keeps versions, the version this run's increment made
+// keeps each existing object the run is about to write as it stood, before
+// any of its rows change: the run's changes then make a version of their
+// own, and the version before the run still reads as it was saved. The
+// first answer tells whether the library keeps versions at all.
+bool KeepWrittenObjects(const PModel& m, const DModel& data, SyncFailure& f) {
+  std::vector<long> ids;
+  if (LinkNameChanges(m, data) && !m.link.isNew) ids.push_back(m.link.objectId);
+  for (const auto& ep : m.entities) {
+    if (!ep->r.isNew && ep->r.changed) ids.push_back(ep->r.objectId);
+    for (const auto& ap : ep->attributes)
+      if (!ap->r.isNew && ap->r.changed) ids.push_back(ap->r.objectId);
+  }
+  for (long id : ids) {
+    bool kept = false;
+    if (!KeepObject(m.r.objectId, id, &kept, f)) return false;
+    if (!kept) break;
+  }
+  return true;
+}
+
 // Every row the two writers below write is on an object made in this run
 // or follows the deletion of that property's rows (Replace), so the rows go
 // to the server several per call.
@@ -960,6 +988,9 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
         PullDataModel(process, data, failure);
       ok = !failure.failed();
     }
+    // Before the data model's increment, which starts the session's version
+    // map afresh.
+    if (ok) ok = KeepWrittenObjects(process, data, failure);
     if (ok && direction == 1 && data.r.changed) ok = IncrementVersion(dataModelId, failure);
     if (ok && direction == 1) ok = WriteDataModel(data, classes, failure);
     if (ok) ok = WriteProcessModel(process, data, classes, failure);

@@ -15,6 +15,10 @@
 #include "modelstudio/repository/xv_repository_save.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/tests/sync_model_rows.h"
 
@@ -294,6 +298,96 @@ TEST_P(SyncBridgeTest, TheProgramsLaterSavesKeepTheLinkObjectTheRunMade) {
               1)
         << "the run's link object is still the live one";
   }
+}
+
+// A run writes the rows of the model's existing objects in place. In a
+// library that keeps versions, the version the run's increment made keeps
+// each object as it stood before the run, so a version reads, through the
+// program's reader of a kept version, as it was before the run that
+// followed it: the run's changes are a version of their own. The runs wrote
+// over the version's objects, so the version before a run read the names
+// and links the run wrote, and a difference of the two versions found none.
+TEST_P(SyncBridgeTest, TheVersionBeforeARunReadsAsTheModelStoodBeforeIt) {
+  {
+    LONG library = static_cast<LONG>(sales_->GetId());
+    char keep = 1;
+    ASSERT_EQ(
+        CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                              4, 1, static_cast<void*>(&keep), 1),
+        0)
+        << LastLogged();
+  }
+  // The entities' names, and which of them are linked, in the unit or
+  // version of that id as the program reads it.
+  struct Read {
+    std::multiset<std::string> names;
+    int objects = 0;
+  };
+  auto read = [&](long unitId) {
+    Read r;
+    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(
+        static_cast<DWORD>(unitId), 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
+         o = it->GetNext()) {
+      ++r.objects;
+      const char* cls = o->GetClassName();
+      if (cls != nullptr && std::string(cls) == "XVTevroEntity" && o->GetName() != nullptr)
+        r.names.insert(o->GetName());
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  auto version = [&](long n) {
+    return Long("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ObjectName = 'Version " +
+                std::to_string(n) + "' AND MasterId = " + std::to_string(process_));
+  };
+  const long order = ProcessObject("XVTevroEntity", "Order");
+  ASSERT_NE(order, 0);
+  const long saved = std::stol(Version(process_));
+  const Read asSaved = read(process_);
+  ASSERT_EQ(asSaved.names, (std::multiset<std::string>{"Customer", "Order"}));
+
+  // Run 1 links the entities; run 2 brings a rename made in the data model.
+  ASSERT_EQ(Sync(1).message, kMsgSyncComplete);
+  const std::string link = Prop(order, 858, "StringValue");
+  ASSERT_EQ(link.size(), 40u);
+  ASSERT_TRUE(
+      Sql("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 AND "
+          "ObjectId = " +
+          std::to_string(DataEntity("Order"))));
+  const RunOutcome pulled = Sync(2);
+  ASSERT_EQ(pulled.message, kMsgSyncComplete) << pulled.text;
+  ASSERT_EQ(std::stol(Version(process_)), saved + 2);
+  EXPECT_EQ(read(process_).names, (std::multiset<std::string>{"Customer", "Purchase"}));
+
+  // The version before run 1 as saved: no link; the one before run 2 with
+  // the links run 1 made and the old name.
+  const long beforeRun1 = version(saved), beforeRun2 = version(saved + 1);
+  ASSERT_NE(beforeRun1, 0);
+  ASSERT_NE(beforeRun2, 0);
+  const Read first = read(beforeRun1), second = read(beforeRun2);
+  EXPECT_EQ(first.names, asSaved.names);
+  EXPECT_EQ(first.objects, asSaved.objects);
+  EXPECT_EQ(second.names, asSaved.names) << "the rename came with run 2";
+  EXPECT_EQ(second.objects, asSaved.objects + 1) << "and the link object run 1 made";
+  auto keptLink = [&](long versionRow) {
+    return One(
+        "SELECT COALESCE(MAX(p.StringValue), 'none') FROM qnObject c JOIN "
+        "qnObjectProperty p ON p.ObjectId = c.ObjectId AND p.PropertyId = 858 WHERE "
+        "c.ContainerId = " +
+        std::to_string(versionRow) + " AND c.MasterId = " + std::to_string(order));
+  };
+  EXPECT_EQ(keptLink(beforeRun2), link) << "the copy of Order run 2 kept";
+  EXPECT_EQ(keptLink(beforeRun1), "none") << "the copy of Order run 1 kept had no link";
+  // The current rows are stored once; the run kept copies, not the model.
+  EXPECT_EQ(Count("qnObject WHERE MasterId = " + std::to_string(order) + " AND EndVersion IS NULL"),
+            1);
+  EXPECT_LT(Count("qnObject WHERE ContainerId = " + std::to_string(beforeRun2)),
+            Count("qnObject WHERE ContainerId = " + std::to_string(process_)));
 }
 
 // Names and definitions longer than one row of the repository, as the
