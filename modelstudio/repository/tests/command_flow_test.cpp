@@ -1294,19 +1294,11 @@ TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPur
   };
   auto read = [&](DWORD unitId) {
     Read r;
-    CQNPersistenceUnit* unit =
-        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
-    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
-    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
-    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
-         o = it->GetNext()) {
+    xvflow::ForEachStoredObject(unitId, [&](CQNObject* o) {
       ++r.objects;
       if (activity.count(o->GetMasterId()) != 0 || activity.count(o->GetId()) != 0)
         r.names.insert(o->GetName() != nullptr ? o->GetName() : "");
-    }
-    if (it != nullptr) pm::repocore::DestroyIterator(it);
-    pm::repomodels::ReleaseUnitObject(unit, false);
+    });
     return r;
   };
   const Read current = read(id);

@@ -40,7 +40,10 @@
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repodialogs/tests/bare_base_app.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
 #include "samples/sample_model.h"
 #include "uiresources/uiresources.h"
 
@@ -236,6 +239,20 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
 inline void UseProgramSemantics() {
   UseProgramTargetFolder();
   ASSERT_EQ(register_repository_semantics("Model"), 1);
+}
+// Each object of the stored model or kept version of that id, as the
+// program reads it to open it; false (and a failure) when it does not load.
+inline bool ForEachStoredObject(DWORD unitId, const std::function<void(CQNObject*)>& visit) {
+  CQNPersistenceUnit* unit =
+      QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+  EXPECT_NE(unit, nullptr) << "the stored object " << unitId << " does not load";
+  if (unit == nullptr || unit->GetObjectA() == nullptr) return false;
+  CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+  for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext())
+    visit(o);
+  if (it != nullptr) pm::repocore::DestroyIterator(it);
+  pm::repomodels::ReleaseUnitObject(unit, false);
+  return true;
 }
 // A row of a review that names no object: the class followed by an empty name.
 inline bool NamesNoObject(const std::string& row) {

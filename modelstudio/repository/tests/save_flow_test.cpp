@@ -1878,18 +1878,10 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
   };
   auto read = [&](DWORD unitId) {
     Read r;
-    CQNPersistenceUnit* unit =
-        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
-    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
-    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
-    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
-         o = it->GetNext()) {
+    xvflow::ForEachStoredObject(unitId, [&](CQNObject* o) {
       ++r.objects;
       if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
-    }
-    if (it != nullptr) pm::repocore::DestroyIterator(it);
-    pm::repomodels::ReleaseUnitObject(unit, false);
+    });
     return r;
   };
   const Read before = read(id);
@@ -2082,18 +2074,10 @@ UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = :object)";
   };
   auto read = [&](DWORD unitId) {
     Read r;
-    CQNPersistenceUnit* unit =
-        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
-    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
-    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
-    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
-         o = it->GetNext()) {
+    xvflow::ForEachStoredObject(unitId, [&](CQNObject* o) {
       ++r.objects;
       if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
-    }
-    if (it != nullptr) pm::repocore::DestroyIterator(it);
-    pm::repomodels::ReleaseUnitObject(unit, false);
+    });
     return r;
   };
   auto versionId = [&](int v) {

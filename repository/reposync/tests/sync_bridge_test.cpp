@@ -15,10 +15,6 @@
 #include "modelstudio/repository/xv_repository_save.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
-#include "repository/repocore/iterator.h"
-#include "repository/repomodels/persistence_unit.h"
-#include "repository/repomodels/quillon.h"
-#include "repository/repomodels/unit_opening.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/tests/sync_model_rows.h"
 
@@ -325,20 +321,12 @@ TEST_P(SyncBridgeTest, TheVersionBeforeARunReadsAsTheModelStoodBeforeIt) {
   };
   auto read = [&](long unitId) {
     Read r;
-    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(
-        static_cast<DWORD>(unitId), 1, nullptr, 0, 0, false);
-    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
-    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
-    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
-    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr;
-         o = it->GetNext()) {
+    xvflow::ForEachStoredObject(static_cast<DWORD>(unitId), [&](CQNObject* o) {
       ++r.objects;
       const char* cls = o->GetClassName();
       if (cls != nullptr && std::string(cls) == "XVTevroEntity" && o->GetName() != nullptr)
         r.names.insert(o->GetName());
-    }
-    if (it != nullptr) pm::repocore::DestroyIterator(it);
-    pm::repomodels::ReleaseUnitObject(unit, false);
+    });
     return r;
   };
   auto version = [&](long n) {
