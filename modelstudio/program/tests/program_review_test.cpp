@@ -662,6 +662,14 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   EXPECT_NE(differences.caption.find("Version Differences"), std::string::npos)
       << differences.caption;
   EXPECT_EQ(differences.heading, "Updates to XVModel " + name);
+  // Each side named as the version list shows it: the model's line is the
+  // current version, "Version 1" the kept one.
+  bool computing = false;
+  for (CMessage* m : CMessage::m_EventLog)
+    if (m != nullptr && m->GetMessageText() == "Computing Quillon XVModel differences between " +
+                                                   name + " and Version 1")
+      computing = true;
+  EXPECT_TRUE(computing) << LastLogged();
   ExpectTheEditsAtTheTopLevel(differences);
 
   // Another process moves a box and saves; Quillon > Refresh...
