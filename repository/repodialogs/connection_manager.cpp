@@ -121,14 +121,13 @@ void CQNServerConnectDlg::ShowConnectionInUse() {
       break;
     }
   }
-  // The history line of this connection when there is one, else none: a
-  // line of another connection would contradict the fields.
+  // The history line of this server when there is one, else none: a line
+  // of another connection would contradict the fields.
   if (CComboBox* history = Combo(kIdHistory)) {
     int line = -1;
     for (int i = 0; i < pm::repodialogs::kHistoryEntries && i < history->GetCount(); ++i) {
       const pm::repodialogs::HistoryEntry& entry = m_aHistory[i];
-      if (entry.server == server && entry.typeName == typeName &&
-          entry.master == (master != nullptr ? master : "")) {
+      if (entry.server == server && entry.typeName == typeName) {
         line = i;
         break;
       }

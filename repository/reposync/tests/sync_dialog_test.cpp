@@ -284,14 +284,17 @@ TEST_P(SyncDialogTest, ADisconnectClearsTheSelectionsAndTheButtonReadsConnectAga
 }
 
 TEST_P(SyncDialogTest, TheConnectionManagerOfDisconnectShowsTheConnectionInUseButNoPassword) {
-  // Started by the main program: this program's own history is empty, yet
-  // the manager opened by "&Disconnect..." names what it would leave.
+  // Started by the main program: this program's own history knows only
+  // another connection, yet the manager opened by "&Disconnect..." names
+  // what it would leave.
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
   pm::platform::CloseInput(input);
+  app_->Profile().WriteProfileString("ujm", "qn1", (typeName_ + ";elsewhere;").c_str());
   struct Shown {
     std::string server, type, master, login, password, status;
     bool windows = false, disconnect = false;
+    int historyLines = 0, historyLine = 0;
   } seen;
   bool managerRan = false;
   RunMainDialog(
@@ -313,6 +316,10 @@ TEST_P(SyncDialogTest, TheConnectionManagerOfDisconnectShowsTheConnectionInUseBu
         seen.status = ItemText(*manager, 30062);
         seen.windows = manager->IsDlgButtonChecked(30235) != 0;
         seen.disconnect = Enabled(*manager, 30068);
+        if (auto* history = dynamic_cast<CComboBox*>(manager->GetDlgItem(30055))) {
+          seen.historyLines = history->GetCount();
+          seen.historyLine = history->GetCurSel();
+        }
         Click(*manager, IDCANCEL);
       });
   ASSERT_TRUE(managerRan);
@@ -325,6 +332,8 @@ TEST_P(SyncDialogTest, TheConnectionManagerOfDisconnectShowsTheConnectionInUseBu
   EXPECT_EQ(seen.status,
             "DBMS connection:\t'" + db_.dataSource + "'\nHost DBMS:\t\t'" + typeName_ + "'");
   EXPECT_TRUE(seen.disconnect);
+  EXPECT_EQ(seen.historyLines, 1);
+  EXPECT_EQ(seen.historyLine, -1) << "the line of another connection is not chosen";
   EXPECT_TRUE(QNIsConnected());
 }
 
