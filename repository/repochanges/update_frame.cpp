@@ -35,6 +35,7 @@
 #include "repository/repochanges/layer_calls.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_app.h"
+#include "repository/repocore/class_names.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -542,8 +543,18 @@ void CScriptView::SetHeading() {
   std::string text;
   UINT icon = m_eKind == kActive ? 2153 : 2043;
   if (m_eKind == kSingle) {
-    icon = pm::repochanges::ClassIcon(cls);
-    text = FillPlaceholders(ChangeString(kIdsUpdatesTo), Label(cls), Label(name));
+    // A save's review is handed the repository itself: the heading names
+    // the model whose changes are listed (the script's image of it).
+    DWORD shown = a.target;
+    if (cls == QNClassNames::_Quillon() && a.script1 != nullptr) {
+      DWORD model = layer.postImage(a.script1);
+      if (model == 0) model = layer.preImage(a.script1);
+      if (model != 0) shown = model;
+    }
+    const std::string shownClass = shown == a.target ? cls : layer.objectClass(shown);
+    const std::string shownName = shown == a.target ? name : layer.objectName(shown);
+    icon = pm::repochanges::ClassIcon(shownClass);
+    text = FillPlaceholders(ChangeString(kIdsUpdatesTo), Label(shownClass), Label(shownName));
   } else if (m_eKind == kActive) {
     text = layer.scriptTitle(a.script2);
     if (text.empty() && a.script1 != nullptr)

@@ -96,9 +96,52 @@ BOOL CQNServerConnectDlg::OnInitDialog() {
       profile != nullptr ? profile->GetProfileString("object manager", "connect on startup", "1")
                          : "1";
   CheckDlgButton(kIdSuppress, std::atoi(startup.c_str()) != 0 ? 0 : 1);
+  if (QNIsConnected() != 0) ShowConnectionInUse();
   OnServerTypeChange();
   if (CWnd* password = GetDlgItem(kIdPassword)) GotoDlgCtrl(password);
   return FALSE;
+}
+
+void CQNServerConnectDlg::ShowConnectionInUse() {
+  // While connected the dialog shows what a Disconnect would leave: the
+  // connection in use, whatever this program's history holds (a program
+  // started with a connection of another one has none). The password is
+  // never shown.
+  AppServerInfo* type = QNGetCurrentConnect();
+  const char* server = QNGetCurrentServer();
+  if (type == nullptr || server == nullptr) return;
+  const std::string typeName = QNGetAppServerName(type);
+  const char* master = QNGetUJMMasterDB();
+  const char* login = QNGetCurrentUser();
+  const bool windows = std::string(QNGetCurrentWinAuth()) == "1";
+  if (CComboBox* types = Combo(kIdServerTypes)) {
+    for (int i = 0; i < types->GetCount(); ++i) {
+      if (reinterpret_cast<AppServerInfo*>(types->GetItemData(i)) != type) continue;
+      types->SetCurSel(i);
+      break;
+    }
+  }
+  // The history line of this server when there is one, else none: a line
+  // of another connection would contradict the fields.
+  if (CComboBox* history = Combo(kIdHistory)) {
+    int line = -1;
+    for (int i = 0; i < pm::repodialogs::kHistoryEntries && i < history->GetCount(); ++i) {
+      const pm::repodialogs::HistoryEntry& entry = m_aHistory[i];
+      if (entry.server == server && entry.typeName == typeName) {
+        line = i;
+        break;
+      }
+    }
+    history->SetCurSel(line);
+  }
+  m_strServer = Limited(server);
+  m_strUJMMaster = master != nullptr ? master : "";
+  SetDlgItemText(kIdServer, m_strServer.c_str());
+  SetDlgItemText(kIdMaster, m_strUJMMaster.c_str());
+  SetDlgItemText(kIdLogin, windows || login == nullptr ? "" : login);
+  CheckDlgButton(kIdWindowsAuth, windows ? 1 : 0);
+  CheckDlgButton(kIdDatabaseAuth, windows ? 0 : 1);
+  m_bStoredWindowsAuth = windows;
 }
 
 void CQNServerConnectDlg::FillServerTypeCombo() {

@@ -50,6 +50,7 @@ class REPODIALOGS_API CQNServerConnectDlg : public CQNDialog {
 
  private:
   void FillServerTypeCombo();
+  void ShowConnectionInUse();
   void GetSavedQuillons();
   void LoadSavedQuillons();
   void UpdateSavedQuillons();

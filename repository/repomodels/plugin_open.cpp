@@ -26,6 +26,12 @@ bool AlreadyOpen(CQNRepository* repository, CQNFactoryContext* unit) {
   return repository != nullptr && repository->IsPersistenceUnitAlreadyOpen(unit) != 0;
 }
 
+// The name a comparison's message gives one side: its context's, else the
+// root object's.
+std::string SideName(const CQNFactoryContext* unit, const std::string& rootName) {
+  return unit != nullptr && !unit->m_strName.empty() ? unit->m_strName : rootName;
+}
+
 }  // namespace
 
 TVRRC CQNPluginRepository::OpenPersistenceUnit(CQNFactoryContext* library, CQNFactoryContext* unit,
@@ -68,7 +74,7 @@ TVRRC CQNPluginRepository::Diff(CQNFactoryContext* libraryA, CQNFactoryContext* 
     const int bOpen = AlreadyOpen(this, unitB) ? 1 : 0;
     CQNPersistenceUnit* b = nullptr;
     rc = OpenPersistenceUnit(libraryB, unitB, 6, b, 1);
-    if (rc == 0) rc = Diff(a, b, bOpen, context, libraryB, unitB, callback);
+    if (rc == 0) rc = Diff(a, b, bOpen, context, libraryB, unitB, callback, unitA);
     pm::repomodels::ReleaseUnitObject(b, true);
   }
   pm::repomodels::ReleaseUnitObject(a, true);
@@ -77,7 +83,8 @@ TVRRC CQNPluginRepository::Diff(CQNFactoryContext* libraryA, CQNFactoryContext* 
 
 TVRRC CQNPluginRepository::Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, int bAlreadyOpen,
                                 void* context, CQNFactoryContext* libraryB,
-                                CQNFactoryContext* unitB, CQNAbstractAppCallback* callback) {
+                                CQNFactoryContext* unitB, CQNAbstractAppCallback* callback,
+                                CQNFactoryContext* unitA) {
   CQNObject* rootA = a != nullptr ? a->GetObjectA() : nullptr;
   CQNObject* rootB = b != nullptr ? b->GetObjectA() : nullptr;
   if (rootA == nullptr || rootB == nullptr) return kTvrFailure;
@@ -99,8 +106,12 @@ TVRRC CQNPluginRepository::Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, in
   const char* className = Text(rootB->GetClassName());
   const std::string nameB = Text(rootB->GetName());
   const std::string nameA = Text(rootA->GetName());
-  (new CMessage(kIdsComputingDifferences, 0, kSeverityInfo, className, nameB.c_str(),
-                nameA.c_str()))
+  // A version opened keeps the model's name: the messages name each side as
+  // the caller's context does (the version list's line, "Version 3").
+  const std::string shownB = SideName(unitB, nameB);
+  const std::string shownA = SideName(unitA, nameA);
+  (new CMessage(kIdsComputingDifferences, 0, kSeverityInfo, className, shownB.c_str(),
+                shownA.c_str()))
       ->Log();
   CQNUpdateScript* script =
       factory != nullptr ? factory->CreateSingleScript(rootA) : new CQNSingleScript(rootA);
@@ -121,7 +132,7 @@ TVRRC CQNPluginRepository::Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, in
   }
   if (script->IsEmpty()) {
     pm::repocore::ReportString(kIdsIdentical, kIdsIdentical, kSeverityError, className,
-                               nameB.c_str(), nameA.c_str());
+                               shownB.c_str(), shownA.c_str());
     delete script;
     return 0;
   }

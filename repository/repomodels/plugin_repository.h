@@ -230,9 +230,10 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
                              CQNAbstractAppCallback* callback,
                              QNOScriptConfiguration* configuration);
   CQNPersistenceUnit* ConstructPersistenceUnitImage(CQNObject* client, CQNLibrary* library);
+  // unitA: the context A was opened from, whose name the messages give A.
   TVRRC Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, int bAlreadyOpen, void* context,
              CQNFactoryContext* libraryB, CQNFactoryContext* unitB,
-             CQNAbstractAppCallback* callback);
+             CQNAbstractAppCallback* callback, CQNFactoryContext* unitA = nullptr);
 
   virtual TVRRC ApplyFullScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
                                 CQNPersistenceUnit* client, CQNPersistenceUnit*& saved);

@@ -447,7 +447,7 @@ struct Opened {
 };
 struct Seen {
   int shown = 0;
-  std::string caption;
+  std::string caption, heading;
   ReviewRows top;
   std::map<std::string, Opened> opened;
 };
@@ -494,6 +494,7 @@ std::function<void(CUpdateFrame*)> LookingAtTheScript(Seen& seen, const std::str
     auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
     if (single == nullptr)
       return pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel), void();
+    seen.heading = single->View()->HeadingText();
     LookAtTheReview(frame, single->View()->List(), single->View()->ListBox(), seen, picture);
   };
 }
@@ -618,6 +619,8 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   pm::repochanges::SetReviewDriverForTests(nullptr);
   ASSERT_EQ(review.shown, 1) << Boxes() << LastLogged();
   EXPECT_NE(review.caption.find("Review Changes"), std::string::npos) << review.caption;
+  // The top line names the model reviewed, not the repository.
+  EXPECT_EQ(review.heading, "Updates to XVModel " + name);
   ExpectTheEditsAtTheTopLevel(review);
 
   // Quillon > Save: the version before the edits is kept.
@@ -658,6 +661,15 @@ TEST_P(ProgramReviewTest, DISABLED_TheReviewWindowsOfTheProgram) {
   ASSERT_EQ(differences.shown, 1) << Boxes() << LastLogged();
   EXPECT_NE(differences.caption.find("Version Differences"), std::string::npos)
       << differences.caption;
+  EXPECT_EQ(differences.heading, "Updates to XVModel " + name);
+  // Each side named as the version list shows it: the model's line is the
+  // current version, "Version 1" the kept one.
+  bool computing = false;
+  for (CMessage* m : CMessage::m_EventLog)
+    if (m != nullptr && m->GetMessageText() == "Computing Quillon XVModel differences between " +
+                                                   name + " and Version 1")
+      computing = true;
+  EXPECT_TRUE(computing) << LastLogged();
   ExpectTheEditsAtTheTopLevel(differences);
 
   // Another process moves a box and saves; Quillon > Refresh...

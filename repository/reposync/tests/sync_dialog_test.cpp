@@ -283,6 +283,60 @@ TEST_P(SyncDialogTest, ADisconnectClearsTheSelectionsAndTheButtonReadsConnectAga
   EXPECT_EQ(SyncSessions(), 0);
 }
 
+TEST_P(SyncDialogTest, TheConnectionManagerOfDisconnectShowsTheConnectionInUseButNoPassword) {
+  // Started by the main program: this program's own history knows only
+  // another connection, yet the manager opened by "&Disconnect..." names
+  // what it would leave.
+  const int input = PipeWith(Password() + "\n");
+  StartApp(Command(), input);
+  pm::platform::CloseInput(input);
+  app_->Profile().WriteProfileString("ujm", "qn1", (typeName_ + ";elsewhere;").c_str());
+  struct Shown {
+    std::string server, type, master, login, password, status;
+    bool windows = false, disconnect = false;
+    int historyLines = 0, historyLine = 0;
+  } seen;
+  bool managerRan = false;
+  RunMainDialog(
+      [&](CRepoSyncDlg& d) {
+        ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
+        Click(d, CRepoSyncDlg::kConnect);
+        EXPECT_EQ(d.m_bConnected, 1) << "Cancel leaves the connection";
+      },
+      [&](QDialog& q, const std::string& caption) {
+        if (caption != kManager) return;
+        auto* manager = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&q));
+        ASSERT_NE(manager, nullptr);
+        managerRan = true;
+        seen.server = ItemText(*manager, 30029);
+        seen.type = ItemText(*manager, 30054);
+        seen.master = ItemText(*manager, 30053);
+        seen.login = ItemText(*manager, 30030);
+        seen.password = ItemText(*manager, 30028);
+        seen.status = ItemText(*manager, 30062);
+        seen.windows = manager->IsDlgButtonChecked(30235) != 0;
+        seen.disconnect = Enabled(*manager, 30068);
+        if (auto* history = dynamic_cast<CComboBox*>(manager->GetDlgItem(30055))) {
+          seen.historyLines = history->GetCount();
+          seen.historyLine = history->GetCurSel();
+        }
+        Click(*manager, IDCANCEL);
+      });
+  ASSERT_TRUE(managerRan);
+  EXPECT_EQ(seen.server, db_.dataSource);
+  EXPECT_EQ(seen.type, typeName_);
+  EXPECT_EQ(seen.master, Master());
+  EXPECT_EQ(seen.login, OsLogin() ? "" : db_.user);
+  EXPECT_EQ(seen.windows, OsLogin());
+  EXPECT_EQ(seen.password, "") << "the password is never shown";
+  EXPECT_EQ(seen.status,
+            "DBMS connection:\t'" + db_.dataSource + "'\nHost DBMS:\t\t'" + typeName_ + "'");
+  EXPECT_TRUE(seen.disconnect);
+  EXPECT_EQ(seen.historyLines, 1);
+  EXPECT_EQ(seen.historyLine, -1) << "the line of another connection is not chosen";
+  EXPECT_TRUE(QNIsConnected());
+}
+
 TEST_P(SyncDialogTest, AUserWhoIsNeitherOwnerNorAdministratorGetsNoRightsAndExitCode1) {
   ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0"));
   const int input = PipeWith(Password() + "\n");
