@@ -38,3 +38,55 @@ inline constexpr CommandId kCmdInsertComponent{6308};  // page editor's element 
 // clang-format on
 
 }  // namespace pm::reportnav::web
+
+namespace pm::reportnav::queryframe {
+
+using pm::reportnav::CommandId;
+
+// The browser frame's commands: its menu (6063), tool bar and accelerators
+// (2086), the results combo (3125) and the "New SQL Query..." item the
+// frame adds to the File menu as it opens.
+// clang-format off
+inline constexpr CommandId ID_NEW{6097};
+inline constexpr CommandId ID_NEW_SQL_QUERY{6083};
+inline constexpr CommandId ID_EDIT_QUERY{1144};
+inline constexpr CommandId ID_EDIT_FORMAT{6102};
+inline constexpr CommandId ID_EXECUTE_NODE{6103};
+inline constexpr CommandId ID_EXECUTE{1145};
+inline constexpr CommandId ID_SAVE_CHANGES{6051};
+inline constexpr CommandId ID_NEW_FOLDER{6072};
+inline constexpr CommandId ID_SAVE_VIEW{2204};
+inline constexpr CommandId ID_PRINT{1150};
+inline constexpr CommandId ID_PRINT_NODE{6099};
+inline constexpr CommandId ID_FILE_PRINT{57607};
+inline constexpr CommandId ID_PREVIEW{6174};
+inline constexpr CommandId ID_EXPORT{6204};
+inline constexpr CommandId ID_IMPORT{6441};
+inline constexpr CommandId ID_EXIT{6064};
+inline constexpr CommandId ID_REPORT_FORMAT{1154};
+inline constexpr CommandId ID_WEB_SITE{6258};
+inline constexpr CommandId ID_WEB_PAGE{6328};
+inline constexpr CommandId ID_ICONS{6078};
+inline constexpr CommandId ID_COPY{1151};
+inline constexpr CommandId ID_PASTE{6147};
+inline constexpr CommandId ID_DELETE{6010};
+inline constexpr CommandId ID_RENAME{6096};
+inline constexpr CommandId ID_FIND{1155};
+inline constexpr CommandId ID_FIND_NEXT{1157};
+inline constexpr CommandId ID_FIND_PREVIOUS{1158};
+inline constexpr CommandId ID_AVAILABLE_REPORTS{6014};
+inline constexpr CommandId ID_FOLDERS{6008};
+inline constexpr CommandId ID_BY_CATEGORY{6065};
+inline constexpr CommandId ID_BY_OBJECT{6066};
+inline constexpr CommandId ID_HISTORY{1149};
+inline constexpr CommandId ID_PREVIOUS_REPORT{6439};
+inline constexpr CommandId ID_NEXT_REPORT{6440};
+inline constexpr CommandId ID_CYCLE_BACK{1162};
+inline constexpr CommandId ID_HELP_CONTENTS{6352};
+inline constexpr CommandId ID_HELP{57670};
+inline constexpr CommandId ID_CONTEXT_HELP{57669};
+inline constexpr CommandId ID_ABOUT{6146};
+inline constexpr CommandId ID_RESULT_COMBO{3125};
+// clang-format on
+
+}  // namespace pm::reportnav::queryframe

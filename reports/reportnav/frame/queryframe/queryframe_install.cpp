@@ -255,9 +255,11 @@ class FrameOfFolders final : public FolderFrameHost {
       QObject::connect(action, &QAction::triggered, action,
                        [window, command] { ::SendMessage(window, WM_COMMAND, command, 0); });
     }
-    QObject::connect(menu, &QMenu::hovered, menu,
-                     [f](QAction* a) { f->SetHighlightedCommand(a->data().toUInt()); });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [f] { f->SetHighlightedCommand(0); });
+    QObject::connect(menu, &QMenu::hovered, menu, [f](QAction* a) {
+      f->SetHighlightedCommand(CommandIdOfNumber(a->data().toUInt()));
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu,
+                     [f] { f->SetHighlightedCommand(kNoCommand); });
     QAction* last = bar->actions().isEmpty() ? nullptr : bar->actions().last();
     bar->insertMenu(last, menu);
   }

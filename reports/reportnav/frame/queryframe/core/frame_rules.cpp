@@ -10,8 +10,8 @@
 
 namespace pm::reportnav::queryframe {
 
-const std::vector<UINT>& DefaultToolbarButtons() {
-  static const std::vector<UINT> buttons = {
+const std::vector<CommandId>& DefaultToolbarButtons() {
+  static const std::vector<CommandId> buttons = {
       ID_NEW,           kSeparator,         ID_PRINT_NODE,    ID_PREVIEW,           kSeparator,
       ID_RESULT_COMBO,  ID_EXECUTE,         kSeparator,       ID_SAVE_CHANGES,      kSeparator,
       ID_FIND,          ID_FIND_NEXT,       ID_FIND_PREVIOUS, ID_AVAILABLE_REPORTS, kSeparator,
@@ -20,7 +20,7 @@ const std::vector<UINT>& DefaultToolbarButtons() {
   return buttons;
 }
 
-void RemoveToolbarCommand(std::vector<UINT>& buttons, UINT id) {
+void RemoveToolbarCommand(std::vector<CommandId>& buttons, CommandId id) {
   const auto it = std::find(buttons.begin(), buttons.end(), id);
   if (it == buttons.end()) return;
   const size_t at = static_cast<size_t>(it - buttons.begin());
@@ -46,8 +46,8 @@ std::vector<RemovedCommand> CommandsRemovedBy(DWORD flags) {
   return out;
 }
 
-std::vector<UINT> ToolbarButtons(DWORD flags) {
-  std::vector<UINT> buttons = DefaultToolbarButtons();
+std::vector<CommandId> ToolbarButtons(DWORD flags) {
+  std::vector<CommandId> buttons = DefaultToolbarButtons();
   for (const RemovedCommand& c : CommandsRemovedBy(flags)) RemoveToolbarCommand(buttons, c.id);
   return buttons;
 }
@@ -214,19 +214,22 @@ std::vector<std::string> RowsReturnedInserts(long rows, const std::string& name,
   return {count, name};
 }
 
-HelpId CommandHelpContext(UINT command) {
+HelpId CommandHelpContext(CommandId command) {
   struct Entry {
-    UINT command;
+    CommandId command;
     HelpId context;
   };
   static constexpr Entry kTable[] = {
-      {1145, HelpId{30294}},       {6014, HelpId{31239}},     {1149, HelpId{30930}},
-      {6051, HelpId{30212}},       {1150, kPrintHelpContext}, {6064, HelpId{30264}},
-      {1151, HelpId{30388}},       {6065, HelpId{30379}},     {1154, HelpId{30141}},
-      {6066, HelpId{30379}},       {1155, HelpId{30280}},     {6072, HelpId{30388}},
-      {2204, HelpId{30507}},       {6078, HelpId{30028}},     {6008, HelpId{30627}},
-      {6099, kPrintHelpContext},   {6010, HelpId{30388}},     {6147, HelpId{30388}},
-      {6174, kPreviewHelpContext}, {6204, kExportHelpContext}};
+      {ID_EXECUTE, HelpId{30294}},       {ID_AVAILABLE_REPORTS, HelpId{31239}},
+      {ID_HISTORY, HelpId{30930}},       {ID_SAVE_CHANGES, HelpId{30212}},
+      {ID_PRINT, kPrintHelpContext},     {ID_EXIT, HelpId{30264}},
+      {ID_COPY, HelpId{30388}},          {ID_BY_CATEGORY, HelpId{30379}},
+      {ID_REPORT_FORMAT, HelpId{30141}}, {ID_BY_OBJECT, HelpId{30379}},
+      {ID_FIND, HelpId{30280}},          {ID_NEW_FOLDER, HelpId{30388}},
+      {ID_SAVE_VIEW, HelpId{30507}},     {ID_ICONS, HelpId{30028}},
+      {ID_FOLDERS, HelpId{30627}},       {ID_PRINT_NODE, kPrintHelpContext},
+      {ID_DELETE, HelpId{30388}},        {ID_PASTE, HelpId{30388}},
+      {ID_PREVIEW, kPreviewHelpContext}, {ID_EXPORT, kExportHelpContext}};
   for (const Entry& e : kTable) {
     if (e.command == command) return e.context;
   }
