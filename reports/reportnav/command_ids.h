@@ -90,3 +90,21 @@ inline constexpr CommandId ID_RESULT_COMBO{3125};
 // clang-format on
 
 }  // namespace pm::reportnav::queryframe
+
+namespace pm::reportnav::frame {
+
+using pm::reportnav::CommandId;
+
+// The query editor's commands: its tool bar and its menu.
+// clang-format off
+inline constexpr CommandId ID_QUERY_NEW{1141};
+inline constexpr CommandId ID_QUERY_LOAD{1142};
+inline constexpr CommandId ID_QUERY_SAVE{1143};
+inline constexpr CommandId ID_QUERY_SAVE_FILE{1147};
+inline constexpr CommandId ID_QUERY_EXECUTE{1152};
+inline constexpr CommandId ID_QUERY_CUT{6148};
+inline constexpr CommandId ID_QUERY_COPY{6149};
+inline constexpr CommandId ID_QUERY_PASTE{6150};
+// clang-format on
+
+}  // namespace pm::reportnav::frame

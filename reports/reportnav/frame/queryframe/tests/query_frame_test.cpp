@@ -1145,9 +1145,9 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   EXPECT_EQ(frame::OpenIconsDialog(), nullptr);
 }
 
-size_t ButtonIndex(CToolBar& bar, UINT id) {
+size_t ButtonIndex(CToolBar& bar, CommandId id) {
   for (int i = 0; i < bar.GetCount(); ++i)
-    if (bar.GetItemID(i) == id) return static_cast<size_t>(i);
+    if (bar.GetItemID(i) == NumberOf(id)) return static_cast<size_t>(i);
   return static_cast<size_t>(-1);
 }
 
