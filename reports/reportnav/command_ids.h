@@ -35,6 +35,20 @@ using pm::reportnav::CommandId;
 inline constexpr CommandId kCmdDelete{6304};  // page editor's element menu: Delete
 inline constexpr CommandId kCmdEditHtml{6306};  // page editor's element menu: Edit HTML
 inline constexpr CommandId kCmdInsertComponent{6308};  // page editor's element menu: Insert or Edit Component
+// The web-site editor's menu (6123) and tool bar.
+inline constexpr CommandId ID_SITE_NEW{6265};
+inline constexpr CommandId ID_SITE_OPEN{6259};
+inline constexpr CommandId ID_SITE_SAVE{6282};
+inline constexpr CommandId ID_SITE_REBUILD{6261};
+inline constexpr CommandId ID_SITE_CLOSE{6289};
+inline constexpr CommandId ID_SITE_DELETE{6263};
+inline constexpr CommandId ID_SITE_INSERT_PAGE{6262};
+inline constexpr CommandId ID_SITE_REMOVE_PAGE{6264};
+inline constexpr CommandId ID_SITE_EXIT{6260};
+inline constexpr CommandId ID_SITE_EDIT_PAGE{6328};
+// The web-site editor's recent sites in its File menu: this one and the
+// next ones, one for each site listed.
+inline constexpr CommandId kCmdFirstRecentSite{7000};
 // clang-format on
 
 }  // namespace pm::reportnav::web
