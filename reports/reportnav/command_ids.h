@@ -20,6 +20,10 @@ enum class CommandId : UINT {};
 // No command (a popup menu closed without a choice).
 inline constexpr CommandId kNoCommand{};
 
+// The first of the commands handed to report servers as they register (a
+// server's menu items, its New and Edit report items), the next ones after.
+inline constexpr CommandId kFirstServerCommand{6600};
+
 // The command id of a number from outside the code.
 constexpr CommandId CommandIdOfNumber(UINT number) { return static_cast<CommandId>(number); }
 // The number of a command id, where the platform takes numbers.

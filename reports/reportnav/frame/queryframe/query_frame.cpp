@@ -540,10 +540,10 @@ void CQueryFrame::ShowHelp() {
   } else {
     bool served = false;
     for (CExternalServer* server : ExternalServers()) {
-      if (!server->OwnsCommand(NumberOf(highlighted_))) continue;
+      if (!server->OwnsCommand(highlighted_)) continue;
       std::string serverFile;
       DWORD serverContext = 0;
-      if (server->GetCommandHelp(NumberOf(highlighted_), serverFile, serverContext)) {
+      if (server->GetCommandHelp(highlighted_, serverFile, serverContext)) {
         helpFile = serverFile;
         context = HelpIdOfNumber(serverContext);
       }
@@ -573,12 +573,12 @@ BOOL CQueryFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
   const CommandId id = CommandIdOfNumber(number);
   // Report servers' commands first.
   for (CExternalServer* server : ExternalServers()) {
-    if (!server->OwnsCommand(NumberOf(id))) continue;
+    if (!server->OwnsCommand(id)) continue;
     if (code == CN_UPDATE_COMMAND_UI) {
-      if (ui != nullptr) ui->Enable(server->IsCommandEnabled(NumberOf(id)));
+      if (ui != nullptr) ui->Enable(server->IsCommandEnabled(id));
       return TRUE;
     }
-    if (code == CN_COMMAND) server->RunCommand(NumberOf(id));
+    if (code == CN_COMMAND) server->RunCommand(id);
     return TRUE;
   }
   if (IsFrameCommand(id) || id == ID_RESULT_COMBO) {

@@ -691,7 +691,7 @@ TEST_P(QueryFrameTest, HelpOfAHighlightedCommandAndTheHelpStack) {
   ASSERT_FALSE(ExternalServers().empty());
   CExternalServer* server = ExternalServers().back();
   ASSERT_GT(server->CommandCount(), 0u);
-  frame->SetHighlightedCommand(CommandIdOfNumber(server->FirstCommand()));
+  frame->SetHighlightedCommand(server->FirstCommand());
   frame->ShowHelp();
   ASSERT_EQ(help->Calls().size(), 3u);
   EXPECT_EQ(help->Calls().back().file, "server.hlp");
