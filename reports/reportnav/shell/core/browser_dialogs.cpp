@@ -149,14 +149,16 @@ HelpId ToolBarHelpContext(UINT command) {
     UINT command;
     HelpId context;
   };
-  static const Entry kContexts[] = {
-      {1145, HelpId{30294}},      {1149, HelpId{30930}}, {1154, HelpId{30141}},
-      {1155, HelpId{30280}},      {1157, HelpId{30280}}, {2204, HelpId{30507}},
-      {3125, HelpId{30627}},      {6008, HelpId{30627}}, {6010, HelpId{30388}},
-      {6013, HelpId{30388}},      {6068, HelpId{30388}}, {6069, HelpId{30388}},
-      {6093, HelpId{30388}},      {6014, HelpId{31239}}, {6051, HelpId{30212}},
-      {6078, HelpId{30028}},      {6097, HelpId{30126}}, {6099, kPrintHelpContext},
-      {6174, kPreviewHelpContext}};
+  static const Entry kContexts[] = {{1145, kExecuteHelp},       {1149, kHistoryHelp},
+                                    {1154, kReportFormatHelp},  {1155, kFindHelp},
+                                    {1157, kFindHelp},          {2204, kSaveViewHelp},
+                                    {3125, kFolderPaneHelp},    {6008, kFolderPaneHelp},
+                                    {6010, kFolderItemsHelp},   {6013, kFolderItemsHelp},
+                                    {6068, kFolderItemsHelp},   {6069, kFolderItemsHelp},
+                                    {6093, kFolderItemsHelp},   {6014, kAvailableReportsHelp},
+                                    {6051, kSaveChangesHelp},   {6078, kIconsHelp},
+                                    {6097, kNewObjectHelp},     {6099, kPrintHelpContext},
+                                    {6174, kPreviewHelpContext}};
   for (const Entry& e : kContexts)
     if (e.command == command) return e.context;
   return kNoHelp;

@@ -219,17 +219,26 @@ HelpId CommandHelpContext(CommandId command) {
     CommandId command;
     HelpId context;
   };
-  static constexpr Entry kTable[] = {
-      {ID_EXECUTE, HelpId{30294}},       {ID_AVAILABLE_REPORTS, HelpId{31239}},
-      {ID_HISTORY, HelpId{30930}},       {ID_SAVE_CHANGES, HelpId{30212}},
-      {ID_PRINT, kPrintHelpContext},     {ID_EXIT, HelpId{30264}},
-      {ID_COPY, HelpId{30388}},          {ID_BY_CATEGORY, HelpId{30379}},
-      {ID_REPORT_FORMAT, HelpId{30141}}, {ID_BY_OBJECT, HelpId{30379}},
-      {ID_FIND, HelpId{30280}},          {ID_NEW_FOLDER, HelpId{30388}},
-      {ID_SAVE_VIEW, HelpId{30507}},     {ID_ICONS, HelpId{30028}},
-      {ID_FOLDERS, HelpId{30627}},       {ID_PRINT_NODE, kPrintHelpContext},
-      {ID_DELETE, HelpId{30388}},        {ID_PASTE, HelpId{30388}},
-      {ID_PREVIEW, kPreviewHelpContext}, {ID_EXPORT, kExportHelpContext}};
+  static constexpr Entry kTable[] = {{ID_EXECUTE, kExecuteHelp},
+                                     {ID_AVAILABLE_REPORTS, kAvailableReportsHelp},
+                                     {ID_HISTORY, kHistoryHelp},
+                                     {ID_SAVE_CHANGES, kSaveChangesHelp},
+                                     {ID_PRINT, kPrintHelpContext},
+                                     {ID_EXIT, kExitHelp},
+                                     {ID_COPY, kFolderItemsHelp},
+                                     {ID_BY_CATEGORY, kFolderViewHelp},
+                                     {ID_REPORT_FORMAT, kReportFormatHelp},
+                                     {ID_BY_OBJECT, kFolderViewHelp},
+                                     {ID_FIND, kFindHelp},
+                                     {ID_NEW_FOLDER, kFolderItemsHelp},
+                                     {ID_SAVE_VIEW, kSaveViewHelp},
+                                     {ID_ICONS, kIconsHelp},
+                                     {ID_FOLDERS, kFolderPaneHelp},
+                                     {ID_PRINT_NODE, kPrintHelpContext},
+                                     {ID_DELETE, kFolderItemsHelp},
+                                     {ID_PASTE, kFolderItemsHelp},
+                                     {ID_PREVIEW, kPreviewHelpContext},
+                                     {ID_EXPORT, kExportHelpContext}};
   for (const Entry& e : kTable) {
     if (e.command == command) return e.context;
   }
