@@ -506,7 +506,7 @@ bool CExternalReportBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu
     CommandId id = kNoCommand;
     std::string text;
     server_->GetEditCommand(id, text, GetName());
-    menu.push_back({NumberOf(id), text});
+    menu.push_back({id, text});
   }
   return CReportBrowseNode::BuildContextMenu(menu);
 }
