@@ -24,6 +24,15 @@ inline constexpr CommandId kNoCommand{};
 // server's menu items, its New and Edit report items), the next ones after.
 inline constexpr CommandId kFirstServerCommand{6600};
 
+// The folder pane's own tool bar commands; its other commands are the
+// frame's (Edit Format, Execute, Rename, Delete, Available Reports).
+// clang-format off
+inline constexpr CommandId ID_FOLDER_EDIT_PROPERTIES{6093};
+inline constexpr CommandId ID_FOLDER_COLLAPSE{6013};
+inline constexpr CommandId ID_FOLDER_ROOT_SELECTED{6068};
+inline constexpr CommandId ID_FOLDER_ROOT_PARENT{6069};
+// clang-format on
+
 // The command id of a number from outside the code.
 constexpr CommandId CommandIdOfNumber(UINT number) { return static_cast<CommandId>(number); }
 // The number of a command id, where the platform takes numbers.

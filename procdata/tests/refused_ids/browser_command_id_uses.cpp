@@ -1,15 +1,18 @@
 // Compiled by refused_ids.cmake once as it stands, where the page editor's
 // command run and its element menu's items, the browser frame's, the query
 // editor's and the web-site editor's command checks and runs, the report
-// servers' commands and the frame's help of a command are handed the
-// report browser's command ids, and once for each PM_REFUSED case, where
-// one is handed a bare number or an id of another kind, or a command id is
-// taken as a number: each such build must fail.
+// servers' commands, a browse node's menu items and the help of a command
+// or a tool bar button are handed the report browser's command ids, and
+// once for each PM_REFUSED case, where one is handed a bare number or an id
+// of another kind, or a command id is taken as a number: each such build
+// must fail.
 #include "procdata/objectapi/zq_class_id.h"
 #include "reports/reportnav/command_ids.h"
+#include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/frame/editors/query_editor.h"
 #include "reports/reportnav/frame/queryframe/part_commands.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
 #include "reports/reportnav/web/core/html_element.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
@@ -65,6 +68,9 @@ bool UseBrowserCommandIds(web::CWebPageEditDlg& editor, web::CHtmlElement* eleme
   seen = seen || site.IsCommandEnabled(web::kCmdFirstRecentSite);
   seen = seen || server.RunCommand(browser::kFirstServerCommand);
   seen = seen || server.OwnsCommand(server.FirstCommand());
+  seen = seen || browser::ToolBarHelpContext(browser::ID_FOLDER_COLLAPSE) != browser::kNoHelp;
+  const browser::NodeMenuItem rename{queryframe::ID_RENAME, "Rename"};
+  seen = seen || rename.command == browser::kNoCommand;
 #endif
 #if !defined(PM_REFUSED)
   editor.RunCommand(web::kCmdEditHtml, element);
@@ -124,6 +130,12 @@ bool UseBrowserCommandIds(web::CWebPageEditDlg& editor, web::CHtmlElement* eleme
 #elif PM_REFUSED == 24
   const UINT first = server.FirstCommand();  // a server's command taken as a number
   seen = first != 0;
+#elif PM_REFUSED == 25
+  seen =
+      browser::ToolBarHelpContext(6093) != browser::kNoHelp;  // a bare number for a button's help
+#elif PM_REFUSED == 26
+  const browser::NodeMenuItem rename{6096, "Rename"};  // a bare number in a node's menu item
+  seen = !rename.text.empty();
 #endif
   return seen;
 }

@@ -144,21 +144,30 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   return table;
 }
 
-HelpId ToolBarHelpContext(UINT command) {
+HelpId ToolBarHelpContext(CommandId command) {
   struct Entry {
-    UINT command;
+    CommandId command;
     HelpId context;
   };
-  static const Entry kContexts[] = {{1145, kExecuteHelp},       {1149, kHistoryHelp},
-                                    {1154, kReportFormatHelp},  {1155, kFindHelp},
-                                    {1157, kFindHelp},          {2204, kSaveViewHelp},
-                                    {3125, kFolderPaneHelp},    {6008, kFolderPaneHelp},
-                                    {6010, kFolderItemsHelp},   {6013, kFolderItemsHelp},
-                                    {6068, kFolderItemsHelp},   {6069, kFolderItemsHelp},
-                                    {6093, kFolderItemsHelp},   {6014, kAvailableReportsHelp},
-                                    {6051, kSaveChangesHelp},   {6078, kIconsHelp},
-                                    {6097, kNewObjectHelp},     {6099, kPrintHelpContext},
-                                    {6174, kPreviewHelpContext}};
+  static const Entry kContexts[] = {{queryframe::ID_EXECUTE, kExecuteHelp},
+                                    {queryframe::ID_HISTORY, kHistoryHelp},
+                                    {queryframe::ID_REPORT_FORMAT, kReportFormatHelp},
+                                    {queryframe::ID_FIND, kFindHelp},
+                                    {queryframe::ID_FIND_NEXT, kFindHelp},
+                                    {queryframe::ID_SAVE_VIEW, kSaveViewHelp},
+                                    {queryframe::ID_RESULT_COMBO, kFolderPaneHelp},
+                                    {queryframe::ID_FOLDERS, kFolderPaneHelp},
+                                    {queryframe::ID_DELETE, kFolderItemsHelp},
+                                    {ID_FOLDER_COLLAPSE, kFolderItemsHelp},
+                                    {ID_FOLDER_ROOT_SELECTED, kFolderItemsHelp},
+                                    {ID_FOLDER_ROOT_PARENT, kFolderItemsHelp},
+                                    {ID_FOLDER_EDIT_PROPERTIES, kFolderItemsHelp},
+                                    {queryframe::ID_AVAILABLE_REPORTS, kAvailableReportsHelp},
+                                    {queryframe::ID_SAVE_CHANGES, kSaveChangesHelp},
+                                    {queryframe::ID_ICONS, kIconsHelp},
+                                    {queryframe::ID_NEW, kNewObjectHelp},
+                                    {queryframe::ID_PRINT_NODE, kPrintHelpContext},
+                                    {queryframe::ID_PREVIEW, kPreviewHelpContext}};
   for (const Entry& e : kContexts)
     if (e.command == command) return e.context;
   return kNoHelp;
