@@ -1,7 +1,10 @@
 #pragma once
-// The command ids of the report browser's own menus that its resource
-// script does not hold: the page editor's context menu of an element, which
-// the editor builds as it opens.
+// The command ids of the report browser, each named once: the frame's menu,
+// tool bar and accelerators, the folder pane's tool bar, the query editor's
+// and the web-site editor's commands, the commands handed to report
+// servers, and those of menus the resource script does not hold (the page
+// editor's context menu of an element, which the editor builds as it
+// opens, and the items the frame and the site editor add at run time).
 // Header-only: constants, read without linking the library.
 #include "platform/core/wintypes.h"
 
