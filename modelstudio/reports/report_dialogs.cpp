@@ -347,7 +347,7 @@ void ReportPrinterSetup(HWND owner) {
 void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
   if (ui == nullptr) return;
   pm::platform::MenuItem entries;
-  AddJXRRollOver(&entries, firstId);
+  AddJXRRollOver(&entries, pm::uiresources::CommandIdOfNumber(firstId));
   std::vector<std::pair<UINT, std::string>> items;
   if (!entries.items.empty()) {
     std::string builder;

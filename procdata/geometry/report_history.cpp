@@ -82,14 +82,16 @@ void SaveJXRHistory() {
                                   h.reports[i].c_str());
 }
 
-void AddJXRRollOver(pm::platform::MenuItem* menu, UINT firstId) {
+void AddJXRRollOver(pm::platform::MenuItem* menu, pm::uiresources::CommandId firstId) {
   const History& h = TheHistory();
   if (!menu || h.reports.empty()) return;
-  for (int k = kJXRMaxReports - 1; k >= 0; --k) RemoveCommand(menu->items, firstId + k);
+  // The menu's items carry numbers: the entries are the numbers from the first command's on.
+  const UINT first = pm::uiresources::NumberOf(firstId);
+  for (int k = kJXRMaxReports - 1; k >= 0; --k) RemoveCommand(menu->items, first + k);
   for (size_t i = 0; i < h.reports.size(); ++i) {
     pm::platform::MenuItem item;
     item.text = h.reports[i];
-    item.id = firstId + static_cast<UINT>(i);
+    item.id = first + static_cast<UINT>(i);
     item.flags = 0;  // a plain string item
     menu->items.push_back(std::move(item));
   }

@@ -13,6 +13,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/wintypes.h"
 #include "procdata_export.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::platform {
 class AppProfile;
@@ -36,7 +37,7 @@ PROCDATA_API void SaveJXRHistory();
 // records): without a menu or with an empty list nothing changes; otherwise
 // the commands first + 9 down to first are removed (wherever they stand) and
 // one item per entry, command first + i, is appended.
-PROCDATA_API void AddJXRRollOver(pm::platform::MenuItem* menu, UINT firstId);
+PROCDATA_API void AddJXRRollOver(pm::platform::MenuItem* menu, pm::uiresources::CommandId firstId);
 // The entry at a 0-based position (not a command id); empty outside the list.
 PROCDATA_API void GetJXRReportStr(int index, std::string& out);
 

@@ -23,6 +23,19 @@ inline constexpr HelpId kTextHelp{32190};  // the page setup's text page
 inline constexpr HelpId kPreviewHelpContext{32191};  // the print preview
 inline constexpr HelpId kExportHelpContext{32192};  // the export dialog
 inline constexpr HelpId kPrintHelpContext{30437};  // the print dialog
+inline constexpr HelpId kExecuteHelp{30294};  // running the report of the results list
+inline constexpr HelpId kAvailableReportsHelp{31239};  // the reports available for a row
+inline constexpr HelpId kHistoryHelp{30930};  // the result set history
+inline constexpr HelpId kSaveChangesHelp{30212};  // saving the changes made to a result
+inline constexpr HelpId kExitHelp{30264};  // leaving the browser
+inline constexpr HelpId kFolderItemsHelp{30388};  // working with folders and their items
+inline constexpr HelpId kFolderViewHelp{30379};  // the folders by category or by object
+inline constexpr HelpId kReportFormatHelp{30141};  // the display options of a result
+inline constexpr HelpId kFindHelp{30280};  // finding in a result
+inline constexpr HelpId kSaveViewHelp{30507};  // saving a result as a view
+inline constexpr HelpId kIconsHelp{30028};  // the icons of a column
+inline constexpr HelpId kFolderPaneHelp{30627};  // the folder pane and the results list
+inline constexpr HelpId kNewObjectHelp{30126};  // the New Object dialog
 // clang-format on
 
 }  // namespace pm::reportnav

@@ -9,6 +9,7 @@
 #include "repository/repocore/query_file.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/reposync/help_ids.h"
 #include "repository/reposync/repo_sync_dlg.h"
 
 namespace pm::reposync {
@@ -25,7 +26,11 @@ namespace {
 
 // The help topics of this program: the main dialog, the connection
 // manager and the model selection, as the repository dialogs ask for them.
-bool IsSyncHelpTopic(DWORD_PTR id) { return id == 102 || id == 131 || id == 20307 || id == 20890; }
+bool IsSyncHelpTopic(pm::platform::HelpId id) {
+  using namespace pm::reposync;
+  return id == kHelpSyncDialog || id == kHelpSyncFurtherTopic || id == kHelpConnectionManager ||
+         id == kHelpModelSelection;
+}
 
 }  // namespace
 
@@ -92,7 +97,8 @@ void CRepoSyncApp::WinHelp(pm::platform::HelpId context, UINT command) {
   } else if (id > 0x10000) {
     id -= 0x10000;
   }
-  if (IsSyncHelpTopic(id)) CQNBaseApp::WinHelp(pm::platform::HelpIdOfNumber(id), command);
+  const pm::platform::HelpId topic = pm::platform::HelpIdOfNumber(id);
+  if (IsSyncHelpTopic(topic)) CQNBaseApp::WinHelp(topic, command);
 }
 
 CBitmap* CRepoSyncApp::RepositoryMapIcon(int containerType) {

@@ -81,12 +81,12 @@ TEST_F(ReportHistoryTest, RollOverLeavesMenuAloneWhenEmptyElseReplacesTenIds) {
   pm::platform::MenuItem menu;
   menu.items.push_back({"&Open", 100, 0, {}});
   for (UINT id = 500; id < 510; ++id) menu.items.push_back({"old", id, 0, {}});
-  AddJXRRollOver(&menu, 500);
+  AddJXRRollOver(&menu, pm::uiresources::CommandIdOfNumber(500));
   EXPECT_EQ(menu.items.size(), 11u);
 
   for (int i = 0; i < 3; ++i) JXRHistory_AddReportToHistory(Path(i));
-  AddJXRRollOver(nullptr, 500);
-  AddJXRRollOver(&menu, 500);
+  AddJXRRollOver(nullptr, pm::uiresources::CommandIdOfNumber(500));
+  AddJXRRollOver(&menu, pm::uiresources::CommandIdOfNumber(500));
   ASSERT_EQ(menu.items.size(), 4u);
   EXPECT_EQ(menu.items[0].id, 100u);
   for (int i = 0; i < 3; ++i) {

@@ -24,7 +24,8 @@ void UseBrowserHelpIds(browser::queryframe::HelpContextStack& stack,
   browser::frame::PushDialogHelp(browser::kNoHelp);
   browser::frame::ReplaceDialogHelp(browser::kSortPageHelp);
   print.pushHelpContext(browser::kPreviewHelpContext);
-  print.pushHelpContext(browser::queryframe::CommandHelpContext(fromOutside));
+  print.pushHelpContext(
+      browser::queryframe::CommandHelpContext(browser::CommandIdOfNumber(fromOutside)));
   // The help service takes the context's number.
   const UINT number = NumberOf(stack.Top());
   (void)number;
@@ -39,7 +40,8 @@ void UseBrowserHelpIds(browser::queryframe::HelpContextStack& stack,
 #elif PM_REFUSED == 5
   stack.SetTop(pm::uiresources::kStrNoModelActive);  // a string id
 #elif PM_REFUSED == 6
-  const UINT number = browser::queryframe::CommandHelpContext(1145);  // a context as a number
+  const UINT number = browser::queryframe::CommandHelpContext(
+      browser::queryframe::ID_EXECUTE);  // a context as a number
   (void)number;
 #elif PM_REFUSED == 7
   print.pushHelpContext({32191});  // a number in braces

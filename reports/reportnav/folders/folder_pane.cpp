@@ -191,9 +191,10 @@ BOOL CFolderPane::CreatePane(CWnd* parent, const RECT& rect) {
     w->setParent(parent->GetWidget(), Qt::Widget);
   MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
   if (folderView_ == nullptr || descriptionView_ == nullptr) return FALSE;
-  static const UINT kButtons[] = {ID_FOLDER_COLLAPSE,        ID_FOLDER_ROOT_SELECTED,
-                                  ID_FOLDER_ROOT_PARENT,     ID_SEPARATOR,
-                                  ID_FOLDER_EDIT_PROPERTIES, ID_FOLDER_DELETE};
+  static const UINT kButtons[] = {
+      NumberOf(ID_FOLDER_COLLAPSE),        NumberOf(ID_FOLDER_ROOT_SELECTED),
+      NumberOf(ID_FOLDER_ROOT_PARENT),     ID_SEPARATOR,
+      NumberOf(ID_FOLDER_EDIT_PROPERTIES), NumberOf(queryframe::ID_DELETE)};
   // The buttons' pictures and texts are the library's own resources.
   const pm::platform::ScopedResourceHandle resources(BrowserModule());
   if (toolbar_.Create(this)) {
@@ -300,18 +301,18 @@ void CFolderPane::OnFindReportsForRow() {
   FindReportsForRow(row);
 }
 
-bool CFolderPane::Enabled(UINT id) const {
+bool CFolderPane::Enabled(CommandId id) const {
   CBrowseNode* node = GetSelectedNode();
   switch (id) {
     case ID_FOLDER_EDIT_PROPERTIES:
       return node != nullptr && (node->CanEditReport() || node->CanShowOptions());
-    case ID_FOLDER_EDIT_FORMAT:
+    case queryframe::ID_EDIT_FORMAT:
       return node != nullptr && node->CanShowOptions();
-    case ID_FOLDER_EXECUTE:
+    case queryframe::ID_EXECUTE_NODE:
       return node != nullptr && node->CanExecute();
-    case ID_FOLDER_RENAME:
+    case queryframe::ID_RENAME:
       return node != nullptr && node->CanRename();
-    case ID_FOLDER_DELETE:
+    case queryframe::ID_DELETE:
       return DeleteOffered();
     case ID_FOLDER_COLLAPSE: {
       CBrowseNode* display = Folders().display;
@@ -325,14 +326,14 @@ bool CFolderPane::Enabled(UINT id) const {
       return IsFolder(node) && node != root_;
     case ID_FOLDER_ROOT_PARENT:
       return root_ != nullptr;
-    case ID_FIND_REPORTS_FOR_ROW:
+    case queryframe::ID_AVAILABLE_REPORTS:
       return FindReportsOffered();
     default:
       return false;
   }
 }
 
-bool CFolderPane::Run(UINT id) {
+bool CFolderPane::Run(CommandId id) {
   const FolderRows& rows = Rows();
   auto firstThat = [&rows](bool (CBrowseNode::*can)()) -> CBrowseNode* {
     for (CBrowseNode* n : rows.rows)
@@ -343,19 +344,19 @@ bool CFolderPane::Run(UINT id) {
     case ID_FOLDER_EDIT_PROPERTIES:
       EditPropertiesCommand();
       return true;
-    case ID_FOLDER_EDIT_FORMAT:
+    case queryframe::ID_EDIT_FORMAT:
       if (CBrowseNode* n = firstThat(&CBrowseNode::CanShowOptions)) n->ShowOptions();
       return true;
-    case ID_FOLDER_EXECUTE:
+    case queryframe::ID_EXECUTE_NODE:
       if (CBrowseNode* n = firstThat(&CBrowseNode::CanExecute)) n->Execute();
       return true;
-    case ID_FOLDER_RENAME:
+    case queryframe::ID_RENAME:
       if (CBrowseNode* n = GetSelectedNode(); n != nullptr && n->CanRename()) {
         n->ArmRename();
         n->MarkRenamePending();
       }
       return true;
-    case ID_FOLDER_DELETE:
+    case queryframe::ID_DELETE:
       OnDelete();
       return true;
     case ID_FOLDER_COLLAPSE:
@@ -367,7 +368,7 @@ bool CFolderPane::Run(UINT id) {
     case ID_FOLDER_ROOT_PARENT:
       OnParentRoot();
       return true;
-    case ID_FIND_REPORTS_FOR_ROW:
+    case queryframe::ID_AVAILABLE_REPORTS:
       OnFindReportsForRow();
       return true;
     default:
@@ -375,17 +376,18 @@ bool CFolderPane::Run(UINT id) {
   }
 }
 
-BOOL CFolderPane::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+BOOL CFolderPane::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
+  const CommandId id = CommandIdOfNumber(number);
   switch (id) {
     case ID_FOLDER_EDIT_PROPERTIES:
-    case ID_FOLDER_EDIT_FORMAT:
-    case ID_FOLDER_EXECUTE:
-    case ID_FOLDER_RENAME:
-    case ID_FOLDER_DELETE:
+    case queryframe::ID_EDIT_FORMAT:
+    case queryframe::ID_EXECUTE_NODE:
+    case queryframe::ID_RENAME:
+    case queryframe::ID_DELETE:
     case ID_FOLDER_COLLAPSE:
     case ID_FOLDER_ROOT_SELECTED:
     case ID_FOLDER_ROOT_PARENT:
-    case ID_FIND_REPORTS_FOR_ROW:
+    case queryframe::ID_AVAILABLE_REPORTS:
       if (code == CN_UPDATE_COMMAND_UI) {
         if (ui != nullptr) ui->Enable(Enabled(id));
         return TRUE;
@@ -396,7 +398,7 @@ BOOL CFolderPane::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     default:
       break;
   }
-  return CFrameWnd::OnCmdMsg(id, code, ui);
+  return CFrameWnd::OnCmdMsg(number, code, ui);
 }
 
 }  // namespace pm::reportnav

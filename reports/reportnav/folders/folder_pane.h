@@ -9,21 +9,13 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_splitter.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/controls/heading_bar.h"
 #include "reports/reportnav/folders/folder_tree.h"
 #include "reports/reportnav/shell/browser_toolbar.h"
 
 namespace pm::reportnav {
 
-inline constexpr UINT ID_FOLDER_EDIT_PROPERTIES = 6093;
-inline constexpr UINT ID_FOLDER_EDIT_FORMAT = 6102;
-inline constexpr UINT ID_FOLDER_EXECUTE = 6103;
-inline constexpr UINT ID_FOLDER_RENAME = 6096;
-inline constexpr UINT ID_FOLDER_DELETE = 6010;
-inline constexpr UINT ID_FOLDER_COLLAPSE = 6013;
-inline constexpr UINT ID_FOLDER_ROOT_SELECTED = 6068;
-inline constexpr UINT ID_FOLDER_ROOT_PARENT = 6069;
-inline constexpr UINT ID_FIND_REPORTS_FOR_ROW = 6014;
 inline constexpr UINT kFolderPaneBitmap = 6019;
 inline constexpr UINT kStrAllReports = 6070;
 inline constexpr UINT kFolderListId = 1011;
@@ -111,7 +103,8 @@ class CFolderPane : public CFrameWnd {
   // Writes the displayed root's path to the profile (empty: none).
   void SaveRoot() const;
 
-  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+  // The number becomes a command id here, once; the rest takes the id.
+  BOOL OnCmdMsg(UINT number, int code, CCmdUI* ui) override;
   void OnSize(UINT type, int cx, int cy) override;
 
   CFolderView* FolderView() const { return folderView_.get(); }
@@ -124,8 +117,8 @@ class CFolderPane : public CFrameWnd {
   QWidget* CreateClient() override;
 
  private:
-  bool Enabled(UINT id) const;
-  bool Run(UINT id);
+  bool Enabled(CommandId id) const;
+  bool Run(CommandId id);
   CBorderlessSplitter splitter_;
   std::unique_ptr<CFolderView> folderView_;
   std::unique_ptr<CDescriptionView> descriptionView_;

@@ -457,7 +457,7 @@ void CFolderTree::ShowNodeMenu(const std::vector<NodeMenuItem>& items, int x, in
   CMenu menu;
   menu.CreatePopupMenu();
   for (const NodeMenuItem& item : items)
-    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+    menu.AppendMenu(MF_STRING, NumberOf(item.command), item.text.c_str());
   const POINT at = ToScreen(POINT{x, y});
   menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, frame);
 }

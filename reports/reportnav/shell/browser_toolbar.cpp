@@ -22,7 +22,7 @@ UINT CBrowserToolBar::CommandAt(POINT point) const {
 BOOL CBrowserToolBar::OnHelpHitTest(POINT point) {
   const UINT command = CommandAt(point);
   if (command == 0) return FALSE;
-  const HelpId context = ToolBarHelpContext(command);
+  const HelpId context = ToolBarHelpContext(CommandIdOfNumber(command));
   const BrowserState& browser = Browser();
   if (context == kNoHelp || browser.helpFile.empty() || !browser.frame) return FALSE;
   CWnd* owner = GetParent();

@@ -332,7 +332,7 @@ int CBrowseNode::ShowContextMenu(int, UINT, int x, int y) {
 }
 
 bool CBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu) {
-  if (CanRename()) menu.push_back({kCmdRenameNode, NodeMenuText(kStrRenameNode, GetName())});
+  if (CanRename()) menu.push_back({queryframe::ID_RENAME, NodeMenuText(kStrRenameNode, GetName())});
   return !menu.empty();
 }
 

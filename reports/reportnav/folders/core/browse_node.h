@@ -9,6 +9,7 @@
 
 #include "platform/core/wintypes.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/command_ids.h"
 
 namespace pm::reportnav {
 
@@ -64,7 +65,6 @@ inline constexpr UINT kStrRepository = 6115;
 inline constexpr UINT kStrLibraryReports = 6116;
 inline constexpr UINT kStrSubjectAreaReports = 6117;
 inline constexpr UINT kStrRenameNode = 6095;
-inline constexpr UINT kCmdRenameNode = 6096;
 
 // Bitmap resources of the node kinds.
 inline constexpr UINT kBmpFolder = 118;
@@ -80,9 +80,9 @@ inline constexpr UINT kBmpDiagram = 6046;
 inline constexpr UINT kBmpSubjectArea = 6047;
 inline constexpr UINT kBmpImport = 6434;
 
-// One item of a node's context menu (command 0: a separator).
+// One item of a node's context menu (kNoCommand: a separator).
 struct NodeMenuItem {
-  UINT command = 0;
+  CommandId command = kNoCommand;
   std::string text;
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/wintypes.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
 namespace pm::reportnav {
@@ -57,14 +58,14 @@ class FolderFrameHost {
   virtual HWND frameWindow() = 0;
   // The frame's menu bar, for report servers: whether the File menu has an
   // item of the id, and its insertion at position 0.
-  virtual bool fileMenuHasItem(UINT id) = 0;
-  virtual void insertFileItem(UINT id, const std::string& text) = 0;
+  virtual bool fileMenuHasItem(CommandId id) = 0;
+  virtual void insertFileItem(CommandId id, const std::string& text) = 0;
   // The texts of the menu bar's top-level items.
   virtual std::vector<std::string> menuBarTitles() = 0;
   // Inserts a popup before the last top-level item: title, (id, text) items,
-  // id 0 a separator; redraws the bar.
+  // kNoCommand a separator; redraws the bar.
   virtual void insertMenuPopup(const std::string& title,
-                               const std::vector<std::pair<UINT, std::string>>& items) = 0;
+                               const std::vector<std::pair<CommandId, std::string>>& items) = 0;
   // The frame's current result row, read into `row`; false without one.
   virtual bool currentRow(report::CReportRow& row) = 0;
 };
@@ -88,11 +89,11 @@ class NoFolderFrame : public FolderFrameHost {
   std::vector<CBrowseNode*> selectedNodes() override { return {}; }
   void beep() override {}
   HWND frameWindow() override { return nullptr; }
-  bool fileMenuHasItem(UINT) override { return false; }
-  void insertFileItem(UINT, const std::string&) override {}
+  bool fileMenuHasItem(CommandId) override { return false; }
+  void insertFileItem(CommandId, const std::string&) override {}
   std::vector<std::string> menuBarTitles() override { return {}; }
   void insertMenuPopup(const std::string&,
-                       const std::vector<std::pair<UINT, std::string>>&) override {}
+                       const std::vector<std::pair<CommandId, std::string>>&) override {}
   bool currentRow(report::CReportRow&) override { return false; }
 };
 

@@ -164,10 +164,10 @@ int COutputBrowseNode::OnDoubleClick(int row, UINT keys, int x, int y) {
 
 bool COutputBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu) {
   const std::string name = GetName();
-  menu.push_back({kCmdShowOptions, NodeMenuText(kStrShowOptions, name)});
-  menu.push_back({kCmdPrintResult, NodeMenuText(kStrPrintResult, name)});
-  menu.push_back({kCmdExportResult, NodeMenuText(kStrExportResult, name)});
-  menu.push_back({kCmdPreviewResult, NodeMenuText(kStrPreviewResult, name)});
+  menu.push_back({queryframe::ID_EDIT_FORMAT, NodeMenuText(kStrShowOptions, name)});
+  menu.push_back({queryframe::ID_PRINT_NODE, NodeMenuText(kStrPrintResult, name)});
+  menu.push_back({queryframe::ID_EXPORT, NodeMenuText(kStrExportResult, name)});
+  menu.push_back({queryframe::ID_PREVIEW, NodeMenuText(kStrPreviewResult, name)});
   return CBrowseNode::BuildContextMenu(menu);
 }
 

@@ -9,10 +9,6 @@
 namespace pm::reportnav {
 
 // Context-menu commands of result nodes.
-inline constexpr UINT kCmdShowOptions = 6102;
-inline constexpr UINT kCmdPrintResult = 6099;
-inline constexpr UINT kCmdExportResult = 6204;
-inline constexpr UINT kCmdPreviewResult = 6174;
 inline constexpr UINT kStrShowOptions = 6094;
 inline constexpr UINT kStrPrintResult = 6098;
 inline constexpr UINT kStrExportResult = 6329;

@@ -42,8 +42,9 @@ int CReportBrowseNode::OnDoubleClick(int row, UINT keys, int x, int y) {
 
 bool CReportBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu) {
   const std::string name = GetName();
-  if (CanEditReport()) menu.push_back({kCmdEditQuery, NodeMenuText(kStrEditQuery, name)});
-  menu.push_back({kCmdExecuteReport, NodeMenuText(kStrExecuteReport, name)});
+  if (CanEditReport())
+    menu.push_back({queryframe::ID_EDIT_QUERY, NodeMenuText(kStrEditQuery, name)});
+  menu.push_back({queryframe::ID_EXECUTE_NODE, NodeMenuText(kStrExecuteReport, name)});
   return CBrowseNode::BuildContextMenu(menu);
 }
 

@@ -13,8 +13,6 @@ namespace pm::reportnav {
 class COutputBrowseNode;
 
 // Context-menu commands of report nodes.
-inline constexpr UINT kCmdEditQuery = 1144;
-inline constexpr UINT kCmdExecuteReport = 6103;
 inline constexpr UINT kStrEditQuery = 6085;
 inline constexpr UINT kStrExecuteReport = 6086;
 inline constexpr UINT kStrDeleteView = 6011;

@@ -60,9 +60,9 @@ TEST_F(FolderPaneTest, FirstStartGivesTheFolderViewThreeQuartersAndAllReports) {
   EXPECT_EQ(memory_.folderHeight, folder);
   // The toolbar: six entries with one separator, at the pane's bottom.
   ASSERT_EQ(pane_->ToolBar().GetCount(), 6);
-  EXPECT_EQ(pane_->ToolBar().GetItemID(0), ID_FOLDER_COLLAPSE);
+  EXPECT_EQ(pane_->ToolBar().GetItemID(0), NumberOf(ID_FOLDER_COLLAPSE));
   EXPECT_EQ(pane_->ToolBar().GetItemID(3), ID_SEPARATOR);
-  EXPECT_EQ(pane_->ToolBar().GetItemID(5), ID_FOLDER_DELETE);
+  EXPECT_EQ(pane_->ToolBar().GetItemID(5), NumberOf(queryframe::ID_DELETE));
   EXPECT_GE(pane_->ToolBar().GetWidget()->y(), folder + description);
   ASSERT_NE(pane_->ToolBar().ButtonAction(0), nullptr);
   EXPECT_FALSE(pane_->ToolBar().ButtonAction(0)->icon().isNull()) << "bitmap 6019";
@@ -84,7 +84,7 @@ TEST_F(FolderPaneTest, StoredRootShowsThatFolderAndTheParentOfATopFolderShowsAll
   EXPECT_EQ(Rows().rows.front(), general);
   controls_test::SaveGrab(pane_->GetWidget(), "folder_pane_root");
   // Make parent folder the root: the parent is the display folder.
-  ASSERT_TRUE(pane_->OnCmdMsg(ID_FOLDER_ROOT_PARENT, CN_COMMAND, nullptr));
+  ASSERT_TRUE(pane_->OnCmdMsg(NumberOf(ID_FOLDER_ROOT_PARENT), CN_COMMAND, nullptr));
   EXPECT_EQ(pane_->DisplayedRoot(), nullptr);
   pane_->FolderView()->Heading().GetTitle(title);
   EXPECT_EQ(title, "All reports");
@@ -134,19 +134,19 @@ TEST_F(FolderPaneTest, SelectingAReportShowsItsDescriptionAndTheCommandsFollowTh
     BOOL on = -1;
     void Enable(BOOL b) override { on = b; }
   } probe;
-  pane_->OnCmdMsg(ID_FOLDER_ROOT_SELECTED, CN_UPDATE_COMMAND_UI, &probe);
+  pane_->OnCmdMsg(NumberOf(ID_FOLDER_ROOT_SELECTED), CN_UPDATE_COMMAND_UI, &probe);
   EXPECT_FALSE(probe.on);
-  pane_->OnCmdMsg(ID_FOLDER_COLLAPSE, CN_UPDATE_COMMAND_UI, &probe);
+  pane_->OnCmdMsg(NumberOf(ID_FOLDER_COLLAPSE), CN_UPDATE_COMMAND_UI, &probe);
   EXPECT_TRUE(probe.on);
   controls_test::SaveGrab(pane_->GetWidget(), "folder_pane_description");
   // Collapsing: nothing below the display folder stays populated.
-  pane_->OnCmdMsg(ID_FOLDER_COLLAPSE, CN_COMMAND, nullptr);
-  pane_->OnCmdMsg(ID_FOLDER_COLLAPSE, CN_UPDATE_COMMAND_UI, &probe);
+  pane_->OnCmdMsg(NumberOf(ID_FOLDER_COLLAPSE), CN_COMMAND, nullptr);
+  pane_->OnCmdMsg(NumberOf(ID_FOLDER_COLLAPSE), CN_UPDATE_COMMAND_UI, &probe);
   EXPECT_FALSE(probe.on);
   // A folder selected becomes the root.
   CBrowseNode* general = Folders().general;
   general->Select(true);
-  pane_->OnCmdMsg(ID_FOLDER_ROOT_SELECTED, CN_COMMAND, nullptr);
+  pane_->OnCmdMsg(NumberOf(ID_FOLDER_ROOT_SELECTED), CN_COMMAND, nullptr);
   EXPECT_EQ(pane_->DisplayedRoot(), general);
 }
 
@@ -243,16 +243,16 @@ TEST_F(FolderPaneTest, FindReportsForRowIsOfferedForARowThatRefersToAnObject) {
   } probe;
   const DWORD flags = Browser().flags;
   Browser().flags &= ~KWBR_NO_AVAILABLE_REPORTS;
-  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_UPDATE_COMMAND_UI, &probe);
+  pane_->OnCmdMsg(NumberOf(queryframe::ID_AVAILABLE_REPORTS), CN_UPDATE_COMMAND_UI, &probe);
   EXPECT_FALSE(probe.on) << "no current row";
   haveRow = true;
-  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_UPDATE_COMMAND_UI, &probe);
+  pane_->OnCmdMsg(NumberOf(queryframe::ID_AVAILABLE_REPORTS), CN_UPDATE_COMMAND_UI, &probe);
   EXPECT_TRUE(probe.on);
-  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_COMMAND, nullptr);
+  pane_->OnCmdMsg(NumberOf(queryframe::ID_AVAILABLE_REPORTS), CN_COMMAND, nullptr);
   EXPECT_EQ(shown, 1) << "one class folder";
   // The browser's flag withdraws the command.
   Browser().flags |= KWBR_NO_AVAILABLE_REPORTS;
-  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_UPDATE_COMMAND_UI, &probe);
+  pane_->OnCmdMsg(NumberOf(queryframe::ID_AVAILABLE_REPORTS), CN_UPDATE_COMMAND_UI, &probe);
   EXPECT_FALSE(probe.on);
   Browser().flags = flags;
 }

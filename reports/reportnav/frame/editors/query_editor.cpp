@@ -37,7 +37,6 @@ using queryframe::CQueryFrame;
 
 constexpr const char* kPlacementKey = "query edit position";
 constexpr const char* kEditorCaption = "Tevro Query Editor";
-constexpr UINT kSeparator = 0;
 constexpr UINT IDB_QUERY_EDIT_TOOLBAR = 2004;
 
 std::unique_ptr<CQueryEditFrame>& EditorPointer() {
@@ -154,12 +153,13 @@ BOOL CQueryEditFrame::Open() {
   if (m_toolbar.Create(this)) {
     // Each command keeps its own picture, with or without button 1143.
     LoadToolBarImages(IDB_QUERY_EDIT_TOOLBAR);
-    std::vector<UINT> buttons{ID_QUERY_NEW,       ID_QUERY_LOAD, ID_QUERY_EXECUTE, kSeparator,
-                              ID_QUERY_SAVE_FILE, ID_QUERY_SAVE, kSeparator,       ID_QUERY_CUT,
-                              ID_QUERY_COPY,      ID_QUERY_PASTE};
-    if (Browser().flags & KWBR_NO_SAVE_CHANGES) std::erase(buttons, ID_QUERY_SAVE);
-    for (UINT& id : buttons)
-      if (id == kSeparator) id = ID_SEPARATOR;
+    // A separator is kNoCommand in the list, ID_SEPARATOR on the bar.
+    std::vector<CommandId> commands{
+        ID_QUERY_NEW,  ID_QUERY_LOAD, ID_QUERY_EXECUTE, kNoCommand,    ID_QUERY_SAVE_FILE,
+        ID_QUERY_SAVE, kNoCommand,    ID_QUERY_CUT,     ID_QUERY_COPY, ID_QUERY_PASTE};
+    if (Browser().flags & KWBR_NO_SAVE_CHANGES) std::erase(commands, ID_QUERY_SAVE);
+    std::vector<UINT> buttons;
+    for (CommandId id : commands) buttons.push_back(id == kNoCommand ? ID_SEPARATOR : NumberOf(id));
     m_toolbar.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
     DockControlBar(&m_toolbar, CBRS_ALIGN_TOP);
   }
@@ -247,7 +247,7 @@ void CQueryEditFrame::StartNewQuery() {
   m_sql.Edit().SetFocus();
 }
 
-bool CQueryEditFrame::IsCommandEnabled(UINT id) {
+bool CQueryEditFrame::IsCommandEnabled(CommandId id) {
   switch (id) {
     case ID_QUERY_SAVE_FILE:
     case ID_QUERY_SAVE:
@@ -266,7 +266,8 @@ bool CQueryEditFrame::IsCommandEnabled(UINT id) {
   }
 }
 
-BOOL CQueryEditFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+BOOL CQueryEditFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
+  const CommandId id = CommandIdOfNumber(number);
   switch (id) {
     case ID_QUERY_NEW:
     case ID_QUERY_LOAD:
@@ -286,11 +287,11 @@ BOOL CQueryEditFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       }
       return TRUE;
     default:
-      return CFrameWnd::OnCmdMsg(id, code, ui);
+      return CFrameWnd::OnCmdMsg(number, code, ui);
   }
 }
 
-void CQueryEditFrame::RunCommand(UINT id) {
+void CQueryEditFrame::RunCommand(CommandId id) {
   auto* text = qobject_cast<QPlainTextEdit*>(m_sql.Edit().GetWidget());
   switch (id) {
     case ID_QUERY_NEW:

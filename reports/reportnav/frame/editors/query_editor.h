@@ -10,6 +10,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_splitter.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/shell/browser_toolbar.h"
 
 namespace pm::reportnav {
@@ -22,14 +23,6 @@ class CQueryFrame;
 
 namespace pm::reportnav::frame {
 
-inline constexpr UINT ID_QUERY_NEW = 1141;
-inline constexpr UINT ID_QUERY_LOAD = 1142;
-inline constexpr UINT ID_QUERY_SAVE = 1143;
-inline constexpr UINT ID_QUERY_SAVE_FILE = 1147;
-inline constexpr UINT ID_QUERY_EXECUTE = 1152;
-inline constexpr UINT ID_QUERY_CUT = 6148;
-inline constexpr UINT ID_QUERY_COPY = 6149;
-inline constexpr UINT ID_QUERY_PASTE = 6150;
 inline constexpr UINT IDD_QUERY_SAVE = 2005;
 inline constexpr int IDC_QUERY_SAVE_FOLDER = 1017;
 inline constexpr int IDC_QUERY_SAVE_QUERY = 3125;
@@ -70,9 +63,10 @@ class CQueryEditFrame : public CFrameWnd {
   // A new query in the open editor: as the New button, with the old texts
   // left in the panes' undo.
   void StartNewQuery();
-  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
-  bool IsCommandEnabled(UINT id);
-  void RunCommand(UINT id);
+  // The number becomes a command id here, once; the rest takes the id.
+  BOOL OnCmdMsg(UINT number, int code, CCmdUI* ui) override;
+  bool IsCommandEnabled(CommandId id);
+  void RunCommand(CommandId id);
   void OnDestroy() override;
 
   CQueryEditView& SqlPane() { return m_sql; }

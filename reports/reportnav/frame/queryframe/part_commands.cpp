@@ -37,7 +37,7 @@ void RegisterPartCommand(const PartCommand& command) {
   Commands().push_back(command);
 }
 
-const PartCommand* FindPartCommand(UINT id) {
+const PartCommand* FindPartCommand(CommandId id) {
   for (const PartCommand& c : Commands())
     if (c.id == id) return &c;
   return nullptr;

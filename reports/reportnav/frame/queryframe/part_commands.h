@@ -3,20 +3,20 @@
 // registers its state and its handler; the frame asks them before its own.
 #include <functional>
 
-#include "platform/core/wintypes.h"
+#include "reports/reportnav/command_ids.h"
 
 namespace pm::reportnav::queryframe {
 
 class CQueryFrame;
 
 struct PartCommand {
-  UINT id = 0;
+  CommandId id = kNoCommand;
   std::function<bool(CQueryFrame* frame)> enabled;
   std::function<void(CQueryFrame* frame)> run;
 };
 void RegisterPartCommand(const PartCommand& command);
 // The registered command of the id, or null.
-const PartCommand* FindPartCommand(UINT id);
+const PartCommand* FindPartCommand(CommandId id);
 
 // Windows of other parts that the frame owns: the icons dialog goes with
 // the frame's transient windows, the query editor when the browser closes.

@@ -61,7 +61,7 @@ CQueryFrame*& FramePointer() {
 
 // Commands left to the parts that are not built into the frame yet: they
 // stay in the menu and tool bar, disabled, and do nothing.
-bool IsLaterCommand(UINT id) {
+bool IsLaterCommand(CommandId id) {
   switch (id) {
     case ID_NEW_SQL_QUERY:
     case ID_EDIT_QUERY:
@@ -83,7 +83,7 @@ bool IsLaterCommand(UINT id) {
   }
 }
 
-bool IsFrameCommand(UINT id) {
+bool IsFrameCommand(CommandId id) {
   switch (id) {
     case ID_NEW:
     case ID_EDIT_FORMAT:
@@ -307,16 +307,16 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   if (toolbar_.Create(this)) {
     toolbar_.LoadBitmap(IDB_BROWSER_TOOLBAR);
     const int width = 320;
-    toolbar_.SetComboButton(ID_RESULT_COMBO, ID_RESULT_COMBO, CBS_DROPDOWNLIST, width);
-    std::vector<UINT> buttons = ToolbarButtons(browser.flags);
-    for (UINT& id : buttons) {
-      if (id == kSeparator) id = ID_SEPARATOR;
-    }
+    toolbar_.SetComboButton(NumberOf(ID_RESULT_COMBO), NumberOf(ID_RESULT_COMBO), CBS_DROPDOWNLIST,
+                            width);
+    std::vector<UINT> buttons;
+    for (CommandId id : ToolbarButtons(browser.flags))
+      buttons.push_back(id == kSeparator ? ID_SEPARATOR : NumberOf(id));
     toolbar_.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
     DockControlBar(&toolbar_, CBRS_ALIGN_TOP);
-    combo_.Attach(toolbar_.GetComboButton(ID_RESULT_COMBO));
+    combo_.Attach(toolbar_.GetComboButton(NumberOf(ID_RESULT_COMBO)));
     if (CComboBox* box = combo_.Combo()) {
-      box->SetDlgCtrlID(ID_RESULT_COMBO);
+      box->SetDlgCtrlID(static_cast<int>(NumberOf(ID_RESULT_COMBO)));
       if (auto* q = qobject_cast<QComboBox*>(box->GetWidget())) {
         q->setObjectName("QueryList");
         QObject::connect(q, QOverload<int>::of(&QComboBox::activated), q,
@@ -324,7 +324,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
       }
     }
   }
-  for (const RemovedCommand& c : CommandsRemovedBy(browser.flags)) DeleteMenuItem(c.id);
+  for (const RemovedCommand& c : CommandsRemovedBy(browser.flags)) DeleteMenuItem(NumberOf(c.id));
   if (status_.Create(this)) {
     static const UINT kIndicators[] = {ID_SEPARATOR};
     status_.SetIndicators(kIndicators, 1);
@@ -337,9 +337,10 @@ int CQueryFrame::CreateBrowser(HWND parent) {
       QString label = QString::fromStdString(text);
       label.replace("&&", "\x01").replace("&", "&").replace("\x01", "&&");
       auto* action = new QAction(label, file);
-      action->setData(ID_NEW_SQL_QUERY);
-      QObject::connect(action, &QAction::triggered, action,
-                       [this] { ::SendMessage(m_hWnd, WM_COMMAND, ID_NEW_SQL_QUERY, 0); });
+      action->setData(NumberOf(ID_NEW_SQL_QUERY));
+      QObject::connect(action, &QAction::triggered, action, [this] {
+        ::SendMessage(m_hWnd, WM_COMMAND, NumberOf(ID_NEW_SQL_QUERY), 0);
+      });
       file->insertAction(file->actions().isEmpty() ? nullptr : file->actions().first(), action);
     }
   }
@@ -426,9 +427,10 @@ void CQueryFrame::HookMenus() {
     if (menu == nullptr) continue;
     menu->installEventFilter(filter);
     QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
-      highlighted_ = action->menu() != nullptr ? 0 : action->data().toUInt();
+      highlighted_ =
+          action->menu() != nullptr ? kNoCommand : CommandIdOfNumber(action->data().toUInt());
     });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { highlighted_ = 0; });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { highlighted_ = kNoCommand; });
   }
 }
 
@@ -463,7 +465,7 @@ BOOL CQueryFrame::PreTranslateMessage(MSG* msg) {
   if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB &&
       GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
     // Ctrl+Tab is the cycle-back key before any control takes the tab.
-    OnCmdMsg(ID_CYCLE_BACK, CN_COMMAND, nullptr);
+    OnCmdMsg(NumberOf(ID_CYCLE_BACK), CN_COMMAND, nullptr);
     return TRUE;
   }
   return CFrameWnd::PreTranslateMessage(msg);
@@ -533,7 +535,7 @@ void CQueryFrame::ShowHelp() {
   if (file.empty()) return;
   HelpId context = kNoHelp;
   std::string helpFile = file;
-  if (highlighted_ == 0) {
+  if (highlighted_ == kNoCommand) {
     context = help_.Top();
   } else {
     bool served = false;
@@ -567,7 +569,8 @@ CBrowseNode* CQueryFrame::ExportNode() const {
   return current_ != nullptr ? static_cast<CBrowseNode*>(current_->OutputNode()) : nullptr;
 }
 
-BOOL CQueryFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+BOOL CQueryFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
+  const CommandId id = CommandIdOfNumber(number);
   // Report servers' commands first.
   for (CExternalServer* server : ExternalServers()) {
     if (!server->OwnsCommand(id)) continue;
@@ -593,10 +596,10 @@ BOOL CQueryFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     }
     if (code == CN_COMMAND_PROBE) return TRUE;
   }
-  return CFrameWnd::OnCmdMsg(id, code, ui);
+  return CFrameWnd::OnCmdMsg(number, code, ui);
 }
 
-bool CQueryFrame::IsCommandEnabled(UINT id) {
+bool CQueryFrame::IsCommandEnabled(CommandId id) {
   if (const PartCommand* part = FindPartCommand(id)) return part->enabled(this);
   if (IsLaterCommand(id)) return false;
   const int count = static_cast<int>(report::OpenReports().size());
@@ -622,7 +625,7 @@ bool CQueryFrame::IsCommandEnabled(UINT id) {
           void Enable(BOOL e) override { on = e != FALSE; }
           void SetCheck(int) override {}
         } probe;
-        folderPane_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
+        folderPane_->OnCmdMsg(NumberOf(id), CN_UPDATE_COMMAND_UI, &probe);
         return probe.on;
       }
     case ID_BY_CATEGORY:
@@ -640,7 +643,7 @@ bool CQueryFrame::IsCommandEnabled(UINT id) {
   }
 }
 
-bool CQueryFrame::IsCommandChecked(UINT id) {
+bool CQueryFrame::IsCommandChecked(CommandId id) {
   switch (id) {
     case ID_EXECUTE:
       return executing_;
@@ -661,7 +664,7 @@ bool CQueryFrame::IsCommandChecked(UINT id) {
   }
 }
 
-bool CQueryFrame::RunCommand(UINT id) {
+bool CQueryFrame::RunCommand(CommandId id) {
   if (const PartCommand* part = FindPartCommand(id)) {
     part->run(this);
     return true;
@@ -728,7 +731,7 @@ bool CQueryFrame::RunCommand(UINT id) {
     case ID_DELETE:
     case ID_RENAME:
     case ID_AVAILABLE_REPORTS:
-      if (folderPane_ != nullptr) folderPane_->OnCmdMsg(id, CN_COMMAND, nullptr);
+      if (folderPane_ != nullptr) folderPane_->OnCmdMsg(NumberOf(id), CN_COMMAND, nullptr);
       return true;
     case ID_FOLDERS:
       ToggleFolders();

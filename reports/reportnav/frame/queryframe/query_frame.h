@@ -72,10 +72,11 @@ class CQueryFrame : public CFrameWnd {
   void CloseBrowser();
 
   // Commands and their states (menu, tool bar and accelerators).
-  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
-  bool IsCommandEnabled(UINT id);
-  bool IsCommandChecked(UINT id);
-  bool RunCommand(UINT id);
+  // The number becomes a command id here, once; the rest takes the id.
+  BOOL OnCmdMsg(UINT number, int code, CCmdUI* ui) override;
+  bool IsCommandEnabled(CommandId id);
+  bool IsCommandChecked(CommandId id);
+  bool RunCommand(CommandId id);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnClose() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -87,8 +88,8 @@ class CQueryFrame : public CFrameWnd {
   void SetHelpContext(HelpId id) { help_.SetTop(id); }
   const HelpContextStack& HelpStack() const { return help_; }
   void ShowHelp();
-  void SetHighlightedCommand(UINT id) { highlighted_ = id; }
-  UINT HighlightedCommand() const { return highlighted_; }
+  void SetHighlightedCommand(CommandId id) { highlighted_ = id; }
+  CommandId HighlightedCommand() const { return highlighted_; }
 
   // Results.
   void SetCurrentReport(CReport* report);
@@ -114,9 +115,9 @@ class CQueryFrame : public CFrameWnd {
   // While a query runs, a cancel asked in its progress window becomes the
   // frame's and the parameter call-back's; nothing otherwise.
   void TakeRunCancel();
-  // The last command routed to the frame (0 after a reset).
-  UINT LastCommand() const { return lastCommand_; }
-  void ResetLastCommand() { lastCommand_ = 0; }
+  // The last command routed to the frame (none after a reset).
+  CommandId LastCommand() const { return lastCommand_; }
+  void ResetLastCommand() { lastCommand_ = kNoCommand; }
 
   // Folders.
   void ToggleFolders();
@@ -170,11 +171,11 @@ class CQueryFrame : public CFrameWnd {
   CExecuteDlg* executeDialog_ = nullptr;
   std::unique_ptr<CQueryHistoryDlg> history_;
   HelpContextStack help_;
-  UINT highlighted_ = 0;
+  CommandId highlighted_ = kNoCommand;
   RECT normalRect_{};
   Placement opened_;
   bool closing_ = false;
-  UINT lastCommand_ = 0;
+  CommandId lastCommand_ = kNoCommand;
 };
 
 // The browser's one frame (null when none).

@@ -214,11 +214,12 @@ class FrameOfFolders final : public FolderFrameHost {
     CQueryFrame* f = BrowserFrame();
     return f != nullptr ? f->m_hWnd : nullptr;
   }
-  bool fileMenuHasItem(UINT id) override {
+  bool fileMenuHasItem(CommandId id) override {
     CQueryFrame* f = BrowserFrame();
-    return f != nullptr && f->FindMenuItem(id) != nullptr;
+    return f != nullptr && f->FindMenuItem(NumberOf(id)) != nullptr;
   }
-  void insertFileItem(UINT id, const std::string& text) override {
+  void insertFileItem(CommandId command, const std::string& text) override {
+    const UINT id = NumberOf(command);
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr || f->MenuBar()->actions().isEmpty()) return;
     QMenu* file = f->MenuBar()->actions().first()->menu();
@@ -238,26 +239,28 @@ class FrameOfFolders final : public FolderFrameHost {
     return titles;
   }
   void insertMenuPopup(const std::string& title,
-                       const std::vector<std::pair<UINT, std::string>>& items) override {
+                       const std::vector<std::pair<CommandId, std::string>>& items) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr) return;
     QMenuBar* bar = f->MenuBar();
     auto* menu = new QMenu(QString::fromStdString(title), bar);
     HWND window = f->m_hWnd;
     for (const auto& [id, text] : items) {
-      if (id == 0) {
+      if (id == kNoCommand) {
         menu->addSeparator();
         continue;
       }
       QAction* action = menu->addAction(QString::fromStdString(text));
-      action->setData(id);
-      const UINT command = id;
+      const UINT command = NumberOf(id);
+      action->setData(command);
       QObject::connect(action, &QAction::triggered, action,
                        [window, command] { ::SendMessage(window, WM_COMMAND, command, 0); });
     }
-    QObject::connect(menu, &QMenu::hovered, menu,
-                     [f](QAction* a) { f->SetHighlightedCommand(a->data().toUInt()); });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [f] { f->SetHighlightedCommand(0); });
+    QObject::connect(menu, &QMenu::hovered, menu, [f](QAction* a) {
+      f->SetHighlightedCommand(CommandIdOfNumber(a->data().toUInt()));
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu,
+                     [f] { f->SetHighlightedCommand(kNoCommand); });
     QAction* last = bar->actions().isEmpty() ? nullptr : bar->actions().last();
     bar->insertMenu(last, menu);
   }

@@ -137,7 +137,7 @@ class PrintDialogWindows final : public PrintWindowHost {
 }  // namespace
 
 void RegisterPrintCommands() {
-  for (UINT id : {queryframe::ID_PRINT, queryframe::ID_FILE_PRINT})
+  for (CommandId id : {queryframe::ID_PRINT, queryframe::ID_FILE_PRINT})
     queryframe::RegisterPartCommand({id, &HasResult, &RunPrintCommand});
   queryframe::RegisterPartCommand({queryframe::ID_PREVIEW, &HasResult, &Preview});
   // "Print result set": the node printed at once, without the dialog.

@@ -144,19 +144,30 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   return table;
 }
 
-HelpId ToolBarHelpContext(UINT command) {
+HelpId ToolBarHelpContext(CommandId command) {
   struct Entry {
-    UINT command;
+    CommandId command;
     HelpId context;
   };
-  static const Entry kContexts[] = {
-      {1145, HelpId{30294}},      {1149, HelpId{30930}}, {1154, HelpId{30141}},
-      {1155, HelpId{30280}},      {1157, HelpId{30280}}, {2204, HelpId{30507}},
-      {3125, HelpId{30627}},      {6008, HelpId{30627}}, {6010, HelpId{30388}},
-      {6013, HelpId{30388}},      {6068, HelpId{30388}}, {6069, HelpId{30388}},
-      {6093, HelpId{30388}},      {6014, HelpId{31239}}, {6051, HelpId{30212}},
-      {6078, HelpId{30028}},      {6097, HelpId{30126}}, {6099, kPrintHelpContext},
-      {6174, kPreviewHelpContext}};
+  static const Entry kContexts[] = {{queryframe::ID_EXECUTE, kExecuteHelp},
+                                    {queryframe::ID_HISTORY, kHistoryHelp},
+                                    {queryframe::ID_REPORT_FORMAT, kReportFormatHelp},
+                                    {queryframe::ID_FIND, kFindHelp},
+                                    {queryframe::ID_FIND_NEXT, kFindHelp},
+                                    {queryframe::ID_SAVE_VIEW, kSaveViewHelp},
+                                    {queryframe::ID_RESULT_COMBO, kFolderPaneHelp},
+                                    {queryframe::ID_FOLDERS, kFolderPaneHelp},
+                                    {queryframe::ID_DELETE, kFolderItemsHelp},
+                                    {ID_FOLDER_COLLAPSE, kFolderItemsHelp},
+                                    {ID_FOLDER_ROOT_SELECTED, kFolderItemsHelp},
+                                    {ID_FOLDER_ROOT_PARENT, kFolderItemsHelp},
+                                    {ID_FOLDER_EDIT_PROPERTIES, kFolderItemsHelp},
+                                    {queryframe::ID_AVAILABLE_REPORTS, kAvailableReportsHelp},
+                                    {queryframe::ID_SAVE_CHANGES, kSaveChangesHelp},
+                                    {queryframe::ID_ICONS, kIconsHelp},
+                                    {queryframe::ID_NEW, kNewObjectHelp},
+                                    {queryframe::ID_PRINT_NODE, kPrintHelpContext},
+                                    {queryframe::ID_PREVIEW, kPreviewHelpContext}};
   for (const Entry& e : kContexts)
     if (e.command == command) return e.context;
   return kNoHelp;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/help_ids.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/browser_types.h"
@@ -134,6 +135,6 @@ class CExecuteRun {
 
 // --- Tool bar --------------------------------------------------------------
 // The help context of a tool bar button's command; kNoHelp for a button without one.
-HelpId ToolBarHelpContext(UINT command);
+HelpId ToolBarHelpContext(CommandId command);
 
 }  // namespace pm::reportnav

@@ -31,14 +31,28 @@ constexpr UINT kBitmapExpanded = 2083;
 constexpr UINT kBitmapExportedPage = 6267;
 constexpr UINT kBitmapHalftone = 6030;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
-constexpr UINT kToolbarButtons[] = {ID_SITE_NEW,        ID_SITE_OPEN, ID_SITE_SAVE,
-                                    ID_SITE_REBUILD,    ID_SEPARATOR, ID_SITE_INSERT_PAGE,
-                                    ID_SITE_REMOVE_PAGE};
+constexpr UINT kToolbarButtons[] = {
+    NumberOf(ID_SITE_NEW),        NumberOf(ID_SITE_OPEN), NumberOf(ID_SITE_SAVE),
+    NumberOf(ID_SITE_REBUILD),    ID_SEPARATOR,           NumberOf(ID_SITE_INSERT_PAGE),
+    NumberOf(ID_SITE_REMOVE_PAGE)};
 constexpr UINT kStrSiteFilter = 6286;
 constexpr UINT kStrPageFilter = 6271;
 constexpr const char* kPageFolderKey = "web-page folder";
 constexpr const char* kSiteFolderKey = "web-site folder";
 constexpr const char* kEditorPositionKey = "web-site editor position";
+
+// The command of the recent site at the index of the list.
+CommandId RecentSiteCommand(size_t index) {
+  return CommandIdOfNumber(NumberOf(kCmdFirstRecentSite) + static_cast<UINT>(index));
+}
+
+// The index in the list of the recent site the command opens, -1 for a
+// command of no recent site.
+int RecentSiteIndex(CommandId id) {
+  const UINT first = NumberOf(kCmdFirstRecentSite);
+  if (NumberOf(id) < first || NumberOf(id) >= first + kRecentSiteCount) return -1;
+  return static_cast<int>(NumberOf(id) - first);
+}
 
 CWebSiteFrame*& TheEditor() {
   static CWebSiteFrame* editor = nullptr;
@@ -274,9 +288,7 @@ void CWebSiteFrame::UpdateRecentMenu() {
   const std::vector<std::string>& entries = editor_.Recent().Entries();
   if (recentSeparator_ == nullptr && entries.empty()) return;
   for (QAction* a : file->actions()) {
-    const UINT id = a->data().toUInt();
-    if (!a->isSeparator() && id >= kCmdFirstRecentSite &&
-        id < kCmdFirstRecentSite + kRecentSiteCount) {
+    if (!a->isSeparator() && RecentSiteIndex(CommandIdOfNumber(a->data().toUInt())) >= 0) {
       file->removeAction(a);
       a->deleteLater();
     }
@@ -295,7 +307,7 @@ void CWebSiteFrame::UpdateRecentMenu() {
   const int at = static_cast<int>(file->actions().indexOf(recentSeparator_));
   QAction* next = at + 1 < file->actions().size() ? file->actions()[at + 1] : nullptr;
   for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRecentSiteCount); ++i) {
-    const UINT id = kCmdFirstRecentSite + static_cast<UINT>(i);
+    const UINT id = NumberOf(RecentSiteCommand(i));
     auto* action = new QAction(QString::fromStdString(CRecentSites::NameOf(entries[i])), file);
     action->setData(id);
     QObject::connect(action, &QAction::triggered, action,
@@ -502,7 +514,7 @@ void CWebSiteFrame::ToggleItem(int item) {
   ShowSite();
 }
 
-bool CWebSiteFrame::IsCommandEnabled(UINT id) const {
+bool CWebSiteFrame::IsCommandEnabled(CommandId id) const {
   CWebSite* site = editor_.Site();
   switch (id) {
     case ID_SITE_NEW:
@@ -517,11 +529,11 @@ bool CWebSiteFrame::IsCommandEnabled(UINT id) const {
     case ID_SITE_REMOVE_PAGE:
       return site != nullptr && site->GetSelected() != nullptr;
     default:
-      return id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount;
+      return RecentSiteIndex(id) >= 0;
   }
 }
 
-void CWebSiteFrame::RunCommand(UINT id) {
+void CWebSiteFrame::RunCommand(CommandId id) {
   CWebSite* site = editor_.Site();
   switch (id) {
     case ID_SITE_NEW: {
@@ -582,19 +594,20 @@ void CWebSiteFrame::RunCommand(UINT id) {
       EditWebPageFromFile(this);
       return;
     default:
-      if (id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount) {
-        editor_.OpenRecent(id - kCmdFirstRecentSite);
+      if (const int recent = RecentSiteIndex(id); recent >= 0) {
+        editor_.OpenRecent(static_cast<size_t>(recent));
         ShowSite();
       }
       return;
   }
 }
 
-BOOL CWebSiteFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+BOOL CWebSiteFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
+  const CommandId id = CommandIdOfNumber(number);
   const bool ours = IsCommandEnabled(id) || id == ID_SITE_SAVE || id == ID_SITE_CLOSE ||
                     id == ID_SITE_INSERT_PAGE || id == ID_SITE_REMOVE_PAGE ||
                     id == ID_SITE_REBUILD || id == ID_SITE_DELETE || id == ID_SITE_EXIT;
-  if (!ours) return CFrameWnd::OnCmdMsg(id, code, ui);
+  if (!ours) return CFrameWnd::OnCmdMsg(number, code, ui);
   if (code == CN_UPDATE_COMMAND_UI) {
     if (ui != nullptr) ui->Enable(IsCommandEnabled(id) ? TRUE : FALSE);
     return TRUE;

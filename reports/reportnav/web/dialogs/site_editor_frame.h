@@ -8,6 +8,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_splitter.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/controls/heading_bar.h"
 #include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/controls/prop_value_box.h"
@@ -19,16 +20,6 @@ class QAction;
 namespace pm::reportnav::web {
 
 inline constexpr UINT IDR_WEB_SITE_EDITOR = 6123;
-inline constexpr UINT ID_SITE_NEW = 6265;
-inline constexpr UINT ID_SITE_OPEN = 6259;
-inline constexpr UINT ID_SITE_SAVE = 6282;
-inline constexpr UINT ID_SITE_REBUILD = 6261;
-inline constexpr UINT ID_SITE_CLOSE = 6289;
-inline constexpr UINT ID_SITE_DELETE = 6263;
-inline constexpr UINT ID_SITE_INSERT_PAGE = 6262;
-inline constexpr UINT ID_SITE_REMOVE_PAGE = 6264;
-inline constexpr UINT ID_SITE_EXIT = 6260;
-inline constexpr UINT ID_SITE_EDIT_PAGE = 6328;
 inline constexpr int IDC_SITE_TREE = 1012;
 inline constexpr int IDC_SITE_DETAILS = 1013;
 inline constexpr int IDC_SITE_LINKS = 1015;
@@ -84,7 +75,8 @@ class CWebSiteFrame : public CFrameWnd {
   ~CWebSiteFrame() override;
   // Makes the window, owned by the browser frame.
   BOOL CreateEditor(CWnd* owner);
-  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+  // The number becomes a command id here, once; the rest takes the id.
+  BOOL OnCmdMsg(UINT number, int code, CCmdUI* ui) override;
   void OnClose() override;
   void OnSize(UINT type, int cx, int cy) override;
 
@@ -102,8 +94,8 @@ class CWebSiteFrame : public CFrameWnd {
   // mark was pressed.
   void SelectItem(int item);
   void ToggleItem(int item);
-  bool IsCommandEnabled(UINT id) const;
-  void RunCommand(UINT id);
+  bool IsCommandEnabled(CommandId id) const;
+  void RunCommand(CommandId id);
   // The file dialogs of Open, Insert Page (tests put their own in).
   std::function<bool(const std::string& filter, std::string& chosen)> openDialog;
 

@@ -10,8 +10,8 @@
 
 namespace pm::reportnav::queryframe {
 
-const std::vector<UINT>& DefaultToolbarButtons() {
-  static const std::vector<UINT> buttons = {
+const std::vector<CommandId>& DefaultToolbarButtons() {
+  static const std::vector<CommandId> buttons = {
       ID_NEW,           kSeparator,         ID_PRINT_NODE,    ID_PREVIEW,           kSeparator,
       ID_RESULT_COMBO,  ID_EXECUTE,         kSeparator,       ID_SAVE_CHANGES,      kSeparator,
       ID_FIND,          ID_FIND_NEXT,       ID_FIND_PREVIOUS, ID_AVAILABLE_REPORTS, kSeparator,
@@ -20,7 +20,7 @@ const std::vector<UINT>& DefaultToolbarButtons() {
   return buttons;
 }
 
-void RemoveToolbarCommand(std::vector<UINT>& buttons, UINT id) {
+void RemoveToolbarCommand(std::vector<CommandId>& buttons, CommandId id) {
   const auto it = std::find(buttons.begin(), buttons.end(), id);
   if (it == buttons.end()) return;
   const size_t at = static_cast<size_t>(it - buttons.begin());
@@ -46,8 +46,8 @@ std::vector<RemovedCommand> CommandsRemovedBy(DWORD flags) {
   return out;
 }
 
-std::vector<UINT> ToolbarButtons(DWORD flags) {
-  std::vector<UINT> buttons = DefaultToolbarButtons();
+std::vector<CommandId> ToolbarButtons(DWORD flags) {
+  std::vector<CommandId> buttons = DefaultToolbarButtons();
   for (const RemovedCommand& c : CommandsRemovedBy(flags)) RemoveToolbarCommand(buttons, c.id);
   return buttons;
 }
@@ -214,19 +214,31 @@ std::vector<std::string> RowsReturnedInserts(long rows, const std::string& name,
   return {count, name};
 }
 
-HelpId CommandHelpContext(UINT command) {
+HelpId CommandHelpContext(CommandId command) {
   struct Entry {
-    UINT command;
+    CommandId command;
     HelpId context;
   };
-  static constexpr Entry kTable[] = {
-      {1145, HelpId{30294}},       {6014, HelpId{31239}},     {1149, HelpId{30930}},
-      {6051, HelpId{30212}},       {1150, kPrintHelpContext}, {6064, HelpId{30264}},
-      {1151, HelpId{30388}},       {6065, HelpId{30379}},     {1154, HelpId{30141}},
-      {6066, HelpId{30379}},       {1155, HelpId{30280}},     {6072, HelpId{30388}},
-      {2204, HelpId{30507}},       {6078, HelpId{30028}},     {6008, HelpId{30627}},
-      {6099, kPrintHelpContext},   {6010, HelpId{30388}},     {6147, HelpId{30388}},
-      {6174, kPreviewHelpContext}, {6204, kExportHelpContext}};
+  static constexpr Entry kTable[] = {{ID_EXECUTE, kExecuteHelp},
+                                     {ID_AVAILABLE_REPORTS, kAvailableReportsHelp},
+                                     {ID_HISTORY, kHistoryHelp},
+                                     {ID_SAVE_CHANGES, kSaveChangesHelp},
+                                     {ID_PRINT, kPrintHelpContext},
+                                     {ID_EXIT, kExitHelp},
+                                     {ID_COPY, kFolderItemsHelp},
+                                     {ID_BY_CATEGORY, kFolderViewHelp},
+                                     {ID_REPORT_FORMAT, kReportFormatHelp},
+                                     {ID_BY_OBJECT, kFolderViewHelp},
+                                     {ID_FIND, kFindHelp},
+                                     {ID_NEW_FOLDER, kFolderItemsHelp},
+                                     {ID_SAVE_VIEW, kSaveViewHelp},
+                                     {ID_ICONS, kIconsHelp},
+                                     {ID_FOLDERS, kFolderPaneHelp},
+                                     {ID_PRINT_NODE, kPrintHelpContext},
+                                     {ID_DELETE, kFolderItemsHelp},
+                                     {ID_PASTE, kFolderItemsHelp},
+                                     {ID_PREVIEW, kPreviewHelpContext},
+                                     {ID_EXPORT, kExportHelpContext}};
   for (const Entry& e : kTable) {
     if (e.command == command) return e.context;
   }

@@ -7,52 +7,13 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/help_ids.h"
 
 namespace pm::reportnav::queryframe {
 
-// Command ids of the frame (menu 6063, tool bar, accelerators 2086).
-inline constexpr UINT ID_NEW = 6097;
-inline constexpr UINT ID_NEW_SQL_QUERY = 6083;
-inline constexpr UINT ID_EDIT_QUERY = 1144;
-inline constexpr UINT ID_EDIT_FORMAT = 6102;
-inline constexpr UINT ID_EXECUTE_NODE = 6103;
-inline constexpr UINT ID_EXECUTE = 1145;
-inline constexpr UINT ID_SAVE_CHANGES = 6051;
-inline constexpr UINT ID_NEW_FOLDER = 6072;
-inline constexpr UINT ID_SAVE_VIEW = 2204;
-inline constexpr UINT ID_PRINT = 1150;
-inline constexpr UINT ID_PRINT_NODE = 6099;
-inline constexpr UINT ID_FILE_PRINT = 57607;
-inline constexpr UINT ID_PREVIEW = 6174;
-inline constexpr UINT ID_EXPORT = 6204;
-inline constexpr UINT ID_IMPORT = 6441;
-inline constexpr UINT ID_EXIT = 6064;
-inline constexpr UINT ID_REPORT_FORMAT = 1154;
-inline constexpr UINT ID_WEB_SITE = 6258;
-inline constexpr UINT ID_WEB_PAGE = 6328;
-inline constexpr UINT ID_ICONS = 6078;
-inline constexpr UINT ID_COPY = 1151;
-inline constexpr UINT ID_PASTE = 6147;
-inline constexpr UINT ID_DELETE = 6010;
-inline constexpr UINT ID_RENAME = 6096;
-inline constexpr UINT ID_FIND = 1155;
-inline constexpr UINT ID_FIND_NEXT = 1157;
-inline constexpr UINT ID_FIND_PREVIOUS = 1158;
-inline constexpr UINT ID_AVAILABLE_REPORTS = 6014;
-inline constexpr UINT ID_FOLDERS = 6008;
-inline constexpr UINT ID_BY_CATEGORY = 6065;
-inline constexpr UINT ID_BY_OBJECT = 6066;
-inline constexpr UINT ID_HISTORY = 1149;
-inline constexpr UINT ID_PREVIOUS_REPORT = 6439;
-inline constexpr UINT ID_NEXT_REPORT = 6440;
-inline constexpr UINT ID_CYCLE_BACK = 1162;
-inline constexpr UINT ID_HELP_CONTENTS = 6352;
-inline constexpr UINT ID_HELP = 57670;
-inline constexpr UINT ID_CONTEXT_HELP = 57669;
-inline constexpr UINT ID_ABOUT = 6146;
-inline constexpr UINT ID_RESULT_COMBO = 3125;
-inline constexpr UINT kSeparator = 0;
+// A separator in the tool bar's list of buttons.
+inline constexpr CommandId kSeparator = kNoCommand;
 
 // Resources of the frame.
 inline constexpr UINT IDR_BROWSER_MENU = 6063;
@@ -75,19 +36,19 @@ inline constexpr const char* kComboSizingText =
     "[sys] Repository Get Modified Dependency Relationships";
 
 // The tool bar's 23 entries (kSeparator for a separator) in order.
-const std::vector<UINT>& DefaultToolbarButtons();
+const std::vector<CommandId>& DefaultToolbarButtons();
 // The button of the command leaves the list; when the entries before and
 // after it were both separators, the separator before it goes too.
-void RemoveToolbarCommand(std::vector<UINT>& buttons, UINT id);
+void RemoveToolbarCommand(std::vector<CommandId>& buttons, CommandId id);
 // A command the flags remove, with the index of its menu (0 File ... 3 View).
 struct RemovedCommand {
-  UINT id;
+  CommandId id;
   int menu;
 };
 // The removals of the flags in the order the frame applies them.
 std::vector<RemovedCommand> CommandsRemovedBy(DWORD flags);
 // The tool bar after the flags.
-std::vector<UINT> ToolbarButtons(DWORD flags);
+std::vector<CommandId> ToolbarButtons(DWORD flags);
 
 // The help-context stack: 30582 at the bottom from the start.
 class HelpContextStack {
@@ -168,7 +129,7 @@ bool KeepsEmptyResult(const std::string& sql);
 std::vector<std::string> RowsReturnedInserts(long rows, const std::string& name, int language);
 
 // The help context of a highlighted command (kNoHelp: none).
-HelpId CommandHelpContext(UINT command);
+HelpId CommandHelpContext(CommandId command);
 
 // Comma-separated decimal integers (a bad or missing value stops the list).
 std::vector<long> ParseIntList(const std::string& text);

@@ -397,24 +397,24 @@ TEST_P(QueryFrameTest, MenusToolBarHelpStackAndPanes) {
   for (int i = 0; i < frame->ToolBar().GetCount(); ++i)
     ids.push_back(frame->ToolBar().GetItemID(i));
   EXPECT_EQ(ids.size(), 20u);
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_AVAILABLE_REPORTS), 0);
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_SAVE_CHANGES), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), NumberOf(ID_AVAILABLE_REPORTS)), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), NumberOf(ID_SAVE_CHANGES)), 0);
   ASSERT_NE(frame->ResultCombo().Combo(), nullptr);
   EXPECT_EQ(frame->ResultCombo().Combo()->GetWidget()->objectName(), "QueryList");
   QMenu* file = frame->MenuBar()->actions().first()->menu();
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->actions().first()->text().toStdString(), "New S&QL Query...");
-  EXPECT_EQ(file->actions().first()->data().toUInt(), ID_NEW_SQL_QUERY);
-  EXPECT_EQ(frame->FindMenuItem(ID_SAVE_CHANGES), nullptr);
-  EXPECT_EQ(frame->FindMenuItem(ID_AVAILABLE_REPORTS), nullptr);
-  EXPECT_EQ(frame->FindMenuItem(ID_WEB_SITE), nullptr);
-  EXPECT_NE(frame->FindMenuItem(ID_BY_CATEGORY), nullptr);
+  EXPECT_EQ(file->actions().first()->data().toUInt(), NumberOf(ID_NEW_SQL_QUERY));
+  EXPECT_EQ(frame->FindMenuItem(NumberOf(ID_SAVE_CHANGES)), nullptr);
+  EXPECT_EQ(frame->FindMenuItem(NumberOf(ID_AVAILABLE_REPORTS)), nullptr);
+  EXPECT_EQ(frame->FindMenuItem(NumberOf(ID_WEB_SITE)), nullptr);
+  EXPECT_NE(frame->FindMenuItem(NumberOf(ID_BY_CATEGORY)), nullptr);
   EXPECT_EQ(frame->HelpStack().Ids(), std::vector<HelpId>{kHelpBrowser});
   // The accelerators of table 2086.
   std::vector<UINT> keys;
   for (const auto& a : frame->Accelerators()) keys.push_back(a.cmd);
-  EXPECT_NE(std::find(keys.begin(), keys.end(), ID_EDIT_QUERY), keys.end());
-  EXPECT_NE(std::find(keys.begin(), keys.end(), ID_CONTEXT_HELP), keys.end());
+  EXPECT_NE(std::find(keys.begin(), keys.end(), NumberOf(ID_EDIT_QUERY)), keys.end());
+  EXPECT_NE(std::find(keys.begin(), keys.end(), NumberOf(ID_CONTEXT_HELP)), keys.end());
   EXPECT_GT(frame->FolderPane()->GetWidget()->width(), 0);
   EXPECT_GT(frame->ReportPane()->GetWidget()->width(), 0)
       << frame->Splitter().GetWidget()->width() << " pane "
@@ -614,7 +614,7 @@ TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
     executing = frame->IsExecuting();
     checked = frame->IsCommandChecked(ID_EXECUTE);
     // Execute while the run waits for its value: a cancel request.
-    ::SendMessage(frame->m_hWnd, WM_COMMAND, ID_EXECUTE, 0);
+    ::SendMessage(frame->m_hWnd, WM_COMMAND, NumberOf(ID_EXECUTE), 0);
     Type("ACME")(prompt);
   });
   frame->RunCommand(ID_EXECUTE);
@@ -655,7 +655,8 @@ TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
   EXPECT_EQ(frame->LastCommand(), ID_CYCLE_BACK);
   bool ctrlShiftE = false;
   for (const auto& a : frame->Accelerators())
-    if (a.cmd == ID_EDIT_QUERY && a.key == 'E' && (a.fVirt & FCONTROL) && (a.fVirt & FSHIFT))
+    if (a.cmd == NumberOf(ID_EDIT_QUERY) && a.key == 'E' && (a.fVirt & FCONTROL) &&
+        (a.fVirt & FSHIFT))
       ctrlShiftE = true;
   EXPECT_TRUE(ctrlShiftE);
 }
@@ -695,7 +696,7 @@ TEST_P(QueryFrameTest, HelpOfAHighlightedCommandAndTheHelpStack) {
   ASSERT_EQ(help->Calls().size(), 3u);
   EXPECT_EQ(help->Calls().back().file, "server.hlp");
   EXPECT_EQ(help->Calls().back().data, 777u);
-  frame->SetHighlightedCommand(0);
+  frame->SetHighlightedCommand(kNoCommand);
 }
 
 TEST_P(QueryFrameTest, ClosingWritesThePlacementAndReopeningRestoresIt) {
@@ -867,7 +868,7 @@ TEST_P(QueryFrameTest, ThePreviewAndTheResultGridFollowAResizeOfTheFrame) {
   QMainWindow* main = frame->MainWindow();
   QWidget* client = main->centralWidget();
   ASSERT_NE(client, nullptr);
-  frame->FindMenuItem(ID_PREVIEW)->trigger();
+  frame->FindMenuItem(NumberOf(ID_PREVIEW))->trigger();
   Pump();
   CPreviewView* preview = frame->PrintView()->PreviewWindow();
   ASSERT_NE(preview, nullptr);
@@ -907,7 +908,7 @@ TEST_P(QueryFrameTest, ThePreviewAndTheResultGridFollowAResizeOfTheFrame) {
             client->mapTo(main, QPoint(0, 0)).x() + client->width());
   EXPECT_EQ(output->size(), pane->size());
   // A smaller frame: the preview again, shrunk with the frame.
-  frame->FindMenuItem(ID_PREVIEW)->trigger();
+  frame->FindMenuItem(NumberOf(ID_PREVIEW))->trigger();
   Pump();
   preview = frame->PrintView()->PreviewWindow();
   ASSERT_NE(preview, nullptr);
@@ -954,8 +955,8 @@ TEST_P(QueryFrameTest, ClosingThePreviewGivesThePaneBackAndAPdfPrintNamesItsFile
     return false;
   };
   EXPECT_TRUE(showsResult());
-  ASSERT_NE(frame->FindMenuItem(ID_PREVIEW), nullptr);
-  frame->FindMenuItem(ID_PREVIEW)->trigger();
+  ASSERT_NE(frame->FindMenuItem(NumberOf(ID_PREVIEW)), nullptr);
+  frame->FindMenuItem(NumberOf(ID_PREVIEW))->trigger();
   Pump();
   CPreviewView* preview = frame->PrintView()->PreviewWindow();
   ASSERT_NE(preview, nullptr);
@@ -995,8 +996,8 @@ TEST_P(QueryFrameTest, ClosingThePreviewGivesThePaneBackAndAPdfPrintNamesItsFile
   watch.start(0);
   auto previous = pm::platform::ui::SetDialogDriver(nullptr);
   const size_t boxes = (*box_)->Calls().size();
-  ASSERT_NE(frame->FindMenuItem(ID_PRINT), nullptr);
-  frame->FindMenuItem(ID_PRINT)->trigger();
+  ASSERT_NE(frame->FindMenuItem(NumberOf(ID_PRINT)), nullptr);
+  frame->FindMenuItem(NumberOf(ID_PRINT))->trigger();
   Pump();
   watch.stop();
   pm::platform::ui::SetDialogDriver(previous);
@@ -1095,7 +1096,7 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   });
   const DWORD first = r->ColumnsInOrder().front();
   const DWORD last = r->ColumnsInOrder().back();
-  frame->FindMenuItem(ID_REPORT_FORMAT)->trigger();
+  frame->FindMenuItem(NumberOf(ID_REPORT_FORMAT))->trigger();
   EXPECT_EQ(columnHelp, kColumnPageHelp);
   EXPECT_EQ(sortHelp, kSortPageHelp);
   EXPECT_EQ(frame->GetHelpContext(), helpBefore);
@@ -1125,28 +1126,28 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
     dialog->grab().save("/tmp/reportnav_frame_save_view.png");
     QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
   });
-  frame->FindMenuItem(ID_SAVE_VIEW)->trigger();
+  frame->FindMenuItem(NumberOf(ID_SAVE_VIEW))->trigger();
   Pump();
   EXPECT_EQ(script.Left(), 0u);
   node->Populate();
   CBrowseNode* view = node->FindChild("Compact");
   ASSERT_NE(view, nullptr);
   // Edit > Icons...: one modeless dialog, brought up again by a second use.
-  frame->FindMenuItem(ID_ICONS)->trigger();
+  frame->FindMenuItem(NumberOf(ID_ICONS))->trigger();
   Pump();
   frame::CIconsDlg* icons = frame::OpenIconsDialog();
   ASSERT_NE(icons, nullptr);
   EXPECT_EQ(icons->Report(), r);
-  frame->FindMenuItem(ID_ICONS)->trigger();
+  frame->FindMenuItem(NumberOf(ID_ICONS))->trigger();
   EXPECT_EQ(frame::OpenIconsDialog(), icons);
   icons->SendMessage(WM_COMMAND, IDCANCEL, 0);
   Pump();
   EXPECT_EQ(frame::OpenIconsDialog(), nullptr);
 }
 
-size_t ButtonIndex(CToolBar& bar, UINT id) {
+size_t ButtonIndex(CToolBar& bar, CommandId id) {
   for (int i = 0; i < bar.GetCount(); ++i)
-    if (bar.GetItemID(i) == id) return static_cast<size_t>(i);
+    if (bar.GetItemID(i) == NumberOf(id)) return static_cast<size_t>(i);
   return static_cast<size_t>(-1);
 }
 
@@ -1156,7 +1157,7 @@ TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
   CQueryFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(frame->IsCommandEnabled(ID_NEW_SQL_QUERY));
-  frame->FindMenuItem(ID_NEW_SQL_QUERY)->trigger();
+  frame->FindMenuItem(NumberOf(ID_NEW_SQL_QUERY))->trigger();
   Pump();
   frame::CQueryEditFrame* editor = frame::QueryEditor();
   ASSERT_NE(editor, nullptr);
@@ -1300,7 +1301,7 @@ TEST_P(QueryFrameTest, TheEditorsQuestionsItsCancelAndItsCloseWithTheFrame) {
   } cleanup;
   CQueryFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
-  frame->FindMenuItem(ID_NEW_SQL_QUERY)->trigger();
+  frame->FindMenuItem(NumberOf(ID_NEW_SQL_QUERY))->trigger();
   Pump();
   frame::CQueryEditFrame* editor = frame::QueryEditor();
   ASSERT_NE(editor, nullptr);
@@ -1440,7 +1441,7 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
   } exports;
   ExportWindowHost* const previousExport = SetExportWindowHost(&exports);
   std::vector<std::string> entries;
-  UINT choose = ID_EXPORT;
+  UINT choose = NumberOf(ID_EXPORT);
   auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
     entries.clear();
     for (QAction* a : menu.Menu()->actions())
@@ -1456,7 +1457,7 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
   EXPECT_EQ(frame->SelectedNode(), older) << "the node alone is selected";
   EXPECT_EQ(exports.exported, older) << "the export took the node of the menu";
   // A report node's menu executes that report.
-  choose = ID_EXECUTE_NODE;
+  choose = NumberOf(ID_EXECUTE_NODE);
   const size_t results = report::OpenReports().size();
   rightClick(report);
   EXPECT_EQ(entries.front(), "Execute report 'By Customer'...");
@@ -1480,7 +1481,7 @@ TEST_P(QueryFrameTest, AnIconDraggedFromTheIconsDialogLandsOnTheCellItIsDroppedO
   ASSERT_EQ(node->Execute(), 1);
   report::CReport* r = frame->CurrentReport();
   ASSERT_NE(r, nullptr);
-  frame->FindMenuItem(ID_ICONS)->trigger();
+  frame->FindMenuItem(NumberOf(ID_ICONS))->trigger();
   Pump();
   frame::CIconsDlg* icons = frame::OpenIconsDialog();
   ASSERT_NE(icons, nullptr);

@@ -124,7 +124,7 @@ TEST_F(BrowserDialogsTest, ToolBarButtonsOpenTheirHelpContexts) {
                                           {6093, 30388}, {6174, 32191}, {6097, 30126},
                                           {1146, 0},     {0, 0}};
   for (const auto& [command, context] : cases)
-    EXPECT_EQ(NumberOf(ToolBarHelpContext(command)), context) << command;
+    EXPECT_EQ(NumberOf(ToolBarHelpContext(CommandIdOfNumber(command))), context) << command;
 }
 
 }  // namespace

@@ -35,9 +35,21 @@ DWORD& NextCookie() {
   return next;
 }
 
-UINT& NextCommand() {
-  static UINT next = kFirstServerCommand;
+CommandId& NextCommand() {
+  static CommandId next = kFirstServerCommand;
   return next;
+}
+
+// The command `offset` places after `first`.
+CommandId CommandAfter(CommandId first, UINT offset) {
+  return CommandIdOfNumber(NumberOf(first) + offset);
+}
+
+// The next `count` commands, handed out.
+CommandId TakeCommands(UINT count) {
+  const CommandId first = NextCommand();
+  NextCommand() = CommandAfter(first, count);
+  return first;
 }
 
 KWBRRC DefaultHandler(DWORD request, DWORD cookie, void* a1, void* a2, void* a3) {
@@ -174,8 +186,8 @@ KWBRRC CExternalServer::SendMessage(int message, LONG_PTR a1, LONG_PTR a2, LONG_
   return callback_(Browser().session.session, data_, message, a1, a2, a3);
 }
 
-bool CExternalServer::BuildMenu(std::vector<std::pair<UINT, std::string>>& popup) {
-  firstCommand_ = 0;
+bool CExternalServer::BuildMenu(std::vector<std::pair<CommandId, std::string>>& popup) {
+  firstCommand_ = kNoCommand;
   commandCount_ = 0;
   popup.clear();
   const char* cursor = menu_.c_str();
@@ -189,19 +201,19 @@ bool CExternalServer::BuildMenu(std::vector<std::pair<UINT, std::string>>& popup
         made = true;
         firstCommand_ = NextCommand();
       }
-      popup.emplace_back(firstCommand_ + commandCount_, line);
+      popup.emplace_back(CommandAfter(firstCommand_, commandCount_), line);
       ++commandCount_;
     } else {
       if (!made) break;
-      popup.emplace_back(0, std::string());
+      popup.emplace_back(kNoCommand, std::string());
     }
   }
   if (made) {
-    NextCommand() += commandCount_;
+    TakeCommands(commandCount_);
     return true;
   }
   ShowError(kStrInvalidMenu, menu_.c_str(), name_.c_str());
-  firstCommand_ = 0;
+  firstCommand_ = kNoCommand;
   commandCount_ = 0;
   popup.clear();
   return false;
@@ -408,8 +420,9 @@ KWBRRC CExternalServer::UpdateReportData(CReportDef* definition, const char* pro
                      reinterpret_cast<LONG_PTR>(arguments));
 }
 
-bool CExternalServer::OwnsCommand(UINT id) const {
-  return firstCommand_ != 0 && firstCommand_ <= id && id < firstCommand_ + commandCount_;
+bool CExternalServer::OwnsCommand(CommandId id) const {
+  return firstCommand_ != kNoCommand && NumberOf(firstCommand_) <= NumberOf(id) &&
+         NumberOf(id) < NumberOf(firstCommand_) + commandCount_;
 }
 
 void CExternalServer::CommandArguments(std::string& folder, std::string& report, bool& one) const {
@@ -423,47 +436,49 @@ void CExternalServer::CommandArguments(std::string& folder, std::string& report,
     report = selected[0]->GetReportDef()->Path();
 }
 
-bool CExternalServer::RunCommand(UINT id) {
+bool CExternalServer::RunCommand(CommandId id) {
   if (!OwnsCommand(id)) return false;
   std::string folder, report;
   bool one = false;
   CommandArguments(folder, report, one);
-  const KWBRRC answer = SendMessage(KWBR_RUN_COMMAND, static_cast<LONG_PTR>(id - firstCommand_),
-                                    one ? Text(folder) : 0, report.empty() ? 0 : Text(report));
+  const KWBRRC answer =
+      SendMessage(KWBR_RUN_COMMAND, static_cast<LONG_PTR>(NumberOf(id) - NumberOf(firstCommand_)),
+                  one ? Text(folder) : 0, report.empty() ? 0 : Text(report));
   if (answer == 1) RefreshReports(nullptr);
   return answer == 0 || answer == 1;
 }
 
-bool CExternalServer::IsCommandEnabled(UINT id) {
+bool CExternalServer::IsCommandEnabled(CommandId id) {
   if (!OwnsCommand(id)) return false;
   std::string folder, report;
   bool one = false;
   CommandArguments(folder, report, one);
-  return SendMessage(KWBR_UPDATE_COMMAND, static_cast<LONG_PTR>(id - firstCommand_),
+  return SendMessage(KWBR_UPDATE_COMMAND,
+                     static_cast<LONG_PTR>(NumberOf(id) - NumberOf(firstCommand_)),
                      one ? Text(folder) : 0, report.empty() ? 0 : Text(report)) == 0;
 }
 
-bool CExternalServer::GetCommandHelp(UINT id, std::string& file, DWORD& context) {
+bool CExternalServer::GetCommandHelp(CommandId id, std::string& file, DWORD& context) {
   file.clear();
   context = 0;
   if (!OwnsCommand(id)) return false;
   char buffer[261] = {};
-  const KWBRRC answer =
-      SendMessage(KWBR_COMMAND_PROMPT, static_cast<LONG_PTR>(id - firstCommand_),
-                  reinterpret_cast<LONG_PTR>(buffer), reinterpret_cast<LONG_PTR>(&context));
+  const KWBRRC answer = SendMessage(
+      KWBR_COMMAND_PROMPT, static_cast<LONG_PTR>(NumberOf(id) - NumberOf(firstCommand_)),
+      reinterpret_cast<LONG_PTR>(buffer), reinterpret_cast<LONG_PTR>(&context));
   buffer[260] = '\0';
   file = buffer;
   return answer == 0;
 }
 
-void CExternalServer::GetNewCommand(UINT& id, std::string& text) {
-  if (newCommand_ == 0) newCommand_ = NextCommand()++;
+void CExternalServer::GetNewCommand(CommandId& id, std::string& text) {
+  if (newCommand_ == kNoCommand) newCommand_ = TakeCommands(1);
   id = newCommand_;
   text = Format(kStrNewServerReport, name_);
 }
 
-void CExternalServer::GetEditCommand(UINT& id, std::string& text, const std::string& report) {
-  if (editCommand_ == 0) editCommand_ = NextCommand()++;
+void CExternalServer::GetEditCommand(CommandId& id, std::string& text, const std::string& report) {
+  if (editCommand_ == kNoCommand) editCommand_ = TakeCommands(1);
   id = editCommand_;
   text = Format(kStrEditServerReport, name_, report);
 }
@@ -488,7 +503,7 @@ CBrowseNode* CExternalReportBrowseNode::Clone() {
 
 bool CExternalReportBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu) {
   if (canEditReport_ != 0 && server_ != nullptr && server_->Editing() != 0) {
-    UINT id = 0;
+    CommandId id = kNoCommand;
     std::string text;
     server_->GetEditCommand(id, text, GetName());
     menu.push_back({id, text});
@@ -560,7 +575,7 @@ int RegisterReportServer(const char* name, LONG editing, const char* menu, LONG_
   }
   FolderFrameHost& frame = FolderFrame();
   if (editing != 0) {
-    UINT id = 0;
+    CommandId id = kNoCommand;
     std::string text;
     server->GetNewCommand(id, text);
     if (!frame.fileMenuHasItem(id)) frame.insertFileItem(id, text);
@@ -572,7 +587,7 @@ int RegisterReportServer(const char* name, LONG editing, const char* menu, LONG_
     bool present = false;
     for (const std::string& item : frame.menuBarTitles())
       present = present || item.substr(0, 64) == title.substr(0, 64);
-    std::vector<std::pair<UINT, std::string>> popup;
+    std::vector<std::pair<CommandId, std::string>> popup;
     if (!present && server->BuildMenu(popup)) frame.insertMenuPopup(title, popup);
   }
   server->SetCapable(server->SendMessage(KWBR_QUERY_SUPPORT) != KWBR_NOT_SUPPORTED);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
@@ -32,7 +33,6 @@ inline constexpr int KWBR_RESULT_CLOSED = 18;
 inline constexpr DWORD KWBR_REFRESH_SERVER = 1;
 inline constexpr DWORD KWBR_SERVER_GONE = 2;
 
-inline constexpr UINT kFirstServerCommand = 6600;
 inline constexpr UINT kStrNewServerReport = 6087;
 inline constexpr UINT kStrEditServerReport = 6088;
 inline constexpr UINT kStrReportNotFound = 6090;
@@ -52,15 +52,15 @@ class CExternalServer {
   int EditReport(CBrowseNode* node);
   bool RunReport(CReportDef* definition, HRTM& table);
   KWBRRC UpdateReportData(CReportDef* definition, const char* procedure, HRTM* arguments);
-  bool RunCommand(UINT id);
-  bool IsCommandEnabled(UINT id);
-  bool OwnsCommand(UINT id) const;
-  bool GetCommandHelp(UINT id, std::string& file, DWORD& context);
-  void GetNewCommand(UINT& id, std::string& text);
-  void GetEditCommand(UINT& id, std::string& text, const std::string& report);
-  // The popup's items (id 0: a separator); false (message 6134 when the
-  // title has no command) when there is no popup.
-  bool BuildMenu(std::vector<std::pair<UINT, std::string>>& popup);
+  bool RunCommand(CommandId id);
+  bool IsCommandEnabled(CommandId id);
+  bool OwnsCommand(CommandId id) const;
+  bool GetCommandHelp(CommandId id, std::string& file, DWORD& context);
+  void GetNewCommand(CommandId& id, std::string& text);
+  void GetEditCommand(CommandId& id, std::string& text, const std::string& report);
+  // The popup's items (kNoCommand: a separator); false (message 6134 when
+  // the title has no command) when there is no popup.
+  bool BuildMenu(std::vector<std::pair<CommandId, std::string>>& popup);
   void NotifyBrowserClosing() { SendMessage(KWBR_BROWSER_CLOSED); }
 
   const std::string& Name() const { return name_; }
@@ -69,7 +69,7 @@ class CExternalServer {
   bool RunEnabled() const { return runEnabled_ != 0; }
   bool Capable() const { return capable_ != 0; }
   const std::string& MenuText() const { return menu_; }
-  UINT FirstCommand() const { return firstCommand_; }
+  CommandId FirstCommand() const { return firstCommand_; }
   UINT CommandCount() const { return commandCount_; }
   DWORD Cookie() const { return cookie_; }
   // Registration again under the name: the new menu, data and call-back.
@@ -88,10 +88,10 @@ class CExternalServer {
   LONG capable_ = 0;
   std::string menu_;
   LONG_PTR data_ = 0;
-  UINT firstCommand_ = 0;
+  CommandId firstCommand_ = kNoCommand;
   UINT commandCount_ = 0;
-  UINT newCommand_ = 0;
-  UINT editCommand_ = 0;
+  CommandId newCommand_ = kNoCommand;
+  CommandId editCommand_ = kNoCommand;
   DWORD cookie_ = 0;
   // The results the server listed, by the table it listed them with.
   std::vector<std::pair<report::CReport*, HRTM>> listed_;

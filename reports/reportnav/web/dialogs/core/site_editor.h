@@ -11,7 +11,6 @@
 namespace pm::reportnav::web {
 
 inline constexpr size_t kRecentSiteCount = 4;
-inline constexpr UINT kCmdFirstRecentSite = 7000;
 
 // The recent sites, most recent first, each "name^path".
 class CRecentSites {

@@ -85,14 +85,16 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   // Page; Save and Rebuild are off while the site is unchanged.
   CToolBar& bar = frame->ToolBar();
   ASSERT_EQ(bar.GetCount(), 7);
-  const UINT buttons[] = {ID_SITE_NEW,  ID_SITE_OPEN,        ID_SITE_SAVE,       ID_SITE_REBUILD,
-                          ID_SEPARATOR, ID_SITE_INSERT_PAGE, ID_SITE_REMOVE_PAGE};
+  const UINT buttons[] = {
+      NumberOf(ID_SITE_NEW),        NumberOf(ID_SITE_OPEN), NumberOf(ID_SITE_SAVE),
+      NumberOf(ID_SITE_REBUILD),    ID_SEPARATOR,           NumberOf(ID_SITE_INSERT_PAGE),
+      NumberOf(ID_SITE_REMOVE_PAGE)};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(bar.GetItemID(i), buttons[i]) << i;
   bar.OnUpdateCmdUI(frame, TRUE);
-  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_SAVE))->isEnabled());
-  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_REBUILD))->isEnabled());
-  EXPECT_TRUE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_REMOVE_PAGE))->isEnabled());
-  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_OPEN))->icon().isNull());
+  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(NumberOf(ID_SITE_SAVE)))->isEnabled());
+  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(NumberOf(ID_SITE_REBUILD)))->isEnabled());
+  EXPECT_TRUE(bar.ButtonAction(bar.CommandToIndex(NumberOf(ID_SITE_REMOVE_PAGE)))->isEnabled());
+  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(NumberOf(ID_SITE_OPEN)))->icon().isNull());
   // The page pane holds the tree above the details; the hyperlinks pane
   // stands right of it with its heading and an empty list.
   std::string heading;

@@ -25,9 +25,9 @@ TEST(ToolbarTest, TheFlagsRemoveTheirButtonsAndLoneSeparators) {
       {KWBR_NO_AVAILABLE_REPORTS | KWBR_NO_WEB | KWBR_READ_ONLY_RESULTS, 20, false, false, true},
   };
   for (const Case& c : cases) {
-    const std::vector<UINT> b = ToolbarButtons(c.flags);
+    const std::vector<CommandId> b = ToolbarButtons(c.flags);
     EXPECT_EQ(b.size(), c.count) << c.flags;
-    auto has = [&](UINT id) { return std::find(b.begin(), b.end(), id) != b.end(); };
+    auto has = [&](CommandId id) { return std::find(b.begin(), b.end(), id) != b.end(); };
     EXPECT_EQ(has(ID_AVAILABLE_REPORTS), c.has6014) << c.flags;
     EXPECT_EQ(has(ID_SAVE_CHANGES), c.has6051) << c.flags;
     for (size_t i = 1; i < b.size(); ++i)
@@ -40,7 +40,7 @@ TEST(ToolbarTest, TheFlagsRemoveTheirButtonsAndLoneSeparators) {
 TEST(ToolbarTest, RemovalsComeInTheFramesOrderWithTheirMenus) {
   const std::vector<RemovedCommand> r = CommandsRemovedBy(0x04 | 0x08 | 0x20 | 0x40);
   std::vector<std::pair<UINT, int>> got;
-  for (const RemovedCommand& c : r) got.emplace_back(c.id, c.menu);
+  for (const RemovedCommand& c : r) got.emplace_back(NumberOf(c.id), c.menu);
   EXPECT_EQ(got, (std::vector<std::pair<UINT, int>>{
                      {6014, 2}, {6051, 0}, {6204, 0}, {6065, 3}, {6066, 3}, {6258, 1}, {6328, 1}}));
 }
@@ -150,9 +150,9 @@ TEST(RunTextTest, EmptyResultsAndTheRowCountsInsertOrder) {
   for (int language : {0x04, 0x11, 0x12})
     EXPECT_EQ(RowsReturnedInserts(12, "Orders", language),
               (std::vector<std::string>{"Orders", "12"}));
-  EXPECT_EQ(NumberOf(CommandHelpContext(6174)), 32191u);
-  EXPECT_EQ(NumberOf(CommandHelpContext(1145)), 30294u);
-  EXPECT_EQ(CommandHelpContext(6097), kNoHelp);
+  EXPECT_EQ(NumberOf(CommandHelpContext(CommandIdOfNumber(6174))), 32191u);
+  EXPECT_EQ(NumberOf(CommandHelpContext(CommandIdOfNumber(1145))), 30294u);
+  EXPECT_EQ(CommandHelpContext(CommandIdOfNumber(6097)), kNoHelp);
 }
 
 }  // namespace

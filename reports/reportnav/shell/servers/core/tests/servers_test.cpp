@@ -101,14 +101,15 @@ class ServerTest : public FolderTest {
     return texts;
   }
   ScriptedServer server_;
-  using Popups = std::vector<std::pair<std::string, std::vector<std::pair<UINT, std::string>>>>;
+  using Popups =
+      std::vector<std::pair<std::string, std::vector<std::pair<CommandId, std::string>>>>;
   Popups popups_;
   // The recording frame with a menu bar of File, Help and the popups inserted.
   class MenuFrame final : public RecordingFrame {
    public:
     MenuFrame(FrameRecord& record, Popups& popups) : RecordingFrame(record), popups_(popups) {}
     void insertMenuPopup(const std::string& title,
-                         const std::vector<std::pair<UINT, std::string>>& items) override {
+                         const std::vector<std::pair<CommandId, std::string>>& items) override {
       popups_.emplace_back(title, items);
     }
     std::vector<std::string> menuBarTitles() override {
@@ -153,10 +154,12 @@ TEST_F(ServerTest, MenuTextsGivePopupsOrTheInvalidMenuMessage) {
   ASSERT_EQ(Register("A", "Tools\nRun A\n\nRun B"), 1);
   ASSERT_EQ(popups_.size(), 1u);
   EXPECT_EQ(popups_[0].first, "Tools");
-  using Items = std::vector<std::pair<UINT, std::string>>;
-  EXPECT_EQ(popups_[0].second, (Items{{6600, "Run A"}, {0, ""}, {6601, "Run B"}}));
-  EXPECT_TRUE(ExternalServers()[0]->OwnsCommand(6601));
-  EXPECT_FALSE(ExternalServers()[0]->OwnsCommand(6602));
+  // The items by their numbers, as the menu bar takes them.
+  std::vector<std::pair<UINT, std::string>> items;
+  for (const auto& [id, text] : popups_[0].second) items.emplace_back(NumberOf(id), text);
+  EXPECT_EQ(items, (decltype(items){{6600, "Run A"}, {0, ""}, {6601, "Run B"}}));
+  EXPECT_TRUE(ExternalServers()[0]->OwnsCommand(CommandIdOfNumber(6601)));
+  EXPECT_FALSE(ExternalServers()[0]->OwnsCommand(CommandIdOfNumber(6602)));
   // The title is on the bar already: no second popup.
   ASSERT_EQ(Register("A2", "Tools\nOther"), 1);
   EXPECT_EQ(popups_.size(), 1u);
