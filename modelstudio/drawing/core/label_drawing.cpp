@@ -16,6 +16,7 @@
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/drawtxt.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/arrow_labels.h"
@@ -45,10 +46,12 @@ COLORREF LabelColour(HDC dc, const sModel* m, const sNet& n) {
   return c == kNoColour ? g_drtxtcolor : xv_color(dc, c, m->pal);
 }
 
-// Measures (mode 3) or lays out the text of a label through drawtxt.
+// Measures (mode 3) or lays out the text of a label through drawtxt; a word
+// wider than the label breaks at its edge.
 void LabelText(HDC dc, HFONT font, const char* name, RECT* r, int align, int mode, DrawAt* t) {
   std::string buf = name;
-  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align, mode, t);
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align,
+                        mode | kDrawTxtBreakWords, t);
 }
 
 void Outline(HDC dc, DrawAt* t, const int* r) {

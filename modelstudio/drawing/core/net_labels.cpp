@@ -8,6 +8,7 @@
 #include "modelstudio/drawing/core/squiggles.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/drawtxt.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
@@ -119,12 +120,23 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
       HFONT font = pm::drawing::boxparts::ModelFont(m, n.fnt);
       HGDIOBJ before = pm::drawing::boxparts::SelectFont(dc, font);
       std::string buf = text;
+      // A label whose text no longer fits its rectangle (the arrow was
+      // renamed) is laid out again, as one marked for layout is.
+      if (!g_printing && !(n.netflags & kNetRelayout) && !(n.inuse & kStateOneLine)) {
+        g_fudge = GetTextCharacterExtra(dc) + 1;
+        RECT need{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
+        pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &need, 0,
+                              1 | kDrawTxtBreakWords, target);
+        if (need.bottom > n.lab_rect[3]) n.netflags |= kNetRelayout;
+        buf = text;
+      }
       if (!g_printing && (n.netflags & kNetRelayout)) {
         n.netflags &= static_cast<BYTE>(~kNetRelayout);
         const int old_bottom = n.lab_rect[3];
         g_fudge = GetTextCharacterExtra(dc) + 1;
         RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
-        const int mode = (n.inuse & kStateOneLine) ? 2 : 1;
+        // A word wider than the label breaks at its edge, as it is drawn.
+        const int mode = ((n.inuse & kStateOneLine) ? 2 : 1) | kDrawTxtBreakWords;
         pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, mode,
                               target);
         n.inuse &= static_cast<BYTE>(~kStateOneLine);
@@ -141,7 +153,8 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
         adj_lab_txt_org(i);
       }
       RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2], n.lab_rect[3]};
-      pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 0, target);
+      pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0,
+                            kDrawTxtBreakWords, target);
       if (n.inuse == kStateSelected && !g_printing) {
         SelectObject(dc, GetStockObject(BLACK_BRUSH));
         SelectObject(dc, GetStockObject(BLACK_PEN));
