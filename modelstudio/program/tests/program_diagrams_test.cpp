@@ -1301,7 +1301,40 @@ TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
 namespace pm::test {
 namespace {
 
-class ProgramPageNumbersTest : public ProgramDiagramsTest {};
+class ProgramPageNumbersTest : public ProgramDiagramsTest {
+ protected:
+  // The rich sample written and opened as "-m" opens it; null when it did
+  // not open.
+  sModel* OpenRich() {
+    path_ = (TempDir() / "rich.xv1").string();
+    if (!pm::samples::WriteRichSampleModel(path_)) return nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    if (!pm::shell::HandleStartupArgument("-m " + path_)) return nullptr;
+    QApplication::processEvents();
+    return gp_cm;
+  }
+  // A swim lane copy of the model's IDEF3 flow made with Diagram > Swim
+  // lane diagram, the wizard finished as it opens: the new diagram, -1 when
+  // none was made.
+  int SwimLaneCopyOfTheFlow(sModel* m) {
+    int idef3 = -1;
+    for (int i : Diagrams(m))
+      if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+    if (idef3 < 0) return -1;
+    Activate(m, idef3);
+    const std::set<int> before = Diagrams(m);
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
+    const bool chosen = ChooseFromMenu("Diagram", Qt::Key_S);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    QApplication::processEvents();
+    int lanes = -1;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) lanes = i;
+    return chosen ? lanes : -1;
+  }
+};
 
 // A swim lane copy of the rich sample's IDEF3 page, made with Diagram >
 // Swim lane diagram, and an IDEF3 scenario made after it of the same page
@@ -1387,28 +1420,9 @@ namespace {
 // a place of its own: no two boxes overlap, on the page and in the window.
 TEST_F(ProgramPageNumbersTest, ASwimLaneCopysBoxesWithNoRoleEachGetAPlaceOfTheirOwn) {
   ASSERT_TRUE(started_);
-  path_ = (TempDir() / "rich.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
-  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-  gp_cm = nullptr;
-  g_cww = gp_cww = nullptr;
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
-  QApplication::processEvents();
-  sModel* m = gp_cm;
+  sModel* m = OpenRich();
   ASSERT_NE(m, nullptr);
-  int idef3 = -1;
-  for (int i : Diagrams(m))
-    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
-  ASSERT_GE(idef3, 0);
-  Activate(m, idef3);
-  const std::set<int> before = Diagrams(m);
-  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
-  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_S));
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  QApplication::processEvents();
-  int lanes = -1;
-  for (int i : Diagrams(m))
-    if (!before.count(i)) lanes = i;
+  const int lanes = SwimLaneCopyOfTheFlow(m);
   ASSERT_GE(lanes, 0);
   ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
   const sPage* p = m->dgrs[lanes].page;
@@ -1444,27 +1458,9 @@ TEST_F(ProgramPageNumbersTest, ASwimLaneCopysBoxesWithNoRoleEachGetAPlaceOfTheir
 // where a box with no role is, also after Save and a reopen.
 TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
   ASSERT_TRUE(started_);
-  path_ = (TempDir() / "rich.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
-  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-  gp_cm = nullptr;
-  g_cww = gp_cww = nullptr;
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
-  QApplication::processEvents();
-  sModel* m = gp_cm;
+  sModel* m = OpenRich();
   ASSERT_NE(m, nullptr);
-  int idef3 = -1;
-  for (int i : Diagrams(m))
-    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
-  ASSERT_GE(idef3, 0);
-  Activate(m, idef3);
-  const std::set<int> before = Diagrams(m);
-  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
-  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_S));
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  int lanes = -1;
-  for (int i : Diagrams(m))
-    if (!before.count(i)) lanes = i;
+  const int lanes = SwimLaneCopyOfTheFlow(m);
   ASSERT_GE(lanes, 0);
   ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
   const int actid = m->dgrs[lanes].page->dabs[0].actid;

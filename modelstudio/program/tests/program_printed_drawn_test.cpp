@@ -299,6 +299,21 @@ int NetOfArrow(const sPage* p, int icom, POINT* at) {
   return -1;
 }
 
+// The rich sample's "Stock policy" arrow and the decomposition (not the
+// context diagram) that draws it, with a point on one of its vertical
+// segments there; false when either is missing.
+bool StockPolicyOnItsDecomposition(const sModel* m, int* arrow, int* diagram, POINT* on) {
+  *arrow = *diagram = -1;
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
+      *arrow = i;
+  for (int i = 1; *arrow >= 0 && i < m->dgrslots && *diagram < 0; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
+        NetOfArrow(m->dgrs[i].page, *arrow, on) >= 0)
+      *diagram = i;
+  return *diagram > 0;
+}
+
 // The decomposition's "Stock policy" arrow double-clicked, renamed on its
 // Arrow Properties (the name typed, OK) without renaming the other arrows
 // of that name: the window then draws the new label where a window opened
@@ -307,19 +322,10 @@ TEST_F(ProgramPrintedDrawnTest, AnArrowRenamedOnItsPropertiesIsDrawnWithItsNewNa
   ASSERT_TRUE(started_);
   sModel* m = OpenSampleFile("rich.xv1", true);
   ASSERT_NE(m, nullptr);
-  int policy = -1;
-  for (int i = 0; i < m->icomslots; ++i)
-    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
-      policy = i;
-  ASSERT_GE(policy, 0);
-  // The decomposition (not the context diagram) that draws the arrow.
-  int d0 = -1;
+  int policy = -1, d0 = -1;
   POINT on{};
-  for (int i = 1; i < m->dgrslots && d0 < 0; ++i)
-    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
-        NetOfArrow(m->dgrs[i].page, policy, &on) >= 0)
-      d0 = i;
-  ASSERT_GT(d0, 0) << "the arrow is drawn on the decomposition";
+  ASSERT_TRUE(StockPolicyOnItsDecomposition(m, &policy, &d0, &on))
+      << "the arrow is drawn on the decomposition";
   const sPage* page = m->dgrs[d0].page;
 
   CChildFrame* f = ActivateDiagram(frame_, m, d0);
@@ -416,18 +422,10 @@ TEST_F(ProgramPrintedDrawnTest, AnArrowsLongWordBreaksAtItsLabelsWidth) {
   ASSERT_TRUE(started_);
   sModel* m = OpenSampleFile("rich.xv1", true);
   ASSERT_NE(m, nullptr);
-  int policy = -1;
-  for (int i = 0; i < m->icomslots; ++i)
-    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
-      policy = i;
-  ASSERT_GE(policy, 0);
-  int d0 = -1;
+  int policy = -1, d0 = -1;
   POINT on{};
-  for (int i = 1; i < m->dgrslots && d0 < 0; ++i)
-    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
-        NetOfArrow(m->dgrs[i].page, policy, &on) >= 0)
-      d0 = i;
-  ASSERT_GT(d0, 0) << "the arrow is drawn on the decomposition";
+  ASSERT_TRUE(StockPolicyOnItsDecomposition(m, &policy, &d0, &on))
+      << "the arrow is drawn on the decomposition";
   const sPage* page = m->dgrs[d0].page;
   auto show = [&]() {
     CChildFrame* f = ActivateDiagram(frame_, m, d0);
