@@ -1307,13 +1307,16 @@ class ProgramPageNumbersTest : public ProgramDiagramsTest {
   // not open.
   sModel* OpenRich() {
     path_ = (TempDir() / "rich.xv1").string();
-    if (!pm::samples::WriteRichSampleModel(path_)) return nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = gp_cww = nullptr;
-    if (!pm::shell::HandleStartupArgument("-m " + path_)) return nullptr;
-    QApplication::processEvents();
-    return gp_cm;
+    return OpenSampleFile("rich.xv1", true);
+  }
+  // The lowest separator's y (-1 without one): boxes of its role lie above
+  // it, boxes of no role below it.
+  static int LowestSeparator(const sPage* p) {
+    int y = -1;
+    for (int k = 0; k < p->nhsegs; ++k)
+      if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
+        y = p->hsegs[k].y;
+    return y;
   }
   // A swim lane copy of the model's IDEF3 flow made with Diagram > Swim
   // lane diagram, the wizard finished as it opens: the new diagram, -1 when
@@ -1426,10 +1429,7 @@ TEST_F(ProgramPageNumbersTest, ASwimLaneCopysBoxesWithNoRoleEachGetAPlaceOfTheir
   ASSERT_GE(lanes, 0);
   ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
   const sPage* p = m->dgrs[lanes].page;
-  int lowest = -1;
-  for (int k = 0; k < p->nhsegs; ++k)
-    if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
-      lowest = p->hsegs[k].y;
+  const int lowest = LowestSeparator(p);
   ASSERT_GT(lowest, 0) << "the page has lanes";
   std::vector<const sDab*> boxes;
   for (int b = 0; b < p->dabslots; ++b)
@@ -1465,22 +1465,13 @@ TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
   ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
   const int actid = m->dgrs[lanes].page->dabs[0].actid;
 
-  // The lowest separator's y: boxes of its role lie above it, boxes of no
-  // role below it.
-  auto separator = [](const sPage* p) {
-    int y = -1;
-    for (int k = 0; k < p->nhsegs; ++k)
-      if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
-        y = p->hsegs[k].y;
-    return y;
-  };
   auto boxOf = [&](sModel* model, int dgrid) -> const sDab* {
     const sPage* p = model->dgrs[dgrid].page;
     for (int b = 0; b < p->dabslots; ++b)
       if (p->dabs[b].inuse && p->dabs[b].actid == actid) return &p->dabs[b];
     return nullptr;
   };
-  ASSERT_GT(separator(m->dgrs[lanes].page), 0);
+  ASSERT_GT(LowestSeparator(m->dgrs[lanes].page), 0);
 
   // On the Roles page: the group's row gets its first role, or loses its role.
   auto roles = [&](bool give) {
@@ -1516,7 +1507,7 @@ TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
     QApplication::processEvents();
     EXPECT_EQ(sheets, 1);
   };
-  const int y = separator(m->dgrs[lanes].page);
+  const int y = LowestSeparator(m->dgrs[lanes].page);
   struct Way {
     const char* what;
     std::function<void()> give;
