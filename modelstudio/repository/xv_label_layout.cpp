@@ -85,9 +85,8 @@ int LayOutPendingLabels(sModel* m) {
       const int oldBottom = n.lab_rect[3];
       g_fudge = GetTextCharacterExtra(dc) + 1;
       RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
-      const int mode = ((n.inuse & kStateOneLine) != 0 ? 2 : 1) | kDrawTxtBreakWords;
-      pm::drawing::lay_text(dc, font, text.data(), static_cast<int>(text.size()), &r, 0, mode,
-                            &target);
+      const int mode = (n.inuse & kStateOneLine) != 0 ? 2 : 1;
+      lay_net_label(dc, font, text, p, n, &r, 0, mode, &target);
       n.inuse &= static_cast<BYTE>(~kStateOneLine);
       n.lab_rect[0] = r.left;
       n.lab_rect[1] = r.top;

@@ -426,7 +426,7 @@ TEST_F(ProgramPrintedDrawnTest, AnArrowsLongWordBreaksAtItsLabelsWidth) {
   POINT on{};
   ASSERT_TRUE(StockPolicyOnItsDecomposition(m, &policy, &d0, &on))
       << "the arrow is drawn on the decomposition";
-  const sPage* page = m->dgrs[d0].page;
+  sPage* page = m->dgrs[d0].page;
   auto show = [&]() {
     CChildFrame* f = ActivateDiagram(frame_, m, d0);
     if (f == nullptr) return f;
@@ -481,6 +481,14 @@ TEST_F(ProgramPrintedDrawnTest, AnArrowsLongWordBreaksAtItsLabelsWidth) {
   for (int y = std::max(label.top(), 0); y <= label.bottom() && y < shown.height(); ++y)
     for (int x = right; x < shown.width(); ++x) changed += shown.pixel(x, y) != before.pixel(x, y);
   EXPECT_EQ(changed, 0) << "nothing of the label is drawn right of it";
+  // Laid out again, in a window opened afresh, the label keeps its lines.
+  const std::vector<int> laid(r, r + 4);
+  f->GetWidget()->close();
+  QApplication::processEvents();
+  page->nets[NetOfArrow(page, policy, &on)].netflags |= 0x40;  // marked for layout, as a load does
+  ASSERT_NE(show(), nullptr);
+  const int* again = page->nets[NetOfArrow(page, policy, &on)].lab_rect;
+  EXPECT_EQ(std::vector<int>(again, again + 4), laid) << "a second layout gives the same label";
 }
 
 }  // namespace
