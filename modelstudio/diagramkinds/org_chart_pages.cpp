@@ -132,6 +132,8 @@ bool CNewOrgChartDgmWizPage::GetEditedName(std::string& name) const {
 BOOL CNewOrgChartDgmWizPage::OnSetActive() {
   const BOOL result = CXVBasePropertyPage::OnSetActive();
   EnableWizardButtons();
+  // The keys go to the chart's name first: a name typed at once lands there.
+  if (CWnd* name = GetDlgItem(IDC_NAME)) name->SetFocus();
   return result;
 }
 

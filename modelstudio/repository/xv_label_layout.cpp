@@ -8,6 +8,7 @@
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/drawtxt.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/border_arrows.h"
@@ -85,8 +86,7 @@ int LayOutPendingLabels(sModel* m) {
       g_fudge = GetTextCharacterExtra(dc) + 1;
       RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
       const int mode = (n.inuse & kStateOneLine) != 0 ? 2 : 1;
-      pm::drawing::lay_text(dc, font, text.data(), static_cast<int>(text.size()), &r, 0, mode,
-                            &target);
+      lay_net_label(dc, font, text, p, n, &r, 0, mode, &target);
       n.inuse &= static_cast<BYTE>(~kStateOneLine);
       n.lab_rect[0] = r.left;
       n.lab_rect[1] = r.top;

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -11,7 +13,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -60,6 +65,25 @@ QMessageBox::StandardButton QtButton(int answer) {
 
 class QtMessageBox : public MessageBoxService {
  public:
+  // The box is made at least as wide as its title needs in the title bar
+  // (the title in bold, with room for the bar's icon and buttons), so that
+  // a short message does not cut its title; never wider than 3/4 of the
+  // screen.
+  static void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty()) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int need = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+    if (const QScreen* screen = box.screen())
+      need = std::min(need, screen->availableGeometry().width() * 3 / 4);
+    const QMargins margins = grid->contentsMargins();
+    need -= margins.left() + margins.right();
+    if (need <= 0) return;
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   int Show(const MessageBoxCall& call) override {
     CWnd* owner = CWnd::FromHandle(call.owner);
     if (owner == nullptr) owner = AfxGetMainWnd();
@@ -95,6 +119,7 @@ class QtMessageBox : public MessageBoxService {
       if (answer == IDCANCEL || (answers.size() == 1 && answer == IDOK))
         box.setEscapeButton(button);
     }
+    FitTitle(box);
     box.exec();
     const auto it = byButton.find(box.clickedButton());
     return it != byButton.end() ? it->second : def;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSplitter>
+#include <QWidget>
 #include <algorithm>
 
 CSplitterWnd::CSplitterWnd() = default;
@@ -21,6 +22,7 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int columns, DWORD style
   panes_.assign(count, nullptr);
   ideal_.assign(count, 0);
   minimum_.assign(count, 0);
+  hiddenByLayout_.assign(count, false);
   if (style & WS_VISIBLE) splitter->show();
   return TRUE;
 }
@@ -92,8 +94,24 @@ void CSplitterWnd::RecalcLayout() {
                     splitter->handleWidth() * (splitter->count() - 1);
   QList<int> sizes;
   int used = 0;
+  int last = -1;
+  for (size_t i = 0; i < panes_.size(); ++i)
+    if (panes_[i] != nullptr) last = static_cast<int>(i);
   for (size_t i = 0; i < panes_.size(); ++i) {
     if (panes_[i] == nullptr) continue;
+    QWidget* widget = panes_[i]->GetWidget();
+    // A pane given no room at all is hidden with its bar (the panes keep a
+    // least size of their own otherwise); it shows again once given room.
+    const bool none = static_cast<int>(i) != last && ideal_[i] == 0 && minimum_[i] == 0;
+    if (widget != nullptr) {
+      if (none && !widget->isHidden()) {
+        widget->hide();
+        hiddenByLayout_[i] = true;
+      } else if (!none && hiddenByLayout_[i]) {
+        widget->show();
+        hiddenByLayout_[i] = false;
+      }
+    }
     const int size = std::max(ideal_[i], minimum_[i]);
     sizes.append(size);
     used += size;

@@ -34,7 +34,8 @@ class PLATFORM_UI_API CSplitterWnd : public CWnd {
   void SetRowInfo(int row, int ideal, int minimum);
   void GetColumnInfo(int column, int& current, int& minimum) const;
   void SetColumnInfo(int column, int ideal, int minimum);
-  // Applies the ideal sizes to the panes.
+  // Applies the ideal sizes to the panes; a pane (not the last) whose ideal
+  // and minimum sizes are both 0 is hidden until it is given a size.
   virtual void RecalcLayout();
   QSplitter* Splitter() const;
 
@@ -47,4 +48,5 @@ class PLATFORM_UI_API CSplitterWnd : public CWnd {
   std::vector<CWnd*> panes_;
   std::vector<int> ideal_;
   std::vector<int> minimum_;
+  std::vector<bool> hiddenByLayout_;
 };

@@ -55,7 +55,8 @@ char* dflt_drawtxt(HDC dc, HFONT font, char* text, int length, RECT* rect, int s
                         : static_cast<int>(strnlen(text, static_cast<size_t>(length)));
   const bool clip = (mode & kDrawTxtClip) != 0;
   const bool own = (mode & kDrawTxtOwnContext) != 0;
-  const int m = mode & ~(kDrawTxtClip | kDrawTxtOwnContext);
+  const bool break_words = (mode & kDrawTxtBreakWords) != 0;
+  const int m = mode & ~(kDrawTxtClip | kDrawTxtOwnContext | kDrawTxtBreakWords);
 
   const bool use_given = own || m == 5;
   HDC measure = use_given ? dc : pm::procdata::GetFrameDC();
@@ -138,7 +139,7 @@ char* dflt_drawtxt(HDC dc, HFONT font, char* text, int length, RECT* rect, int s
           break;
         }
         line_end = end;
-        if (m == 4) {
+        if (m == 4 || break_words) {
           // Break the over-long word where it fits, but keep at least one
           // character so that layout always moves on.
           while (line_end - i > 1 && lay.Width(i, line_end - i) > w_limit) --line_end;

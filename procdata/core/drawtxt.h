@@ -10,6 +10,9 @@ class DrawAt;
 // Mode bits of dflt_drawtxt: the low bits choose the layout (0 to 6).
 inline constexpr int kDrawTxtClip = 0x80;        // stop below the rectangle, answer the rest
 inline constexpr int kDrawTxtOwnContext = 0x40;  // measure on the given device context
+// break a word wider than the rectangle where it meets the edge (as mode 4
+// does), instead of leaving it whole on a line of its own
+inline constexpr int kDrawTxtBreakWords = 0x100;
 
 // Lays text out in *rect (see the layout modes of the text drawing hook).
 // length -1 means up to the terminator. In clip mode answers the rest of the

@@ -246,6 +246,24 @@ int fit_dab_to_lane(sDiagr* diagram, int box) {
     top += shift;
     bottom += shift;
     moved = true;
+    // The box takes a place of its own in its band: boxes fitted into the
+    // same band (a copied flow's boxes with no role all go to the band
+    // below the lanes) would otherwise lie over each other. It goes below
+    // each box it would cover, as long as the page holds it.
+    for (int tries = 0; tries < p->dabslots; ++tries) {
+      const sDab* over = nullptr;
+      for (int j = 0; j < p->dabslots && over == nullptr; ++j) {
+        const sDab& o = p->dabs[j];
+        if (j != box && o.inuse && b.rect[0] < o.rect[2] && o.rect[0] < b.rect[2] &&
+            top < o.rect[3] && o.rect[1] < bottom)
+          over = &o;
+      }
+      if (over == nullptr) break;
+      const int down = (over->rect[3] + 10 + 4) / 5 * 5 - top;
+      if (bottom + down > g_yborder - 20) break;
+      top += down;
+      bottom += down;
+    }
   }
 
   if (p->ruler && ValidActivity(m, a)) {

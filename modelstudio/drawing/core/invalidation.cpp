@@ -14,6 +14,7 @@
 #include "modelstudio/drawing/core/text_fitting.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/drawtxt.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::drawing {
@@ -101,8 +102,8 @@ void invalid_zag(HWND window, LONG net) {
     n->netflags &= static_cast<BYTE>(~kNetRelayout);
     g_fudge = GetTextCharacterExtra(dc) + 1;
     RECT r{n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
-    pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0,
-                          (n->inuse & kStateOneLine) ? 2 : 1, &target.At());
+    lay_net_label(dc, font, buf, Page(), *n, &r, 0, (n->inuse & kStateOneLine) ? 2 : 1,
+                  &target.At());
     n->lab_rect[0] = r.left;
     n->lab_rect[1] = r.top;
     n->lab_rect[2] = r.right;
@@ -111,7 +112,8 @@ void invalid_zag(HWND window, LONG net) {
     buf = name;
   }
   RECT r{n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
-  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 3, &target.At());
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0,
+                        3 | LabelBreaks(dc, Page(), *n), &target.At());
   if (before) SelectObject(dc, before);
   Grow(&r, 3, 3, 5, 3);
   InvalidateOn(window, &target, r);

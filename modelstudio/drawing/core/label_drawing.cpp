@@ -16,6 +16,7 @@
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/core/window_services.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/drawtxt.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/arrow_labels.h"
@@ -45,10 +46,15 @@ COLORREF LabelColour(HDC dc, const sModel* m, const sNet& n) {
   return c == kNoColour ? g_drtxtcolor : xv_color(dc, c, m->pal);
 }
 
-// Measures (mode 3) or lays out the text of a label through drawtxt.
-void LabelText(HDC dc, HFONT font, const char* name, RECT* r, int align, int mode, DrawAt* t) {
+// Lays out (modes 1 and 2), measures (mode 3) or draws (mode 0) the text
+// of the net's label through drawtxt; in an arrow label a word wider than
+// the label breaks at its edge.
+void LabelText(HDC dc, HFONT font, const sNet& n, const char* name, RECT* r, int align, int mode,
+               DrawAt* t) {
+  if (mode == 1 || mode == 2) return lay_net_label(dc, font, name, Page(), n, r, align, mode, t);
   std::string buf = name;
-  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align, mode, t);
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align,
+                        mode | LabelBreaks(dc, Page(), n), t);
 }
 
 void Outline(HDC dc, DrawAt* t, const int* r) {
@@ -135,7 +141,7 @@ void draw_net_label(HWND window, long net, int mode) {
       if (const char* name = get_net_name(g_cww, net)) {
         HGDIOBJ before = boxparts::SelectFont(dc, font);
         SetTextColor(dc, LabelColour(dc, m, *n));
-        LabelText(dc, font, name, &r, 4, 3, t);
+        LabelText(dc, font, *n, name, &r, 4, 3, t);
         if (before) SelectObject(dc, before);
       }
       r.left -= 3;
@@ -168,15 +174,15 @@ void draw_net_label(HWND window, long net, int mode) {
           g_fudge = GetTextCharacterExtra(dc) + 1;
           RECT r{n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
           if (n->inuse & kStateOneLine)
-            LabelText(dc, font, name, &r, 0, 2, t);
+            LabelText(dc, font, *n, name, &r, 0, 2, t);
           else
-            LabelText(dc, font, name, &r, 4, 1, t);
+            LabelText(dc, font, *n, name, &r, 4, 1, t);
           n->lab_rect[0] = r.left;
           n->lab_rect[1] = r.top;
           n->lab_rect[2] = r.right;
           n->lab_rect[3] = r.bottom;
           adj_net_squiggle(net);
-          LabelText(dc, font, name, &r, 0, 0, t);
+          LabelText(dc, font, *n, name, &r, 0, 0, t);
           if (before) SelectObject(dc, before);
         }
         if (n->netflags & kNetSquiggle)

@@ -8,6 +8,7 @@
 #include "modelstudio/drawing/core/squiggles.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/drawtxt.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
@@ -81,6 +82,27 @@ long get_lane_bitmap(_sCww* ww, long net) {
   return -1;
 }
 
+int LabelBreaks(HDC dc, const sPage* page, const sNet& net) {
+  if (page != nullptr && IsSwimLaneLabel(*page, net)) return 0;
+  TEXTMETRIC tm{};
+  ::GetTextMetrics(dc, &tm);
+  return net.lab_rect[2] - net.lab_rect[0] >= 3 * tm.tmAveCharWidth ? kDrawTxtBreakWords : 0;
+}
+
+void lay_net_label(HDC dc, HFONT font, const std::string& text, const sPage* page, const sNet& net,
+                   RECT* r, int align, int mode, DrawAt* target) {
+  const RECT given = *r;
+  std::string buf = text;
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align, mode, target);
+  if (mode != 1 || r->right - r->left <= given.right - given.left ||
+      LabelBreaks(dc, page, net) == 0)
+    return;
+  *r = RECT{net.lab_rect[0], given.top, net.lab_rect[2], given.bottom};
+  buf = text;
+  pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), r, align,
+                        mode | kDrawTxtBreakWords, target);
+}
+
 void paint_net_labels(HDC dc, int, DrawAt* target) {
   _sCww* ww = g_cww;
   sModel* m = ww ? ww->model : nullptr;
@@ -119,14 +141,32 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
       HFONT font = pm::drawing::boxparts::ModelFont(m, n.fnt);
       HGDIOBJ before = pm::drawing::boxparts::SelectFont(dc, font);
       std::string buf = text;
+      // A label holding a word wider than itself (the arrow was renamed)
+      // whose rectangle is not that of its broken lines is laid out again,
+      // as one marked for layout is; a label whose words all fit keeps the
+      // rectangle it was given.
+      const int breaks = LabelBreaks(dc, p, n);
+      if (!g_printing && breaks && !(n.netflags & kNetRelayout) && !(n.inuse & kStateOneLine)) {
+        g_fudge = GetTextCharacterExtra(dc) + 1;
+        RECT whole{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
+        pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &whole, 0, 1,
+                              target);
+        buf = text;
+        if (whole.right > n.lab_rect[2] + g_fudge) {
+          RECT broken{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2], n.lab_rect[3]};
+          pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &broken, 0,
+                                1 | kDrawTxtBreakWords, target);
+          buf = text;
+          if (broken.right != n.lab_rect[2] || broken.bottom != n.lab_rect[3])
+            n.netflags |= kNetRelayout;
+        }
+      }
       if (!g_printing && (n.netflags & kNetRelayout)) {
         n.netflags &= static_cast<BYTE>(~kNetRelayout);
         const int old_bottom = n.lab_rect[3];
         g_fudge = GetTextCharacterExtra(dc) + 1;
         RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2] + g_fudge, n.lab_rect[3]};
-        const int mode = (n.inuse & kStateOneLine) ? 2 : 1;
-        pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, mode,
-                              target);
+        lay_net_label(dc, font, text, p, n, &r, 0, (n.inuse & kStateOneLine) ? 2 : 1, target);
         n.inuse &= static_cast<BYTE>(~kStateOneLine);
         n.lab_rect[0] = r.left;
         n.lab_rect[1] = r.top;
@@ -141,7 +181,8 @@ void paint_net_labels(HDC dc, int, DrawAt* target) {
         adj_lab_txt_org(i);
       }
       RECT r{n.lab_rect[0], n.lab_rect[1], n.lab_rect[2], n.lab_rect[3]};
-      pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0, 0, target);
+      pm::drawing::lay_text(dc, font, buf.data(), static_cast<int>(buf.size()), &r, 0,
+                            LabelBreaks(dc, p, n), target);
       if (n.inuse == kStateSelected && !g_printing) {
         SelectObject(dc, GetStockObject(BLACK_BRUSH));
         SelectObject(dc, GetStockObject(BLACK_PEN));

@@ -1301,7 +1301,43 @@ TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
 namespace pm::test {
 namespace {
 
-class ProgramPageNumbersTest : public ProgramDiagramsTest {};
+class ProgramPageNumbersTest : public ProgramDiagramsTest {
+ protected:
+  // The rich sample written and opened as "-m" opens it; null when it did
+  // not open.
+  sModel* OpenRich() {
+    path_ = (TempDir() / "rich.xv1").string();
+    return OpenSampleFile("rich.xv1", true);
+  }
+  // The lowest separator's y (-1 without one): boxes of its role lie above
+  // it, boxes of no role below it.
+  static int LowestSeparator(const sPage* p) {
+    int y = -1;
+    for (int k = 0; k < p->nhsegs; ++k)
+      if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
+        y = p->hsegs[k].y;
+    return y;
+  }
+  // A swim lane copy of the model's IDEF3 flow made with Diagram > Swim
+  // lane diagram, the wizard finished as it opens: the new diagram, -1 when
+  // none was made.
+  int SwimLaneCopyOfTheFlow(sModel* m) {
+    int idef3 = -1;
+    for (int i : Diagrams(m))
+      if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
+    if (idef3 < 0) return -1;
+    Activate(m, idef3);
+    const std::set<int> before = Diagrams(m);
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
+    const bool chosen = ChooseFromMenu("Diagram", Qt::Key_S);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    QApplication::processEvents();
+    int lanes = -1;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) lanes = i;
+    return chosen ? lanes : -1;
+  }
+};
 
 // A swim lane copy of the rich sample's IDEF3 page, made with Diagram >
 // Swim lane diagram, and an IDEF3 scenario made after it of the same page
@@ -1381,6 +1417,40 @@ TEST_F(ProgramPageNumbersTest, ASwimLaneCopyAndALaterScenarioNeverShareAPageNumb
 namespace pm::test {
 namespace {
 
+// A swim lane copy of the rich sample's flow made with Diagram > Swim lane
+// diagram (the wizard finished as it opens): the flow's boxes, none of
+// which has a role of the lanes' group, are drawn below the lanes, each in
+// a place of its own: no two boxes overlap, on the page and in the window.
+TEST_F(ProgramPageNumbersTest, ASwimLaneCopysBoxesWithNoRoleEachGetAPlaceOfTheirOwn) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRich();
+  ASSERT_NE(m, nullptr);
+  const int lanes = SwimLaneCopyOfTheFlow(m);
+  ASSERT_GE(lanes, 0);
+  ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
+  const sPage* p = m->dgrs[lanes].page;
+  const int lowest = LowestSeparator(p);
+  ASSERT_GT(lowest, 0) << "the page has lanes";
+  std::vector<const sDab*> boxes;
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse) boxes.push_back(&p->dabs[b]);
+  ASSERT_GE(boxes.size(), 3u) << "the flow's boxes were copied";
+  if (CChildFrame* f = Active())
+    f->GetWidget()->grab().save(QString::fromStdString(ShotPath("lane_copy_no_role.png")));
+  for (const sDab* b : boxes) {
+    SCOPED_TRACE(m->acts[b->actid].name ? m->acts[b->actid].name : "?");
+    EXPECT_GE(b->rect[1], lowest) << "drawn below the lanes, as a box with no role";
+    EXPECT_LE(b->rect[3], p->aahgt) << "inside the page";
+    for (const sDab* o : boxes) {
+      if (o == b) continue;
+      const bool apart = b->rect[2] <= o->rect[0] || o->rect[2] <= b->rect[0] ||
+                         b->rect[3] <= o->rect[1] || o->rect[3] <= b->rect[1];
+      EXPECT_TRUE(apart) << "over the box of "
+                         << (m->acts[o->actid].name ? m->acts[o->actid].name : "?");
+    }
+  }
+}
+
 // A swim lane copy of the rich sample's flow, its lanes the roles of
 // "Warehouse staff": a box given the lane's role on its Roles page (the box
 // menu's "Roles...") or by a drag into the lane is drawn in that lane, and
@@ -1388,47 +1458,20 @@ namespace {
 // where a box with no role is, also after Save and a reopen.
 TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
   ASSERT_TRUE(started_);
-  path_ = (TempDir() / "rich.xv1").string();
-  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
-  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-  gp_cm = nullptr;
-  g_cww = gp_cww = nullptr;
-  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
-  QApplication::processEvents();
-  sModel* m = gp_cm;
+  sModel* m = OpenRich();
   ASSERT_NE(m, nullptr);
-  int idef3 = -1;
-  for (int i : Diagrams(m))
-    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].sub == 0) idef3 = i;
-  ASSERT_GE(idef3, 0);
-  Activate(m, idef3);
-  const std::set<int> before = Diagrams(m);
-  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Finish(d); });
-  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_S));
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  int lanes = -1;
-  for (int i : Diagrams(m))
-    if (!before.count(i)) lanes = i;
+  const int lanes = SwimLaneCopyOfTheFlow(m);
   ASSERT_GE(lanes, 0);
   ASSERT_EQ(m->dgrs[lanes].meth, kMethSwimLane);
   const int actid = m->dgrs[lanes].page->dabs[0].actid;
 
-  // The lowest separator's y: boxes of its role lie above it, boxes of no
-  // role below it.
-  auto separator = [](const sPage* p) {
-    int y = -1;
-    for (int k = 0; k < p->nhsegs; ++k)
-      if (pm::arrows::IsSeparator(p->hsegs[k]) && pm::arrows::SeparatorNet(p, k) >= 0)
-        y = p->hsegs[k].y;
-    return y;
-  };
   auto boxOf = [&](sModel* model, int dgrid) -> const sDab* {
     const sPage* p = model->dgrs[dgrid].page;
     for (int b = 0; b < p->dabslots; ++b)
       if (p->dabs[b].inuse && p->dabs[b].actid == actid) return &p->dabs[b];
     return nullptr;
   };
-  ASSERT_GT(separator(m->dgrs[lanes].page), 0);
+  ASSERT_GT(LowestSeparator(m->dgrs[lanes].page), 0);
 
   // On the Roles page: the group's row gets its first role, or loses its role.
   auto roles = [&](bool give) {
@@ -1464,7 +1507,7 @@ TEST_F(ProgramPageNumbersTest, ABoxWhoseRoleIsClearedLeavesTheRolesLane) {
     QApplication::processEvents();
     EXPECT_EQ(sheets, 1);
   };
-  const int y = separator(m->dgrs[lanes].page);
+  const int y = LowestSeparator(m->dgrs[lanes].page);
   struct Way {
     const char* what;
     std::function<void()> give;

@@ -335,5 +335,43 @@ TEST_F(ProgramOrgChartTest, TheNameLabelOfThePropertyTabsShowsWhole) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
+// Diagram > Add Organization Chart... on the rich sample: the wizard opens
+// with the keys in its Name box, so that a name typed at once lands there.
+TEST_F(ProgramOrgChartTest, TheWizardOpensWithTheKeysInItsNameBox) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = OpenOrgChart("rich.xv1");
+  ASSERT_NE(f, nullptr);
+  bool shown = false;
+  std::string focused, typed;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(&d));
+    if (sheet == nullptr) return d.reject();
+    shown = true;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    CWnd* name = sheet->GetPage(0)->GetDlgItem(CNewOrgChartDgmWizPage::IDC_NAME);
+    if (name == nullptr) return d.reject();
+    QWidget* at = QApplication::focusWidget();
+    focused = at == nullptr             ? "nothing"
+              : at == name->GetWidget() ? "the Name box"
+                                        : at->metaObject()->className();
+    // A name typed at once goes to the widget with the focus.
+    for (char c : std::string("Staff")) {
+      QWidget* to = QApplication::focusWidget();
+      if (to == nullptr) break;
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(to, &press);
+    }
+    typed = name->GetWindowText();
+    d.grab().save(QString::fromStdString(ShotPath("org_wizard_opened.png")));
+    d.reject();
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", "Add Organization Chart..."));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  ASSERT_TRUE(shown) << "the wizard opened";
+  EXPECT_EQ(focused, "the Name box");
+  EXPECT_EQ(typed, "Staff");
+}
+
 }  // namespace
 }  // namespace pm::test

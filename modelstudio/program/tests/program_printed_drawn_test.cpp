@@ -22,6 +22,7 @@
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/program/tests/diagram_driving.h"
+#include "modelstudio/program/tests/dictionary_driving.h"
 #include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
@@ -36,14 +37,10 @@
 namespace pm::test {
 namespace {
 
-class ProgramPrintedDrawnTest : public UserProgramTest {
+class ProgramPrintedDrawnTest : public DictionaryProgramTest {
  protected:
   ~ProgramPrintedDrawnTest() override {
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  }
-  CDictionaryView* ActiveDictionary() const {
-    CMDIChildWnd* child = frame_->MDIGetActive();
-    return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
   }
 };
 
@@ -302,6 +299,21 @@ int NetOfArrow(const sPage* p, int icom, POINT* at) {
   return -1;
 }
 
+// The rich sample's "Stock policy" arrow and the decomposition (not the
+// context diagram) that draws it, with a point on one of its vertical
+// segments there; false when either is missing.
+bool StockPolicyOnItsDecomposition(const sModel* m, int* arrow, int* diagram, POINT* on) {
+  *arrow = *diagram = -1;
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
+      *arrow = i;
+  for (int i = 1; *arrow >= 0 && i < m->dgrslots && *diagram < 0; ++i)
+    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
+        NetOfArrow(m->dgrs[i].page, *arrow, on) >= 0)
+      *diagram = i;
+  return *diagram > 0;
+}
+
 // The decomposition's "Stock policy" arrow double-clicked, renamed on its
 // Arrow Properties (the name typed, OK) without renaming the other arrows
 // of that name: the window then draws the new label where a window opened
@@ -310,19 +322,10 @@ TEST_F(ProgramPrintedDrawnTest, AnArrowRenamedOnItsPropertiesIsDrawnWithItsNewNa
   ASSERT_TRUE(started_);
   sModel* m = OpenSampleFile("rich.xv1", true);
   ASSERT_NE(m, nullptr);
-  int policy = -1;
-  for (int i = 0; i < m->icomslots; ++i)
-    if (m->icoms[i].inuse && m->icoms[i].name && std::string(m->icoms[i].name) == "Stock policy")
-      policy = i;
-  ASSERT_GE(policy, 0);
-  // The decomposition (not the context diagram) that draws the arrow.
-  int d0 = -1;
+  int policy = -1, d0 = -1;
   POINT on{};
-  for (int i = 1; i < m->dgrslots && d0 < 0; ++i)
-    if (m->dgrs[i].kind >= 0 && m->dgrs[i].page && m->dgrs[i].meth == kMethIdef0 &&
-        NetOfArrow(m->dgrs[i].page, policy, &on) >= 0)
-      d0 = i;
-  ASSERT_GT(d0, 0) << "the arrow is drawn on the decomposition";
+  ASSERT_TRUE(StockPolicyOnItsDecomposition(m, &policy, &d0, &on))
+      << "the arrow is drawn on the decomposition";
   const sPage* page = m->dgrs[d0].page;
 
   CChildFrame* f = ActivateDiagram(frame_, m, d0);
@@ -409,6 +412,83 @@ TEST_F(ProgramPrintedDrawnTest, AnArrowRenamedOnItsPropertiesIsDrawnWithItsNewNa
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != fresh.pixel(x, y);
   EXPECT_EQ(differ, 0) << "the renamed arrow's window draws what a fresh window draws";
+}
+
+// The decomposition's "Stock policy" arrow renamed in Dictionary > Arrow to
+// one word far wider than its label: the word is broken at the label's
+// width onto further lines, so the label keeps its width and nothing of it
+// is drawn beside it, over the boxes or past the page's frame.
+TEST_F(ProgramPrintedDrawnTest, AnArrowsLongWordBreaksAtItsLabelsWidth) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("rich.xv1", true);
+  ASSERT_NE(m, nullptr);
+  int policy = -1, d0 = -1;
+  POINT on{};
+  ASSERT_TRUE(StockPolicyOnItsDecomposition(m, &policy, &d0, &on))
+      << "the arrow is drawn on the decomposition";
+  sPage* page = m->dgrs[d0].page;
+  auto show = [&]() {
+    CChildFrame* f = ActivateDiagram(frame_, m, d0);
+    if (f == nullptr) return f;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->GetWidget())) sub->resize(900, 600);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    return f;
+  };
+  CChildFrame* f = show();
+  ASSERT_NE(f, nullptr);
+  const int net = NetOfArrow(page, policy, &on);
+  const std::vector<int> was(page->nets[net].lab_rect, page->nets[net].lab_rect + 4);
+  const QImage before = f->GetView()->GetWidget()->grab().toImage();
+  before.save(QString::fromStdString(ShotPath("long_label_before.png")));
+
+  const std::string word = "Stockreplenishmentpolicy" + std::string(60, 'x');
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Arrow..."));
+  CDictionaryView* dictionary = ActiveDictionary();
+  ASSERT_NE(dictionary, nullptr) << "the dictionary window opened";
+  CDictionaryCore* core = dictionary->GetCore();
+  ROWCOL row = 0;
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    if (core->GetValueRowCol(r, 1) == "Stock policy") row = r;
+  ASSERT_NE(row, 0u) << "a row named Stock policy";
+  ClickCell(dictionary, row, 1);
+  for (char ch : word) {
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    PressKey(to, 0, QString(QChar(ch)));
+  }
+  if (QWidget* to = QApplication::focusWidget()) PressKey(to, Qt::Key_Return);
+  QApplication::processEvents();
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  (*boxes_)->DropPending();
+  ASSERT_STREQ(m->icoms[policy].name, word.c_str()) << "the arrow carries the new name";
+
+  f = show();
+  ASSERT_NE(f, nullptr);
+  const QImage shown = f->GetView()->GetWidget()->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("long_label_after.png")));
+  ASSERT_EQ(shown.size(), before.size());
+  const int* r = page->nets[NetOfArrow(page, policy, &on)].lab_rect;
+  EXPECT_LE(r[2] - r[0], was[2] - was[0] + 4) << "the label keeps its width";
+  EXPECT_GT(r[3] - r[1], 2 * (was[3] - was[1])) << "the word goes on over further lines";
+  const QRect label(ViewPoint(f, r[0], r[1]), ViewPoint(f, r[2], r[3]));
+  EXPECT_TRUE(DarkIn(shown, label)) << "the label is drawn";
+  // Beside the label, on its lines, the window draws what it drew before.
+  const int right = std::max(label.right(), ViewPoint(f, was[2], was[3]).x()) + 3;
+  int changed = 0;
+  for (int y = std::max(label.top(), 0); y <= label.bottom() && y < shown.height(); ++y)
+    for (int x = right; x < shown.width(); ++x) changed += shown.pixel(x, y) != before.pixel(x, y);
+  EXPECT_EQ(changed, 0) << "nothing of the label is drawn right of it";
+  // Laid out again, in a window opened afresh, the label keeps its lines.
+  const std::vector<int> laid(r, r + 4);
+  f->GetWidget()->close();
+  QApplication::processEvents();
+  page->nets[NetOfArrow(page, policy, &on)].netflags |= 0x40;  // marked for layout, as a load does
+  ASSERT_NE(show(), nullptr);
+  const int* again = page->nets[NetOfArrow(page, policy, &on)].lab_rect;
+  EXPECT_EQ(std::vector<int>(again, again + 4), laid) << "a second layout gives the same label";
 }
 
 }  // namespace

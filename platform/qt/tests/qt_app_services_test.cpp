@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -104,6 +107,38 @@ TEST_F(AppServicesTest, MessageBoxShowsMarkupAsWritten) {
   EXPECT_EQ(MessageBox(nullptr, written.c_str(), "Sketch", MB_OK | MB_ICONEXCLAMATION), IDOK);
   EXPECT_EQ(format, Qt::PlainText);
   EXPECT_EQ(shown, QString::fromStdString(written));
+}
+
+// A short message under a longer title: the box is wide enough for its
+// title in the title bar (in bold, with room for the bar's buttons), so
+// the title is not cut; a long title does not make it wider than the
+// screen.
+TEST_F(AppServicesTest, AMessageBoxIsWideEnoughForItsTitle) {
+  const QString titles[] = {"Organization Chart Wizard", "Data Browser", QString(400, QChar('W'))};
+  for (const QString& title : titles) {
+    SCOPED_TRACE(title.left(30).toStdString());
+    int width = 0, screenWidth = 0;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      width = box->width();
+      font = box->font();
+      screenWidth = box->screen()->availableGeometry().width();
+      if (const char* dir = std::getenv("PM_SCREENSHOT_DIR"))
+        box->grab().save(QString::fromUtf8(dir) + "/message-box-title-" +
+                         QString::number(title.size()) + ".png");
+      box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Done.", title.toUtf8().constData(), MB_OK), IDOK);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int titleWidth = metrics.horizontalAdvance(title);
+    ASSERT_GT(width, 0) << "the box was shown";
+    EXPECT_GE(width, std::min(titleWidth + 4 * metrics.height(), screenWidth * 3 / 4))
+        << "the title and the title bar's buttons fit";
+    EXPECT_LE(width, screenWidth);
+  }
 }
 
 // The arguments come in the system's encoding (UTF-8 on a desktop) and are

@@ -83,10 +83,10 @@ TEST_F(MembershipTest, RefreshMovesBoxesIntoTheLaneTheirActivityNames) {
   };
   for (const Case& c :
        {Case{"inside its lane", 1, 200, 240, 100, 200, 240, 0},
-        Case{"above its lane", 1, 100, 140, 100, 180, 220, 1},
-        Case{"below its lane", 0, 300, 340, 100, 130, 170, 1},
-        Case{"taller than its lane, centred", 1, 100, 300, 100, 150, 350, 1},
-        Case{"no value: the band below the lanes", -1, 100, 140, 100, 480, 520, 1}}) {
+        Case{"above its lane", 1, 100, 140, 220, 180, 220, 1},
+        Case{"below its lane", 0, 300, 340, 340, 130, 170, 1},
+        Case{"taller than its lane, centred", 1, 100, 300, 460, 150, 350, 1},
+        Case{"no value: the band below the lanes", -1, 100, 140, 580, 480, 520, 1}}) {
     SCOPED_TRACE(c.what);
     const int box = LaneBox(c.left, c.top, c.left + 100, c.bottom);
     if (c.member >= 0) SetMember(ActOf(box), udf, c.member);
@@ -108,6 +108,21 @@ TEST_F(MembershipTest, RefreshMovesBoxesIntoTheLaneTheirActivityNames) {
     }
     EXPECT_EQ(g_cww, nullptr) << "the workspace comes back";
   }
+}
+
+// Boxes fitted into one band at the same place (a copied flow's boxes with
+// no value all go below the lanes) each get a place of their own: a box
+// goes below each box it would cover; one already inside its band stays.
+TEST_F(MembershipTest, BoxesFittedToOnePlaceOfABandLieOneBelowTheOther) {
+  const int first = LaneBox(100, 100, 200, 140);
+  const int second = LaneBox(120, 60, 220, 100);
+  const int inside = LaneBox(300, 490, 400, 530);
+  for (int box : {first, second, inside}) fit_dab_to_lane(Dgr(), box);
+  EXPECT_EQ(BoxAt(first).rect[1], 480);
+  EXPECT_EQ(BoxAt(first).rect[3], 520);
+  EXPECT_EQ(BoxAt(second).rect[1], 530) << "below the first with room for its shadow";
+  EXPECT_EQ(BoxAt(second).rect[3], 570);
+  EXPECT_EQ(BoxAt(inside).rect[1], 490) << "a box inside its band is left where it is";
 }
 
 TEST_F(MembershipTest, WithoutAWindowTheBoxMovesAndItsDiagramIsMarked) {

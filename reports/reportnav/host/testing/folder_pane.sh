@@ -1,0 +1,125 @@
+#!/bin/bash
+# View > Folders as a user meets it: reportbrowser on a fresh sample
+# repository under an X server with openbox, driven by xdotool. Unticking
+# Folders hides the folder pane (the report pane takes the whole width),
+# ticking it again gives the pane back the width it had, and the width the
+# profile keeps at the close is that width, not what the hidden pane had.
+#   folder_pane.sh BUILD_BIN_DIR DISPLAY OUT_DIR
+# The window is placed at 10,30 and sized 1000x700. Screens go to OUT_DIR.
+set -u
+bin=$1
+export DISPLAY=$2
+out=$3
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
+mkdir -p "$out"
+"$bin/reportbrowser_seed" "$work/sample.db" || exit 1
+fail=0
+pid=
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+shot() { sleep 0.8; "$bin/reportnav_screen_shot" "$out/folders-$1.png"; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+ini=$XDG_CONFIG_HOME/processmodeller/windows/tevro40.ini
+start() {
+  "$bin/reportbrowser" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+  pid=$!
+  win=
+  for _ in $(seq 150); do
+    win=$(xdotool search --onlyvisible --name "^Data Browser$" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  [ -n "$win" ] || { echo "FAILED: no Data Browser window"; exit 1; }
+  sleep 1.5
+  xdotool windowmove "$win" 10 30 windowsize "$win" 1000 700
+  sleep 1
+}
+close() {
+  xdotool windowactivate --sync "$win"
+  xdotool key alt+F4
+  for _ in $(seq 100); do alive || break; sleep 0.2; done
+  check "the frame closed" "! alive"
+  wait "$pid"
+  local status=$?
+  check "with status 0" "[ $status = 0 ]"
+}
+folders() {  # View > Folders by its keys
+  xdotool windowactivate --sync "$win"
+  xdotool key --delay 200 alt+v f
+  sleep 1
+}
+# stored N: the Nth value (from 1) of the frame's placement in the profile.
+stored() {
+  local line
+  line=$(grep '^query output position=' "$ini" | head -1)
+  echo "${line#*=}" | cut -d, -f"$1"
+}
+# The folder pane's tree starts with the yellow icon of its first folder;
+# with the pane hidden the report pane reaches the frame's left edge.
+yellow_at() {  # yellow_at X Y PNG: the screen's pixel there is yellow
+  python3 - "$@" <<'PY'
+import sys, zlib, struct
+x, y, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+data = open(path, 'rb').read()
+pos, idat, w = 8, b'', 0
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR': w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+    if kind == b'IDAT': idat += body
+    pos += 12 + n
+raw = zlib.decompress(idat)
+bpp = 4 if ctype == 6 else 3
+stride = w * bpp
+rows, prev, off = [], bytearray(stride), 0
+for _ in range(y + 1):
+    f, line = raw[off], bytearray(raw[off + 1:off + 1 + stride]); off += 1 + stride
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0; b = prev[i]; c = prev[i - bpp] if i >= bpp else 0
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    prev = line
+px = prev[x * bpp:x * bpp + 3]
+sys.exit(0 if px[0] > 180 and px[1] > 150 and px[2] < 120 else 1)
+PY
+}
+
+folder_icon() {  # folder_icon PNG: the first folder's icon is drawn
+  local x y
+  for x in 40 43 46; do for y in 106 109 112; do yellow_at $x $y "$1" && return 0; done; done
+  return 1
+}
+
+start
+shot 1-open
+check "the folder pane shows at the start" "folder_icon '$out/folders-1-open.png'"
+folders                       # unticked: the pane goes
+shot 2-hidden
+check "unticked, the folder pane is hidden" "! folder_icon '$out/folders-2-hidden.png'"
+folders                       # ticked: the pane comes back
+shot 3-shown
+check "ticked, the folder pane shows again" "folder_icon '$out/folders-3-shown.png'"
+close
+width=$(stored 8)
+check "the pane's width was kept (it is $width)" "[ '${width:-0}' -gt 200 ]"
+check "the pane is kept shown" "[ '$(stored 9)' = 1 ]"
+
+start
+folders                       # unticked, then closed hidden
+close
+check "hidden, the pane's width is kept ($(stored 8))" "[ '$(stored 8)' = '$width' ]"
+check "the pane is kept hidden" "[ '$(stored 9)' = 0 ]"
+
+start                         # a new start shows the pane at its width
+shot 4-restarted
+check "restarted, the folder pane shows" "folder_icon '$out/folders-4-restarted.png'"
+folders
+folders
+close
+check "after off and on the pane's width is kept ($(stored 8))" "[ '$(stored 8)' = '$width' ]"
+exit $fail
