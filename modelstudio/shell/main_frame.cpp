@@ -567,8 +567,8 @@ void CMainFrame::SetStatusText(const std::string& text) {
   SetMessageText(text.c_str());
 }
 
-void CMainFrame::ShowStatusMessage(UINT stringId) {
-  std::string text = Text(pm::uiresources::PromptOf(stringId), "");
+void CMainFrame::ShowStatusMessage(pm::uiresources::StringId stringId) {
+  std::string text = Text(stringId, "");
   const size_t cut = text.find('\n');
   if (cut != std::string::npos) text.resize(cut);
   SetStatusText(text);

@@ -793,19 +793,23 @@ TEST(Navigation, NewDiagramSourcesByKindAcrossUnusedSlots) {
 class ListMenu : public ContextMenuEdit {
  public:
   explicit ListMenu(std::vector<std::pair<UINT, std::string>> items) : items(std::move(items)) {}
-  int Find(UINT id) const override {
+  int Find(pm::uiresources::CommandId id) const override {
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].first == id) return static_cast<int>(i);
+      if (items[i].first == NumberOf(id)) return static_cast<int>(i);
     }
     return -1;
   }
-  void Delete(UINT id) override {
+  // The position of the item of a number, as the test's lists give them.
+  int Find(UINT number) const { return Find(pm::uiresources::CommandIdOfNumber(number)); }
+  void Delete(pm::uiresources::CommandId id) override {
     if (const int i = Find(id); i >= 0) items.erase(items.begin() + i);
   }
-  void InsertAt(int position, UINT id, const std::string& text) override {
-    items.insert(items.begin() + position, {id, text});
+  void InsertAt(int position, pm::uiresources::CommandId id, const std::string& text) override {
+    items.insert(items.begin() + position, {NumberOf(id), text});
   }
-  void Append(UINT id, const std::string& text) override { items.emplace_back(id, text); }
+  void Append(pm::uiresources::CommandId id, const std::string& text) override {
+    items.emplace_back(NumberOf(id), text);
+  }
   std::vector<UINT> Ids() const {
     std::vector<UINT> ids;
     for (const auto& i : items) ids.push_back(i.first);
@@ -820,8 +824,8 @@ ContextMenuSituation Situation(int kind, bool display, bool merge, UINT uow, UIN
   s.kind = kind;
   s.displayUow = display;
   s.mergeFlag = merge;
-  s.uowItem = uow;
-  s.uowAnchor = anchor;
+  s.uowItem = pm::uiresources::CommandIdOfNumber(uow);
+  s.uowAnchor = pm::uiresources::CommandIdOfNumber(anchor);
   s.hasMergeItem = mergeMenu;
   s.uowText = "UO&W...";
   s.mergeText = "Clear Merge/O&verwrite Flag";
