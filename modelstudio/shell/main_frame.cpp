@@ -156,7 +156,7 @@ int CMainFrame::OnCreate() {
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
   if (dockExplorer_ && !CreateDockExplorer(*this, *dockExplorer_)) return -1;
   SetUpToolbars();
-  g_activeditor = static_cast<int>(NumberOf(kCmdActivityDefinitionNote));
+  g_activeditor = kCmdActivityDefinitionNote;
   // The docking and toolbar layout of the last run.
   if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
   if (QMenuBar* bar = MenuBar())
