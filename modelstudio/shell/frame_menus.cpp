@@ -75,8 +75,8 @@ class MenuAddInTarget : public AddInMenuTarget {
  public:
   explicit MenuAddInTarget(CMenu* menu) : menu_(menu) {}
   void AppendSeparator() override { menu_->AppendMenu(MF_SEPARATOR); }
-  void AppendItem(const std::string& text, UINT id, bool enabled) override {
-    menu_->AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text.c_str());
+  void AppendItem(const std::string& text, CommandId id, bool enabled) override {
+    menu_->AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), NumberOf(id), text.c_str());
   }
   AddInMenuTarget* AppendPopup(const std::string& text) override {
     CMenu popup;
@@ -284,7 +284,7 @@ void CMainFrame::RebuildAddInMenu(CCmdUI* ui) {
   }
   MenuAddInTarget target(menu);
   std::size_t index = 0;
-  UINT next = kAddInFirstItem;
+  CommandId next = kAddInFirstItem;
   AppendAddInItems(target, items, index, next);
 }
 
@@ -340,8 +340,8 @@ LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
   }
   int widest = 0;
   if (HDC dc = GetDC()) {
-    for (UINT id = NumberOf(kArrowPrecedence); id <= NumberOf(kArrowReferent); ++id) {
-      const std::string text = Text(ArrowTypeString(CommandIdOfNumber(id)));
+    for (UINT i = 0; i <= OffsetIn(kArrowPrecedence, kArrowReferent); ++i) {
+      const std::string text = Text(ArrowTypeString(CommandIdAt(kArrowPrecedence, i)));
       SIZE size{};
       if (GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
         widest = std::max(widest, static_cast<int>(size.cx));

@@ -252,9 +252,9 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   const bool ordinary =
       d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
   if (ordinary) {
-    for (UINT id = NumberOf(kCmdPrecedenceArrowTool); id <= NumberOf(kCmdReferentArrowTool); ++id)
-      box->HideButton(id, TRUE);
-    box->HideButton(NumberOf(kCmdPrecedenceArrowTool) + static_cast<UINT>(type), FALSE);
+    for (UINT i = 0; i <= OffsetIn(kCmdPrecedenceArrowTool, kCmdReferentArrowTool); ++i)
+      box->HideButton(NumberOf(CommandIdAt(kCmdPrecedenceArrowTool, i)), TRUE);
+    box->HideButton(NumberOf(CommandIdAt(kCmdPrecedenceArrowTool, static_cast<UINT>(type))), FALSE);
   }
   RecalcLayout();
 }

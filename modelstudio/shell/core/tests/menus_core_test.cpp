@@ -44,8 +44,9 @@ class RecordedMenu : public AddInMenuTarget {
   explicit RecordedMenu(std::vector<std::string>* lines, std::string indent = "")
       : lines_(lines), indent_(std::move(indent)) {}
   void AppendSeparator() override { lines_->push_back(indent_ + "-"); }
-  void AppendItem(const std::string& text, UINT id, bool enabled) override {
-    lines_->push_back(indent_ + text + " " + std::to_string(id) + (enabled ? "" : " grayed"));
+  void AppendItem(const std::string& text, pm::uiresources::CommandId id, bool enabled) override {
+    lines_->push_back(indent_ + text + " " + std::to_string(NumberOf(id)) +
+                      (enabled ? "" : " grayed"));
   }
   AddInMenuTarget* AppendPopup(const std::string& text) override {
     lines_->push_back(indent_ + "> " + text);
@@ -80,7 +81,7 @@ std::vector<std::string> Build(const VCAddinItemArray& items) {
   std::vector<std::string> lines;
   RecordedMenu menu(&lines);
   std::size_t index = 0;
-  UINT next = kAddInFirstItem;
+  pm::uiresources::CommandId next = kAddInFirstItem;
   AppendAddInItems(menu, items, index, next);
   return lines;
 }
