@@ -218,16 +218,16 @@ BOOL CXVDataBoxNameStrategy::SetDataBoxMode(int command) {
   if (!Cell(row, col)) return FALSE;
   CGXStyle style;
   if (command == static_cast<int>(pm::gridcells::kCmdDataBoxName)) {
-    style.SetControl(pm::gridcells::kCtlDataBoxName)
+    style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxName))
         .SetAutoSize(TRUE)
         .SetAllowEnter(TRUE)
         .SetWrapText(TRUE)
         .SetVerticalAlignment(gxAlignTop)
         .SetVerticalScrollBar(TRUE);
   } else if (command == static_cast<int>(pm::gridcells::kCmdDataBoxArrow)) {
-    style.SetControl(pm::gridcells::kCtlDataBoxArrow);
+    style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxArrow));
   } else if (command == static_cast<int>(pm::gridcells::kCmdDataBoxEntity)) {
-    style.SetControl(pm::gridcells::kCtlDataBoxEntity);
+    style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxEntity));
   } else {
     return FALSE;
   }
@@ -258,7 +258,7 @@ int CXVDataBoxNameStrategy::CompareNames(const std::string& a, const std::string
   if (!Cell(row, col)) return 0;
   CGXStyle style;
   m_pCore->ComposeStyleRowCol(row, 1, &style);
-  switch (style.GetControl()) {
+  switch (pm::gridcells::CellKindOf(style)) {
     case pm::gridcells::kCtlDataBoxName:
       return m_pName ? m_pName->CompareNames(a.c_str(), b.c_str()) : 0;
     case pm::gridcells::kCtlDataBoxArrow:
@@ -314,8 +314,8 @@ BOOL CXVDataBoxNameStrategy::StoreCell() {
   if (!Cell(row, col)) return FALSE;
   const CGXStyle style = StoredStyle(row, col);
   int kind = kReferentOther;
-  if (style.GetControl() == pm::gridcells::kCtlDataBoxArrow) kind = kReferentArrow;
-  if (style.GetControl() == pm::gridcells::kCtlDataBoxEntity) kind = kReferentEntity;
+  if (pm::gridcells::CellKindOf(style) == pm::gridcells::kCtlDataBoxArrow) kind = kReferentArrow;
+  if (pm::gridcells::CellKindOf(style) == pm::gridcells::kCtlDataBoxEntity) kind = kReferentEntity;
   m_pReferent->SetReferentKind(kind);
   int index = -1;
   const std::string& selection = style.GetUserAttribute(pm::gridcells::kAttrListSelection);
