@@ -7,8 +7,8 @@
 // compiled resources: the id is defined there, the comment is its menu path,
 // its tooltip or prompt, or its key, and no id has two names. A "request" is
 // a command only another part of the program sends (the model object
-// interface, the diagram window's zoom controls, the box explorer), which no
-// script holds.
+// interface, the diagram window's zoom controls, the box explorer, a grid's
+// data box cell), which no script holds.
 // Header-only: constants, read without linking the resource library.
 #include "platform/core/wintypes.h"
 
@@ -318,6 +318,9 @@ inline constexpr CommandId kCmdDictionaryShowColumns{25955};  // prompt: Show co
 inline constexpr CommandId kCmdDictionaryHideColumn{25956};  // menu: Dictionary > Hide Column
 inline constexpr CommandId kCmdDictionaryZoomOut{25957};  // prompt: Zoom Out...
 inline constexpr CommandId kCmdDictionaryRun{25958};  // prompt: Run...
+inline constexpr CommandId kCmdDataBoxEntity{25959};  // request: the data box cell chooses an entity
+inline constexpr CommandId kCmdDataBoxArrow{25960};  // request: the data box cell chooses an arrow
+inline constexpr CommandId kCmdDataBoxName{25961};  // request: the data box cell takes a name
 inline constexpr CommandId kCmdRecentFileFirst{57616};  // menu: File > Recent File
 inline constexpr CommandId kCmdActivityUndoMove{57643};  // menu: Activity Menu > Undo Move
 inline constexpr CommandId kCmdWindowTileHorizontally{57651};  // menu: Window > Tile Horizontally

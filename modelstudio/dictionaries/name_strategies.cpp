@@ -210,23 +210,23 @@ CXVDataBoxNameStrategy::CXVDataBoxNameStrategy(CDictionaryCore* core, XVBaseWrap
 
 void CXVDataBoxNameStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
-  if (Cell(row, col)) SetDataBoxMode(pm::gridcells::kCmdDataBoxName);
+  if (Cell(row, col)) SetDataBoxMode(pm::uiresources::kCmdDataBoxName);
 }
 
-BOOL CXVDataBoxNameStrategy::SetDataBoxMode(int command) {
+BOOL CXVDataBoxNameStrategy::SetDataBoxMode(pm::uiresources::CommandId command) {
   ROWCOL row = 0, col = 0;
   if (!Cell(row, col)) return FALSE;
   CGXStyle style;
-  if (command == static_cast<int>(pm::gridcells::kCmdDataBoxName)) {
+  if (command == pm::uiresources::kCmdDataBoxName) {
     style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxName))
         .SetAutoSize(TRUE)
         .SetAllowEnter(TRUE)
         .SetWrapText(TRUE)
         .SetVerticalAlignment(gxAlignTop)
         .SetVerticalScrollBar(TRUE);
-  } else if (command == static_cast<int>(pm::gridcells::kCmdDataBoxArrow)) {
+  } else if (command == pm::uiresources::kCmdDataBoxArrow) {
     style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxArrow));
-  } else if (command == static_cast<int>(pm::gridcells::kCmdDataBoxEntity)) {
+  } else if (command == pm::uiresources::kCmdDataBoxEntity) {
     style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxEntity));
   } else {
     return FALSE;
@@ -287,13 +287,13 @@ BOOL CXVDataBoxNameStrategy::LoadCell() {
   if (!m_pReferent) return FALSE;
   int kind = kReferentOther;
   m_pReferent->GetReferentKind(kind);
-  int command = pm::gridcells::kCmdDataBoxName;
+  pm::uiresources::CommandId command = pm::uiresources::kCmdDataBoxName;
   int index = -1;
   if (kind == kReferentArrow) {
-    command = pm::gridcells::kCmdDataBoxArrow;
+    command = pm::uiresources::kCmdDataBoxArrow;
     index = m_pReferent->GetReferencedId();
   } else if (kind == kReferentEntity) {
-    command = pm::gridcells::kCmdDataBoxEntity;
+    command = pm::uiresources::kCmdDataBoxEntity;
     index = m_pReferent->GetReferencedId();
   }
   ROWCOL row = 0, col = 0;

@@ -29,16 +29,16 @@ using namespace pm::gridcells;
 
 XVBaseDataBox::~XVBaseDataBox() = default;
 
-UINT XVBaseDataBox::CommandOfKind(pm::gridcells::CellKind controlId) {
+pm::uiresources::CommandId XVBaseDataBox::CommandOfKind(pm::gridcells::CellKind controlId) {
   switch (controlId) {
     case kCtlDataBoxName:
-      return kCmdDataBoxName;
+      return pm::uiresources::kCmdDataBoxName;
     case kCtlDataBoxArrow:
-      return kCmdDataBoxArrow;
+      return pm::uiresources::kCmdDataBoxArrow;
     case kCtlDataBoxEntity:
-      return kCmdDataBoxEntity;
+      return pm::uiresources::kCmdDataBoxEntity;
     default:
-      return 0;
+      return pm::uiresources::CommandId{};
   }
 }
 
@@ -52,7 +52,9 @@ void XVBaseDataBox::ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind,
   const pm::gridcells::CellKind chosen =
       pm::gridcells::CellKindOfNumber(static_cast<WORD>(dialog.GetSelection()));
   if (chosen == currentId) return;
-  if (const UINT command = CommandOfKind(chosen)) gridWnd->SendMessage(WM_COMMAND, command, 0);
+  if (const pm::uiresources::CommandId command = CommandOfKind(chosen);
+      command != pm::uiresources::CommandId{})
+    gridWnd->SendMessage(WM_COMMAND, NumberOf(command), 0);
 }
 
 // --- XVCGXBaseComboBox ---

@@ -8,6 +8,7 @@
 
 #include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
+#include "uiresources/command_ids.h"
 
 class CWnd;
 
@@ -18,10 +19,6 @@ inline constexpr CellKind kCtlDataBoxEntity{14269};
 inline constexpr CellKind kCtlEntityCombo{14302};
 inline constexpr CellKind kCtlImportanceCombo{14317};
 inline constexpr CellKind kCtlJunctionCombo{14279};
-// The commands a chosen kind sends to the grid's window.
-inline constexpr UINT kCmdDataBoxName = 25961;
-inline constexpr UINT kCmdDataBoxArrow = 25960;
-inline constexpr UINT kCmdDataBoxEntity = 25959;
 
 // What the data-box cells ask of the dictionary grid that owns them: its
 // dictionary kind (5 referents, 6 external references, 7 data stores) and
@@ -61,8 +58,9 @@ class XVBaseDataBox {
                                    pm::gridcells::CellKind currentId);
   virtual ~XVBaseDataBox();
 
-  // The command of a cell kind; 0 for a kind that is none of the three.
-  static UINT CommandOfKind(pm::gridcells::CellKind controlId);
+  // The command a cell kind sends to the grid's window (kCmdDataBoxName,
+  // ...Arrow, ...Entity); the id of number 0 for a kind that is none of the three.
+  static pm::uiresources::CommandId CommandOfKind(pm::gridcells::CellKind controlId);
 
  private:
   BOOL m_bArrowAllowed = FALSE;
